@@ -95,6 +95,11 @@ TEST(RemoveDirectoryTree, RemovesEverythingButNeverFollowsLinks)
     EXPECT_EQ(TempDir::read(dir / "outside/keep.txt"), "keep");
     EXPECT_FALSE(kovra::remove_directory_tree((dir / "tree").string()));
     EXPECT_FALSE(kovra::remove_directory_tree(""));
+
+    fs::create_directory_symlink(dir / "outside", dir / "top_link");
+    EXPECT_TRUE(kovra::remove_directory_tree((dir / "top_link").string()));
+    EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "top_link")));
+    EXPECT_EQ(TempDir::read(dir / "outside/keep.txt"), "keep");
 }
 
 }  // namespace

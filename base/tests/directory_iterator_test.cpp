@@ -63,6 +63,11 @@ TEST(DirectoryIterator, EntriesCarryFolderAndAttributes)
     EXPECT_EQ(entries[1].folder, (dir / "LEVELS").string());
     EXPECT_EQ(entries[1].full_path(), (dir / "LEVELS").string() + "/a.xml");
 
+    bool root_has_tmp = false;
+    for (const kovra::DirectoryEntry& entry : DirectoryIterator("/*", 0x1))
+        root_has_tmp = root_has_tmp || entry.full_path() == "/tmp";
+    EXPECT_TRUE(root_has_tmp);
+
     const DirectoryIterator nothing((dir / "levels/*.png").string(), 0x2);
     EXPECT_FALSE(nothing.begin() != nothing.end());
 }
