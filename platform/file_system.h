@@ -32,6 +32,7 @@ namespace platform {
 // One entry of a folder listing.
 struct DirectoryListingEntry {
     static constexpr std::uint32_t file = 0x1, hidden = 0x2, read_only = 0x4, directory = 0x8;
+    static constexpr std::uint32_t symbolic_link = 0x100;  // the other bits describe its target
     std::string name;
     std::uint32_t attributes = 0;
 };
