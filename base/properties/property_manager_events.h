@@ -1,6 +1,6 @@
 #pragma once
 // What a listener of a property manager hears: sets added, properties changed, holders
-// coming and going. The layout editor implements it.
+// coming and going. The layout editor implements it; each call does nothing unless replaced.
 
 namespace kovra::properties {
 
@@ -11,10 +11,10 @@ class PropertyHolder;
 class PropertyManagerEvents {
 public:
     virtual ~PropertyManagerEvents() = default;
-    virtual void on_properties_added(Properties& set) = 0;
-    virtual void on_property_changed(Property& property) = 0;
-    virtual void on_holder_added(PropertyHolder& holder) = 0;
-    virtual void on_holder_removed(PropertyHolder& holder) = 0;
+    virtual void on_properties_added(Properties& set) {}
+    virtual void on_property_changed(Property& property) {}
+    virtual void on_holder_added(PropertyHolder& holder) {}
+    virtual void on_holder_removed(PropertyHolder& holder) {}
 };
 
 }  // namespace kovra::properties
