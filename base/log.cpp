@@ -52,6 +52,8 @@ LogChannel::LogChannel(LogStream* stream, int flags, int level)
 
 bool LogChannel::is_enabled(int level) const
 {
+    if (LogOffGuard::active())
+        return false;
     const LogChannelSettings& own = m_settings ? *m_settings : default_log_settings();
     return global_log_settings().passes(m_category, level) && own.passes(m_category, level);
 }
@@ -92,6 +94,8 @@ LogRecord LogChannel::record(int level) const
 LogRecord LogChannel::record_as(const char* name, int level) const
 {
     load_settings_once();
+    if (LogOffGuard::active())
+        return {};
     std::lock_guard guard(log_lock());
     if (!global_log_settings().passes(m_category, level))
         return {};

@@ -6,13 +6,7 @@
 
 namespace kovra {
 
-LogChannelSettings& LogChannelSettings::operator=(const LogChannelSettings& other)
-{
-    off.store(other.off.load());
-    for (int i = 0; i < 3; ++i)
-        limits[i] = other.limits[i];
-    return *this;
-}
+thread_local int LogOffGuard::s_count = 0;
 
 void LogChannelSettings::raise(int category_mask, std::int32_t value)
 {

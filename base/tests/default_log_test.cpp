@@ -69,8 +69,8 @@ TEST(DefaultLog, MalformedSettingsFileNeverStopsLogging)
         io << "still written" << std::endl;
         std::string failure =
             compare_text("log", "[kovra.io] error: still written\n", default_log_text(folder));
-        if (global_log_settings().off != 0)
-            failure += "\"!\" off count left raised";
+        if (global_log_settings().off != 0 || LogOffGuard::active())
+            failure += "logging left off";
         return failure;
     });
 }
