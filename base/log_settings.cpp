@@ -6,7 +6,24 @@
 
 namespace kovra {
 
-thread_local int LogOffGuard::s_count = 0;
+namespace {
+thread_local int t_log_off_count = 0;
+}  // namespace
+
+LogOffGuard::LogOffGuard()
+{
+    ++t_log_off_count;
+}
+
+LogOffGuard::~LogOffGuard()
+{
+    --t_log_off_count;
+}
+
+bool LogOffGuard::active()
+{
+    return t_log_off_count > 0;
+}
 
 void LogChannelSettings::raise(int category_mask, std::int32_t value)
 {

@@ -63,15 +63,13 @@ void apply_default_log_settings(const LogChannelSettings& settings);
 // the log. Only the thread doing that work is silenced; records of other threads go on.
 class LogOffGuard {
 public:
-    LogOffGuard() { ++s_count; }
-    ~LogOffGuard() { --s_count; }
+    LogOffGuard();
+    ~LogOffGuard();
     LogOffGuard(const LogOffGuard&) = delete;
     LogOffGuard& operator=(const LogOffGuard&) = delete;
 
-    [[nodiscard]] static bool active() { return s_count > 0; }
-
-private:
-    static thread_local int s_count;
+    // True while the calling thread holds a guard.
+    [[nodiscard]] static bool active();
 };
 
 }  // namespace kovra
