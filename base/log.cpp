@@ -71,9 +71,8 @@ LogStream* LogChannel::fetch_stream() const
     return m_stream;
 }
 
-LogRecord LogChannel::open_record(const char* name, int level) const
+LogRecord LogChannel::open_record(LogStream* stream, const char* name, int level) const
 {
-    LogStream* stream = fetch_stream();
     if (!stream)
         return {};
     auto sentry = std::make_shared<LogStream::Sentry>(*stream);
@@ -82,13 +81,20 @@ LogRecord LogChannel::open_record(const char* name, int level) const
     return LogRecord(stream, std::move(sentry));
 }
 
+// The log lock is left before the buffer's lock is taken: a thread that opens a record while
+// it holds another one (a value streamed into a record may log) then never waits for the log
+// lock while another thread holds it and waits for the buffer.
 LogRecord LogChannel::record(int level) const
 {
     load_settings_once();
     if (!is_enabled(level))
         return {};
-    std::lock_guard guard(log_lock());
-    return open_record(m_name.c_str(), level);
+    LogStream* stream = nullptr;
+    {
+        std::lock_guard guard(log_lock());
+        stream = fetch_stream();
+    }
+    return open_record(stream, m_name.c_str(), level);
 }
 
 LogRecord LogChannel::record_as(const char* name, int level) const
@@ -96,13 +102,17 @@ LogRecord LogChannel::record_as(const char* name, int level) const
     load_settings_once();
     if (LogOffGuard::active())
         return {};
-    std::lock_guard guard(log_lock());
-    if (!global_log_settings().passes(m_category, level))
-        return {};
-    const LogChannelSettings* settings = log_settings_registry().find(name ? name : "");
-    if (!(settings ? *settings : default_log_settings()).passes(m_category, level))
-        return {};
-    return open_record(name, level);
+    LogStream* stream = nullptr;
+    {
+        std::lock_guard guard(log_lock());
+        if (!global_log_settings().passes(m_category, level))
+            return {};
+        const LogChannelSettings* settings = log_settings_registry().find(name ? name : "");
+        if (!(settings ? *settings : default_log_settings()).passes(m_category, level))
+            return {};
+        stream = fetch_stream();
+    }
+    return open_record(stream, name, level);
 }
 
 }  // namespace kovra

@@ -6,7 +6,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
+#include <cstdio>
 #include <string>
+#include <thread>
 
 namespace kovra {
 namespace {
@@ -132,6 +136,50 @@ TEST(DefaultLog, LogFileThatCannotBeCreatedDropsTextQuietly)
         error_log << "again" << std::endl;
         LogStream* stream = error_log.stream();
         return stream && stream->buffer()->file_name().empty() ? std::string() : std::string("name kept");
+    });
+}
+
+}  // namespace
+}  // namespace kovra
+
+namespace kovra {
+namespace {
+
+TEST(DefaultLog, RecordOpenedWhileHoldingAnotherNeverDeadlocks)
+{
+    expect_in_fresh_process([](const TempDir& folder) {
+        std::thread watchdog([] {
+            std::this_thread::sleep_for(std::chrono::seconds(10));
+            std::fprintf(stderr, "deadlocked\n");
+            _exit(2);
+        });
+        watchdog.detach();
+
+        LogChannel outer("outer", LogChannel::error_flag);
+        LogChannel inner("inner", LogChannel::warning_flag);
+        std::atomic<bool> other_started{false};
+        std::thread other;
+        {
+            LogRecord held = outer.record(0);
+            held << "outer text";
+            // Another thread now waits for the buffer this thread holds...
+            other = std::thread([&] {
+                other_started = true;
+                error_log << "other thread" << std::endl;
+            });
+            while (!other_started)
+                std::this_thread::yield();
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            // ...while this thread opens a second record (as a value streamed into a record may).
+            inner << "inner text" << std::endl;
+            held << std::endl;
+        }
+        other.join();
+        const std::string log = default_log_text(folder);
+        return log.find("[inner] warning: inner text") != std::string::npos &&
+                       log.find("[] error: other thread") != std::string::npos
+                   ? std::string()
+                   : "records missing:\n" + log;
     });
 }
 
