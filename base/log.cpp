@@ -21,7 +21,7 @@ std::atomic<bool> g_settings_loaded{false};
 bool g_settings_loading = false;  // under log_lock
 
 // The settings file is read once, at the first record of the run (by any thread). Records
-// opened by that reading are dropped by the "!" off count, so this never re-enters.
+// opened by that reading are dropped (LogOffGuard), so this never re-enters.
 void load_settings_once()
 {
     if (g_settings_loaded.load(std::memory_order_acquire))

@@ -4,6 +4,7 @@
 #include "base/log_settings.h"
 #include "base/log_stream.h"
 
+#include <algorithm>
 #include <istream>
 #include <limits>
 #include <mutex>
