@@ -75,6 +75,8 @@ bool remove_directory_tree(const std::string& given)
     std::string path = given;
     if (path.size() > 1 && is_separator(path.back()))
         path.pop_back();
+    if (platform::is_symbolic_link(path))
+        return platform::remove_file(path);  // the link goes, what it points to stays
     // Deleting entries needs write permission on the folder (there is no read-only flag to clear).
     if (platform::is_read_only(path) && platform::is_directory(path))
         (void)platform::make_writable(path);

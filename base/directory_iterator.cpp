@@ -27,6 +27,8 @@ DirectoryIterator::DirectoryIterator(std::string pattern, std::uint32_t filter)
     const PathParts parts = split_path(m_pattern);
     auto listing = std::make_shared<Position::Listing>();
     listing->folder = std::string(parts.folder);
+    if (listing->folder.empty() && !m_pattern.empty() && (m_pattern[0] == '/' || m_pattern[0] == '\\'))
+        listing->folder = "/";  // the root folder, not the current one
     listing->filter = filter;
     const std::string name_pattern = std::string(parts.name) + std::string(parts.extension);
     // A pattern ending in a separator names a folder's contents as Windows never would: no match.

@@ -108,6 +108,12 @@ bool is_directory(std::string_view path)
     return S_ISDIR(info.st_mode);
 }
 
+bool is_symbolic_link(std::string_view path)
+{
+    struct stat info {};
+    return stat_path(native(path), info) && S_ISLNK(info.st_mode);
+}
+
 bool remove_file(std::string_view path)
 {
     const std::string file = native(path);

@@ -13,6 +13,7 @@ namespace platform {
 // A file or folder of that name exists (symbolic links count as themselves).
 [[nodiscard]] bool exists(std::string_view path);
 [[nodiscard]] bool is_directory(std::string_view path);
+[[nodiscard]] bool is_symbolic_link(std::string_view path);
 // Deletes a file (or a symbolic link); folders are refused.
 [[nodiscard]] bool remove_file(std::string_view path);
 // Renames a file or folder. An existing target file is replaced (atomically, by rename(2));
