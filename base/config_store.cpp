@@ -8,8 +8,10 @@
 #include "base/xml_text.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace kovra::corvel {
@@ -27,6 +29,27 @@ std::vector<std::string> split_path(std::string_view path)
             steps.back() += c;
     }
     return steps;
+}
+
+// One element: "  <path" and one line per entry, the last closed by "/>". A nested path is
+// written as nested elements: a tag name holding "/" does not read back.
+void write_element(std::string& out, const std::string& path,
+                   std::span<const std::pair<std::string, ConfigAttribute>> entries)
+{
+    const std::vector<std::string> steps = split_path(path);
+    const std::size_t depth = steps.size();
+    for (std::size_t i = 0; i + 1 < depth; ++i)
+        out.append(2 * (i + 1), ' ').append("<").append(steps[i]).append(">").append(k_line_end);
+    out.append(2 * depth, ' ').append("<").append(steps.back()).append(k_line_end);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        out.append(2 * depth + 2, ' ').append(entries[i].first).append("=\"");
+        out.append(xml::escape(entries[i].second.str())).append("\"");
+        if (i + 1 == entries.size())
+            out += "/>";
+        out += k_line_end;
+    }
+    for (std::size_t i = depth - 1; i-- > 0;)
+        out.append(2 * (i + 1), ' ').append("</").append(steps[i]).append(">").append(k_line_end);
 }
 
 const char* type_word(bool) { return "bool"; }
@@ -97,23 +120,19 @@ bool ConfigStore::save(const std::string& file_name) const
     out += "<root>";
     out += k_line_end;
     for (const auto& [path, entries] : m_elements) {
-        if (entries.empty())
-            continue;
-        // A nested path is written as nested elements: a tag name holding "/" does not read back.
-        const std::vector<std::string> steps = split_path(path);
-        const std::size_t depth = steps.size();
-        for (std::size_t i = 0; i + 1 < depth; ++i)
-            out.append(2 * (i + 1), ' ').append("<").append(steps[i]).append(">").append(k_line_end);
-        out.append(2 * depth, ' ').append("<").append(steps.back()).append(k_line_end);
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            out.append(2 * depth + 2, ' ').append(entries[i].first).append("=\"");
-            out.append(xml::escape(entries[i].second.str())).append("\"");
-            if (i + 1 == entries.size())
-                out += "/>";
-            out += k_line_end;
+        // A name met again starts another element of the same path: within one element the
+        // reader keeps the last duplicate, and the first entry must stay the one that is read.
+        std::size_t begin = 0;
+        while (begin < entries.size()) {
+            std::size_t end = begin + 1;
+            while (end < entries.size()
+                   && std::none_of(entries.begin() + static_cast<std::ptrdiff_t>(begin),
+                                   entries.begin() + static_cast<std::ptrdiff_t>(end),
+                                   [&](const auto& entry) { return entry.first == entries[end].first; }))
+                ++end;
+            write_element(out, path, std::span(entries).subspan(begin, end - begin));
+            begin = end;
         }
-        for (std::size_t i = depth - 1; i-- > 0;)
-            out.append(2 * (i + 1), ' ').append("</").append(steps[i]).append(">").append(k_line_end);
     }
     out += "</root>";
     out += k_line_end;
