@@ -2,6 +2,7 @@
 
 #include "base/config_text.h"
 #include "base/config_value.h"
+#include "base/file_operations.h"
 #include "base/log.h"
 #include "base/replace_file.h"
 #include "base/xml_parser.h"
@@ -9,7 +10,6 @@
 #include "platform/text.h"
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <vector>
@@ -60,13 +60,7 @@ const char* type_word(float) { return "float"; }
 // Keeps a copy of a file that did not parse, so that saving what was read cannot lose the rest.
 void keep_damaged_file(const std::string& file_name, const Tulo::XMLParser& parser)
 {
-    std::string loose = file_name;
-    for (char& c : loose)
-        if (c == '\\')
-            c = '/';
-    std::error_code error;
-    const bool kept = std::filesystem::copy_file(loose, loose + ".bad",
-                                                 std::filesystem::copy_options::overwrite_existing, error);
+    const bool kept = copy_file(file_name, file_name + ".bad", true);
     warning_log << "configuration file \"" << file_name << "\" is damaged at line " << parser.CurrentLine() << ": "
                 << platform::utf16_to_utf8(parser.ErrorMessage())
                 << (kept ? "; a copy is kept as \"" + file_name + ".bad\"" : std::string()) << std::endl;
