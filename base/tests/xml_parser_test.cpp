@@ -189,9 +189,11 @@ TEST(XMLParser, ReadsLargeFilesAcrossBufferBoundaries)
     ASSERT_TRUE(parser.OpenFile("big.xml"));
     Tulo::XMLElement e;
     int items = 0;
-    while (parser.NextElement(e))
-        if (e.type == Tulo::XMLElement::StartTag && e.value == u"item")
+    while (parser.NextElement(e)) {
+        if (e.type == Tulo::XMLElement::StartTag && e.value == u"item") {
             EXPECT_EQ(e.attributes[u"n"], platform::ansi_to_utf16(std::to_string(items++)));
+        }
+    }
     EXPECT_FALSE(parser.IsFailed());
     EXPECT_EQ(items, 20000);
     EXPECT_EQ(parser.CurrentLine(), 20001);
