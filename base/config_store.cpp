@@ -9,7 +9,6 @@
 #include "base/xml_text.h"
 #include "platform/text.h"
 
-#include <algorithm>
 #include <memory>
 #include <span>
 #include <vector>
@@ -50,6 +49,20 @@ void write_element(std::string& out, const std::string& path,
     }
     for (std::size_t i = depth - 1; i-- > 0;)
         out.append(2 * (i + 1), ' ').append("</").append(steps[i]).append(">").append(k_line_end);
+}
+
+// The end of the run of entries from `begin` in which no name repeats.
+template <class Entries>
+std::size_t end_of_element(const Entries& entries, std::size_t begin)
+{
+    std::size_t end = begin + 1;
+    while (end < entries.size()) {
+        for (std::size_t i = begin; i < end; ++i)
+            if (entries[i].first == entries[end].first)
+                return end;
+        ++end;
+    }
+    return end;
 }
 
 const char* type_word(bool) { return "bool"; }
@@ -118,12 +131,7 @@ bool ConfigStore::save(const std::string& file_name) const
         // reader keeps the last duplicate, and the first entry must stay the one that is read.
         std::size_t begin = 0;
         while (begin < entries.size()) {
-            std::size_t end = begin + 1;
-            while (end < entries.size()
-                   && std::none_of(entries.begin() + static_cast<std::ptrdiff_t>(begin),
-                                   entries.begin() + static_cast<std::ptrdiff_t>(end),
-                                   [&](const auto& entry) { return entry.first == entries[end].first; }))
-                ++end;
+            const std::size_t end = end_of_element(entries, begin);
             write_element(out, path, std::span(entries).subspan(begin, end - begin));
             begin = end;
         }

@@ -14,14 +14,15 @@ using platform::utf16_to_utf8;
 
 // Every record of the input as a line: "S name k=v ...", "E name", "T text", "P target|text";
 // then "!" + the error text when the parser failed.
-std::string dump(const std::string& bytes, Tulo::XMLParser* keep = nullptr)
+std::string dump(const std::string& bytes, Tulo::XMLEncoding* encoding = nullptr)
 {
     kovra::testing::MemoryPak pak;
     EXPECT_TRUE(pak.registered());
     pak.add("in.xml", bytes);
-    Tulo::XMLParser own;
-    Tulo::XMLParser& parser = keep ? *keep : own;
+    Tulo::XMLParser parser;
     EXPECT_TRUE(parser.OpenFile("in.xml"));
+    if (encoding)
+        *encoding = parser.Encoding();
     std::string out;
     Tulo::XMLElement e;
     while (parser.NextElement(e)) {
@@ -124,9 +125,9 @@ TEST(XMLParser, EncodingsByMark)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Tulo::XMLParser parser;
-        EXPECT_EQ(dump(c.input, &parser), c.expect);
-        EXPECT_EQ(parser.Encoding(), c.encoding);
+        Tulo::XMLEncoding encoding{};
+        EXPECT_EQ(dump(c.input, &encoding), c.expect);
+        EXPECT_EQ(encoding, c.encoding);
     }
 }
 
@@ -189,9 +190,11 @@ TEST(XMLParser, ReadsLargeFilesAcrossBufferBoundaries)
     ASSERT_TRUE(parser.OpenFile("big.xml"));
     Tulo::XMLElement e;
     int items = 0;
-    while (parser.NextElement(e))
-        if (e.type == Tulo::XMLElement::StartTag && e.value == u"item")
+    while (parser.NextElement(e)) {
+        if (e.type == Tulo::XMLElement::StartTag && e.value == u"item") {
             EXPECT_EQ(e.attributes[u"n"], platform::ansi_to_utf16(std::to_string(items++)));
+        }
+    }
     EXPECT_FALSE(parser.IsFailed());
     EXPECT_EQ(items, 20000);
     EXPECT_EQ(parser.CurrentLine(), 20001);
