@@ -108,6 +108,12 @@ bool is_directory(std::string_view path)
     return S_ISDIR(info.st_mode);
 }
 
+bool is_symbolic_link(std::string_view path)
+{
+    struct stat info {};
+    return stat_path(native(path), info) && S_ISLNK(info.st_mode);
+}
+
 bool remove_file(std::string_view path)
 {
     const std::string file = native(path);
@@ -211,6 +217,8 @@ bool list_directory(std::string_view folder, std::string_view pattern, std::vect
             found.attributes |= S_ISREG(info.st_mode) ? DirectoryListingEntry::file : 0u;
             found.attributes |= (info.st_mode & S_IWUSR) ? 0u : DirectoryListingEntry::read_only;
         }
+        if (::lstat(full.c_str(), &info) == 0 && S_ISLNK(info.st_mode))
+            found.attributes |= DirectoryListingEntry::symbolic_link;
         if (name.size() > 1 && name[0] == '.' && name != "..")
             found.attributes |= DirectoryListingEntry::hidden;
         entries.push_back(std::move(found));

@@ -13,6 +13,7 @@ namespace platform {
 // A file or folder of that name exists (symbolic links count as themselves).
 [[nodiscard]] bool exists(std::string_view path);
 [[nodiscard]] bool is_directory(std::string_view path);
+[[nodiscard]] bool is_symbolic_link(std::string_view path);
 // Deletes a file (or a symbolic link); folders are refused.
 [[nodiscard]] bool remove_file(std::string_view path);
 // Renames a file or folder. An existing target file is replaced (atomically, by rename(2));
@@ -32,6 +33,7 @@ namespace platform {
 // One entry of a folder listing.
 struct DirectoryListingEntry {
     static constexpr std::uint32_t file = 0x1, hidden = 0x2, read_only = 0x4, directory = 0x8;
+    static constexpr std::uint32_t symbolic_link = 0x100;  // the other bits describe its target
     std::string name;
     std::uint32_t attributes = 0;
 };
