@@ -1,5 +1,6 @@
 #include "framework/folder_utils.h"
 
+#include "base/directories.h"
 #include "platform/file_system.h"
 #include "platform/path_resolver.h"
 
@@ -34,24 +35,6 @@ std::optional<std::string> first_match(const std::string& path)
     return std::nullopt;
 }
 
-bool remove_tree(const fs::path& folder)
-{
-    std::error_code error;
-    fs::directory_iterator it(folder, error);
-    if (error)
-        return false;
-    bool ok = true;
-    for (const fs::directory_iterator end; it != end; it.increment(error)) {
-        const fs::path entry = it->path();
-        if (it->is_directory(error) && !it->is_symlink(error))
-            ok = remove_tree(entry) && ok;
-        else if (!fs::remove(entry, error))
-            ok = false;
-    }
-    if (error)
-        ok = false;
-    return fs::remove(folder, error) && ok;
-}
 }  // namespace
 
 bool RemoveFolderTree(const std::string& folder)
@@ -62,7 +45,7 @@ bool RemoveFolderTree(const std::string& folder)
     std::error_code error;
     if (!fs::is_directory(fs::symlink_status(native, error)))
         return false;
-    return remove_tree(native);
+    return kovra::remove_directory_tree(native);
 }
 
 bool PathExists(const std::string& path)
@@ -72,10 +55,7 @@ bool PathExists(const std::string& path)
 
 void CreateFolderPath(const std::string& path)
 {
-    for (std::size_t i = 0; i < path.size(); ++i)
-        if ((path[i] == '\\' || path[i] == '/') && i > 0)
-            (void)platform::make_directory(path.substr(0, i));
-    (void)platform::make_directory(path);
+    (void)kovra::create_directories(path + "/");  // the last part is a folder too
 }
 
 std::int64_t FileModifiedTime(const std::string& path)
