@@ -308,6 +308,11 @@ kovra::PakFile* PakInterface::OpenEntry(const char* name, const char* mode)
         platform::set_last_error(EACCES);
         return nullptr;
     }
+    std::error_code error;
+    if (std::filesystem::is_directory(loose, error)) {
+        platform::set_last_error(EISDIR);  // the C library would open it and fail every read
+        return nullptr;
+    }
     std::FILE* file = std::fopen(loose.c_str(), mode);
     if (!file) {
         platform::keep_errno();

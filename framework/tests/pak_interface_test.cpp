@@ -180,6 +180,7 @@ TEST(PakInterface, LooseFilesReadAlike)
     EXPECT_EQ(pak.GetEntryChar(file), -1);
     EXPECT_TRUE(pak.IsEntryAtEnd(file));
     pak.CloseEntry(file);
+    EXPECT_EQ(pak.OpenEntry("loose", "rb"), nullptr);  // a folder is not a file
 }
 
 TEST(PakInterface, LooseFilesStayInsideTheDataFolder)
