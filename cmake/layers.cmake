@@ -3,7 +3,7 @@
 function(kovra_layer name)
   cmake_parse_arguments(L "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-  list(FILTER srcs EXCLUDE REGEX "/(tests|tools|fuzz|sdl|headless)/")
+  list(FILTER srcs EXCLUDE REGEX "/(tests|testing|tools|fuzz|sdl|headless)/")
   foreach(pattern IN LISTS L_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${pattern}")
   endforeach()
