@@ -37,6 +37,6 @@ TEST(CrashHandler, DeliberateCrashLeavesNamedCallStackInLogAndFails)
         EXPECT_NE(stack.find("\n" + std::string(c.function) + "\n"), std::string::npos) << stack;
         if (c.reaches_caller)
             EXPECT_NE(stack.find("\nkovra::helper_program::run_mode(char const*);\n"), std::string::npos) << stack;
-        EXPECT_EQ(run.log.find("CallStack:"), run.log.rfind("CallStack:")) << "reported once";
+        EXPECT_EQ(run.log.find("\nCallStack:\n"), run.log.rfind("\nCallStack:\n")) << "reported once\n" << run.log;
     }
 }

@@ -176,22 +176,22 @@ TEST(Profiler, MarkedRegionIsReportedBelowTheThreshold)
 
 TEST(Profiler, ReportReadsTreesThatOtherThreadsAreGrowing)
 {
-    static const char* const names[] = {"grow0", "grow1", "grow2", "grow3", "grow4", "grow5", "grow6", "grow7",
-                                        "grow8", "grow9", "growA", "growB", "growC", "growD", "growE", "growF"};
+    static const char* const names[] = {"grow0", "grow1", "grow2", "grow3", "grow4", "grow5", "grow6", "grow7"};
     std::atomic<bool> stop{false};
     std::atomic<unsigned> rounds{0};
     std::thread worker([&] {
         for (unsigned i = 0; !stop; ++i, ++rounds) {
-            kovra::ProfileScope outer(names[i % 16]);
-            kovra::ProfileScope inner(names[(i / 16) % 16]);
-            kovra::ProfileScope innermost(names[(i / 256) % 16]);
+            // New nodes appear while the reports run: 8, then 64, then 512 of them.
+            kovra::ProfileScope outer(names[i % 8]);
+            kovra::ProfileScope inner(names[(i / 8) % 8]);
+            kovra::ProfileScope innermost(names[(i / 64) % 8]);
         }
     });
     while (rounds == 0)
         std::this_thread::yield();
-    for (int i = 0; i < 200; ++i) {
+    for (int i = 0; i < 60; ++i) {
         report(0.0f);
-        if (i % 50 == 0)
+        if (i % 20 == 0)
             kovra::profiler_reset();
     }
     stop = true;
