@@ -1,5 +1,7 @@
 #include "base/pak_interface.h"
 
+#include "platform/path_resolver.h"
+
 #include <atomic>
 #include <cstdio>
 #include <string>
@@ -10,13 +12,10 @@ namespace kovra {
 namespace {
 std::atomic<PakInterfaceBase*> g_registered{nullptr};
 
+// Data names loose files with either separator and in any letter case.
 std::string loose_path(const char* path)
 {
-    std::string result = path ? path : "";
-    for (char& c : result)
-        if (c == '\\')
-            c = '/';
-    return result;
+    return platform::path_resolver().native(path ? path : "");
 }
 
 // Loose files through the C library; the handle is the FILE itself.

@@ -1,0 +1,17 @@
+#pragma once
+// The user's folders, from the environment (XDG base directories).
+//
+// KOVRA_DATA_HOME, when set and not empty, overrides the data home outright: tests point it
+// at a temporary folder so that nothing touches the real home.
+
+#include <string>
+
+namespace platform {
+
+// The folder for the user's application data: $KOVRA_DATA_HOME; else $XDG_DATA_HOME when it
+// is an absolute path (a relative one is ignored, as the XDG rules say); else the home folder
+// ($HOME, then the password database) followed by "/.local/share". Empty when there is no
+// home. No trailing "/"; the folder is not created.
+[[nodiscard]] std::string user_data_home();
+
+}  // namespace platform
