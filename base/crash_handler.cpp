@@ -2,14 +2,17 @@
 
 #include "base/call_stack.h"
 #include "base/log.h"
+#include "base/log_stream.h"
 
 #include "platform/call_frames.h"
 #include "platform/crash_signals.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <exception>
-#include <iostream>
+#include <mutex>
+#include <thread>
 
 namespace kovra {
 
@@ -17,12 +20,8 @@ namespace {
 std::atomic<int> g_install_requests{0};
 std::atomic<bool> g_reported{false};
 std::terminate_handler g_previous_terminate = nullptr;
-
-// FIXME: the log has no flush of its own yet; its records end on the standard error stream.
-void flush_log()
-{
-    std::clog.flush();
-}
+constexpr int kLockAttempts = 100;
+constexpr std::chrono::milliseconds kLockAttemptPause{10};
 
 // One report per process: std::terminate's default handler aborts, and the abort must not
 // report the same crash again.
@@ -48,15 +47,24 @@ void unhandled_exception_filter(int, const void* signal_context)
 
 bool write_crash_dump(const void* signal_context)
 {
-    {
-        LogRecord record = error_log.record(error_log.level());
-        if (std::ostream* out = record.stream()) {
-            CallStack stack;
-            stack.set_context(signal_context);
-            stack.write(*out);
-        }
-    }  // the record ends here and its text reaches the log
-    flush_log();
+    LogStream* log = default_log_stream();
+    if (!log)
+        return false;
+    // The text goes straight into the log, outside any record. A thread that is writing a
+    // record right now gets a moment to finish it; a lock that stays taken (its owner may be
+    // the damaged part) does not keep the call stack out of the log.
+    std::unique_lock<std::recursive_mutex> writing;
+    if (LogFileBuf* buffer = log->buffer()) {
+        writing = std::unique_lock(buffer->lock(), std::defer_lock);
+        for (int attempt = 0; attempt < kLockAttempts && !writing.try_lock(); ++attempt)
+            std::this_thread::sleep_for(kLockAttemptPause);
+    }
+    CallStack stack;
+    stack.set_context(signal_context);
+    stack.write(*log);
+    if (writing.owns_lock())
+        writing.unlock();
+    flush_logs();
     return false;
 }
 

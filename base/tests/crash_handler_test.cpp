@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <regex>
 #include <string>
 
 TEST(CrashHandler, DeliberateCrashLeavesNamedCallStackInLogAndFails)
@@ -31,12 +32,14 @@ TEST(CrashHandler, DeliberateCrashLeavesNamedCallStackInLogAndFails)
         if (WIFSIGNALED(run.wait_status))  // a sanitizer build ends with its own exit status instead
             EXPECT_EQ(WTERMSIG(run.wait_status), c.signal);
 
-        const auto header = run.log.find("\nCallStack:\n\n");
+        // The report continues the indentation of the record before it.
+        const std::string log = std::regex_replace(run.log, std::regex("\n +"), "\n");
+        const auto header = log.find("\nCallStack:\n\n");
         ASSERT_NE(header, std::string::npos) << run.log;
-        const std::string stack = run.log.substr(header);
+        const std::string stack = log.substr(header);
         EXPECT_NE(stack.find("\n" + std::string(c.function) + "\n"), std::string::npos) << stack;
         if (c.reaches_caller)
             EXPECT_NE(stack.find("\nkovra::helper_program::run_mode(char const*);\n"), std::string::npos) << stack;
-        EXPECT_EQ(run.log.find("\nCallStack:\n"), run.log.rfind("\nCallStack:\n")) << "reported once\n" << run.log;
+        EXPECT_EQ(log.find("\nCallStack:\n"), log.rfind("\nCallStack:\n")) << "reported once\n" << run.log;
     }
 }

@@ -3,6 +3,7 @@
 // report can name them.
 
 #include "base/crash_handler.h"
+#include "base/log.h"
 #include "base/profiler.h"
 
 #include <chrono>
@@ -95,5 +96,6 @@ int main(int argc, char** argv)
 {
     kovra::install_unhandled_exception_filter();
     kovra::install_unhandled_exception_filter();  // a second request changes nothing
+    kovra::info_log << "helper: " << (argc > 1 ? argv[1] : "") << std::endl;  // the crash report follows a record
     return kovra::helper_program::run_mode(argc > 1 ? argv[1] : "");
 }
