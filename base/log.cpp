@@ -21,7 +21,7 @@ std::atomic<bool> g_settings_loaded{false};
 bool g_settings_loading = false;  // under log_lock
 
 // The settings file is read once, at the first record of the run (by any thread). Records
-// opened by that reading are dropped by the "!" off count, so this never re-enters.
+// opened by that reading are dropped (LogOffGuard), so this never re-enters.
 void load_settings_once()
 {
     if (g_settings_loaded.load(std::memory_order_acquire))
@@ -52,6 +52,8 @@ LogChannel::LogChannel(LogStream* stream, int flags, int level)
 
 bool LogChannel::is_enabled(int level) const
 {
+    if (LogOffGuard::active())
+        return false;
     const LogChannelSettings& own = m_settings ? *m_settings : default_log_settings();
     return global_log_settings().passes(m_category, level) && own.passes(m_category, level);
 }
@@ -69,9 +71,8 @@ LogStream* LogChannel::fetch_stream() const
     return m_stream;
 }
 
-LogRecord LogChannel::open_record(const char* name, int level) const
+LogRecord LogChannel::open_record(LogStream* stream, const char* name, int level) const
 {
-    LogStream* stream = fetch_stream();
     if (!stream)
         return {};
     auto sentry = std::make_shared<LogStream::Sentry>(*stream);
@@ -80,25 +81,38 @@ LogRecord LogChannel::open_record(const char* name, int level) const
     return LogRecord(stream, std::move(sentry));
 }
 
+// The log lock is left before the buffer's lock is taken: a thread that opens a record while
+// it holds another one (a value streamed into a record may log) then never waits for the log
+// lock while another thread holds it and waits for the buffer.
 LogRecord LogChannel::record(int level) const
 {
     load_settings_once();
     if (!is_enabled(level))
         return {};
-    std::lock_guard guard(log_lock());
-    return open_record(m_name.c_str(), level);
+    LogStream* stream = nullptr;
+    {
+        std::lock_guard guard(log_lock());
+        stream = fetch_stream();
+    }
+    return open_record(stream, m_name.c_str(), level);
 }
 
 LogRecord LogChannel::record_as(const char* name, int level) const
 {
     load_settings_once();
-    std::lock_guard guard(log_lock());
-    if (!global_log_settings().passes(m_category, level))
+    if (LogOffGuard::active())
         return {};
-    const LogChannelSettings* settings = log_settings_registry().find(name ? name : "");
-    if (!(settings ? *settings : default_log_settings()).passes(m_category, level))
-        return {};
-    return open_record(name, level);
+    LogStream* stream = nullptr;
+    {
+        std::lock_guard guard(log_lock());
+        if (!global_log_settings().passes(m_category, level))
+            return {};
+        const LogChannelSettings* settings = log_settings_registry().find(name ? name : "");
+        if (!(settings ? *settings : default_log_settings()).passes(m_category, level))
+            return {};
+        stream = fetch_stream();
+    }
+    return open_record(stream, name, level);
 }
 
 }  // namespace kovra

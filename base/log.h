@@ -92,7 +92,7 @@ private:
         return (flags & 1) ? error : (flags & 2) ? warning : info;
     }
     LogStream* fetch_stream() const;
-    LogRecord open_record(const char* name, int level) const;
+    LogRecord open_record(LogStream* stream, const char* name, int level) const;
 
     mutable LogStream* m_stream = nullptr;
     StreamSource m_stream_source = nullptr;

@@ -1,6 +1,6 @@
 #include "base/log_file_buf.h"
 
-#include "base/log_file_interim.h"
+#include "base/file.h"
 #include "base/log_settings.h"
 #include "platform/debug_output.h"
 
@@ -113,9 +113,9 @@ LogFileBuf::int_type LogFileBuf::flush(int_type c)
     const int_type done = traits_type::eq_int_type(c, traits_type::eof()) ? 0 : c;
     if (pptr() == pbase() && traits_type::eq_int_type(c, traits_type::eof()))
         return done;
-    if (!m_file->mode() && !m_file_name.empty()) {
+    if (!m_file->is_open() && !m_file_name.empty()) {
         LogOffGuard off;  // records of the file layer about this open are dropped
-        if (!m_file->open(m_file_name.c_str(), m_open_mode))
+        if (!m_file->open(m_file_name, m_open_mode))
             m_file_name.clear();  // no further attempt
     }
     const std::string text = decorated_text(c);
@@ -125,7 +125,7 @@ LogFileBuf::int_type LogFileBuf::flush(int_type c)
             platform::output_debug_string(text);
         reached = true;
     }
-    if (m_file->mode() && m_file->write(text.data(), text.size()) == text.size())
+    if (m_file->is_open() && m_file->write(text.data(), text.size()) == text.size())
         reached = true;
     if (m_buffer)
         setp(m_buffer.get(), m_buffer.get() + put_area_size);

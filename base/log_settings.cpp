@@ -6,12 +6,23 @@
 
 namespace kovra {
 
-LogChannelSettings& LogChannelSettings::operator=(const LogChannelSettings& other)
+namespace {
+thread_local int t_log_off_count = 0;
+}  // namespace
+
+LogOffGuard::LogOffGuard()
 {
-    off.store(other.off.load());
-    for (int i = 0; i < 3; ++i)
-        limits[i] = other.limits[i];
-    return *this;
+    ++t_log_off_count;
+}
+
+LogOffGuard::~LogOffGuard()
+{
+    --t_log_off_count;
+}
+
+bool LogOffGuard::active()
+{
+    return t_log_off_count > 0;
 }
 
 void LogChannelSettings::raise(int category_mask, std::int32_t value)

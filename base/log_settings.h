@@ -3,7 +3,6 @@
 // records, "!" (global, consulted before every channel's own) and "*" (the default that new
 // names copy and that unnamed channels use). Entries are never removed.
 
-#include <atomic>
 #include <cstdint>
 #include <string>
 #include <unordered_map>
@@ -13,10 +12,6 @@ namespace kovra {
 struct LogChannelSettings {
     static constexpr std::int32_t unlimited = 0x7fffffff;
     static constexpr std::int32_t nothing_passes = -0x7fffffff;  // 0x80000001, the value of "-*"
-
-    LogChannelSettings() = default;
-    LogChannelSettings(const LogChannelSettings& other) { *this = other; }
-    LogChannelSettings& operator=(const LogChannelSettings& other);
 
     // For each category in the mask (1 error, 2 warning, 4 info) whose limit is below value,
     // the limit becomes value.
@@ -28,11 +23,10 @@ struct LogChannelSettings {
     // True when a record of that category and level passes.
     [[nodiscard]] bool passes(int category, std::int32_t level) const
     {
-        return off.load(std::memory_order_relaxed) <= 0 && level <= limits[category];
+        return off <= 0 && level <= limits[category];
     }
 
-    // While above 0 no record passes. Raised and lowered from any thread.
-    std::atomic<std::int32_t> off{0};
+    std::int32_t off = 0;  // while above 0 no record passes
     std::int32_t limits[3] = {unlimited, unlimited, unlimited};  // error, warning, info
 };
 
@@ -64,14 +58,18 @@ LogChannelSettings* find_log_settings(const std::string& name);
 LogChannelSettings& log_settings(const std::string& name);
 void apply_default_log_settings(const LogChannelSettings& settings);
 
-// Raises the "!" off count for its lifetime: records opened meanwhile (by the work of reading
-// the settings or opening the log file) are dropped instead of re-entering the log.
+// Turns logging off for the calling thread during its lifetime: records opened meanwhile (by
+// the work of reading the settings or opening the log file) are dropped instead of re-entering
+// the log. Only the thread doing that work is silenced; records of other threads go on.
 class LogOffGuard {
 public:
-    LogOffGuard() { global_log_settings().off.fetch_add(1); }
-    ~LogOffGuard() { global_log_settings().off.fetch_sub(1); }
+    LogOffGuard();
+    ~LogOffGuard();
     LogOffGuard(const LogOffGuard&) = delete;
     LogOffGuard& operator=(const LogOffGuard&) = delete;
+
+    // True while the calling thread holds a guard.
+    [[nodiscard]] static bool active();
 };
 
 }  // namespace kovra

@@ -1,9 +1,10 @@
 #include "base/log_settings_file.h"
 
+#include "base/file.h"
 #include "base/log_settings.h"
 #include "base/log_stream.h"
 
-#include <fstream>
+#include <algorithm>
 #include <istream>
 #include <limits>
 #include <mutex>
@@ -212,13 +213,15 @@ void parse_log_settings(std::istream& in, LogSettingsRegistry& registry)
 
 bool load_log_settings_file(const std::string& file_name, LogSettingsRegistry& registry)
 {
-    LogOffGuard off;
-    std::ifstream file(file_name);
-    if (!file)
+    LogOffGuard off;  // the file layer's records about this file are dropped
+    File file;
+    if (!file.open(file_name, AbstractFile::in))
         return false;
-    std::ostringstream text;
-    text << file.rdbuf();
-    std::istringstream in(text.str());
+    std::string text;
+    char chunk[4096];
+    for (std::size_t n; (n = file.read(chunk, sizeof chunk)) > 0;)
+        text.append(chunk, n);
+    std::istringstream in(text);
     parse_log_settings(in, registry);
     return true;
 }

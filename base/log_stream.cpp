@@ -1,6 +1,6 @@
 #include "base/log_stream.h"
 
-#include "base/log_file_interim.h"
+#include "base/process_paths.h"
 
 #include <atomic>
 #include <cstdlib>

@@ -45,7 +45,8 @@ LogStream* default_log_stream();
 // path is unknown); no folder, so both lie in the current folder.
 const std::string& log_file_name();
 const std::string& log_settings_file_name();
-// The process-wide log lock; taken before any buffer's lock.
+// The process-wide log lock: guards the default stream's creation, the fetching of a channel's
+// stream and the settings registry. Never held while waiting for a buffer's lock.
 std::recursive_mutex& log_lock();
 // Writes out the default log's buffered text, for the crash handler and exits. Never blocks:
 // false when another thread holds the buffer (or nothing could be written).

@@ -8,7 +8,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sstream>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace kovra {
 namespace {
@@ -195,6 +198,45 @@ TEST_F(LogFileBufTest, TextStillBufferedIsWrittenWhenTheBufferIsDestroyed)
         stream << "words before the end\n";  // never flushed by the writer
     }
     EXPECT_EQ(log_text(), "[last] error: words before the end\n");
+}
+
+}  // namespace
+}  // namespace kovra
+
+namespace kovra {
+namespace {
+
+TEST_F(LogFileBufTest, RecordsOfManyThreadsStayWhole)
+{
+    constexpr int threads = 4;
+    constexpr int records = 200;
+    {
+        LogFileBuf buffer;
+        LogStream stream(&buffer, log_path().c_str(), output_truncate);
+        LogChannel channel(&stream, LogChannel::warning_flag);
+        std::vector<std::thread> writers;
+        for (int t = 0; t < threads; ++t) {
+            writers.emplace_back([&channel, t] {
+                const std::string name = "t" + std::to_string(t);
+                for (int i = 0; i < records; ++i)
+                    channel.record_as(name.c_str(), 0) << "first " << i << "\nsecond " << i << std::endl;
+            });
+        }
+        for (std::thread& writer : writers)
+            writer.join();
+    }
+    std::istringstream log(log_text());
+    std::string first;
+    std::string second;
+    int count = 0;
+    while (std::getline(log, first) && std::getline(log, second)) {
+        ++count;
+        const std::string name = first.substr(1, first.find(']') - 1);
+        const std::string number = first.substr(first.rfind(' ') + 1);
+        EXPECT_EQ(first, "[" + name + "] warning: first " + number);
+        EXPECT_EQ(second, std::string(first.find("first"), ' ') + "second " + number);
+    }
+    EXPECT_EQ(count, threads * records);
 }
 
 }  // namespace

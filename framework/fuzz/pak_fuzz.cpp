@@ -1,0 +1,60 @@
+// Feeds arbitrary bytes to the pack reader as a pack file (given unscrambled, so that the
+// fuzzer reaches the directory), then searches and reads every entry it accepted.
+
+#include "framework/pak_format.h"
+#include "framework/pak_interface.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+void read_everything(Tulo::PakInterface& pak, const std::string& folder, int depth)
+{
+    Tulo::PakFindData data;
+    Tulo::PakFindHandle* search = pak.FindFirstEntry((folder + "*").c_str(), &data);
+    if (!search)
+        return;
+    do {
+        if (data.fileName.empty() || data.fileName == "." || data.fileName == "..")
+            continue;
+        const std::string name = folder + data.fileName;
+        if (data.attributes & Tulo::kFileAttributeDirectory) {
+            if (depth < 8)
+                read_everything(pak, name + "\\", depth + 1);
+            continue;
+        }
+        if (kovra::PakFile* file = pak.OpenEntry(name.c_str(), "rb")) {
+            char buffer[64];
+            while (pak.ReadEntry(buffer, 1, sizeof buffer, file) > 0) {
+            }
+            pak.SeekEntry(file, -3, 2);
+            while (pak.GetEntryLine(buffer, sizeof buffer, file)) {
+            }
+            pak.CloseEntry(file);
+        }
+    } while (pak.FindNextEntry(search, &data));
+    pak.CloseEntryFind(search);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    static const std::string folder = "/tmp/pak_fuzz_" + std::to_string(::getpid());
+    static const bool made = (::mkdir(folder.c_str(), 0700), true);
+    (void)made;
+    const std::string path = folder + "/fuzz.pak";
+    if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
+        for (std::size_t i = 0; i < size; ++i)
+            std::fputc(data[i] ^ Tulo::kPakKey, out);
+        std::fclose(out);
+    }
+    Tulo::PakInterface pak(folder + "/no-loose-files");
+    if (pak.AddPack(path))
+        read_everything(pak, "", 0);
+    return 0;
+}
