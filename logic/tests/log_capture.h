@@ -1,8 +1,12 @@
 #pragma once
-// Collects what the program's log channels write while it lives, for tests that check a log line.
+// Reads what the program's log gained while a capture lives, for tests that check a log line.
+// Every test binary runs in a folder of its own, so the default log file there is this
+// process's alone.
 
-#include <iostream>
-#include <sstream>
+#include "base/log_stream.h"
+
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
@@ -10,12 +14,17 @@ namespace kovra::game::logic::testing {
 
 class LogCapture {
 public:
-    LogCapture() : m_previous(std::clog.rdbuf(m_text.rdbuf())) {}
-    ~LogCapture() { std::clog.rdbuf(m_previous); }
+    LogCapture() : m_start(log_size()) {}
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    [[nodiscard]] std::string text() const { return m_text.str(); }
+    [[nodiscard]] std::string text() const
+    {
+        kovra::flush_logs();
+        std::ifstream in(kovra::log_file_name(), std::ios::binary);
+        in.seekg(static_cast<std::streamoff>(m_start));
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
     // How often the text occurs in the log.
     [[nodiscard]] int count(std::string_view needle) const
     {
@@ -27,8 +36,15 @@ public:
     }
 
 private:
-    std::ostringstream m_text;
-    std::streambuf* m_previous;
+    static std::uintmax_t log_size()
+    {
+        kovra::flush_logs();
+        std::error_code ignored;
+        const auto size = std::filesystem::file_size(kovra::log_file_name(), ignored);
+        return ignored ? 0 : size;
+    }
+
+    std::uintmax_t m_start = 0;
 };
 
 }  // namespace kovra::game::logic::testing
