@@ -7,7 +7,6 @@
 
 #include <atomic>
 #include <cstddef>
-#include <cstring>
 #include <iterator>
 
 namespace platform {
