@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything and runs every test.
+# Installs what is needed, builds everything (benchmarks included) and runs every test, then the
+# benchmarks once briefly: their times are not judged here.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
-"$top/tools/build.sh" "$@"
+"$top/tools/build.sh" -DKOVRA_BENCH=ON "$@"
 build="${KOVRA_BUILD_DIR:-$top/build}"
 cd "$build"
 ctest --output-on-failure --parallel "$(nproc)" --timeout 120
+"$build/bench/kovra_bench" --benchmark_min_time=0.01
