@@ -1,0 +1,84 @@
+// Feeds arbitrary bytes to the XML parser and to the readers built on it (node trees,
+// configuration store, attribute tables), through an in-memory pack layer.
+
+#include "base/config_store.h"
+#include "base/pak_interface.h"
+#include "base/xml_attributes_reader.h"
+#include "base/xml_node_reader.h"
+#include "base/xml_parser.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+namespace {
+
+// One file, "fuzz.xml", served from the current input.
+class InputPak final : public kovra::PakInterfaceBase {
+public:
+    const std::uint8_t* data = nullptr;
+    std::size_t size = 0;
+
+    kovra::PakFile* open(const char* path, const char*) override
+    {
+        m_pos = 0;
+        return std::strcmp(path, "fuzz.xml") == 0 ? reinterpret_cast<kovra::PakFile*>(this) : nullptr;
+    }
+    int close(kovra::PakFile*) override { return 0; }
+    int seek(kovra::PakFile*, std::int64_t offset, int origin) override
+    {
+        const auto end = static_cast<std::int64_t>(size);
+        const std::int64_t pos = origin == 0 ? offset : origin == 1 ? static_cast<std::int64_t>(m_pos) + offset : end - offset;
+        m_pos = static_cast<std::size_t>(std::clamp<std::int64_t>(pos, 0, end));
+        return 0;
+    }
+    std::int64_t tell(kovra::PakFile*) override { return static_cast<std::int64_t>(m_pos); }
+    std::size_t read(void* buffer, std::size_t item_size, std::size_t count, kovra::PakFile*) override
+    {
+        const std::size_t items = std::min(count, (size - m_pos) / item_size);
+        std::memcpy(buffer, data + m_pos, items * item_size);
+        m_pos += items * item_size;
+        return items;
+    }
+    int getc(kovra::PakFile*) override { return m_pos < size ? data[m_pos++] : -1; }
+    int ungetc(int byte, kovra::PakFile*) override
+    {
+        if (m_pos > 0)
+            --m_pos;
+        return byte;
+    }
+    bool file_exists(const char* path) override { return std::strcmp(path, "fuzz.xml") == 0; }
+
+private:
+    std::size_t m_pos = 0;
+};
+
+InputPak& input_pak()
+{
+    static InputPak pak;
+    static const bool registered = kovra::register_pak_interface(&pak);
+    (void)registered;
+    return pak;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    InputPak& pak = input_pak();
+    pak.data = data;
+    pak.size = size;
+
+    Tulo::XMLParser parser;
+    if (parser.OpenFile("fuzz.xml")) {
+        Tulo::XMLElement element;
+        for (int records = 0; records < 100000 && parser.NextElement(element); ++records) {
+        }
+    }
+    kovra::corvel::xml::XmlNodeReader nodes("fuzz.xml");
+    kovra::corvel::XmlAttributesReader attributes("fuzz.xml");
+    kovra::corvel::ConfigStore store;
+    (void)store.load("fuzz.xml");
+    return 0;
+}
