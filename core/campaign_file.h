@@ -23,7 +23,7 @@ public:
     // the table stays unloaded, so a later call tries again.
     const corvel::XmlAttributesReader& table(const std::string& levels_dir);
     [[nodiscard]] bool loaded() const { return m_loaded; }
-    // The path the table was read from (empty until loaded).
+    // The path the table was read from, or last tried.
     [[nodiscard]] const std::string& path() const { return m_path; }
 
 private:
@@ -35,6 +35,12 @@ private:
 
 // The process's campaign file, read from the configured levels folder with the common skin's
 // language folders. Main thread only.
+CampaignFile& process_campaign_file();
 const corvel::XmlAttributesReader& campaign_xml();
+
+// Called in a handler while a campaign is built from the process's campaign file: throws the
+// caught std::runtime_error or std::domain_error again, of the same kind, with " ('<path>')"
+// added, so the message names the file; any other exception passes unchanged.
+[[noreturn]] void rethrow_naming_campaign_file();
 
 }  // namespace kovra::game::core

@@ -32,7 +32,11 @@ bool ChapterGraphDescriptor::load(const corvel::XmlAttributesReader& table, cons
     return true;
 }
 
-CampaignGraph::CampaignGraph() : CampaignGraph(campaign_xml()) {}
+CampaignGraph::CampaignGraph()
+try : CampaignGraph(campaign_xml()) {
+} catch (...) {
+    rethrow_naming_campaign_file();
+}
 
 CampaignGraph::CampaignGraph(const corvel::XmlAttributesReader& table)
     : CampaignBase(campaign_graph, table), m_chapters(read_chapters<ChapterGraphDescriptor>(table))

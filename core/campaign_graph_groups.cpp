@@ -38,7 +38,11 @@ bool ChapterGraphGroupsDescriptor::load(const corvel::XmlAttributesReader& table
     return true;
 }
 
-CampaignGraphGroups::CampaignGraphGroups() : CampaignGraphGroups(campaign_xml()) {}
+CampaignGraphGroups::CampaignGraphGroups()
+try : CampaignGraphGroups(campaign_xml()) {
+} catch (...) {
+    rethrow_naming_campaign_file();
+}
 
 CampaignGraphGroups::CampaignGraphGroups(const corvel::XmlAttributesReader& table)
     : CampaignBase(campaign_graph_groups, table), m_chapters(read_chapters<ChapterGraphGroupsDescriptor>(table))

@@ -26,7 +26,11 @@ bool ChapterDescriptorArray::load(const corvel::XmlAttributesReader& table, cons
     return true;
 }
 
-CampaignRandomLevel::CampaignRandomLevel() : CampaignRandomLevel(campaign_xml()) {}
+CampaignRandomLevel::CampaignRandomLevel()
+try : CampaignRandomLevel(campaign_xml()) {
+} catch (...) {
+    rethrow_naming_campaign_file();
+}
 
 CampaignRandomLevel::CampaignRandomLevel(const corvel::XmlAttributesReader& table)
     : CampaignBase(campaign_random_level, table), m_chapters(read_chapters<ChapterDescriptorArray>(table))
