@@ -2,9 +2,11 @@
 // program's folder becomes the current folder, the log settings are read at the first record,
 // one record per category is written, and the program says where its log went.
 
+#include "base/crash_handler.h"
 #include "base/file_operations.h"
 #include "base/log.h"
 #include "base/process_paths.h"
+#include "base/profiler.h"
 #include "base/report.h"
 
 #include <cstdio>
@@ -53,6 +55,8 @@ int run()
 
 int main(int, char**)
 {
+    kovra::install_unhandled_exception_filter();
+    const kovra::ProfileScope scope("Main");
     try {
         return run();
     } catch (const std::exception& e) {
