@@ -110,15 +110,24 @@ TEST(ObjectStream, ObjectWrittenTwiceIsStoredOnce)
     EXPECT_EQ(in.state(), 0u);
 }
 
-TEST(ObjectStream, SelfReferenceResolvesInsideItsOwnBody)
+TEST(ObjectStream, CyclesResolveInsideTheBodies)
 {
     MemoryStreams s;
-    Node node;
-    node.next = &node;
-    s.out.write_object(&node);
-    std::unique_ptr<Node> read(s.reader().read_object<Node>());
-    ASSERT_TRUE(read);
-    EXPECT_EQ(read->next, read.get());
+    Node self, first, second;
+    self.next = &self;
+    first.next = &second;
+    second.next = &first;
+    s.out.write_object(&self);
+    s.out.write_object(&first);
+    IStream& in = s.reader();
+    std::unique_ptr<Node> read_self(in.read_object<Node>());
+    std::unique_ptr<Node> read_first(in.read_object<Node>());
+    ASSERT_TRUE(read_self && read_first);
+    EXPECT_EQ(read_self->next, read_self.get());
+    auto* read_second = dynamic_cast<Node*>(read_first->next);
+    ASSERT_NE(read_second, nullptr);
+    EXPECT_EQ(read_second->next, read_first.get());
+    delete read_second;
 }
 
 TEST(ObjectStream, ObjectsOfTwoClassesInBothEncodings)
