@@ -77,6 +77,7 @@ TEST(PlayResult, StoredBodies)
 {
     const ScoreLevelResult level(BasicStrDup<char>("ann"), BasicStrDup<char>("0;1"), -5);
     const ScoreLevelResult unnamed(BasicStrDup<char>(""), BasicStrDup<char>("2;0"), 7);
+    const auto time = time_result(-3);
     const struct {
         const char* what;
         const io::Object& result;
@@ -85,7 +86,7 @@ TEST(PlayResult, StoredBodies)
         {"level score", level, Bytes().u32(0).text("ann").text("0;1").u32(0).i32(-5)},
         {"empty player name", unnamed, Bytes().u32(0).text("").text("2;0").u32(0).i32(7)},
         {"game score", GameScoreResult(123456), Bytes().u32(0).i32(123456)},
-        {"game time", *time_result(-3), Bytes().u32(0).i32(-3)},
+        {"game time", *time, Bytes().u32(0).i32(-3)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
