@@ -34,10 +34,6 @@ bool write_player_file(const std::string& path, const std::function<void(io::OSt
         out.set_name(path);
         out.set_exceptions(io::Stream::default_exceptions);
         out.write_header();
-        // FIXME: the stream drops its shared-owner table when it makes its registry, which
-        // the first object written would do after write_shared took a counting block from
-        // that table; making the registry first keeps the block alive.
-        out.default_registry();
         write_body(out);
         if (!out.is_usable())
             out.throw_failure_();

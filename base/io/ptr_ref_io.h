@@ -61,6 +61,9 @@ IStream& read_ptr_ref(IStream& in, PtrRef<T>& handle)
 template <class T>
 OStream& write_shared(OStream& out, const std::shared_ptr<T>& owner)
 {
+    // The registry first: making it (as the first write_object would) drops the owner table,
+    // and with it a counting block taken before.
+    out.default_registry();
     PtrRefs* refs = owner ? out.boost_registry().block_for(dynamic_cast<const void*>(owner.get())) : nullptr;
     out.write_object(owner.get());
     const UseCountGuard guard(refs);

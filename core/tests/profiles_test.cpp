@@ -167,7 +167,6 @@ TEST_F(ProfilesTest, ObjectsOfAnotherClassAreRefused)
     io::MemBuf buffer;
     io::OStream out(&buffer);
     out.write_header();
-    out.default_registry();  // FIXME: see write_player_file
     io::write_u32(out, 0);
     io::write_u32(out, 1);
     io::write_shared(out, std::shared_ptr<PlayResultI>(std::make_shared<GameScoreResult>(1)));

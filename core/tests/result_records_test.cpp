@@ -124,7 +124,6 @@ TEST(ResultEntry, CopiesShareTheirResultInStreams)
 
     io::MemBuf buffer;
     io::OStream out(&buffer);
-    out.default_registry();  // FIXME: see write_player_file
     write_result_entry(out, first);
     write_result_entry(out, copy);
     const Bytes expect = Bytes()
