@@ -3,6 +3,10 @@
 // Writing to a channel opens a record, an output stream positioned in the program's log,
 // prefixed with "[name] " and the category word. End a record with std::endl.
 //   kovra::error_log << "EXPECT: " << text << std::endl;
+// Whether a record is written is decided per name by the log settings (log_settings.h), read
+// from "<program>.log.ini" at the first record of the run.
+
+#include "base/log_stream.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,13 +15,14 @@
 
 namespace kovra {
 
-class LogStream;
+struct LogChannelSettings;
 
-// One message being written. Copies share the record; a null record swallows everything.
+// One message being written. Copies share the record, which holds the log buffer's lock
+// until the last copy goes; a null record swallows everything.
 class LogRecord {
 public:
     LogRecord() = default;
-    LogRecord(std::ostream* stream, std::shared_ptr<void> sentry)
+    LogRecord(LogStream* stream, std::shared_ptr<LogStream::Sentry> sentry)
         : m_stream(stream), m_sentry(std::move(sentry)) {}
 
     explicit operator bool() const { return m_stream != nullptr; }
@@ -38,8 +43,8 @@ public:
     }
 
 private:
-    std::ostream* m_stream = nullptr;
-    std::shared_ptr<void> m_sentry;
+    LogStream* m_stream = nullptr;
+    std::shared_ptr<LogStream::Sentry> m_sentry;
 };
 
 class LogChannel {
@@ -47,17 +52,22 @@ public:
     enum Category : std::int32_t { error = 0, warning = 1, info = 2 };
     enum Flags : std::int32_t { error_flag = 1, warning_flag = 2, info_flag = 4 };
 
-    // A named channel writing to the program's log. flags: 1 error, 2 warning, else info.
+    // A named channel writing to the default log. flags: 1 error, else 2 warning, else info.
+    // Its name gets a settings entry (a copy of "*" when new).
     LogChannel(const char* name, int flags, int level = 0);
-    // An unnamed channel bound to a given stream (may be null: the channel then writes nothing).
+    // An unnamed channel bound to a given stream (may be null: the channel then writes
+    // nothing). It is judged by the "*" settings; the stream is not owned.
     LogChannel(LogStream* stream, int flags, int level = 0);
-    ~LogChannel();
+    ~LogChannel() = default;
     LogChannel(const LogChannel&) = delete;
     LogChannel& operator=(const LogChannel&) = delete;
 
+    // Opens a record of the given level, or a null record when the settings refuse it.
     [[nodiscard]] LogRecord record(int level) const;
-    // A record on this channel's stream and category under another name (never registered).
+    // A record on this channel's stream and category under another name, which decides the
+    // settings consulted (never added to the registry) and the prefix.
     [[nodiscard]] LogRecord record_as(const char* name, int level) const;
+    // The settings test alone ("!" first, then the channel's own or "*"); takes no lock.
     [[nodiscard]] bool is_enabled(int level) const;
 
     LogRecord operator<<(const char* text) const { return record(m_level) << text; }
@@ -67,18 +77,31 @@ public:
     const std::string& name() const { return m_name; }
     int category() const { return m_category; }
     int level() const { return m_level; }
-
-    struct State;  // filled by the log implementation
+    // The stream the channel writes to; null until its first enabled record fetched it.
+    [[nodiscard]] LogStream* stream() const;
 
 private:
-    static int category_from_flags(int flags) { return (flags & 1) ? error : (flags & 2) ? warning : info; }
+    using StreamSource = LogStream* (*)();
+    struct DefaultStream {};
+    // The three unnamed channels of the default log, built before any other initialiser runs.
+    constexpr LogChannel(DefaultStream, int flags)
+        : m_stream_source(&default_log_stream), m_category(category_from_flags(flags)) {}
+
+    static constexpr std::int32_t category_from_flags(int flags)
+    {
+        return (flags & 1) ? error : (flags & 2) ? warning : info;
+    }
+    LogStream* fetch_stream() const;
+    LogRecord open_record(const char* name, int level) const;
 
     mutable LogStream* m_stream = nullptr;
-    bool m_uses_default_stream = true;
+    StreamSource m_stream_source = nullptr;
     std::string m_name;
-    void* m_settings = nullptr;
+    LogChannelSettings* m_settings = nullptr;
     std::int32_t m_category = info;
     std::int32_t m_level = 0;
+
+    friend struct LogChannelGlobals;
 };
 
 // The three unnamed channels of the default log.

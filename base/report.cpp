@@ -2,8 +2,13 @@
 
 #include "base/exception.h"
 #include "base/log.h"
+#include "platform/message_box.h"
 
+#include <cstdint>
+#include <deque>
+#include <fstream>
 #include <ostream>
+#include <sstream>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -46,6 +51,90 @@ void report_exception(const SourceLocation& location, const std::exception& e)
     record << readable_type_name(typeid(e)) << '\n' << "    ";
     record << location;
     record << '\n' << "    " << e.what() << '\n' << std::flush;
+}
+
+std::vector<std::string> recent_log_lines(std::istream& log)
+{
+    constexpr std::size_t shown_lines = 9;
+    constexpr std::size_t line_length = 258;
+    std::deque<std::string> last;
+    std::string line;
+    while (std::getline(log, line)) {
+        if (line.size() > line_length)
+            line.resize(line_length);
+        last.push_back(std::move(line));
+        if (last.size() > shown_lines)
+            last.pop_front();
+    }
+    std::vector<std::string> lines;
+    for (std::string& kept : last) {
+        if (!kept.empty())
+            lines.push_back(std::move(kept));
+    }
+    return lines;
+}
+
+namespace {
+std::uint32_t box_style(int type)
+{
+    using namespace platform;
+    const std::uint32_t buttons = type == report_type_retry_cancel ? mb_retrycancel
+                                  : type == report_type_abort_retry_ignore ? mb_abortretryignore | mb_defbutton2
+                                                                           : mb_ok;
+    return buttons | mb_iconerror | mb_setforeground | mb_topmost;
+}
+
+int result_bits(int answer)
+{
+    using namespace platform;
+    switch (answer) {
+    case id_cancel:
+    case id_abort: return report_cancel;
+    case id_retry:
+    case id_tryagain: return report_retry;
+    case id_ignore:
+    case id_continue: return report_ignore;
+    default: return report_ok;
+    }
+}
+
+// The log file behind info_log, once that channel has opened a record; else empty.
+std::string info_log_file_name()
+{
+    LogStream* stream = info_log.stream();
+    return stream && stream->buffer() ? stream->buffer()->file_name() : std::string();
+}
+}  // namespace
+
+int report_error(const char* text, const char* caption, int type, void* owner, const char* extra)
+{
+    try {
+        if (!(type & 6))
+            type &= ~1;
+        std::ostringstream message;
+        if (text)
+            message << text << "\n\n";
+        if (const std::string log_name = info_log_file_name(); !log_name.empty()) {
+            message << "Recent log entries (\"" << log_name << "\"):\n";
+            std::ifstream log(log_name);
+            for (const std::string& line : recent_log_lines(log))
+                message << line << '\n';
+            message << '\n';
+        }
+        if (extra)
+            message << extra;
+        return result_bits(platform::message_box(message.str().c_str(), caption, box_style(type), owner));
+    } catch (const std::exception& e) {
+        error_log << "k::report_error() failed with std::exception: " << e.what() << std::endl;
+    } catch (...) {
+        error_log << "k::report_error() failed" << std::endl;
+    }
+    return report_cancel;
+}
+
+int report_exception_box(const std::exception& e, int type, void* owner, const char* extra)
+{
+    return report_error(e.what(), readable_type_name(typeid(e)), type, owner, extra);
 }
 
 void throw_runtime_error(const SourceLocation& location, const char* message)

@@ -1,0 +1,225 @@
+#include "base/config_store.h"
+
+#include "base/config_text.h"
+#include "base/config_value.h"
+#include "base/log.h"
+#include "base/replace_file.h"
+#include "base/xml_parser.h"
+#include "base/xml_text.h"
+#include "platform/text.h"
+
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+namespace kovra::corvel {
+
+namespace {
+constexpr std::string_view k_line_end = "\r\n";
+
+std::vector<std::string> split_path(std::string_view path)
+{
+    std::vector<std::string> steps(1);
+    for (const char c : path) {
+        if (c == '/')
+            steps.emplace_back();
+        else
+            steps.back() += c;
+    }
+    return steps;
+}
+
+const char* type_word(bool) { return "bool"; }
+const char* type_word(int) { return "Int"; }
+const char* type_word(unsigned int) { return "UInt"; }
+const char* type_word(float) { return "float"; }
+
+// Keeps a copy of a file that did not parse, so that saving what was read cannot lose the rest.
+void keep_damaged_file(const std::string& file_name, const Tulo::XMLParser& parser)
+{
+    std::string loose = file_name;
+    for (char& c : loose)
+        if (c == '\\')
+            c = '/';
+    std::error_code error;
+    const bool kept = std::filesystem::copy_file(loose, loose + ".bad",
+                                                 std::filesystem::copy_options::overwrite_existing, error);
+    warning_log << "configuration file \"" << file_name << "\" is damaged at line " << parser.CurrentLine() << ": "
+                << platform::utf16_to_utf8(parser.ErrorMessage())
+                << (kept ? "; a copy is kept as \"" + file_name + ".bad\"" : std::string()) << std::endl;
+}
+}  // namespace
+
+std::pair<std::string_view, std::string_view> ConfigStore::split_key(std::string_view key)
+{
+    const std::size_t at = key.rfind('@');
+    if (at == std::string_view::npos)
+        return {key, key};
+    return {key.substr(0, at == 0 ? 0 : at - 1), key.substr(at + 1)};
+}
+
+void ConfigStore::register_value(BasicConfigValue* value)
+{
+    m_values.push_back(value);
+}
+
+void ConfigStore::unregister_value(BasicConfigValue* value)
+{
+    std::erase(m_values, value);
+}
+
+bool ConfigStore::load(const std::string& file_name)
+{
+    m_elements.clear();
+    Tulo::XMLParser parser;
+    if (!parser.OpenFile(file_name))
+        return false;
+    const Tulo::XMLEncoding encoding = parser.Encoding();
+    Tulo::XMLElement element;
+    while (parser.NextElement(element)) {
+        if (element.type != Tulo::XMLElement::StartTag || element.attributes.empty())
+            continue;
+        std::string path = xml::to_ansi(element.section, encoding) + "/" + xml::to_ansi(element.value, encoding);
+        path.erase(0, path.find('/') + 1);
+        Entries& entries = m_elements[path];
+        for (const auto& [name, value] : element.attributes)
+            entries.emplace_back(xml::to_ansi(name, encoding), ConfigAttribute(xml::to_ansi(value, encoding)));
+    }
+    if (parser.IsFailed())
+        keep_damaged_file(file_name, parser);
+    return true;
+}
+
+bool ConfigStore::save(const std::string& file_name) const
+{
+    std::string out = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
+    out += k_line_end;
+    out += "<root>";
+    out += k_line_end;
+    for (const auto& [path, entries] : m_elements) {
+        if (entries.empty())
+            continue;
+        // A nested path is written as nested elements: a tag name holding "/" does not read back.
+        const std::vector<std::string> steps = split_path(path);
+        const std::size_t depth = steps.size();
+        for (std::size_t i = 0; i + 1 < depth; ++i)
+            out.append(2 * (i + 1), ' ').append("<").append(steps[i]).append(">").append(k_line_end);
+        out.append(2 * depth, ' ').append("<").append(steps.back()).append(k_line_end);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            out.append(2 * depth + 2, ' ').append(entries[i].first).append("=\"");
+            out.append(xml::escape(entries[i].second.str())).append("\"");
+            if (i + 1 == entries.size())
+                out += "/>";
+            out += k_line_end;
+        }
+        for (std::size_t i = depth - 1; i-- > 0;)
+            out.append(2 * (i + 1), ' ').append("</").append(steps[i]).append(">").append(k_line_end);
+    }
+    out += "</root>";
+    out += k_line_end;
+    return replace_file(file_name, out);
+}
+
+bool ConfigStore::load_values()
+{
+    bool any = false;
+    for (BasicConfigValue* value : m_values)
+        any = value->load() || any;
+    return any;
+}
+
+const ConfigAttribute* ConfigStore::find_attribute(std::string_view key) const
+{
+    const auto [path, name] = split_key(key);
+    const auto element = m_elements.find(path);
+    if (element == m_elements.end())
+        return nullptr;
+    for (const auto& entry : element->second)
+        if (entry.first == name)
+            return &entry.second;
+    return nullptr;
+}
+
+ConfigAttribute* ConfigStore::find_attribute(std::string_view key)
+{
+    return const_cast<ConfigAttribute*>(std::as_const(*this).find_attribute(key));
+}
+
+void ConfigStore::set_value(std::string_view key, const ConfigAttribute& attribute)
+{
+    const auto [path, name] = split_key(key);
+    auto element = m_elements.find(path);
+    if (element == m_elements.end())
+        element = m_elements.emplace(std::string(path), Entries{}).first;
+    element->second.emplace_back(std::string(name), attribute);
+}
+
+template <class T>
+T ConfigStore::get_as(std::string_view key, const T& default_value) const
+{
+    const ConfigAttribute* attribute = find_attribute(key);
+    if (!attribute)
+        return default_value;
+    if (m_forgiving) {
+        T value{};
+        if (parse_config_text(attribute->str(), value))
+            return value;
+        warning_log << "configuration value \"" << std::string(key) << "\" = \"" << attribute->str()
+                    << "\" is not a valid " << type_word(value) << "; the default is used" << std::endl;
+        return default_value;
+    }
+    return static_cast<T>(*attribute);
+}
+
+bool ConfigStore::get(std::string_view key, bool default_value) const { return get_as(key, default_value); }
+int ConfigStore::get(std::string_view key, int default_value) const { return get_as(key, default_value); }
+unsigned int ConfigStore::get(std::string_view key, unsigned int default_value) const
+{
+    return get_as(key, default_value);
+}
+float ConfigStore::get(std::string_view key, float default_value) const { return get_as(key, default_value); }
+
+std::string ConfigStore::get(std::string_view key, const std::string& default_value) const
+{
+    const ConfigAttribute* attribute = find_attribute(key);
+    return attribute ? attribute->str() : default_value;
+}
+
+std::string ConfigStore::get(std::string_view key, const char* default_value) const
+{
+    return get(key, std::string(default_value ? default_value : ""));
+}
+
+template <class T>
+void ConfigStore::set_as(std::string_view key, const T& value)
+{
+    if (ConfigAttribute* attribute = find_attribute(key)) {
+        *attribute = format_config_text(value);
+        return;
+    }
+    ConfigAttribute attribute;
+    attribute = value;
+    set_value(key, attribute);
+}
+
+void ConfigStore::set(std::string_view key, bool value) { set_as(key, value); }
+void ConfigStore::set(std::string_view key, int value) { set_as(key, value); }
+void ConfigStore::set(std::string_view key, unsigned int value) { set_as(key, value); }
+void ConfigStore::set(std::string_view key, float value) { set_as(key, value); }
+void ConfigStore::set(std::string_view key, const std::string& value) { set_as(key, value); }
+void ConfigStore::set(std::string_view key, const char* value) { set_as(key, std::string(value ? value : "")); }
+void ConfigStore::set(std::string_view key, const ConfigValueReadOnly<int>& value) { set_as(key, value.value()); }
+
+ConfigStore& application_config()
+{
+    static const std::shared_ptr<ConfigStore> store = std::make_shared<ConfigStore>(false);
+    return *store;
+}
+
+ConfigStore& user_config()
+{
+    static const std::shared_ptr<ConfigStore> store = std::make_shared<ConfigStore>(true);
+    return *store;
+}
+
+}  // namespace kovra::corvel

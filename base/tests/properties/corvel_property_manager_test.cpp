@@ -1,0 +1,251 @@
+#include "base/properties/corvel_property_manager.h"
+#include "base/properties/properties.h"
+#include "base/properties/property.h"
+#include "base/properties/property_holder.h"
+
+#include "platform/message_box.h"
+#include "platform/testing/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+using kovra::corvel::CorvelPropertyManager;
+using kovra::properties::Properties;
+using kovra::properties::Property;
+using platform::testing::TempDir;
+
+namespace {
+
+// Every set as id -> (name -> value), for whole-manager comparisons.
+using Snapshot = std::map<std::string, std::map<std::string, std::string>>;
+
+Snapshot snapshot(const kovra::properties::PropertyManager& manager)
+{
+    Snapshot out;
+    for (const auto& [id, set] : manager.sets())
+        for (const auto& [name, property] : set->property_map())
+            out[id][name] = property->value();
+    return out;
+}
+
+void put(Properties& set, const std::string& name, const std::string& value)
+{
+    set.add_property(std::make_shared<Property>(name, value));
+}
+
+// Records the message boxes shown during a test.
+class BoxRecorder {
+public:
+    BoxRecorder()
+    {
+        m_previous = platform::set_message_box_handler([this](const char* text, const char* caption, std::uint32_t style, void*) {
+            boxes.push_back({text, caption, style});
+            return int(platform::id_ok);
+        });
+    }
+    ~BoxRecorder() { platform::set_message_box_handler(std::move(m_previous)); }
+    struct Box {
+        std::string text, caption;
+        std::uint32_t style;
+    };
+    std::vector<Box> boxes;
+
+private:
+    platform::MessageBoxHandler m_previous;
+};
+
+constexpr const char* kLayout =
+    "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+    "<root>\r\n"
+    "  <menu>\r\n"
+    "    <button x=\"10\" y=\"20\"/>\r\n"
+    "    <item. text=\"first\"/>\r\n"
+    "    <item. text=\"second\"/>\r\n"
+    "    <panel color=\"255,0,0\">\r\n"
+    "      <item. text=\"inner\"/>\r\n"
+    "    </panel>\r\n"
+    "  </menu>\r\n"
+    "  <title b=\"2\" a=\"1\" caption=\"\xcf\xf0\xe8\xe2\xe5\xf2\"/>\r\n"  // "Привет" in Windows-1251
+    "</root>\r\n";
+
+}  // namespace
+
+TEST(CorvelPropertyManager, LoadsOneSetPerElementWithAttributes)
+{
+    const TempDir dir;
+    const auto file = dir.write("xml/properties.xml", kLayout).string();
+    CorvelPropertyManager m;
+    m.open(file);
+    const Snapshot expect = {
+        {"root/menu/button", {{"x", "10"}, {"y", "20"}}},
+        {"root/menu/item.1", {{"text", "first"}}},
+        {"root/menu/item.2", {{"text", "second"}}},
+        {"root/menu/panel", {{"color", "255,0,0"}}},
+        {"root/menu/panel/item.1", {{"text", "inner"}}},  // counted per path
+        {"root/title", {{"a", "1"}, {"b", "2"}, {"caption", "\xcf\xf0\xe8\xe2\xe5\xf2"}}},
+    };
+    EXPECT_EQ(snapshot(m), expect);
+    EXPECT_FALSE(m.modified());
+    // Added in attribute-name order.
+    const auto& order = m.find("root/title")->property_list();
+    ASSERT_EQ(order.size(), 3u);
+    EXPECT_EQ(order.front()->name(), "a");
+}
+
+TEST(CorvelPropertyManager, MissingOrMalformedFilesGiveWhatCouldBeRead)
+{
+    const TempDir dir;
+    CorvelPropertyManager m;
+    m.open((dir / "absent.xml").string());
+    EXPECT_TRUE(m.sets().empty());
+
+    m.open(dir.write("broken.xml", "<a x=\"1\"><b y=\"2\"/><c").string());
+    EXPECT_EQ(m.find("a/b")->find_property("y")->value(), "2");
+    EXPECT_FALSE(m.modified());
+}
+
+TEST(CorvelPropertyManager, WritesTheDocumentShape)
+{
+    CorvelPropertyManager m;
+    put(*m.create("menu/button"), "y", "20");
+    put(*m.find("menu/button"), "x", "10");
+    put(*m.create("about"), "text", "a \"quoted\" <b> & c");
+    m.create("empty");                                 // no properties: not written
+    put(*m.create("list/item.2"), "v", "two");
+    put(*m.create("list/item.10"), "v", "ten");        // byte order: before item.2
+    put(*m.create("list/font.big"), "size", "3");       // a dot that is no number stays
+
+    EXPECT_EQ(m.document_text(),
+              "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n"
+              "\r\n"
+              "<about\r\n"
+              "  text=\"a &quot;quoted&quot; &lt;b&gt; &amp; c\"\r\n"
+              "/>\r\n"
+              "\r\n"
+              "<list>\r\n"
+              "  <font.big\r\n"
+              "    size=\"3\"\r\n"
+              "  />\r\n"
+              "  <item.\r\n"
+              "    v=\"ten\"\r\n"
+              "  />\r\n"
+              "  <item.\r\n"
+              "    v=\"two\"\r\n"
+              "  />\r\n"
+              "</list>\r\n"
+              "\r\n"
+              "<menu>\r\n"
+              "  <button\r\n"
+              "    x=\"10\"\r\n"
+              "    y=\"20\"\r\n"
+              "  />\r\n"
+              "</menu>");
+}
+
+TEST(CorvelPropertyManager, SaveAndLoadRoundTrip)
+{
+    const TempDir dir;
+    const auto file = dir.write("xml/properties.xml", kLayout).string();
+    Snapshot before;
+    {
+        CorvelPropertyManager m;
+        m.open(file);
+        put(*m.create("root/menu/panel/item.1/deep"), "quote", "say \"hi\" & go\nnext line");
+        for (int i = 3; i <= 11; ++i)
+            put(*m.create("root/menu/item." + std::to_string(i)), "text", "n" + std::to_string(i));
+        before = snapshot(m);
+    }  // saved when it goes
+    EXPECT_FALSE(std::filesystem::exists(file + ".tmp"));
+    EXPECT_TRUE(std::filesystem::exists(file + ".bak"));
+    EXPECT_EQ(TempDir::read(file + ".bak"), kLayout);
+
+    CorvelPropertyManager reread;
+    reread.open(file);
+    // Numbered elements come back numbered in the order they were written (by id bytes):
+    // item.1, item.10, item.11, item.2, ... so their numbers change, their texts survive.
+    std::vector<std::string> texts;
+    for (int i = 1; i <= 11; ++i)
+        texts.push_back(reread.find("root/menu/item." + std::to_string(i))->find_property("text")->value());
+    EXPECT_EQ(texts, (std::vector<std::string>{"first", "n10", "n11", "second", "n3", "n4", "n5", "n6", "n7", "n8", "n9"}));
+
+    Snapshot after = snapshot(reread);
+    for (int i = 1; i <= 11; ++i) {
+        before.erase("root/menu/item." + std::to_string(i));
+        after.erase("root/menu/item." + std::to_string(i));
+    }
+    EXPECT_EQ(after, before);
+}
+
+TEST(CorvelPropertyManager, SavingTwiceKeepsOneBackupAndReadOnlyFilesAreSaved)
+{
+    const TempDir dir;
+    const auto file = dir.write("p.xml", "<a x=\"1\"/>").string();
+    ASSERT_EQ(chmod(file.c_str(), 0444), 0);
+    CorvelPropertyManager m;
+    m.open(file);
+    m.find("a")->find_property("x")->set_value("2");
+    m.flush();
+    EXPECT_FALSE(m.modified());
+    EXPECT_EQ(TempDir::read(file + ".bak"), "<a x=\"1\"/>");
+    const std::string second_version = TempDir::read(file);
+
+    m.find("a")->find_property("x")->set_value("3");
+    m.flush();
+    EXPECT_EQ(TempDir::read(file + ".bak"), second_version);
+    CorvelPropertyManager reread;
+    reread.open(file);
+    EXPECT_EQ(reread.find("a")->find_property("x")->value(), "3");
+}
+
+TEST(CorvelPropertyManager, CreatesMissingFolders)
+{
+    const TempDir dir;
+    const auto file = (dir / "new/folder/p.xml").string();
+    CorvelPropertyManager m;
+    m.open(file);
+    put(*m.create("a"), "x", "1");
+    m.flush();
+    EXPECT_FALSE(m.modified());
+    EXPECT_EQ(TempDir::read(file), "<?xml version=\"1.0\" encoding=\"windows-1251\"?>\r\n\r\n<a\r\n  x=\"1\"\r\n/>");
+    EXPECT_FALSE(std::filesystem::exists(file + ".bak"));
+}
+
+TEST(CorvelPropertyManager, FailedSaveKeepsTheEditsAndSaysSo)
+{
+    const TempDir dir;
+    dir.write("blocker", "a file where a folder should be");
+    const auto file = (dir / "blocker/p.xml").string();
+    BoxRecorder recorder;
+    {
+        CorvelPropertyManager m;
+        m.open(file);
+        put(*m.create("a"), "x", "1");
+        m.flush();
+        EXPECT_TRUE(m.modified());  // still to be written
+        ASSERT_EQ(recorder.boxes.size(), 1u);
+        EXPECT_EQ(recorder.boxes[0].text, "Properties was not saved: " + file);
+        EXPECT_EQ(recorder.boxes[0].caption, "Error");
+        EXPECT_EQ(recorder.boxes[0].style & 0xF0u, std::uint32_t(platform::mb_iconinformation));
+    }  // tried once more when it goes
+    EXPECT_EQ(recorder.boxes.size(), 2u);
+    EXPECT_EQ(TempDir::read(dir / "blocker"), "a file where a folder should be");
+}
+
+TEST(CorvelPropertyManager, HoldersReadLoadedValues)
+{
+    const TempDir dir;
+    const auto file = dir.write("p.xml", kLayout).string();
+    CorvelPropertyManager m;
+    m.open(file);
+    kovra::properties::PropertyHolder button(m, "root/menu/button");
+    EXPECT_EQ(button.get_value("x", "0"), "10");
+    EXPECT_EQ(button.get_value("w", "64"), "64");  // a new default is a change to save
+    EXPECT_TRUE(m.modified());
+}

@@ -1,0 +1,57 @@
+#pragma once
+// One XML file of attributes as a flat table from a path-like key to the attribute's text:
+// "level/@size" for an attribute of the root element level, "objs/@count" for one of its
+// child objs (the root's name is left out below it). Elements whose name ends in "." are list
+// entries numbered in their parent: "obj.00001/@name", "obj.00002/@name".
+
+#include "base/config_attribute.h"
+
+#include <map>
+#include <string>
+#include <string_view>
+
+namespace kovra::corvel {
+
+class XmlAttributesReader {
+public:
+    using Table = std::map<std::string, ConfigAttribute, std::less<>>;
+
+    XmlAttributesReader() = default;
+    explicit XmlAttributesReader(const std::string& file_path) { m_loaded = load(file_path); }
+
+    // Replaces the table by the file's; false (table empty) when the file cannot be opened. A
+    // parse error ends the reading early: the entries read stay and the answer is true.
+    bool load(const std::string& file_path);
+    [[nodiscard]] bool loaded() const { return m_loaded; }
+
+    [[nodiscard]] bool contains(std::string_view key) const { return m_values.find(key) != m_values.end(); }
+    [[nodiscard]] bool exists(std::string_view key) const { return contains(key); }
+
+    // Fills `out` with the attributes of the element path, keyed by attribute name alone.
+    void attributes_of(std::string_view element_path, XmlAttributesReader& out) const;
+
+    [[nodiscard]] Table::const_iterator begin() const { return m_values.begin(); }
+    [[nodiscard]] Table::const_iterator end() const { return m_values.end(); }
+    // Adds an empty value under a missing key.
+    ConfigAttribute& operator[](const std::string& key) { return m_values[key]; }
+
+    // The text, or an empty text when the key is absent.
+    [[nodiscard]] std::string value(std::string_view key) const;
+    // Like value(); an absent key is reported as "EXPECT: Not exists value for: <key>".
+    [[nodiscard]] std::string required_value(std::string_view key) const;
+    [[nodiscard]] std::string value_or(std::string_view key, const std::string& default_value) const;
+    // Absent: the default; present: the strict conversion (its error when the text does not convert).
+    [[nodiscard]] bool get_bool(std::string_view key, bool default_value) const;
+    [[nodiscard]] float get_float(std::string_view key, float default_value = 0.0f) const;
+    [[nodiscard]] int get_int(std::string_view key, int default_value = 0) const;
+    [[nodiscard]] unsigned int get_uint(std::string_view key, unsigned int default_value = 0) const;
+
+private:
+    template <class T>
+    T get_as(std::string_view key, T default_value) const;
+
+    Table m_values;
+    bool m_loaded = false;
+};
+
+}  // namespace kovra::corvel

@@ -1,0 +1,55 @@
+#include "base/xml_node.h"
+
+#include <climits>
+
+namespace kovra::corvel::xml {
+
+int Attribute::int_value() const
+{
+    std::size_t i = 0;
+    while (i < m_value.size() && (m_value[i] == u' ' || (m_value[i] >= u'\t' && m_value[i] <= u'\r')))
+        ++i;
+    bool negative = false;
+    if (i < m_value.size() && (m_value[i] == u'+' || m_value[i] == u'-'))
+        negative = m_value[i++] == u'-';
+    long long number = 0;
+    for (; i < m_value.size() && m_value[i] >= u'0' && m_value[i] <= u'9'; ++i) {
+        number = number * 10 + (m_value[i] - u'0');
+        if (number > static_cast<long long>(INT_MAX) + 1)
+            break;  // saturates below
+    }
+    if (negative)
+        number = -number;
+    if (number > INT_MAX)
+        return INT_MAX;
+    if (number < INT_MIN)
+        return INT_MIN;
+    return static_cast<int>(number);
+}
+
+const Attribute* Node::find_attribute(std::string_view name) const
+{
+    const auto found = m_attributes.find(name);
+    return found == m_attributes.end() ? nullptr : &*found;
+}
+
+NodePtr add_child(Node& parent, std::string name)
+{
+    auto child = std::make_shared<Node>(std::move(name));
+    parent.children().push_back(child);
+    return child;
+}
+
+std::vector<std::string> split_steps(std::string_view path)
+{
+    std::vector<std::string> steps(1);
+    for (const char c : path) {
+        if (c == '/' || c == '\\')
+            steps.emplace_back();
+        else
+            steps.back() += c;
+    }
+    return steps;
+}
+
+}  // namespace kovra::corvel::xml
