@@ -2,14 +2,16 @@
 
 #include "base/config_text.h"
 #include "base/config_value.h"
+#include "base/file_operations.h"
 #include "base/log.h"
 #include "base/replace_file.h"
 #include "base/xml_parser.h"
 #include "base/xml_text.h"
 #include "platform/text.h"
 
-#include <filesystem>
+#include <algorithm>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace kovra::corvel {
@@ -29,6 +31,27 @@ std::vector<std::string> split_path(std::string_view path)
     return steps;
 }
 
+// One element: "  <path" and one line per entry, the last closed by "/>". A nested path is
+// written as nested elements: a tag name holding "/" does not read back.
+void write_element(std::string& out, const std::string& path,
+                   std::span<const std::pair<std::string, ConfigAttribute>> entries)
+{
+    const std::vector<std::string> steps = split_path(path);
+    const std::size_t depth = steps.size();
+    for (std::size_t i = 0; i + 1 < depth; ++i)
+        out.append(2 * (i + 1), ' ').append("<").append(steps[i]).append(">").append(k_line_end);
+    out.append(2 * depth, ' ').append("<").append(steps.back()).append(k_line_end);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        out.append(2 * depth + 2, ' ').append(entries[i].first).append("=\"");
+        out.append(xml::escape(entries[i].second.str())).append("\"");
+        if (i + 1 == entries.size())
+            out += "/>";
+        out += k_line_end;
+    }
+    for (std::size_t i = depth - 1; i-- > 0;)
+        out.append(2 * (i + 1), ' ').append("</").append(steps[i]).append(">").append(k_line_end);
+}
+
 const char* type_word(bool) { return "bool"; }
 const char* type_word(int) { return "Int"; }
 const char* type_word(unsigned int) { return "UInt"; }
@@ -37,13 +60,7 @@ const char* type_word(float) { return "float"; }
 // Keeps a copy of a file that did not parse, so that saving what was read cannot lose the rest.
 void keep_damaged_file(const std::string& file_name, const Tulo::XMLParser& parser)
 {
-    std::string loose = file_name;
-    for (char& c : loose)
-        if (c == '\\')
-            c = '/';
-    std::error_code error;
-    const bool kept = std::filesystem::copy_file(loose, loose + ".bad",
-                                                 std::filesystem::copy_options::overwrite_existing, error);
+    const bool kept = copy_file(file_name, file_name + ".bad", true);
     warning_log << "configuration file \"" << file_name << "\" is damaged at line " << parser.CurrentLine() << ": "
                 << platform::utf16_to_utf8(parser.ErrorMessage())
                 << (kept ? "; a copy is kept as \"" + file_name + ".bad\"" : std::string()) << std::endl;
@@ -97,23 +114,19 @@ bool ConfigStore::save(const std::string& file_name) const
     out += "<root>";
     out += k_line_end;
     for (const auto& [path, entries] : m_elements) {
-        if (entries.empty())
-            continue;
-        // A nested path is written as nested elements: a tag name holding "/" does not read back.
-        const std::vector<std::string> steps = split_path(path);
-        const std::size_t depth = steps.size();
-        for (std::size_t i = 0; i + 1 < depth; ++i)
-            out.append(2 * (i + 1), ' ').append("<").append(steps[i]).append(">").append(k_line_end);
-        out.append(2 * depth, ' ').append("<").append(steps.back()).append(k_line_end);
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            out.append(2 * depth + 2, ' ').append(entries[i].first).append("=\"");
-            out.append(xml::escape(entries[i].second.str())).append("\"");
-            if (i + 1 == entries.size())
-                out += "/>";
-            out += k_line_end;
+        // A name met again starts another element of the same path: within one element the
+        // reader keeps the last duplicate, and the first entry must stay the one that is read.
+        std::size_t begin = 0;
+        while (begin < entries.size()) {
+            std::size_t end = begin + 1;
+            while (end < entries.size()
+                   && std::none_of(entries.begin() + static_cast<std::ptrdiff_t>(begin),
+                                   entries.begin() + static_cast<std::ptrdiff_t>(end),
+                                   [&](const auto& entry) { return entry.first == entries[end].first; }))
+                ++end;
+            write_element(out, path, std::span(entries).subspan(begin, end - begin));
+            begin = end;
         }
-        for (std::size_t i = depth - 1; i-- > 0;)
-            out.append(2 * (i + 1), ' ').append("</").append(steps[i]).append(">").append(k_line_end);
     }
     out += "</root>";
     out += k_line_end;
