@@ -1,7 +1,13 @@
 #include "base/io/istream.h"
 
+#include "base/abstract_factory.h"
+#include "base/allocator.h"
 #include "base/error_info.h"
+#include "base/io_log.h"
+#include "base/io/registry.h"
 #include "base/io/stream_header.h"
+#include "base/log.h"
+#include "base/ptr_ref.h"
 
 #include <algorithm>
 #include <bit>
@@ -15,7 +21,10 @@ IStream::IStream(std::streambuf* buffer) : Stream(buffer)
 {
 }
 
-IStream::~IStream() = default;
+IStream::~IStream()
+{
+    release_counting_blocks();
+}
 
 bool IStream::read(void* buffer, std::size_t n)
 {
@@ -176,11 +185,199 @@ void IStream::read_header()
 void IStream::drop_registry_for_header()
 {
     m_legacy = false;
+    own_registry(nullptr);
 }
 
 void IStream::begin_legacy()
 {
     m_legacy = true;
+    own_registry(std::make_unique<Registry1>());
+}
+
+void IStream::reset()
+{
+    Stream::reset();
+    release_counting_blocks();
+}
+
+void IStream::keep_counting_block(PtrRefs* block, const void* object)
+{
+    ++block->weak_count;
+    m_counting_blocks.push_back(block);
+    m_handle_objects.insert(object);
+}
+
+void IStream::release_counting_blocks()
+{
+    for (PtrRefs* block : m_counting_blocks)
+        if (--block->weak_count <= 0)
+            block->destroy();  // no handle took it: its object was never the block's to dispose
+    m_counting_blocks.clear();
+    m_handle_objects.clear();
+}
+
+void IStream::refuse_reference(const char* what)
+{
+    io_error_log << "Object reference refused: " << what << std::endl;
+    set_state(object_lost);
+}
+
+bool IStream::skip_bytes(std::uint32_t length)
+{
+    if (!can_read(length) || !seekg(length, std::ios_base::cur)) {
+        io_error_log << "Seek failed while skipping data." << std::endl;
+        set_state(failed);
+        return false;
+    }
+    return true;
+}
+
+bool IStream::skip_body()
+{
+    if (!(flags() & flag_length_prefix)) {
+        io_error_log << "Failed to skip object." << std::endl;
+        set_state(failed);
+        return false;
+    }
+    std::uint32_t length = 0;
+    if (!read(&length, sizeof length))
+        return false;
+    if (length == no_string) {
+        io_error_log << "Data length is not available for skipping." << std::endl;
+        set_state(failed);
+        return false;
+    }
+    return skip_bytes(length);
+}
+
+Object* IStream::read_object(AbstractFactory* given, ObjectCheck accepts)
+{
+    Registry& registry = default_registry();
+    ReadReference ref;
+    ref.factory = given;
+    if (!registry.read_reference(*this, ref)) {
+        if (ref.id == BasicRegistry::null_id)
+            return nullptr;
+        if (ref.kind != EntryKind::object) {
+            refuse_reference("a raw block read as an object");
+            return nullptr;
+        }
+        auto* known = static_cast<Object*>(ref.object);
+        if (known && accepts && !accepts(*known)) {
+            refuse_reference("an object of another class than expected");
+            return nullptr;
+        }
+        return known;
+    }
+
+    AbstractFactory* factory = ref.factory;
+    if (!factory) {
+        if (skip_body()) {
+            registry.register_object(nullptr, ref.id, EntryKind::object);
+            io_warning_log << "Object skipped." << std::endl;
+        } else {
+            set_state(object_lost);
+        }
+        return nullptr;
+    }
+
+    const bool framed = (flags() & flag_length_prefix) != 0;
+    std::uint32_t length = 0;
+    if (framed && !read(&length, sizeof length))
+        return nullptr;
+    const std::int64_t start = framed ? tellg() : -1;
+
+    void* made = factory->create_obj();
+    Object* object = factory->as_object(made);
+    if (!object || (accepts && !accepts(*object))) {
+        // Named in the stream as a class the caller cannot take: passed over, never cast.
+        factory->delete_obj(made);
+        io_error_log << "Object: " << factory->name() << " - not of the expected class" << std::endl;
+        const bool skipped = framed ? length != no_string && skip_bytes(length) : skip_body();
+        if (skipped)
+            registry.register_object(nullptr, ref.id, EntryKind::object);
+        set_state(object_lost);
+        return nullptr;
+    }
+
+    registry.register_object(object, ref.id, EntryKind::object);  // its body may refer to it
+    try {
+        object->load(*this);
+    } catch (...) {
+        try {
+            registry.forget_object(ref.id);
+        } catch (...) {
+        }
+        // A handle made while loading owns it now; destroying it here would destroy it twice.
+        if (!m_handle_objects.count(dynamic_cast<const void*>(object)))
+            factory->delete_obj(made);
+        throw;
+    }
+
+    if (framed && start >= 0) {
+        const std::int64_t end = tellg();
+        if (end >= 0 && end - start != static_cast<std::int64_t>(length)) {
+            kovra::error_log << "Object: " << factory->name() << " - "
+                             << (end - start > static_cast<std::int64_t>(length) ? "loaded more than must"
+                                                                                 : "loaded less than must")
+                             << std::endl;
+            set_state(bad | failed);
+        }
+    }
+    return object;
+}
+
+void* IStream::read_block(AbstractFactory* factory)
+{
+    Registry& registry = default_registry();
+    const EntryKind kind = factory ? EntryKind::factory_block : EntryKind::raw_block;
+    ReadReference ref;
+    ref.factory = factory;
+    ref.log_missing = false;  // a block's type text ("long") names no factory
+    if (!registry.read_reference(*this, ref)) {
+        if (ref.id == BasicRegistry::null_id)
+            return nullptr;
+        if (ref.kind != kind) {
+            refuse_reference("a block of another kind than expected");
+            return nullptr;
+        }
+        return ref.object;
+    }
+    std::uint32_t size = 0;
+    if (!read(&size, sizeof size))
+        return nullptr;
+    void* memory = nullptr;
+    if (factory) {
+        if (size != factory->object_size()) {
+            refuse_reference("a block of another size than expected");
+            set_state(failed);
+            return nullptr;
+        }
+        memory = factory->create_obj();
+    } else {
+        if (!can_read(size)) {
+            refuse_claim();
+            return nullptr;
+        }
+        memory = Allocator::allocate(size);
+    }
+    const auto give_back = [&] {
+        if (factory)
+            factory->delete_obj(memory);
+        else
+            Allocator::deallocate(memory);
+    };
+    try {
+        if (!read(memory, size)) {
+            give_back();
+            return nullptr;
+        }
+    } catch (...) {
+        give_back();
+        throw;
+    }
+    registry.register_object(memory, ref.id, kind);
+    return memory;
 }
 
 std::int64_t IStream::tellg()

@@ -1,6 +1,10 @@
 #include "base/io/ostream.h"
 
+#include "base/abstract_factory.h"
+#include "base/io/registry.h"
 #include "base/io/stream_header.h"
+
+#include <typeinfo>
 
 namespace kovra::io {
 
@@ -63,6 +67,56 @@ OStream& OStream::write_count(std::uint64_t count)
         write(&word, sizeof word);
     }
     return *this;
+}
+
+void OStream::save_body(const Object& object)
+{
+    try {
+        object.save(*this);
+    } catch (...) {
+        restore_state_quietly(state() | bad | failed);
+        throw;
+    }
+}
+
+void OStream::write_object(const Object* object, bool untracked)
+{
+    const std::string* name = object ? AbstractFactory::registered_name(typeid(*object)) : nullptr;
+    write_object(object, name ? name->c_str() : "", untracked);
+}
+
+void OStream::write_object(const Object* object, const char* type_text, bool untracked)
+{
+    const void* identity = object ? dynamic_cast<const void*>(object) : nullptr;
+    if (!default_registry().write_reference(*this, identity, type_text, untracked))
+        return;
+    if (!(flags() & flag_length_prefix)) {
+        save_body(*object);
+        return;
+    }
+    // The body length is patched in once the body is written.
+    const std::int64_t start = tellp();
+    const std::uint32_t placeholder = no_string;
+    if (!write(&placeholder, sizeof placeholder))
+        return;
+    save_body(*object);
+    const std::int64_t end = tellp();
+    if (start < 0 || end < start + 4 || end - start - 4 > 0xFFFFFFFEll || !seekp(start)) {
+        set_state(object_lost);
+        return;
+    }
+    const auto length = static_cast<std::uint32_t>(end - start - 4);
+    write(&length, sizeof length);
+    if (!seekp(end))
+        set_state(failed);
+}
+
+void OStream::write_block(const void* memory, std::uint32_t size, const char* type_text, bool untracked)
+{
+    if (!default_registry().write_reference(*this, memory, type_text, untracked))
+        return;
+    if (write(&size, sizeof size))
+        write(memory, size);
 }
 
 void OStream::write_header()

@@ -1,6 +1,8 @@
 #include "base/io/stream.h"
 
 #include "base/exception.h"
+#include "base/io/boost_registry.h"
+#include "base/io/registry.h"
 #include "base/io/stream_buf_ex.h"
 #include "base/report.h"
 
@@ -44,7 +46,61 @@ Stream::Stream(std::streambuf* buffer) : m_buffer(buffer), m_state(buffer ? 0 : 
 {
 }
 
-Stream::~Stream() = default;
+Stream::~Stream()
+{
+    clear_tables();
+}
+
+Registry& Stream::default_registry()
+{
+    if (!m_registry)
+        own_registry(std::make_unique<Registry2>());
+    return *m_registry;
+}
+
+void Stream::set_registry(Registry* registry)
+{
+    if (registry == m_registry)
+        return;
+    clear_tables();
+    m_owned_registry.reset();
+    m_registry = registry;
+}
+
+void Stream::own_registry(std::unique_ptr<Registry> registry)
+{
+    if (registry.get() != m_registry)
+        clear_tables();
+    m_owned_registry = std::move(registry);
+    m_registry = m_owned_registry.get();
+}
+
+void Stream::clear_tables()
+{
+    m_boost_registry.reset();
+    m_keep_alive.reset();
+}
+
+void Stream::reset()
+{
+    clear_tables();
+    if (m_registry)
+        m_registry->reset();
+}
+
+stream::BoostRegistry& Stream::boost_registry()
+{
+    if (!m_boost_registry)
+        m_boost_registry = std::make_unique<stream::BoostRegistry>();
+    return *m_boost_registry;
+}
+
+std::vector<std::shared_ptr<void>>& Stream::object_map()
+{
+    if (!m_keep_alive)
+        m_keep_alive = std::make_unique<std::vector<std::shared_ptr<void>>>();
+    return *m_keep_alive;
+}
 
 void Stream::set_buffer(StreamBufEx* buffer)
 {

@@ -6,12 +6,18 @@
 #include "base/error_info.h"
 
 #include <cstdint>
+#include <memory>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 namespace kovra::io {
 
+class Registry;
 class StreamBufEx;
+namespace stream {
+class BoostRegistry;
+}
 
 class Stream {
 public:
@@ -51,6 +57,8 @@ public:
     bool operator!() const { return (m_state & failed) != 0; }
 
     std::uint32_t state() const { return m_state; }
+    // No bit but "object lost": reading and writing go on.
+    bool is_usable() const { return (m_state & ~object_lost) == 0; }
     std::uint32_t exceptions() const { return m_exceptions; }
     std::uint32_t flags() const { return m_flags; }
     void set_flags(std::uint32_t flags) { m_flags = flags; }
@@ -72,6 +80,23 @@ public:
     const std::string& name() const { return m_name; }
     void set_name(std::string name) { m_name = std::move(name); }
 
+    // The registry of object and factory references, or null until first needed.
+    Registry* registry() const { return m_registry; }
+    // The registry, made (a Registry2, owned) when the stream has none.
+    Registry& default_registry();
+    // Uses a registry the caller owns; the per-stream tables start over.
+    void set_registry(Registry* registry);
+    // Identities start over; the per-stream tables are emptied.
+    virtual void reset();
+
+    // The shared owners of objects read or written (made on first use).
+    stream::BoostRegistry& boost_registry();
+    // Objects read for weak pointers, kept alive until the stream is reset or ends.
+    std::vector<std::shared_ptr<void>>& object_map();
+
+    // Sets failed (and bad without a buffer); throws with the cause when the mask asks for it.
+    void fail_with(const ErrorInfo& cause);
+
     // Throws kovra::io::Failure for the cause (null: "i/o error"), naming the stream: the
     // extended buffer's name, else the plain buffer's type name, else the stream's name.
     [[noreturn]] void throw_failure_(const ErrorInfo* cause = nullptr) const;
@@ -79,8 +104,9 @@ public:
 protected:
     // Binds a plain buffer (no extended buffer); not owned.
     void set_plain_buffer(std::streambuf* buffer);
-    // Sets failed (and bad without a buffer); throws with the cause when the mask asks for it.
-    void fail_with(const ErrorInfo& cause);
+    // Replaces the registry by one the stream owns (null: none).
+    void own_registry(std::unique_ptr<Registry> registry);
+    void clear_tables();
     // The checks every typed operation starts with; true when it may go on.
     bool reading_check();
     bool writing_check();
@@ -92,6 +118,10 @@ protected:
 
 private:
     std::string m_name;
+    Registry* m_registry = nullptr;
+    std::unique_ptr<Registry> m_owned_registry;
+    std::unique_ptr<stream::BoostRegistry> m_boost_registry;
+    std::unique_ptr<std::vector<std::shared_ptr<void>>> m_keep_alive;
     std::streambuf* m_buffer = nullptr;
     StreamBufEx* m_buffer_ex = nullptr;
     std::uint32_t m_state = 0;
