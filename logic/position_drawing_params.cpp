@@ -39,6 +39,19 @@ float enclosing_height(Point2f size, float s, float c)
     return std::fabs(size.x() * s) + std::fabs(size.y() * c);
 }
 
+bool is_finite(Margins m)
+{
+    return std::isfinite(m.left) && std::isfinite(m.right) && std::isfinite(m.top) && std::isfinite(m.bottom);
+}
+
+bool is_finite(const std::array<Point2f, 4>& quad)
+{
+    for (Point2f p : quad)
+        if (!std::isfinite(p.x()) || !std::isfinite(p.y()))
+            return false;
+    return true;
+}
+
 Margins margins_of(Point2f p)
 {
     return {p.x(), 1 - p.x(), p.y(), 1 - p.y()};
@@ -111,6 +124,10 @@ bool PositionDrawingParams::rescale(float sx, float sy, Point2f q)
 
 bool PositionDrawingParams::reframe(Margins from, Margins to)
 {
+    // A zero size or scale (a damaged record, an image without pixels) gives infinite factors:
+    // no refit then, rather than corners lost to infinities or an endless extension.
+    if (!is_finite(from) || !is_finite(to))
+        return false;
     std::array<Point2f, 4> fitted;
     if (is_rectangle()) {
         const Vector2f e = corners[1] - corners[0];
@@ -142,7 +159,7 @@ bool PositionDrawingParams::reframe(Margins from, Margins to)
         fitted = {quad_point(grown.corners, {ul, vt}), quad_point(grown.corners, {ur, vt}),
                   quad_point(grown.corners, {ur, vb}), quad_point(grown.corners, {ul, vb})};
     }
-    if (!edges_long_enough(fitted))
+    if (!is_finite(fitted) || !edges_long_enough(fitted))
         return false;
     corners = fitted;
     return true;

@@ -164,6 +164,25 @@ TEST(PositionDrawingParams, GeneralQuadScalesThroughPerspective)
     EXPECT_EQ(refused.corners, dragged);
 }
 
+TEST(PositionDrawingParams, ZeroSizeOrScaleNeverLosesTheCorners)
+{
+    PositionDrawingParams sized;
+    sized.set_size({0, 0}, {0.5f, 0.5f});  // an image without pixels
+    sized.set_size({256, 128}, {0.5f, 0.5f});
+    expect_corners(sized, square(64), 0);
+    EXPECT_EQ(sized.size, Point2f(256, 128));
+
+    // A damaged record with scale 0 and a dragged quad: refused at once, nothing changed.
+    for (float damaged_scale : {0.0f, std::nanf("")}) {
+        PositionDrawingParams p;
+        p.corners = {Point2f{-64, -64}, Point2f{64, -64}, Point2f{80, 70}, Point2f{-64, 64}};
+        p.scale = damaged_scale;
+        const std::array<Point2f, 4> before = p.corners;
+        EXPECT_FALSE(p.set_scale(2));
+        EXPECT_EQ(p.corners, before);
+    }
+}
+
 TEST(PositionDrawingParams, RotatedPivot)
 {
     const Point2f size{200, 100};
