@@ -2,6 +2,7 @@
 
 #include "base/factory.h"
 #include "base/io/stream_values.h"
+#include "base/report.h"
 
 #include <algorithm>
 
@@ -57,6 +58,9 @@ template <class T>
 const typename CubicInterpolator<T>::Key& CubicInterpolator<T>::last_key() const
 {
     make_tangents_valid();
+    static const Key no_key{};
+    if (!KOVRA_EXPECT(!m_keys.empty()))
+        return no_key;
     return m_keys.back();
 }
 

@@ -25,7 +25,7 @@ public:
     void clear();
     [[nodiscard]] bool empty() const { return m_keys.empty(); }
     [[nodiscard]] std::size_t key_count() const { return m_keys.size(); }
-    // The key with the latest time; requires a key.
+    // The key with the latest time; without keys a failed expectation and a zero key.
     [[nodiscard]] const Key& last_key() const;
     [[nodiscard]] const std::vector<Key>& keys() const { return m_keys; }
 

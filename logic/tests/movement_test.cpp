@@ -60,6 +60,20 @@ TEST(MovementData, ReadsPointListsFromXml)
     EXPECT_EQ(m, movement({{0, {10, 20}}, {1.5f, {-3.5f, 0}}, {2, {0, 7}}}, {{0, 0.5f}}, {{0.25f, 0}}));
 }
 
+TEST(MovementData, TimeThatIsNoNumberIsTheConversionsError)
+{
+    corvel::XmlAttributesReader reader;
+    reader["m/alphas/point0/@time"] = "soon";
+    reader["m/alphas/point0/@value"] = "1";
+    MovementData m;
+    try {
+        m.read_xml(reader, "m");
+        ADD_FAILURE() << "no error";
+    } catch (const std::exception& e) {
+        EXPECT_NE(std::string(e.what()).find("Cannot convert value to float"), std::string::npos) << e.what();
+    }
+}
+
 TEST(MovementData, LeadingNumberReadsLikeTheCLibrary)
 {
     const struct {
