@@ -1,7 +1,7 @@
 #include "logic/planes.h"
 
 #include "base/exception.h"
-#include "logic/screen_size.h"
+#include "logic/game_rule_config.h"
 
 #include <string>
 
@@ -22,7 +22,7 @@ Planes make_planes(std::span<const math::Point2i> dimensions, int screen_w, int 
 
 Planes make_planes(std::span<const math::Point2i> dimensions)
 {
-    return make_planes(dimensions, screen_width.value(), screen_height.value());
+    return make_planes(dimensions, screen_lx.value(), screen_ly.value());
 }
 
 Plane* plane_by_index(const Planes& planes, std::uint32_t index)
@@ -67,7 +67,7 @@ void scroll_planes(const Planes& planes, float dx, float screen_w)
 
 void scroll_planes(const Planes& planes, float dx)
 {
-    scroll_planes(planes, dx, static_cast<float>(screen_width.value()));
+    scroll_planes(planes, dx, static_cast<float>(screen_lx.value()));
 }
 
 }  // namespace kovra::game::logic

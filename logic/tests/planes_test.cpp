@@ -2,7 +2,7 @@
 
 #include "base/exception.h"
 #include "logic/level_windows.h"
-#include "logic/screen_size.h"
+#include "logic/game_rule_config.h"
 #include "logic/tests/byte_streams.h"
 
 #include <gtest/gtest.h>
@@ -128,9 +128,9 @@ TEST(Plane, ScrollDoesNothingWhenTheFirstPlaneIsScreenWide)
 
 TEST(Plane, ScrollUsesTheConfiguredScreenWidth)
 {
-    (void)screen_width.load();  // the key is not in the store: its default
-    ASSERT_EQ(screen_width.value(), 1024);
-    const Planes planes = planes_at({{0, 1536}});
+    (void)screen_lx.load();  // the store's value, or the default 1024 when the key is missing
+    const float screen = static_cast<float>(screen_lx.value());
+    const Planes planes = planes_at({{0, screen + 512}});
     scroll_planes(planes, 1000);
     EXPECT_EQ(planes[0]->position(), Point2f(-512, 7));
 }
