@@ -1,11 +1,17 @@
 #include "logic/planes.h"
 
 #include "base/exception.h"
+#include "base/io/ptr_ref_io.h"
+#include "base/io/stream_values.h"
 #include "logic/game_rule_config.h"
 
 #include <string>
 
 namespace kovra::game::logic {
+
+namespace {
+constexpr std::size_t smallest_plane_reference = 8;  // a null object word and a null block word
+}  // namespace
 
 Planes make_planes(std::span<const math::Point2i> dimensions, int screen_w, int screen_h)
 {
@@ -68,6 +74,28 @@ void scroll_planes(const Planes& planes, float dx, float screen_w)
 void scroll_planes(const Planes& planes, float dx)
 {
     scroll_planes(planes, dx, static_cast<float>(screen_lx.value()));
+}
+
+void save_planes(io::OStream& out, const Planes& planes)
+{
+    io::write_pod<1>(out, std::uint8_t{0});
+    io::write_container(out, planes, [](io::OStream& o, const std::shared_ptr<Plane>& plane) {
+        io::write_shared(o, plane);
+    });
+}
+
+void load_planes(io::IStream& in, Planes& planes)
+{
+    std::uint8_t version = 0;
+    io::read_pod<1>(in, version);
+    io::read_container(
+        in, planes,
+        [](io::IStream& i) {
+            std::shared_ptr<Plane> plane;
+            io::read_shared(i, plane);
+            return plane;
+        },
+        smallest_plane_reference);
 }
 
 }  // namespace kovra::game::logic

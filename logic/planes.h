@@ -11,6 +11,11 @@
 #include <string>
 #include <vector>
 
+namespace kovra::io {
+class IStream;
+class OStream;
+}  // namespace kovra::io
+
 namespace kovra::game::logic {
 
 using Planes = std::vector<std::shared_ptr<Plane>>;
@@ -31,5 +36,12 @@ using Planes = std::vector<std::shared_ptr<Plane>>;
 void scroll_planes(const Planes& planes, float dx, float screen_w);
 // The same with the configured screen width.
 void scroll_planes(const Planes& planes, float dx);
+
+// u8 0, u32 count, then each plane as a shared-object reference (a plane is written in full
+// at its first reference); writing stops once the stream has failed.
+void save_planes(io::OStream& out, const Planes& planes);
+// Clears the list and reads it back; references to one plane give one shared plane. A count
+// the bytes left cannot hold fails the stream; a stream that fails keeps the planes read so far.
+void load_planes(io::IStream& in, Planes& planes);
 
 }  // namespace kovra::game::logic

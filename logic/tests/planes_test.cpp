@@ -3,6 +3,8 @@
 #include "base/exception.h"
 #include "logic/level_windows.h"
 #include "logic/game_rule_config.h"
+#include "base/factory.h"
+#include "base/io/mem_buf.h"
 #include "logic/tests/byte_streams.h"
 
 #include <gtest/gtest.h>
@@ -146,6 +148,54 @@ TEST(Plane, RecordRoundTrip)
     read.load(in.stream());
     EXPECT_EQ(read.position(), plane.position());
     EXPECT_EQ(read.dimensions(), plane.dimensions());
+}
+
+// The plane list inside an object's record, as the game keeps it.
+struct PlanesHolder : io::Object {
+    Planes planes;
+    void save(io::OStream& out) const override { save_planes(out, planes); }
+    void load(io::IStream& in) override { load_planes(in, planes); }
+};
+const Factory<PlanesHolder, 3> planes_holder_factory("class kovra::game::logic::test::PlanesHolder");
+
+TEST(Plane, ListRoundTripSharesPlanes)
+{
+    const auto shared = std::make_shared<Plane>(Point2f{-256, 0}, Point2f{1536, 768});
+    PlanesHolder holder;
+    holder.planes = {shared, std::make_shared<Plane>(Point2f{0, 0}, Point2f{1024, 768}), shared};
+
+    io::MemBuf buffer;
+    io::OStream out(&buffer);
+    out.write_header();
+    out.write_object(&holder);
+    ASSERT_TRUE(out);
+
+    io::IStream in(&buffer);
+    ASSERT_TRUE(in.seekg(0));
+    in.read_header();
+    const std::unique_ptr<PlanesHolder> read_holder(in.read_object<PlanesHolder>());
+    ASSERT_TRUE(in);
+    ASSERT_NE(read_holder, nullptr);
+    const Planes& read = read_holder->planes;
+    ASSERT_EQ(read.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        ASSERT_NE(read[i], nullptr);
+        EXPECT_EQ(read[i]->position(), holder.planes[i]->position()) << i;
+        EXPECT_EQ(read[i]->dimensions(), holder.planes[i]->dimensions()) << i;
+    }
+    EXPECT_EQ(read[0], read[2]);  // two references to one plane: one shared plane
+    EXPECT_NE(read[0], read[1]);
+}
+
+TEST(Plane, DamagedListCountFailsTheStream)
+{
+    for (std::uint32_t count : {0xFFFFFFF0u, 1000u}) {
+        testing::BytesIn in(testing::Bytes().u8(0).u32(count).u32(0).u32(0).str());
+        Planes read = planes_at({{5, 5}});
+        load_planes(in.stream(), read);
+        EXPECT_FALSE(in.stream()) << count;
+        EXPECT_TRUE(read.empty()) << count;
+    }
 }
 
 TEST(LevelWindow, ListRoundTrip)
