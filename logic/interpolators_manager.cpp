@@ -1,5 +1,6 @@
 #include "logic/interpolators_manager.h"
 
+#include "base/profiler.h"
 #include "base/io/stream_values.h"
 #include "logic/cubic_interpolator.h"
 
@@ -75,7 +76,7 @@ void InterpolatorsManager::set_movement(const MovementData& movement)
 
 void InterpolatorsManager::update(float dt)
 {
-    // FIXME: the profiling scope "InterpolatorsManager::update" waits for the profiler.
+    const ProfileScope scope("InterpolatorsManager::update");
     m_impl->time += dt;
     if (m_impl->time <= m_impl->span.end)
         m_impl->evaluate();
