@@ -19,7 +19,7 @@ PlayMode play_mode_from_str(std::string_view text)
             return static_cast<PlayMode>(value);
     }
     const std::string message = "Wrong play_mode: " + std::string(text);
-    throw_runtime_error({__FILE__, __LINE__, "kovra::game::logic::play_mode_from_str"}, message.c_str());
+    throw_runtime_error({".\\logic\\PlayMode", 30, "kovra::game::logic::play_mode_from_str"}, message.c_str());
 }
 
 PlayMode play_mode_of_task_list_type(std::int64_t type)

@@ -19,7 +19,8 @@ TaskListType task_list_type_from_str(std::string_view text)
             return static_cast<TaskListType>(value);
     }
     const std::string message = "Wrong task_list_type: " + std::string(text);
-    throw_runtime_error({__FILE__, __LINE__, "kovra::game::logic::task_list_type_from_str"}, message.c_str());
+    throw_runtime_error({".\\logic\\TaskListType", 27, "kovra::game::logic::task_list_type_from_str"},
+                        message.c_str());
 }
 
 }  // namespace kovra::game::logic

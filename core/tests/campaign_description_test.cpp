@@ -137,14 +137,29 @@ TEST(CampaignDescription, BadNumbersAreReportedOrFatal)
         EXPECT_EQ(campaign.score_groups()[0].high, 7);
         EXPECT_EQ(log.expectations("incorrect string for Vector2I: 7"), 1);
     }
-    const char* fatal_keys[] = {"campaign/@num_fouls_for_level", "campaign/chapter0/@start_level_auto",
-                                "campaign/chapter0/level0/@level_for_activation_0"};
-    for (const char* key : fatal_keys) {
+    const struct {
+        const char* key;
+        const char* message;
+    } fatal[] = {
+        {"campaign/@num_fouls_for_level", "Cannot convert value to UInt"},
+        {"campaign/chapter0/@start_level_auto", "Cannot convert value to Int"},
+        {"campaign/chapter0/level0/@level_for_activation_0", "Cannot convert value to Int"},
+        {"campaign/chapter0/level0/action0/@need_for_open_0", "Cannot convert value to UInt"},
+    };
+    for (const auto& f : fatal) {
+        SCOPED_TRACE(f.key);
         corvel::XmlAttributesReader bad;
         bad["campaign/chapter0/@background"] = corvel::ConfigAttribute("b");
         bad["campaign/chapter0/level0/@level_button_id"] = corvel::ConfigAttribute("l");
-        bad[key] = corvel::ConfigAttribute("many");
-        EXPECT_ANY_THROW(CampaignGraph{bad}) << key;
+        bad["campaign/chapter0/level0/action0/@type"] = corvel::ConfigAttribute("dialog");
+        bad["campaign/chapter0/level0/action0/@id"] = corvel::ConfigAttribute("d");
+        bad[f.key] = corvel::ConfigAttribute("many");
+        try {
+            const CampaignGraph campaign(bad);
+            ADD_FAILURE() << "no error";
+        } catch (const std::domain_error& e) {
+            EXPECT_STREQ(e.what(), f.message);
+        }
     }
 }
 

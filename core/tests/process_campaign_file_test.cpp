@@ -48,6 +48,17 @@ TEST(ProcessCampaignFile, ErrorsNameTheFileOfTheLanguageFolderThatWasRead)
     EXPECT_EQ(construction_error<CampaignRandomLevel>(),
               "Did not find type: video LevelAction::path = campaign/chapter0/level0/action0 ('" + german + "')");
     EXPECT_EQ(campaign_xml().value("campaign/@type"), "random_level");
+
+    // A conversion error keeps its kind and names the file too.
+    try {
+        try {
+            throw std::domain_error("Cannot convert value to Int");
+        } catch (...) {
+            rethrow_naming_campaign_file();
+        }
+    } catch (const std::domain_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot convert value to Int ('" + german + "')");
+    }
 }
 
 }  // namespace

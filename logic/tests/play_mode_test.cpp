@@ -49,9 +49,12 @@ TEST(PlayMode, WrongNameIsReportedWithTheText)
     const struct {
         void (*parse)(const char*);
         const char* message;
+        const char* location;
     } cases[] = {
-        {[](const char* t) { (void)play_mode_from_str(t); }, "Wrong play_mode: By_title"},
-        {[](const char* t) { (void)task_list_type_from_str(t); }, "Wrong task_list_type: By_title"},
+        {[](const char* t) { (void)play_mode_from_str(t); }, "Wrong play_mode: By_title",
+         ".\\logic\\PlayMode(30) : kovra::game::logic::play_mode_from_str : "},
+        {[](const char* t) { (void)task_list_type_from_str(t); }, "Wrong task_list_type: By_title",
+         ".\\logic\\TaskListType(27) : kovra::game::logic::task_list_type_from_str : "},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
@@ -63,6 +66,7 @@ TEST(PlayMode, WrongNameIsReportedWithTheText)
             EXPECT_STREQ(e.what(), c.message);
         }
         EXPECT_NE(log.text().find(c.message), std::string::npos) << log.text();
+        EXPECT_NE(log.text().find(c.location), std::string::npos) << log.text();
     }
 }
 
