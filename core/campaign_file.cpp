@@ -1,0 +1,57 @@
+#include "core/campaign_file.h"
+
+#include "base/pak_interface.h"
+#include "base/report.h"
+#include "core/campaign_config.h"
+#include "core/skin_values.h"
+
+#include <stdexcept>
+
+namespace kovra::game::core {
+
+const corvel::XmlAttributesReader& CampaignFile::table(const std::string& levels_dir)
+{
+    if (m_loaded)
+        return m_table;
+    const std::string plain_path = levels_dir + "/campaign.xml";
+    std::string path = plain_path;
+    if (m_language_path) {
+        // Asked of the pack layer, which falls back to loose files when the process has none.
+        std::string variant = m_language_path(plain_path);
+        if (!variant.empty() && pak_interface().file_exists(variant.c_str()))
+            path = std::move(variant);
+    }
+    m_path = path;
+    if (!m_table.load(path))
+        throw_runtime_error({".\\Core\\CampaignBase", 92, "kovra::game::core::campaign_xml"}, "Cannot open campaign file");
+    m_loaded = true;
+    return m_table;
+}
+
+CampaignFile& process_campaign_file()
+{
+    static CampaignFile file([](const std::string& path) {
+        const SkinValues* skin = common_skin_values();
+        return skin ? skin->language_data_path(path) : std::string();
+    });
+    return file;
+}
+
+const corvel::XmlAttributesReader& campaign_xml()
+{
+    return process_campaign_file().table(levels_dir.value());
+}
+
+void rethrow_naming_campaign_file()
+{
+    const std::string where = " ('" + process_campaign_file().path() + "')";
+    try {
+        throw;
+    } catch (const std::domain_error& e) {
+        throw std::domain_error(e.what() + where);
+    } catch (const std::runtime_error& e) {
+        throw std::runtime_error(e.what() + where);
+    }
+}
+
+}  // namespace kovra::game::core

@@ -1,0 +1,91 @@
+#include "core/campaign_graph.h"
+
+#include "base/report.h"
+#include "base/xml_attributes_reader.h"
+#include "core/campaign_file.h"
+#include "core/campaign_graph_progress.h"
+#include "core/campaign_types.h"
+
+namespace kovra::game::core {
+
+bool ChapterGraphDescriptor::load(const corvel::XmlAttributesReader& table, const std::string& key)
+{
+    if (!ChapterDescriptor::load(table, key))
+        return false;
+    start_id = read_start_level_auto(table, key);
+    levels.clear();
+    for (int m = 0;; ++m) {
+        const std::string level_key = key + "/level" + std::to_string(m);
+        if (!table.exists(level_key + "/@level_button_id"))
+            break;
+        GraphLevelDescriptor level;
+        level.button_descriptor.level_button_id = table.value(level_key + "/@level_button_id");
+        read_level_actions(level.button_descriptor.actions, table, level_key);
+        for (int k = 0;; ++k) {
+            const std::string activation_key = level_key + "/@level_for_activation_" + std::to_string(k);
+            if (!table.exists(activation_key))
+                break;
+            level.levels_for_activation.push_back(table.get_int(activation_key, 0));
+        }
+        levels.push_back(std::move(level));
+    }
+    return true;
+}
+
+CampaignGraph::CampaignGraph()
+try : CampaignGraph(campaign_xml()) {
+} catch (...) {
+    rethrow_naming_campaign_file();
+}
+
+CampaignGraph::CampaignGraph(const corvel::XmlAttributesReader& table)
+    : CampaignBase(campaign_graph, table), m_chapters(read_chapters<ChapterGraphDescriptor>(table))
+{
+}
+
+CampaignGraph::~CampaignGraph() = default;
+
+std::unique_ptr<CampaignProgressBase> CampaignGraph::create_progress() const
+{
+    return std::make_unique<CampaignGraphProgress>();
+}
+
+std::vector<LevelId> CampaignGraph::levels_ids() const
+{
+    std::vector<LevelId> ids;
+    for (std::size_t c = 0; c < m_chapters.size(); ++c)
+        for (std::size_t l = 0; l < m_chapters[c].levels.size(); ++l)
+            ids.push_back(make_level_id(static_cast<int>(c), static_cast<int>(l)));
+    return ids;
+}
+
+const GraphLevelDescriptor* CampaignGraph::find_level(LevelId level_id) const
+{
+    const ChapterLevel v = parse_level_id2(level_id);
+    const auto chapter = static_cast<std::size_t>(v.chapter);  // a negative number is out of range
+    const auto level = static_cast<std::size_t>(v.level);
+    if (!(chapter < m_chapters.size() && level < m_chapters[chapter].levels_num())) {
+        report_expectation("chapter < chapters.size() && level < chapters[chapter].levels_num()");
+        return nullptr;
+    }
+    return &m_chapters[chapter].levels[level];
+}
+
+const LevelActions& CampaignGraph::level_actions(LevelId level_id) const
+{
+    const GraphLevelDescriptor* level = find_level(level_id);
+    return level ? level->button_descriptor.actions : empty_actions();
+}
+
+int CampaignGraph::chapter_index(LevelId level_id) const
+{
+    return parse_level_id2(level_id).chapter;
+}
+
+LevelId CampaignGraph::level_button_id(LevelId level_id) const
+{
+    const GraphLevelDescriptor* level = find_level(level_id);
+    return level ? LevelId(level->button_descriptor.level_button_id) : LevelId();
+}
+
+}  // namespace kovra::game::core

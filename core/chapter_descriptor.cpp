@@ -1,0 +1,23 @@
+#include "core/chapter_descriptor.h"
+
+#include "base/xml_attributes_reader.h"
+
+namespace kovra::game::core {
+
+bool ChapterDescriptor::load(const corvel::XmlAttributesReader& table, const std::string& key)
+{
+    const std::string background_key = key + "/@background";
+    if (!table.exists(background_key))
+        return false;
+    background = table.value(background_key);
+    animation_3d_path = table.value_or(key + "/@animation_3d_path", std::string());
+    return true;
+}
+
+LevelId ChapterDescriptor::read_start_level_auto(const corvel::XmlAttributesReader& table, const std::string& key) const
+{
+    const int level = table.get_int(key + "/@start_level_auto", -1);
+    return level < 0 ? LevelId() : make_level_id(static_cast<int>(index), level);
+}
+
+}  // namespace kovra::game::core

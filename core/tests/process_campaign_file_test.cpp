@@ -1,0 +1,54 @@
+// The only test that builds campaigns from the process's campaign file: it stays loaded for
+// the rest of the run.
+#include "core/campaign_file.h"
+#include "core/campaign_graph.h"
+#include "core/campaign_random_level.h"
+
+#include "base/config_store.h"
+#include "campaign_fixture.h"
+#include "platform/testing/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace kovra::game::core {
+namespace {
+
+template <class Campaign>
+std::string construction_error()
+{
+    try {
+        Campaign campaign;
+        return "";
+    } catch (const std::runtime_error& e) {
+        return e.what();
+    }
+}
+
+TEST(ProcessCampaignFile, ErrorsNameTheFileOfTheLanguageFolderThatWasRead)
+{
+    const platform::testing::TempDir folder;
+    const std::string levels = (folder / "levels").string();
+    corvel::application_config().set("levels/@dir", levels);
+    corvel::application_config().load_values();
+    testing::FakeSkin skin;
+    skin.language_path = [&](const std::string& path) {
+        return path == levels + "/campaign.xml" ? (folder / "de/levels/campaign.xml").string() : "";
+    };
+    const testing::SkinScope installed(skin);
+
+    EXPECT_EQ(construction_error<CampaignGraph>(), "Cannot open campaign file ('" + levels + "/campaign.xml')");
+
+    folder.write("levels/campaign.xml", "<k><campaign type=\"graph\"/></k>");
+    const std::string german = (folder / "de/levels/campaign.xml").string();
+    folder.write("de/levels/campaign.xml",
+                 "<k><campaign type=\"random_level\" num_fouls_for_level=\"2\"><chapter0 background=\"b\">"
+                 "<level0 level_button_id=\"l\"><action0 type=\"video\"/></level0></chapter0></campaign></k>");
+    EXPECT_EQ(construction_error<CampaignRandomLevel>(),
+              "Did not find type: video LevelAction::path = campaign/chapter0/level0/action0 ('" + german + "')");
+    EXPECT_EQ(campaign_xml().value("campaign/@type"), "random_level");
+}
+
+}  // namespace
+}  // namespace kovra::game::core
