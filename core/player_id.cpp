@@ -42,25 +42,4 @@ bool is_player_id(std::string_view id)
     return is_stored_player_id(id);
 }
 
-bool is_level_id(std::string_view id)
-{
-    int numbers = 0;
-    std::size_t at = 0;
-    for (;;) {
-        const std::size_t start = at;
-        while (at < id.size() && id[at] >= '0' && id[at] <= '9')
-            ++at;
-        if (at == start || at - start > 9)
-            return false;
-        ++numbers;
-        if (at == id.size())
-            return numbers >= 2 && numbers <= 3;
-        if (id[at] != ';' || numbers == 3)
-            return false;
-        ++at;
-        while (at < id.size() && id[at] == ' ')
-            ++at;
-    }
-}
-
 }  // namespace kovra::game::core

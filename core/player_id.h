@@ -23,8 +23,5 @@ inline constexpr char kPlayerIdDigits[] = "1234567890ABCDEF";
 [[nodiscard]] bool is_stored_player_id(std::string_view id);
 // An id as it names a folder: a stored id, optionally followed by "S".
 [[nodiscard]] bool is_player_id(std::string_view id);
-// A campaign level id: two or three decimal numbers joined by ";" (a blank may follow each
-// ";"), as the campaign description forms them.
-[[nodiscard]] bool is_level_id(std::string_view id);
 
 }  // namespace kovra::game::core

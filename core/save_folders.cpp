@@ -3,6 +3,7 @@
 #include "base/directories.h"
 #include "base/file_operations.h"
 #include "base/log.h"
+#include "core/level_id.h"
 #include "core/player_id.h"
 #include "platform/file_system.h"
 
@@ -30,7 +31,7 @@ std::string SaveFolders::player_folder(const std::string& player_id) const
 std::string SaveFolders::level_file_path(const std::string& player_id, const char* prefix,
                                          const std::string& level_id) const
 {
-    if (!is_level_id(level_id)) {
+    if (!is_valid_level_id(level_id)) {
         error_log << "Refused level id \"" << level_id << "\": it names no save" << std::endl;
         return {};
     }

@@ -62,22 +62,5 @@ TEST(PlayerId, OnlyTheTableAndOneTrailingSAreAccepted)
     }
 }
 
-TEST(PlayerId, LevelIdsAreTwoOrThreeNumbersJoinedBySemicolons)
-{
-    const struct {
-        const char* id;
-        bool good;
-    } cases[] = {
-        {"0;0", true},      {"2;15", true},     {"1;2;3", true},  {"1; 2", true},   {"1; 2; 3", true},
-        {"0", false},       {"", false},        {"1;", false},    {";1", false},    {"1;2;3;4", false},
-        {"1;2/..", false},  {"../1;2", false},  {"1 ;2", false},  {"1;-2", false},  {"a;b", false},
-        {"1;2\\x", false},  {"1;2 ", false},    {"1234567890;1", false},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.id);
-        EXPECT_EQ(is_level_id(c.id), c.good);
-    }
-}
-
 }  // namespace
 }  // namespace kovra::game::core
