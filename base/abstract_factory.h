@@ -68,6 +68,7 @@ class FactoryExc : public Exception {
 public:
     explicit FactoryExc(std::string name, int code = 0) : m_name(std::move(name)), m_code(code) {}
     const std::string& name() const { return m_name; }
+    int code() const { return m_code; }
 
 protected:
     void fill_default_message(char* buffer) const noexcept override;

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace kovra::io {
 
@@ -186,25 +187,31 @@ void IStream::drop_registry_for_header()
 {
     m_legacy = false;
     own_registry(nullptr);
+    m_entries.clear();
+    m_last_made = LastMade{};
 }
 
 void IStream::begin_legacy()
 {
     m_legacy = true;
     own_registry(std::make_unique<Registry1>());
+    m_entries.clear();
+    m_last_made = LastMade{};
 }
 
 void IStream::reset()
 {
     Stream::reset();
     release_counting_blocks();
+    m_entries.clear();
+    m_last_made = LastMade{};
 }
 
-void IStream::keep_counting_block(PtrRefs* block, const void* object)
+bool IStream::keep_counting_block(PtrRefs* block, const void* object)
 {
     ++block->weak_count;
     m_counting_blocks.push_back(block);
-    m_handle_objects.insert(object);
+    return !object || m_handle_objects.insert(object).second;
 }
 
 void IStream::release_counting_blocks()
@@ -250,8 +257,28 @@ bool IStream::skip_body()
     return skip_bytes(length);
 }
 
+void IStream::discard_last_object(const void* identity)
+{
+    const LastMade last = std::exchange(m_last_made, LastMade{});
+    if (!last.object || dynamic_cast<const void*>(last.object) != identity || m_handle_objects.count(identity))
+        return;
+    // What its body registered may be owned by it: those identities stand for null too.
+    Registry& registry = default_registry();
+    for (std::size_t i = last.first_entry; i < m_entries.size(); ++i)
+        registry.register_object(nullptr, m_entries[i].id, m_entries[i].kind);
+    last.factory->delete_obj(last.made);
+}
+
+void IStream::remember(void* object, std::uint32_t id, EntryKind kind)
+{
+    default_registry().register_object(object, id, kind);
+    if (id != BasicRegistry::untracked_id)
+        m_entries.push_back(Entry{id, kind});
+}
+
 Object* IStream::read_object(AbstractFactory* given, ObjectCheck accepts)
 {
+    m_last_made = LastMade{};
     Registry& registry = default_registry();
     ReadReference ref;
     ref.factory = given;
@@ -300,12 +327,16 @@ Object* IStream::read_object(AbstractFactory* given, ObjectCheck accepts)
         return nullptr;
     }
 
-    registry.register_object(object, ref.id, EntryKind::object);  // its body may refer to it
+    const std::size_t first_entry = m_entries.size();
+    remember(object, ref.id, EntryKind::object);  // its body may refer to it
     try {
         object->load(*this);
     } catch (...) {
         try {
             registry.forget_object(ref.id);
+            // What its body registered may be owned by it and go with it.
+            for (std::size_t i = first_entry + 1; i < m_entries.size(); ++i)
+                registry.register_object(nullptr, m_entries[i].id, m_entries[i].kind);
         } catch (...) {
         }
         // A handle made while loading owns it now; destroying it here would destroy it twice.
@@ -321,9 +352,16 @@ Object* IStream::read_object(AbstractFactory* given, ObjectCheck accepts)
                              << (end - start > static_cast<std::int64_t>(length) ? "loaded more than must"
                                                                                  : "loaded less than must")
                              << std::endl;
-            set_state(bad | failed);
+            m_last_made = LastMade{object, made, factory, first_entry};
+            try {
+                set_state(bad | failed);
+            } catch (...) {
+                discard_last_object(dynamic_cast<const void*>(object));  // nobody else has it yet
+                throw;
+            }
         }
     }
+    m_last_made = LastMade{object, made, factory, first_entry};
     return object;
 }
 
@@ -376,7 +414,7 @@ void* IStream::read_block(AbstractFactory* factory)
         give_back();
         throw;
     }
-    registry.register_object(memory, ref.id, kind);
+    remember(memory, ref.id, kind);
     return memory;
 }
 

@@ -4,6 +4,7 @@
 // comes short sets end of data and failed, which throws when the exception mask asks for it.
 
 #include "base/io/object.h"
+#include "base/io/registry.h"
 #include "base/io/stream.h"
 
 #include <cstddef>
@@ -58,8 +59,13 @@ public:
     T* read_object(AbstractFactory* factory = nullptr)
     {
         static_assert(std::is_base_of_v<Object, T>, "objects in streams derive from kovra::io::Object");
-        Object* object = read_object(factory, [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; });
-        return dynamic_cast<T*>(object);
+        if constexpr (std::is_same_v<T, Object>) {
+            return read_object(factory, nullptr);
+        } else {
+            Object* object =
+                read_object(factory, [](const Object& o) { return dynamic_cast<const T*>(&o) != nullptr; });
+            return dynamic_cast<T*>(object);
+        }
     }
     // A raw block: memory made by the factory (exactly its object_size bytes) or, without
     // one, from kovra::Allocator (the caller frees it with kovra::Allocator::deallocate).
@@ -68,8 +74,15 @@ public:
     // Identities start over; counting blocks the stream made are let go.
     void reset() override;
     // A counting block made while reading a handle: kept (one weak count) until the stream
-    // is reset or ends, and its object is no longer the stream's to destroy.
-    void keep_counting_block(PtrRefs* block, const void* object);
+    // is reset or ends, and its object is no longer the stream's to destroy. False when the
+    // object has a counting block already: a damaged stream, the new block must own nothing.
+    bool keep_counting_block(PtrRefs* block, const void* object);
+
+    // A reference that cannot stand for what the caller reads: logged, "object lost".
+    void refuse_reference(const char* what);
+    // Destroys the object the last read_object made, when it is the given one and no handle
+    // owns it; its identity then stands for null. For readers that refuse what they read.
+    void discard_last_object(const void* identity);
 
     // The buffer's input position, or -1 without buffer or on a failed stream.
     std::int64_t tellg();
@@ -96,11 +109,22 @@ private:
     // Passes over a body whose factory is missing; false (logged, failed) when it cannot.
     bool skip_body();
     bool skip_bytes(std::uint32_t length);
-    // A reference that cannot stand for what the caller reads: logged, "object lost".
-    void refuse_reference(const char* what);
 
     std::uint32_t m_header_size = 0;
     bool m_legacy = false;
+    void remember(void* object, std::uint32_t id, EntryKind kind);
+
+    struct LastMade {
+        Object* object = nullptr;
+        void* made = nullptr;
+        AbstractFactory* factory = nullptr;
+        std::size_t first_entry = 0;  // its own entry in m_entries, then those of its body
+    } m_last_made;
+    struct Entry {
+        std::uint32_t id;
+        EntryKind kind;
+    };
+    std::vector<Entry> m_entries;  // identities in the order they were registered
     std::vector<PtrRefs*> m_counting_blocks;
     std::unordered_set<const void*> m_handle_objects;
 };

@@ -1,6 +1,8 @@
 #include "base/io/ostream.h"
 
 #include "base/abstract_factory.h"
+#include "base/exception.h"
+#include "base/log.h"
 #include "base/io/registry.h"
 #include "base/io/stream_header.h"
 
@@ -82,6 +84,9 @@ void OStream::save_body(const Object& object)
 void OStream::write_object(const Object* object, bool untracked)
 {
     const std::string* name = object ? AbstractFactory::registered_name(typeid(*object)) : nullptr;
+    if (object && !name)
+        kovra::error_log << "Object: " << readable_type_name(typeid(*object)) << " - no factory registered"
+                         << std::endl;
     write_object(object, name ? name->c_str() : "", untracked);
 }
 
