@@ -7,6 +7,7 @@
 #include "base/io/ostream.h"
 #include "base/log.h"
 #include "base/replace_file.h"
+#include "platform/file_system.h"
 #include "platform/last_error.h"
 
 #include <cerrno>
@@ -33,6 +34,10 @@ bool write_player_file(const std::string& path, const std::function<void(io::OSt
         out.set_name(path);
         out.set_exceptions(io::Stream::default_exceptions);
         out.write_header();
+        // FIXME: the stream drops its shared-owner table when it makes its registry, which
+        // the first object written would do after write_shared took a counting block from
+        // that table; making the registry first keeps the block alive.
+        out.default_registry();
         write_body(out);
         if (!out.is_usable())
             out.throw_failure_();
@@ -55,6 +60,10 @@ PlayerFileLoad read_player_file(const std::string& path, const std::function<voi
 {
     if (!file_exists(path))
         return PlayerFileLoad::missing;
+    if (platform::is_directory(path)) {  // nothing of ours to keep aside
+        error_log << "Cannot load \"" << path << "\": a folder stands there" << std::endl;
+        return PlayerFileLoad::damaged;
+    }
     std::string why;
     try {
         io::IFStream in(path.c_str(), 0, io::Stream::default_exceptions);

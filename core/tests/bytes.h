@@ -44,6 +44,11 @@ struct Bytes {
     }
     // The stream header of a file written by the system.
     Bytes& header() { return raw("kovra::io::Stream").u32(2); }
+    // A factory reference: a name's first use in the stream, or its id afterwards.
+    Bytes& new_name(std::string_view name) { return u32(0).text(name); }
+    // The counting block of a counted handle written for the first time: its identity, the
+    // type text "long" (new or by id), 4 bytes of count 0.
+    Bytes& new_block(std::uint32_t id, const Bytes& type_ref) { return u32(id).raw(type_ref.data).u32(4).u32(0); }
 };
 
 inline std::string contents(const io::MemBuf& buffer)
