@@ -85,7 +85,7 @@ void CampaignProgressBase::load(io::IStream& in)
             std::string name;
             std::uint32_t count = 0;
             io::read_progress_item(i, name, count);
-            return logic::ProgressItem{LevelId(name), count};
+            return logic::ProgressItem{logic::PooledName(name), count};
         },
         stored_item_min_size);
     io::read_u32(in, m_counter);
@@ -185,7 +185,7 @@ void CampaignProgressBase::add_time(float seconds)
         level_info(m_level_id_curr).time += seconds;
 }
 
-void CampaignProgressBase::add_item(std::uint32_t, LevelId name)
+void CampaignProgressBase::add_item(std::uint32_t, logic::PooledName name)
 {
     for (auto& item : m_items) {
         if (item.name == name) {
@@ -196,7 +196,7 @@ void CampaignProgressBase::add_item(std::uint32_t, LevelId name)
     m_items.push_back({name, 1});
 }
 
-bool CampaignProgressBase::remove_item(std::uint32_t, LevelId name)
+bool CampaignProgressBase::remove_item(std::uint32_t, logic::PooledName name)
 {
     const auto found = std::find_if(m_items.begin(), m_items.end(), [&](const auto& item) { return item.name == name; });
     if (found == m_items.end())

@@ -73,8 +73,8 @@ public:
 
     // CampaignProgressData. Counters stop at 0 (and at the top) instead of wrapping.
     [[nodiscard]] const std::vector<logic::ProgressItem>& items(std::uint32_t) const override { return m_items; }
-    void add_item(std::uint32_t, LevelId name) override;
-    bool remove_item(std::uint32_t, LevelId name) override;
+    void add_item(std::uint32_t, logic::PooledName name) override;
+    bool remove_item(std::uint32_t, logic::PooledName name) override;
     [[nodiscard]] std::uint32_t counter(std::uint32_t) const override { return m_counter; }
     std::uint32_t add_counter(std::uint32_t, std::uint32_t n) override;
     std::uint32_t reduce_counter(std::uint32_t, std::uint32_t n) override;

@@ -10,8 +10,10 @@
 
 namespace kovra::game::logic {
 
+using PooledName = BasicStrDup<char, std::char_traits<char>>;
+
 struct ProgressItem {
-    BasicStrDup<char, std::char_traits<char>> name;
+    PooledName name;
     std::uint32_t count = 0;  // at least 1 while the entry exists
 
     friend bool operator==(const ProgressItem&, const ProgressItem&) = default;
@@ -25,9 +27,9 @@ public:
 
     // The first argument of the next nine is not used by the campaign progress.
     [[nodiscard]] virtual const std::vector<ProgressItem>& items(std::uint32_t) const = 0;
-    virtual void add_item(std::uint32_t, BasicStrDup<char, std::char_traits<char>> name) = 0;
+    virtual void add_item(std::uint32_t, PooledName name) = 0;
     // False when no item has the name.
-    virtual bool remove_item(std::uint32_t, BasicStrDup<char, std::char_traits<char>> name) = 0;
+    virtual bool remove_item(std::uint32_t, PooledName name) = 0;
     [[nodiscard]] virtual std::uint32_t counter(std::uint32_t) const = 0;
     virtual std::uint32_t add_counter(std::uint32_t, std::uint32_t n) = 0;
     virtual std::uint32_t reduce_counter(std::uint32_t, std::uint32_t n) = 0;
