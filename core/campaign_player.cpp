@@ -142,7 +142,7 @@ void CampaignPlayer::init_campaign(const CampaignBase* campaign)
     }
     m_remembered_texts.clear();
     if (m_progress)
-        m_progress->add_item(0, LevelId(std::string("torch")));
+        m_progress->add_item(0, logic::PooledName(std::string("torch")));
     m_trophies.clear();
     if (g_tutor_lessons_info_clear.value())
         m_tutor_lessons.clear();
