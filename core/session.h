@@ -70,8 +70,6 @@ public:
     void write_stats(io::OStream& out) const;
     void read_stats(io::IStream& in);
 
-    [[nodiscard]] Session_Impl_& impl() { return *m_impl; }
-
 protected:
     explicit Session(std::unique_ptr<Session_Impl_> impl);
 

@@ -52,6 +52,9 @@ public:
     [[nodiscard]] static bool has_campaign_player(const Profile& profile);
     static void set_campaign_player(Profile& profile, std::shared_ptr<CampaignPlayer> player);
 
+private:
+    friend class Session;
+
     Session* m_owner = nullptr;
     Profiles* m_profiles = nullptr;
     std::shared_ptr<Profile> m_profile;
