@@ -243,13 +243,14 @@ TEST(Session, AStoredIdThatWouldEscapeTheSavesIsRepairedAndNothingOutsideIsTouch
         stored = start.profiles.find("Mal")->property<CampaignPlayer>()->id();
     }
     // The id in the file is changed to one that climbs out of the autosave folder.
-    const std::string escape = "../../../../outside/victim/xxxxx";
+    // From "data/saves/autosave" it names "outside/victim/xxxxxxxx" in the home.
+    const std::string escape = "../../../outside/victim/xxxxxxxx";
     ASSERT_EQ(escape.size(), stored.size());
     std::string file = read_file(home / "data/saves/profiles.dat");
     ASSERT_NE(file.find(stored), std::string::npos);
     file.replace(file.find(stored), stored.size(), escape);
     write_file((home / "data/saves/profiles.dat").string(), file);
-    write_file((home / "outside/victim/xxxxx/keep").string(), "keep");
+    write_file((home / "outside/victim/xxxxxxxx/keep").string(), "keep");
     write_file((home / "data/saves/autosave/keep").string(), "keep");
     write_file((home / "data/saves/stats.dat").string(), "stats");
 
