@@ -1,0 +1,31 @@
+#include "core/skin_attributes.h"
+
+namespace kovra::game::core {
+namespace {
+
+const SkinAttributes* g_main_skin = nullptr;
+const SkinAttributes* g_common_skin = nullptr;
+
+}  // namespace
+
+const SkinAttributes* main_skin_attributes()
+{
+    return g_main_skin;
+}
+
+const SkinAttributes* common_skin_attributes()
+{
+    return g_common_skin;
+}
+
+void set_main_skin_attributes(const SkinAttributes* skin)
+{
+    g_main_skin = skin;
+}
+
+void set_common_skin_attributes(const SkinAttributes* skin)
+{
+    g_common_skin = skin;
+}
+
+}  // namespace kovra::game::core
