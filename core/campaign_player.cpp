@@ -134,11 +134,8 @@ void CampaignPlayer::init_campaign(const CampaignBase* campaign)
     if (m_progress) {
         m_progress->bind_campaign(campaign, m_game_actions);
         m_progress->init(campaign);
-        // FIXME: the progress offers no way to be given a completed-actions list, so a skin
-        // that asks to keep them cannot be followed yet; said in the log instead of dropped quietly.
-        if (!clear && !keep.empty())
-            warning_log << "The new campaign could not keep the " << keep.size()
-                        << " level actions already completed" << std::endl;
+        if (!clear)
+            m_progress->set_completed_actions(std::move(keep));
     }
     m_remembered_texts.clear();
     if (m_progress)

@@ -13,6 +13,7 @@
 #include "core/level_info.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace kovra::game::core {
@@ -70,6 +71,8 @@ public:
 
     [[nodiscard]] float total_time() const { return m_total_time; }
     [[nodiscard]] const std::vector<CompletedAction>& completed_actions() const { return m_completed_actions; }
+    // A new campaign may start with the actions an earlier one completed (as the skin says).
+    void set_completed_actions(std::vector<CompletedAction> actions) { m_completed_actions = std::move(actions); }
 
     // CampaignProgressData. Counters stop at 0 (and at the top) instead of wrapping.
     [[nodiscard]] const std::vector<logic::ProgressItem>& items(std::uint32_t) const override { return m_items; }

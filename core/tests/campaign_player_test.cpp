@@ -269,8 +269,16 @@ TEST(CampaignPlayer, NewCampaignClearsCompletedActionsUnlessTheSkinSaysNot)
     player.init_campaign(&graph);
     testing::play_level(*player.progress(), graph, LevelId(std::string("0;0")));
     ASSERT_FALSE(player.progress()->completed_actions().empty());
+    const std::vector<CompletedAction> completed = player.progress()->completed_actions();
     player.init_campaign(&graph);
     EXPECT_TRUE(player.progress()->completed_actions().empty());
+
+    testing::FakeSkinAttributes common;
+    common.values = {{"menu/CampaignProgress/@clear_completed_levels_actions_when_new_campaign", "false"}};
+    const testing::SkinAttributesScope skins(nullptr, &common);
+    testing::play_level(*player.progress(), graph, LevelId(std::string("0;0")));
+    player.init_campaign(&graph);
+    EXPECT_EQ(player.progress()->completed_actions(), completed);
 }
 
 TEST(CampaignPlayer, MissingRegistryIsReported)
