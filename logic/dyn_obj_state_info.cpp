@@ -4,11 +4,6 @@
 
 namespace kovra::game::logic {
 
-// version, name length, the position without its name (version 0), separate_window, the
-// movement's version and three empty list counts.
-const std::size_t DynObjStateInfo::min_stored_size =
-    1 + 4 + (1 + 4 + 4 + 4 + 4 + 4 + 1 + 2 * PositionDrawingParams::record_size) + 1 + (1 + 3 * 4);
-
 void DynObjStateInfo::write(io::OStream& out) const
 {
     io::write_pod<1>(out, current_version);

@@ -19,9 +19,12 @@ namespace kovra::game::logic {
 
 struct DynObjStateInfo {
     static constexpr std::uint8_t current_version = 1;
-    // The fewest bytes a stored state takes (a version-0 record without names or movement
-    // points), to check a stored count of states against the bytes left.
-    static const std::size_t min_stored_size;
+    // The fewest bytes a stored state takes, to check a stored count of states against the
+    // bytes left: a version-0 record without names or movement points, whose position and
+    // drawing records are of their oldest versions too.
+    static constexpr std::size_t oldest_drawing_params_size = 1 + 7 * 4 + 1 + 3 * 4 + 4 * 8;
+    static constexpr std::size_t oldest_position_size = 1 + 4 + 4 + 4 + 4 + 4 + 1 + 2 * oldest_drawing_params_size;
+    static constexpr std::size_t min_stored_size = 1 + 4 + oldest_position_size + 1 + (1 + 3 * 4);
 
     // u8 version 1, obj_name, position, separate_window, movement, place_id. A version-0
     // record has no place id and reads as bound to none (-1).

@@ -85,7 +85,8 @@ TEST(DynObjStateInfo, DefaultRoundTripAndEmptyNameAsLengthZero)
     EXPECT_EQ(s.place_id, -1);
     const std::string bytes = bytes_of(s);
     EXPECT_EQ(bytes.substr(0, 5), testing::Bytes().u8(1).u32(0).str());
-    EXPECT_EQ(bytes.size(), DynObjStateInfo::min_stored_size + 4 /* position name */ + 4 /* place id */);
+    // version, name, position (with its name), separate_window, movement, place id
+    EXPECT_EQ(bytes.size(), 1 + 4 + (22 + 2 * PositionDrawingParams::record_size + 4) + 1 + 13 + 4);
     EXPECT_EQ(read_back<DynObjStateInfo>(bytes), s);
 }
 
@@ -173,6 +174,33 @@ TEST(DynObjInfo, EscapedStateCountIsAccepted)
     bool ok = false;
     EXPECT_EQ(read_back<DynObjInfo>(bytes, &ok), info);
     EXPECT_TRUE(ok);
+}
+
+TEST(DynObjInfo, StatesOfTheOldestFormPassTheCountCheck)
+{
+    // Each record of its oldest version and without names or points: the smallest a state can be.
+    testing::Bytes drawing;
+    drawing.u8(0);
+    for (int i = 0; i < 7; ++i)
+        drawing.f32(i == 6 ? 1.0f : 0.0f);  // ... angle, scale
+    drawing.u8(0).i32(0).i32(0).i32(0);
+    for (int i = 0; i < 8; ++i)
+        drawing.f32(0);
+    testing::Bytes oldest_state;
+    oldest_state.u8(0).u32(0);
+    oldest_state.u8(0).u32(0).i32(-1).f32(1).f32(2).u32(3).u8(1).text(drawing.str()).text(drawing.str());
+    oldest_state.u8(0).u8(0).u32(0).u32(0).u32(0);
+    ASSERT_EQ(oldest_state.size(), DynObjStateInfo::min_stored_size);
+
+    testing::Bytes info;
+    info.u8(0).u32(0).u32(0).u32(2).text(oldest_state.str()).text(oldest_state.str());
+    info.u8(0).u32(0).u32(0).u32(0);
+    bool ok = false;
+    const DynObjInfo read = read_back<DynObjInfo>(info.str(), &ok);
+    EXPECT_TRUE(ok);
+    ASSERT_EQ(read.states.size(), 2u);
+    EXPECT_EQ(read.states[1].place_id, -1);
+    EXPECT_EQ(read.states[1].position.level(), 3u);
 }
 
 TEST(DynObjInfo, DamagedRecordsFailWithoutAllocatingWhatTheyClaim)
