@@ -4,6 +4,7 @@
 // Plain pointers name objects that live at least as long as the synchronous send.
 
 #include "logic/game_action.h"
+#include "logic/position.h"
 
 #include <cstdint>
 #include <functional>
@@ -25,6 +26,18 @@ class GameActionData_Value : public GameActionData {
 public:
     explicit GameActionData_Value(T value) : value(std::move(value)) {}
     T value;
+};
+
+// 3: an animated object starts the animation of one of its data entries, at the object's position.
+class GameActionAnimation : public GameActionData {
+public:
+    GameActionAnimation(std::string file_name, Position position, float animation_time)
+        : file_name(std::move(file_name)), position(std::move(position)), animation_time(animation_time)
+    {
+    }
+    std::string file_name;     // the entry's "/animation/@file_name"
+    Position position;
+    float animation_time = 0;  // the entry's "/@animation_time"
 };
 
 // 4: a light source was switched by a click.

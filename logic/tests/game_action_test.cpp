@@ -74,6 +74,31 @@ TEST(GameActionPayloads, ListenersAnswerThroughThePayload)
     EXPECT_EQ(bonus->prize, 300);
 }
 
+TEST(GameActionPayloads, AnimationCarriesItsEntryAndACopyOfThePosition)
+{
+    GamePacketSender sender;
+    GamePacketClient play_screen(&sender);
+    std::string played;
+    Position where;
+    float seconds = 0;
+    play_screen.subscribe(3, [&](GameAction& a) {
+        const auto data = a.data<GameActionAnimation>();
+        ASSERT_TRUE(data);
+        played = data->file_name;
+        where = data->position;
+        seconds = data->animation_time;
+    });
+    Position object_position(0, 2, {30, 40}, 5, 1);
+    object_position.set_presentation_name("clock");
+    GameAction action(3, std::make_shared<GameActionAnimation>("anim/clock.a3d", object_position, 2.5f));
+    object_position.set_level(9);  // the object moves on; the payload keeps where it started
+    sender.send(action);
+    EXPECT_EQ(played, "anim/clock.a3d");
+    EXPECT_EQ(where.level(), 5u);
+    EXPECT_EQ(where.presentation_name(), "clock");
+    EXPECT_EQ(seconds, 2.5f);
+}
+
 TEST(GameActionPayloads, RegistryRequestWithoutPlayScreenComesBackEmpty)
 {
     GamePacketSender sender;
