@@ -55,8 +55,12 @@ bool parse_config_text(std::string_view text, unsigned int& value)
 
 bool parse_config_text(std::string_view text, float& value)
 {
-    if (!text.empty() && text.front() == '+')
+    // One sign at most: "+-1" and "-+1" are not numbers to the stream either.
+    if (!text.empty() && text.front() == '+') {
         text.remove_prefix(1);
+        if (!text.empty() && text.front() == '-')
+            return false;
+    }
     if (text.empty() || text.front() == '+' || (text.size() > 1 && text[0] == '-' && text[1] == '+'))
         return false;
     float parsed = 0;

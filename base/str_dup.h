@@ -38,9 +38,10 @@ private:
     {
         if (text.empty())
             return nullptr;
-        static std::mutex lock;
-        static std::set<String, std::less<>>* texts = new std::set<String, std::less<>>;  // never freed
-        const std::lock_guard<std::mutex> guard(lock);
+        // Never freed, the lock included: handles may still be made while globals are destroyed.
+        static std::mutex* lock = new std::mutex;
+        static std::set<String, std::less<>>* texts = new std::set<String, std::less<>>;
+        const std::lock_guard<std::mutex> guard(*lock);
         auto found = texts->find(text);
         if (found == texts->end())
             found = texts->emplace(text).first;

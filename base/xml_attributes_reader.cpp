@@ -46,14 +46,14 @@ std::string number_path(const std::string& path, Counters& counters)
 }
 
 // Numbering restarts inside each new parent: drop the counters below the closed element.
+// Only whole path steps count: closing "r/g" must not restart the list "r/g." beside it,
+// whose next entry would then overwrite its first.
 void forget_nested_counters(const std::string& closed, Counters& counters)
 {
     if (closed.empty())
         return;
-    std::erase_if(counters, [&](const auto& counter) {
-        const std::size_t at = counter.first.find(closed);
-        return at != std::string::npos && at + closed.size() < counter.first.size();
-    });
+    const std::string below = closed + "/";
+    std::erase_if(counters, [&](const auto& counter) { return counter.first.starts_with(below); });
 }
 }  // namespace
 

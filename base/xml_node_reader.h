@@ -3,6 +3,7 @@
 // by paths ("a/b/c"), extended, and written back in the encoding it was read in (UTF-8 with
 // its mark for a UTF-8 file, otherwise windows-1251).
 
+#include "base/xml_char_reader.h"
 #include "base/xml_node.h"
 
 #include <string>
@@ -30,6 +31,13 @@ public:
     [[nodiscard]] const std::vector<NodePtr>& nodes() const { return m_nodes; }
     // 1 when the file was read as UTF-8 (and is written so), 0 otherwise.
     [[nodiscard]] int encoding() const { return m_encoding; }
+    // How the loaded file was decoded: an 8-bit file's values hold its bytes (codes 0..255),
+    // the others hold Unicode. Callers turning values into 8-bit text need to know which.
+    [[nodiscard]] Tulo::XMLEncoding source_encoding() const
+    {
+        return m_widened_bytes ? Tulo::XMLEncoding::EightBit
+                               : m_encoding == 1 ? Tulo::XMLEncoding::Utf8 : Tulo::XMLEncoding::Utf16;
+    }
 private:
     [[nodiscard]] std::string document_text() const;
 

@@ -29,7 +29,7 @@ public:
     int seek(kovra::PakFile*, std::int64_t offset, int origin) override
     {
         const auto end = static_cast<std::int64_t>(size);
-        const std::int64_t pos = origin == 0 ? offset : origin == 1 ? static_cast<std::int64_t>(m_pos) + offset : end - offset;
+        const std::int64_t pos = origin == 0 ? offset : origin == 1 ? static_cast<std::int64_t>(m_pos) + offset : end + offset;
         m_pos = static_cast<std::size_t>(std::clamp<std::int64_t>(pos, 0, end));
         return 0;
     }

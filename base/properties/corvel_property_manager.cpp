@@ -139,11 +139,7 @@ void CorvelPropertyManager::load(const std::string& file_name)
     xml::XmlNodeReader reader;
     if (!reader.load(file_name))
         return;
-    // The reader does not say whether an unmarked file was 8-bit or UTF-16; taking codes up to
-    // 255 as the file's own bytes is right for the 8-bit files this program writes, and UTF-16
-    // text outside Latin-1 converts the same either way.
-    const Tulo::XMLEncoding source = reader.encoding() == 1 ? Tulo::XMLEncoding::Utf8 : Tulo::XMLEncoding::EightBit;
-    LayoutLoader loader(*this, source);
+    LayoutLoader loader(*this, reader.source_encoding());
     for (const xml::NodePtr& node : reader.nodes())
         if (node)
             loader.walk(*node, {});

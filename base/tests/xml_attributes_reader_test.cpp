@@ -36,6 +36,8 @@ TEST(XmlAttributesReader, Keys)
         {"same path without mark overwrites", "<r><a x=\"1\" y=\"1\"/><a x=\"2\"/></r>", {"a/@x=2", "a/@y=1"}},
         {"deeper paths and entities", "<c type=\"graph\"><c><chapter0 bg=\"a &amp; b\"/></c></c>",
          {"c/@type=graph", "c/chapter0/@bg=a & b"}},
+        {"closing a namesake without the mark keeps the list's count",
+         "<r><g. k=\"1\"/><g x=\"1\"/><g. k=\"2\"/></r>", {"g.00001/@k=1", "g.00002/@k=2", "g/@x=1"}},
         {"a parse error keeps what came before", "<r><a x=\"1\"/><b></c><d y=\"2\"/></r>", {"a/@x=1"}},
     };
     for (const auto& c : cases) {

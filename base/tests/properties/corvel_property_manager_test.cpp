@@ -99,6 +99,23 @@ TEST(CorvelPropertyManager, LoadsOneSetPerElementWithAttributes)
     EXPECT_EQ(order.front()->name(), "a");
 }
 
+TEST(CorvelPropertyManager, UnicodeFilesConvertToTheCodePage)
+{
+    // "<a v="й é"/>" in UTF-16: é (U+00E9) has no Windows-1251 byte; taken as the byte E9 it
+    // would turn into й.
+    const std::u16string text = u"\uFEFF<a v=\"\u0439 \u00E9\"/>";
+    std::string bytes;
+    for (const char16_t unit : text) {
+        bytes += static_cast<char>(unit & 0xFF);
+        bytes += static_cast<char>(unit >> 8);
+    }
+    const TempDir dir;
+    CorvelPropertyManager m;
+    m.open(dir.write("utf16.xml", bytes).string());
+    ASSERT_NE(m.find("a"), nullptr);
+    EXPECT_EQ(m.find("a")->find_property("v")->value(), "\xE9 ?");
+}
+
 TEST(CorvelPropertyManager, MissingOrMalformedFilesGiveWhatCouldBeRead)
 {
     const TempDir dir;
