@@ -8,13 +8,9 @@
 
 namespace kovra {
 
-struct LogChannelGlobals {
-    static constexpr LogChannel make(int flags) { return LogChannel(LogChannel::DefaultStream{}, flags); }
-};
-
-constinit LogChannel error_log = LogChannelGlobals::make(LogChannel::error_flag);
-constinit LogChannel warning_log = LogChannelGlobals::make(LogChannel::warning_flag);
-constinit LogChannel info_log = LogChannelGlobals::make(LogChannel::info_flag);
+constinit LogChannel error_log{LogChannel::DefaultStream{}, LogChannel::error_flag};
+constinit LogChannel warning_log{LogChannel::DefaultStream{}, LogChannel::warning_flag};
+constinit LogChannel info_log{LogChannel::DefaultStream{}, LogChannel::info_flag};
 
 namespace {
 std::atomic<bool> g_settings_loaded{false};
@@ -40,7 +36,7 @@ void load_settings_once()
 }  // namespace
 
 LogChannel::LogChannel(const char* name, int flags, int level)
-    : m_stream_source(&default_log_stream), m_name(name ? name : ""), m_settings(&log_settings(m_name)),
+    : m_stream_source(&default_log_stream), m_name(std::make_unique<const std::string>(name ? name : "")), m_settings(&log_settings(*m_name)),
       m_category(category_from_flags(flags)), m_level(level)
 {
 }
@@ -48,6 +44,12 @@ LogChannel::LogChannel(const char* name, int flags, int level)
 LogChannel::LogChannel(LogStream* stream, int flags, int level)
     : m_stream(stream), m_category(category_from_flags(flags)), m_level(level)
 {
+}
+
+const std::string& LogChannel::no_name()
+{
+    static const std::string empty;
+    return empty;
 }
 
 bool LogChannel::is_enabled(int level) const
@@ -94,7 +96,7 @@ LogRecord LogChannel::record(int level) const
         std::lock_guard guard(log_lock());
         stream = fetch_stream();
     }
-    return open_record(stream, m_name.c_str(), level);
+    return open_record(stream, name().c_str(), level);
 }
 
 LogRecord LogChannel::record_as(const char* name, int level) const

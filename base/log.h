@@ -58,6 +58,11 @@ public:
     // An unnamed channel bound to a given stream (may be null: the channel then writes
     // nothing). It is judged by the "*" settings; the stream is not owned.
     LogChannel(LogStream* stream, int flags, int level = 0);
+    // An unnamed channel of the default log, built before any other initialiser runs
+    // (error_log, warning_log and info_log).
+    struct DefaultStream {};
+    constexpr LogChannel(DefaultStream, int flags)
+        : m_stream_source(&default_log_stream), m_category(category_from_flags(flags)) {}
     ~LogChannel() = default;
     LogChannel(const LogChannel&) = delete;
     LogChannel& operator=(const LogChannel&) = delete;
@@ -74,7 +79,7 @@ public:
     LogRecord operator<<(const std::string& text) const { return record(m_level) << text; }
     LogRecord operator<<(char c) const { return record(m_level) << c; }
 
-    const std::string& name() const { return m_name; }
+    const std::string& name() const { return m_name ? *m_name : no_name(); }
     int category() const { return m_category; }
     int level() const { return m_level; }
     // The stream the channel writes to; null until its first enabled record fetched it.
@@ -82,26 +87,22 @@ public:
 
 private:
     using StreamSource = LogStream* (*)();
-    struct DefaultStream {};
-    // The three unnamed channels of the default log, built before any other initialiser runs.
-    constexpr LogChannel(DefaultStream, int flags)
-        : m_stream_source(&default_log_stream), m_category(category_from_flags(flags)) {}
-
     static constexpr std::int32_t category_from_flags(int flags)
     {
         return (flags & 1) ? error : (flags & 2) ? warning : info;
     }
+    static const std::string& no_name();
     LogStream* fetch_stream() const;
     LogRecord open_record(LogStream* stream, const char* name, int level) const;
 
     mutable LogStream* m_stream = nullptr;
     StreamSource m_stream_source = nullptr;
-    std::string m_name;
+    // Held by pointer: the unnamed channels are constant-initialised, and not every compiler
+    // can build a std::string in a constant expression.
+    std::unique_ptr<const std::string> m_name;
     LogChannelSettings* m_settings = nullptr;
     std::int32_t m_category = info;
     std::int32_t m_level = 0;
-
-    friend struct LogChannelGlobals;
 };
 
 // The three unnamed channels of the default log.

@@ -198,7 +198,7 @@ void parse_log_settings(std::istream& in, LogSettingsRegistry& registry)
             } else if (n == LogChannelSettings::nothing_passes) {
                 settings.lower(mask, 0);
             } else {
-                // -n of the smallest 32-bit value does not fit; it means "nothing passes" too.
+                // -n of the smallest 32-bit value does not fit in 32 bits: take the largest.
                 settings.lower(mask, std::int32_t(std::min<std::int64_t>(-std::int64_t(n), 0x7fffffff)));
             }
             if (section == "*")

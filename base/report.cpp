@@ -11,6 +11,7 @@
 #include <sstream>
 #include <stdexcept>
 #include <typeinfo>
+#include <utility>
 
 namespace kovra {
 
@@ -58,14 +59,21 @@ std::vector<std::string> recent_log_lines(std::istream& log)
     constexpr std::size_t shown_lines = 9;
     constexpr std::size_t line_length = 258;
     std::deque<std::string> last;
-    std::string line;
-    while (std::getline(log, line)) {
-        if (line.size() > line_length)
-            line.resize(line_length);
+    const auto keep = [&](std::string line) {
         last.push_back(std::move(line));
         if (last.size() > shown_lines)
             last.pop_front();
+    };
+    // Character by character, so that a huge line costs no more memory than a short one.
+    std::string line;
+    for (char c; log.get(c);) {
+        if (c == '\n')
+            keep(std::exchange(line, std::string()));
+        else if (line.size() < line_length)
+            line += c;
     }
+    if (!line.empty())
+        keep(std::move(line));
     std::vector<std::string> lines;
     for (std::string& kept : last) {
         if (!kept.empty())

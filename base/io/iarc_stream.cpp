@@ -2,6 +2,7 @@
 
 #include "base/abstract_file.h"
 #include "base/io/file_buf.h"
+#include "base/profiler.h"
 
 namespace kovra::io {
 
@@ -13,6 +14,7 @@ ArcFormatsManager& ArcFormatsManager::instance()
 
 std::unique_ptr<StreamBufEx> ArcFormatsManager::open(const char* path)
 {
+    const ProfileScope scope("ArcFormatsManager::open");
     auto buffer = std::make_unique<FileBuf>(path, AbstractFile::in | AbstractFile::binary);
     if (!buffer->is_open())
         return nullptr;
