@@ -80,7 +80,9 @@ TEST(MovementData, LeadingNumberReadsLikeTheCLibrary)
         const char* text;
         double value;
     } cases[] = {{"12.5", 12.5},  {"  -3e2xyz", -300}, {"+.5", 0.5}, {"7abc", 7},    {"abc", 0},
-                 {"", 0},         {"0x1A", 26},        {"0x", 0},    {"- 3", 0},     {"\t4;5", 4}};
+                 {"", 0},         {"0x1A", 26},        {"0x", 0},    {"- 3", 0},     {"\t4;5", 4},
+                 // beyond a double: infinite when too large, 0 when too close to zero
+                 {"1e999", HUGE_VAL}, {"-1e999;2", -HUGE_VAL}, {"1e-999", 0}, {"0x1p99999", HUGE_VAL}};
     for (const auto& c : cases)
         EXPECT_EQ(leading_number(c.text), c.value) << '"' << c.text << '"';
     EXPECT_TRUE(std::isinf(leading_number("-inf")));
@@ -180,6 +182,57 @@ TEST(InterpolatorsManager, CopiesAreIndependent)
     EXPECT_EQ(b.time(), 1.0f);
     a = b;
     EXPECT_EQ(a.position(), b.position());
+}
+
+// The glide's movement record as the manager writes it.
+testing::Bytes& glide_movement_bytes(testing::Bytes& b)
+{
+    b.u8(0).u32(2).u8(0).f32(0).f32(0).f32(0).u8(0).f32(2).f32(100).f32(50);  // positions
+    b.u32(2).u8(0).f32(0).f32(0).u8(0).f32(2).f32(1);                         // angles
+    return b.u32(0);                                                           // alphas
+}
+
+TEST(InterpolatorsManager, WritesItsRecordByteForByte)
+{
+    InterpolatorsManager manager;
+    manager.set_movement(two_second_glide());
+    manager.update(0.5f);
+    testing::BytesOut out;
+    manager.write(out.stream());
+
+    testing::Bytes expected;
+    expected.u8(0);
+    glide_movement_bytes(expected);
+    expected.f32(manager.position().x()).f32(manager.position().y()).f32(manager.angle()).f32(0);
+    expected.u8(0).f32(0).f32(2);  // the span
+    expected.f32(0.5f);            // the clock
+    EXPECT_EQ(out.bytes(), expected.str());
+}
+
+TEST(InterpolatorsManager, ReadValuesStandUntilTheNextEvaluation)
+{
+    testing::Bytes b;
+    b.u8(3);  // version bytes are not checked
+    glide_movement_bytes(b);
+    b.f32(5).f32(6).f32(7).f32(8).u8(0).f32(0).f32(2).f32(1);
+
+    testing::BytesIn in(b.str());
+    InterpolatorsManager read;
+    read.read(in.stream());
+    ASSERT_TRUE(in.stream());
+    EXPECT_EQ(read.position(), Vector2f(5, 6));  // not re-evaluated at time 1
+    EXPECT_EQ(read.angle(), 7.0f);
+    EXPECT_EQ(read.alpha(), 8.0f);
+    EXPECT_EQ(read.time(), 1.0f);
+    EXPECT_FALSE(read.positions_empty());
+    EXPECT_FALSE(read.angles_empty());
+    EXPECT_TRUE(read.alphas_empty());
+    EXPECT_FALSE(read.is_finished());
+
+    read.update(1.0f);  // time 2: the curves rebuilt from the movement give the end values
+    EXPECT_EQ(read.position(), Vector2f(100, 50));
+    EXPECT_EQ(read.angle(), 1.0f);
+    EXPECT_EQ(read.alpha(), 8.0f);  // no alpha curve: kept
 }
 
 TEST(InterpolatorsManager, RecordRoundTripKeepsValuesAndCurves)

@@ -4,6 +4,7 @@
 #include "base/math/line2.h"
 #include "base/math/vector2.h"
 #include "logic/tests/byte_streams.h"
+#include "logic/tests/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -90,6 +91,17 @@ TEST(PositionDrawingParams, SetScaleScalesAroundTheAnchor)
     EXPECT_EQ(p, before);
     EXPECT_TRUE(p.set_scale(0.5f));
     expect_corners(p, square(32));
+}
+
+TEST(PositionDrawingParams, SetScaleWritesTheNewValueToTheLog)
+{
+    testing::LogCapture log;
+    PositionDrawingParams p;
+    EXPECT_TRUE(p.set_scale(2.5f));
+    EXPECT_TRUE(p.set_scale(2.5f));  // unchanged: no line
+    EXPECT_FALSE(p.set_scale(0.001f));  // refused, but the line is written first
+    EXPECT_EQ(log.count("set_scale(2.5)\n"), 1) << log.text();
+    EXPECT_EQ(log.count("set_scale(0.001)\n"), 1) << log.text();
 }
 
 TEST(PositionDrawingParams, SetScaleTooSmallIsRefusedWithNothingChanged)

@@ -41,6 +41,18 @@ TEST(Position, RecordRoundTrip)
         head.u8(1).u32(p.window()).i32(p.plane()).f32(p.point().x()).f32(p.point().y()).u32(p.level()).u8(p.flag());
         ASSERT_EQ(out.bytes().size(), head.size() + 2 * PositionDrawingParams::record_size + 4 + p.presentation_name().size());
         EXPECT_EQ(out.bytes().substr(0, head.size()), head.str());
+        // Then the two drawing records in order and the name as a counted text.
+        std::string rest;
+        for (int i : {0, 1}) {
+            testing::BytesOut params;
+            p.drawing_params(i).write(params.stream());
+            rest += params.bytes();
+        }
+        rest += testing::Bytes()
+                    .u32(static_cast<std::uint32_t>(p.presentation_name().size()))
+                    .text(p.presentation_name())
+                    .str();
+        EXPECT_EQ(out.bytes().substr(head.size()), rest);
 
         testing::BytesIn in(out.bytes());
         Position read;
