@@ -8,6 +8,7 @@
 #include "base/report.h"
 #include "core/campaign_base.h"
 #include "core/campaign_progress_base.h"
+#include "core/player_file.h"
 #include "core/player_id.h"
 #include "core/skin_attributes.h"
 
@@ -258,6 +259,12 @@ void CampaignPlayer::load(io::IStream& in)
     m_stats.read(in);
     read_stats_table(in, m_named_stats);
     read_value(in, m_mode);
+    if (in && m_mode >= m_mode_stats.size()) {
+        // The mode picks one of the two per-mode records: any other value is damage.
+        const std::uint32_t mode = m_mode;
+        m_mode = 0;
+        throw_damaged("campaign player of game mode " + std::to_string(mode));
+    }
     read_value(in, m_mode_choice);
     for (auto& group : m_block_a)
         for (std::uint32_t& value : group)

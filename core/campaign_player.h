@@ -62,7 +62,8 @@ public:
 
     void save(io::OStream& out) const override;
     // Reads any version up to the current one. A stored id that is not 32 characters of the
-    // id table is replaced by a fresh id (logged), so that it never names a foreign folder.
+    // id table is replaced by a fresh id (logged), so that it never names a foreign folder;
+    // a game mode other than 0 or 1 throws, as damage.
     void load(io::IStream& in) override;
 
     // The id, followed by "S" when the mode is not 0; the id is made on first request.

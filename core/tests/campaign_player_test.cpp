@@ -6,8 +6,12 @@
 #include "core/player_id.h"
 #include "core/skin_attributes.h"
 
+#include "core/profiles.h"
+#include "platform/testing/temp_dir.h"
+
 #include "bytes.h"
 #include "campaign_fixture.h"
+#include "damage.h"
 #include "fake_skin_attributes.h"
 #include "log_capture.h"
 
@@ -177,10 +181,32 @@ TEST(CampaignPlayer, CountsThatAdmitNoEscapeWord)
     EXPECT_TRUE(loaded.remembered_texts().empty());
 }
 
+TEST(CampaignPlayer, AGameModeOtherThanZeroOrOneIsDamage)
+{
+    // The mode picks one of the two per-mode records, so no other value may come in.
+    const CampaignPlayer player = filled_player();
+    const std::string mode_and_choice = Bytes().u32(1).u8(1).data;
+    for (const std::uint32_t mode : {0u, 2u, 0xFFFFFFFFu}) {
+        SCOPED_TRACE(mode);
+        std::string bytes = saved(player);
+        const auto at = bytes.find(mode_and_choice + Bytes().u32(0).u32(7).data);  // before block A
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at, 4, Bytes().u32(mode).data);
+        CampaignPlayer loaded;
+        if (mode == 0) {
+            EXPECT_TRUE(load(loaded, bytes));
+            EXPECT_EQ(loaded.mode(), 0u);
+        } else {
+            EXPECT_THROW(load(loaded, bytes), std::exception);
+            EXPECT_EQ(loaded.mode(), 0u);
+        }
+    }
+}
+
 TEST(CampaignPlayer, StoredIdThatWouldNameAForeignFolderIsReplaced)
 {
     const CampaignPlayer player = filled_player();
-    for (const std::string bad : {std::string("../../../../../../../../outside1"), std::string(31, 'A') + "/", std::string(32, 'a'),
+    for (const std::string& bad : {std::string("../../../../../../../../outside1"), std::string(31, 'A') + "/", std::string(32, 'a'),
                                   std::string(33, 'A'), std::string(32, 'A') + "S"}) {
         SCOPED_TRACE(bad);
         std::string bytes = saved(player);
@@ -310,6 +336,38 @@ TEST(CampaignPlayer, ProgressTravelsAsACountedHandle)
     // The counting block's four bytes mean nothing to a reader (it counts the handles it
     // reads); everything else reads and writes the same.
     EXPECT_EQ(without_counting_block(saved(loaded)), without_counting_block(bytes));
+}
+
+TEST(CampaignPlayer, ProfilesFileOfAPlayerSurvivesEveryCutAndFlippedByte)
+{
+    // The real profiles file: a player with every stored field set and a progress that has
+    // played a level.
+    const auto graph = CampaignGraph(testing::fixture_table("graph_campaign.xml"));
+    testing::RecordingPoster poster;
+    const platform::testing::TempDir home;
+    const std::string path = (home / "saves" / "profiles.dat").string();
+    {
+        Profiles store;
+        store.load(path);
+        auto player = std::make_shared<CampaignPlayer>(filled_player());
+        player->set_game_actions(&poster);
+        player->init_campaign(&graph);
+        testing::play_level(*player->progress(), graph, LevelId(std::string("0;0")));
+        auto profile = std::make_shared<Profile>("Ann");
+        profile->set_property(player);
+        store.add(profile);
+        ASSERT_TRUE(store.save());
+    }
+    const std::string whole = platform::testing::TempDir::read(path);
+    Profiles store;
+    store.load(path);
+    ASSERT_EQ(store.count(), 1u);
+    ASSERT_TRUE(store.at(0)->property<CampaignPlayer>());
+    ASSERT_TRUE(store.at(0)->property<CampaignPlayer>()->progress());
+
+    const testing::DamageProbe probe{[&] { return store.read(); }, [&] { return store.count() == 0; }};
+    testing::expect_truncations_reported(path, whole, probe);
+    testing::expect_flips_survived(path, whole, probe);
 }
 
 }  // namespace
