@@ -28,9 +28,16 @@ IStream& read_ptr_ref(IStream& in, PtrRef<T>& handle)
 {
     T* object = in.read_object<T>();
     RefsIoFactory<T> factory(object);
-    void* counter = in.read_block(&factory);
-    PtrRefs* refs = counter ? PtrRefs::from_use_counter(counter) : nullptr;
     const void* identity = object ? dynamic_cast<const void*>(object) : nullptr;
+    void* counter = nullptr;
+    try {
+        counter = in.read_block(&factory);
+    } catch (...) {
+        // A stream cut inside the counting block: the object just made has no owner yet.
+        in.discard_last_object(identity);
+        throw;
+    }
+    PtrRefs* refs = counter ? PtrRefs::from_use_counter(counter) : nullptr;
     if (refs && refs == factory.made()) {
         refs->use_count = 0;  // the handles read count themselves; the stored value means nothing
         if (!in.keep_counting_block(refs, identity)) {
