@@ -10,13 +10,13 @@ namespace Tulo {
 
 namespace {
 
-std::string format_one(const std::string& conversion, auto value)
+std::string format_one(const std::string& directive, auto value)
 {
-    const int length = std::snprintf(nullptr, 0, conversion.c_str(), value);
+    const int length = std::snprintf(nullptr, 0, directive.c_str(), value);
     if (length <= 0)
         return {};
     std::string out(static_cast<std::size_t>(length) + 1, '\0');
-    std::snprintf(out.data(), out.size(), conversion.c_str(), value);
+    std::snprintf(out.data(), out.size(), directive.c_str(), value);
     out.resize(static_cast<std::size_t>(length));
     return out;
 }
@@ -92,12 +92,12 @@ std::basic_string<CharT> format(std::basic_string_view<CharT> format, FormatArgs
             continue;
         }
         const std::size_t start = i - 1;
-        std::string conversion = "%";
+        std::string directive = "%";
         bool left = false;
         while (i < n && (format[i] == CharT('-') || format[i] == CharT('+') || format[i] == CharT(' ') ||
                 format[i] == CharT('#') || format[i] == CharT('0'))) {
             left |= format[i] == CharT('-');
-            conversion.push_back(static_cast<char>(format[i++]));
+            directive.push_back(static_cast<char>(format[i++]));
         }
         int width = -1;
         if (i < n && format[i] == CharT('*')) {
@@ -105,16 +105,16 @@ std::basic_string<CharT> format(std::basic_string_view<CharT> format, FormatArgs
             width = static_cast<int>(as_signed(take()));
             if (width < 0) {
                 left = true;
-                conversion.push_back('-');
+                directive.push_back('-');
                 width = -width;
             }
-            conversion += std::to_string(width);
+            directive += std::to_string(width);
         } else {
             while (i < n && format[i] >= CharT('0') && format[i] <= CharT('9')) {
                 width = (width < 0 ? 0 : width) * 10 + static_cast<int>(format[i] - CharT('0'));
                 if (width > 100000)
                     width = 100000;
-                conversion.push_back(static_cast<char>(format[i++]));
+                directive.push_back(static_cast<char>(format[i++]));
             }
         }
         int precision = -1;
@@ -132,7 +132,7 @@ std::basic_string<CharT> format(std::basic_string_view<CharT> format, FormatArgs
                 }
             }
             if (precision >= 0)
-                conversion += "." + std::to_string(precision);
+                directive += "." + std::to_string(precision);
         }
         bool wide64 = false;  // ll, q, j, I64: 64-bit; h, l, I32, w, z, t: as given
         while (i < n) {
@@ -166,7 +166,7 @@ std::basic_string<CharT> format(std::basic_string_view<CharT> format, FormatArgs
         case CharT('d'):
         case CharT('i'): {
             const std::int64_t v = as_signed(take());
-            append_ascii(out, format_one(conversion + "lld", wide64 ? static_cast<long long>(v)
+            append_ascii(out, format_one(directive + "lld", wide64 ? static_cast<long long>(v)
                                                               : static_cast<long long>(static_cast<std::int32_t>(v))));
             break;
         }
@@ -175,7 +175,7 @@ std::basic_string<CharT> format(std::basic_string_view<CharT> format, FormatArgs
         case CharT('X'):
         case CharT('o'): {
             const auto v = static_cast<std::uint64_t>(as_signed(take()));
-            append_ascii(out, format_one(conversion + "ll" + static_cast<char>(conversion),
+            append_ascii(out, format_one(directive + "ll" + static_cast<char>(conversion),
                                          wide64 ? static_cast<unsigned long long>(v)
                                                 : static_cast<unsigned long long>(static_cast<std::uint32_t>(v))));
             break;
@@ -188,7 +188,7 @@ std::basic_string<CharT> format(std::basic_string_view<CharT> format, FormatArgs
         case CharT('G'):
         case CharT('a'):
         case CharT('A'):
-            append_ascii(out, format_one(conversion + static_cast<char>(conversion), as_real(take())));
+            append_ascii(out, format_one(directive + static_cast<char>(conversion), as_real(take())));
             break;
         case CharT('c'): {
             const FormatArg& arg = take();
