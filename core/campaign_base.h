@@ -69,6 +69,17 @@ std::vector<Chapter> read_chapters(const corvel::XmlAttributesReader& table)
     return chapters;
 }
 
+// The ids "chapter;level" of every level, chapter by chapter (chapters with a `levels` list).
+template <class Chapter>
+std::vector<LevelId> chapter_level_ids(const std::vector<Chapter>& chapters)
+{
+    std::vector<LevelId> ids;
+    for (std::size_t c = 0; c < chapters.size(); ++c)
+        for (std::size_t l = 0; l < chapters[c].levels.size(); ++l)
+            ids.push_back(make_level_id(static_cast<int>(c), static_cast<int>(l)));
+    return ids;
+}
+
 namespace campaign {
 
 class CampaignButtonsInterface {

@@ -46,11 +46,7 @@ std::unique_ptr<CampaignProgressBase> CampaignRandomLevel::create_progress() con
 
 std::vector<LevelId> CampaignRandomLevel::levels_ids() const
 {
-    std::vector<LevelId> ids;
-    for (std::size_t c = 0; c < m_chapters.size(); ++c)
-        for (std::size_t l = 0; l < m_chapters[c].levels.size(); ++l)
-            ids.push_back(make_level_id(static_cast<int>(c), static_cast<int>(l)));
-    return ids;
+    return chapter_level_ids(m_chapters);
 }
 
 const LevelButtonDescriptor* CampaignRandomLevel::find_level(LevelId level_id) const

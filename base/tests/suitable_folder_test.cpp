@@ -2,6 +2,7 @@
 
 #include "base/file.h"
 #include "base/process_paths.h"
+#include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
 
 #include <cstdlib>
@@ -13,6 +14,7 @@
 namespace {
 
 namespace fs = std::filesystem;
+using platform::testing::ScopedEnvironment;
 using platform::testing::TempDir;
 
 TEST(AppendCounter, Base36PaddedToSixDigits)
@@ -88,28 +90,6 @@ TEST(CreateUniqueFile, GivesUpAfterAHundredAndOneTries)
     EXPECT_TRUE(kovra::create_unique_file(file, dir.path().string(), "u_", "", 1, true, ".tmp", 0x12));
     EXPECT_TRUE(fs::is_regular_file(dir / "u_00002t.tmp"));
 }
-
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
 
 struct Candidate {
     std::string folder, name, extension;

@@ -1,6 +1,7 @@
 #include "platform/process_paths.h"
 #include "platform/user_folders.h"
 
+#include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
 
 #include <cstdlib>
@@ -9,30 +10,7 @@
 
 namespace {
 
-// Sets an environment variable for one scope and puts the old value back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const char* value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (value)
-            ::setenv(name, value, 1);
-        else
-            ::unsetenv(name);
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
+using platform::testing::ScopedEnvironment;
 
 TEST(ProcessPaths, ProgramFileAndFolders)
 {
