@@ -5,7 +5,7 @@
 #include "core/campaign_types.h"
 
 #include "campaign_fixture.h"
-#include "log_capture.h"
+#include "base/testing/log_capture.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,7 @@ namespace kovra::game::core {
 namespace {
 
 using testing::fixture_table;
-using testing::LogCapture;
+using kovra::testing::LogCapture;
 using testing::texts;
 
 LevelId id(const char* text)

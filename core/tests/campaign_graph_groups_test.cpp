@@ -2,14 +2,14 @@
 #include "core/campaign_graph_groups_progress.h"
 
 #include "campaign_fixture.h"
-#include "log_capture.h"
+#include "base/testing/log_capture.h"
 
 #include <gtest/gtest.h>
 
 namespace kovra::game::core {
 namespace {
 
-using testing::LogCapture;
+using kovra::testing::LogCapture;
 using testing::RecordingPoster;
 using testing::texts;
 using Ids = std::vector<std::string>;

@@ -13,7 +13,7 @@
 #include "campaign_fixture.h"
 #include "damage.h"
 #include "fake_skin_attributes.h"
-#include "log_capture.h"
+#include "base/testing/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -212,7 +212,7 @@ TEST(CampaignPlayer, StoredIdThatWouldNameAForeignFolderIsReplaced)
         std::string bytes = saved(player);
         const std::string id = Bytes().text(player.stored_id()).data;
         bytes.replace(bytes.find(id), id.size(), Bytes().text(bad).data);
-        const testing::LogCapture log;
+        const kovra::testing::LogCapture log;
         CampaignPlayer loaded;
         EXPECT_TRUE(load(loaded, bytes));
         EXPECT_TRUE(is_stored_player_id(loaded.stored_id())) << loaded.stored_id();
@@ -310,7 +310,7 @@ TEST(CampaignPlayer, NewCampaignClearsCompletedActionsUnlessTheSkinSaysNot)
 TEST(CampaignPlayer, MissingRegistryIsReported)
 {
     const auto graph = CampaignGraph(testing::fixture_table("graph_campaign.xml"));
-    const testing::LogCapture log;
+    const kovra::testing::LogCapture log;
     CampaignPlayer player;
     player.init_campaign(&graph);
     EXPECT_EQ(log.count("EXPECT: m_packets_sender"), 1);

@@ -6,7 +6,7 @@
 #include "base/exception.h"
 #include "base/io/stream_values.h"
 #include "campaign_fixture.h"
-#include "log_capture.h"
+#include "base/testing/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,7 +16,7 @@
 namespace kovra::game::core {
 namespace {
 
-using testing::LogCapture;
+using kovra::testing::LogCapture;
 using testing::RecordingPoster;
 
 LevelId id(const char* text)

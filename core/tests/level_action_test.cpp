@@ -1,7 +1,7 @@
 #include "core/level_action_descriptor.h"
 
 #include "base/xml_attributes_reader.h"
-#include "log_capture.h"
+#include "base/testing/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -10,7 +10,7 @@
 namespace kovra::game::core {
 namespace {
 
-using testing::LogCapture;
+using kovra::testing::LogCapture;
 
 // A table with the given keys and values, as the campaign file's reader would fill it.
 corvel::XmlAttributesReader table_of(std::initializer_list<std::pair<const char*, const char*>> entries)

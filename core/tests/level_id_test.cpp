@@ -1,13 +1,13 @@
 #include "core/level_id.h"
 
-#include "log_capture.h"
+#include "base/testing/log_capture.h"
 
 #include <gtest/gtest.h>
 
 namespace kovra::game::core {
 namespace {
 
-using testing::LogCapture;
+using kovra::testing::LogCapture;
 
 TEST(LevelId, IdsAreFormedWithoutBlanksAndGroupsWithOne)
 {

@@ -17,7 +17,7 @@
 
 #include "campaign_fixture.h"
 #include "fake_skin_attributes.h"
-#include "log_capture.h"
+#include "base/testing/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -177,7 +177,7 @@ TEST(Session, LeavingAProfileAndLoggingOut)
     start.session->logout();
     EXPECT_EQ(start.heard, (std::vector<std::int32_t>{42, 43, 42, 43}));
 
-    const testing::LogCapture log;
+    const kovra::testing::LogCapture log;
     EXPECT_EQ(start.session->player_autosave_path(), "");
     start.session->remove_player_autosave();
     EXPECT_EQ(log.count("EXPECT: player"), 2);
@@ -204,7 +204,7 @@ TEST(Session, APlayerWhoseProgressDoesNotFitStartsAnew)
     write_file(folders.level_save_path(misfit->id(), "0;0"), "x");
     write_file(folders.level_save_path(fitting->id(), "0;0"), "y");
 
-    const testing::LogCapture log;
+    const kovra::testing::LogCapture log;
     start.skins_loaded();
     EXPECT_EQ(log.count("EXPECT: Unsuccess player->init_campaign. Shall be new campaign"), 1);
     EXPECT_EQ(log.count("Cid"), 1);
@@ -254,7 +254,7 @@ TEST(Session, AStoredIdThatWouldEscapeTheSavesIsRepairedAndNothingOutsideIsTouch
     write_file((home / "data/saves/autosave/keep").string(), "keep");
     write_file((home / "data/saves/stats.dat").string(), "stats");
 
-    const testing::LogCapture log;
+    const kovra::testing::LogCapture log;
     Start start(folder);
     start.skins_loaded();
     const auto mal = start.profiles.find("Mal");
@@ -332,7 +332,7 @@ TEST(Session, TheCampaignTypeEmptyIsFatal)
     } catch (const std::runtime_error& e) {
         EXPECT_STREQ(e.what(), "campaign_empty");
     }
-    const testing::LogCapture log;
+    const kovra::testing::LogCapture log;
     EXPECT_EQ(start.session->campaign(), nullptr);
     EXPECT_EQ(log.count("EXPECT: m_campaign"), 1);
 }

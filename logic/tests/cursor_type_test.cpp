@@ -1,6 +1,6 @@
 #include "logic/cursor_type.h"
 
-#include "logic/tests/log_capture.h"
+#include "base/testing/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,11 +25,11 @@ TEST(CursorType, UnknownNameGivesInvalidAndIsReportedOnRequest)
     for (const char* text : {"Usual", "usual ", "", "open_lock", "invalid"}) {
         SCOPED_TRACE(text);
         {
-            testing::LogCapture log;
+            kovra::testing::LogCapture log;
             EXPECT_EQ(cursor_type_from_str(text, false), cursor_type::invalid);
             EXPECT_EQ(log.text(), "");
         }
-        testing::LogCapture log;
+        kovra::testing::LogCapture log;
         EXPECT_EQ(cursor_type_from_str(text, true), cursor_type::invalid);
         EXPECT_EQ(log.count("EXPECT: Wrong cursor_type: " + std::string(text) + "\n"), 1) << log.text();
     }
@@ -38,7 +38,7 @@ TEST(CursorType, UnknownNameGivesInvalidAndIsReportedOnRequest)
 TEST(CursorType, InvalidValueHasNoName)
 {
     for (const int value : {9, -1, 100}) {
-        testing::LogCapture log;
+        kovra::testing::LogCapture log;
         EXPECT_EQ(cursor_type_to_str(static_cast<cursor_type>(value)), "");
         EXPECT_EQ(log.count("Not exists string for CursorType = " + std::to_string(value) + "\n"), 1) << log.text();
     }

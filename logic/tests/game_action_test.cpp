@@ -3,7 +3,7 @@
 #include "base/report.h"
 #include "logic/game_action_payloads.h"
 #include "logic/game_packet_client.h"
-#include "logic/tests/log_capture.h"
+#include "base/testing/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@ namespace {
 
 TEST(GameAction, PayloadIsHandedOutOnlyAsItsOwnClass)
 {
-    testing::LogCapture log;
+    kovra::testing::LogCapture log;
     const GameAction action(9, std::make_shared<GameActionTakeObj>(nullptr, true));
     ASSERT_TRUE(action.data<GameActionTakeObj>());
     EXPECT_TRUE(action.data<GameActionTakeObj>()->item);
@@ -27,7 +27,7 @@ TEST(GameAction, PayloadIsHandedOutOnlyAsItsOwnClass)
 
 TEST(GameAction, MissingPayloadIsEmptyWithoutComplaint)
 {
-    testing::LogCapture log;
+    kovra::testing::LogCapture log;
     const GameAction action(45);
     EXPECT_FALSE(action.data<GameActionTakeObj>());
     EXPECT_EQ(log.text(), "");
@@ -35,7 +35,7 @@ TEST(GameAction, MissingPayloadIsEmptyWithoutComplaint)
 
 TEST(GameAction, ValuePayloadsAreDistinctClasses)
 {
-    testing::LogCapture log;
+    kovra::testing::LogCapture log;
     const GameAction action(55, std::make_shared<GameActionData_Value<int>>(7));
     ASSERT_TRUE(action.data<GameActionData_Value<int>>());
     EXPECT_EQ(action.data<GameActionData_Value<int>>()->value, 7);
@@ -118,7 +118,7 @@ TEST(GameActionPayloads, RegistryRequestWithoutPlayScreenComesBackEmpty)
 
 TEST(GameActionPayloads, MismatchedPayloadReachesTheHandlerAsMissing)
 {
-    testing::LogCapture log;
+    kovra::testing::LogCapture log;
     GamePacketSender sender;
     GamePacketClient listener(&sender);
     bool answered = false;

@@ -1,6 +1,6 @@
 #include "logic/game_packet_client.h"
 
-#include "logic/tests/log_capture.h"
+#include "base/testing/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -75,7 +75,7 @@ TEST(GamePacketClient, ListenerDestroyedByAnEarlierHandlerIsNotCalled)
 
 TEST(GamePacketClient, WithoutRegistryLogsAndDoesNothing)
 {
-    testing::LogCapture log;
+    kovra::testing::LogCapture log;
     GamePacketClient client;
     int called = 0;
     client.subscribe(kTaken, [&](GameAction&) { ++called; });

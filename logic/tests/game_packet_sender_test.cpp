@@ -1,6 +1,6 @@
 #include "logic/game_packet_sender.h"
 
-#include "logic/tests/log_capture.h"
+#include "base/testing/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -192,7 +192,7 @@ TEST(GamePacketSender, RefusesActionIdsOutsideTheTable)
 {
     for (const std::int32_t id : {-1, 65, 1000}) {
         SCOPED_TRACE(id);
-        testing::LogCapture log;
+        kovra::testing::LogCapture log;
         Bus bus;
         int called = 0;
         const GamePacketConnection connection = bus.sender.subscribe(id, [&](GameAction&) { ++called; });
@@ -225,7 +225,7 @@ TEST(GamePacketSender, DestructorSendsActionFortyFive)
 
 TEST(GamePacketSender, ThrowingHandlerOfActionFortyFiveDoesNotEscapeTheDestructor)
 {
-    testing::LogCapture log;
+    kovra::testing::LogCapture log;
     {
         GamePacketSender sender;
         sender.subscribe(sender_destroyed_action, [](GameAction&) { throw std::runtime_error("late listener"); });

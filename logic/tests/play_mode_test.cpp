@@ -1,7 +1,7 @@
 #include "logic/play_mode.h"
 
 #include "logic/task_list_type.h"
-#include "logic/tests/log_capture.h"
+#include "base/testing/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -58,7 +58,7 @@ TEST(PlayMode, WrongNameIsReportedWithTheText)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
-        testing::LogCapture log;
+        kovra::testing::LogCapture log;
         try {
             c.parse("By_title");
             ADD_FAILURE() << "no error";

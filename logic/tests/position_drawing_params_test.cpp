@@ -4,7 +4,7 @@
 #include "base/math/line2.h"
 #include "base/math/vector2.h"
 #include "logic/tests/byte_streams.h"
-#include "logic/tests/log_capture.h"
+#include "base/testing/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -95,7 +95,7 @@ TEST(PositionDrawingParams, SetScaleScalesAroundTheAnchor)
 
 TEST(PositionDrawingParams, SetScaleWritesTheNewValueToTheLog)
 {
-    testing::LogCapture log;
+    kovra::testing::LogCapture log;
     PositionDrawingParams p;
     EXPECT_TRUE(p.set_scale(2.5f));
     EXPECT_TRUE(p.set_scale(2.5f));  // unchanged: no line

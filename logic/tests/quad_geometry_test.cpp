@@ -1,6 +1,6 @@
 #include "logic/quad_geometry.h"
 
-#include "logic/tests/log_capture.h"
+#include "base/testing/log_capture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(QuadGeometry, EdgesRunFromEachVertexToTheNext)
         EXPECT_EQ(quad_edge(q, c.i).x(), c.x) << c.i;
         EXPECT_EQ(quad_edge(q, c.i).y(), c.y) << c.i;
     }
-    testing::LogCapture log;
+    kovra::testing::LogCapture log;
     EXPECT_EQ(quad_edge(q, 4).x(), 0.0f);
     EXPECT_EQ(log.count("EXPECT: "), 1);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Collects what the default log's channels (error_log and the rest) write while it lives, for
 // tests that check the failed expectations a call reports. Records arrive without prefixes.
+// Header-only, for the test binaries of every layer.
 
 #include "base/log_stream.h"
 
@@ -8,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace kovra::game::core::testing {
+namespace kovra::testing {
 
 class LogCapture {
 public:
@@ -36,4 +37,4 @@ private:
     std::streambuf* m_previous;
 };
 
-}  // namespace kovra::game::core::testing
+}  // namespace kovra::testing
