@@ -306,13 +306,23 @@ void MemoryImage::StretchSmooth(Image* src, const Rect& e, const RectD& a, const
     const int W = e.width;
     const int H = e.height;
     const std::size_t stride = static_cast<std::size_t>(W) + 4;
-    std::vector<Cell> horizontal(static_cast<std::size_t>(wh) * stride);
-    std::vector<Cell> vertical((static_cast<std::size_t>(H) + 4) * stride);
+    // Scratch kept per thread: fresh large buffers would cost a page fault per page on every call.
+    thread_local std::vector<Cell> horizontal;
+    thread_local std::vector<Cell> vertical;
+    horizontal.assign(static_cast<std::size_t>(wh) * stride, Cell{});
+    vertical.assign((static_cast<std::size_t>(H) + 4) * stride, Cell{});
     const auto cell1 = [&](int r, int i) -> Cell& { return horizontal[static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(i)]; };
     const auto cell2 = [&](int r, int i) -> Cell& { return vertical[static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(i)]; };
     const int lastColumn = source->GetWidth() - 1;
     const auto sample = [&](int r, int k) { return pixels.At(std::clamp(k, 0, lastColumn), y0 + r); };
 
+    // The horizontal pass as a list of (source column, output cell, weight) taps, walked row by row.
+    struct Tap {
+        int column;
+        int cell;
+        std::uint32_t weight;
+    };
+    std::vector<Tap> taps;
     if (W > a.width) {
         // A clipped area narrower than one pixel samples that pixel only, rather than stepping backwards.
         const double step = std::max(W == 1 ? a.width / W : (a.width - 1) / (W - 1), 0.0);
@@ -321,12 +331,9 @@ void MemoryImage::StretchSmooth(Image* src, const Rect& e, const RectD& a, const
             const int iu = static_cast<int>(pos);
             const std::uint32_t w1 = static_cast<std::uint32_t>(std::clamp((1 - (pos - iu)) * 257, 0.0, 257.0));
             const std::uint32_t w2 = 257 - w1;
-            for (int r = 0; r < wh; ++r) {
-                Cell& cell = cell1(r, i);
-                cell.Add(sample(r, iu), w1);
-                if (w2 != 0)
-                    cell.Add(sample(r, iu + 1), w2);
-            }
+            taps.push_back({iu, i, w1});
+            if (w2 != 0)
+                taps.push_back({iu + 1, i, w2});
         }
     } else {
         const double scale = W / a.width;
@@ -336,17 +343,17 @@ void MemoryImage::StretchSmooth(Image* src, const Rect& e, const RectD& a, const
             const double p1 = p0 + scale;
             const int c0 = static_cast<int>(p0);
             const int c1 = static_cast<int>(p1);
-            for (int r = 0; r < wh; ++r) {
-                const std::uint32_t p = sample(r, x0 + k);
-                if (c0 == c1) {
-                    cell1(r, c0).Add(p, static_cast<std::uint32_t>(257 * scale));
-                } else {
-                    cell1(r, c0).Add(p, static_cast<std::uint32_t>((c1 - p0) * 257));
-                    cell1(r, c0 + 1).Add(p, static_cast<std::uint32_t>((p1 - c1) * 257));
-                }
+            if (c0 == c1) {
+                taps.push_back({x0 + k, c0, static_cast<std::uint32_t>(257 * scale)});
+            } else {
+                taps.push_back({x0 + k, c0, static_cast<std::uint32_t>((c1 - p0) * 257)});
+                taps.push_back({x0 + k, c0 + 1, static_cast<std::uint32_t>((p1 - c1) * 257)});
             }
         }
     }
+    for (int r = 0; r < wh; ++r)
+        for (const Tap& tap : taps)
+            cell1(r, tap.cell).Add(sample(r, tap.column), tap.weight);
 
     if (H > a.height) {
         const double step = std::max(H == 1 ? a.height / H : (a.height - 1) / (H - 1), 0.0);
