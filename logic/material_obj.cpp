@@ -43,8 +43,8 @@ void read_positions(io::IStream& in, std::vector<Position>& positions)
 MaterialObj::MaterialObj() : m_impl(std::make_unique<Impl>(*this)) {}
 
 MaterialObj::MaterialObj(const MaterialObj& other)
-    : Obj(other), m_impl(std::make_unique<Impl>(*this)), name(other.name), shadow_name(other.shadow_name),
-      shadow_shift(other.shadow_shift), position(other.position), lit(other.lit), m_owner(other.m_owner),
+    : Obj(other), name(other.name), shadow_name(other.shadow_name), shadow_shift(other.shadow_shift),
+      position(other.position), lit(other.lit), m_impl(std::make_unique<Impl>(*this)), m_owner(other.m_owner),
       m_state_positions(other.m_state_positions), m_shape(other.m_shape), m_creation_data(other.m_creation_data),
       m_state_index(other.m_state_index), m_presentation_curr_name(other.m_presentation_curr_name),
       m_own_presentation_name_seen(other.m_own_presentation_name_seen),
