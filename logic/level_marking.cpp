@@ -1,10 +1,11 @@
 #include "logic/level_marking.h"
 
-#include "base/abstract_file.h"
 #include "base/exception.h"
-#include "base/io/ofstream.h"
+#include "base/io/mem_buf.h"
+#include "base/io/ostream.h"
 #include "base/io/pak_ifstream.h"
 #include "base/pak_interface.h"
+#include "base/replace_file.h"
 #include "base/report.h"
 #include "base/xml_attributes_reader.h"
 #include "logic/marking_file.h"
@@ -12,6 +13,7 @@
 
 #include <algorithm>
 #include <set>
+#include <string_view>
 
 namespace kovra::game::logic {
 
@@ -54,9 +56,20 @@ void LevelMarking::read_marking(io::IStream& in)
 void LevelMarking::save_marking() const
 {
     const std::string path = marking_file_path(m_level_file_path_without_ext);
-    io::OFStream out(path.c_str(), AbstractFile::out | AbstractFile::truncate, io::Stream::default_exceptions);
-    write_marking(out);
-    out.close();
+    // Written whole in memory first, then put in place of the old file in one step, so a
+    // failed save never leaves a cut marking behind.
+    io::MemBuf buffer;
+    {
+        io::OStream out(&buffer);
+        out.set_name(path);
+        out.set_exceptions(io::Stream::default_exceptions);
+        out.write_header();
+        write_marking(out);
+        if (!out.is_usable())
+            out.throw_failure_();
+    }
+    if (!replace_file(path, std::string_view(buffer.data(), buffer.size())))
+        throw io::Failure(("cannot write the marking file \"" + path + "\"").c_str());
 }
 
 void LevelMarking::set_places(const Places& places)

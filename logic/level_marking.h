@@ -53,8 +53,9 @@ public:
     // version 4) the next place id, then makes the place ids unique. A stream that throws
     // leaves the marking as it was.
     void read_marking(io::IStream& in);
-    // The editor's save: writes the marking file of the level path, header included.
-    // Throws kovra::io::Failure, naming the file, when it cannot be written.
+    // The editor's save: writes the marking file of the level path, header included, in place
+    // of the old one. Throws kovra::io::Failure, naming the file, when it cannot be written;
+    // the old file then stays as it was.
     void save_marking() const;
     // The editor hands back its edited places.
     void set_places(const Places& places);

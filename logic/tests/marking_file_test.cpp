@@ -1,7 +1,6 @@
 #include "logic/marking_file.h"
 
 #include "base/exception.h"
-#include "base/io/ofstream.h"
 #include "base/testing/log_capture.h"
 #include "logic/level_marking.h"
 #include "logic/tests/byte_streams.h"
@@ -261,6 +260,17 @@ TEST(LevelMarking, SavedMarkingFileReadsBackAndDamageNamesTheFile)
     dir.write("lev02.xml", "<level level_marking_file_path=\"" + level + ".dat\"/>");
     EXPECT_EQ(LevelMarking::marking_file_path((dir / "lev02").string()), level + ".dat");
     EXPECT_EQ(LevelMarking::marking_file_path((dir / "lev03").string()), (dir / "lev03").string() + ".dat");
+
+    // A save that cannot write names the file and leaves the old one whole.
+    LevelMarking blocked;
+    dir.write("file_not_folder", "x");
+    blocked.set_level_file_path_without_ext((dir / "file_not_folder" / "lev01").string());
+    try {
+        blocked.save_marking();
+        ADD_FAILURE() << "a save under a file succeeded";
+    } catch (const io::Failure& e) {
+        EXPECT_NE(std::string(e.what()).find("file_not_folder/lev01.dat"), std::string::npos) << e.what();
+    }
 
     const auto size = std::filesystem::file_size(level + ".dat");
     std::filesystem::resize_file(level + ".dat", size - 3);
