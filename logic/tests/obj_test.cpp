@@ -1,5 +1,6 @@
 #include "logic/obj.h"
 
+#include "logic/game.h"
 #include "logic/tests/byte_streams.h"
 
 #include <gtest/gtest.h>
@@ -26,11 +27,10 @@ private:
     void note(const std::string& what) { calls.push_back(what + (game() ? " +game" : " -game")); }
 };
 
-// Only the address matters: the base never touches the game.
 Game& some_game()
 {
-    static char storage alignas(std::max_align_t)[1];
-    return *reinterpret_cast<Game*>(storage);
+    static Game game;
+    return game;
 }
 
 TEST(Obj, TransitionsRunTheirStepsInOrder)
