@@ -98,9 +98,18 @@ void Game::start(GameCreator& creator, io::IStream* saved)
 
 void Game::create_level_objs()
 {
+    std::vector<math::Rect2<int>> window_rects;
+    for (const WindowRect& w : m_marking.windows())
+        window_rects.emplace_back(w.position.x(), w.position.y(), w.position.x() + w.dimensions.x(),
+                                  w.position.y() + w.dimensions.y());
+    m_windows = make_windows(window_rects);
+    std::vector<math::Point2i> plane_sizes;
+    for (const math::Vector2i& size : m_marking.planes())
+        plane_sizes.emplace_back(size.x(), size.y());
+    m_planes = make_planes(plane_sizes);
     m_objects.clear();
-    // FIXME: windows, planes, dynamic objects and placements come from the level marking,
-    // which is not yet part of the game.
+    // FIXME: the dynamic objects and the placements of the marking are not created yet: they
+    // wait for DynamicObj, the object creation and the marking's task generators.
     post_action(GameAction(level_objs_created_action, std::make_shared<GameActionData>()));
 }
 

@@ -9,6 +9,7 @@
 #include "logic/game_action.h"
 #include "logic/game_creator.h"
 #include "logic/game_packet_client.h"
+#include "logic/level_marking.h"
 #include "logic/level_windows.h"
 #include "logic/planes.h"
 #include "logic/play_mode.h"
@@ -53,7 +54,8 @@ public:
     // 7, 10, 9, 8, 11, 13, 12, 1; then asks the bus for its registry (action 34), subscribes
     // to the marking's change actions (46, 63) and marks the game started.
     void start(GameCreator& creator, io::IStream* saved = nullptr);
-    // Creates the level's objects anew and posts action 5.
+    // Builds the windows and planes of the marking and the level's objects anew, then posts
+    // action 5.
     void create_level_objs();
 
     // Per-frame step, dt in seconds: play time, every object, the mission, the removal pass.
@@ -124,6 +126,8 @@ public:
     [[nodiscard]] const std::shared_ptr<TasksList>& tasks_list() const { return m_tasks_list; }
     [[nodiscard]] PlayMode play_mode() const { return m_play_mode; }
     [[nodiscard]] const std::shared_ptr<ObjsDataManager>& objs_data_manager() const { return m_objs_data; }
+    [[nodiscard]] LevelMarking& marking() { return m_marking; }
+    [[nodiscard]] const LevelMarking& marking() const { return m_marking; }
     [[nodiscard]] LevelWindows& windows() { return m_windows; }
     [[nodiscard]] const LevelWindows& windows() const { return m_windows; }
     [[nodiscard]] Planes& planes() { return m_planes; }
@@ -155,6 +159,7 @@ private:
     LevelWindows m_windows;
     Planes m_planes;
     Objs m_objects;
+    LevelMarking m_marking;
     std::int32_t m_editor_mode = 0;
     CampaignProgressData* m_campaign_data = nullptr;
     float m_tip_charge = 1.0f;

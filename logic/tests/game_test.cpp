@@ -173,6 +173,22 @@ TEST(Game, EditorModeRecreatesObjectsOnlyWhenItChanges)
     EXPECT_EQ(s.game.editor_mode(), 1);
 }
 
+TEST(Game, LevelObjectsGetTheMarkingsWindowsAndCentredPlanes)
+{
+    StartedGame s;
+    s.game.marking().set_windows({{{10, 20}, {400, 300}}, {{500, 20}, {400, 300}}});
+    s.game.marking().set_planes({{1024, 768}, {2048, 768}});
+    s.game.create_level_objs();
+    ASSERT_EQ(s.game.windows().size(), 2u);
+    EXPECT_EQ(s.game.windows()[1].position, math::Point2f(500, 20));
+    EXPECT_EQ(s.game.windows()[1].dimensions, math::Point2f(400, 300));
+    ASSERT_EQ(s.game.planes().size(), 2u);
+    EXPECT_EQ(s.game.planes()[0]->position(), math::Point2f(0, 0));
+    EXPECT_EQ(s.game.planes()[1]->position(), math::Point2f(-512, 0));
+    EXPECT_EQ(s.game.planes()[1]->dimensions(), math::Point2f(2048, 768));
+    EXPECT_EQ(s.creator.posted, std::vector<std::int32_t>{5});
+}
+
 TEST(Game, ItemsGoThroughTheCampaignData)
 {
     StartedGame s;
