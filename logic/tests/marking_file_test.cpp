@@ -188,6 +188,27 @@ TEST(MarkingFile, CutOrOverclaimingFileFailsTheStream)
     }
 }
 
+// Every single damaged byte of a file of each version reads to an end or fails the stream:
+// no crash, no hang, no allocation the file merely claims.
+TEST(MarkingFile, FlippedBytesNeverBreakTheReader)
+{
+    for (const std::uint8_t version : {0, 2, 4}) {
+        const std::string good = file_of_version(version);
+        for (std::size_t at = 0; at < good.size(); ++at) {
+            for (const char flip : {'\xFF', '\x80', '\x01'}) {
+                std::string bad = good;
+                bad[at] = static_cast<char>(bad[at] ^ flip);
+                testing::BytesIn in(bad, io::Stream::default_exceptions);
+                try {
+                    (void)read_marking_file(in.stream());
+                } catch (const io::Failure&) {
+                }
+            }
+        }
+    }
+    SUCCEED();
+}
+
 TEST(LevelMarking, DuplicatePlaceIdsAreRenumbered)
 {
     const std::string report = "EXPECT: " + platform::utf8_to_ansi("Есть точки разметки с одинаковым ID. ID скорректированы") + "\n";
