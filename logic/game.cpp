@@ -4,8 +4,11 @@
 #include "base/report.h"
 #include "logic/game_action_payloads.h"
 #include "logic/game_rule_config.h"
+#include "logic/keys_holder.h"
 #include "logic/mission.h"
 #include "logic/obj.h"
+#include "logic/objs_data_manager.h"
+#include "logic/objs_data_manager_queries.h"
 #include "platform/random.h"
 
 #include <chrono>
@@ -245,6 +248,37 @@ void Game::add_item(PooledName name)
 {
     if (CampaignProgressData* data = campaign_data())
         data->add_item(0, name);
+}
+
+PooledName Game::item_with_key(const std::string& key, bool report_missing_data) const
+{
+    const CampaignProgressData* data = campaign_data();
+    if (!data || !KOVRA_EXPECT(m_objs_data))
+        return {};
+    KeysHolder keys;
+    keys.add(key);
+    for (const ProgressItem& item : data->items(0)) {
+        const std::shared_ptr<ObjData> obj_data = m_objs_data->obj_data(item.name);
+        if (!obj_data) {
+            if (report_missing_data)
+                report_expectation("obj_data");
+            continue;
+        }
+        if (has_presentation_with_key(*m_objs_data, *obj_data, keys))
+            return item.name;
+    }
+    return {};
+}
+
+bool Game::use_item_with_key(const std::string& key)
+{
+    const PooledName item = item_with_key(key, false);
+    return !item.empty() && use_item(item);
+}
+
+bool Game::has_item_with_key(const std::string& key) const
+{
+    return !item_with_key(key, true).empty();
 }
 
 bool player_has_item(const Game& game, PooledName name)

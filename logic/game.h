@@ -100,6 +100,12 @@ public:
     bool use_item(PooledName name);
     // One unit of the named item joins the player's items.
     void add_item(PooledName name);
+    // Uses one unit of the first item (in the player's order) whose object data has a
+    // presentation carrying the key; false when no item fits.
+    bool use_item_with_key(const std::string& key);
+    // The player holds an item whose object data has a presentation carrying the key. An item
+    // without object data is reported as "obj_data" and skipped.
+    [[nodiscard]] bool has_item_with_key(const std::string& key) const;
 
     // The callbacks of the play screen. Each answers a neutral value when the screen gave none.
     [[nodiscard]] math::Point2f cursor_position() const;
@@ -144,6 +150,9 @@ public:
 private:
     struct Impl;
     void on_marking_changed();
+    // The first item fitting the key; empty when none. report_missing_data: items without
+    // object data are reported.
+    [[nodiscard]] PooledName item_with_key(const std::string& key, bool report_missing_data) const;
 
     std::unique_ptr<Impl> m_impl;
     GamePacketClient m_client;

@@ -3,6 +3,7 @@
 #include "base/testing/log_capture.h"
 #include "logic/game_rule_config.h"
 #include "logic/tests/game_fixture.h"
+#include "logic/tests/objs_data_manager_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -203,6 +204,27 @@ TEST(Game, ItemsGoThroughTheCampaignData)
     EXPECT_TRUE(s.game.use_item(key));
     EXPECT_FALSE(player_has_item(s.game, key));
     EXPECT_FALSE(s.game.use_item(key));
+}
+
+TEST(Game, KeyItemsAreFoundByTheirPresentationsKeys)
+{
+    StartedGame s(std::make_shared<ObjsDataManager>(testing::static_objects_fixture()));
+    const PooledName unknown("no_such_object"), vase("vase"), key("key");
+    for (PooledName item : {unknown, vase, key, key, vase})
+        s.game.add_item(item);
+
+    kovra::testing::LogCapture log;
+    EXPECT_TRUE(s.game.has_item_with_key("metal"));  // an item without data does not stop the walk
+    EXPECT_EQ(log.expectations("obj_data"), 1);
+    EXPECT_FALSE(s.game.has_item_with_key("stone"));
+    EXPECT_TRUE(s.game.has_item_with_key("glass"));
+
+    EXPECT_TRUE(s.game.use_item_with_key("metal"));  // one unit of the first fitting item only
+    EXPECT_TRUE(player_has_item(s.game, key));
+    EXPECT_TRUE(s.game.use_item_with_key("metal"));
+    EXPECT_FALSE(player_has_item(s.game, key));
+    EXPECT_FALSE(s.game.use_item_with_key("metal"));
+    EXPECT_TRUE(player_has_item(s.game, vase));
 }
 
 TEST(Game, WithoutCampaignDataItemsAreRefusedAndReported)
