@@ -146,7 +146,7 @@ std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message
         if (!mInitialised || mClosing)
             return defaultProcessing();
         if (mRunning)
-            PresentFrame();
+            PresentFrame(nullptr);
         return 0;
     case platform::wm_queryopen:
         return IsMainWindowEnabled() ? defaultProcessing() : 0;

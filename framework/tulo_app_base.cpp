@@ -5,6 +5,7 @@
 #include "framework/text_utils.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
+#include "platform/named_mutex.h"
 #include "platform/process_paths.h"
 #include "platform/user_folders.h"
 
@@ -77,6 +78,7 @@ TuloAppBase::~TuloAppBase()
         windows.destroy_window(mMainWindow);
     mMainWindow = platform::no_window;
     mDeferredDeletes.clear();
+    mMutex.reset();
     if (gTuloAppBase == this)
         gTuloAppBase = nullptr;
 }

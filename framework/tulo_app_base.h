@@ -9,6 +9,7 @@
 // they are built; the places that call them say so.
 
 #include "framework/fraction.h"
+#include "framework/rect.h"
 #include "platform/registry_store.h"
 #include "platform/services.h"
 
@@ -19,6 +20,10 @@
 #include <memory>
 #include <optional>
 #include <string>
+
+namespace platform {
+class NamedMutex;
+}
 
 namespace Tulo {
 
@@ -60,8 +65,8 @@ public:
     virtual void OnRunEnded() {}
     virtual void RunLoop();
     virtual bool DrawFrame();
-    // Shows the drawn frame (the display's part); the base only counts nothing.
-    virtual void PresentFrame() {}
+    // Shows the drawn frame, or only the area given (the display's part; the base has no display).
+    virtual void PresentFrame(const Rect* area) {}
     virtual void RunUntilQuit();
     virtual bool PumpStep(bool* updated);
     virtual bool ProcessStep();
@@ -284,6 +289,7 @@ private:
 
     std::string mProcessCommandLine;
     std::unique_ptr<platform::RegistryStore> mRegistry;
+    std::unique_ptr<platform::NamedMutex> mMutex;  // held while this instance runs
     std::list<std::pair<std::int32_t, std::unique_ptr<DeferredDelete>>> mDeferredDeletes;
     std::uint8_t mHeldMouseButtons = 0;  // bit 0 left, 1 right, 2 middle: the widget manager's mask once it exists
     std::uint32_t mCatchUpDrawTick = 0;

@@ -288,7 +288,7 @@ bool TuloAppBase::DrawFrame()
             mServices.clock->sleep_ms(period - since);
     }
     mLastPresentTick = Now();
-    PresentFrame();
+    PresentFrame(nullptr);
     AccumulateElapsedTime();
     const std::uint32_t after = Now();
     mScreenBltTime = static_cast<std::int32_t>(after - mLastPresentTick);

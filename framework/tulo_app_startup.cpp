@@ -4,6 +4,7 @@
 
 #include "framework/application_data_folder.h"
 #include "framework/mersenne_random.h"
+#include "platform/named_mutex.h"
 #include "platform/process_paths.h"
 #include "platform/random.h"
 #include "platform/user_folders.h"
@@ -44,6 +45,11 @@ void TuloAppBase::Initialise()
     if (!OnInitQuery(mWorkingFolder) && !mWorkingFolder.empty())
         (void)platform::set_current_directory(mWorkingFolder);
 
+    // One running instance per product: a second one hands over and ends.
+    mMutex = std::make_unique<platform::NamedMutex>();
+    if (mMutex->create(mProductName + "Mutex") == platform::NamedMutex::Result::already_exists)
+        ExitIfRunningTwice();
+
     mRandomSeed = Now();
     SeedRandom(mRandomSeed);
     platform::srand(Now());
@@ -75,6 +81,8 @@ void TuloAppBase::Initialise()
 
 void TuloAppBase::ExitIfRunningTwice()
 {
+    // FIXME: the running instance is not brought to the front: windows of another process
+    // cannot be sent a message here.
     if (mSingleInstance)
         ExitNow(0);
 }

@@ -13,7 +13,7 @@ class TestApp : public TuloAppBase {
 public:
     explicit TestApp(platform::HeadlessServices& headless) : TuloAppBase(headless.services), clock(headless.clock) {}
 
-    void PresentFrame() override
+    void PresentFrame(const Tulo::Rect*) override
     {
         ++presents;
         clock.advance_us(present_us);
