@@ -87,6 +87,8 @@ void TuloAppBase::MakeMainWindow()
     }
     if (mMainWindow == platform::no_window)
         return;
+    if (mScreenSaverMode && !mScreenSaver.cursorKnown)  // moves are counted from here
+        mScreenSaver.cursorKnown = windows.cursor_position(mScreenSaver.cursorX, mScreenSaver.cursorY);
     // FIXME: the display is created and started here once it exists (with its 3D choice).
 
     const bool wasActive = mActive;
@@ -125,9 +127,74 @@ bool TuloAppBase::IsConfirmKey(std::uintptr_t key)
     return key == '\r' || key == 'r' || key == 'R';
 }
 
+std::optional<std::intptr_t> TuloAppBase::ScreenSaverWindowFilter(const platform::WindowMessage& message)
+{
+    auto& windows = *mServices.windows;
+    ScreenSaverState& s = mScreenSaver;
+    if (s.closing)
+        return std::nullopt;
+    if (!s.cursorKnown)
+        s.cursorKnown = windows.cursor_position(s.cursorX, s.cursorY);
+    bool ends = false;
+    switch (message.message) {
+    case platform::wm_syscommand:
+        switch (message.wparam & 0xFFF0u) {
+        case platform::sc_screensave:
+        case platform::sc_close:
+        case platform::sc_nextwindow:
+        case platform::sc_prevwindow:
+            return 0;
+        default:
+            return std::nullopt;
+        }
+    case platform::wm_mousemove: {
+        int x = 0, y = 0;
+        if (windows.cursor_position(x, y) && (x != s.cursorX || y != s.cursorY)) {
+            s.cursorX = x;
+            s.cursorY = y;
+            ++s.moves;
+        }
+        if (s.moves < 4)
+            return 0;  // a few small moves do not end it
+        ends = true;
+        break;
+    }
+    case platform::wm_lbuttondown:
+    case platform::wm_rbuttondown:
+    case platform::wm_mbuttondown:
+    case platform::wm_keydown:
+    case platform::wm_syskeydown:
+    case platform::wm_close:
+        ends = true;
+        break;
+    case platform::wm_activate:
+    case platform::wm_activateapp:
+    case platform::wm_ncactivate:
+        ends = message.wparam == 0;
+        break;
+    default:
+        break;
+    }
+    if (!ends || message.window != mMainWindow)
+        return std::nullopt;
+    // Just after the monitor powered down the system sends activations and moves of its own.
+    const bool systemNoise = message.message == platform::wm_mousemove || message.message == platform::wm_close ||
+                             message.message == platform::wm_activate || message.message == platform::wm_activateapp ||
+                             message.message == platform::wm_ncactivate;
+    if (systemNoise && s.monitorPowerSeen && Now() - s.monitorPowerTick < 1000)
+        return std::nullopt;
+    s.closing = true;
+    windows.post_message({mMainWindow, platform::wm_close, 0, 0});
+    return std::nullopt;
+}
+
 std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message)
 {
     auto& windows = *mServices.windows;
+    if (mScreenSaverMode) {
+        if (const auto handled = ScreenSaverWindowFilter(message))
+            return *handled;
+    }
     const auto defaultProcessing = [&]() -> std::intptr_t {
         if (mNotifyMessage != 0 && message.message == mNotifyMessage && message.window == mMainWindow) {
             RaiseMainWindow(message.wparam, message.lparam);
@@ -172,6 +239,10 @@ std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message
         return IsConfirmKey(message.wparam) ? 0 : defaultProcessing();
     case platform::wm_syscommand: {
         const std::uintptr_t command = message.wparam & 0xFFF0u;
+        if (command == platform::sc_monitorpower) {
+            mScreenSaver.monitorPowerTick = Now();
+            mScreenSaver.monitorPowerSeen = true;
+        }
         if (command == platform::sc_monitorpower)
             return mAllowMonitorPowerOff && mLoaded ? defaultProcessing() : 0;
         if (command == platform::sc_screensave)

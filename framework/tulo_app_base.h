@@ -286,13 +286,23 @@ private:
     void HandleKeyDown(const DeferredMessage& message);
     void CheckTimer();
     void CheckBrokenVSync(std::uint32_t start);
+    // In screen-saver mode: input ends the program. A result means the message was handled.
+    std::optional<std::intptr_t> ScreenSaverWindowFilter(const platform::WindowMessage& message);
 
     std::string mProcessCommandLine;
     std::unique_ptr<platform::RegistryStore> mRegistry;
     std::unique_ptr<platform::NamedMutex> mMutex;  // held while this instance runs
     std::list<std::pair<std::int32_t, std::unique_ptr<DeferredDelete>>> mDeferredDeletes;
     std::uint8_t mHeldMouseButtons = 0;  // bit 0 left, 1 right, 2 middle: the widget manager's mask once it exists
-    std::uint32_t mCatchUpDrawTick = 0;
+    struct ScreenSaverState {
+        bool closing = false;
+        bool cursorKnown = false;
+        int cursorX = 0;
+        int cursorY = 0;
+        int moves = 0;
+        std::uint32_t monitorPowerTick = 0;
+        bool monitorPowerSeen = false;
+    } mScreenSaver;
 };
 
 // Sets every entry of a saturating add table: i below 256 stays i, above becomes 255.

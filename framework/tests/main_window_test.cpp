@@ -199,3 +199,44 @@ TEST(DeferredInput, TimerNoticesTheMouseLeavingTheWindow)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ScreenSaver, InputEndsTheProgram)
+{
+    const struct {
+        const char* name;
+        std::vector<WindowMessage> input;  // window 0: the main window
+        bool closes;
+    } cases[] = {
+        {"three moves", {{0, platform::wm_mousemove, 0, platform::make_lparam(1, 1)},
+                         {0, platform::wm_mousemove, 0, platform::make_lparam(2, 1)},
+                         {0, platform::wm_mousemove, 0, platform::make_lparam(3, 1)}}, false},
+        {"four moves", {{0, platform::wm_mousemove, 0, platform::make_lparam(1, 1)},
+                        {0, platform::wm_mousemove, 0, platform::make_lparam(2, 1)},
+                        {0, platform::wm_mousemove, 0, platform::make_lparam(3, 1)},
+                        {0, platform::wm_mousemove, 0, platform::make_lparam(4, 1)}}, true},
+        {"a click", {{0, platform::wm_lbuttondown, 0, 0}}, true},
+        {"a key", {{0, platform::wm_keydown, 'A', 0}}, true},
+        {"another program active", {{0, platform::wm_activateapp, 0, 0}}, true},
+        {"the screen saver command", {{0, platform::wm_syscommand, platform::sc_screensave, 0}}, false},
+        {"after the monitor powered down", {{0, platform::wm_syscommand, platform::sc_monitorpower, 2},
+                                            {0, platform::wm_activateapp, 0, 0}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::HeadlessServices headless;
+        TestApp app(headless);
+        app.mScreenSaverMode = true;
+        app.MakeMainWindow();
+        for (auto m : c.input) {
+            m.window = app.mMainWindow;
+            headless.windows.script(m);
+        }
+        for (int i = 0; i < 20 && !app.mShutdown; ++i)
+            app.PumpStep(nullptr);
+        EXPECT_EQ(app.mShutdown, c.closes);
+    }
+}
+
+}  // namespace
