@@ -43,23 +43,25 @@ inline std::uint32_t FetchBilinear(const RasterTexture& texture, std::int32_t u,
     const std::int32_t fv = RasterFixedFloor(vc);
     const auto width = static_cast<std::uint32_t>(texture.width);
     const std::uint32_t index = static_cast<std::uint32_t>(fv >> 16) * width + static_cast<std::uint32_t>(fu >> 16);
-    const std::uint32_t texel[4] = {TexelAt(texture, index), TexelAt(texture, index + 1),
-                                    TexelAt(texture, index + width), TexelAt(texture, index + width + 1)};
+    const std::uint32_t t00 = TexelAt(texture, index);
+    const std::uint32_t t10 = TexelAt(texture, index + 1);
+    const std::uint32_t t01 = TexelAt(texture, index + width);
+    const std::uint32_t t11 = TexelAt(texture, index + width + 1);
     const std::uint32_t fx = ((static_cast<std::uint32_t>(uc) - static_cast<std::uint32_t>(fu)) & 0xFFFEu) + 1;
     const std::uint32_t fy = ((static_cast<std::uint32_t>(vc) - static_cast<std::uint32_t>(fv)) & 0xFFFEu) + 1;
-    const std::uint32_t area[4] = {((0x10000u - fx) * (0x10000u - fy)) >> 16, ((0x10000u - fy) * fx) >> 16,
-                                   ((0x10000u - fx) * fy) >> 16, (fx * fy) >> 16};
-    std::uint32_t alpha = 0;
-    std::uint32_t red = 0;
-    std::uint32_t green = 0;
-    std::uint32_t blue = 0;
-    for (int i = 0; i < 4; ++i) {
-        const std::uint32_t w = ((texel[i] >> 24) * area[i]) >> 16;
-        alpha += w;
-        red += (texel[i] & 0xFF0000u) * w;
-        green += (texel[i] & 0xFF00u) * w;
-        blue += (texel[i] & 0xFFu) * w;
-    }
+    // Area weights times each texel's own alpha, 0..254 each; written out per texel because the
+    // compiler vectorises a loop of four badly here.
+    const std::uint32_t w00 = ((t00 >> 24) * (((0x10000u - fx) * (0x10000u - fy)) >> 16)) >> 16;
+    const std::uint32_t w10 = ((t10 >> 24) * (((0x10000u - fy) * fx) >> 16)) >> 16;
+    const std::uint32_t w01 = ((t01 >> 24) * (((0x10000u - fx) * fy) >> 16)) >> 16;
+    const std::uint32_t w11 = ((t11 >> 24) * ((fx * fy) >> 16)) >> 16;
+    const std::uint32_t alpha = w00 + w10 + w01 + w11;
+    const auto sum = [&](std::uint32_t mask) {
+        return (t00 & mask) * w00 + (t10 & mask) * w10 + (t01 & mask) * w01 + (t11 & mask) * w11;
+    };
+    const std::uint32_t red = sum(0xFF0000u);
+    const std::uint32_t green = sum(0xFF00u);
+    const std::uint32_t blue = sum(0xFFu);
     return (alpha << 24) | ((red >> 8) & 0xFF0000u) | ((green >> 8) & 0xFF00u) | ((blue >> 8) & 0xFFu);
 }
 
