@@ -177,3 +177,47 @@ TEST(PixelStage16, ShadesAndBlends565And555)
 }
 
 }  // namespace
+
+namespace {
+
+// The filtered 16-bit rasterisers at one sample point of a small texture.
+template <class Dest, unsigned Bits>
+std::uint32_t ShadeFiltered(const std::vector<std::uint32_t>& texels, int width, std::int32_t u, std::int32_t v,
+                            std::uint32_t dest)
+{
+    const int height = static_cast<int>(texels.size()) / width;
+    const Tulo::RasterTexture texture{texels.data(), 16, 0, 0, width, width * height, height};
+    const Tulo::RasterColor color{};
+    const PixelStage<Dest, Bits> stage(&texture, &color);
+    const std::int32_t at[2] = {u, v};
+    typename Dest::Pixel pixel = static_cast<typename Dest::Pixel>(dest);
+    stage.Shade(&pixel, at);
+    return pixel;
+}
+
+TEST(PixelStage16, BilinearSamples)
+{
+    const std::vector<std::uint32_t> red_blue = {0xFFFF0000, 0xFF0000FF, 0xFFFF0000, 0xFF0000FF};
+    const std::vector<std::uint32_t> white_clear = {0xFFFFFFFF, 0, 0xFFFFFFFF, 0};
+    const std::vector<std::uint32_t> red = {0xFFFF0000};
+    const struct {
+        const char* name;
+        const std::vector<std::uint32_t>* texels;
+        int width;
+        std::int32_t u, v;
+        std::uint32_t dest, expect;
+    } cases[] = {
+        {"red and blue meet", &red_blue, 2, 0x10000, 0x10000, 0x0000, 0x780F},
+        {"half transparent over black", &white_clear, 2, 0x10000, 0x10000, 0x0000, 0x7BEF},
+        {"half transparent over white", &white_clear, 2, 0x10000, 0x10000, 0xFFFF, 0xF7DE},
+        {"lone red texel", &red, 1, 0x8000, 0x8000, 0x1234, 0xF800},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::uint32_t got = ShadeFiltered<Rgb565Pixels, T | B | F>(*c.texels, c.width, c.u, c.v, c.dest);
+        EXPECT_EQ(got, c.expect) << std::hex << got;
+    }
+    EXPECT_EQ((ShadeFiltered<Rgb555Pixels, T | B | F>(red_blue, 2, 0x10000, 0x10000, 0xFFFF) & 0x8000u), 0u);
+}
+
+}  // namespace
