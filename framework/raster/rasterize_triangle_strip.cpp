@@ -12,7 +12,7 @@ namespace Tulo {
 namespace {
 
 // The largest coordinate 16.16 can carry; wider destinations are drawn up to it.
-constexpr std::int64_t kMaxFixedCoordinate = 32767;
+constexpr std::int64_t kMaxFixedCoordinate = 32766;
 
 // trunc(value), pinned to the 32-bit range (NaN gives 0): 16.16 has no room for more, and the
 // conversion of an out-of-range double would be undefined.
@@ -25,10 +25,19 @@ std::int32_t TruncToFixed(double value)
     return static_cast<std::int32_t>(value);
 }
 
-void ToRasterVertex(const TriVertex& in, RasterVertex* out, const RasterTexture* texture, bool vertex_colors)
+// The 16.16 span a clipped vertex may take: a cut vertex far out (coordinates around 1e9) lands
+// pixels away from its edge after float rounding, so positions are held to less than a pixel
+// left of or above the clip and at most one pixel right of or below its last column and row.
+// Vertices within rounding of the edges keep their exact values.
+struct FixedBounds {
+    std::int32_t left, right, top, bottom;
+};
+
+void ToRasterVertex(const TriVertex& in, RasterVertex* out, const RasterTexture* texture, bool vertex_colors,
+                    FixedBounds bounds)
 {
-    out->x = TruncToFixed(static_cast<double>(in.x) * 65536.0);
-    out->y = TruncToFixed(static_cast<double>(in.y) * 65536.0);
+    out->x = std::clamp(TruncToFixed(static_cast<double>(in.x) * 65536.0), bounds.left, bounds.right);
+    out->y = std::clamp(TruncToFixed(static_cast<double>(in.y) * 65536.0), bounds.top, bounds.bottom);
     if (texture) {
         out->u = TruncToFixed(static_cast<double>(texture->width) * in.u * 65536.0);
         out->v = TruncToFixed(static_cast<double>(texture->height) * in.v * 65536.0);
@@ -74,10 +83,16 @@ void RasterizeTriangleStrip(const TriVertex* vertices, int count, const TextureV
         {std::int64_t{clip->x} + clip->width, std::int64_t{dest.width}, kMaxFixedCoordinate + 1});
     const std::int64_t clip_bottom = std::min<std::int64_t>(
         {std::int64_t{clip->y} + clip->height, std::int64_t{dest.height}, kMaxFixedCoordinate + 1});
+    if (clip_right <= clip_left || clip_bottom <= clip_top)
+        return;  // nothing of the destination is inside the clip
     const auto left = static_cast<float>(clip_left);
     const auto top = static_cast<float>(clip_top);
     const auto right = static_cast<float>(clip_right - 1);
     const auto bottom = static_cast<float>(clip_bottom - 1);
+    const FixedBounds bounds{static_cast<std::int32_t>(clip_left * 65536 - 0xFFFF),
+                             static_cast<std::int32_t>(clip_right * 65536),
+                             static_cast<std::int32_t>(clip_top * 65536 - 0xFFFF),
+                             static_cast<std::int32_t>(clip_bottom * 65536)};
 
     const RasterColor raster_color{color->GetAlpha(), color->GetRed(), color->GetGreen(), color->GetBlue()};
     const bool tinted = *color != Color::White;
@@ -109,7 +124,8 @@ void RasterizeTriangleStrip(const TriVertex* vertices, int count, const TextureV
         if (textured)
             raster_texture = MakeRasterTexture(texture->bits, texture->width, texture->height);
         for (int k = 0; k < n; ++k)
-            ToRasterVertex(*clipped[k], &polygon[k], textured ? &raster_texture : nullptr, vertex_colors);
+            ToRasterVertex(*clipped[k], &polygon[k], textured ? &raster_texture : nullptr, vertex_colors,
+                           bounds);
 
         RasterizeTriangle(textured, blended, vertex_colors, tinted, polygon, dest.bits, dest.pitch, &raster_texture,
                           &raster_color, dest.format, filtered);
