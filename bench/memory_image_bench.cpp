@@ -1,0 +1,115 @@
+// Software drawing of memory images (fills and the blit loops) beside the floor that any of them
+// has: a memcpy of the same number of destination bytes.
+
+#include "framework/memory_image.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr int kSize = 256;
+
+// Opaque, transparent and translucent pixels in runs, as sprites have them.
+std::vector<std::uint32_t> SpritePixels()
+{
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(kSize) * kSize);
+    for (int y = 0; y < kSize; ++y)
+        for (int x = 0; x < kSize; ++x) {
+            const int band = (x / 16 + y / 16) % 3;
+            const std::uint32_t alpha = band == 0 ? 0xFF : band == 1 ? 0x00 : 0x80;
+            pixels[static_cast<std::size_t>(y * kSize + x)] = alpha << 24 | static_cast<std::uint32_t>(x * 0x010203 + y);
+        }
+    return pixels;
+}
+
+struct Images {
+    Tulo::MemoryImage source{nullptr};
+    Tulo::MemoryImage dest{nullptr};
+    Images()
+    {
+        const auto pixels = SpritePixels();
+        source.AssignBits(pixels.data(), kSize, kSize, true);
+        const std::vector<std::uint32_t> opaque(pixels.size(), 0xFF204060);
+        dest.AssignBits(opaque.data(), kSize, kSize, true);
+    }
+};
+
+void SetBytes(benchmark::State& state)
+{
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kSize * kSize * 4);
+}
+
+void BM_MemcpyFloor(benchmark::State& state)
+{
+    const std::vector<std::uint32_t> from(static_cast<std::size_t>(kSize) * kSize, 1);
+    std::vector<std::uint32_t> to(from.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * sizeof(std::uint32_t));
+        benchmark::ClobberMemory();
+    }
+    SetBytes(state);
+}
+BENCHMARK(BM_MemcpyFloor);
+
+void BM_FillRect(benchmark::State& state)
+{
+    Images images;
+    const Tulo::Color color(10, 200, 30, static_cast<int>(state.range(0)));
+    for (auto _ : state)
+        images.dest.FillRect({0, 0, kSize, kSize}, color, 0);
+    SetBytes(state);
+}
+BENCHMARK(BM_FillRect)->Arg(255)->Arg(128);
+
+// Mode 0 onto an opaque destination (the run-length loop), onto a translucent one (alpha-over),
+// tinted (modulated), and mode 1 (additive).
+void BM_Blit(benchmark::State& state)
+{
+    Images images;
+    const int loop = static_cast<int>(state.range(0));
+    if (loop == 1)
+        images.dest.ForceAlphaFlags(false, true);
+    const Tulo::Color color = loop == 2 ? Tulo::Color(200, 100, 50, 200) : Tulo::Color::White;
+    const int mode = loop == 3 ? 1 : 0;
+    for (auto _ : state)
+        images.dest.Blit(&images.source, 0, 0, {0, 0, kSize, kSize}, color, mode);
+    SetBytes(state);
+}
+BENCHMARK(BM_Blit)->ArgName("runs/over/tinted/additive")->DenseRange(0, 3);
+
+void BM_StretchSmooth(benchmark::State& state)
+{
+    Images images;
+    const int sourceSize = static_cast<int>(state.range(0));
+    for (auto _ : state)
+        images.dest.BlitStretched(&images.source, {0, 0, kSize, kSize}, {0, 0, sourceSize, sourceSize},
+                                  {0, 0, kSize, kSize}, Tulo::Color::White, 0, false);
+    SetBytes(state);
+}
+BENCHMARK(BM_StretchSmooth)->Arg(100)->Arg(256);
+
+void BM_StretchQuick(benchmark::State& state)
+{
+    Images images;
+    for (auto _ : state)
+        images.dest.BlitStretched(&images.source, {0, 0, kSize, kSize}, {0, 0, 100, 100}, {0, 0, kSize, kSize},
+                                  Tulo::Color::White, 0, true);
+    SetBytes(state);
+}
+BENCHMARK(BM_StretchQuick);
+
+void BM_BlitRotated(benchmark::State& state)
+{
+    Images images;
+    for (auto _ : state)
+        images.dest.BlitRotated(&images.source, 0, 0, {0, 0, kSize, kSize}, {0, 0, kSize, kSize},
+                                Tulo::Color::White, 0, 0.4, kSize / 2.0f, kSize / 2.0f);
+    SetBytes(state);
+}
+BENCHMARK(BM_BlitRotated);
+
+}  // namespace

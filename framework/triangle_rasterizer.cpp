@@ -1,0 +1,30 @@
+#include "framework/triangle_rasterizer.h"
+
+#include <utility>
+
+namespace Tulo {
+
+namespace {
+
+TriangleStripRasterizer& Installed()
+{
+    static TriangleStripRasterizer rasterizer;
+    return rasterizer;
+}
+
+}  // namespace
+
+void SetTriangleStripRasterizer(TriangleStripRasterizer rasterizer)
+{
+    Installed() = std::move(rasterizer);
+}
+
+void RasterizeThroughInstalled(const TriVertex* vertices, int count, MemoryImage* texture, const Color* color,
+                               int drawMode, const Rect* clip, std::uint32_t* bits, int pitch, int format,
+                               bool bilinear, bool vertexColors)
+{
+    if (const auto& rasterizer = Installed(); rasterizer)
+        rasterizer(vertices, count, texture, color, drawMode, clip, bits, pitch, format, bilinear, vertexColors);
+}
+
+}  // namespace Tulo

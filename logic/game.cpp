@@ -1,0 +1,297 @@
+#include "logic/game.h"
+
+#include "base/profiler.h"
+#include "base/report.h"
+#include "logic/game_action_payloads.h"
+#include "logic/game_rule_config.h"
+#include "logic/mission.h"
+#include "logic/obj.h"
+#include "platform/random.h"
+
+#include <chrono>
+#include <limits>
+
+namespace kovra::game::logic {
+
+namespace {
+// Game actions the game itself posts or hears.
+constexpr std::int32_t level_objs_created_action = 5;
+constexpr std::int32_t packet_sender_request_action = 34;
+constexpr std::int32_t marking_changed_actions[] = {46, 63};
+
+// What an image of unknown size is taken to be.
+const ObjDrawingImageParams unknown_image_params({128.0f, 128.0f}, {0.5f, 0.5f});
+}  // namespace
+
+struct Game::Impl {
+    bool check_done = false;  // the completion check has run for this level
+};
+
+Game::Game() : m_impl(std::make_unique<Impl>()), m_spare_time(std::numeric_limits<float>::infinity())
+{
+    // Every game of a level draws its own sequence, seeded from the high-resolution counter.
+    const auto ticks = std::chrono::steady_clock::now().time_since_epoch().count();
+    platform::srand(static_cast<std::uint32_t>(ticks));
+    reset();
+}
+
+Game::~Game() = default;
+
+void Game::reset()
+{
+    m_objects.clear();
+    m_play_time = 0.0f;
+    m_spare_time = std::numeric_limits<float>::infinity();
+    m_lives = num_lifes.value();
+    m_points = 0;
+    m_mission.reset();
+    m_callbacks.obj_added = nullptr;
+    m_callbacks.obj_removed = nullptr;
+    m_callbacks.action_sink = nullptr;
+    m_started = false;
+    m_notice = 0;
+    m_tip_charge = 1.0f;
+    m_cursor_kind = 0;
+    m_tips_used = 0;
+    m_tasks_list.reset();
+    m_pause_count = 0;
+    m_play_mode = PlayMode::none;
+    m_impl->check_done = false;
+}
+
+void Game::start(GameCreator& creator, io::IStream* saved)
+{
+    m_callbacks.obj_added = creator.obj_added_func();
+    m_callbacks.obj_renderer = creator.obj_renderer_func();
+    m_callbacks.obj_removed = creator.obj_removed_func();
+    m_callbacks.action_sink = creator.action_sink_func();
+    m_callbacks.cursor_position = creator.cursor_position_func();
+    m_callbacks.obj_shape = creator.obj_shape_func();
+    m_callbacks.register_state_presentation = creator.register_state_presentation_func();
+    m_callbacks.register_dyn_obj_data = creator.register_dyn_obj_data_func();
+    m_callbacks.image_params = creator.image_params_func();
+    m_objs_data = creator.objs_data_manager();
+    // FIXME: the level path is not loaded: the level marking is not yet part of the game.
+    (void)creator.level_path();
+    m_campaign_data = creator.campaign_data();
+
+    if (!saved) {
+        m_mission = creator.new_mission();
+        if (m_mission)
+            m_mission->set_game(this);
+        create_level_objs();
+        m_tip_charge = 1.0f;
+    } else {
+        // FIXME: a saved game is not read back yet; the level starts without objects.
+        (void)saved;
+    }
+
+    auto data = std::make_shared<GameActionData_GamePacketSender>();
+    post_action(GameAction(packet_sender_request_action, data));
+    if (KOVRA_EXPECT(data->game_packet_sender))
+        m_client.set_sender(data->game_packet_sender);
+    for (const std::int32_t id : marking_changed_actions)
+        if (m_client.sender())
+            m_client.subscribe(id, [this](GameAction&) { on_marking_changed(); });
+    m_started = true;
+}
+
+void Game::create_level_objs()
+{
+    m_objects.clear();
+    // FIXME: windows, planes, dynamic objects and placements come from the level marking,
+    // which is not yet part of the game.
+    post_action(GameAction(level_objs_created_action, std::make_shared<GameActionData>()));
+}
+
+void Game::on_marking_changed()
+{
+    // FIXME: the marking's dynamic-object states are re-applied once the level marking and
+    // the dynamic objects are part of the game.
+}
+
+void Game::update(float dt)
+{
+    const ProfileScope scope("Game::update()");
+    if (!m_started || is_paused())
+        return;
+    m_play_time += dt;
+    m_cursor_kind = 0;
+    // By index: objects added during the walk are updated in it too, and none leaves it.
+    for (std::size_t i = 0; i < m_objects.size(); ++i) {
+        const std::shared_ptr<Obj> obj = m_objects[i];
+        obj->update(dt);
+    }
+    if (m_mission)
+        m_mission->update();
+    remove_marked_objs();
+}
+
+void Game::post_action(const std::shared_ptr<GameAction>& action)
+{
+    if (KOVRA_EXPECT(m_callbacks.action_sink))
+        m_callbacks.action_sink(action);
+}
+
+void Game::post_action(GameAction action)
+{
+    post_action(std::make_shared<GameAction>(std::move(action)));
+}
+
+void Game::add_obj(const std::shared_ptr<Obj>& obj)
+{
+    if (!KOVRA_EXPECT(obj))
+        return;
+    m_objects.push_back(obj);
+    if (m_callbacks.obj_added)
+        m_callbacks.obj_added(obj);
+    obj->attach(*this);
+}
+
+void Game::remove_obj(const Obj* obj)
+{
+    if (obj)
+        m_removal_marks.insert(obj);
+}
+
+void Game::remove_marked_objs()
+{
+    if (m_removal_marks.empty())
+        return;
+    // Marks made while the pass runs (by a detaching object) wait for the next pass.
+    const std::set<const Obj*> marks = std::move(m_removal_marks);
+    m_removal_marks.clear();
+    for (std::size_t i = 0; i < m_objects.size();) {
+        if (!marks.contains(m_objects[i].get())) {
+            ++i;
+            continue;
+        }
+        const std::shared_ptr<Obj> obj = m_objects[i];
+        obj->detach();
+        if (m_callbacks.obj_removed)
+            m_callbacks.obj_removed(obj);
+        // The callbacks may have changed the list: erase the object where it is now.
+        if (i < m_objects.size() && m_objects[i] == obj) {
+            m_objects.erase(m_objects.begin() + static_cast<std::ptrdiff_t>(i));
+        } else {
+            std::erase(m_objects, obj);
+            i = 0;
+        }
+    }
+}
+
+std::shared_ptr<Obj> Game::obj_shared_ptr(const Obj* obj) const
+{
+    for (const std::shared_ptr<Obj>& o : m_objects)
+        if (o.get() == obj)
+            return o;
+    return {};
+}
+
+void Game::set_editor_mode(std::int32_t mode)
+{
+    if (mode == m_editor_mode)
+        return;
+    m_editor_mode = mode;
+    create_level_objs();
+}
+
+void Game::open_dyn_obj_window(const std::weak_ptr<DynamicObj>& obj)
+{
+    if (play_mode() == PlayMode::search_differences)
+        report_expectation("play_mode() != search_differences");
+    // FIXME: a dynamic object already shown should go to its next state (closing its window)
+    // first; that waits for DynamicObj.
+    KOVRA_EXPECT(m_dyn_obj_in_separate_window.expired());
+    m_dyn_obj_in_separate_window = obj;
+}
+
+void Game::dyn_obj_window_closed(const DynamicObj* obj)
+{
+    if (!KOVRA_EXPECT(m_dyn_obj_in_separate_window.lock().get() == obj))
+        return;
+    m_dyn_obj_in_separate_window.reset();
+}
+
+CampaignProgressData* Game::campaign_data() const
+{
+    KOVRA_EXPECT(m_campaign_data);
+    return m_campaign_data;
+}
+
+bool Game::campaign_data_flag() const
+{
+    if (!KOVRA_EXPECT(m_campaign_data))
+        return false;
+    return m_campaign_data->fouls_left(0) != 0;
+}
+
+bool Game::use_item(PooledName name)
+{
+    CampaignProgressData* data = campaign_data();
+    return data && data->remove_item(0, name);
+}
+
+void Game::add_item(PooledName name)
+{
+    if (CampaignProgressData* data = campaign_data())
+        data->add_item(0, name);
+}
+
+bool player_has_item(const Game& game, PooledName name)
+{
+    const CampaignProgressData* data = game.campaign_data();
+    if (!data)
+        return false;
+    for (const ProgressItem& item : data->items(0))
+        if (item.name == name)
+            return true;
+    return false;
+}
+
+math::Point2f Game::cursor_position() const
+{
+    return m_callbacks.cursor_position ? m_callbacks.cursor_position() : math::Point2f();
+}
+
+std::shared_ptr<Shape> Game::obj_shape(const MaterialObj& obj) const
+{
+    return m_callbacks.obj_shape ? m_callbacks.obj_shape(obj) : nullptr;
+}
+
+ObjDrawingImageParams Game::image_params(const std::string& presentation_name) const
+{
+    if (!m_callbacks.image_params) {
+        report_expectation("m_image_params_func");
+        return unknown_image_params;
+    }
+    return m_callbacks.image_params(presentation_name);
+}
+
+std::string Game::register_dyn_obj_data(const std::string& level_path, const std::string& element_path) const
+{
+    if (!KOVRA_EXPECT(m_callbacks.register_dyn_obj_data))
+        return {};
+    return m_callbacks.register_dyn_obj_data(level_path, element_path);
+}
+
+std::string Game::register_state_presentation(const std::string& obj_name, const std::string& level_path,
+                                              const std::string& presentation_path) const
+{
+    if (!KOVRA_EXPECT(m_callbacks.register_state_presentation))
+        return {};
+    return m_callbacks.register_state_presentation(obj_name, level_path, presentation_path);
+}
+
+void Game::move_planes(float dx)
+{
+    scroll_planes(m_planes, dx);
+}
+
+bool Game::all_tasks_done() const
+{
+    // FIXME: answers false until the task list is part of the game.
+    return false;
+}
+
+}  // namespace kovra::game::logic

@@ -1,0 +1,173 @@
+#pragma once
+// The game of one hidden-object level: it owns the level's objects, windows and planes, the
+// task list and the mission, holds the callbacks into the play screen and is the hub through
+// which every level object posts game actions. Objects leave the game only through the
+// removal pass, never while they are being updated.
+
+#include "base/math/point2.h"
+#include "core/campaign_progress_data.h"
+#include "logic/game_action.h"
+#include "logic/game_creator.h"
+#include "logic/game_packet_client.h"
+#include "logic/level_windows.h"
+#include "logic/planes.h"
+#include "logic/play_mode.h"
+
+#include <cstdint>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kovra::io {
+class IStream;
+}  // namespace kovra::io
+
+namespace kovra::game::logic {
+
+class DynamicObj;
+class MaterialObj;
+class Mission;
+class Obj;
+class ObjsDataManager;
+class Shape;
+class TasksList;
+
+class Game {
+public:
+    using Objs = std::vector<std::shared_ptr<Obj>>;
+
+    // Reseeds the game's random generator (each level draws anew), then reset().
+    Game();
+    ~Game();
+    Game(const Game&) = delete;
+    Game& operator=(const Game&) = delete;
+
+    // Back to the start values of a level: no objects, no mission, no task list, play time 0,
+    // full hint charge, the configured lives. Windows, planes, removal marks, the editor mode,
+    // the campaign data and the shown dynamic object stay.
+    void reset();
+
+    // Starts a level: takes the callbacks, the object data, the campaign data and (without a
+    // saved stream) the mission from the creator, in the creator's slot order 2, 3, 4, 5, 6,
+    // 7, 10, 9, 8, 11, 13, 12, 1; then asks the bus for its registry (action 34), subscribes
+    // to the marking's change actions (46, 63) and marks the game started.
+    void start(GameCreator& creator, io::IStream* saved = nullptr);
+    // Creates the level's objects anew and posts action 5.
+    void create_level_objs();
+
+    // Per-frame step, dt in seconds: play time, every object, the mission, the removal pass.
+    // Nothing before start or while paused.
+    void update(float dt);
+    void pause() { ++m_pause_count; }
+    void resume() { --m_pause_count; }
+    [[nodiscard]] bool is_paused() const { return m_pause_count > 0; }
+    [[nodiscard]] bool started() const { return m_started; }
+
+    // Hands the action to the action sink (the play screen sends it on the session's bus).
+    // Without a sink the action is dropped and "m_callbacks.action_sink" reported.
+    void post_action(const std::shared_ptr<GameAction>& action);
+    void post_action(GameAction action);
+
+    // Appends the object, tells the play screen, then attaches it to this game.
+    void add_obj(const std::shared_ptr<Obj>& obj);
+    // Marks the object for the next removal pass; null is ignored.
+    void remove_obj(const Obj* obj);
+    // Detaches and drops every marked object of the list (telling the play screen), then
+    // forgets the marks.
+    void remove_marked_objs();
+    // The game's shared pointer to the object; empty when it is not in the list.
+    [[nodiscard]] std::shared_ptr<Obj> obj_shared_ptr(const Obj* obj) const;
+    [[nodiscard]] const Objs& objects() const { return m_objects; }
+
+    // Non-zero while the level editor drives the game; a new value re-creates the objects.
+    void set_editor_mode(std::int32_t mode);
+    [[nodiscard]] std::int32_t editor_mode() const { return m_editor_mode; }
+
+    // The dynamic object shown in a separate window.
+    void open_dyn_obj_window(const std::weak_ptr<DynamicObj>& obj);
+    void dyn_obj_window_closed(const DynamicObj* obj);
+    [[nodiscard]] std::weak_ptr<DynamicObj> dyn_obj_in_separate_window() const { return m_dyn_obj_in_separate_window; }
+
+    // The current player's campaign progress; null is reported as "m_campaign_data".
+    [[nodiscard]] CampaignProgressData* campaign_data() const;
+    // False (and "m_campaign_data" reported) without campaign data; otherwise whether the
+    // player has fouls left.
+    [[nodiscard]] bool campaign_data_flag() const;
+    // One unit of the named item leaves the player's items; false when the player has none.
+    bool use_item(PooledName name);
+    // One unit of the named item joins the player's items.
+    void add_item(PooledName name);
+
+    // The callbacks of the play screen. Each answers a neutral value when the screen gave none.
+    [[nodiscard]] math::Point2f cursor_position() const;
+    [[nodiscard]] std::shared_ptr<Shape> obj_shape(const MaterialObj& obj) const;
+    // Size and pivot of a presentation's image; without the callback "m_image_params_func" is
+    // reported and the answer is 128 by 128 pixels with the pivot in the middle.
+    [[nodiscard]] ObjDrawingImageParams image_params(const std::string& presentation_name) const;
+    std::string register_dyn_obj_data(const std::string& level_path, const std::string& element_path) const;
+    std::string register_state_presentation(const std::string& obj_name, const std::string& level_path,
+                                            const std::string& presentation_path) const;
+    [[nodiscard]] const GameCallbacks& callbacks() const { return m_callbacks; }
+
+    // The cursor kind objects ask for this frame (cleared at the start of every update).
+    void set_cursor_kind(std::int32_t kind) { m_cursor_kind = kind; }
+    [[nodiscard]] std::int32_t cursor_kind() const { return m_cursor_kind; }
+
+    // Scrolls the planes sideways by the play screen's camera step.
+    void move_planes(float dx);
+
+    // True when the level's task list has no element left and no necessary action waits.
+    [[nodiscard]] bool all_tasks_done() const;
+
+    [[nodiscard]] const std::shared_ptr<Mission>& mission() const { return m_mission; }
+    [[nodiscard]] const std::shared_ptr<TasksList>& tasks_list() const { return m_tasks_list; }
+    [[nodiscard]] PlayMode play_mode() const { return m_play_mode; }
+    [[nodiscard]] const std::shared_ptr<ObjsDataManager>& objs_data_manager() const { return m_objs_data; }
+    [[nodiscard]] LevelWindows& windows() { return m_windows; }
+    [[nodiscard]] const LevelWindows& windows() const { return m_windows; }
+    [[nodiscard]] Planes& planes() { return m_planes; }
+    [[nodiscard]] const Planes& planes() const { return m_planes; }
+
+    [[nodiscard]] float play_time() const { return m_play_time; }
+    [[nodiscard]] std::int32_t lives() const { return m_lives; }
+    void set_lives(std::int32_t lives) { m_lives = lives; }
+    [[nodiscard]] std::int32_t points() const { return m_points; }
+    void set_points(std::int32_t points) { m_points = points; }
+    [[nodiscard]] float tip_charge() const { return m_tip_charge; }
+    [[nodiscard]] std::int32_t tips_used() const { return m_tips_used; }
+
+private:
+    struct Impl;
+    void on_marking_changed();
+
+    std::unique_ptr<Impl> m_impl;
+    GamePacketClient m_client;
+    std::int32_t m_pause_count = 0;
+    bool m_started = false;
+    float m_play_time = 0.0f;
+    float m_spare_time;
+    std::uint8_t m_notice = 0;
+    std::int32_t m_lives = 0;
+    std::int32_t m_points = 0;
+    std::shared_ptr<Mission> m_mission;
+    GameCallbacks m_callbacks;
+    LevelWindows m_windows;
+    Planes m_planes;
+    Objs m_objects;
+    std::int32_t m_editor_mode = 0;
+    CampaignProgressData* m_campaign_data = nullptr;
+    float m_tip_charge = 1.0f;
+    std::int32_t m_tips_used = 0;
+    std::set<const Obj*> m_removal_marks;
+    std::shared_ptr<TasksList> m_tasks_list;
+    PlayMode m_play_mode = PlayMode::none;
+    std::shared_ptr<ObjsDataManager> m_objs_data;
+    std::int32_t m_cursor_kind = 0;
+    std::weak_ptr<DynamicObj> m_dyn_obj_in_separate_window;
+};
+
+// The player's items hold the name.
+[[nodiscard]] bool player_has_item(const Game& game, PooledName name);
+
+}  // namespace kovra::game::logic

@@ -1,0 +1,23 @@
+#pragma once
+// Small text helpers of the game GUI library that object files are read with: pairs of
+// numbers written "x;y" and the lookup of a text in a table of enumeration texts.
+
+#include "base/math/vector2.h"
+
+#include <string_view>
+
+namespace kovra::game::lib {
+
+// x = the integer at the start of the text, y = the integer after the first ";" (0 without one);
+// each read like the C library's atoi (no number gives 0, values beyond int are clamped). A text
+// without ";" is reported as "EXPECT: incorrect string for Vector2I: <text>" when `report` is set.
+[[nodiscard]] math::Vector2<int> str_to_vector2i(std::string_view text, bool report = true);
+// x = the number at the start of the text, y = the number after the first ";" (0 without one),
+// each read like the C library's strtod but independent of the locale.
+[[nodiscard]] math::Vector2<float> str_to_vector2f(std::string_view text);
+
+// The index of `text` among the first `count` entries of the table, searching from the last one
+// down; a text not there is reported as "EXPECT: Not exists string = <text>" and gives 0.
+[[nodiscard]] int find_string_index(const char* const* table, int count, std::string_view text);
+
+}  // namespace kovra::game::lib
