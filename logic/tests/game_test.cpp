@@ -176,6 +176,9 @@ TEST(Game, EditorModeRecreatesObjectsOnlyWhenItChanges)
 
 TEST(Game, LevelObjectsGetTheMarkingsWindowsAndCentredPlanes)
 {
+    // The screen size is read from the store when it loads: without a file, the defaults.
+    (void)screen_lx.load();
+    (void)screen_ly.load();
     StartedGame s;
     s.game.marking().set_windows({{{10, 20}, {400, 300}}, {{500, 20}, {400, 300}}});
     s.game.marking().set_planes({{1024, 768}, {2048, 768}});
