@@ -222,7 +222,7 @@ void MemoryImage::DrawMatrixQuad(Image* src, float x, float y, const Matrix3& ma
         vertex.y = p.y + y - 0.5f;
     }
     const Rect inside = Intersect(clip, {0, 0, mWidth, mHeight});
-    RasterizeThroughInstalled(quad, 4, source, &color, drawMode, &inside, bits, pitch, format, bilinear, false);
+    RasterizeIntoImage(quad, 4, source, &color, drawMode, &inside, this, bits, pitch, format, bilinear, false);
 }
 
 void MemoryImage::DrawTrianglesTex(Image* src, const TriVertex* triangles, int count, const Rect& clip,
@@ -250,8 +250,8 @@ void MemoryImage::DrawTriangleList(Image* src, const TriVertex* triangles, int c
             corners[k].y += offsetY;
             vertexColors |= corners[k].color != 0;
         }
-        RasterizeThroughInstalled(corners, 3, texture, &color, drawMode, &inside, bits, pitch, format, bilinear,
-                                  vertexColors);
+        RasterizeIntoImage(corners, 3, texture, &color, drawMode, &inside, this, bits, pitch, format, bilinear,
+                           vertexColors);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 // The entry through which memory images hand textured triangle strips to the software rasteriser.
-// The rasteriser installs itself here; while none is installed, matrix and triangle draws of
-// memory images leave the pixels unchanged.
+// By default they go to the rasteriser's front end; tests (and a display with its own triangle
+// path) may install another.
 
 #include <cstdint>
 #include <functional>
@@ -21,11 +21,13 @@ using TriangleStripRasterizer =
                        const Rect* clip, std::uint32_t* bits, int pitch, int format, bool bilinear,
                        bool vertexColors)>;
 
-// An empty function removes the rasteriser.
+// An empty function restores the software rasteriser.
 void SetTriangleStripRasterizer(TriangleStripRasterizer rasterizer);
-// Draws through the installed rasteriser; nothing when none is installed.
-void RasterizeThroughInstalled(const TriVertex* vertices, int count, MemoryImage* texture, const Color* color,
-                               int drawMode, const Rect* clip, std::uint32_t* bits, int pitch, int format,
-                               bool bilinear, bool vertexColors);
+// Draws a strip into the destination image's pixels (bits, pitch and format as above) through the
+// installed rasteriser, else through the software rasteriser. A texture's alpha flags are brought
+// up to date and its pixels read as 32-bit bits first.
+void RasterizeIntoImage(const TriVertex* vertices, int count, MemoryImage* texture, const Color* color, int drawMode,
+                        const Rect* clip, MemoryImage* dest, std::uint32_t* bits, int pitch, int format,
+                        bool bilinear, bool vertexColors);
 
 }  // namespace Tulo

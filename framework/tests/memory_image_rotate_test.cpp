@@ -1,4 +1,5 @@
 #include "framework/memory_image.h"
+#include "framework/raster/rasterizer_table.h"
 #include "framework/triangle_rasterizer.h"
 
 #include "framework/tests/test_image_host.h"
@@ -205,7 +206,33 @@ TEST(MemoryImageRotate, TrianglesKeepTheirColoursAndTranslation)
     EXPECT_TRUE(foreign.mDrawn);
 }
 
-TEST(MemoryImageRotate, WithoutARasteriserPixelsStayButTheChangeIsCounted)
+TEST(MemoryImageRotate, SoftwareRasteriserDrawsMatrixAndTriangles)
+{
+    Tulo::InitRasterizerTable();  // done once at start-up by the application
+    MemoryImage src(nullptr);
+    const Words red(16, 0xFFFF0000);
+    src.AssignBits(red.data(), 4, 4, true);
+    MemoryImage dest(nullptr);
+    dest.SetSize(8, 8);
+    dest.BlitMatrix(&src, 4, 4, Tulo::Matrix3(), {0, 0, 8, 8}, Color::White, 0, {0, 0, 4, 4}, false);
+    const Words afterMatrix = Pixels(dest);
+    // The quad covers pixels 2 to 5 on each axis (its corners at 1.5 and 5.5).
+    EXPECT_EQ(afterMatrix[3 * 8 + 3], 0xFFFF0000u);
+    EXPECT_EQ(afterMatrix[4 * 8 + 4], 0xFFFF0000u);
+    EXPECT_EQ(afterMatrix[0], 0u);
+    EXPECT_EQ(afterMatrix[7 * 8 + 7], 0u);
+
+    // Untextured (the source is no memory image), coloured by its vertices.
+    Tulo::Image foreign;
+    const std::uint32_t green = 0xFF00FF00;
+    const TriVertex triangle[3] = {{0, 0, 0, 0, green}, {8, 0, 0, 0, green}, {0, 8, 0, 0, green}};
+    dest.DrawTrianglesTex(&foreign, triangle, 1, {0, 0, 8, 8}, Color::White, 0, 0, 0, false);
+    const Words afterTriangle = Pixels(dest);
+    EXPECT_EQ(afterTriangle[1 * 8 + 1], 0xFF00FF00u);
+    EXPECT_EQ(afterTriangle[7 * 8 + 7], 0u);
+}
+
+TEST(MemoryImageRotate, AdditiveMatrixDrawsLeavePixelsButCountTheChange)
 {
     MemoryImage src(nullptr);
     Fill(src, 1, 1, {0xFFFFFFFF});
