@@ -34,7 +34,7 @@ void DrawQuad(benchmark::State& state, int format, bool translucent, bool filter
                                      format};
     const float s = static_cast<float>(kSize);
     const Tulo::TriVertex strip[4] = {{0, 0, 0, 0}, {s, 0, 1, 0}, {0, s, 0, 1}, {s, s, 1, 1}};
-    const Tulo::RasterRect clip{0, 0, kSize + 1, kSize + 1};
+    const Tulo::Rect clip{0, 0, kSize + 1, kSize + 1};
     for (auto _ : state) {
         Tulo::RasterizeTriangleStrip(strip, 4, &texture, &color, 0, &clip, dest, filtered, false);
         benchmark::ClobberMemory();

@@ -29,12 +29,4 @@ struct TextureView {
     bool has_transparency = false;
 };
 
-// A clip rectangle: x, y, width, height in destination pixels.
-struct RasterRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
-
 }  // namespace Tulo

@@ -1,20 +1,14 @@
 #pragma once
-// The records that the triangle front end fills and every generated rasteriser reads, the
-// rasteriser signature, the variant bits that pick a rasteriser and the destination format codes.
+// The records that the triangle front end fills from Tulo::TriVertex strips and every generated
+// rasteriser reads, the rasteriser signature, the variant bits that pick a rasteriser and the
+// destination format codes.
 // All positions, colours and texture coordinates of a RasterVertex are 16.16 fixed point.
+
+#include "framework/draw_primitives.h"
 
 #include <cstdint>
 
 namespace Tulo {
-
-// One input vertex of a strip: destination pixels, normalised texture coordinates, 0xAARRGGBB.
-struct TriVertex {
-    float x = 0.0f;
-    float y = 0.0f;
-    float u = 0.0f;
-    float v = 0.0f;
-    std::uint32_t color = 0;
-};
 
 // One corner as a rasteriser reads it, every field 16.16: x, y in pixels, a, r, g, b with an
 // integer part 0..255, u, v in texels.

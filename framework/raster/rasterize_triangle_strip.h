@@ -5,6 +5,7 @@
 
 #include "framework/color.h"
 #include "framework/raster/pixel_buffer_view.h"
+#include "framework/rect.h"
 #include "framework/raster/raster_types.h"
 
 namespace Tulo {
@@ -16,7 +17,7 @@ namespace Tulo {
 // for bilinear sampling (and makes textured draws blended); vertex_colors modulates by the
 // vertices' colours.
 void RasterizeTriangleStrip(const TriVertex* vertices, int count, const TextureView* texture, const Color* color,
-                            int draw_mode, const RasterRect* clip, const PixelBufferView& dest, bool filtered,
+                            int draw_mode, const Rect* clip, const PixelBufferView& dest, bool filtered,
                             bool vertex_colors);
 
 // The texture record of a width by height texture: shift 16 - floor(log2 width), masks

@@ -1,7 +1,9 @@
 #include "framework/raster/rasterizer_table.h"
 
+#include "framework/raster/memory_image_triangles.h"
 #include "framework/raster/rasterizers_16.h"
 #include "framework/raster/rasterizers_32.h"
+#include "framework/triangle_rasterizer.h"
 
 namespace Tulo {
 
@@ -74,6 +76,7 @@ void InitRasterizerTable()
     };
     for (int slot = 0; slot < kRasterizerTableSize; ++slot)
         gRasterizerTable[slot] = SlotRasterizer(blocks[slot / 32], static_cast<unsigned>(slot % 32));
+    SetTriangleStripRasterizer(&RasterizeMemoryImageStrip);
 }
 
 void RasterizeTriangle(bool textured, bool blended, bool vertex_colors, bool tinted, const RasterVertex* triangle,

@@ -14,7 +14,8 @@ inline constexpr int kRasterizerTableSize = 128;
 // Null until InitRasterizerTable; a triangle dispatched to a null slot is not drawn.
 extern RasterizerFn gRasterizerTable[kRasterizerTableSize];
 
-// Stores the fixed rasteriser of every slot; calling it again stores the same values.
+// Stores the fixed rasteriser of every slot and hands the memory images' matrix and triangle
+// draws to the software triangle path; calling it again stores the same values.
 void InitRasterizerTable();
 
 // The block offset of a pixel-format code: 0x888 32, 0x565 64, 0x555 96, anything else 0.

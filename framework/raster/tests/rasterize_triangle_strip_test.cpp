@@ -53,7 +53,7 @@ protected:
 
     void Draw(const std::vector<TriVertex>& strip, const Tulo::TextureView* texture = nullptr,
               Tulo::Color color = Tulo::Color::White, bool filtered = false, bool vertex_colors = false,
-              Tulo::RasterRect clip = {0, 0, 64, 64}, int format = Tulo::kRasterFormatArgb8888, int draw_mode = 0)
+              Tulo::Rect clip = {0, 0, 64, 64}, int format = Tulo::kRasterFormatArgb8888, int draw_mode = 0)
     {
         m_dest.format = format;
         Tulo::RasterizeTriangleStrip(strip.data(), static_cast<int>(strip.size()), texture, &color, draw_mode, &clip,

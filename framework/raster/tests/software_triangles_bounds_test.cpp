@@ -29,7 +29,7 @@ float PickCoordinate(std::mt19937& random, float base)
     }
 }
 
-std::string Describe(const std::vector<Tulo::TriVertex>& strip, Tulo::RasterRect clip, int format)
+std::string Describe(const std::vector<Tulo::TriVertex>& strip, Tulo::Rect clip, int format)
 {
     std::string s = " format " + std::to_string(format) + " clip " + std::to_string(clip.x) + ',' +
                     std::to_string(clip.y) + ',' + std::to_string(clip.width) + ',' + std::to_string(clip.height);
@@ -55,7 +55,7 @@ TEST(SoftwareTrianglesBounds, WritesStayInsideTheClipRectangle)
         std::vector<std::uint8_t> storage(static_cast<std::size_t>(pitch * (kHeight + 2 * kGuard)), 0xA5);
         const Tulo::PixelBufferView dest{storage.data() + kGuard * pitch + kGuard * bytes, pitch, kWidth, kHeight,
                                          format};
-        const Tulo::RasterRect clip{static_cast<int>(random() % 50) - 10, static_cast<int>(random() % 40) - 10,
+        const Tulo::Rect clip{static_cast<int>(random() % 50) - 10, static_cast<int>(random() % 40) - 10,
                                     static_cast<int>(random() % 60), static_cast<int>(random() % 50)};
         std::vector<Tulo::TriVertex> strip(3 + random() % 3);
         for (auto& v : strip) {

@@ -89,7 +89,7 @@ TEST_F(SoftwareTriangles, QuadCopiesTheTextureExactly)
         SCOPED_TRACE(c.name);
         Canvas canvas(c.target, c.fill);
         const auto strip = Quad(2, 3, 6, 7);
-        const Tulo::RasterRect clip{0, 0, 8, 8};
+        const Tulo::Rect clip{0, 0, 8, 8};
         Tulo::RasterizeTriangleStrip(strip.data(), 4, &texture, &Tulo::Color::White, 0, &clip, canvas.View(), false,
                                      false);
         for (int y = -1; y < 9; ++y)
@@ -104,7 +104,7 @@ TEST_F(SoftwareTriangles, QuadCopiesTheTextureExactly)
 TEST_F(SoftwareTriangles, ClipLeavesItsLastColumnAndRow)
 {
     const struct {
-        Tulo::RasterRect clip;
+        Tulo::Rect clip;
         int x0, y0, x1, y1;  // the drawn pixels
     } cases[] = {
         {{0, 0, 8, 8}, 1, 1, 7, 7},
@@ -133,7 +133,7 @@ TEST_F(SoftwareTriangles, SharedEdgesAreDrawnOnce)
     const struct {
         const char* name;
         std::vector<TriVertex> strip;
-        Tulo::RasterRect clip;
+        Tulo::Rect clip;
     } cases[] = {
         {"quad strip", Quad(0.3f, 0.6f, 7.4f, 6.9f, 0x80FFFFFFu), {0, 0, 8, 8}},
         {"skewed strip of five", {{0.2f, 0.1f, 0, 0, 0x80FFFFFFu}, {7.7f, 1.3f, 0, 0, 0x80FFFFFFu},
@@ -191,7 +191,7 @@ TEST_F(SoftwareTriangles, OptionsChangeOnlyWhatTheyShould)
         SCOPED_TRACE(c.name);
         Canvas canvas(kArgb8888, 0xFF000000u);
         const auto strip = Quad(0, 0, 8, 8, c.vertex_color);
-        const Tulo::RasterRect clip{0, 0, 8, 8};
+        const Tulo::Rect clip{0, 0, 8, 8};
         Tulo::RasterizeTriangleStrip(strip.data(), 4, c.texture, &c.color, 0, &clip, canvas.View(), c.filtered,
                                      c.vertex_colors);
         for (int y = 2; y < 6; ++y)
@@ -206,7 +206,7 @@ TEST_F(SoftwareTriangles, FilteringFadesTheTopAndFirstColumnEdges)
     const Tulo::TextureView texture{white.data(), 4, 4, false, false};
     Canvas canvas(kArgb8888, 0);
     const auto strip = Quad(2, 3, 6, 7);
-    const Tulo::RasterRect clip{0, 0, 8, 8};
+    const Tulo::Rect clip{0, 0, 8, 8};
     Tulo::RasterizeTriangleStrip(strip.data(), 4, &texture, &Tulo::Color::White, 0, &clip, canvas.View(), true, false);
     const std::uint32_t expect[4][4] = {
         {0x3EFBFBFB, 0x7DFDFDFD, 0x7DFDFDFD, 0x7DFDFDFD},  // above the first row's centres: transparent
