@@ -1,8 +1,6 @@
 #include "framework/triangle_rasterizer.h"
 
-#include "framework/memory_image.h"
-#include "framework/raster/pixel_buffer_view.h"
-#include "framework/raster/rasterize_triangle_strip.h"
+#include "framework/raster/memory_image_triangles.h"
 
 #include <utility>
 
@@ -31,20 +29,10 @@ void RasterizeIntoImage(const TriVertex* vertices, int count, MemoryImage* textu
         rasterizer(vertices, count, texture, color, drawMode, clip, bits, pitch, format, bilinear, vertexColors);
         return;
     }
-    TextureView view;
-    if (texture != nullptr) {
-        texture->UpdateAlphaFlags();
-        view.bits = texture->GetBits();
-        view.width = texture->GetWidth();
-        view.height = texture->GetHeight();
-        view.has_alpha = texture->mHasAlpha;
-        view.has_transparency = texture->mHasTrans;
-    }
-    const RasterRect rasterClip{clip->x, clip->y, clip->width, clip->height};
-    const PixelBufferView destination{reinterpret_cast<std::uint8_t*>(bits), pitch, dest->GetWidth(), dest->GetHeight(),
-                                      format};
-    RasterizeTriangleStrip(vertices, count, texture != nullptr ? &view : nullptr, color, drawMode, &rasterClip,
-                           destination, bilinear, vertexColors);
+    // The image has cut the clip to its own bounds already.
+    (void)dest;
+    RasterizeMemoryImageStrip(vertices, count, texture, color, drawMode, clip, bits, pitch, format, bilinear,
+                              vertexColors);
 }
 
 }  // namespace Tulo
