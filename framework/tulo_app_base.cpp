@@ -1,6 +1,7 @@
 #include "framework/tulo_app_base.h"
 
 #include "framework/format_text.h"
+#include "framework/pak_interface.h"
 #include "framework/path_utils.h"
 #include "framework/text_utils.h"
 #include "platform/file_system.h"
@@ -78,9 +79,10 @@ TuloAppBase::~TuloAppBase()
         windows.destroy_window(mMainWindow);
     mMainWindow = platform::no_window;
     mDeferredDeletes.clear();
-    mMutex.reset();
     if (gTuloAppBase == this)
         gTuloAppBase = nullptr;
+    mMutex.reset();
+    mPakInterface.reset();
 }
 
 void TuloAppBase::CloseDown()

@@ -27,6 +27,7 @@ class NamedMutex;
 
 namespace Tulo {
 
+class PakInterface;
 class TuloAppBase;
 extern TuloAppBase* gTuloAppBase;
 
@@ -292,6 +293,7 @@ private:
     std::string mProcessCommandLine;
     std::unique_ptr<platform::RegistryStore> mRegistry;
     std::unique_ptr<platform::NamedMutex> mMutex;  // held while this instance runs
+    std::unique_ptr<PakInterface> mPakInterface;    // the process's pack layer, made at start-up
     std::list<std::pair<std::int32_t, std::unique_ptr<DeferredDelete>>> mDeferredDeletes;
     std::uint8_t mHeldMouseButtons = 0;  // bit 0 left, 1 right, 2 middle: the widget manager's mask once it exists
     struct ScreenSaverState {

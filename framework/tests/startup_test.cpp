@@ -1,5 +1,6 @@
 #include "framework/tests/test_app.h"
 
+#include "base/pak_interface.h"
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
 
@@ -41,6 +42,17 @@ TEST_F(StartupFixture, MakesTheWindowsAndReadsTheSettings)
     EXPECT_EQ(app.second_instance, 0);
     // The relative demo file name now lies in the product's data folder.
     EXPECT_EQ(app.mDemoFileName, (home / "data").string() + "/" + app.mCompanyName + "/KovraStartTest/tuloapp.dmo");
+}
+
+TEST_F(StartupFixture, PackLayerLivesAsLongAsTheApplication)
+{
+    ASSERT_EQ(kovra::registered_pak_interface(), nullptr);
+    {
+        StartApp app(headless);
+        app.Initialise();
+        EXPECT_NE(kovra::registered_pak_interface(), nullptr);
+    }
+    EXPECT_EQ(kovra::registered_pak_interface(), nullptr);
 }
 
 TEST_F(StartupFixture, SecondInstanceHandsOver)
