@@ -25,6 +25,17 @@ std::mutex gUserDataLock;
 std::string gUserDataSubFolder;
 std::string gUserDataFolder;
 
+// Creates the folder and its missing parents.
+bool MakeFolders(const std::string& folder)
+{
+    if (folder.empty() || platform::is_directory(folder))
+        return true;
+    const std::size_t slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash)))
+        return false;
+    return platform::make_directory(folder) || platform::is_directory(folder);
+}
+
 std::uint32_t CurrentThreadId()
 {
     return static_cast<std::uint32_t>(::gettid());
@@ -43,7 +54,7 @@ std::string GetUserDataFolder()
     const std::lock_guard lock(gUserDataLock);
     if (gUserDataFolder.empty() && gTuloAppBase && !gUserDataSubFolder.empty()) {
         const std::string home = platform::user_data_home();
-        if (!home.empty() && (platform::is_directory(home) || platform::make_directory(home)))
+        if (!home.empty() && MakeFolders(home))
             gUserDataFolder = home + gUserDataSubFolder;
     }
     return gUserDataFolder;

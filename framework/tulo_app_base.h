@@ -212,6 +212,10 @@ public:
     bool mDemoStopped = false;
     std::string mDemoStem = "tuloapp";
     std::string mDemoFileName = "tuloapp.dmo";
+    std::int32_t mDemoLength = 0;        // update count at which the recording ended
+    std::int32_t mDemoJumpTarget = 0;    // playback runs unpaced until this update count
+    bool mDemoFastForward = false;       // playback runs unpaced without a target
+    bool mDemoForceDraw = false;         // playback single step: draw once the target is reached
 
     // main loop and timing
     std::int32_t mFrameTime = 10;
@@ -287,6 +291,7 @@ private:
     void HandleKeyDown(const DeferredMessage& message);
     void CheckTimer();
     void CheckBrokenVSync(std::uint32_t start);
+    void HandlePlaybackCharacter(std::uintptr_t character);
     // In screen-saver mode: input ends the program. A result means the message was handled.
     std::optional<std::intptr_t> ScreenSaverWindowFilter(const platform::WindowMessage& message);
 
