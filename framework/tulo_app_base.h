@@ -301,6 +301,7 @@ private:
     std::unique_ptr<PakInterface> mPakInterface;    // the process's pack layer, made at start-up
     std::list<std::pair<std::int32_t, std::unique_ptr<DeferredDelete>>> mDeferredDeletes;
     std::uint8_t mHeldMouseButtons = 0;  // bit 0 left, 1 right, 2 middle: the widget manager's mask once it exists
+    std::uint32_t mCatchUpDrawTick = 0;  // last frame shown while playback runs unpaced
     struct ScreenSaverState {
         bool closing = false;
         bool cursorKnown = false;
