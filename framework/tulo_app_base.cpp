@@ -73,6 +73,7 @@ TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
     mProductVersion = ReadProductVersion(program);
     mWorkingFolder = PathFolder(program, false);
     mStartTick = Now();
+    mLastTimeCheck = mStartTick;  // the loop's time accounting starts now
     mAspectRatio.Set(4, 3);
     FillAddClampTable(mAddClampTable);
     mDemoStem = "tuloapp";
