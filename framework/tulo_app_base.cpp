@@ -46,6 +46,8 @@ std::uint32_t CurrentThreadId()
 void SetUserDataSubFolder(const std::string& text)
 {
     const std::lock_guard lock(gUserDataLock);
+    if (text != gUserDataSubFolder)
+        gUserDataFolder.clear();  // computed again for the new sub-folder
     gUserDataSubFolder = text;
 }
 

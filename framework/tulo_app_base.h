@@ -32,7 +32,7 @@ class TuloAppBase;
 extern TuloAppBase* gTuloAppBase;
 
 // The sub-folder text below the user's application-data folder (the game stores
-// "\Company\Product\Publisher\").
+// "\Company\Product\Publisher\"). A different text drops the folder computed before.
 void SetUserDataSubFolder(const std::string& text);
 // The user's application-data folder followed by the sub-folder text; empty (and computed
 // again at the next call) while no application object exists or the sub-folder is not set.

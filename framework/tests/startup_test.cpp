@@ -1,5 +1,7 @@
 #include "framework/tests/test_app.h"
 
+#include "framework/application_data_folder.h"
+
 #include "base/pak_interface.h"
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
@@ -21,6 +23,9 @@ public:
 };
 
 struct StartupFixture : ::testing::Test {
+    // Start-up sets the process's application data folder; other tests expect it as it was.
+    ~StartupFixture() override { Tulo::SetApplicationDataFolder(savedDataFolder); }
+    std::string savedDataFolder = Tulo::ApplicationDataFolder();
     platform::testing::TempDir home;
     platform::testing::ScopedEnvironment config{"KOVRA_CONFIG_HOME", (home / "config").string()};
     platform::testing::ScopedEnvironment data{"KOVRA_DATA_HOME", (home / "data").string()};
