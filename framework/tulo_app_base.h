@@ -116,7 +116,8 @@ public:
     bool ReadRegFlag(const std::string& name, bool* value);
 
     // --- command line (slots 43-45) ---
-    // Reads the process's arguments (SetProcessArguments) as one command line.
+    // Reads the command line given by SetProcessCommandLine, else the process's own arguments,
+    // and applies its parameters; an unknown one is fatal.
     virtual void ReadCommandLine();
     virtual void ParseCommandLineWords(const std::string& text);
     virtual void ApplyCommandLineParam(const std::string& name, const std::string& value);
