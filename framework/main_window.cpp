@@ -127,6 +127,34 @@ bool TuloAppBase::IsConfirmKey(std::uintptr_t key)
     return key == '\r' || key == 'r' || key == 'R';
 }
 
+void TuloAppBase::HandlePlaybackCharacter(std::uintptr_t character)
+{
+    // Keys 4..9 aim at 120, 90, 60, 30, 10 and 5 seconds before the end.
+    static constexpr std::int32_t kSecondsBeforeEnd[] = {120000, 90000, 60000, 30000, 10000, 5000};
+    switch (character) {
+    case '+': mUpdateMultiplier *= 1.5; break;
+    case '-': mUpdateMultiplier /= 1.5; break;
+    case '=': mUpdateMultiplier = 1.0; break;
+    case '0': mDemoJumpTarget = mDemoLength; break;
+    case '4': case '5': case '6': case '7': case '8': case '9':
+        mDemoJumpTarget = mDemoLength - kSecondsBeforeEnd[character - '4'] / mFrameTime;
+        break;
+    case 'M': case 'm': mDemoFastForward = true; break;
+    case 'N': case 'n':
+        mDemoJumpTarget = mUpdateCount + 1;
+        mDemoForceDraw = true;
+        break;
+    case 'P': case 'p':
+        mPaused = !mPaused;
+        mLastTimeCheck = Now();
+        mPendingTime = 0.0;
+        break;
+    default:
+        // FIXME: J (jump to a time), L (marker list) and S (sound off and on) need the demo dialogs.
+        break;
+    }
+}
+
 std::optional<std::intptr_t> TuloAppBase::ScreenSaverWindowFilter(const platform::WindowMessage& message)
 {
     auto& windows = *mServices.windows;
@@ -268,7 +296,12 @@ std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message
     }
     if (keyDown && HandleDebugKeyMods(message.wparam, mCtrlDown, mAltDown))
         return 0;
-    // FIXME: during demo playback characters are playback commands; they join with the demo files.
+    if (mPlayingDemo) {
+        if (m == platform::wm_char)
+            HandlePlaybackCharacter(message.wparam);
+        else if (m == platform::wm_keydown)
+            HandleDebugKey(message.wparam);
+    }
 
     bool queue = true;
     if (!mDeferredInput.empty()) {

@@ -1,6 +1,7 @@
 #include "framework/tulo_app_base.h"
 
 #include "framework/format_text.h"
+#include "framework/pak_interface.h"
 #include "framework/path_utils.h"
 #include "framework/text_utils.h"
 #include "platform/file_system.h"
@@ -24,6 +25,17 @@ std::mutex gUserDataLock;
 std::string gUserDataSubFolder;
 std::string gUserDataFolder;
 
+// Creates the folder and its missing parents.
+bool MakeFolders(const std::string& folder)
+{
+    if (folder.empty() || platform::is_directory(folder))
+        return true;
+    const std::size_t slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash)))
+        return false;
+    return platform::make_directory(folder) || platform::is_directory(folder);
+}
+
 std::uint32_t CurrentThreadId()
 {
     return static_cast<std::uint32_t>(::gettid());
@@ -34,6 +46,8 @@ std::uint32_t CurrentThreadId()
 void SetUserDataSubFolder(const std::string& text)
 {
     const std::lock_guard lock(gUserDataLock);
+    if (text != gUserDataSubFolder)
+        gUserDataFolder.clear();  // computed again for the new sub-folder
     gUserDataSubFolder = text;
 }
 
@@ -42,7 +56,7 @@ std::string GetUserDataFolder()
     const std::lock_guard lock(gUserDataLock);
     if (gUserDataFolder.empty() && gTuloAppBase && !gUserDataSubFolder.empty()) {
         const std::string home = platform::user_data_home();
-        if (!home.empty() && (platform::is_directory(home) || platform::make_directory(home)))
+        if (!home.empty() && MakeFolders(home))
             gUserDataFolder = home + gUserDataSubFolder;
     }
     return gUserDataFolder;
@@ -61,6 +75,7 @@ TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
     mProductVersion = ReadProductVersion(program);
     mWorkingFolder = PathFolder(program, false);
     mStartTick = Now();
+    mLastTimeCheck = mStartTick;  // the loop's time accounting starts now
     mAspectRatio.Set(4, 3);
     FillAddClampTable(mAddClampTable);
     mDemoStem = "tuloapp";
@@ -78,9 +93,10 @@ TuloAppBase::~TuloAppBase()
         windows.destroy_window(mMainWindow);
     mMainWindow = platform::no_window;
     mDeferredDeletes.clear();
-    mMutex.reset();
     if (gTuloAppBase == this)
         gTuloAppBase = nullptr;
+    mMutex.reset();
+    mPakInterface.reset();
 }
 
 void TuloAppBase::CloseDown()

@@ -27,11 +27,12 @@ class NamedMutex;
 
 namespace Tulo {
 
+class PakInterface;
 class TuloAppBase;
 extern TuloAppBase* gTuloAppBase;
 
 // The sub-folder text below the user's application-data folder (the game stores
-// "\Company\Product\Publisher\").
+// "\Company\Product\Publisher\"). A different text drops the folder computed before.
 void SetUserDataSubFolder(const std::string& text);
 // The user's application-data folder followed by the sub-folder text; empty (and computed
 // again at the next call) while no application object exists or the sub-folder is not set.
@@ -115,7 +116,8 @@ public:
     bool ReadRegFlag(const std::string& name, bool* value);
 
     // --- command line (slots 43-45) ---
-    // Reads the process's arguments (SetProcessArguments) as one command line.
+    // Reads the command line given by SetProcessCommandLine, else the process's own arguments,
+    // and applies its parameters; an unknown one is fatal.
     virtual void ReadCommandLine();
     virtual void ParseCommandLineWords(const std::string& text);
     virtual void ApplyCommandLineParam(const std::string& name, const std::string& value);
@@ -211,6 +213,10 @@ public:
     bool mDemoStopped = false;
     std::string mDemoStem = "tuloapp";
     std::string mDemoFileName = "tuloapp.dmo";
+    std::int32_t mDemoLength = 0;        // update count at which the recording ended
+    std::int32_t mDemoJumpTarget = 0;    // playback runs unpaced until this update count
+    bool mDemoFastForward = false;       // playback runs unpaced without a target
+    bool mDemoForceDraw = false;         // playback single step: draw once the target is reached
 
     // main loop and timing
     std::int32_t mFrameTime = 10;
@@ -286,14 +292,17 @@ private:
     void HandleKeyDown(const DeferredMessage& message);
     void CheckTimer();
     void CheckBrokenVSync(std::uint32_t start);
+    void HandlePlaybackCharacter(std::uintptr_t character);
     // In screen-saver mode: input ends the program. A result means the message was handled.
     std::optional<std::intptr_t> ScreenSaverWindowFilter(const platform::WindowMessage& message);
 
     std::string mProcessCommandLine;
     std::unique_ptr<platform::RegistryStore> mRegistry;
     std::unique_ptr<platform::NamedMutex> mMutex;  // held while this instance runs
+    std::unique_ptr<PakInterface> mPakInterface;    // the process's pack layer, made at start-up
     std::list<std::pair<std::int32_t, std::unique_ptr<DeferredDelete>>> mDeferredDeletes;
     std::uint8_t mHeldMouseButtons = 0;  // bit 0 left, 1 right, 2 middle: the widget manager's mask once it exists
+    std::uint32_t mCatchUpDrawTick = 0;  // last frame shown while playback runs unpaced
     struct ScreenSaverState {
         bool closing = false;
         bool cursorKnown = false;

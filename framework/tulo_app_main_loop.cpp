@@ -155,7 +155,38 @@ bool TuloAppBase::StepTimed(bool allowSleep)
     } else {
         updateLength = mFrameTime / mUpdateMultiplier;
     }
-    // FIXME: the fast-forward of demo playback joins here with the demo files.
+    if (mPlayingDemo) {
+        // Playback runs unpaced up to the jump target; a frame is shown once a second of real time.
+        // FIXME: sound is not muted meanwhile, and recorded input is not replayed between the
+        // extra updates yet (no demo files).
+        if (mCatchUpDrawTick == 0 && (mUpdateCount < mDemoJumpTarget || mDemoFastForward))
+            mCatchUpDrawTick = Now();
+        while ((mUpdateCount < mDemoJumpTarget || mDemoFastForward) && !mShutdown) {
+            ResetUpdateTimer(false);
+            const std::int32_t before = mUpdateCount;
+            if (StepFrame()) {
+                mVSyncFraction += updatesPerFrame;
+                mVSyncFraction -= 1.0;
+                ProcessDeferredDeletes();
+                while (mVSyncFraction >= 1.0) {
+                    if (!StepFrame())
+                        break;
+                    ProcessDeferredDeletes();
+                    mVSyncFraction -= 1.0;
+                }
+                StepFraction(updatesPerFrame);
+                ProcessDeferredDeletes();
+            }
+            if (mUpdateCount == before)
+                return true;
+            if (Now() - mCatchUpDrawTick >= 1000 || mDemoForceDraw) {
+                mDemoForceDraw = false;
+                mCatchUpDrawTick = Now();
+                DrawFrame();
+                return true;
+            }
+        }
+    }
     if (mPaused || mUpdateMultiplier <= 0.0) {
         // Back to pumping messages at the next step: input must still arrive (to unpause or close).
         mStepState = 3;

@@ -4,6 +4,9 @@
 
 #include "framework/application_data_folder.h"
 #include "framework/mersenne_random.h"
+#include "framework/pak_interface.h"
+#include "base/pak_interface.h"
+#include "platform/file_system.h"
 #include "platform/named_mutex.h"
 #include "platform/process_paths.h"
 #include "platform/random.h"
@@ -44,6 +47,12 @@ void TuloAppBase::Initialise()
         mSingleInstance = false;
     if (!OnInitQuery(mWorkingFolder) && !mWorkingFolder.empty())
         (void)platform::set_current_directory(mWorkingFolder);
+
+    // The pack layer over the data in the current folder, with "main.pak" when it is there.
+    if (!kovra::registered_pak_interface())
+        mPakInterface = std::make_unique<PakInterface>();
+    if (mPakInterface && platform::exists("main.pak"))
+        mPakInterface->AddPack("main.pak");
 
     // One running instance per product: a second one hands over and ends.
     mMutex = std::make_unique<platform::NamedMutex>();

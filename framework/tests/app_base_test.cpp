@@ -1,6 +1,8 @@
 #include "framework/tests/test_app.h"
 
 #include "framework/fraction.h"
+#include "platform/testing/scoped_environment.h"
+#include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -60,6 +62,24 @@ TEST(AppBase, OneApplicationObjectIsReachableWhileItLives)
         EXPECT_EQ(app.GetString("MISSING", u"default"), u"set");
     }
     EXPECT_EQ(Tulo::gTuloAppBase, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppBase, UserDataFolderWaitsForItsSubFolder)
+{
+    const platform::testing::TempDir dir;
+    const platform::testing::ScopedEnvironment data("KOVRA_DATA_HOME", (dir / "new/home").string());
+    platform::HeadlessServices headless;
+    Tulo::SetUserDataSubFolder("");
+    EXPECT_EQ(Tulo::GetUserDataFolder(), "");  // no application object yet
+    Tulo::testing::TestApp app(headless);
+    EXPECT_EQ(Tulo::GetUserDataFolder(), "");  // no sub-folder yet
+    Tulo::SetUserDataSubFolder("\\Kovra\\Game\\Publisher\\");
+    EXPECT_EQ(Tulo::GetUserDataFolder(), (dir / "new/home").string() + "\\Kovra\\Game\\Publisher\\");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "new/home"));  // the data home is made
 }
 
 }  // namespace

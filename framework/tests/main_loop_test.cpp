@@ -199,3 +199,26 @@ TEST(MainLoop, CloseRequestedFromAnotherThreadHappensOnTheLoop)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(MainLoop, PlaybackRunsUnpacedToItsTarget)
+{
+    platform::HeadlessServices headless;
+    headless.clock.advance(5000);
+    TestApp app(headless);
+    app.MakeMainWindow();
+    app.mPlayingDemo = true;
+    app.mDemoLength = 20000;
+    app.MainWindowProc({app.mMainWindow, platform::wm_char, '9', 0});  // 5 seconds before the end
+    app.ResetUpdateTimer(false);
+    EXPECT_TRUE(app.StepTimed(false));
+    EXPECT_EQ(app.mUpdateCount, 19500);  // no time passed, yet every update ran
+    const int draws = app.mDrawCount;
+    app.MainWindowProc({app.mMainWindow, platform::wm_char, 'n', 0});  // one step, shown at once
+    EXPECT_TRUE(app.StepTimed(false));
+    EXPECT_EQ(app.mUpdateCount, 19501);
+    EXPECT_EQ(app.mDrawCount, draws + 1);
+}
+
+}  // namespace

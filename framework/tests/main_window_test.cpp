@@ -240,3 +240,37 @@ TEST(ScreenSaver, InputEndsTheProgram)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DemoPlaybackKeys, SteerSpeedPauseAndTarget)
+{
+    const struct {
+        char key;
+        double multiplier;
+        bool paused;
+        int target;
+        bool fast_forward;
+    } cases[] = {
+        {'+', 1.5, false, 0, false},     {'-', 1.0 / 1.5, false, 0, false}, {'=', 1.0, false, 0, false},
+        {'p', 1.0, true, 0, false},      {'0', 1.0, false, 20000, false},   {'4', 1.0, false, 8000, false},
+        {'5', 1.0, false, 11000, false}, {'9', 1.0, false, 19500, false},   {'M', 1.0, false, 0, true},
+        {'n', 1.0, false, 43, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        platform::HeadlessServices headless;
+        TestApp app(headless);
+        app.MakeMainWindow();
+        app.mPlayingDemo = true;
+        app.mDemoLength = 20000;
+        app.mUpdateCount = 42;
+        app.MainWindowProc({app.mMainWindow, platform::wm_char, static_cast<std::uintptr_t>(c.key), 0});
+        EXPECT_DOUBLE_EQ(app.mUpdateMultiplier, c.multiplier);
+        EXPECT_EQ(app.mPaused, c.paused);
+        EXPECT_EQ(app.mDemoJumpTarget, c.target);
+        EXPECT_EQ(app.mDemoFastForward, c.fast_forward);
+    }
+}
+
+}  // namespace

@@ -1,5 +1,8 @@
 #include "framework/tests/test_app.h"
 
+#include "framework/application_data_folder.h"
+
+#include "base/pak_interface.h"
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
 
@@ -20,6 +23,9 @@ public:
 };
 
 struct StartupFixture : ::testing::Test {
+    // Start-up sets the process's application data folder; other tests expect it as it was.
+    ~StartupFixture() override { Tulo::SetApplicationDataFolder(savedDataFolder); }
+    std::string savedDataFolder = Tulo::ApplicationDataFolder();
     platform::testing::TempDir home;
     platform::testing::ScopedEnvironment config{"KOVRA_CONFIG_HOME", (home / "config").string()};
     platform::testing::ScopedEnvironment data{"KOVRA_DATA_HOME", (home / "data").string()};
@@ -41,6 +47,17 @@ TEST_F(StartupFixture, MakesTheWindowsAndReadsTheSettings)
     EXPECT_EQ(app.second_instance, 0);
     // The relative demo file name now lies in the product's data folder.
     EXPECT_EQ(app.mDemoFileName, (home / "data").string() + "/" + app.mCompanyName + "/KovraStartTest/tuloapp.dmo");
+}
+
+TEST_F(StartupFixture, PackLayerLivesAsLongAsTheApplication)
+{
+    ASSERT_EQ(kovra::registered_pak_interface(), nullptr);
+    {
+        StartApp app(headless);
+        app.Initialise();
+        EXPECT_NE(kovra::registered_pak_interface(), nullptr);
+    }
+    EXPECT_EQ(kovra::registered_pak_interface(), nullptr);
 }
 
 TEST_F(StartupFixture, SecondInstanceHandsOver)
