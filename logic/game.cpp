@@ -89,6 +89,8 @@ void Game::start(GameCreator& creator, io::IStream* saved)
         (void)saved;
     }
 
+    // A restarted level must not hear the marking's actions twice.
+    m_client.disconnect_all();
     auto data = std::make_shared<GameActionData_GamePacketSender>();
     post_action(GameAction(packet_sender_request_action, data));
     if (KOVRA_EXPECT(data->game_packet_sender))
