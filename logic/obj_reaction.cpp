@@ -19,6 +19,13 @@ void write_reaction(const ObjReaction& reaction, corvel::xml::Node& element)
         reaction.action_data->write_xml(action);
 }
 
+bool reaction_matches(const ObjReaction& reaction, const ObjEvent& event)
+{
+    if (reaction.event_type != event.type)
+        return false;
+    return !reaction.event_data || !event.data || reaction.event_data->matches(*event.data);
+}
+
 bool read_reaction(ObjReaction& reaction, const corvel::XmlAttributesReader& reader, const std::string& prefix)
 {
     const std::string event_key = prefix + "/event/@type";
