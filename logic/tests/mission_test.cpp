@@ -97,16 +97,14 @@ TEST(Mission, FailsWhenThePlayerHasNoFoulsLeft)
 
 TEST(Mission, SwitchedOffAutoCompletionLeavesTheStateAlone)
 {
+    testing::StartedGame s;
     corvel::ConfigStore& store = corvel::application_config();
-    (void)store.load("");
     store.set("debug/@disable_auto_mission_complete", std::string("true"));
     (void)store.load_values();
-    testing::StartedGame s;
     s.creator.campaign.fouls = 0;
     s.game.update(0.1f);
     EXPECT_EQ(s.game.mission()->state(), State::in_progress);
-    (void)store.load("");
-    (void)store.load_values();
+    testing::use_default_config();
 }
 
 TEST(Mission, SuspendFlagIsNotSaved)
