@@ -205,7 +205,7 @@ void MaterialObj::on_attach()
             continue;
         }
         const std::shared_ptr<PresentationData> presentation = manager->presentation_data(presentation_name);
-        if (presentation->out_type == out_compound)
+        if (presentation && presentation->out_type == out_compound)
             m_impl->states_stats[index].compound_parts_stats.assign(presentation->compound_out_data.parts.size(), false);
     }
 }

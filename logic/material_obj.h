@@ -63,7 +63,9 @@ public:
     void set_shadow(BasicStrDup<char> shadow, math::Vector2f shift);
     void set_lit(bool on) { lit = on; }
     void set_creation_data(const ObjCreationData& data) { m_creation_data = data; }
-    // Sits the object on another (a dynamic object), one position per state of it.
+    // Sits the object on another (a dynamic object), one position per state of it; each update
+    // the owner's state_index() picks the position. The owner is held weakly and saved as a
+    // shared-object reference.
     void set_owner(const std::shared_ptr<MaterialObj>& owner, const std::vector<Position>& state_positions);
     void set_state_index(std::uint32_t index) { m_state_index = index; }
 

@@ -8,7 +8,6 @@
 #include "logic/compound_obj.h"
 #include "logic/game.h"
 #include "logic/game_action_payloads.h"
-#include "logic/keys_holder.h"
 #include "logic/material_obj_impl.h"
 #include "logic/obj_action_data_compound_set_part.h"
 #include "logic/obj_action_data_cursor_type.h"
@@ -16,7 +15,6 @@
 #include "logic/obj_action_tooltip.h"
 #include "logic/obj_data.h"
 #include "logic/objs_data_manager.h"
-#include "logic/objs_data_manager_queries.h"
 #include "logic/presentation_data.h"
 #include "logic/shape.h"
 
@@ -45,27 +43,6 @@ std::shared_ptr<MaterialObj> material_obj_named(const Game& game, BasicStrDup<ch
     return res;
 }
 
-// The first of the player's items whose object data has a presentation carrying the key; with
-// `use`, one unit of it is used up and the answer is whether that worked.
-bool item_with_key(Game& game, const std::string& key, bool use)
-{
-    const CampaignProgressData* campaign = game.campaign_data();
-    const std::shared_ptr<ObjsDataManager>& manager = game.objs_data_manager();
-    if (!campaign || !manager)
-        return false;
-    KeysHolder keys;
-    keys.add(key);
-    const std::vector<ProgressItem> items = campaign->items(0);  // using one changes the list
-    for (const ProgressItem& item : items) {
-        const std::shared_ptr<ObjData> obj_data = manager->obj_data(item.name);
-        if (!KOVRA_EXPECT(obj_data))
-            continue;
-        if (has_presentation_with_key(*manager, *obj_data, keys))
-            return use ? game.use_item(item.name) : true;
-    }
-    return false;
-}
-
 std::shared_ptr<PresentationData> registered_presentation(const Game* game, BasicStrDup<char> id)
 {
     if (!game || !game->objs_data_manager())
@@ -82,7 +59,7 @@ bool MaterialObj::on_click()
         const presentation_data::LightSource& light = *presentation->light_source;
         const bool was_lit = lit;
         if (!lit)
-            lit = light.turn_on_obj_key.empty() || item_with_key(*game(), light.turn_on_obj_key, true);
+            lit = light.turn_on_obj_key.empty() || game()->use_item_with_key(light.turn_on_obj_key);
         else if (light.turn_off_available)
             lit = false;
         if (lit != was_lit) {
