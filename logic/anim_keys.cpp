@@ -2,7 +2,6 @@
 
 #include "base/xml_attributes_reader.h"
 #include "base/xml_node.h"
-#include "logic/obj_data_xml.h"
 #include "logic/presentation_data_xml.h"
 
 namespace kovra::game::logic {
@@ -23,8 +22,8 @@ void AnimationKeys::write_xml(corvel::xml::Node& node) const
 {
     for (std::size_t n = 0; n < keys.size(); ++n) {
         auto child = corvel::xml::add_child(node, "key_" + std::to_string(n));
-        presentation_xml::set_attribute(*child, "time", number_text(keys[n].time));
-        presentation_xml::set_attribute(*child, "value", number_text(keys[n].value));
+        presentation_xml::set_attribute(*child, "time", presentation_xml::float_text(keys[n].time));
+        presentation_xml::set_attribute(*child, "value", presentation_xml::float_text(keys[n].value));
     }
 }
 

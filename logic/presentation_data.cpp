@@ -3,13 +3,14 @@
 #include "base/report.h"
 #include "base/xml_attributes_reader.h"
 #include "base/xml_node.h"
-#include "logic/obj_data_xml.h"
 #include "logic/presentation_data_xml.h"
 
 namespace kovra::game::logic {
 
 namespace {
 
+using presentation_xml::bool_text;
+using presentation_xml::float_text;
 using presentation_xml::pair_text;
 using presentation_xml::set_attribute;
 
@@ -133,8 +134,8 @@ void PresentationData::write_xml(corvel::xml::Node& node) const
     set_attribute(node, "animation_cycles_interval", pair_text(animation_cycles_interval));
     set_attribute(node, "synchronize_animation_frames_with_obj", synchronize_animation_frames_with_obj);
     set_attribute(node, "additive", bool_text(additive));
-    set_attribute(node, "tip_progress", number_text(tip_progress));
-    set_attribute(node, "play_time", number_text(play_time));
+    set_attribute(node, "tip_progress", float_text(tip_progress));
+    set_attribute(node, "play_time", float_text(play_time));
     if (light_source)
         write_light_source(*corvel::xml::add_child(node, "light_source"), *light_source);
     int n = 0;

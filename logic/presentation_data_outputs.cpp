@@ -3,13 +3,14 @@
 #include "base/xml_attributes_reader.h"
 #include "base/xml_node.h"
 #include "logic/game_lib_strings.h"
-#include "logic/obj_data_xml.h"
 #include "logic/presentation_data_xml.h"
 
 namespace kovra::game::logic {
 
 namespace {
 
+using presentation_xml::bool_text;
+using presentation_xml::float_text;
 using presentation_xml::pair_text;
 using presentation_xml::set_attribute;
 
@@ -36,7 +37,7 @@ void CyclicOutData::read_xml(const corvel::XmlAttributesReader& reader, const st
 
 void CyclicOutData::write_xml(corvel::xml::Node& node) const
 {
-    set_attribute(node, "cycle_time", number_text(cycle_time));
+    set_attribute(node, "cycle_time", float_text(cycle_time));
     set_attribute(node, "output_size", pair_text(output_size));
 }
 
@@ -64,15 +65,15 @@ void RainData::write_xml(corvel::xml::Node& node) const
     set_attribute(node, "drop_landing_image_path", drop_landing_image_path);
     set_attribute(node, "speed_interval", pair_text(speed_interval));
     set_attribute(node, "angle_interval", pair_text(angle_interval));
-    set_attribute(node, "num_per_sec", number_text(num_per_sec));
-    set_attribute(node, "acceleration", number_text(acceleration));
-    set_attribute(node, "drop_landing_animation_time", number_text(drop_landing_animation_time));
+    set_attribute(node, "num_per_sec", float_text(num_per_sec));
+    set_attribute(node, "acceleration", float_text(acceleration));
+    set_attribute(node, "drop_landing_animation_time", float_text(drop_landing_animation_time));
     set_attribute(node, "drop_landing_animation_center", pair_text(drop_landing_animation_center));
     set_attribute(node, "raining_time_interval", pair_text(raining_time_interval));
     set_attribute(node, "between_rainings_time_interval", pair_text(between_rainings_time_interval));
     set_attribute(node, "darkening_image_path", darkening_image_path);
     darkening_animation_data.write_xml(*corvel::xml::add_child(node, "darkening_animation_data"));
-    set_attribute(node, "darkening_increasing_decreasing_speed", number_text(darkening_increasing_decreasing_speed));
+    set_attribute(node, "darkening_increasing_decreasing_speed", float_text(darkening_increasing_decreasing_speed));
 }
 
 bool CompoundOutData::read_xml(const corvel::XmlAttributesReader& reader, const std::string& path)

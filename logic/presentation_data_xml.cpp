@@ -3,19 +3,29 @@
 #include "base/xml_attributes_reader.h"
 #include "base/xml_node.h"
 #include "logic/game_lib_strings.h"
-#include "logic/obj_data_xml.h"
 #include "platform/text.h"
+
+#include <locale>
+#include <sstream>
 
 namespace kovra::game::logic::presentation_xml {
 
+std::string float_text(float value)
+{
+    std::ostringstream out;
+    out.imbue(std::locale::classic());
+    out << value;
+    return out.str();
+}
+
 std::string pair_text(math::Point2f value)
 {
-    return number_text(value.x()) + "; " + number_text(value.y());
+    return float_text(value.x()) + "; " + float_text(value.y());
 }
 
 std::string pair_text(math::Point2i value)
 {
-    return int_pair_text(value.x(), value.y());
+    return std::to_string(value.x()) + "; " + std::to_string(value.y());
 }
 
 math::Point2f float_pair(const corvel::XmlAttributesReader& reader, const std::string& key)
@@ -44,6 +54,23 @@ void set_attribute(corvel::xml::Node& node, std::string_view name, std::string_v
     rebuilt.add_attribute(std::move(attribute));
     rebuilt.children() = std::move(node.children());
     node = std::move(rebuilt);
+}
+
+corvel::xml::Node& node_at(corvel::xml::Node& root, std::string_view path)
+{
+    corvel::xml::Node* node = &root;
+    for (const std::string& step : corvel::xml::split_steps(path)) {
+        if (step.empty())
+            continue;
+        corvel::xml::Node* found = nullptr;
+        for (const auto& child : node->children())
+            if (child && child->name() == step) {
+                found = child.get();
+                break;
+            }
+        node = found ? found : corvel::xml::add_child(*node, step).get();
+    }
+    return *node;
 }
 
 }  // namespace kovra::game::logic::presentation_xml

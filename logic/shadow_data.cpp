@@ -3,7 +3,6 @@
 #include "base/report.h"
 #include "base/xml_attributes_reader.h"
 #include "base/xml_node.h"
-#include "logic/obj_data_xml.h"
 #include "logic/presentation_data_xml.h"
 
 namespace kovra::game::logic {
@@ -18,7 +17,7 @@ void ShadowData::read_xml(const corvel::XmlAttributesReader& xml_reader, const s
 
 void ShadowData::write_xml(corvel::xml::Node& root, const std::string& path) const
 {
-    corvel::xml::Node& node = find_or_create_node(root, path);
+    corvel::xml::Node& node = presentation_xml::node_at(root, path);
     presentation_xml::set_attribute(node, "file_name", file_name);
     presentation_xml::set_attribute(node, "junction_point", presentation_xml::pair_text(junction_point));
 }

@@ -1,7 +1,6 @@
 #include "logic/presentation_data.h"
 
 #include "base/testing/log_capture.h"
-#include "logic/obj_data_xml.h"
 #include "logic/presentation_data_xml.h"
 #include "logic/tests/presentation_data_xml_testing.h"
 
@@ -205,7 +204,7 @@ TEST(PresentationData, WrittenRecordsReadBackTheSameForEveryOutput)
         SCOPED_TRACE(out_type_to_str(type));
         const PresentationData written = full_record(type);
         WrittenDocument doc;
-        written.write_xml(find_or_create_node(*doc.root, "obj0/state_0/presentation"));
+        written.write_xml(presentation_xml::node_at(*doc.root, "obj0/state_0/presentation"));
         const auto reader = doc.reread();
         const kovra::testing::LogCapture log;
         PresentationData back;

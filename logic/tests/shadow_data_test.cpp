@@ -1,5 +1,4 @@
 #include "logic/anim_keys.h"
-#include "logic/obj_data_xml.h"
 #include "logic/presentation_data_xml.h"
 #include "logic/shadow_data.h"
 
@@ -14,34 +13,36 @@ namespace {
 using testing::reader_of;
 using testing::WrittenDocument;
 
-TEST(PresentationXmlValues, PairsUseTheDefaultStreamNotation)
+TEST(PresentationXmlValues, FloatsUseTheDefaultStreamNotation)
 {
     const struct {
-        math::Point2f value;
+        float value;
         const char* text;
     } cases[] = {
-        {{1.0f, 0.25f}, "1; 0.25"}, {{-12.5f, 0.0f}, "-12.5; 0"}, {{1234567.0f, 1.0f / 3}, "1.23457e+06; 0.333333"},
+        {1.0f, "1"}, {0.25f, "0.25"}, {-12.5f, "-12.5"}, {0.0f, "0"}, {1234567.0f, "1.23457e+06"}, {1.0f / 3, "0.333333"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(presentation_xml::pair_text(c.value), c.text);
+        EXPECT_EQ(presentation_xml::float_text(c.value), c.text);
+    EXPECT_EQ(presentation_xml::pair_text(math::Point2f{1.5f, 2.0f}), "1.5; 2");
     EXPECT_EQ(presentation_xml::pair_text(math::Point2i{-3, 40}), "-3; 40");
 }
 
-TEST(PresentationXmlValues, SetAttributeReplacesAValueAndKeepsTheRest)
+TEST(PresentationXmlValues, NodeAtReusesExistingStepsAndSetAttributeReplacesAValue)
 {
-    corvel::xml::Node node("b");
-    node.set_value(u"text");
-    presentation_xml::set_attribute(node, "x", "1");
-    presentation_xml::set_attribute(node, "y", "2");
-    corvel::xml::add_child(node, "child");
-    presentation_xml::set_attribute(node, "x", "3");
-    EXPECT_EQ(node.name(), "b");
-    EXPECT_EQ(node.value(), u"text");
-    ASSERT_NE(node.find_attribute("x"), nullptr);
-    EXPECT_EQ(node.find_attribute("x")->value(), u"3");
-    EXPECT_EQ(node.find_attribute("y")->value(), u"2");
-    EXPECT_EQ(node.attributes().size(), 2u);
-    EXPECT_EQ(node.children().size(), 1u);
+    corvel::xml::Node root("doc");
+    corvel::xml::Node& first = presentation_xml::node_at(root, "a/b");
+    presentation_xml::set_attribute(first, "x", "1");
+    presentation_xml::set_attribute(first, "y", "2");
+    corvel::xml::add_child(first, "child");
+    corvel::xml::Node& again = presentation_xml::node_at(root, "a/b");
+    EXPECT_EQ(&again, &first);
+    presentation_xml::set_attribute(again, "x", "3");
+    ASSERT_EQ(root.children().size(), 1u);
+    ASSERT_NE(again.find_attribute("x"), nullptr);
+    EXPECT_EQ(again.find_attribute("x")->value(), u"3");
+    EXPECT_EQ(again.find_attribute("y")->value(), u"2");
+    EXPECT_EQ(again.children().size(), 1u);
+    EXPECT_EQ(&presentation_xml::node_at(root, ""), &root);
 }
 
 TEST(ShadowData, ReadsFileNameAndJunctionPoint)
@@ -107,7 +108,7 @@ TEST(AnimationKeys, WrittenKeysReadBackInTheSameOrder)
     AnimationKeys keys;
     keys.keys = {{0, 0}, {1.5f, 0.25f}, {0.75f, -1}};
     WrittenDocument doc;
-    keys.write_xml(find_or_create_node(*doc.root, "darkening"));
+    keys.write_xml(presentation_xml::node_at(*doc.root, "darkening"));
     AnimationKeys back;
     back.read_xml(doc.reread(), "darkening");
     EXPECT_EQ(back, keys);
