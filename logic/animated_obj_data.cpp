@@ -4,7 +4,7 @@
 #include "base/io/stream_values.h"
 #include "base/report.h"
 #include "base/xml_attributes_reader.h"
-#include "logic/obj_data_xml.h"
+#include "logic/presentation_data_xml.h"
 
 namespace kovra::game::logic {
 
@@ -72,8 +72,8 @@ bool AnimatedObjStates::read_xml(const corvel::XmlAttributesReader& reader, cons
         if (const std::string key = s + "/@obj_new_name"; reader.exists(key))
             state.obj_new_name = BasicStrDup<char>(reader.value(key));
         if (const std::string key = s + "/@obj_new_position_delta"; reader.exists(key)) {
-            const auto [x, y] = int_pair_from_str(reader.value(key));
-            state.obj_new_position_delta = {static_cast<float>(x), static_cast<float>(y)};
+            const math::Point2i delta = presentation_xml::int_pair(reader, key);
+            state.obj_new_position_delta = {static_cast<float>(delta.x()), static_cast<float>(delta.y())};
         }
         if (const std::string key = s + "/@obj_new_limitation"; reader.exists(key))
             state.obj_new_limitation = limitation_from_str(reader.value(key));

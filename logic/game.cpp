@@ -4,8 +4,11 @@
 #include "base/report.h"
 #include "logic/game_action_payloads.h"
 #include "logic/game_rule_config.h"
+#include "logic/keys_holder.h"
 #include "logic/mission.h"
 #include "logic/obj.h"
+#include "logic/objs_data_manager.h"
+#include "logic/objs_data_manager_queries.h"
 #include "platform/random.h"
 
 #include <chrono>
@@ -98,9 +101,18 @@ void Game::start(GameCreator& creator, io::IStream* saved)
 
 void Game::create_level_objs()
 {
+    std::vector<math::Rect2<int>> window_rects;
+    for (const WindowRect& w : m_marking.windows())
+        window_rects.emplace_back(w.position.x(), w.position.y(), w.position.x() + w.dimensions.x(),
+                                  w.position.y() + w.dimensions.y());
+    m_windows = make_windows(window_rects);
+    std::vector<math::Point2i> plane_sizes;
+    for (const math::Vector2i& size : m_marking.planes())
+        plane_sizes.emplace_back(size.x(), size.y());
+    m_planes = make_planes(plane_sizes);
     m_objects.clear();
-    // FIXME: windows, planes, dynamic objects and placements come from the level marking,
-    // which is not yet part of the game.
+    // FIXME: the dynamic objects and the placements of the marking are not created yet: they
+    // wait for DynamicObj, the object creation and the marking's task generators.
     post_action(GameAction(level_objs_created_action, std::make_shared<GameActionData>()));
 }
 
@@ -236,6 +248,37 @@ void Game::add_item(PooledName name)
 {
     if (CampaignProgressData* data = campaign_data())
         data->add_item(0, name);
+}
+
+PooledName Game::item_with_key(const std::string& key, bool report_missing_data) const
+{
+    const CampaignProgressData* data = campaign_data();
+    if (!data || !KOVRA_EXPECT(m_objs_data))
+        return {};
+    KeysHolder keys;
+    keys.add(key);
+    for (const ProgressItem& item : data->items(0)) {
+        const std::shared_ptr<ObjData> obj_data = m_objs_data->obj_data(item.name);
+        if (!obj_data) {
+            if (report_missing_data)
+                report_expectation("obj_data");
+            continue;
+        }
+        if (has_presentation_with_key(*m_objs_data, *obj_data, keys))
+            return item.name;
+    }
+    return {};
+}
+
+bool Game::use_item_with_key(const std::string& key)
+{
+    const PooledName item = item_with_key(key, false);
+    return !item.empty() && use_item(item);
+}
+
+bool Game::has_item_with_key(const std::string& key) const
+{
+    return !item_with_key(key, true).empty();
 }
 
 bool player_has_item(const Game& game, PooledName name)

@@ -9,6 +9,7 @@
 #include "logic/game_action.h"
 #include "logic/game_creator.h"
 #include "logic/game_packet_client.h"
+#include "logic/level_marking.h"
 #include "logic/level_windows.h"
 #include "logic/planes.h"
 #include "logic/play_mode.h"
@@ -53,7 +54,8 @@ public:
     // 7, 10, 9, 8, 11, 13, 12, 1; then asks the bus for its registry (action 34), subscribes
     // to the marking's change actions (46, 63) and marks the game started.
     void start(GameCreator& creator, io::IStream* saved = nullptr);
-    // Creates the level's objects anew and posts action 5.
+    // Builds the windows and planes of the marking and the level's objects anew, then posts
+    // action 5.
     void create_level_objs();
 
     // Per-frame step, dt in seconds: play time, every object, the mission, the removal pass.
@@ -98,6 +100,12 @@ public:
     bool use_item(PooledName name);
     // One unit of the named item joins the player's items.
     void add_item(PooledName name);
+    // Uses one unit of the first item (in the player's order) whose object data has a
+    // presentation carrying the key; false when no item fits.
+    bool use_item_with_key(const std::string& key);
+    // The player holds an item whose object data has a presentation carrying the key. An item
+    // without object data is reported as "obj_data" and skipped.
+    [[nodiscard]] bool has_item_with_key(const std::string& key) const;
 
     // The callbacks of the play screen. Each answers a neutral value when the screen gave none.
     [[nodiscard]] math::Point2f cursor_position() const;
@@ -124,6 +132,8 @@ public:
     [[nodiscard]] const std::shared_ptr<TasksList>& tasks_list() const { return m_tasks_list; }
     [[nodiscard]] PlayMode play_mode() const { return m_play_mode; }
     [[nodiscard]] const std::shared_ptr<ObjsDataManager>& objs_data_manager() const { return m_objs_data; }
+    [[nodiscard]] LevelMarking& marking() { return m_marking; }
+    [[nodiscard]] const LevelMarking& marking() const { return m_marking; }
     [[nodiscard]] LevelWindows& windows() { return m_windows; }
     [[nodiscard]] const LevelWindows& windows() const { return m_windows; }
     [[nodiscard]] Planes& planes() { return m_planes; }
@@ -140,6 +150,9 @@ public:
 private:
     struct Impl;
     void on_marking_changed();
+    // The first item fitting the key; empty when none. report_missing_data: items without
+    // object data are reported.
+    [[nodiscard]] PooledName item_with_key(const std::string& key, bool report_missing_data) const;
 
     std::unique_ptr<Impl> m_impl;
     GamePacketClient m_client;
@@ -155,6 +168,7 @@ private:
     LevelWindows m_windows;
     Planes m_planes;
     Objs m_objects;
+    LevelMarking m_marking;
     std::int32_t m_editor_mode = 0;
     CampaignProgressData* m_campaign_data = nullptr;
     float m_tip_charge = 1.0f;

@@ -1,15 +1,16 @@
 #include "logic/obj_action_data_compound_set_part.h"
 
 #include "logic/obj_data_xml.h"
+#include "logic/presentation_data_xml.h"
 
 namespace kovra::game::logic {
 
 void ObjActionDataCompoundSetPart::write_xml(corvel::xml::Node& action) const
 {
-    set_xml_attribute(action, "compound_obj_name", compound_obj_name.str());
-    set_xml_attribute(action, "part_index", std::to_string(part_index));
-    set_xml_attribute(action, "need_appear_compound_part_and_disappear_obj",
-                      bool_text(need_appear_compound_part_and_disappear_obj));
+    presentation_xml::set_attribute(action, "compound_obj_name", compound_obj_name.str());
+    presentation_xml::set_attribute(action, "part_index", std::to_string(part_index));
+    presentation_xml::set_attribute(action, "need_appear_compound_part_and_disappear_obj",
+                      presentation_xml::bool_text(need_appear_compound_part_and_disappear_obj));
 }
 
 void ObjActionDataCompoundSetPart::read_xml(const corvel::XmlAttributesReader& reader, const std::string& prefix)

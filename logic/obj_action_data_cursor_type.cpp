@@ -1,12 +1,13 @@
 #include "logic/obj_action_data_cursor_type.h"
 
-#include "logic/obj_data_xml.h"
+#include "base/xml_attributes_reader.h"
+#include "logic/presentation_data_xml.h"
 
 namespace kovra::game::logic {
 
 void ObjActionData_CursorType::write_xml(corvel::xml::Node& action) const
 {
-    set_xml_attribute(action, "cursor_type", cursor_type_to_str(cursor_type));
+    presentation_xml::set_attribute(action, "cursor_type", cursor_type_to_str(cursor_type));
 }
 
 void ObjActionData_CursorType::read_xml(const corvel::XmlAttributesReader& reader, const std::string& prefix)

@@ -1,14 +1,15 @@
 #include "logic/obj_action_set_state.h"
 
 #include "logic/obj_data_xml.h"
+#include "logic/presentation_data_xml.h"
 
 namespace kovra::game::logic {
 
 void ObjActionSetState::write_xml(corvel::xml::Node& action) const
 {
-    set_xml_attribute(action, "obj_name", obj_name.str());
-    set_xml_attribute(action, "state_index", std::to_string(state_index));
-    set_xml_attribute(action, "item_required_obj_name", item_required_obj_name.str());
+    presentation_xml::set_attribute(action, "obj_name", obj_name.str());
+    presentation_xml::set_attribute(action, "state_index", std::to_string(state_index));
+    presentation_xml::set_attribute(action, "item_required_obj_name", item_required_obj_name.str());
 }
 
 void ObjActionSetState::read_xml(const corvel::XmlAttributesReader& reader, const std::string& prefix)

@@ -1,16 +1,17 @@
 #include "logic/obj_action_tooltip.h"
 
-#include "logic/obj_data_xml.h"
+#include "base/xml_attributes_reader.h"
+#include "logic/presentation_data_xml.h"
 
 namespace kovra::game::logic {
 
 void ObjActionTooltip::write_xml(corvel::xml::Node& action) const
 {
-    set_xml_attribute(action, "lang_xml_path", lang_xml_path);
-    set_xml_attribute(action, "times_num", std::to_string(times_num));
-    set_xml_attribute(action, "dtime", number_text(dtime));
+    presentation_xml::set_attribute(action, "lang_xml_path", lang_xml_path);
+    presentation_xml::set_attribute(action, "times_num", std::to_string(times_num));
+    presentation_xml::set_attribute(action, "dtime", presentation_xml::float_text(dtime));
     if (!position_from_obj)
-        set_xml_attribute(action, "position", int_pair_text(position.x, position.y));
+        presentation_xml::set_attribute(action, "position", presentation_xml::pair_text(math::Point2i(position.x, position.y)));
 }
 
 void ObjActionTooltip::read_xml(const corvel::XmlAttributesReader& reader, const std::string& prefix)
@@ -21,8 +22,8 @@ void ObjActionTooltip::read_xml(const corvel::XmlAttributesReader& reader, const
     dtime = reader.get_float(keys + "dtime", 0.0f);
     position_from_obj = !reader.exists(keys + "position");
     if (!position_from_obj) {
-        const auto [x, y] = int_pair_from_str(reader.value(keys + "position"));
-        position = {x, y};
+        const math::Point2i at = presentation_xml::int_pair(reader, keys + "position");
+        position = {at.x(), at.y()};
     }
 }
 

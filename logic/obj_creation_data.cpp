@@ -2,6 +2,7 @@
 
 #include "base/io/stream_values.h"
 #include "base/report.h"
+#include "logic/place.h"
 
 namespace kovra::game::logic {
 
@@ -21,6 +22,14 @@ ObjCreationData::ObjCreationData(Name obj_name, Name shadow_name, math::Vector2f
       lit(lit),
       score_group(score_group)
 {
+}
+
+ObjCreationData::ObjCreationData(Name obj_name, const Place& place, std::uint32_t window)
+    : ObjCreationData(place.obj_creation_data())
+{
+    this->obj_name = obj_name;
+    for (Position& p : positions)
+        p.set_window(window);
 }
 
 void ObjCreationData::set_parent(std::string parent_id, const std::vector<Position>& positions)

@@ -18,6 +18,8 @@ class OStream;
 
 namespace kovra::game::logic {
 
+class Place;
+
 class ObjCreationData {
 public:
     using Name = BasicStrDup<char>;
@@ -26,6 +28,9 @@ public:
     ObjCreationData() = default;
     ObjCreationData(Name obj_name, Name shadow_name, math::Vector2f shadow_shift, const std::vector<Position>& positions,
                     std::string parent_id, bool lit, std::uint32_t score_group);
+    // The place's record with the given object on it, every position in the given window
+    // (how the task generators put a chosen object on a free place).
+    ObjCreationData(Name obj_name, const Place& place, std::uint32_t window);
 
     // Replaces parent_id and positions (places that stand on a dynamic object).
     void set_parent(std::string parent_id, const std::vector<Position>& positions);

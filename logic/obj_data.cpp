@@ -3,7 +3,7 @@
 #include "base/report.h"
 #include "base/xml_attributes_reader.h"
 #include "base/xml_node.h"
-#include "logic/obj_data_xml.h"
+#include "logic/presentation_data_xml.h"
 
 #include <algorithm>
 
@@ -26,12 +26,12 @@ std::vector<BasicStrDup<char>> ObjData::presentations_names() const
 void ObjData::write_xml(corvel::xml::Node& root, const std::string& path,
                         const WritePresentationFunc& write_presentation) const
 {
-    set_xml_attribute(find_or_create_node(root, path + "/name"), "value", name.str());
-    set_xml_attribute(find_or_create_node(root, path + "/group"), "value", group);
-    set_xml_attribute(find_or_create_node(root, path + "/item"), "value", bool_text(item));
-    set_xml_attribute(find_or_create_node(root, path + "/randomable"), "value", bool_text(randomable));
+    presentation_xml::set_attribute(presentation_xml::node_at(root, path + "/name"), "value", name.str());
+    presentation_xml::set_attribute(presentation_xml::node_at(root, path + "/group"), "value", group);
+    presentation_xml::set_attribute(presentation_xml::node_at(root, path + "/item"), "value", presentation_xml::bool_text(item));
+    presentation_xml::set_attribute(presentation_xml::node_at(root, path + "/randomable"), "value", presentation_xml::bool_text(randomable));
     for (std::size_t index = 0; index < states.size(); ++index)
-        write_state_xml(states[index], find_or_create_node(root, path + "/state_" + std::to_string(index)),
+        write_state_xml(states[index], presentation_xml::node_at(root, path + "/state_" + std::to_string(index)),
                         write_presentation);
 }
 

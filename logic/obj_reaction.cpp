@@ -2,21 +2,28 @@
 
 #include "base/xml_attributes_reader.h"
 #include "base/xml_node.h"
-#include "logic/obj_data_xml.h"
+#include "logic/presentation_data_xml.h"
 
 namespace kovra::game::logic {
 
 void write_reaction(const ObjReaction& reaction, corvel::xml::Node& element)
 {
     corvel::xml::Node& event = *corvel::xml::add_child(element, "event");
-    set_xml_attribute(event, "type", obj_event_type_to_str(reaction.event_type));
+    presentation_xml::set_attribute(event, "type", obj_event_type_to_str(reaction.event_type));
     if (reaction.event_data)
         reaction.event_data->write_xml(event);
 
     corvel::xml::Node& action = *corvel::xml::add_child(element, "action");
-    set_xml_attribute(action, "type", obj_action_type_to_str(reaction.action_type));
+    presentation_xml::set_attribute(action, "type", obj_action_type_to_str(reaction.action_type));
     if (reaction.action_data)
         reaction.action_data->write_xml(action);
+}
+
+bool reaction_matches(const ObjReaction& reaction, const ObjEvent& event)
+{
+    if (reaction.event_type != event.type)
+        return false;
+    return !reaction.event_data || !event.data || reaction.event_data->matches(*event.data);
 }
 
 bool read_reaction(ObjReaction& reaction, const corvel::XmlAttributesReader& reader, const std::string& prefix)

@@ -24,7 +24,16 @@ public:
     virtual ~ObjEventData() = default;
     // Sets the event's attributes on the event element.
     virtual void write_xml(corvel::xml::Node& event) const = 0;
+    // Whether a reaction with this data answers an event carrying the other.
+    [[nodiscard]] virtual bool matches(const ObjEventData& other) const = 0;
 };
+
+// An event that happens to an object; its data is empty for the events the objects raise.
+struct ObjEvent {
+    std::shared_ptr<ObjEventData> data;
+    ObjEventType type = ObjEventType::invalid;
+};
+
 
 struct ObjReaction {
     std::shared_ptr<ObjEventData> event_data;
@@ -32,6 +41,9 @@ struct ObjReaction {
     std::shared_ptr<ObjActionData> action_data;  // empty when the action type is invalid
     ObjActionId action_type = ObjActionId::invalid;
 };
+
+// Equal types, and agreeing data when both carry some.
+[[nodiscard]] bool reaction_matches(const ObjReaction& reaction, const ObjEvent& event);
 
 // Fills the reaction element: a child "event" with attribute "type" and a child "action" with
 // attribute "type" and the data's attributes. An invalid type is written as an empty text, which

@@ -94,10 +94,11 @@ public:
     }
     GameCallbacks::RegisterDynObjData register_dyn_obj_data_func() override { return slot(9), nullptr; }
     GameCallbacks::RegisterStatePresentation register_state_presentation_func() override { return slot(10), nullptr; }
-    std::shared_ptr<ObjsDataManager> objs_data_manager() override { return slot(11), nullptr; }
+    std::shared_ptr<ObjsDataManager> objs_data_manager() override { return slot(11), objs_data; }
     CampaignProgressData* campaign_data() override { return slot(12), &campaign; }
     std::string level_path() override { return slot(13), "levels/test"; }
 
+    std::shared_ptr<ObjsDataManager> objs_data;
     std::vector<int> slots;
     std::vector<std::int32_t> posted;
     FakeCampaignData campaign;
@@ -130,8 +131,9 @@ private:
 
 // A started game whose bus answers action 34 with itself.
 struct StartedGame {
-    StartedGame()
+    explicit StartedGame(std::shared_ptr<ObjsDataManager> objs_data = nullptr)
     {
+        creator.objs_data = std::move(objs_data);
         bus.subscribe(34, [this](GameAction& action) {
             if (auto data = action.data<GameActionData_GamePacketSender>())
                 data->game_packet_sender = &bus;

@@ -3,6 +3,7 @@
 #include "base/testing/log_capture.h"
 #include "logic/game_rule_config.h"
 #include "logic/tests/game_fixture.h"
+#include "logic/tests/objs_data_manager_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -173,6 +174,22 @@ TEST(Game, EditorModeRecreatesObjectsOnlyWhenItChanges)
     EXPECT_EQ(s.game.editor_mode(), 1);
 }
 
+TEST(Game, LevelObjectsGetTheMarkingsWindowsAndCentredPlanes)
+{
+    StartedGame s;
+    s.game.marking().set_windows({{{10, 20}, {400, 300}}, {{500, 20}, {400, 300}}});
+    s.game.marking().set_planes({{1024, 768}, {2048, 768}});
+    s.game.create_level_objs();
+    ASSERT_EQ(s.game.windows().size(), 2u);
+    EXPECT_EQ(s.game.windows()[1].position, math::Point2f(500, 20));
+    EXPECT_EQ(s.game.windows()[1].dimensions, math::Point2f(400, 300));
+    ASSERT_EQ(s.game.planes().size(), 2u);
+    EXPECT_EQ(s.game.planes()[0]->position(), math::Point2f(0, 0));
+    EXPECT_EQ(s.game.planes()[1]->position(), math::Point2f(-512, 0));
+    EXPECT_EQ(s.game.planes()[1]->dimensions(), math::Point2f(2048, 768));
+    EXPECT_EQ(s.creator.posted, std::vector<std::int32_t>{5});
+}
+
 TEST(Game, ItemsGoThroughTheCampaignData)
 {
     StartedGame s;
@@ -187,6 +204,27 @@ TEST(Game, ItemsGoThroughTheCampaignData)
     EXPECT_TRUE(s.game.use_item(key));
     EXPECT_FALSE(player_has_item(s.game, key));
     EXPECT_FALSE(s.game.use_item(key));
+}
+
+TEST(Game, KeyItemsAreFoundByTheirPresentationsKeys)
+{
+    StartedGame s(std::make_shared<ObjsDataManager>(testing::static_objects_fixture()));
+    const PooledName unknown("no_such_object"), vase("vase"), key("key");
+    for (PooledName item : {unknown, vase, key, key, vase})
+        s.game.add_item(item);
+
+    kovra::testing::LogCapture log;
+    EXPECT_TRUE(s.game.has_item_with_key("metal"));  // an item without data does not stop the walk
+    EXPECT_EQ(log.expectations("obj_data"), 1);
+    EXPECT_FALSE(s.game.has_item_with_key("stone"));
+    EXPECT_TRUE(s.game.has_item_with_key("glass"));
+
+    EXPECT_TRUE(s.game.use_item_with_key("metal"));  // one unit of the first fitting item only
+    EXPECT_TRUE(player_has_item(s.game, key));
+    EXPECT_TRUE(s.game.use_item_with_key("metal"));
+    EXPECT_FALSE(player_has_item(s.game, key));
+    EXPECT_FALSE(s.game.use_item_with_key("metal"));
+    EXPECT_TRUE(player_has_item(s.game, vase));
 }
 
 TEST(Game, WithoutCampaignDataItemsAreRefusedAndReported)

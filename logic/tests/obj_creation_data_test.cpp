@@ -1,6 +1,7 @@
 #include "logic/obj_creation_data.h"
 
 #include "base/testing/log_capture.h"
+#include "logic/place.h"
 #include "logic/tests/byte_streams.h"
 
 #include <gtest/gtest.h>
@@ -65,6 +66,27 @@ TEST(ObjCreationData, FieldConstructorTakesEveryArgument)
     EXPECT_EQ(d.parent_id, "box");
     EXPECT_TRUE(d.lit);
     EXPECT_EQ(d.score_group, 2u);
+}
+
+TEST(ObjCreationData, FromPlaceTakesTheNameAndMovesEveryPositionToTheWindow)
+{
+    Place place(4, "chest", 3, position(0, 6, "lid"));
+    place.obj_creation_data().shadow_name = Name("sh");
+    place.obj_creation_data().score_group = 5;
+    place.positions()[1].set_point({7, 8});
+    const ObjCreationData d(Name("ring"), place, 1);
+    EXPECT_EQ(d.obj_name, Name("ring"));
+    EXPECT_EQ(d.shadow_name, Name("sh"));
+    EXPECT_EQ(d.score_group, 5u);
+    EXPECT_EQ(d.parent_id, "chest");
+    ASSERT_EQ(d.positions.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(d.positions[i].window(), 1u);
+        Position back = d.positions[i];
+        back.set_window(place.positions()[i].window());
+        EXPECT_EQ(back, place.positions()[i]);
+    }
 }
 
 TEST(ObjCreationData, SetParentReplacesParentAndPositions)

@@ -3,6 +3,7 @@
 #include "base/testing/log_capture.h"
 #include "logic/obj_action_data_cursor_type.h"
 #include "logic/static_obj_data.h"
+#include "logic/presentation_data_xml.h"
 #include "logic/tests/obj_data_xml_files.h"
 
 #include <gtest/gtest.h>
@@ -36,7 +37,7 @@ struct Presentations {
     }
     static bool write(corvel::xml::Node& node, BasicStrDup<char> id)
     {
-        set_xml_attribute(node, "id", id.str());
+        presentation_xml::set_attribute(node, "id", id.str());
         return true;
     }
 };

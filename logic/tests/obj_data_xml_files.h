@@ -5,7 +5,6 @@
 #include "base/xml_attributes_reader.h"
 #include "base/xml_node.h"
 #include "base/xml_node_reader.h"
-#include "logic/obj_data_xml.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/text.h"
 
@@ -50,9 +49,16 @@ inline std::optional<std::string> attribute_at(corvel::xml::Node& root, std::str
     for (const std::string& step : corvel::xml::split_steps(path)) {
         if (step.empty())
             continue;
-        node = find_child(*node, step);
-        if (!node)
+        corvel::xml::Node* child = nullptr;
+        for (const auto& candidate : node->children()) {
+            if (candidate->name() == step) {
+                child = candidate.get();
+                break;
+            }
+        }
+        if (!child)
             return std::nullopt;
+        node = child;
     }
     const corvel::xml::Attribute* attribute = node->find_attribute(name);
     if (!attribute)

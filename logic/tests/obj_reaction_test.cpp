@@ -6,6 +6,7 @@
 #include "logic/obj_action_set_state.h"
 #include "logic/obj_action_tooltip.h"
 #include "logic/obj_data_state.h"
+#include "logic/presentation_data_xml.h"
 #include "logic/tests/obj_data_xml_files.h"
 
 #include <gtest/gtest.h>
@@ -45,7 +46,7 @@ BasicStrDup<char> read_id(const corvel::XmlAttributesReader& reader, const std::
 }
 bool write_id(corvel::xml::Node& node, BasicStrDup<char> id)
 {
-    set_xml_attribute(node, "id", id.str());
+    presentation_xml::set_attribute(node, "id", id.str());
     return true;
 }
 

@@ -1,0 +1,131 @@
+#pragma once
+// The loaded marking of one level: its windows and planes, the places where objects may stand
+// and the dynamic objects, read from the level's description and marking files. The game
+// builds the level from it; the level editor changes it and saves the marking file.
+
+#include "base/math/vector2.h"
+#include "logic/dyn_obj_info.h"
+#include "logic/place.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <string>
+#include <vector>
+
+namespace kovra::io {
+class IStream;
+class OStream;
+}  // namespace kovra::io
+
+namespace kovra::game::logic {
+
+// A picture window of a level, in level pixels.
+struct WindowRect {
+    math::Vector2i position;
+    math::Vector2i dimensions;
+};
+
+class LevelMarking {
+public:
+    using Places = std::list<Place>;
+    using DynObjInfos = std::vector<DynObjInfo>;
+
+    // The dynamic-object state standing on a place: the object's id (empty when none) and
+    // the state's index.
+    struct DynObjStateRef {
+        std::string id;
+        std::size_t state_index = 0;
+    };
+
+    // The marking file of a level: the description file's "level/@level_marking_file_path"
+    // when it has one, else the level path + ".dat" (also when the description is missing).
+    [[nodiscard]] static std::string marking_file_path(const std::string& level_file_path_without_ext);
+
+    // Empties the level's lists and texts and the next place id; the two saved lists, the
+    // prize and the default results stay until the next load sets them.
+    void clear();
+
+    // Writes the marking file body: the places, the working and the description lists of
+    // dynamic objects and the next place id, as version 4.
+    void write_marking(io::OStream& out) const;
+    // Reads a marking file body of any version into the places, the saved lists and (from
+    // version 4) the next place id, then makes the place ids unique. A stream that throws
+    // leaves the marking as it was.
+    void read_marking(io::IStream& in);
+    // The editor's save: writes the marking file of the level path, header included, in place
+    // of the old one. Throws kovra::io::Failure, naming the file, when it cannot be written;
+    // the old file then stays as it was.
+    void save_marking() const;
+    // The editor hands back its edited places.
+    void set_places(const Places& places);
+
+    // Reads the level's marking file when it exists (through the pack layer), and answers
+    // whether it did. A damaged file throws kovra::io::Failure naming it.
+    bool read_marking_file_if_exists();
+    // The working list of dynamic objects after the marking file and the description were
+    // read: the saved one when the file exists and the description has not changed since it
+    // was saved, else the description's (levels renumbered when a state has no place).
+    void choose_dyn_obj_infos(bool marking_file_exists);
+
+    // Makes every place id unique: a repeated id gets the next free one (reported), and the
+    // next place id ends on a free id.
+    void fix_duplicate_ids();
+
+    // The place holding the named object; the last one when several do (each further match
+    // reported), or the end of the places.
+    [[nodiscard]] Places::iterator find_place_by_obj_name(const BasicStrDup<char>& obj_name);
+    // The first dynamic-object state standing on the place id, in record and state order.
+    [[nodiscard]] DynObjStateRef find_dyn_obj_state_by_place(std::uint32_t place_id) const;
+    [[nodiscard]] bool is_place_bound(std::uint32_t place_id) const;
+    // Some state of the working list stands on no place.
+    [[nodiscard]] bool has_unbound_dyn_obj_state() const;
+    [[nodiscard]] static bool dyn_obj_lists_equal(const DynObjInfos& a, const DynObjInfos& b);
+    // The working record of that id, or null.
+    [[nodiscard]] DynObjInfo* find_dyn_obj_info(const std::string& id);
+    // The next free place id, taken.
+    std::uint32_t take_next_place_id() { return m_next_place_id++; }
+    // Per plane: the dynamic objects' positions get the levels 0 to n-1 in their order, and
+    // the free places' positions are shifted to n and above, keeping their order.
+    void normalize_levels();
+
+    [[nodiscard]] const std::string& level_file_path_without_ext() const { return m_level_file_path_without_ext; }
+    void set_level_file_path_without_ext(std::string path) { m_level_file_path_without_ext = std::move(path); }
+    [[nodiscard]] const std::vector<WindowRect>& windows() const { return m_windows; }
+    void set_windows(std::vector<WindowRect> windows) { m_windows = std::move(windows); }
+    [[nodiscard]] const std::vector<math::Vector2i>& planes() const { return m_planes; }
+    void set_planes(std::vector<math::Vector2i> planes) { m_planes = std::move(planes); }
+    [[nodiscard]] const Places& places() const { return m_places; }
+    [[nodiscard]] Places& places() { return m_places; }
+    [[nodiscard]] const DynObjInfos& dyn_obj_infos() const { return m_dyn_obj_infos; }
+    [[nodiscard]] DynObjInfos& dyn_obj_infos() { return m_dyn_obj_infos; }
+    [[nodiscard]] const DynObjInfos& xml_dyn_obj_infos() const { return m_xml_dyn_obj_infos; }
+    [[nodiscard]] DynObjInfos& xml_dyn_obj_infos() { return m_xml_dyn_obj_infos; }
+    [[nodiscard]] const DynObjInfos& saved_dyn_obj_infos() const { return m_saved_dyn_obj_infos; }
+    [[nodiscard]] const DynObjInfos& saved_xml_dyn_obj_infos() const { return m_saved_xml_dyn_obj_infos; }
+    [[nodiscard]] const std::string& playlist() const { return m_playlist; }
+    [[nodiscard]] const std::string& sounds_list() const { return m_sounds_list; }
+    [[nodiscard]] std::int32_t prize() const { return m_prize; }
+    [[nodiscard]] std::int32_t result_default() const { return m_result_default; }
+    [[nodiscard]] std::int32_t result_default_delta() const { return m_result_default_delta; }
+    [[nodiscard]] std::uint32_t next_place_id() const { return m_next_place_id; }
+    void set_next_place_id(std::uint32_t id) { m_next_place_id = id; }
+
+private:
+    std::string m_level_file_path_without_ext;
+    std::vector<WindowRect> m_windows;
+    std::vector<math::Vector2i> m_planes;  // the size of each plane
+    Places m_places;
+    DynObjInfos m_dyn_obj_infos;            // the working list: the game's, saved first
+    DynObjInfos m_xml_dyn_obj_infos;        // built from the description; saved second
+    DynObjInfos m_saved_dyn_obj_infos;      // the working list of the marking file
+    DynObjInfos m_saved_xml_dyn_obj_infos;  // the description list of the marking file
+    std::string m_playlist;
+    std::string m_sounds_list;
+    std::int32_t m_prize = 0;
+    std::int32_t m_result_default = 0;
+    std::int32_t m_result_default_delta = 0;
+    std::uint32_t m_next_place_id = 0;
+};
+
+}  // namespace kovra::game::logic
