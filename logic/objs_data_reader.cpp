@@ -48,6 +48,21 @@ std::shared_ptr<typename Table::mapped_type::element_type> entry_of(Table& table
     return entry;
 }
 
+// The record of that name to read in place: a new one, or the registered one emptied of its
+// states. Reading appends states, so a record read again (a reload, or a name met in two files)
+// would otherwise hold its states twice.
+template <class Record>
+std::shared_ptr<logic::ObjData> record_to_read(logic::ObjsDataManager::Table<logic::ObjData>& objs,
+                                               BasicStrDup<char> name)
+{
+    auto& entry = objs[name];
+    if (!entry)
+        entry = std::make_shared<Record>();
+    else
+        entry->states.clear();
+    return entry;
+}
+
 // Registration: a registered record takes the fresh one's contents and stays the record.
 template <class Table, class Record>
 void register_record(Table& table, BasicStrDup<char> name, const std::shared_ptr<Record>& fresh)
@@ -140,7 +155,7 @@ void ObjsDataReader::read_common_animated_objs()
         const std::string key = entry_key(n);
         if (!table.exists(key + "/name/@value"))
             break;
-        const auto obj = entry_of<logic::AnimatedObjData>(m_data->objs, table.value(key + "/name/@value"));
+        const auto obj = record_to_read<logic::AnimatedObjData>(m_data->objs, table.value(key + "/name/@value"));
         obj->read_xml(table, key, read_presentation_callback());
         const auto* animated = dynamic_cast<const logic::AnimatedObjData*>(obj.get());
         const std::size_t count = animated ? animated->animated_states.states.size() : 0;
@@ -165,7 +180,7 @@ void ObjsDataReader::read_common_compound_objs()
         const std::string key = entry_key(n);
         if (!table.exists(key + "/name/@value"))
             break;
-        const auto obj = entry_of<logic::CompoundObjData>(m_data->objs, table.value(key + "/name/@value"));
+        const auto obj = record_to_read<logic::CompoundObjData>(m_data->objs, table.value(key + "/name/@value"));
         obj->read_xml(table, key, read_presentation_callback());
         report_presentation_missing(read_presentation(table, key + "/CompoundObj/presentation"));
         const auto* compound = dynamic_cast<const logic::CompoundObjData*>(obj.get());

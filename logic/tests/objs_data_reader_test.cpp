@@ -95,7 +95,7 @@ TEST_F(ObjsDataReaderTest, CommonFilesFillEveryTable)
               (std::set<std::string>{"barrel", "key", "vase", "lamp", "ghost", "clock", "bird", "shelf"}));
     EXPECT_EQ(keys_of(manager.data()->presentations),
               (std::set<std::string>{"barrel_closed", "barrel_open", "key", "vase", "vase_broken", "lamp",
-                                     "clock_idle.png", "clock_ring.png", "clock_open.png", "bird.png",
+                                     "clock_idle.png", "clock_ring.png", "clock_open.png", "bird.png", "bird_sleeping.png",
                                      "shelf_empty", "shelf_book", "shelf_full"}));
     EXPECT_EQ(manager.shadow_names().size(), 2u);
     EXPECT_EQ(manager.shadow_data(name("lamp"))->junction_point, math::Point2f(12.5f, 3));
@@ -117,6 +117,24 @@ TEST_F(ObjsDataReaderTest, CommonFilesFillEveryTable)
     EXPECT_EQ(log.expectations("!obj_data->states.empty()"), 1);
     EXPECT_EQ(reader.objs_added_count(), 5u);  // the static ones; animated and compound objects are made in place
     EXPECT_EQ(reader.presentations_added_count(), 7u);  // "lamp" is read at both of its states
+}
+
+TEST_F(ObjsDataReaderTest, AReloadReadsEveryRecordAsTheFirstReadDid)
+{
+    reader.read_common_objs(true);
+    const auto bird = manager.obj_data(name("bird"));
+    const auto shelf = manager.obj_data(name("shelf"));
+    const auto barrel = manager.obj_data(name("barrel"));
+    ASSERT_TRUE(bird && shelf && barrel);
+    const auto bird_presentations = bird->presentations_names();
+    EXPECT_EQ(bird->states.size(), 1u);
+
+    reader.read_common_objs(true);
+    EXPECT_EQ(manager.obj_data(name("bird")), bird);
+    EXPECT_EQ(bird->states.size(), 1u);
+    EXPECT_EQ(bird->presentations_names(), bird_presentations);
+    EXPECT_EQ(dynamic_cast<const logic::CompoundObjData&>(*shelf).steps.size(), 2u);
+    EXPECT_EQ(barrel->states.size(), 2u);
 }
 
 TEST_F(ObjsDataReaderTest, ScalingsMultiplyJunctionPointsOnceAtEveryRead)
