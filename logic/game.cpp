@@ -83,7 +83,7 @@ void Game::start(GameCreator& creator, io::IStream* saved)
     m_callbacks.register_dyn_obj_data = creator.register_dyn_obj_data_func();
     m_callbacks.image_params = creator.image_params_func();
     m_objs_data = creator.objs_data_manager();
-    // FIXME: the level path is not loaded: the level marking is not yet part of the game.
+    // FIXME: the level is not loaded from the path: LevelMarking has no load yet.
     (void)creator.level_path();
     m_campaign_data = creator.campaign_data();
 
