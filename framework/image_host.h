@@ -1,6 +1,6 @@
 #pragma once
 // What a memory image needs of the application that owns it: the image set it joins, the display's
-// pixel format and mode, and the Direct3D textures made from it. The application object implements
+// pixel format and mode, the Direct3D textures made from it, and the clean-up of shared images. The application object implements
 // this; tests supply their own. A null host means no application: the image joins no set, the
 // display counts as not 3D and its pixel format as 32-bit ARGB.
 
@@ -38,6 +38,9 @@ public:
     // Reads the image's textures back into its bits when their change count matches the image's;
     // false when it declined.
     [[nodiscard]] virtual bool RecoverBits(MemoryImage* image) = 0;
+    // A shared image lost its last reference: the application frees such images in its next
+    // clean-up pass.
+    virtual void RequestSharedImageCleanup() = 0;
 };
 
 // The host that images made without one bind to (the application object sets itself at start-up).

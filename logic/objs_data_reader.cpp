@@ -255,12 +255,11 @@ std::shared_ptr<logic::ObjData> ObjsDataReader::read_static_obj(const corvel::Xm
     if (!table.exists(key + "/name/@value"))
         return nullptr;
     auto obj_data = std::make_shared<logic::StaticObjData>();
-    obj_data->read_xml(table, key, [this, &presentations](const corvel::XmlAttributesReader& t, const std::string& k) {
-        auto presentation = load_presentation(t, k);
-        if (!presentation)
-            return BasicStrDup<char>();
-        presentations.push_back(presentation);
-        return presentation->id;
+    const auto loader = [this](const corvel::XmlAttributesReader& t, const std::string& k) {
+        return load_presentation(t, k);
+    };
+    obj_data->read_xml(table, key, [&](const corvel::XmlAttributesReader& t, const std::string& k) {
+        return collect_presentation(t, k, loader, presentations);
     });
     KOVRA_EXPECT(!obj_data->name.empty());
     KOVRA_EXPECT(!obj_data->states.empty());
@@ -341,6 +340,21 @@ void ObjsDataReader::add_level_shadow_data(const std::shared_ptr<logic::ShadowDa
     add_shadow_data(shadow);
 }
 
+bool ObjsDataReader::write_presentation(corvel::xml::Node& node, BasicStrDup<char> id) const
+{
+    const auto& presentations = m_data->presentations;
+    const auto it = presentations.find(id);
+    if (!KOVRA_EXPECT(it != presentations.end()))
+        return false;
+    it->second->write_xml(node);
+    return true;
+}
+
+logic::WritePresentationFunc ObjsDataReader::write_presentation_callback() const
+{
+    return [this](corvel::xml::Node& node, BasicStrDup<char> id) { return write_presentation(node, id); };
+}
+
 std::shared_ptr<logic::ObjData> ObjsDataReader::obj_data(BasicStrDup<char> name) const
 {
     return logic::ObjsDataManager(m_data).obj_data(name);
@@ -349,6 +363,19 @@ std::shared_ptr<logic::ObjData> ObjsDataReader::obj_data(BasicStrDup<char> name)
 std::shared_ptr<logic::PresentationData> ObjsDataReader::presentation_data(BasicStrDup<char> name) const
 {
     return logic::ObjsDataManager(m_data).presentation_data(name);
+}
+
+BasicStrDup<char> collect_presentation(
+    const corvel::XmlAttributesReader& table, const std::string& key,
+    const std::function<std::shared_ptr<logic::PresentationData>(const corvel::XmlAttributesReader&,
+                                                                 const std::string&)>& loader,
+    PresentationDataList& out)
+{
+    auto presentation = loader(table, key);
+    if (!presentation)
+        return empty_name();
+    out.push_back(presentation);
+    return presentation->id;
 }
 
 void read_shadows_data(const corvel::XmlAttributesReader& table, ShadowDataList& out)

@@ -13,6 +13,7 @@
 #include "logic/objs_data_manager.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -21,6 +22,9 @@
 
 namespace kovra::corvel {
 class XmlAttributesReader;
+}
+namespace kovra::corvel::xml {
+class Node;
 }
 namespace kovra::game::logic {
 class ObjData;
@@ -84,6 +88,11 @@ public:
     void add_level_obj_data(const std::shared_ptr<logic::ObjData>& obj_data);
     void add_level_shadow_data(const std::shared_ptr<logic::ShadowData>& shadow);
 
+    // Writes the registered presentation of that id into the node; false, reported as
+    // "it != presentations.end()", when there is none. The records' write-presentation callback.
+    bool write_presentation(corvel::xml::Node& node, BasicStrDup<char> id) const;
+    [[nodiscard]] logic::WritePresentationFunc write_presentation_callback() const;
+
     [[nodiscard]] std::shared_ptr<logic::ObjData> obj_data(BasicStrDup<char> name) const;
     [[nodiscard]] std::shared_ptr<logic::PresentationData> presentation_data(BasicStrDup<char> name) const;
 
@@ -120,6 +129,14 @@ private:
     std::map<std::string, float> m_scalings;
     LevelNames m_level_names;
 };
+
+// The presentation reader that loads without registering: a presentation the loader gives is
+// appended to `out` and its id returned; none gives the empty name.
+BasicStrDup<char> collect_presentation(
+    const corvel::XmlAttributesReader& table, const std::string& key,
+    const std::function<std::shared_ptr<logic::PresentationData>(const corvel::XmlAttributesReader&,
+                                                                 const std::string&)>& loader,
+    PresentationDataList& out);
 
 // Shadows "obj0", "obj1", ... up to the first without "/@file_name", appended to `out`.
 void read_shadows_data(const corvel::XmlAttributesReader& table, ShadowDataList& out);

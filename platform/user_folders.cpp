@@ -47,4 +47,18 @@ std::string user_data_home()
     return without_trailing_separators(home) + "/.local/share";
 }
 
+std::string user_config_home()
+{
+    if (const char* value = std::getenv("KOVRA_CONFIG_HOME"); value && value[0] != '\0')
+        return without_trailing_separators(value);
+    if (const char* value = std::getenv("KOVRA_DATA_HOME"); value && value[0] != '\0')
+        return without_trailing_separators(value) + "/config";
+    if (const char* value = std::getenv("XDG_CONFIG_HOME"); value && value[0] == '/')
+        return without_trailing_separators(value);
+    const std::string home = home_folder();
+    if (home.empty())
+        return {};
+    return without_trailing_separators(home) + "/.config";
+}
+
 }  // namespace platform

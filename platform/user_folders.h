@@ -14,4 +14,9 @@ namespace platform {
 // home. No trailing "/"; the folder is not created.
 [[nodiscard]] std::string user_data_home();
 
+// The folder for the user's settings: $KOVRA_CONFIG_HOME; else, when KOVRA_DATA_HOME is set,
+// its "config" sub-folder (a test home holds both); else $XDG_CONFIG_HOME when absolute; else
+// the home folder followed by "/.config". Empty when there is no home; not created.
+[[nodiscard]] std::string user_config_home();
+
 }  // namespace platform

@@ -27,7 +27,10 @@ public:
         return true;
     }
 
+    void RequestSharedImageCleanup() override { ++cleanupRequests; }
+
     std::set<MemoryImage*> images;
+    int cleanupRequests = 0;
     std::vector<MemoryImage*> released;
     bool display3D = false;
     bool recoverable = false;

@@ -4,6 +4,7 @@
 #include "base/exception.h"
 #include "base/io/ofstream.h"
 #include "base/io/stream_values.h"
+#include "base/xml_node_reader.h"
 #include "base/testing/log_capture.h"
 #include "logic/animated_obj_data.h"
 #include "logic/compound_obj_data.h"
@@ -292,6 +293,43 @@ TEST_F(ObjsDataReaderTest, PresentationsReadOneByOne)
     logic::testing::static_objects_fixture();  // unrelated registry: the reader's tables are its own
     EXPECT_EQ(reader.obj_data(name("chest")), nullptr);
     EXPECT_EQ(reader.presentations_added_count(), 0u);
+}
+
+}  // namespace
+}  // namespace kovra::game::core
+
+namespace kovra::game::core {
+namespace {
+
+TEST_F(ObjsDataReaderTest, ObjectsWrittenWithTheRegisteredPresentationsReadBackAsALevelFile)
+{
+    reader.read_common_objs(true);
+    corvel::xml::XmlNodeReader tree;
+    const auto root = std::make_shared<corvel::xml::Node>("root");
+    tree.nodes().push_back(root);
+    const auto write = reader.write_presentation_callback();
+    manager.obj_data(name("barrel"))->write_xml(*root, "obj0", write);
+    manager.obj_data(name("lamp"))->write_xml(*root, "obj1", write);
+    const auto file = dir / "written_objs.xml";
+    ASSERT_TRUE(tree.write_document(file.string()));
+
+    ObjsDataReader other;
+    other.read_objs_files(file.string(), "", "");
+    const logic::ObjsDataManager copy(other.data());
+    EXPECT_EQ(names_of(other.level_obj_names()), (std::set<std::string>{"barrel", "lamp"}));
+    for (const char* id : {"barrel_closed", "barrel_open", "lamp"}) {
+        SCOPED_TRACE(id);
+        ASSERT_TRUE(copy.presentation_data(name(id)));
+        EXPECT_EQ(*copy.presentation_data(name(id)), *manager.presentation_data(name(id)));
+    }
+    EXPECT_EQ(copy.obj_data(name("barrel"))->states.size(), 2u);
+    EXPECT_EQ(copy.obj_data(name("barrel"))->group, "Containers");
+
+    corvel::xml::Node node("presentation");
+    const kovra::testing::LogCapture log;
+    EXPECT_FALSE(reader.write_presentation(node, name("nowhere")));
+    EXPECT_EQ(log.text(), "EXPECT: it != presentations.end()\n");
+    EXPECT_TRUE(node.attributes().empty());
 }
 
 }  // namespace

@@ -1,0 +1,311 @@
+#pragma once
+// The framework's application object: one per process, reached through gTuloAppBase. It owns
+// the main window, the settings, the command line, the deferred input and the fixed-rate main
+// loop. A derived application overrides the virtual operations (hooks are empty here) and
+// calls down to the base where it extends one. The platform services it runs on (clock,
+// windows) belong to the entry point and outlive the object.
+//
+// Not here yet: the widget manager, display, sound, dialogs, image set and demo files join as
+// they are built; the places that call them say so.
+
+#include "framework/fraction.h"
+#include "framework/rect.h"
+#include "platform/registry_store.h"
+#include "platform/services.h"
+
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace platform {
+class NamedMutex;
+}
+
+namespace Tulo {
+
+class TuloAppBase;
+extern TuloAppBase* gTuloAppBase;
+
+// The sub-folder text below the user's application-data folder (the game stores
+// "\Company\Product\Publisher\").
+void SetUserDataSubFolder(const std::string& text);
+// The user's application-data folder followed by the sub-folder text; empty (and computed
+// again at the next call) while no application object exists or the sub-folder is not set.
+[[nodiscard]] std::string GetUserDataFolder();
+
+// Something queued for deletion once the loop level that queued it has ended.
+class DeferredDelete {
+public:
+    virtual ~DeferredDelete() = default;
+};
+
+class TuloAppBase {
+public:
+    struct DeferredMessage {
+        platform::WindowHandle window = platform::no_window;
+        std::uint32_t message = 0;
+        std::uintptr_t wparam = 0;
+        std::intptr_t lparam = 0;
+    };
+
+    explicit TuloAppBase(platform::Services& services);
+    virtual ~TuloAppBase();
+    TuloAppBase(const TuloAppBase&) = delete;
+    TuloAppBase& operator=(const TuloAppBase&) = delete;
+
+    // --- main loop (slots 7-10, 21, 48, 90, 91, 93-95) ---
+    virtual bool StepTimed(bool allowSleep);
+    virtual void StepOnce();
+    virtual bool StepFrame();
+    virtual void StepFraction(float fraction);
+    virtual void OnRunEnded() {}
+    virtual void RunLoop();
+    virtual bool DrawFrame();
+    // Shows the drawn frame, or only the area given (the display's part; the base has no display).
+    virtual void PresentFrame(const Rect* area) {}
+    virtual void RunUntilQuit();
+    virtual bool PumpStep(bool* updated);
+    virtual bool ProcessStep();
+    void AccumulateElapsedTime();
+    void ProcessDeferredDeletes();
+    // Forgets the time not yet consumed; with noCatchUp the next second is not caught up.
+    void ResetUpdateTimer(bool noCatchUp);
+    // Queues an object for deletion when the current loop level ends (takes ownership).
+    virtual void DeleteWidgetLater(std::unique_ptr<DeferredDelete> object);
+
+    // --- window (slots 11, 46, 47, 86, 96) ---
+    virtual void MakeMainWindow();
+    virtual void RaiseMainWindow(std::uintptr_t wparam, std::intptr_t lparam);
+    virtual void ExitIfRunningTwice();
+    virtual void OnCloseRequest() {}
+    [[nodiscard]] virtual bool IsMainWindowEnabled() const { return !mWindowDisabled; }
+    // The window procedure of the main window and the message window.
+    std::intptr_t MainWindowProc(const platform::WindowMessage& message);
+
+    // --- deferred input ---
+    // Processes queued messages, all or only the first; true when messages remain.
+    bool ProcessDeferredInput(bool oneOnly);
+    void RecomputeFocus();
+    void ClearKeyStates();
+    virtual void OnGainFocus() {}
+    virtual void OnLoseFocus() {}
+    // Developer keys (slots 84, 85): the base uses none.
+    virtual bool HandleDebugKey(std::uintptr_t key) { return false; }
+    virtual bool HandleDebugKeyMods(std::uintptr_t key, bool ctrl, bool alt) { return false; }
+    // Alt+Return and Alt+R confirm without a beep (slot 83).
+    virtual bool IsConfirmKey(std::uintptr_t key);
+    virtual void SwitchScreenWindowed(bool windowed);
+    virtual void ApplyCursor() {}
+
+    // --- settings (slots 23, 24) ---
+    virtual void SaveSettings();
+    virtual void LoadSettings();
+    bool WriteRegValue(const std::string& name, std::uint32_t type, const void* data, std::uint32_t length);
+    bool WriteRegText(const std::string& name, const std::string& text);
+    bool WriteRegInt(const std::string& name, std::int32_t value);
+    bool WriteRegFlag(const std::string& name, bool value);
+    void DeleteRegValue(const std::string& name);
+    // length: the buffer's size in, the value's size out (also when it did not fit).
+    bool ReadRegValueUser(const std::string& name, std::uint32_t* type, void* data, std::uint32_t* length);
+    bool ReadRegInt(const std::string& name, std::int32_t* value);
+    bool ReadRegFlag(const std::string& name, bool* value);
+
+    // --- command line (slots 43-45) ---
+    // Reads the process's arguments (SetProcessArguments) as one command line.
+    virtual void ReadCommandLine();
+    virtual void ParseCommandLineWords(const std::string& text);
+    virtual void ApplyCommandLineParam(const std::string& name, const std::string& value);
+    // The largest number n of the files stem + n + ".dmo"; with deleteOldest and at least
+    // `keep` of them, the one with the smallest number is deleted first. 0 when none exists.
+    int ScanDemoFiles(const std::string& stem, int keep, bool deleteOldest);
+    // The command line as the system would give it: the program, then its arguments.
+    void SetProcessCommandLine(std::string commandLine) { mProcessCommandLine = std::move(commandLine); }
+
+    // --- start-up and close-down (slots 19, 20, 26, 39, 40, 42, 49, 52, 92) ---
+    virtual void Initialise();
+    virtual void OnInitHookA() {}
+    virtual void OnInitHookB() {}
+    virtual void OnInitHookC() {}
+    virtual bool OnInitQuery(const std::string& workingFolder) { return false; }
+    virtual void OnCloseDown() {}
+    virtual void CloseDown();
+    virtual void HideAndSilence();
+    [[nodiscard]] virtual std::string DescribeRun();
+    [[nodiscard]] virtual double GetLoadingFraction();
+    // The product version of a program file: empty, as Linux program files carry no version
+    // resource (the game sets mProductVersion from its own data).
+    [[nodiscard]] virtual std::string ReadProductVersion(const std::string& path) { return {}; }
+    virtual void OnLoadingDone() {}
+    // Ends the process with the code.
+    [[noreturn]] void ExitNow(int code);
+
+    // --- messages (slots 27, 28, 31, 32) ---
+    virtual void EnterSystemPopup() { mInSystemPopup = true; }
+    virtual void LeaveSystemPopup() { mInSystemPopup = false; }
+    virtual void ShowFatalW(const std::u16string& text);
+    virtual void ShowFatalA(const std::string& text);
+
+    // --- text table ---
+    [[nodiscard]] std::u16string GetString(const std::string& key, const std::u16string& defaultText) const;
+    void SetString(const std::string& key, const std::u16string& text);
+
+    [[nodiscard]] platform::Services& Services() { return mServices; }
+    [[nodiscard]] std::uint32_t Now() const { return mServices.clock->now_ms(); }
+
+    // ---- members (public as the framework's classes read them) ----
+    std::uint32_t mRandomSeed = 0;
+    std::string mTitlePrefix;
+    std::string mCompanyName;
+    std::string mProductName = "Product";
+    std::u16string mWindowTitle = u"TuloApp";
+    std::string mRegistryKey;
+    std::string mWorkingFolder;
+    std::string mProductVersion;
+    std::map<std::string, std::u16string> mStringTable;
+    std::int32_t mWidth = 640;
+    std::int32_t mHeight = 480;
+    std::int32_t mColorDepth = 32;
+    Fraction mAspectRatio{4, 3};
+    std::int32_t mPreferredX = -1;
+    std::int32_t mPreferredY = -1;
+    double mMusicVolume = 0.85;
+    double mSfxVolume = 0.85;
+    std::int32_t mMuteCount = 0;
+    std::int32_t mAutoMuteCount = 0;
+    bool mCustomCursorsEnabled = true;
+    std::uint8_t mAddClampTable[512] = {};
+    platform::WindowHandle mMainWindow = platform::no_window;
+    platform::WindowHandle mInvisibleWindow = platform::no_window;
+
+    bool mSettingsRead = false;
+    bool mScreenSaverMode = false;
+    bool mSingleInstance = true;
+    bool mActive = true;
+    bool mMinimized = false;
+    bool mMuteWhenMinimized = true;
+    bool mFocusApplied = true;
+    bool mMouseInWindow = false;
+    bool mDebugKeysOn = false;
+    bool mClosing = false;
+    bool mShutdown = false;
+    bool mUnwindLoops = false;
+    bool mShutdownRequested = false;
+    bool mInSystemPopup = false;
+    bool mPageFlip = true;
+    std::int32_t mLoadingSteps = 0;
+    std::int32_t mLoadingStepsDone = 0;
+    std::uint32_t mStartTick = 0;
+    std::uint32_t mMainThreadId = 0;
+    bool mInitialised = false;
+    bool mCommandLineRead = false;
+    bool mNoSound = false;
+    bool mWindowedImpossible = false;
+
+    // demo selection (the demo files themselves are not read or written yet)
+    bool mRecordingDemo = false;
+    bool mPlayingDemo = false;
+    bool mDemoStopped = false;
+    std::string mDemoStem = "tuloapp";
+    std::string mDemoFileName = "tuloapp.dmo";
+
+    // main loop and timing
+    std::int32_t mFrameTime = 10;
+    double mUpdateMultiplier = 1.0;
+    bool mPaused = false;
+    double mPendingTime = 0.0;
+    std::uint32_t mLastTimeCheck = 0;
+    std::int32_t mNoCatchUpTime = 0;
+    double mVSyncFraction = 0.0;
+    std::int32_t mStepState = 0;
+    std::int32_t mLoopDepth = 0;
+    std::int32_t mUpdatesSinceDraw = 0;
+    bool mHadUpdate = true;
+    bool mDrawSkipped = false;
+    bool mInDraw = false;
+    std::int32_t mSingleStepState = 0;
+    std::int32_t mRefreshRate = 100;
+    bool mVSyncUpdates = false;
+    bool mVSyncBroken = false;
+    std::int32_t mVSyncCheckCount = 0;
+    std::uint32_t mVSyncCheckTick = 0;
+    std::uint32_t mVSyncCheckUpdates = 0;
+    bool mWaitForVSync = false;
+    bool mSoftVSyncWait = true;
+    bool mFramedWindow = true;
+    std::uint32_t mLastPresentTick = 0;
+    std::uint32_t mNextDrawTick = 0;
+    bool mForcePresent = false;
+    std::int32_t mUpdateCount = 0;
+    std::int32_t mDrawCount = 0;
+    std::int32_t mSleepCount = 0;
+    std::int32_t mDrawTime = 0;
+    std::int32_t mScreenBltTime = 0;
+    bool mLoadingStarted = false;
+    bool mLoadingDone = false;
+    bool mLoaded = false;
+    bool mYieldToLoader = false;
+    bool mRunning = false;
+    bool mCursorThreadRunning = false;
+
+    // window
+    bool mWindowed = true;
+    bool mAllowMaximize = false;
+    bool mFullScreenFailed = false;
+    bool mSizeMinimized = false;
+    bool mWindowDisabled = false;
+    bool mAllowMonitorPowerOff = true;
+    bool mCtrlDown = false;
+    bool mAltDown = false;
+    bool mChangeDesktopMode = false;
+    std::uint32_t mNotifyMessage = 0;
+
+    // deferred input
+    std::deque<DeferredMessage> mDeferredInput;
+    std::uint32_t mLastTimerTick = 0;
+    std::uint32_t mLastStallTick = 0;
+    std::uint32_t mLastInputTime = 0;
+
+protected:
+    // Where the loop reaches the widget tree; the widget manager takes these over when it
+    // exists. Advance one update (true when anything changed), advance by a fraction of an
+    // update, draw what is dirty (true when anything was drawn). The base has no widgets.
+    virtual bool UpdateWidgets() { return false; }
+    virtual void UpdateWidgetsFraction(float fraction) {}
+    virtual bool DrawDirtyWidgets() { return false; }
+
+    platform::Services& mServices;
+
+private:
+    [[nodiscard]] std::string RegistryFilePath() const;
+    platform::RegistryStore* Registry();
+    void ActOnDeferredMessage(const DeferredMessage& message);
+    void HandleKeyDown(const DeferredMessage& message);
+    void CheckTimer();
+    void CheckBrokenVSync(std::uint32_t start);
+    // In screen-saver mode: input ends the program. A result means the message was handled.
+    std::optional<std::intptr_t> ScreenSaverWindowFilter(const platform::WindowMessage& message);
+
+    std::string mProcessCommandLine;
+    std::unique_ptr<platform::RegistryStore> mRegistry;
+    std::unique_ptr<platform::NamedMutex> mMutex;  // held while this instance runs
+    std::list<std::pair<std::int32_t, std::unique_ptr<DeferredDelete>>> mDeferredDeletes;
+    std::uint8_t mHeldMouseButtons = 0;  // bit 0 left, 1 right, 2 middle: the widget manager's mask once it exists
+    struct ScreenSaverState {
+        bool closing = false;
+        bool cursorKnown = false;
+        int cursorX = 0;
+        int cursorY = 0;
+        int moves = 0;
+        std::uint32_t monitorPowerTick = 0;
+        bool monitorPowerSeen = false;
+    } mScreenSaver;
+};
+
+// Sets every entry of a saturating add table: i below 256 stays i, above becomes 255.
+void FillAddClampTable(std::uint8_t (&table)[512]);
+
+}  // namespace Tulo

@@ -1,0 +1,30 @@
+#include "logic/task_element_xml.h"
+
+#include "base/report.h"
+#include "base/xml_node.h"
+#include "logic/task_element_compound_complete.h"
+#include "logic/task_element_obj_by_title.h"
+#include "platform/text.h"
+
+namespace kovra::game::logic {
+
+std::shared_ptr<TaskElementBase> task_element_from_xml(const corvel::xml::Node& node)
+{
+    const corvel::xml::Attribute* type_attribute = node.find_attribute("type");
+    if (!type_attribute)
+        return {};
+    const TaskElementType type = task_element_type_from_str(platform::utf16_to_ansi(type_attribute->value()));
+    (void)KOVRA_EXPECT(type != task_element_type_invalid);
+
+    std::shared_ptr<TaskElementBase> task_element;
+    if (type == task_element_obj_by_title)
+        task_element = std::make_shared<TaskElementObjByTitle>();
+    else if (type == task_element_compound_complete)
+        task_element = std::make_shared<TaskElementCompoundComplete>();
+    if (!KOVRA_EXPECT(task_element))
+        return {};
+    task_element->read_xml(node);
+    return task_element;
+}
+
+}  // namespace kovra::game::logic

@@ -1,0 +1,81 @@
+#include "logic/tasks_list_titles.h"
+
+#include "base/factory.h"
+#include "base/io/ptr_ref_io.h"
+#include "base/io/stream_values.h"
+#include "logic/task_element_obj_by_title.h"
+
+namespace kovra::game::logic {
+
+namespace {
+
+const Factory<TasksListTitles, 3> factory("class kovra::game::logic::TasksListTitles");
+
+constexpr std::uint8_t version = 1;
+constexpr std::size_t smallest_element_reference = 8;  // a null object word and a null block word
+constexpr std::size_t smallest_text = 4;               // its length word
+
+}  // namespace
+
+std::vector<std::string> TasksListTitles::titles() const
+{
+    std::vector<std::string> keys;
+    keys.reserve(m_elements.size());
+    for (const auto& element : m_elements) {
+        if (const auto* by_title = dynamic_cast<const TaskElementObjByTitle*>(element.get()))
+            keys.push_back(by_title->title_key());
+    }
+    return keys;
+}
+
+void TasksListTitles::add_title(std::string title_key)
+{
+    m_elements.push_back(make_task_element_obj_by_title(std::move(title_key)));
+}
+
+std::uint32_t TasksListTitles::size() const
+{
+    std::uint32_t n = 0;
+    for (const auto& element : m_elements)
+        n += dynamic_cast<const TaskElementObjByTitle*>(element.get()) != nullptr ? 1 : 0;
+    return n;
+}
+
+void TasksListTitles::save(io::OStream& out) const
+{
+    io::write_pod<1>(out, version);
+    save_base(out);
+    io::write_container(out, m_elements, [](io::OStream& o, const std::shared_ptr<TaskElementBase>& element) {
+        io::write_shared(o, element);
+    });
+}
+
+void TasksListTitles::load(io::IStream& in)
+{
+    std::uint8_t read_version = 0;
+    io::read_pod<1>(in, read_version);
+    load_base(in);
+    if (read_version >= 1) {
+        io::read_container(
+            in, m_elements,
+            [](io::IStream& i) {
+                std::shared_ptr<TaskElementBase> element;
+                io::read_shared(i, element);
+                return element;
+            },
+            smallest_element_reference);
+        return;
+    }
+    std::vector<std::string> keys;
+    io::read_container(
+        in, keys,
+        [](io::IStream& i) {
+            std::string key;
+            io::read_string(i, key);
+            return key;
+        },
+        smallest_text);
+    m_elements = task_elements_from_titles(keys);
+}
+
+}  // namespace kovra::game::logic

@@ -1,0 +1,224 @@
+#include "platform/headless/headless_window_system.h"
+
+#include "platform/last_error.h"
+
+#include <cerrno>
+
+namespace platform {
+
+namespace {
+
+// Signed difference, so that the comparison survives the tick count's wrap.
+bool reached(std::uint32_t now, std::uint32_t due)
+{
+    return static_cast<std::int32_t>(now - due) >= 0;
+}
+
+}  // namespace
+
+WindowHandle HeadlessWindowSystem::create_window(const WindowSpec& spec)
+{
+    if (spec.client_width < 0 || spec.client_height < 0) {
+        set_last_error(EINVAL);
+        return no_window;
+    }
+    const WindowHandle handle = m_next_handle++;
+    Window window;
+    window.spec = spec;
+    const ScreenRect outer = outer_rect_for_client({0, 0, spec.client_width, spec.client_height}, spec.framed);
+    window.outer = {spec.x, spec.y, spec.x + outer.width(), spec.y + outer.height()};
+    window.visible = spec.visible;
+    m_windows.emplace(handle, window);
+    if (spec.visible)
+        m_active = handle;
+    return handle;
+}
+
+void HeadlessWindowSystem::destroy_window(WindowHandle window)
+{
+    if (m_windows.erase(window) == 0)
+        return;
+    for (auto it = m_timers.begin(); it != m_timers.end();)
+        it = it->first.first == window ? m_timers.erase(it) : std::next(it);
+    if (m_active == window)
+        m_active = no_window;
+    if (m_capture == window)
+        m_capture = no_window;
+}
+
+void HeadlessWindowSystem::show_window(WindowHandle window, ShowCommand command)
+{
+    const auto it = m_windows.find(window);
+    if (it == m_windows.end())
+        return;
+    switch (command) {
+    case ShowCommand::hide:
+        it->second.visible = false;
+        break;
+    case ShowCommand::show_normal:
+    case ShowCommand::restore:
+        it->second.visible = true;
+        it->second.minimized = false;
+        break;
+    case ShowCommand::minimize:
+        it->second.minimized = true;
+        break;
+    }
+}
+
+void HeadlessWindowSystem::set_window_title(WindowHandle window, const std::u16string& title)
+{
+    if (const auto it = m_windows.find(window); it != m_windows.end())
+        it->second.spec.title = title;
+}
+
+void HeadlessWindowSystem::move_window(WindowHandle window, int x, int y)
+{
+    const auto it = m_windows.find(window);
+    if (it == m_windows.end())
+        return;
+    ScreenRect& r = it->second.outer;
+    r = {x, y, x + r.width(), y + r.height()};
+}
+
+ScreenRect HeadlessWindowSystem::window_rect(WindowHandle window) const
+{
+    const auto it = m_windows.find(window);
+    return it == m_windows.end() ? ScreenRect{} : it->second.outer;
+}
+
+ScreenRect HeadlessWindowSystem::client_rect_on_screen(WindowHandle window) const
+{
+    const auto it = m_windows.find(window);
+    if (it == m_windows.end())
+        return {};
+    const ScreenRect& r = it->second.outer;
+    if (!it->second.spec.framed)
+        return r;
+    return {r.left + frame_insets.left, r.top + frame_insets.top, r.right - frame_insets.right,
+            r.bottom - frame_insets.bottom};
+}
+
+ScreenRect HeadlessWindowSystem::outer_rect_for_client(ScreenRect client, bool framed) const
+{
+    if (!framed)
+        return client;
+    return {client.left - frame_insets.left, client.top - frame_insets.top, client.right + frame_insets.right,
+            client.bottom + frame_insets.bottom};
+}
+
+bool HeadlessWindowSystem::is_minimized(WindowHandle window) const
+{
+    const auto it = m_windows.find(window);
+    return it != m_windows.end() && it->second.minimized;
+}
+
+bool HeadlessWindowSystem::next_message(WindowMessage& out)
+{
+    if (!m_posted.empty()) {
+        out = m_posted.front();
+        m_posted.pop_front();
+        return true;
+    }
+    const std::uint32_t now = m_clock.now_ms();
+    if (!m_script.empty() && reached(now, m_script.front().at_ms)) {
+        out = m_script.front().message;
+        m_script.pop_front();
+        if (out.window == no_window)
+            out.window = first_window();
+        // What the system itself keeps track of follows the delivered input.
+        if (out.message == wm_mousemove || (out.message >= wm_lbuttondown && out.message <= wm_mbuttondblclk)) {
+            const ScreenRect client = client_rect_on_screen(out.window);
+            m_cursor_x = client.left + signed_low_word(out.lparam);
+            m_cursor_y = client.top + signed_high_word(out.lparam);
+        } else if (out.message == wm_activateapp && out.window != no_window) {
+            m_active = out.wparam != 0 ? out.window : no_window;
+        } else if (out.message == wm_size) {
+            if (const auto it = m_windows.find(out.window); it != m_windows.end())
+                it->second.minimized = out.wparam == size_minimized;
+        }
+        return true;
+    }
+    for (auto& [key, timer] : m_timers) {
+        if (reached(now, timer.due_ms)) {
+            timer.due_ms = now + timer.period_ms;
+            out = {key.first, wm_timer, key.second, 0};
+            return true;
+        }
+    }
+    return false;
+}
+
+void HeadlessWindowSystem::set_foreground(WindowHandle window)
+{
+    if (window_exists(window))
+        m_active = window;
+}
+
+bool HeadlessWindowSystem::cursor_position(int& x, int& y) const
+{
+    x = m_cursor_x;
+    y = m_cursor_y;
+    return true;
+}
+
+WindowHandle HeadlessWindowSystem::window_under_cursor() const
+{
+    // The most recently created window lies on top.
+    for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
+        const Window& w = it->second;
+        if (w.visible && !w.minimized && m_cursor_x >= w.outer.left && m_cursor_x < w.outer.right &&
+            m_cursor_y >= w.outer.top && m_cursor_y < w.outer.bottom)
+            return it->first;
+    }
+    return no_window;
+}
+
+void HeadlessWindowSystem::set_timer(WindowHandle window, std::uintptr_t id, std::uint32_t period_ms)
+{
+    if (!window_exists(window))
+        return;
+    m_timers[{window, id}] = {period_ms, m_clock.now_ms() + period_ms};
+}
+
+void HeadlessWindowSystem::kill_timer(WindowHandle window, std::uintptr_t id)
+{
+    m_timers.erase({window, id});
+}
+
+void HeadlessWindowSystem::script(const WindowMessage& message, std::uint32_t at_ms)
+{
+    m_script.push_back({at_ms, message});
+}
+
+bool HeadlessWindowSystem::is_visible(WindowHandle window) const
+{
+    const auto it = m_windows.find(window);
+    return it != m_windows.end() && it->second.visible;
+}
+
+std::u16string HeadlessWindowSystem::title(WindowHandle window) const
+{
+    const auto it = m_windows.find(window);
+    return it == m_windows.end() ? std::u16string{} : it->second.spec.title;
+}
+
+WindowHandle HeadlessWindowSystem::first_window() const
+{
+    return m_windows.empty() ? no_window : m_windows.begin()->first;
+}
+
+HeadlessServices::HeadlessServices()
+    : services([] {
+          Services s;
+          auto clock = std::make_unique<HeadlessClock>();
+          s.windows = std::make_unique<HeadlessWindowSystem>(*clock);
+          s.clock = std::move(clock);
+          return s;
+      }()),
+      clock(static_cast<HeadlessClock&>(*services.clock)),
+      windows(static_cast<HeadlessWindowSystem&>(*services.windows))
+{
+}
+
+}  // namespace platform

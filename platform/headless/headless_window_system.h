@@ -1,0 +1,112 @@
+#pragma once
+// Windows without a display: they exist only as records, and their input is a script that a
+// test writes ahead. A scripted message is delivered once the clock has reached its time; a
+// message scripted for no_window goes to the first live window. Timers fire on the clock.
+
+#include "platform/clock.h"
+#include "platform/services.h"
+#include "platform/window_system.h"
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+
+namespace platform {
+
+class HeadlessWindowSystem final : public WindowSystem {
+public:
+    // Frame insets of a framed window: left, caption (top), right, bottom.
+    static constexpr ScreenRect frame_insets{3, 22, 3, 3};
+
+    explicit HeadlessWindowSystem(const Clock& clock) : m_clock(clock) {}
+
+    WindowHandle create_window(const WindowSpec& spec) override;
+    void destroy_window(WindowHandle window) override;
+    bool window_exists(WindowHandle window) const override { return m_windows.count(window) != 0; }
+    void show_window(WindowHandle window, ShowCommand command) override;
+    void set_window_title(WindowHandle window, const std::u16string& title) override;
+    void move_window(WindowHandle window, int x, int y) override;
+    ScreenRect window_rect(WindowHandle window) const override;
+    ScreenRect client_rect_on_screen(WindowHandle window) const override;
+    ScreenRect outer_rect_for_client(ScreenRect client, bool framed) const override;
+    ScreenRect work_area() const override { return m_work_area; }
+    ScreenRect screen_rect() const override { return m_screen; }
+    bool is_minimized(WindowHandle window) const override;
+
+    bool next_message(WindowMessage& out) override;
+    void post_message(const WindowMessage& message) override { m_posted.push_back(message); }
+
+    WindowHandle active_window() const override { return m_active; }
+    void set_foreground(WindowHandle window) override;
+    void set_capture(WindowHandle window) override { m_capture = window; }
+    void release_capture() override { m_capture = no_window; }
+    WindowHandle capture() const override { return m_capture; }
+
+    bool cursor_position(int& x, int& y) const override;
+    WindowHandle window_under_cursor() const override;
+    void show_cursor(bool visible) override { m_cursor_visible = visible; }
+
+    void set_timer(WindowHandle window, std::uintptr_t id, std::uint32_t period_ms) override;
+    void kill_timer(WindowHandle window, std::uintptr_t id) override;
+    bool begin_timer_period(std::uint32_t) override { return true; }
+    void end_timer_period(std::uint32_t) override {}
+
+    // --- steering by tests ---
+    // Delivers the message once the clock reads at_ms or later, after those scripted earlier.
+    void script(const WindowMessage& message, std::uint32_t at_ms = 0);
+    // Messages scripted and not yet delivered.
+    [[nodiscard]] std::size_t scripted_left() const { return m_script.size(); }
+    void set_cursor(int x, int y) { m_cursor_x = x; m_cursor_y = y; }
+    // Another program becomes active (no_window) or this window does; no message is sent.
+    void set_active(WindowHandle window) { m_active = window; }
+    void set_work_area(ScreenRect area) { m_work_area = area; }
+    void set_screen(ScreenRect screen) { m_screen = screen; }
+    [[nodiscard]] bool cursor_visible() const { return m_cursor_visible; }
+    [[nodiscard]] bool is_visible(WindowHandle window) const;
+    [[nodiscard]] std::u16string title(WindowHandle window) const;
+    // The first live window, or no_window.
+    [[nodiscard]] WindowHandle first_window() const;
+
+private:
+    struct Window {
+        WindowSpec spec;
+        ScreenRect outer;
+        bool visible = false;
+        bool minimized = false;
+    };
+    struct Scripted {
+        std::uint32_t at_ms;
+        WindowMessage message;
+    };
+    struct Timer {
+        std::uint32_t period_ms;
+        std::uint32_t due_ms;
+    };
+
+    const Clock& m_clock;
+    std::map<WindowHandle, Window> m_windows;
+    std::map<std::pair<WindowHandle, std::uintptr_t>, Timer> m_timers;
+    std::deque<WindowMessage> m_posted;
+    std::deque<Scripted> m_script;
+    WindowHandle m_next_handle = 1;
+    WindowHandle m_active = no_window;
+    WindowHandle m_capture = no_window;
+    ScreenRect m_work_area{0, 0, 1280, 1024};
+    ScreenRect m_screen{0, 0, 1280, 1024};
+    int m_cursor_x = 0;
+    int m_cursor_y = 0;
+    bool m_cursor_visible = true;
+};
+
+// Services for a run without a display: a headless clock that only moves when the program
+// sleeps or a test advances it, and headless windows on that clock. The references stay
+// valid as long as the services.
+struct HeadlessServices {
+    HeadlessServices();
+    Services services;
+    HeadlessClock& clock;
+    HeadlessWindowSystem& windows;
+};
+
+}  // namespace platform

@@ -1,0 +1,329 @@
+#include "platform/registry_store.h"
+
+#include "platform/debug_output.h"
+#include "platform/file.h"
+#include "platform/file_system.h"
+#include "platform/last_error.h"
+#include "platform/user_folders.h"
+
+#include <cerrno>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+std::string fold(std::string_view text)
+{
+    std::string folded(text);
+    for (char& c : folded)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return folded;
+}
+
+constexpr char hex_digits[] = "0123456789abcdef";
+
+std::string escape(std::string_view text)
+{
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c < 0x20 || c == 0x7F || c == '%' || c == '=' || c == '[' || c == ']') {
+            out += '%';
+            out += hex_digits[c >> 4];
+            out += hex_digits[c & 15];
+        } else {
+            out += ch;
+        }
+    }
+    return out;
+}
+
+int hex_value(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+std::optional<std::string> unescape(std::string_view text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            out += text[i];
+            continue;
+        }
+        if (i + 2 >= text.size())
+            return std::nullopt;
+        const int high = hex_value(text[i + 1]), low = hex_value(text[i + 2]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        out += static_cast<char>(high * 16 + low);
+        i += 2;
+    }
+    return out;
+}
+
+std::string encode_value(const RegistryValue& value)
+{
+    if (value.type == reg_dword && value.data.size() == 4) {
+        const std::uint32_t v = value.data[0] | (value.data[1] << 8) | (value.data[2] << 16) |
+                                (std::uint32_t{value.data[3]} << 24);
+        char text[16];
+        std::snprintf(text, sizeof text, "%08x", v);
+        return std::string("dword:") + text;
+    }
+    if (value.type == reg_sz)
+        return "sz:" + escape(std::string_view(reinterpret_cast<const char*>(value.data.data()), value.data.size()));
+    std::string out = "hex(" + std::to_string(value.type) + "):";
+    for (std::size_t i = 0; i < value.data.size(); ++i) {
+        if (i)
+            out += ',';
+        out += hex_digits[value.data[i] >> 4];
+        out += hex_digits[value.data[i] & 15];
+    }
+    return out;
+}
+
+std::optional<RegistryValue> decode_value(std::string_view text)
+{
+    RegistryValue value;
+    if (text.starts_with("dword:")) {
+        const std::string_view digits = text.substr(6);
+        if (digits.size() != 8)
+            return std::nullopt;
+        std::uint32_t v = 0;
+        for (const char c : digits) {
+            const int d = hex_value(c);
+            if (d < 0)
+                return std::nullopt;
+            v = v * 16 + static_cast<std::uint32_t>(d);
+        }
+        value.type = reg_dword;
+        value.data = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8), static_cast<std::uint8_t>(v >> 16),
+                      static_cast<std::uint8_t>(v >> 24)};
+        return value;
+    }
+    if (text.starts_with("sz:")) {
+        const auto bytes = unescape(text.substr(3));
+        if (!bytes)
+            return std::nullopt;
+        value.type = reg_sz;
+        value.data.assign(bytes->begin(), bytes->end());
+        return value;
+    }
+    if (!text.starts_with("hex("))
+        return std::nullopt;
+    const std::size_t close = text.find("):");
+    if (close == std::string_view::npos || close == 4 || close > 14)
+        return std::nullopt;
+    std::uint64_t type = 0;
+    for (const char c : text.substr(4, close - 4)) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        type = type * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (type > 0xFFFFFFFFu)
+        return std::nullopt;
+    value.type = static_cast<std::uint32_t>(type);
+    const std::string_view bytes = text.substr(close + 2);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        if (i + 2 > bytes.size() || (i + 2 < bytes.size() && bytes[i + 2] != ','))
+            return std::nullopt;
+        const int high = hex_value(bytes[i]), low = hex_value(bytes[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        value.data.push_back(static_cast<std::uint8_t>(high * 16 + low));
+    }
+    return value;
+}
+
+bool read_whole_file(const std::string& path, std::string& out)
+{
+    File file;
+    if (!file.open(path, File::in | File::binary))
+        return false;
+    char buffer[4096];
+    for (;;) {
+        const std::int64_t got = file.read(buffer, sizeof buffer);
+        if (got < 0)
+            return false;
+        if (got == 0)
+            return true;
+        out.append(buffer, static_cast<std::size_t>(got));
+    }
+}
+
+// Creates the folder and its missing parents.
+bool make_folders(const std::string& folder)
+{
+    if (folder.empty() || is_directory(folder))
+        return true;
+    const std::size_t slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !make_folders(folder.substr(0, slash)))
+        return false;
+    return make_directory(folder) || is_directory(folder);
+}
+
+}  // namespace
+
+std::pair<std::string_view, std::string_view> split_registry_name(std::string_view name)
+{
+    const std::size_t slash = name.find_last_of('\\');
+    if (slash == std::string_view::npos)
+        return {std::string_view{}, name};
+    return {name.substr(0, slash), name.substr(slash + 1)};
+}
+
+void RegistryStore::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    std::string text;
+    if (!exists(m_path))
+        return;
+    std::map<std::string, Key> keys;
+    bool damaged = !read_whole_file(m_path, text);
+    std::string current;  // folded path of the open key
+    bool have_key = false;
+    for (std::size_t start = 0; !damaged && start < text.size();) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string_view line(text.data() + start, end - start);
+        start = end + 1;
+        if (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        if (line.empty() || line.front() == '#')
+            continue;
+        if (line.front() == '[') {
+            const auto path = line.back() == ']' ? unescape(line.substr(1, line.size() - 2)) : std::nullopt;
+            if (!path) {
+                damaged = true;
+                break;
+            }
+            current = fold(*path);
+            keys[current].name = *path;
+            have_key = true;
+            continue;
+        }
+        const std::size_t equals = line.find('=');
+        const auto name = equals == std::string_view::npos ? std::nullopt : unescape(line.substr(0, equals));
+        const auto value = name ? decode_value(line.substr(equals + 1)) : std::nullopt;
+        if (!have_key || !value) {
+            damaged = true;
+            break;
+        }
+        keys[current].values[fold(*name)] = {*name, *value};
+    }
+    if (damaged) {
+        // Kept aside for a look later; never overwritten by the empty settings.
+        output_debug_string("settings file \"" + m_path + "\" is damaged; kept as \"" + m_path + ".bad\"\r\n");
+        (void)move(m_path, m_path + ".bad");
+        return;
+    }
+    m_keys = std::move(keys);
+}
+
+std::optional<RegistryValue> RegistryStore::read(std::string_view key, std::string_view name)
+{
+    load();
+    const auto k = m_keys.find(fold(key));
+    if (k == m_keys.end())
+        return std::nullopt;
+    const auto v = k->second.values.find(fold(name));
+    if (v == k->second.values.end())
+        return std::nullopt;
+    return v->second.second;
+}
+
+bool RegistryStore::write(std::string_view key, std::string_view name, std::uint32_t type,
+                          std::span<const std::uint8_t> data)
+{
+    load();
+    auto keys = m_keys;
+    Key& k = keys[fold(key)];
+    if (k.name.empty())
+        k.name = key;
+    k.values[fold(name)] = {std::string(name), RegistryValue{type, {data.begin(), data.end()}}};
+    if (!save(keys))
+        return false;
+    m_keys = std::move(keys);
+    return true;
+}
+
+bool RegistryStore::erase(std::string_view key, std::string_view name)
+{
+    load();
+    auto keys = m_keys;
+    const auto k = keys.find(fold(key));
+    if (k == keys.end() || k->second.values.erase(fold(name)) == 0)
+        return false;
+    if (!save(keys))
+        return false;
+    m_keys = std::move(keys);
+    return true;
+}
+
+bool RegistryStore::save(const std::map<std::string, Key>& keys) const
+{
+    std::string text = "# Settings; rewritten by the program.\n";
+    for (const auto& [folded, key] : keys) {
+        if (key.values.empty())
+            continue;
+        text += '[' + escape(key.name) + "]\n";
+        for (const auto& [folded_name, entry] : key.values)
+            text += escape(entry.first) + '=' + encode_value(entry.second) + '\n';
+    }
+    const std::size_t slash = m_path.find_last_of('/');
+    if (slash != std::string::npos && !make_folders(m_path.substr(0, slash)))
+        return false;
+    const std::string temporary = m_path + ".tmp";
+    File file;
+    if (!file.open(temporary, File::out | File::truncate | File::binary))
+        return false;
+    const bool written = file.write(text.data(), text.size()) == text.size() && file.flush();
+    file.close();
+    if (!written || !move(temporary, m_path)) {
+        const std::uint32_t error = last_error();
+        (void)remove_file(temporary);
+        set_last_error(error);
+        return false;
+    }
+    return true;
+}
+
+std::string registry_file_path(std::string_view product_key)
+{
+    std::string path = user_config_home();
+    if (path.empty())
+        return {};
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = product_key.find('\\', start);
+        const std::string_view part = product_key.substr(start, end == std::string_view::npos ? end : end - start);
+        std::string safe;
+        if (part == "." || part == "..") {
+            for (std::size_t i = 0; i < part.size(); ++i)
+                safe += "%2e";
+        } else {
+            for (const char c : part)
+                safe += c == '/' ? std::string("%2f") : c == '%' ? std::string("%25") : std::string(1, c);
+        }
+        if (!safe.empty())
+            path += '/' + safe;
+        if (end == std::string_view::npos)
+            break;
+        start = end + 1;
+    }
+    return path + "/settings.reg";
+}
+
+}  // namespace platform

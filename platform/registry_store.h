@@ -1,0 +1,70 @@
+#pragma once
+// The settings of one product in place of its registry key: named values with the registry's
+// value kinds in a tree of sub-keys, kept in one small text file. Every change rewrites the
+// file through a temporary file and a rename, so a crash leaves the old file or the new one.
+// A file that cannot be read is renamed with ".bad" appended and the settings start empty.
+//
+// File lines: `[sub\key]` opens a sub-key (`[]` is the product key itself), then
+// `name=dword:0000002a`, `name=sz:text` or `name=hex(3):00,ff`; in names, keys and texts the
+// bytes %, =, [, ], line ends and control characters are written as %XX. Names and keys are
+// compared without regard to ASCII case, as the registry does.
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+enum RegistryValueType : std::uint32_t { reg_none = 0, reg_sz = 1, reg_expand_sz = 2, reg_binary = 3, reg_dword = 4 };
+
+struct RegistryValue {
+    std::uint32_t type = reg_none;
+    std::vector<std::uint8_t> data;
+    friend bool operator==(const RegistryValue&, const RegistryValue&) = default;
+};
+
+class RegistryStore {
+public:
+    explicit RegistryStore(std::string file_path) : m_path(std::move(file_path)) {}
+
+    // The value `name` of the sub-key `key` ("" the product key, "A\B" nested); nullopt when
+    // absent.
+    [[nodiscard]] std::optional<RegistryValue> read(std::string_view key, std::string_view name);
+    // Stores the value and rewrites the file; false (last error kept) when the file cannot be
+    // written, and the stored settings are then as before.
+    [[nodiscard]] bool write(std::string_view key, std::string_view name, std::uint32_t type,
+                             std::span<const std::uint8_t> data);
+    // Removes the value; false when it was absent or the file cannot be written.
+    bool erase(std::string_view key, std::string_view name);
+
+    [[nodiscard]] const std::string& path() const { return m_path; }
+
+private:
+    using Values = std::map<std::string, std::pair<std::string, RegistryValue>>;  // folded name -> (name, value)
+    struct Key {
+        std::string name;
+        Values values;
+    };
+    void load();
+    [[nodiscard]] bool save(const std::map<std::string, Key>& keys) const;
+
+    std::string m_path;
+    bool m_loaded = false;
+    std::map<std::string, Key> m_keys;  // folded key path -> key
+};
+
+// Splits a value name at its last backslash: ("Test3D", "RuntimeError") for
+// "Test3D\RuntimeError", ("", name) without one.
+[[nodiscard]] std::pair<std::string_view, std::string_view> split_registry_name(std::string_view name);
+
+// The settings file of a product key such as "Company\Product": the user's settings folder
+// (user_folders.h), then the key's parts as folders, then "settings.reg". The key comes from
+// data, so it never leaves that folder: empty parts are skipped, and ".", ".." and the bytes
+// "/" and "%" are written as %XX. Empty when there is no settings folder.
+[[nodiscard]] std::string registry_file_path(std::string_view product_key);
+
+}  // namespace platform

@@ -1,0 +1,384 @@
+#include "platform/sdl/sdl_window_system.h"
+
+#include "platform/debug_output.h"
+#include "platform/last_error.h"
+#include "platform/sdl/sdl_key_map.h"
+#include "platform/text.h"
+
+#include <SDL2/SDL.h>
+
+#include <cerrno>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+// Frame insets assumed before a framed window exists (the window manager decides).
+constexpr ScreenRect assumed_frame{3, 22, 3, 3};
+
+bool reached(std::uint32_t now, std::uint32_t due)
+{
+    return static_cast<std::int32_t>(now - due) >= 0;
+}
+
+SDL_Window* sdl_window(WindowHandle window)
+{
+    return window == no_window ? nullptr : SDL_GetWindowFromID(window);
+}
+
+std::uintptr_t mouse_key_bits(std::uint32_t sdl_buttons)
+{
+    std::uintptr_t bits = 0;
+    if (sdl_buttons & SDL_BUTTON_LMASK)
+        bits |= mk_lbutton;
+    if (sdl_buttons & SDL_BUTTON_RMASK)
+        bits |= mk_rbutton;
+    if (sdl_buttons & SDL_BUTTON_MMASK)
+        bits |= mk_mbutton;
+    const SDL_Keymod mods = SDL_GetModState();
+    if (mods & KMOD_SHIFT)
+        bits |= mk_shift;
+    if (mods & KMOD_CTRL)
+        bits |= mk_control;
+    return bits;
+}
+
+// Keys that also type a control character, as the system's keyboard translation does.
+char16_t control_character(std::uint8_t vk)
+{
+    switch (vk) {
+    case vk_back: return u'\b';
+    case vk_tab: return u'\t';
+    case vk_return: return u'\r';
+    case vk_escape: return u'\x1B';
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+SdlWindowSystem::~SdlWindowSystem()
+{
+    if (m_open)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlWindowSystem::open()
+{
+    if (m_open)
+        return true;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        output_debug_string(std::string("SDL video could not start: ") + SDL_GetError() + "\r\n");
+        set_last_error(ENODEV);
+        return false;
+    }
+    SDL_StartTextInput();
+    m_open = true;
+    return true;
+}
+
+WindowHandle SdlWindowSystem::create_window(const WindowSpec& spec)
+{
+    Uint32 flags = spec.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    if (!spec.framed)
+        flags |= SDL_WINDOW_BORDERLESS;
+    if (spec.topmost)
+        flags |= SDL_WINDOW_ALWAYS_ON_TOP;
+    const ScreenRect frame = spec.framed ? assumed_frame : ScreenRect{};
+    SDL_Window* window = SDL_CreateWindow(utf16_to_utf8(spec.title).c_str(), spec.x + frame.left, spec.y + frame.top,
+                                          spec.client_width, spec.client_height, flags);
+    if (!window) {
+        output_debug_string(std::string("SDL window could not be created: ") + SDL_GetError() + "\r\n");
+        set_last_error(ENODEV);
+        return no_window;
+    }
+    const WindowHandle handle = SDL_GetWindowID(window);
+    m_framed[handle] = spec.framed;
+    return handle;
+}
+
+void SdlWindowSystem::destroy_window(WindowHandle window)
+{
+    SDL_Window* w = sdl_window(window);
+    if (!w)
+        return;
+    for (auto it = m_timers.begin(); it != m_timers.end();)
+        it = it->first.first == window ? m_timers.erase(it) : std::next(it);
+    if (m_capture == window)
+        release_capture();
+    m_framed.erase(window);
+    SDL_DestroyWindow(w);
+    m_pending.push_back({window, wm_destroy, 0, 0});
+}
+
+bool SdlWindowSystem::window_exists(WindowHandle window) const
+{
+    return sdl_window(window) != nullptr;
+}
+
+void SdlWindowSystem::show_window(WindowHandle window, ShowCommand command)
+{
+    SDL_Window* w = sdl_window(window);
+    if (!w)
+        return;
+    switch (command) {
+    case ShowCommand::hide: SDL_HideWindow(w); break;
+    case ShowCommand::show_normal: SDL_ShowWindow(w); break;
+    case ShowCommand::minimize: SDL_MinimizeWindow(w); break;
+    case ShowCommand::restore: SDL_RestoreWindow(w); break;
+    }
+}
+
+void SdlWindowSystem::set_window_title(WindowHandle window, const std::u16string& title)
+{
+    if (SDL_Window* w = sdl_window(window))
+        SDL_SetWindowTitle(w, utf16_to_utf8(title).c_str());
+}
+
+void SdlWindowSystem::move_window(WindowHandle window, int x, int y)
+{
+    SDL_Window* w = sdl_window(window);
+    if (!w)
+        return;
+    const ScreenRect client = client_rect_on_screen(window);
+    const ScreenRect outer = window_rect(window);
+    SDL_SetWindowPosition(w, x + (client.left - outer.left), y + (client.top - outer.top));
+}
+
+ScreenRect SdlWindowSystem::window_rect(WindowHandle window) const
+{
+    SDL_Window* w = sdl_window(window);
+    if (!w)
+        return {};
+    const ScreenRect client = client_rect_on_screen(window);
+    int top = 0, left = 0, bottom = 0, right = 0;
+    const auto framed = m_framed.find(window);
+    if (SDL_GetWindowBordersSize(w, &top, &left, &bottom, &right) != 0 && framed != m_framed.end() && framed->second)
+        return outer_rect_for_client(client, true);
+    return {client.left - left, client.top - top, client.right + right, client.bottom + bottom};
+}
+
+ScreenRect SdlWindowSystem::client_rect_on_screen(WindowHandle window) const
+{
+    SDL_Window* w = sdl_window(window);
+    if (!w)
+        return {};
+    int x = 0, y = 0, width = 0, height = 0;
+    SDL_GetWindowPosition(w, &x, &y);
+    SDL_GetWindowSize(w, &width, &height);
+    return {x, y, x + width, y + height};
+}
+
+ScreenRect SdlWindowSystem::outer_rect_for_client(ScreenRect client, bool framed) const
+{
+    if (!framed)
+        return client;
+    return {client.left - assumed_frame.left, client.top - assumed_frame.top, client.right + assumed_frame.right,
+            client.bottom + assumed_frame.bottom};
+}
+
+ScreenRect SdlWindowSystem::work_area() const
+{
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(0, &r) != 0)
+        return screen_rect();
+    return {r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+ScreenRect SdlWindowSystem::screen_rect() const
+{
+    SDL_Rect r{};
+    if (SDL_GetDisplayBounds(0, &r) != 0)
+        return {0, 0, 640, 480};
+    return {r.x, r.y, r.x + r.w, r.y + r.h};
+}
+
+bool SdlWindowSystem::is_minimized(WindowHandle window) const
+{
+    SDL_Window* w = sdl_window(window);
+    return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_MINIMIZED) != 0;
+}
+
+void SdlWindowSystem::translate_events()
+{
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+        switch (e.type) {
+        case SDL_MOUSEMOTION:
+            m_pending.push_back({e.motion.windowID, wm_mousemove, mouse_key_bits(e.motion.state),
+                                 make_lparam(e.motion.x, e.motion.y)});
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP: {
+            const bool down = e.type == SDL_MOUSEBUTTONDOWN;
+            const bool twice = down && e.button.clicks % 2 == 0;  // the class asks for double clicks
+            std::uint32_t message = 0;
+            switch (e.button.button) {
+            case SDL_BUTTON_LEFT: message = down ? (twice ? wm_lbuttondblclk : wm_lbuttondown) : wm_lbuttonup; break;
+            case SDL_BUTTON_RIGHT: message = down ? (twice ? wm_rbuttondblclk : wm_rbuttondown) : wm_rbuttonup; break;
+            case SDL_BUTTON_MIDDLE: message = down ? (twice ? wm_mbuttondblclk : wm_mbuttondown) : wm_mbuttonup; break;
+            default: break;
+            }
+            if (message != 0)
+                m_pending.push_back({e.button.windowID, message, mouse_key_bits(SDL_GetMouseState(nullptr, nullptr)),
+                                     make_lparam(e.button.x, e.button.y)});
+            break;
+        }
+        case SDL_MOUSEWHEEL: {
+            int x = 0, y = 0;
+            SDL_GetGlobalMouseState(&x, &y);
+            const int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
+            const std::uintptr_t delta = static_cast<std::uint16_t>(static_cast<std::int16_t>(steps * wheel_delta));
+            m_pending.push_back({e.wheel.windowID, wm_mousewheel, (delta << 16) | mouse_key_bits(SDL_GetMouseState(nullptr, nullptr)),
+                                 make_lparam(x, y)});
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const std::uint8_t vk = virtual_key_of(e.key.keysym.sym);
+            if (vk == 0)
+                break;
+            const bool down = e.type == SDL_KEYDOWN;
+            // With Alt held (and for Alt and F10 themselves) the system reports system keys.
+            const bool system = (e.key.keysym.mod & KMOD_ALT) != 0 || vk == vk_menu || vk == vk_f10;
+            std::intptr_t lparam = 1 | (static_cast<std::intptr_t>(e.key.keysym.scancode & 0xFF) << 16);
+            if (e.key.repeat)
+                lparam |= std::intptr_t{1} << 30;
+            if (!down)
+                lparam |= (std::intptr_t{1} << 30) | (std::intptr_t{1} << 31);
+            const std::uint32_t message = down ? (system ? wm_syskeydown : wm_keydown) : (system ? wm_syskeyup : wm_keyup);
+            m_pending.push_back({e.key.windowID, message, vk, lparam});
+            if (down && !system)
+                if (const char16_t c = control_character(vk))
+                    m_pending.push_back({e.key.windowID, wm_char, c, lparam});
+            break;
+        }
+        case SDL_TEXTINPUT:
+            for (const char16_t c : utf8_to_utf16(e.text.text))
+                m_pending.push_back({e.text.windowID, wm_char, c, 1});
+            break;
+        case SDL_WINDOWEVENT: {
+            const WindowHandle w = e.window.windowID;
+            switch (e.window.event) {
+            case SDL_WINDOWEVENT_FOCUS_GAINED: m_pending.push_back({w, wm_activateapp, 1, 0}); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: m_pending.push_back({w, wm_activateapp, 0, 0}); break;
+            case SDL_WINDOWEVENT_MINIMIZED: m_pending.push_back({w, wm_size, size_minimized, 0}); break;
+            case SDL_WINDOWEVENT_MAXIMIZED: m_pending.push_back({w, wm_size, size_maximized, 0}); break;
+            case SDL_WINDOWEVENT_RESTORED: {
+                const ScreenRect r = client_rect_on_screen(w);
+                m_pending.push_back({w, wm_size, size_restored, make_lparam(r.width(), r.height())});
+                break;
+            }
+            case SDL_WINDOWEVENT_MOVED: m_pending.push_back({w, wm_move, 0, make_lparam(e.window.data1, e.window.data2)}); break;
+            case SDL_WINDOWEVENT_EXPOSED: m_pending.push_back({w, wm_paint, 0, 0}); break;
+            case SDL_WINDOWEVENT_CLOSE: m_pending.push_back({w, wm_close, 0, 0}); break;
+            default: break;
+            }
+            break;
+        }
+        case SDL_DISPLAYEVENT: {
+            const ScreenRect r = screen_rect();
+            const WindowHandle w = active_window();
+            m_pending.push_back({w, wm_displaychange, 32, make_lparam(r.width(), r.height())});
+            break;
+        }
+        case SDL_QUIT: {
+            // A request to end from outside (a signal, the session ending): as a log-off notice.
+            SDL_Window* focus = SDL_GetKeyboardFocus();
+            m_pending.push_back({focus ? SDL_GetWindowID(focus) : no_window, wm_endsession, 1, 0});
+            break;
+        }
+        default:
+            break;
+        }
+    }
+}
+
+bool SdlWindowSystem::next_message(WindowMessage& out)
+{
+    if (m_pending.empty() && m_open)
+        translate_events();
+    if (!m_pending.empty()) {
+        out = m_pending.front();
+        m_pending.pop_front();
+        return true;
+    }
+    const std::uint32_t now = m_clock.now_ms();
+    for (auto& [key, timer] : m_timers) {
+        if (reached(now, timer.due_ms)) {
+            timer.due_ms = now + timer.period_ms;
+            out = {key.first, wm_timer, key.second, 0};
+            return true;
+        }
+    }
+    return false;
+}
+
+WindowHandle SdlWindowSystem::active_window() const
+{
+    SDL_Window* w = SDL_GetKeyboardFocus();
+    return w ? SDL_GetWindowID(w) : no_window;
+}
+
+void SdlWindowSystem::set_foreground(WindowHandle window)
+{
+    if (SDL_Window* w = sdl_window(window))
+        SDL_RaiseWindow(w);
+}
+
+void SdlWindowSystem::set_capture(WindowHandle window)
+{
+    if (!sdl_window(window))
+        return;
+    SDL_CaptureMouse(SDL_TRUE);
+    m_capture = window;
+}
+
+void SdlWindowSystem::release_capture()
+{
+    if (m_capture != no_window)
+        SDL_CaptureMouse(SDL_FALSE);
+    m_capture = no_window;
+}
+
+bool SdlWindowSystem::cursor_position(int& x, int& y) const
+{
+    SDL_GetGlobalMouseState(&x, &y);
+    return true;
+}
+
+WindowHandle SdlWindowSystem::window_under_cursor() const
+{
+    SDL_Window* w = SDL_GetMouseFocus();
+    return w ? SDL_GetWindowID(w) : no_window;
+}
+
+void SdlWindowSystem::show_cursor(bool visible)
+{
+    SDL_ShowCursor(visible ? SDL_ENABLE : SDL_DISABLE);
+}
+
+void SdlWindowSystem::set_timer(WindowHandle window, std::uintptr_t id, std::uint32_t period_ms)
+{
+    if (sdl_window(window))
+        m_timers[{window, id}] = {period_ms, m_clock.now_ms() + period_ms};
+}
+
+void SdlWindowSystem::kill_timer(WindowHandle window, std::uintptr_t id)
+{
+    m_timers.erase({window, id});
+}
+
+std::unique_ptr<Services> make_sdl_services()
+{
+    auto services = std::make_unique<Services>();
+    services->clock = std::make_unique<SteadyClock>();
+    auto windows = std::make_unique<SdlWindowSystem>(*services->clock);
+    if (!windows->open())
+        return nullptr;
+    services->windows = std::move(windows);
+    return services;
+}
+
+}  // namespace platform

@@ -1,0 +1,128 @@
+#include "platform/registry_store.h"
+
+#include "platform/testing/scoped_environment.h"
+#include "platform/testing/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using platform::RegistryValue;
+
+std::vector<std::uint8_t> bytes(std::string_view text)
+{
+    return {text.begin(), text.end()};
+}
+
+std::string file_text(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+TEST(RegistryStore, ValuesOfEveryKindSurviveAFreshStore)
+{
+    const platform::testing::TempDir dir;
+    const std::string path = (dir / "a/b/settings.reg").string();
+    const struct {
+        const char* key;
+        const char* name;
+        RegistryValue value;
+    } cases[] = {
+        {"", "MusicVolume", {platform::reg_dword, {85, 0, 0, 0}}},
+        {"", "PreferredX", {platform::reg_dword, {0xFF, 0xFF, 0xFF, 0xFF}}},
+        {"", "DemoJumpTime", {platform::reg_sz, bytes("01:02:03")}},
+        {"Test3D", "RuntimeError", {platform::reg_sz, bytes("line one\r\nx=[%]\x01\xC0")}},
+        {"Test3D\\Deeper", "Blob", {platform::reg_binary, {0, 1, 0xAB}}},
+        {"", "Empty", {platform::reg_sz, {}}},
+        {"", "Odd=name[1]", {7, {1, 2, 3, 4, 5}}},
+    };
+    {
+        platform::RegistryStore store(path);
+        for (const auto& c : cases)
+            ASSERT_TRUE(store.write(c.key, c.name, c.value.type, c.value.data)) << c.name;
+    }
+    EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    platform::RegistryStore again(path);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(again.read(c.key, c.name), c.value);
+    }
+    EXPECT_EQ(again.read("test3d", "RUNTIMEERROR"), cases[3].value);  // case does not matter
+    EXPECT_FALSE(again.read("", "RuntimeError"));
+    EXPECT_FALSE(again.read("Other", "MusicVolume"));
+    EXPECT_TRUE(again.erase("", "MusicVolume"));
+    EXPECT_FALSE(again.erase("", "MusicVolume"));
+    EXPECT_FALSE(platform::RegistryStore(path).read("", "MusicVolume"));
+}
+
+TEST(RegistryStore, DamagedFileIsKeptAsideAndSettingsStartEmpty)
+{
+    const struct {
+        const char* name;
+        const char* text;
+    } cases[] = {
+        {"value before any key", "MusicVolume=dword:00000055\n"},
+        {"short dword", "[]\nMusicVolume=dword:55\n"},
+        {"bad hex digit", "[]\nBlob=hex(3):0g\n"},
+        {"unknown kind", "[]\nX=float:1.0\n"},
+        {"cut escape", "[]\nX=sz:abc%4\n"},
+        {"no equals sign", "[]\nMusicVolume\n"},
+        {"unclosed key", "[Test3D\nX=sz:a\n"},
+        {"huge type", "[]\nX=hex(99999999999):00\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::testing::TempDir dir;
+        const auto path = dir.write("settings.reg", c.text);
+        platform::RegistryStore store(path.string());
+        EXPECT_FALSE(store.read("", "MusicVolume"));
+        EXPECT_EQ(file_text(path.string() + ".bad"), c.text);
+        // The next write makes a fresh file and leaves the damaged one alone.
+        ASSERT_TRUE(store.write("", "SfxVolume", platform::reg_dword, std::vector<std::uint8_t>{1, 0, 0, 0}));
+        EXPECT_EQ(file_text(path.string() + ".bad"), c.text);
+        EXPECT_EQ(platform::RegistryStore(path.string()).read("", "SfxVolume"),
+                  (RegistryValue{platform::reg_dword, {1, 0, 0, 0}}));
+    }
+}
+
+TEST(RegistryStore, UnwritableFolderFailsAndKeepsTheOldValues)
+{
+    const platform::testing::TempDir dir;
+    dir.write("blocked", "a file where the folder should be");
+    platform::RegistryStore store((dir / "blocked/settings.reg").string());
+    EXPECT_FALSE(store.write("", "X", platform::reg_dword, std::vector<std::uint8_t>{1, 0, 0, 0}));
+    EXPECT_FALSE(store.read("", "X"));
+}
+
+TEST(RegistryStore, ProductKeyNeverLeavesTheSettingsFolder)
+{
+    const platform::testing::ScopedEnvironment home("KOVRA_CONFIG_HOME", "/cfg");
+    const struct {
+        const char* key;
+        const char* path;
+    } cases[] = {
+        {"Company\\Product", "/cfg/Company/Product/settings.reg"},
+        {"..\\..\\etc", "/cfg/%2e%2e/%2e%2e/etc/settings.reg"},
+        {"A\\\\.\\b/c%", "/cfg/A/%2e/b%2fc%25/settings.reg"},
+        {"", "/cfg/settings.reg"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(platform::registry_file_path(c.key), c.path) << c.key;
+}
+
+TEST(RegistryStore, ValueNamesSplitAtTheLastBackslash)
+{
+    EXPECT_EQ(platform::split_registry_name("Test3D\\RuntimeError"),
+              (std::pair<std::string_view, std::string_view>{"Test3D", "RuntimeError"}));
+    EXPECT_EQ(platform::split_registry_name("A\\B\\C"), (std::pair<std::string_view, std::string_view>{"A\\B", "C"}));
+    EXPECT_EQ(platform::split_registry_name("Is3D"), (std::pair<std::string_view, std::string_view>{"", "Is3D"}));
+}
+
+}  // namespace

@@ -1,0 +1,126 @@
+#pragma once
+// The window messages and virtual-key codes the framework's window procedure and input
+// handling expect, with the numbers its callers use. Back-ends turn their events into these.
+
+#include <cstdint>
+
+namespace platform {
+
+enum WindowMessageId : std::uint32_t {
+    wm_create = 0x0001,
+    wm_destroy = 0x0002,
+    wm_move = 0x0003,
+    wm_size = 0x0005,
+    wm_activate = 0x0006,
+    wm_enable = 0x000A,
+    wm_paint = 0x000F,
+    wm_close = 0x0010,
+    wm_queryopen = 0x0013,
+    wm_erasebkgnd = 0x0014,
+    wm_syscolorchange = 0x0015,
+    wm_endsession = 0x0016,
+    wm_activateapp = 0x001C,
+    wm_setcursor = 0x0020,
+    wm_displaychange = 0x007E,
+    wm_ncactivate = 0x0086,
+    wm_nclbuttondown = 0x00A1,
+    wm_keydown = 0x0100,
+    wm_keyup = 0x0101,
+    wm_char = 0x0102,
+    wm_syskeydown = 0x0104,
+    wm_syskeyup = 0x0105,
+    wm_syschar = 0x0106,
+    wm_syscommand = 0x0112,
+    wm_timer = 0x0113,
+    wm_mousemove = 0x0200,
+    wm_lbuttondown = 0x0201,
+    wm_lbuttonup = 0x0202,
+    wm_lbuttondblclk = 0x0203,
+    wm_rbuttondown = 0x0204,
+    wm_rbuttonup = 0x0205,
+    wm_rbuttondblclk = 0x0206,
+    wm_mbuttondown = 0x0207,
+    wm_mbuttonup = 0x0208,
+    wm_mbuttondblclk = 0x0209,
+    wm_mousewheel = 0x020A,
+};
+
+// wm_size kinds (the word parameter).
+enum SizeKind : std::uint32_t { size_restored = 0, size_minimized = 1, size_maximized = 2 };
+
+// The button bits of a mouse message's word parameter.
+enum MouseKeyBits : std::uint32_t { mk_lbutton = 0x1, mk_rbutton = 0x2, mk_shift = 0x4, mk_control = 0x8, mk_mbutton = 0x10 };
+
+// wm_syscommand commands.
+enum SysCommand : std::uint32_t { sc_close = 0xF060, sc_nextwindow = 0xF040, sc_prevwindow = 0xF050, sc_screensave = 0xF140, sc_monitorpower = 0xF170 };
+
+// The wheel delta of one notch.
+constexpr int wheel_delta = 120;
+
+enum VirtualKey : std::uint8_t {
+    vk_lbutton = 0x01,
+    vk_rbutton = 0x02,
+    vk_mbutton = 0x04,
+    vk_back = 0x08,
+    vk_tab = 0x09,
+    vk_return = 0x0D,
+    vk_shift = 0x10,
+    vk_control = 0x11,
+    vk_menu = 0x12,  // Alt
+    vk_pause = 0x13,
+    vk_capital = 0x14,
+    vk_escape = 0x1B,
+    vk_space = 0x20,
+    vk_prior = 0x21,
+    vk_next = 0x22,
+    vk_end = 0x23,
+    vk_home = 0x24,
+    vk_left = 0x25,
+    vk_up = 0x26,
+    vk_right = 0x27,
+    vk_down = 0x28,
+    vk_snapshot = 0x2C,
+    vk_insert = 0x2D,
+    vk_delete = 0x2E,
+    vk_0 = 0x30,  // '0'..'9' are 0x30..0x39
+    vk_a = 0x41,  // 'A'..'Z' are 0x41..0x5A
+    vk_numpad0 = 0x60,  // numpad 0..9 are 0x60..0x69
+    vk_multiply = 0x6A,
+    vk_add = 0x6B,
+    vk_subtract = 0x6D,
+    vk_decimal = 0x6E,
+    vk_divide = 0x6F,
+    vk_f1 = 0x70,  // F1..F24 are 0x70..0x87
+    vk_f4 = 0x73,
+    vk_f10 = 0x79,
+    vk_numlock = 0x90,
+    vk_scroll = 0x91,
+    vk_oem_1 = 0xBA,  // ;:
+    vk_oem_plus = 0xBB,
+    vk_oem_comma = 0xBC,
+    vk_oem_minus = 0xBD,
+    vk_oem_period = 0xBE,
+    vk_oem_2 = 0xBF,  // /?
+    vk_oem_3 = 0xC0,  // `~
+    vk_oem_4 = 0xDB,  // [{
+    vk_oem_5 = 0xDC,  // backslash
+    vk_oem_6 = 0xDD,  // ]}
+    vk_oem_7 = 0xDE,  // '"
+};
+
+// The long parameter of a mouse message: x in the low word, y in the high word (both signed).
+[[nodiscard]] constexpr std::intptr_t make_lparam(int low, int high)
+{
+    return static_cast<std::intptr_t>(static_cast<std::uint32_t>((static_cast<std::uint32_t>(low) & 0xFFFFu) |
+                                                                 ((static_cast<std::uint32_t>(high) & 0xFFFFu) << 16)));
+}
+[[nodiscard]] constexpr int signed_low_word(std::intptr_t value)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu));
+}
+[[nodiscard]] constexpr int signed_high_word(std::intptr_t value)
+{
+    return static_cast<std::int16_t>(static_cast<std::uint16_t>((static_cast<std::uint32_t>(value) >> 16) & 0xFFFFu));
+}
+
+}  // namespace platform

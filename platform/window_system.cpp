@@ -1,0 +1,27 @@
+#include "platform/window_system.h"
+
+namespace platform {
+
+std::intptr_t WindowSystem::default_window_proc(const WindowMessage& message)
+{
+    switch (message.message) {
+    case wm_syskeydown:
+        if (message.wparam == vk_f4)
+            post_message({message.window, wm_close, 0, 0});
+        return 0;
+    case wm_syscommand:
+        if ((message.wparam & 0xFFF0u) == sc_close)
+            post_message({message.window, wm_close, 0, 0});
+        return 0;
+    case wm_close:
+        destroy_window(message.window);
+        return 0;
+    case wm_erasebkgnd:
+    case wm_setcursor:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,107 @@
+#pragma once
+// Windows and their input, shaped after what the framework's main window and main loop
+// expect: create and destroy windows, fetch their messages (Windows message numbers and
+// virtual-key codes, see window_messages.h) one at a time, mouse capture, the cursor, window
+// timers and the timer resolution. A back-end owes every pure method; the SDL2 back-end drives
+// a real window, the headless one (platform/headless) plays a scripted input on a virtual clock.
+
+#include "platform/window_messages.h"
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+using WindowHandle = std::uint32_t;  // 0: no window
+constexpr WindowHandle no_window = 0;
+
+// A rectangle in screen pixels; right and bottom are outside.
+struct ScreenRect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+    [[nodiscard]] int width() const { return right - left; }
+    [[nodiscard]] int height() const { return bottom - top; }
+    friend bool operator==(ScreenRect, ScreenRect) = default;
+};
+
+struct WindowMessage {
+    WindowHandle window = no_window;
+    std::uint32_t message = 0;
+    std::uintptr_t wparam = 0;
+    std::intptr_t lparam = 0;
+    friend bool operator==(const WindowMessage&, const WindowMessage&) = default;
+};
+
+struct WindowSpec {
+    std::u16string title;
+    int x = 0;  // outer position on the screen
+    int y = 0;
+    int client_width = 640;
+    int client_height = 480;
+    bool framed = true;  // caption and system menu; false: a bare full-screen window
+    bool maximize_box = false;
+    bool topmost = false;
+    bool visible = false;
+};
+
+enum class ShowCommand { hide, show_normal, minimize, restore };
+
+class WindowSystem {
+public:
+    virtual ~WindowSystem() = default;
+
+    // A new window; no_window when the system refuses (last error kept).
+    [[nodiscard]] virtual WindowHandle create_window(const WindowSpec& spec) = 0;
+    virtual void destroy_window(WindowHandle window) = 0;
+    [[nodiscard]] virtual bool window_exists(WindowHandle window) const = 0;
+    virtual void show_window(WindowHandle window, ShowCommand command) = 0;
+    virtual void set_window_title(WindowHandle window, const std::u16string& title) = 0;
+    // Moves the window's outer rectangle to (x, y) on the screen.
+    virtual void move_window(WindowHandle window, int x, int y) = 0;
+    // Outer rectangle on the screen; empty for an unknown window.
+    [[nodiscard]] virtual ScreenRect window_rect(WindowHandle window) const = 0;
+    // The client area's rectangle in screen coordinates.
+    [[nodiscard]] virtual ScreenRect client_rect_on_screen(WindowHandle window) const = 0;
+    // The outer rectangle a window of this kind needs for the client rectangle given.
+    [[nodiscard]] virtual ScreenRect outer_rect_for_client(ScreenRect client, bool framed) const = 0;
+    // The desktop's work area (without task bars).
+    [[nodiscard]] virtual ScreenRect work_area() const = 0;
+    // Size of the desktop (the full-screen client area).
+    [[nodiscard]] virtual ScreenRect screen_rect() const = 0;
+    [[nodiscard]] virtual bool is_minimized(WindowHandle window) const = 0;
+
+    // Takes the next waiting message off the queue; false when none waits. Never blocks.
+    [[nodiscard]] virtual bool next_message(WindowMessage& out) = 0;
+    // Appends a message to the queue (delivered by next_message after those waiting).
+    virtual void post_message(const WindowMessage& message) = 0;
+    // What the system does with a message the window procedure does not handle itself:
+    // Alt+F4 and the close command post a close message, a close message destroys the window.
+    virtual std::intptr_t default_window_proc(const WindowMessage& message);
+
+    // The window that has the keyboard focus and is active; no_window when another program is.
+    [[nodiscard]] virtual WindowHandle active_window() const = 0;
+    virtual void set_foreground(WindowHandle window) = 0;
+    // Mouse capture: while set, mouse messages go to that window even outside it.
+    virtual void set_capture(WindowHandle window) = 0;
+    virtual void release_capture() = 0;
+    [[nodiscard]] virtual WindowHandle capture() const = 0;
+
+    // The cursor's position on the screen; false when it cannot be read.
+    [[nodiscard]] virtual bool cursor_position(int& x, int& y) const = 0;
+    // The window under the cursor, or no_window.
+    [[nodiscard]] virtual WindowHandle window_under_cursor() const = 0;
+    virtual void show_cursor(bool visible) = 0;
+
+    // A window timer: a wm_timer message with the id as word parameter every period_ms
+    // milliseconds (at most one waits at a time). Setting an id again restarts it.
+    virtual void set_timer(WindowHandle window, std::uintptr_t id, std::uint32_t period_ms) = 0;
+    virtual void kill_timer(WindowHandle window, std::uintptr_t id) = 0;
+
+    // Asks for sleeps and timers exact to period_ms for a while; paired with end_timer_period.
+    [[nodiscard]] virtual bool begin_timer_period(std::uint32_t period_ms) = 0;
+    virtual void end_timer_period(std::uint32_t period_ms) = 0;
+};
+
+}  // namespace platform
