@@ -1,0 +1,78 @@
+#include "logic/person_params.h"
+
+#include "base/io/ptr_ref_io.h"
+#include "base/io/stream_values.h"
+#include "base/report.h"
+#include "base/xml_attributes_reader.h"
+#include "logic/game_lib_strings.h"
+#include "logic/task_list_type.h"
+#include "logic/tasks_list.h"
+
+namespace kovra::game::logic {
+
+bool PersonParams::load_xml(const corvel::XmlAttributesReader& xml, std::string_view key)
+{
+    const std::string base(key);
+    const auto at = [&base](const char* suffix) { return base + suffix; };
+    if (!xml.contains(at("/@image_path")) && !xml.contains(at("/@dialog_before_task_id")))
+        return false;
+
+    image_path = xml.value(at("/@image_path"));
+    if (!image_path.empty()) {
+        lang_xml_path = xml.required_value(at("/@lang_xml_path"));
+        move_params.read(xml, at("/move_params"));
+        tooltip_position = lib::str_to_vector2i(xml.required_value(at("/@tooltip_position")));
+    }
+    dialog_before_task_id = xml.value(at("/@dialog_before_task_id"));
+    dialog_after_task_success_id = xml.value(at("/@dialog_after_task_success_id"));
+    dialog_after_task_fail_id = xml.value(at("/@dialog_after_task_fail_id"));
+    bonus_task_size = xml.get_uint(at("/bonus_task/@size"), 0);
+
+    // Only pairs, differences and images are refused here: the titles and groups lists need the
+    // level's object source and keys reader, which the level loading passes in; until it does,
+    // the entry is read without its list.
+    if (xml.contains(at("/task_list/@type"))) {
+        const TaskListType type = task_list_type_from_str(xml.value(at("/task_list/@type")));
+        if (type != TaskListType::titles && type != TaskListType::groups)
+            throw_runtime_error(KOVRA_HERE, "NOT IMPLEMENTED");
+    }
+    return bonus_task_size > 0 || task_list != nullptr;
+}
+
+void PersonParams::save(io::OStream& out) const
+{
+    io::write_pod<1>(out, std::uint8_t{0});
+    io::write_string(out, image_path);
+    io::write_string(out, lang_xml_path);
+    io::write_shared(out, task_list);
+    move_params.save(out);
+    io::write_pod<4>(out, static_cast<std::int32_t>(tooltip_position.x()));
+    io::write_pod<4>(out, static_cast<std::int32_t>(tooltip_position.y()));
+    io::write_string(out, task_list_title_key);
+    io::write_pod<4>(out, bonus_task_size);
+    io::write_string(out, dialog_before_task_id);
+    io::write_string(out, dialog_after_task_success_id);
+    io::write_string(out, dialog_after_task_fail_id);
+}
+
+void PersonParams::load(io::IStream& in)
+{
+    std::uint8_t version = 0;
+    io::read_pod<1>(in, version);
+    io::read_string(in, image_path);
+    io::read_string(in, lang_xml_path);
+    io::read_shared(in, task_list);
+    move_params.load(in);
+    std::int32_t x = tooltip_position.x();
+    std::int32_t y = tooltip_position.y();
+    io::read_pod<4>(in, x);
+    io::read_pod<4>(in, y);
+    tooltip_position = {x, y};
+    io::read_string(in, task_list_title_key);
+    io::read_pod<4>(in, bonus_task_size);
+    io::read_string(in, dialog_before_task_id);
+    io::read_string(in, dialog_after_task_success_id);
+    io::read_string(in, dialog_after_task_fail_id);
+}
+
+}  // namespace kovra::game::logic

@@ -1,0 +1,212 @@
+#include "logic/person_params.h"
+
+#include "base/io/ptr_ref_io.h"
+#include "base/xml_attributes_reader.h"
+#include "logic/tasks_list_titles.h"
+#include "logic/tests/byte_streams.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <stdexcept>
+#include <utility>
+
+namespace kovra::game::logic {
+namespace {
+
+using testing::Bytes;
+using testing::BytesIn;
+using testing::BytesOut;
+
+corvel::XmlAttributesReader xml_of(std::initializer_list<std::pair<const char*, const char*>> values)
+{
+    corvel::XmlAttributesReader xml;
+    for (const auto& [key, text] : values)
+        xml[key] = text;
+    return xml;
+}
+
+Bytes& text_field(Bytes& bytes, const std::string& text)
+{
+    return bytes.u32(static_cast<std::uint32_t>(text.size())).text(text);
+}
+
+TEST(MovementParams, ReadsItsThreeAttributesAndStoresThemAfterAVersionByte)
+{
+    lib::MovementParams params;
+    params.read(xml_of({{"p/move/@accel_abs", "2.5"}, {"p/move/@speed_max_abs", "300"}, {"p/move/@back_accel_abs", "4"}}),
+                "p/move");
+    EXPECT_EQ(params, (lib::MovementParams{2.5f, 300.0f, 4.0f}));
+
+    BytesOut out;
+    params.save(out.stream());
+    EXPECT_EQ(out.bytes(), Bytes().u8(0).f32(2.5f).f32(300.0f).f32(4.0f).str());
+
+    lib::MovementParams read;
+    BytesIn in(Bytes().u8(7).f32(1.0f).f32(2.0f).f32(3.0f).str());
+    read.load(in.stream());
+    EXPECT_EQ(read, (lib::MovementParams{1.0f, 2.0f, 3.0f}));
+}
+
+TEST(MovementParams, MissingAttributesReadAsZero)
+{
+    lib::MovementParams params{9.0f, 9.0f, 9.0f};
+    params.read(xml_of({{"m/@speed_max_abs", "5"}}), "m");
+    EXPECT_EQ(params, (lib::MovementParams{0.0f, 5.0f, 0.0f}));
+}
+
+TEST(PersonParams, LoadXmlTellsWhetherTheEntryGivesAPersonWithATask)
+{
+    const struct {
+        const char* what;
+        corvel::XmlAttributesReader xml;
+        bool person;
+    } cases[] = {
+        {"no picture and no dialogue", xml_of({{"k/bonus_task/@size", "3"}, {"k/@lang_xml_path", "x"}}), false},
+        {"picture without a task",
+         xml_of({{"k/@image_path", "img"}, {"k/@lang_xml_path", "x"}, {"k/@tooltip_position", "1;2"}}), false},
+        {"picture with a bonus task", xml_of({{"k/@image_path", "img"}, {"k/bonus_task/@size", "4"}}), true},
+        {"dialogue with a bonus task", xml_of({{"k/@dialog_before_task_id", "d"}, {"k/bonus_task/@size", "2"}}), true},
+        {"dialogue with a zero bonus task", xml_of({{"k/@dialog_before_task_id", "d"}, {"k/bonus_task/@size", "0"}}),
+         false},
+        {"entry under another key", xml_of({{"other/@image_path", "img"}, {"other/bonus_task/@size", "4"}}), false},
+    };
+    for (const auto& c : cases) {
+        PersonParams params;
+        EXPECT_EQ(params.load_xml(c.xml, "k"), c.person) << c.what;
+    }
+}
+
+TEST(PersonParams, EntryWithoutPictureOrDialogueLeavesTheRecordUntouched)
+{
+    PersonParams params;
+    params.bonus_task_size = 9;
+    params.lang_xml_path = "kept";
+    EXPECT_FALSE(params.load_xml(xml_of({{"k/bonus_task/@size", "3"}, {"k/@lang_xml_path", "x"}}), "k"));
+    EXPECT_EQ(params.bonus_task_size, 9u);
+    EXPECT_EQ(params.lang_xml_path, "kept");
+}
+
+TEST(PersonParams, PicturePersonReadsItsSlideAndTooltip)
+{
+    PersonParams params;
+    ASSERT_TRUE(params.load_xml(xml_of({{"level/persons/person_0/@image_path", "data/person.png"},
+                                        {"level/persons/person_0/@lang_xml_path", "persons/ann"},
+                                        {"level/persons/person_0/@tooltip_position", "120;-40"},
+                                        {"level/persons/person_0/move_params/@accel_abs", "1000"},
+                                        {"level/persons/person_0/move_params/@speed_max_abs", "800"},
+                                        {"level/persons/person_0/move_params/@back_accel_abs", "900"},
+                                        {"level/persons/person_0/@dialog_after_task_success_id", "thanks"},
+                                        {"level/persons/person_0/bonus_task/@size", "5"}}),
+                                "level/persons/person_0"));
+    EXPECT_EQ(params.image_path, "data/person.png");
+    EXPECT_EQ(params.lang_xml_path, "persons/ann");
+    EXPECT_EQ(params.tooltip_position, (math::Vector2<int>{120, -40}));
+    EXPECT_EQ(params.move_params, (lib::MovementParams{1000.0f, 800.0f, 900.0f}));
+    EXPECT_EQ(params.dialog_before_task_id, "");
+    EXPECT_EQ(params.dialog_after_task_success_id, "thanks");
+    EXPECT_EQ(params.bonus_task_size, 5u);
+    EXPECT_EQ(params.task_list, nullptr);
+}
+
+TEST(PersonParams, DialoguePersonIgnoresPictureOnlyKeys)
+{
+    PersonParams params;
+    ASSERT_TRUE(params.load_xml(xml_of({{"k/@dialog_before_task_id", "before"},
+                                        {"k/@dialog_after_task_fail_id", "failed"},
+                                        {"k/@lang_xml_path", "unused"},
+                                        {"k/@tooltip_position", "3;4"},
+                                        {"k/bonus_task/@size", "6"}}),
+                                "k"));
+    EXPECT_EQ(params.image_path, "");
+    EXPECT_EQ(params.lang_xml_path, "");
+    EXPECT_EQ(params.tooltip_position, (math::Vector2<int>{0, 0}));
+    EXPECT_EQ(params.dialog_before_task_id, "before");
+    EXPECT_EQ(params.dialog_after_task_fail_id, "failed");
+    EXPECT_EQ(params.bonus_task_size, 6u);
+}
+
+TEST(PersonParams, ListKindsAPersonCannotHaveStopTheLoading)
+{
+    for (const char* type : {"pairs", "differences", "images"}) {
+        PersonParams params;
+        try {
+            (void)params.load_xml(xml_of({{"k/@dialog_before_task_id", "d"}, {"k/task_list/@type", type}}), "k");
+            ADD_FAILURE() << type << " was accepted";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "NOT IMPLEMENTED") << type;
+        }
+    }
+    PersonParams params;
+    EXPECT_THROW((void)params.load_xml(xml_of({{"k/@image_path", "i"}, {"k/task_list/@type", "Titles"}}), "k"),
+                 std::runtime_error);
+}
+
+PersonParams sample_params()
+{
+    PersonParams params;
+    params.image_path = "img";
+    params.lang_xml_path = "lang/p";
+    params.move_params = {1.5f, 2.5f, 3.5f};
+    params.tooltip_position = {-7, 11};
+    params.task_list_title_key = "title";
+    params.bonus_task_size = 4;
+    params.dialog_before_task_id = "b";
+    params.dialog_after_task_success_id = "ok";
+    params.dialog_after_task_fail_id = "bad";
+    return params;
+}
+
+TEST(PersonParams, RecordLayout)
+{
+    BytesOut null_list;
+    io::write_shared(null_list.stream(), std::shared_ptr<TasksList>{});
+
+    BytesOut out;
+    sample_params().save(out.stream());
+
+    Bytes expected;
+    expected.u8(0);
+    text_field(expected, "img");
+    text_field(expected, "lang/p");
+    expected.text(null_list.bytes());
+    expected.u8(0).f32(1.5f).f32(2.5f).f32(3.5f).i32(-7).i32(11);
+    text_field(expected, "title");
+    expected.u32(4);
+    text_field(expected, "b");
+    text_field(expected, "ok");
+    text_field(expected, "bad");
+    EXPECT_EQ(out.bytes(), expected.str());
+}
+
+TEST(PersonParams, RecordRoundTripKeepsTheTaskList)
+{
+    PersonParams params = sample_params();
+    auto list = std::make_shared<TasksListTitles>();
+    list->add_title("cup");
+    list->set_output_group_0_required_size(3);
+    params.task_list = list;
+
+    BytesOut out;
+    params.save(out.stream());
+    BytesIn in(out.bytes(), ~0u);
+    PersonParams read;
+    read.load(in.stream());
+
+    EXPECT_EQ(read.image_path, params.image_path);
+    EXPECT_EQ(read.lang_xml_path, params.lang_xml_path);
+    EXPECT_EQ(read.move_params, params.move_params);
+    EXPECT_EQ(read.tooltip_position, params.tooltip_position);
+    EXPECT_EQ(read.task_list_title_key, params.task_list_title_key);
+    EXPECT_EQ(read.bonus_task_size, params.bonus_task_size);
+    EXPECT_EQ(read.dialog_before_task_id, params.dialog_before_task_id);
+    EXPECT_EQ(read.dialog_after_task_success_id, params.dialog_after_task_success_id);
+    EXPECT_EQ(read.dialog_after_task_fail_id, params.dialog_after_task_fail_id);
+    auto* titles = dynamic_cast<TasksListTitles*>(read.task_list.get());
+    ASSERT_NE(titles, nullptr);
+    EXPECT_EQ(titles->titles(), std::vector<std::string>{"cup"});
+    EXPECT_EQ(titles->output_group_0_required_size(), 3u);
+}
+
+}  // namespace
+}  // namespace kovra::game::logic
