@@ -5,10 +5,13 @@
 #include "logic/game_action_payloads.h"
 #include "logic/game_rule_config.h"
 #include "logic/keys_holder.h"
+#include "logic/material_obj.h"
 #include "logic/mission.h"
 #include "logic/obj.h"
 #include "logic/objs_data_manager.h"
 #include "logic/objs_data_manager_queries.h"
+#include "logic/obj_data.h"
+#include "logic/tasks_list.h"
 #include "platform/random.h"
 
 #include <chrono>
@@ -19,6 +22,11 @@ namespace kovra::game::logic {
 namespace {
 // Game actions the game itself posts or hears.
 constexpr std::int32_t level_objs_created_action = 5;
+constexpr std::int32_t foul_action = 6;
+constexpr std::int32_t before_take_obj_action = 8;
+constexpr std::int32_t take_obj_action = 9;
+constexpr std::int32_t bad_click_action = 25;
+constexpr std::int32_t tasks_list_set_action = 54;
 constexpr std::int32_t packet_sender_request_action = 34;
 constexpr std::int32_t marking_changed_actions[] = {46, 63};
 
@@ -53,6 +61,7 @@ void Game::reset()
     m_callbacks.action_sink = nullptr;
     m_started = false;
     m_notice = 0;
+    m_bad_clicks.reset();
     m_tip_charge = 1.0f;
     m_cursor_kind = 0;
     m_tips_used = 0;
@@ -89,6 +98,8 @@ void Game::start(GameCreator& creator, io::IStream* saved)
         (void)saved;
     }
 
+    // A restarted level must not hear the marking's actions twice.
+    m_client.disconnect_all();
     auto data = std::make_shared<GameActionData_GamePacketSender>();
     post_action(GameAction(packet_sender_request_action, data));
     if (KOVRA_EXPECT(data->game_packet_sender))
@@ -137,6 +148,8 @@ void Game::update(float dt)
     if (m_mission)
         m_mission->update();
     remove_marked_objs();
+    // FIXME: the hit map is not rebuilt here yet; it is not part of the game.
+    m_bad_clicks.fall(dt);
 }
 
 void Game::post_action(const std::shared_ptr<GameAction>& action)
@@ -198,6 +211,57 @@ std::shared_ptr<Obj> Game::obj_shared_ptr(const Obj* obj) const
         if (o.get() == obj)
             return o;
     return {};
+}
+
+std::shared_ptr<MaterialObj> Game::material_obj(BasicStrDup<char> name) const
+{
+    std::shared_ptr<MaterialObj> res;
+    for (const std::shared_ptr<Obj>& obj : m_objects) {
+        auto material = std::dynamic_pointer_cast<MaterialObj>(obj);
+        if (!material || material->name != name)
+            continue;
+        KOVRA_EXPECT(!res);
+        res = std::move(material);
+    }
+    return res;
+}
+
+void Game::take(MaterialObj& obj)
+{
+    // FIXME: the payload names no task element yet (-1): the task list cannot answer for an
+    // object yet.
+    auto data = std::make_shared<GameActionBeforeTakeObj>(std::dynamic_pointer_cast<MaterialObj>(obj_shared_ptr(&obj)), -1);
+    post_action(GameAction(before_take_obj_action, data));
+    if (data->allowed)
+        take_obj(obj);
+}
+
+void Game::take_obj(MaterialObj& obj)
+{
+    const std::shared_ptr<ObjData> data = obj.obj_data();
+    post_action(GameAction(take_obj_action, std::make_shared<GameActionTakeObj>(&obj, data && data->item)));
+    remove_obj(&obj);
+}
+
+void Game::bad_click()
+{
+    auto data = std::make_shared<GameActionData_BadClick>();
+    post_action(GameAction(bad_click_action, data));
+    if (data->count_error && m_bad_clicks.add_click(data->reset_after_foul))
+        foul();
+}
+
+void Game::foul()
+{
+    post_action(GameAction(foul_action));
+}
+
+void Game::set_tasks_list(const std::shared_ptr<TasksList>& list)
+{
+    m_tasks_list = list;
+    // FIXME: the list is not attached to the game: TasksList has no attach yet.
+    m_play_mode = list ? play_mode_of_task_list_type(static_cast<std::int64_t>(list->type())) : PlayMode::none;
+    post_action(GameAction(tasks_list_set_action));
 }
 
 void Game::set_editor_mode(std::int32_t mode)
@@ -333,8 +397,7 @@ void Game::move_planes(float dx)
 
 bool Game::all_tasks_done() const
 {
-    // FIXME: answers false until the task list is part of the game.
-    return false;
+    return m_tasks_list && m_tasks_list->num_elements_left() == 0 && !m_tasks_list->necessary_action().present();
 }
 
 }  // namespace kovra::game::logic

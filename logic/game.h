@@ -6,6 +6,7 @@
 
 #include "base/math/point2.h"
 #include "core/campaign_progress_data.h"
+#include "logic/bad_clicks_meter.h"
 #include "logic/game_action.h"
 #include "logic/game_creator.h"
 #include "logic/game_packet_client.h"
@@ -85,6 +86,26 @@ public:
     // Non-zero while the level editor drives the game; a new value re-creates the objects.
     void set_editor_mode(std::int32_t mode);
     [[nodiscard]] std::int32_t editor_mode() const { return m_editor_mode; }
+
+    // The last material object of that name in list order (each further match is reported as
+    // "!res"); empty when none.
+    [[nodiscard]] std::shared_ptr<MaterialObj> material_obj(BasicStrDup<char> name) const;
+
+    // The player takes the object: action 8 asks whether it may be taken, and unless a
+    // listener clears its allowed flag, take_obj follows.
+    void take(MaterialObj& obj);
+    // Takes without asking: action 9 announces it (with the object data's item flag), and the
+    // object leaves at the next removal pass.
+    void take_obj(MaterialObj& obj);
+    // A click that found nothing: action 25 lets listeners decide whether it counts; a counted
+    // one that fills the meter is a foul.
+    void bad_click();
+    // Posts action 6.
+    void foul();
+    [[nodiscard]] const BadClicksMeter& bad_clicks_meter() const { return m_bad_clicks; }
+
+    // Installs the level's task list; the play mode follows its type, and action 54 is posted.
+    void set_tasks_list(const std::shared_ptr<TasksList>& list);
 
     // The dynamic object shown in a separate window.
     void open_dyn_obj_window(const std::weak_ptr<DynamicObj>& obj);
@@ -177,6 +198,7 @@ private:
     std::shared_ptr<TasksList> m_tasks_list;
     PlayMode m_play_mode = PlayMode::none;
     std::shared_ptr<ObjsDataManager> m_objs_data;
+    BadClicksMeter m_bad_clicks;
     std::int32_t m_cursor_kind = 0;
     std::weak_ptr<DynamicObj> m_dyn_obj_in_separate_window;
 };

@@ -5,6 +5,7 @@
 #include "base/report.h"
 #include "logic/game.h"
 #include "logic/game_rule_config.h"
+#include "logic/tasks_list.h"
 
 namespace kovra::game::logic {
 
@@ -50,6 +51,15 @@ void Mission::complete()
     m_state = State::complete;
     if (KOVRA_EXPECT(m_game))
         m_game->post_action(GameAction(mission_complete_action));
+}
+
+std::uint32_t objs_left_to_find(const TasksList& list)
+{
+    std::uint32_t left = 0;
+    for (std::uint32_t i = 0; i < list.size(); ++i)
+        if (!list.is_taken(i))
+            left += list.num_needed(i);
+    return left;
 }
 
 }  // namespace kovra::game::logic

@@ -9,6 +9,7 @@
 namespace kovra::game::logic {
 
 class Game;
+class TasksList;
 
 class Mission : public io::Object {
 public:
@@ -42,5 +43,8 @@ private:
     State m_state = State::in_progress;
     bool m_auto_complete_suspended = false;
 };
+
+// The objects still to find: the objects needed by every element the list has not taken.
+[[nodiscard]] std::uint32_t objs_left_to_find(const TasksList& list);
 
 }  // namespace kovra::game::logic

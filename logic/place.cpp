@@ -138,13 +138,4 @@ void Place::set_parent(const std::string& parent_id, std::size_t parent_state_co
     positions.resize(std::max<std::size_t>(parent_state_count, 1), first);  // never left without a position
 }
 
-ObjCreationData obj_creation_data_for(ObjCreationData::Name obj_name, const Place& place, std::uint32_t window_index)
-{
-    ObjCreationData data = place.obj_creation_data();
-    data.obj_name = obj_name;
-    for (Position& position : data.positions)
-        position.set_window(window_index);
-    return data;
-}
-
 }  // namespace kovra::game::logic

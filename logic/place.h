@@ -87,9 +87,4 @@ private:
     bool m_obj_everpresent = false;  // the object is never thinned out by the task generators
 };
 
-// The creation record that puts the named object on a place: the place's record with that
-// name and every position moved to the given level window.
-[[nodiscard]] ObjCreationData obj_creation_data_for(ObjCreationData::Name obj_name, const Place& place,
-                                                    std::uint32_t window_index);
-
 }  // namespace kovra::game::logic

@@ -2,6 +2,7 @@
 // A game started by a creator that records what it is asked for, with a real bus behind the
 // action sink, a player's items in memory and the ids of every action the game posted.
 
+#include "base/config_store.h"
 #include "core/campaign_progress_data.h"
 #include "logic/game.h"
 #include "logic/game_action_payloads.h"
@@ -129,10 +130,19 @@ private:
     std::vector<std::string>& m_events;
 };
 
-// A started game whose bus answers action 34 with itself.
+// The application configuration emptied, so every configured value holds its default.
+inline void use_default_config()
+{
+    corvel::ConfigStore& store = corvel::application_config();
+    (void)store.load("");
+    (void)store.load_values();
+}
+
+// A started game whose bus answers action 34 with itself, under the default configuration.
 struct StartedGame {
     explicit StartedGame(std::shared_ptr<ObjsDataManager> objs_data = nullptr)
     {
+        use_default_config();
         creator.objs_data = std::move(objs_data);
         bus.subscribe(34, [this](GameAction& action) {
             if (auto data = action.data<GameActionData_GamePacketSender>())

@@ -37,6 +37,15 @@ TEST(Game, StartAsksTheCreatorInSlotOrderAndJoinsTheBus)
     EXPECT_EQ(game.image_params("vase").size, math::Point2f(4, 1));
 }
 
+TEST(Game, RestartedLevelHearsTheMarkingActionsOnce)
+{
+    StartedGame s;
+    s.game.reset();
+    s.game.start(s.creator);
+    EXPECT_EQ(s.bus.handler_count(46), 1u);
+    EXPECT_EQ(s.bus.handler_count(63), 1u);
+}
+
 TEST(Game, StartWithoutRegistryIsReportedAndSubscribesNothing)
 {
     GamePacketSender bus;

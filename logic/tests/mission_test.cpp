@@ -3,6 +3,7 @@
 #include "base/config_store.h"
 #include "logic/game_rule_config.h"
 #include "logic/tests/byte_streams.h"
+#include "logic/tasks_list.h"
 #include "logic/tests/game_fixture.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,62 @@ namespace kovra::game::logic {
 namespace {
 
 using State = Mission::State;
+
+// Elements that need the given numbers of objects; take() crosses one off.
+class CountedTasks final : public TasksList {
+public:
+    explicit CountedTasks(std::vector<std::uint32_t> needed) : TasksList(TaskListType::pairs), m_needed(std::move(needed)) {}
+    std::uint32_t size() const override { return static_cast<std::uint32_t>(m_needed.size()); }
+    std::uint32_t num_needed(std::uint32_t index) const override { return is_taken(index) ? 0 : m_needed.at(index); }
+    void save(io::OStream&) const override {}
+    void load(io::IStream&) override {}
+    void take(std::uint32_t index) { (void)cross_off(index); }
+
+private:
+    std::vector<std::uint32_t> m_needed;
+};
+
+TEST(Mission, CompletesOnceWhenNothingIsLeftAndNoActionWaits)
+{
+    const struct {
+        const char* name;
+        bool take_all;
+        bool necessary_action;
+        bool suspended;
+        int completions;
+    } cases[] = {
+        {"all taken", true, false, false, 1},
+        {"one left", false, false, false, 0},
+        {"necessary action waits", true, true, false, 0},
+        {"suspended by a person", true, false, true, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::StartedGame s;
+        auto list = std::make_shared<CountedTasks>(std::vector<std::uint32_t>{1, 1});
+        list->take(0);
+        if (c.take_all)
+            list->take(1);
+        if (c.necessary_action)
+            list->set_necessary_action({"menu/open_chest", "chest"});
+        s.game.set_tasks_list(list);
+        EXPECT_EQ(s.game.play_mode(), PlayMode::search_pairs);
+        if (c.suspended)
+            s.game.mission()->suspend_auto_complete();
+        s.game.update(0.1f);
+        s.game.update(0.1f);
+        EXPECT_EQ(std::count(s.creator.posted.begin(), s.creator.posted.end(), 17), c.completions);
+        EXPECT_EQ(s.creator.posted.front(), 54);
+    }
+}
+
+TEST(Mission, ObjectsLeftToFindCountWhatOpenElementsNeed)
+{
+    CountedTasks list({3, 1, 2});
+    EXPECT_EQ(objs_left_to_find(list), 6u);
+    list.take(1);
+    EXPECT_EQ(objs_left_to_find(list), 5u);
+}
 
 TEST(Mission, CompletePostsOnceThroughTheGame)
 {
@@ -40,16 +97,14 @@ TEST(Mission, FailsWhenThePlayerHasNoFoulsLeft)
 
 TEST(Mission, SwitchedOffAutoCompletionLeavesTheStateAlone)
 {
+    testing::StartedGame s;
     corvel::ConfigStore& store = corvel::application_config();
-    (void)store.load("");
     store.set("debug/@disable_auto_mission_complete", std::string("true"));
     (void)store.load_values();
-    testing::StartedGame s;
     s.creator.campaign.fouls = 0;
     s.game.update(0.1f);
     EXPECT_EQ(s.game.mission()->state(), State::in_progress);
-    (void)store.load("");
-    (void)store.load_values();
+    testing::use_default_config();
 }
 
 TEST(Mission, SuspendFlagIsNotSaved)

@@ -189,7 +189,7 @@ TEST(Place, CreationRecordForAnObjectMovesEveryPositionToTheWindow)
     Place place(3, "chest", 3, position_at(1, 2, 0));
     place.positions()[1] = position_at(7, 8, 1);
     place.obj_creation_data().score_group = 2;
-    const ObjCreationData data = obj_creation_data_for(BasicStrDup<char>("cup"), place, 1);
+    const ObjCreationData data(BasicStrDup<char>("cup"), place, 1);
     EXPECT_EQ(data.obj_name.str(), "cup");
     ASSERT_EQ(data.positions.size(), 3u);
     for (std::size_t i = 0; i < 3; ++i) {
