@@ -4,6 +4,7 @@
 #include "base/io/stream_values.h"
 #include "base/report.h"
 #include "logic/hit_map_point_collector.h"
+#include "logic/hit_map_regions.h"
 #include "logic/material_obj.h"
 #include "logic/objs_data_manager.h"
 #include "logic/presentation_data.h"
@@ -19,31 +20,6 @@ const corvel::ConfigValueReadOnly<float> search_size("game/@objs_box_search_size
 std::shared_ptr<PresentationData> presentation_of(const ObjsDataManager* manager, MaterialObj& obj)
 {
     return manager ? manager->presentation_data(obj.presentation_curr_name()) : nullptr;
-}
-
-// The box the object is entered with, in plane coordinates; empty without presentation data
-// or for an unknown region type.
-math::Rect2f taking_box_in_plane(const MaterialObj& obj, const PresentationData* pd)
-{
-    if (!pd)
-        return {};
-    const math::Rect2f box = obj.plane_box();
-    switch (pd->taking_region_type) {
-    case take_by_image:
-    case take_by_image_box:
-        return box;
-    case take_by_box: {
-        // The taking box is given relative to the centre of the object's box.
-        const float cx = (box.left() + box.right()) * 0.5f;
-        const float cy = (box.top() + box.bottom()) * 0.5f;
-        const auto tw = static_cast<float>(pd->taking_box.width());
-        const auto th = static_cast<float>(pd->taking_box.height());
-        const math::Point2f corner(cx + static_cast<float>(pd->taking_box.left()) - tw * 0.5f,
-                                   cy + static_cast<float>(pd->taking_box.top()) - th * 0.5f);
-        return math::Rect2f(corner, tw, th);
-    }
-    }
-    return {};
 }
 
 // One plane's visit of the entries a map query hands over.
@@ -75,31 +51,15 @@ public:
         }
         if (!pd)
             return;
-        switch (pd->taking_region_type) {
-        case take_by_image:
-            if (!m_collector.exact() && shape && touches_a_corner(*shape))
-                m_collector.add_near(obj, level);
-            break;
-        case take_by_image_box:
-            if (shape && shape->visible_box().intersects(m_tolerance))
-                m_collector.add_near(obj, level);
-            break;
-        case take_by_box:
+        // Without a shape only a region taken by box can be near.
+        if (pd->taking_region_type == take_by_box ||
+            (shape && is_near_point(*pd, *shape, m_tolerance, m_collector.exact())))
             m_collector.add_near(obj, level);
-            break;
-        }
     }
 
     PointHitCollector<MaterialObj>& collector() { return m_collector; }
 
 private:
-    bool touches_a_corner(const Shape& shape) const
-    {
-        const math::Rect2f& t = m_tolerance;
-        return shape.contains({t.left(), t.top()}) || shape.contains({t.right(), t.bottom()}) ||
-               shape.contains({t.left(), t.bottom()}) || shape.contains({t.right(), t.top()});
-    }
-
     const ObjsDataManager* m_manager;
     math::Point2f m_point;
     math::Rect2f m_tolerance;
@@ -140,7 +100,7 @@ void HitMap::refresh(const ObjsDataManager* manager, const Game::Objs& objs)
         if (!pd)
             report_expectation("presentation_data");
         const auto window = static_cast<std::int32_t>(obj->position.window());
-        m_layers.update(obj, window, obj->position.plane(), taking_box_in_plane(*obj, pd.get()));
+        m_layers.update(obj, window, obj->position.plane(), hit_map_box(pd.get(), obj->plane_box()));
     }
 }
 
