@@ -112,6 +112,7 @@ void Game::start(GameCreator& creator, io::IStream* saved)
 
 void Game::create_level_objs()
 {
+    m_hit_map.reset();
     std::vector<math::Rect2<int>> window_rects;
     for (const WindowRect& w : m_marking.windows())
         window_rects.emplace_back(w.position.x(), w.position.y(), w.position.x() + w.dimensions.x(),
@@ -148,7 +149,7 @@ void Game::update(float dt)
     if (m_mission)
         m_mission->update();
     remove_marked_objs();
-    // FIXME: the hit map is not rebuilt here yet; it is not part of the game.
+    m_hit_map.refresh(m_objs_data.get(), m_objects);
     m_bad_clicks.fall(dt);
 }
 

@@ -10,6 +10,7 @@
 #include "logic/game_action.h"
 #include "logic/game_creator.h"
 #include "logic/game_packet_client.h"
+#include "logic/hit_map.h"
 #include "logic/level_marking.h"
 #include "logic/level_windows.h"
 #include "logic/planes.h"
@@ -103,6 +104,9 @@ public:
     // Posts action 6.
     void foul();
     [[nodiscard]] const BadClicksMeter& bad_clicks_meter() const { return m_bad_clicks; }
+    // The index of the objects under a point, rebuilt every frame.
+    [[nodiscard]] HitMap& hash_rangers_map() { return m_hit_map; }
+    [[nodiscard]] const HitMap& hash_rangers_map() const { return m_hit_map; }
 
     // Installs the level's task list; the play mode follows its type, and action 54 is posted.
     void set_tasks_list(const std::shared_ptr<TasksList>& list);
@@ -199,6 +203,7 @@ private:
     PlayMode m_play_mode = PlayMode::none;
     std::shared_ptr<ObjsDataManager> m_objs_data;
     BadClicksMeter m_bad_clicks;
+    HitMap m_hit_map;
     std::int32_t m_cursor_kind = 0;
     std::weak_ptr<DynamicObj> m_dyn_obj_in_separate_window;
 };

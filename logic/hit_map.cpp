@@ -3,6 +3,7 @@
 #include "base/config_value.h"
 #include "base/io/stream_values.h"
 #include "base/report.h"
+#include "logic/game.h"
 #include "logic/hit_map_point_collector.h"
 #include "logic/hit_map_regions.h"
 #include "logic/material_obj.h"
@@ -90,7 +91,7 @@ void HitMap::load(io::IStream& in)
     reset();
 }
 
-void HitMap::refresh(const ObjsDataManager* manager, const Game::Objs& objs)
+void HitMap::refresh(const ObjsDataManager* manager, const std::vector<std::shared_ptr<Obj>>& objs)
 {
     for (const std::shared_ptr<Obj>& element : objs) {
         const auto obj = std::dynamic_pointer_cast<MaterialObj>(element);

@@ -5,7 +5,6 @@
 // objects' shapes as drawn now.
 
 #include "base/math/point2.h"
-#include "logic/game.h"
 #include "logic/hit_map_layers.h"
 
 #include <memory>
@@ -18,7 +17,9 @@ class OStream;
 
 namespace kovra::game::logic {
 
+class Game;
 class MaterialObj;
+class Obj;
 class ObjsDataManager;
 
 class HitMap {
@@ -34,7 +35,7 @@ public:
 
     // Enters the material objects of the list whose box, window or plane changed since the
     // last refresh (others cost one lookup); objects without a box with area leave the map.
-    void refresh(const ObjsDataManager* manager, const Game::Objs& objs);
+    void refresh(const ObjsDataManager* manager, const std::vector<std::shared_ptr<Obj>>& objs);
 
     // The objects at the level point, by plane from the first one, stopping at the first plane
     // with an object whose pixels are under the point. exact: only that object; otherwise the

@@ -283,5 +283,16 @@ TEST_F(HitMapScene, SavedAsOneByteAndEmptiedOnLoad)
     EXPECT_EQ(hit_map.layers().window_count(), 0u);
 }
 
+TEST_F(HitMapScene, TheGamesUpdateRefreshesItsOwnMap)
+{
+    add("cup", solid({10, 10, 60, 60}), {.level = 1});
+    const auto top_of_game = [this](math::Point2f p) {
+        return name_of(level.game.hash_rangers_map().top_obj_at_point(level.game, p));
+    };
+    EXPECT_EQ(top_of_game({20, 20}), "");
+    level.game.update(0.01f);
+    EXPECT_EQ(top_of_game({20, 20}), "cup");
+}
+
 }  // namespace
 }  // namespace kovra::game::logic
