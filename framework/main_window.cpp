@@ -51,20 +51,20 @@ void TuloAppBase::MakeMainWindow()
         windows.destroy_window(mMainWindow);
         mMainWindow = platform::no_window;
     }
-    platform::WindowSpec spec;
-    spec.title = mWindowTitle;
-    spec.client_width = mWidth;
-    spec.client_height = mHeight;
+    platform::WindowOptions options;
+    options.title = mWindowTitle;
+    options.client_width = mWidth;
+    options.client_height = mHeight;
     const bool fullScreen = !mPlayingDemo && (!mWindowed || mChangeDesktopMode);
     if (fullScreen) {
-        spec.framed = false;
-        spec.topmost = true;
-        spec.visible = true;
-        mMainWindow = windows.create_window(spec);
+        options.framed = false;
+        options.topmost = true;
+        options.visible = true;
+        mMainWindow = windows.create_window(options);
         mFramedWindow = false;
     } else {
-        spec.framed = true;
-        spec.maximize_box = mAllowMaximize;
+        options.framed = true;
+        options.maximize_box = mAllowMaximize;
         const platform::ScreenRect outer = windows.outer_rect_for_client({0, 0, mWidth, mHeight}, true);
         const platform::ScreenRect work = windows.work_area();
         int x = 64, y = 64;
@@ -77,9 +77,9 @@ void TuloAppBase::MakeMainWindow()
             if (y + outer.height() >= work.bottom - 4)
                 y = work.bottom - outer.height() - 4;
         }
-        spec.x = x;
-        spec.y = y;
-        mMainWindow = windows.create_window(spec);
+        options.x = x;
+        options.y = y;
+        mMainWindow = windows.create_window(options);
         if (mMainWindow != platform::no_window && mPreferredX == -1)
             windows.move_window(mMainWindow, work.left + (work.width() - outer.width()) / 2,
                                 work.top + static_cast<int>(std::trunc((work.height() - outer.height()) * 0.382)));

@@ -64,7 +64,7 @@ void TuloAppBase::Initialise()
     platform::srand(Now());
 
     auto& windows = *mServices.windows;
-    platform::WindowSpec hidden;
+    platform::WindowOptions hidden;
     hidden.title = mWindowTitle;
     hidden.client_width = 0;
     hidden.client_height = 0;

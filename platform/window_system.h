@@ -34,7 +34,7 @@ struct WindowMessage {
     friend bool operator==(const WindowMessage&, const WindowMessage&) = default;
 };
 
-struct WindowSpec {
+struct WindowOptions {
     std::u16string title;
     int x = 0;  // outer position on the screen
     int y = 0;
@@ -53,7 +53,7 @@ public:
     virtual ~WindowSystem() = default;
 
     // A new window; no_window when the system refuses (last error kept).
-    [[nodiscard]] virtual WindowHandle create_window(const WindowSpec& spec) = 0;
+    [[nodiscard]] virtual WindowHandle create_window(const WindowOptions& options) = 0;
     virtual void destroy_window(WindowHandle window) = 0;
     [[nodiscard]] virtual bool window_exists(WindowHandle window) const = 0;
     virtual void show_window(WindowHandle window, ShowCommand command) = 0;

@@ -16,20 +16,20 @@ bool reached(std::uint32_t now, std::uint32_t due)
 
 }  // namespace
 
-WindowHandle HeadlessWindowSystem::create_window(const WindowSpec& spec)
+WindowHandle HeadlessWindowSystem::create_window(const WindowOptions& options)
 {
-    if (spec.client_width < 0 || spec.client_height < 0) {
+    if (options.client_width < 0 || options.client_height < 0) {
         set_last_error(EINVAL);
         return no_window;
     }
     const WindowHandle handle = m_next_handle++;
     Window window;
-    window.spec = spec;
-    const ScreenRect outer = outer_rect_for_client({0, 0, spec.client_width, spec.client_height}, spec.framed);
-    window.outer = {spec.x, spec.y, spec.x + outer.width(), spec.y + outer.height()};
-    window.visible = spec.visible;
+    window.options = options;
+    const ScreenRect outer = outer_rect_for_client({0, 0, options.client_width, options.client_height}, options.framed);
+    window.outer = {options.x, options.y, options.x + outer.width(), options.y + outer.height()};
+    window.visible = options.visible;
     m_windows.emplace(handle, window);
-    if (spec.visible)
+    if (options.visible)
         m_active = handle;
     return handle;
 }
@@ -69,7 +69,7 @@ void HeadlessWindowSystem::show_window(WindowHandle window, ShowCommand command)
 void HeadlessWindowSystem::set_window_title(WindowHandle window, const std::u16string& title)
 {
     if (const auto it = m_windows.find(window); it != m_windows.end())
-        it->second.spec.title = title;
+        it->second.options.title = title;
 }
 
 void HeadlessWindowSystem::move_window(WindowHandle window, int x, int y)
@@ -93,7 +93,7 @@ ScreenRect HeadlessWindowSystem::client_rect_on_screen(WindowHandle window) cons
     if (it == m_windows.end())
         return {};
     const ScreenRect& r = it->second.outer;
-    if (!it->second.spec.framed)
+    if (!it->second.options.framed)
         return r;
     return {r.left + frame_insets.left, r.top + frame_insets.top, r.right - frame_insets.right,
             r.bottom - frame_insets.bottom};
@@ -200,7 +200,7 @@ bool HeadlessWindowSystem::is_visible(WindowHandle window) const
 std::u16string HeadlessWindowSystem::title(WindowHandle window) const
 {
     const auto it = m_windows.find(window);
-    return it == m_windows.end() ? std::u16string{} : it->second.spec.title;
+    return it == m_windows.end() ? std::u16string{} : it->second.options.title;
 }
 
 WindowHandle HeadlessWindowSystem::first_window() const

@@ -21,7 +21,7 @@ public:
 
     explicit HeadlessWindowSystem(const Clock& clock) : m_clock(clock) {}
 
-    WindowHandle create_window(const WindowSpec& spec) override;
+    WindowHandle create_window(const WindowOptions& options) override;
     void destroy_window(WindowHandle window) override;
     bool window_exists(WindowHandle window) const override { return m_windows.count(window) != 0; }
     void show_window(WindowHandle window, ShowCommand command) override;
@@ -70,7 +70,7 @@ public:
 
 private:
     struct Window {
-        WindowSpec spec;
+        WindowOptions options;
         ScreenRect outer;
         bool visible = false;
         bool minimized = false;

@@ -78,23 +78,23 @@ bool SdlWindowSystem::open()
     return true;
 }
 
-WindowHandle SdlWindowSystem::create_window(const WindowSpec& spec)
+WindowHandle SdlWindowSystem::create_window(const WindowOptions& options)
 {
-    Uint32 flags = spec.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
-    if (!spec.framed)
+    Uint32 flags = options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN;
+    if (!options.framed)
         flags |= SDL_WINDOW_BORDERLESS;
-    if (spec.topmost)
+    if (options.topmost)
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
-    const ScreenRect frame = spec.framed ? assumed_frame : ScreenRect{};
-    SDL_Window* window = SDL_CreateWindow(utf16_to_utf8(spec.title).c_str(), spec.x + frame.left, spec.y + frame.top,
-                                          spec.client_width, spec.client_height, flags);
+    const ScreenRect frame = options.framed ? assumed_frame : ScreenRect{};
+    SDL_Window* window = SDL_CreateWindow(utf16_to_utf8(options.title).c_str(), options.x + frame.left, options.y + frame.top,
+                                          options.client_width, options.client_height, flags);
     if (!window) {
         output_debug_string(std::string("SDL window could not be created: ") + SDL_GetError() + "\r\n");
         set_last_error(ENODEV);
         return no_window;
     }
     const WindowHandle handle = SDL_GetWindowID(window);
-    m_framed[handle] = spec.framed;
+    m_framed[handle] = options.framed;
     return handle;
 }
 

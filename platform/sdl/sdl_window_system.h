@@ -23,7 +23,7 @@ public:
     // Starts SDL's video and events; false (with SDL's error logged) when there is no display.
     [[nodiscard]] bool open();
 
-    WindowHandle create_window(const WindowSpec& spec) override;
+    WindowHandle create_window(const WindowOptions& options) override;
     void destroy_window(WindowHandle window) override;
     bool window_exists(WindowHandle window) const override;
     void show_window(WindowHandle window, ShowCommand command) override;
