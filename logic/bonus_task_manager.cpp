@@ -5,6 +5,7 @@
 #include "base/report.h"
 #include "logic/game.h"
 #include "logic/game_action_payloads.h"
+#include "logic/material_obj.h"
 #include "logic/tasks_list.h"
 #include "platform/text.h"
 
@@ -109,17 +110,11 @@ void BonusTaskManager::on_take_confirmed(GameAction& action)
     if (data->value) {
         for (const auto& entry : m_pending) {
             const std::shared_ptr<MaterialObj> obj = entry.second.lock();
-            bool in_game = false;
-            if (obj && game()) {
-                for (const std::shared_ptr<Obj>& candidate : game()->objects())
-                    in_game = in_game || !(candidate.owner_before(obj) || obj.owner_before(candidate));
-            }
-            if (!obj || !in_game) {
+            if (!obj || !game() || !game()->obj_shared_ptr(obj.get())) {
                 (void)report_expectation("obj && game()->obj_shared_ptr(obj)");
                 continue;
             }
-            // FIXME: the object is not taken yet: the game has no take operation so far (it
-            // posts 8 and 9 and lets the task list cross the object off).
+            game()->take_obj(*obj);
         }
     }
     m_pending.clear();
