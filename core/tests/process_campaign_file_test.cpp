@@ -1,5 +1,5 @@
-// The only test that builds campaigns from the process's campaign file: it stays loaded for
-// the rest of the run.
+// The only test that builds campaigns from the process's campaign file; it puts the file back
+// unloaded, as it found it, so later tests in the same process read their own campaigns.
 #include "core/campaign_file.h"
 #include "core/campaign_graph.h"
 #include "core/campaign_random_level.h"
@@ -28,6 +28,10 @@ std::string construction_error()
 
 TEST(ProcessCampaignFile, ErrorsNameTheFileOfTheLanguageFolderThatWasRead)
 {
+    struct Restore {
+        CampaignFile saved = process_campaign_file();
+        ~Restore() { process_campaign_file() = saved; }
+    } const restore;
     const platform::testing::TempDir folder;
     const std::string levels = (folder / "levels").string();
     corvel::application_config().set("levels/@dir", levels);
