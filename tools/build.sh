@@ -5,6 +5,9 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/setup.sh"
 build="${KOVRA_BUILD_DIR:-$top/build}"
 if [ ! -f "$build/CMakeCache.txt" ] || [ $# -gt 0 ]; then
-  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVRA_TESTS=ON "$@" >/dev/null
+  # -g1 keeps function names and line tables (enough for backtraces and sanitizer reports) and
+  # builds about a quarter faster than full debug information.
+  cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DKOVRA_TESTS=ON "$@" >/dev/null
 fi
 cmake --build "$build" --parallel "$(nproc)"
