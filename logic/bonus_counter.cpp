@@ -8,7 +8,6 @@
 namespace kovra::game::logic {
 
 namespace {
-constexpr std::int32_t packet_sender_request_action = 34;
 }  // namespace
 
 void BonusCounter::save(io::OStream& out) const
@@ -41,10 +40,7 @@ void BonusCounter::on_attach_loaded()
 
 void BonusCounter::listen()
 {
-    auto data = std::make_shared<GameActionData_GamePacketSender>();
-    game()->post_action(GameAction(packet_sender_request_action, data));
-    if (KOVRA_EXPECT(data->game_packet_sender))
-        m_client.set_sender(data->game_packet_sender);
+    connect_to_registry(*game(), m_client);
     m_client.subscribe(m_counted_action, [this](GameAction&) { ++m_count; });
     m_client.subscribe(m_prize_action, [this](GameAction& action) { on_prize(action); });
 }

@@ -23,7 +23,6 @@ constexpr std::int32_t bonus_won_action = 30;
 constexpr std::int32_t bonus_lost_action = 31;
 constexpr std::int32_t take_decision_asked_action = 32;
 constexpr std::int32_t take_confirmed_action = 33;
-constexpr std::int32_t packet_sender_request_action = 34;
 constexpr std::int32_t erase_from_task_action = 35;
 
 // The element of the bonus task's source at position src.size() - cur.size() + offset, in
@@ -57,10 +56,7 @@ void BonusTaskManager::attach()
 {
     if (!KOVRA_EXPECT(game()))
         return;
-    auto data = std::make_shared<GameActionData_GamePacketSender>();
-    game()->post_action(GameAction(packet_sender_request_action, data));
-    if (KOVRA_EXPECT(data->game_packet_sender))
-        m_client.set_sender(data->game_packet_sender);
+    connect_to_registry(*game(), m_client);
     m_client.subscribe(erase_from_task_action, [this](GameAction& action) { on_erase_from_task(action); });
     m_client.subscribe(before_take_obj_action, [this](GameAction& action) { on_before_take_obj(action); });
     m_client.subscribe(take_confirmed_action, [this](GameAction& action) { on_take_confirmed(action); });

@@ -17,7 +17,6 @@ namespace kovra::game::logic {
 namespace {
 const Factory<BonusTasksScheduleManager, 3> factory("class kovra::game::logic::BonusTasksScheduleManager");
 
-constexpr std::int32_t packet_sender_request_action = 34;
 constexpr std::int32_t erase_from_task_action = 35;
 
 // Given once per run of the program, however many levels are too small.
@@ -70,10 +69,7 @@ void BonusTasksScheduleManager::on_attach_loaded()
 
 void BonusTasksScheduleManager::listen()
 {
-    auto data = std::make_shared<GameActionData_GamePacketSender>();
-    game()->post_action(GameAction(packet_sender_request_action, data));
-    if (KOVRA_EXPECT(data->game_packet_sender))
-        m_client.set_sender(data->game_packet_sender);
+    connect_to_registry(*game(), m_client);
     m_client.subscribe(erase_from_task_action, [this](GameAction&) { ++m_erased; });
 }
 

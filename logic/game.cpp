@@ -100,10 +100,7 @@ void Game::start(GameCreator& creator, io::IStream* saved)
 
     // A restarted level must not hear the marking's actions twice.
     m_client.disconnect_all();
-    auto data = std::make_shared<GameActionData_GamePacketSender>();
-    post_action(GameAction(packet_sender_request_action, data));
-    if (KOVRA_EXPECT(data->game_packet_sender))
-        m_client.set_sender(data->game_packet_sender);
+    connect_to_registry(*this, m_client);
     for (const std::int32_t id : marking_changed_actions)
         if (m_client.sender())
             m_client.subscribe(id, [this](GameAction&) { on_marking_changed(); });
@@ -399,6 +396,14 @@ void Game::move_planes(float dx)
 bool Game::all_tasks_done() const
 {
     return m_tasks_list && m_tasks_list->num_elements_left() == 0 && !m_tasks_list->necessary_action().present();
+}
+
+void connect_to_registry(Game& game, GamePacketClient& client)
+{
+    auto data = std::make_shared<GameActionData_GamePacketSender>();
+    game.post_action(GameAction(packet_sender_request_action, data));
+    if (KOVRA_EXPECT(data->game_packet_sender))
+        client.set_sender(data->game_packet_sender);
 }
 
 }  // namespace kovra::game::logic

@@ -211,4 +211,8 @@ private:
 // The player's items hold the name.
 [[nodiscard]] bool player_has_item(const Game& game, PooledName name);
 
+// Asks the game's bus for its registry (action 34) and gives it to the client; a registry
+// nobody filled in is reported as "data->game_packet_sender" and the client stays without one.
+void connect_to_registry(Game& game, GamePacketClient& client);
+
 }  // namespace kovra::game::logic

@@ -18,7 +18,6 @@ namespace kovra::game::logic {
 
 namespace {
 // Game actions a material object sends or listens to.
-constexpr std::int32_t fetch_sender_action = 34;
 constexpr std::int32_t animation_played_action = 57;
 constexpr std::int32_t obj_taken_action = 9;
 
@@ -217,11 +216,7 @@ void MaterialObj::on_attach_loaded()
 
 void MaterialObj::on_attached()
 {
-    auto request = std::make_shared<GameActionData_GamePacketSender>();
-    game()->post_action(GameAction(fetch_sender_action, request));
-    const std::shared_ptr<GameActionData_GamePacketSender> data = request;
-    if (KOVRA_EXPECT(data->game_packet_sender))
-        m_client.set_sender(data->game_packet_sender);
+    connect_to_registry(*game(), m_client);
     m_client.subscribe(animation_played_action, [this](GameAction& action) { on_animation_played(action); });
     m_client.subscribe(obj_taken_action, [this](GameAction& action) { on_obj_taken(action); });
 }

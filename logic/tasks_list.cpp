@@ -3,6 +3,9 @@
 #include "base/io/stream_values.h"
 #include "base/log.h"
 #include "base/report.h"
+#include "logic/game.h"
+#include "logic/game_action_payloads.h"
+#include "logic/material_obj.h"
 #include "platform/random.h"
 
 #include <algorithm>
@@ -14,6 +17,8 @@ namespace kovra::game::logic {
 namespace {
 
 constexpr std::uint8_t base_version = 1;
+constexpr std::int32_t obj_taken_action = 9;
+constexpr std::int32_t erase_from_task_action = 35;
 
 // Moves n random candidates into the set: each draw takes candidate rand() % remaining, the
 // last candidate fills its place.
@@ -142,6 +147,52 @@ std::int32_t TasksList::element_among(const std::vector<std::uint32_t>& matching
             return static_cast<std::int32_t>(i);
     }
     return -1;
+}
+
+std::int32_t TasksList::element_for_obj(MaterialObj& obj)
+{
+    std::vector<std::uint32_t> matching;
+    matching_elements(obj, matching);
+    return element_among(matching);
+}
+
+void TasksList::attach(Game& game)
+{
+    connect_to_registry(game, m_packet_client);
+    m_packet_client.subscribe(obj_taken_action, [this](GameAction& action) { on_take_obj(action); });
+}
+
+void TasksList::on_take_obj(GameAction& action)
+{
+    const auto data = action.data<GameActionTakeObj>();
+    if (!data || !data->obj) {
+        (void)report_expectation("action.data<GameActionTakeObj>()");
+        return;
+    }
+    MaterialObj& obj = *data->obj;
+    if (!is_takeable(obj))
+        return;
+    const std::int32_t index = take_element(obj);
+    if (index < 0)
+        return;
+    const std::int32_t group = cross_off(static_cast<std::uint32_t>(index));
+    if (group < 0)
+        return;
+    if (!obj.game()) {
+        (void)report_expectation("obj->game()");
+        return;
+    }
+    obj.game()->post_action(
+        GameAction(erase_from_task_action, std::make_shared<GameActionData_EraseFromTask>(static_cast<std::uint32_t>(group),
+                                                                                static_cast<std::uint32_t>(index))));
+}
+
+void TasksList::pick_one(const MaterialObjs& candidates, MaterialObjs& result)
+{
+    result.clear();
+    if (candidates.empty())
+        return;
+    result.push_back(candidates[static_cast<std::size_t>(platform::rand()) % candidates.size()]);
 }
 
 std::int32_t TasksList::cross_off(std::uint32_t index)

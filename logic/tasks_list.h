@@ -11,11 +11,17 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace kovra::game::logic {
+
+class Game;
+class GameAction;
+class MaterialObj;
+class Obj;
 
 // The action that must follow the last element: the text key the interface names it by and
 // the id of the dynamic object to use. Present only when both texts are set.
@@ -30,6 +36,8 @@ struct NecessaryAction {
 class TasksList : public io::Object {
 public:
     using Indices = std::set<std::uint32_t>;
+    using LevelObjs = std::vector<std::shared_ptr<Obj>>;
+    using MaterialObjs = std::vector<std::shared_ptr<MaterialObj>>;
 
     // Copies every field but the registry connection: handlers stay bound to the original.
     TasksList(const TasksList&) = default;
@@ -39,6 +47,16 @@ public:
     [[nodiscard]] virtual std::uint32_t size() const = 0;
     // How many objects the element still needs; 0 once it is taken.
     [[nodiscard]] virtual std::uint32_t num_needed(std::uint32_t index) const = 0;
+    // The object can be taken now for an active element of this list that is not taken.
+    [[nodiscard]] virtual bool is_takeable(MaterialObj& obj) = 0;
+    // The objects the hint points at, chosen from the level's objects (result is emptied first).
+    virtual void hint_objs(const LevelObjs& objs, MaterialObjs& result) = 0;
+    // The element this taken object crosses off, or -1 when it crosses off none yet; a kind that
+    // counts its elements down does so here.
+    virtual std::int32_t take_element(MaterialObj& obj) = 0;
+    // The indices of the elements not taken that the object satisfies, ascending (result is
+    // emptied first).
+    virtual void matching_elements(MaterialObj& obj, std::vector<std::uint32_t>& result) = 0;
 
     [[nodiscard]] TaskListType type() const { return m_type; }
 
@@ -68,6 +86,15 @@ public:
     [[nodiscard]] bool is_active(std::uint32_t index);
     // The interface has no cell for the element: it leaves both displays and can come back.
     void return_element(std::uint32_t index);
+    // Of the elements the object satisfies, the lowest one of the bonus task, else the lowest
+    // shown one; -1 when none of them is active.
+    [[nodiscard]] std::int32_t element_for_obj(MaterialObj& obj);
+
+    // Connects the list to the game's action registry and listens for taken objects (action 9).
+    void attach(Game& game);
+    // A taken object: crosses off the element it completes and announces it with action 35
+    // through the object's game when it left a display.
+    void on_take_obj(GameAction& action);
 
     [[nodiscard]] const NecessaryAction& necessary_action() const { return m_necessary_action; }
     void set_necessary_action(NecessaryAction action) { m_necessary_action = std::move(action); }
@@ -89,6 +116,8 @@ protected:
 
     // The first of the matching indices in the bonus task, else the first shown one, else -1.
     [[nodiscard]] std::int32_t element_among(const std::vector<std::uint32_t>& matching);
+    // Picks the candidate at rand() modulo their number into result (left empty without any).
+    static void pick_one(const MaterialObjs& candidates, MaterialObjs& result);
     // Marks the element taken and takes it off the displays; the group it left (1 wins when it
     // was in both), or -1 when it was on none.
     std::int32_t cross_off(std::uint32_t index);

@@ -3,7 +3,10 @@
 #include "base/factory.h"
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
+#include "logic/material_obj.h"
+#include "logic/presentation_data.h"
 #include "logic/task_element_obj_by_title.h"
+#include "logic/task_element_queries.h"
 
 namespace kovra::game::logic {
 
@@ -39,6 +42,62 @@ std::uint32_t TasksListTitles::size() const
     for (const auto& element : m_elements)
         n += dynamic_cast<const TaskElementObjByTitle*>(element.get()) != nullptr ? 1 : 0;
     return n;
+}
+
+bool TasksListTitles::is_takeable(MaterialObj& obj)
+{
+    if (!obj_is_complete(obj))
+        return false;
+    const auto presentation = presentation_of(obj);
+    if (!presentation)
+        return false;
+    const std::string key = presentation->title_key.str();
+    const std::vector<std::string> keys = titles();
+    for (std::uint32_t i = 0; i < keys.size(); ++i) {
+        if (keys[i] == key && is_active(i))
+            return true;
+    }
+    return false;
+}
+
+void TasksListTitles::hint_objs(const LevelObjs& objs, MaterialObjs& result)
+{
+    MaterialObjs candidates;
+    if (output_group_1_cur().empty()) {
+        for_each_material_obj(objs, [&](const std::shared_ptr<MaterialObj>& obj) {
+            if (is_takeable(*obj) || is_compound_part_obj(*obj))
+                candidates.push_back(obj);
+        });
+    } else {
+        const std::vector<std::string> keys = titles();
+        const std::uint32_t bonus_element = *output_group_1_cur().begin();
+        const std::string key = bonus_element < keys.size() ? keys[bonus_element] : std::string();
+        for_each_material_obj(objs, [&](const std::shared_ptr<MaterialObj>& obj) {
+            if (title_key_of(*obj).str() == key)
+                candidates.push_back(obj);
+        });
+    }
+    pick_one(candidates, result);
+}
+
+std::int32_t TasksListTitles::take_element(MaterialObj& obj)
+{
+    const std::int32_t index = element_for_obj(obj);
+    return index >= 0 && is_active(static_cast<std::uint32_t>(index)) ? index : -1;
+}
+
+void TasksListTitles::matching_elements(MaterialObj& obj, std::vector<std::uint32_t>& result)
+{
+    result.clear();
+    const auto presentation = presentation_of(obj);
+    if (!presentation)
+        return;
+    const std::string key = presentation->title_key.str();
+    const std::vector<std::string> keys = titles();
+    for (std::uint32_t i = 0; i < keys.size(); ++i) {
+        if (!is_taken(i) && keys[i] == key)
+            result.push_back(i);
+    }
 }
 
 void TasksListTitles::save(io::OStream& out) const

@@ -30,6 +30,13 @@ public:
 
     [[nodiscard]] std::uint32_t size() const override;
     [[nodiscard]] std::uint32_t num_needed(std::uint32_t index) const override { return is_taken(index) ? 0 : 1; }
+    // A complete object whose presentation's title key names an active element.
+    [[nodiscard]] bool is_takeable(MaterialObj& obj) override;
+    // While a bonus task runs: an object of its lowest element, takeable or not; otherwise a
+    // takeable object or one that completes a compound. One at random, or none.
+    void hint_objs(const LevelObjs& objs, MaterialObjs& result) override;
+    std::int32_t take_element(MaterialObj& obj) override;
+    void matching_elements(MaterialObj& obj, std::vector<std::uint32_t>& result) override;
 
     // u8 version 1, the base record, u32 count and the elements as shared objects. A version-0
     // record holds the title keys as texts instead; each becomes an obj_by_title element.

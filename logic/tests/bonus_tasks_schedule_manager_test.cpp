@@ -4,6 +4,7 @@
 #include "base/testing/log_capture.h"
 #include "logic/bonus_task_manager.h"
 #include "logic/tasks_list.h"
+#include "logic/tests/tasks_list_stub.h"
 #include "logic/tests/byte_streams.h"
 #include "logic/tests/game_fixture.h"
 #include "platform/text.h"
@@ -17,9 +18,9 @@ namespace kovra::game::logic {
 namespace {
 
 // A list of n plain elements whose elements the test crosses off itself.
-class PlainList final : public TasksList {
+class PlainList final : public TasksListStub {
 public:
-    explicit PlainList(std::uint32_t n) : TasksList(TaskListType::titles), m_size(n) {}
+    explicit PlainList(std::uint32_t n) : TasksListStub(TaskListType::titles), m_size(n) {}
     std::uint32_t size() const override { return m_size; }
     std::uint32_t num_needed(std::uint32_t index) const override { return is_taken(index) ? 0 : 1; }
     void save(io::OStream& out) const override { save_base(out); }

@@ -2,6 +2,7 @@
 
 #include "base/config_store.h"
 #include "logic/game_rule_config.h"
+#include "logic/tests/tasks_list_stub.h"
 #include "logic/tests/byte_streams.h"
 #include "logic/tasks_list.h"
 #include "logic/tests/game_fixture.h"
@@ -14,9 +15,9 @@ namespace {
 using State = Mission::State;
 
 // Elements that need the given numbers of objects; take() crosses one off.
-class CountedTasks final : public TasksList {
+class CountedTasks final : public TasksListStub {
 public:
-    explicit CountedTasks(std::vector<std::uint32_t> needed) : TasksList(TaskListType::pairs), m_needed(std::move(needed)) {}
+    explicit CountedTasks(std::vector<std::uint32_t> needed) : TasksListStub(TaskListType::pairs), m_needed(std::move(needed)) {}
     std::uint32_t size() const override { return static_cast<std::uint32_t>(m_needed.size()); }
     std::uint32_t num_needed(std::uint32_t index) const override { return is_taken(index) ? 0 : m_needed.at(index); }
     void save(io::OStream&) const override {}

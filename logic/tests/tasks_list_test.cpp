@@ -2,6 +2,7 @@
 
 #include "base/io/stream_values.h"
 #include "base/testing/log_capture.h"
+#include "logic/tests/tasks_list_stub.h"
 #include "logic/tests/byte_streams.h"
 #include "platform/random.h"
 
@@ -15,9 +16,9 @@ namespace {
 using Indices = TasksList::Indices;
 
 // A kind of n plain elements, with the base's protected steps opened for the tests.
-class PlainList : public TasksList {
+class PlainList : public TasksListStub {
 public:
-    explicit PlainList(std::uint32_t n, TaskListType type = TaskListType::groups) : TasksList(type), m_n(n) {}
+    explicit PlainList(std::uint32_t n, TaskListType type = TaskListType::groups) : TasksListStub(type), m_n(n) {}
     std::uint32_t size() const override { return m_n; }
     std::uint32_t num_needed(std::uint32_t index) const override { return is_taken(index) ? 0 : 1; }
     void save(io::OStream& out) const override { save_base(out); }
