@@ -257,7 +257,8 @@ void Game::foul()
 void Game::set_tasks_list(const std::shared_ptr<TasksList>& list)
 {
     m_tasks_list = list;
-    // FIXME: the list is not attached to the game: TasksList has no attach yet.
+    if (list)
+        list->attach(*this);
     m_play_mode = list ? play_mode_of_task_list_type(static_cast<std::int64_t>(list->type())) : PlayMode::none;
     post_action(GameAction(tasks_list_set_action));
 }
