@@ -5,7 +5,9 @@
 #include "logic/obj_action_data_compound_set_part.h"
 #include "logic/static_obj.h"
 #include "logic/static_obj_data.h"
+#include "logic/tasks_list_titles.h"
 #include "logic/tests/material_obj_fixture.h"
+#include "logic/tests/tasks_list_stub.h"
 
 #include <gtest/gtest.h>
 
@@ -34,6 +36,13 @@ struct QueriesLevel {
         auto obj = std::make_shared<StaticObj>();
         obj->set_name(pooled(name));
         level.game.add_obj(obj);
+        return obj;
+    }
+    // An object showing a presentation that carries the title key.
+    std::shared_ptr<StaticObj> add_titled(const std::string& name, const std::string& title)
+    {
+        auto obj = add(name, "p_" + name);
+        level.presentation(("p_" + name).c_str()).title_key = pooled(title);
         return obj;
     }
     void make_compound(const std::string& presentation, std::size_t parts)
@@ -103,6 +112,66 @@ TEST(TaskElementQueries, AnItemServesACompoundOnlyAsItsNextAwaitedItem)
     installs_a_part.action_type = ObjActionId::compound_set_part;
     auto lid = q.add("lid", "lid_p", false, {installs_a_part});
     EXPECT_TRUE(is_compound_part_obj(*lid));
+}
+
+TEST(TaskElementQueries, TitlesElementsFindTheirObjectsAndPictures)
+{
+    QueriesLevel q;
+    auto cup1 = q.add_titled("cup1", "cup");
+    q.add_titled("key1", "key");
+    auto cup2 = q.add_titled("cup2", "cup");
+    TasksListTitles list;
+    list.add_title("cup");
+    list.add_title("lamp");
+
+    const TasksList::MaterialObjs cups = objs_for_task_element(q.level.game, list, 0, true);
+    EXPECT_EQ(cups, (TasksList::MaterialObjs{cup1, cup2}));
+    EXPECT_EQ(presentation_for_task_element(q.level.game, list, 0).str(), "p_cup1");
+
+    kovra::testing::LogCapture log;
+    EXPECT_TRUE(objs_for_task_element(q.level.game, list, 1, true).empty());
+    EXPECT_EQ(log.expectations("!check_completeness || res.size() >= 1"), 1);
+    EXPECT_TRUE(objs_for_task_element(q.level.game, list, 1, false).empty());
+    EXPECT_EQ(log.expectations("!check_completeness || res.size() >= 1"), 1);
+    EXPECT_TRUE(presentation_for_task_element(q.level.game, list, 1).empty());
+}
+
+TEST(TaskElementQueries, TheTakeCheatSkipsAnIncompleteCompound)
+{
+    QueriesLevel q;
+    q.make_compound("p_vase", 2);
+    auto vase = q.add_titled("vase", "vase");
+    TasksListTitles list;
+    list.add_title("vase");
+    q.level.creator.posted.clear();
+
+    kovra::testing::LogCapture log;
+    take_obj_for_task_element(q.level.game, list, 0);
+    EXPECT_EQ(log.expectations("Не найден объект в необходимом состоянии с title_key = vase"), 1);
+    EXPECT_TRUE(q.level.posted_ids().empty());
+
+    vase->presentation_curr_stats().compound_parts_stats = {true, true};
+    take_obj_for_task_element(q.level.game, list, 0);
+    EXPECT_EQ(q.level.posted_ids(), (std::vector<std::int32_t>{8, 9}));  // asked, then taken
+}
+
+class NotTitles final : public TasksListStub {
+public:
+    NotTitles() : TasksListStub(TaskListType::titles) {}
+    std::uint32_t size() const override { return 1; }
+    std::uint32_t num_needed(std::uint32_t) const override { return 1; }
+    void save(io::OStream&) const override {}
+    void load(io::IStream&) override {}
+};
+
+TEST(TaskElementQueries, AListOfAnotherClassThanItsTypeIsReported)
+{
+    QueriesLevel q;
+    q.add_titled("cup1", "cup");
+    NotTitles list;
+    kovra::testing::LogCapture log;
+    EXPECT_TRUE(objs_for_task_element(q.level.game, list, 0, true).empty());
+    EXPECT_EQ(log.expectations("dynamic_cast<const TasksListTitles*>(&task_list)"), 1);
 }
 
 }  // namespace
