@@ -3,10 +3,8 @@
 
 #include "base/testing/log_capture.h"
 #include "logic/game_action_payloads.h"
-#include "logic/static_obj.h"
-#include "logic/static_obj_data.h"
 #include "logic/tasks_list_titles.h"
-#include "logic/tests/material_obj_fixture.h"
+#include "logic/tests/titles_level.h"
 #include "platform/random.h"
 
 #include <gtest/gtest.h>
@@ -18,46 +16,7 @@
 namespace kovra::game::logic {
 namespace {
 
-BasicStrDup<char> pooled(const std::string& text) { return BasicStrDup<char>(text); }
-
-// A level whose objects each show one presentation carrying a title key.
-struct TitlesLevel {
-    TitlesLevel(std::vector<std::string> titles, std::uint32_t shown)
-    {
-        for (const std::string& title : titles)
-            list->add_title(title);
-        list->set_output_group_0_required_size(shown);
-        level.start();
-        list->attach(level.game);
-    }
-
-    std::shared_ptr<StaticObj> add(const std::string& name, const std::string& title_key)
-    {
-        level.presentation(("p_" + name).c_str()).title_key = pooled(title_key);
-        auto data = std::make_shared<StaticObjData>();
-        data->name = pooled(name);
-        data->states.push_back({pooled("p_" + name), {}});
-        level.register_data(data);
-        auto obj = std::make_shared<StaticObj>();
-        obj->set_name(pooled(name));
-        level.game.add_obj(obj);
-        return obj;
-    }
-
-    // The (group, element) of every action 35 posted so far.
-    std::vector<std::pair<std::uint32_t, std::uint32_t>> erased() const
-    {
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> result;
-        for (const auto& action : level.creator.posted)
-            if (action->id() == 35)
-                if (auto data = action->data<GameActionData_EraseFromTask>())
-                    result.emplace_back(data->group, data->element);
-        return result;
-    }
-
-    testing::LevelGame level;
-    std::shared_ptr<TasksListTitles> list = std::make_shared<TasksListTitles>();
-};
+using testing::TitlesLevel;
 
 TEST(TasksListTitlesPlay, EqualTitlesAreCrossedOffLowestShownFirst)
 {
