@@ -231,9 +231,9 @@ std::shared_ptr<MaterialObj> Game::material_obj(BasicStrDup<char> name) const
 
 void Game::take(MaterialObj& obj)
 {
-    // FIXME: the payload names no task element yet (-1): the task list cannot answer for an
-    // object yet.
-    auto data = std::make_shared<GameActionBeforeTakeObj>(std::dynamic_pointer_cast<MaterialObj>(obj_shared_ptr(&obj)), -1);
+    const std::int32_t element = m_tasks_list ? m_tasks_list->element_for_obj(obj) : -1;
+    auto data =
+        std::make_shared<GameActionBeforeTakeObj>(std::dynamic_pointer_cast<MaterialObj>(obj_shared_ptr(&obj)), element);
     post_action(GameAction(before_take_obj_action, data));
     if (data->allowed)
         take_obj(obj);

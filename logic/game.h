@@ -15,6 +15,7 @@
 #include "logic/level_windows.h"
 #include "logic/planes.h"
 #include "logic/play_mode.h"
+#include "logic/play_mode_clicks.h"
 
 #include <cstdint>
 #include <memory>
@@ -91,6 +92,15 @@ public:
     // The last material object of that name in list order (each further match is reported as
     // "!res"); empty when none.
     [[nodiscard]] std::shared_ptr<MaterialObj> material_obj(BasicStrDup<char> name) const;
+
+    // A press of the select button at the pointer: in the pairs and differences modes their
+    // own rules decide; otherwise an object under the pointer that the task list wants (or an
+    // item) is taken, a click outside the dynamic object shown in a separate window moves that
+    // object on, or the top object reacts. A click that finds nothing is a bad click.
+    void click();
+    // No dynamic object is shown in a separate window, or the object is that one or stands on it.
+    [[nodiscard]] bool is_obj_accessible(const MaterialObj& obj) const;
+    [[nodiscard]] PlayModeClicks& play_mode_clicks() { return m_play_mode_clicks; }
 
     // The player takes the object: action 8 asks whether it may be taken, and unless a
     // listener clears its allowed flag, take_obj follows.
@@ -212,6 +222,7 @@ private:
     HitMap m_hit_map;
     std::int32_t m_cursor_kind = 0;
     std::weak_ptr<DynamicObj> m_dyn_obj_in_separate_window;
+    PlayModeClicks m_play_mode_clicks{*this};
 };
 
 // The player's items hold the name.
