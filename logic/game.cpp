@@ -11,6 +11,7 @@
 #include "logic/objs_data_manager.h"
 #include "logic/objs_data_manager_queries.h"
 #include "logic/obj_data.h"
+#include "logic/level_complete_check.h"
 #include "logic/tasks_list.h"
 #include "platform/random.h"
 
@@ -148,6 +149,10 @@ void Game::update(float dt)
     remove_marked_objs();
     m_hit_map.refresh(m_objs_data.get(), m_objects);
     m_bad_clicks.fall(dt);
+    // FIXME: the hint recharges by the skin's "menu/game" "tip_restore_time" once the game
+    // rules can read the skin.
+    if (check_level_complete_ability.value())
+        check_complete_ability(*this, m_impl->check_done);
 }
 
 void Game::post_action(const std::shared_ptr<GameAction>& action)
@@ -257,7 +262,8 @@ void Game::foul()
 void Game::set_tasks_list(const std::shared_ptr<TasksList>& list)
 {
     m_tasks_list = list;
-    // FIXME: the list is not attached to the game: TasksList has no attach yet.
+    if (list)
+        list->attach(*this);
     m_play_mode = list ? play_mode_of_task_list_type(static_cast<std::int64_t>(list->type())) : PlayMode::none;
     post_action(GameAction(tasks_list_set_action));
 }

@@ -171,6 +171,12 @@ public:
     void set_points(std::int32_t points) { m_points = points; }
     [[nodiscard]] float tip_charge() const { return m_tip_charge; }
     [[nodiscard]] std::int32_t tips_used() const { return m_tips_used; }
+    // The hint: with a full charge, the objects the task list points at (taken objects leave
+    // first). A hint given counts as used, empties the charge (unless "debug/@tips_infinity")
+    // and posts action 16; without a full charge or anything to point at nothing changes.
+    [[nodiscard]] std::vector<std::shared_ptr<MaterialObj>> use_tip();
+    // Adds to the hint charge, which never exceeds 1.
+    void add_tip_charge(float amount);
 
 private:
     struct Impl;
