@@ -2,6 +2,7 @@
 
 #include "base/profiler.h"
 #include "base/report.h"
+#include "logic/dynamic_obj.h"
 #include "logic/game_action_payloads.h"
 #include "logic/game_rule_config.h"
 #include "logic/keys_holder.h"
@@ -274,8 +275,9 @@ void Game::open_dyn_obj_window(const std::weak_ptr<DynamicObj>& obj)
 {
     if (play_mode() == PlayMode::search_differences)
         report_expectation("play_mode() != search_differences");
-    // FIXME: a dynamic object already shown should go to its next state (closing its window)
-    // first; that waits for DynamicObj.
+    // The object shown leaves its window state, which closes the window.
+    if (const std::shared_ptr<DynamicObj> shown = m_dyn_obj_in_separate_window.lock(); shown && shown != obj.lock())
+        shown->next_state();
     KOVRA_EXPECT(m_dyn_obj_in_separate_window.expired());
     m_dyn_obj_in_separate_window = obj;
 }
