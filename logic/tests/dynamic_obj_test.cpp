@@ -202,9 +202,9 @@ TEST_F(DynamicObjTest, AKeyItemUnlocksTheObjectWhichChangesStateOnceTheUnlocking
     level.game.update(0.1f);
     EXPECT_EQ(chest->current_state_index(), 0u);  // still waiting for the unlocking
     complete();
-    complete();  // a second call changes nothing more
     level.game.update(0.1f);
     EXPECT_EQ(chest->current_state_index(), 1u);
+    complete();  // a second call changes nothing more
     level.game.update(0.1f);
     EXPECT_EQ(chest->current_state_index(), 1u);
     EXPECT_TRUE(chest->state().enable);
