@@ -2,12 +2,15 @@
 
 #include "base/profiler.h"
 #include "base/report.h"
+#include "logic/dynamic_obj.h"
+#include "logic/dynamic_obj_lookups.h"
 #include "logic/game_action_payloads.h"
 #include "logic/game_rule_config.h"
 #include "logic/keys_holder.h"
 #include "logic/material_obj.h"
 #include "logic/mission.h"
 #include "logic/obj.h"
+#include "logic/obj_creation.h"
 #include "logic/objs_data_manager.h"
 #include "logic/objs_data_manager_queries.h"
 #include "logic/obj_data.h"
@@ -121,15 +124,23 @@ void Game::create_level_objs()
         plane_sizes.emplace_back(size.x(), size.y());
     m_planes = make_planes(plane_sizes);
     m_objects.clear();
-    // FIXME: the dynamic objects and the placements of the marking are not created yet: they
-    // wait for DynamicObj, the object creation and the marking's task generators.
+    for (const DynObjInfo& info : m_marking.dyn_obj_infos())
+        create_dyn_obj(*this, info);
+    // FIXME: the placements of the marking are not created yet: they wait for the marking's
+    // task generators.
+    if (const std::shared_ptr<DynamicObj> necessary = necessary_action_dyn_obj(*this))
+        necessary->set_enable(false);
     post_action(GameAction(level_objs_created_action, std::make_shared<GameActionData>()));
 }
 
 void Game::on_marking_changed()
 {
-    // FIXME: the marking's dynamic-object states are re-applied once the level marking and
-    // the dynamic objects are part of the game.
+    for (const DynObjInfo& info : m_marking.dyn_obj_infos()) {
+        if (const std::shared_ptr<DynamicObj> obj = dyn_obj(*this, info.id))
+            obj->apply_states(info);
+        else
+            report_expectation("dyn_obj_");
+    }
 }
 
 void Game::update(float dt)
@@ -139,6 +150,9 @@ void Game::update(float dt)
         return;
     m_play_time += dt;
     m_cursor_kind = 0;
+    if (m_tasks_list && m_tasks_list->num_elements_left() == 0)
+        if (const std::shared_ptr<DynamicObj> necessary = necessary_action_dyn_obj(*this))
+            necessary->set_enable(true);
     // By index: objects added during the walk are updated in it too, and none leaves it.
     for (std::size_t i = 0; i < m_objects.size(); ++i) {
         const std::shared_ptr<Obj> obj = m_objects[i];
@@ -280,8 +294,9 @@ void Game::open_dyn_obj_window(const std::weak_ptr<DynamicObj>& obj)
 {
     if (play_mode() == PlayMode::search_differences)
         report_expectation("play_mode() != search_differences");
-    // FIXME: a dynamic object already shown should go to its next state (closing its window)
-    // first; that waits for DynamicObj.
+    // The object shown leaves its window state, which closes the window.
+    if (const std::shared_ptr<DynamicObj> shown = m_dyn_obj_in_separate_window.lock(); shown && shown != obj.lock())
+        shown->next_state();
     KOVRA_EXPECT(m_dyn_obj_in_separate_window.expired());
     m_dyn_obj_in_separate_window = obj;
 }
