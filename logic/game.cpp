@@ -2,6 +2,7 @@
 
 #include "base/profiler.h"
 #include "base/report.h"
+#include "logic/bonus_task_manager.h"
 #include "logic/dynamic_obj.h"
 #include "logic/dynamic_obj_lookups.h"
 #include "logic/game_action_payloads.h"
@@ -227,6 +228,14 @@ std::shared_ptr<Obj> Game::obj_shared_ptr(const Obj* obj) const
     for (const std::shared_ptr<Obj>& o : m_objects)
         if (o.get() == obj)
             return o;
+    return {};
+}
+
+std::shared_ptr<BonusTaskManager> Game::bonus_task_manager() const
+{
+    for (const std::shared_ptr<Obj>& obj : m_objects)
+        if (auto manager = std::dynamic_pointer_cast<BonusTaskManager>(obj))
+            return manager;
     return {};
 }
 

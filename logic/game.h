@@ -29,6 +29,7 @@ class IStream;
 
 namespace kovra::game::logic {
 
+class BonusTaskManager;
 class DynamicObj;
 class MaterialObj;
 class Mission;
@@ -164,6 +165,8 @@ public:
     [[nodiscard]] bool all_tasks_done() const;
 
     [[nodiscard]] const std::shared_ptr<Mission>& mission() const { return m_mission; }
+    // The first bonus task manager among the objects; empty when there is none.
+    [[nodiscard]] std::shared_ptr<BonusTaskManager> bonus_task_manager() const;
     [[nodiscard]] const std::shared_ptr<TasksList>& tasks_list() const { return m_tasks_list; }
     [[nodiscard]] PlayMode play_mode() const { return m_play_mode; }
     [[nodiscard]] const std::shared_ptr<ObjsDataManager>& objs_data_manager() const { return m_objs_data; }
