@@ -120,7 +120,7 @@ TEST(TasksListPairs, Record)
     EXPECT_EQ(read->output_group_0(), (Indices{0}));
 
     testing::Bytes damaged;
-    damaged.text(out.bytes().substr(0, out.bytes().size() - 30)).u32(0x10000000u).u32(3);
+    damaged.text(out.bytes().substr(0, out.bytes().size() - 26)).u32(0x10000000u).u32(3);  // after the mode
     testing::BytesIn in(damaged.str());
     TasksListPairs damaged_list;
     damaged_list.load(in.stream());
