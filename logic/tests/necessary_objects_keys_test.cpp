@@ -1,0 +1,124 @@
+#include "logic/necessary_objects_keys.h"
+
+#include "base/testing/log_capture.h"
+#include "logic/objs_data_manager.h"
+#include "logic/tests/byte_streams.h"
+#include "logic/tests/necessary_objects_testing.h"
+#include "logic/tests/objs_data_manager_fixture.h"
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+
+namespace kovra::game::logic {
+namespace {
+
+constexpr const char* path = "root/level/play_params/necessary_objects";
+
+KeysGroup group(std::string title_key, std::vector<std::string> keys, std::int32_t num)
+{
+    KeysGroup result;
+    result.title_key = std::move(title_key);
+    for (const std::string& key : keys)
+        result.keys.add(key);
+    result.num = num;
+    return result;
+}
+
+TEST(NecessaryObjectsKeys, ReadsCompleteGroupsWithTheirNumberedKeys)
+{
+    const auto xml = testing::xml_tree(R"(<root><level><play_params>)"
+                                       R"(<necessary_objects num="9" output_group="1">)"
+                                       R"(<group title_key="g/wood" num="3" key0="wood" key1="old" key3="gap"/>)"
+                                       R"(<group title_key="g/no_num" key0="x"/>)"
+                                       R"(<group num="2" key0="x"/>)"
+                                       R"(<Group title_key="g/case" num="1"/>)"
+                                       R"(<obj title_key="g/obj" num="1"/>)"
+                                       R"(<group title_key="g/bare" num="2x"/>)"
+                                       R"(</necessary_objects></play_params></level></root>)");
+    NecessaryObjectsKeys generator;
+    generator.set_groups({group("old", {}, 1)});
+    generator.load_xml(xml, path);
+    EXPECT_EQ(generator.num(), 9);
+    EXPECT_EQ(generator.output_group(), 1);
+    const std::vector<KeysGroup> expected{group("g/wood", {"wood", "old"}, 3), group("g/bare", {}, 2)};
+    EXPECT_EQ(generator.groups(), expected);
+    EXPECT_EQ(NecessaryObjectsKeys::read_groups_xml(xml, path), expected);
+    EXPECT_TRUE(NecessaryObjectsKeys::read_groups_xml(xml, "root/level/absent").empty());
+}
+
+TEST(NecessaryObjectsKeys, StoredFormRoundTripsAndFieldByField)
+{
+    auto generator = std::make_shared<NecessaryObjectsKeys>();
+    generator->set_num(4);
+    generator->set_output_group(2);
+    generator->set_groups({group("g/wood", {"wood", "old"}, 3), group("g/glass", {"glass"}, 1)});
+    const auto read = testing::shared_round_trip(std::vector<std::shared_ptr<NecessaryObjects>>{generator, generator});
+    EXPECT_EQ(read[0], read[1]);
+    const auto* keys = dynamic_cast<const NecessaryObjectsKeys*>(read[0].get());
+    ASSERT_NE(keys, nullptr);
+    EXPECT_EQ(keys->num(), 4);
+    EXPECT_EQ(keys->output_group(), 2);
+    EXPECT_EQ(keys->groups(), generator->groups());
+
+    NecessaryObjectsKeys one;
+    one.set_groups({group("t", {"k"}, 5)});
+    testing::BytesOut out;
+    one.save(out.stream());
+    testing::Bytes expected;
+    expected.u8(0).i32(0).i32(0).u8(0).u32(1);
+    expected.u8(0).u32(1).text("t").i32(5).u8(0).u32(1).u32(1).text("k");
+    EXPECT_EQ(out.bytes(), expected.str());
+}
+
+TEST(NecessaryObjectsKeys, DamagedGroupCountFailsTheStream)
+{
+    testing::Bytes bytes;
+    bytes.u8(0).i32(0).i32(0).u8(0).u32(1000000);  // claims far more groups than follow
+    testing::BytesIn in(bytes.str());
+    NecessaryObjectsKeys generator;
+    generator.load(in.stream());
+    EXPECT_FALSE(in.stream());
+    EXPECT_TRUE(generator.groups().empty());
+}
+
+TEST(NecessaryObjectsKeys, EveryGroupNeedsAnObjectThatIsNoItem)
+{
+    const ObjsDataManager objs_data = testing::static_objects_fixture();
+    const std::string missing = platform::utf8_to_ansi("Не найден объект c item = false и keys = ");
+    const struct {
+        const char* name;
+        std::vector<KeysGroup> groups;
+        bool ok;
+    } cases[] = {
+        {"no groups", {}, true},
+        {"wood", {group("a", {"wood"}, 1)}, true},
+        {"both keys on one presentation", {group("a", {"wood", "open"}, 1)}, true},
+        {"not randomable counts", {group("a", {"glass"}, 1)}, true},
+        {"only an item", {group("a", {"wood"}, 1), group("b", {"metal"}, 1)}, false},
+        {"keys on different presentations", {group("a", {"open", "glass"}, 1)}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NecessaryObjectsKeys generator;
+        generator.set_groups(c.groups);
+        kovra::testing::LogCapture log;
+        EXPECT_EQ(generator.check_objs_data(objs_data), c.ok);
+        EXPECT_EQ(log.count(missing), c.ok ? 0 : 1);
+    }
+}
+
+TEST(NecessaryObjectsKeys, CannotWriteItsConfiguration)
+{
+    auto xml = testing::xml_tree("<root/>");
+    try {
+        NecessaryObjectsKeys().save_xml(xml, path);
+        ADD_FAILURE() << "written";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "NOT IMPLEMENTED");
+    }
+}
+
+}  // namespace
+}  // namespace kovra::game::logic
