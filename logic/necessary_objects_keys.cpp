@@ -101,7 +101,7 @@ bool NecessaryObjectsKeys::check_objs_data(const ObjsDataManager& objs_data) con
         if (!objs_data.objs_data_with_keys(group.keys, false, true).empty())
             continue;
         static const std::string message = platform::utf8_to_ansi("Не найден объект c item = false и keys = ");
-        error_log << message << std::endl;
+        info_log << message << std::endl;
         group.keys.dump();
         return false;
     }

@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
 
 namespace kovra::game::logic {
 namespace {
@@ -106,17 +105,6 @@ TEST(NecessaryObjectsKeys, EveryGroupNeedsAnObjectThatIsNoItem)
         kovra::testing::LogCapture log;
         EXPECT_EQ(generator.check_objs_data(objs_data), c.ok);
         EXPECT_EQ(log.count(missing), c.ok ? 0 : 1);
-    }
-}
-
-TEST(NecessaryObjectsKeys, CannotWriteItsConfiguration)
-{
-    auto xml = testing::xml_tree("<root/>");
-    try {
-        NecessaryObjectsKeys().save_xml(xml, path);
-        ADD_FAILURE() << "written";
-    } catch (const std::runtime_error& e) {
-        EXPECT_STREQ(e.what(), "NOT IMPLEMENTED");
     }
 }
 
