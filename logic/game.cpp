@@ -2,15 +2,20 @@
 
 #include "base/profiler.h"
 #include "base/report.h"
+#include "logic/bonus_task_manager.h"
+#include "logic/dynamic_obj.h"
+#include "logic/dynamic_obj_lookups.h"
 #include "logic/game_action_payloads.h"
 #include "logic/game_rule_config.h"
 #include "logic/keys_holder.h"
 #include "logic/material_obj.h"
 #include "logic/mission.h"
 #include "logic/obj.h"
+#include "logic/obj_creation.h"
 #include "logic/objs_data_manager.h"
 #include "logic/objs_data_manager_queries.h"
 #include "logic/obj_data.h"
+#include "logic/level_complete_check.h"
 #include "logic/tasks_list.h"
 #include "platform/random.h"
 
@@ -120,15 +125,23 @@ void Game::create_level_objs()
         plane_sizes.emplace_back(size.x(), size.y());
     m_planes = make_planes(plane_sizes);
     m_objects.clear();
-    // FIXME: the dynamic objects and the placements of the marking are not created yet: they
-    // wait for DynamicObj, the object creation and the marking's task generators.
+    for (const DynObjInfo& info : m_marking.dyn_obj_infos())
+        create_dyn_obj(*this, info);
+    // FIXME: the placements of the marking are not created yet: they wait for the marking's
+    // task generators.
+    if (const std::shared_ptr<DynamicObj> necessary = necessary_action_dyn_obj(*this))
+        necessary->set_enable(false);
     post_action(GameAction(level_objs_created_action, std::make_shared<GameActionData>()));
 }
 
 void Game::on_marking_changed()
 {
-    // FIXME: the marking's dynamic-object states are re-applied once the level marking and
-    // the dynamic objects are part of the game.
+    for (const DynObjInfo& info : m_marking.dyn_obj_infos()) {
+        if (const std::shared_ptr<DynamicObj> obj = dyn_obj(*this, info.id))
+            obj->apply_states(info);
+        else
+            report_expectation("dyn_obj_");
+    }
 }
 
 void Game::update(float dt)
@@ -138,6 +151,9 @@ void Game::update(float dt)
         return;
     m_play_time += dt;
     m_cursor_kind = 0;
+    if (m_tasks_list && m_tasks_list->num_elements_left() == 0)
+        if (const std::shared_ptr<DynamicObj> necessary = necessary_action_dyn_obj(*this))
+            necessary->set_enable(true);
     // By index: objects added during the walk are updated in it too, and none leaves it.
     for (std::size_t i = 0; i < m_objects.size(); ++i) {
         const std::shared_ptr<Obj> obj = m_objects[i];
@@ -148,6 +164,10 @@ void Game::update(float dt)
     remove_marked_objs();
     m_hit_map.refresh(m_objs_data.get(), m_objects);
     m_bad_clicks.fall(dt);
+    // FIXME: the hint recharges by the skin's "menu/game" "tip_restore_time" once the game
+    // rules can read the skin.
+    if (check_level_complete_ability.value())
+        check_complete_ability(*this, m_impl->check_done);
 }
 
 void Game::post_action(const std::shared_ptr<GameAction>& action)
@@ -211,6 +231,14 @@ std::shared_ptr<Obj> Game::obj_shared_ptr(const Obj* obj) const
     return {};
 }
 
+std::shared_ptr<BonusTaskManager> Game::bonus_task_manager() const
+{
+    for (const std::shared_ptr<Obj>& obj : m_objects)
+        if (auto manager = std::dynamic_pointer_cast<BonusTaskManager>(obj))
+            return manager;
+    return {};
+}
+
 std::shared_ptr<MaterialObj> Game::material_obj(BasicStrDup<char> name) const
 {
     std::shared_ptr<MaterialObj> res;
@@ -226,9 +254,9 @@ std::shared_ptr<MaterialObj> Game::material_obj(BasicStrDup<char> name) const
 
 void Game::take(MaterialObj& obj)
 {
-    // FIXME: the payload names no task element yet (-1): the task list cannot answer for an
-    // object yet.
-    auto data = std::make_shared<GameActionBeforeTakeObj>(std::dynamic_pointer_cast<MaterialObj>(obj_shared_ptr(&obj)), -1);
+    const std::int32_t element = m_tasks_list ? m_tasks_list->element_for_obj(obj) : -1;
+    auto data =
+        std::make_shared<GameActionBeforeTakeObj>(std::dynamic_pointer_cast<MaterialObj>(obj_shared_ptr(&obj)), element);
     post_action(GameAction(before_take_obj_action, data));
     if (data->allowed)
         take_obj(obj);
@@ -257,7 +285,8 @@ void Game::foul()
 void Game::set_tasks_list(const std::shared_ptr<TasksList>& list)
 {
     m_tasks_list = list;
-    // FIXME: the list is not attached to the game: TasksList has no attach yet.
+    if (list)
+        list->attach(*this);
     m_play_mode = list ? play_mode_of_task_list_type(static_cast<std::int64_t>(list->type())) : PlayMode::none;
     post_action(GameAction(tasks_list_set_action));
 }
@@ -274,8 +303,9 @@ void Game::open_dyn_obj_window(const std::weak_ptr<DynamicObj>& obj)
 {
     if (play_mode() == PlayMode::search_differences)
         report_expectation("play_mode() != search_differences");
-    // FIXME: a dynamic object already shown should go to its next state (closing its window)
-    // first; that waits for DynamicObj.
+    // The object shown leaves its window state, which closes the window.
+    if (const std::shared_ptr<DynamicObj> shown = m_dyn_obj_in_separate_window.lock(); shown && shown != obj.lock())
+        shown->next_state();
     KOVRA_EXPECT(m_dyn_obj_in_separate_window.expired());
     m_dyn_obj_in_separate_window = obj;
 }

@@ -4,6 +4,7 @@
 #include "base/io/stream_values.h"
 #include "base/profiler.h"
 #include "base/report.h"
+#include "logic/dynamic_obj.h"
 #include "logic/game.h"
 #include "logic/game_action_payloads.h"
 #include "logic/material_obj_impl.h"
@@ -113,7 +114,7 @@ void MaterialObj::set_shadow(BasicStrDup<char> shadow, math::Vector2f shift)
     shadow_shift = shift;
 }
 
-void MaterialObj::set_owner(const std::shared_ptr<MaterialObj>& owner, const std::vector<Position>& state_positions)
+void MaterialObj::set_owner(const std::shared_ptr<DynamicObj>& owner, const std::vector<Position>& state_positions)
 {
     m_owner = owner;
     m_state_positions = state_positions;
@@ -231,10 +232,10 @@ void MaterialObj::on_update(float dt)
 {
     Obj::on_update(dt);
     const ProfileScope scope("MaterialObj::on_update");
-    if (const std::shared_ptr<MaterialObj> owner = m_owner.lock()) {
+    if (const std::shared_ptr<DynamicObj> owner = m_owner.lock()) {
         // An owner state without a position of its own leaves the object where it stood.
-        if (owner->state_index() < m_state_positions.size())
-            position = m_state_positions[owner->state_index()];
+        if (owner->current_state_index() < m_state_positions.size())
+            position = m_state_positions[owner->current_state_index()];
     }
     // FIXME: the cursor-pointing reactions and the light-source cursor run only for the top
     // object under the cursor, which needs the hit map; it is not built yet, so neither runs.

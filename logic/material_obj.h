@@ -22,6 +22,7 @@
 
 namespace kovra::game::logic {
 
+class DynamicObj;
 class ObjData;
 class Shape;
 
@@ -63,15 +64,15 @@ public:
     void set_shadow(BasicStrDup<char> shadow, math::Vector2f shift);
     void set_lit(bool on) { lit = on; }
     void set_creation_data(const ObjCreationData& data) { m_creation_data = data; }
-    // Sits the object on another (a dynamic object), one position per state of it; each update
-    // the owner's state_index() picks the position. The owner is held weakly and saved as a
+    // Sits the object on a dynamic object, one position per state of it; each update the
+    // owner's current state picks the position. The owner is held weakly and saved as a
     // shared-object reference.
-    void set_owner(const std::shared_ptr<MaterialObj>& owner, const std::vector<Position>& state_positions);
+    void set_owner(const std::shared_ptr<DynamicObj>& owner, const std::vector<Position>& state_positions);
     void set_state_index(std::uint32_t index) { m_state_index = index; }
 
     [[nodiscard]] std::uint32_t state_index() const { return m_state_index; }
     [[nodiscard]] const ObjCreationData& creation_data() const { return m_creation_data; }
-    [[nodiscard]] std::weak_ptr<MaterialObj> owner() const { return m_owner; }
+    [[nodiscard]] std::weak_ptr<DynamicObj> owner() const { return m_owner; }
     [[nodiscard]] const std::vector<Position>& state_positions() const { return m_state_positions; }
     [[nodiscard]] const std::vector<StateStats>& states_stats() const;
 
@@ -125,7 +126,7 @@ private:
 
     std::unique_ptr<Impl> m_impl;
     GamePacketClient m_client;
-    std::weak_ptr<MaterialObj> m_owner;
+    std::weak_ptr<DynamicObj> m_owner;
     std::vector<Position> m_state_positions;
     std::shared_ptr<Shape> m_shape;
     ObjCreationData m_creation_data;

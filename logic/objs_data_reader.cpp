@@ -8,6 +8,7 @@
 #include "base/xml_attributes_reader.h"
 #include "logic/animated_obj_data.h"
 #include "logic/compound_obj_data.h"
+#include "logic/dynamic_obj_data.h"
 #include "logic/light_source_presentation_data.h"
 #include "logic/obj_data.h"
 #include "logic/presentation_data.h"
@@ -189,6 +190,43 @@ void ObjsDataReader::read_common_compound_objs()
             report_presentation_missing(
                 read_presentation(table, key + "/CompoundObj/state" + std::to_string(j) + "/presentation"));
     }
+}
+
+std::string ObjsDataReader::read_dynamic_obj(const corvel::XmlAttributesReader& table, const std::string& key)
+{
+    const std::string name_key = key + "/name/@value";
+    if (!table.exists(name_key))
+        return {};
+    const auto obj = record_to_read<logic::DynamicObjData>(m_data->objs, BasicStrDup<char>(table.value(name_key)));
+    // A level read again lists its state presentations again.
+    if (auto* dynamic = dynamic_cast<logic::DynamicObjData*>(obj.get()))
+        dynamic->extra_presentations.clear();
+    obj->read_xml(table, key, read_presentation_callback());
+    return obj->name.str();
+}
+
+std::string ObjsDataReader::add_obj_presentation(const std::string& obj_name, const corvel::XmlAttributesReader& table,
+                                                 const std::string& key)
+{
+    const BasicStrDup<char> presentation_name = read_presentation(table, key);
+    KOVRA_EXPECT(!presentation_name.empty());
+    auto* dyn_obj_data = dynamic_cast<logic::DynamicObjData*>(obj_data(BasicStrDup<char>(obj_name)).get());
+    if (KOVRA_EXPECT(dyn_obj_data))
+        dyn_obj_data->add_presentation(presentation_name);
+    return presentation_name.str();
+}
+
+std::string ObjsDataReader::register_dyn_obj_data(const std::string& level_path, const std::string& element_path)
+{
+    const corvel::XmlAttributesReader table(level_path);  // an unreadable file reads as no keys
+    return read_dynamic_obj(table, element_path);
+}
+
+std::string ObjsDataReader::register_state_presentation(const std::string& obj_name, const std::string& level_path,
+                                                        const std::string& presentation_path)
+{
+    const corvel::XmlAttributesReader table(level_path);
+    return add_obj_presentation(obj_name, table, presentation_path);
 }
 
 void ObjsDataReader::read_common_shadows()

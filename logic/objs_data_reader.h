@@ -80,6 +80,23 @@ public:
     [[nodiscard]] std::shared_ptr<logic::PresentationData> load_presentation(const corvel::XmlAttributesReader& table,
                                                                              const std::string& key) const;
 
+    // A level's dynamic object at the key, named by key + "/name/@value": the registered record
+    // of that name (emptied of its states and extra presentations) or a new DynamicObjData
+    // reads itself there. The name; the empty text, with nothing changed, when the key names
+    // no object.
+    std::string read_dynamic_obj(const corvel::XmlAttributesReader& table, const std::string& key);
+    // Reads and registers the presentation at the key and lists its id (even an empty one,
+    // reported as "!presentation_name.empty()") with the dynamic object's data; data of another
+    // kind is reported as "dyn_obj_data" and lists nothing. The id.
+    std::string add_obj_presentation(const std::string& obj_name, const corvel::XmlAttributesReader& table,
+                                     const std::string& key);
+    // The same two at level start, from the level description file at level_path: what the
+    // game's callbacks register_dyn_obj_data and register_state_presentation do. A file that
+    // cannot be read reads as one without keys.
+    std::string register_dyn_obj_data(const std::string& level_path, const std::string& element_path);
+    std::string register_state_presentation(const std::string& obj_name, const std::string& level_path,
+                                            const std::string& presentation_path);
+
     // Register by name: a registered record takes the new one's fields and stays the record.
     void add_obj_data(const std::shared_ptr<logic::ObjData>& obj_data);
     void add_presentation_data(const std::shared_ptr<logic::PresentationData>& presentation);

@@ -3,7 +3,7 @@
 #include "base/io/istream.h"
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"
-#include "logic/static_obj.h"
+#include "logic/dynamic_obj.h"
 #include "logic/tests/material_obj_fixture.h"
 
 #include <gtest/gtest.h>
@@ -68,7 +68,7 @@ TEST(CompoundObj, EachClickWithTheItemTakesOneStep)
 
 TEST(CompoundObj, TravelsThroughAnObjectStreamWithItsOwner)
 {
-    auto owner = std::make_shared<StaticObj>();
+    auto owner = std::make_shared<DynamicObj>();
     owner->name = pooled("shelf");
     CompoundObj clock;
     clock.name = pooled("clock");
@@ -100,9 +100,8 @@ TEST(CompoundObj, TravelsThroughAnObjectStreamWithItsOwner)
     EXPECT_EQ(back->own_presentation_name().str(), "clock_hand");
     EXPECT_EQ(back->state_index(), 1u);
     EXPECT_EQ(back->state_positions(), clock.state_positions());
-    const std::shared_ptr<MaterialObj> back_owner = back->owner().lock();
+    const std::shared_ptr<DynamicObj> back_owner = back->owner().lock();
     ASSERT_TRUE(back_owner);  // the stream keeps it alive until it ends
-    EXPECT_TRUE(dynamic_cast<StaticObj*>(back_owner.get()));
     EXPECT_EQ(back_owner->name.str(), "shelf");
 }
 

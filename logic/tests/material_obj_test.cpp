@@ -2,6 +2,7 @@
 
 #include "base/testing/log_capture.h"
 #include "logic/compound_obj.h"
+#include "logic/dynamic_obj.h"
 #include "logic/game_action_payloads.h"
 #include "logic/obj_action_data_compound_set_part.h"
 #include "logic/obj_action_data_cursor_type.h"
@@ -148,17 +149,20 @@ TEST(MaterialObj, PlaneBoxAndPositions)
 
     const std::vector<Position> on_owner = {Position(0, -1, {5, 5}, 1, 1), Position(0, -1, {6, 6}, 1, 1),
                                             Position(0, -1, {7, 7}, 1, 1)};
-    detached.set_owner(cup, on_owner);
+    auto shelf = std::make_shared<DynamicObj>();
+    shelf->set_states(std::vector<DynObjState>(4));  // one state more than the object has positions for
+    detached.set_owner(shelf, on_owner);
     EXPECT_EQ(detached.positions(), on_owner);
     std::vector<float> xs;
     detached.for_each_position([&](Position& p) { xs.push_back(p.point().x()); });
     EXPECT_EQ(xs, (std::vector<float>{1, 5, 6, 7}));
     EXPECT_THROW(detached.for_each_position(nullptr), std::bad_function_call);
 
-    cup->set_state_index(2);  // the owner's state places the object
+    shelf->next_state();
+    shelf->next_state();  // the owner's state places the object
     detached.on_update(0.1f);
     EXPECT_EQ(detached.position, on_owner[2]);
-    cup->set_state_index(9);  // no position for that state: it stays
+    shelf->next_state();  // no position for that state: it stays
     detached.on_update(0.1f);
     EXPECT_EQ(detached.position, on_owner[2]);
 }
