@@ -2,12 +2,18 @@
 
 #include "base/testing/log_capture.h"
 #include "logic/objs_data_manager.h"
+#include "logic/place.h"
+#include "logic/tasks_list_groups.h"
+#include "logic/tests/game_fixture.h"
+#include "platform/random.h"
 #include "logic/tests/byte_streams.h"
 #include "logic/tests/necessary_objects_testing.h"
 #include "logic/tests/objs_data_manager_fixture.h"
 #include "platform/text.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 
 namespace kovra::game::logic {
@@ -105,6 +111,110 @@ TEST(NecessaryObjectsKeys, EveryGroupNeedsAnObjectThatIsNoItem)
         kovra::testing::LogCapture log;
         EXPECT_EQ(generator.check_objs_data(objs_data), c.ok);
         EXPECT_EQ(log.count(missing), c.ok ? 0 : 1);
+    }
+}
+
+// A game whose object data is the fixture's: barrel (keys wood; wood+open), lamp (no keys),
+// vase (not randomable; glass), key (an item; metal).
+struct KeysLevel {
+    KeysLevel() { platform::srand(11); }
+
+    // A place with the keys, holding the named object (none for "").
+    static Place place(std::initializer_list<const char*> keys, const char* obj_name = "")
+    {
+        static std::uint32_t next_id = 0;
+        Place result;
+        result.set_id(next_id++);
+        for (const char* key : keys)
+            result.keys().add(key);
+        result.set_obj_name(BasicStrDup<char>(obj_name));
+        return result;
+    }
+    static std::vector<std::string> names(const GenerationResult& result)
+    {
+        std::vector<std::string> names;
+        for (const ObjCreationData& data : result.objs)
+            names.push_back(data.obj_name.str());
+        std::sort(names.begin(), names.end());
+        return names;
+    }
+
+    testing::StartedGame started{std::make_shared<ObjsDataManager>(testing::static_objects_fixture())};
+    NecessaryObjectsKeys generator;
+};
+
+TEST(NecessaryObjectsKeys, PlacedObjectsServeTheGroupBeforeNewOnes)
+{
+    KeysLevel level;
+    level.generator.set_output_group(4);
+    level.generator.set_groups({group("g/wood", {"wood"}, 3)});
+    const NecessaryObjects::Places places{KeysLevel::place({}, "barrel"), KeysLevel::place({}, "barrel"),
+                                          KeysLevel::place({"wood"}), KeysLevel::place({"glass"}),
+                                          KeysLevel::place({})};
+    const GenerationResult result = level.generator.generate_objs(level.started.game, places, 0.0f, 0.0f);
+    EXPECT_EQ(KeysLevel::names(result), (std::vector<std::string>{"barrel", "barrel", "barrel"}));
+    const auto* list = dynamic_cast<const TasksListGroups*>(result.tasks_list.get());
+    ASSERT_NE(list, nullptr);
+    EXPECT_EQ(list->output_group_0_required_size(), 4u);
+    ASSERT_EQ(list->groups().size(), 1u);
+    EXPECT_EQ(list->groups().at("g/wood").num, 3u);  // thinning spares task objects
+}
+
+TEST(NecessaryObjectsKeys, ScenerySharesAndRandomFilling)
+{
+    const struct {
+        const char* name;
+        std::int32_t num;
+        float filling;
+        float kept;
+        std::size_t objs;
+        std::size_t task;
+    } cases[] = {
+        {"two of five placed barrels are the task, the rest scenery", 2, 0.0f, 100.0f, 5, 2},
+        {"scenery thinned out completely", 2, 0.0f, 0.0f, 2, 2},
+        {"group objects never fill at random", 0, 100.0f, 100.0f, 6, 0},  // five barrels and one lamp
+        {"places already used count towards the share", 0, 50.0f, 100.0f, 5, 0},  // 5 of 10 used
+        {"filling below its share", 0, 60.0f, 100.0f, 6, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeysLevel level;
+        level.generator.set_groups({group("g", {"wood"}, c.num)});
+        NecessaryObjects::Places places;
+        for (int i = 0; i < 5; ++i)
+            places.push_back(KeysLevel::place({}, "barrel"));
+        for (int i = 0; i < 5; ++i)
+            places.push_back(KeysLevel::place({}));
+        const GenerationResult result = level.generator.generate_objs(level.started.game, places, c.filling, c.kept);
+        EXPECT_EQ(result.objs.size(), c.objs);
+        const auto& groups = dynamic_cast<const TasksListGroups&>(*result.tasks_list).groups();
+        EXPECT_EQ(groups.empty() ? 0u : groups.begin()->second.num, c.task);
+    }
+}
+
+TEST(NecessaryObjectsKeys, MarkingCheckCountsPlacedObjectsFirst)
+{
+    const struct {
+        const char* name;
+        std::vector<KeysGroup> groups;
+        NecessaryObjects::Places places;
+        bool ok;
+    } cases[] = {
+        {"one placed, one free wood place", {group("g", {"wood"}, 2)},
+         {KeysLevel::place({}, "barrel"), KeysLevel::place({"wood"})}, true},
+        {"two more wanted, one place", {group("g", {"wood"}, 3)},
+         {KeysLevel::place({}, "barrel"), KeysLevel::place({"wood"})}, false},
+        {"placed objects are enough", {group("g", {"wood"}, 1)}, {KeysLevel::place({}, "barrel")}, true},
+        {"two groups cannot share one place", {group("a", {"wood"}, 1), group("b", {"open"}, 1)},
+         {KeysLevel::place({"wood"}), KeysLevel::place({"glass"})}, false},
+        {"two groups, two places", {group("a", {"wood"}, 1), group("b", {}, 1)},
+         {KeysLevel::place({"wood"}), KeysLevel::place({})}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        KeysLevel level;
+        level.generator.set_groups(c.groups);
+        EXPECT_EQ(level.generator.check_marking(level.started.game, c.places), c.ok);
     }
 }
 
