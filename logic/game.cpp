@@ -2,6 +2,7 @@
 
 #include "base/profiler.h"
 #include "base/report.h"
+#include "logic/bonus_task_manager.h"
 #include "logic/dynamic_obj.h"
 #include "logic/dynamic_obj_lookups.h"
 #include "logic/game_action_payloads.h"
@@ -14,6 +15,7 @@
 #include "logic/objs_data_manager.h"
 #include "logic/objs_data_manager_queries.h"
 #include "logic/obj_data.h"
+#include "logic/level_complete_check.h"
 #include "logic/tasks_list.h"
 #include "platform/random.h"
 
@@ -162,6 +164,10 @@ void Game::update(float dt)
     remove_marked_objs();
     m_hit_map.refresh(m_objs_data.get(), m_objects);
     m_bad_clicks.fall(dt);
+    // FIXME: the hint recharges by the skin's "menu/game" "tip_restore_time" once the game
+    // rules can read the skin.
+    if (check_level_complete_ability.value())
+        check_complete_ability(*this, m_impl->check_done);
 }
 
 void Game::post_action(const std::shared_ptr<GameAction>& action)
@@ -225,6 +231,14 @@ std::shared_ptr<Obj> Game::obj_shared_ptr(const Obj* obj) const
     return {};
 }
 
+std::shared_ptr<BonusTaskManager> Game::bonus_task_manager() const
+{
+    for (const std::shared_ptr<Obj>& obj : m_objects)
+        if (auto manager = std::dynamic_pointer_cast<BonusTaskManager>(obj))
+            return manager;
+    return {};
+}
+
 std::shared_ptr<MaterialObj> Game::material_obj(BasicStrDup<char> name) const
 {
     std::shared_ptr<MaterialObj> res;
@@ -240,9 +254,9 @@ std::shared_ptr<MaterialObj> Game::material_obj(BasicStrDup<char> name) const
 
 void Game::take(MaterialObj& obj)
 {
-    // FIXME: the payload names no task element yet (-1): the task list cannot answer for an
-    // object yet.
-    auto data = std::make_shared<GameActionBeforeTakeObj>(std::dynamic_pointer_cast<MaterialObj>(obj_shared_ptr(&obj)), -1);
+    const std::int32_t element = m_tasks_list ? m_tasks_list->element_for_obj(obj) : -1;
+    auto data =
+        std::make_shared<GameActionBeforeTakeObj>(std::dynamic_pointer_cast<MaterialObj>(obj_shared_ptr(&obj)), element);
     post_action(GameAction(before_take_obj_action, data));
     if (data->allowed)
         take_obj(obj);
@@ -271,7 +285,8 @@ void Game::foul()
 void Game::set_tasks_list(const std::shared_ptr<TasksList>& list)
 {
     m_tasks_list = list;
-    // FIXME: the list is not attached to the game: TasksList has no attach yet.
+    if (list)
+        list->attach(*this);
     m_play_mode = list ? play_mode_of_task_list_type(static_cast<std::int64_t>(list->type())) : PlayMode::none;
     post_action(GameAction(tasks_list_set_action));
 }

@@ -15,6 +15,7 @@
 #include "logic/level_windows.h"
 #include "logic/planes.h"
 #include "logic/play_mode.h"
+#include "logic/play_mode_clicks.h"
 
 #include <cstdint>
 #include <memory>
@@ -28,6 +29,7 @@ class IStream;
 
 namespace kovra::game::logic {
 
+class BonusTaskManager;
 class DynamicObj;
 class MaterialObj;
 class Mission;
@@ -92,6 +94,15 @@ public:
     // "!res"); empty when none.
     [[nodiscard]] std::shared_ptr<MaterialObj> material_obj(BasicStrDup<char> name) const;
 
+    // A press of the select button at the pointer: in the pairs and differences modes their
+    // own rules decide; otherwise an object under the pointer that the task list wants (or an
+    // item) is taken, a click outside the dynamic object shown in a separate window moves that
+    // object on, or the top object reacts. A click that finds nothing is a bad click.
+    void click();
+    // No dynamic object is shown in a separate window, or the object is that one or stands on it.
+    [[nodiscard]] bool is_obj_accessible(const MaterialObj& obj) const;
+    [[nodiscard]] PlayModeClicks& play_mode_clicks() { return m_play_mode_clicks; }
+
     // The player takes the object: action 8 asks whether it may be taken, and unless a
     // listener clears its allowed flag, take_obj follows.
     void take(MaterialObj& obj);
@@ -154,6 +165,8 @@ public:
     [[nodiscard]] bool all_tasks_done() const;
 
     [[nodiscard]] const std::shared_ptr<Mission>& mission() const { return m_mission; }
+    // The first bonus task manager among the objects; empty when there is none.
+    [[nodiscard]] std::shared_ptr<BonusTaskManager> bonus_task_manager() const;
     [[nodiscard]] const std::shared_ptr<TasksList>& tasks_list() const { return m_tasks_list; }
     [[nodiscard]] PlayMode play_mode() const { return m_play_mode; }
     [[nodiscard]] const std::shared_ptr<ObjsDataManager>& objs_data_manager() const { return m_objs_data; }
@@ -171,6 +184,12 @@ public:
     void set_points(std::int32_t points) { m_points = points; }
     [[nodiscard]] float tip_charge() const { return m_tip_charge; }
     [[nodiscard]] std::int32_t tips_used() const { return m_tips_used; }
+    // The hint: with a full charge, the objects the task list points at (taken objects leave
+    // first). A hint given counts as used, empties the charge (unless "debug/@tips_infinity")
+    // and posts action 16; without a full charge or anything to point at nothing changes.
+    [[nodiscard]] std::vector<std::shared_ptr<MaterialObj>> use_tip();
+    // Adds to the hint charge, which never exceeds 1.
+    void add_tip_charge(float amount);
 
 private:
     struct Impl;
@@ -206,6 +225,7 @@ private:
     HitMap m_hit_map;
     std::int32_t m_cursor_kind = 0;
     std::weak_ptr<DynamicObj> m_dyn_obj_in_separate_window;
+    PlayModeClicks m_play_mode_clicks{*this};
 };
 
 // The player's items hold the name.

@@ -24,6 +24,9 @@ struct MovementParams {
     // reported as "Not exists value for: <key>" and reads as 0.
     void read(const corvel::XmlAttributesReader& xml, const std::string_view& key);
 
+    // FIXME: read_skin (the three float attributes under a skin path, 100 each when absent)
+    // is missing: the game rules cannot reach the skin's float values yet.
+
     // u8 version 0, then the three floats; loading ignores the version.
     void save(io::OStream& out) const;
     void load(io::IStream& in);

@@ -7,6 +7,8 @@
 #include "logic/obj_data.h"
 #include "logic/objs_data_manager.h"
 #include "logic/presentation_data.h"
+#include "logic/tasks_list_titles.h"
+#include "logic/tasks_list_titles_queries.h"
 
 #include <algorithm>
 
@@ -75,6 +77,58 @@ bool is_compound_part_obj(MaterialObj& obj)
             return true;
     }
     return false;
+}
+
+namespace {
+
+// The list as the class its type names; null (and the check reported) when it is another.
+template <class Kind>
+Kind* as_kind(TasksList& list, const char* check)
+{
+    auto* kind = dynamic_cast<Kind*>(&list);
+    if (!kind)
+        (void)report_expectation(check);
+    return kind;
+}
+
+}  // namespace
+
+TasksList::MaterialObjs objs_for_task_element(Game& game, TasksList& list, std::uint32_t index, bool check_completeness)
+{
+    switch (list.type()) {
+    case TaskListType::titles:
+        if (auto* titles = as_kind<TasksListTitles>(list, "dynamic_cast<const TasksListTitles*>(&task_list)"))
+            return objs_for_titles_element(game, *titles, index, check_completeness);
+        break;
+    default:
+        break;
+    }
+    return {};
+}
+
+void take_obj_for_task_element(Game& game, TasksList& list, std::uint32_t index)
+{
+    switch (list.type()) {
+    case TaskListType::titles:
+        if (auto* titles = as_kind<TasksListTitles>(list, "dynamic_cast<const TasksListTitles*>(&task_list)"))
+            take_obj_for_titles_element(game, *titles, index);
+        break;
+    default:
+        break;
+    }
+}
+
+BasicStrDup<char> presentation_for_task_element(Game& game, TasksList& list, std::uint32_t index)
+{
+    switch (list.type()) {
+    case TaskListType::titles:
+        if (auto* titles = as_kind<TasksListTitles>(list, "dynamic_cast<const TasksListTitles*>(&task_list)"))
+            return presentation_for_titles_element(game, *titles, index);
+        break;
+    default:
+        break;
+    }
+    return {};
 }
 
 }  // namespace kovra::game::logic

@@ -5,6 +5,7 @@
 // these.
 
 #include "base/str_dup.h"
+#include "logic/tasks_list.h"
 
 #include <functional>
 #include <memory>
@@ -12,6 +13,7 @@
 
 namespace kovra::game::logic {
 
+class Game;
 class MaterialObj;
 class Obj;
 class PresentationData;
@@ -32,5 +34,16 @@ void for_each_material_obj(const std::vector<std::shared_ptr<Obj>>& objs,
 // The object completes a compound: a click on it installs a part, or it is an item that some
 // compound object of the level waits for next.
 [[nodiscard]] bool is_compound_part_obj(MaterialObj& obj);
+
+// The per-element questions, answered by the list's kind. A list that is not of the class its
+// type names is reported and answered with nothing, as is a type beyond the five kinds.
+// The level's material objects that satisfy the element, in list order (taken elements too);
+// with check_completeness too few of them for the element is reported.
+[[nodiscard]] TasksList::MaterialObjs objs_for_task_element(Game& game, TasksList& list, std::uint32_t index,
+                                                            bool check_completeness);
+// The developer's cheat: takes the first object that may be taken for the element.
+void take_obj_for_task_element(Game& game, TasksList& list, std::uint32_t index);
+// The presentation to picture the element by; empty when there is none.
+[[nodiscard]] BasicStrDup<char> presentation_for_task_element(Game& game, TasksList& list, std::uint32_t index);
 
 }  // namespace kovra::game::logic

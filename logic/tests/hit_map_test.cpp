@@ -6,6 +6,7 @@
 #include "logic/static_obj_data.h"
 #include "logic/tests/byte_streams.h"
 #include "logic/tests/material_obj_fixture.h"
+#include "logic/tests/pixel_shape.h"
 
 #include <gtest/gtest.h>
 
@@ -18,36 +19,8 @@ namespace {
 
 using testing::LevelGame;
 
-// A shape whose visible pixels fill a closed rectangle (edges included), so that the strict box
-// tests of the map, not the pixel test, decide on the edges.
-class PixelShape final : public Shape {
-public:
-    PixelShape(math::Rect2f bounding, math::Rect2f visible, math::Rect2f pixels)
-        : bounding(bounding), visible(visible), pixels(pixels)
-    {
-    }
-    bool is_ready() const override { return true; }
-    math::Rect2f bounding_box() const override { return bounding; }
-    math::Rect2f visible_box() const override { return visible; }
-    bool contains(math::Point2f p) const override
-    {
-        return pixels.left() <= p.x() && p.x() <= pixels.right() && pixels.top() <= p.y() && p.y() <= pixels.bottom();
-    }
-    math::Point2f image_to_level(math::Point2f p) const override { return p; }
-    void release() override {}
-    void move_by(float dx, float dy)
-    {
-        for (math::Rect2f* r : {&bounding, &visible, &pixels})
-            *r = {r->left() + dx, r->top() + dy, r->right() + dx, r->bottom() + dy};
-    }
-
-    math::Rect2f bounding, visible, pixels;
-};
-
-std::shared_ptr<PixelShape> solid(math::Rect2f box)
-{
-    return std::make_shared<PixelShape>(box, box, box);
-}
+using testing::PixelShape;
+using testing::solid;
 
 const math::Rect2f no_pixels{-1000, -1000, -999, -999};
 

@@ -47,7 +47,10 @@ public:
             m_bus.send(*action);
         };
     }
-    GameCallbacks::CursorPosition cursor_position_func() override { return [] { return math::Point2f(0, 0); }; }
+    GameCallbacks::CursorPosition cursor_position_func() override
+    {
+        return [this] { return cursor; };
+    }
     GameCallbacks::ObjShape obj_shape_func() override
     {
         return [this](const MaterialObj&) { return shape; };
@@ -64,6 +67,7 @@ public:
                                                                 math::Rect2<float>(110, 60, 131, 81));
     std::vector<std::shared_ptr<GameAction>> posted;
     FakeCampaignData campaign;
+    math::Point2f cursor{0, 0};
 
 private:
     GamePacketSender& m_bus;

@@ -58,7 +58,10 @@ TEST(Mission, CompletesOnceWhenNothingIsLeftAndNoActionWaits)
         s.game.update(0.1f);
         s.game.update(0.1f);
         EXPECT_EQ(std::count(s.creator.posted.begin(), s.creator.posted.end(), 17), c.completions);
-        EXPECT_EQ(s.creator.posted.front(), 54);
+        // The list asks for the registry (34) as it is attached, then the game announces it (54).
+        ASSERT_GE(s.creator.posted.size(), 2u);
+        EXPECT_EQ(std::vector<std::int32_t>(s.creator.posted.begin(), s.creator.posted.begin() + 2),
+                  (std::vector<std::int32_t>{34, 54}));
     }
 }
 

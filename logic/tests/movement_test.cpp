@@ -1,5 +1,6 @@
 #include "logic/interpolators_manager.h"
 #include "logic/leading_number.h"
+#include "logic/movement.h"
 #include "logic/movement_data.h"
 
 #include "base/xml_attributes_reader.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace kovra::game::logic {
 namespace {
@@ -261,3 +263,122 @@ TEST(InterpolatorsManager, RecordRoundTripKeepsValuesAndCurves)
 
 }  // namespace
 }  // namespace kovra::game::logic
+
+namespace kovra::game::lib {
+namespace {
+
+using game::logic::testing::Bytes;
+using game::logic::testing::BytesIn;
+using game::logic::testing::BytesOut;
+
+struct Steps {
+    std::vector<float> values;
+    std::vector<float> speeds;
+};
+
+// Updates until the movement finishes (at most 1000 steps), recording every step.
+Steps run_to_end(Movement& m, float dt)
+{
+    Steps run;
+    for (int step = 0; step < 1000 && !m.finished; ++step) {
+        m.update(dt);
+        run.values.push_back(m.value);
+        run.speeds.push_back(m.speed);
+    }
+    return run;
+}
+
+TEST(Movement, AcceleratesCruisesAndBrakesOntoTheTarget)
+{
+    Movement m;
+    m.start(0, 100, {100, 50, 100});
+    const Steps run = run_to_end(m, 0.1f);
+
+    std::vector<float> expected{10, 20, 30, 40};
+    expected.insert(expected.end(), 16, 50.0f);
+    expected.insert(expected.end(), {40, 30, 20, 10});
+    ASSERT_EQ(run.speeds.size(), expected.size());
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        EXPECT_FLOAT_EQ(run.speeds[i], expected[i]) << "step " << i;
+    for (const float v : run.values)
+        EXPECT_LE(v, 100.0f);
+    EXPECT_EQ(m.value, 100.0f);
+    EXPECT_TRUE(m.finished);
+}
+
+TEST(Movement, EndsExactlyOnTheTargetInEitherDirection)
+{
+    const struct {
+        const char* what;
+        float from, to;
+        MovementParams params;
+        float dt;
+    } cases[] = {
+        {"no braking: snapped when passing", 0, 1, {100, 0.3f, 0}, 0.1f},
+        {"downward", 10, 0, {100, 50, 100}, 0.1f},
+        {"downward through zero", 5, -7.5f, {3, 2, 1}, 0.05f},
+        {"braking harder than the acceleration", -2, 3, {1, 10, 50}, 0.02f},
+        {"one big step", 0, 1, {100, 100, 100}, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        Movement m;
+        m.start(c.from, c.to, c.params);
+        const float direction = c.to > c.from ? 1.0f : -1.0f;
+        EXPECT_EQ(m.accel, direction * c.params.accel_abs);
+        EXPECT_EQ(m.back_accel, direction * c.params.back_accel_abs);
+        const Steps run = run_to_end(m, c.dt);
+        ASSERT_TRUE(m.finished);
+        EXPECT_EQ(m.value, c.to);
+        for (std::size_t i = 0; i < run.values.size(); ++i) {
+            // Never past the target, never backwards, never above the top speed.
+            EXPECT_LE(direction * (run.values[i] - c.to), 0.0f) << "step " << i;
+            EXPECT_GE(direction * run.speeds[i], 0.0f) << "step " << i;
+            EXPECT_LE(std::fabs(run.speeds[i]), c.params.speed_max_abs) << "step " << i;
+        }
+    }
+}
+
+TEST(Movement, StandsStillWhenThereIsNothingToDo)
+{
+    Movement m;
+    m.start(4, 4, {1, 1, 1});
+    EXPECT_TRUE(m.finished);
+    EXPECT_EQ(m.accel, 0.0f);
+    m.update(1);
+    EXPECT_EQ(m.value, 4.0f);
+
+    m.start(0, 10, {5, 5, 5});
+    m.update(0.5f);
+    const Movement before = m;
+    m.update(0);  // dt 0 changes nothing
+    EXPECT_EQ(m, before);
+
+    m.start(3, 1, {5, 5, 5});  // a restart forgets the running movement
+    EXPECT_EQ(m, (Movement{3, 1, 0, -5, -5, 5, false}));
+}
+
+TEST(Movement, RecordsAreVersionByteAndFloats)
+{
+    const Movement m{1.5f, 2, -3, 4, 5, 6, true};
+    BytesOut out;
+    m.save(out.stream());
+    EXPECT_EQ(out.bytes(), Bytes().u8(0).f32(1.5f).f32(2).f32(-3).f32(4).f32(5).f32(6).u8(1).str());
+
+    BytesIn in(Bytes().u8(9).f32(1.5f).f32(2).f32(-3).f32(4).f32(5).f32(6).u8(1).str());
+    Movement read;
+    read.load(in.stream());
+    EXPECT_TRUE(in.stream());
+    EXPECT_EQ(read, m);
+
+    // A cut record fails the stream and keeps what was not read.
+    BytesIn cut(Bytes().u8(0).f32(7).str());
+    Movement partial;
+    partial.load(cut.stream());
+    EXPECT_FALSE(cut.stream());
+    EXPECT_EQ(partial.value, 7.0f);
+    EXPECT_EQ(partial.target, 0.0f);
+}
+
+}  // namespace
+}  // namespace kovra::game::lib

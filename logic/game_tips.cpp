@@ -1,0 +1,42 @@
+// The game's hint: its charge and its use.
+
+#include "base/report.h"
+#include "logic/game.h"
+#include "logic/game_rule_config.h"
+#include "logic/material_obj.h"
+#include "logic/tasks_list.h"
+
+#include <algorithm>
+
+namespace kovra::game::logic {
+
+namespace {
+
+constexpr std::int32_t tip_used_action = 16;
+
+}  // namespace
+
+std::vector<std::shared_ptr<MaterialObj>> Game::use_tip()
+{
+    if (m_tip_charge != 1.0f)
+        return {};
+    remove_marked_objs();
+    std::vector<std::shared_ptr<MaterialObj>> candidates;
+    if (!KOVRA_EXPECT(m_tasks_list))
+        return candidates;
+    m_tasks_list->hint_objs(m_objects, candidates);
+    if (candidates.empty())
+        return candidates;
+    ++m_tips_used;
+    if (!tips_infinity.value())
+        m_tip_charge = 0.0f;
+    post_action(GameAction(tip_used_action));
+    return candidates;
+}
+
+void Game::add_tip_charge(float amount)
+{
+    m_tip_charge = std::min(m_tip_charge + amount, 1.0f);
+}
+
+}  // namespace kovra::game::logic

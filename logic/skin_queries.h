@@ -1,0 +1,32 @@
+#pragma once
+// What the game rules ask of the skin (the GUI's look), without depending on the GUI: whether
+// a key exists and how large a skin image is. The GUI installs its implementation at start-up;
+// until it does, every question is reported and answered "does not exist" / "no image".
+
+#include "base/math/dimensions2.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace kovra::game::logic {
+
+class SkinQueries {
+public:
+    virtual ~SkinQueries() = default;
+    // Width and height in pixels of the skin's image under the path; empty when there is none.
+    virtual std::optional<math::Dimensions2i> image_size(const std::string& path) = 0;
+    // Whether the skin has the path (a text, an image or a section).
+    virtual bool exists(const std::string& path) = 0;
+};
+
+// The process-wide skin answers; null uninstalls. Main thread only.
+void set_skin_queries(std::shared_ptr<SkinQueries> queries);
+[[nodiscard]] const std::shared_ptr<SkinQueries>& skin_queries();
+
+// The installed queries' answers; without any, "skin_queries()" is reported and the answer is
+// "no image" / false.
+[[nodiscard]] std::optional<math::Dimensions2i> skin_image_size(const std::string& path);
+[[nodiscard]] bool skin_exists(const std::string& path);
+
+}  // namespace kovra::game::logic
