@@ -36,7 +36,7 @@ void Game::click()
     if (m_play_mode == PlayMode::search_differences) {
         found = m_play_mode_clicks.click_differences(p);
     } else if (m_play_mode == PlayMode::search_pairs) {
-        // FIXME: the pairs rules (pick an object, then its partner) wait for the pairs task list.
+        found = m_play_mode_clicks.click_pairs(p);
     } else if (const HitMap::Found candidates = m_hit_map.objs_at_point(*this, p); !candidates.empty()) {
         const std::shared_ptr<MaterialObj> first = candidates.front().lock();
         bool top_usable = first && is_obj_accessible(*first);

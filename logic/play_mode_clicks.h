@@ -20,6 +20,7 @@ namespace kovra::game::logic {
 class Game;
 class MaterialObj;
 class Position;
+class TasksListPairs;
 
 class PlayModeClicks {
 public:
@@ -27,6 +28,9 @@ public:
     PlayModeClicks(const PlayModeClicks&) = delete;
     PlayModeClicks& operator=(const PlayModeClicks&) = delete;
 
+    // Picks the first object of a pair, or takes the selected object and its partner; an item
+    // is taken at once. False (and "tasks_list" reported) when the game has no pairs list.
+    bool click_pairs(math::Point2f p);
     // Samples nine points around p (the "game/@objs_box_search_size" square) and takes, at
     // each, the object one window shows and the other lacks. A click that no sample puts in a
     // window is not a miss.
@@ -45,6 +49,11 @@ private:
     Game& m_game;
     std::weak_ptr<MaterialObj> m_selected;  // the first object of a pair
 };
+
+// Two different objects the player could take one after the other as a pair now: both have
+// presentation data, neither is dynamic, both presentations are takeable, the list takes both
+// and counts their presentations as a pair.
+[[nodiscard]] bool is_pair(MaterialObj* a, MaterialObj* b, TasksListPairs& list);
 
 // Some material object of the game has the name and stands in the window at the position's
 // plane and exact coordinates.
