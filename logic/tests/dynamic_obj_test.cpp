@@ -504,8 +504,9 @@ TEST(DynamicObj, EveryCutOfAStoredRecordLoadsWithoutHarm)
         back.load(in.stream());
         EXPECT_FALSE(in.stream());
         EXPECT_LE(back.states().size(), states.size());
-        if (!back.states().empty())
+        if (!back.states().empty()) {
             EXPECT_LT(back.current_state_index(), back.states().size());
+        }
     }
 }
 
