@@ -3,8 +3,7 @@
 #include "base/factory.h"
 #include "base/io/stream_values.h"
 #include "base/report.h"
-#include "logic/material_obj.h"
-#include "logic/obj_data.h"
+#include "logic/dynamic_obj.h"
 #include "logic/task_element_queries.h"
 
 #include <algorithm>
@@ -16,13 +15,6 @@ namespace {
 const Factory<TasksListDifferences, 3> factory("class kovra::game::logic::TasksListDifferences");
 
 constexpr std::uint8_t version = 0;
-
-// Dynamic objects are told apart by their object data, which is of the dynamic kind.
-bool is_dynamic(const MaterialObj& obj)
-{
-    const auto data = obj.obj_data();
-    return data && data->kind == ObjData::dynamic_kind;
-}
 
 bool is_twin(MaterialObj& candidate, const MaterialObj& obj)
 {
@@ -37,7 +29,7 @@ bool is_twin(MaterialObj& candidate, const MaterialObj& obj)
 
 bool is_difference(const TasksList::LevelObjs& objs, MaterialObj& obj)
 {
-    if (is_dynamic(obj))
+    if (dynamic_cast<const DynamicObj*>(&obj) != nullptr)
         return false;
     bool twin = false;
     for_each_material_obj(objs, [&](const std::shared_ptr<MaterialObj>& candidate) {
