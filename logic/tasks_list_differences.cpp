@@ -3,7 +3,7 @@
 #include "base/factory.h"
 #include "base/io/stream_values.h"
 #include "base/report.h"
-#include "logic/material_obj.h"
+#include "logic/dynamic_obj.h"
 #include "logic/play_mode_clicks.h"
 #include "logic/task_element_queries.h"
 
@@ -21,7 +21,7 @@ constexpr std::uint8_t version = 0;
 
 bool is_difference(const TasksList::LevelObjs& objs, MaterialObj& obj)
 {
-    if (is_dynamic_obj(obj))
+    if (dynamic_cast<const DynamicObj*>(&obj) != nullptr)
         return false;
     // Windows are 0 and 1 in this mode; an object in any other window has no twin.
     const std::uint32_t window = obj.position.window();
