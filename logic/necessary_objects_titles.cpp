@@ -6,7 +6,10 @@
 #include "base/report.h"
 #include "base/xml_node.h"
 #include "base/xml_node_reader.h"
+#include "logic/game.h"
+#include "logic/necessary_objects_placement.h"
 #include "logic/necessary_objects_xml.h"
+#include "logic/obj_data.h"
 #include "logic/objs_data_manager.h"
 #include "logic/objs_data_manager_queries.h"
 #include "logic/place.h"
@@ -15,6 +18,8 @@
 #include "logic/task_element_obj_by_title.h"
 #include "logic/task_element_xml.h"
 #include "platform/text.h"
+
+#include <algorithm>
 
 namespace kovra::game::logic {
 
@@ -91,11 +96,44 @@ void NecessaryObjectsTitles::load(io::IStream& in)
     m_given_task_elements = task_elements_from_titles(keys);
 }
 
-bool NecessaryObjectsTitles::check_marking(const Game&, const Places&) const
+bool NecessaryObjectsTitles::check_marking(const Game& game, const Places& places) const
 {
-    // FIXME: needs the place assignment's feasibility check (can_place_objs over the given
-    // titles and the takeable pool), which is not built yet.
-    throw_logic_error(KOVRA_HERE, "NecessaryObjectsTitles::check_marking waits for the place assignment");
+    const std::shared_ptr<ObjsDataManager>& objs_data_manager = game.objs_data_manager();
+    if (!KOVRA_EXPECT(objs_data_manager))
+        return false;
+    const ObjsDataManager& objs_data = *objs_data_manager;
+    std::vector<std::string> titles;
+    for (const std::shared_ptr<TaskElementBase>& element : m_given_task_elements) {
+        if (const auto* by_title = dynamic_cast<const TaskElementObjByTitle*>(element.get()))
+            titles.push_back(by_title->title_key());
+    }
+    ObjPool candidates = objs_pool(objs_data, true);
+    PlaceList free_places;
+    for (const Place& place : places) {
+        if (place.obj_name().empty()) {
+            free_places.push_back(place);
+            continue;
+        }
+        // A placed object serves the first title it shows; no other object of that title is needed.
+        const auto title = std::find_if(titles.begin(), titles.end(), [&](const std::string& t) {
+            return has_presentation_with_title_key(objs_data, place.obj_name(), t);
+        });
+        if (title != titles.end()) {
+            for (const auto& obj : objs_data.objs_data_with_title_key(*title, false, false))
+                candidates.erase(obj->name.str());
+            titles.erase(title);
+        }
+        candidates.erase(place.obj_name().str());
+    }
+    std::vector<ObjList> mandatory;
+    for (const std::string& title : titles)
+        mandatory.push_back(objs_data.objs_data_with_title_key(title, true, true));
+    ObjList extras;
+    for (const auto& entry : candidates)
+        extras.push_back(entry.second);
+    const std::int64_t extra = std::int64_t{num()} - static_cast<std::int64_t>(m_given_task_elements.size());
+    return can_place_objs(objs_data, mandatory, extras, static_cast<std::uint32_t>(std::max<std::int64_t>(extra, 0)),
+                          free_places);
 }
 
 GenerationResult NecessaryObjectsTitles::generate_objs(const Game&, Places, float, float) const

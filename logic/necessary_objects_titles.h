@@ -31,6 +31,9 @@ public:
     void save(io::OStream& out) const override;
     void load(io::IStream& in) override;
 
+    // Whether every given title not yet shown by a placed object gets one of its objects on its
+    // own empty place, and `num` minus the given elements more takeable objects fit further
+    // empty places.
     [[nodiscard]] bool check_marking(const Game& game, const Places& places) const override;
     [[nodiscard]] GenerationResult generate_objs(const Game& game, Places places, float random_filling_percentage,
                                                  float not_everpresent_objects_percentage) const override;
