@@ -10,8 +10,13 @@
 #include "logic/place.h"
 #include "logic/tests/byte_streams.h"
 #include "logic/tests/necessary_objects_testing.h"
+#include "logic/tasks_list_differences.h"
+#include "logic/tests/game_fixture.h"
 #include "logic/tests/objs_data_manager_fixture.h"
+#include "platform/random.h"
 #include "platform/text.h"
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -128,6 +133,102 @@ TEST(NecessaryObjectsDifferences, StoredFormIsTheBaseAndAVersion)
     EXPECT_EQ(read.num(), 7);
     EXPECT_EQ(read.output_group(), 1);
     EXPECT_TRUE(read.check_objs_data(ObjsDataManager()));
+}
+
+// A place with one position, holding the named object ("" for none).
+Place held_place(const char* obj_name, std::initializer_list<const char*> keys = {})
+{
+    static std::uint32_t next_id = 0;
+    Place place(next_id, Position(0, 0, {10.0f * static_cast<float>(next_id), 0.0f}, 0, 0));
+    ++next_id;
+    for (const char* key : keys)
+        place.keys().add(key);
+    place.set_obj_name(BasicStrDup<char>(obj_name));
+    return place;
+}
+
+TEST(NecessaryObjectsDifferences, TakeablePlacedObjectsBecomeDifferences)
+{
+    // lamp and vase may become differences; barrel (first state not takeable), key (an item) and
+    // ghost (no presentation) stand in both pictures; "nobody" has no object data.
+    const NecessaryObjects::Places level{held_place("lamp"), held_place("vase"), held_place("barrel"),
+                                         held_place("key"), held_place("nobody")};
+    const struct {
+        const char* name;
+        std::int32_t num;
+        float kept;
+        std::int32_t made;
+        std::size_t single;  // candidates in one window
+        std::size_t both;    // candidates in both windows
+    } cases[] = {
+        {"every candidate drawn, one difference", 1, 100.0f, 1, 1, 1},
+        {"only the differences drawn", 1, 0.0f, 1, 1, 0},
+        {"no difference wanted", 0, 100.0f, 0, 0, 2},
+        {"more wanted than candidates", 5, 0.0f, 2, 2, 0},
+    };
+    testing::StartedGame started(std::make_shared<ObjsDataManager>(testing::static_objects_fixture()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::srand(3);
+        NecessaryObjectsDifferences generator;
+        generator.set_num(c.num);
+        generator.set_output_group(2);
+        const GenerationResult result = generator.generate_objs(started.game, level, 0.0f, c.kept);
+        const auto* list = dynamic_cast<const TasksListDifferences*>(result.tasks_list.get());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->num_left(), c.made);
+        EXPECT_EQ(list->output_group_0_required_size(), 2u);
+        std::map<std::string, std::vector<std::uint32_t>> windows;
+        for (const ObjCreationData& data : result.objs) {
+            ASSERT_EQ(data.positions.size(), 1u);
+            windows[data.obj_name.str()].push_back(data.positions[0].window());
+        }
+        for (const char* scenery : {"barrel", "key"})
+            EXPECT_EQ(windows[scenery], (std::vector<std::uint32_t>{0, 1})) << scenery;
+        EXPECT_EQ(windows.count("nobody"), 0u);
+        std::size_t single = 0;
+        std::size_t both = 0;
+        for (const char* candidate : {"lamp", "vase"}) {
+            const auto found = windows.find(candidate);
+            if (found == windows.end())
+                continue;
+            (found->second.size() == 1 ? single : both) += 1;
+            if (found->second.size() == 2) {
+                EXPECT_EQ(found->second, (std::vector<std::uint32_t>{0, 1}));
+            }
+        }
+        EXPECT_EQ(single, c.single);
+        EXPECT_EQ(both, c.both);
+    }
+}
+
+TEST(NecessaryObjectsDifferences, FillingAndTheMarkingCheck)
+{
+    testing::StartedGame started(std::make_shared<ObjsDataManager>(testing::static_objects_fixture()));
+    NecessaryObjectsDifferences generator;
+    const NecessaryObjects::Places one_free{held_place("vase"), held_place("key"), held_place("")};
+    EXPECT_EQ(generator.generate_objs(started.game, one_free, 0.0f, 100.0f).objs.size(), 4u);
+    EXPECT_EQ(generator.generate_objs(started.game, one_free, 100.0f, 100.0f).objs.size(), 6u);  // the free place filled
+    const GenerationResult nothing = generator.generate_objs(started.game, {}, 100.0f, 100.0f);
+    EXPECT_TRUE(nothing.objs.empty());
+    EXPECT_EQ(dynamic_cast<const TasksListDifferences&>(*nothing.tasks_list).num_left(), 0);
+
+    const struct {
+        const char* name;
+        std::int32_t num;
+        NecessaryObjects::Places places;
+        bool ok;
+    } cases[] = {
+        {"placed objects are enough", 2, {held_place("lamp"), held_place("vase")}, true},
+        {"every place filled, too few", 3, {held_place("lamp"), held_place("vase")}, false},
+        {"an object fits the empty place", 2, {held_place("lamp"), held_place("")}, true},
+        {"no object left fits", 2, {held_place("lamp"), held_place("", {"glass"})}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        generator.set_num(c.num);
+        EXPECT_EQ(generator.check_marking(started.game, c.places), c.ok);
+    }
 }
 
 TEST(NecessaryObjectsImages, ReadsPresentationNamesAndKeepsThemStored)
