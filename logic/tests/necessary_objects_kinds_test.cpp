@@ -11,6 +11,7 @@
 #include "logic/tests/byte_streams.h"
 #include "logic/tests/necessary_objects_testing.h"
 #include "logic/tasks_list_differences.h"
+#include "logic/tasks_list_images.h"
 #include "logic/tests/game_fixture.h"
 #include "logic/tests/objs_data_manager_fixture.h"
 #include "platform/random.h"
@@ -289,6 +290,113 @@ TEST(NecessaryObjectsImages, ScoreGroupGoesToTheFirstPlaceShowingThePresentation
     EXPECT_EQ(log.expectations("objs_data_manager.exist()"), 2);
     EXPECT_EQ(log.expectations("objs_data_manager.exist(nobody)"), 2);
     EXPECT_EQ(log.expectations("Could not find place with presentation_name = vase"), 1);
+}
+
+NecessaryObjectsImages::Names pooled(std::initializer_list<const char*> names)
+{
+    NecessaryObjectsImages::Names result;
+    for (const char* name : names)
+        result.emplace_back(name);
+    return result;
+}
+
+std::vector<std::string> item_names(const TasksList& list)
+{
+    std::vector<std::string> names;
+    for (const auto& item : dynamic_cast<const TasksListImages&>(list).items())
+        names.push_back(item.name.str());
+    return names;
+}
+
+TEST(NecessaryObjectsImages, PicturesComeFromPlacedObjectsThenNewOnesThenAtRandom)
+{
+    testing::StartedGame started(std::make_shared<ObjsDataManager>(testing::static_objects_fixture()));
+    platform::srand(5);
+    NecessaryObjectsImages generator(ImageType::icon);
+    generator.set_num(2);
+    generator.set_output_group(1);
+
+    // barrel_open shows on the placed barrel; a lamp is brought for the other picture.
+    generator.set_presentation_names(pooled({"barrel_open", "lamp"}));
+    Place rotated = held_place("barrel");
+    rotated.positions()[0].drawing_params(0).flip_vertical = true;
+    GenerationResult result =
+        generator.generate_objs(started.game, {rotated, held_place(""), held_place(""), held_place("", {"glass"})},
+                                100.0f, 0.0f);
+    std::vector<std::string> pictures = item_names(*result.tasks_list);
+    std::sort(pictures.begin(), pictures.end());
+    EXPECT_EQ(pictures, (std::vector<std::string>{"barrel_open", "lamp"}));
+    EXPECT_EQ(result.tasks_list->output_group_0_required_size(), 1u);
+    for (const auto& item : dynamic_cast<const TasksListImages&>(*result.tasks_list).items())
+        EXPECT_EQ(item.mirror_y, item.name.str() == "barrel_open" ? 1 : 0);
+    ASSERT_EQ(result.objs.size(), 2u);  // the pool is used up by the two pictures
+
+    // The vase fits only the glass place; the top-up puts a barrel on the wood place and asks
+    // for its first picture.
+    generator.set_presentation_names(pooled({"vase_broken"}));
+    result = generator.generate_objs(started.game, {held_place("", {"wood"}), held_place("", {"glass"})}, 0.0f, 0.0f);
+    EXPECT_EQ(item_names(*result.tasks_list), (std::vector<std::string>{"vase_broken", "barrel_closed"}));
+    ASSERT_EQ(result.objs.size(), 2u);
+    EXPECT_EQ(result.objs[0].obj_name.str(), "vase");
+    EXPECT_EQ(result.objs[1].obj_name.str(), "barrel");
+
+    // No place at all: an empty task.
+    result = generator.generate_objs(started.game, {}, 100.0f, 100.0f);
+    EXPECT_TRUE(result.objs.empty());
+    EXPECT_EQ(result.tasks_list->size(), 0u);
+}
+
+TEST(NecessaryObjectsImages, ThinningSparesTheTaskAndWhatIsAlwaysThere)
+{
+    const struct {
+        float percentage;
+        std::vector<std::string> left;
+    } cases[] = {{100.0f, {"a", "b", "c", "d"}}, {0.0f, {"a", "c"}}, {-5.0f, {"a", "c"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.percentage);
+        std::vector<ObjCreationData> objs(4);
+        const char* names[] = {"a", "b", "c", "d"};
+        for (std::size_t i = 0; i < 4; ++i)
+            objs[i].obj_name = BasicStrDup<char>(names[i]);
+        // a is in the task, c always there.
+        NecessaryObjectsImages::thin_out(objs, {false, false, true, false}, {true, false, false, false}, c.percentage);
+        std::vector<std::string> left;
+        for (const ObjCreationData& data : objs)
+            left.push_back(data.obj_name.str());
+        EXPECT_EQ(left, c.left);
+    }
+    std::vector<ObjCreationData> objs(3);
+    kovra::testing::LogCapture log;
+    NecessaryObjectsImages::thin_out(objs, {false, false}, {false, false, false}, 0.0f);
+    EXPECT_EQ(objs.size(), 3u);
+    EXPECT_EQ(log.expectations("objs_num == everpresents.size() && objs_num == in_task.size()"), 1);
+}
+
+TEST(NecessaryObjectsImages, MarkingCheckNeedsAPlaceForEveryPictureNotShownYet)
+{
+    testing::StartedGame started(std::make_shared<ObjsDataManager>(testing::static_objects_fixture()));
+    const struct {
+        const char* name;
+        std::vector<const char*> names;
+        std::int32_t num;
+        NecessaryObjects::Places places;
+        bool ok;
+    } cases[] = {
+        {"placed barrel shows one picture", {"barrel_open", "lamp"}, 2, {held_place("barrel"), held_place("")}, true},
+        {"no place for the lamp", {"barrel_open", "lamp"}, 2, {held_place("barrel"), held_place("", {"glass"})}, false},
+        {"extra pictures on further places", {"lamp"}, 3, {held_place(""), held_place(""), held_place("")}, true},
+        {"too few places for the extras", {"lamp"}, 3, {held_place(""), held_place("")}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NecessaryObjectsImages generator;
+        generator.set_num(c.num);
+        NecessaryObjectsImages::Names names;
+        for (const char* n : c.names)
+            names.emplace_back(n);
+        generator.set_presentation_names(names);
+        EXPECT_EQ(generator.check_marking(started.game, c.places), c.ok);
+    }
 }
 
 TEST(NecessaryObjects, OnlyTheTitlesGeneratorWritesItsConfiguration)
