@@ -10,6 +10,7 @@
 #include "logic/keys_holder.h"
 #include "logic/material_obj.h"
 #include "logic/mission.h"
+#include "logic/skin_queries.h"
 #include "logic/obj.h"
 #include "logic/obj_creation.h"
 #include "logic/objs_data_manager.h"
@@ -164,8 +165,10 @@ void Game::update(float dt)
     remove_marked_objs();
     m_hit_map.refresh(m_objs_data.get(), m_objects);
     m_bad_clicks.fall(dt);
-    // FIXME: the hint recharges by the skin's "menu/game" "tip_restore_time" once the game
-    // rules can read the skin.
+    // A restore time of 0 or less would make the charge NaN or drain it: it does not recharge.
+    if (const std::optional<float> restore_time = skin_float_value("menu/game", "tip_restore_time");
+        restore_time && *restore_time > 0.0f)
+        add_tip_charge(dt / *restore_time);
     if (check_level_complete_ability.value())
         check_complete_ability(*this, m_impl->check_done);
 }

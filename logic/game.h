@@ -195,6 +195,8 @@ public:
     [[nodiscard]] std::vector<std::shared_ptr<MaterialObj>> use_tip();
     // Adds to the hint charge, which never exceeds 1.
     void add_tip_charge(float amount);
+    // The price of the next hint bought.
+    [[nodiscard]] std::int32_t tip_cost() const;
 
 private:
     struct Impl;
@@ -236,6 +238,13 @@ private:
 
 // The player's items hold the name.
 [[nodiscard]] bool player_has_item(const Game& game, PooledName name);
+
+// The price of the n-th hint bought (from 0): the skin's "menu/game/tips/buy" "cost0",
+// "cost1", ... read once per run; the last price repeats, and without prices a hint is free.
+[[nodiscard]] std::int32_t tip_price(std::int32_t n);
+// The skin's prices, and the price of the n-th hint among them.
+[[nodiscard]] std::vector<int> read_tip_prices();
+[[nodiscard]] std::int32_t tip_price(const std::vector<int>& prices, std::int32_t n);
 
 // Asks the game's bus for its registry (action 34) and gives it to the client; a registry
 // nobody filled in is reported as "data->game_packet_sender" and the client stays without one.

@@ -1,6 +1,7 @@
 // The game's answer to a press of the select button on the playing field.
 
 #include "base/report.h"
+#include "logic/dynamic_obj.h"
 #include "logic/game.h"
 #include "logic/hit_map.h"
 #include "logic/material_obj.h"
@@ -61,9 +62,11 @@ void Game::click()
             }
         }
         if (outside) {
-            if (m_dyn_obj_in_separate_window.expired())
+            const std::shared_ptr<DynamicObj> shown = m_dyn_obj_in_separate_window.lock();
+            if (!shown)
                 (void)report_expectation("!dyn_obj_in_separate_window().expired()");
-            // FIXME: the shown dynamic object goes to its next state once dynamic objects exist.
+            else
+                shown->change_state();
             found = true;
         }
         if (top_usable && is_obj_accessible(*first))

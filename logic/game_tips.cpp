@@ -4,9 +4,12 @@
 #include "logic/game.h"
 #include "logic/game_rule_config.h"
 #include "logic/material_obj.h"
+#include "logic/skin_queries.h"
 #include "logic/tasks_list.h"
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 namespace kovra::game::logic {
 
@@ -37,6 +40,33 @@ std::vector<std::shared_ptr<MaterialObj>> Game::use_tip()
 void Game::add_tip_charge(float amount)
 {
     m_tip_charge = std::min(m_tip_charge + amount, 1.0f);
+}
+
+std::int32_t Game::tip_cost() const
+{
+    return tip_price(m_tips_used);
+}
+
+std::vector<int> read_tip_prices()
+{
+    std::vector<int> prices;
+    while (const std::optional<int> price = skin_int_value("menu/game/tips/buy", "cost" + std::to_string(prices.size())))
+        prices.push_back(*price);
+    return prices;
+}
+
+std::int32_t tip_price(const std::vector<int>& prices, std::int32_t n)
+{
+    if (prices.empty())
+        return 0;
+    const std::size_t index = n < 0 ? 0 : std::min(static_cast<std::size_t>(n), prices.size() - 1);
+    return prices[index];
+}
+
+std::int32_t tip_price(std::int32_t n)
+{
+    static const std::vector<int> prices = read_tip_prices();
+    return tip_price(prices, n);
 }
 
 }  // namespace kovra::game::logic

@@ -5,6 +5,7 @@
 
 #include "base/math/vector2.h"
 #include "logic/dyn_obj_info.h"
+#include "logic/person_params.h"
 #include "logic/place.h"
 
 #include <cstddef>
@@ -103,6 +104,9 @@ public:
     [[nodiscard]] DynObjInfos& xml_dyn_obj_infos() { return m_xml_dyn_obj_infos; }
     [[nodiscard]] const DynObjInfos& saved_dyn_obj_infos() const { return m_saved_dyn_obj_infos; }
     [[nodiscard]] const DynObjInfos& saved_xml_dyn_obj_infos() const { return m_saved_xml_dyn_obj_infos; }
+    // The level's persons in the order they come (the level description's person_0, 1, ...).
+    [[nodiscard]] const std::vector<PersonParams>& persons() const { return m_persons; }
+    void set_persons(std::vector<PersonParams> persons) { m_persons = std::move(persons); }
     [[nodiscard]] const std::string& playlist() const { return m_playlist; }
     [[nodiscard]] const std::string& sounds_list() const { return m_sounds_list; }
     [[nodiscard]] std::int32_t prize() const { return m_prize; }
@@ -120,6 +124,7 @@ private:
     DynObjInfos m_xml_dyn_obj_infos;        // built from the description; saved second
     DynObjInfos m_saved_dyn_obj_infos;      // the working list of the marking file
     DynObjInfos m_saved_xml_dyn_obj_infos;  // the description list of the marking file
+    std::vector<PersonParams> m_persons;
     std::string m_playlist;
     std::string m_sounds_list;
     std::int32_t m_prize = 0;

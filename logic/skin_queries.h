@@ -18,6 +18,15 @@ public:
     virtual std::optional<math::Dimensions2i> image_size(const std::string& path) = 0;
     // Whether the skin has the path (a text, an image or a section).
     virtual bool exists(const std::string& path) = 0;
+    // The value of a section's attribute read as a number; empty when the skin has none.
+    virtual std::optional<float> float_value(const std::string& /*section*/, const std::string& /*attribute*/)
+    {
+        return std::nullopt;
+    }
+    virtual std::optional<int> int_value(const std::string& /*section*/, const std::string& /*attribute*/)
+    {
+        return std::nullopt;
+    }
 };
 
 // The process-wide skin answers; null uninstalls. Main thread only.
@@ -28,5 +37,9 @@ void set_skin_queries(std::shared_ptr<SkinQueries> queries);
 // "no image" / false.
 [[nodiscard]] std::optional<math::Dimensions2i> skin_image_size(const std::string& path);
 [[nodiscard]] bool skin_exists(const std::string& path);
+// Attribute values are asked every frame: without installed queries they are simply absent,
+// unreported.
+[[nodiscard]] std::optional<float> skin_float_value(const std::string& section, const std::string& attribute);
+[[nodiscard]] std::optional<int> skin_int_value(const std::string& section, const std::string& attribute);
 
 }  // namespace kovra::game::logic

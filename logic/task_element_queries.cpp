@@ -7,6 +7,12 @@
 #include "logic/obj_data.h"
 #include "logic/objs_data_manager.h"
 #include "logic/presentation_data.h"
+#include "logic/tasks_list_differences.h"
+#include "logic/tasks_list_differences_queries.h"
+#include "logic/tasks_list_groups.h"
+#include "logic/tasks_list_groups_queries.h"
+#include "logic/tasks_list_images.h"
+#include "logic/tasks_list_images_queries.h"
 #include "logic/tasks_list_titles.h"
 #include "logic/tasks_list_titles_queries.h"
 
@@ -100,6 +106,19 @@ TasksList::MaterialObjs objs_for_task_element(Game& game, TasksList& list, std::
         if (auto* titles = as_kind<TasksListTitles>(list, "dynamic_cast<const TasksListTitles*>(&task_list)"))
             return objs_for_titles_element(game, *titles, index, check_completeness);
         break;
+    case TaskListType::differences:
+        if (auto* differences =
+                as_kind<TasksListDifferences>(list, "dynamic_cast<const TasksListDifferences*>(&task_list)"))
+            return objs_for_differences_element(game, *differences, check_completeness);
+        break;
+    case TaskListType::images:
+        if (auto* images = as_kind<TasksListImages>(list, "dynamic_cast<const TasksListImages*>(&task_list)"))
+            return objs_for_images_element(game, *images, index, check_completeness);
+        break;
+    case TaskListType::groups:
+        if (auto* groups = as_kind<TasksListGroups>(list, "dynamic_cast<const TasksListGroups*>(&task_list)"))
+            return objs_for_groups_element(game, *groups, index, check_completeness);
+        break;
     default:
         break;
     }
@@ -113,6 +132,10 @@ void take_obj_for_task_element(Game& game, TasksList& list, std::uint32_t index)
         if (auto* titles = as_kind<TasksListTitles>(list, "dynamic_cast<const TasksListTitles*>(&task_list)"))
             take_obj_for_titles_element(game, *titles, index);
         break;
+    case TaskListType::images:
+        if (auto* images = as_kind<TasksListImages>(list, "dynamic_cast<const TasksListImages*>(&task_list)"))
+            take_obj_for_images_element(game, *images, index);
+        break;
     default:
         break;
     }
@@ -124,6 +147,18 @@ BasicStrDup<char> presentation_for_task_element(Game& game, TasksList& list, std
     case TaskListType::titles:
         if (auto* titles = as_kind<TasksListTitles>(list, "dynamic_cast<const TasksListTitles*>(&task_list)"))
             return presentation_for_titles_element(game, *titles, index);
+        break;
+    case TaskListType::pairs:
+    case TaskListType::differences:
+        (void)report_expectation("M_NOT_IMPLEMENTED");
+        break;
+    case TaskListType::images:
+        if (auto* images = as_kind<TasksListImages>(list, "dynamic_cast<const TasksListImages*>(&task_list)"))
+            return presentation_for_images_element(game, *images, index);
+        break;
+    case TaskListType::groups:
+        if (auto* groups = as_kind<TasksListGroups>(list, "dynamic_cast<const TasksListGroups*>(&task_list)"))
+            return presentation_for_groups_element(game, *groups, index);
         break;
     default:
         break;

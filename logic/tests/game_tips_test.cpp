@@ -2,6 +2,7 @@
 #include "base/testing/log_capture.h"
 #include "logic/level_complete_check.h"
 #include "logic/mission.h"
+#include "logic/skin_queries.h"
 #include "logic/tests/game_fixture.h"
 #include "logic/tests/titles_level.h"
 #include "platform/message_box.h"
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 
 namespace kovra::game::logic {
 namespace {
@@ -73,6 +76,70 @@ TEST(GameTips, InfiniteTipsStillCount)
     EXPECT_EQ(titles.level.game.tips_used(), 2);
     EXPECT_EQ(titles.level.game.tip_charge(), 1.0f);
     testing::use_default_config();
+}
+
+}  // namespace
+}  // namespace kovra::game::logic
+
+namespace kovra::game::logic {
+namespace {
+
+// A skin holding only number attributes.
+class NumbersSkin final : public SkinQueries {
+public:
+    std::optional<math::Dimensions2i> image_size(const std::string&) override { return std::nullopt; }
+    bool exists(const std::string&) override { return false; }
+    std::optional<float> float_value(const std::string& section, const std::string& attribute) override
+    {
+        const auto found = floats.find(section + "@" + attribute);
+        return found == floats.end() ? std::nullopt : std::optional<float>(found->second);
+    }
+    std::optional<int> int_value(const std::string& section, const std::string& attribute) override
+    {
+        const auto found = ints.find(section + "@" + attribute);
+        return found == ints.end() ? std::nullopt : std::optional<int>(found->second);
+    }
+    std::map<std::string, float> floats;
+    std::map<std::string, int> ints;
+};
+
+struct InstalledSkin {
+    InstalledSkin() { set_skin_queries(skin); }
+    ~InstalledSkin() { set_skin_queries(nullptr); }
+    std::shared_ptr<NumbersSkin> skin = std::make_shared<NumbersSkin>();
+};
+
+TEST(GameTips, PricesRepeatTheLastOneAndAreFreeWithoutAny)
+{
+    InstalledSkin installed;
+    installed.skin->ints = {{"menu/game/tips/buy@cost0", 100}, {"menu/game/tips/buy@cost1", 250},
+                            {"menu/game/tips/buy@cost3", 999}};  // cost2 missing: the list ends
+    const std::vector<int> prices = read_tip_prices();
+    EXPECT_EQ(prices, (std::vector<int>{100, 250}));
+    const std::vector<std::int32_t> expected{100, 250, 250, 250};
+    for (std::int32_t n = 0; n < 4; ++n)
+        EXPECT_EQ(tip_price(prices, n), expected[static_cast<std::size_t>(n)]) << n;
+    EXPECT_EQ(tip_price({}, 3), 0);
+}
+
+TEST(GameTips, TheChargeGrowsByTheSkinsRestoreTime)
+{
+    InstalledSkin installed;
+    installed.skin->floats = {{"menu/game@tip_restore_time", 30.0f}};
+    TitlesLevel titles({"cup"}, 1);
+    titles.add("cup1", "cup");
+    ASSERT_EQ(titles.level.game.use_tip().size(), 1u);
+    for (int i = 0; i < 15; ++i)
+        titles.level.game.update(1.0f);
+    EXPECT_NEAR(titles.level.game.tip_charge(), 0.5f, 1e-5f);
+    for (int i = 0; i < 30; ++i)
+        titles.level.game.update(1.0f);
+    EXPECT_EQ(titles.level.game.tip_charge(), 1.0f);
+
+    installed.skin->floats = {{"menu/game@tip_restore_time", 0.0f}};  // no recharge, no NaN
+    ASSERT_EQ(titles.level.game.use_tip().size(), 1u);
+    titles.level.game.update(1.0f);
+    EXPECT_EQ(titles.level.game.tip_charge(), 0.0f);
 }
 
 }  // namespace

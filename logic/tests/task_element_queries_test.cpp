@@ -155,9 +155,10 @@ TEST(TaskElementQueries, TheTakeCheatSkipsAnIncompleteCompound)
     EXPECT_EQ(q.level.posted_ids(), (std::vector<std::int32_t>{8, 9}));  // asked, then taken
 }
 
-class NotTitles final : public TasksListStub {
+// A list whose type word names a kind it is not.
+class Impostor final : public TasksListStub {
 public:
-    NotTitles() : TasksListStub(TaskListType::titles) {}
+    explicit Impostor(TaskListType type) : TasksListStub(type) {}
     std::uint32_t size() const override { return 1; }
     std::uint32_t num_needed(std::uint32_t) const override { return 1; }
     void save(io::OStream&) const override {}
@@ -168,10 +169,26 @@ TEST(TaskElementQueries, AListOfAnotherClassThanItsTypeIsReported)
 {
     QueriesLevel q;
     q.add_titled("cup1", "cup");
-    NotTitles list;
-    kovra::testing::LogCapture log;
-    EXPECT_TRUE(objs_for_task_element(q.level.game, list, 0, true).empty());
-    EXPECT_EQ(log.expectations("dynamic_cast<const TasksListTitles*>(&task_list)"), 1);
+    const struct {
+        TaskListType type;
+        const char* check;  // empty: the kind is not asked
+    } cases[] = {
+        {TaskListType::titles, "dynamic_cast<const TasksListTitles*>(&task_list)"},
+        {TaskListType::differences, "dynamic_cast<const TasksListDifferences*>(&task_list)"},
+        {TaskListType::images, "dynamic_cast<const TasksListImages*>(&task_list)"},
+        {TaskListType::groups, "dynamic_cast<const TasksListGroups*>(&task_list)"},
+        {static_cast<TaskListType>(5), ""},
+    };
+    for (const auto& c : cases) {
+        Impostor list(c.type);
+        kovra::testing::LogCapture log;
+        EXPECT_TRUE(objs_for_task_element(q.level.game, list, 0, true).empty()) << c.check;
+        EXPECT_TRUE(presentation_for_task_element(q.level.game, list, 0).empty()) << c.check;
+        if (*c.check)
+            EXPECT_EQ(log.expectations(c.check), c.type == TaskListType::differences ? 1 : 2) << c.check;
+        else
+            EXPECT_EQ(log.text(), "");
+    }
 }
 
 }  // namespace
