@@ -1,6 +1,7 @@
 #include "logic/bonus_good_clicks.h"
 
 #include "base/factory.h"
+#include "logic/game.h"
 
 namespace kovra::game::logic {
 
@@ -21,6 +22,11 @@ std::optional<std::int32_t> BonusGoodClicks::prize(const BonusGoodClicksParams& 
     if (row == params.prizes.end())
         return std::nullopt;
     return row->second;
+}
+
+const BonusGoodClicksParams* BonusGoodClicks::level_params(const Game& game)
+{
+    return game.play_params().bonus_good_clicks_params.get();
 }
 
 }  // namespace kovra::game::logic

@@ -17,6 +17,8 @@ public:
 
     // The prize for a level played with `bad_clicks` bad clicks; none when not earned.
     [[nodiscard]] static std::optional<std::int32_t> prize(const BonusGoodClicksParams& params, std::uint32_t bad_clicks);
+    // The game's record of this bonus in its play parameters.
+    [[nodiscard]] static const BonusGoodClicksParams* level_params(const Game& game);
 };
 
 }  // namespace kovra::game::logic

@@ -136,9 +136,9 @@ void BonusTaskManager::on_erase_from_task(GameAction& action)
 
 void BonusTaskManager::bonus_won()
 {
-    // FIXME: the prize is 0 until the game keeps the level's play parameters; it is the
-    // score_prize of their BonusGroupParams.
-    game()->post_action(GameAction(bonus_won_action, std::make_shared<GameActionData_BonusTaskComplete>(0)));
+    // The level's prize, whoever started the task.
+    const std::int32_t prize = game()->play_params().bonus_group_params->score_prize;
+    game()->post_action(GameAction(bonus_won_action, std::make_shared<GameActionData_BonusTaskComplete>(prize)));
 }
 
 void BonusTaskManager::bonus_lost()

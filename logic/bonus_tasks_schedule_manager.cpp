@@ -48,10 +48,16 @@ void BonusTasksScheduleManager::load(io::IStream& in)
     io::read_pod<4>(in, m_erased);
 }
 
+const BonusGroupParams* BonusTasksScheduleManager::params() const
+{
+    return game() ? game()->play_params().bonus_group_params.get() : nullptr;
+}
+
 bool BonusTasksScheduleManager::enabled() const
 {
     // An enabled record without groups schedules nothing (and must not divide by zero).
-    return game() && game()->tasks_list() && m_params && m_params->enabled && m_params->groups_num > 0;
+    const BonusGroupParams* level = params();
+    return game() && game()->tasks_list() && level && level->enabled && level->groups_num > 0;
 }
 
 void BonusTasksScheduleManager::on_attach()
@@ -87,7 +93,7 @@ void BonusTasksScheduleManager::on_update(float)
     if (!enabled())
         return;
     TasksList& list = *game()->tasks_list();
-    const BonusGroupParams& params = *m_params;
+    const BonusGroupParams& params = *this->params();
     const std::uint32_t left = list.num_elements_left();
     const std::uint32_t shown = list.output_group_0_required_size();
     const std::uint32_t period = (m_erased + left) / params.groups_num;

@@ -10,7 +10,6 @@
 #include "logic/obj.h"
 
 #include <cstdint>
-#include <memory>
 
 namespace kovra::game::logic {
 
@@ -26,9 +25,6 @@ public:
     // Opens the next group once enough elements were crossed off.
     void on_update(float dt) override;
 
-    // The level's scheduled groups; without them the schedule is disabled.
-    void set_params(std::shared_ptr<const BonusGroupParams> params) { m_params = std::move(params); }
-
     // Crossed-off elements (E) from which the next group is due, given the open elements left
     // (R) and the tasks shown at once (V). Unsigned 32-bit arithmetic throughout: a period
     // too short for a group wraps to a value that is never reached. groups_num is not 0.
@@ -39,12 +35,13 @@ public:
     [[nodiscard]] std::uint32_t erased() const { return m_erased; }
 
 private:
+    // The game's scheduled groups (its play parameters); null without a game.
+    [[nodiscard]] const BonusGroupParams* params() const;
     [[nodiscard]] bool enabled() const;
     // Asks the bus for the registry (action 34) and counts action 35.
     void listen();
 
     GamePacketClient m_client;
-    std::shared_ptr<const BonusGroupParams> m_params;
     std::uint32_t m_groups_started = 0;
     std::uint32_t m_erased = 0;
 };

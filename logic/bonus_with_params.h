@@ -1,21 +1,23 @@
 #pragma once
 // The part the end-of-level bonuses share on top of counting: the level's parameters of the
-// bonus (without them it is disabled) and the answer to the play screen's prize request. Kind
-// gives the prize rule as a static `prize(params, count)` answering nothing when not earned;
-// Payload is the prize request's payload, whose `prize` is set only when earned.
+// bonus, taken from the game's play parameters (without a game it is disabled), and the answer
+// to the play screen's prize request. Kind gives the prize rule as a static
+// `prize(params, count)` answering nothing when not earned, and its record of the game's play
+// parameters as a static `level_params(game)`; Payload is the prize request's payload, whose
+// `prize` is set only when earned.
 
 #include "base/report.h"
 #include "logic/bonus_counter.h"
 
-#include <memory>
-
 namespace kovra::game::logic {
+
+class Game;
 
 template <class Kind, class Params, class Payload>
 class BonusWithParams : public BonusCounter {
 public:
-    void set_params(std::shared_ptr<const Params> params) { m_params = std::move(params); }
-    [[nodiscard]] const std::shared_ptr<const Params>& params() const { return m_params; }
+    // The game's record of this bonus; null without a game.
+    [[nodiscard]] const Params* params() const { return game() ? Kind::level_params(*game()) : nullptr; }
 
 protected:
     // payload_check: the condition reported when a request comes without its payload.
@@ -24,7 +26,11 @@ protected:
     {
     }
 
-    [[nodiscard]] bool enabled() const override { return m_params && m_params->enabled; }
+    [[nodiscard]] bool enabled() const override
+    {
+        const Params* level = params();
+        return level && level->enabled;
+    }
 
     void on_prize(GameAction& action) override
     {
@@ -33,14 +39,14 @@ protected:
             (void)report_expectation(m_payload_check);
             return;
         }
-        if (!m_params)
+        const Params* level = params();
+        if (!level)
             return;
-        if (const auto earned = Kind::prize(*m_params, count()))
+        if (const auto earned = Kind::prize(*level, count()))
             data->prize = *earned;
     }
 
 private:
-    std::shared_ptr<const Params> m_params;
     const char* m_payload_check;
 };
 

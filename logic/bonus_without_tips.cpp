@@ -1,6 +1,7 @@
 #include "logic/bonus_without_tips.h"
 
 #include "base/factory.h"
+#include "logic/game.h"
 
 namespace kovra::game::logic {
 
@@ -21,6 +22,11 @@ std::optional<std::int32_t> BonusWithoutTips::prize(const BonusWithoutTipsParams
     if (!params.enabled || tips_used != 0)
         return std::nullopt;
     return params.score_prize;
+}
+
+const BonusWithoutTipsParams* BonusWithoutTips::level_params(const Game& game)
+{
+    return game.play_params().bonus_without_tips_params.get();
 }
 
 }  // namespace kovra::game::logic

@@ -17,6 +17,8 @@ public:
 
     // The prize for a level played with `tips_used` hints; none when not earned.
     [[nodiscard]] static std::optional<std::int32_t> prize(const BonusWithoutTipsParams& params, std::uint32_t tips_used);
+    // The game's record of this bonus in its play parameters.
+    [[nodiscard]] static const BonusWithoutTipsParams* level_params(const Game& game);
 };
 
 }  // namespace kovra::game::logic

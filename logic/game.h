@@ -16,6 +16,7 @@
 #include "logic/planes.h"
 #include "logic/play_mode.h"
 #include "logic/play_mode_clicks.h"
+#include "logic/play_params.h"
 
 #include <cstdint>
 #include <memory>
@@ -172,6 +173,10 @@ public:
     [[nodiscard]] const std::shared_ptr<ObjsDataManager>& objs_data_manager() const { return m_objs_data; }
     [[nodiscard]] LevelMarking& marking() { return m_marking; }
     [[nodiscard]] const LevelMarking& marking() const { return m_marking; }
+    // The play parameters of the level being played: a copy of the record the level chose.
+    [[nodiscard]] PlayParams& play_params() { return m_play_params; }
+    [[nodiscard]] const PlayParams& play_params() const { return m_play_params; }
+    void set_play_params(const PlayParams& params) { m_play_params = params; }
     [[nodiscard]] LevelWindows& windows() { return m_windows; }
     [[nodiscard]] const LevelWindows& windows() const { return m_windows; }
     [[nodiscard]] Planes& planes() { return m_planes; }
@@ -215,6 +220,7 @@ private:
     Planes m_planes;
     Objs m_objects;
     LevelMarking m_marking;
+    PlayParams m_play_params;
     std::int32_t m_editor_mode = 0;
     CampaignProgressData* m_campaign_data = nullptr;
     float m_tip_charge = 1.0f;

@@ -12,7 +12,7 @@
 namespace kovra::game::logic {
 namespace {
 
-std::shared_ptr<const BonusGoodClicksParams> clicks_table()
+std::shared_ptr<BonusGoodClicksParams> clicks_table()
 {
     auto params = std::make_shared<BonusGoodClicksParams>();
     params->enabled = true;
@@ -20,7 +20,7 @@ std::shared_ptr<const BonusGoodClicksParams> clicks_table()
     return params;
 }
 
-std::shared_ptr<const BonusWithoutTipsParams> without_tips(std::int32_t prize)
+std::shared_ptr<BonusWithoutTipsParams> without_tips(std::int32_t prize)
 {
     auto params = std::make_shared<BonusWithoutTipsParams>();
     params->enabled = true;
@@ -63,7 +63,7 @@ TEST(BonusGoodClicks, PrizeFollowsTheBadClicksOfTheLevel)
         SCOPED_TRACE(c.bad_clicks);
         testing::StartedGame s;
         auto bonus = std::make_shared<BonusGoodClicks>();
-        bonus->set_params(clicks_table());
+        s.game.play_params().bonus_good_clicks_params = clicks_table();
         s.game.add_obj(bonus);
         send(s, 25, c.bad_clicks);
         send(s, 16, 2);  // hints do not count as bad clicks
@@ -84,7 +84,7 @@ TEST(BonusWithoutTips, OneHintLosesThePrize)
         SCOPED_TRACE(c.hints);
         testing::StartedGame s;
         auto bonus = std::make_shared<BonusWithoutTips>();
-        bonus->set_params(without_tips(300));
+        s.game.play_params().bonus_without_tips_params = without_tips(300);
         s.game.add_obj(bonus);
         send(s, 16, c.hints);
         send(s, 25, c.bad_clicks);
@@ -95,11 +95,11 @@ TEST(BonusWithoutTips, OneHintLosesThePrize)
 TEST(BonusCounter, LevelWithoutTheBonusRemovesItAndLeavesThePrizeAlone)
 {
     testing::StartedGame s;
-    auto tips = std::make_shared<BonusWithoutTips>();  // no parameters at all
+    auto tips = std::make_shared<BonusWithoutTips>();  // the game's default record: disabled
     auto disabled = std::make_shared<BonusGoodClicksParams>();
     disabled->prizes = {{3, 500}};  // a table that was never enabled
+    s.game.play_params().bonus_good_clicks_params = disabled;
     auto clicks = std::make_shared<BonusGoodClicks>();
-    clicks->set_params(disabled);
     s.game.add_obj(tips);
     s.game.add_obj(clicks);
     s.game.update(0.01f);
@@ -111,10 +111,10 @@ TEST(BonusCounter, LevelWithoutTheBonusRemovesItAndLeavesThePrizeAlone)
 TEST(BonusCounter, MissingOrForeignPayloadChangesNothing)
 {
     testing::StartedGame s;
+    s.game.play_params().bonus_good_clicks_params = clicks_table();
+    s.game.play_params().bonus_without_tips_params = without_tips(300);
     auto clicks = std::make_shared<BonusGoodClicks>();
-    clicks->set_params(clicks_table());
     auto tips = std::make_shared<BonusWithoutTips>();
-    tips->set_params(without_tips(300));
     s.game.add_obj(clicks);
     s.game.add_obj(tips);
     kovra::testing::LogCapture log;

@@ -42,7 +42,7 @@ private:
     std::uint32_t m_size;
 };
 
-std::shared_ptr<const BonusGroupParams> groups(std::uint32_t num, std::uint32_t size)
+std::shared_ptr<BonusGroupParams> groups(std::uint32_t num, std::uint32_t size)
 {
     auto params = std::make_shared<BonusGroupParams>();
     params->enabled = true;
@@ -53,12 +53,12 @@ std::shared_ptr<const BonusGroupParams> groups(std::uint32_t num, std::uint32_t 
 }
 
 struct ScheduledLevel {
-    ScheduledLevel(std::uint32_t shown, std::shared_ptr<const BonusGroupParams> params)
+    ScheduledLevel(std::uint32_t shown, std::shared_ptr<BonusGroupParams> params)
     {
         list->set_output_group_0_required_size(shown);
         s.game.set_tasks_list(list);
         s.game.add_obj(manager);
-        schedule->set_params(std::move(params));
+        s.game.play_params().bonus_group_params = std::move(params);
         s.game.add_obj(schedule);
     }
     // The player crosses off one element: the list announces it with action 35.
@@ -101,6 +101,11 @@ TEST(BonusTasksScheduleManager, ThresholdsSplitTheLevelIntoPeriods)
 TEST(BonusTasksScheduleManager, OpensEachGroupWhenItsPeriodAllows)
 {
     ScheduledLevel level(6, groups(2, 3));
+    std::vector<std::int32_t> prizes;
+    level.s.bus.subscribe(30, [&prizes](GameAction& action) {
+        if (const auto won = action.data<GameActionData_BonusTaskComplete>())
+            prizes.push_back(won->score_prize);
+    });
     std::vector<std::uint32_t> opened_after;
     for (std::uint32_t erased = 1; erased <= 40; ++erased) {
         const std::uint32_t before = level.schedule->groups_started();
@@ -114,6 +119,8 @@ TEST(BonusTasksScheduleManager, OpensEachGroupWhenItsPeriodAllows)
     // Both groups were taken in order: the bonus task manager announced two wins.
     const auto& posted = level.s.creator.posted;
     EXPECT_EQ(std::count(posted.begin(), posted.end(), 30), 2);
+    // Each with the prize of the game's play parameters.
+    EXPECT_EQ(prizes, (std::vector<std::int32_t>{100, 100}));
 }
 
 TEST(BonusTasksScheduleManager, RunningGroupDelaysTheNextAndIsReported)
@@ -140,7 +147,7 @@ TEST(BonusTasksScheduleManager, WithoutTaskListOrGroupsItLeavesTheLevel)
 {
     const struct {
         bool list;
-        std::shared_ptr<const BonusGroupParams> params;
+        std::shared_ptr<BonusGroupParams> params;
     } cases[] = {{false, groups(2, 3)}, {true, nullptr}, {true, std::make_shared<BonusGroupParams>()},
                  {true, groups(0, 3)}};
     for (const auto& c : cases) {
@@ -148,7 +155,7 @@ TEST(BonusTasksScheduleManager, WithoutTaskListOrGroupsItLeavesTheLevel)
         if (c.list)
             s.game.set_tasks_list(std::make_shared<PlainList>(10));
         auto schedule = std::make_shared<BonusTasksScheduleManager>();
-        schedule->set_params(c.params);
+        s.game.play_params().bonus_group_params = c.params;
         s.game.add_obj(schedule);
         s.game.update(0.01f);
         EXPECT_TRUE(s.game.objects().empty());
