@@ -150,7 +150,6 @@ public:
     void set_level_file_path_without_ext(std::string path) { m_level_file_path_without_ext = std::move(path); }
     [[nodiscard]] const std::vector<PlayParams>& play_params() const { return m_play_params; }
     [[nodiscard]] std::vector<PlayParams>& play_params() { return m_play_params; }
-    [[nodiscard]] const std::vector<PersonParams>& persons() const { return m_persons; }
     [[nodiscard]] const std::vector<WindowRect>& windows() const { return m_windows; }
     void set_windows(std::vector<WindowRect> windows) { m_windows = std::move(windows); }
     [[nodiscard]] const std::vector<math::Vector2i>& planes() const { return m_planes; }
@@ -196,7 +195,6 @@ private:
     std::int32_t m_result_default = 0;
     std::int32_t m_result_default_delta = 0;
     std::uint32_t m_next_place_id = 0;
-    std::vector<PersonParams> m_persons;
 };
 
 }  // namespace kovra::game::logic
