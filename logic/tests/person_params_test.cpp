@@ -7,6 +7,7 @@
 #include "logic/tasks_list_groups.h"
 #include "logic/tasks_list_titles.h"
 #include "logic/tests/byte_streams.h"
+#include "logic/tests/fake_skin.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -59,6 +60,15 @@ TEST(MovementParams, MissingAttributesReadAsZero)
     lib::MovementParams params{9.0f, 9.0f, 9.0f};
     params.read(xml_of({{"m/@speed_max_abs", "5"}}), "m");
     EXPECT_EQ(params, (lib::MovementParams{0.0f, 5.0f, 0.0f}));
+}
+
+TEST(MovementParams, TheSkinGivesEachMissingValueAs100)
+{
+    testing::FakeSkin skin;
+    skin.set_float("menu/bonus/move", "speed_max_abs", 40.0f);
+    lib::MovementParams params;
+    params.read_skin("menu/bonus/move");
+    EXPECT_EQ(params, (lib::MovementParams{100.0f, 40.0f, 100.0f}));
 }
 
 TEST(PersonParams, LoadXmlTellsWhetherTheEntryGivesAPersonWithATask)
