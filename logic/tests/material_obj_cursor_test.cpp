@@ -2,6 +2,7 @@
 // cursor a light source asks for.
 
 #include "base/config_store.h"
+#include "logic/compound_obj.h"
 #include "logic/cursor_type.h"
 #include "logic/obj_action_data_cursor_type.h"
 #include "logic/tests/pixel_shape.h"
@@ -77,6 +78,27 @@ TEST_F(CursorScene, OnlyTheTopObjectRunsItsCursorPointingReactions)
 
     EXPECT_EQ(cursor_at(40, 40), cursor_type::magnify);
     EXPECT_EQ(cursor_at(80, 80), cursor_type::attach);
+}
+
+TEST_F(CursorScene, ACompoundAsksToAttachTheItemItWaitsFor)
+{
+    CompoundObjData data;
+    data.name = BasicStrDup<char>(std::string("clock"));
+    data.steps = {{BasicStrDup<char>(std::string("hand")), BasicStrDup<char>(std::string("clock_hand"))}};
+    data.first_presentation_id = BasicStrDup<char>(std::string("clock_empty"));
+    titles.level.presentation("clock_empty");
+    titles.level.register_data(std::make_shared<CompoundObjData>(data));
+    auto clock = std::make_shared<CompoundObj>();
+    clock->set_name(data.name);
+    clock->set_data(data);
+    titles.level.creator.shape = solid({10, 10, 50, 50});
+    titles.level.game.add_obj(clock);
+    clock->set_position(Position(0, 0, {10, 10}, 1, 1));
+
+    EXPECT_EQ(cursor_at(30, 30), cursor_type::usual);  // the player has no hand yet
+    titles.level.creator.campaign.add_item(0, BasicStrDup<char>(std::string("hand")));
+    EXPECT_EQ(cursor_at(30, 30), cursor_type::attach);
+    EXPECT_EQ(cursor_at(100, 100), cursor_type::usual);
 }
 
 }  // namespace
