@@ -3,7 +3,7 @@
 #include "base/report.h"
 #include "logic/game.h"
 #include "logic/material_obj.h"
-#include "logic/obj_data.h"
+#include "logic/play_mode_clicks.h"
 #include "logic/presentation_data.h"
 #include "logic/task_element_queries.h"
 #include "logic/tasks_list_pairs.h"
@@ -14,26 +14,6 @@
 namespace kovra::game::logic {
 
 namespace {
-
-bool is_dynamic(const MaterialObj& obj)
-{
-    const auto data = obj.obj_data();
-    return data && data->kind == ObjData::dynamic_kind;
-}
-
-// Two different objects that the player could take one after the other as a pair now.
-bool form_pair(TasksListPairs& list, MaterialObj& a, MaterialObj& b)
-{
-    if (&a == &b)
-        return false;
-    const auto presentation_a = presentation_of(a);
-    const auto presentation_b = presentation_of(b);
-    if (!presentation_a || !presentation_b || is_dynamic(a) || is_dynamic(b))
-        return false;
-    if (!presentation_a->takeable || !presentation_b->takeable)
-        return false;
-    return list.is_takeable(a) && list.is_takeable(b) && list.is_pair(*presentation_a, *presentation_b);
-}
 
 void add_once(TasksList::MaterialObjs& objs, const std::shared_ptr<MaterialObj>& obj)
 {
@@ -68,7 +48,7 @@ TasksList::MaterialObjs objs_for_pairs_element(Game& game, TasksListPairs& tasks
         // Each object once, however many partners it has: the count below is of objects.
         for (std::size_t a = 0; a < objs.size(); ++a) {
             for (std::size_t b = a + 1; b < objs.size(); ++b) {
-                if (form_pair(tasks_list, *objs[a], *objs[b])) {
+                if (is_pair(objs[a].get(), objs[b].get(), tasks_list)) {
                     add_once(res, objs[a]);
                     add_once(res, objs[b]);
                 }

@@ -26,7 +26,9 @@ TEST(Game, StartAsksTheCreatorInSlotOrderAndJoinsTheBus)
     game.start(creator);
 
     EXPECT_EQ(creator.slots, (std::vector<int>{2, 3, 4, 5, 6, 7, 10, 9, 8, 11, 13, 12, 1}));
-    EXPECT_EQ(creator.posted, (std::vector<std::int32_t>{5, 34}));
+    // 5 once the level's objects exist; the bonus task manager's request for the registry; the
+    // game's own.
+    EXPECT_EQ(creator.posted, (std::vector<std::int32_t>{5, 34, 34}));
     EXPECT_TRUE(game.started());
     ASSERT_TRUE(game.mission());
     EXPECT_EQ(game.mission()->game(), &game);
@@ -54,7 +56,7 @@ TEST(Game, StartWithoutRegistryIsReportedAndSubscribesNothing)
     kovra::testing::LogCapture log;
     Game game;
     game.start(creator);
-    EXPECT_EQ(log.expectations("data->game_packet_sender"), 1);
+    EXPECT_EQ(log.expectations("data->game_packet_sender"), 2);  // the bonus task manager's and the game's
     EXPECT_EQ(bus.handler_count(46), 0u);
     EXPECT_TRUE(game.started());
 }
@@ -259,6 +261,25 @@ TEST(Game, MissingCallbacksGiveNeutralAnswers)
     EXPECT_EQ(log.expectations("m_image_params_func"), 1);
     EXPECT_EQ(game.cursor_position(), math::Point2f());
     EXPECT_EQ(game.register_dyn_obj_data("levels/a.xml", "level/dyn_obj0"), "");
+}
+
+}  // namespace
+}  // namespace kovra::game::logic
+
+namespace kovra::game::logic {
+namespace {
+
+// A loaded object is attached twice (attach_loaded, then attach): connecting again must not
+// leave its handlers subscribed twice.
+TEST(Game, ReconnectingAClientDropsItsEarlierHandlers)
+{
+    testing::StartedGame s;
+    GamePacketClient client;
+    for (int i = 0; i < 2; ++i) {
+        connect_to_registry(s.game, client);
+        client.subscribe(9, [](GameAction&) {});
+    }
+    EXPECT_EQ(s.bus.handler_count(9), 1u);
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ struct LevelGame {
     void start()
     {
         game.start(creator);
+        drop_rule_objs(game);
         creator.posted.clear();
     }
     // The presentation registered under the id, registered anew when it is not.
