@@ -143,16 +143,21 @@ TEST(TitleTaskGeneration, EmptyPlacesAreFilledByTheirShare)
     EXPECT_EQ(log.expectations("0 <= empty_places_filling_percentage && empty_places_filling_percentage <= 100"), 1);
 }
 
-TEST(TitleTaskGeneration, AlwaysPresentPlacesGetObjectsThatAreNotInTheTask)
+TEST(TitleTaskGeneration, AlwaysPresentEmptyPlacesAreFilledEvenWithoutFilling)
 {
     TitlesLevel level(1, {"t_lamp"});
-    level.generate({TitlesLevel::place("lamp"), TitlesLevel::place("", true, {}), TitlesLevel::place("", true, {"glass"})});
+    kovra::testing::LogCapture log;
+    level.generate({TitlesLevel::place("lamp"), TitlesLevel::place("", true, {}), TitlesLevel::place("", true, {"glass"}),
+                    TitlesLevel::place("")});
     EXPECT_EQ(level.task(), std::vector<std::string>{"t_lamp"});
-    // The empty always-present place gets the barrel (the lamp shows a task title); nothing
-    // randomable fits the glass place.
-    std::vector<std::string> objs = level.objs();
-    std::sort(objs.begin(), objs.end());
-    EXPECT_EQ(objs, (std::vector<std::string>{"barrel", "lamp"}));
+    // The empty always-present place gets a randomable object (the lamp may come twice: an
+    // object already standing stays a candidate); nothing randomable fits the glass place, and
+    // the ordinary empty place stays empty.
+    const std::vector<std::string> objs = level.objs();
+    ASSERT_EQ(objs.size(), 2u);
+    EXPECT_EQ(objs[0], "lamp");
+    EXPECT_TRUE(objs[1] == "barrel" || objs[1] == "lamp") << objs[1];
+    EXPECT_EQ(log.expectations("obj_index < objs_variants.size()"), 1);
 }
 
 }  // namespace
