@@ -26,7 +26,10 @@ TEST(Game, StartAsksTheCreatorInSlotOrderAndJoinsTheBus)
     game.start(creator);
 
     EXPECT_EQ(creator.slots, (std::vector<int>{2, 3, 4, 5, 6, 7, 10, 9, 8, 11, 13, 12, 1}));
-    EXPECT_EQ(creator.posted, (std::vector<std::int32_t>{5, 34}));
+    // The level's generated task list joins the bus (34) and is installed (54) before the
+    // objects are made (5); then the game joins the bus.
+    EXPECT_EQ(creator.posted, (std::vector<std::int32_t>{34, 54, 5, 34}));
+    EXPECT_EQ(game.play_mode(), PlayMode::by_keys);
     EXPECT_TRUE(game.started());
     ASSERT_TRUE(game.mission());
     EXPECT_EQ(game.mission()->game(), &game);
@@ -54,7 +57,7 @@ TEST(Game, StartWithoutRegistryIsReportedAndSubscribesNothing)
     kovra::testing::LogCapture log;
     Game game;
     game.start(creator);
-    EXPECT_EQ(log.expectations("data->game_packet_sender"), 1);
+    EXPECT_EQ(log.expectations("data->game_packet_sender"), 2);  // the task list's and the game's
     EXPECT_EQ(bus.handler_count(46), 0u);
     EXPECT_TRUE(game.started());
 }
@@ -199,7 +202,7 @@ TEST(Game, LevelObjectsGetTheMarkingsWindowsAndCentredPlanes)
     EXPECT_EQ(s.game.planes()[0]->position(), math::Point2f(0, 0));
     EXPECT_EQ(s.game.planes()[1]->position(), math::Point2f(-512, 0));
     EXPECT_EQ(s.game.planes()[1]->dimensions(), math::Point2f(2048, 768));
-    EXPECT_EQ(s.creator.posted, std::vector<std::int32_t>{5});
+    EXPECT_EQ(s.creator.posted, (std::vector<std::int32_t>{34, 54, 5}));  // with a new task list
 }
 
 TEST(Game, ItemsGoThroughTheCampaignData)
