@@ -1,8 +1,12 @@
 #include "logic/game.h"
+#include "logic/game_impl.h"
 
 #include "base/profiler.h"
 #include "base/report.h"
+#include "logic/bonus_good_clicks.h"
 #include "logic/bonus_task_manager.h"
+#include "logic/bonus_tasks_schedule_manager.h"
+#include "logic/bonus_without_tips.h"
 #include "logic/dynamic_obj.h"
 #include "logic/dynamic_obj_lookups.h"
 #include "logic/game_action_payloads.h"
@@ -10,6 +14,7 @@
 #include "logic/keys_holder.h"
 #include "logic/material_obj.h"
 #include "logic/mission.h"
+#include "logic/persons_manager.h"
 #include "logic/skin_queries.h"
 #include "logic/obj.h"
 #include "logic/obj_creation.h"
@@ -52,9 +57,6 @@ void require_one_obj_per_position(const std::vector<ObjCreationData>& placements
 const ObjDrawingImageParams unknown_image_params({128.0f, 128.0f}, {0.5f, 0.5f});
 }  // namespace
 
-struct Game::Impl {
-    bool check_done = false;  // the completion check has run for this level
-};
 
 Game::Game() : m_impl(std::make_unique<Impl>()), m_spare_time(std::numeric_limits<float>::infinity())
 {
@@ -110,10 +112,11 @@ void Game::start(GameCreator& creator, io::IStream* saved)
         if (m_mission)
             m_mission->set_game(this);
         create_level_objs();
+        add_bonus_objs();
         m_tip_charge = 1.0f;
+        add_obj(std::make_shared<PersonsManager>());
     } else {
-        // FIXME: a saved game is not read back yet; the level starts without objects.
-        (void)saved;
+        load(*saved, true);
     }
 
     // A restarted level must not hear the marking's actions twice.
@@ -123,6 +126,14 @@ void Game::start(GameCreator& creator, io::IStream* saved)
         if (m_client.sender())
             m_client.subscribe(id, [this](GameAction&) { on_marking_changed(); });
     m_started = true;
+}
+
+void Game::add_bonus_objs()
+{
+    add_obj(std::make_shared<BonusTaskManager>());
+    add_obj(std::make_shared<BonusTasksScheduleManager>());
+    add_obj(std::make_shared<BonusGoodClicks>());
+    add_obj(std::make_shared<BonusWithoutTips>());
 }
 
 void Game::create_level_objs()
@@ -450,6 +461,9 @@ bool Game::all_tasks_done() const
 
 void connect_to_registry(Game& game, GamePacketClient& client)
 {
+    // A loaded object is attached twice (attach_loaded, then attach): starting over keeps its
+    // handlers from running twice per action.
+    client.disconnect_all();
     auto data = std::make_shared<GameActionData_GamePacketSender>();
     game.post_action(GameAction(packet_sender_request_action, data));
     if (KOVRA_EXPECT(data->game_packet_sender))

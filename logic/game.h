@@ -26,6 +26,7 @@
 
 namespace kovra::io {
 class IStream;
+class OStream;
 }  // namespace kovra::io
 
 namespace kovra::game::logic {
@@ -61,6 +62,13 @@ public:
     // cannot be loaded throws, naming its file. Then asks the bus for its registry (action 34),
     // subscribes to the marking's change actions (46, 63) and marks the game started.
     void start(GameCreator& creator, io::IStream* saved = nullptr);
+    // Writes the whole state of the level (taken objects leave first).
+    void save(io::OStream& out);
+    // Reads a saved state back (the pause counter starts at 0). attach: the objects, the task
+    // list and the mission join this game and action 5 is posted; without it the game only
+    // holds a copy to read from. A failed read leaves what was read so far.
+    void load(io::IStream& in, bool attach);
+
     // Builds the windows, planes and dynamic objects of the marking anew and, outside the
     // editor, the objects and task list that the play parameters' generator makes, then posts
     // action 5. Two generated objects at one position throw: the level cannot start.
@@ -204,6 +212,9 @@ public:
 private:
     struct Impl;
     void on_marking_changed();
+    // The bonus objects of a new level: the bonus task manager, its schedule, the good-clicks
+    // bonus and the bonus for playing without hints.
+    void add_bonus_objs();
     // The first item fitting the key; empty when none. report_missing_data: items without
     // object data are reported.
     [[nodiscard]] PooledName item_with_key(const std::string& key, bool report_missing_data) const;

@@ -10,23 +10,10 @@
 
 namespace kovra::game::logic {
 
-namespace {
-
-// Both handles belong to one object (they share its ownership), whatever class they see it as.
-template <class A, class B>
-bool same_object(const std::weak_ptr<A>& a, const std::weak_ptr<B>& b)
-{
-    return !a.expired() && !a.owner_before(b) && !b.owner_before(a);
-}
-
-}  // namespace
-
 bool Game::is_obj_accessible(const MaterialObj& obj) const
 {
-    if (m_dyn_obj_in_separate_window.expired())
-        return true;
-    const std::weak_ptr<Obj> self = obj_shared_ptr(&obj);
-    return same_object(self, m_dyn_obj_in_separate_window) || same_object(obj.owner(), m_dyn_obj_in_separate_window);
+    const std::shared_ptr<DynamicObj> shown = m_dyn_obj_in_separate_window.lock();
+    return !shown || shown.get() == &obj || obj.owner().lock() == shown;
 }
 
 void Game::click()
@@ -36,7 +23,7 @@ void Game::click()
     if (m_play_mode == PlayMode::search_differences) {
         found = m_play_mode_clicks.click_differences(p);
     } else if (m_play_mode == PlayMode::search_pairs) {
-        // FIXME: the pairs rules (pick an object, then its partner) wait for the pairs task list.
+        found = m_play_mode_clicks.click_pairs(p);
     } else if (const HitMap::Found candidates = m_hit_map.objs_at_point(*this, p); !candidates.empty()) {
         const std::shared_ptr<MaterialObj> first = candidates.front().lock();
         bool top_usable = first && is_obj_accessible(*first);
@@ -46,7 +33,8 @@ void Game::click()
             if (!obj)
                 continue;
             // The shown dynamic object itself is outside its window: a click on it closes it.
-            if (!m_dyn_obj_in_separate_window.expired() && !same_object(obj->owner(), m_dyn_obj_in_separate_window)) {
+            const std::shared_ptr<DynamicObj> shown = m_dyn_obj_in_separate_window.lock();
+            if (shown && obj->owner().lock() != shown) {
                 outside = true;
                 continue;
             }

@@ -150,6 +150,7 @@ public:
     void set_level_file_path_without_ext(std::string path) { m_level_file_path_without_ext = std::move(path); }
     [[nodiscard]] const std::vector<PlayParams>& play_params() const { return m_play_params; }
     [[nodiscard]] std::vector<PlayParams>& play_params() { return m_play_params; }
+    // The level's persons in the order they come (the level description's person_0, 1, ...).
     [[nodiscard]] const std::vector<PersonParams>& persons() const { return m_persons; }
     [[nodiscard]] const std::vector<WindowRect>& windows() const { return m_windows; }
     void set_windows(std::vector<WindowRect> windows) { m_windows = std::move(windows); }
@@ -163,6 +164,7 @@ public:
     [[nodiscard]] DynObjInfos& xml_dyn_obj_infos() { return m_xml_dyn_obj_infos; }
     [[nodiscard]] const DynObjInfos& saved_dyn_obj_infos() const { return m_saved_dyn_obj_infos; }
     [[nodiscard]] const DynObjInfos& saved_xml_dyn_obj_infos() const { return m_saved_xml_dyn_obj_infos; }
+    void set_persons(std::vector<PersonParams> persons) { m_persons = std::move(persons); }
     [[nodiscard]] const std::string& playlist() const { return m_playlist; }
     [[nodiscard]] const std::string& sounds_list() const { return m_sounds_list; }
     [[nodiscard]] std::int32_t prize() const { return m_prize; }

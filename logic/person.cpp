@@ -225,12 +225,16 @@ bool Person::on_click()
 
 void Person::on_dialog_before_closed()
 {
+    if (!KOVRA_EXPECT(game()))
+        return;
     m_task_given = true;
     give_task();
 }
 
 void Person::on_dialog_after_closed()
 {
+    if (!KOVRA_EXPECT(game()))
+        return;
     m_finished = true;
     restore_tasks_list_and_leave();
 }
@@ -255,8 +259,8 @@ void Person::give_task()
             level.mission()->suspend_auto_complete();
         m_task_list_orig = level.tasks_list();
         level.set_tasks_list(m_params.task_list);
-        // FIXME: the level's task-list title key is not swapped for the person's yet: the game
-        // does not keep its play parameters.
+        m_saved_title_key = level.play_params().tasks_list_title_key;
+        level.play_params().tasks_list_title_key = m_params.task_list_title_key;
     }
     if (m_params.bonus_task_size > 0) {
         // A bonus task that cannot start never ends: count it as failed, so the person still
@@ -275,7 +279,7 @@ void Person::restore_tasks_list()
     level.set_tasks_list(m_task_list_orig);
     if (level.mission())
         level.mission()->resume_auto_complete();
-    // FIXME: the level's task-list title key goes back once the game keeps its play parameters.
+    level.play_params().tasks_list_title_key = m_saved_title_key;
     m_task_list_orig.reset();
     m_saved_title_key.clear();
 }

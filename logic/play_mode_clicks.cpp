@@ -8,6 +8,9 @@
 #include "logic/level_windows.h"
 #include "logic/material_obj.h"
 #include "logic/obj_data.h"
+#include "logic/presentation_data.h"
+#include "logic/task_element_queries.h"
+#include "logic/tasks_list_pairs.h"
 
 #include <array>
 
@@ -31,6 +34,41 @@ bool PlayModeClicks::take_if_item(const std::shared_ptr<MaterialObj>& obj)
     m_game.add_item(data->name);
     m_game.take_obj(*obj);
     return true;
+}
+
+bool PlayModeClicks::click_pairs(math::Point2f p)
+{
+    const HitMap::Found found = m_game.hash_rangers_map().objs_at_point(m_game, p);
+    auto* list = dynamic_cast<TasksListPairs*>(m_game.tasks_list().get());
+    if (!list) {
+        (void)report_expectation("tasks_list");
+        return false;
+    }
+    for (const auto& candidate : found) {
+        const std::shared_ptr<MaterialObj> obj = candidate.lock();
+        if (!obj || !m_game.is_obj_accessible(*obj))
+            continue;
+        if (take_if_item(obj))
+            return true;
+        const std::shared_ptr<MaterialObj> selected = m_selected.lock();
+        if (is_pair(selected.get(), obj.get(), *list)) {
+            m_game.take_obj(*selected);
+            m_game.take_obj(*obj);
+            return true;
+        }
+    }
+    const std::shared_ptr<MaterialObj> top = found.empty() ? nullptr : found.front().lock();
+    if (!top || !m_game.is_obj_accessible(*top))
+        return false;
+    bool used = false;
+    const auto data = top->obj_data();
+    const auto presentation = presentation_of(*top);
+    if (data && !is_dynamic_obj(*top) && presentation && presentation->takeable &&
+        m_selected.lock() != top) {
+        m_selected = top;
+        used = true;
+    }
+    return top->on_click() || used;
 }
 
 bool PlayModeClicks::click_differences(math::Point2f p)
@@ -97,9 +135,29 @@ void PlayModeClicks::load(io::IStream& in)
     io::read_weak(in, m_selected);
 }
 
+bool is_pair(MaterialObj* a, MaterialObj* b, TasksListPairs& list)
+{
+    if (!a || !b || a == b)
+        return false;
+    const auto presentation_a = presentation_of(*a);
+    const auto presentation_b = presentation_of(*b);
+    if (!presentation_a || !presentation_b)
+        return false;
+    if (is_dynamic_obj(*a) || is_dynamic_obj(*b))
+        return false;
+    return presentation_a->takeable && presentation_b->takeable && list.is_takeable(*a) && list.is_takeable(*b) &&
+           list.is_pair(*presentation_a, *presentation_b);
+}
+
 bool twin_exists(const Game& game, std::uint32_t window, const Position& position, const std::string& name)
 {
-    for (const auto& obj : game.objects()) {
+    return twin_exists(game.objects(), window, position, name);
+}
+
+bool twin_exists(const std::vector<std::shared_ptr<Obj>>& objs, std::uint32_t window, const Position& position,
+                 const std::string& name)
+{
+    for (const auto& obj : objs) {
         const auto* material = dynamic_cast<const MaterialObj*>(obj.get());
         if (material && material->name.str() == name && material->position.window() == window &&
             material->position.plane() == position.plane() && material->position.point() == position.point())

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kovra::io {
 class IStream;
@@ -19,7 +20,9 @@ namespace kovra::game::logic {
 
 class Game;
 class MaterialObj;
+class Obj;
 class Position;
+class TasksListPairs;
 
 class PlayModeClicks {
 public:
@@ -27,6 +30,9 @@ public:
     PlayModeClicks(const PlayModeClicks&) = delete;
     PlayModeClicks& operator=(const PlayModeClicks&) = delete;
 
+    // Picks the first object of a pair, or takes the selected object and its partner; an item
+    // is taken at once. False (and "tasks_list" reported) when the game has no pairs list.
+    bool click_pairs(math::Point2f p);
     // Samples nine points around p (the "game/@objs_box_search_size" square) and takes, at
     // each, the object one window shows and the other lacks. A click that no sample puts in a
     // window is not a miss.
@@ -46,9 +52,16 @@ private:
     std::weak_ptr<MaterialObj> m_selected;  // the first object of a pair
 };
 
+// Two different objects the player could take one after the other as a pair now: both have
+// presentation data, neither is dynamic, both presentations are takeable, the list takes both
+// and counts their presentations as a pair.
+[[nodiscard]] bool is_pair(MaterialObj* a, MaterialObj* b, TasksListPairs& list);
+
 // Some material object of the game has the name and stands in the window at the position's
 // plane and exact coordinates.
 [[nodiscard]] bool twin_exists(const Game& game, std::uint32_t window, const Position& position,
                                const std::string& name);
+[[nodiscard]] bool twin_exists(const std::vector<std::shared_ptr<Obj>>& objs, std::uint32_t window,
+                               const Position& position, const std::string& name);
 
 }  // namespace kovra::game::logic

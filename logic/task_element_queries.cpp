@@ -13,6 +13,8 @@
 #include "logic/tasks_list_groups_queries.h"
 #include "logic/tasks_list_images.h"
 #include "logic/tasks_list_images_queries.h"
+#include "logic/tasks_list_pairs.h"
+#include "logic/tasks_list_pairs_queries.h"
 #include "logic/tasks_list_titles.h"
 #include "logic/tasks_list_titles_queries.h"
 
@@ -31,6 +33,12 @@ BasicStrDup<char> title_key_of(MaterialObj& obj)
 {
     const auto presentation = presentation_of(obj);
     return presentation ? presentation->title_key : BasicStrDup<char>();
+}
+
+bool is_dynamic_obj(const MaterialObj& obj)
+{
+    const auto data = obj.obj_data();
+    return data && data->kind == ObjData::dynamic_kind;
 }
 
 void for_each_material_obj(const std::vector<std::shared_ptr<Obj>>& objs,
@@ -105,6 +113,10 @@ TasksList::MaterialObjs objs_for_task_element(Game& game, TasksList& list, std::
     case TaskListType::titles:
         if (auto* titles = as_kind<TasksListTitles>(list, "dynamic_cast<const TasksListTitles*>(&task_list)"))
             return objs_for_titles_element(game, *titles, index, check_completeness);
+        break;
+    case TaskListType::pairs:
+        if (auto* pairs = as_kind<TasksListPairs>(list, "dynamic_cast<const TasksListPairs*>(&task_list)"))
+            return objs_for_pairs_element(game, *pairs, index, check_completeness);
         break;
     case TaskListType::differences:
         if (auto* differences =

@@ -8,7 +8,7 @@
 
 namespace kovra::game::logic {
 
-TasksList::MaterialObjs objs_for_differences_element(Game& game, TasksListDifferences& list, bool check_completeness)
+TasksList::MaterialObjs objs_for_differences_element(Game& game, const TasksListDifferences& list, bool check_completeness)
 {
     TasksList::MaterialObjs res;
     const Game::Objs& objs = game.objects();

@@ -25,7 +25,7 @@ bool item_name(const TasksListImages& list, std::uint32_t element_index, const c
 
 }  // namespace
 
-TasksList::MaterialObjs objs_for_images_element(Game& game, TasksListImages& list, std::uint32_t element_index,
+TasksList::MaterialObjs objs_for_images_element(Game& game, const TasksListImages& list, std::uint32_t element_index,
                                                 bool check_completeness)
 {
     TasksList::MaterialObjs res;
@@ -41,7 +41,7 @@ TasksList::MaterialObjs objs_for_images_element(Game& game, TasksListImages& lis
     return res;
 }
 
-void take_obj_for_images_element(Game& game, TasksListImages& list, std::uint32_t element_index)
+void take_obj_for_images_element(Game& game, const TasksListImages& list, std::uint32_t element_index)
 {
     BasicStrDup<char> name;
     if (!item_name(list, element_index, "task_element_index < items.size()", name))
@@ -61,7 +61,7 @@ void take_obj_for_images_element(Game& game, TasksListImages& list, std::uint32_
     game.take(*found);
 }
 
-BasicStrDup<char> presentation_for_images_element(Game&, TasksListImages& list, std::uint32_t element_index)
+BasicStrDup<char> presentation_for_images_element(Game&, const TasksListImages& list, std::uint32_t element_index)
 {
     BasicStrDup<char> name;
     (void)item_name(list, element_index, "task_element_index < items.size()", name);

@@ -3,10 +3,12 @@
 #include "base/io/istream.h"
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"
+#include "base/testing/log_capture.h"
 #include "logic/cursor_type.h"
 #include "logic/game_action_payloads.h"
 #include "logic/static_obj.h"
 #include "logic/static_obj_data.h"
+#include "logic/tests/byte_streams.h"
 #include "logic/tests/dynamic_obj_fixture.h"
 #include "logic/tests/material_obj_fixture.h"
 
@@ -227,6 +229,34 @@ TEST_F(AnimatedObjTest, ASaveDuringAnAnimationEndsItAtTheSavedTime)
     level.game.update(0.5f);
     EXPECT_FALSE(resumed->playing());
     EXPECT_EQ(resumed->own_presentation_name().str(), "cocoon");
+}
+
+TEST_F(AnimatedObjTest, EveryCutOfAStoredRecordLoadsWithoutHarm)
+{
+    const auto cocoon = add_cocoon({anim_state("cocoon", "hatch.a3d", 1.0f, "butterfly", ObjNewLimitation::disable_parent),
+                                    anim_state("cocoon_open", "fly.a3d", 1.0f)});
+    cocoon->on_click();
+    level.game.update(1.0f);  // leaves the butterfly, which the record refers to
+    testing::BytesOut out;
+    cocoon->save(out.stream());
+    const std::string bytes = out.bytes();
+    {
+        testing::BytesIn in(bytes);
+        AnimatedObj whole;
+        whole.load(in.stream());
+        ASSERT_TRUE(in.stream());
+        EXPECT_FALSE(whole.created_objs().at(0).obj.expired());
+    }
+    kovra::testing::LogCapture quiet;
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        SCOPED_TRACE(length);
+        testing::BytesIn in(bytes.substr(0, length));
+        AnimatedObj back;
+        back.load(in.stream());
+        EXPECT_FALSE(in.stream());
+        EXPECT_LE(back.created_objs().size(), 2u);
+        (void)back.can_play();  // whatever was read, asking is safe
+    }
 }
 
 }  // namespace

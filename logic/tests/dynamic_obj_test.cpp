@@ -458,6 +458,58 @@ TEST(DynamicObj, TravelsThroughAnObjectStreamByItsTypeName)
     EXPECT_EQ(back->position, states[1].position);
 }
 
+TEST(DynamicObj, StoredRecordFollowsTheMaterialObjectsRecord)
+{
+    DynamicObj chest;
+    chest.set_id("c7");
+    chest.set_states({state(10, "closed")});
+    chest.set_key_name("k");
+
+    testing::BytesOut material;
+    chest.MaterialObj::save(material.stream());
+    testing::BytesOut one_state;
+    chest.states()[0].write(one_state.stream());
+    testing::BytesOut manager;
+    chest.interpolators().write(manager.stream());
+    const std::string expected = material.bytes() + testing::Bytes()
+                                                        .u8(0)
+                                                        .u32(2).text("c7")
+                                                        .u32(1).text(one_state.bytes())
+                                                        .u8(0).u32(0).u32(0).u8(1).u8(1)  // mode, index, enable, locked
+                                                        .u32(1).text("k")
+                                                        .u32(0).u32(0)  // no mini-game
+                                                        .text(manager.bytes())
+                                                        .u8(0).u8(0)  // no change requested, no unlock pending
+                                                        .str();
+    testing::BytesOut out;
+    chest.save(out.stream());
+    EXPECT_EQ(out.bytes(), expected);
+}
+
+TEST(DynamicObj, EveryCutOfAStoredRecordLoadsWithoutHarm)
+{
+    DynamicObj chest;
+    std::vector<DynObjState> states = {state(10, "closed"), state(20, "open")};
+    states[0].movement = slide_right();
+    chest.set_states(states);
+    chest.next_state();
+    testing::BytesOut out;
+    chest.save(out.stream());
+    const std::string bytes = out.bytes();
+    kovra::testing::LogCapture quiet;
+    for (std::size_t length = 0; length < bytes.size(); ++length) {
+        SCOPED_TRACE(length);
+        testing::BytesIn in(bytes.substr(0, length));
+        DynamicObj back;
+        back.load(in.stream());
+        EXPECT_FALSE(in.stream());
+        EXPECT_LE(back.states().size(), states.size());
+        if (!back.states().empty()) {
+            EXPECT_LT(back.current_state_index(), back.states().size());
+        }
+    }
+}
+
 TEST(DynamicObj, AStoredStateIndexPastTheStatesIsTakenBack)
 {
     DynamicObj chest;
@@ -497,12 +549,12 @@ TEST_F(DynamicObjTest, LookupsFindObjectsByIdAndTellWhatCanBeReached)
     ASSERT_EQ(on_chest.size(), 1u);
     EXPECT_EQ(on_chest[0].lock(), coin);
 
-    EXPECT_TRUE(is_obj_accessible(level.game, *lamp));
+    EXPECT_TRUE(level.game.is_obj_accessible(*lamp));
     chest->on_click();  // into the separate window
-    EXPECT_TRUE(is_obj_accessible(level.game, *chest));
-    EXPECT_TRUE(is_obj_accessible(level.game, *coin));
-    EXPECT_FALSE(is_obj_accessible(level.game, *lamp));
-    EXPECT_FALSE(is_obj_accessible(level.game, *twin));
+    EXPECT_TRUE(level.game.is_obj_accessible(*chest));
+    EXPECT_TRUE(level.game.is_obj_accessible(*coin));
+    EXPECT_FALSE(level.game.is_obj_accessible(*lamp));
+    EXPECT_FALSE(level.game.is_obj_accessible(*twin));
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include "base/config_store.h"
 #include "base/io/mem_buf.h"
+#include "logic/tasks_list_pairs.h"
 #include "logic/tests/pixel_shape.h"
 #include "logic/tests/titles_level.h"
 
@@ -111,6 +112,32 @@ TEST_F(ClickScene, DifferencesTakeWhatOnlyOneWindowShows)
     EXPECT_FALSE(clicks.click_differences({75, 75}));  // twins: a miss
     EXPECT_TRUE(taken().empty());
     EXPECT_TRUE(clicks.click_differences({150, 50}));  // between the pictures: not a miss
+}
+
+TEST_F(ClickScene, PairsArePickedOneAfterTheOther)
+{
+    auto pairs = std::make_shared<TasksListPairs>(TasksListPairs::TaskMode::titles);
+    pairs->add_variant("cup");
+    pairs->set_output_group_0_required_size(1);
+    titles.level.game.set_tasks_list(pairs);
+    ASSERT_EQ(titles.level.game.play_mode(), PlayMode::search_pairs);
+    auto first = add("cup1", "cup", {10, 10, 30, 30}, 1);
+    auto second = add("cup2", "cup", {60, 60, 80, 80}, 1);
+    auto key = add("key", "key", {10, 60, 30, 80}, 1, 0, true);
+
+    click_at(20, 20);  // picks the first cup
+    EXPECT_TRUE(taken().empty());
+    EXPECT_FALSE(posted(25));
+    EXPECT_EQ(titles.level.game.play_mode_clicks().selected().lock(), first);
+    click_at(20, 20);  // picking it again is no use: a bad click
+    EXPECT_TRUE(posted(25));
+
+    click_at(20, 70);  // an item is taken whatever is selected
+    EXPECT_EQ(taken(), std::vector<const MaterialObj*>{key.get()});
+
+    click_at(70, 70);  // the partner: both go, the selected one first
+    EXPECT_EQ(taken(), (std::vector<const MaterialObj*>{first.get(), second.get()}));
+    EXPECT_TRUE(pairs->is_taken(0));
 }
 
 }  // namespace

@@ -139,7 +139,17 @@ inline void use_default_config()
     (void)store.load_values();
 }
 
-// A started game whose bus answers action 34 with itself, under the default configuration.
+// Drops the objects that the start of a new level adds on its own (the bonus objects and the
+// persons manager), so that a test sees only the objects it adds itself.
+inline void drop_rule_objs(Game& game)
+{
+    for (const auto& obj : game.objects())
+        game.remove_obj(obj.get());
+    game.remove_marked_objs();
+}
+
+// A started game whose bus answers action 34 with itself, under the default configuration,
+// without the objects the start added on its own.
 struct StartedGame {
     explicit StartedGame(std::shared_ptr<ObjsDataManager> objs_data = nullptr)
     {
@@ -150,6 +160,7 @@ struct StartedGame {
                 data->game_packet_sender = &bus;
         });
         game.start(creator);
+        drop_rule_objs(game);
         game.set_tasks_list(nullptr);  // the level's empty task would complete the mission at once
         events.clear();
         creator.posted.clear();

@@ -27,8 +27,8 @@ TEST(Game, StartAsksTheCreatorInSlotOrderAndJoinsTheBus)
 
     EXPECT_EQ(creator.slots, (std::vector<int>{2, 3, 4, 5, 6, 7, 10, 9, 8, 11, 13, 12, 1}));
     // The level's generated task list joins the bus (34) and is installed (54) before the
-    // objects are made (5); then the game joins the bus.
-    EXPECT_EQ(creator.posted, (std::vector<std::int32_t>{34, 54, 5, 34}));
+    // objects are made (5); then the bonus task manager and the game join the bus.
+    EXPECT_EQ(creator.posted, (std::vector<std::int32_t>{34, 54, 5, 34, 34}));
     EXPECT_EQ(game.play_mode(), PlayMode::by_keys);
     EXPECT_TRUE(game.started());
     ASSERT_TRUE(game.mission());
@@ -57,7 +57,8 @@ TEST(Game, StartWithoutRegistryIsReportedAndSubscribesNothing)
     kovra::testing::LogCapture log;
     Game game;
     game.start(creator);
-    EXPECT_EQ(log.expectations("data->game_packet_sender"), 2);  // the task list's and the game's
+    // The task list's, the bonus task manager's and the game's.
+    EXPECT_EQ(log.expectations("data->game_packet_sender"), 3);
     EXPECT_EQ(bus.handler_count(46), 0u);
     EXPECT_TRUE(game.started());
 }
@@ -262,6 +263,25 @@ TEST(Game, MissingCallbacksGiveNeutralAnswers)
     EXPECT_EQ(log.expectations("m_image_params_func"), 1);
     EXPECT_EQ(game.cursor_position(), math::Point2f());
     EXPECT_EQ(game.register_dyn_obj_data("levels/a.xml", "level/dyn_obj0"), "");
+}
+
+}  // namespace
+}  // namespace kovra::game::logic
+
+namespace kovra::game::logic {
+namespace {
+
+// A loaded object is attached twice (attach_loaded, then attach): connecting again must not
+// leave its handlers subscribed twice.
+TEST(Game, ReconnectingAClientDropsItsEarlierHandlers)
+{
+    testing::StartedGame s;
+    GamePacketClient client;
+    for (int i = 0; i < 2; ++i) {
+        connect_to_registry(s.game, client);
+        client.subscribe(9, [](GameAction&) {});
+    }
+    EXPECT_EQ(s.bus.handler_count(9), 1u);
 }
 
 }  // namespace

@@ -84,6 +84,7 @@ struct LevelGame {
     void start()
     {
         game.start(creator);
+        drop_rule_objs(game);
         game.set_tasks_list(nullptr);  // the level's empty task would complete the mission at once
         creator.posted.clear();
     }

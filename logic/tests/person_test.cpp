@@ -36,6 +36,7 @@ PersonParams picture(std::shared_ptr<TasksList> list = nullptr, std::uint32_t bo
     params.lang_xml_path = "persons/ann";
     params.move_params = {2, 1, 2};  // about 1.5 s a slide
     params.task_list = std::move(list);
+    params.task_list_title_key = "persons/ann/tasks";
     params.bonus_task_size = bonus;
     return params;
 }
@@ -59,6 +60,7 @@ struct PersonLevel {
         testing::use_default_config();
         skin.add_image(image, 200, 300);
         level.start();
+        level.game.play_params().tasks_list_title_key = "menu/tasks";
         level.game.set_tasks_list(level_list);
         level.game.add_obj(bonus);
         level.creator.posted.clear();
@@ -81,6 +83,7 @@ struct PersonLevel {
     }
     [[nodiscard]] bool in_game(const Person& person) const { return level.game.obj_shared_ptr(&person) != nullptr; }
     [[nodiscard]] bool mission_held() const { return level.game.mission()->auto_complete_suspended(); }
+    [[nodiscard]] const std::string& title_key() const { return level.game.play_params().tasks_list_title_key; }
     void update(int frames = 1)
     {
         for (int i = 0; i < frames; ++i)
@@ -158,6 +161,7 @@ TEST(Person, PictureWithAListComesBackForASecondPressOnlyWhenTheSkinHasItsText)
 
         person->on_click();
         EXPECT_EQ(level.level.game.tasks_list(), own);
+        EXPECT_EQ(level.title_key(), "persons/ann/tasks");
         EXPECT_TRUE(level.mission_held());
         level.run_until(*person, State::gone);
         own->take(2);
@@ -169,6 +173,7 @@ TEST(Person, PictureWithAListComesBackForASecondPressOnlyWhenTheSkinHasItsText)
         level.update();
         if (!comes_back) {
             EXPECT_EQ(level.level.game.tasks_list(), level.level_list);
+            EXPECT_EQ(level.title_key(), "menu/tasks");
             EXPECT_FALSE(level.mission_held());
             EXPECT_FALSE(level.in_game(*person));
             continue;
@@ -180,6 +185,7 @@ TEST(Person, PictureWithAListComesBackForASecondPressOnlyWhenTheSkinHasItsText)
         // The second press gives the level's list back at once, before the slide out.
         person->on_click();
         EXPECT_EQ(level.level.game.tasks_list(), level.level_list);
+        EXPECT_EQ(level.title_key(), "menu/tasks");
         EXPECT_FALSE(level.mission_held());
         EXPECT_TRUE(person->finished());
         EXPECT_EQ(person->state(), State::leaving);
