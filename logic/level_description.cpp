@@ -6,9 +6,9 @@
 #include "base/pak_interface.h"
 #include "base/report.h"
 #include "base/xml_attributes_reader.h"
+#include "base/xml_node_reader.h"
 #include "logic/game.h"
 #include "logic/game_lib_strings.h"
-#include "base/xml_node_reader.h"
 #include "logic/level_marking.h"
 #include "logic/level_marking_config.h"
 #include "logic/objs_data_manager.h"
@@ -132,10 +132,10 @@ void LevelMarking::load_level_xml(Game& game, const std::string& description_fil
     m_planes = read_planes(level);
 
     m_persons.clear();
-    const corvel::xml::XmlNodeReader level_nodes(description_file_path);
+    const corvel::xml::XmlNodeReader nodes(description_file_path);
     for (std::size_t n = 0;; ++n) {
         PersonParams person;
-        if (!person.load_xml(level, level_nodes, "level/persons/person_" + std::to_string(n)))
+        if (!person.load_xml(level, nodes, "level/persons/person_" + std::to_string(n)))
             break;
         m_persons.push_back(std::move(person));
     }

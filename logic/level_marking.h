@@ -150,6 +150,8 @@ public:
     void set_level_file_path_without_ext(std::string path) { m_level_file_path_without_ext = std::move(path); }
     [[nodiscard]] const std::vector<PlayParams>& play_params() const { return m_play_params; }
     [[nodiscard]] std::vector<PlayParams>& play_params() { return m_play_params; }
+    // The level's persons in the order they come (the level description's person_0, 1, ...).
+    [[nodiscard]] const std::vector<PersonParams>& persons() const { return m_persons; }
     [[nodiscard]] const std::vector<WindowRect>& windows() const { return m_windows; }
     void set_windows(std::vector<WindowRect> windows) { m_windows = std::move(windows); }
     [[nodiscard]] const std::vector<math::Vector2i>& planes() const { return m_planes; }
@@ -162,8 +164,6 @@ public:
     [[nodiscard]] DynObjInfos& xml_dyn_obj_infos() { return m_xml_dyn_obj_infos; }
     [[nodiscard]] const DynObjInfos& saved_dyn_obj_infos() const { return m_saved_dyn_obj_infos; }
     [[nodiscard]] const DynObjInfos& saved_xml_dyn_obj_infos() const { return m_saved_xml_dyn_obj_infos; }
-    // The level's persons in the order they come (the level description's person_0, 1, ...).
-    [[nodiscard]] const std::vector<PersonParams>& persons() const { return m_persons; }
     void set_persons(std::vector<PersonParams> persons) { m_persons = std::move(persons); }
     [[nodiscard]] const std::string& playlist() const { return m_playlist; }
     [[nodiscard]] const std::string& sounds_list() const { return m_sounds_list; }
@@ -188,13 +188,13 @@ private:
     DynObjInfos m_xml_dyn_obj_infos;        // built from the description; saved second
     DynObjInfos m_saved_dyn_obj_infos;      // the working list of the marking file
     DynObjInfos m_saved_xml_dyn_obj_infos;  // the description list of the marking file
-    std::vector<PersonParams> m_persons;
     std::string m_playlist;
     std::string m_sounds_list;
     std::int32_t m_prize = 0;
     std::int32_t m_result_default = 0;
     std::int32_t m_result_default_delta = 0;
     std::uint32_t m_next_place_id = 0;
+    std::vector<PersonParams> m_persons;
 };
 
 }  // namespace kovra::game::logic

@@ -18,7 +18,7 @@
 namespace kovra::game::logic {
 namespace {
 
-using testing::differences_play_params;
+using testing::keys_play_params;
 using testing::level_results;
 
 class LevelDescription : public ::testing::Test {
@@ -105,7 +105,7 @@ TEST_F(LevelDescription, WindowsAndPlanesEndAtTheFirstIncompleteEntry)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const LevelMarking marking = load(files.describe(R"(prize="10")", std::string(differences_play_params) + level_results + c.body));
+        const LevelMarking marking = load(files.describe(R"(prize="10")", std::string(keys_play_params) + level_results + c.body));
         EXPECT_EQ(marking.windows(), c.windows);
         EXPECT_EQ(marking.planes(), c.planes);
     }
@@ -113,7 +113,7 @@ TEST_F(LevelDescription, WindowsAndPlanesEndAtTheFirstIncompleteEntry)
 
 TEST_F(LevelDescription, PrizeResultsAndPersons)
 {
-    const std::string body = std::string(differences_play_params) + level_results +
+    const std::string body = std::string(keys_play_params) + level_results +
                              R"(<persons><person_0 dialog_before_task_id="d0"><bonus_task size="3"/></person_0>)"
                              R"(<person_1 dialog_before_task_id="d1"><bonus_task size="2"/></person_1>)"
                              R"(<person_3 dialog_before_task_id="d3"><bonus_task size="2"/></person_3></persons>)";
@@ -130,7 +130,7 @@ TEST_F(LevelDescription, PrizeResultsAndPersons)
 TEST_F(LevelDescription, MissingPrizeAndResultsAreReportedAndZero)
 {
     kovra::testing::LogCapture log;
-    const LevelMarking marking = load(files.describe("", differences_play_params));
+    const LevelMarking marking = load(files.describe("", keys_play_params));
     EXPECT_EQ(marking.prize(), 0);
     EXPECT_EQ(marking.result_default(), 0);
     EXPECT_EQ(marking.result_default_delta(), 0);
@@ -145,7 +145,7 @@ TEST_F(LevelDescription, PlaylistAndAmbientSoundsNamedAfterTheLevelWhenTheirFile
     files.dir.write("data/music/lev03.txt", "a.ogg\n");
     files.dir.write("data/sound/game/amb/lev03.xml", "<root/>");
     files.dir.write("music/own.txt", "b.ogg\n");
-    const std::string description = std::string(differences_play_params) + level_results;
+    const std::string description = std::string(keys_play_params) + level_results;
     const testing::CurrentDir in_level_dir(files.dir.path());
 
     const struct {

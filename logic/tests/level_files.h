@@ -14,10 +14,10 @@
 
 namespace kovra::game::logic::testing {
 
-// A play-parameter record that any object data serves.
-inline constexpr const char* differences_play_params =
-    R"(<play_params play_mode="search_differences" not_everpresent_objects_percentage="50">)"
-    R"(<necessary_objects num="1" output_group="0"/></play_params>)";
+// A play-parameter record that any object data serves: by keys, without groups (an empty task).
+inline constexpr const char* keys_play_params =
+    R"(<play_params play_mode="by_keys" not_everpresent_objects_percentage="100">)"
+    R"(<necessary_objects num="0" output_group="0"/></play_params>)";
 // Prize and default results, which every level is expected to have.
 inline constexpr const char* level_results =
     R"(<results-default result_default="200" result_default_delta="20"/>)";

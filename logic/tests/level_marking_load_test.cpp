@@ -5,6 +5,7 @@
 #include "logic/dynamic_obj_data.h"
 #include "logic/necessary_objects.h"
 #include "logic/tests/level_load_fixture.h"
+#include "logic/tests/minimal_level.h"
 #include "logic/tasks_list_titles.h"
 
 #include <gtest/gtest.h>
@@ -15,7 +16,7 @@
 namespace kovra::game::logic {
 namespace {
 
-using testing::differences_play_params;
+using testing::keys_play_params;
 using testing::level_results;
 
 const std::string one_window = R"(<window0 position="0;0" dimensions="800;600"/><plane0 dimensions="800;600"/>)";
@@ -53,16 +54,16 @@ std::vector<std::uint32_t> levels_of(const DynObjInfo& info)
 
 class LevelMarkingLoad : public ::testing::Test {
 protected:
-    // Writes the description and starts the game on it; the marking loaded by `load` is the
-    // test's own.
+    // Writes the description; the game, started on the smallest level, only lends its object
+    // data and callbacks to the marking that `load` fills.
     std::string describe(const std::string& body, std::string_view name = "lev03")
     {
-        return level.files.describe(R"(prize="1")", std::string(differences_play_params) + level_results + body, name);
+        return level.files.describe(R"(prize="1")", std::string(keys_play_params) + level_results + body, name);
     }
     LevelMarking load(const std::string& level_path)
     {
         if (!level.game.started())
-            level.start(level_path);
+            level.start(testing::minimal_level_path());
         LevelMarking marking;
         marking.load(level.game, level_path, true);
         return marking;
@@ -296,7 +297,7 @@ TEST_F(LevelMarkingLoad, ScoreGroupsFromEitherStyleOfPlayParams)
 TEST_F(LevelMarkingLoad, DamagedMarkingFileEndsTheLoadNamingIt)
 {
     const std::string path = describe(one_window);
-    level.start(path);
+    level.start(testing::minimal_level_path());
     level.files.dir.write("lev03.dat", "not a marking file");
     LevelMarking marking;
     try {

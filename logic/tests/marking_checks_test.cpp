@@ -224,7 +224,7 @@ TEST_F(MarkingChecksOnLoad, PlacesOfRemovedObjectsBecomeEmptyAndTheSwitchesAddRe
     saved.places() = {place_at(1, {on_plane(0, 0, {10, 10})}), place_at(2, {on_plane(0, 1, {900, 10})}, "removed")};
     level.files.write_marking(saved);
     const std::string path = level.files.describe(
-        R"(prize="1")", std::string(testing::differences_play_params) + testing::level_results +
+        R"(prize="1")", std::string(testing::keys_play_params) + testing::level_results +
                             R"(<window0 position="0;0" dimensions="800;600"/><plane0 dimensions="800;600"/>)");
     level.start(path);
 
