@@ -1,6 +1,7 @@
 #include "framework/display_interface.h"
 
 #include "framework/debug_output.h"
+#include "framework/direct3d_interface.h"
 #include "framework/dx_result_names.h"
 #include "framework/format_text.h"
 #include "framework/tulo_app_base.h"
@@ -37,11 +38,19 @@ int HighestBit(std::uint32_t value)
     return value == 0 ? 0 : 31 - std::countl_zero(value);
 }
 
-DDInterface::DDInterface(TuloAppBase* app, platform::DisplayDevice* device) : mApp(app), mDevice(device) {}
+DDInterface::DDInterface(TuloAppBase* app, platform::DisplayDevice* device, platform::Direct3DDevice* device3D)
+    : mApp(app), mDevice(device), mD3DInterface(std::make_unique<D3DInterface>(device3D))
+{
+}
 
 DDInterface::~DDInterface()
 {
     Cleanup();
+}
+
+void DDInterface::ReleaseImageTextures(MemoryImage* image)
+{
+    mD3DInterface->RemoveImage(image);
 }
 
 std::string DDInterface::ResultToString(int code)
@@ -63,6 +72,7 @@ void DDInterface::Cleanup()
 {
     std::lock_guard lock(mCritSect);
     mInitialized = false;
+    mD3DInterface->Cleanup();
     mHasOldCursorArea = false;
     mOldCursorArea.reset();
     mNewCursorArea.reset();
@@ -181,6 +191,10 @@ int DDInterface::Init(platform::WindowHandle window, bool windowed)
     FillPixelFormat(format);
 
     SetVideoOnlyDraw(mVideoOnlyDraw);
+    if (mIs3D && !mD3DInterface->InitFromDDInterface(this)) {
+        mErrorString = "3D init error: " + GetD3DErrorText();
+        return RESULT_UNKNOWN;
+    }
     ++mInitCount;
     mInitialized = true;
     return RESULT_OK;

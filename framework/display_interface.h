@@ -11,6 +11,7 @@
 #include "framework/display_native_format.h"
 #include "framework/fraction.h"
 #include "framework/rect.h"
+#include "platform/display_3d_device.h"
 #include "platform/display_device.h"
 
 #include <array>
@@ -21,7 +22,9 @@
 
 namespace Tulo {
 
+class D3DInterface;
 class Image;
+class MemoryImage;
 class TuloAppBase;
 
 class DDInterface : public NativeDisplay {
@@ -38,9 +41,9 @@ public:
     };
     static constexpr int kCursorBoxSize = 64;
 
-    // The device stands where the system's DirectDraw library would; null: none is available,
-    // and Init fails with RESULT_DD_CREATE_FAIL.
-    DDInterface(TuloAppBase* app, platform::DisplayDevice* device);
+    // The devices stand where the system's DirectDraw and Direct3D would; a null display device
+    // makes Init fail with RESULT_DD_CREATE_FAIL, a null 3D device makes 3D mode fail to start.
+    DDInterface(TuloAppBase* app, platform::DisplayDevice* device, platform::Direct3DDevice* device3D = nullptr);
     ~DDInterface() override;
     DDInterface(const DDInterface&) = delete;
     DDInterface& operator=(const DDInterface&) = delete;
@@ -61,6 +64,8 @@ public:
 
     // False for a success; otherwise keeps "what: NAME" as the error text and returns true.
     bool CheckResult(platform::HResult hr, const char* what);
+    // The image's textures are forgotten (the image is going away or gives them up).
+    void ReleaseImageTextures(MemoryImage* image);
     [[nodiscard]] static std::string ResultToString(int code);
 
     // --- software cursor ---
@@ -73,6 +78,7 @@ public:
 
     TuloAppBase* mApp;
     platform::DisplayDevice* mDevice;
+    std::unique_ptr<D3DInterface> mD3DInterface;
     bool mIs3D = false;
     CriticalSection mCritSect;
     bool mInRedraw = false;

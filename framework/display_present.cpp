@@ -1,6 +1,7 @@
 // Presenting a finished frame: a flip or a blit in full screen; in a window either one blit, or
 // two half blits timed against the beam so the frame does not tear.
 
+#include "framework/direct3d_interface.h"
 #include "framework/display_interface.h"
 #include "framework/tulo_app_base.h"
 
@@ -31,6 +32,15 @@ bool DDInterface::Redraw(const Rect* clip)
     if (!mInitialized)
         return false;
     mInRedraw = true;
+    if (mIs3D) {
+        if (!GetD3DErrorText().empty()) {
+            // Direct3D failed during the frame: the application rebuilds the display without it.
+            mInRedraw = false;
+            mIs3D = false;
+            return false;
+        }
+        mD3DInterface->Flush();
+    }
 
     platform::SurfaceRect src{0, 0, mWidth, mHeight};
     platform::SurfaceRect dest = ToSurfaceRect(mPresentationRect);

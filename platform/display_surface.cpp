@@ -72,6 +72,7 @@ std::uint32_t Surface::pixel(int x, int y) const
 
 void Surface::set_pixel(int x, int y, std::uint32_t native)
 {
+    ++m_version;
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return;
     std::uint8_t* p = m_bits.data() + static_cast<std::size_t>(y) * m_pitch + static_cast<std::size_t>(x) * m_format.bytes_per_pixel();
@@ -167,6 +168,7 @@ HResult Surface::flip()
 
 void Surface::changed(const SurfaceRect& area)
 {
+    ++m_version;
     if (m_listener)
         m_listener(*this, area);
 }

@@ -87,6 +87,13 @@ public:
     // The rectangle's pixels as ARGB rows (clamped to the surface).
     [[nodiscard]] std::vector<std::uint32_t> read_argb(SurfaceRect area) const;
 
+    // The pixel memory, for a renderer that draws into the surface directly; call changed_by_renderer
+    // afterwards. Moves on a flip.
+    [[nodiscard]] std::uint8_t* bits() { return m_bits.data(); }
+    void changed_by_renderer(const SurfaceRect& area) { changed(area); }
+    // Moves on every change (blits, fills, unlocks, flips), so copies know when they are stale.
+    [[nodiscard]] std::uint32_t version() const { return m_version; }
+
     using ChangeListener = std::function<void(const Surface&, const SurfaceRect&)>;
     void set_change_listener(ChangeListener listener) { m_listener = std::move(listener); }
 
@@ -104,6 +111,7 @@ private:
     std::optional<SurfaceRect> m_clip;
     std::shared_ptr<Surface> m_back_buffer;
     bool m_lost = false;
+    std::uint32_t m_version = 0;
     ChangeListener m_listener;
 };
 

@@ -53,6 +53,10 @@ TEST_F(DisplayFixture, InitFailuresGiveTheirCodesAndTexts)
 
     DDInterface without(&app, nullptr);
     EXPECT_EQ(without.Init(window, true), DDInterface::RESULT_DD_CREATE_FAIL);
+    DDInterface without3D(&app, &device, nullptr);
+    without3D.mIs3D = true;
+    EXPECT_EQ(without3D.Init(window, true), DDInterface::RESULT_UNKNOWN);
+    EXPECT_EQ(without3D.mErrorString, "3D init error: QueryInterface IID_IDirect3D7: DDERR_NODIRECTDRAWHW");
     EXPECT_EQ(device.shown_count(), 0);
 }
 

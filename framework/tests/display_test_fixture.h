@@ -4,6 +4,7 @@
 
 #include "framework/display_interface.h"
 #include "framework/tests/test_app.h"
+#include "platform/display_software_device.h"
 #include "platform/headless/headless_display.h"
 
 #include <gtest/gtest.h>
@@ -14,7 +15,8 @@ struct DisplayFixture : ::testing::Test {
     platform::HeadlessServices host;
     TestApp app{host};
     platform::HeadlessDisplay device{host.windows, host.clock};
-    DDInterface display{&app, &device};
+    platform::SoftwareDirect3DDevice device3D;
+    DDInterface display{&app, &device, &device3D};
     platform::WindowHandle window = platform::no_window;
 
     DisplayFixture()
