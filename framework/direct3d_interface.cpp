@@ -37,6 +37,8 @@ bool CheckD3DError(platform::HResult hr, const char* what)
     if (!platform::failed(hr))
         return false;
     gErrorText = std::string(what) + ": " + GetDirectXErrorString(hr);
+    if (gTuloAppBase)
+        gTuloAppBase->WriteRegText("Test3D\\RuntimeError", gErrorText);
     return true;
 }
 
