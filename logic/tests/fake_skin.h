@@ -20,6 +20,15 @@ public:
 
     void add_image(const std::string& path, int width, int height) { m_answers->images[path] = {width, height}; }
     void add_key(const std::string& path) { m_answers->keys.insert(path); }
+    // A number attribute of a section ("menu/game", "tip_restore_time").
+    void set_float(const std::string& section, const std::string& attribute, float value)
+    {
+        m_answers->floats[section + "@" + attribute] = value;
+    }
+    void set_int(const std::string& section, const std::string& attribute, int value)
+    {
+        m_answers->ints[section + "@" + attribute] = value;
+    }
 
 private:
     struct Answers final : SkinQueries {
@@ -29,8 +38,24 @@ private:
             return it == images.end() ? std::nullopt : std::optional(it->second);
         }
         bool exists(const std::string& path) override { return keys.contains(path) || images.contains(path); }
+        std::optional<float> float_value(const std::string& section, const std::string& attribute) override
+        {
+            return find(floats, section + "@" + attribute);
+        }
+        std::optional<int> int_value(const std::string& section, const std::string& attribute) override
+        {
+            return find(ints, section + "@" + attribute);
+        }
+        template <class T>
+        static std::optional<T> find(const std::map<std::string, T>& values, const std::string& key)
+        {
+            const auto it = values.find(key);
+            return it == values.end() ? std::nullopt : std::optional<T>(it->second);
+        }
         std::map<std::string, math::Dimensions2i> images;
         std::set<std::string> keys;
+        std::map<std::string, float> floats;
+        std::map<std::string, int> ints;
     };
     std::shared_ptr<Answers> m_answers = std::make_shared<Answers>();
 };
