@@ -164,6 +164,9 @@ public:
     virtual void CloseDown();
     virtual void HideAndSilence();
     [[nodiscard]] virtual std::string DescribeRun();
+    // A file to attach to an uploaded crash report (empty: none), and extra fields of its form.
+    [[nodiscard]] virtual std::string GetCrashAttachmentFile() { return {}; }
+    virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) {}
     [[nodiscard]] virtual double GetLoadingFraction();
     // The product version of a program file: empty, as Linux program files carry no version
     // resource (the game sets mProductVersion from its own data).
