@@ -19,7 +19,8 @@ bool TuloAppBase::ProcessDeferredInput(bool oneOnly)
     while (!mDeferredInput.empty()) {
         const DeferredMessage message = mDeferredInput.front();
         mDeferredInput.pop_front();
-        // FIXME: the message is recorded here while a demo records, once demo files exist.
+        if (mRecordingDemo && !mShutdown)
+            RecordDemoMessage(message);
         if (!mPlayingDemo)
             ActOnDeferredMessage(message);
         if (message.message == platform::wm_close &&
@@ -38,37 +39,43 @@ void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
     auto& windows = *mServices.windows;
     const std::uint32_t m = message.message;
     if (m == platform::wm_mousewheel) {
-        // FIXME: the wheel goes to the widget manager once it exists.
+        WidgetMouseWheel(static_cast<std::int16_t>((message.wparam >> 16) & 0xFFFF) / 120);
         return;
     }
     if (m >= platform::wm_mousemove && m <= platform::wm_mbuttonup) {
         if (mClosing)
             return;
         mLastInputTime = mLastTimerTick;
-        // FIXME: the point, mapped into the game area, goes to the widget manager once it exists.
+        // FIXME: the point is not mapped from the drawing area into the game area yet (no display).
+        const int x = static_cast<std::int16_t>(message.lparam & 0xFFFF);
+        const int y = static_cast<std::int16_t>((message.lparam >> 16) & 0xFFFF);
+        WidgetMouseMove(x, y);
         if (!mMouseInWindow) {
+            RecordDemoPresence(true);
             mMouseInWindow = true;
             ApplyCursor();
         }
-        const auto press = [&](std::uint8_t button) {
+        const auto press = [&](std::uint8_t button, int code) {
             windows.set_capture(message.window);
             mHeldMouseButtons |= button;
+            WidgetMouseDown(x, y, code);
         };
-        const auto release = [&](std::uint8_t button) {
+        const auto release = [&](std::uint8_t button, int code) {
             // The capture stays while another button is still held.
             if ((mHeldMouseButtons & ~button) == 0)
                 windows.release_capture();
             mHeldMouseButtons &= static_cast<std::uint8_t>(~button);
+            WidgetMouseUp(x, y, code);
         };
         switch (m) {
-        case platform::wm_lbuttondown:
-        case platform::wm_lbuttondblclk: press(kLeft); break;
-        case platform::wm_lbuttonup: release(kLeft); break;
-        case platform::wm_rbuttondown:
-        case platform::wm_rbuttondblclk: press(kRight); break;
-        case platform::wm_rbuttonup: release(kRight); break;
-        case platform::wm_mbuttondown: press(kMiddle); break;
-        case platform::wm_mbuttonup: release(kMiddle); break;
+        case platform::wm_lbuttondown: press(kLeft, 1); break;
+        case platform::wm_lbuttondblclk: press(kLeft, 2); break;
+        case platform::wm_lbuttonup: release(kLeft, 1); break;
+        case platform::wm_rbuttondown: press(kRight, -1); break;
+        case platform::wm_rbuttondblclk: press(kRight, -2); break;
+        case platform::wm_rbuttonup: release(kRight, -1); break;
+        case platform::wm_mbuttondown: press(kMiddle, 3); break;
+        case platform::wm_mbuttonup: release(kMiddle, 3); break;
         default: break;
         }
         return;
@@ -80,9 +87,12 @@ void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
         break;
     case platform::wm_keyup:
     case platform::wm_syskeyup:
+        mLastInputTime = mLastTimerTick;
+        WidgetKeyUp(static_cast<std::uint32_t>(message.wparam));
+        break;
     case platform::wm_char:
         mLastInputTime = mLastTimerTick;
-        // FIXME: keys up and characters go to the widget manager once it exists.
+        WidgetKeyChar(static_cast<char16_t>(message.wparam));
         break;
     case platform::wm_keydown:
     case platform::wm_syskeydown:
@@ -127,7 +137,7 @@ void TuloAppBase::HandleKeyDown(const DeferredMessage& message)
         mDebugKeysOn = !mDebugKeysOn;
     if (mDebugKeysOn && HandleDebugKey(key))
         return;
-    // FIXME: the key goes to the widget manager once it exists.
+    WidgetKeyDown(static_cast<std::uint32_t>(key));
 }
 
 void TuloAppBase::CheckTimer()
@@ -144,6 +154,12 @@ void TuloAppBase::CheckTimer()
                             return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
                         }();
     if (inside != mMouseInWindow) {
+        RecordDemoPresence(inside);
+        if (!inside) {
+            // FIXME: the point is not mapped from the drawing area into the game area yet.
+            const platform::ScreenRect r = windows.client_rect_on_screen(mMainWindow);
+            WidgetMouseExit(x - r.left, y - r.top);
+        }
         mMouseInWindow = inside;
         ApplyCursor();
     }

@@ -85,6 +85,7 @@ TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
 TuloAppBase::~TuloAppBase()
 {
     CloseDown();
+    SaveDemoFile();
     auto& windows = *mServices.windows;
     if (mInvisibleWindow != platform::no_window)
         windows.destroy_window(mInvisibleWindow);

@@ -5,9 +5,10 @@
 // calls down to the base where it extends one. The platform services it runs on (clock,
 // windows) belong to the entry point and outlive the object.
 //
-// Not here yet: the widget manager, display, sound, dialogs, image set and demo files join as
+// Not here yet: the widget manager, display, sound, dialogs and image set join as
 // they are built; the places that call them say so.
 
+#include "framework/buffer.h"
 #include "framework/display_interface.h"
 #include "framework/fraction.h"
 #include "framework/rect.h"
@@ -146,6 +147,32 @@ public:
     // The command line as the system would give it: the program, then its arguments.
     void SetProcessCommandLine(std::string commandLine) { mProcessCommandLine = std::move(commandLine); }
 
+    // --- demos (recording and playback of everything that makes a run non-repeatable) ---
+    // Writes filler records and the timing header of a record stamped with the update count;
+    // the caller writes the kind bit, the id and the payload.
+    void BeginDemoRecord();
+    // Reads the pending record's header when needed; true when that record is due now.
+    bool PeekDemoRecord();
+    // Applies every recorded input record due at this update step (playback only).
+    void PlayDueDemoRecords();
+    // Reads mDemoFileName into the demo state; false with one of the load error texts.
+    bool LoadDemoFile(std::string* error);
+    // Writes the demo file when recording (nothing when it cannot be created).
+    void SaveDemoFile();
+    // Pass a value through the demo: recorded while recording, replaced while playing.
+    void SyncDemoBlob(Buffer& buffer);
+    void SyncDemoText(std::string& text);
+    void SyncDemoFlag(bool& flag);
+    // Reads a whole file (pack entries first) through the demo unless keepOutOfDemo.
+    bool ReadFileBlob(const std::string& path, Buffer& out, bool keepOutOfDemo);
+    // Stores the text entered in the jump-to-time dialog and sets the jump target to that
+    // time ("h:m:s", any number of parts) before the end of the demo.
+    void ApplyDemoJumpTime(const std::string& text);
+    // The display-mode record: written after the display is set up while recording, taken as
+    // the first record during playback.
+    void RecordDemoDisplayMode();
+    void TakeDemoDisplayMode();
+
     // --- start-up and close-down (slots 19, 20, 26, 39, 40, 42, 49, 52, 92) ---
     virtual void Initialise();
     virtual void OnInitHookA() {}
@@ -156,6 +183,9 @@ public:
     virtual void CloseDown();
     virtual void HideAndSilence();
     [[nodiscard]] virtual std::string DescribeRun();
+    // A file to attach to an uploaded crash report (empty: none), and extra fields of its form.
+    [[nodiscard]] virtual std::string GetCrashAttachmentFile() { return {}; }
+    virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) {}
     [[nodiscard]] virtual double GetLoadingFraction();
     // The product version of a program file: empty, as Linux program files carry no version
     // resource (the game sets mProductVersion from its own data).
@@ -237,7 +267,7 @@ public:
     bool mNoSound = false;
     bool mWindowedImpossible = false;
 
-    // demo selection (the demo files themselves are not read or written yet)
+    // demo state
     bool mRecordingDemo = false;
     bool mPlayingDemo = false;
     bool mDemoStopped = false;
@@ -247,6 +277,17 @@ public:
     std::int32_t mDemoJumpTarget = 0;    // playback runs unpaced until this update count
     bool mDemoFastForward = false;       // playback runs unpaced without a target
     bool mDemoForceDraw = false;         // playback single step: draw once the target is reached
+    Buffer mDemoBuffer;                  // the record stream, bit-packed
+    std::int32_t mDemoLastRecordUpdate = 0;
+    bool mDemoNeedHeader = true;         // the next record's header is still unread
+    bool mDemoShortRecord = false;
+    std::int32_t mDemoRecordId = 0;
+    std::int32_t mDemoMouseX = 0;
+    std::int32_t mDemoMouseY = 0;
+    bool mDemoLoadingDone = false;       // the recording's loading-finished record was replayed
+    std::map<std::string, std::int32_t> mDemoMarkers;
+    double mDemoSavedMusicLevel = 0.0;
+    double mDemoSavedSfxLevel = 0.0;
 
     // main loop and timing
     std::int32_t mFrameTime = 10;
@@ -312,6 +353,17 @@ protected:
     virtual bool UpdateWidgets() { return false; }
     virtual void UpdateWidgetsFraction(float fraction) {}
     virtual bool DrawDirtyWidgets() { return false; }
+    // Input for the widget tree, in game-area coordinates. Button codes: 1 left, 2 left double
+    // click, -1 right, -2 right double click, 3 middle. Wheel in notches.
+    virtual void WidgetMouseMove(int x, int y) {}
+    virtual void WidgetMouseDown(int x, int y, int button) {}
+    virtual void WidgetMouseUp(int x, int y, int button) {}
+    virtual void WidgetMouseExit(int x, int y) {}
+    virtual void WidgetMouseWheel(int notches) {}
+    virtual void WidgetKeyDown(std::uint32_t key) {}
+    virtual void WidgetKeyUp(std::uint32_t key) {}
+    virtual void WidgetKeyChar(char16_t character) {}
+    virtual void WidgetMarkAllDirty() {}
 
     platform::Services& mServices;
 
@@ -323,6 +375,15 @@ private:
     void CheckTimer();
     void CheckBrokenVSync(std::uint32_t start);
     void HandlePlaybackCharacter(std::uintptr_t character);
+    // Writes the records of one queued input message (recording only).
+    void RecordDemoMessage(const DeferredMessage& message);
+    void RecordDemoMousePosition(int x, int y);
+    // The mouse-entered or mouse-left record (recording, before the close-down only).
+    void RecordDemoPresence(bool inside);
+    // Takes the pending record of an operation that returns a recorded result.
+    void TakeDemoResultRecord();
+    bool ReadRegValueFromDemo(std::uint32_t* type, void* data, std::uint32_t* length);
+    void ApplyDemoRecord();
     // In screen-saver mode: input ends the program. A result means the message was handled.
     std::optional<std::intptr_t> ScreenSaverWindowFilter(const platform::WindowMessage& message);
 

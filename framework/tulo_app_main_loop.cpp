@@ -3,6 +3,8 @@
 // updates to the display refresh, and frame drawing with its pacing.
 #include "framework/tulo_app_base.h"
 
+#include "framework/demo_records.h"
+
 #include "framework/debug_output.h"
 #include "framework/format_text.h"
 
@@ -90,7 +92,7 @@ bool TuloAppBase::PumpStep(bool* updated)
         platform::WindowMessage message;
         while (!mShutdown && mServices.windows->next_message(message))
             MainWindowProc(message);
-        // FIXME: recorded demo input is not replayed yet (no demo files).
+        PlayDueDemoRecords();
         ProcessDeferredInput(true);
         if (mDeferredInput.empty())
             mStepState = 1;
@@ -157,8 +159,7 @@ bool TuloAppBase::StepTimed(bool allowSleep)
     }
     if (mPlayingDemo) {
         // Playback runs unpaced up to the jump target; a frame is shown once a second of real time.
-        // FIXME: sound is not muted meanwhile, and recorded input is not replayed between the
-        // extra updates yet (no demo files).
+        // FIXME: sound is not muted meanwhile (no sound levels yet).
         if (mCatchUpDrawTick == 0 && (mUpdateCount < mDemoJumpTarget || mDemoFastForward))
             mCatchUpDrawTick = Now();
         while ((mUpdateCount < mDemoJumpTarget || mDemoFastForward) && !mShutdown) {
@@ -169,6 +170,7 @@ bool TuloAppBase::StepTimed(bool allowSleep)
                 mVSyncFraction -= 1.0;
                 ProcessDeferredDeletes();
                 while (mVSyncFraction >= 1.0) {
+                    PlayDueDemoRecords();
                     if (!StepFrame())
                         break;
                     ProcessDeferredDeletes();
@@ -177,8 +179,10 @@ bool TuloAppBase::StepTimed(bool allowSleep)
                 StepFraction(updatesPerFrame);
                 ProcessDeferredDeletes();
             }
-            if (mUpdateCount == before)
+            if (mUpdateCount == before) {
+                mStepState = 3;  // a record is due: back to the message pump, which replays it
                 return true;
+            }
             if (Now() - mCatchUpDrawTick >= 1000 || mDemoForceDraw) {
                 mDemoForceDraw = false;
                 mCatchUpDrawTick = Now();
@@ -222,6 +226,7 @@ bool TuloAppBase::StepTimed(bool allowSleep)
         mVSyncFraction -= 1.0;
         ProcessDeferredDeletes();
         while (mVSyncFraction >= 1.0) {
+            PlayDueDemoRecords();
             ++mUpdatesSinceDraw;
             if (!StepFrame())
                 break;
@@ -271,13 +276,21 @@ bool TuloAppBase::StepTimed(bool allowSleep)
 
 bool TuloAppBase::StepFrame()
 {
-    // The loading work has finished (or never started: no loading thread runs yet).
-    const bool loadingFinished = !mLoadingStarted || mLoadingDone;
+    // The loading work has finished (or never started: no loading thread runs yet). A played
+    // demo finishes it where the recording did, and a due record is replayed before updating.
+    const bool loadingFinished = mPlayingDemo ? mDemoLoadingDone : (!mLoadingStarted || mLoadingDone);
     if (loadingFinished && !mLoaded) {
         mLoaded = true;
         mYieldToLoader = false;
         OnLoadingDone();
+        if (mRecordingDemo) {
+            BeginDemoRecord();
+            mDemoBuffer.PutBits(0, 1);
+            mDemoBuffer.PutBits(kDemoLoadingDone, 5);
+        }
     }
+    if (mPlayingDemo && (mLoaded != mDemoLoadingDone || mUpdateCount == mDemoLastRecordUpdate))
+        return false;
     StepOnce();
     return true;
 }

@@ -2,6 +2,8 @@
 // the typed reads and writes, and the fixed set of values loaded at start and saved at the end.
 #include "framework/tulo_app_base.h"
 
+#include "framework/demo_records.h"
+
 #include "platform/text.h"
 
 #include <cstring>
@@ -27,12 +29,28 @@ platform::RegistryStore* TuloAppBase::Registry()
 
 bool TuloAppBase::WriteRegValue(const std::string& name, std::uint32_t type, const void* data, std::uint32_t length)
 {
-    platform::RegistryStore* registry = Registry();
-    if (!registry || (!data && length != 0))
+    if (mRegistryKey.empty())
         return false;
-    const auto [key, value] = platform::split_registry_name(name);
-    const auto* bytes = static_cast<const std::uint8_t*>(data);
-    return registry->write(key, value, type, std::span<const std::uint8_t>(bytes, length));
+    if (mPlayingDemo) {
+        if (mDemoStopped)
+            return true;
+        TakeDemoResultRecord();
+        return mDemoBuffer.TakeBits(1, false) == 1;
+    }
+    platform::RegistryStore* registry = Registry();
+    bool written = false;
+    if (registry && (data || length == 0)) {
+        const auto [key, value] = platform::split_registry_name(name);
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        written = registry->write(key, value, type, std::span<const std::uint8_t>(bytes, length));
+    }
+    if (mRecordingDemo) {
+        BeginDemoRecord();
+        mDemoBuffer.PutBits(0, 1);
+        mDemoBuffer.PutBits(kDemoRegistryWrite, 5);
+        mDemoBuffer.PutBits(written ? 1 : 0, 1);
+    }
+    return written;
 }
 
 bool TuloAppBase::WriteRegText(const std::string& name, const std::string& text)
@@ -63,23 +81,63 @@ void TuloAppBase::DeleteRegValue(const std::string& name)
 
 bool TuloAppBase::ReadRegValueUser(const std::string& name, std::uint32_t* type, void* data, std::uint32_t* length)
 {
+    if (mRegistryKey.empty() || !length)
+        return false;
+    if (mPlayingDemo)
+        return ReadRegValueFromDemo(type, data, length);
     platform::RegistryStore* registry = Registry();
-    if (!registry || !length)
-        return false;
     const auto [key, valueName] = platform::split_registry_name(name);
-    const auto value = registry->read(key, valueName);
-    if (!value)
+    const auto value = registry ? registry->read(key, valueName) : std::nullopt;
+    bool read = false;
+    if (value) {
+        const auto size = static_cast<std::uint32_t>(value->data.size());
+        if (type)
+            *type = value->type;
+        const bool fits = data && size <= *length;
+        *length = size;  // the size needed, also when the buffer is too small
+        read = fits || data == nullptr;  // a size query without a buffer succeeds
+        if (fits && size != 0)
+            std::memcpy(data, value->data.data(), size);
+    }
+    if (mRecordingDemo) {
+        BeginDemoRecord();
+        mDemoBuffer.PutBits(0, 1);
+        mDemoBuffer.PutBits(kDemoRegistryRead, 5);
+        mDemoBuffer.PutBits(read ? 1 : 0, 1);
+        if (read) {
+            // A size query without a buffer records the value's bytes all the same: the
+            // record always carries as many bytes as its length says.
+            const auto size = static_cast<std::uint32_t>(value->data.size());
+            mDemoBuffer.PutInt32(value->type);
+            mDemoBuffer.PutInt32(size);
+            if (size != 0)
+                mDemoBuffer.PutBytes(value->data.data(), size);
+        }
+    }
+    return read;
+}
+
+bool TuloAppBase::ReadRegValueFromDemo(std::uint32_t* type, void* data, std::uint32_t* length)
+{
+    if (mDemoStopped)
         return false;
-    const auto size = static_cast<std::uint32_t>(value->data.size());
+    TakeDemoResultRecord();
+    if (mDemoBuffer.TakeBits(1, false) != 1)
+        return false;
+    const auto recordedType = static_cast<std::uint32_t>(mDemoBuffer.TakeInt32());
+    const auto recordedLength = static_cast<std::uint32_t>(mDemoBuffer.TakeInt32());
     if (type)
-        *type = value->type;
-    const bool fits = data && size <= *length;
-    *length = size;  // the size needed, also when the buffer is too small
-    if (!fits)
-        return data == nullptr;  // a size query without a buffer succeeds
-    if (size != 0)
-        std::memcpy(data, value->data.data(), size);
-    return true;
+        *type = recordedType;
+    const std::uint32_t room = *length;
+    *length = recordedLength;
+    const bool fits = data && recordedLength <= room;
+    auto* out = static_cast<std::uint8_t*>(data);
+    for (std::uint32_t i = 0; i < recordedLength && !mDemoBuffer.IsExhausted(); ++i) {
+        const std::uint8_t byte = mDemoBuffer.TakeByte();  // read past when it does not fit: stay in step
+        if (fits)
+            out[i] = byte;
+    }
+    return fits || !data;  // a size query without a buffer succeeds
 }
 
 bool TuloAppBase::ReadRegInt(const std::string& name, std::int32_t* value)

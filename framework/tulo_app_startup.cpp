@@ -61,7 +61,17 @@ void TuloAppBase::Initialise()
 
     mRandomSeed = Now();
     SeedRandom(mRandomSeed);
-    platform::srand(Now());
+    if (mPlayingDemo) {
+        std::string error;
+        if (!LoadDemoFile(&error)) {
+            mPlayingDemo = false;
+            ShowFatalA(error);
+            ExitNow(0);
+        }
+    }
+    // The game's own generator starts from the run's seed too, so a played demo draws the
+    // recorded numbers (a fresh tick count here would differ from the recording's).
+    platform::srand(mRandomSeed);
 
     auto& windows = *mServices.windows;
     platform::WindowOptions hidden;
@@ -84,6 +94,9 @@ void TuloAppBase::Initialise()
         }
     }
     MakeMainWindow();
+    // FIXME: the display-mode record belongs to the display's set-up once a display exists.
+    RecordDemoDisplayMode();
+    TakeDemoDisplayMode();
     OnInitHookA();
     mInitialised = true;
 }

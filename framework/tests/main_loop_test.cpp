@@ -208,16 +208,31 @@ TEST(MainLoop, PlaybackRunsUnpacedToItsTarget)
     headless.clock.advance(5000);
     TestApp app(headless);
     app.MakeMainWindow();
+    // A recording whose loading finished at once and whose next record comes at the end.
+    app.mRecordingDemo = true;
+    app.mUpdateCount = 0;
+    app.mDemoBuffer.PutBits(0, 4 + 1);
+    app.mDemoBuffer.PutBits(9, 5);
+    app.mUpdateCount = 20005;
+    app.SyncDemoText(app.mProductName);
+    app.mRecordingDemo = false;
+    app.mUpdateCount = 0;
+    app.mDemoLastRecordUpdate = 0;
+
     app.mPlayingDemo = true;
-    app.mDemoLength = 20000;
+    app.mDemoLength = 20005;
     app.MainWindowProc({app.mMainWindow, platform::wm_char, '9', 0});  // 5 seconds before the end
     app.ResetUpdateTimer(false);
+    app.PlayDueDemoRecords();
     EXPECT_TRUE(app.StepTimed(false));
-    EXPECT_EQ(app.mUpdateCount, 19500);  // no time passed, yet every update ran
+    EXPECT_EQ(app.mUpdateCount, 15);  // a filler record is due: replayed before the next update
+    while (app.mUpdateCount < 19505)
+        ASSERT_TRUE(app.PumpStep(nullptr));
+    EXPECT_EQ(app.mUpdateCount, 19505);  // no time passed, yet every update ran
     const int draws = app.mDrawCount;
     app.MainWindowProc({app.mMainWindow, platform::wm_char, 'n', 0});  // one step, shown at once
     EXPECT_TRUE(app.StepTimed(false));
-    EXPECT_EQ(app.mUpdateCount, 19501);
+    EXPECT_EQ(app.mUpdateCount, 19506);
     EXPECT_EQ(app.mDrawCount, draws + 1);
 }
 
