@@ -17,6 +17,7 @@
 #include "logic/presentation_data.h"
 #include "logic/shape.h"
 #include "logic/task_element_queries.h"
+#include "logic/tooltip_interface.h"
 
 namespace kovra::game::logic {
 
@@ -227,8 +228,9 @@ void MaterialObj::on_attached()
 
 void MaterialObj::on_detach()
 {
-    // FIXME: a tooltip of this object still on screen is not closed: the GUI's tooltip
-    // interface is not part of the program yet.
+    // A tooltip of this object must not outlive it.
+    if (const std::shared_ptr<TooltipInterface> tooltip = m_impl->m_tooltip_interface.lock())
+        (*tooltip)();
 }
 
 void MaterialObj::on_update(float dt)
