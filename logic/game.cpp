@@ -3,6 +3,7 @@
 
 #include "base/profiler.h"
 #include "base/report.h"
+#include "core/skin_values.h"
 #include "logic/bonus_good_clicks.h"
 #include "logic/bonus_task_manager.h"
 #include "logic/bonus_tasks_schedule_manager.h"
@@ -15,7 +16,6 @@
 #include "logic/material_obj.h"
 #include "logic/mission.h"
 #include "logic/persons_manager.h"
-#include "logic/skin_queries.h"
 #include "logic/obj.h"
 #include "logic/obj_creation.h"
 #include "logic/objs_data_manager.h"
@@ -194,9 +194,11 @@ void Game::update(float dt)
     m_hit_map.refresh(m_objs_data.get(), m_objects);
     m_bad_clicks.fall(dt);
     // A restore time of 0 or less would make the charge NaN or drain it: it does not recharge.
-    if (const std::optional<float> restore_time = skin_float_value("menu/game", "tip_restore_time");
-        restore_time && *restore_time > 0.0f)
-        add_tip_charge(dt / *restore_time);
+    if (const core::SkinValues* skin = core::common_skin_values();
+        skin && skin->attribute_exists("menu/game", "tip_restore_time")) {
+        if (const float restore_time = skin->float_value("menu/game", "tip_restore_time"); restore_time > 0.0f)
+            add_tip_charge(dt / restore_time);
+    }
     if (check_level_complete_ability.value())
         check_complete_ability(*this, m_impl->check_done);
 }

@@ -6,6 +6,7 @@
 #include "base/report.h"
 #include "base/xml_node.h"
 #include "base/xml_node_reader.h"
+#include "core/skin_values.h"
 #include "logic/game.h"
 #include "logic/game_rule_config.h"
 #include "logic/necessary_objects_placement.h"
@@ -157,9 +158,15 @@ GenerationResult NecessaryObjectsTitles::generate_objs(const Game& game, Places 
         (void)report_expectation("0 <= empty_places_filling_percentage && empty_places_filling_percentage <= 100");
     const std::size_t target = check_level_complete_ability.value() ? m_given_task_elements.size()
                                                                     : static_cast<std::size_t>(std::max(num(), 0));
-    // FIXME: the common skin's switch "menu/objs_generation" @"obj_everpresent_equal_to_not_takeable"
-    // (placed objects without a takeable presentation become always present) is not read: the
-    // skin values the game rules can reach offer no existence test or boolean value yet.
+    // The common skin may make every placed object without a takeable presentation always present.
+    if (const core::SkinValues* skin = core::common_skin_values();
+        skin && skin->attribute_exists("menu/objs_generation", "obj_everpresent_equal_to_not_takeable") &&
+        skin->bool_value("menu/objs_generation", "obj_everpresent_equal_to_not_takeable")) {
+        for (Place& place : places) {
+            if (!place.obj_name().empty())
+                place.set_obj_everpresent(!has_takeable_presentation(objs_data, place.obj_name()));
+        }
+    }
     std::vector<std::string> given_titles;
     for (const std::shared_ptr<TaskElementBase>& element : m_given_task_elements) {
         if (const auto* by_title = dynamic_cast<const TaskElementObjByTitle*>(element.get()))

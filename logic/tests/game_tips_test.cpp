@@ -84,10 +84,10 @@ namespace {
 
 TEST(GameTips, PricesRepeatTheLastOneAndAreFreeWithoutAny)
 {
-    testing::FakeSkin skin;
-    skin.set_int("menu/game/tips/buy", "cost0", 100);
-    skin.set_int("menu/game/tips/buy", "cost1", 250);
-    skin.set_int("menu/game/tips/buy", "cost3", 999);  // cost2 missing: the list ends
+    testing::FakeCommonSkin skin;
+    skin.set("menu/game/tips/buy", "cost0", "100");
+    skin.set("menu/game/tips/buy", "cost1", "250");
+    skin.set("menu/game/tips/buy", "cost3", "999");  // cost2 missing: the list ends
     const std::vector<int> prices = read_tip_prices();
     EXPECT_EQ(prices, (std::vector<int>{100, 250}));
     const std::vector<std::int32_t> expected{100, 250, 250, 250};
@@ -98,8 +98,8 @@ TEST(GameTips, PricesRepeatTheLastOneAndAreFreeWithoutAny)
 
 TEST(GameTips, TheChargeGrowsByTheSkinsRestoreTime)
 {
-    testing::FakeSkin skin;
-    skin.set_float("menu/game", "tip_restore_time", 30.0f);
+    testing::FakeCommonSkin skin;
+    skin.set("menu/game", "tip_restore_time", "30");
     TitlesLevel titles({"cup"}, 1);
     titles.add("cup1", "cup");
     ASSERT_EQ(titles.level.game.use_tip().size(), 1u);
@@ -110,7 +110,7 @@ TEST(GameTips, TheChargeGrowsByTheSkinsRestoreTime)
         titles.level.game.update(1.0f);
     EXPECT_EQ(titles.level.game.tip_charge(), 1.0f);
 
-    skin.set_float("menu/game", "tip_restore_time", 0.0f);  // no recharge, no NaN
+    skin.set("menu/game", "tip_restore_time", "0");  // no recharge, no NaN
     ASSERT_EQ(titles.level.game.use_tip().size(), 1u);
     titles.level.game.update(1.0f);
     EXPECT_EQ(titles.level.game.tip_charge(), 0.0f);
