@@ -57,7 +57,7 @@ NecessaryObjectsTitles::Elements NecessaryObjectsTitles::read_task_elements_xml(
     for (const corvel::xml::NodePtr& child : node->children()) {
         if (!child || child->name() != "task_element")
             continue;
-        std::shared_ptr<TaskElementBase> task_element = task_element_from_xml(*child);
+        std::shared_ptr<TaskElementBase> task_element = task_element_from_xml(*child, reader.source_encoding());
         if (KOVRA_EXPECT(task_element))
             elements.push_back(std::move(task_element));
     }
