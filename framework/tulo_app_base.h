@@ -8,7 +8,6 @@
 // Not here yet: the widget manager, display, sound, dialogs, image set and demo files join as
 // they are built; the places that call them say so.
 
-#include "framework/display_interface.h"
 #include "framework/fraction.h"
 #include "framework/rect.h"
 #include "platform/display_services.h"
@@ -29,6 +28,8 @@ class NamedMutex;
 
 namespace Tulo {
 
+class DDInterface;
+class Image;
 class PakInterface;
 class TuloAppBase;
 extern TuloAppBase* gTuloAppBase;
