@@ -6,6 +6,7 @@
 
 #include "framework/direct3d_interface.h"
 #include "framework/display_cursor_shapes.h"
+#include "framework/display_interface.h"
 #include "framework/tulo_app_base.h"
 #include "platform/text.h"
 

@@ -4,6 +4,7 @@
 #include "framework/tulo_app_base.h"
 
 #include "framework/debug_output.h"
+#include "framework/display_interface.h"
 #include "framework/format_text.h"
 
 #include <algorithm>

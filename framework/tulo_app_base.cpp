@@ -1,5 +1,6 @@
 #include "framework/tulo_app_base.h"
 
+#include "framework/display_interface.h"
 #include "framework/format_text.h"
 #include "framework/pak_interface.h"
 #include "framework/path_utils.h"

@@ -5,11 +5,10 @@
 // calls down to the base where it extends one. The platform services it runs on (clock,
 // windows) belong to the entry point and outlive the object.
 //
-// Not here yet: the widget manager, display, sound, dialogs and image set join as
-// they are built; the places that call them say so.
+// Not here yet: the widget manager, sound, dialogs and image set join as they are built; the
+// places that call them say so.
 
 #include "framework/buffer.h"
-#include "framework/display_interface.h"
 #include "framework/fraction.h"
 #include "framework/rect.h"
 #include "platform/display_services.h"
@@ -30,6 +29,8 @@ class NamedMutex;
 
 namespace Tulo {
 
+class DDInterface;
+class Image;
 class PakInterface;
 class TuloAppBase;
 extern TuloAppBase* gTuloAppBase;

@@ -133,6 +133,20 @@ HResult Surface::blt(const SurfaceRect* dest, const Surface* source, const Surfa
     }
     const bool same_format = source && source->m_format == m_format;
     const std::int64_t dw = d.width(), dh = d.height(), sw = s.width(), sh = s.height();
+    if (same_format && dw == sw && dh == sh && !options.source_color_key) {
+        // Unscaled copy between equal formats: whole rows at a time.
+        const int bytes = m_format.bytes_per_pixel();
+        const std::size_t row_bytes = static_cast<std::size_t>(visible.width()) * static_cast<std::size_t>(bytes);
+        for (int y = visible.top; y < visible.bottom; ++y) {
+            const int sy = s.top + (y - d.top);
+            const int sx = s.left + (visible.left - d.left);
+            std::memcpy(m_bits.data() + static_cast<std::size_t>(y) * m_pitch + static_cast<std::size_t>(visible.left) * bytes,
+                        source->m_bits.data() + static_cast<std::size_t>(sy) * source->m_pitch + static_cast<std::size_t>(sx) * bytes,
+                        row_bytes);
+        }
+        changed(visible);
+        return dd_ok;
+    }
     for (int y = visible.top; y < visible.bottom; ++y) {
         const int sy = source ? s.top + static_cast<int>((y - d.top) * sh / dh) : 0;
         for (int x = visible.left; x < visible.right; ++x) {

@@ -1,3 +1,4 @@
+#include "framework/display_interface.h"
 #include "framework/display_modes.h"
 #include "framework/memory_image.h"
 #include "framework/tests/test_app.h"
