@@ -14,6 +14,7 @@
 #include "platform/registry_store.h"
 #include "platform/services.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -21,6 +22,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace platform {
 class NamedMutex;
@@ -154,6 +156,17 @@ public:
     void RecordDemoDisplayMode();
     void TakeDemoDisplayMode();
 
+    // --- loading and cursor threads ---
+    // Starts the loading thread once: it runs LoadingWork, then sets mLoadingDone.
+    void StartLoadingThread();
+    // The application's loading work, on the loading thread (empty in the base).
+    virtual void LoadingWork() {}
+    // Starts the cursor thread once: it keeps the cursor following the mouse between frames.
+    void StartCursorThread();
+    void CursorThreadLoop();
+    // Waits for the loading thread to finish, checking every 20 ms.
+    void WaitForLoadingThread();
+
     // --- start-up and close-down (slots 19, 20, 26, 39, 40, 42, 49, 52, 92) ---
     virtual void Initialise();
     virtual void OnInitHookA() {}
@@ -223,7 +236,7 @@ public:
     bool mMouseInWindow = false;
     bool mDebugKeysOn = false;
     bool mClosing = false;
-    bool mShutdown = false;
+    std::atomic<bool> mShutdown{false};     // read by the cursor thread
     bool mUnwindLoops = false;
     bool mShutdownRequested = false;
     bool mInSystemPopup = false;
@@ -252,8 +265,8 @@ public:
     bool mDemoNeedHeader = true;         // the next record's header is still unread
     bool mDemoShortRecord = false;
     std::int32_t mDemoRecordId = 0;
-    std::int32_t mDemoMouseX = 0;
-    std::int32_t mDemoMouseY = 0;
+    std::atomic<std::int32_t> mDemoMouseX{0};  // read by the cursor thread
+    std::atomic<std::int32_t> mDemoMouseY{0};
     bool mDemoLoadingDone = false;       // the recording's loading-finished record was replayed
     std::map<std::string, std::int32_t> mDemoMarkers;
     double mDemoSavedMusicLevel = 0.0;
@@ -284,19 +297,20 @@ public:
     bool mSoftVSyncWait = true;
     bool mFramedWindow = true;
     std::uint32_t mLastPresentTick = 0;
-    std::uint32_t mNextDrawTick = 0;
+    std::atomic<std::uint32_t> mNextDrawTick{0};  // read by the cursor thread
     bool mForcePresent = false;
     std::int32_t mUpdateCount = 0;
-    std::int32_t mDrawCount = 0;
+    std::atomic<std::int32_t> mDrawCount{0};      // read by the cursor thread
     std::int32_t mSleepCount = 0;
     std::int32_t mDrawTime = 0;
     std::int32_t mScreenBltTime = 0;
     bool mLoadingStarted = false;
-    bool mLoadingDone = false;
+    std::atomic<bool> mLoadingDone{false};        // written by the loading thread
     bool mLoaded = false;
     bool mYieldToLoader = false;
     bool mRunning = false;
-    bool mCursorThreadRunning = false;
+    std::atomic<bool> mCursorThreadRunning{false};  // cleared by the cursor thread as it ends
+    bool mStartLoadingThread = true;
 
     // window
     bool mWindowed = true;
@@ -334,6 +348,11 @@ protected:
     virtual void WidgetKeyUp(std::uint32_t key) {}
     virtual void WidgetKeyChar(char16_t character) {}
     virtual void WidgetMarkAllDirty() {}
+    // The display's software cursor: where it was drawn last (false while unknown), the position
+    // for the next present, and drawing it at a position at once.
+    virtual bool CursorDrawnPosition(int& x, int& y) { return false; }
+    virtual void StoreCursorPosition(int x, int y) {}
+    virtual void SetCursorPosNow(int x, int y) {}
 
     platform::Services& mServices;
 
@@ -361,6 +380,8 @@ private:
     std::unique_ptr<platform::RegistryStore> mRegistry;
     std::unique_ptr<platform::NamedMutex> mMutex;  // held while this instance runs
     std::unique_ptr<PakInterface> mPakInterface;    // the process's pack layer, made at start-up
+    std::thread mLoadingThread;
+    std::thread mCursorThread;
     std::list<std::pair<std::int32_t, std::unique_ptr<DeferredDelete>>> mDeferredDeletes;
     std::uint8_t mHeldMouseButtons = 0;  // bit 0 left, 1 right, 2 middle: the widget manager's mask once it exists
     std::uint32_t mCatchUpDrawTick = 0;  // last frame shown while playback runs unpaced

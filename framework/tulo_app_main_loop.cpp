@@ -38,9 +38,13 @@ void TuloAppBase::RunLoop()
     mRunning = true;
     mLastInputTime = t0;
     mLastTimerTick = t0;
+    StartCursorThread();
+    if (mStartLoadingThread)
+        StartLoadingThread();
     RunUntilQuit();
     ProcessDeferredDeletes();
     mRunning = false;
+    WaitForLoadingThread();
 
     const std::uint32_t elapsed = Now() - t0;
     std::string stats;
