@@ -9,7 +9,9 @@
 // they are built; the places that call them say so.
 
 #include "framework/buffer.h"
+#include "framework/debug_overlay.h"
 #include "framework/fraction.h"
+#include "framework/idle_pause.h"
 #include "framework/rect.h"
 #include "platform/registry_store.h"
 #include "platform/services.h"
@@ -167,6 +169,10 @@ public:
     // Waits for the loading thread to finish, checking every 20 ms.
     void WaitForLoadingThread();
 
+    // --- overlays and idle pause ---
+    // Pauses updates and drawing while the user is away (windowed, not a screen saver).
+    void CheckIdleForScreenSaver(std::uint32_t now);
+
     // --- start-up and close-down (slots 19, 20, 26, 39, 40, 42, 49, 52, 92) ---
     virtual void Initialise();
     virtual void OnInitHookA() {}
@@ -311,6 +317,13 @@ public:
     bool mRunning = false;
     std::atomic<bool> mCursorThreadRunning{false};  // cleared by the cursor thread as it ends
     bool mStartLoadingThread = true;
+
+    // overlays and idle pause
+    bool mShowPerfOverlay = false;
+    std::int32_t mPerfOverlayKind = 0;   // 0 frame rate, 1 mouse coordinates
+    DebugOverlay mDebugOverlay;
+    IdlePause mIdlePause;                // the entry point gives it the system's screen-saver query
+    std::uint32_t mLastIdleCheck = 0;
 
     // window
     bool mWindowed = true;
