@@ -100,7 +100,8 @@ public:
     virtual void OnGainFocus() {}
     virtual void OnLoseFocus() {}
     // Developer keys (slots 84, 85): the base uses none.
-    virtual bool HandleDebugKey(std::uintptr_t key) { return false; }
+    // The base's keys: F2 performance timer, F3 overlay, F10 single step and slow motion.
+    virtual bool HandleDebugKey(std::uintptr_t key);
     virtual bool HandleDebugKeyMods(std::uintptr_t key, bool ctrl, bool alt) { return false; }
     // Alt+Return and Alt+R confirm without a beep (slot 83).
     virtual bool IsConfirmKey(std::uintptr_t key);
@@ -361,6 +362,8 @@ protected:
     virtual void WidgetKeyUp(std::uint32_t key) {}
     virtual void WidgetKeyChar(char16_t character) {}
     virtual void WidgetMarkAllDirty() {}
+    // Whether a key is held, as the widget manager's key table tells (Shift unknown here).
+    virtual bool IsKeyHeld(std::uint32_t key) const;
     // The display's software cursor: where it was drawn last (false while unknown), the position
     // for the next present, and drawing it at a position at once.
     virtual bool CursorDrawnPosition(int& x, int& y) { return false; }
