@@ -14,6 +14,20 @@ public:
     [[nodiscard]] virtual int int_value(const std::string& path, const std::string& attribute) const = 0;
     // The same file's path inside the current language's folder; only forms the text.
     [[nodiscard]] virtual std::string language_data_path(const std::string& path) const = 0;
+    // Whether the section has the attribute; asking reports nothing.
+    [[nodiscard]] virtual bool attribute_exists(const std::string& /*path*/, const std::string& /*attribute*/) const
+    {
+        return false;
+    }
+    // The attribute as a number or a truth value ("true"/"false"); 0 or false when absent.
+    [[nodiscard]] virtual float float_value(const std::string& /*path*/, const std::string& /*attribute*/) const
+    {
+        return 0.0f;
+    }
+    [[nodiscard]] virtual bool bool_value(const std::string& /*path*/, const std::string& /*attribute*/) const
+    {
+        return false;
+    }
 };
 
 // The common skin ("common_skin.xml"), or null while none is installed. Not owned.

@@ -89,7 +89,11 @@ void TuloAppBase::MakeMainWindow()
         return;
     if (mScreenSaverMode && !mScreenSaver.cursorKnown)  // moves are counted from here
         mScreenSaver.cursorKnown = windows.cursor_position(mScreenSaver.cursorX, mScreenSaver.cursorY);
-    // FIXME: the display is created and started here once it exists (with its 3D choice).
+    if (mDisplayServices && mDisplayServices->display) {
+        if (!mDisplay)
+            mDisplay = std::make_unique<DDInterface>(this, mDisplayServices->display.get(), mDisplayServices->device3D.get());
+        InitDisplay();
+    }
 
     const bool wasActive = mActive;
     mActive = windows.active_window() == mMainWindow;
@@ -105,11 +109,7 @@ void TuloAppBase::MakeMainWindow()
 
 void TuloAppBase::SwitchScreenWindowed(bool windowed)
 {
-    // FIXME: the display's own mode switch replaces this once it exists; until then only the
-    // window is made again for the mode.
-    mWindowed = windowed && !mWindowedImpossible;
-    if (mMainWindow != platform::no_window)
-        MakeMainWindow();
+    SwitchScreen(windowed, IsDisplay3D(), false);
 }
 
 void TuloAppBase::RaiseMainWindow(std::uintptr_t wparam, std::intptr_t lparam)

@@ -10,9 +10,11 @@
 
 #include "framework/buffer.h"
 #include "framework/debug_overlay.h"
+#include "framework/display_interface.h"
 #include "framework/fraction.h"
 #include "framework/idle_pause.h"
 #include "framework/rect.h"
+#include "platform/display_services.h"
 #include "platform/registry_store.h"
 #include "platform/services.h"
 
@@ -71,8 +73,8 @@ public:
     virtual void OnRunEnded() {}
     virtual void RunLoop();
     virtual bool DrawFrame();
-    // Shows the drawn frame, or only the area given (the display's part; the base has no display).
-    virtual void PresentFrame(const Rect* area) {}
+    // Shows the drawn frame, or only the area given; recovers a lost display (display_modes.cpp).
+    virtual void PresentFrame(const Rect* area);
     virtual void RunUntilQuit();
     virtual bool PumpStep(bool* updated);
     virtual bool ProcessStep();
@@ -106,7 +108,24 @@ public:
     // Alt+Return and Alt+R confirm without a beep (slot 83).
     virtual bool IsConfirmKey(std::uintptr_t key);
     virtual void SwitchScreenWindowed(bool windowed);
-    virtual void ApplyCursor() {}
+    virtual void ApplyCursor();
+
+    // --- display modes and cursors (display_modes.cpp) ---
+    virtual void SwitchScreen(bool windowed, bool use3D, bool force);
+    virtual void ReapplyScreenMode();
+    virtual void SetDisplayOption(bool videoOnly);
+    virtual void OnDisplayHookA() {}
+    virtual void OnDisplayHookB() {}
+    // (Re)starts the display for the main window; a display result code.
+    int InitDisplay();
+    void SetDisplay3D(bool use3D, bool reinit);
+    void RecordDisplayMode();
+    [[nodiscard]] bool IsDisplay3D() const;
+    [[nodiscard]] bool Has3DNotFailed() const;
+    [[nodiscard]] bool Is3DErrorFree() const;
+    void SetCursorKind(int kind);
+    [[nodiscard]] int GetCursorKind() const { return mCursorKind; }
+    void SetCustomCursorsEnabled(bool enabled);
 
     // --- settings (slots 23, 24) ---
     virtual void SaveSettings();
@@ -229,6 +248,17 @@ public:
     std::int32_t mMuteCount = 0;
     std::int32_t mAutoMuteCount = 0;
     bool mCustomCursorsEnabled = true;
+    // The display devices of the run, set by the entry point before the main window is made;
+    // without them the program runs without a display.
+    platform::DisplayServices* mDisplayServices = nullptr;
+    std::unique_ptr<DDInterface> mDisplay;
+    Rect mGameArea;
+    bool m3DChanged = false;
+    bool mVideoOnlyDraw = false;
+    static constexpr int kCursorKinds = 13;
+    std::int32_t mCursorKind = 0;
+    Image* mCursorImages[kCursorKinds] = {};  // software cursor per kind, not owned
+    std::optional<platform::SystemCursor> mOverrideCursor;
     std::uint8_t mAddClampTable[512] = {};
     platform::WindowHandle mMainWindow = platform::no_window;
     platform::WindowHandle mInvisibleWindow = platform::no_window;

@@ -2,8 +2,12 @@
 
 #include "base/factory.h"
 #include "base/io/stream_values.h"
+#include "logic/candles_info.h"
+#include "logic/cursor_type.h"
+#include "logic/dynamic_obj_lookups.h"
 #include "logic/game.h"
 #include "logic/game_action_payloads.h"
+#include "logic/objs_data_manager.h"
 
 namespace kovra::game::logic {
 
@@ -64,8 +68,14 @@ bool CompoundObj::on_click()
 void CompoundObj::on_update(float dt)
 {
     MaterialObj::on_update(dt);
-    // FIXME: the attach or candle cursor while the item of the next step is pointed at this
-    // object needs the hit map (the top object under the cursor), which is not built yet.
+    Game* g = game();
+    if (m_steps.empty() || !g || !g->is_obj_accessible(*this))
+        return;
+    const BasicStrDup<char> item = m_steps.front().item_obj_name;
+    if (!player_has_item(*g, item) || !is_top_obj_under_cursor(*g, *this))
+        return;
+    const bool candle = g->objs_data_manager() && candles_info(*g->objs_data_manager()).item_obj_name == item;
+    g->set_cursor_kind(static_cast<std::int32_t>(candle ? cursor_type::candle : cursor_type::attach));
 }
 
 }  // namespace kovra::game::logic

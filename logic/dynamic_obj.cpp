@@ -311,7 +311,7 @@ void DynamicObj::set_cursor()
     if (!m_state.enable || current_state().separate_window || !game())
         return;
     Game& g = *game();
-    if (!is_obj_accessible(g, *this) || !is_top_obj_under_cursor(g, *this))
+    if (!g.is_obj_accessible(*this) || !is_top_obj_under_cursor(g, *this))
         return;
     if (m_state.locked)
         return set_cursor_kind(g, cursor_type::open_locked);

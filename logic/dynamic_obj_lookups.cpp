@@ -35,14 +35,6 @@ std::vector<std::weak_ptr<MaterialObj>> objs_on_dyn_obj(const Game& game, const 
     return found;
 }
 
-bool is_obj_accessible(const Game& game, const MaterialObj& obj)
-{
-    const std::shared_ptr<DynamicObj> shown = game.dyn_obj_in_separate_window().lock();
-    if (!shown || shown.get() == &obj)
-        return true;
-    return obj.owner().lock() == shown;
-}
-
 bool is_top_obj_under_cursor(const Game& game, const MaterialObj& obj)
 {
     for (const std::weak_ptr<MaterialObj>& found : game.hash_rangers_map().objs_at_point(game, game.cursor_position()))

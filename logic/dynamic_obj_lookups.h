@@ -24,10 +24,6 @@ class MaterialObj;
 // The material objects whose owner is alive and has that id, in list order.
 [[nodiscard]] std::vector<std::weak_ptr<MaterialObj>> objs_on_dyn_obj(const Game& game, const std::string& id);
 
-// True when no dynamic object is shown in the separate window, when the object is the one
-// shown, or when it sits on the one shown.
-[[nodiscard]] bool is_obj_accessible(const Game& game, const MaterialObj& obj);
-
 // The object is the first live one of the hit map's objects at the cursor position.
 [[nodiscard]] bool is_top_obj_under_cursor(const Game& game, const MaterialObj& obj);
 

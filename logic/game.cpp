@@ -3,6 +3,7 @@
 
 #include "base/profiler.h"
 #include "base/report.h"
+#include "core/skin_values.h"
 #include "logic/bonus_good_clicks.h"
 #include "logic/bonus_task_manager.h"
 #include "logic/bonus_tasks_schedule_manager.h"
@@ -15,15 +16,16 @@
 #include "logic/material_obj.h"
 #include "logic/mission.h"
 #include "logic/persons_manager.h"
-#include "logic/skin_queries.h"
 #include "logic/obj.h"
 #include "logic/obj_creation.h"
 #include "logic/objs_data_manager.h"
 #include "logic/objs_data_manager_queries.h"
 #include "logic/obj_data.h"
 #include "logic/level_complete_check.h"
+#include "logic/necessary_objects.h"
 #include "logic/tasks_list.h"
 #include "platform/random.h"
+#include "platform/text.h"
 
 #include <chrono>
 #include <limits>
@@ -40,6 +42,16 @@ constexpr std::int32_t bad_click_action = 25;
 constexpr std::int32_t tasks_list_set_action = 54;
 constexpr std::int32_t packet_sender_request_action = 34;
 constexpr std::int32_t marking_changed_actions[] = {46, 63};
+
+// Two objects generated for one position would hide each other: the level cannot start.
+void require_one_obj_per_position(const std::vector<ObjCreationData>& placements)
+{
+    for (std::size_t i = 0; i < placements.size(); ++i)
+        for (std::size_t j = i + 1; j < placements.size(); ++j)
+            if (placements[i].first_position() == placements[j].first_position())
+                throw_runtime_error({".\\logic\\Game", 955, "kovra::game::logic::Game::create_level_objs"},
+                                    platform::utf8_to_ansi("В одной позиции несколько объектов").c_str());
+}
 
 // What an image of unknown size is taken to be.
 const ObjDrawingImageParams unknown_image_params({128.0f, 128.0f}, {0.5f, 0.5f});
@@ -91,11 +103,11 @@ void Game::start(GameCreator& creator, io::IStream* saved)
     m_callbacks.register_dyn_obj_data = creator.register_dyn_obj_data_func();
     m_callbacks.image_params = creator.image_params_func();
     m_objs_data = creator.objs_data_manager();
-    // FIXME: the level is not loaded from the path: LevelMarking has no load yet.
-    (void)creator.level_path();
+    m_marking.load(*this, creator.level_path(), true);
     m_campaign_data = creator.campaign_data();
 
     if (!saved) {
+        m_play_params = m_marking.play_params_rand();
         m_mission = creator.new_mission();
         if (m_mission)
             m_mission->set_game(this);
@@ -139,8 +151,13 @@ void Game::create_level_objs()
     m_objects.clear();
     for (const DynObjInfo& info : m_marking.dyn_obj_infos())
         create_dyn_obj(*this, info);
-    // FIXME: the placements of the marking are not created yet: they wait for the marking's
-    // task generators.
+    if (m_editor_mode == 0) {
+        const GenerationResult generated = m_marking.make_tasks_list(*this);
+        set_tasks_list(generated.tasks_list);
+        require_one_obj_per_position(generated.objs);
+        for (const ObjCreationData& placement : generated.objs)
+            create_material_obj(*this, placement);
+    }
     if (const std::shared_ptr<DynamicObj> necessary = necessary_action_dyn_obj(*this))
         necessary->set_enable(false);
     post_action(GameAction(level_objs_created_action, std::make_shared<GameActionData>()));
@@ -177,9 +194,11 @@ void Game::update(float dt)
     m_hit_map.refresh(m_objs_data.get(), m_objects);
     m_bad_clicks.fall(dt);
     // A restore time of 0 or less would make the charge NaN or drain it: it does not recharge.
-    if (const std::optional<float> restore_time = skin_float_value("menu/game", "tip_restore_time");
-        restore_time && *restore_time > 0.0f)
-        add_tip_charge(dt / *restore_time);
+    if (const core::SkinValues* skin = core::common_skin_values();
+        skin && skin->attribute_exists("menu/game", "tip_restore_time")) {
+        if (const float restore_time = skin->float_value("menu/game", "tip_restore_time"); restore_time > 0.0f)
+            add_tip_charge(dt / restore_time);
+    }
     if (check_level_complete_ability.value())
         check_complete_ability(*this, m_impl->check_done);
 }

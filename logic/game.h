@@ -57,8 +57,10 @@ public:
 
     // Starts a level: takes the callbacks, the object data, the campaign data and (without a
     // saved stream) the mission from the creator, in the creator's slot order 2, 3, 4, 5, 6,
-    // 7, 10, 9, 8, 11, 13, 12, 1; then asks the bus for its registry (action 34), subscribes
-    // to the marking's change actions (46, 63) and marks the game started.
+    // 7, 10, 9, 8, 11, 13, 12, 1. The level's description and marking load from the level
+    // path (13), and a new game takes the play parameters the marking chooses; a level that
+    // cannot be loaded throws, naming its file. Then asks the bus for its registry (action 34),
+    // subscribes to the marking's change actions (46, 63) and marks the game started.
     void start(GameCreator& creator, io::IStream* saved = nullptr);
     // Writes the whole state of the level (taken objects leave first).
     void save(io::OStream& out);
@@ -67,8 +69,9 @@ public:
     // holds a copy to read from. A failed read leaves what was read so far.
     void load(io::IStream& in, bool attach);
 
-    // Builds the windows and planes of the marking and the level's objects anew, then posts
-    // action 5.
+    // Builds the windows, planes and dynamic objects of the marking anew and, outside the
+    // editor, the objects and task list that the play parameters' generator makes, then posts
+    // action 5. Two generated objects at one position throw: the level cannot start.
     void create_level_objs();
 
     // Per-frame step, dt in seconds: play time, every object, the mission, the removal pass.

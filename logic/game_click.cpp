@@ -10,23 +10,10 @@
 
 namespace kovra::game::logic {
 
-namespace {
-
-// Both handles belong to one object (they share its ownership), whatever class they see it as.
-template <class A, class B>
-bool same_object(const std::weak_ptr<A>& a, const std::weak_ptr<B>& b)
-{
-    return !a.expired() && !a.owner_before(b) && !b.owner_before(a);
-}
-
-}  // namespace
-
 bool Game::is_obj_accessible(const MaterialObj& obj) const
 {
-    if (m_dyn_obj_in_separate_window.expired())
-        return true;
-    const std::weak_ptr<Obj> self = obj_shared_ptr(&obj);
-    return same_object(self, m_dyn_obj_in_separate_window) || same_object(obj.owner(), m_dyn_obj_in_separate_window);
+    const std::shared_ptr<DynamicObj> shown = m_dyn_obj_in_separate_window.lock();
+    return !shown || shown.get() == &obj || obj.owner().lock() == shown;
 }
 
 void Game::click()
@@ -46,7 +33,8 @@ void Game::click()
             if (!obj)
                 continue;
             // The shown dynamic object itself is outside its window: a click on it closes it.
-            if (!m_dyn_obj_in_separate_window.expired() && !same_object(obj->owner(), m_dyn_obj_in_separate_window)) {
+            const std::shared_ptr<DynamicObj> shown = m_dyn_obj_in_separate_window.lock();
+            if (shown && obj->owner().lock() != shown) {
                 outside = true;
                 continue;
             }

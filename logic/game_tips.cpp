@@ -1,10 +1,10 @@
 // The game's hint: its charge and its use.
 
 #include "base/report.h"
+#include "core/skin_values.h"
 #include "logic/game.h"
 #include "logic/game_rule_config.h"
 #include "logic/material_obj.h"
-#include "logic/skin_queries.h"
 #include "logic/tasks_list.h"
 
 #include <algorithm>
@@ -16,6 +16,7 @@ namespace kovra::game::logic {
 namespace {
 
 constexpr std::int32_t tip_used_action = 16;
+constexpr const char* tip_prices_section = "menu/game/tips/buy";
 
 }  // namespace
 
@@ -50,8 +51,12 @@ std::int32_t Game::tip_cost() const
 std::vector<int> read_tip_prices()
 {
     std::vector<int> prices;
-    while (const std::optional<int> price = skin_int_value("menu/game/tips/buy", "cost" + std::to_string(prices.size())))
-        prices.push_back(*price);
+    const core::SkinValues* skin = core::common_skin_values();
+    if (!skin)
+        return prices;
+    for (std::string name = "cost0"; skin->attribute_exists(tip_prices_section, name);
+         name = "cost" + std::to_string(prices.size()))
+        prices.push_back(skin->int_value(tip_prices_section, name));
     return prices;
 }
 

@@ -17,15 +17,9 @@
 
 namespace kovra::game::logic {
 
-std::string LevelMarking::marking_file_path(const std::string& level_file_path_without_ext)
-{
-    const corvel::XmlAttributesReader level(level_file_path_without_ext + ".xml");
-    static constexpr const char* key = "level/@level_marking_file_path";
-    return level.exists(key) ? level.value(key) : level_file_path_without_ext + ".dat";
-}
-
 void LevelMarking::clear()
 {
+    m_play_params.clear();
     m_windows.clear();
     m_planes.clear();
     m_places.clear();
@@ -34,6 +28,7 @@ void LevelMarking::clear()
     m_playlist.clear();
     m_sounds_list.clear();
     m_next_place_id = 0;
+    m_persons.clear();
 }
 
 void LevelMarking::write_marking(io::OStream& out) const
@@ -105,25 +100,6 @@ void LevelMarking::choose_dyn_obj_infos(bool marking_file_exists)
     m_dyn_obj_infos = m_xml_dyn_obj_infos;
     if (has_unbound_dyn_obj_state())
         normalize_levels();
-}
-
-void LevelMarking::fix_duplicate_ids()
-{
-    std::set<std::uint32_t> used;
-    bool repaired = false;
-    for (Place& place : m_places) {
-        if (used.contains(place.id())) {
-            while (used.contains(m_next_place_id))
-                ++m_next_place_id;
-            place.set_id(m_next_place_id++);
-            repaired = true;
-        }
-        used.insert(place.id());
-    }
-    while (used.contains(m_next_place_id))
-        ++m_next_place_id;
-    if (repaired)
-        report_expectation(platform::utf8_to_ansi("Есть точки разметки с одинаковым ID. ID скорректированы").c_str());
 }
 
 LevelMarking::Places::iterator LevelMarking::find_place_by_obj_name(const BasicStrDup<char>& obj_name)

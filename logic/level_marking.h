@@ -7,12 +7,17 @@
 #include "logic/dyn_obj_info.h"
 #include "logic/person_params.h"
 #include "logic/place.h"
+#include "logic/play_params.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
 #include <vector>
+
+namespace kovra::corvel {
+class XmlAttributesReader;
+}  // namespace kovra::corvel
 
 namespace kovra::io {
 class IStream;
@@ -21,10 +26,22 @@ class OStream;
 
 namespace kovra::game::logic {
 
+class Game;
+class ObjsDataManager;
+struct GenerationResult;
+
 // A picture window of a level, in level pixels.
 struct WindowRect {
     math::Vector2i position;
     math::Vector2i dimensions;
+    friend bool operator==(const WindowRect&, const WindowRect&) = default;
+};
+
+// The side files of a level that the object data reader reads.
+struct LevelDataFiles {
+    std::string objs_data_file_path;
+    std::string shadows_data_file_path;
+    std::string light_sources_data_file_path;
 };
 
 class LevelMarking {
@@ -42,6 +59,33 @@ public:
     // The marking file of a level: the description file's "level/@level_marking_file_path"
     // when it has one, else the level path + ".dat" (also when the description is missing).
     [[nodiscard]] static std::string marking_file_path(const std::string& level_file_path_without_ext);
+    // The object, shadow and light-source files of a level: the description's keys when it has
+    // them, else the level path + "_objs.xml", "_shadows.xml", "_light_sources.xml".
+    [[nodiscard]] static LevelDataFiles level_data_files(const std::string& level_file_path_without_ext);
+    // The dimensions of window 0 of a description file, without loading the level; (0, 0),
+    // reported as "Could not load window size", when the file or the window's keys are missing.
+    [[nodiscard]] static math::Vector2i read_window(const std::string& description_file_path);
+    // The plane dimensions "level/plane" + N + "/@dimensions", N from 0 to the first missing.
+    [[nodiscard]] static std::vector<math::Vector2i> read_planes(const corvel::XmlAttributesReader& level);
+
+    // Loads the level at the path (without extension) for the game: the description, the
+    // marking file when there is one, the dynamic objects and, with run_checks, the checks and
+    // repairs of the marking. Throws when the description cannot be read, when its play
+    // parameters are invalid and when the marking file is damaged, naming the file.
+    void load(Game& game, const std::string& level_file_path_without_ext, bool run_checks);
+    // The general part of the description file: play parameters, windows, planes, persons,
+    // playlist and ambient sounds (emptied when they name no file), prize and default results.
+    void load_level_xml(Game& game, const std::string& description_file_path);
+    // Rebuilds the description list of dynamic objects: one record per window and "level/dyn_obj"
+    // + N, registering their object data with the game. Binds the places of the states' "child"
+    // objects to their dynamic object.
+    void read_dyn_objs(Game& game, const std::string& description_file_path);
+    // The play parameters of a new game: the first of the "debug/@play_mode_prefer" mode when
+    // it is set and offered, else one drawn at random. Throws when the level offers none.
+    [[nodiscard]] const PlayParams& play_params_rand() const;
+    // Lets the generator of the game's play parameters fill the free places and build the task
+    // list, which gets the play parameters' necessary action.
+    [[nodiscard]] GenerationResult make_tasks_list(const Game& game) const;
 
     // Empties the level's lists and texts and the next place id; the two saved lists, the
     // prize and the default results stay until the next load sets them.
@@ -72,6 +116,18 @@ public:
     // Makes every place id unique: a repeated id gets the next free one (reported), and the
     // next place id ends on a free id.
     void fix_duplicate_ids();
+    // Places naming an object that has no object data become empty places.
+    void forget_missing_objs(const ObjsDataManager& objs_data);
+    // When positions of one plane share a drawing level (found at the first state of a dynamic
+    // object or the first position of a free place), renumbers the whole plane 0 to n-1 in level
+    // order and reports it.
+    void check_levels();
+    // Reports how many places are empty.
+    void report_empty_places() const;
+    // Reports every place position that lies outside its window.
+    void report_places_outside_window() const;
+    // Whether every play-parameter record's generator accepts the places (each one is asked).
+    [[nodiscard]] bool can_auto_mark(const Game& game) const;
 
     // The place holding the named object; the last one when several do (each further match
     // reported), or the end of the places.
@@ -92,6 +148,10 @@ public:
 
     [[nodiscard]] const std::string& level_file_path_without_ext() const { return m_level_file_path_without_ext; }
     void set_level_file_path_without_ext(std::string path) { m_level_file_path_without_ext = std::move(path); }
+    [[nodiscard]] const std::vector<PlayParams>& play_params() const { return m_play_params; }
+    [[nodiscard]] std::vector<PlayParams>& play_params() { return m_play_params; }
+    // The level's persons in the order they come (the level description's person_0, 1, ...).
+    [[nodiscard]] const std::vector<PersonParams>& persons() const { return m_persons; }
     [[nodiscard]] const std::vector<WindowRect>& windows() const { return m_windows; }
     void set_windows(std::vector<WindowRect> windows) { m_windows = std::move(windows); }
     [[nodiscard]] const std::vector<math::Vector2i>& planes() const { return m_planes; }
@@ -104,8 +164,6 @@ public:
     [[nodiscard]] DynObjInfos& xml_dyn_obj_infos() { return m_xml_dyn_obj_infos; }
     [[nodiscard]] const DynObjInfos& saved_dyn_obj_infos() const { return m_saved_dyn_obj_infos; }
     [[nodiscard]] const DynObjInfos& saved_xml_dyn_obj_infos() const { return m_saved_xml_dyn_obj_infos; }
-    // The level's persons in the order they come (the level description's person_0, 1, ...).
-    [[nodiscard]] const std::vector<PersonParams>& persons() const { return m_persons; }
     void set_persons(std::vector<PersonParams> persons) { m_persons = std::move(persons); }
     [[nodiscard]] const std::string& playlist() const { return m_playlist; }
     [[nodiscard]] const std::string& sounds_list() const { return m_sounds_list; }
@@ -116,7 +174,13 @@ public:
     void set_next_place_id(std::uint32_t id) { m_next_place_id = id; }
 
 private:
+    // The load after clear(): description, marking file, dynamic objects, checks, score groups.
+    void load_all(Game& game, bool run_checks);
+    // The checks of a load with run_checks, in their order.
+    void run_marking_checks(const Game& game, const ObjsDataManager& objs_data);
+
     std::string m_level_file_path_without_ext;
+    std::vector<PlayParams> m_play_params;
     std::vector<WindowRect> m_windows;
     std::vector<math::Vector2i> m_planes;  // the size of each plane
     Places m_places;
@@ -124,13 +188,13 @@ private:
     DynObjInfos m_xml_dyn_obj_infos;        // built from the description; saved second
     DynObjInfos m_saved_dyn_obj_infos;      // the working list of the marking file
     DynObjInfos m_saved_xml_dyn_obj_infos;  // the description list of the marking file
-    std::vector<PersonParams> m_persons;
     std::string m_playlist;
     std::string m_sounds_list;
     std::int32_t m_prize = 0;
     std::int32_t m_result_default = 0;
     std::int32_t m_result_default_delta = 0;
     std::uint32_t m_next_place_id = 0;
+    std::vector<PersonParams> m_persons;
 };
 
 }  // namespace kovra::game::logic

@@ -4,7 +4,9 @@
 #include "base/io/stream_values.h"
 #include "base/profiler.h"
 #include "base/report.h"
+#include "logic/cursor_type.h"
 #include "logic/dynamic_obj.h"
+#include "logic/dynamic_obj_lookups.h"
 #include "logic/game.h"
 #include "logic/game_action_payloads.h"
 #include "logic/material_obj_impl.h"
@@ -14,6 +16,8 @@
 #include "logic/planes.h"
 #include "logic/presentation_data.h"
 #include "logic/shape.h"
+#include "logic/task_element_queries.h"
+#include "logic/tooltip_interface.h"
 
 namespace kovra::game::logic {
 
@@ -224,8 +228,9 @@ void MaterialObj::on_attached()
 
 void MaterialObj::on_detach()
 {
-    // FIXME: a tooltip of this object still on screen is not closed: the GUI's tooltip
-    // interface is not part of the program yet.
+    // A tooltip of this object must not outlive it.
+    if (const std::shared_ptr<TooltipInterface> tooltip = m_impl->m_tooltip_interface.lock())
+        (*tooltip)();
 }
 
 void MaterialObj::on_update(float dt)
@@ -237,8 +242,29 @@ void MaterialObj::on_update(float dt)
         if (owner->current_state_index() < m_state_positions.size())
             position = m_state_positions[owner->current_state_index()];
     }
-    // FIXME: the cursor-pointing reactions and the light-source cursor run only for the top
-    // object under the cursor, which needs the hit map; it is not built yet, so neither runs.
+    Game* g = game();
+    if (!g || !g->is_obj_accessible(*this))
+        return;
+    {
+        const ProfileScope pointing("obj_event_cursor_pointing");
+        const ObjEvent pointed{nullptr, ObjEventType::cursor_pointing};
+        if (has_reaction(pointed) && is_top_obj_under_cursor(*g, *this))
+            run_reactions(pointed);
+    }
+    const ProfileScope light_scope("cursor if light_source");
+    const std::shared_ptr<PresentationData> presentation = presentation_of(*this);
+    if (!presentation || !presentation->light_source)
+        return;
+    const ProfileScope cursor_scope("cursor for light_source");
+    if (!is_top_obj_under_cursor(*g, *this))
+        return;
+    const presentation_data::LightSource& light = *presentation->light_source;
+    if (!lit && light.turn_on_obj_key.empty())
+        g->set_cursor_kind(static_cast<std::int32_t>(cursor_type::turn_on));
+    else if (!lit && g->has_item_with_key(light.turn_on_obj_key))
+        g->set_cursor_kind(static_cast<std::int32_t>(cursor_type::match));
+    else if (lit && light.turn_off_available)
+        g->set_cursor_kind(static_cast<std::int32_t>(cursor_type::turn_off));
 }
 
 std::vector<Position> MaterialObj::own_or_state_positions() const

@@ -2,6 +2,7 @@
 
 #include "base/io/stream_values.h"
 #include "base/xml_attributes_reader.h"
+#include "logic/skin_queries.h"
 
 #include <string>
 
@@ -22,6 +23,14 @@ void MovementParams::read(const corvel::XmlAttributesReader& xml, const std::str
     accel_abs = required_float(xml, base + "/@accel_abs");
     speed_max_abs = required_float(xml, base + "/@speed_max_abs");
     back_accel_abs = required_float(xml, base + "/@back_accel_abs");
+}
+
+void MovementParams::read_skin(const std::string& path)
+{
+    constexpr float absent = 100.0f;
+    accel_abs = logic::skin_float_value(path, "accel_abs").value_or(absent);
+    speed_max_abs = logic::skin_float_value(path, "speed_max_abs").value_or(absent);
+    back_accel_abs = logic::skin_float_value(path, "back_accel_abs").value_or(absent);
 }
 
 void MovementParams::save(io::OStream& out) const

@@ -24,8 +24,9 @@ struct MovementParams {
     // reported as "Not exists value for: <key>" and reads as 0.
     void read(const corvel::XmlAttributesReader& xml, const std::string_view& key);
 
-    // FIXME: read_skin (the three float attributes under a skin path, 100 each when absent)
-    // is missing: the game rules cannot reach the skin's float values yet.
+    // The float attributes "accel_abs", "speed_max_abs" and "back_accel_abs" under the skin
+    // path; 100 each when the skin has none.
+    void read_skin(const std::string& path);
 
     // u8 version 0, then the three floats; loading ignores the version.
     void save(io::OStream& out) const;

@@ -3,11 +3,17 @@
 #include "base/factory.h"
 #include "base/io/stream_values.h"
 #include "base/log.h"
+#include "base/profiler.h"
 #include "base/report.h"
+#include "logic/game.h"
+#include "logic/game_rule_config.h"
 #include "logic/necessary_objects_xml.h"
+#include "logic/obj_data.h"
 #include "logic/objs_data_manager.h"
 #include "logic/objs_data_manager_queries.h"
 #include "logic/place.h"
+#include "logic/tasks_list_pairs.h"
+#include "platform/random.h"
 #include "platform/text.h"
 
 namespace kovra::game::logic {
@@ -46,17 +52,112 @@ void NecessaryObjectsPairs::load(io::IStream& in)
         smallest_text);
 }
 
-bool NecessaryObjectsPairs::check_marking(const Game&, const Places&) const
+bool NecessaryObjectsPairs::check_marking(const Game& game, const Places& places) const
 {
-    // FIXME: ten trial generations; waits for generate_objs.
-    throw_logic_error(KOVRA_HERE, "NecessaryObjectsPairs::check_marking waits for the pair generation");
+    const ProfileScope scope("NecessaryObjectsPairs::check_marking");
+    for (int trial = 0; trial < 10; ++trial) {
+        const GenerationResult result = generate_objs(game, places, 0.0f, 1.0f);
+        const auto* list = dynamic_cast<const TasksListPairs*>(result.tasks_list.get());
+        if (!list || list->num_left() != num())
+            return false;
+    }
+    return true;
 }
 
-GenerationResult NecessaryObjectsPairs::generate_objs(const Game&, Places, float, float) const
+GenerationResult NecessaryObjectsPairs::generate_objs(const Game& game, Places places, float random_filling_percentage,
+                                                      float not_everpresent_objects_percentage) const
 {
-    // FIXME: needs the pair candidates and pair placement, the place assignment and the pairs
-    // task list, which are not built yet.
-    throw_logic_error(KOVRA_HERE, "NecessaryObjectsPairs::generate_objs waits for the pair placement");
+    const ProfileScope scope("NecessaryObjectsPairs::generate_objs");
+    const bool check_all = check_level_complete_ability.value();
+    std::int64_t count = 0;
+    if (m_task_mode == SearchPairsTaskMode::titles)
+        count = check_all ? std::max<std::int64_t>(static_cast<std::int64_t>(m_title_keys.size()), num()) : num();
+    else if (m_task_mode == SearchPairsTaskMode::num)
+        count = check_all ? static_cast<std::int64_t>(places.size() / 2) : num();
+
+    // Both modes draw; only the titles mode uses the titles.
+    std::vector<std::string> work = m_title_keys;
+    std::vector<std::string> drawn;
+    while (!work.empty() && static_cast<std::int64_t>(drawn.size()) < count) {
+        const std::size_t i = static_cast<std::size_t>(platform::rand()) % work.size();
+        drawn.push_back(work[i]);
+        erase_swap(work, i);
+    }
+
+    GenerationResult result;
+    auto list = std::make_shared<TasksListPairs>(static_cast<TasksListPairs::TaskMode>(m_task_mode));
+    list->set_output_group_0_required_size(static_cast<std::uint32_t>(output_group()));
+    result.tasks_list = list;
+    const std::shared_ptr<ObjsDataManager>& objs_data_manager = game.objs_data_manager();
+    if (!KOVRA_EXPECT(objs_data_manager))
+        return result;
+    const ObjsDataManager& objs_data = *objs_data_manager;
+    PlaceList chosen;
+    chosen.reserve(places.size());
+    const std::size_t total = places.size();
+    const PairPlacement placement{objs_data, places, chosen, *list};
+    ObjsPool pool = create_objs_data(objs_data);
+    const auto drop_title = [&](const std::string& title_key) {
+        for (const auto& obj : objs_data.objs_data_with_title_key(title_key, false, false))
+            pool.erase(obj->name.str());
+    };
+
+    if (m_task_mode == SearchPairsTaskMode::titles) {
+        for (const std::string& title_key : drawn) {
+            if (places.empty())
+                break;
+            const AddPairResult added = add_pair(placement, title_key);
+            if (added.added)
+                drop_title(added.title_key);
+            else
+                (void)report_expectation(("Could not add pair with title_key = " + title_key).c_str());
+        }
+    }
+    while (places.size() >= 2 && list->num_left() < count) {
+        const AddPairResult added = add_pair(placement, pool);
+        if (!added.added)
+            break;
+        if (m_task_mode == SearchPairsTaskMode::titles)
+            drop_title(added.title_key);
+    }
+
+    // The objects the marking placed stay.
+    for (std::size_t p = 0; p < places.size();) {
+        if (places[p].obj_name().empty()) {
+            ++p;
+            continue;
+        }
+        chosen.push_back(places[p]);
+        pool.erase(places[p].obj_name().str());
+        erase_place(places, p);
+    }
+
+    const auto below_share = [&] {
+        return static_cast<double>(total - places.size()) / static_cast<double>(total) <
+               random_filling_percentage / 100.0;
+    };
+    if (!pool.empty() && !places.empty() && below_share()) {
+        ObjList fill = create_vector_objs_data(pool);
+        while (!fill.empty() && !places.empty() && below_share()) {
+            const PlaceAndObj placed = place_random_obj(objs_data, fill, places);
+            if (placed.place < 0)
+                break;
+            chosen.push_back(places[static_cast<std::size_t>(placed.place)]);
+            erase_place(places, static_cast<std::size_t>(placed.place));
+            erase_obj(fill, static_cast<std::size_t>(placed.obj));
+        }
+    }
+
+    if (!check_all && list->num_left() != count) {
+        static const std::string message = platform::utf8_to_ansi("В задание не попало задаваемое число предметов");
+        (void)report_expectation(message.c_str());
+    }
+    thin_out_not_everpresent(chosen, not_everpresent_objects_percentage);
+    for (const Place& place : chosen) {
+        (void)KOVRA_EXPECT(!place.obj_name().empty());
+        result.objs.push_back(place.obj_creation_data());
+    }
+    return result;
 }
 
 bool NecessaryObjectsPairs::check_objs_data(const ObjsDataManager& objs_data) const

@@ -225,12 +225,16 @@ bool Person::on_click()
 
 void Person::on_dialog_before_closed()
 {
+    if (!KOVRA_EXPECT(game()))
+        return;
     m_task_given = true;
     give_task();
 }
 
 void Person::on_dialog_after_closed()
 {
+    if (!KOVRA_EXPECT(game()))
+        return;
     m_finished = true;
     restore_tasks_list_and_leave();
 }

@@ -46,7 +46,8 @@ public:
     void on_attach_loaded() override;
     void on_update(float dt) override;
     // The player pressed the person: the first press gives the task, the second gives the
-    // level's list back; either way the person slides out. Always true.
+    // level's list back; either way the person slides out. False (reported) once the person has
+    // left its game, else true.
     bool on_click() override;
 
     // Called when the dialogue before the task closes: the task is given.

@@ -5,12 +5,52 @@
 #include "base/report.h"
 #include "base/xml_attributes_reader.h"
 #include "logic/game_lib_strings.h"
+#include "logic/necessary_objects_keys.h"
+#include "logic/necessary_objects_titles.h"
 #include "logic/task_list_type.h"
-#include "logic/tasks_list.h"
+#include "logic/tasks_list_groups.h"
+#include "logic/tasks_list_titles.h"
 
 namespace kovra::game::logic {
 
-bool PersonParams::load_xml(const corvel::XmlAttributesReader& xml, std::string_view key)
+namespace {
+
+// A person's own list of the kind, filled from the level description's nodes at `path`.
+std::shared_ptr<TasksList> read_tasks_list(TaskListType type, const corvel::xml::XmlNodeReader& nodes,
+                                           const std::string& path)
+{
+    switch (type) {
+    case TaskListType::titles: {
+        auto titles = std::make_shared<TasksListTitles>();
+        titles->set_elements(NecessaryObjectsTitles::read_task_elements_xml(nodes, path));
+        return titles;
+    }
+    case TaskListType::groups: {
+        auto groups = std::make_shared<TasksListGroups>();
+        for (const KeysGroup& group : NecessaryObjectsKeys::read_groups_xml(nodes, path))
+            groups->add_group(group.title_key, group.keys, static_cast<std::uint32_t>(group.num));
+        return groups;
+    }
+    case TaskListType::pairs:
+    case TaskListType::differences:
+    case TaskListType::images:
+        break;
+    }
+    throw_runtime_error(KOVRA_HERE, "NOT IMPLEMENTED");
+}
+
+// The integer under the key; a missing one is reported and reads as 0.
+int required_int(const corvel::XmlAttributesReader& xml, const std::string& key)
+{
+    if (!xml.contains(key))
+        (void)xml.required_value(key);  // reports the missing key
+    return xml.get_int(key, 0);
+}
+
+}  // namespace
+
+bool PersonParams::load_xml(const corvel::XmlAttributesReader& xml, const corvel::xml::XmlNodeReader& nodes,
+                            std::string_view key)
 {
     const std::string base(key);
     const auto at = [&base](const char* suffix) { return base + suffix; };
@@ -28,13 +68,12 @@ bool PersonParams::load_xml(const corvel::XmlAttributesReader& xml, std::string_
     dialog_after_task_fail_id = xml.value(at("/@dialog_after_task_fail_id"));
     bonus_task_size = xml.get_uint(at("/bonus_task/@size"), 0);
 
-    // Only pairs, differences and images are refused here: the titles and groups lists need the
-    // level's object source and keys reader, which the level loading passes in; until it does,
-    // the entry is read without its list.
     if (xml.contains(at("/task_list/@type"))) {
-        const TaskListType type = task_list_type_from_str(xml.value(at("/task_list/@type")));
-        if (type != TaskListType::titles && type != TaskListType::groups)
-            throw_runtime_error(KOVRA_HERE, "NOT IMPLEMENTED");
+        task_list = read_tasks_list(task_list_type_from_str(xml.value(at("/task_list/@type"))), nodes,
+                                    "root/" + base + "/task_list");
+        task_list->set_output_group_0_required_size(
+            static_cast<std::uint32_t>(required_int(xml, at("/task_list/@output_group"))));
+        task_list_title_key = xml.value(at("/task_list/@title_key"));
     }
     return bonus_task_size > 0 || task_list != nullptr;
 }

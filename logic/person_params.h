@@ -15,6 +15,10 @@ namespace kovra::corvel {
 class XmlAttributesReader;
 }  // namespace kovra::corvel
 
+namespace kovra::corvel::xml {
+class XmlNodeReader;
+}  // namespace kovra::corvel::xml
+
 namespace kovra::io {
 class IStream;
 class OStream;
@@ -36,12 +40,15 @@ struct PersonParams {
     std::string task_list_title_key;
     std::uint32_t bonus_task_size = 0;
 
-    // Fills the record from the person's entry under `key` in the level description. False,
-    // with nothing touched, when the entry names neither a picture nor a dialogue; otherwise
-    // true only when the person has a task (a bonus task or a list of its own). Missing
-    // required values are reported and read as empty; a list kind persons cannot have throws
-    // "NOT IMPLEMENTED"; an unknown kind throws from the type parser.
-    bool load_xml(const corvel::XmlAttributesReader& xml, std::string_view key);
+    // Fills the record from the person's entry under `key` in the level description: its
+    // attributes from `xml`, the elements of its own titles or groups list from the same
+    // description's nodes (under "root/" + key + "/task_list"). False, with nothing touched,
+    // when the entry names neither a picture nor a dialogue; otherwise true only when the
+    // person has a task (a bonus task or a list of its own). Missing required values are
+    // reported and read as empty or 0; a list kind persons cannot have (pairs, differences,
+    // images) throws "NOT IMPLEMENTED"; an unknown kind throws from the type parser.
+    bool load_xml(const corvel::XmlAttributesReader& xml, const corvel::xml::XmlNodeReader& nodes,
+                  std::string_view key);
 
     // u8 version 0; image_path; lang_xml_path; task_list (shared reference); move_params;
     // tooltip_position (two i32); task_list_title_key; bonus_task_size (u32); the three

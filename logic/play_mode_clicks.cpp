@@ -63,7 +63,7 @@ bool PlayModeClicks::click_pairs(math::Point2f p)
     bool used = false;
     const auto data = top->obj_data();
     const auto presentation = presentation_of(*top);
-    if (data && data->kind != ObjData::dynamic_kind && presentation && presentation->takeable &&
+    if (data && !is_dynamic_obj(*top) && presentation && presentation->takeable &&
         m_selected.lock() != top) {
         m_selected = top;
         used = true;
@@ -143,18 +143,21 @@ bool is_pair(MaterialObj* a, MaterialObj* b, TasksListPairs& list)
     const auto presentation_b = presentation_of(*b);
     if (!presentation_a || !presentation_b)
         return false;
-    for (MaterialObj* obj : {a, b}) {
-        const auto data = obj->obj_data();
-        if (data && data->kind == ObjData::dynamic_kind)
-            return false;
-    }
+    if (is_dynamic_obj(*a) || is_dynamic_obj(*b))
+        return false;
     return presentation_a->takeable && presentation_b->takeable && list.is_takeable(*a) && list.is_takeable(*b) &&
            list.is_pair(*presentation_a, *presentation_b);
 }
 
 bool twin_exists(const Game& game, std::uint32_t window, const Position& position, const std::string& name)
 {
-    for (const auto& obj : game.objects()) {
+    return twin_exists(game.objects(), window, position, name);
+}
+
+bool twin_exists(const std::vector<std::shared_ptr<Obj>>& objs, std::uint32_t window, const Position& position,
+                 const std::string& name)
+{
+    for (const auto& obj : objs) {
         const auto* material = dynamic_cast<const MaterialObj*>(obj.get());
         if (material && material->name.str() == name && material->position.window() == window &&
             material->position.plane() == position.plane() && material->position.point() == position.point())

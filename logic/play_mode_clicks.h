@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace kovra::io {
 class IStream;
@@ -19,6 +20,7 @@ namespace kovra::game::logic {
 
 class Game;
 class MaterialObj;
+class Obj;
 class Position;
 class TasksListPairs;
 
@@ -59,5 +61,7 @@ private:
 // plane and exact coordinates.
 [[nodiscard]] bool twin_exists(const Game& game, std::uint32_t window, const Position& position,
                                const std::string& name);
+[[nodiscard]] bool twin_exists(const std::vector<std::shared_ptr<Obj>>& objs, std::uint32_t window,
+                               const Position& position, const std::string& name);
 
 }  // namespace kovra::game::logic

@@ -43,9 +43,4 @@ std::optional<float> skin_float_value(const std::string& section, const std::str
     return skin_queries() ? skin_queries()->float_value(section, attribute) : std::nullopt;
 }
 
-std::optional<int> skin_int_value(const std::string& section, const std::string& attribute)
-{
-    return skin_queries() ? skin_queries()->int_value(section, attribute) : std::nullopt;
-}
-
 }  // namespace kovra::game::logic

@@ -1,6 +1,7 @@
 #pragma once
-// What the game rules ask of the skin (the GUI's look), without depending on the GUI: whether
-// a key exists and how large a skin image is. The GUI installs its implementation at start-up;
+// What the game rules ask of the main skin (the GUI's look), without depending on the GUI:
+// whether a key exists, how large a skin image is, a number under a path. The common skin's
+// values are core::SkinValues. The GUI installs its implementation at start-up;
 // until it does, every question is reported and answered "does not exist" / "no image".
 
 #include "base/math/dimensions2.h"
@@ -23,10 +24,6 @@ public:
     {
         return std::nullopt;
     }
-    virtual std::optional<int> int_value(const std::string& /*section*/, const std::string& /*attribute*/)
-    {
-        return std::nullopt;
-    }
 };
 
 // The process-wide skin answers; null uninstalls. Main thread only.
@@ -37,9 +34,7 @@ void set_skin_queries(std::shared_ptr<SkinQueries> queries);
 // "no image" / false.
 [[nodiscard]] std::optional<math::Dimensions2i> skin_image_size(const std::string& path);
 [[nodiscard]] bool skin_exists(const std::string& path);
-// Attribute values are asked every frame: without installed queries they are simply absent,
-// unreported.
+// Without installed queries an attribute value is simply absent, unreported.
 [[nodiscard]] std::optional<float> skin_float_value(const std::string& section, const std::string& attribute);
-[[nodiscard]] std::optional<int> skin_int_value(const std::string& section, const std::string& attribute);
 
 }  // namespace kovra::game::logic

@@ -4,6 +4,7 @@
 #include "base/log.h"
 #include "base/report.h"
 #include "base/xml_node.h"
+#include "base/xml_text.h"
 #include "platform/text.h"
 
 namespace kovra::game::logic {
@@ -27,9 +28,9 @@ void TaskElementBase::write_xml(corvel::xml::Node& node) const
     add_ansi_attribute(node, "type", name ? name : "");
 }
 
-void TaskElementBase::read_xml(const corvel::xml::Node& node)
+void TaskElementBase::read_xml(const corvel::xml::Node& node, Tulo::XMLEncoding source)
 {
-    const std::string text = read_required_attribute(node, "type", true);
+    const std::string text = read_required_attribute(node, "type", true, source);
     const TaskElementType read = task_element_type_from_str(text);
     if (read == task_element_type_invalid) {
         kovra::error_log << "Not exists string = " << text << std::endl;
@@ -38,10 +39,11 @@ void TaskElementBase::read_xml(const corvel::xml::Node& node)
     m_type = static_cast<std::uint32_t>(read);
 }
 
-std::string read_required_attribute(const corvel::xml::Node& node, std::string_view name, bool required)
+std::string read_required_attribute(const corvel::xml::Node& node, std::string_view name, bool required,
+                                    Tulo::XMLEncoding source)
 {
     if (const corvel::xml::Attribute* attribute = node.find_attribute(name))
-        return platform::utf16_to_ansi(attribute->value());
+        return corvel::xml::to_ansi(attribute->value(), source);
     if (required) {
         // The message is the program's own 8-bit text, in the ANSI code page like the name.
         static const std::string message = platform::utf8_to_ansi("У xml_node нет атрибута ");

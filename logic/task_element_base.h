@@ -5,6 +5,7 @@
 // the constructor, save/load the base record first and extend write_xml/read_xml.
 
 #include "base/io/object.h"
+#include "base/xml_char_reader.h"
 #include "logic/task_element_type.h"
 
 #include <cstdint>
@@ -28,9 +29,10 @@ public:
     // Adds the attribute "type" with the kind's name; the kinds add their own attribute. Meant
     // for a new node: an attribute the node has already is kept.
     virtual void write_xml(corvel::xml::Node& node) const;
-    // Reads the required attribute "type". A text that names no kind is reported ("Not exists
-    // string = " and the text) and the type stays that of the kind.
-    virtual void read_xml(const corvel::xml::Node& node);
+    // Reads the required attribute "type" (the file's texts are of the source encoding). A text
+    // that names no kind is reported ("Not exists string = " and the text) and the type stays
+    // that of the kind.
+    virtual void read_xml(const corvel::xml::Node& node, Tulo::XMLEncoding source);
 
 protected:
     explicit TaskElementBase(TaskElementType type) : m_type(static_cast<std::uint32_t>(type)) {}
@@ -39,10 +41,11 @@ private:
     std::uint32_t m_type;
 };
 
-// The attribute's text in the ANSI code page; empty when absent, which is reported as
-// "У xml_node нет атрибута " and the name when `required` is set.
+// The attribute's text in the ANSI code page (an 8-bit file's bytes come back as they were);
+// empty when absent, which is reported as "У xml_node нет атрибута " and the name when
+// `required` is set.
 [[nodiscard]] std::string read_required_attribute(const corvel::xml::Node& node, std::string_view name,
-                                                  bool required);
+                                                  bool required, Tulo::XMLEncoding source);
 
 // Adds the attribute with the ANSI text converted to wide text.
 void add_ansi_attribute(corvel::xml::Node& node, std::string name, std::string_view ansi_text);

@@ -33,10 +33,10 @@ void TaskElementCompoundComplete::write_xml(corvel::xml::Node& node) const
     add_ansi_attribute(node, "presentation_data_id", m_presentation_data_id.c_str());
 }
 
-void TaskElementCompoundComplete::read_xml(const corvel::xml::Node& node)
+void TaskElementCompoundComplete::read_xml(const corvel::xml::Node& node, Tulo::XMLEncoding source)
 {
-    TaskElementBase::read_xml(node);
-    m_presentation_data_id = BasicStrDup<char>(read_required_attribute(node, "presentation_data_id", true));
+    TaskElementBase::read_xml(node, source);
+    m_presentation_data_id = BasicStrDup<char>(read_required_attribute(node, "presentation_data_id", true, source));
 }
 
 }  // namespace kovra::game::logic

@@ -18,7 +18,7 @@ public:
     void load(io::IStream& in) override;
     // "type", then the required "presentation_data_id".
     void write_xml(corvel::xml::Node& node) const override;
-    void read_xml(const corvel::xml::Node& node) override;
+    void read_xml(const corvel::xml::Node& node, Tulo::XMLEncoding source) override;
 
 private:
     BasicStrDup<char> m_presentation_data_id;

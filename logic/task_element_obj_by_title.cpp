@@ -30,10 +30,10 @@ void TaskElementObjByTitle::write_xml(corvel::xml::Node& node) const
     add_ansi_attribute(node, "title_key", m_title_key);
 }
 
-void TaskElementObjByTitle::read_xml(const corvel::xml::Node& node)
+void TaskElementObjByTitle::read_xml(const corvel::xml::Node& node, Tulo::XMLEncoding source)
 {
-    TaskElementBase::read_xml(node);
-    m_title_key = read_required_attribute(node, "title_key", true);
+    TaskElementBase::read_xml(node, source);
+    m_title_key = read_required_attribute(node, "title_key", true, source);
 }
 
 std::shared_ptr<TaskElementObjByTitle> make_task_element_obj_by_title(std::string title_key)

@@ -25,7 +25,7 @@ public:
     void load(io::IStream& in) override;
     // "type", then the required "title_key".
     void write_xml(corvel::xml::Node& node) const override;
-    void read_xml(const corvel::xml::Node& node) override;
+    void read_xml(const corvel::xml::Node& node, Tulo::XMLEncoding source) override;
 
 private:
     std::string m_title_key;

@@ -35,6 +35,12 @@ BasicStrDup<char> title_key_of(MaterialObj& obj)
     return presentation ? presentation->title_key : BasicStrDup<char>();
 }
 
+bool is_dynamic_obj(const MaterialObj& obj)
+{
+    const auto data = obj.obj_data();
+    return data && data->kind == ObjData::dynamic_kind;
+}
+
 void for_each_material_obj(const std::vector<std::shared_ptr<Obj>>& objs,
                            const std::function<void(const std::shared_ptr<MaterialObj>&)>& function)
 {

@@ -24,6 +24,9 @@ class PresentationData;
 // The interned title key of that presentation; the empty text when there is none.
 [[nodiscard]] BasicStrDup<char> title_key_of(MaterialObj& obj);
 
+// The object's data is of the dynamic kind.
+[[nodiscard]] bool is_dynamic_obj(const MaterialObj& obj);
+
 // Calls the function for every material object of the list, in list order.
 void for_each_material_obj(const std::vector<std::shared_ptr<Obj>>& objs,
                            const std::function<void(const std::shared_ptr<MaterialObj>&)>& function);

@@ -3,8 +3,8 @@
 #include "base/factory.h"
 #include "base/io/stream_values.h"
 #include "base/report.h"
-#include "logic/material_obj.h"
-#include "logic/obj_data.h"
+#include "logic/dynamic_obj.h"
+#include "logic/play_mode_clicks.h"
 #include "logic/task_element_queries.h"
 
 #include <algorithm>
@@ -17,33 +17,15 @@ const Factory<TasksListDifferences, 3> factory("class kovra::game::logic::TasksL
 
 constexpr std::uint8_t version = 0;
 
-// Dynamic objects are told apart by their object data, which is of the dynamic kind.
-bool is_dynamic(const MaterialObj& obj)
-{
-    const auto data = obj.obj_data();
-    return data && data->kind == ObjData::dynamic_kind;
-}
-
-bool is_twin(MaterialObj& candidate, const MaterialObj& obj)
-{
-    const Position& own = obj.position;
-    const Position& other = candidate.position;
-    // Windows are 0 and 1 in this mode; an object in any other window has no twin.
-    return candidate.name == obj.name && std::int64_t{other.window()} == 1 - std::int64_t{own.window()} &&
-           other.plane() == own.plane() && other.point().x() == own.point().x() && other.point().y() == own.point().y();
-}
-
 }  // namespace
 
 bool is_difference(const TasksList::LevelObjs& objs, MaterialObj& obj)
 {
-    if (is_dynamic(obj))
+    if (dynamic_cast<const DynamicObj*>(&obj) != nullptr)
         return false;
-    bool twin = false;
-    for_each_material_obj(objs, [&](const std::shared_ptr<MaterialObj>& candidate) {
-        twin = twin || is_twin(*candidate, obj);
-    });
-    return !twin;
+    // Windows are 0 and 1 in this mode; an object in any other window has no twin.
+    const std::uint32_t window = obj.position.window();
+    return window > 1 || !twin_exists(objs, 1 - window, obj.position, obj.name.str());
 }
 
 std::uint32_t TasksListDifferences::num_needed(std::uint32_t index) const

@@ -19,12 +19,6 @@ const Factory<TasksListPairs, 3> factory("class kovra::game::logic::TasksListPai
 constexpr std::uint8_t version = 0;
 constexpr std::size_t smallest_text = 4;  // its length word
 
-bool is_dynamic(const MaterialObj& obj)
-{
-    const auto data = obj.obj_data();
-    return data && data->kind == ObjData::dynamic_kind;
-}
-
 }  // namespace
 
 void TasksListPairs::add_variant(std::string title_key)
@@ -153,7 +147,7 @@ std::vector<TasksList::MaterialObjs> TasksListPairs::hint_variants(const LevelOb
         KOVRA_EXPECT((int)m_num_left >= 0);
         MaterialObjs candidates;
         for_each_material_obj(objs, [&](const std::shared_ptr<MaterialObj>& obj) {
-            if (!is_dynamic(*obj) && presentation_of(*obj))
+            if (!is_dynamic_obj(*obj) && presentation_of(*obj))
                 candidates.push_back(obj);
         });
         for (std::size_t a = 0; a < candidates.size(); ++a) {

@@ -504,8 +504,9 @@ TEST(DynamicObj, EveryCutOfAStoredRecordLoadsWithoutHarm)
         back.load(in.stream());
         EXPECT_FALSE(in.stream());
         EXPECT_LE(back.states().size(), states.size());
-        if (!back.states().empty())
+        if (!back.states().empty()) {
             EXPECT_LT(back.current_state_index(), back.states().size());
+        }
     }
 }
 
@@ -548,12 +549,12 @@ TEST_F(DynamicObjTest, LookupsFindObjectsByIdAndTellWhatCanBeReached)
     ASSERT_EQ(on_chest.size(), 1u);
     EXPECT_EQ(on_chest[0].lock(), coin);
 
-    EXPECT_TRUE(is_obj_accessible(level.game, *lamp));
+    EXPECT_TRUE(level.game.is_obj_accessible(*lamp));
     chest->on_click();  // into the separate window
-    EXPECT_TRUE(is_obj_accessible(level.game, *chest));
-    EXPECT_TRUE(is_obj_accessible(level.game, *coin));
-    EXPECT_FALSE(is_obj_accessible(level.game, *lamp));
-    EXPECT_FALSE(is_obj_accessible(level.game, *twin));
+    EXPECT_TRUE(level.game.is_obj_accessible(*chest));
+    EXPECT_TRUE(level.game.is_obj_accessible(*coin));
+    EXPECT_FALSE(level.game.is_obj_accessible(*lamp));
+    EXPECT_FALSE(level.game.is_obj_accessible(*twin));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "logic/game_packet_sender.h"
 #include "logic/mission.h"
 #include "logic/obj.h"
+#include "logic/tests/minimal_level.h"
 
 #include <algorithm>
 #include <memory>
@@ -97,7 +98,7 @@ public:
     GameCallbacks::RegisterStatePresentation register_state_presentation_func() override { return slot(10), nullptr; }
     std::shared_ptr<ObjsDataManager> objs_data_manager() override { return slot(11), objs_data; }
     CampaignProgressData* campaign_data() override { return slot(12), &campaign; }
-    std::string level_path() override { return slot(13), "levels/test"; }
+    std::string level_path() override { return slot(13), minimal_level_path(); }
 
     std::shared_ptr<ObjsDataManager> objs_data;
     std::vector<int> slots;
@@ -160,6 +161,7 @@ struct StartedGame {
         });
         game.start(creator);
         drop_rule_objs(game);
+        game.set_tasks_list(nullptr);  // the level's empty task would complete the mission at once
         events.clear();
         creator.posted.clear();
     }

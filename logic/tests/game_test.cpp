@@ -26,9 +26,10 @@ TEST(Game, StartAsksTheCreatorInSlotOrderAndJoinsTheBus)
     game.start(creator);
 
     EXPECT_EQ(creator.slots, (std::vector<int>{2, 3, 4, 5, 6, 7, 10, 9, 8, 11, 13, 12, 1}));
-    // 5 once the level's objects exist; the bonus task manager's request for the registry; the
-    // game's own.
-    EXPECT_EQ(creator.posted, (std::vector<std::int32_t>{5, 34, 34}));
+    // The level's generated task list joins the bus (34) and is installed (54) before the
+    // objects are made (5); then the bonus task manager and the game join the bus.
+    EXPECT_EQ(creator.posted, (std::vector<std::int32_t>{34, 54, 5, 34, 34}));
+    EXPECT_EQ(game.play_mode(), PlayMode::by_keys);
     EXPECT_TRUE(game.started());
     ASSERT_TRUE(game.mission());
     EXPECT_EQ(game.mission()->game(), &game);
@@ -56,7 +57,8 @@ TEST(Game, StartWithoutRegistryIsReportedAndSubscribesNothing)
     kovra::testing::LogCapture log;
     Game game;
     game.start(creator);
-    EXPECT_EQ(log.expectations("data->game_packet_sender"), 2);  // the bonus task manager's and the game's
+    // The task list's, the bonus task manager's and the game's.
+    EXPECT_EQ(log.expectations("data->game_packet_sender"), 3);
     EXPECT_EQ(bus.handler_count(46), 0u);
     EXPECT_TRUE(game.started());
 }
@@ -201,7 +203,7 @@ TEST(Game, LevelObjectsGetTheMarkingsWindowsAndCentredPlanes)
     EXPECT_EQ(s.game.planes()[0]->position(), math::Point2f(0, 0));
     EXPECT_EQ(s.game.planes()[1]->position(), math::Point2f(-512, 0));
     EXPECT_EQ(s.game.planes()[1]->dimensions(), math::Point2f(2048, 768));
-    EXPECT_EQ(s.creator.posted, std::vector<std::int32_t>{5});
+    EXPECT_EQ(s.creator.posted, (std::vector<std::int32_t>{34, 54, 5}));  // with a new task list
 }
 
 TEST(Game, ItemsGoThroughTheCampaignData)

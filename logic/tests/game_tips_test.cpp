@@ -2,7 +2,7 @@
 #include "base/testing/log_capture.h"
 #include "logic/level_complete_check.h"
 #include "logic/mission.h"
-#include "logic/skin_queries.h"
+#include "logic/tests/fake_skin.h"
 #include "logic/tests/game_fixture.h"
 #include "logic/tests/titles_level.h"
 #include "platform/message_box.h"
@@ -10,8 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <map>
-#include <optional>
 
 namespace kovra::game::logic {
 namespace {
@@ -84,36 +82,12 @@ TEST(GameTips, InfiniteTipsStillCount)
 namespace kovra::game::logic {
 namespace {
 
-// A skin holding only number attributes.
-class NumbersSkin final : public SkinQueries {
-public:
-    std::optional<math::Dimensions2i> image_size(const std::string&) override { return std::nullopt; }
-    bool exists(const std::string&) override { return false; }
-    std::optional<float> float_value(const std::string& section, const std::string& attribute) override
-    {
-        const auto found = floats.find(section + "@" + attribute);
-        return found == floats.end() ? std::nullopt : std::optional<float>(found->second);
-    }
-    std::optional<int> int_value(const std::string& section, const std::string& attribute) override
-    {
-        const auto found = ints.find(section + "@" + attribute);
-        return found == ints.end() ? std::nullopt : std::optional<int>(found->second);
-    }
-    std::map<std::string, float> floats;
-    std::map<std::string, int> ints;
-};
-
-struct InstalledSkin {
-    InstalledSkin() { set_skin_queries(skin); }
-    ~InstalledSkin() { set_skin_queries(nullptr); }
-    std::shared_ptr<NumbersSkin> skin = std::make_shared<NumbersSkin>();
-};
-
 TEST(GameTips, PricesRepeatTheLastOneAndAreFreeWithoutAny)
 {
-    InstalledSkin installed;
-    installed.skin->ints = {{"menu/game/tips/buy@cost0", 100}, {"menu/game/tips/buy@cost1", 250},
-                            {"menu/game/tips/buy@cost3", 999}};  // cost2 missing: the list ends
+    testing::FakeCommonSkin skin;
+    skin.set("menu/game/tips/buy", "cost0", "100");
+    skin.set("menu/game/tips/buy", "cost1", "250");
+    skin.set("menu/game/tips/buy", "cost3", "999");  // cost2 missing: the list ends
     const std::vector<int> prices = read_tip_prices();
     EXPECT_EQ(prices, (std::vector<int>{100, 250}));
     const std::vector<std::int32_t> expected{100, 250, 250, 250};
@@ -124,8 +98,8 @@ TEST(GameTips, PricesRepeatTheLastOneAndAreFreeWithoutAny)
 
 TEST(GameTips, TheChargeGrowsByTheSkinsRestoreTime)
 {
-    InstalledSkin installed;
-    installed.skin->floats = {{"menu/game@tip_restore_time", 30.0f}};
+    testing::FakeCommonSkin skin;
+    skin.set("menu/game", "tip_restore_time", "30");
     TitlesLevel titles({"cup"}, 1);
     titles.add("cup1", "cup");
     ASSERT_EQ(titles.level.game.use_tip().size(), 1u);
@@ -136,7 +110,7 @@ TEST(GameTips, TheChargeGrowsByTheSkinsRestoreTime)
         titles.level.game.update(1.0f);
     EXPECT_EQ(titles.level.game.tip_charge(), 1.0f);
 
-    installed.skin->floats = {{"menu/game@tip_restore_time", 0.0f}};  // no recharge, no NaN
+    skin.set("menu/game", "tip_restore_time", "0");  // no recharge, no NaN
     ASSERT_EQ(titles.level.game.use_tip().size(), 1u);
     titles.level.game.update(1.0f);
     EXPECT_EQ(titles.level.game.tip_charge(), 0.0f);

@@ -60,7 +60,7 @@ public:
     GameCallbacks::RegisterStatePresentation register_state_presentation_func() override { return nullptr; }
     std::shared_ptr<ObjsDataManager> objs_data_manager() override { return manager; }
     CampaignProgressData* campaign_data() override { return &campaign; }
-    std::string level_path() override { return "levels/test"; }
+    std::string level_path() override { return minimal_level_path(); }
 
     std::shared_ptr<ObjsDataManager> manager = std::make_shared<ObjsDataManager>();
     std::shared_ptr<Shape> shape = std::make_shared<FixedShape>(math::Rect2<float>(100, 50, 140, 90),
@@ -85,6 +85,7 @@ struct LevelGame {
     {
         game.start(creator);
         drop_rule_objs(game);
+        game.set_tasks_list(nullptr);  // the level's empty task would complete the mission at once
         creator.posted.clear();
     }
     // The presentation registered under the id, registered anew when it is not.

@@ -12,6 +12,7 @@
 #include "logic/static_obj_data.h"
 #include "logic/tests/byte_streams.h"
 #include "logic/tests/material_obj_fixture.h"
+#include "logic/tooltip_interface.h"
 
 #include <gtest/gtest.h>
 
@@ -357,6 +358,26 @@ TEST(MaterialObj, TooltipShowsAtMostItsTimesAndNotTooSoon)
     sign->on_click();  // shown twice already
     EXPECT_EQ(shown.size(), 2u);
     EXPECT_EQ(log.count("EXPECT: data.times_num == times_num && data.tooltip_exists\n"), 0);
+}
+
+TEST(MaterialObj, AnObjectLeavingTheGameClosesItsTooltip)
+{
+    LevelGame level;
+    auto data = static_data(level, "sign", {"sign"});
+    auto tooltip = std::make_shared<ObjActionTooltip>();
+    data->states[0].reactions = {reaction(ObjEventType::click, ObjActionId::tooltip, tooltip)};
+    level.start();
+    auto sign = add_static(level, "sign");
+    // The play screen's tooltip: it hands out its close handle and keeps it.
+    int closed = 0;
+    auto screen_tooltip = std::make_shared<TooltipInterface>([&closed] { ++closed; });
+    [[maybe_unused]] const auto connection = level.bus.subscribe(58, [&](GameAction& action) {
+        action.data<GameActionCreateTooltip>()->tooltip_intertface = screen_tooltip;
+    });
+    sign->on_click();
+    level.game.remove_obj(sign.get());
+    level.game.remove_marked_objs();
+    EXPECT_EQ(closed, 1);
 }
 
 TEST(MaterialObj, CompoundPartsGoInInOrderWhenAsked)

@@ -10,8 +10,14 @@
 #include "logic/place.h"
 #include "logic/tests/byte_streams.h"
 #include "logic/tests/necessary_objects_testing.h"
+#include "logic/tasks_list_differences.h"
+#include "logic/tasks_list_images.h"
+#include "logic/tests/game_fixture.h"
 #include "logic/tests/objs_data_manager_fixture.h"
+#include "platform/random.h"
 #include "platform/text.h"
+
+#include <map>
 
 #include <gtest/gtest.h>
 
@@ -130,6 +136,102 @@ TEST(NecessaryObjectsDifferences, StoredFormIsTheBaseAndAVersion)
     EXPECT_TRUE(read.check_objs_data(ObjsDataManager()));
 }
 
+// A place with one position, holding the named object ("" for none).
+Place held_place(const char* obj_name, std::initializer_list<const char*> keys = {})
+{
+    static std::uint32_t next_id = 0;
+    Place place(next_id, Position(0, 0, {10.0f * static_cast<float>(next_id), 0.0f}, 0, 0));
+    ++next_id;
+    for (const char* key : keys)
+        place.keys().add(key);
+    place.set_obj_name(BasicStrDup<char>(obj_name));
+    return place;
+}
+
+TEST(NecessaryObjectsDifferences, TakeablePlacedObjectsBecomeDifferences)
+{
+    // lamp and vase may become differences; barrel (first state not takeable), key (an item) and
+    // ghost (no presentation) stand in both pictures; "nobody" has no object data.
+    const NecessaryObjects::Places level{held_place("lamp"), held_place("vase"), held_place("barrel"),
+                                         held_place("key"), held_place("nobody")};
+    const struct {
+        const char* name;
+        std::int32_t num;
+        float kept;
+        std::int32_t made;
+        std::size_t single;  // candidates in one window
+        std::size_t both;    // candidates in both windows
+    } cases[] = {
+        {"every candidate drawn, one difference", 1, 100.0f, 1, 1, 1},
+        {"only the differences drawn", 1, 0.0f, 1, 1, 0},
+        {"no difference wanted", 0, 100.0f, 0, 0, 2},
+        {"more wanted than candidates", 5, 0.0f, 2, 2, 0},
+    };
+    testing::StartedGame started(std::make_shared<ObjsDataManager>(testing::static_objects_fixture()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::srand(3);
+        NecessaryObjectsDifferences generator;
+        generator.set_num(c.num);
+        generator.set_output_group(2);
+        const GenerationResult result = generator.generate_objs(started.game, level, 0.0f, c.kept);
+        const auto* list = dynamic_cast<const TasksListDifferences*>(result.tasks_list.get());
+        ASSERT_NE(list, nullptr);
+        EXPECT_EQ(list->num_left(), c.made);
+        EXPECT_EQ(list->output_group_0_required_size(), 2u);
+        std::map<std::string, std::vector<std::uint32_t>> windows;
+        for (const ObjCreationData& data : result.objs) {
+            ASSERT_EQ(data.positions.size(), 1u);
+            windows[data.obj_name.str()].push_back(data.positions[0].window());
+        }
+        for (const char* scenery : {"barrel", "key"})
+            EXPECT_EQ(windows[scenery], (std::vector<std::uint32_t>{0, 1})) << scenery;
+        EXPECT_EQ(windows.count("nobody"), 0u);
+        std::size_t single = 0;
+        std::size_t both = 0;
+        for (const char* candidate : {"lamp", "vase"}) {
+            const auto found = windows.find(candidate);
+            if (found == windows.end())
+                continue;
+            (found->second.size() == 1 ? single : both) += 1;
+            if (found->second.size() == 2) {
+                EXPECT_EQ(found->second, (std::vector<std::uint32_t>{0, 1}));
+            }
+        }
+        EXPECT_EQ(single, c.single);
+        EXPECT_EQ(both, c.both);
+    }
+}
+
+TEST(NecessaryObjectsDifferences, FillingAndTheMarkingCheck)
+{
+    testing::StartedGame started(std::make_shared<ObjsDataManager>(testing::static_objects_fixture()));
+    NecessaryObjectsDifferences generator;
+    const NecessaryObjects::Places one_free{held_place("vase"), held_place("key"), held_place("")};
+    EXPECT_EQ(generator.generate_objs(started.game, one_free, 0.0f, 100.0f).objs.size(), 4u);
+    EXPECT_EQ(generator.generate_objs(started.game, one_free, 100.0f, 100.0f).objs.size(), 6u);  // the free place filled
+    const GenerationResult nothing = generator.generate_objs(started.game, {}, 100.0f, 100.0f);
+    EXPECT_TRUE(nothing.objs.empty());
+    EXPECT_EQ(dynamic_cast<const TasksListDifferences&>(*nothing.tasks_list).num_left(), 0);
+
+    const struct {
+        const char* name;
+        std::int32_t num;
+        NecessaryObjects::Places places;
+        bool ok;
+    } cases[] = {
+        {"placed objects are enough", 2, {held_place("lamp"), held_place("vase")}, true},
+        {"every place filled, too few", 3, {held_place("lamp"), held_place("vase")}, false},
+        {"an object fits the empty place", 2, {held_place("lamp"), held_place("")}, true},
+        {"no object left fits", 2, {held_place("lamp"), held_place("", {"glass"})}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        generator.set_num(c.num);
+        EXPECT_EQ(generator.check_marking(started.game, c.places), c.ok);
+    }
+}
+
 TEST(NecessaryObjectsImages, ReadsPresentationNamesAndKeepsThemStored)
 {
     const auto xml = level_with(R"(<necessary_objects num="2" output_group="0" obj0="barrel_open" obj2="gap">)"
@@ -188,6 +290,113 @@ TEST(NecessaryObjectsImages, ScoreGroupGoesToTheFirstPlaceShowingThePresentation
     EXPECT_EQ(log.expectations("objs_data_manager.exist()"), 2);
     EXPECT_EQ(log.expectations("objs_data_manager.exist(nobody)"), 2);
     EXPECT_EQ(log.expectations("Could not find place with presentation_name = vase"), 1);
+}
+
+NecessaryObjectsImages::Names pooled(std::initializer_list<const char*> names)
+{
+    NecessaryObjectsImages::Names result;
+    for (const char* name : names)
+        result.emplace_back(name);
+    return result;
+}
+
+std::vector<std::string> item_names(const TasksList& list)
+{
+    std::vector<std::string> names;
+    for (const auto& item : dynamic_cast<const TasksListImages&>(list).items())
+        names.push_back(item.name.str());
+    return names;
+}
+
+TEST(NecessaryObjectsImages, PicturesComeFromPlacedObjectsThenNewOnesThenAtRandom)
+{
+    testing::StartedGame started(std::make_shared<ObjsDataManager>(testing::static_objects_fixture()));
+    platform::srand(5);
+    NecessaryObjectsImages generator(ImageType::icon);
+    generator.set_num(2);
+    generator.set_output_group(1);
+
+    // barrel_open shows on the placed barrel; a lamp is brought for the other picture.
+    generator.set_presentation_names(pooled({"barrel_open", "lamp"}));
+    Place rotated = held_place("barrel");
+    rotated.positions()[0].drawing_params(0).flip_vertical = true;
+    GenerationResult result =
+        generator.generate_objs(started.game, {rotated, held_place(""), held_place(""), held_place("", {"glass"})},
+                                100.0f, 0.0f);
+    std::vector<std::string> pictures = item_names(*result.tasks_list);
+    std::sort(pictures.begin(), pictures.end());
+    EXPECT_EQ(pictures, (std::vector<std::string>{"barrel_open", "lamp"}));
+    EXPECT_EQ(result.tasks_list->output_group_0_required_size(), 1u);
+    for (const auto& item : dynamic_cast<const TasksListImages&>(*result.tasks_list).items())
+        EXPECT_EQ(item.mirror_y, item.name.str() == "barrel_open" ? 1 : 0);
+    ASSERT_EQ(result.objs.size(), 2u);  // the pool is used up by the two pictures
+
+    // The vase fits only the glass place; the top-up puts a barrel on the wood place and asks
+    // for its first picture.
+    generator.set_presentation_names(pooled({"vase_broken"}));
+    result = generator.generate_objs(started.game, {held_place("", {"wood"}), held_place("", {"glass"})}, 0.0f, 0.0f);
+    EXPECT_EQ(item_names(*result.tasks_list), (std::vector<std::string>{"vase_broken", "barrel_closed"}));
+    ASSERT_EQ(result.objs.size(), 2u);
+    EXPECT_EQ(result.objs[0].obj_name.str(), "vase");
+    EXPECT_EQ(result.objs[1].obj_name.str(), "barrel");
+
+    // No place at all: an empty task.
+    result = generator.generate_objs(started.game, {}, 100.0f, 100.0f);
+    EXPECT_TRUE(result.objs.empty());
+    EXPECT_EQ(result.tasks_list->size(), 0u);
+}
+
+TEST(NecessaryObjectsImages, ThinningSparesTheTaskAndWhatIsAlwaysThere)
+{
+    const struct {
+        float percentage;
+        std::vector<std::string> left;
+    } cases[] = {{100.0f, {"a", "b", "c", "d"}}, {0.0f, {"a", "c"}}, {-5.0f, {"a", "c"}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.percentage);
+        std::vector<ObjCreationData> objs(4);
+        const char* names[] = {"a", "b", "c", "d"};
+        for (std::size_t i = 0; i < 4; ++i)
+            objs[i].obj_name = BasicStrDup<char>(names[i]);
+        // a is in the task, c always there.
+        NecessaryObjectsImages::thin_out(objs, {false, false, true, false}, {true, false, false, false}, c.percentage);
+        std::vector<std::string> left;
+        for (const ObjCreationData& data : objs)
+            left.push_back(data.obj_name.str());
+        EXPECT_EQ(left, c.left);
+    }
+    std::vector<ObjCreationData> objs(3);
+    kovra::testing::LogCapture log;
+    NecessaryObjectsImages::thin_out(objs, {false, false}, {false, false, false}, 0.0f);
+    EXPECT_EQ(objs.size(), 3u);
+    EXPECT_EQ(log.expectations("objs_num == everpresents.size() && objs_num == in_task.size()"), 1);
+}
+
+TEST(NecessaryObjectsImages, MarkingCheckNeedsAPlaceForEveryPictureNotShownYet)
+{
+    testing::StartedGame started(std::make_shared<ObjsDataManager>(testing::static_objects_fixture()));
+    const struct {
+        const char* name;
+        std::vector<const char*> names;
+        std::int32_t num;
+        NecessaryObjects::Places places;
+        bool ok;
+    } cases[] = {
+        {"placed barrel shows one picture", {"barrel_open", "lamp"}, 2, {held_place("barrel"), held_place("")}, true},
+        {"no place for the lamp", {"barrel_open", "lamp"}, 2, {held_place("barrel"), held_place("", {"glass"})}, false},
+        {"extra pictures on further places", {"lamp"}, 3, {held_place(""), held_place(""), held_place("")}, true},
+        {"too few places for the extras", {"lamp"}, 3, {held_place(""), held_place("")}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NecessaryObjectsImages generator;
+        generator.set_num(c.num);
+        NecessaryObjectsImages::Names names;
+        for (const char* n : c.names)
+            names.emplace_back(n);
+        generator.set_presentation_names(names);
+        EXPECT_EQ(generator.check_marking(started.game, c.places), c.ok);
+    }
 }
 
 TEST(NecessaryObjects, OnlyTheTitlesGeneratorWritesItsConfiguration)

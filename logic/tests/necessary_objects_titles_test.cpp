@@ -9,6 +9,7 @@
 #include "logic/task_element_obj_by_title.h"
 #include "logic/tests/byte_streams.h"
 #include "logic/tests/necessary_objects_testing.h"
+#include "logic/tests/game_fixture.h"
 #include "logic/tests/objs_data_manager_fixture.h"
 #include "platform/text.h"
 
@@ -183,6 +184,44 @@ TEST(NecessaryObjectsTitles, ScoreGroupGoesToTheFirstPlaceShowingTheTitle)
     EXPECT_EQ(groups, (std::vector<std::uint32_t>{0, 0, 7, 0}));
     EXPECT_EQ(log.count("EXPECT: "), 1);  // no place holds a key
     EXPECT_EQ(log.count("t_key"), 1);
+}
+
+TEST(NecessaryObjectsTitles, MarkingCheckNeedsAPlaceForEveryTitleNotShownYet)
+{
+    const auto place = [](std::initializer_list<const char*> keys, const char* obj_name = "") {
+        Place result;
+        for (const char* key : keys)
+            result.keys().add(key);
+        result.set_obj_name(BasicStrDup<char>(obj_name));
+        return result;
+    };
+    using Places = NecessaryObjects::Places;
+    const struct {
+        const char* name;
+        std::vector<const char*> titles;
+        std::int32_t num;
+        Places places;
+        bool ok;
+    } cases[] = {
+        {"fewer entries than titles: only the titles count", {"t_barrel"}, 0, {place({"wood"})}, true},
+        {"a placed object shows its title", {"t_barrel", "t_lamp"}, 2, {place({}, "barrel"), place({})}, true},
+        {"the other title fits no empty place", {"t_barrel", "t_lamp"}, 2, {place({}, "barrel"), place({"glass"})},
+         false},
+        {"two titles, one place", {"t_barrel", "t_lamp"}, 2, {place({})}, false},
+        {"extra entries need places of their own", {"t_barrel"}, 3, {place({"wood"}), place({})}, false},
+        {"extra entries from the takeable objects", {"t_barrel"}, 3, {place({"wood"}), place({}), place({})}, true},
+    };
+    testing::StartedGame started(std::make_shared<ObjsDataManager>(testing::static_objects_fixture()));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        NecessaryObjectsTitles generator;
+        generator.set_num(c.num);
+        NecessaryObjectsTitles::Elements elements;
+        for (const char* title : c.titles)
+            elements.push_back(make_task_element_obj_by_title(title));
+        generator.set_given_task_elements(elements);
+        EXPECT_EQ(generator.check_marking(started.game, c.places), c.ok);
+    }
 }
 
 }  // namespace

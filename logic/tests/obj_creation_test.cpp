@@ -190,11 +190,12 @@ TEST_F(ObjCreationTest, TheGameMakesTheMarkingsDynamicObjectsAndHoldsBackTheNece
     DynObjInfo box = chest_info();
     box.id = "box_id";
     level.game.marking().dyn_obj_infos() = {chest_info(), box};
+    // The task generated with the objects carries the play parameters' necessary action.
+    level.game.play_params().necessary_action = {"t_open_chest", "chest_id"};
+    level.game.create_level_objs();
     auto tasks = std::make_shared<OneElementList>();
     tasks->set_necessary_action({"t_open_chest", "chest_id"});
     level.game.set_tasks_list(tasks);
-
-    level.game.create_level_objs();
     ASSERT_EQ(level.game.objects().size(), 2u);
     const auto chest = std::dynamic_pointer_cast<DynamicObj>(level.game.objects()[0]);
     const auto other = std::dynamic_pointer_cast<DynamicObj>(level.game.objects()[1]);

@@ -1,9 +1,14 @@
 #include "logic/person_params.h"
 
 #include "base/io/ptr_ref_io.h"
+#include "base/testing/log_capture.h"
 #include "base/xml_attributes_reader.h"
+#include "base/xml_node_reader.h"
+#include "logic/tasks_list_groups.h"
 #include "logic/tasks_list_titles.h"
 #include "logic/tests/byte_streams.h"
+#include "logic/tests/fake_skin.h"
+#include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -25,6 +30,8 @@ corvel::XmlAttributesReader xml_of(std::initializer_list<std::pair<const char*, 
         xml[key] = text;
     return xml;
 }
+
+const corvel::xml::XmlNodeReader no_nodes;
 
 Bytes& text_field(Bytes& bytes, const std::string& text)
 {
@@ -55,6 +62,15 @@ TEST(MovementParams, MissingAttributesReadAsZero)
     EXPECT_EQ(params, (lib::MovementParams{0.0f, 5.0f, 0.0f}));
 }
 
+TEST(MovementParams, TheSkinGivesEachMissingValueAs100)
+{
+    testing::FakeSkin skin;
+    skin.set_float("menu/bonus/move", "speed_max_abs", 40.0f);
+    lib::MovementParams params;
+    params.read_skin("menu/bonus/move");
+    EXPECT_EQ(params, (lib::MovementParams{100.0f, 40.0f, 100.0f}));
+}
+
 TEST(PersonParams, LoadXmlTellsWhetherTheEntryGivesAPersonWithATask)
 {
     const struct {
@@ -73,7 +89,7 @@ TEST(PersonParams, LoadXmlTellsWhetherTheEntryGivesAPersonWithATask)
     };
     for (const auto& c : cases) {
         PersonParams params;
-        EXPECT_EQ(params.load_xml(c.xml, "k"), c.person) << c.what;
+        EXPECT_EQ(params.load_xml(c.xml, no_nodes, "k"), c.person) << c.what;
     }
 }
 
@@ -82,7 +98,7 @@ TEST(PersonParams, EntryWithoutPictureOrDialogueLeavesTheRecordUntouched)
     PersonParams params;
     params.bonus_task_size = 9;
     params.lang_xml_path = "kept";
-    EXPECT_FALSE(params.load_xml(xml_of({{"k/bonus_task/@size", "3"}, {"k/@lang_xml_path", "x"}}), "k"));
+    EXPECT_FALSE(params.load_xml(xml_of({{"k/bonus_task/@size", "3"}, {"k/@lang_xml_path", "x"}}), no_nodes, "k"));
     EXPECT_EQ(params.bonus_task_size, 9u);
     EXPECT_EQ(params.lang_xml_path, "kept");
 }
@@ -98,7 +114,7 @@ TEST(PersonParams, PicturePersonReadsItsSlideAndTooltip)
                                         {"level/persons/person_0/move_params/@back_accel_abs", "900"},
                                         {"level/persons/person_0/@dialog_after_task_success_id", "thanks"},
                                         {"level/persons/person_0/bonus_task/@size", "5"}}),
-                                "level/persons/person_0"));
+                                no_nodes, "level/persons/person_0"));
     EXPECT_EQ(params.image_path, "data/person.png");
     EXPECT_EQ(params.lang_xml_path, "persons/ann");
     EXPECT_EQ(params.tooltip_position, (math::Vector2<int>{120, -40}));
@@ -117,7 +133,7 @@ TEST(PersonParams, DialoguePersonIgnoresPictureOnlyKeys)
                                         {"k/@lang_xml_path", "unused"},
                                         {"k/@tooltip_position", "3;4"},
                                         {"k/bonus_task/@size", "6"}}),
-                                "k"));
+                                no_nodes, "k"));
     EXPECT_EQ(params.image_path, "");
     EXPECT_EQ(params.lang_xml_path, "");
     EXPECT_EQ(params.tooltip_position, (math::Vector2<int>{0, 0}));
@@ -131,15 +147,71 @@ TEST(PersonParams, ListKindsAPersonCannotHaveStopTheLoading)
     for (const char* type : {"pairs", "differences", "images"}) {
         PersonParams params;
         try {
-            (void)params.load_xml(xml_of({{"k/@dialog_before_task_id", "d"}, {"k/task_list/@type", type}}), "k");
+            (void)params.load_xml(xml_of({{"k/@dialog_before_task_id", "d"}, {"k/task_list/@type", type}}), no_nodes, "k");
             ADD_FAILURE() << type << " was accepted";
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), "NOT IMPLEMENTED") << type;
         }
     }
     PersonParams params;
-    EXPECT_THROW((void)params.load_xml(xml_of({{"k/@image_path", "i"}, {"k/task_list/@type", "Titles"}}), "k"),
+    EXPECT_THROW((void)params.load_xml(xml_of({{"k/@image_path", "i"}, {"k/task_list/@type", "Titles"}}), no_nodes, "k"),
                  std::runtime_error);
+}
+
+TEST(PersonParams, OwnListsComeFromTheLevelDescription)
+{
+    const platform::testing::TempDir dir;
+    const std::string path = dir.write("level.xml", R"(<root><level><persons>
+        <person_0 dialog_before_task_id="talk">
+          <task_list type="titles" output_group="2" title_key="persons/ann/tasks" obj0="cup" obj1="key"/>
+        </person_0>
+        <person_1 image_path="bob.png" lang_xml_path="persons/bob" tooltip_position="5;6">
+          <move_params accel_abs="1" speed_max_abs="2" back_accel_abs="3"/>
+          <task_list type="groups" output_group="1">
+            <group title_key="fruit" num="2" key0="round" key1="sweet"/>
+            <group title_key="tools" num="1" key0="metal"/>
+          </task_list>
+        </person_1>
+        <person_2 dialog_before_task_id="talk"><task_list type="titles" obj0="cup"/></person_2>
+      </persons></level></root>)").string();
+    const corvel::XmlAttributesReader xml(path);
+    const corvel::xml::XmlNodeReader nodes(path);
+
+    PersonParams ann;
+    ASSERT_TRUE(ann.load_xml(xml, nodes, "level/persons/person_0"));
+    auto* titles = dynamic_cast<TasksListTitles*>(ann.task_list.get());
+    ASSERT_NE(titles, nullptr);
+    EXPECT_EQ(titles->titles(), (std::vector<std::string>{"cup", "key"}));
+    EXPECT_EQ(titles->output_group_0_required_size(), 2u);
+    EXPECT_EQ(ann.task_list_title_key, "persons/ann/tasks");
+    EXPECT_EQ(ann.bonus_task_size, 0u);
+
+    PersonParams bob;
+    ASSERT_TRUE(bob.load_xml(xml, nodes, "level/persons/person_1"));
+    EXPECT_EQ(bob.move_params, (lib::MovementParams{1, 2, 3}));
+    EXPECT_EQ(bob.tooltip_position, (math::Vector2<int>{5, 6}));
+    auto* groups = dynamic_cast<TasksListGroups*>(bob.task_list.get());
+    ASSERT_NE(groups, nullptr);
+    ASSERT_EQ(groups->size(), 2u);
+    EXPECT_EQ(groups->group(0).title_key, "fruit");
+    EXPECT_EQ(groups->group(0).num, 2u);
+    EXPECT_EQ(groups->group(0).keys.size(), 2u);
+    EXPECT_TRUE(groups->group(0).keys.contains("sweet"));
+    EXPECT_EQ(groups->group(1).title_key, "tools");
+    EXPECT_EQ(groups->output_group_0_required_size(), 1u);
+    EXPECT_EQ(bob.task_list_title_key, "");
+
+    // A list without its size: reported, and none shown at once.
+    kovra::testing::LogCapture log;
+    PersonParams cid;
+    ASSERT_TRUE(cid.load_xml(xml, nodes, "level/persons/person_2"));
+    EXPECT_EQ(log.count("Not exists value for: level/persons/person_2/task_list/@output_group"), 1) << log.text();
+    ASSERT_NE(cid.task_list, nullptr);
+    EXPECT_EQ(cid.task_list->size(), 1u);
+    EXPECT_EQ(cid.task_list->output_group_0_required_size(), 0u);
+
+    PersonParams nobody;
+    EXPECT_FALSE(nobody.load_xml(xml, nodes, "level/persons/person_3"));
 }
 
 PersonParams sample_params()

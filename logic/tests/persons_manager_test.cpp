@@ -35,8 +35,8 @@ struct ManagedLevel {
     ManagedLevel(std::uint32_t elements, std::size_t person_count) : list(std::make_shared<CountingTasksList>(elements))
     {
         testing::use_default_config();
+        level.start();  // loads the level's own marking, which the persons then replace
         level.game.marking().set_persons(persons(person_count));
-        level.start();
         level.game.set_tasks_list(list);
         level.game.add_obj(manager);
     }

@@ -90,13 +90,23 @@ TEST(TaskElement, FromXml)
     };
     for (const auto& c : cases) {
         kovra::testing::LogCapture log;
-        const std::shared_ptr<TaskElementBase> element = task_element_from_xml(node_of(c.attributes));
+        const std::shared_ptr<TaskElementBase> element = task_element_from_xml(node_of(c.attributes), Tulo::XMLEncoding::Utf16);
         EXPECT_EQ(seen(element.get()), c.expected) << c.what;
         std::string expected_log;
         for (const std::string& report : c.reports)
             expected_log += "EXPECT: " + report + "\n";
         EXPECT_EQ(log.text(), expected_log) << c.what;
     }
+}
+
+TEST(TaskElement, AnEightBitFilesKeyKeepsItsBytes)
+{
+    // The parser widens an 8-bit (Windows-1251) file byte by byte: "свеча" arrives as the codes
+    // 0xF1 0xE2 0xE5 0xF7 0xE0 and must come back as those bytes, not as '?'.
+    const std::shared_ptr<TaskElementBase> element = task_element_from_xml(
+        node_of({{"type", u"obj_by_title"}, {"title_key", u"\u00f1\u00e2\u00e5\u00f7\u00e0"}}),
+        Tulo::XMLEncoding::EightBit);
+    EXPECT_EQ(seen(element.get()), (Seen{"obj_by_title", 0, "\xf1\xe2\xe5\xf7\xe0"}));
 }
 
 TEST(TaskElement, XmlRoundTrip)
@@ -114,7 +124,7 @@ TEST(TaskElement, XmlRoundTrip)
         element->write_xml(node);
         EXPECT_EQ(attributes_of(node), attributes);
         kovra::testing::LogCapture log;
-        EXPECT_EQ(seen(task_element_from_xml(node).get()), seen(element.get()));
+        EXPECT_EQ(seen(task_element_from_xml(node, Tulo::XMLEncoding::Utf16).get()), seen(element.get()));
         EXPECT_EQ(log.text(), "");
     }
 }
@@ -123,7 +133,7 @@ TEST(TaskElement, ReadXmlKeepsTheKindsTypeForAnUnknownName)
 {
     kovra::testing::LogCapture log;
     TaskElementCompoundComplete compound;
-    compound.read_xml(node_of({{"type", u"groups"}, {"presentation_data_id", u"p"}}));
+    compound.read_xml(node_of({{"type", u"groups"}, {"presentation_data_id", u"p"}}), Tulo::XMLEncoding::Utf8);
     EXPECT_EQ(seen(&compound), (Seen{"compound_complete", 1, "p"}));
     EXPECT_EQ(log.count("Not exists string = groups"), 1);
 }

@@ -2,6 +2,7 @@
 
 #include "base/io/ptr_ref_io.h"
 #include "base/testing/log_capture.h"
+#include "logic/dynamic_obj.h"
 #include "logic/game_action_payloads.h"
 #include "logic/obj_data.h"
 #include "logic/static_obj.h"
@@ -25,20 +26,21 @@ BasicStrDup<char> pooled(const std::string& text)
     return BasicStrDup<char>(text);
 }
 
-// A started level of two windows; "lamp" has object data of the dynamic kind.
+// A started level of two windows; an object named "lamp" is made a dynamic object.
 struct DifferencesLevel {
     DifferencesLevel()
     {
-        auto lamp = std::make_shared<ObjData>(ObjData::dynamic_kind);
-        lamp->name = pooled("lamp");
-        level.register_data(lamp);
         level.start();
         const std::vector<math::Rect2<int>> rects{{0, 0, 512, 768}, {512, 0, 512, 768}};
         level.game.windows() = make_windows(rects);
     }
-    std::shared_ptr<StaticObj> add(const char* name, std::uint32_t window, std::int32_t plane, math::Point2f point)
+    std::shared_ptr<MaterialObj> add(const char* name, std::uint32_t window, std::int32_t plane, math::Point2f point)
     {
-        auto obj = std::make_shared<StaticObj>();
+        std::shared_ptr<MaterialObj> obj;
+        if (std::string(name) == "lamp")
+            obj = std::make_shared<DynamicObj>();
+        else
+            obj = std::make_shared<StaticObj>();
         obj->set_name(pooled(name));
         obj->set_position(Position(window, plane, point, 1, 1));
         level.game.add_obj(obj);

@@ -1,0 +1,121 @@
+#pragma once
+// A display surface shaped after what the display code expects of DirectDraw: a block of pixels
+// in a given format that is locked for direct access, filled, and blitted from other surfaces
+// (stretching, converting formats, skipping a source colour key). A surface that the display
+// shows (the primary) tells its listener what changed, so the back-end can put it on screen.
+
+#include "platform/display_result.h"
+#include "platform/pixel_format.h"
+#include "platform/window_system.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+using SurfaceRect = ScreenRect;
+
+// What a surface is for (a bit set, the caller's wish; memory surfaces all behave alike).
+enum SurfaceCaps : std::uint32_t {
+    surface_primary = 1u << 0,
+    surface_back_buffer = 1u << 1,
+    surface_off_screen = 1u << 2,
+    surface_system_memory = 1u << 3,
+    surface_video_memory = 1u << 4,
+    surface_3d_device = 1u << 5,
+    surface_flip = 1u << 6,
+};
+
+struct LockedArea {
+    std::uint8_t* bits = nullptr;  // first pixel of the locked rectangle
+    int pitch = 0;                 // bytes from one row to the next
+    int width = 0;
+    int height = 0;
+};
+
+struct BltOptions {
+    bool source_color_key = false;      // skip source pixels equal to the source's colour key
+    std::optional<std::uint32_t> fill;  // with no source: fill with this native colour
+};
+
+class Surface {
+public:
+    Surface(int width, int height, PixelFormat format, std::uint32_t caps);
+
+    [[nodiscard]] int width() const { return m_width; }
+    [[nodiscard]] int height() const { return m_height; }
+    [[nodiscard]] const PixelFormat& format() const { return m_format; }
+    [[nodiscard]] std::uint32_t caps() const { return m_caps; }
+    [[nodiscard]] int pitch() const { return m_pitch; }
+    [[nodiscard]] SurfaceRect rect() const { return {0, 0, m_width, m_height}; }
+
+    // The whole surface (null) or a rectangle inside it; busy while already locked.
+    [[nodiscard]] HResult lock(const SurfaceRect* area, LockedArea& out);
+    // Ends a lock; the listener hears about the whole locked rectangle.
+    HResult unlock();
+    [[nodiscard]] bool is_locked() const { return m_locked.has_value(); }
+
+    void set_color_key(std::optional<std::uint32_t> key) { m_color_key = key; }
+    [[nodiscard]] std::optional<std::uint32_t> color_key() const { return m_color_key; }
+
+    // A clip rectangle (what a clipper on a window gives): blits are clipped to it instead of
+    // failing when they leave the surface.
+    void set_clip(std::optional<SurfaceRect> clip) { m_clip = clip; }
+    [[nodiscard]] std::optional<SurfaceRect> clip() const { return m_clip; }
+
+    // Copies source's src rectangle (null: all of it) onto dest (null: all of this surface),
+    // stretching with nearest pixels. Without a clip, rectangles outside either surface give
+    // dderr_invalidrect; with no source, options.fill is required.
+    HResult blt(const SurfaceRect* dest, const Surface* source, const SurfaceRect* src, const BltOptions& options = {});
+    HResult fill(const SurfaceRect* dest, std::uint32_t native_color);
+
+    // A flippable surface's attached back buffer; flip swaps their pixels.
+    void attach_back_buffer(std::shared_ptr<Surface> back) { m_back_buffer = std::move(back); }
+    [[nodiscard]] const std::shared_ptr<Surface>& back_buffer() const { return m_back_buffer; }
+    HResult flip();
+
+    // A lost surface refuses locks and blits until restored (its pixels are undefined).
+    void set_lost(bool lost) { m_lost = lost; }
+    [[nodiscard]] bool is_lost() const { return m_lost; }
+
+    [[nodiscard]] std::uint32_t pixel(int x, int y) const;
+    void set_pixel(int x, int y, std::uint32_t native);
+    [[nodiscard]] std::uint32_t argb(int x, int y) const { return m_format.to_argb(pixel(x, y)); }
+    // The rectangle's pixels as ARGB rows (clamped to the surface).
+    [[nodiscard]] std::vector<std::uint32_t> read_argb(SurfaceRect area) const;
+
+    // The pixel memory, for a renderer that draws into the surface directly; call changed_by_renderer
+    // afterwards. Moves on a flip.
+    [[nodiscard]] std::uint8_t* bits() { return m_bits.data(); }
+    void changed_by_renderer(const SurfaceRect& area) { changed(area); }
+    // Moves on every change (blits, fills, unlocks, flips), so copies know when they are stale.
+    [[nodiscard]] std::uint32_t version() const { return m_version; }
+
+    using ChangeListener = std::function<void(const Surface&, const SurfaceRect&)>;
+    void set_change_listener(ChangeListener listener) { m_listener = std::move(listener); }
+
+private:
+    void changed(const SurfaceRect& area);
+
+    int m_width;
+    int m_height;
+    PixelFormat m_format;
+    std::uint32_t m_caps;
+    int m_pitch;
+    std::vector<std::uint8_t> m_bits;
+    std::optional<SurfaceRect> m_locked;
+    std::optional<std::uint32_t> m_color_key;
+    std::optional<SurfaceRect> m_clip;
+    std::shared_ptr<Surface> m_back_buffer;
+    bool m_lost = false;
+    std::uint32_t m_version = 0;
+    ChangeListener m_listener;
+};
+
+[[nodiscard]] SurfaceRect intersect(const SurfaceRect& a, const SurfaceRect& b);
+[[nodiscard]] inline bool is_empty(const SurfaceRect& r) { return r.right <= r.left || r.bottom <= r.top; }
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#include "platform/headless/headless_display.h"
+
+namespace platform {
+
+HResult HeadlessDisplay::monitor_frequency(int& hz) const
+{
+    hz = m_refresh_hz;
+    return m_refresh_hz > 0 ? dd_ok : dderr_unsupported;
+}
+
+HResult HeadlessDisplay::scan_line(int& line) const
+{
+    line = 0;
+    if (m_scan_fails || m_refresh_hz <= 0)
+        return dderr_unsupported;
+    // The last twentieth of each period is the vertical blank.
+    const std::uint32_t period_us = 1000000u / static_cast<std::uint32_t>(m_refresh_hz);
+    const auto phase = static_cast<std::uint32_t>(m_clock.now_us() % period_us);
+    const int lines = display_rect().height();
+    const std::uint32_t visible_us = period_us - period_us / 20;
+    if (phase >= visible_us)
+        return dderr_verticalblankinprogress;
+    line = static_cast<int>(static_cast<std::uint64_t>(phase) * static_cast<std::uint64_t>(lines) / visible_us);
+    return dd_ok;
+}
+
+HResult HeadlessDisplay::wait_for_vertical_blank()
+{
+    ++m_vblank_waits;
+    return dd_ok;
+}
+
+bool HeadlessDisplay::accepts_mode(int width, int height, int) const
+{
+    const SurfaceRect screen = windows().screen_rect();
+    return !m_only_desktop_mode || (width == screen.width() && height == screen.height());
+}
+
+void HeadlessDisplay::show(const Surface& primary, const SurfaceRect&)
+{
+    ++m_shown;
+    SurfaceRect area = primary.rect();
+    if (cooperative_level() == CooperativeLevel::normal && window() != no_window)
+        area = windows().client_rect_on_screen(window());
+    m_frame.width = area.width();
+    m_frame.height = area.height();
+    m_frame.argb.assign(static_cast<std::size_t>(m_frame.width) * m_frame.height, 0xFF000000u);
+    const SurfaceRect inside = intersect(area, primary.rect());
+    for (int y = inside.top; y < inside.bottom; ++y)
+        for (int x = inside.left; x < inside.right; ++x)
+            m_frame.argb[static_cast<std::size_t>(y - area.top) * m_frame.width + (x - area.left)] = primary.argb(x, y);
+}
+
+}  // namespace platform

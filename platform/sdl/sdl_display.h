@@ -1,0 +1,47 @@
+#pragma once
+// The display on a real SDL2 window: what lands on the primary is copied into a streaming
+// texture and presented through the window's SDL renderer (the one a 3D device draws with).
+// A full-screen mode becomes a borderless full-desktop window with the frame scaled to fit.
+
+#include "platform/display_device.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Window;
+
+namespace platform {
+
+class SdlDisplay final : public DisplayDevice {
+public:
+    explicit SdlDisplay(WindowSystem& windows) : DisplayDevice(windows) {}
+    ~SdlDisplay() override;
+
+    HResult monitor_frequency(int& hz) const override;
+    // SDL does not report the beam: the callers fall back to waiting for the blank.
+    HResult scan_line(int& line) const override
+    {
+        line = 0;
+        return dderr_unsupported;
+    }
+    // Presents are paced by the renderer's vertical sync.
+    HResult wait_for_vertical_blank() override { return dd_ok; }
+
+    // The renderer of the display's window (created on first use); null without a window.
+    [[nodiscard]] SDL_Renderer* renderer();
+
+protected:
+    PixelFormat desktop_format() const override;
+    bool accepts_mode(int width, int height, int bits_per_pixel) const override;
+    void show(const Surface& primary, const SurfaceRect& changed) override;
+
+private:
+    void release();
+
+    SDL_Window* m_sdl_window = nullptr;
+    SDL_Renderer* m_renderer = nullptr;
+    SDL_Texture* m_texture = nullptr;
+    int m_texture_width = 0;
+    int m_texture_height = 0;
+};
+
+}  // namespace platform
