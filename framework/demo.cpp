@@ -154,6 +154,10 @@ void TuloAppBase::ApplyDemoRecord()
         break;
     case kDemoLoadingDone: mDemoLoadingDone = true; break;
     case kDemoMouseWheel: WidgetMouseWheel(in.TakeBits(8, true)); break;
+    case kDemoDisplayMode:
+        mWindowed = in.TakeFlag();
+        mRefreshRate = in.TakeByte();
+        break;
     default: break;  // results are taken by the operations asking for them; fillers carry nothing
     }
 }

@@ -98,6 +98,10 @@ TuloAppBase::~TuloAppBase()
     if (gTuloAppBase == this)
         gTuloAppBase = nullptr;
     mMutex.reset();
+    mShutdown = true;
+    if (mCursorThread.joinable())
+        mCursorThread.join();
+    WaitForLoadingThread();
     mPakInterface.reset();
 }
 
@@ -112,8 +116,8 @@ void TuloAppBase::CloseDown()
     mUnwindLoops = true;
     mShutdown = true;
     OnCloseDown();
-    while (mCursorThreadRunning)
-        mServices.clock->sleep_ms(10);
+    if (mCursorThread.joinable())
+        mCursorThread.join();  // it ends within one pass once mShutdown is set
     if (mMainWindow != platform::no_window)
         mServices.windows->show_window(mMainWindow, platform::ShowCommand::hide);
     if (mSettingsRead)

@@ -9,12 +9,15 @@
 // places that call them say so.
 
 #include "framework/buffer.h"
+#include "framework/debug_overlay.h"
 #include "framework/fraction.h"
+#include "framework/idle_pause.h"
 #include "framework/rect.h"
 #include "platform/display_services.h"
 #include "platform/registry_store.h"
 #include "platform/services.h"
 
+#include <atomic>
 #include <cstdint>
 #include <deque>
 #include <list>
@@ -22,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace platform {
 class NamedMutex;
@@ -99,7 +103,8 @@ public:
     virtual void OnGainFocus() {}
     virtual void OnLoseFocus() {}
     // Developer keys (slots 84, 85): the base uses none.
-    virtual bool HandleDebugKey(std::uintptr_t key) { return false; }
+    // The base's keys: F2 performance timer, F3 overlay, F10 single step and slow motion.
+    virtual bool HandleDebugKey(std::uintptr_t key);
     virtual bool HandleDebugKeyMods(std::uintptr_t key, bool ctrl, bool alt) { return false; }
     // Alt+Return and Alt+R confirm without a beep (slot 83).
     virtual bool IsConfirmKey(std::uintptr_t key);
@@ -173,6 +178,21 @@ public:
     // the first record during playback.
     void RecordDemoDisplayMode();
     void TakeDemoDisplayMode();
+
+    // --- loading and cursor threads ---
+    // Starts the loading thread once: it runs LoadingWork, then sets mLoadingDone.
+    void StartLoadingThread();
+    // The application's loading work, on the loading thread (empty in the base).
+    virtual void LoadingWork() {}
+    // Starts the cursor thread once: it keeps the cursor following the mouse between frames.
+    void StartCursorThread();
+    void CursorThreadLoop();
+    // Waits for the loading thread to finish, checking every 20 ms.
+    void WaitForLoadingThread();
+
+    // --- overlays and idle pause ---
+    // Pauses updates and drawing while the user is away (windowed, not a screen saver).
+    void CheckIdleForScreenSaver(std::uint32_t now);
 
     // --- start-up and close-down (slots 19, 20, 26, 39, 40, 42, 49, 52, 92) ---
     virtual void Initialise();
@@ -254,7 +274,7 @@ public:
     bool mMouseInWindow = false;
     bool mDebugKeysOn = false;
     bool mClosing = false;
-    bool mShutdown = false;
+    std::atomic<bool> mShutdown{false};     // read by the cursor thread
     bool mUnwindLoops = false;
     bool mShutdownRequested = false;
     bool mInSystemPopup = false;
@@ -283,8 +303,8 @@ public:
     bool mDemoNeedHeader = true;         // the next record's header is still unread
     bool mDemoShortRecord = false;
     std::int32_t mDemoRecordId = 0;
-    std::int32_t mDemoMouseX = 0;
-    std::int32_t mDemoMouseY = 0;
+    std::atomic<std::int32_t> mDemoMouseX{0};  // read by the cursor thread
+    std::atomic<std::int32_t> mDemoMouseY{0};
     bool mDemoLoadingDone = false;       // the recording's loading-finished record was replayed
     std::map<std::string, std::int32_t> mDemoMarkers;
     double mDemoSavedMusicLevel = 0.0;
@@ -315,19 +335,27 @@ public:
     bool mSoftVSyncWait = true;
     bool mFramedWindow = true;
     std::uint32_t mLastPresentTick = 0;
-    std::uint32_t mNextDrawTick = 0;
+    std::atomic<std::uint32_t> mNextDrawTick{0};  // read by the cursor thread
     bool mForcePresent = false;
     std::int32_t mUpdateCount = 0;
-    std::int32_t mDrawCount = 0;
+    std::atomic<std::int32_t> mDrawCount{0};      // read by the cursor thread
     std::int32_t mSleepCount = 0;
     std::int32_t mDrawTime = 0;
     std::int32_t mScreenBltTime = 0;
     bool mLoadingStarted = false;
-    bool mLoadingDone = false;
+    std::atomic<bool> mLoadingDone{false};        // written by the loading thread
     bool mLoaded = false;
     bool mYieldToLoader = false;
     bool mRunning = false;
-    bool mCursorThreadRunning = false;
+    std::atomic<bool> mCursorThreadRunning{false};  // cleared by the cursor thread as it ends
+    bool mStartLoadingThread = true;
+
+    // overlays and idle pause
+    bool mShowPerfOverlay = false;
+    std::int32_t mPerfOverlayKind = 0;   // 0 frame rate, 1 mouse coordinates
+    DebugOverlay mDebugOverlay;
+    IdlePause mIdlePause;                // the entry point gives it the system's screen-saver query
+    std::uint32_t mLastIdleCheck = 0;
 
     // window
     bool mWindowed = true;
@@ -365,6 +393,13 @@ protected:
     virtual void WidgetKeyUp(std::uint32_t key) {}
     virtual void WidgetKeyChar(char16_t character) {}
     virtual void WidgetMarkAllDirty() {}
+    // Whether a key is held, as the widget manager's key table tells (Shift unknown here).
+    virtual bool IsKeyHeld(std::uint32_t key) const;
+    // The display's software cursor: where it was drawn last (false while unknown), the position
+    // for the next present, and drawing it at a position at once.
+    virtual bool CursorDrawnPosition(int& x, int& y) { return false; }
+    virtual void StoreCursorPosition(int x, int y) {}
+    virtual void SetCursorPosNow(int x, int y) {}
 
     platform::Services& mServices;
 
@@ -392,6 +427,8 @@ private:
     std::unique_ptr<platform::RegistryStore> mRegistry;
     std::unique_ptr<platform::NamedMutex> mMutex;  // held while this instance runs
     std::unique_ptr<PakInterface> mPakInterface;    // the process's pack layer, made at start-up
+    std::thread mLoadingThread;
+    std::thread mCursorThread;
     std::list<std::pair<std::int32_t, std::unique_ptr<DeferredDelete>>> mDeferredDeletes;
     std::uint8_t mHeldMouseButtons = 0;  // bit 0 left, 1 right, 2 middle: the widget manager's mask once it exists
     std::uint32_t mCatchUpDrawTick = 0;  // last frame shown while playback runs unpaced

@@ -38,9 +38,13 @@ void TuloAppBase::RunLoop()
     mRunning = true;
     mLastInputTime = t0;
     mLastTimerTick = t0;
+    StartCursorThread();
+    if (mStartLoadingThread)
+        StartLoadingThread();
     RunUntilQuit();
     ProcessDeferredDeletes();
     mRunning = false;
+    WaitForLoadingThread();
 
     const std::uint32_t elapsed = Now() - t0;
     std::string stats;
@@ -291,6 +295,8 @@ bool TuloAppBase::StepFrame()
     }
     if (mPlayingDemo && (mLoaded != mDemoLoadingDone || mUpdateCount == mDemoLastRecordUpdate))
         return false;
+    if (mIdlePause.IsIdle())
+        return false;
     StepOnce();
     return true;
 }
@@ -310,6 +316,19 @@ void TuloAppBase::StepFraction(float fraction)
 
 bool TuloAppBase::DrawFrame()
 {
+    if (mShowPerfOverlay) {
+        if (mPerfOverlayKind == 0)
+            (void)mDebugOverlay.CountFrame(Now());
+        if (mPlayingDemo)
+            (void)mDebugOverlay.DemoTimeDue(Now(), mUpdateMultiplier);
+        // FIXME: the overlay texts are not drawn on the frame yet (no surface images or fonts).
+    }
+    if (Now() - mLastIdleCheck > 1000) {
+        mLastIdleCheck = Now();
+        CheckIdleForScreenSaver(mLastIdleCheck);
+    }
+    if (mIdlePause.IsIdle())
+        return false;
     const std::uint32_t drawStart = Now();
     mInDraw = true;
     const bool drew = DrawDirtyWidgets();
