@@ -19,6 +19,7 @@
 #include "logic/presentation_data.h"
 #include "logic/task_element_compound_complete.h"
 #include "logic/task_element_obj_by_title.h"
+#include "logic/task_elements_io.h"
 #include "logic/task_element_xml.h"
 #include "logic/tasks_list_titles.h"
 #include "platform/random.h"
@@ -33,8 +34,6 @@ namespace {
 const Factory<NecessaryObjectsTitles, 3> factory("class kovra::game::logic::NecessaryObjectsTitles");
 
 constexpr std::uint8_t version = 1;
-constexpr std::size_t smallest_element_reference = 8;  // a null object word and a null block word
-constexpr std::size_t smallest_text = 4;               // its length word
 
 bool compound_complete_has_data(const ObjsDataManager& objs_data, const TaskElementCompoundComplete& element)
 {
@@ -68,9 +67,7 @@ void NecessaryObjectsTitles::save(io::OStream& out) const
 {
     NecessaryObjects::save(out);
     io::write_pod<1>(out, version);
-    io::write_container(out, m_given_task_elements, [](io::OStream& o, const std::shared_ptr<TaskElementBase>& element) {
-        io::write_shared(o, element);
-    });
+    write_task_elements(out, m_given_task_elements);
 }
 
 void NecessaryObjectsTitles::load(io::IStream& in)
@@ -78,27 +75,7 @@ void NecessaryObjectsTitles::load(io::IStream& in)
     NecessaryObjects::load(in);
     std::uint8_t read_version = 0;
     io::read_pod<1>(in, read_version);
-    if (read_version != 0) {
-        io::read_container(
-            in, m_given_task_elements,
-            [](io::IStream& i) {
-                std::shared_ptr<TaskElementBase> element;
-                io::read_shared(i, element);
-                return element;
-            },
-            smallest_element_reference);
-        return;
-    }
-    std::vector<std::string> keys;
-    io::read_container(
-        in, keys,
-        [](io::IStream& i) {
-            std::string key;
-            io::read_string(i, key);
-            return key;
-        },
-        smallest_text);
-    m_given_task_elements = task_elements_from_titles(keys);
+    read_task_elements(in, m_given_task_elements, read_version != 0);
 }
 
 bool NecessaryObjectsTitles::check_marking(const Game& game, const Places& places) const

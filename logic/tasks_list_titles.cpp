@@ -6,6 +6,7 @@
 #include "logic/material_obj.h"
 #include "logic/presentation_data.h"
 #include "logic/task_element_obj_by_title.h"
+#include "logic/task_elements_io.h"
 #include "logic/task_element_queries.h"
 
 namespace kovra::game::logic {
@@ -15,8 +16,6 @@ namespace {
 const Factory<TasksListTitles, 3> factory("class kovra::game::logic::TasksListTitles");
 
 constexpr std::uint8_t version = 1;
-constexpr std::size_t smallest_element_reference = 8;  // a null object word and a null block word
-constexpr std::size_t smallest_text = 4;               // its length word
 
 }  // namespace
 
@@ -104,9 +103,7 @@ void TasksListTitles::save(io::OStream& out) const
 {
     io::write_pod<1>(out, version);
     save_base(out);
-    io::write_container(out, m_elements, [](io::OStream& o, const std::shared_ptr<TaskElementBase>& element) {
-        io::write_shared(o, element);
-    });
+    write_task_elements(out, m_elements);
 }
 
 void TasksListTitles::load(io::IStream& in)
@@ -114,27 +111,7 @@ void TasksListTitles::load(io::IStream& in)
     std::uint8_t read_version = 0;
     io::read_pod<1>(in, read_version);
     load_base(in);
-    if (read_version >= 1) {
-        io::read_container(
-            in, m_elements,
-            [](io::IStream& i) {
-                std::shared_ptr<TaskElementBase> element;
-                io::read_shared(i, element);
-                return element;
-            },
-            smallest_element_reference);
-        return;
-    }
-    std::vector<std::string> keys;
-    io::read_container(
-        in, keys,
-        [](io::IStream& i) {
-            std::string key;
-            io::read_string(i, key);
-            return key;
-        },
-        smallest_text);
-    m_elements = task_elements_from_titles(keys);
+    read_task_elements(in, m_elements, read_version >= 1);
 }
 
 }  // namespace kovra::game::logic
