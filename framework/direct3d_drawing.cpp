@@ -44,36 +44,50 @@ std::vector<std::vector<platform::TLVertex>>& PieceBuckets()
 
 }  // namespace
 
-void TextureData::Blt(platform::Direct3DDevice* device, float x, float y, const Rect& srcRect, std::uint32_t colour)
+// Walks the texture pieces that cover the source rectangle, row band by row band, and hands
+// each to draw with its offset from the rectangle's corner, its size and its texture corners.
+template <class DrawPiece>
+void TextureData::ForEachPiece(const Rect& srcRect, DrawPiece draw)
 {
-    float py = y;
+    float offsetY = 0;
     for (int sy = srcRect.y, heightLeft = srcRect.height; heightLeft > 0;) {
-        float px = x;
+        float offsetX = 0;
         int bandHeight = heightLeft;
         for (int sx = srcRect.x, widthLeft = srcRect.width; widthLeft > 0;) {
             int w = widthLeft;
             int h = heightLeft;
-            float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-            const auto texture = GetTexture(sx, sy, w, h, u0, v0, u1, v1);
-            if (!texture || w <= 0 || h <= 0)
+            TexturePiece piece;
+            piece.texture = GetTexture(sx, sy, w, h, piece.u0, piece.v0, piece.u1, piece.v1);
+            if (!piece.texture || w <= 0 || h <= 0)
                 return;
-            const float left = px - 0.5f;
-            const float top = py - 0.5f;
-            const std::array<platform::TLVertex, 4> quad = {
-                Vertex(left, top, colour, u0, v0), Vertex(left, top + static_cast<float>(h), colour, u0, v1),
-                Vertex(left + static_cast<float>(w), top, colour, u1, v0),
-                Vertex(left + static_cast<float>(w), top + static_cast<float>(h), colour, u1, v1)};
-            CheckD3DError(device->set_texture(texture), "SetTexture gTexture");
-            CheckD3DError(device->draw_primitive(platform::PrimitiveType::triangle_strip, quad.data(), 4), "DrawPrimitive (Tri) 1");
+            piece.x = offsetX;
+            piece.y = offsetY;
+            piece.width = static_cast<float>(w);
+            piece.height = static_cast<float>(h);
+            draw(piece);
             bandHeight = h;
-            px += static_cast<float>(w);
+            offsetX += piece.width;
             sx += w;
             widthLeft -= w;
         }
-        py += static_cast<float>(bandHeight);
+        offsetY += static_cast<float>(bandHeight);
         sy += bandHeight;
         heightLeft -= bandHeight;
     }
+}
+
+void TextureData::Blt(platform::Direct3DDevice* device, float x, float y, const Rect& srcRect, std::uint32_t colour)
+{
+    ForEachPiece(srcRect, [&](const TexturePiece& piece) {
+        const float left = x + piece.x - 0.5f;
+        const float top = y + piece.y - 0.5f;
+        const std::array<platform::TLVertex, 4> quad = {
+            Vertex(left, top, colour, piece.u0, piece.v0), Vertex(left, top + piece.height, colour, piece.u0, piece.v1),
+            Vertex(left + piece.width, top, colour, piece.u1, piece.v0),
+            Vertex(left + piece.width, top + piece.height, colour, piece.u1, piece.v1)};
+        CheckD3DError(device->set_texture(piece.texture), "SetTexture gTexture");
+        CheckD3DError(device->draw_primitive(platform::PrimitiveType::triangle_strip, quad.data(), 4), "DrawPrimitive (Tri) 1");
+    });
 }
 
 void TextureData::BltTransformed(platform::Direct3DDevice* device, const Matrix3& transform, const Rect& srcRect, std::uint32_t colour,
@@ -82,53 +96,35 @@ void TextureData::BltTransformed(platform::Direct3DDevice* device, const Matrix3
     const float startX = centre ? -static_cast<float>(srcRect.width) / 2 : 0.0f;
     const float startY = centre ? -static_cast<float>(srcRect.height) / 2 : 0.0f;
     const float adjust = centre ? 0.0f : 0.5f;
-    float cy = startY;
-    for (int sy = srcRect.y, heightLeft = srcRect.height; heightLeft > 0;) {
-        float cx = startX;
-        int bandHeight = heightLeft;
-        for (int sx = srcRect.x, widthLeft = srcRect.width; widthLeft > 0;) {
-            int w = widthLeft;
-            int h = heightLeft;
-            float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
-            const auto texture = GetTexture(sx, sy, w, h, u0, v0, u1, v1);
-            if (!texture || w <= 0 || h <= 0)
-                return;
-            auto corner = [&](float lx, float ly, float u, float v) {
-                const Vector2 p = transform * Vector2{lx, ly};
-                return Vertex(p.x + x - adjust, p.y + y - adjust, colour, u, v);
-            };
-            const float fw = static_cast<float>(w);
-            const float fh = static_cast<float>(h);
-            const platform::TLVertex topLeft = corner(cx, cy, u0, v0);
-            const platform::TLVertex bottomLeft = corner(cx, cy + fh, u0, v1);
-            const platform::TLVertex topRight = corner(cx + fw, cy, u1, v0);
-            const platform::TLVertex bottomRight = corner(cx + fw, cy + fh, u1, v1);
-            bool clipped = false;
-            if (clip) {
-                for (const auto& v : {topLeft, bottomLeft, topRight, bottomRight})
-                    if (v.x < static_cast<float>(clip->x) || v.x >= static_cast<float>(clip->x + clip->width)
-                        || v.y < static_cast<float>(clip->y) || v.y >= static_cast<float>(clip->y + clip->height))
-                        clipped = true;
-            }
-            CheckD3DError(device->set_texture(texture), "SetTexture gTexture");
-            if (!clipped) {
-                const std::array<platform::TLVertex, 4> quad = {topLeft, bottomLeft, topRight, bottomRight};
-                CheckD3DError(device->draw_primitive(platform::PrimitiveType::triangle_strip, quad.data(), 4), "DrawPrimitive (Tri) 3");
-            } else {
-                VertexList polygon;
-                for (const auto& v : {topLeft, bottomLeft, bottomRight, topRight})
-                    polygon.PushBack(v);
-                DrawPolyClipped(device, *clip, polygon);
-            }
-            bandHeight = h;
-            cx += fw;
-            sx += w;
-            widthLeft -= w;
+    ForEachPiece(srcRect, [&](const TexturePiece& piece) {
+        auto corner = [&](float lx, float ly, float u, float v) {
+            const Vector2 p = transform * Vector2{lx, ly};
+            return Vertex(p.x + x - adjust, p.y + y - adjust, colour, u, v);
+        };
+        const float cx = startX + piece.x;
+        const float cy = startY + piece.y;
+        const platform::TLVertex topLeft = corner(cx, cy, piece.u0, piece.v0);
+        const platform::TLVertex bottomLeft = corner(cx, cy + piece.height, piece.u0, piece.v1);
+        const platform::TLVertex topRight = corner(cx + piece.width, cy, piece.u1, piece.v0);
+        const platform::TLVertex bottomRight = corner(cx + piece.width, cy + piece.height, piece.u1, piece.v1);
+        bool clipped = false;
+        if (clip) {
+            for (const auto& v : {topLeft, bottomLeft, topRight, bottomRight})
+                if (v.x < static_cast<float>(clip->x) || v.x >= static_cast<float>(clip->x + clip->width)
+                    || v.y < static_cast<float>(clip->y) || v.y >= static_cast<float>(clip->y + clip->height))
+                    clipped = true;
         }
-        cy += static_cast<float>(bandHeight);
-        sy += bandHeight;
-        heightLeft -= bandHeight;
-    }
+        CheckD3DError(device->set_texture(piece.texture), "SetTexture gTexture");
+        if (!clipped) {
+            const std::array<platform::TLVertex, 4> quad = {topLeft, bottomLeft, topRight, bottomRight};
+            CheckD3DError(device->draw_primitive(platform::PrimitiveType::triangle_strip, quad.data(), 4), "DrawPrimitive (Tri) 3");
+        } else {
+            VertexList polygon;
+            for (const auto& v : {topLeft, bottomLeft, bottomRight, topRight})
+                polygon.PushBack(v);
+            DrawPolyClipped(device, *clip, polygon);
+        }
+    });
 }
 
 void TextureData::BltTriangles(platform::Direct3DDevice* device, const TriVertex (*triangles)[3], int count, std::uint32_t colour,

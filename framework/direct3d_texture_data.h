@@ -42,6 +42,16 @@ public:
     std::shared_ptr<platform::Surface> GetTexture(int x, int y, int& width, int& height, float& uLeft, float& vTop, float& uRight,
                                                   float& vBottom);
 
+    // One texture piece of a source rectangle: its offset from the rectangle's corner, its size
+    // and its texture corners.
+    struct TexturePiece {
+        std::shared_ptr<platform::Surface> texture;
+        float x = 0, y = 0, width = 0, height = 0;
+        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;
+    };
+    template <class DrawPiece>
+    void ForEachPiece(const Rect& srcRect, DrawPiece draw);
+
     // Drawing through the pieces (colour packed ARGB).
     void Blt(platform::Direct3DDevice* device, float x, float y, const Rect& srcRect, std::uint32_t colour);
     void BltTransformed(platform::Direct3DDevice* device, const Matrix3& transform, const Rect& srcRect, std::uint32_t colour,
