@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace kovra::corvel::xml {
@@ -75,6 +76,17 @@ protected:
     NecessaryObjects() = default;
     NecessaryObjects(const NecessaryObjects&) = default;
     NecessaryObjects& operator=(const NecessaryObjects&) = default;
+
+    // The generation's new task list of the kind, showing output_group elements at once; the
+    // result holds it.
+    template <class List, class... Args>
+    std::shared_ptr<List> start_tasks_list(GenerationResult& result, Args&&... args) const
+    {
+        auto list = std::make_shared<List>(std::forward<Args>(args)...);
+        list->set_output_group_0_required_size(static_cast<std::uint32_t>(output_group()));
+        result.tasks_list = list;
+        return list;
+    }
 
 private:
     std::int32_t m_num = 0;           // task elements to produce (by-keys ignores it)

@@ -159,9 +159,7 @@ GenerationResult NecessaryObjectsDifferences::generate_objs(const Game& game, Pl
             result.objs.emplace_back(place->obj_name(), *place, 1);
         }
     }
-    auto list = std::make_shared<TasksListDifferences>(made);
-    list->set_output_group_0_required_size(static_cast<std::uint32_t>(output_group()));
-    result.tasks_list = list;
+    auto list = start_tasks_list<TasksListDifferences>(result, made);
     return result;
 }
 

@@ -116,9 +116,7 @@ GenerationResult NecessaryObjectsImages::generate_objs(const Game& game, Places 
                                                        float not_everpresent_objects_percentage) const
 {
     GenerationResult result;
-    auto list = std::make_shared<TasksListImages>();
-    list->set_output_group_0_required_size(static_cast<std::uint32_t>(output_group()));
-    result.tasks_list = list;
+    auto list = start_tasks_list<TasksListImages>(result);
     const std::shared_ptr<ObjsDataManager>& objs_data_manager = game.objs_data_manager();
     if (!KOVRA_EXPECT(objs_data_manager))
         return result;

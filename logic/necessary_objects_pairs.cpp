@@ -85,9 +85,7 @@ GenerationResult NecessaryObjectsPairs::generate_objs(const Game& game, Places p
     }
 
     GenerationResult result;
-    auto list = std::make_shared<TasksListPairs>(static_cast<TasksListPairs::TaskMode>(m_task_mode));
-    list->set_output_group_0_required_size(static_cast<std::uint32_t>(output_group()));
-    result.tasks_list = list;
+    auto list = start_tasks_list<TasksListPairs>(result, static_cast<TasksListPairs::TaskMode>(m_task_mode));
     const std::shared_ptr<ObjsDataManager>& objs_data_manager = game.objs_data_manager();
     if (!KOVRA_EXPECT(objs_data_manager))
         return result;
