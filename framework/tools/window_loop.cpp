@@ -75,6 +75,6 @@ int main(int argc, char** argv)
     app.Initialise();
     app.RunLoop();
     std::printf("%s: %.2f s, %d updates, %d frames drawn, %d sleeps\n", real ? "window" : "headless",
-                (services.clock->now_ms() - start) / 1000.0, app.mUpdateCount, app.mDrawCount, app.mSleepCount);
+                (services.clock->now_ms() - start) / 1000.0, app.mUpdateCount, app.mDrawCount.load(), app.mSleepCount);
     return 0;
 }
