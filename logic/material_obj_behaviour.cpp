@@ -16,6 +16,7 @@
 #include "logic/obj_data.h"
 #include "logic/objs_data_manager.h"
 #include "logic/presentation_data.h"
+#include "logic/task_element_queries.h"
 #include "logic/shape.h"
 
 #include <algorithm>
@@ -27,34 +28,12 @@ constexpr std::int32_t light_source_change_action = 4;
 constexpr std::int32_t create_tooltip_action = 58;
 constexpr std::int32_t set_compound_part_action = 62;
 constexpr const char* tooltip_skin_path = "menu/game/objs/tooltip";
-
-// The game's material object of that name; with several, the last in list order after
-// reporting "!res" for each further one.
-std::shared_ptr<MaterialObj> material_obj_named(const Game& game, BasicStrDup<char> name)
-{
-    std::shared_ptr<MaterialObj> res;
-    for (const std::shared_ptr<Obj>& obj : game.objects()) {
-        auto material = std::dynamic_pointer_cast<MaterialObj>(obj);
-        if (!material || material->name != name)
-            continue;
-        KOVRA_EXPECT(!res);
-        res = std::move(material);
-    }
-    return res;
-}
-
-std::shared_ptr<PresentationData> registered_presentation(const Game* game, BasicStrDup<char> id)
-{
-    if (!game || !game->objs_data_manager())
-        return nullptr;
-    return game->objs_data_manager()->presentation_data(id);
-}
 }  // namespace
 
 bool MaterialObj::on_click()
 {
     bool result = Obj::on_click();
-    const std::shared_ptr<PresentationData> presentation = registered_presentation(game(), presentation_curr_name());
+    const std::shared_ptr<PresentationData> presentation = presentation_of(*this);
     if (presentation && presentation->light_source) {
         const presentation_data::LightSource& light = *presentation->light_source;
         const bool was_lit = lit;
@@ -100,7 +79,7 @@ void MaterialObj::run_action(ObjActionId id, const std::shared_ptr<ObjActionData
         std::shared_ptr<MaterialObj> target;
         MaterialObj* obj_dst = this;
         if (!action->obj_name.empty()) {
-            target = material_obj_named(*game(), action->obj_name);
+            target = game()->material_obj(action->obj_name);
             obj_dst = target.get();
         }
         if (!KOVRA_EXPECT(obj_dst))
@@ -123,7 +102,7 @@ void MaterialObj::run_action(ObjActionId id, const std::shared_ptr<ObjActionData
             report_expectation("data");
             return;
         }
-        const std::shared_ptr<MaterialObj> obj_dst = material_obj_named(*game(), action->compound_obj_name);
+        const std::shared_ptr<MaterialObj> obj_dst = game()->material_obj(action->compound_obj_name);
         if (!KOVRA_EXPECT(obj_dst))
             return;
         if (!obj_dst->can_set_compound_part(action->part_index))
@@ -147,7 +126,7 @@ void MaterialObj::run_action(ObjActionId id, const std::shared_ptr<ObjActionData
 
 bool MaterialObj::can_set_compound_part(std::uint32_t part_index)
 {
-    const std::shared_ptr<PresentationData> presentation_data = registered_presentation(game(), presentation_curr_name());
+    const std::shared_ptr<PresentationData> presentation_data = presentation_of(*this);
     if (!(presentation_data && presentation_data->out_type == out_compound
           && part_index < presentation_data->compound_out_data.parts.size()
           && part_index < presentation_curr_stats().compound_parts_stats.size())) {

@@ -33,9 +33,8 @@ TasksList::MaterialObjs objs_for_groups_element(Game& game, TasksListGroups& tas
         return res;
     }
     const TasksListGroups::Group& group = tasks_list.group(element_index);
-    const auto& manager = game.objs_data_manager();
     for_each_material_obj(game.objects(), [&](const std::shared_ptr<MaterialObj>& obj) {
-        const auto presentation = manager ? manager->presentation_data(obj->presentation_curr_name()) : nullptr;
+        const auto presentation = presentation_of(*obj);
         if (!presentation) {
             (void)report_expectation("presentation_data");
             return;
