@@ -1,28 +1,12 @@
 #include "framework/display/direct3d_draw_surface.h"
 
-#include <utility>
+#include "framework/surface/dd_image.h"
 
 namespace Tulo {
 
-namespace {
-
-Direct3DDrawSurfaceTest& InstalledTest()
-{
-    static Direct3DDrawSurfaceTest test;
-    return test;
-}
-
-}  // namespace
-
 bool IsDirect3DDrawSurface(const Image* image)
 {
-    const auto& test = InstalledTest();
-    return image != nullptr && test && test(image);
-}
-
-void SetDirect3DDrawSurfaceTest(Direct3DDrawSurfaceTest test)
-{
-    InstalledTest() = std::move(test);
+    return DDImage::IsDirect3DTarget(image);
 }
 
 }  // namespace Tulo

@@ -1,18 +1,12 @@
 #pragma once
-// Whether an image is the drawing surface of a display running in Direct3D mode. Only the display
-// knows; it installs the test when it starts and removes it when it stops. Without one, no image is.
-
-#include <functional>
+// Whether an image is the drawing surface of a display running in Direct3D mode: a surface image
+// on the display's draw surface while the display draws with its 3D device.
 
 namespace Tulo {
 
 class Image;
 
-using Direct3DDrawSurfaceTest = std::function<bool(const Image*)>;
-
-// No side effect; false for null and for every image while no test is installed.
+// No side effect; false for null and for every image that is not a surface image.
 [[nodiscard]] bool IsDirect3DDrawSurface(const Image* image);
-// An empty function removes the test.
-void SetDirect3DDrawSurfaceTest(Direct3DDrawSurfaceTest test);
 
 }  // namespace Tulo

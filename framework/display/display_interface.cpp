@@ -2,7 +2,9 @@
 
 #include "framework/crash/debug_output.h"
 #include "framework/display/direct3d_interface.h"
+#include "framework/display/direct3d_tester.h"
 #include "framework/display/dx_result_names.h"
+#include "framework/surface/dd_image.h"
 #include "framework/util/format_text.h"
 #include "framework/app/tulo_app_base.h"
 
@@ -39,13 +41,46 @@ int HighestBit(std::uint32_t value)
 }
 
 DDInterface::DDInterface(TuloAppBase* app, platform::DisplayDevice* device, platform::Direct3DDevice* device3D)
-    : mApp(app), mDevice(device), mD3DInterface(std::make_unique<D3DInterface>(device3D))
+    : mApp(app), mDevice(device), mD3DInterface(std::make_unique<D3DInterface>(device3D)), mDevice3D(device3D)
 {
 }
 
 DDInterface::~DDInterface()
 {
     Cleanup();
+    // Images that outlive the display keep their surfaces but forget the display.
+    std::lock_guard lock(mCritSect);
+    for (DDImage* image : mSurfaceImages)
+        image->mDisplay = nullptr;
+    mSurfaceImages.clear();
+}
+
+bool DDInterface::Test3D(platform::WindowHandle)
+{
+    if (mTester || (!mApp->mTest3D && !mApp->mAuto3D))
+        return false;
+    mTester = std::make_unique<D3DTester>();
+    mTester->SetVideoMemoryThresholds(mApp->mMinVideoMemory, mApp->mRecommendedVideoMemory);
+    mTester->RunTest(*mApp, mDevice, mDevice3D);
+    const bool failed = !mTester->mFailureReason.empty();
+    const bool warned = !mTester->mWarning.empty();
+    if (mApp->mAuto3D && !failed && !warned)
+        mIs3D = true;
+    if (failed || (mTester->mFirstRun && warned))
+        mIs3D = false;
+    return true;
+}
+
+void DDInterface::AddImage(DDImage* image)
+{
+    std::lock_guard lock(mCritSect);
+    mSurfaceImages.insert(image);
+}
+
+void DDInterface::RemoveImage(DDImage* image)
+{
+    std::lock_guard lock(mCritSect);
+    mSurfaceImages.erase(image);
 }
 
 void DDInterface::ReleaseImageTextures(MemoryImage* image)
@@ -74,8 +109,11 @@ void DDInterface::Cleanup()
     mInitialized = false;
     mD3DInterface->Cleanup();
     mHasOldCursorArea = false;
+    mOldCursorAreaImage.reset();
+    mNewCursorAreaImage.reset();
     mOldCursorArea.reset();
     mNewCursorArea.reset();
+    mScreenImage.reset();
     mDrawSurface.reset();
     mBackBuffer.reset();
     mPrimarySurface.reset();
@@ -126,6 +164,15 @@ void DDInterface::SetVideoOnlyDraw(bool on)
         else
             mBackBuffer = std::move(back);
     }
+    mScreenImage.reset();
+    const std::shared_ptr<platform::Surface>& frame = mVideoOnlyDraw ? mBackBuffer : mDrawSurface;
+    if (!frame)
+        return;
+    mScreenImage = std::make_unique<DDImage>(this);
+    mScreenImage->SetSurface(frame);
+    mScreenImage->mVideoMemory = mVideoOnlyDraw;
+    mScreenImage->mNoLock = mVideoOnlyDraw;
+    mScreenImage->ForceAlphaFlags(false, false);
 }
 
 platform::Surface* DDInterface::GetFrameSurface() const
@@ -149,6 +196,7 @@ int DDInterface::Init(platform::WindowHandle window, bool windowed)
         mErrorString = "DirectDrawCreate: " + GetDirectXErrorString(platform::dderr_generic);
         return RESULT_DD_CREATE_FAIL;
     }
+    Test3D(window);
 
     mWidth = mApp->mWidth;
     mHeight = mApp->mHeight;
@@ -184,6 +232,11 @@ int DDInterface::Init(platform::WindowHandle window, bool windowed)
     if (CheckResult(CreateSurface({kCursorBoxSize, kCursorBoxSize, kOffscreenCaps, 0}, mOldCursorArea), "CreateSurface OldCursorArea")
         || CheckResult(CreateSurface({kCursorBoxSize, kCursorBoxSize, kOffscreenCaps, 0}, mNewCursorArea), "CreateSurface NewCursorArea"))
         return RESULT_SURFACE_FAIL;
+    for (auto [area, image] : {std::pair{&mOldCursorArea, &mOldCursorAreaImage}, std::pair{&mNewCursorArea, &mNewCursorAreaImage}}) {
+        *image = std::make_unique<DDImage>(this);
+        (*image)->SetSurface(*area);
+        (*image)->ForceAlphaFlags(false, false);
+    }
 
     const platform::PixelFormat format = mPrimarySurface->format();
     if (format.bits_per_pixel != 16 && format.bits_per_pixel != 32)

@@ -17,12 +17,15 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 namespace Tulo {
 
 class D3DInterface;
+class D3DTester;
+class DDImage;
 class Image;
 class MemoryImage;
 class TuloAppBase;
@@ -57,11 +60,20 @@ public:
     platform::HResult CreateSurface(const platform::SurfaceDesc& desc, std::shared_ptr<platform::Surface>& out);
     // Zeroes the surface's pixels; nothing for null or a surface that cannot be locked.
     void ClearSurface(platform::Surface* surface);
-    // Draws frames straight into a video back buffer instead of the system-memory draw surface.
+    // Draws frames straight into a video back buffer instead of the system-memory draw surface;
+    // makes the screen image anew on the surface frames are drawn into.
     void SetVideoOnlyDraw(bool on);
     // The surface that frames are drawn into now.
     [[nodiscard]] platform::Surface* GetFrameSurface() const;
+    // The screen image: the surface image every frame is drawn through; null until Init.
+    [[nodiscard]] DDImage* GetFrameImage() const { return mScreenImage.get(); }
+    // The set of surface images made for this display (they register themselves).
+    void AddImage(DDImage* image);
+    void RemoveImage(DDImage* image);
 
+    // Runs the 3D acceptance test once, when the application asks for it, and switches 3D mode
+    // by its outcome; false when it did not run.
+    bool Test3D(platform::WindowHandle window);
     // False for a success; otherwise keeps "what: NAME" as the error text and returns true.
     bool CheckResult(platform::HResult hr, const char* what);
     // The image's textures are forgotten (the image is going away or gives them up).
@@ -79,6 +91,8 @@ public:
     TuloAppBase* mApp;
     platform::DisplayDevice* mDevice;
     std::unique_ptr<D3DInterface> mD3DInterface;
+    platform::Direct3DDevice* mDevice3D;
+    std::unique_ptr<D3DTester> mTester;  // made by the first Init that runs the 3D test
     bool mIs3D = false;
     CriticalSection mCritSect;
     bool mInRedraw = false;
@@ -124,6 +138,12 @@ public:
     bool mHasOldCursorArea = false;
     std::shared_ptr<platform::Surface> mOldCursorArea;
     std::shared_ptr<platform::Surface> mNewCursorArea;
+    // Drawing destinations on the two cursor areas.
+    std::unique_ptr<DDImage> mOldCursorAreaImage;
+    std::unique_ptr<DDImage> mNewCursorAreaImage;
+
+    std::unique_ptr<DDImage> mScreenImage;
+    std::set<DDImage*> mSurfaceImages;
 
     std::string mErrorString;
 
