@@ -4,6 +4,7 @@
 #include "framework/image/memory_image.h"
 
 #include "framework/image/pixel_blend.h"
+#include "framework/image/rotation_rows.h"
 #include "framework/image/source_pixels.h"
 #include "framework/raster/triangle_rasterizer.h"
 
@@ -37,36 +38,6 @@ bool MemoryImage::RotatedBlitBounds(float* x, float* y, const Rect& srcRect, con
     return area->width > 0 && area->height > 0;
 }
 
-namespace {
-
-struct RotationSpan {
-    int first = 0;
-    int last = 0;
-};
-
-// Narrows the columns of a row so that the 2 x 2 sample block stays inside the source rectangle;
-// false when the row has nothing to draw.
-bool NarrowAxis(int start, int delta, int size, RotationSpan* span)
-{
-    if (delta < 0) {
-        if ((start >> 16) < 0)
-            return false;
-        span->first = std::max(span->first, ((size << 16) - 0x27FFF - start) / delta);
-        span->last = std::min(span->last, (0x7FFF - start) / delta);
-    } else if (delta == 0) {
-        if (start < 0 || start >= (size - 1) << 16)
-            return false;
-    } else {
-        if ((start >> 16) >= size - 1)
-            return false;
-        span->first = std::max(span->first, (0x10000 - start) / delta);
-        span->last = std::min(span->last, ((size << 16) - 0x17FFF - start) / delta);
-    }
-    return true;
-}
-
-}  // namespace
-
 void MemoryImage::BlitRotated(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
                               int drawMode, double angle, float centerX, float centerY)
 {
@@ -76,12 +47,25 @@ void MemoryImage::BlitRotated(Image* src, float x, float y, const Rect& srcRect,
     if (source == nullptr ||
         !RotatedBlitBounds(&x, &y, srcRect, Intersect(clip, {0, 0, mWidth, mHeight}), angle, &area, centerX, centerY))
         return;
-    // The sample block never leaves the source rectangle, so that must lie inside the source.
+    // The source rectangle must lie on the source (its edges repeat where samples pass them).
     const Rect s = Intersect(srcRect, {0, 0, source->GetWidth(), source->GetHeight()});
-    if (s != srcRect)
+    if (s != srcRect || s.width <= 0 || s.height <= 0 || s.width > kMaxRotatedSourceSide
+        || s.height > kMaxRotatedSourceSide)
         return;
+    // Unturned at a whole position every sample falls on a pixel: that is a plain blit.
+    if (angle == 0.0 && x == std::floor(x) && y == std::floor(y)) {
+        const Rect inside = Intersect(clip, {0, 0, mWidth, mHeight});
+        const Rect dest = Intersect({static_cast<int>(x), static_cast<int>(y), s.width, s.height}, inside);
+        if (dest.width > 0 && dest.height > 0)
+            MemoryImage::Blit(src, dest.x, dest.y,
+                 {s.x + dest.x - static_cast<int>(x), s.y + dest.y - static_cast<int>(y), dest.width, dest.height},
+                 color, drawMode);
+        return;
+    }
 
     const SourcePixels pixels = SourcePixels::Of(source);
+    if (pixels.bits == nullptr && pixels.indices == nullptr)
+        return;
     const std::size_t srcPitch = static_cast<std::size_t>(source->GetWidth());
     const std::size_t origin = static_cast<std::size_t>(s.y) * srcPitch + static_cast<std::size_t>(s.x);
     std::uint32_t* bits = GetBits();
@@ -98,26 +82,38 @@ void MemoryImage::BlitRotated(Image* src, float x, float y, const Rect& srcRect,
     const std::uint32_t cb = static_cast<std::uint32_t>(color.GetBlue()) & 0xFF;
     const std::uint32_t kr = cr * ca / 255, kg = cg * ca / 255, kb = cb * ca / 255;
 
+    // Each pixel samples the source at its centre turned back into the source rectangle; the
+    // pixels whose centres fall on the rectangle are drawn.
     const int startX = static_cast<int>(area.x);
     const int startY = static_cast<int>(area.y);
-    for (int j = 0; j < area.height; ++j) {
+    const int rows = std::min(static_cast<int>(std::ceil(area.y + area.height)), mHeight) - startY;
+    const int columns = std::min(static_cast<int>(std::ceil(area.x + area.width)), mWidth) - startX;
+    for (int j = 0; j < rows; ++j) {
         const int px = startX;
         const int py = startY + j;
-        const double fx = px - centerX - x;
-        const double fy = py - centerY - y;
-        int u = static_cast<int>((fx * cosA - fy * sinA + centerX) * 65536);
-        int v = static_cast<int>((fy * cosA + fx * sinA + centerY) * 65536);
-        RotationSpan span{0, static_cast<int>(area.width - 1.0)};
-        if (!NarrowAxis(u, du, s.width, &span) || !NarrowAxis(v, dv, s.height, &span))
+        const double fx = px + 0.5 - centerX - x;
+        const double fy = py + 0.5 - centerY - y;
+        // Texel coordinates: half a texel back from the point.
+        const std::int64_t u0 = ToFixed((fx * cosA - fy * sinA + centerX - 0.5) * 65536);
+        const std::int64_t v0 = ToFixed((fy * cosA + fx * sinA + centerY - 0.5) * 65536);
+        int first = 0;
+        int last = 0;
+        if (!RotatedRowRange(u0 + 0x8000, du, v0 + 0x8000, dv, s.width, s.height, columns, first, last))
             continue;
-        u += span.first * du;
-        v += span.first * dv;
+        auto u = static_cast<std::int32_t>(u0 + std::int64_t{first} * du);
+        auto v = static_cast<std::int32_t>(v0 + std::int64_t{first} * dv);
         std::uint32_t* dest = bits + static_cast<std::size_t>(py) * static_cast<std::size_t>(mWidth) +
-                              static_cast<std::size_t>(px + span.first);
-        for (int column = span.first; column <= span.last; ++column, u += du, v += dv, ++dest) {
-            const std::size_t at = origin + static_cast<std::size_t>(v >> 16) * srcPitch + static_cast<std::size_t>(u >> 16);
-            const std::uint32_t p00 = pixels.At(at), p10 = pixels.At(at + 1);
-            const std::uint32_t p01 = pixels.At(at + srcPitch), p11 = pixels.At(at + srcPitch + 1);
+                              static_cast<std::size_t>(px + first);
+        for (int column = first; column <= last; ++column, u += du, v += dv, ++dest) {
+            // Samples past the rectangle's edges repeat the edge.
+            const int iu = u >> 16;
+            const int iv = v >> 16;
+            const std::size_t left = static_cast<std::size_t>(std::max(iu, 0));
+            const std::size_t right = static_cast<std::size_t>(std::min(iu + 1, s.width - 1));
+            const std::size_t top = origin + static_cast<std::size_t>(std::max(iv, 0)) * srcPitch;
+            const std::size_t bottom = origin + static_cast<std::size_t>(std::min(iv + 1, s.height - 1)) * srcPitch;
+            const std::uint32_t p00 = pixels.At(top + left), p10 = pixels.At(top + right);
+            const std::uint32_t p01 = pixels.At(bottom + left), p11 = pixels.At(bottom + right);
             const std::uint32_t fu = (static_cast<std::uint32_t>(u) & 0xFFFE) + 1;
             const std::uint32_t fv = (static_cast<std::uint32_t>(v) & 0xFFFE) + 1;
             std::uint32_t w00 = pixel::Alpha(p00) * (((0x10000 - fu) * (0x10000 - fv)) >> 16) >> 16;

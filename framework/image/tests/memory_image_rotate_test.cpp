@@ -23,8 +23,9 @@ namespace {
 
 constexpr std::uint32_t o = 0xFF101010;  // untouched background
 
-// A 3 by 2 source whose top row is black, white, white: at x = 10.5 each drawn pixel mixes two
-// neighbours half and half (fractions 0x7FFF and 0x8001 of 0x10000).
+// A 3 by 2 source whose top row is black, white, white and whose bottom row is black: at x = 10.5
+// the pixels 10 to 12 have their centres on it; pixel 10 takes the first column whole, 11 and 12
+// mix two neighbours half and half (fractions 0x7FFF and 0x8001 of 0x10000).
 void MakeSource(MemoryImage& src)
 {
     Fill(src, 3, 2, {0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000, 0xFF000000, 0xFF000000});
@@ -75,20 +76,21 @@ TEST(MemoryImageRotate, BoundsTurnCounterClockwiseOnScreen)
 
 TEST(MemoryImageRotate, HalfPixelPositionsMixNeighboursInEveryMode)
 {
+    constexpr std::uint32_t black = 0xFF000000;
     const struct {
         const char* name;
         bool palettised;
         bool viaBlitFloat;
         Color color;
         int mode;
-        std::uint32_t atEleven, atTwelve;
+        std::uint32_t atTen, atEleven, atTwelve, bottomRow;
     } cases[] = {
-        {"normal", false, false, Color::White, 0, 0xFF7E7E7E, 0xFFFDFDFD},
-        {"through BlitFloat", false, true, Color::White, 0, 0xFF7E7E7E, 0xFFFDFDFD},
-        {"palettised source", true, false, Color::White, 0, 0xFF7E7E7E, 0xFFFDFDFD},
-        {"additive", false, false, Color::White, 1, 0xFF8E8E8E, 0xFFFFFFFF},
-        {"additive tinted", false, false, {255, 0, 0, 255}, 1, 0xFF8D1010, 0xFFFF1010},
-        {"multiply draws nothing", false, false, Color::White, 2, o, o},
+        {"normal", false, false, Color::White, 0, black, 0xFF7E7E7E, 0xFFFDFDFD, black},
+        {"through BlitFloat", false, true, Color::White, 0, black, 0xFF7E7E7E, 0xFFFDFDFD, black},
+        {"palettised source", true, false, Color::White, 0, black, 0xFF7E7E7E, 0xFFFDFDFD, black},
+        {"additive", false, false, Color::White, 1, o, 0xFF8E8E8E, 0xFFFFFFFF, o},
+        {"additive tinted", false, false, {255, 0, 0, 255}, 1, o, 0xFF8D1010, 0xFFFF1010, o},
+        {"multiply draws nothing", false, false, Color::White, 2, o, o, o, o},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,8 +107,11 @@ TEST(MemoryImageRotate, HalfPixelPositionsMixNeighboursInEveryMode)
         else
             dest.BlitRotated(&src, 10.5f, 0, {0, 0, 3, 2}, {0, 0, 20, 2}, c.color, c.mode, 0.0, 0, 0);
         Words expect = background;
+        expect[10] = c.atTen;
         expect[11] = c.atEleven;
         expect[12] = c.atTwelve;
+        for (int x = 30; x <= 32; ++x)
+            expect[static_cast<std::size_t>(x)] = c.bottomRow;
         EXPECT_EQ(Pixels(dest), expect);
         EXPECT_EQ(src.IsPalettized(), c.palettised);
     }
@@ -114,21 +119,22 @@ TEST(MemoryImageRotate, HalfPixelPositionsMixNeighboursInEveryMode)
 
 TEST(MemoryImageRotate, TranslucentEdgesBlendOverTheDestination)
 {
-    // Quarter coverage at the border: weights below 250 mix with the premultiplied destination.
     MemoryImage src(nullptr);
     Fill(src, 2, 2, {0x00000000, 0xFFFFFFFF, 0x00000000, 0x00000000});
     MemoryImage dest(nullptr);
     Fill(dest, 4, 4, {o, o, o, o, o, o, o, o, o, o, o, o, o, o, o, o});
     dest.BlitRotated(&src, 0.5f, 0.5f, {0, 0, 2, 2}, {0, 0, 4, 4}, Color::White, 0, 0.0, 0, 0);
     const std::uint32_t* bits = dest.GetBits();
-    // Only pixel (1, 1) samples all four source pixels, one quarter from the white one.
-    for (int i = 0; i < 16; ++i) {
-        if (i != 5) {
-            EXPECT_EQ(bits[i], o) << i;
-        }
-    }
-    // The white pixel weighs 63 of 256 and the destination the rest: 0x49 per channel.
+    // Pixel (1, 1) samples all four source pixels, one quarter from the white one: weights below
+    // 250 mix with the premultiplied destination, the white pixel weighs 63 of 256: 0x49.
     EXPECT_EQ(bits[5], 0xFF494949u);
+    // Pixel (1, 0) lies on the rectangle's top edge, which repeats: half of it from the white pixel.
+    EXPECT_GT(bits[1] & 0xFF, 0x70u);
+    EXPECT_LT(bits[1] & 0xFF, 0xA0u);
+    // Outside the rectangle (centres from 0.5 to 2.5), and over its transparent edge, nothing
+    // changes.
+    for (const int i : {0, 2, 4, 10, 15})
+        EXPECT_EQ(bits[i], o) << i;
 }
 
 TEST(MemoryImageRotate, RotatedSamplesStayInsideTheSourceRectangle)
