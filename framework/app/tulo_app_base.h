@@ -140,6 +140,9 @@ public:
     bool ReadRegValueUser(const std::string& name, std::uint32_t* type, void* data, std::uint32_t* length);
     bool ReadRegInt(const std::string& name, std::int32_t* value);
     bool ReadRegFlag(const std::string& name, bool* value);
+    // The settings store itself, for what stays out of demos (the display's 3D test results);
+    // null without a registry key.
+    platform::RegistryStore* Registry();
 
     // --- command line (slots 43-45) ---
     // Reads the command line given by SetProcessCommandLine, else the process's own arguments,
@@ -255,6 +258,10 @@ public:
     std::unique_ptr<DDInterface> mDisplay;
     Rect mGameArea;
     bool m3DChanged = false;
+    bool mAuto3D = false;                // the display's 3D acceptance test decides on 3D mode
+    bool mTest3D = false;                // the test runs even when it does not decide
+    std::int32_t mMinVideoMemory = 6;    // MB, limits handed to the 3D test
+    std::int32_t mRecommendedVideoMemory = 14;
     bool mVideoOnlyDraw = false;
     static constexpr int kCursorKinds = 13;
     std::int32_t mCursorKind = 0;
@@ -405,7 +412,6 @@ protected:
 
 private:
     [[nodiscard]] std::string RegistryFilePath() const;
-    platform::RegistryStore* Registry();
     void ActOnDeferredMessage(const DeferredMessage& message);
     void HandleKeyDown(const DeferredMessage& message);
     void CheckTimer();

@@ -5,6 +5,7 @@
 #include "framework/display/display_modes.h"
 
 #include "framework/display/direct3d_interface.h"
+#include "framework/display/direct3d_tester.h"
 #include "framework/display/display_cursor_shapes.h"
 #include "framework/display/display_interface.h"
 #include "framework/app/tulo_app_base.h"
@@ -68,12 +69,12 @@ bool TuloAppBase::IsDisplay3D() const
 
 bool TuloAppBase::Has3DNotFailed() const
 {
-    return false;  // no 3D acceptance test has run
+    return mDisplay && mDisplay->mTester && mDisplay->mTester->mFailureReason.empty();
 }
 
 bool TuloAppBase::Is3DErrorFree() const
 {
-    return false;
+    return Has3DNotFailed() && mDisplay->mTester->mWarning.empty();
 }
 
 void TuloAppBase::SetDisplay3D(bool use3D, bool reinit)

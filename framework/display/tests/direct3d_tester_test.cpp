@@ -1,0 +1,152 @@
+// The 3D acceptance test run on the program's own 3D device through the display's start.
+
+#include "framework/display/direct3d_tester.h"
+
+#include "framework/display/display_interface.h"
+#include "framework/testing/display_test_fixture.h"
+#include "platform/registry_store.h"
+#include "platform/testing/scoped_environment.h"
+#include "platform/testing/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace {
+
+using Tulo::D3DTester;
+using Tulo::DDInterface;
+
+struct Tester3DFixture : Tulo::testing::DisplayFixture {
+    platform::testing::TempDir home;
+    platform::testing::ScopedEnvironment config{"KOVRA_CONFIG_HOME", home.path().string()};
+
+    Tester3DFixture()
+    {
+        app.mRegistryKey = "Kovra\\Test3D";
+        app.mAuto3D = true;
+    }
+    // A display started as the application starts it, with the 3D test deciding.
+    int Start(DDInterface& d) { return d.Init(window, true); }
+    std::optional<platform::RegistryValue> Stored(const char* name) { return app.Registry()->read("Test3D", name); }
+};
+
+// The current folder moved for one scope (the list files are read from it).
+class ScopedFolder {
+public:
+    explicit ScopedFolder(const std::filesystem::path& to) : m_old(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(to);
+    }
+    ~ScopedFolder() { std::filesystem::current_path(m_old); }
+
+private:
+    std::filesystem::path m_old;
+};
+
+}  // namespace
+
+TEST_F(Tester3DFixture, TheOwnDevicePassesEveryBlendTestAndSwitches3DOn)
+{
+    for (const auto& format : {platform::PixelFormat::xrgb8888(), platform::PixelFormat::rgb565()}) {
+        device.set_desktop_format(format);
+        app.Registry()->erase("Test3D", "Version");
+        DDInterface d{&app, &device, &device3D};
+        ASSERT_EQ(Start(d), DDInterface::RESULT_OK) << d.mErrorString;
+        ASSERT_NE(d.mTester, nullptr);
+        EXPECT_EQ(d.mTester->mFailureReason, "");
+        EXPECT_EQ(d.mTester->mWarning, "");
+        EXPECT_TRUE(d.mTester->mFirstRun);
+        EXPECT_TRUE(d.mIs3D);
+        // The alpha-modulated and clipping scenes were the last: stripes at the left edge.
+        EXPECT_EQ(d.mTester->mImage.At(0, 0) & 0xFFFFFF, 0u);
+        EXPECT_GE((d.mTester->mImage.At(1, 0) >> 8) & 0xFF, 0xF8u);
+    }
+}
+
+TEST_F(Tester3DFixture, AStoredPassIsReusedWithoutDrawing)
+{
+    {
+        DDInterface first{&app, &device, &device3D};
+        ASSERT_EQ(Start(first), DDInterface::RESULT_OK);
+    }
+    ASSERT_TRUE(Stored("Version"));
+    EXPECT_EQ(Stored("FailureReason")->data, std::vector<std::uint8_t>{0});
+    const int drawsBefore = device3D.draw_calls();
+    {
+        DDInterface second{&app, &device, &device3D};
+        ASSERT_EQ(Start(second), DDInterface::RESULT_OK);
+        EXPECT_FALSE(second.mTester->mFirstRun);
+        EXPECT_EQ(device3D.draw_calls(), drawsBefore);
+    }
+
+    // Other thresholds: the stored result does not apply, the test runs again.
+    app.mMinVideoMemory = 32;
+    DDInterface third{&app, &device, &device3D};
+    ASSERT_EQ(Start(third), DDInterface::RESULT_OK);
+    EXPECT_TRUE(third.mTester->mFirstRun);
+    EXPECT_GT(device3D.draw_calls(), drawsBefore);
+}
+
+TEST_F(Tester3DFixture, AStoredFailureMakesTheTestRunAgain)
+{
+    {
+        DDInterface first{&app, &device, &device3D};
+        ASSERT_EQ(Start(first), DDInterface::RESULT_OK);
+    }
+    const std::string failure = "Alpha blend Not Supported";
+    ASSERT_TRUE(app.Registry()->write("Test3D", "FailureReason", platform::reg_sz,
+                                      std::vector<std::uint8_t>(failure.c_str(), failure.c_str() + failure.size() + 1)));
+    DDInterface second{&app, &device, &device3D};
+    ASSERT_EQ(Start(second), DDInterface::RESULT_OK);
+    EXPECT_EQ(second.mTester->mFailureReason, "");
+    EXPECT_EQ(Stored("FailureReason")->data, std::vector<std::uint8_t>{0});
+}
+
+TEST_F(Tester3DFixture, ADeviceWithoutTheTextureFormatsFails)
+{
+    platform::Direct3DCaps caps;
+    caps.texture_formats = platform::texture_r5g6b5;
+    device3D.set_caps(caps);
+    DDInterface d{&app, &device, &device3D};
+    ASSERT_EQ(Start(d), DDInterface::RESULT_OK);
+    EXPECT_EQ(d.mTester->mFailureReason, "A4R4G4B4 and A8R8G8B8 texture formats not supported.");
+    EXPECT_FALSE(d.mIs3D);
+}
+
+TEST_F(Tester3DFixture, OnlyA4R4G4B4StillPassesWithAWarning)
+{
+    platform::Direct3DCaps caps;
+    caps.texture_formats = platform::texture_a4r4g4b4;
+    device3D.set_caps(caps);
+    DDInterface d{&app, &device, &device3D};
+    ASSERT_EQ(Start(d), DDInterface::RESULT_OK);
+    EXPECT_EQ(d.mTester->mFailureReason, "");
+    EXPECT_EQ(d.mTester->mWarning, "A8R8G8B8 texture format not supported.");
+    EXPECT_FALSE(d.mIs3D) << "a first run with a warning keeps 3D off";
+}
+
+TEST_F(Tester3DFixture, ListFilesDecideWhichCardsAreSupported)
+{
+    platform::testing::TempDir folder;
+    ScopedFolder here(folder.path());
+    D3DTester tester;
+    tester.mDriverYear = 2001;
+    EXPECT_TRUE(tester.IsCardSupported("ATI Radeon 9200")) << "a known maker without list files";
+    EXPECT_FALSE(tester.IsCardSupported("Acme 3D"));
+    std::ofstream(folder.path() / "vhw.dat") << "  acme  \n\nRadeon\n";
+    EXPECT_TRUE(tester.IsCardSupported("Acme 3D"));
+    std::ofstream(folder.path() / "vhwb.dat") << "radeon\n";
+    EXPECT_FALSE(tester.IsCardSupported("ATI Radeon 9200")) << "refused even though accepted";
+}
+
+TEST_F(Tester3DFixture, NothingRunsUnlessTheApplicationAsks)
+{
+    app.mAuto3D = false;
+    app.mTest3D = false;
+    DDInterface d{&app, &device, &device3D};
+    ASSERT_EQ(Start(d), DDInterface::RESULT_OK);
+    EXPECT_EQ(d.mTester, nullptr);
+    EXPECT_FALSE(d.mIs3D);
+}
