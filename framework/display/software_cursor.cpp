@@ -3,8 +3,9 @@
 // the cursor is drawn elsewhere. Between frames the cursor thread moves it on the primary.
 
 #include "framework/display/display_interface.h"
-#include "framework/image/memory_image.h"
 #include "framework/app/tulo_app_base.h"
+#include "framework/image/graphics.h"
+#include "framework/surface/dd_image.h"
 
 #include <mutex>
 
@@ -20,13 +21,6 @@ platform::SurfaceRect Box(int x, int y, int width, int height)
 platform::SurfaceRect Shifted(const platform::SurfaceRect& r, int dx, int dy)
 {
     return {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
-}
-
-std::uint32_t BlendChannel(std::uint32_t src, std::uint32_t dst, std::uint32_t alpha, int shift)
-{
-    const std::uint32_t s = (src >> shift) & 0xFF;
-    const std::uint32_t d = (dst >> shift) & 0xFF;
-    return ((s * alpha + d * (255 - alpha) + 127) / 255) << shift;
 }
 
 }  // namespace
@@ -60,26 +54,19 @@ void DDInterface::SetCursorPos(int x, int y)
 
 void DDInterface::DrawCursorImage(platform::Surface& surface, int x, int y, const platform::SurfaceRect& clip) const
 {
-    auto* image = dynamic_cast<MemoryImage*>(mCursorImage);
-    if (!image)
+    // The frame and the two cursor areas each have a surface image to draw through.
+    DDImage* target = nullptr;
+    if (mScreenImage && mScreenImage->PeekSurface() == &surface)
+        target = mScreenImage.get();
+    else if (mOldCursorAreaImage && mOldCursorAreaImage->PeekSurface() == &surface)
+        target = mOldCursorAreaImage.get();
+    else if (mNewCursorAreaImage && mNewCursorAreaImage->PeekSurface() == &surface)
+        target = mNewCursorAreaImage.get();
+    if (!target || !mCursorImage)
         return;
-    const int width = image->GetWidth();
-    const int height = image->GetHeight();
-    const std::uint32_t* bits = image->GetBits();
-    const platform::SurfaceRect area = platform::intersect(platform::intersect(Box(x, y, width, height), clip), surface.rect());
-    const platform::PixelFormat& format = surface.format();
-    for (int py = area.top; py < area.bottom; ++py) {
-        for (int px = area.left; px < area.right; ++px) {
-            const std::uint32_t src = bits[static_cast<std::size_t>(py - y) * width + (px - x)];
-            const std::uint32_t alpha = src >> 24;
-            if (alpha == 0)
-                continue;
-            const std::uint32_t dst = format.to_argb(surface.pixel(px, py));
-            const std::uint32_t out = 0xFF000000u | BlendChannel(src, dst, alpha, 16) | BlendChannel(src, dst, alpha, 8)
-                                      | BlendChannel(src, dst, alpha, 0);
-            surface.set_pixel(px, py, format.from_argb(out));
-        }
-    }
+    Graphics g(target);
+    g.SetClipRect(clip.left, clip.top, clip.width(), clip.height());
+    g.DrawImage(mCursorImage, x, y);
 }
 
 bool DDInterface::CursorPart(int px, int py, bool screen, platform::SurfaceRect& part, int& offsetX, int& offsetY) const
