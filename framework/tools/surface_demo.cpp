@@ -1,0 +1,72 @@
+// surface_demo: draws the surface images' demo picture (every software drawing road) on a
+// headless display, once per pixel layout, and writes one PNG per layout.
+//   surface_demo [--out FOLDER]      writes surface_demo_8888.png and surface_demo_565.png
+
+#include "framework/app/tulo_app_base.h"
+#include "framework/display/display_interface.h"
+#include "framework/image/png_writer.h"
+#include "framework/surface/dd_image.h"
+#include "framework/surface/surface_demo_scene.h"
+#include "platform/display_software_device.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/headless_window_system.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct Layout {
+    const char* name;
+    platform::PixelFormat format;
+};
+
+// Draws the picture on a display of the layout; false when something failed.
+bool WriteDemo(const Layout& layout, const std::string& folder)
+{
+    platform::HeadlessServices host;
+    Tulo::TuloAppBase app(host.services);
+    app.mWidth = Tulo::kSurfaceDemoWidth;
+    app.mHeight = Tulo::kSurfaceDemoHeight;
+    platform::HeadlessDisplay device(host.windows, host.clock);
+    device.set_desktop_format(layout.format);
+    platform::SoftwareDirect3DDevice device3D;
+    Tulo::DDInterface display(&app, &device, &device3D);
+    const platform::WindowHandle window = host.windows.create_window(
+        {.title = u"surface_demo", .client_width = app.mWidth, .client_height = app.mHeight, .visible = true});
+    if (display.Init(window, true) != Tulo::DDInterface::RESULT_OK) {
+        std::fprintf(stderr, "surface_demo: the display did not start: %s\n", display.mErrorString.c_str());
+        return false;
+    }
+    Tulo::DDImage* screen = display.GetFrameImage();
+    Tulo::DrawSurfaceDemo(*screen);
+    const std::uint32_t* pixels = screen->GetBits();
+    const std::string path = folder + "/surface_demo_" + layout.name + ".png";
+    if (pixels == nullptr || !Tulo::WritePng(path, pixels, screen->GetWidth(), screen->GetHeight())) {
+        std::fprintf(stderr, "surface_demo: cannot write %s\n", path.c_str());
+        return false;
+    }
+    std::printf("%s\n", path.c_str());
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    std::string folder = ".";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
+            folder = argv[++i];
+        } else {
+            std::fputs("usage: surface_demo [--out FOLDER]\n", stderr);
+            return 2;
+        }
+    }
+    const Layout layouts[] = {{"8888", platform::PixelFormat::xrgb8888()}, {"565", platform::PixelFormat::rgb565()}};
+    bool ok = true;
+    for (const Layout& layout : layouts)
+        ok = WriteDemo(layout, folder) && ok;
+    return ok ? 0 : 1;
+}
