@@ -182,6 +182,7 @@ void TuloAppBase::RecomputeFocus()
 
 void TuloAppBase::ClearKeyStates()
 {
+    mWindowState.mShiftDown = false;
     mWindowState.mCtrlDown = false;
     mWindowState.mAltDown = false;
 }

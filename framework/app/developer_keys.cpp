@@ -2,6 +2,7 @@
 #include "framework/app/performance_timing.h"
 #include "framework/app/tulo_app_base.h"
 
+#include "framework/util/format_text.h"
 #include "platform/message_box.h"
 #include "platform/window_messages.h"
 
@@ -14,6 +15,8 @@ constexpr double kSlowMotion = 0.25;
 
 bool TuloAppBase::IsKeyHeld(std::uint32_t key) const
 {
+    if (key == platform::vk_shift)
+        return mWindowState.mShiftDown;
     if (key == platform::vk_control)
         return mWindowState.mCtrlDown;
     if (key == platform::vk_menu)
@@ -38,7 +41,12 @@ bool TuloAppBase::HandleDebugKey(std::uintptr_t key)
             mDebugOverlay.Restart(Now());
         return false;
     case kF8:
-        // FIXME: video statistics and the 3D switch need the display.
+        if (!shift) {
+            ShowVideoStats();
+        } else {
+            SetDisplay3D(!IsDisplay3D(), true);
+            (void)platform::message_box(FormatText("3D-Mode: %s", IsDisplay3D() ? "ON" : "OFF").c_str(), "Mode Switch", 0);
+        }
         return true;
     case kF10:
         if (ctrl)
@@ -51,7 +59,10 @@ bool TuloAppBase::HandleDebugKey(std::uintptr_t key)
         }
         return true;
     case kF11:
-        // FIXME: screenshots and the image dump need the display and the image set.
+        if (shift)
+            DumpImages();
+        else
+            TakeScreenshot();
         return true;
     case kF2:
         if (IsTimingRunning()) {

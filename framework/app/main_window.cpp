@@ -4,8 +4,10 @@
 #include "framework/app/tulo_app_base.h"
 
 #include "framework/crash/debug_output.h"
+#include "framework/display/direct3d_tester.h"
 #include "framework/display/display_interface.h"
 #include "framework/util/format_text.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <cmath>
@@ -90,11 +92,8 @@ void TuloAppBase::MakeMainWindow()
         return;
     if (mScreenSaverMode && !mScreenSaver.cursorKnown)  // moves are counted from here
         mScreenSaver.cursorKnown = windows.cursor_position(mScreenSaver.cursorX, mScreenSaver.cursorY);
-    if (mDisplayServices && mDisplayServices->display) {
-        if (!mDisplay)
-            mDisplay = std::make_unique<DDInterface>(this, mDisplayServices->display.get(), mDisplayServices->device3D.get());
-        InitDisplay();
-    }
+    if (mDisplayServices && mDisplayServices->display && !StartDisplay())
+        return;
 
     const bool wasActive = mWindowState.mActive;
     mWindowState.mActive = windows.active_window() == mMainWindow;
@@ -106,6 +105,53 @@ void TuloAppBase::MakeMainWindow()
         RecomputeFocus();
     }
     windows.set_timer(mMainWindow, kFrameTimerId, static_cast<std::uint32_t>(mTiming.mFrameTime));
+}
+
+bool TuloAppBase::StartDisplay()
+{
+    if (!mDisplay) {
+        mDisplay = std::make_unique<DDInterface>(this, mDisplayServices->display.get(), mDisplayServices->device3D.get());
+        // A stored choice replaces the automatic one; the 3D test still runs.
+        bool stored3D = false;
+        if (ReadRegFlag("Is3D", &stored3D)) {
+            if (mAuto3D) {
+                mAuto3D = false;
+                mTest3D = true;
+            }
+            if (stored3D)
+                mTest3D = true;
+            mDisplay->mIs3D = stored3D;
+        }
+    }
+    const int result = InitDisplay();
+    // A test run for the first time on this card: the choice is asked again at the end.
+    if (mDisplay->mTester && mDisplay->mTester->mFirstRun)
+        DeleteRegValue("Is3D");
+    if (mWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
+        if (mWindowState.mFullScreenFailed) {
+            ShowFatalW(GetString("PLEASE_SET_COLOR_DEPTH", u"Please set your desktop color depth to 16 bit."));
+            ExitNow(1);
+        }
+        mWindowedImpossible = true;
+        SwitchScreenWindowed(false);
+        return false;
+    }
+    if (!mWindowed && (result == DDInterface::RESULT_EXCLUSIVE_FAIL || result == DDInterface::RESULT_DISPCHANGE_FAIL)) {
+        mWindowState.mFullScreenFailed = true;
+        SwitchScreenWindowed(true);
+        return true;
+    }
+    if (result == DDInterface::RESULT_OK) {
+        CommitImagesPass();
+        return true;
+    }
+    if (result == DDInterface::RESULT_UNKNOWN || mDisplay->mIs3D) {
+        SetDisplay3D(false, true);
+        return false;
+    }
+    ShowFatalW(GetString("FAILED_INIT_DIRECTDRAW", u"Failed to initialize DirectDraw: ")
+               + platform::utf8_to_utf16(DDInterface::ResultToString(result) + " " + mDisplay->mErrorString));
+    ExitNow(1);
 }
 
 void TuloAppBase::SwitchScreenWindowed(bool windowed)
@@ -290,7 +336,9 @@ std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message
     const bool keyDown = m == platform::wm_keydown || m == platform::wm_syskeydown;
     const bool keyUp = m == platform::wm_keyup || m == platform::wm_syskeyup;
     if (keyDown || keyUp) {
-        if (message.wparam == platform::vk_control)
+        if (message.wparam == platform::vk_shift)
+            mWindowState.mShiftDown = keyDown;
+        else if (message.wparam == platform::vk_control)
             mWindowState.mCtrlDown = keyDown;
         else if (message.wparam == platform::vk_menu)
             mWindowState.mAltDown = keyDown;

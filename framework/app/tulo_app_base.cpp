@@ -1,6 +1,7 @@
 #include "framework/app/tulo_app_base.h"
 
 #include "framework/display/display_interface.h"
+#include "framework/image/memory_image.h"
 #include "framework/util/format_text.h"
 #include "framework/pak/pak_interface.h"
 #include "framework/util/path_utils.h"
@@ -72,6 +73,7 @@ void FillAddClampTable(std::uint8_t (&table)[512])
 TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
 {
     gTuloAppBase = this;
+    SetDefaultImageHost(this);
     const std::string program = platform::executable_path();
     mProductVersion = ReadProductVersion(program);
     mWorkingFolder = PathFolder(program, false);
@@ -86,6 +88,7 @@ TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
 TuloAppBase::~TuloAppBase()
 {
     CloseDown();
+    ConfirmHardwareAcceleration();
     SaveDemoFile();
     auto& windows = *mServices.windows;
     if (mInvisibleWindow != platform::no_window)
@@ -103,6 +106,15 @@ TuloAppBase::~TuloAppBase()
         mCursorThread.join();
     WaitForLoadingThread();
     mPakInterface.reset();
+    // The shared images are the application's; images that outlive it forget it.
+    for (auto& [key, record] : mSharedImages)
+        delete record.mImage;
+    mSharedImages.clear();
+    for (MemoryImage* image : ImagesNow())
+        image->mApp = nullptr;
+    mImageSet.clear();
+    if (GetDefaultImageHost() == this)
+        SetDefaultImageHost(nullptr);
 }
 
 void TuloAppBase::CloseDown()

@@ -5,8 +5,11 @@
 // calls down to the base where it extends one. The platform services it runs on (clock,
 // windows) belong to the entry point and outlive the object.
 //
-// Not here yet: the widget manager, sound, dialogs and image set join as they are built; the
-// places that call them say so.
+// It is the host of every software image: it keeps the image set, which it tells when the
+// display changes, and the shared images loaded by name.
+//
+// Not here yet: the widget manager, sound and dialogs join as they are built; the places that
+// call them say so.
 
 #include "framework/util/buffer.h"
 #include "framework/app/debug_overlay.h"
@@ -15,7 +18,9 @@
 #include "framework/demo/demo_state.h"
 #include "framework/util/fraction.h"
 #include "framework/app/idle_pause.h"
+#include "framework/image/image_host.h"
 #include "framework/image/rect.h"
+#include "framework/image/shared_image_handle.h"
 #include "platform/display_services.h"
 #include "platform/registry_store.h"
 #include "platform/services.h"
@@ -27,8 +32,11 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace platform {
 class NamedMutex;
@@ -36,8 +44,10 @@ class NamedMutex;
 
 namespace Tulo {
 
+class DDImage;
 class DDInterface;
 class Image;
+class MemoryImage;
 class PakInterface;
 class TuloAppBase;
 extern TuloAppBase* gTuloAppBase;
@@ -55,7 +65,7 @@ public:
     virtual ~DeferredDelete() = default;
 };
 
-class TuloAppBase {
+class TuloAppBase : public ImageHost {
 public:
     struct DeferredMessage {
         platform::WindowHandle window = platform::no_window;
@@ -65,7 +75,7 @@ public:
     };
 
     explicit TuloAppBase(platform::Services& services);
-    virtual ~TuloAppBase();
+    ~TuloAppBase() override;
     TuloAppBase(const TuloAppBase&) = delete;
     TuloAppBase& operator=(const TuloAppBase&) = delete;
 
@@ -106,7 +116,8 @@ public:
     virtual void OnGainFocus() {}
     virtual void OnLoseFocus() {}
     // Developer keys (slots 84, 85): the base uses none.
-    // The base's keys: F2 performance timer, F3 overlay, F10 single step and slow motion.
+    // The base's keys: F2 performance timer, F3 overlay, F8 video statistics and the 3D switch,
+    // F10 single step and slow motion, F11 screenshots and the image dump.
     virtual bool HandleDebugKey(std::uintptr_t key);
     virtual bool HandleDebugKeyMods(std::uintptr_t key, bool ctrl, bool alt) { return false; }
     // Alt+Return and Alt+R confirm without a beep (slot 83).
@@ -124,12 +135,53 @@ public:
     int InitDisplay();
     void SetDisplay3D(bool use3D, bool reinit);
     void RecordDisplayMode();
-    [[nodiscard]] bool IsDisplay3D() const;
+    [[nodiscard]] bool IsDisplay3D() const override;
     [[nodiscard]] bool Has3DNotFailed() const;
     [[nodiscard]] bool Is3DErrorFree() const;
     void SetCursorKind(int kind);
     [[nodiscard]] int GetCursorKind() const { return mCursorKind; }
     void SetCustomCursorsEnabled(bool enabled);
+
+    // --- image set and shared images (image_set.cpp) ---
+    // Every live software image joins the set; changed under the display lock.
+    void AddImage(MemoryImage* image) override;
+    void RemoveImage(MemoryImage* image) override;
+    [[nodiscard]] const NativePixelFormat* GetDisplayPixelFormat() const override;
+    void ReleaseTexture(MemoryImage* image) override;
+    [[nodiscard]] bool RecoverBits(MemoryImage* image) override;
+    void RequestSharedImageCleanup() override;
+    // After the display is (re)built: every image takes its memory options again (and wants its
+    // surface back).
+    virtual void CommitImagesPass();
+    // Before the display is re-created: every image drops what depends on the display's format.
+    virtual void PurgeImagesPass();
+    // Every image drops its software caches and its texture.
+    virtual void ReleaseImagesPass();
+    // The image file as a surface image (owned by the caller); null when it cannot be read.
+    virtual DDImage* LoadImageAsSurface(const std::string& path, bool commit);
+    // The shared image of (file name, variant), both compared without case, loaded by the first
+    // call (a name starting with "!" gets an empty surface image the caller fills); isNew tells
+    // whether this call entered it. The handle's image is null when the file did not load.
+    virtual SharedImageHandle GetSharedImageRef(const std::string& fileName, const std::string& variant, bool* isNew);
+    // Deletes the shared images nobody holds any more (once per update).
+    void CleanSharedImages();
+    // A surface image (owned by the caller) of the rectangle of an image, with its cel layout.
+    DDImage* CopyImageRect(Image* image, const Rect& rect);
+    DDImage* CopyImage(Image* image);
+    [[nodiscard]] std::size_t CountImages() const { return mImageSet.size(); }
+
+    // --- screenshots and the image dump (screenshots.cpp) ---
+    // Saves what the screen shows as "_screenshots/image<N>.png" below the data folder.
+    void TakeScreenshot();
+    // Writes every image of the set, a thumbnail of each and "imagelist.html" into "_dump".
+    void DumpImages();
+
+    // --- hardware acceleration (hardware_acceleration.cpp) ---
+    // At the end of a run that switched 3D on or saw it misbehave: asks whether to keep it and
+    // stores the answer as "Is3D".
+    void ConfirmHardwareAcceleration();
+    // The message box of display and texture statistics.
+    void ShowVideoStats();
 
     // --- settings (slots 23, 24) ---
     virtual void SaveSettings();
@@ -274,6 +326,12 @@ public:
     platform::WindowHandle mMainWindow = platform::no_window;
     platform::WindowHandle mInvisibleWindow = platform::no_window;
 
+    // image set and shared images
+    std::set<MemoryImage*> mImageSet;
+    std::map<std::pair<std::string, std::string>, SharedImage> mSharedImages;
+    bool mCleanSharedImages = false;
+    NativePixelFormat mDisplayPixelFormat;  // the display's, taken when it starts
+
     bool mSettingsRead = false;
     bool mScreenSaverMode = false;
     bool mSingleInstance = true;
@@ -358,7 +416,7 @@ protected:
     virtual void WidgetKeyUp(std::uint32_t key) {}
     virtual void WidgetKeyChar(char16_t character) {}
     virtual void WidgetMarkAllDirty() {}
-    // Whether a key is held, as the widget manager's key table tells (Shift unknown here).
+    // Whether a key is held: Shift, Ctrl and Alt as the main window last saw them.
     virtual bool IsKeyHeld(std::uint32_t key) const;
     // The display's software cursor: where it was drawn last (false while unknown), the position
     // for the next present, and drawing it at a position at once.
@@ -370,6 +428,10 @@ protected:
 
 private:
     [[nodiscard]] std::string RegistryFilePath() const;
+    [[nodiscard]] std::vector<MemoryImage*> ImagesNow();
+    // Makes the display (its 3D flag from the stored choice) and starts it for the new main
+    // window; false when a switch to another screen mode took over or 3D was abandoned.
+    bool StartDisplay();
     void ActOnDeferredMessage(const DeferredMessage& message);
     void HandleKeyDown(const DeferredMessage& message);
     void CheckTimer();

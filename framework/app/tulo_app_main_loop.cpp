@@ -303,6 +303,7 @@ bool TuloAppBase::StepFrame()
 
 void TuloAppBase::StepOnce()
 {
+    CleanSharedImages();
     ++mTiming.mUpdateCount;
     if (!mWindowState.mMinimized)
         UpdateWidgets();

@@ -17,6 +17,7 @@ struct WindowState {
     bool mFullScreenFailed = false;
     bool mWindowDisabled = false;
     bool mAllowMonitorPowerOff = true;
+    bool mShiftDown = false;
     bool mCtrlDown = false;
     bool mAltDown = false;
     bool mChangeDesktopMode = false;

@@ -42,12 +42,15 @@ bool IsDisplayLost()
 int TuloAppBase::InitDisplay()
 {
     OnDisplayHookA();
-    // FIXME: the image set's purge pass runs here once it exists.
+    PurgeImagesPass();
     if (!mDisplay)
         return DDInterface::RESULT_DD_CREATE_FAIL;
     const int result = mDisplay->Init(mMainWindow, mFramedWindow);
     RecordDisplayMode();
     if (result == DDInterface::RESULT_OK) {
+        const DDInterface& d = *mDisplay;
+        mDisplayPixelFormat = {d.mRedMask, d.mGreenMask, d.mBlueMask, d.mRedBits, d.mGreenBits,
+                               d.mBlueBits, d.mRedShift, d.mGreenShift, d.mBlueShift};
         mGameArea = Rect{(mWidth - mDisplay->mWidth) / 2, (mHeight - mDisplay->mHeight) / 2, mDisplay->mWidth, mDisplay->mHeight};
         // FIXME: the widget manager gets the game area and the presentation rectangle once it exists.
         OnDisplayHookB();
@@ -93,10 +96,10 @@ void TuloAppBase::SetDisplay3D(bool use3D, bool reinit)
     if (result != DDInterface::RESULT_OK) {
         ShowFatalW(GetString("FAILED_INIT_DIRECTDRAW", u"Failed to initialize DirectDraw: ")
                    + platform::utf8_to_utf16(DDInterface::ResultToString(result) + " " + mDisplay->mErrorString));
-        return;
+        ExitNow(1);  // the program cannot draw without a display
     }
-    // FIXME: the image set's commit pass runs here, and the widget manager gets the new frame
-    // image and redraws everything, once they exist.
+    CommitImagesPass();
+    // FIXME: the widget manager gets the new frame image and redraws everything once it exists.
 }
 
 void TuloAppBase::SwitchScreen(bool windowed, bool use3D, bool force)
@@ -174,6 +177,8 @@ void TuloAppBase::PresentFrame(const Rect* area)
         SetDisplay3D(false, true);
         return;
     }
+    if (result == DDInterface::RESULT_OK)
+        CommitImagesPass();
     // Any other failure: the next present tries again.
 }
 

@@ -16,9 +16,10 @@ namespace Tulo {
 
 namespace {
 
-ImageHost* HostOf(DDInterface*)
+// The memory-image part belongs to the display's application.
+ImageHost* HostOf(DDInterface* display)
 {
-    return GetDefaultImageHost();
+    return display != nullptr && display->mApp != nullptr ? display->mApp : GetDefaultImageHost();
 }
 
 DDInterface* DefaultDisplay()
@@ -325,7 +326,7 @@ void DDImage::DiscardBits()
         return;
     mPurgeRequested = true;
     UpdateAlphaFlags();
-    if (mApp != nullptr && mApp->IsDisplay3D()) {
+    if (mDisplay != nullptr && mDisplay->mIs3D) {
         // The 3D device draws from textures made from the bits, never from surfaces.
         if (mSurface != nullptr && !DropSurface())
             return;

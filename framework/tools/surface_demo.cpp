@@ -26,20 +26,20 @@ struct Layout {
 bool WriteDemo(const Layout& layout, const std::string& folder)
 {
     platform::HeadlessServices host;
-    Tulo::TuloAppBase app(host.services);
-    app.mWidth = Tulo::kSurfaceDemoWidth;
-    app.mHeight = Tulo::kSurfaceDemoHeight;
     platform::HeadlessDisplay device(host.windows, host.clock);
     device.set_desktop_format(layout.format);
     platform::SoftwareDirect3DDevice device3D;
-    Tulo::DDInterface display(&app, &device, &device3D);
-    const platform::WindowHandle window = host.windows.create_window(
+    Tulo::TuloAppBase app(host.services);
+    app.mWidth = Tulo::kSurfaceDemoWidth;
+    app.mHeight = Tulo::kSurfaceDemoHeight;
+    app.mMainWindow = host.windows.create_window(
         {.title = u"surface_demo", .client_width = app.mWidth, .client_height = app.mHeight, .visible = true});
-    if (display.Init(window, true) != Tulo::DDInterface::RESULT_OK) {
-        std::fprintf(stderr, "surface_demo: the display did not start: %s\n", display.mErrorString.c_str());
+    app.mDisplay = std::make_unique<Tulo::DDInterface>(&app, &device, &device3D);
+    if (app.InitDisplay() != Tulo::DDInterface::RESULT_OK) {
+        std::fprintf(stderr, "surface_demo: the display did not start: %s\n", app.mDisplay->mErrorString.c_str());
         return false;
     }
-    Tulo::DDImage* screen = display.GetFrameImage();
+    Tulo::DDImage* screen = app.mDisplay->GetFrameImage();
     Tulo::DrawSurfaceDemo(*screen);
     const std::uint32_t* pixels = screen->GetBits();
     const std::string path = folder + "/surface_demo_" + layout.name + ".png";

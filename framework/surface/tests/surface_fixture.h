@@ -1,12 +1,12 @@
 #pragma once
 // A running display for the surface-image tests: the framework's application object on the
 // headless back-end, its display started in a window on a desktop of the chosen pixel layout.
-// Surface images made on it are drawn and read back as the program does.
+// The application is the images' host, as in the program; surface images made on the display are
+// drawn and read back as the program does.
 
 #include "framework/display/display_interface.h"
 #include "framework/surface/dd_image.h"
 #include "framework/testing/test_app.h"
-#include "framework/testing/test_image_host.h"
 #include "platform/display_software_device.h"
 #include "platform/headless/headless_display.h"
 
@@ -37,19 +37,15 @@ class SurfaceDisplay {
 public:
     explicit SurfaceDisplay(platform::PixelFormat format, int width = 64, int height = 48)
     {
-        SetDefaultImageHost(&images);
         app.mWidth = width;
         app.mHeight = height;
         device.set_desktop_format(format);
-        window = host.windows.create_window(
+        app.mMainWindow = host.windows.create_window(
             {.title = u"surface", .x = 10, .y = 10, .client_width = width, .client_height = height, .visible = true});
-        const int result = display.Init(window, true);
+        window = app.mMainWindow;
+        const int result = app.InitDisplay();
         EXPECT_EQ(result, DDInterface::RESULT_OK) << display.mErrorString;
-        // The images' premultiplied words are built in the display's layout.
-        images.format = {display.mRedMask, display.mGreenMask, display.mBlueMask, display.mRedBits, display.mGreenBits,
-                         display.mBlueBits, display.mRedShift, display.mGreenShift, display.mBlueShift};
     }
-    ~SurfaceDisplay() { SetDefaultImageHost(nullptr); }
     SurfaceDisplay(const SurfaceDisplay&) = delete;
     SurfaceDisplay& operator=(const SurfaceDisplay&) = delete;
 
@@ -70,7 +66,7 @@ public:
     // A memory image (not a surface image) of the pixels.
     std::unique_ptr<MemoryImage> Memory(int width, int height, const std::vector<std::uint32_t>& argb)
     {
-        auto image = std::make_unique<MemoryImage>(&images);
+        auto image = std::make_unique<MemoryImage>(&app);
         image->AssignBits(argb.data(), width, height, true);
         return image;
     }
@@ -103,12 +99,11 @@ public:
         return out;
     }
 
-    TestImageHost images;  // outlives every image, the display's own included
     platform::HeadlessServices host;
-    TestApp app{host};
     platform::HeadlessDisplay device{host.windows, host.clock};
     platform::SoftwareDirect3DDevice device3D;
-    DDInterface display{&app, &device, &device3D};
+    TestApp app{host};  // the host of every image, the display's own included
+    DDInterface& display = *(app.mDisplay = std::make_unique<DDInterface>(&app, &device, &device3D));
     platform::WindowHandle window = platform::no_window;
 };
 

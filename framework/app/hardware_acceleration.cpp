@@ -1,0 +1,100 @@
+// What the application tells about its 3D mode: at the end of a run that switched it on or saw
+// it misbehave, it asks whether to keep it; on a developer key it shows display statistics.
+
+#include "framework/app/tulo_app_base.h"
+
+#include "framework/display/direct3d_interface.h"
+#include "framework/display/direct3d_texture_data.h"
+#include "framework/display/display_interface.h"
+#include "framework/image/memory_image.h"
+#include "framework/util/format_text.h"
+#include "framework/util/number_text.h"
+#include "framework/util/text_utils.h"
+#include "platform/message_box.h"
+
+#include <map>
+
+namespace Tulo {
+
+namespace {
+
+std::string Kilobytes(std::int64_t bytes)
+{
+    return Narrow(FormatThousands(static_cast<int>(bytes / 1024)));
+}
+
+}  // namespace
+
+void TuloAppBase::ConfirmHardwareAcceleration()
+{
+    const std::string title =
+        mTitlePrefix + " " + Narrow(GetString("HARDWARE_ACCEL_CONFIRMATION", u"Hardware Acceleration Confirmation"));
+    const auto ask = [&](const char* key, const char16_t* text) {
+        return platform::message_box(Narrow(GetString(key, text)).c_str(), title.c_str(), platform::mb_yesno | platform::mb_iconquestion);
+    };
+    bool asked = false;
+    if (m3DChanged) {
+        bool keep = true;
+        bool stored = false;
+        if (!ReadRegFlag("Is3D", &stored) && !Is3DErrorFree()) {
+            if (IsDisplay3D()) {
+                asked = true;
+                const int answer = ask("HARDWARE_ACCEL_SWITCHED_ON",
+                                       u"Hardware Acceleration was switched on during this session.\r\n"
+                                       u"If this resulted in slower performance, it should be switched off.\r\n"
+                                       u"Would you like to keep Hardware Acceleration switched on?");
+                mDisplay->mIs3D = answer == platform::id_yes;
+                keep = answer == platform::id_yes || answer == platform::id_no;
+            } else {
+                keep = false;
+            }
+        }
+        if (keep)
+            WriteRegFlag("Is3D", IsDisplay3D());
+    }
+    if (!asked && GetD3DLimits().renderTargetFailed && !mScreenSaverMode) {
+        const int answer = ask("HARDWARE_ACCEL_NOT_WORKING",
+                               u"Hardware Acceleration may not have been working correctly during this session.\r\n"
+                               u"If you noticed graphics problems, you may want to turn off Hardware Acceleration.\r\n"
+                               u"Would you like to keep Hardware Acceleration switched on?");
+        if (answer == platform::id_no)
+            WriteRegFlag("Is3D", false);
+    }
+}
+
+void TuloAppBase::ShowVideoStats()
+{
+    // The display devices here report no video memory figure.
+    const std::int64_t totalVideo = 0;
+    const std::int64_t freeVideo = 0;
+    std::int64_t textureBytes = 0;
+    std::map<int, std::pair<int, std::int64_t>> byFormat;  // texture kind -> images, bytes
+    for (MemoryImage* image : ImagesNow()) {
+        if (image->mTexture == nullptr)
+            continue;
+        textureBytes += image->mTexture->mTexMemSize;
+        auto& [count, bytes] = byFormat[image->mTexture->mPixelFormat];
+        ++count;
+        bytes += image->mTexture->mTexMemSize;
+    }
+    const char* support = Is3DErrorFree() ? "Recommended" : Has3DNotFailed() ? "Supported" : "Unsupported";
+    std::string text = FormatText("3D-Mode is %s (3D is %s on this system)\r\n\r\n", IsDisplay3D() ? "On" : "Off", support);
+    text += FormatText("Num Images: %d\r\n", static_cast<int>(CountImages()));
+    text += FormatText("Num Sounds: %d\r\n", 0);  // no sounds are loaded: the sound manager is not built yet
+    text += FormatText("Video Memory: %s/%s KB\r\n", Kilobytes(totalVideo - freeVideo), Kilobytes(totalVideo));
+    text += FormatText("Texture Memory: %s KB\r\n", Kilobytes(textureBytes));
+    const struct {
+        const char* name;
+        int kind;
+    } formats[] = {{"A8R8G8B8", platform::texture_a8r8g8b8},
+                   {"A4R4G4B4", platform::texture_a4r4g4b4},
+                   {"R5G6B5", platform::texture_r5g6b5},
+                   {"Palette8", platform::texture_palette8}};
+    for (const auto& f : formats) {
+        const auto [count, bytes] = byFormat[f.kind];
+        text += FormatText("%s: %d - %s KB\r\n", f.name, count, Kilobytes(bytes));
+    }
+    (void)platform::message_box(text.c_str(), "Video Stats", 0);
+}
+
+}  // namespace Tulo

@@ -1,0 +1,172 @@
+// The application as the host of every software image: the image set it tells when the display
+// changes, the shared images loaded by name, and loading and copying images as surface images.
+
+#include "framework/app/tulo_app_base.h"
+
+#include "framework/display/direct3d_interface.h"
+#include "framework/display/display_interface.h"
+#include "framework/image/graphics.h"
+#include "framework/image/png_writer.h"
+#include "framework/surface/dd_image.h"
+#include "framework/util/text_utils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <mutex>
+#include <vector>
+
+namespace Tulo {
+
+namespace {
+
+std::string UpperCase(const std::string& text)
+{
+    std::string out = text;
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    return out;
+}
+
+// The display lock guards the set and the map; without a display (tests, tools, start-up) the
+// application's own stands in.
+std::unique_lock<CriticalSection> LockImages(const std::unique_ptr<DDInterface>& display)
+{
+    static CriticalSection withoutDisplay;
+    return std::unique_lock(display ? display->mCritSect : withoutDisplay);
+}
+
+}  // namespace
+
+void TuloAppBase::AddImage(MemoryImage* image)
+{
+    const auto lock = LockImages(mDisplay);
+    mImageSet.insert(image);
+}
+
+void TuloAppBase::RemoveImage(MemoryImage* image)
+{
+    const auto lock = LockImages(mDisplay);
+    mImageSet.erase(image);
+    if (mDisplay)
+        mDisplay->ReleaseImageTextures(image);
+}
+
+const NativePixelFormat* TuloAppBase::GetDisplayPixelFormat() const
+{
+    return mDisplay && mDisplay->mRGBBits != 0 ? &mDisplayPixelFormat : nullptr;
+}
+
+void TuloAppBase::ReleaseTexture(MemoryImage* image)
+{
+    if (mDisplay)
+        mDisplay->ReleaseImageTextures(image);
+}
+
+bool TuloAppBase::RecoverBits(MemoryImage* image)
+{
+    return mDisplay && mDisplay->mD3DInterface->RecoverBits(image);
+}
+
+void TuloAppBase::RequestSharedImageCleanup()
+{
+    mCleanSharedImages = true;
+}
+
+// The set as it stands: an image may make or drop images while it is told.
+std::vector<MemoryImage*> TuloAppBase::ImagesNow()
+{
+    const auto lock = LockImages(mDisplay);
+    return {mImageSet.begin(), mImageSet.end()};
+}
+
+void TuloAppBase::CommitImagesPass()
+{
+    const std::vector<MemoryImage*> images = ImagesNow();
+    for (MemoryImage* image : images)
+        if (mImageSet.count(image) != 0)
+            image->ReapplyMemoryOptions();
+}
+
+void TuloAppBase::PurgeImagesPass()
+{
+    const std::vector<MemoryImage*> images = ImagesNow();
+    for (MemoryImage* image : images)
+        if (mImageSet.count(image) != 0)
+            image->DropDisplayFormatCaches();
+}
+
+void TuloAppBase::ReleaseImagesPass()
+{
+    const auto lock = LockImages(mDisplay);
+    const std::vector<MemoryImage*> images(mImageSet.begin(), mImageSet.end());
+    for (MemoryImage* image : images)
+        image->DropCachesAndTexture();
+}
+
+DDImage* TuloAppBase::LoadImageAsSurface(const std::string& path, bool commit)
+{
+    std::vector<std::uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    // FIXME: PNG only, from disk; the image loaders take over with every format and pack files.
+    if (!ReadPng(path, pixels, width, height))
+        return nullptr;
+    auto* image = new DDImage(mDisplay.get());
+    image->mFilePath = path;
+    image->AssignBits(pixels.data(), width, height, commit);
+    return image;
+}
+
+SharedImageHandle TuloAppBase::GetSharedImageRef(const std::string& fileName, const std::string& variant, bool* isNew)
+{
+    SharedImageHandle handle;
+    SharedImage* record = nullptr;
+    bool inserted = false;
+    {
+        const auto lock = LockImages(mDisplay);
+        const auto [it, added] = mSharedImages.try_emplace({UpperCase(fileName), UpperCase(variant)});
+        record = &it->second;
+        inserted = added;
+        handle = record;
+    }
+    if (isNew != nullptr)
+        *isNew = inserted;
+    if (inserted) {
+        // "!" names an image the caller fills; nothing is read for it.
+        record->mImage = !fileName.empty() && fileName[0] == '!' ? new DDImage(mDisplay.get())
+                                                                 : LoadImageAsSurface(fileName, false);
+    }
+    return handle;
+}
+
+void TuloAppBase::CleanSharedImages()
+{
+    const auto lock = LockImages(mDisplay);
+    if (!mCleanSharedImages)
+        return;
+    for (auto it = mSharedImages.begin(); it != mSharedImages.end();) {
+        if (it->second.mRefCount == 0) {
+            delete it->second.mImage;
+            it = mSharedImages.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    mCleanSharedImages = false;
+}
+
+DDImage* TuloAppBase::CopyImageRect(Image* image, const Rect& rect)
+{
+    auto* copy = new DDImage(mDisplay.get());
+    copy->SetSize(rect.width, rect.height);
+    Graphics g(copy);
+    g.DrawImage(image, -rect.x, -rect.y);
+    copy->CopyAttributes(image);
+    return copy;
+}
+
+DDImage* TuloAppBase::CopyImage(Image* image)
+{
+    return CopyImageRect(image, {0, 0, image->GetWidth(), image->GetHeight()});
+}
+
+}  // namespace Tulo

@@ -1,0 +1,280 @@
+// The application as the images' host, through its own window, display and keys, headless: the
+// image set and its passes, shared images, copies, screenshots, the image dump, the video
+// statistics and the 3D confirmation.
+
+#include "framework/app/application_data_folder.h"
+#include "framework/display/direct3d_tester.h"
+#include "framework/display/display_interface.h"
+#include "framework/image/graphics.h"
+#include "framework/image/png_writer.h"
+#include "framework/surface/dd_image.h"
+#include "framework/testing/test_app.h"
+#include "platform/headless/headless_display_services.h"
+#include "platform/message_box.h"
+#include "platform/testing/scoped_environment.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/window_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace {
+
+using Tulo::DDImage;
+
+struct MessageBoxes {
+    std::vector<std::string> captions;
+    std::vector<std::string> texts;
+    int answer = platform::id_ok;
+    platform::MessageBoxHandler previous;
+    MessageBoxes()
+    {
+        previous = platform::set_message_box_handler([this](const char* text, const char* caption, std::uint32_t, void*) {
+            texts.push_back(text);
+            captions.push_back(caption);
+            return answer;
+        });
+    }
+    ~MessageBoxes() { platform::set_message_box_handler(previous); }
+};
+
+struct AppImages : ::testing::Test {
+    platform::testing::TempDir data;
+    platform::testing::TempDir config;
+    platform::testing::ScopedEnvironment configHome{"KOVRA_CONFIG_HOME", config.path().string()};
+    MessageBoxes boxes;
+    platform::HeadlessServices host;
+    std::unique_ptr<platform::DisplayServices> displayServices = platform::make_headless_display_services(host.windows, host.clock);
+    Tulo::testing::TestApp app{host};
+
+    AppImages()
+    {
+        Tulo::SetApplicationDataFolder(data.path().string() + "/");
+        app.mRegistryKey = "Kovra\\Images";
+        app.mWidth = 64;
+        app.mHeight = 48;
+        app.mDisplayServices = displayServices.get();
+        app.MakeMainWindow();
+    }
+    ~AppImages() override { Tulo::SetApplicationDataFolder(""); }
+
+    std::unique_ptr<DDImage> Image(int w, int h, std::uint32_t argb)
+    {
+        auto image = std::make_unique<DDImage>(app.mDisplay.get());
+        const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, argb);
+        image->AssignBits(pixels.data(), w, h, true);
+        return image;
+    }
+    // A key pressed and released through the main window, then handled by the main loop.
+    void Press(std::uintptr_t key)
+    {
+        app.MainWindowProc({app.mMainWindow, platform::wm_keydown, key, 0});
+        app.MainWindowProc({app.mMainWindow, platform::wm_keyup, key, 0});
+        app.ProcessDeferredInput(false);
+    }
+    void Hold(std::uintptr_t key, bool down)
+    {
+        app.MainWindowProc({app.mMainWindow, down ? platform::wm_keydown : platform::wm_keyup, key, 0});
+        app.ProcessDeferredInput(false);
+    }
+    void SwitchDeveloperKeysOn()
+    {
+        Hold(platform::vk_control, true);
+        Hold(platform::vk_menu, true);
+        Press('K');
+        Hold(platform::vk_menu, false);
+        Hold(platform::vk_control, false);
+        ASSERT_TRUE(app.mDebugKeysOn);
+    }
+    std::filesystem::path Data() const { return data.path(); }
+};
+
+}  // namespace
+
+TEST_F(AppImages, ImagesAreHostedByTheApplicationAndFollowTheDisplay)
+{
+    auto image = Image(4, 4, 0xFF336699);
+    EXPECT_EQ(image->mApp, &app);
+    EXPECT_EQ(app.mImageSet.count(image.get()), 1u);
+    ASSERT_NE(app.GetDisplayPixelFormat(), nullptr);
+    EXPECT_EQ(app.GetDisplayPixelFormat()->redMask, app.mDisplay->mRedMask);
+
+    // Held only in its surface, the image survives a rebuild of the display: read back before,
+    // built again after.
+    image->mWantsSurface = true;
+    image->DiscardBits();
+    ASSERT_EQ(image->mBits, nullptr);
+    app.SetDisplay3D(true, true);
+    ASSERT_TRUE(app.IsDisplay3D());
+    ASSERT_NE(image->GetBits(), nullptr);
+    EXPECT_EQ(image->GetBits()[5], 0xFF336699u);
+    app.SetDisplay3D(false, true);
+    EXPECT_NE(image->PeekSurface(), nullptr) << "wanted in a surface, it gets one again";
+    EXPECT_EQ(image->GetBits()[5], 0xFF336699u);
+    image.reset();
+    EXPECT_EQ(app.mImageSet.size(), app.mDisplay->mSurfaceImages.size()) << "only the display's own images remain";
+}
+
+TEST_F(AppImages, SharedImagesAreFoundByNameAndFreedAfterTheirLastHandle)
+{
+    const std::vector<std::uint32_t> red(6, 0xFFFF0000);
+    const std::string path = (Data() / "pic.png").string();
+    ASSERT_TRUE(Tulo::WritePng(path, red.data(), 3, 2));
+    bool isNew = false;
+    Tulo::SharedImageHandle first = app.GetSharedImageRef(path, "", &isNew);
+    EXPECT_TRUE(isNew);
+    ASSERT_NE(first.GetImage(), nullptr);
+    EXPECT_EQ(first.GetImage()->GetWidth(), 3);
+    std::filesystem::remove(path);  // only the first call reads the file
+    std::string upper = path;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    Tulo::SharedImageHandle second = app.GetSharedImageRef(upper, "", &isNew);
+    EXPECT_FALSE(isNew);
+    EXPECT_EQ(second.GetImage(), first.GetImage());
+
+    // "!" names an image to fill; a file that does not load gives none, and its record stays.
+    Tulo::SharedImageHandle named = app.GetSharedImageRef("!canvas", "", nullptr);
+    ASSERT_NE(named.GetImage(), nullptr);
+    EXPECT_NE(dynamic_cast<DDImage*>(named.GetImage()), nullptr);
+    Tulo::SharedImageHandle missing = app.GetSharedImageRef((Data() / "none.png").string(), "", nullptr);
+    EXPECT_EQ(missing.GetImage(), nullptr);
+
+    Tulo::MemoryImage* image = first.GetImage();
+    first.Release();
+    second.Release();
+    EXPECT_EQ(app.mImageSet.count(image), 1u) << "kept until the next update";
+    app.StepOnce();
+    EXPECT_EQ(app.mImageSet.count(image), 0u);
+    EXPECT_EQ(app.mSharedImages.size(), 2u);
+}
+
+TEST_F(AppImages, CopiesAreSurfaceImagesWithTheCelLayout)
+{
+    auto image = Image(4, 2, 0xFF00FF00);
+    image->GetBits()[1] = 0x80FF0000;
+    image->MarkBitsChanged();
+    image->mNumCols = 2;
+    std::unique_ptr<DDImage> whole(app.CopyImage(image.get()));
+    EXPECT_EQ(whole->mNumCols, 2);
+    // Drawn over transparent pixels, so blended: an opaque channel of 255 may come out 254.
+    EXPECT_EQ(whole->GetBits()[0] & 0xFFFF00FF, 0xFF000000u);
+    EXPECT_GE((whole->GetBits()[0] >> 8) & 0xFF, 0xFEu);
+    EXPECT_EQ(whole->GetBits()[1] >> 24, 0x80u);
+    std::unique_ptr<DDImage> part(app.CopyImageRect(image.get(), {1, 0, 2, 2}));
+    EXPECT_EQ(part->GetWidth(), 2);
+    EXPECT_EQ(part->GetBits()[1] & 0xFFFF00FF, 0xFF000000u);
+}
+
+TEST_F(AppImages, TheScreenshotKeySavesWhatTheScreenShows)
+{
+    SwitchDeveloperKeysOn();
+    DDImage* screen = app.mDisplay->GetFrameImage();
+    Tulo::Graphics g(screen);
+    g.SetColor(Tulo::Color(255, 0, 0));
+    g.FillRect(0, 0, 64, 48);
+    g.SetColor(Tulo::Color(0, 0, 255));
+    g.FillRect(10, 5, 4, 3);
+    Press(0x7A);  // F11
+    std::vector<std::uint32_t> shot;
+    int w = 0, h = 0;
+    ASSERT_TRUE(Tulo::ReadPng((Data() / "_screenshots/image1.png").string(), shot, w, h));
+    EXPECT_EQ(w, 64);
+    EXPECT_EQ(h, 48);
+    EXPECT_EQ(shot[0], 0xFFFF0000u);
+    EXPECT_EQ(shot[5 * 64 + 10], 0xFF0000FFu);
+    Press(0x7A);
+    EXPECT_TRUE(std::filesystem::exists(Data() / "_screenshots/image2.png"));
+    EXPECT_EQ(app.mDisplay->GetFrameImage(), screen) << "the screen is given back to the display";
+}
+
+TEST_F(AppImages, ShiftF11DumpsEveryImage)
+{
+    SwitchDeveloperKeysOn();
+    auto image = Image(8, 4, 0xFF204080);
+    image->mFilePath = "images/tile.png";
+    std::filesystem::create_directories(Data() / "_dump");
+    std::ofstream(Data() / "_dump/stale.txt") << "from an earlier dump";
+    Hold(platform::vk_shift, true);
+    Press(0x7A);
+    Hold(platform::vk_shift, false);
+    EXPECT_FALSE(std::filesystem::exists(Data() / "_dump/stale.txt")) << "the folder is made anew";
+    std::ifstream page(Data() / "_dump/imagelist.html");
+    std::stringstream text;
+    text << page.rdbuf();
+    const std::string html = text.str();
+    EXPECT_EQ(html.rfind("<HTML><BODY BGCOLOR=EEEEFF><CENTER><FONT SIZE=+2><B>", 0), 0u);
+    EXPECT_NE(html.find("Total Image Allocation: "), std::string::npos);
+    EXPECT_NE(html.find("<TD>images/tile.png</TD>"), std::string::npos);
+    EXPECT_NE(html.find("8 x 4<BR>"), std::string::npos);
+    EXPECT_NE(html.find("<TD>Totals</TD>"), std::string::npos);
+    // Largest first: the cursor areas and the screen, each held in its surface.
+    EXPECT_NE(html.find("64 x 64<BR>16,384 bytes"), std::string::npos);
+    EXPECT_NE(html.find("64 x 48<BR>12,288 bytes"), std::string::npos);
+    EXPECT_LT(html.find("64 x 64"), html.find("64 x 48"));
+    EXPECT_LT(html.find("64 x 48"), html.find("8 x 4"));
+    EXPECT_TRUE(std::filesystem::exists(Data() / "_dump/img0000.png"));
+    EXPECT_TRUE(std::filesystem::exists(Data() / "_dump/thumb0000.jpg"));
+}
+
+TEST_F(AppImages, F8ShowsTheStatisticsAndShiftF8SwitchesThe3DMode)
+{
+    SwitchDeveloperKeysOn();
+    Press(0x77);
+    ASSERT_EQ(boxes.captions, std::vector<std::string>{"Video Stats"});
+    EXPECT_EQ(boxes.texts[0].rfind("3D-Mode is Off (3D is Unsupported on this system)\r\n\r\nNum Images: ", 0), 0u);
+    Hold(platform::vk_shift, true);
+    Press(0x77);
+    Hold(platform::vk_shift, false);
+    EXPECT_TRUE(app.IsDisplay3D());
+    EXPECT_TRUE(app.m3DChanged);
+    ASSERT_EQ(boxes.captions.size(), 2u);
+    EXPECT_EQ(boxes.captions[1], "Mode Switch");
+    EXPECT_EQ(boxes.texts[1], "3D-Mode: ON");
+    app.SetDisplay3D(false, true);
+    app.m3DChanged = false;
+}
+
+TEST_F(AppImages, TheEndOfARunConfirmsAChanged3DMode)
+{
+    const struct {
+        const char* name;
+        std::optional<bool> stored;
+        bool errorFree;
+        bool on;
+        int answer;
+        bool asked;
+        std::optional<bool> written;
+    } cases[] = {
+        {"a stored choice is rewritten", false, false, true, platform::id_yes, false, true},
+        {"no stored choice, 3D on: asked, yes", std::nullopt, false, true, platform::id_yes, true, true},
+        {"no stored choice, 3D on: asked, no", std::nullopt, false, true, platform::id_no, true, false},
+        {"no stored choice, 3D off: nothing kept", std::nullopt, false, false, platform::id_yes, false, std::nullopt},
+        {"error-free: written without asking", std::nullopt, true, true, platform::id_no, false, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        app.DeleteRegValue("Is3D");
+        if (c.stored)
+            app.WriteRegFlag("Is3D", *c.stored);
+        app.mDisplay->mTester.reset();
+        if (c.errorFree)
+            app.mDisplay->mTester = std::make_unique<Tulo::D3DTester>();
+        app.mDisplay->mIs3D = c.on;
+        app.m3DChanged = true;
+        boxes.captions.clear();
+        boxes.answer = c.answer;
+        app.ConfirmHardwareAcceleration();
+        EXPECT_EQ(!boxes.captions.empty(), c.asked);
+        bool written = false;
+        const bool exists = app.ReadRegFlag("Is3D", &written);
+        EXPECT_EQ(exists ? std::optional<bool>(written) : std::nullopt, c.written);
+        if (c.asked && c.answer == platform::id_no)
+            EXPECT_FALSE(app.IsDisplay3D());
+    }
+    app.mDisplay->mIs3D = false;
+    app.m3DChanged = false;
+}
