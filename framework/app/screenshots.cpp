@@ -3,6 +3,7 @@
 
 #include "framework/app/tulo_app_base.h"
 
+#include "base/replace_file.h"
 #include "framework/app/application_data_folder.h"
 #include "framework/display/direct3d_texture_data.h"
 #include "framework/display/display_interface.h"
@@ -15,9 +16,7 @@
 #include "platform/file_system.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <ctime>
-#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -112,24 +111,6 @@ void WriteThumbnail(const std::string& path, const std::vector<std::uint32_t>& p
                 pixels[static_cast<std::size_t>(ThumbnailSource(height, y, kThumbnailSize)) * width
                        + ThumbnailSource(width, x, kThumbnailSize)];
     (void)WriteJpeg(path, thumb.data(), kThumbnailSize, kThumbnailSize, 80);
-}
-
-bool WriteTextFile(const std::string& path, const std::string& text)
-{
-    const std::string temporary = path + ".part";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    const bool closed = std::fclose(file) == 0;
-    std::error_code error;
-    if (written && closed)
-        std::filesystem::rename(temporary, path, error);
-    if (!written || !closed || error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -240,7 +221,7 @@ void TuloAppBase::DumpImages()
         html += "<TD>" + Thousands(total) + "</TD>\n";
     html += "<TD>&nbsp;</TD>\n";
     html += "</TABLE></CENTER></BODY></HTML>";
-    (void)WriteTextFile(folder + "/imagelist.html", html);
+    (void)kovra::replace_file(folder + "/imagelist.html", html);
 }
 
 }  // namespace Tulo

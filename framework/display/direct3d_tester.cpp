@@ -314,27 +314,37 @@ bool D3DTester::RunRenderTests()
     return ClipTest();
 }
 
-bool D3DTester::RenderTest(const Pattern& p)
+bool D3DTester::DrawScene(platform::BlendFactor source, platform::BlendFactor dest, const std::function<void()>& draw)
 {
     try {
         CheckResult(mDevice->begin_scene(), "");
         try {
             CheckResult(mDevice->clear(0xFF000000), "Clear");
-            CheckResult(mDevice->set_blend(true, p.source, p.dest), "D3DRENDERSTATE_ALPHABLENDENABLE, TRUE");
-            Fill(p.first);
-            DrawImageQuads(0, 0, 0xFFFFFFFF);
-            Fill(p.second);
-            DrawImageQuads(0, 0, p.secondVertexColour);
+            CheckResult(mDevice->set_blend(true, source, dest), "D3DRENDERSTATE_ALPHABLENDENABLE, TRUE");
+            draw();
         } catch (...) {
             (void)mDevice->end_scene();
             throw;
         }
         CheckResult(mDevice->end_scene(), "EndScene");
         CopyTargetToImage();
+        return true;
     } catch (const TestException& e) {
         mFailureReason = e.what();
         return false;
     }
+}
+
+bool D3DTester::RenderTest(const Pattern& p)
+{
+    const bool drawn = DrawScene(p.source, p.dest, [&] {
+        Fill(p.first);
+        DrawImageQuads(0, 0, 0xFFFFFFFF);
+        Fill(p.second);
+        DrawImageQuads(0, 0, p.secondVertexColour);
+    });
+    if (!drawn)
+        return false;
     bool uniform = true;
     for (int y = 0; y < 10; ++y) {
         for (int x = 0; x < 10; ++x) {
@@ -352,24 +362,12 @@ bool D3DTester::RenderTest(const Pattern& p)
 
 bool D3DTester::ClipTest()
 {
-    try {
-        CheckResult(mDevice->begin_scene(), "");
-        try {
-            CheckResult(mDevice->clear(0xFF000000), "Clear");
-            CheckResult(mDevice->set_blend(true, platform::BlendFactor::src_alpha, platform::BlendFactor::inv_src_alpha),
-                        "D3DRENDERSTATE_SRCBLEND, D3DBLEND_SRCALPHA");
-            FillStripes();
-            DrawImageQuads(-2, -2, 0xFFFFFFFF);
-        } catch (...) {
-            (void)mDevice->end_scene();
-            throw;
-        }
-        CheckResult(mDevice->end_scene(), "EndScene");
-        CopyTargetToImage();
-    } catch (const TestException& e) {
-        mFailureReason = e.what();
+    const bool drawn = DrawScene(platform::BlendFactor::src_alpha, platform::BlendFactor::inv_src_alpha, [&] {
+        FillStripes();
+        DrawImageQuads(-2, -2, 0xFFFFFFFF);
+    });
+    if (!drawn)
         return false;
-    }
     for (int y = 0; y < 62; ++y)
         for (int x = 0; x < 62; ++x)
             if (SquaredDistance(mImage.At(x, y), (x & 1) != 0 ? 0xFFFFFFu : 0u) > kMaxDistance) {

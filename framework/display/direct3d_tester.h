@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -90,6 +91,9 @@ private:
     void ReleaseDevice();
     bool RunRenderTests();
     struct Pattern;
+    // Clears the target, draws with the blend and reads the target back; false (with the
+    // failure reason) when the device refused.
+    bool DrawScene(platform::BlendFactor source, platform::BlendFactor dest, const std::function<void()>& draw);
     bool RenderTest(const Pattern& pattern);
     bool ClipTest();
     void Fill(std::uint32_t argb);

@@ -1,8 +1,12 @@
 #include "framework/image/jpeg_writer.h"
 
-#include <cstdio>
+#include "base/replace_file.h"
+
 #include <csetjmp>
-#include <filesystem>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <jpeglib.h>
@@ -21,20 +25,27 @@ void OnError(j_common_ptr info)
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
 
-// Writes the rows; false on any error of the library.
-bool Compress(std::FILE* file, const std::uint32_t* argb, int width, int height, int quality)
+// Encodes the rows into memory; false on any error of the library.
+bool Compress(std::string& out, const std::uint32_t* argb, int width, int height, int quality)
 {
     jpeg_compress_struct info{};
     ErrorManager errors{};
     info.err = jpeg_std_error(&errors.base);
     errors.base.error_exit = OnError;
     std::vector<JSAMPLE> row(static_cast<std::size_t>(width) * 3);
+    // The library fills the buffer in; kept off the stack frame that the error jump returns to.
+    struct Sink {
+        unsigned char* buffer = nullptr;
+        unsigned long size = 0;
+        ~Sink() { std::free(buffer); }
+    };
+    const auto sink = std::make_unique<Sink>();
     if (setjmp(errors.jump) != 0) {
         jpeg_destroy_compress(&info);
         return false;
     }
     jpeg_create_compress(&info);
-    jpeg_stdio_dest(&info, file);
+    jpeg_mem_dest(&info, &sink->buffer, &sink->size);
     info.image_width = static_cast<JDIMENSION>(width);
     info.image_height = static_cast<JDIMENSION>(height);
     info.input_components = 3;
@@ -53,6 +64,7 @@ bool Compress(std::FILE* file, const std::uint32_t* argb, int width, int height,
         jpeg_write_scanlines(&info, rows, 1);
     }
     jpeg_finish_compress(&info);
+    out.assign(reinterpret_cast<const char*>(sink->buffer), sink->size);
     jpeg_destroy_compress(&info);
     return true;
 }
@@ -63,20 +75,8 @@ bool WriteJpeg(const std::string& path, const std::uint32_t* argb, int width, in
 {
     if (argb == nullptr || width <= 0 || height <= 0)
         return false;
-    const std::string temporary = path + ".part";
-    std::FILE* file = std::fopen(temporary.c_str(), "wb");
-    if (file == nullptr)
-        return false;
-    const bool written = Compress(file, argb, width, height, quality);
-    const bool closed = std::fclose(file) == 0;
-    std::error_code error;
-    if (written && closed)
-        std::filesystem::rename(temporary, path, error);
-    if (!written || !closed || error) {
-        std::filesystem::remove(temporary, error);
-        return false;
-    }
-    return true;
+    std::string bytes;
+    return Compress(bytes, argb, width, height, quality) && kovra::replace_file(path, bytes);
 }
 
 }  // namespace Tulo

@@ -1,6 +1,6 @@
 #pragma once
 // JPEG files of 32-bit ARGB pixels (the alpha is dropped), for the thumbnails of the image dump.
-// Written to a temporary file and renamed into place.
+// Encoded in memory and written through a temporary file renamed into place.
 
 #include <cstdint>
 #include <string>

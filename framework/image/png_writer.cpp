@@ -1,9 +1,8 @@
 #include "framework/image/png_writer.h"
 
-#include <png.h>
+#include "base/replace_file.h"
 
-#include <cstdio>
-#include <filesystem>
+#include <png.h>
 
 namespace Tulo {
 
@@ -23,17 +22,16 @@ bool WritePng(const std::string& path, const std::uint32_t* argb, int width, int
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = kFormat;
-    const std::string temporary = path + ".part";
-    const bool written = png_image_write_to_file(&image, temporary.c_str(), 0, argb, 0, nullptr) != 0;
-    png_image_free(&image);
-    std::error_code error;
-    if (written)
-        std::filesystem::rename(temporary, path, error);
-    if (!written || error) {
-        std::filesystem::remove(temporary, error);
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, argb, 0, nullptr) == 0) {
+        png_image_free(&image);
         return false;
     }
-    return true;
+    std::string bytes(size, '\0');
+    const bool encoded = png_image_write_to_memory(&image, bytes.data(), &size, 0, argb, 0, nullptr) != 0;
+    png_image_free(&image);
+    bytes.resize(size);
+    return encoded && kovra::replace_file(path, bytes);
 }
 
 bool ReadPng(const std::string& path, std::vector<std::uint32_t>& argb, int& width, int& height)

@@ -150,35 +150,40 @@ void WalkLine(double x1, double y1, double x2, double y2, Visit visit)
 
 }  // namespace
 
-bool DDImage::FillRectNormal(const Rect& rect, const Color& color)
+namespace {
+
+// Locks the image and applies the operation made for its layout to the rectangle's pixels
+// inside the surface; false when the lock failed.
+template <class MakeOp>
+bool FillWith(DDImage& image, const Rect& rect, const Color& color, MakeOp makeOp)
 {
-    SurfaceLockScope scope(*this);
+    SurfaceLockScope scope(image);
     if (!scope.locked())
         return false;
     const SurfaceLock& lock = scope.lock();
     Rect r = rect;
-    if (!scope.pixels() || !ClipToSurface(r, lock.width, lock.height))
-        return true;
-    const SurfaceFormat f = FormatOf(lock, *mDisplay);
-    const ColorFactors c = FactorsOf(color);
-    if (c.alpha == 255)
-        ApplyToRect(lock, r, SetOp{OpaqueTerm(f, c)});
-    else
-        ApplyToRect(lock, r, TranslucentFill(f, c));
+    if (scope.pixels() && ClipToSurface(r, lock.width, lock.height))
+        makeOp(lock, r, FormatOf(lock, *image.GetDisplay()), FactorsOf(color));
     return true;
+}
+
+}  // namespace
+
+bool DDImage::FillRectNormal(const Rect& rect, const Color& color)
+{
+    return FillWith(*this, rect, color, [](const SurfaceLock& lock, const Rect& r, const SurfaceFormat& f, const ColorFactors& c) {
+        if (c.alpha == 255)
+            ApplyToRect(lock, r, SetOp{OpaqueTerm(f, c)});
+        else
+            ApplyToRect(lock, r, TranslucentFill(f, c));
+    });
 }
 
 bool DDImage::FillRectAdditive(const Rect& rect, const Color& color)
 {
-    SurfaceLockScope scope(*this);
-    if (!scope.locked())
-        return false;
-    const SurfaceLock& lock = scope.lock();
-    Rect r = rect;
-    if (!scope.pixels() || !ClipToSurface(r, lock.width, lock.height))
-        return true;
-    ApplyToRect(lock, r, AdditiveOp(FormatOf(lock, *mDisplay), FactorsOf(color)));
-    return true;
+    return FillWith(*this, rect, color, [](const SurfaceLock& lock, const Rect& r, const SurfaceFormat& f, const ColorFactors& c) {
+        ApplyToRect(lock, r, AdditiveOp(f, c));
+    });
 }
 
 namespace {

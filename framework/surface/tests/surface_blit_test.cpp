@@ -135,6 +135,33 @@ TEST(SurfaceBlit, ExactPixelsOfTheRunBlend)
     EXPECT_EQ(dest16->PeekSurface()->pixel(0, 0), (31u << 11) | (63u << 5) | 31u);
 }
 
+TEST(SurfaceBlit, ExactPixelsOfTheLoopMembers)
+{
+    // Half-transparent orange (premultiplied 0x80804000) over 0x406080.
+    const struct {
+        const char* name;
+        platform::PixelFormat format;
+        Color color;
+        bool uncached;
+        std::uint32_t expect;
+    } cases[] = {
+        {"565 white: the spread form", platform::PixelFormat::rgb565(), Color::White, false, 0xA388},
+        {"565 uncached", platform::PixelFormat::rgb565(), Color::White, true, 0x9B88},
+        {"8888 grey", platform::PixelFormat::xrgb8888(), Color(128, 128, 128), false, 0x605040},
+        {"8888 coloured", platform::PixelFormat::xrgb8888(), Color(255, 128, 0), false, 0x9F5040},
+        {"8888 uncached", platform::PixelFormat::xrgb8888(), Color::White, true, 0x9F7040},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SurfaceDisplay d(c.format);
+        auto src = d.Image(1, 1, {0x80FF8000});
+        src->SetVolatile(c.uncached);
+        auto dest = d.Canvas(1, 1, kBackground);
+        dest->Blit(src.get(), 0, 0, {0, 0, 1, 1}, c.color, 0);
+        EXPECT_EQ(dest->PeekSurface()->pixel(0, 0), c.expect);
+    }
+}
+
 TEST(SurfaceBlit, ARectangleStartingInsideARunDrawsItsRest)
 {
     for (const auto& f : Tulo::testing::kSurfaceFormats) {

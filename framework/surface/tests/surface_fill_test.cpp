@@ -3,6 +3,7 @@
 
 #include "framework/surface/dd_image.h"
 
+#include "framework/display/direct3d_interface.h"
 #include "framework/surface/tests/surface_fixture.h"
 
 #include <gtest/gtest.h>
@@ -186,4 +187,23 @@ TEST(SurfaceSmoothLine, ALineRisingWithinOneRowStaysInIt)
     image->DrawSmoothLine(1.0, 2.9, 12.0, 2.1, Color::White, 0);
     for (const auto& [x, y] : Changed(*image, 0))
         EXPECT_TRUE(y == 2 || y == 3) << x << "," << y;
+}
+
+TEST(SurfaceFill, WeightedSpansOnThe3DFrameLeaveTheCallersSpansAlone)
+{
+    SurfaceDisplay d(platform::PixelFormat::xrgb8888());
+    d.display.mIs3D = true;
+    ASSERT_EQ(d.display.Init(d.window, true), Tulo::DDInterface::RESULT_OK) << d.display.mErrorString;
+    DDImage* frame = d.display.GetFrameImage();
+    ASSERT_TRUE(frame->IsDirect3DTarget());
+    Tulo::Span spans[] = {{10, 20, 4}, {11, 21, 2}};
+    const std::uint8_t coverage[2 * 8] = {255, 255, 255, 255, 0, 0, 0, 0, 0, 255, 255, 0, 0, 0, 0, 0};
+    frame->FillSpansWeighted(spans, 2, Color::White, 0, coverage, 20, 10, 8, 0);
+    EXPECT_EQ(spans[0].x, 20);
+    EXPECT_EQ(spans[0].y, 10);
+    EXPECT_EQ(spans[1].x, 21);
+    d.display.mD3DInterface->Flush();
+    EXPECT_GE(d.display.mDrawSurface->argb(21, 10) & 0xFF, 0xF0u);
+    EXPECT_GE(d.display.mDrawSurface->argb(22, 11) & 0xFF, 0xF0u);
+    EXPECT_EQ(d.display.mDrawSurface->argb(20, 11) & 0xFFFFFF, 0u);
 }

@@ -2,6 +2,7 @@
 
 #include "framework/surface/dd_image.h"
 
+#include "framework/raster/rasterizer_table.h"
 #include "framework/surface/tests/surface_fixture.h"
 
 #include <gtest/gtest.h>
@@ -252,4 +253,38 @@ TEST(SurfaceStretch, TheFilteredRoadGoesThroughTheBitsOfAnImageWithTransparency)
     opaque->BlitStretched(src.get(), {0, 0, 4, 4}, {0, 0, 2, 2}, {0, 0, 4, 4}, Color::White, 0, false);
     ASSERT_NE(opaque->PeekSurface(), nullptr);
     EXPECT_GE(opaque->PeekSurface()->pixel(1, 1) >> 16, 0xF0u);
+}
+
+TEST(SurfaceRaster, MatrixDrawsReachTheRasteriserOfEveryLayout)
+{
+    Tulo::InitRasterizerTable();  // done once at start-up by the application
+    const struct {
+        const char* name;
+        platform::PixelFormat format;
+    } layouts[] = {{"565", platform::PixelFormat::rgb565()}, {"555", platform::PixelFormat::rgb555()},
+                   {"8888", platform::PixelFormat::xrgb8888()}};
+    for (const auto& layout : layouts) {
+        for (const bool bilinear : {false, true}) {
+            SCOPED_TRACE(std::string(layout.name) + (bilinear ? " filtered" : " nearest"));
+            SurfaceDisplay d(layout.format);
+            // Red on the left half, blue on the right, drawn twice as large about (8, 8).
+            std::vector<std::uint32_t> halves;
+            for (int i = 0; i < 8 * 4; ++i)
+                halves.push_back(i % 8 < 4 ? 0xFFFF0000u : 0xFF0000FFu);
+            auto src = d.Image(8, 4, halves);
+            auto dest = d.Canvas(16, 16, 0xFF000000);
+            Tulo::Matrix3 m;
+            m.Scale(2, 2);
+            dest->BlitMatrix(src.get(), 8, 8, m, {0, 0, 16, 16}, Color::White, 0, {0, 0, 8, 4}, bilinear);
+            const auto argb = [&](int x, int y) { return d.Format().to_argb(dest->PeekSurface()->pixel(x, y)); };
+            EXPECT_GE((argb(3, 8) >> 16) & 0xFF, 0xF0u) << "red on the left";
+            EXPECT_GE(argb(12, 8) & 0xFF, 0xF0u) << "blue on the right";
+            EXPECT_EQ(argb(1, 1) & 0xFFFFFF, 0u) << "nothing outside the quad";
+            // Filtering mixes the two colours where they meet; nearest samples do not.
+            const std::uint32_t middle = argb(8, 8);
+            const bool mixed = ((middle >> 16) & 0xFF) > 0x30 && (middle & 0xFF) > 0x30;
+            EXPECT_EQ(mixed, bilinear) << std::hex << middle;
+            EXPECT_EQ(dest->mBits, nullptr) << "drawn into the surface";
+        }
+    }
 }
