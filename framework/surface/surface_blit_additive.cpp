@@ -6,6 +6,9 @@
 
 #include "framework/display/display_interface.h"
 #include "framework/surface/surface_blit_loops.h"
+#include "framework/surface/surface_runs.h"
+
+#include <type_traits>
 
 namespace Tulo {
 
@@ -52,6 +55,9 @@ struct MultiplyWhite {
     }
 };
 
+// Additive white on a 32-bit surface of 8-bit channels: a saturating add of whole runs.
+struct AddBytes {};
+
 template <class P, class Words, class Op>
 void BlackSkippingBlend(const SurfaceLock& lock, const BlitArea& area, bool mirrored, const Words& words,
                         const std::uint8_t* runs, const Op& op)
@@ -62,8 +68,20 @@ void BlackSkippingBlend(const SurfaceLock& lock, const BlitArea& area, bool mirr
         // images were made for this look.
         if ((words[offset] & 0xFFFFFFu) == 0)
             return;
-        for (int i = 0; i < n; ++i)
-            dest[dir * i] = static_cast<P>(op(dest[dir * i], words[offset + static_cast<std::size_t>(i)]));
+        if constexpr (std::is_same_v<Op, AddBytes>) {
+            if constexpr (std::is_same_v<Words, DirectWords> && sizeof(P) == 4) {
+                if (dir == 1) {
+                    AddSaturatedRun(dest, words.words + offset, n);
+                    return;
+                }
+            }
+            for (int i = 0; i < n; ++i)
+                dest[dir * i] = static_cast<P>(AddSaturated(dest[dir * i], words[offset + static_cast<std::size_t>(i)]));
+            return;
+        } else {
+            for (int i = 0; i < n; ++i)
+                dest[dir * i] = static_cast<P>(op(dest[dir * i], words[offset + static_cast<std::size_t>(i)]));
+        }
     });
 }
 
@@ -103,6 +121,8 @@ bool CombineBlit(DDImage& dest, Image* src, int x, int y, const Rect& srcRect, c
     };
     if (combine == Combine::multiply)
         blend(MultiplyWhite{f.channels});
+    else if (color == Color::White && f.eightBitChannels())
+        blend(AddBytes{});
     else if (color == Color::White)
         blend(AddWhite{f.channels});
     else

@@ -7,6 +7,7 @@
 
 #include "framework/display/display_interface.h"
 #include "framework/surface/surface_blit_loops.h"
+#include "framework/surface/surface_runs.h"
 
 #include <cstring>
 #include <type_traits>
@@ -46,11 +47,7 @@ struct WhiteMasks16 {  // any other 16-bit layout
 struct White32 {
     [[nodiscard]] bool OpaqueRun(std::uint32_t a) const { return a == 255; }
     [[nodiscard]] std::uint32_t Opaque(std::uint32_t, std::uint32_t s) const { return s; }
-    [[nodiscard]] std::uint32_t Partial(std::uint32_t d, std::uint32_t s) const
-    {
-        const std::uint32_t keep = 256 - (s >> 24);
-        return ((d & 0xFF00FFu) * keep >> 8 & 0xFF00FFu) + ((d & 0xFF00u) * keep >> 8 & 0xFF00u) + s;
-    }
+    [[nodiscard]] std::uint32_t Partial(std::uint32_t d, std::uint32_t s) const { return OverPremultiplied(d, s); }
 };
 
 struct GreySpread {  // 565 and 555, one factor for all three channels
@@ -116,6 +113,7 @@ void RunBlend(const SurfaceLock& lock, const BlitArea& area, bool mirrored, cons
         const std::uint32_t a = words[offset] >> 24;
         if (a == 0)
             return;
+
         if (member.OpaqueRun(a)) {
             for (int i = 0; i < n; ++i)
                 dest[dir * i] = static_cast<P>(member.Opaque(dest[dir * i], words[offset + static_cast<std::size_t>(i)]));
@@ -255,6 +253,15 @@ MemoryImage* Prepared(Image* src)
     return source;
 }
 
+// The commonest blend, white onto 32 bits from words held one per pixel, goes row by row.
+void OverRows(const SurfaceLock& lock, const BlitArea& area, const std::uint32_t* words)
+{
+    for (int row = 0; row < area.src.height; ++row)
+        OverPremultipliedRow(SurfaceRow<std::uint32_t>(lock, area.y + row) + area.x,
+                             words + static_cast<std::size_t>(area.src.y + row) * area.sourcePitch + area.src.x,
+                             area.src.width);
+}
+
 // The run blend shared by the normal and the mirrored blit.
 bool RunBlendBlit(DDImage& dest, MemoryImage& source, const BlitArea& area, bool mirrored, const Color& color)
 {
@@ -266,8 +273,14 @@ bool RunBlendBlit(DDImage& dest, MemoryImage& source, const BlitArea& area, bool
     const SurfaceFormat f = FormatOf(scope.lock(), *dest.GetDisplay());
     const NativePixelFormat native = NativeFormatOf(*dest.GetDisplay());
     const std::uint32_t* words = source.GetNativeAlpha(&native);
+    if (words == nullptr || f.layout == SurfaceLayout::none)
+        return true;
+    if (!mirrored && f.layout == SurfaceLayout::rgb32 && color == Color::White && !source.IsPalettized()) {
+        OverRows(scope.lock(), area, words);
+        return true;
+    }
     const std::uint8_t* runs = source.GetRLAlpha();
-    if (words == nullptr || runs == nullptr || f.layout == SurfaceLayout::none)
+    if (runs == nullptr)
         return true;
     WithNativeWords(source, words, [&](const auto& w) { RunBlendFor(scope.lock(), f, area, mirrored, w, runs, color); });
     return true;

@@ -9,6 +9,7 @@
 #include "framework/display/display_interface.h"
 #include "framework/image/rotation_rows.h"
 #include "framework/surface/surface_blit_loops.h"
+#include "framework/surface/surface_runs.h"
 
 #include <cmath>
 
@@ -81,6 +82,11 @@ void StretchRows(const SurfaceLock& lock, const StretchWalk& w, const Words& wor
         }
     }
 }
+
+// 32 bits: red and blue scaled together, green alone.
+struct OverWhite32 {
+    std::uint32_t operator()(std::uint32_t D, std::uint32_t S) const { return (S >> 24) == 0 ? D : OverPremultiplied(D, S); }
+};
 
 struct OverWhite {
     std::uint32_t masks[3];
@@ -211,6 +217,8 @@ bool DDImage::StretchNearest(Image* src, const Rect& C, const RectD& F, const Co
             run(AddWhite{f.channels});
         else if (drawMode == 1)
             run(AddColour{f.channels, {c.cr, c.cg, c.cb}});
+        else if (white && f.eightBitChannels())
+            run(OverWhite32{});
         else if (white)
             run(OverWhite{{masks[0], masks[1], masks[2]}});
         else

@@ -47,6 +47,12 @@ struct SurfaceFormat {
     [[nodiscard]] const ChannelFormat& blue() const { return channels[2]; }
     // The three masks together.
     [[nodiscard]] std::uint32_t colorMask() const { return channels[0].mask | channels[1].mask | channels[2].mask; }
+    // 32 bits with every channel a whole byte (in any order).
+    [[nodiscard]] bool eightBitChannels() const
+    {
+        return layout == SurfaceLayout::rgb32 && channels[0].bits == 8 && channels[1].bits == 8 && channels[2].bits == 8
+               && (colorMask() & 0xFF000000u) == 0;
+    }
 };
 
 // The locked surface's layout with the display's shifts, widths and tables.

@@ -72,7 +72,7 @@ TEST(SurfaceClipping, NoRoadWritesOutsideItsSurface)
         {"line", [&](DDImage& d, DDImage&, const Placement& p) { d.DrawLine(p.x, p.y, p.x + 7.5, p.y + 3.2, tint, 0); }},
         {"additive line", [&](DDImage& d, DDImage&, const Placement& p) { d.DrawLine(p.x + 7.5, p.y, p.x, p.y + 9.1, tint, 1); }},
         {"smooth line", [&](DDImage& d, DDImage&, const Placement& p) { d.DrawSmoothLine(p.x - 0.5, p.y + 0.3, p.x + 20.2, p.y + 5.7, tint, 0); }},
-        {"steep smooth line", [&](DDImage& d, DDImage&, const Placement& p) { d.DrawSmoothLine(p.x + 3.7, p.y - 1, p.x + 1.2, p.y + 30, tint, 0); }},
+        {"steep smooth line", [&](DDImage& d, DDImage&, const Placement& p) { d.DrawSmoothLine(p.x + 3.7, p.y - 1.0, p.x + 1.2, p.y + 30.0, tint, 0); }},
         {"weighted spans", [&](DDImage& d, DDImage&, const Placement& p) {
              static const std::uint8_t coverage[64 * 64] = {};
              const Tulo::Span spans[] = {{p.y, p.x, p.src.width}, {p.y + 1, p.x, 40}};
