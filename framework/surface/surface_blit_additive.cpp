@@ -98,25 +98,25 @@ bool CombineBlit(DDImage& dest, Image* src, int x, int y, const Rect& srcRect, c
     if (!ClipBlit(area.x, area.y, area.src, source->GetWidth(), source->GetHeight(), dest.GetWidth(), dest.GetHeight(),
                   mirrored))
         return false;
-    SurfaceLockScope scope(dest);
-    if (!scope.locked())
+    BlitTarget target(dest, *source);
+    if (!target.scope.locked())
         return false;
-    if (!scope.pixels())
+    if (!target.Ready())
         return true;
-    const SurfaceFormat f = FormatOf(scope.lock(), *dest.GetDisplay());
-    const NativePixelFormat native = NativeFormatOf(*dest.GetDisplay());
-    const std::uint32_t* words = source->GetNativeAlpha(&native);
     source->UpdateAlphaFlags();
-    const std::uint8_t* runs = source->GetRLAdditive(&native);
-    if (words == nullptr || runs == nullptr || f.layout == SurfaceLayout::none)
+    const std::uint8_t* runs = source->GetRLAdditive(&target.native);
+    if (runs == nullptr)
         return true;
+    const SurfaceFormat& f = target.format;
+    const std::uint32_t* words = target.words;
+    const SurfaceLock& lock = target.scope.lock();
     const ColorFactors c = FactorsOf(color);
     const auto blend = [&](const auto& op) {
         WithNativeWords(*source, words, [&](const auto& w) {
             if (f.layout == SurfaceLayout::rgb32)
-                BlackSkippingBlend<std::uint32_t>(scope.lock(), area, mirrored, w, runs, op);
+                BlackSkippingBlend<std::uint32_t>(lock, area, mirrored, w, runs, op);
             else
-                BlackSkippingBlend<std::uint16_t>(scope.lock(), area, mirrored, w, runs, op);
+                BlackSkippingBlend<std::uint16_t>(lock, area, mirrored, w, runs, op);
         });
     };
     if (combine == Combine::multiply)

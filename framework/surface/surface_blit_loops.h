@@ -4,6 +4,7 @@
 // the mirrored blits). Sources are read as 32-bit words, directly or through a 256-entry table
 // for palettised images. Each blit member supplies what to do with a run.
 
+#include "framework/display/display_interface.h"
 #include "framework/image/memory_image.h"
 #include "framework/surface/surface_format.h"
 
@@ -77,5 +78,26 @@ void WithNativeWords(MemoryImage& source, const std::uint32_t* native, Body body
     else
         body(DirectWords{native});
 }
+
+// The destination locked for a blit, its layout, and the source's premultiplied words in the
+// display's layout (null when the source has no pixels to give).
+class BlitTarget {
+public:
+    BlitTarget(DDImage& dest, MemoryImage& source) : scope(dest)
+    {
+        if (!scope.pixels())
+            return;
+        format = FormatOf(scope.lock(), *dest.GetDisplay());
+        native = NativeFormatOf(*dest.GetDisplay());
+        words = source.GetNativeAlpha(&native);
+    }
+    // Something to draw: locked, with pixels, in a layout the loops serve.
+    [[nodiscard]] bool Ready() const { return words != nullptr && format.layout != SurfaceLayout::none; }
+
+    SurfaceLockScope scope;
+    SurfaceFormat format;
+    NativePixelFormat native;
+    const std::uint32_t* words = nullptr;
+};
 
 }  // namespace Tulo::surface_loops

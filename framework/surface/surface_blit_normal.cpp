@@ -265,24 +265,21 @@ void OverRows(const SurfaceLock& lock, const BlitArea& area, const std::uint32_t
 // The run blend shared by the normal and the mirrored blit.
 bool RunBlendBlit(DDImage& dest, MemoryImage& source, const BlitArea& area, bool mirrored, const Color& color)
 {
-    SurfaceLockScope scope(dest);
-    if (!scope.locked())
+    const BlitTarget target(dest, source);
+    if (!target.scope.locked())
         return false;
-    if (!scope.pixels())
+    if (!target.Ready())
         return true;
-    const SurfaceFormat f = FormatOf(scope.lock(), *dest.GetDisplay());
-    const NativePixelFormat native = NativeFormatOf(*dest.GetDisplay());
-    const std::uint32_t* words = source.GetNativeAlpha(&native);
-    if (words == nullptr || f.layout == SurfaceLayout::none)
-        return true;
-    if (!mirrored && f.layout == SurfaceLayout::rgb32 && color == Color::White && !source.IsPalettized()) {
-        OverRows(scope.lock(), area, words);
+    const SurfaceLock& lock = target.scope.lock();
+    if (!mirrored && target.format.layout == SurfaceLayout::rgb32 && color == Color::White && !source.IsPalettized()) {
+        OverRows(lock, area, target.words);
         return true;
     }
     const std::uint8_t* runs = source.GetRLAlpha();
     if (runs == nullptr)
         return true;
-    WithNativeWords(source, words, [&](const auto& w) { RunBlendFor(scope.lock(), f, area, mirrored, w, runs, color); });
+    WithNativeWords(source, target.words,
+                    [&](const auto& w) { RunBlendFor(lock, target.format, area, mirrored, w, runs, color); });
     return true;
 }
 

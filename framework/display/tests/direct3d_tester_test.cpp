@@ -104,27 +104,30 @@ TEST_F(Tester3DFixture, AStoredFailureMakesTheTestRunAgain)
     EXPECT_EQ(Stored("FailureReason")->data, std::vector<std::uint8_t>{0});
 }
 
-TEST_F(Tester3DFixture, ADeviceWithoutTheTextureFormatsFails)
+TEST_F(Tester3DFixture, TextureFormatsTheDeviceLacks)
 {
-    platform::Direct3DCaps caps;
-    caps.texture_formats = platform::texture_r5g6b5;
-    device3D.set_caps(caps);
-    DDInterface d{&app, &device, &device3D};
-    ASSERT_EQ(Start(d), DDInterface::RESULT_OK);
-    EXPECT_EQ(d.mTester->mFailureReason, "A4R4G4B4 and A8R8G8B8 texture formats not supported.");
-    EXPECT_FALSE(d.mIs3D);
-}
-
-TEST_F(Tester3DFixture, OnlyA4R4G4B4StillPassesWithAWarning)
-{
-    platform::Direct3DCaps caps;
-    caps.texture_formats = platform::texture_a4r4g4b4;
-    device3D.set_caps(caps);
-    DDInterface d{&app, &device, &device3D};
-    ASSERT_EQ(Start(d), DDInterface::RESULT_OK);
-    EXPECT_EQ(d.mTester->mFailureReason, "");
-    EXPECT_EQ(d.mTester->mWarning, "A8R8G8B8 texture format not supported.");
-    EXPECT_FALSE(d.mIs3D) << "a first run with a warning keeps 3D off";
+    const struct {
+        const char* name;
+        int formats;
+        const char* failure;
+        const char* warning;
+    } cases[] = {
+        {"neither 8888 nor 4444", platform::texture_r5g6b5, "A4R4G4B4 and A8R8G8B8 texture formats not supported.",
+         "A8R8G8B8 texture format not supported."},
+        {"4444 only: drawn with it", platform::texture_a4r4g4b4, "", "A8R8G8B8 texture format not supported."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Direct3DCaps caps;
+        caps.texture_formats = c.formats;
+        device3D.set_caps(caps);
+        app.Registry()->erase("Test3D", "Version");
+        DDInterface d{&app, &device, &device3D};
+        ASSERT_EQ(Start(d), DDInterface::RESULT_OK);
+        EXPECT_EQ(d.mTester->mFailureReason, c.failure);
+        EXPECT_EQ(d.mTester->mWarning, c.warning);
+        EXPECT_FALSE(d.mIs3D) << "a failure, or a first run with a warning, keeps 3D off";
+    }
 }
 
 TEST_F(Tester3DFixture, ListFilesDecideWhichCardsAreSupported)
