@@ -6,10 +6,23 @@
 
 #include "base/io/object.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
 namespace kovra::g {
+
+// The time range a controller takes from its tracks' stored first and last times after
+// loading: it starts empty (100000 .. 0 unless told otherwise) and widens by each track.
+struct TrackTimeRange {
+    float begin = 100000.0f;
+    float end = 0.0f;
+    void widen(float first, float last)
+    {
+        begin = std::min(begin, first);
+        end = std::max(end, last);
+    }
+};
 
 class Controller : public io::Object {
 public:
@@ -48,6 +61,11 @@ public:
     [[nodiscard]] float time_end() const { return m_time_end; }
     void set_time_begin(float t) { m_time_begin = t; }
     void set_time_end(float t) { m_time_end = t; }
+    void set_time_range(TrackTimeRange range)
+    {
+        m_time_begin = range.begin;
+        m_time_end = range.end;
+    }
     [[nodiscard]] float time_offset() const { return m_time_offset; }
     void set_time_offset(float t) { m_time_offset = t; }
     [[nodiscard]] float speed() const { return m_speed; }

@@ -3,7 +3,6 @@
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
 
-#include <algorithm>
 #include <limits>
 
 namespace kovra::g {
@@ -23,14 +22,12 @@ void LinearController<float>::load(io::IStream& in)
     io::read_pod<1>(in, version);
     io::read_ptr_ref(in, m_track);
     io::read_pod<4>(in, m_value);
-    m_track_begin = std::numeric_limits<float>::max();
-    m_track_end = 0;
-    if (m_track) {
-        m_track_begin = std::min(m_track_begin, m_track->time_min());
-        m_track_end = std::max(m_track_end, m_track->time_max());
-    }
-    set_time_begin(m_track_begin);
-    set_time_end(m_track_end);
+    TrackTimeRange range{std::numeric_limits<float>::max(), 0};
+    if (m_track)
+        range.widen(m_track->time_min(), m_track->time_max());
+    m_track_begin = range.begin;
+    m_track_end = range.end;
+    set_time_range(range);
 }
 
 void LinearController<float>::update(float time)

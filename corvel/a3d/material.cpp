@@ -1,6 +1,7 @@
 #include "corvel/a3d/material.h"
 
 #include "base/io/stream_values.h"
+#include "base/io/value_containers.h"
 #include "base/log.h"
 #include "corvel/a3d/texture_source.h"
 #include "framework/image/image.h"
@@ -41,7 +42,7 @@ void Material::save(io::OStream& out) const
     io::write_string(out, m_texture_name);
     io::write_pod<4>(out, m_alpha);
     io::write_u32(out, m_blend_mode);
-    io::write_container(out, m_texture_names, [](io::OStream& o, const std::string& n) { io::write_string(o, n); });
+    io::write_string_container(out, m_texture_names);
     g::ControlledObj::save(out);
 }
 
@@ -59,14 +60,7 @@ void Material::load(io::IStream& in)
             m_blend_mode = 0;
     }
     if (signed_version >= 2)
-        io::read_container(
-            in, m_texture_names,
-            [](io::IStream& i) {
-                std::string name;
-                i.read_string(name);
-                return name;
-            },
-            4);
+        io::read_string_container(in, m_texture_names);
     if (in)
         g::ControlledObj::load(in);
 }

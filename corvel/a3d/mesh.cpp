@@ -1,6 +1,7 @@
 #include "corvel/a3d/mesh.h"
 
 #include "base/io/stream_values.h"
+#include "base/io/value_containers.h"
 
 #include <algorithm>
 
@@ -40,19 +41,12 @@ void read_vertices(io::IStream& in, std::vector<Vertex>& vertices)
 
 void write_indices(io::OStream& out, const std::vector<std::uint32_t>& indices)
 {
-    io::write_container(out, indices, [](io::OStream& o, std::uint32_t i) { io::write_u32(o, i); });
+    io::write_u32_container(out, indices);
 }
 
 void read_indices(io::IStream& in, std::vector<std::uint32_t>& indices)
 {
-    io::read_container(
-        in, indices,
-        [](io::IStream& i) {
-            std::uint32_t index = 0;
-            io::read_u32(i, index);
-            return index;
-        },
-        4);
+    io::read_u32_container(in, indices);
 }
 
 bool indices_within(const std::vector<std::uint32_t>& indices, std::size_t vertex_count)

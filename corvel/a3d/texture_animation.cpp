@@ -2,6 +2,7 @@
 
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
+#include "base/io/value_containers.h"
 #include "corvel/a3d/material.h"
 
 #include <algorithm>
@@ -66,7 +67,7 @@ void TextureSwitcher::save(io::OStream& out) const
 {
     io::write_pod<1>(out, std::uint8_t{0});
     io::write_pod<4>(out, m_end_time);
-    io::write_container(out, m_texture_names, [](io::OStream& o, const std::string& name) { io::write_string(o, name); });
+    io::write_string_container(out, m_texture_names);
     m_frames.save(out);
 }
 
@@ -75,14 +76,7 @@ void TextureSwitcher::load(io::IStream& in)
     std::uint8_t version = 0;
     io::read_pod<1>(in, version);
     io::read_pod<4>(in, m_end_time);
-    io::read_container(
-        in, m_texture_names,
-        [](io::IStream& i) {
-            std::string name;
-            i.read_string(name);
-            return name;
-        },
-        4);
+    io::read_string_container(in, m_texture_names);
     m_frames.load(in);
     // Not stored: one past the highest frame number, so reading never cuts a frame off.
     std::int32_t highest = -1;

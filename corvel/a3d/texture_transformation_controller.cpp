@@ -3,7 +3,6 @@
 #include "base/io/stream_values.h"
 #include "corvel/a3d/material.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace kovra::corvel::a3d {
@@ -29,15 +28,12 @@ void TextureTransformationController::load(io::IStream& in)
 
 void TextureTransformationController::take_time_range_from_tracks()
 {
-    float begin = 100000.0f, end = 0.0f;
-    for (const g::FloatTrack& t : m_tracks) {
-        begin = std::min(begin, t.time_min());
-        end = std::max(end, t.time_max());
-    }
-    m_tracks_begin = begin;
-    m_tracks_end = end;
-    set_time_begin(begin);
-    set_time_end(end);
+    g::TrackTimeRange range;
+    for (const g::FloatTrack& t : m_tracks)
+        range.widen(t.time_min(), t.time_max());
+    m_tracks_begin = range.begin;
+    m_tracks_end = range.end;
+    set_time_range(range);
 }
 
 void TextureTransformationController::update(float time)

@@ -3,7 +3,6 @@
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
 
-#include <algorithm>
 
 namespace kovra::g {
 
@@ -39,12 +38,10 @@ Matrix4 rotation_of_conjugate(math::Quaternion<float> q)
 }
 
 template <class Track>
-void widen_range(const PtrRef<Track>& track, float& begin, float& end)
+void widen_range(const PtrRef<Track>& track, TrackTimeRange& range)
 {
-    if (!track)
-        return;
-    begin = std::min(begin, track->time_min());
-    end = std::max(end, track->time_max());
+    if (track)
+        range.widen(track->time_min(), track->time_max());
 }
 
 }  // namespace
@@ -89,14 +86,13 @@ void TransformationController::load(io::IStream& in)
 
 void TransformationController::take_time_range_from_tracks()
 {
-    float begin = 100000.0f, end = 0.0f;
-    widen_range(m_position_track, begin, end);
-    widen_range(m_rotation_track, begin, end);
-    widen_range(m_scale_track, begin, end);
-    m_tracks_begin = begin;
-    m_tracks_end = end;
-    set_time_begin(begin);
-    set_time_end(end);
+    TrackTimeRange range;
+    widen_range(m_position_track, range);
+    widen_range(m_rotation_track, range);
+    widen_range(m_scale_track, range);
+    m_tracks_begin = range.begin;
+    m_tracks_end = range.end;
+    set_time_range(range);
 }
 
 void TransformationController::update(float time)

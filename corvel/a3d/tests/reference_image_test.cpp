@@ -1,5 +1,5 @@
-// Frames of a small scene (a textured background, a turning card with moving texture, a
-// morphing additive shape fading in, a flip book) drawn headless at three times and compared
+// Frames of a small scene (a background with a moving texture, a turning card fading in and
+// out, a translucent morphing shape, a flip book) drawn headless at three times and compared
 // with the reference pictures beside this test. Regenerate them on purpose only:
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/corvel/corvel_tests --gtest_filter='A3dReference*'
 
@@ -26,28 +26,28 @@ namespace {
 const char* const kScene = R"(
 object floor
   texture checker.png
-  quad 0 0 64 -48 -10
-  texture_offset_u_keys 0 0 2 1
-  texture_scale_v 2
+  quad 0 0 64 -48 10
+  texture_scale_u 0.5
+  texture_offset_u_keys 0 -0.2 2 0.2
+  texture_loop ping_pong
 object card
   texture gradient.png
   quad -10 10 10 -10 0
-  pivot 0 0 0
   position 32 -24 0
   rotation_z_keys 0 -20 1 20 2 -20
   alpha_keys loop 0 1 2 0.6
-object glow
+object blob
   texture glow.png
-  blend additive
-  morph_quad 0 0 8 -8 5
-  morph_quad -6 6 14 -14 5 0xFF4080FF
+  morph_quad 0 0 8 -8 -5
+  morph_quad -6 6 14 -14 -5 0xFF4080FF
   morph_keys 0 0 1 1
   morph_time ping_pong 0 0 1 1
   position 44 -10 0
+  alpha 0.75
 object flag
   textures f0 f1 f2
   texture_sequence loop 2 3
-  quad 4 -36 16 -44 8
+  quad 4 -36 16 -44 -8
 )";
 
 constexpr int kWidth = 64, kHeight = 48;

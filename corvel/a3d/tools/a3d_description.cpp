@@ -381,6 +381,9 @@ std::unique_ptr<Animation> Parser::run(std::istream& text)
     }
     if (m_animation->objects().empty())
         fail("no object");
+    // Placements get the time range loading gives them (none without tracks).
+    for (MeshObject& object : m_animation->objects())
+        object.transformation.take_time_range_from_tracks();
     return std::move(m_animation);
 }
 
