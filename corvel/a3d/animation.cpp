@@ -125,6 +125,7 @@ void Animation::build_chunks()
 {
     std::vector<Vertex> morphed;
     std::vector<Tulo::TriVertex> projected;
+    std::vector<float> depths;
     for (const MeshObject& object : m_objects) {
         const g::Matrix4& placement = object.transformation.matrix();
         const g::Matrix4& texture = object.material.texture_matrix();
@@ -137,7 +138,7 @@ void Animation::build_chunks()
                 continue;  // a damaged mesh is left out rather than read past its vertices
             // Each vertex is projected once, however many triangles share it.
             projected.clear();
-            std::vector<float> depths(mesh.vertices.size());
+            depths.resize(mesh.vertices.size());
             for (std::size_t i = 0; i < mesh.vertices.size(); ++i)
                 projected.push_back(project(mesh.vertices[i], placement, texture, depths[i]));
             chunk.vertices.reserve(mesh.indices.size());

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 
 using kovra::corvel::a3d::testing::describe;
 using kovra::corvel::a3d::testing::MemoryTextures;
@@ -87,4 +88,21 @@ TEST_F(InTempFolder, AMissingFileGivesNothing)
     MemoryTextures textures;
     EXPECT_FALSE(kovra::corvel::a3d::load_animation("nowhere.a3d", textures));
     EXPECT_FALSE(kovra::corvel::a3d::load_animation("data", textures));  // a folder is no animation
+}
+
+TEST_F(InTempFolder, AnImageFileIsFoundByTheExtensionOrder)
+{
+    for (const char* file : {"data/x.png", "data/x.jpg", "data/y.jp2"})
+        std::ofstream(file) << "picture";
+    EXPECT_EQ(kovra::corvel::a3d::FileTextureSource::find_image_file("data/x"), "data/x.jpg");
+    EXPECT_EQ(kovra::corvel::a3d::FileTextureSource::find_image_file("data/y"), "data/y.jp2");
+    EXPECT_EQ(kovra::corvel::a3d::FileTextureSource::find_image_file("data/z"), "");
+    std::vector<std::string> decoded;
+    kovra::corvel::a3d::FileTextureSource source([&](const std::string& file) {
+        decoded.push_back(file);
+        return std::shared_ptr<Tulo::Image>();
+    });
+    EXPECT_FALSE(source.get_image("data/x"));
+    EXPECT_FALSE(source.get_image("data/z"));
+    EXPECT_EQ(decoded, std::vector<std::string>{"data/x.jpg"});
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The small text language a3dmaker turns into a3d files. One statement per line, words apart
 // by blanks, "#" starts a comment. Positions are in the animation's model space (x right, y
-// up; the screen shows y negated). Key lists are pairs or groups "time value..." in time order.
+// up; the screen shows y negated; a smaller z is nearer, drawn over what lies behind). Key
+// lists are pairs or groups "time value..." in time order.
 //
 //   object NAME                  a new mesh object (the name is for the reader only)
 //   node NAME                    a new named transformation; transform statements follow
