@@ -1,6 +1,7 @@
 #include "logic/tasks/tasks_list.h"
 
 #include "base/io/stream_values.h"
+#include "base/io/value_containers.h"
 #include "base/log.h"
 #include "base/report.h"
 #include "logic/game/game.h"
@@ -35,19 +36,12 @@ void draw_into(std::set<std::uint32_t>& into, std::vector<std::uint32_t> candida
 
 void write_indices(io::OStream& out, const std::set<std::uint32_t>& indices)
 {
-    io::write_container(out, indices, [](io::OStream& o, std::uint32_t i) { io::write_u32(o, i); });
+    io::write_u32_container(out, indices);
 }
 
 void read_indices(io::IStream& in, std::set<std::uint32_t>& indices)
 {
-    io::read_container(
-        in, indices,
-        [](io::IStream& i) {
-            std::uint32_t index = 0;
-            io::read_u32(i, index);
-            return index;
-        },
-        4);
+    io::read_u32_container(in, indices);
 }
 
 }  // namespace
