@@ -3,7 +3,7 @@
 #include "base/factory.h"
 #include "base/io/stream_values.h"
 #include "base/report.h"
-#include "logic/game/game.h"
+#include "logic/game/game_context.h"
 #include "logic/objects/material_obj.h"
 #include "logic/tasks/task_element_queries.h"
 #include "logic/tasks/tasks_list_groups_queries.h"
