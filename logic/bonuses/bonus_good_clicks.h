@@ -3,7 +3,7 @@
 // asked with action 36, gives the prize of the first row of the level's table that still
 // allows that many.
 
-#include "logic/bonuses/bonus_good_clicks_params.h"
+#include "logic/bonuses/bonus_params.h"
 #include "logic/bonuses/bonus_with_params.h"
 #include "logic/actions/game_action_catalogue.h"
 

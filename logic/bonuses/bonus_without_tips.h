@@ -3,7 +3,7 @@
 // with action 37, gives the level's prize when none was used.
 
 #include "logic/bonuses/bonus_with_params.h"
-#include "logic/bonuses/bonus_without_tips_params.h"
+#include "logic/bonuses/bonus_params.h"
 #include "logic/actions/game_action_catalogue.h"
 
 #include <optional>
