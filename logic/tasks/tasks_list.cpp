@@ -6,6 +6,7 @@
 #include "logic/game/game_context.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/objects/material_obj.h"
+#include "logic/tasks/task_element_queries.h"
 #include "platform/random.h"
 
 #include <algorithm>
@@ -180,9 +181,8 @@ void TasksList::on_take_obj(GameAction& action)
         (void)report_expectation("obj->game()");
         return;
     }
-    obj.game()->post_action(
-        GameAction::with<GameActionId::erase_from_task>(std::make_shared<GameActionData_EraseFromTask>(static_cast<std::uint32_t>(group),
-                                                                                static_cast<std::uint32_t>(index))));
+    obj.game()->post_action(GameAction::with<GameActionId::erase_from_task>(
+        std::make_shared<GameActionData_EraseFromTask>(static_cast<std::uint32_t>(group), static_cast<std::uint32_t>(index))));
 }
 
 void TasksList::pick_one(const MaterialObjs& candidates, MaterialObjs& result)
@@ -191,6 +191,16 @@ void TasksList::pick_one(const MaterialObjs& candidates, MaterialObjs& result)
     if (candidates.empty())
         return;
     result.push_back(candidates[static_cast<std::size_t>(platform::rand()) % candidates.size()]);
+}
+
+TasksList::MaterialObjs TasksList::takeable_or_compound_parts(const LevelObjs& objs)
+{
+    MaterialObjs found;
+    for_each_material_obj(objs, [&](const std::shared_ptr<MaterialObj>& obj) {
+        if (is_takeable(*obj) || is_compound_part_obj(*obj))
+            found.push_back(obj);
+    });
+    return found;
 }
 
 std::int32_t TasksList::cross_off(std::uint32_t index)

@@ -79,12 +79,7 @@ bool TasksListGroups::is_takeable(MaterialObj& obj)
 
 void TasksListGroups::hint_objs(const LevelObjs& objs, MaterialObjs& result)
 {
-    MaterialObjs candidates;
-    for_each_material_obj(objs, [&](const std::shared_ptr<MaterialObj>& obj) {
-        if (is_takeable(*obj) || is_compound_part_obj(*obj))
-            candidates.push_back(obj);
-    });
-    pick_one(candidates, result);
+    pick_one(takeable_or_compound_parts(objs), result);
 }
 
 std::int32_t TasksListGroups::take_element(MaterialObj& obj)
