@@ -15,7 +15,7 @@ namespace Tulo {
 namespace {
 
 // No scaled glyph image grows beyond this many pixels, whatever scale is asked for.
-constexpr std::int64_t kMaxScaledGlyphPixels = std::int64_t{1} << 26;
+constexpr std::int64_t kMaxScaledGlyphPixels = std::int64_t{1} << 24;
 
 int Trunc(double v)
 {
