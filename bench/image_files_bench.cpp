@@ -61,11 +61,19 @@ const std::uint8_t* Data(const std::string& s)
     return reinterpret_cast<const std::uint8_t*>(s.data());
 }
 
-void PngLoader(benchmark::State& state)
+using Decoder = std::unique_ptr<ImageLib::Image> (*)(const std::uint8_t*, std::size_t, std::string*);
+
+// The loader's decode of the file in memory.
+void Loader(benchmark::State& state, Decoder decode, const std::string& file)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(ImageLib::DecodePng(Data(PngBytes()), PngBytes().size()));
+        benchmark::DoNotOptimize(decode(Data(file), file.size(), nullptr));
     state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+}
+
+void PngLoader(benchmark::State& state)
+{
+    Loader(state, ImageLib::DecodePng, PngBytes());
 }
 BENCHMARK(PngLoader)->Unit(benchmark::kMillisecond);
 
@@ -86,9 +94,7 @@ BENCHMARK(PngLibpngSimplified)->Unit(benchmark::kMillisecond);
 
 void JpegLoader(benchmark::State& state)
 {
-    for (auto _ : state)
-        benchmark::DoNotOptimize(ImageLib::DecodeJpeg(Data(JpegBytes()), JpegBytes().size()));
-    state.SetItemsProcessed(state.iterations() * kWidth * kHeight);
+    Loader(state, ImageLib::DecodeJpeg, JpegBytes());
 }
 BENCHMARK(JpegLoader)->Unit(benchmark::kMillisecond);
 

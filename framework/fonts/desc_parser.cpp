@@ -1,9 +1,10 @@
 #include "framework/fonts/desc_parser.h"
 
+#include "framework/pak/whole_file.h"
+#include "framework/util/buffer.h"
 #include "framework/util/number_text.h"
 #include "framework/util/text_utils.h"
 
-#include "base/pak_interface.h"
 
 #include <cstdint>
 
@@ -43,21 +44,6 @@ std::u16string DecodeText(std::string_view bytes)
     return text;
 }
 
-std::string ReadWholeFile(const std::string& fileName, bool& opened)
-{
-    kovra::PakInterfaceBase& pak = kovra::pak_interface();
-    kovra::PakFile* file = pak.open(fileName.c_str(), "rb");
-    opened = file != nullptr;
-    std::string bytes;
-    if (!file)
-        return bytes;
-    char buffer[4096];
-    for (std::size_t n; (n = pak.read(buffer, 1, sizeof buffer, file)) > 0;)
-        bytes.append(buffer, n);
-    pak.close(file);
-    return bytes;
-}
-
 }  // namespace
 
 bool DescParserW::ReportError(const std::u16string& message)
@@ -87,11 +73,10 @@ bool DescParserW::ReadDescriptorFile(const std::string& fileName)
 {
     commandLineNumber = 0;
     lastError.clear();
-    bool opened = false;
-    const std::string bytes = ReadWholeFile(fileName, opened);
-    if (!opened)
+    Buffer file;
+    if (!ReadWholeFile(fileName, file))
         return false;
-    return ReadDescriptorBytes(bytes);
+    return ReadDescriptorBytes(std::string_view(reinterpret_cast<const char*>(file.Data()), file.ByteLength()));
 }
 
 bool DescParserW::ReadDescriptorBytes(std::string_view bytes)
@@ -370,34 +355,35 @@ bool DescParserW::ValueAsList(const DataElement& value, ListDataElement& out)
     return true;
 }
 
-bool DescParserW::ValueAsIntList(const DataElement& value, std::vector<int>& out)
+namespace {
+
+// Each text of the list through the parser, in order; the first that does not parse fails.
+template <class Number>
+bool ParseAll(const std::vector<std::u16string>& texts, std::vector<Number>& out, bool (*parse)(std::u16string, Number*))
 {
-    out.clear();
-    std::vector<std::u16string> texts;
-    if (!ValueAsTextList(value, texts))
-        return false;
     for (const auto& text : texts) {
-        int n = 0;
-        if (!ParseInt(text, &n))
+        Number n{};
+        if (!parse(text, &n))
             return false;
         out.push_back(n);
     }
     return true;
 }
 
+}  // namespace
+
+bool DescParserW::ValueAsIntList(const DataElement& value, std::vector<int>& out)
+{
+    out.clear();
+    std::vector<std::u16string> texts;
+    return ValueAsTextList(value, texts) && ParseAll<int>(texts, out, ParseInt);
+}
+
 bool DescParserW::ValueAsDoubleList(const DataElement& value, std::vector<double>& out)
 {
     out.clear();
     std::vector<std::u16string> texts;
-    if (!ValueAsTextList(value, texts))
-        return false;
-    for (const auto& text : texts) {
-        double d = 0;
-        if (!ParseDouble(text, &d))
-            return false;
-        out.push_back(d);
-    }
-    return true;
+    return ValueAsTextList(value, texts) && ParseAll<double>(texts, out, ParseDouble);
 }
 
 std::u16string DescParserW::ValueToDisplayText(const DataElement& value)

@@ -2,9 +2,10 @@
 
 #include "framework/fonts/font_host.h"
 #include "framework/image/memory_image.h"
+#include "framework/pak/whole_file.h"
+#include "framework/util/buffer.h"
 #include "framework/util/text_utils.h"
 
-#include "base/pak_interface.h"
 
 #include <algorithm>
 #include <cctype>
@@ -161,19 +162,6 @@ private:
     bool m_failed = false;
 };
 
-bool ReadTextFile(const std::string& path, std::string& out)
-{
-    kovra::PakInterfaceBase& pak = kovra::pak_interface();
-    kovra::PakFile* file = pak.open(path.c_str(), "rb");
-    if (!file)
-        return false;
-    char buffer[4096];
-    for (std::size_t n; (n = pak.read(buffer, 1, sizeof buffer, file)) > 0;)
-        out.append(buffer, n);
-    pak.close(file);
-    return true;
-}
-
 }  // namespace
 
 bool FontData::LoadFromImageMetrics(Image* image, const std::string& metricsPath)
@@ -187,11 +175,11 @@ bool FontData::LoadFromImageMetrics(Image* image, const std::string& metricsPath
     layer.defaultHeight = imageHeight;
     layer.ascent = imageHeight;
     // Read through the pack layer, so that strip fonts may lie inside pack files too.
-    std::string text;
-    if (!ReadTextFile(metricsPath, text))
+    Buffer file;
+    if (!ReadWholeFile(metricsPath, file))
         return false;
     descriptorPath = metricsPath;
-    MetricsReader metrics(std::move(text));
+    MetricsReader metrics(std::string(reinterpret_cast<const char*>(file.Data()), file.ByteLength()));
     layer.GetCharData(u' ').width = metrics.ReadInt();
     layer.ascent = metrics.ReadInt();
     int x = 0;

@@ -1,7 +1,9 @@
 #include "framework/fonts/font_face_lookup.h"
 
+#include "framework/pak/whole_file.h"
+#include "framework/util/buffer.h"
+
 #include "base/log.h"
-#include "base/pak_interface.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -101,19 +103,6 @@ const InstalledFace* BestFace(const std::vector<InstalledFace>& faces, const std
     return best;
 }
 
-bool ReadThroughPak(const std::string& name, std::vector<unsigned char>& out)
-{
-    kovra::PakInterfaceBase& pak = kovra::pak_interface();
-    kovra::PakFile* file = pak.open(name.c_str(), "rb");
-    if (!file)
-        return false;
-    unsigned char buffer[16384];
-    for (std::size_t n; (n = pak.read(buffer, 1, sizeof buffer, file)) > 0;)
-        out.insert(out.end(), buffer, buffer + n);
-    pak.close(file);
-    return !out.empty();
-}
-
 std::mutex g_lock;
 
 }  // namespace
@@ -122,9 +111,9 @@ bool FindFontFace(const std::string& name, bool bold, bool italic, FontFaceSourc
 {
     out = {};
     for (const char* extension : {".ttf", ".otf"}) {
-        auto bytes = std::make_shared<std::vector<unsigned char>>();
-        if (ReadThroughPak("fonts/" + name + extension, *bytes)) {
-            out.bytes = std::move(bytes);
+        Buffer file;
+        if (ReadWholeFile("fonts/" + name + extension, file) && file.ByteLength() > 0) {
+            out.bytes = std::make_shared<std::vector<unsigned char>>(file.Data(), file.Data() + file.ByteLength());
             return true;
         }
     }

@@ -18,6 +18,8 @@ public:
     Image() = default;
     // width x height transparent black pixels; the caller has checked the size.
     Image(int width, int height);
+    Image(Image&&) = default;
+    Image& operator=(Image&&) = default;
     virtual ~Image() = default;
 
     [[nodiscard]] std::uint32_t* Row(int y) { return bits.get() + static_cast<std::size_t>(y) * width; }
