@@ -6,7 +6,7 @@
 #include "framework/display/direct3d_interface.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/graphics.h"
-#include "framework/image/png_writer.h"
+#include "framework/image_files/image_lib.h"
 #include "framework/surface/dd_image.h"
 #include "framework/util/text_utils.h"
 
@@ -104,15 +104,12 @@ void TuloAppBase::ReleaseImagesPass()
 
 DDImage* TuloAppBase::LoadImageAsSurface(const std::string& path, bool commit)
 {
-    std::vector<std::uint32_t> pixels;
-    int width = 0;
-    int height = 0;
-    // FIXME: PNG only, from disk; the image loaders take over with every format and pack files.
-    if (!ReadPng(path, pixels, width, height))
+    const std::unique_ptr<ImageLib::Image> decoded = ImageLib::LoadImage(path, true);
+    if (!decoded)
         return nullptr;
     auto* image = new DDImage(mDisplay.get());
     image->mFilePath = path;
-    image->AssignBits(pixels.data(), width, height, commit);
+    image->AssignBits(decoded->bits.get(), decoded->width, decoded->height, commit);
     return image;
 }
 

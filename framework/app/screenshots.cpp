@@ -7,8 +7,8 @@
 #include "framework/app/application_data_folder.h"
 #include "framework/display/direct3d_texture_data.h"
 #include "framework/display/display_interface.h"
-#include "framework/image/jpeg_writer.h"
 #include "framework/image/png_writer.h"
+#include "framework/image_files/image_lib.h"
 #include "framework/image/screenshot.h"
 #include "framework/surface/dd_image.h"
 #include "framework/util/folder_utils.h"
@@ -104,13 +104,12 @@ void WriteThumbnail(const std::string& path, const std::vector<std::uint32_t>& p
 {
     if (pixels.empty())
         return;
-    std::vector<std::uint32_t> thumb(static_cast<std::size_t>(kThumbnailSize) * kThumbnailSize);
+    ImageLib::Image thumb(kThumbnailSize, kThumbnailSize);
     for (int y = 0; y < kThumbnailSize; ++y)
         for (int x = 0; x < kThumbnailSize; ++x)
-            thumb[static_cast<std::size_t>(y) * kThumbnailSize + x] =
-                pixels[static_cast<std::size_t>(ThumbnailSource(height, y, kThumbnailSize)) * width
-                       + ThumbnailSource(width, x, kThumbnailSize)];
-    (void)WriteJpeg(path, thumb.data(), kThumbnailSize, kThumbnailSize, 80);
+            thumb.Row(y)[x] = pixels[static_cast<std::size_t>(ThumbnailSource(height, y, kThumbnailSize)) * width
+                                     + ThumbnailSource(width, x, kThumbnailSize)];
+    (void)ImageLib::SaveJpeg(path, thumb, 80);
 }
 
 }  // namespace
@@ -146,7 +145,7 @@ void TuloAppBase::TakeScreenshot()
         }
         owner = std::move(screen);
     }
-    if (!pixels.empty() && WritePng(path, pixels.data(), width, height))
+    if (!pixels.empty() && SavePng(path, pixels.data(), width, height))
         ResetUpdateTimer(false);
 }
 
@@ -190,7 +189,7 @@ void TuloAppBase::DumpImages()
         const std::string thumb = FormatText("thumb%04d.jpg", number);
         const std::vector<std::uint32_t> pixels = PixelsOf(image);
         if (!pixels.empty()) {
-            (void)WritePng(folder + "/" + png, pixels.data(), image.GetWidth(), image.GetHeight());
+            (void)SavePng(folder + "/" + png, pixels.data(), image.GetWidth(), image.GetHeight());
             WriteThumbnail(folder + "/" + thumb, pixels, image.GetWidth(), image.GetHeight());
         }
         html += "<TR>\n";

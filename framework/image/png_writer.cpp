@@ -1,61 +1,76 @@
 #include "framework/image/png_writer.h"
 
 #include "base/replace_file.h"
+#include "framework/image/memory_image.h"
 
 #include <png.h>
+
+#include <csetjmp>
+#include <vector>
 
 namespace Tulo {
 
 namespace {
 
-// Rows of 0xAARRGGBB words are B, G, R, A bytes in memory on this little-endian machine.
-constexpr png_uint_32 kFormat = PNG_FORMAT_BGRA;
+void append_bytes(png_structp png, png_bytep data, png_size_t length)
+{
+    auto* out = static_cast<std::string*>(png_get_io_ptr(png));
+    out->append(reinterpret_cast<const char*>(data), length);
+}
+
+void no_flush(png_structp) {}
+
+// libpng reports errors by longjmp: everything with a destructor lives outside this frame.
+bool encode(png_structp png, png_infop info, std::string* out, std::vector<png_bytep>& rows, int width, int height)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_set_write_fn(png, out, append_bytes, no_flush);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(width), static_cast<png_uint_32>(height), 8,
+                 PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    return true;
+}
 
 }  // namespace
 
-bool WritePng(const std::string& path, const std::uint32_t* argb, int width, int height)
+std::string EncodePng(const std::uint32_t* pixels, int width, int height)
 {
-    if (argb == nullptr || width <= 0 || height <= 0)
-        return false;
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    image.width = static_cast<png_uint_32>(width);
-    image.height = static_cast<png_uint_32>(height);
-    image.format = kFormat;
-    png_alloc_size_t size = 0;
-    if (png_image_write_to_memory(&image, nullptr, &size, 0, argb, 0, nullptr) == 0) {
-        png_image_free(&image);
-        return false;
+    if (!pixels || width <= 0 || height <= 0)
+        return {};
+    std::vector<png_byte> rgba(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4);
+    for (std::size_t i = 0; i < rgba.size() / 4; ++i) {
+        const std::uint32_t p = pixels[i];
+        rgba[4 * i + 0] = static_cast<png_byte>(p >> 16);
+        rgba[4 * i + 1] = static_cast<png_byte>(p >> 8);
+        rgba[4 * i + 2] = static_cast<png_byte>(p);
+        rgba[4 * i + 3] = static_cast<png_byte>(p >> 24);
     }
-    std::string bytes(size, '\0');
-    const bool encoded = png_image_write_to_memory(&image, bytes.data(), &size, 0, argb, 0, nullptr) != 0;
-    png_image_free(&image);
-    bytes.resize(size);
-    return encoded && kovra::replace_file(path, bytes);
+    std::vector<png_bytep> rows(static_cast<std::size_t>(height));
+    for (int y = 0; y < height; ++y)
+        rows[static_cast<std::size_t>(y)] = rgba.data() + static_cast<std::size_t>(y) * width * 4;
+
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    if (!png)
+        return {};
+    png_infop info = png_create_info_struct(png);
+    std::string out;
+    const bool ok = info && encode(png, info, &out, rows, width, height);
+    png_destroy_write_struct(&png, info ? &info : nullptr);
+    return ok ? out : std::string();
 }
 
-bool ReadPng(const std::string& path, std::vector<std::uint32_t>& argb, int& width, int& height)
+bool SavePng(const std::string& path, const std::uint32_t* pixels, int width, int height)
 {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (png_image_begin_read_from_file(&image, path.c_str()) == 0)
-        return false;
-    image.format = kFormat;
-    // A picture this program writes is screen-sized; a file claiming more is not read.
-    constexpr png_uint_32 kMaxSide = 16384;
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide || image.height > kMaxSide) {
-        png_image_free(&image);
-        return false;
-    }
-    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(image.width) * image.height);
-    if (png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) == 0) {
-        png_image_free(&image);
-        return false;
-    }
-    argb = std::move(pixels);
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    return true;
+    const std::string bytes = EncodePng(pixels, width, height);
+    return !bytes.empty() && kovra::replace_file(path, bytes);
+}
+
+bool SavePng(const std::string& path, MemoryImage& image)
+{
+    return SavePng(path, image.GetBits(), image.GetWidth(), image.GetHeight());
 }
 
 }  // namespace Tulo

@@ -1,20 +1,20 @@
 #pragma once
-// PNG files of 32-bit ARGB pixels, for screenshots, image dumps and the pictures the demo
-// programs write. Written to a temporary file in the same folder and renamed into place, so a
-// failed write leaves no partial file. The reader takes back what such files hold (tests compare
-// drawings with reference pictures through it).
+// Writing 32-bit ARGB pixels as a PNG file (8-bit RGBA), for screenshots and the headless
+// tools' pictures. The file is written whole through a temporary file, or not at all.
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace Tulo {
 
-// width x height pixels, rows top down, written as 8-bit RGBA; false when the file cannot be
-// written (nothing is left behind).
-[[nodiscard]] bool WritePng(const std::string& path, const std::uint32_t* argb, int width, int height);
+class MemoryImage;
 
-// The picture as ARGB rows; false (and nothing changed) when the file cannot be read as a PNG.
-[[nodiscard]] bool ReadPng(const std::string& path, std::vector<std::uint32_t>& argb, int& width, int& height);
+// PNG bytes of width x height pixels, row by row from the top left, 0xAARRGGBB; empty when
+// encoding fails or the size is not positive.
+[[nodiscard]] std::string EncodePng(const std::uint32_t* pixels, int width, int height);
+
+// Writes the pixels as a PNG file; false when anything fails (the old file is then unchanged).
+[[nodiscard]] bool SavePng(const std::string& path, const std::uint32_t* pixels, int width, int height);
+[[nodiscard]] bool SavePng(const std::string& path, MemoryImage& image);
 
 }  // namespace Tulo

@@ -43,7 +43,7 @@ bool WriteDemo(const Layout& layout, const std::string& folder)
     Tulo::DrawSurfaceDemo(*screen);
     const std::uint32_t* pixels = screen->GetBits();
     const std::string path = folder + "/surface_demo_" + layout.name + ".png";
-    if (pixels == nullptr || !Tulo::WritePng(path, pixels, screen->GetWidth(), screen->GetHeight())) {
+    if (pixels == nullptr || !Tulo::SavePng(path, pixels, screen->GetWidth(), screen->GetHeight())) {
         std::fprintf(stderr, "surface_demo: cannot write %s\n", path.c_str());
         return false;
     }

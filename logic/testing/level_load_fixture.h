@@ -65,7 +65,7 @@ public:
 
     std::shared_ptr<ObjsDataManager> manager;
     std::string path;
-    std::vector<std::int32_t> posted;
+    std::vector<GameActionId> posted;
     FakeCampaignData campaign;
 
 private:
@@ -77,8 +77,8 @@ struct LoadingGame {
     LoadingGame()
     {
         use_default_config();
-        bus.subscribe(34, [this](GameAction& action) {
-            if (auto data = action.data<GameActionData_GamePacketSender>())
+        bus.subscribe(GameActionId::game_packet_sender_request, [this](GameAction& action) {
+            if (auto data = action.data<GameActionId::game_packet_sender_request>())
                 data->game_packet_sender = &bus;
         });
     }

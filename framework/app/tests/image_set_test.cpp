@@ -8,6 +8,7 @@
 #include "framework/image/graphics.h"
 #include "framework/image/png_writer.h"
 #include "framework/surface/dd_image.h"
+#include "framework/testing/png_reading.h"
 #include "framework/testing/test_app.h"
 #include "platform/headless/headless_display_services.h"
 #include "platform/message_box.h"
@@ -122,7 +123,7 @@ TEST_F(AppImages, SharedImagesAreFoundByNameAndFreedAfterTheirLastHandle)
 {
     const std::vector<std::uint32_t> red(6, 0xFFFF0000);
     const std::string path = (Data() / "pic.png").string();
-    ASSERT_TRUE(Tulo::WritePng(path, red.data(), 3, 2));
+    ASSERT_TRUE(Tulo::SavePng(path, red.data(), 3, 2));
     bool isNew = false;
     Tulo::SharedImageHandle first = app.GetSharedImageRef(path, "", &isNew);
     EXPECT_TRUE(isNew);
@@ -179,13 +180,11 @@ TEST_F(AppImages, TheScreenshotKeySavesWhatTheScreenShows)
     g.SetColor(Tulo::Color(0, 0, 255));
     g.FillRect(10, 5, 4, 3);
     Press(0x7A);  // F11
-    std::vector<std::uint32_t> shot;
-    int w = 0, h = 0;
-    ASSERT_TRUE(Tulo::ReadPng((Data() / "_screenshots/image1.png").string(), shot, w, h));
-    EXPECT_EQ(w, 64);
-    EXPECT_EQ(h, 48);
-    EXPECT_EQ(shot[0], 0xFFFF0000u);
-    EXPECT_EQ(shot[5 * 64 + 10], 0xFF0000FFu);
+    const auto shot = Tulo::testing::ReadPng((Data() / "_screenshots/image1.png").string());
+    ASSERT_EQ(shot.width, 64);
+    ASSERT_EQ(shot.height, 48);
+    EXPECT_EQ(shot.pixels[0], 0xFFFF0000u);
+    EXPECT_EQ(shot.pixels[5 * 64 + 10], 0xFF0000FFu);
     Press(0x7A);
     EXPECT_TRUE(std::filesystem::exists(Data() / "_screenshots/image2.png"));
     EXPECT_EQ(app.mDisplay->GetFrameImage(), screen) << "the screen is given back to the display";

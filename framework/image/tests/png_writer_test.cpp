@@ -1,51 +1,27 @@
-#include "framework/image/jpeg_writer.h"
+// PNG writing: the pixels come back as they were written, alpha included; bad sizes write nothing.
+
 #include "framework/image/png_writer.h"
 
-#include "platform/testing/temp_dir.h"
+#include "framework/testing/png_reading.h"
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <cstdint>
+#include <vector>
 
-TEST(PictureFiles, PngKeepsEveryPixelAndAlpha)
+TEST(PngWriter, PixelsComeBackAsWritten)
 {
-    platform::testing::TempDir folder;
-    const std::vector<std::uint32_t> pixels = {0xFF102030, 0x80FFFFFF, 0x00000000, 0xFFFF0000, 0x40123456, 0xFF00FF00};
-    const std::string path = (folder.path() / "p.png").string();
-    ASSERT_TRUE(Tulo::WritePng(path, pixels.data(), 3, 2));
-    std::vector<std::uint32_t> back;
-    int w = 0, h = 0;
-    ASSERT_TRUE(Tulo::ReadPng(path, back, w, h));
-    EXPECT_EQ(w, 3);
-    EXPECT_EQ(h, 2);
-    EXPECT_EQ(back, pixels);
+    const std::vector<std::uint32_t> pixels = {0xFF102030, 0x80FFFFFF, 0x00000000, 0x7F0000FF, 0xFFFF0000, 0x01020304};
+    const Tulo::testing::PngPicture back = Tulo::testing::DecodePng(Tulo::EncodePng(pixels.data(), 3, 2));
+    EXPECT_EQ(back.width, 3);
+    EXPECT_EQ(back.height, 2);
+    EXPECT_EQ(back.pixels, pixels);
 }
 
-TEST(PictureFiles, FailuresLeaveNoFileBehind)
+TEST(PngWriter, NothingForAnEmptyPicture)
 {
-    platform::testing::TempDir folder;
-    const std::uint32_t pixel = 0xFFFFFFFF;
-    const auto blocked = folder.path() / "file";
-    std::ofstream(blocked) << "not a folder";
-    EXPECT_FALSE(Tulo::WritePng((blocked / "p.png").string(), &pixel, 1, 1));
-    EXPECT_FALSE(Tulo::WritePng((folder.path() / "empty.png").string(), &pixel, 0, 1));
-    EXPECT_FALSE(Tulo::WriteJpeg((blocked / "t.jpg").string(), &pixel, 1, 1, 80));
-    EXPECT_FALSE(std::filesystem::exists(folder.path() / "empty.png"));
-    std::vector<std::uint32_t> back;
-    int w = 0, h = 0;
-    EXPECT_FALSE(Tulo::ReadPng(blocked.string(), back, w, h)) << "not a PNG";
-}
-
-TEST(PictureFiles, JpegThumbnailsAreWritten)
-{
-    platform::testing::TempDir folder;
-    const std::vector<std::uint32_t> pixels(64 * 64, 0xFF3366CC);
-    const auto path = folder.path() / "t.jpg";
-    ASSERT_TRUE(Tulo::WriteJpeg(path.string(), pixels.data(), 64, 64, 80));
-    std::ifstream in(path, std::ios::binary);
-    unsigned char start[2] = {};
-    in.read(reinterpret_cast<char*>(start), 2);
-    EXPECT_EQ(start[0], 0xFF);
-    EXPECT_EQ(start[1], 0xD8);
+    const std::uint32_t pixel = 0;
+    EXPECT_TRUE(Tulo::EncodePng(&pixel, 0, 1).empty());
+    EXPECT_TRUE(Tulo::EncodePng(nullptr, 1, 1).empty());
+    EXPECT_FALSE(Tulo::SavePng("/nonexistent-folder/\x01/x.png", &pixel, 0, 1));
 }

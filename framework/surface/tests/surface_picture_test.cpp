@@ -5,8 +5,8 @@
 
 #include "framework/display/direct3d_interface.h"
 #include "framework/image/graphics.h"
-#include "framework/image/png_writer.h"
 #include "framework/surface/tests/surface_fixture.h"
+#include "framework/testing/png_reading.h"
 
 #include <gtest/gtest.h>
 
@@ -20,24 +20,16 @@ using Tulo::testing::SurfaceDisplay;
 
 namespace {
 
+// The share of pixels with a channel more than `near` steps apart, and the largest difference.
 struct Difference {
-    int largest = 0;        // the largest channel difference
-    double far = 0;         // the share of pixels with a channel more than `near` apart
+    int largest = 0;
+    double far = 0;
 };
 
 Difference Compare(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b, int near)
 {
-    Difference d;
-    int farPixels = 0;
-    for (std::size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        int worst = 0;
-        for (const int shift : {16, 8, 0})
-            worst = std::max(worst, std::abs(static_cast<int>((a[i] >> shift) & 0xFF) - static_cast<int>((b[i] >> shift) & 0xFF)));
-        d.largest = std::max(d.largest, worst);
-        farPixels += worst > near;
-    }
-    d.far = a.empty() ? 0 : static_cast<double>(farPixels) / a.size();
-    return d;
+    const Tulo::testing::PictureDifference d = Tulo::testing::ComparePictures(a, b, near);
+    return {d.largest, a.empty() ? 0.0 : static_cast<double>(d.pixels_over) / static_cast<double>(a.size())};
 }
 
 std::vector<std::uint32_t> ScreenPixels(DDImage& screen)
@@ -61,15 +53,13 @@ TEST(SurfacePictures, TheDemoPictureMatchesItsReference)
         DDImage* screen = d.display.GetFrameImage();
         Tulo::DrawSurfaceDemo(*screen);
         const auto drawn = ScreenPixels(*screen);
-        std::vector<std::uint32_t> reference;
-        int width = 0, height = 0;
-        const std::string path = std::string(KOVRA_SOURCE_DIR) + "/framework/surface/tests/reference/surface_demo_" + layout.name + ".png";
-        ASSERT_TRUE(Tulo::ReadPng(path, reference, width, height)) << path;
-        ASSERT_EQ(width, Tulo::kSurfaceDemoWidth);
-        ASSERT_EQ(height, Tulo::kSurfaceDemoHeight);
+        const std::string path = std::string(KOVRA_FRAMEWORK_SOURCE_DIR) + "/surface/tests/reference/surface_demo_" + layout.name + ".png";
+        const auto reference = Tulo::testing::ReadPng(path);
+        ASSERT_EQ(reference.width, Tulo::kSurfaceDemoWidth) << path;
+        ASSERT_EQ(reference.height, Tulo::kSurfaceDemoHeight);
         // The drawing is deterministic; the tolerance only keeps a compiler's float rounding in
         // the rotations from failing the test.
-        const Difference diff = Compare(drawn, reference, 8);
+        const Difference diff = Compare(drawn, reference.pixels, 8);
         EXPECT_LE(diff.far, 0.002) << "largest difference " << diff.largest;
     }
 }
