@@ -8,7 +8,7 @@
 #include "base/xml_attributes_reader.h"
 #include "base/xml_node_reader.h"
 #include "logic/game/game.h"
-#include "logic/game/game_lib_strings.h"
+#include "core/game_lib_strings.h"
 #include "logic/level/level_marking.h"
 #include "logic/level/level_marking_config.h"
 #include "logic/objects_data/objs_data_manager.h"
