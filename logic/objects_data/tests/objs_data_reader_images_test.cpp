@@ -189,14 +189,14 @@ TEST_F(ReaderFiles, FreeMaskNamesSkipObjectAndPresentationNames)
 }
 
 // The mask data file of one mask "lid" under the key "lid".
-Bytes mask_file_bytes()
+core::testing::Bytes mask_file_bytes()
 {
-    Bytes body;
+    core::testing::Bytes body;
     body.u8(0).text("lid").f32(10).f32(20).f32(8).f32(18).u32(2).u8(5).u8(6).i32(1).i32(2).u32(2).u32(1);
-    Bytes file;
+    core::testing::Bytes file;
     file.header().u8(0).u32(1).text("lid");
     file.u32(2).new_name("class kovra::game::core::MaskData").u32(static_cast<std::uint32_t>(body.data.size()));
-    file.raw(body.data).new_block(3, Bytes().new_name("long"));
+    file.raw(body.data).new_block(3, core::testing::Bytes().new_name("long"));
     return file;
 }
 

@@ -35,7 +35,7 @@ Name name(const char* text)
     return Name(std::string(text));
 }
 
-std::set<std::string> names_of(const std::set<Name>& names)
+std::set<std::string> names_of(const NameSet& names)
 {
     std::set<std::string> texts;
     for (const Name& n : names)
