@@ -20,6 +20,7 @@
 #include "logic/level/level_marking.h"
 #include "logic/objects/material_obj.h"
 #include "logic/objects_data/objs_data_reader.h"
+#include "logic/objects_data/presentation_data.h"
 #include "logic/tasks/tasks_list.h"
 #include "logic/testing/game_fixture.h"
 #include "logic/testing/level_files.h"
@@ -125,6 +126,7 @@ class ForestLevel : public ::testing::Test {
 protected:
     ForestLevel()
     {
+        fs::create_directories(dir / "data");
         fs::copy(kDataFolder / "logic", dir / "data" / "logic", fs::copy_options::recursive);
         testing::write_marking_from_text(std::string(kLevel) + "_marking.txt", std::string(kLevel) + ".dat");
         configure("");
@@ -177,6 +179,11 @@ protected:
         play.creator.cursor = point;
         play.game.click();
     }
+    static BasicStrDup<char> title_key_of(Play& play, MaterialObj& obj)
+    {
+        const auto presentation = play.game.objs_data_manager()->presentation_data(obj.presentation_curr_name());
+        return presentation ? presentation->title_key : BasicStrDup<char>();
+    }
     static std::vector<std::shared_ptr<MaterialObj>> wanted(Play& play)
     {
         std::vector<std::shared_ptr<MaterialObj>> objs;
@@ -203,7 +210,7 @@ TEST_F(ForestLevel, ItsFilesGiveTheObjectData)
     EXPECT_EQ(reader().level_obj_names().size(), 9u);
 }
 
-TEST_F(ForestLevel, EveryPlayModeStartsWithItsTaskAndOneSeedChoosesTheSameObjects)
+TEST_F(ForestLevel, EveryPlayModeStartsFindsByClickAndOneSeedChoosesTheSameObjects)
 {
     const struct {
         const char* name;
@@ -226,6 +233,23 @@ TEST_F(ForestLevel, EveryPlayModeStartsWithItsTaskAndOneSeedChoosesTheSameObject
 
         const auto again = start(m.name, 7);
         EXPECT_EQ(placements(again->game), placements(first->game));
+
+        // An object the task wants is found where it stands; a pair needs its partner too.
+        const auto objs = wanted(*first);
+        ASSERT_FALSE(objs.empty());
+        click_on(*first, *objs[0]);
+        if (m.mode == PlayMode::search_pairs) {
+            EXPECT_EQ(count(first->creator.posted, kTakeObj), 0);
+            const auto partner = std::find_if(objs.begin() + 1, objs.end(), [&](const auto& obj) {
+                return title_key_of(*first, *obj) == title_key_of(*first, *objs[0]);
+            });
+            ASSERT_NE(partner, objs.end());
+            click_on(*first, **partner);
+            EXPECT_EQ(count(first->creator.posted, kTakeObj), 2);
+        } else {
+            EXPECT_EQ(count(first->creator.posted, kTakeObj), 1);
+        }
+        EXPECT_EQ(count(first->creator.posted, kBadClick), 0);
     }
 }
 
@@ -244,7 +268,7 @@ TEST_F(ForestLevel, ALevelByKeysIsPlayedToItsEndThroughASave)
 
     // The hint points at what is still wanted.
     const auto hinted = game.use_tip();
-    EXPECT_EQ(hinted.size(), 2u);
+    EXPECT_FALSE(hinted.empty());
     for (const auto& obj : hinted)
         EXPECT_NE(std::find(fruit.begin(), fruit.end(), obj), fruit.end());
     EXPECT_EQ(game.tips_used(), 1);

@@ -118,16 +118,16 @@ TEST_F(Placement, DrawsFollowTheFixedOrderForOneSeed)
     platform::srand(1);
     PlaceList places{place_with_keys({"glass"}), place_with_keys({}), place_with_keys({"wood"}), place_with_keys({})};
     ObjList objs{obj("lamp"), obj("barrel")};
-    // 41 % 2 picks the barrel, which fits places 1 and 2; 18467 % 2 picks the second of them.
+    // 41 % 2 picks the barrel, which fits places 1, 2 and 3; 18467 % 3 picks the third of them.
     const PlaceAndObj first = place_random_obj(objs_data, objs, places);
-    EXPECT_EQ(first.place, 2);
+    EXPECT_EQ(first.place, 3);
     EXPECT_EQ(first.obj, 1);
-    // 6334 % 2 picks the lamp, which fits places 1 and 3; 26500 % 2 picks the first of them.
+    // 6334 % 2 picks the lamp, which fits places 1 and 3 (held or not); 26500 % 2 the first.
     const PlaceAndObj second = place_random_obj(objs_data, objs, places);
     EXPECT_EQ(second.place, 1);
     EXPECT_EQ(second.obj, 0);
     EXPECT_EQ(places[1].obj_name().str(), "lamp");
-    EXPECT_EQ(places[2].obj_name().str(), "barrel");
+    EXPECT_EQ(places[3].obj_name().str(), "barrel");
 
     // Five of six places may go; half of five, truncated, is 2: the sample of the indices
     // 0, 1, 3, 4, 5 is 1 then 4, removed from the largest index down by swap-remove.

@@ -84,7 +84,7 @@ protected:
 TEST_F(ReaderFiles, IconsAndPartsComeFromTheImagesFolderWithoutAThreeLetterExtension)
 {
     FakeSkinImages images;
-    images.existing = {"img/Representations/Icons/Key", "img/Representations/Parts/a.b"};
+    images.existing = {"img/Representations/Icons/Key", "img/Representations/Parts/a.b", "img/shadows/lamp.png"};
     ObjsDataReader reader;
     const struct {
         const char* name;
@@ -303,7 +303,8 @@ TEST_F(ReaderFiles, LevelObjectsAndShadowsAreSavedForTheEditorAndReadBack)
 
     kovra::testing::LogCapture log;
     ASSERT_TRUE(reader.save_objs((dir / "saved/objs.xml").string()));
-    EXPECT_EQ(log.text(), "EXPECT: it != presentations.end()\n");
+    EXPECT_EQ(log.count("EXPECT: "), 1) << log.text();
+    EXPECT_EQ(log.expectations("it != presentations.end()"), 1);
     ASSERT_TRUE(reader.save_shadows((dir / "saved/shadows.xml").string()));
 
     ObjsDataReader other;
@@ -332,7 +333,8 @@ TEST_F(ReaderFiles, LevelObjectsAndShadowsAreSavedForTheEditorAndReadBack)
     reader.data()->shadows.erase(name("gone"));
     log.clear();
     EXPECT_EQ(reader.level_shadows_data().size(), 2u);
-    EXPECT_EQ(log.text(), "EXPECT: shadow_data_\n");
+    EXPECT_EQ(log.count("EXPECT: "), 1) << log.text();
+    EXPECT_EQ(log.expectations("shadow_data_"), 1);
 
     // A file that cannot be written is said so and leaves what stood there.
     fs::create_directories(dir / "blocked" / "objs.xml");
