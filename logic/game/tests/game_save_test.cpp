@@ -140,6 +140,7 @@ std::shared_ptr<DynamicObj> chest_in_its_window(testing::LevelGame& level)
 
 TEST(GameSave, TheWholeSceneComesBack)
 {
+    testing::use_default_config();  // the meter's amounts
     TitlesLevel titles({"cup"}, 1);
     Game& game = titles.level.game;
     game.set_editor_mode(2);  // first: a new mode builds the scene anew from the marking
