@@ -1,8 +1,10 @@
 # The layer rule, checked: a file includes only headers of its own layer and of the layers its
 # layer may use (README.md, "Layers"). Run by CTest:
 #   cmake -DROOT=<source folder> -P cmake/check_layers.cmake
-# Fails listing every include that reaches upward or sideways.
+# Fails listing every include that reaches upward or sideways. It also fails on a game action
+# named by its bare number anywhere but the catalogue (core/game_action_id.h).
 
+cmake_policy(SET CMP0007 NEW)
 if(NOT ROOT)
   message(FATAL_ERROR "check_layers: pass -DROOT=<source folder>")
 endif()
@@ -69,8 +71,34 @@ foreach(layer IN LISTS layers)
   endforeach()
 endforeach()
 
+# Game actions by number: a post, a subscription, an action made or compared with a literal id,
+# or a file-local id constant.
+set(bare_action_patterns
+    "GameAction[ \t]*[({][ \t]*[0-9]"
+    "GameAction[ \t]+[A-Za-z_]+[ \t]*[({][ \t]*[0-9]"
+    "(subscribe|subscribe_action|post_action|handler_count|post_self)[ \t]*\\([ \t]*[0-9]"
+    "_cast<(core::)?GameActionId>[ \t]*\\([ \t]*[0-9]"
+    "id\\(\\)[ \t]*[!=]=[ \t]*[0-9]"
+    "int32_t[ \t]+[A-Za-z_]*_actions?(\\[\\])?[ \t]*=[ \t]*[{]?[ \t]*[0-9]")
+list(JOIN bare_action_patterns "|" bare_action_regex)
+foreach(layer IN LISTS layers)
+  if(NOT IS_DIRECTORY ${ROOT}/${layer})
+    continue()
+  endif()
+  file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
+  list(REMOVE_ITEM files core/game_action_id.h)
+  foreach(file IN LISTS files)
+    file(STRINGS ${ROOT}/${file} hits REGEX "${bare_action_regex}")
+    foreach(hit IN LISTS hits)
+      string(STRIP "${hit}" hit)
+      string(REPLACE ";" "," hit "${hit}")
+      list(APPEND bad "${file}: a game action by number: ${hit}")
+    endforeach()
+  endforeach()
+endforeach()
+
 if(bad)
   list(JOIN bad "\n  " text)
-  message(FATAL_ERROR "includes that break the layer rule:\n  ${text}")
+  message(FATAL_ERROR "the layer rule or the action catalogue is broken:\n  ${text}")
 endif()
-message(STATUS "layer rule holds")
+message(STATUS "layer rule holds; game actions are named")

@@ -13,16 +13,8 @@ bool ChapterDescriptorArray::load(const corvel::XmlAttributesReader& table, cons
     if (!ChapterDescriptor::load(table, key))
         return false;
     start_id = read_start_level_auto(table, key);
-    levels.clear();
-    for (int m = 0;; ++m) {
-        const std::string level_key = key + "/level" + std::to_string(m);
-        if (!table.exists(level_key + "/@level_button_id"))
-            break;
-        LevelButtonDescriptor level;
-        level.level_button_id = table.value(level_key + "/@level_button_id");
-        read_level_actions(level.actions, table, level_key);
-        levels.push_back(std::move(level));
-    }
+    levels = read_chapter_levels<LevelButtonDescriptor>(
+        table, key, [&](const std::string& level_key) { return read_level_button(table, level_key); });
     return true;
 }
 
@@ -51,14 +43,8 @@ std::vector<LevelId> CampaignRandomLevel::levels_ids() const
 
 const LevelButtonDescriptor* CampaignRandomLevel::find_level(LevelId level_id) const
 {
-    const ChapterLevel v = parse_level_id2(level_id);
-    const auto chapter = static_cast<std::size_t>(v.chapter);  // a negative number is out of range
-    const auto level = static_cast<std::size_t>(v.level);
-    if (!(chapter < m_chapters.size() && level < m_chapters[chapter].levels.size())) {
-        report_expectation("chapter < chapters.size() && level < chapters[chapter].levels.size()");
-        return nullptr;
-    }
-    return &m_chapters[chapter].levels[level];
+    return find_chapter_level(m_chapters, level_id,
+                              "chapter < chapters.size() && level < chapters[chapter].levels.size()");
 }
 
 const LevelActions& CampaignRandomLevel::level_actions(LevelId level_id) const

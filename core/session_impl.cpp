@@ -46,7 +46,7 @@ Session_Impl_::Session_Impl_(Session* owner, Profiles& profiles, const std::stri
 {
     if (!m_game_actions)
         throw_logic_error(KOVRA_HERE, "a session needs a registry of game actions");
-    m_game_actions->subscribe_action(skins_loaded_action, [this] { on_skin_loaded(); });
+    m_game_actions->subscribe_action(GameActionId::skins_loaded, [this] { on_skin_loaded(); });
 }
 
 Session_Impl_::~Session_Impl_()
@@ -108,7 +108,7 @@ void Session_Impl_::select_profile(const std::shared_ptr<Profile>& profile)
     if (profile == m_profile)
         return;
     if (m_profile)
-        m_game_actions->post_action(profile_leaving_action);
+        m_game_actions->post_action(GameActionId::profile_changing);
     m_profile = profile;
     if (m_profile) {
         corvel::user_config().set(kLastLoggedKey, m_profile->name());
@@ -119,7 +119,7 @@ void Session_Impl_::select_profile(const std::shared_ptr<Profile>& profile)
             set_campaign_player(*m_profile, std::move(player));
             (void)m_profiles->save();  // a failure is logged by the store; the player goes on
         }
-        m_game_actions->post_action(profile_selected_action);
+        m_game_actions->post_action(GameActionId::profile_selected);
     }
 }
 
@@ -127,7 +127,7 @@ void Session_Impl_::logout()
 {
     if (!m_profile)
         return;
-    m_game_actions->post_action(profile_leaving_action);
+    m_game_actions->post_action(GameActionId::profile_changing);
     m_profile.reset();
 }
 

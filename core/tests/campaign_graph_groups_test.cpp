@@ -77,8 +77,8 @@ TEST_F(GraphGroupsCampaignTest, FinishingEveryLevelPostsCampaignComplete)
         testing::play_level(*progress, campaign, level);
     EXPECT_EQ(progress->current_chapter(), nullptr);
     EXPECT_TRUE(progress->available_levels().empty());
-    EXPECT_EQ(std::count(poster.posted.begin(), poster.posted.end(), campaign_complete_action), 1);
-    EXPECT_EQ(poster.posted.back(), level_end_action);
+    EXPECT_EQ(std::count(poster.posted.begin(), poster.posted.end(), GameActionId::campaign_progress_moved), 1);
+    EXPECT_EQ(poster.posted.back(), GameActionId::score_changed);
 }
 
 TEST_F(GraphGroupsCampaignTest, RecordsGrowOnDemandAndSaveAsTheyStand)

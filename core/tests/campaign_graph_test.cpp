@@ -52,7 +52,7 @@ TEST_F(GraphCampaignTest, LevelsOpenAlongTheirActivationLists)
         EXPECT_EQ(current_background(), step.chapter);
     }
     // The blocked chapter keeps the campaign from completing.
-    EXPECT_EQ(poster.posted, (std::vector<std::int32_t>(3, level_end_action)));
+    EXPECT_EQ(poster.posted, (std::vector<GameActionId>(3, GameActionId::score_changed)));
 }
 
 TEST_F(GraphCampaignTest, ALevelIsCompleteOnlyAfterItsLastAction)

@@ -1,8 +1,8 @@
 #pragma once
 // A game that loads levels from files: its creator hands out the level path, object data
 // shared with a real object data reader (which registers the levels' dynamic objects and state
-// presentations), image sizes derived from the presentation's name, the cursor and object
-// shapes the test sets, and a real bus. Static objects are registered in code.
+// presentations), image sizes derived from the presentation's name, object shapes the test
+// sets, and a real bus. Static objects are registered in code.
 
 #include "logic/game/game.h"
 #include "logic/actions/game_packet_sender.h"
@@ -38,10 +38,7 @@ public:
             m_bus.send(*action);
         };
     }
-    GameCallbacks::CursorPosition cursor_position_func() override
-    {
-        return [this] { return cursor; };
-    }
+    GameCallbacks::CursorPosition cursor_position_func() override { return nullptr; }
     GameCallbacks::ObjShape obj_shape_func() override { return obj_shape; }
     // An image as wide as its name is long and 10 high, anchored at its middle.
     GameCallbacks::ImageParams image_params_func() override
@@ -68,9 +65,8 @@ public:
 
     std::shared_ptr<ObjsDataManager> manager;
     std::string path;
-    math::Point2f cursor;
     GameCallbacks::ObjShape obj_shape;  // none: the objects have no shape
-    std::vector<std::int32_t> posted;
+    std::vector<GameActionId> posted;
     FakeCampaignData campaign;
 
 private:
@@ -82,8 +78,8 @@ struct LoadingGame {
     LoadingGame()
     {
         use_default_config();
-        bus.subscribe(34, [this](GameAction& action) {
-            if (auto data = action.data<GameActionData_GamePacketSender>())
+        bus.subscribe(GameActionId::game_packet_sender_request, [this](GameAction& action) {
+            if (auto data = action.data<GameActionId::game_packet_sender_request>())
                 data->game_packet_sender = &bus;
         });
     }

@@ -145,9 +145,9 @@ int run_campaign(const std::string& folder, const std::vector<std::string>& args
     auto game_actions = std::make_unique<kovra::game::logic::SessionGameActions>();
     kovra::game::logic::GamePacketSender& sender = game_actions->sender();
     SingleSession session(profiles, folder, std::move(game_actions));
-    sender.subscribe(campaign_complete_action,
+    sender.subscribe(GameActionId::campaign_progress_moved,
                      [](kovra::game::logic::GameAction&) { std::printf("campaign complete\n"); });
-    kovra::game::logic::GameAction skins_loaded(skins_loaded_action);
+    kovra::game::logic::GameAction skins_loaded(GameActionId::skins_loaded);
     sender.send(skins_loaded);
 
     session.select_profile(profile);

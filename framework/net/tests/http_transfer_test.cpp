@@ -141,11 +141,13 @@ TEST(HTTPTransfer, ResultsAreRecordedAndPlayedBackWithoutTraffic)
     std::uint32_t recordedId = 0;
     {
         HttpTestServer server(kRequest.size(), {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"});
+        server.hold_answer();
         HTTPTransfer transfer;
         app.mTiming.mUpdateCount = 3;
         transfer.BeginTransfer("http://127.0.0.1:" + std::to_string(server.port()) + "/", kRequest);
         recordedId = transfer.TransferId();
         transfer.PollTransferResult();  // in progress: recorded with an empty body
+        server.release_answer();
         ASSERT_EQ(WaitForResult(transfer), HTTPTransfer::kFinished);
     }
     Tulo::Buffer& b = app.mDemo.mBuffer;

@@ -49,15 +49,6 @@ const fs::path kDataFolder = fs::path(__FILE__).parent_path().parent_path().pare
 const char* const kLevel = "data/logic/levels/forest";
 constexpr float kImageSide = 40.0f;  // every image of the level, anchored at its top-left corner
 
-// The game actions this test looks for.
-constexpr std::int32_t kLevelObjsCreated = 5;
-constexpr std::int32_t kTakeObj = 9;
-constexpr std::int32_t kTipUsed = 16;
-constexpr std::int32_t kMissionComplete = 17;
-constexpr std::int32_t kBadClick = 25;
-constexpr std::int32_t kGamePacketSenderRequest = 34;
-constexpr std::int32_t kEraseFromTask = 35;
-
 // Where an object stands on the screen: its point moved by its window and plane, as large as
 // every image of the level.
 class ImageBox final : public Shape {
@@ -117,7 +108,7 @@ std::vector<Placement> placements(const Game& game)
     return result;
 }
 
-int count(const std::vector<std::int32_t>& ids, std::int32_t id)
+int count(const std::vector<GameActionId>& ids, GameActionId id)
 {
     return static_cast<int>(std::count(ids.begin(), ids.end(), id));
 }
@@ -134,8 +125,8 @@ protected:
         bus = &actions->sender();
         session = std::make_unique<core::SingleSession>(profiles, (dir / "home").string() + "/", std::move(actions),
                                                         std::make_shared<core::ObjsDataReader>());
-        bus->subscribe(kGamePacketSenderRequest, [this](GameAction& action) {
-            if (auto data = action.data<GameActionData_GamePacketSender>())
+        bus->subscribe(GameActionId::game_packet_sender_request, [this](GameAction& action) {
+            if (auto data = action.data<GameActionId::game_packet_sender_request>())
                 data->game_packet_sender = bus;
         });
         // As the application and the play screen do: the common objects at start-up, the
@@ -176,8 +167,7 @@ protected:
     static void click_at(Play& play, math::Point2f point)
     {
         play.game.update(0.0f);
-        play.creator.cursor = point;
-        play.game.click();
+        play.game.click(point);
     }
     static BasicStrDup<char> title_key_of(Play& play, MaterialObj& obj)
     {
@@ -229,7 +219,7 @@ TEST_F(ForestLevel, EveryPlayModeStartsFindsByClickAndOneSeedChoosesTheSameObjec
         ASSERT_TRUE(first->game.tasks_list());
         EXPECT_GT(first->game.tasks_list()->size(), 0u);
         EXPECT_FALSE(material_objs(first->game).empty());
-        EXPECT_EQ(count(first->creator.posted, kLevelObjsCreated), 1);
+        EXPECT_EQ(count(first->creator.posted, GameActionId::level_objs_created), 1);
 
         const auto again = start(m.name, 7);
         EXPECT_EQ(placements(again->game), placements(first->game));
@@ -239,17 +229,17 @@ TEST_F(ForestLevel, EveryPlayModeStartsFindsByClickAndOneSeedChoosesTheSameObjec
         ASSERT_FALSE(objs.empty());
         click_on(*first, *objs[0]);
         if (m.mode == PlayMode::search_pairs) {
-            EXPECT_EQ(count(first->creator.posted, kTakeObj), 0);
+            EXPECT_EQ(count(first->creator.posted, GameActionId::take_obj), 0);
             const auto partner = std::find_if(objs.begin() + 1, objs.end(), [&](const auto& obj) {
                 return title_key_of(*first, *obj) == title_key_of(*first, *objs[0]);
             });
             ASSERT_NE(partner, objs.end());
             click_on(*first, **partner);
-            EXPECT_EQ(count(first->creator.posted, kTakeObj), 2);
+            EXPECT_EQ(count(first->creator.posted, GameActionId::take_obj), 2);
         } else {
-            EXPECT_EQ(count(first->creator.posted, kTakeObj), 1);
+            EXPECT_EQ(count(first->creator.posted, GameActionId::take_obj), 1);
         }
-        EXPECT_EQ(count(first->creator.posted, kBadClick), 0);
+        EXPECT_EQ(count(first->creator.posted, GameActionId::bad_click), 0);
     }
 }
 
@@ -263,7 +253,7 @@ TEST_F(ForestLevel, ALevelByKeysIsPlayedToItsEndThroughASave)
 
     // Nothing stands at the bottom of the first window: a bad click fills the meter.
     click_at(*play, {500, 740});
-    EXPECT_EQ(count(play->creator.posted, kBadClick), 1);
+    EXPECT_EQ(count(play->creator.posted, GameActionId::bad_click), 1);
     EXPECT_GT(game.bad_clicks_meter().error(), 0.0f);
 
     // The hint points at what is still wanted.
@@ -272,12 +262,12 @@ TEST_F(ForestLevel, ALevelByKeysIsPlayedToItsEndThroughASave)
     for (const auto& obj : hinted)
         EXPECT_NE(std::find(fruit.begin(), fruit.end(), obj), fruit.end());
     EXPECT_EQ(game.tips_used(), 1);
-    EXPECT_EQ(count(play->creator.posted, kTipUsed), 1);
+    EXPECT_EQ(count(play->creator.posted, GameActionId::tip_used), 1);
 
     // The first fruit is found where it stands.
     click_on(*play, *fruit[0]);
-    EXPECT_EQ(count(play->creator.posted, kTakeObj), 1);
-    EXPECT_EQ(count(play->creator.posted, kEraseFromTask), 0);  // the group needs two
+    EXPECT_EQ(count(play->creator.posted, GameActionId::take_obj), 1);
+    EXPECT_EQ(count(play->creator.posted, GameActionId::erase_from_task), 0);  // the group needs two
     game.update(0.0f);
     EXPECT_EQ(game.obj_shared_ptr(fruit[0].get()), nullptr);
     EXPECT_EQ(game.mission()->state(), Mission::State::in_progress);
@@ -310,14 +300,14 @@ TEST_F(ForestLevel, ALevelByKeysIsPlayedToItsEndThroughASave)
     fresh.game.update(0.1f);
     EXPECT_TRUE(fresh.game.all_tasks_done());
     EXPECT_EQ(fresh.game.mission()->state(), Mission::State::complete);
-    const std::vector<std::int32_t>& posted = fresh.creator.posted;
-    const auto take = std::find(posted.begin(), posted.end(), kTakeObj);
-    const auto erase = std::find(posted.begin(), posted.end(), kEraseFromTask);
-    const auto complete = std::find(posted.begin(), posted.end(), kMissionComplete);
+    const std::vector<GameActionId>& posted = fresh.creator.posted;
+    const auto take = std::find(posted.begin(), posted.end(), GameActionId::take_obj);
+    const auto erase = std::find(posted.begin(), posted.end(), GameActionId::erase_from_task);
+    const auto complete = std::find(posted.begin(), posted.end(), GameActionId::mission_complete);
     ASSERT_NE(complete, posted.end());
     EXPECT_LT(take, erase);
     EXPECT_LT(erase, complete);
-    EXPECT_EQ(count(posted, kMissionComplete), 1);
+    EXPECT_EQ(count(posted, GameActionId::mission_complete), 1);
 }
 
 }  // namespace

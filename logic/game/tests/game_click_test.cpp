@@ -47,8 +47,7 @@ protected:
         titles.level.game.hash_rangers_map().refresh(titles.level.game.objs_data_manager().get(),
                                                      titles.level.game.objects());
         titles.level.creator.posted.clear();
-        titles.level.creator.cursor = math::Point2f(x, y);
-        titles.level.game.click();
+        titles.level.game.click(math::Point2f(x, y));
     }
     // A dynamic object "chest" standing at the box on top of everything, one state per
     // presentation; the named state opens the separate window.
@@ -75,7 +74,7 @@ protected:
         titles.level.game.add_obj(chest);
         return chest;
     }
-    [[nodiscard]] bool posted(std::int32_t id) const
+    [[nodiscard]] bool posted(GameActionId id) const
     {
         const auto ids = titles.level.posted_ids();
         return std::find(ids.begin(), ids.end(), id) != ids.end();
@@ -84,8 +83,8 @@ protected:
     {
         std::vector<const MaterialObj*> objs;
         for (const auto& action : titles.level.creator.posted)
-            if (action->id() == 9)
-                objs.push_back(action->data<GameActionTakeObj>()->obj);
+            if (action->id() == GameActionId::take_obj)
+                objs.push_back(action->data<GameActionId::take_obj>()->obj);
         return objs;
     }
 
@@ -99,7 +98,7 @@ TEST_F(ClickScene, TheWantedObjectUnderAnUnwantedOneIsTaken)
     add("lamp", "lamp", {31, 31, 50, 50}, 3);  // near it, in front of both: the top one
     click_at(30, 30);
     EXPECT_EQ(taken(), std::vector<const MaterialObj*>{cup.get()});
-    EXPECT_FALSE(posted(25));
+    EXPECT_FALSE(posted(GameActionId::bad_click));
     EXPECT_TRUE(titles.list->is_taken(0));
 }
 
@@ -116,9 +115,9 @@ TEST_F(ClickScene, NothingFoundIsABadClick)
 {
     add("rug", "rug", {0, 0, 60, 60}, 2);  // under the pointer, but neither wanted nor reacting
     click_at(30, 30);
-    EXPECT_TRUE(posted(25));
+    EXPECT_TRUE(posted(GameActionId::bad_click));
     click_at(80, 80);  // nothing at all
-    EXPECT_TRUE(posted(25));
+    EXPECT_TRUE(posted(GameActionId::bad_click));
     EXPECT_TRUE(taken().empty());
 }
 
@@ -128,7 +127,7 @@ TEST_F(ClickScene, ATopObjectThatAnswersTheClickKeepsItFromBeingBad)
     const auto chest = add_chest({10, 10, 50, 50}, {"closed", "open"});  // on top, wanted by nobody
     click_at(30, 30);
     EXPECT_EQ(chest->current_state_index(), 1u);
-    EXPECT_FALSE(posted(25));
+    EXPECT_FALSE(posted(GameActionId::bad_click));
     EXPECT_TRUE(taken().empty());
 }
 
@@ -144,7 +143,7 @@ TEST_F(ClickScene, AClickOutsideTheDynamicObjectInItsWindowMovesItOn)
     EXPECT_EQ(chest->current_state_index(), 2u);
     EXPECT_TRUE(titles.level.game.dyn_obj_in_separate_window().expired());
     EXPECT_TRUE(taken().empty());
-    EXPECT_FALSE(posted(25));
+    EXPECT_FALSE(posted(GameActionId::bad_click));
 
     click_at(30, 30);  // the window is closed: the cup is there to be taken
     EXPECT_EQ(taken(), std::vector<const MaterialObj*>{cup.get()});
@@ -160,13 +159,13 @@ TEST_F(ClickScene, DifferencesTakeWhatOnlyOneWindowShows)
     PlayModeClicks& clicks = titles.level.game.play_mode_clicks();
     titles.level.game.hash_rangers_map().refresh(titles.level.game.objs_data_manager().get(),
                                                  titles.level.game.objects());
-    EXPECT_TRUE(clicks.click_differences({30, 30}));
+    EXPECT_TRUE(clicks.click_differences(titles.level.game, {30, 30}));
     EXPECT_EQ(taken(), std::vector<const MaterialObj*>{lamp.get()});
 
     titles.level.creator.posted.clear();
-    EXPECT_FALSE(clicks.click_differences({75, 75}));  // twins: a miss
+    EXPECT_FALSE(clicks.click_differences(titles.level.game, {75, 75}));  // twins: a miss
     EXPECT_TRUE(taken().empty());
-    EXPECT_TRUE(clicks.click_differences({150, 50}));  // between the pictures: not a miss
+    EXPECT_TRUE(clicks.click_differences(titles.level.game, {150, 50}));  // between the pictures: not a miss
 }
 
 TEST_F(ClickScene, PairsArePickedOneAfterTheOther)
@@ -182,10 +181,10 @@ TEST_F(ClickScene, PairsArePickedOneAfterTheOther)
 
     click_at(20, 20);  // picks the first cup
     EXPECT_TRUE(taken().empty());
-    EXPECT_FALSE(posted(25));
+    EXPECT_FALSE(posted(GameActionId::bad_click));
     EXPECT_EQ(titles.level.game.play_mode_clicks().selected().lock(), first);
     click_at(20, 20);  // picking it again is no use: a bad click
-    EXPECT_TRUE(posted(25));
+    EXPECT_TRUE(posted(GameActionId::bad_click));
 
     click_at(20, 70);  // an item is taken whatever is selected
     EXPECT_EQ(taken(), std::vector<const MaterialObj*>{key.get()});

@@ -110,9 +110,9 @@ TEST(GameSave, ALevelComesBackWithoutItsTakenObjects)
     game.take_obj(*key);
     EXPECT_TRUE(game.tasks_list()->is_taken(1));
     const auto ids = other.posted_ids();
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), 5), 1);
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), 1), 0);  // no notice
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), 35), 1);  // once: attached once to the bus
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), GameActionId::level_objs_created), 1);
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), GameActionId::obj_pointed), 0);  // no notice
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), GameActionId::erase_from_task), 1);  // once: attached once to the bus
 }
 
 // A dynamic object "chest" whose second state opens the separate window, in that state.
