@@ -38,6 +38,25 @@ const std::string& skin_file()
     return path;
 }
 
+// Reads the file into expat in blocks as a caller would; false on a parse error.
+bool parse_file(XML_Parser parser, const std::string& file)
+{
+    std::FILE* in = std::fopen(file.c_str(), "rb");
+    char buffer[64 * 1024];
+    bool parsed = true;
+    for (;;) {
+        const std::size_t got = std::fread(buffer, 1, sizeof buffer, in);
+        if (XML_Parse(parser, buffer, static_cast<int>(got), got == 0) == XML_STATUS_ERROR) {
+            parsed = false;
+            break;
+        }
+        if (got == 0)
+            break;
+    }
+    std::fclose(in);
+    return parsed;
+}
+
 void BM_XMLParser(benchmark::State& state)
 {
     const std::string& file = skin_file();
@@ -68,18 +87,8 @@ void BM_Expat(benchmark::State& state)
             parser, [](void* data, const XML_Char*, const XML_Char**) { ++*static_cast<std::int64_t*>(data); },
             [](void* data, const XML_Char*) { ++*static_cast<std::int64_t*>(data); });
         XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char*, int) { ++*static_cast<std::int64_t*>(data); });
-        std::FILE* in = std::fopen(file.c_str(), "rb");
-        char buffer[64 * 1024];
-        for (;;) {
-            const std::size_t got = std::fread(buffer, 1, sizeof buffer, in);
-            if (XML_Parse(parser, buffer, static_cast<int>(got), got == 0) == XML_STATUS_ERROR) {
-                state.SkipWithError("expat error");
-                break;
-            }
-            if (got == 0)
-                break;
-        }
-        std::fclose(in);
+        if (!parse_file(parser, file))
+            state.SkipWithError("expat error");
         XML_ParserFree(parser);
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * std::filesystem::file_size(file));
@@ -164,18 +173,8 @@ void BM_ExpatBuildingRecords(benchmark::State& state)
         XML_SetCharacterDataHandler(parser, [](void* data, const XML_Char* text, int length) {
             static_cast<RecordBuilder*>(data)->characters(text, length);
         });
-        std::FILE* in = std::fopen(file.c_str(), "rb");
-        char buffer[64 * 1024];
-        for (;;) {
-            const std::size_t got = std::fread(buffer, 1, sizeof buffer, in);
-            if (XML_Parse(parser, buffer, static_cast<int>(got), got == 0) == XML_STATUS_ERROR) {
-                state.SkipWithError("expat error");
-                break;
-            }
-            if (got == 0)
-                break;
-        }
-        std::fclose(in);
+        if (!parse_file(parser, file))
+            state.SkipWithError("expat error");
         XML_ParserFree(parser);
         records += builder.records;
     }
