@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the XML parser and to the readers built on it (node trees,
-// configuration store, attribute tables), through an in-memory pack layer.
+// configuration store, attribute tables, layout properties), through an in-memory pack layer.
+// Seeds, deep nesting among them, are in corpus/xml_parser (see CMakeLists.txt).
 
 #include "base/config_store.h"
 #include "base/pak_interface.h"
+#include "base/properties/corvel_property_manager.h"
 #include "base/xml_attributes_reader.h"
 #include "base/xml_node_reader.h"
 #include "base/xml_parser.h"
@@ -80,5 +82,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     kovra::corvel::XmlAttributesReader attributes("fuzz.xml");
     kovra::corvel::ConfigStore store;
     (void)store.load("fuzz.xml");
+    kovra::corvel::CorvelPropertyManager layouts;
+    layouts.open("fuzz.xml");  // leaves it unmodified: nothing is saved when it goes
     return 0;
 }
