@@ -4,11 +4,14 @@
 
 #include <algorithm>
 #include <cassert>
+#include <cstdint>
+#include <cstring>
 
 namespace Tulo {
 
 namespace {
-constexpr std::size_t k_chunk = 64 * 1024;
+constexpr std::size_t k_chunk = 16 * 1024;
+constexpr std::size_t k_least_chunk = 4;  // room for a byte-order mark and a pair of units
 
 bool is_surrogate(char32_t u) { return u >= 0xD800 && u <= 0xDFFF; }
 bool is_low_surrogate(char32_t u) { return u >= 0xDC00 && u <= 0xDFFF; }
@@ -22,7 +25,20 @@ bool XMLCharReader::Open(const std::string& name)
     if (!m_file)
         return false;
     m_layer = &layer;
-    m_buffer.resize(k_chunk);
+    // A small file (most are) gets a buffer of its own size; the size is only a hint.
+    std::size_t capacity = k_chunk;
+    if (layer.seek(m_file, 0, 2) == 0) {
+        const std::int64_t size = layer.tell(m_file);
+        if (size >= 0 && static_cast<std::uint64_t>(size) < k_chunk)
+            capacity = std::max<std::size_t>(static_cast<std::size_t>(size), k_least_chunk);
+        if (layer.seek(m_file, 0, 0) != 0) {
+            Close();
+            return false;
+        }
+    }
+    if (!m_buffer || m_capacity != capacity)
+        m_buffer = std::make_unique_for_overwrite<unsigned char[]>(capacity);
+    m_capacity = capacity;
     m_pos = m_end = 0;
     m_first_char = true;
     m_swap_bytes = false;
@@ -31,7 +47,7 @@ bool XMLCharReader::Open(const std::string& name)
     // Peek at the first bytes: they stay in the buffer and are read again by the decoder.
     while (m_end < 3 && Fill()) {
     }
-    const unsigned char* b = m_buffer.data();
+    const unsigned char* b = m_buffer.get();
     if (m_end >= 2 && ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF)))
         m_encoding = XMLEncoding::Utf16;
     else if (m_end >= 3 && b[0] == 0xEF && b[1] == 0xBB && b[2] == 0xBF)
@@ -57,9 +73,9 @@ bool XMLCharReader::Fill()
         return false;
     if (m_pos == m_end)
         m_pos = m_end = 0;
-    if (m_end == m_buffer.size())
+    if (m_end == m_capacity)
         return false;
-    const std::size_t got = m_layer->read(m_buffer.data() + m_end, 1, m_buffer.size() - m_end, m_file);
+    const std::size_t got = m_layer->read(m_buffer.get() + m_end, 1, m_capacity - m_end, m_file);
     m_end += got;
     return got > 0;
 }
@@ -85,7 +101,7 @@ std::size_t XMLCharReader::ReadEightBit(char16_t* out, std::size_t capacity, Res
             return n;
         }
         const std::size_t count = std::min(capacity - n, m_end - m_pos);
-        const unsigned char* bytes = m_buffer.data() + m_pos;
+        const unsigned char* bytes = m_buffer.get() + m_pos;
         for (std::size_t i = 0; i < count; ++i)
             out[n + i] = bytes[i];
         n += count;
@@ -104,9 +120,16 @@ std::size_t XMLCharReader::ReadUtf8(char16_t* out, std::size_t capacity, Result&
             return n;
         }
         // Plain ASCII needs no decoding: copy the run as it stands.
-        const unsigned char* bytes = m_buffer.data();
+        const unsigned char* bytes = m_buffer.get();
         const std::size_t limit = std::min(m_end, m_pos + (capacity - n));
         std::size_t pos = m_pos;
+        for (std::uint64_t word = 0; pos + 8 <= limit; pos += 8, n += 8) {
+            std::memcpy(&word, bytes + pos, 8);
+            if (word & 0x8080808080808080u)
+                break;  // a byte of a longer sequence among these eight
+            for (std::size_t i = 0; i < 8; ++i)
+                out[n + i] = bytes[pos + i];
+        }
         while (pos < limit && bytes[pos] < 0x80)
             out[n++] = bytes[pos++];
         m_pos = pos;

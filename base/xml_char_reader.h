@@ -4,8 +4,8 @@
 // Characters beyond U+FFFF come out as surrogate pairs. Decoding goes a block at a time.
 
 #include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace kovra {
 class PakInterfaceBase;
@@ -25,10 +25,14 @@ public:
     XMLCharReader(const XMLCharReader&) = delete;
     XMLCharReader& operator=(const XMLCharReader&) = delete;
 
-    // Opens the file for raw bytes and picks the decoder by the mark (which stays unread).
+    // Opens the file for raw bytes and picks the decoder by the mark (which stays unread);
+    // false when it cannot be opened or rewound.
     [[nodiscard]] bool Open(const std::string& name);
     void Close();
     [[nodiscard]] XMLEncoding Encoding() const { return m_encoding; }
+    // Bytes read from the file at a time: at most the file's size. A file holds no more
+    // 16-bit units than bytes, so no block of units needs to be larger.
+    [[nodiscard]] std::size_t ChunkSize() const { return m_capacity; }
 
     // Decodes up to `capacity` 16-bit units into `out` and returns how many. `stop` says why
     // fewer came: End at the end of the data, Illegal after a bad UTF-8 sequence (its bytes are
@@ -53,7 +57,8 @@ private:
 
     kovra::PakInterfaceBase* m_layer = nullptr;  // the layer that opened m_file
     kovra::PakFile* m_file = nullptr;
-    std::vector<unsigned char> m_buffer;
+    std::unique_ptr<unsigned char[]> m_buffer;  // m_capacity bytes, left uninitialised: read before use
+    std::size_t m_capacity = 0;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     XMLEncoding m_encoding = XMLEncoding::Utf8;

@@ -3,11 +3,12 @@
 #include "platform/text.h"
 
 #include <algorithm>
+#include <array>
 
 namespace Tulo {
 
 namespace {
-constexpr std::size_t k_block = 16 * 1024;  // characters decoded at a time
+constexpr std::size_t k_block = 8 * 1024;  // characters decoded at a time
 
 bool ends_with(const std::u16string& text, char16_t c)
 {
@@ -27,13 +28,19 @@ std::u16string_view last_step(const std::u16string& path)
     return slash == std::u16string::npos ? std::u16string_view(path) : std::u16string_view(path).substr(slash + 1);
 }
 
-// A character that the state machine, outside quotes, only appends to what it is collecting.
+// Which ASCII characters the state machine, outside quotes, only appends to what it is
+// collecting: not white space or controls, quotes or angle brackets.
+constexpr std::array<bool, 128> k_plain_ascii = [] {
+    std::array<bool, 128> plain{};
+    for (int c = 0x21; c < 0x80; ++c)
+        plain[c] = c != '"' && c != '<' && c != '>';
+    return plain;
+}();
+
 bool is_plain(char16_t c, bool in_start_tag)
 {
-    if (c <= 0x20 || c == u'"' || c == u'<' || c == u'>')
-        return false;
-    if (c == u'=')
-        return !in_start_tag;  // inside a tag it may start an attribute's value
+    if (c < 0x80)
+        return k_plain_ascii[c] && !(in_start_tag && c == u'=');  // in a tag "=" may start a value
     return c < 0x1680 || !IsXMLSpace(c);
 }
 }  // namespace
@@ -72,8 +79,8 @@ XMLParser::~XMLParser() = default;
 
 bool XMLParser::OpenFile(const std::string& name)
 {
-    m_chars.clear();
-    m_next = 0;
+    m_chars.reset();  // sized again for the new file
+    m_next = m_end = 0;
     m_illegal_pending = false;
     m_section.clear();
     m_depth = 0;
@@ -102,13 +109,16 @@ bool XMLParser::Refill(char16_t& c)
         m_illegal_pending = false;
         return Fail(u"Illegal Character");
     }
+    if (!m_chars) {
+        m_capacity = std::min(k_block, m_reader.ChunkSize());
+        m_chars = std::make_unique_for_overwrite<char16_t[]>(m_capacity);
+    }
     XMLCharReader::Result stop = XMLCharReader::Result::End;
-    m_chars.resize(k_block);
-    m_chars.resize(m_reader.Read(m_chars.data(), m_chars.size(), stop));
+    m_end = m_reader.Read(m_chars.get(), m_capacity, stop);
     m_next = 0;
     if (stop == XMLCharReader::Result::Illegal)
         m_illegal_pending = true;
-    if (m_chars.empty())
+    if (m_end == 0)
         return m_illegal_pending ? Refill(c) : false;
     c = m_chars[m_next++];
     return true;
@@ -117,40 +127,46 @@ bool XMLParser::Refill(char16_t& c)
 // The text is read again before anything else; it takes the place of characters already read.
 void XMLParser::Unread(std::u16string_view text)
 {
-    if (m_next >= text.size()) {
-        m_next -= text.size();
-        std::copy(text.begin(), text.end(), m_chars.begin() + static_cast<std::ptrdiff_t>(m_next));
-    } else {
-        m_chars.replace(0, m_next, text);
-        m_next = 0;
+    if (m_next < text.size()) {
+        // More than was read from this block: a new block holds the text and what is left.
+        const std::size_t left = m_end - m_next;
+        const std::size_t capacity = std::max(m_capacity, text.size() + left);
+        auto chars = std::make_unique_for_overwrite<char16_t[]>(capacity);
+        std::copy(m_chars.get() + m_next, m_chars.get() + m_end, chars.get() + text.size());
+        m_chars = std::move(chars);
+        m_capacity = capacity;
+        m_next = text.size();
+        m_end = text.size() + left;
     }
+    m_next -= text.size();
+    std::copy(text.begin(), text.end(), m_chars.get() + m_next);
 }
 
 // Inside quotes every character up to the closing quote is taken as it stands.
 void XMLParser::TakeQuotedRun(std::u16string& target)
 {
-    const std::size_t begin = m_next;
-    const std::size_t end = std::min(m_chars.find(u'"', begin), m_chars.size());
-    m_line += static_cast<int>(std::count(m_chars.begin() + static_cast<std::ptrdiff_t>(begin),
-                                          m_chars.begin() + static_cast<std::ptrdiff_t>(end), u'\n'));
-    target.append(m_chars, begin, end - begin);
-    m_next = end;
+    const char16_t* const chars = m_chars.get();
+    const char16_t* begin = chars + m_next;
+    const char16_t* end = std::find(begin, chars + m_end, u'"');
+    m_line += static_cast<int>(std::count(begin, end, u'\n'));
+    target.append(begin, end);
+    m_next += static_cast<std::size_t>(end - begin);
 }
 
 void XMLParser::TakePlainRun(std::u16string& target, bool in_start_tag)
 {
     const std::size_t begin = m_next;
     std::size_t end = begin;
-    while (end < m_chars.size() && is_plain(m_chars[end], in_start_tag))
+    while (end < m_end && is_plain(m_chars[end], in_start_tag))
         ++end;
-    target.append(m_chars, begin, end - begin);
+    target.append(m_chars.get() + begin, end - begin);
     m_next = end;
 }
 
 // Further white space after white space changes nothing more.
 void XMLParser::SkipSpaceRun()
 {
-    while (m_next < m_chars.size() && IsXMLSpace(m_chars[m_next])) {
+    while (m_next < m_end && IsXMLSpace(m_chars[m_next])) {
         if (m_chars[m_next] == u'\n')
             ++m_line;
         ++m_next;

@@ -9,6 +9,7 @@
 #include "base/xml_char_reader.h"
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -34,7 +35,7 @@ public:
     XMLParser& operator=(const XMLParser&) = delete;
 
     // Steps of the section path a start tag may open; one more fails with "Nested Too Deep".
-    static constexpr int kMaxDepth = 1000;
+    static constexpr int kMaxDepth = 256;
 
     // Opens through the pack-file layer and resets the state; false (and failed, line 0) when
     // the file cannot be opened.
@@ -54,7 +55,7 @@ private:
 
     bool NextChar(char16_t& c)
     {
-        if (m_next < m_chars.size()) {
+        if (m_next < m_end) {
             c = m_chars[m_next++];
             return true;
         }
@@ -80,9 +81,12 @@ private:
     std::u16string m_section;
     int m_depth = 0;  // steps of m_section
     XMLCharReader m_reader;
-    // Decoded characters; what the parser puts back goes just before m_next.
-    std::u16string m_chars;
+    // Decoded characters, [m_next, m_end) still to read; what the parser puts back goes just
+    // before m_next. Left uninitialised: only what was decoded or put back is read.
+    std::unique_ptr<char16_t[]> m_chars;
+    std::size_t m_capacity = 0;
     std::size_t m_next = 0;
+    std::size_t m_end = 0;
     bool m_illegal_pending = false;  // the reader stopped at a bad sequence after m_chars
 
     // What the record being read collects while its characters come in.
