@@ -7,7 +7,6 @@
 #include "base/properties/corvel_property_manager.h"
 #include "base/xml_attributes_reader.h"
 #include "base/xml_node_reader.h"
-#include "base/xml_parser.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -16,7 +15,11 @@
 
 namespace {
 
-// One file, "fuzz.xml", served from the current input.
+// A name no file on disk can have (a device is no folder): the configuration store's copy of a
+// damaged file then never touches a real file, whatever the current folder holds.
+constexpr const char* k_name = "/dev/null/fuzz.xml";
+
+// One file, k_name, served from the current input.
 class InputPak final : public kovra::PakInterfaceBase {
 public:
     const std::uint8_t* data = nullptr;
@@ -25,7 +28,7 @@ public:
     kovra::PakFile* open(const char* path, const char*) override
     {
         m_pos = 0;
-        return std::strcmp(path, "fuzz.xml") == 0 ? reinterpret_cast<kovra::PakFile*>(this) : nullptr;
+        return std::strcmp(path, k_name) == 0 ? reinterpret_cast<kovra::PakFile*>(this) : nullptr;
     }
     int close(kovra::PakFile*) override { return 0; }
     int seek(kovra::PakFile*, std::int64_t offset, int origin) override
@@ -50,7 +53,7 @@ public:
             --m_pos;
         return byte;
     }
-    bool file_exists(const char* path) override { return std::strcmp(path, "fuzz.xml") == 0; }
+    bool file_exists(const char* path) override { return std::strcmp(path, k_name) == 0; }
 
 private:
     std::size_t m_pos = 0;
@@ -72,17 +75,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     pak.data = data;
     pak.size = size;
 
-    Tulo::XMLParser parser;
-    if (parser.OpenFile("fuzz.xml")) {
-        Tulo::XMLElement element;
-        for (int records = 0; records < 100000 && parser.NextElement(element); ++records) {
-        }
-    }
-    kovra::corvel::xml::XmlNodeReader nodes("fuzz.xml");
-    kovra::corvel::XmlAttributesReader attributes("fuzz.xml");
+    // Every reader runs the parser over the whole input (up to its first failure).
+    kovra::corvel::xml::XmlNodeReader nodes(k_name);
+    kovra::corvel::XmlAttributesReader attributes(k_name);
     kovra::corvel::ConfigStore store;
-    (void)store.load("fuzz.xml");
+    (void)store.load(k_name);
     kovra::corvel::CorvelPropertyManager layouts;
-    layouts.open("fuzz.xml");  // leaves it unmodified: nothing is saved when it goes
+    layouts.open(k_name);  // leaves it unmodified: nothing is saved when it goes
     return 0;
 }
