@@ -30,8 +30,8 @@ public:
     [[nodiscard]] bool Open(const std::string& name);
     void Close();
     [[nodiscard]] XMLEncoding Encoding() const { return m_encoding; }
-    // Bytes read from the file at a time: at most the file's size. A file holds no more
-    // 16-bit units than bytes, so no block of units needs to be larger.
+    // Bytes read from the file at a time: a small file's size (4 at least), else 16 KiB. A file
+    // holds no more 16-bit units than bytes, so no block of units needs to be larger.
     [[nodiscard]] std::size_t ChunkSize() const { return m_capacity; }
 
     // Decodes up to `capacity` 16-bit units into `out` and returns how many. `stop` says why

@@ -34,7 +34,8 @@ public:
     XMLParser(const XMLParser&) = delete;
     XMLParser& operator=(const XMLParser&) = delete;
 
-    // Steps of the section path a start tag may open; one more fails with "Nested Too Deep".
+    // Steps the section path may hold; a start tag going deeper fails with "Elements Nested
+    // Too Deep". Far beyond what the program's files need.
     static constexpr int kMaxDepth = 256;
 
     // Opens through the pack-file layer and resets the state; false (and failed, line 0) when

@@ -3,6 +3,7 @@
 // Seeds, deep nesting among them, are in corpus/xml_parser (see CMakeLists.txt).
 
 #include "base/config_store.h"
+#include "base/log_settings.h"
 #include "base/pak_interface.h"
 #include "base/properties/corvel_property_manager.h"
 #include "base/xml_attributes_reader.h"
@@ -68,6 +69,13 @@ InputPak& input_pak()
 }
 
 }  // namespace
+
+// Nothing is logged: every damaged input would add its lines, and the log would fill the disk.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    kovra::global_log_settings().off = 1;
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
