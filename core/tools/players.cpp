@@ -183,12 +183,18 @@ int run_campaign(const std::string& folder, const std::vector<std::string>& args
         }
         played = play_level(session, *player, args.size() >= 3 ? LevelId(args[2]) : available.front());
     } else if (command == "play-all") {
-        // Each level ends complete, so this ends when the campaign does (bounded all the same).
-        for (int guard = 0; guard < 10000; ++guard) {
+        // Each level ends complete, so this ends when the campaign does; a level still offered
+        // after its play would be offered for ever.
+        for (;;) {
             const auto available = player->progress()->available_levels();
             if (available.empty())
                 break;
             play_level(session, *player, available.front());
+            if (!player->progress()->level_info(available.front()).complete) {
+                std::fprintf(stderr, "players: level %s did not complete\n", available.front().str().c_str());
+                played = false;
+                break;
+            }
         }
     }
     print_status(session, *player);

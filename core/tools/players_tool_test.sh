@@ -60,6 +60,11 @@ if [ -n "$levels" ]; then
   "$tool" add-profile Ann >/dev/null
   fails_saying "results.bin.*kept as" --levels "$levels" campaign Ann
   test -f "$saves/results.bin.1.bad"
+  # A campaign file cut inside a level is refused naming it, instead of a level never done.
+  mkdir -p "$home/cut"
+  printf '<k><campaign type="graph" num_fouls_for_level="1"><chapter0 background="b"><level0 level_button_id="l">' \
+    >"$home/cut/campaign.xml"
+  fails_saying "cut/campaign.xml" --levels "$home/cut" play-all Ann
 fi
 # Something that is not a file in a save's place: refused at once, left where it is.
 rm -f "$saves/profiles.dat"
