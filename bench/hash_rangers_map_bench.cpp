@@ -2,7 +2,7 @@
 // beside a plain linear scan of the same boxes doing the same job; and the cost of moving one
 // box (erase and insert), which the hit map pays for every object that moves in a frame.
 
-#include "logic/hash_rangers_map.h"
+#include "logic/geometry/hash_rangers_map.h"
 
 #include <benchmark/benchmark.h>
 

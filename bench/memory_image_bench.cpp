@@ -1,7 +1,7 @@
 // Software drawing of memory images (fills and the blit loops) beside the floor that any of them
 // has: a memcpy of the same number of destination bytes.
 
-#include "framework/memory_image.h"
+#include "framework/image/memory_image.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 #include "core/game_score_result.h"
 #include "core/profiles.h"
 #include "core/session.h"
-#include "logic/session_game_actions.h"
+#include "logic/actions/session_game_actions.h"
 #include "core/results_manager.h"
 #include "core/score_level_result.h"
 #include "core/user_data_folder.h"

@@ -1,8 +1,8 @@
 // Feeds arbitrary bytes to the pack reader as a pack file (given unscrambled, so that the
 // fuzzer reaches the directory), then searches and reads every entry it accepted.
 
-#include "framework/pak_format.h"
-#include "framework/pak_interface.h"
+#include "framework/pak/pak_format.h"
+#include "framework/pak/pak_interface.h"
 
 #include <cstdint>
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "framework/raster/memory_image_triangles.h"
 
-#include "framework/memory_image.h"
+#include "framework/image/memory_image.h"
 #include "framework/raster/pixel_buffer_view.h"
 #include "framework/raster/rasterize_triangle_strip.h"
-#include "framework/rect.h"
+#include "framework/image/rect.h"
 
 namespace Tulo {
 

@@ -3,9 +3,9 @@
 // rectangle, converts it to 16.16, fans the clipped polygon and dispatches every fan triangle to
 // the generated rasteriser for its features and the destination format. Not reentrant.
 
-#include "framework/color.h"
+#include "framework/image/color.h"
 #include "framework/raster/pixel_buffer_view.h"
-#include "framework/rect.h"
+#include "framework/image/rect.h"
 #include "framework/raster/raster_types.h"
 
 namespace Tulo {

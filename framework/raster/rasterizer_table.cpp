@@ -3,7 +3,7 @@
 #include "framework/raster/memory_image_triangles.h"
 #include "framework/raster/rasterizers_16.h"
 #include "framework/raster/rasterizers_32.h"
-#include "framework/triangle_rasterizer.h"
+#include "framework/raster/triangle_rasterizer.h"
 
 namespace Tulo {
 

@@ -2,9 +2,9 @@
 //   pak create <folder> <file.pak>
 //   pak list <file.pak>
 
-#include "framework/pak_format.h"
-#include "framework/pak_interface.h"
-#include "framework/pak_writer.h"
+#include "framework/pak/pak_format.h"
+#include "framework/pak/pak_interface.h"
+#include "framework/pak/pak_writer.h"
 
 #include <cstdio>
 #include <filesystem>

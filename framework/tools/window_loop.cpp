@@ -2,7 +2,7 @@
 // is closed or the given seconds of updates have run, and prints the loop's statistics.
 //   window_loop [--headless] [--seconds N]
 
-#include "framework/tulo_app_base.h"
+#include "framework/app/tulo_app_base.h"
 #include "platform/headless/headless_window_system.h"
 #include "platform/sdl/sdl_window_system.h"
 

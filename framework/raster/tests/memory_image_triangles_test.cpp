@@ -2,10 +2,10 @@
 
 #include "framework/raster/memory_image_triangles.h"
 
-#include "framework/matrix3.h"
-#include "framework/memory_image.h"
+#include "framework/image/matrix3.h"
+#include "framework/image/memory_image.h"
 #include "framework/raster/rasterizer_table.h"
-#include "framework/triangle_rasterizer.h"
+#include "framework/raster/triangle_rasterizer.h"
 
 #include <gtest/gtest.h>
 

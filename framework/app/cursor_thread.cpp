@@ -1,0 +1,68 @@
+// The cursor thread of the application: it follows the mouse (or the demo's recorded mouse)
+// every 10 ms and has the display's software cursor drawn between frames when they are slow.
+#include "framework/app/cursor_thread.h"
+
+#include "framework/app/tulo_app_base.h"
+
+#include <chrono>
+
+namespace Tulo {
+
+namespace {
+constexpr auto kCursorPass = std::chrono::milliseconds(10);
+constexpr std::uint32_t kPresentSlackMs = 5;
+}  // namespace
+
+CursorUpdate DecideCursorUpdate(bool moved, std::uint32_t now, std::uint32_t nextDrawTick, std::uint32_t msPerRefresh)
+{
+    if (!moved)
+        return CursorUpdate::none;
+    // Unsigned: a next draw in the future (loading) gives a huge difference.
+    const std::uint32_t sinceDraw = now - nextDrawTick;
+    return sinceDraw <= msPerRefresh + kPresentSlackMs ? CursorUpdate::store : CursorUpdate::move_now;
+}
+
+void TuloAppBase::StartCursorThread()
+{
+    if (mCursorThreadRunning.exchange(true))
+        return;
+    // FIXME: thread priorities stay as they are: raising them needs privileges here.
+    if (mCursorThread.joinable())
+        mCursorThread.join();
+    mCursorThread = std::thread([this] { CursorThreadLoop(); });
+}
+
+void TuloAppBase::CursorThreadLoop()
+{
+    auto& windows = *mServices.windows;
+    int lastX = 0;
+    int lastY = 0;
+    while (!mShutdown) {
+        int x = 0;
+        int y = 0;
+        if (mPlayingDemo) {
+            x = mDemoMouseX;
+            y = mDemoMouseY;
+        } else if (mMainWindow != platform::no_window && windows.cursor_position(x, y)) {
+            const platform::ScreenRect client = windows.client_rect_on_screen(mMainWindow);
+            x -= client.left;
+            y -= client.top;
+        }
+        if (mDrawCount != 0)
+            (void)CursorDrawnPosition(lastX, lastY);
+        const std::uint32_t msPerRefresh = mRefreshRate > 0 ? static_cast<std::uint32_t>(1000 / mRefreshRate) : 10;
+        switch (DecideCursorUpdate(x != lastX || y != lastY, Now(), mNextDrawTick, msPerRefresh)) {
+        case CursorUpdate::none: break;
+        case CursorUpdate::store: StoreCursorPosition(x, y); break;
+        case CursorUpdate::move_now:
+            SetCursorPosNow(x, y);
+            lastX = x;
+            lastY = y;
+            break;
+        }
+        std::this_thread::sleep_for(kCursorPass);
+    }
+    mCursorThreadRunning = false;
+}
+
+}  // namespace Tulo

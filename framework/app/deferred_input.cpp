@@ -1,0 +1,189 @@
+// Input and window-state messages queued by the window procedure, acted on one at a time
+// between update steps: mouse capture, the mouse over the window, focus and minimising,
+// Alt+Enter, the developer-keys switch, the window position.
+#include "framework/app/tulo_app_base.h"
+
+namespace Tulo {
+
+namespace {
+
+// Ctrl+Alt and this letter switch the developer keys on and off.
+constexpr std::uintptr_t kDeveloperKeysLetter = 'K';
+
+enum HeldButton : std::uint8_t { kLeft = 1, kRight = 2, kMiddle = 4 };
+
+}  // namespace
+
+bool TuloAppBase::ProcessDeferredInput(bool oneOnly)
+{
+    while (!mDeferredInput.empty()) {
+        const DeferredMessage message = mDeferredInput.front();
+        mDeferredInput.pop_front();
+        if (mRecordingDemo && !mShutdown)
+            RecordDemoMessage(message);
+        if (!mPlayingDemo)
+            ActOnDeferredMessage(message);
+        if (message.message == platform::wm_close &&
+            (message.window == mMainWindow || message.window == mInvisibleWindow)) {
+            mDemoStopped = true;
+            CloseDown();
+        }
+        if (oneOnly)
+            break;
+    }
+    return !mDeferredInput.empty();
+}
+
+void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
+{
+    auto& windows = *mServices.windows;
+    const std::uint32_t m = message.message;
+    if (m == platform::wm_mousewheel) {
+        WidgetMouseWheel(static_cast<std::int16_t>((message.wparam >> 16) & 0xFFFF) / 120);
+        return;
+    }
+    if (m >= platform::wm_mousemove && m <= platform::wm_mbuttonup) {
+        if (mClosing)
+            return;
+        mLastInputTime = mLastTimerTick;
+        // FIXME: the point is not mapped from the drawing area into the game area yet (no display).
+        const int x = static_cast<std::int16_t>(message.lparam & 0xFFFF);
+        const int y = static_cast<std::int16_t>((message.lparam >> 16) & 0xFFFF);
+        WidgetMouseMove(x, y);
+        if (!mMouseInWindow) {
+            RecordDemoPresence(true);
+            mMouseInWindow = true;
+            ApplyCursor();
+        }
+        const auto press = [&](std::uint8_t button, int code) {
+            windows.set_capture(message.window);
+            mHeldMouseButtons |= button;
+            WidgetMouseDown(x, y, code);
+        };
+        const auto release = [&](std::uint8_t button, int code) {
+            // The capture stays while another button is still held.
+            if ((mHeldMouseButtons & ~button) == 0)
+                windows.release_capture();
+            mHeldMouseButtons &= static_cast<std::uint8_t>(~button);
+            WidgetMouseUp(x, y, code);
+        };
+        switch (m) {
+        case platform::wm_lbuttondown: press(kLeft, 1); break;
+        case platform::wm_lbuttondblclk: press(kLeft, 2); break;
+        case platform::wm_lbuttonup: release(kLeft, 1); break;
+        case platform::wm_rbuttondown: press(kRight, -1); break;
+        case platform::wm_rbuttondblclk: press(kRight, -2); break;
+        case platform::wm_rbuttonup: release(kRight, -1); break;
+        case platform::wm_mbuttondown: press(kMiddle, 3); break;
+        case platform::wm_mbuttonup: release(kMiddle, 3); break;
+        default: break;
+        }
+        return;
+    }
+    switch (m) {
+    case platform::wm_timer:
+        if (!mClosing && mRunning)
+            CheckTimer();
+        break;
+    case platform::wm_keyup:
+    case platform::wm_syskeyup:
+        mLastInputTime = mLastTimerTick;
+        WidgetKeyUp(static_cast<std::uint32_t>(message.wparam));
+        break;
+    case platform::wm_char:
+        mLastInputTime = mLastTimerTick;
+        WidgetKeyChar(static_cast<char16_t>(message.wparam));
+        break;
+    case platform::wm_keydown:
+    case platform::wm_syskeydown:
+        mLastInputTime = mLastTimerTick;
+        HandleKeyDown(message);
+        break;
+    case platform::wm_move:
+        if (message.window == mMainWindow && mWindowed && !windows.is_minimized(mMainWindow)) {
+            const platform::ScreenRect r = windows.window_rect(mMainWindow);
+            mPreferredX = r.left;
+            mPreferredY = r.top;
+        }
+        break;
+    case platform::wm_size: {
+        const bool minimized = message.wparam == platform::size_minimized;
+        if (message.window == mMainWindow && !mShutdown && minimized != mMinimized) {
+            mMinimized = minimized;
+            RecomputeFocus();
+        }
+        if (message.wparam == platform::size_maximized)
+            SwitchScreenWindowed(false);  // maximising means full screen
+        break;
+    }
+    case platform::wm_activateapp:
+        if (message.window == mMainWindow && !mClosing && !mShutdown)
+            RecomputeFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void TuloAppBase::HandleKeyDown(const DeferredMessage& message)
+{
+    const std::uintptr_t key = message.wparam;
+    if (key == platform::vk_return && message.message == platform::wm_syskeydown) {
+        SwitchScreenWindowed(!mWindowed);
+        ClearKeyStates();
+        return;
+    }
+    if (key == kDeveloperKeysLetter && mCtrlDown && mAltDown)
+        mDebugKeysOn = !mDebugKeysOn;
+    if (mDebugKeysOn && HandleDebugKey(key))
+        return;
+    WidgetKeyDown(static_cast<std::uint32_t>(key));
+}
+
+void TuloAppBase::CheckTimer()
+{
+    auto& windows = *mServices.windows;
+    const std::uint32_t now = Now();
+    if (now - mLastTimerTick > 500)
+        mLastStallTick = now;
+    mLastTimerTick = now;
+    int x = 0, y = 0;
+    const bool inside = mMainWindow != platform::no_window && windows.window_under_cursor() == mMainWindow &&
+                        windows.cursor_position(x, y) && [&] {
+                            const platform::ScreenRect r = windows.client_rect_on_screen(mMainWindow);
+                            return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                        }();
+    if (inside != mMouseInWindow) {
+        RecordDemoPresence(inside);
+        if (!inside) {
+            // FIXME: the point is not mapped from the drawing area into the game area yet.
+            const platform::ScreenRect r = windows.client_rect_on_screen(mMainWindow);
+            WidgetMouseExit(x - r.left, y - r.top);
+        }
+        mMouseInWindow = inside;
+        ApplyCursor();
+    }
+}
+
+void TuloAppBase::RecomputeFocus()
+{
+    const bool effective = mActive && !mMinimized;
+    if (effective == mFocusApplied)
+        return;
+    mFocusApplied = effective;
+    if (effective) {
+        OnGainFocus();
+    } else {
+        OnLoseFocus();
+        mServices.windows->release_capture();
+        mHeldMouseButtons = 0;
+    }
+}
+
+void TuloAppBase::ClearKeyStates()
+{
+    mCtrlDown = false;
+    mAltDown = false;
+}
+
+}  // namespace Tulo

@@ -1,0 +1,71 @@
+// The developer keys of the application base, on while switched on with Ctrl+Alt+K.
+#include "framework/app/performance_timing.h"
+#include "framework/app/tulo_app_base.h"
+
+#include "platform/message_box.h"
+#include "platform/window_messages.h"
+
+namespace Tulo {
+
+namespace {
+enum DeveloperKey : std::uintptr_t { kF2 = 0x71, kF3 = 0x72, kF8 = 0x77, kF10 = 0x79, kF11 = 0x7A };
+constexpr double kSlowMotion = 0.25;
+}  // namespace
+
+bool TuloAppBase::IsKeyHeld(std::uint32_t key) const
+{
+    if (key == platform::vk_control)
+        return mCtrlDown;
+    if (key == platform::vk_menu)
+        return mAltDown;
+    return false;
+}
+
+bool TuloAppBase::HandleDebugKey(std::uintptr_t key)
+{
+    const bool shift = IsKeyHeld(platform::vk_shift);
+    const bool ctrl = IsKeyHeld(platform::vk_control);
+    switch (key) {
+    case kF3:
+        if (!shift)
+            mShowPerfOverlay = !mShowPerfOverlay;
+        else {
+            mShowPerfOverlay = true;
+            mPerfOverlayKind = mPerfOverlayKind == 0 ? 1 : 0;
+        }
+        WidgetMarkAllDirty();
+        if (mShowPerfOverlay)
+            mDebugOverlay.Restart(Now());
+        return false;
+    case kF8:
+        // FIXME: video statistics and the 3D switch need the display.
+        return true;
+    case kF10:
+        if (ctrl)
+            mUpdateMultiplier = mUpdateMultiplier == kSlowMotion ? 1.0 : kSlowMotion;
+        else if (shift) {
+            mSingleStepState = 0;
+            ResetUpdateTimer(false);
+        } else {
+            mSingleStepState = 1;
+        }
+        return true;
+    case kF11:
+        // FIXME: screenshots and the image dump need the display and the image set.
+        return true;
+    case kF2:
+        if (IsTimingRunning()) {
+            StopTiming();
+            (void)platform::message_box(TimingReport().c_str(), "Perf Results", 0);
+            ResetUpdateTimer(false);
+        } else {
+            ResetUpdateTimer(false);
+            StartTiming(false);
+        }
+        return false;
+    default:
+        return false;
+    }
+}
+
+}  // namespace Tulo

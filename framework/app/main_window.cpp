@@ -1,0 +1,335 @@
+// The main window: made for the current screen mode, and its window procedure, which handles
+// painting, cursor and system commands at once and queues input and state messages for the
+// main loop (deferred_input.cpp).
+#include "framework/app/tulo_app_base.h"
+
+#include "framework/crash/debug_output.h"
+#include "framework/display/display_interface.h"
+#include "framework/util/format_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace Tulo {
+
+namespace {
+
+constexpr std::uintptr_t kFrameTimerId = 100;
+
+bool IsQueuedMessage(std::uint32_t message)
+{
+    switch (message) {
+    case platform::wm_move:
+    case platform::wm_size:
+    case platform::wm_close:
+    case platform::wm_syscolorchange:
+    case platform::wm_displaychange:
+    case platform::wm_keydown:
+    case platform::wm_keyup:
+    case platform::wm_char:
+    case platform::wm_syskeydown:
+    case platform::wm_syskeyup:
+    case platform::wm_timer:
+    case platform::wm_mousewheel:
+    case platform::wm_activateapp:
+        return true;
+    default:
+        return message >= platform::wm_mousemove && message <= platform::wm_mbuttonup;
+    }
+}
+
+bool IsDisplayNotice(std::uint32_t message)
+{
+    return message == platform::wm_syscolorchange || message == platform::wm_displaychange;
+}
+
+}  // namespace
+
+void TuloAppBase::MakeMainWindow()
+{
+    auto& windows = *mServices.windows;
+    if (mMainWindow != platform::no_window) {
+        windows.destroy_window(mMainWindow);
+        mMainWindow = platform::no_window;
+    }
+    platform::WindowOptions options;
+    options.title = mWindowTitle;
+    options.client_width = mWidth;
+    options.client_height = mHeight;
+    const bool fullScreen = !mPlayingDemo && (!mWindowed || mChangeDesktopMode);
+    if (fullScreen) {
+        options.framed = false;
+        options.topmost = true;
+        options.visible = true;
+        mMainWindow = windows.create_window(options);
+        mFramedWindow = false;
+    } else {
+        options.framed = true;
+        options.maximize_box = mAllowMaximize;
+        const platform::ScreenRect outer = windows.outer_rect_for_client({0, 0, mWidth, mHeight}, true);
+        const platform::ScreenRect work = windows.work_area();
+        int x = 64, y = 64;
+        if (mPreferredX != -1) {
+            // Kept at least 4 pixels inside the work area.
+            x = std::max(mPreferredX, work.left + 4);
+            y = std::max(mPreferredY, work.top + 4);
+            if (x + outer.width() >= work.right - 4)
+                x = work.right - outer.width() - 4;
+            if (y + outer.height() >= work.bottom - 4)
+                y = work.bottom - outer.height() - 4;
+        }
+        options.x = x;
+        options.y = y;
+        mMainWindow = windows.create_window(options);
+        if (mMainWindow != platform::no_window && mPreferredX == -1)
+            windows.move_window(mMainWindow, work.left + (work.width() - outer.width()) / 2,
+                                work.top + static_cast<int>(std::trunc((work.height() - outer.height()) * 0.382)));
+        mFramedWindow = true;
+    }
+    if (mMainWindow == platform::no_window)
+        return;
+    if (mScreenSaverMode && !mScreenSaver.cursorKnown)  // moves are counted from here
+        mScreenSaver.cursorKnown = windows.cursor_position(mScreenSaver.cursorX, mScreenSaver.cursorY);
+    if (mDisplayServices && mDisplayServices->display) {
+        if (!mDisplay)
+            mDisplay = std::make_unique<DDInterface>(this, mDisplayServices->display.get(), mDisplayServices->device3D.get());
+        InitDisplay();
+    }
+
+    const bool wasActive = mActive;
+    mActive = windows.active_window() == mMainWindow;
+    mSizeMinimized = false;
+    if (mMinimized) {
+        mMinimized = false;
+        RecomputeFocus();
+    } else if (mActive != wasActive) {
+        RecomputeFocus();
+    }
+    windows.set_timer(mMainWindow, kFrameTimerId, static_cast<std::uint32_t>(mFrameTime));
+}
+
+void TuloAppBase::SwitchScreenWindowed(bool windowed)
+{
+    SwitchScreen(windowed, IsDisplay3D(), false);
+}
+
+void TuloAppBase::RaiseMainWindow(std::uintptr_t wparam, std::intptr_t lparam)
+{
+    if (wparam != 0 || mMainWindow == platform::no_window)
+        return;
+    auto& windows = *mServices.windows;
+    if (windows.is_minimized(mMainWindow))
+        windows.show_window(mMainWindow, platform::ShowCommand::restore);
+    windows.set_foreground(mMainWindow);
+}
+
+bool TuloAppBase::IsConfirmKey(std::uintptr_t key)
+{
+    return key == '\r' || key == 'r' || key == 'R';
+}
+
+void TuloAppBase::HandlePlaybackCharacter(std::uintptr_t character)
+{
+    // Keys 4..9 aim at 120, 90, 60, 30, 10 and 5 seconds before the end.
+    static constexpr std::int32_t kSecondsBeforeEnd[] = {120000, 90000, 60000, 30000, 10000, 5000};
+    switch (character) {
+    case '+': mUpdateMultiplier *= 1.5; break;
+    case '-': mUpdateMultiplier /= 1.5; break;
+    case '=': mUpdateMultiplier = 1.0; break;
+    case '0': mDemoJumpTarget = mDemoLength; break;
+    case '4': case '5': case '6': case '7': case '8': case '9':
+        mDemoJumpTarget = mDemoLength - kSecondsBeforeEnd[character - '4'] / mFrameTime;
+        break;
+    case 'M': case 'm': mDemoFastForward = true; break;
+    case 'N': case 'n':
+        mDemoJumpTarget = mUpdateCount + 1;
+        mDemoForceDraw = true;
+        break;
+    case 'P': case 'p':
+        mPaused = !mPaused;
+        mLastTimeCheck = Now();
+        mPendingTime = 0.0;
+        break;
+    default:
+        // FIXME: J (jump to a time), L (marker list) and S (sound off and on) need the demo dialogs.
+        break;
+    }
+}
+
+std::optional<std::intptr_t> TuloAppBase::ScreenSaverWindowFilter(const platform::WindowMessage& message)
+{
+    auto& windows = *mServices.windows;
+    ScreenSaverState& s = mScreenSaver;
+    if (s.closing)
+        return std::nullopt;
+    if (!s.cursorKnown)
+        s.cursorKnown = windows.cursor_position(s.cursorX, s.cursorY);
+    bool ends = false;
+    switch (message.message) {
+    case platform::wm_syscommand:
+        switch (message.wparam & 0xFFF0u) {
+        case platform::sc_screensave:
+        case platform::sc_close:
+        case platform::sc_nextwindow:
+        case platform::sc_prevwindow:
+            return 0;
+        default:
+            return std::nullopt;
+        }
+    case platform::wm_mousemove: {
+        int x = 0, y = 0;
+        if (windows.cursor_position(x, y) && (x != s.cursorX || y != s.cursorY)) {
+            s.cursorX = x;
+            s.cursorY = y;
+            ++s.moves;
+        }
+        if (s.moves < 4)
+            return 0;  // a few small moves do not end it
+        ends = true;
+        break;
+    }
+    case platform::wm_lbuttondown:
+    case platform::wm_rbuttondown:
+    case platform::wm_mbuttondown:
+    case platform::wm_keydown:
+    case platform::wm_syskeydown:
+    case platform::wm_close:
+        ends = true;
+        break;
+    case platform::wm_activate:
+    case platform::wm_activateapp:
+    case platform::wm_ncactivate:
+        ends = message.wparam == 0;
+        break;
+    default:
+        break;
+    }
+    if (!ends || message.window != mMainWindow)
+        return std::nullopt;
+    // Just after the monitor powered down the system sends activations and moves of its own.
+    const bool systemNoise = message.message == platform::wm_mousemove || message.message == platform::wm_close ||
+                             message.message == platform::wm_activate || message.message == platform::wm_activateapp ||
+                             message.message == platform::wm_ncactivate;
+    if (systemNoise && s.monitorPowerSeen && Now() - s.monitorPowerTick < 1000)
+        return std::nullopt;
+    s.closing = true;
+    windows.post_message({mMainWindow, platform::wm_close, 0, 0});
+    return std::nullopt;
+}
+
+std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message)
+{
+    auto& windows = *mServices.windows;
+    if (mScreenSaverMode) {
+        if (const auto handled = ScreenSaverWindowFilter(message))
+            return *handled;
+    }
+    const auto defaultProcessing = [&]() -> std::intptr_t {
+        if (mNotifyMessage != 0 && message.message == mNotifyMessage && message.window == mMainWindow) {
+            RaiseMainWindow(message.wparam, message.lparam);
+            return 0;
+        }
+        return windows.default_window_proc(message);
+    };
+    switch (message.message) {
+    case platform::wm_destroy:
+        OutputDebugText(FormatText("DESTROYED HWND: %d\r\n", message.window));
+        return defaultProcessing();
+    case platform::wm_enable:
+        mWindowDisabled = message.wparam == 0;
+        return defaultProcessing();
+    case platform::wm_paint:
+        if (!mInitialised || mClosing)
+            return defaultProcessing();
+        if (mRunning)
+            PresentFrame(nullptr);
+        return 0;
+    case platform::wm_queryopen:
+        return IsMainWindowEnabled() ? defaultProcessing() : 0;
+    case platform::wm_erasebkgnd:
+        return 1;
+    case platform::wm_endsession:
+        CloseDown();
+        return defaultProcessing();
+    case platform::wm_activateapp:
+        if (!mPlayingDemo && message.window == mMainWindow)
+            mActive = message.wparam != 0;
+        break;
+    case platform::wm_setcursor:
+        if (!mClosing)
+            ApplyCursor();
+        return 1;
+    case platform::wm_nclbuttondown: {
+        const std::intptr_t result = defaultProcessing();
+        ResetUpdateTimer(false);  // the time spent dragging the window is not caught up
+        return result;
+    }
+    case platform::wm_syschar:
+        return IsConfirmKey(message.wparam) ? 0 : defaultProcessing();
+    case platform::wm_syscommand: {
+        const std::uintptr_t command = message.wparam & 0xFFF0u;
+        if (command == platform::sc_monitorpower) {
+            mScreenSaver.monitorPowerTick = Now();
+            mScreenSaver.monitorPowerSeen = true;
+        }
+        if (command == platform::sc_monitorpower)
+            return mAllowMonitorPowerOff && mLoaded ? defaultProcessing() : 0;
+        if (command == platform::sc_screensave)
+            return mLoaded && mFramedWindow ? defaultProcessing() : 0;
+        return defaultProcessing();
+    }
+    default:
+        if (!IsQueuedMessage(message.message))
+            return defaultProcessing();
+        break;
+    }
+
+    if (mInSystemPopup)
+        return defaultProcessing();
+    const std::uint32_t m = message.message;
+    const bool keyDown = m == platform::wm_keydown || m == platform::wm_syskeydown;
+    const bool keyUp = m == platform::wm_keyup || m == platform::wm_syskeyup;
+    if (keyDown || keyUp) {
+        if (message.wparam == platform::vk_control)
+            mCtrlDown = keyDown;
+        else if (message.wparam == platform::vk_menu)
+            mAltDown = keyDown;
+    }
+    if (keyDown && HandleDebugKeyMods(message.wparam, mCtrlDown, mAltDown))
+        return 0;
+    if (mPlayingDemo) {
+        if (m == platform::wm_char)
+            HandlePlaybackCharacter(message.wparam);
+        else if (m == platform::wm_keydown)
+            HandleDebugKey(message.wparam);
+    }
+
+    bool queue = true;
+    if (!mDeferredInput.empty()) {
+        const std::uint32_t last = mDeferredInput.back().message;
+        if (last == platform::wm_close)
+            queue = false;  // nothing follows a close
+        else if (m == platform::wm_timer && last == platform::wm_timer)
+            queue = false;
+    }
+    if (queue && IsDisplayNotice(m))
+        queue = std::none_of(mDeferredInput.begin(), mDeferredInput.end(),
+                             [](const DeferredMessage& d) { return IsDisplayNotice(d.message); });
+    if (queue)
+        mDeferredInput.push_back({message.window, m, message.wparam, message.lparam});
+
+    switch (m) {
+    case platform::wm_size:
+        mSizeMinimized = message.wparam == platform::size_minimized;
+        return defaultProcessing();
+    case platform::wm_syskeydown:
+        return message.wparam == platform::vk_f4 ? defaultProcessing() : 0;  // Alt+F4 closes
+    case platform::wm_close:
+        OnCloseRequest();
+        return 0;  // the queued close does the work
+    default:
+        return defaultProcessing();
+    }
+}
+
+}  // namespace Tulo

@@ -1,0 +1,85 @@
+#include "framework/testing/test_app.h"
+
+#include "framework/util/fraction.h"
+#include "platform/testing/scoped_environment.h"
+#include "platform/testing/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Fraction, ReducesToLowestTerms)
+{
+    const struct {
+        int n, d, expect_n, expect_d;
+    } cases[] = {{640, 480, 4, 3}, {-4, 6, -2, 3}, {16, 9, 16, 9}, {7, 0, 1, 0}, {0, 5, 0, 1}, {0, 0, 0, 0}};
+    for (const auto& c : cases) {
+        const Tulo::Fraction f(c.n, c.d);
+        EXPECT_EQ(f.Numerator(), c.expect_n) << c.n << ':' << c.d;
+        EXPECT_EQ(f.Denominator(), c.expect_d) << c.n << ':' << c.d;
+    }
+}
+
+TEST(AppBase, DescribesTheRun)
+{
+    platform::HeadlessServices headless;
+    Tulo::testing::TestApp app(headless);
+    app.mProductName = "Kovra";
+    app.mProductVersion = "1.2";
+    app.mMainThreadId = 0xABC;
+    headless.clock.advance(3725 * 1000);
+    EXPECT_EQ(app.DescribeRun(),
+              "Product: Kovra\r\nVersion: 1.2\r\nTime Loaded: 01:02:05\r\nFullscreen: No\r\nPrimary ThreadId: ABC\r\n");
+}
+
+TEST(AppBase, LoadingFraction)
+{
+    platform::HeadlessServices headless;
+    Tulo::testing::TestApp app(headless);
+    EXPECT_EQ(app.GetLoadingFraction(), 0.0);
+    app.mLoadingStarted = true;
+    app.mLoadingSteps = 4;
+    app.mLoadingStepsDone = 1;
+    EXPECT_EQ(app.GetLoadingFraction(), 0.25);
+    app.mLoadingStepsDone = 9;
+    EXPECT_EQ(app.GetLoadingFraction(), 1.0);
+    app.mLoadingStepsDone = 0;
+    app.mLoaded = true;
+    EXPECT_EQ(app.GetLoadingFraction(), 1.0);
+}
+
+TEST(AppBase, OneApplicationObjectIsReachableWhileItLives)
+{
+    platform::HeadlessServices headless;
+    {
+        Tulo::testing::TestApp app(headless);
+        EXPECT_EQ(Tulo::gTuloAppBase, &app);
+        EXPECT_EQ(app.mAddClampTable[255], 255);
+        EXPECT_EQ(app.mAddClampTable[300], 255);
+        EXPECT_EQ(app.mAddClampTable[17], 17);
+        EXPECT_EQ(app.GetString("MISSING", u"default"), u"default");
+        app.SetString("MISSING", u"set");
+        EXPECT_EQ(app.GetString("MISSING", u"default"), u"set");
+    }
+    EXPECT_EQ(Tulo::gTuloAppBase, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AppBase, UserDataFolderWaitsForItsSubFolder)
+{
+    const platform::testing::TempDir dir;
+    const platform::testing::ScopedEnvironment data("KOVRA_DATA_HOME", (dir / "new/home").string());
+    platform::HeadlessServices headless;
+    Tulo::SetUserDataSubFolder("");
+    EXPECT_EQ(Tulo::GetUserDataFolder(), "");  // no application object yet
+    Tulo::testing::TestApp app(headless);
+    EXPECT_EQ(Tulo::GetUserDataFolder(), "");  // no sub-folder yet
+    Tulo::SetUserDataSubFolder("\\Kovra\\Game\\Publisher\\");
+    EXPECT_EQ(Tulo::GetUserDataFolder(), (dir / "new/home").string() + "\\Kovra\\Game\\Publisher\\");
+    EXPECT_TRUE(std::filesystem::is_directory(dir / "new/home"));  // the data home is made
+}
+
+}  // namespace

@@ -1,0 +1,160 @@
+#include "framework/testing/test_app.h"
+
+#include "platform/testing/scoped_environment.h"
+#include "platform/testing/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using Tulo::testing::TestApp;
+
+struct SettingsFixture : ::testing::Test {
+    platform::testing::TempDir home;
+    platform::testing::ScopedEnvironment config{"KOVRA_CONFIG_HOME", home.path().string()};
+    platform::HeadlessServices headless;
+};
+
+std::int32_t read_int(TestApp& app, const char* name)
+{
+    std::int32_t value = -12345;
+    EXPECT_TRUE(app.ReadRegInt(name, &value)) << name;
+    return value;
+}
+
+TEST_F(SettingsFixture, SettingsRoundTripThroughTheFile)
+{
+    {
+        TestApp app(headless);
+        app.mRegistryKey = "Kovra\\Test";
+        app.mMusicVolume = 0.857;
+        app.mSfxVolume = 0.3;
+        app.mMuteCount = 1;
+        app.mWindowed = false;
+        app.mPreferredX = -20;
+        app.mPreferredY = 300;
+        app.mCustomCursorsEnabled = false;
+        app.mWaitForVSync = true;
+        app.SaveSettings();
+    }
+    EXPECT_TRUE(std::filesystem::exists(home / "Kovra/Test/settings.reg"));
+    TestApp app(headless);
+    app.mRegistryKey = "Kovra\\Test";
+    app.LoadSettings();
+    EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.85);  // stored as whole percent
+    EXPECT_DOUBLE_EQ(app.mSfxVolume, 0.3);
+    EXPECT_EQ(app.mMuteCount, 1);
+    EXPECT_FALSE(app.mWindowed);
+    EXPECT_EQ(app.mPreferredX, -20);
+    EXPECT_EQ(app.mPreferredY, 300);
+    EXPECT_FALSE(app.mCustomCursorsEnabled);
+    EXPECT_TRUE(app.mWaitForVSync);
+}
+
+TEST_F(SettingsFixture, InProgressMarksARunThatDidNotEndInOrder)
+{
+    TestApp app(headless);
+    app.mRegistryKey = "Kovra\\Test";
+    app.LoadSettings();
+    EXPECT_EQ(read_int(app, "InProgress"), 1);
+    app.SaveSettings();
+    EXPECT_EQ(read_int(app, "InProgress"), 0);
+    app.mScreenSaverMode = true;
+    app.LoadSettings();
+    EXPECT_EQ(read_int(app, "InProgress"), 0);  // a screen saver leaves it alone
+}
+
+TEST_F(SettingsFixture, MissingValuesLeaveTheDefaults)
+{
+    TestApp app(headless);
+    app.mRegistryKey = "Kovra\\Empty";
+    app.LoadSettings();
+    EXPECT_EQ(app.mPreferredX, -1);
+    EXPECT_EQ(app.mPreferredY, -1);
+    EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.85);
+    EXPECT_TRUE(app.mWindowed);
+}
+
+TEST_F(SettingsFixture, OnlyAutomaticMutingIsNotSavedAsMuted)
+{
+    const struct {
+        int mutes, automatic, saved;
+    } cases[] = {{0, 0, 0}, {1, 1, 0}, {1, 0, 1}, {2, 1, 1}};
+    for (const auto& c : cases) {
+        TestApp app(headless);
+        app.mRegistryKey = "Kovra\\Test";
+        app.mMuteCount = c.mutes;
+        app.mAutoMuteCount = c.automatic;
+        app.SaveSettings();
+        EXPECT_EQ(read_int(app, "Muted"), c.saved) << c.mutes << '/' << c.automatic;
+    }
+}
+
+TEST_F(SettingsFixture, EmptyRegistryKeyReadsAndWritesNothing)
+{
+    TestApp app(headless);
+    app.SaveSettings();
+    app.LoadSettings();
+    std::int32_t value = 7;
+    EXPECT_FALSE(app.WriteRegInt("X", 1));
+    EXPECT_FALSE(app.ReadRegInt("X", &value));
+    EXPECT_EQ(value, 7);
+    EXPECT_TRUE(std::filesystem::is_empty(home.path()));
+}
+
+TEST_F(SettingsFixture, TheTextTableNamesTheRegistryKey)
+{
+    TestApp app(headless);
+    app.mRegistryKey = "Kovra\\Old";
+    app.SetString("RegistryKey", u"Kovra\\New");
+    app.LoadSettings();
+    EXPECT_EQ(app.mRegistryKey, "Kovra\\New");
+}
+
+TEST_F(SettingsFixture, TypedReadsCheckTheValueKind)
+{
+    TestApp app(headless);
+    app.mRegistryKey = "Kovra\\Test";
+    ASSERT_TRUE(app.WriteRegText("Test3D\\Card\\Name", "Radeon"));
+    ASSERT_TRUE(app.WriteRegFlag("Is3D", true));
+    std::int32_t number = 0;
+    EXPECT_FALSE(app.ReadRegInt("Test3D\\Card\\Name", &number));  // text, not a number
+    bool flag = false;
+    EXPECT_TRUE(app.ReadRegFlag("Is3D", &flag));
+    EXPECT_TRUE(flag);
+
+    std::uint32_t type = 0;
+    char small[3] = {};
+    std::uint32_t length = sizeof small;
+    EXPECT_FALSE(app.ReadRegValueUser("Test3D\\Card\\Name", &type, small, &length));  // too long for the buffer
+    EXPECT_EQ(length, 6u);
+    char text[16] = {};
+    length = sizeof text;
+    EXPECT_TRUE(app.ReadRegValueUser("Test3D\\Card\\Name", &type, text, &length));
+    EXPECT_EQ(std::string(text, length), "Radeon");
+    EXPECT_EQ(type, platform::reg_sz);
+    EXPECT_FALSE(app.ReadRegValueUser("Test3D\\Name", &type, text, &length));  // another key
+
+    app.DeleteRegValue("Is3D");
+    EXPECT_FALSE(app.ReadRegFlag("Is3D", &flag));
+}
+
+TEST_F(SettingsFixture, CloseDownSavesOnceAndOnlyAfterLoading)
+{
+    {
+        TestApp app(headless);
+        app.mRegistryKey = "Kovra\\Test";
+        app.CloseDown();
+        EXPECT_EQ(app.saves, 0);  // the settings were never read
+    }
+    TestApp app(headless);
+    app.mRegistryKey = "Kovra\\Test";
+    app.LoadSettings();
+    app.CloseDown();
+    app.CloseDown();
+    EXPECT_EQ(app.saves, 1);
+}
+
+}  // namespace

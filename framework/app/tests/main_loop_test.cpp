@@ -1,0 +1,239 @@
+#include "framework/testing/test_app.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tulo::testing::TestApp;
+
+// Runs loop steps for `ms` of virtual time; each pass of the loop costs 100 microseconds.
+void run_for(TestApp& app, std::uint32_t ms)
+{
+    const std::uint32_t end = app.clock.now_ms() + ms;
+    while (static_cast<std::int32_t>(app.clock.now_ms() - end) < 0) {
+        ASSERT_TRUE(app.PumpStep(nullptr));
+        app.clock.advance_us(100);
+    }
+}
+
+// Loop steps without any time passing.
+void run_steps(TestApp& app, int steps)
+{
+    for (int i = 0; i < steps; ++i)
+        ASSERT_TRUE(app.PumpStep(nullptr));
+}
+
+TEST(MainLoop, UpdatesKeepToTheClockWhateverTheFrameTime)
+{
+    const struct {
+        const char* name;
+        double multiplier;
+        std::uint64_t present_us;
+        int updates_per_second;
+        int tolerance;
+    } cases[] = {
+        {"60 Hz present", 1.0, 16'667, 100, 1},
+        {"instant present", 1.0, 0, 100, 1},
+        {"slow present within the cap", 1.0, 100'000, 100, 1},
+        {"half speed", 0.5, 16'667, 50, 1},
+        {"double speed", 2.0, 16'667, 200, 2},
+        // A frame of 300 ms exceeds the 200 ms cap: the game slows down instead of racing,
+        // running at most ten updates between frames.
+        {"present slower than the cap", 1.0, 300'000, 33, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::HeadlessServices headless;
+        headless.clock.advance(5000);
+        TestApp app(headless);
+        app.mUpdateMultiplier = c.multiplier;
+        app.present_us = c.present_us;
+        app.ResetUpdateTimer(false);
+        run_for(app, 1000);  // settle
+        const int before = app.mUpdateCount;
+        run_for(app, 3000);
+        const double per_second = (app.mUpdateCount - before) / 3.0;
+        EXPECT_NEAR(per_second, c.updates_per_second, c.tolerance);
+        EXPECT_GT(app.mDrawCount, 0);
+    }
+}
+
+TEST(MainLoop, AStallIsCaughtUpOnlyToTheCap)
+{
+    platform::HeadlessServices headless;
+    headless.clock.advance(5000);
+    TestApp app(headless);
+    app.ResetUpdateTimer(false);
+    run_for(app, 500);
+    run_steps(app, 50);  // consume what is pending
+    const int before = app.mUpdateCount;
+    const int draws_before = app.mDrawCount;
+    headless.clock.advance(1000);
+    run_steps(app, 500);
+    EXPECT_EQ(app.mUpdateCount - before, 20);  // 200 ms of updates, not 1000
+    EXPECT_EQ(app.mDrawCount - draws_before, 2);  // a frame after every ten updates
+    headless.clock.advance(10);
+    run_steps(app, 50);
+    EXPECT_EQ(app.mUpdateCount - before, 21);
+}
+
+TEST(MainLoop, NoUpdatesWhileStoppedYetMessagesArePumped)
+{
+    const struct {
+        const char* name;
+        double multiplier;
+        bool paused;
+    } cases[] = {{"multiplier 0", 0.0, false}, {"negative multiplier", -1.0, false}, {"paused", 1.0, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::HeadlessServices headless;
+        headless.clock.advance(5000);
+        TestApp app(headless);
+        app.mUpdateMultiplier = c.multiplier;
+        app.mPaused = c.paused;
+        app.MakeMainWindow();
+        headless.windows.script({platform::no_window, platform::wm_keydown, 'A', 0}, 5200);
+        app.ResetUpdateTimer(false);
+        run_for(app, 1000);
+        EXPECT_EQ(app.mUpdateCount, 0);
+        EXPECT_EQ(headless.windows.scripted_left(), 0u);
+        EXPECT_TRUE(app.mDeferredInput.empty());
+    }
+}
+
+TEST(MainLoop, NoCatchUpDropsPendingTimeForASecond)
+{
+    platform::HeadlessServices headless;
+    headless.clock.advance(5000);
+    TestApp app(headless);
+    app.ResetUpdateTimer(true);
+    headless.clock.advance(150);
+    run_steps(app, 20);
+    EXPECT_EQ(app.mUpdateCount, 1);  // the first update drops the rest
+    EXPECT_EQ(app.mPendingTime, 0.0);
+}
+
+TEST(MainLoop, StepTimedNeverSleepsWhenNotAllowed)
+{
+    platform::HeadlessServices headless;
+    headless.clock.advance(5000);
+    TestApp app(headless);
+    app.ResetUpdateTimer(false);
+    app.mStepState = 1;
+    app.mHadUpdate = false;
+    const std::uint32_t t = headless.clock.now_ms();
+    EXPECT_FALSE(app.StepTimed(false));  // nothing due: it would sleep
+    EXPECT_EQ(headless.clock.now_ms(), t);
+    app.mStepState = 1;
+    EXPECT_TRUE(app.StepTimed(true));
+    EXPECT_EQ(headless.clock.now_ms(), t + 10);
+    EXPECT_EQ(app.mSleepCount, 1);
+}
+
+TEST(MainLoop, UnchangedScreenIsPresentedOnceASecond)
+{
+    platform::HeadlessServices headless;
+    headless.clock.advance(5000);
+    TestApp app(headless);
+    app.widgetsDirty = false;
+    app.ResetUpdateTimer(false);
+    run_for(app, 3050);
+    EXPECT_NEAR(app.presents, 3, 1);
+    EXPECT_NEAR(app.mUpdateCount, 305, 2);
+}
+
+TEST(MainLoop, VSyncPacingSwitchesOffAfterThreeQuickSeconds)
+{
+    platform::HeadlessServices headless;
+    headless.clock.advance(5000);
+    TestApp app(headless);
+    app.mVSyncUpdates = true;
+    app.mFramedWindow = false;
+    app.mRefreshRate = 100;
+    // Each refresh "waits" only 5 ms: a game second takes 500 ms.
+    app.present_us = 5000;
+    app.ResetUpdateTimer(false);
+    run_for(app, 1400);
+    EXPECT_FALSE(app.mVSyncBroken);
+    run_for(app, 1000);
+    EXPECT_TRUE(app.mVSyncBroken);
+    // Without pacing the updates follow the clock again.
+    const int before = app.mUpdateCount;
+    run_for(app, 1000);
+    EXPECT_NEAR(app.mUpdateCount - before, 100, 1);
+}
+
+struct Tracked : Tulo::DeferredDelete {
+    explicit Tracked(bool& deleted) : deleted(deleted) {}
+    ~Tracked() override { deleted = true; }
+    bool& deleted;
+};
+
+TEST(MainLoop, ObjectDeletedLaterSurvivesUntilItsLoopLevelEnds)
+{
+    platform::HeadlessServices headless;
+    TestApp app(headless);
+    bool deleted = false;
+    app.mLoopDepth = 2;
+    app.DeleteWidgetLater(std::make_unique<Tracked>(deleted));
+    app.mLoopDepth = 3;  // a loop nested deeper still runs
+    app.ProcessDeferredDeletes();
+    EXPECT_FALSE(deleted);
+    app.mLoopDepth = 2;
+    app.ProcessDeferredDeletes();
+    EXPECT_TRUE(deleted);
+}
+
+TEST(MainLoop, CloseRequestedFromAnotherThreadHappensOnTheLoop)
+{
+    platform::HeadlessServices headless;
+    TestApp app(headless);
+    app.mMainThreadId = 1;  // not this thread
+    app.CloseDown();
+    EXPECT_TRUE(app.mShutdownRequested);
+    EXPECT_FALSE(app.mShutdown);
+    app.mMainThreadId = 0;
+    app.StepTimed(true);
+    EXPECT_TRUE(app.mShutdown);
+    EXPECT_FALSE(app.PumpStep(nullptr));  // loops unwind
+}
+
+}  // namespace
+
+namespace {
+
+TEST(MainLoop, PlaybackRunsUnpacedToItsTarget)
+{
+    platform::HeadlessServices headless;
+    headless.clock.advance(5000);
+    TestApp app(headless);
+    app.MakeMainWindow();
+    // A recording whose loading finished at once and whose next record comes at the end.
+    app.mRecordingDemo = true;
+    app.mUpdateCount = 0;
+    app.mDemoBuffer.PutBits(0, 4 + 1);
+    app.mDemoBuffer.PutBits(9, 5);
+    app.mUpdateCount = 20005;
+    app.SyncDemoText(app.mProductName);
+    app.mRecordingDemo = false;
+    app.mUpdateCount = 0;
+    app.mDemoLastRecordUpdate = 0;
+
+    app.mPlayingDemo = true;
+    app.mDemoLength = 20005;
+    app.MainWindowProc({app.mMainWindow, platform::wm_char, '9', 0});  // 5 seconds before the end
+    app.ResetUpdateTimer(false);
+    app.PlayDueDemoRecords();
+    EXPECT_TRUE(app.StepTimed(false));
+    EXPECT_EQ(app.mUpdateCount, 15);  // a filler record is due: replayed before the next update
+    while (app.mUpdateCount < 19505)
+        ASSERT_TRUE(app.PumpStep(nullptr));
+    EXPECT_EQ(app.mUpdateCount, 19505);  // no time passed, yet every update ran
+    const int draws = app.mDrawCount;
+    app.MainWindowProc({app.mMainWindow, platform::wm_char, 'n', 0});  // one step, shown at once
+    EXPECT_TRUE(app.StepTimed(false));
+    EXPECT_EQ(app.mUpdateCount, 19506);
+    EXPECT_EQ(app.mDrawCount, draws + 1);
+}
+
+}  // namespace

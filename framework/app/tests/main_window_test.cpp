@@ -1,0 +1,276 @@
+#include "framework/testing/test_app.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tulo::testing::TestApp;
+using platform::WindowMessage;
+
+TEST(MainWindow, FramedWindowIsPlacedInsideTheWorkArea)
+{
+    // The headless frame makes a 640 x 480 client area 646 x 505 outside.
+    const struct {
+        const char* name;
+        int preferred_x, preferred_y;
+        platform::ScreenRect expect;
+    } cases[] = {
+        {"centred", -1, -1, {317, 198, 317 + 646, 198 + 505}},
+        {"stored position", 100, 50, {100, 50, 746, 555}},
+        {"off the top left and bottom", -20, 5000, {4, 1024 - 505 - 4, 650, 1024 - 4}},
+        {"off the right", 1000, 10, {1280 - 646 - 4, 10, 1280 - 4, 515}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::HeadlessServices headless;
+        headless.windows.set_work_area({0, 0, 1280, 1024});
+        TestApp app(headless);
+        app.mPreferredX = c.preferred_x;
+        app.mPreferredY = c.preferred_y;
+        app.MakeMainWindow();
+        EXPECT_TRUE(app.mFramedWindow);
+        EXPECT_EQ(headless.windows.window_rect(app.mMainWindow), c.expect);
+    }
+}
+
+TEST(MainWindow, FullScreenWindowCoversTheDrawingArea)
+{
+    platform::HeadlessServices headless;
+    TestApp app(headless);
+    app.mWindowed = false;
+    app.mWidth = 800;
+    app.mHeight = 600;
+    app.MakeMainWindow();
+    EXPECT_FALSE(app.mFramedWindow);
+    EXPECT_EQ(headless.windows.window_rect(app.mMainWindow), (platform::ScreenRect{0, 0, 800, 600}));
+}
+
+TEST(MainWindow, QueueKeepsOneTimerAndNothingAfterAClose)
+{
+    platform::HeadlessServices headless;
+    TestApp app(headless);
+    app.MakeMainWindow();
+    const auto w = app.mMainWindow;
+    const WindowMessage sent[] = {
+        {w, platform::wm_timer, 100, 0},         {w, platform::wm_timer, 100, 0},
+        {w, platform::wm_keydown, 'A', 0},       {w, platform::wm_timer, 100, 0},
+        {w, platform::wm_displaychange, 32, 0},  {w, platform::wm_syscolorchange, 0, 0},
+        {w, platform::wm_paint, 0, 0},           {w, platform::wm_close, 0, 0},
+        {w, platform::wm_keydown, 'B', 0},
+    };
+    for (const auto& m : sent)
+        app.MainWindowProc(m);
+    std::vector<std::uint32_t> queued;
+    for (const auto& d : app.mDeferredInput)
+        queued.push_back(d.message);
+    EXPECT_EQ(queued, (std::vector<std::uint32_t>{platform::wm_timer, platform::wm_keydown, platform::wm_timer,
+                                                 platform::wm_displaychange, platform::wm_close}));
+    EXPECT_TRUE(headless.windows.window_exists(w));  // the close waits for the loop
+}
+
+TEST(MainWindow, AltF4ClosesThroughTheLoopAndAltReturnDoesNotBeep)
+{
+    platform::HeadlessServices headless;
+    TestApp app(headless);
+    app.MakeMainWindow();
+    const auto w = app.mMainWindow;
+    EXPECT_EQ(app.MainWindowProc({w, platform::wm_syschar, '\r', 0}), 0);
+    headless.windows.script({w, platform::wm_syskeydown, platform::vk_f4, 0});
+    for (int i = 0; i < 10 && !app.mShutdown; ++i)
+        app.PumpStep(nullptr);
+    EXPECT_TRUE(app.mShutdown);
+    EXPECT_TRUE(app.mDemoStopped);
+}
+
+TEST(DeferredInput, CaptureStaysWhileAnotherButtonIsHeld)
+{
+    platform::HeadlessServices headless;
+    TestApp app(headless);
+    app.MakeMainWindow();
+    const auto w = app.mMainWindow;
+    const auto at = platform::make_lparam(10, 10);
+    const struct {
+        std::uint32_t message;
+        bool captured;
+    } steps[] = {
+        {platform::wm_lbuttondown, true}, {platform::wm_rbuttondown, true}, {platform::wm_rbuttonup, true},
+        {platform::wm_lbuttonup, false},  {platform::wm_mbuttondown, true}, {platform::wm_mbuttonup, false},
+    };
+    for (const auto& s : steps) {
+        app.MainWindowProc({w, s.message, 0, at});
+        app.ProcessDeferredInput(false);
+        EXPECT_EQ(headless.windows.capture() == w, s.captured) << s.message;
+    }
+    EXPECT_TRUE(app.mMouseInWindow);
+}
+
+TEST(DeferredInput, KeysSwitchScreenModeAndDeveloperKeys)
+{
+    platform::HeadlessServices headless;
+    TestApp app(headless);
+    app.MakeMainWindow();
+    const auto w = app.mMainWindow;
+    const auto send = [&](std::uint32_t message, std::uintptr_t key) {
+        app.MainWindowProc({w, message, key, 0});
+        app.ProcessDeferredInput(false);
+    };
+    send(platform::wm_syskeydown, platform::vk_return);  // Alt+Enter
+    EXPECT_FALSE(app.mWindowed);
+    EXPECT_FALSE(app.mFramedWindow);
+    send(platform::wm_syskeydown, platform::vk_return);
+    EXPECT_TRUE(app.mWindowed);
+
+    send(platform::wm_keydown, platform::vk_control);
+    send(platform::wm_syskeydown, platform::vk_menu);
+    send(platform::wm_syskeydown, 'K');
+    EXPECT_TRUE(app.mDebugKeysOn);
+    send(platform::wm_syskeydown, 'K');
+    EXPECT_FALSE(app.mDebugKeysOn);
+    send(platform::wm_syskeyup, platform::vk_menu);
+    send(platform::wm_syskeydown, 'K');
+    EXPECT_FALSE(app.mDebugKeysOn);  // Alt no longer held
+}
+
+TEST(DeferredInput, MinimisingAndActivationChangeTheFocusOnce)
+{
+    struct FocusApp : TestApp {
+        using TestApp::TestApp;
+        void OnGainFocus() override { ++gained; }
+        void OnLoseFocus() override { ++lost; }
+        int gained = 0, lost = 0;
+    };
+    platform::HeadlessServices headless;
+    FocusApp app(headless);
+    app.MakeMainWindow();
+    const auto w = app.mMainWindow;
+    const auto send = [&](std::uint32_t message, std::uintptr_t wparam) {
+        app.MainWindowProc({w, message, wparam, 0});
+        app.ProcessDeferredInput(false);
+    };
+    send(platform::wm_activateapp, 1);
+    ASSERT_TRUE(app.mFocusApplied);
+    const int gained = app.gained, lost = app.lost;
+    send(platform::wm_size, platform::size_minimized);
+    EXPECT_TRUE(app.mMinimized);
+    EXPECT_EQ(app.lost, lost + 1);
+    send(platform::wm_activateapp, 0);  // still unfocused: no second loss
+    EXPECT_EQ(app.lost, lost + 1);
+    send(platform::wm_size, platform::size_restored);
+    EXPECT_EQ(app.gained, gained);  // restored but inactive
+    send(platform::wm_activateapp, 1);
+    EXPECT_EQ(app.gained, gained + 1);
+    send(platform::wm_size, platform::size_maximized);
+    EXPECT_FALSE(app.mWindowed);  // maximising means full screen
+}
+
+TEST(DeferredInput, MovingTheWindowKeepsItsPositionForNextTime)
+{
+    platform::HeadlessServices headless;
+    TestApp app(headless);
+    app.MakeMainWindow();
+    headless.windows.move_window(app.mMainWindow, 200, 150);
+    app.MainWindowProc({app.mMainWindow, platform::wm_move, 0, 0});
+    app.ProcessDeferredInput(false);
+    EXPECT_EQ(app.mPreferredX, 200);
+    EXPECT_EQ(app.mPreferredY, 150);
+}
+
+TEST(DeferredInput, TimerNoticesTheMouseLeavingTheWindow)
+{
+    platform::HeadlessServices headless;
+    TestApp app(headless);
+    app.MakeMainWindow();
+    headless.windows.show_window(app.mMainWindow, platform::ShowCommand::show_normal);
+    app.mRunning = true;
+    const auto client = headless.windows.client_rect_on_screen(app.mMainWindow);
+    const struct {
+        int x, y;
+        bool inside;
+    } steps[] = {{client.left + 5, client.top + 5, true},
+                 {client.left + 5, client.top - 5, false},  // on the caption
+                 {client.right - 1, client.bottom - 1, true},
+                 {client.right + 50, client.top, false}};
+    for (const auto& s : steps) {
+        headless.windows.set_cursor(s.x, s.y);
+        app.MainWindowProc({app.mMainWindow, platform::wm_timer, 100, 0});
+        app.ProcessDeferredInput(false);
+        EXPECT_EQ(app.mMouseInWindow, s.inside) << s.x << ',' << s.y;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ScreenSaver, InputEndsTheProgram)
+{
+    const struct {
+        const char* name;
+        std::vector<WindowMessage> input;  // window 0: the main window
+        bool closes;
+    } cases[] = {
+        {"three moves", {{0, platform::wm_mousemove, 0, platform::make_lparam(1, 1)},
+                         {0, platform::wm_mousemove, 0, platform::make_lparam(2, 1)},
+                         {0, platform::wm_mousemove, 0, platform::make_lparam(3, 1)}}, false},
+        {"four moves", {{0, platform::wm_mousemove, 0, platform::make_lparam(1, 1)},
+                        {0, platform::wm_mousemove, 0, platform::make_lparam(2, 1)},
+                        {0, platform::wm_mousemove, 0, platform::make_lparam(3, 1)},
+                        {0, platform::wm_mousemove, 0, platform::make_lparam(4, 1)}}, true},
+        {"a click", {{0, platform::wm_lbuttondown, 0, 0}}, true},
+        {"a key", {{0, platform::wm_keydown, 'A', 0}}, true},
+        {"another program active", {{0, platform::wm_activateapp, 0, 0}}, true},
+        {"the screen saver command", {{0, platform::wm_syscommand, platform::sc_screensave, 0}}, false},
+        {"after the monitor powered down", {{0, platform::wm_syscommand, platform::sc_monitorpower, 2},
+                                            {0, platform::wm_activateapp, 0, 0}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::HeadlessServices headless;
+        TestApp app(headless);
+        app.mScreenSaverMode = true;
+        app.MakeMainWindow();
+        for (auto m : c.input) {
+            m.window = app.mMainWindow;
+            headless.windows.script(m);
+        }
+        for (int i = 0; i < 20 && !app.mShutdown; ++i)
+            app.PumpStep(nullptr);
+        EXPECT_EQ(app.mShutdown, c.closes);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DemoPlaybackKeys, SteerSpeedPauseAndTarget)
+{
+    const struct {
+        char key;
+        double multiplier;
+        bool paused;
+        int target;
+        bool fast_forward;
+    } cases[] = {
+        {'+', 1.5, false, 0, false},     {'-', 1.0 / 1.5, false, 0, false}, {'=', 1.0, false, 0, false},
+        {'p', 1.0, true, 0, false},      {'0', 1.0, false, 20000, false},   {'4', 1.0, false, 8000, false},
+        {'5', 1.0, false, 11000, false}, {'9', 1.0, false, 19500, false},   {'M', 1.0, false, 0, true},
+        {'n', 1.0, false, 43, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.key);
+        platform::HeadlessServices headless;
+        TestApp app(headless);
+        app.MakeMainWindow();
+        app.mPlayingDemo = true;
+        app.mDemoLength = 20000;
+        app.mUpdateCount = 42;
+        app.MainWindowProc({app.mMainWindow, platform::wm_char, static_cast<std::uintptr_t>(c.key), 0});
+        EXPECT_DOUBLE_EQ(app.mUpdateMultiplier, c.multiplier);
+        EXPECT_EQ(app.mPaused, c.paused);
+        EXPECT_EQ(app.mDemoJumpTarget, c.target);
+        EXPECT_EQ(app.mDemoFastForward, c.fast_forward);
+    }
+}
+
+}  // namespace

@@ -1,0 +1,93 @@
+#include "framework/testing/test_app.h"
+
+#include "framework/app/application_data_folder.h"
+
+#include "base/pak_interface.h"
+#include "platform/testing/scoped_environment.h"
+#include "platform/testing/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class StartApp : public Tulo::testing::TestApp {
+public:
+    explicit StartApp(platform::HeadlessServices& headless) : TestApp(headless)
+    {
+        mCommandLineRead = true;  // not the test program's own arguments
+        mWorkingFolder.clear();   // the test's current folder stays
+        mProductName = "KovraStartTest";
+    }
+    void ExitIfRunningTwice() override { ++second_instance; }
+    int second_instance = 0;
+};
+
+struct StartupFixture : ::testing::Test {
+    // Start-up sets the process's application data folder; other tests expect it as it was.
+    ~StartupFixture() override { Tulo::SetApplicationDataFolder(savedDataFolder); }
+    std::string savedDataFolder = Tulo::ApplicationDataFolder();
+    platform::testing::TempDir home;
+    platform::testing::ScopedEnvironment config{"KOVRA_CONFIG_HOME", (home / "config").string()};
+    platform::testing::ScopedEnvironment data{"KOVRA_DATA_HOME", (home / "data").string()};
+    platform::testing::ScopedEnvironment runtime{"XDG_RUNTIME_DIR", home.path().string()};
+    platform::HeadlessServices headless;
+};
+
+TEST_F(StartupFixture, MakesTheWindowsAndReadsTheSettings)
+{
+    StartApp app(headless);
+    app.mRegistryKey = "Kovra\\Start";
+    app.mWindowTitle = u"Kovra";
+    app.Initialise();
+    EXPECT_TRUE(app.mInitialised);
+    EXPECT_TRUE(app.mSettingsRead);
+    EXPECT_NE(app.mInvisibleWindow, platform::no_window);
+    ASSERT_NE(app.mMainWindow, platform::no_window);
+    EXPECT_EQ(headless.windows.title(app.mMainWindow), u"Kovra");
+    EXPECT_EQ(app.second_instance, 0);
+    // The relative demo file name now lies in the product's data folder.
+    EXPECT_EQ(app.mDemoFileName, (home / "data").string() + "/" + app.mCompanyName + "/KovraStartTest/tuloapp.dmo");
+}
+
+TEST_F(StartupFixture, PackLayerLivesAsLongAsTheApplication)
+{
+    ASSERT_EQ(kovra::registered_pak_interface(), nullptr);
+    {
+        StartApp app(headless);
+        app.Initialise();
+        EXPECT_NE(kovra::registered_pak_interface(), nullptr);
+    }
+    EXPECT_EQ(kovra::registered_pak_interface(), nullptr);
+}
+
+TEST_F(StartupFixture, SecondInstanceHandsOver)
+{
+    StartApp first(headless);
+    first.Initialise();
+    StartApp second(headless);
+    second.Initialise();
+    EXPECT_EQ(first.second_instance, 0);
+    EXPECT_EQ(second.second_instance, 1);
+}
+
+TEST_F(StartupFixture, AWindowThatDoesNotFitStartsInFullScreen)
+{
+    const struct {
+        int width, height;
+        bool windowed;
+    } cases[] = {{1024, 768, false}, {1024, 700, false}, {800, 600, true}, {1000, 738, false}, {1000, 737, true}};
+    headless.windows.set_work_area({0, 0, 1024, 760});  // a caption of 22 leaves 738 for the client
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << 'x' << c.height);
+        StartApp app(headless);
+        app.mProductName = "KovraFit" + std::to_string(c.width) + "x" + std::to_string(c.height);
+        app.mWidth = c.width;
+        app.mHeight = c.height;
+        app.Initialise();
+        EXPECT_EQ(app.mWindowed, c.windowed);
+        EXPECT_EQ(app.mWindowedImpossible, !c.windowed);
+        EXPECT_EQ(app.mFramedWindow, c.windowed);
+    }
+}
+
+}  // namespace

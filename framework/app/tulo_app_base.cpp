@@ -1,0 +1,211 @@
+#include "framework/app/tulo_app_base.h"
+
+#include "framework/display/display_interface.h"
+#include "framework/util/format_text.h"
+#include "framework/pak/pak_interface.h"
+#include "framework/util/path_utils.h"
+#include "framework/util/text_utils.h"
+#include "platform/file_system.h"
+#include "platform/message_box.h"
+#include "platform/named_mutex.h"
+#include "platform/process_paths.h"
+#include "platform/user_folders.h"
+
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
+namespace Tulo {
+
+TuloAppBase* gTuloAppBase = nullptr;
+
+namespace {
+
+std::mutex gUserDataLock;
+std::string gUserDataSubFolder;
+std::string gUserDataFolder;
+
+// Creates the folder and its missing parents.
+bool MakeFolders(const std::string& folder)
+{
+    if (folder.empty() || platform::is_directory(folder))
+        return true;
+    const std::size_t slash = folder.find_last_of('/');
+    if (slash != std::string::npos && slash > 0 && !MakeFolders(folder.substr(0, slash)))
+        return false;
+    return platform::make_directory(folder) || platform::is_directory(folder);
+}
+
+std::uint32_t CurrentThreadId()
+{
+    return static_cast<std::uint32_t>(::gettid());
+}
+
+}  // namespace
+
+void SetUserDataSubFolder(const std::string& text)
+{
+    const std::lock_guard lock(gUserDataLock);
+    if (text != gUserDataSubFolder)
+        gUserDataFolder.clear();  // computed again for the new sub-folder
+    gUserDataSubFolder = text;
+}
+
+std::string GetUserDataFolder()
+{
+    const std::lock_guard lock(gUserDataLock);
+    if (gUserDataFolder.empty() && gTuloAppBase && !gUserDataSubFolder.empty()) {
+        const std::string home = platform::user_data_home();
+        if (!home.empty() && MakeFolders(home))
+            gUserDataFolder = home + gUserDataSubFolder;
+    }
+    return gUserDataFolder;
+}
+
+void FillAddClampTable(std::uint8_t (&table)[512])
+{
+    for (int i = 0; i < 512; ++i)
+        table[i] = static_cast<std::uint8_t>(i < 256 ? i : 255);
+}
+
+TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
+{
+    gTuloAppBase = this;
+    const std::string program = platform::executable_path();
+    mProductVersion = ReadProductVersion(program);
+    mWorkingFolder = PathFolder(program, false);
+    mStartTick = Now();
+    mLastTimeCheck = mStartTick;  // the loop's time accounting starts now
+    mAspectRatio.Set(4, 3);
+    FillAddClampTable(mAddClampTable);
+    mDemoStem = "tuloapp";
+    mDemoFileName = mDemoStem + ".dmo";
+}
+
+TuloAppBase::~TuloAppBase()
+{
+    CloseDown();
+    SaveDemoFile();
+    auto& windows = *mServices.windows;
+    if (mInvisibleWindow != platform::no_window)
+        windows.destroy_window(mInvisibleWindow);
+    mInvisibleWindow = platform::no_window;
+    if (mMainWindow != platform::no_window)
+        windows.destroy_window(mMainWindow);
+    mMainWindow = platform::no_window;
+    mDeferredDeletes.clear();
+    if (gTuloAppBase == this)
+        gTuloAppBase = nullptr;
+    mMutex.reset();
+    mShutdown = true;
+    if (mCursorThread.joinable())
+        mCursorThread.join();
+    WaitForLoadingThread();
+    mPakInterface.reset();
+}
+
+void TuloAppBase::CloseDown()
+{
+    if (mMainThreadId != 0 && CurrentThreadId() != mMainThreadId) {
+        mShutdownRequested = true;  // the main loop closes down on its own thread
+        return;
+    }
+    if (mShutdown)
+        return;
+    mUnwindLoops = true;
+    mShutdown = true;
+    OnCloseDown();
+    if (mCursorThread.joinable())
+        mCursorThread.join();  // it ends within one pass once mShutdown is set
+    if (mMainWindow != platform::no_window)
+        mServices.windows->show_window(mMainWindow, platform::ShowCommand::hide);
+    if (mSettingsRead)
+        SaveSettings();
+}
+
+void TuloAppBase::HideAndSilence()
+{
+    if (mMainWindow != platform::no_window)
+        mServices.windows->show_window(mMainWindow, platform::ShowCommand::hide);
+    mClosing = true;
+    ApplyCursor();
+}
+
+std::string TuloAppBase::DescribeRun()
+{
+    const std::uint32_t seconds = (Now() - mStartTick) / 1000;
+    std::string text;
+    text += "Product: " + mProductName + "\r\n";
+    text += "Version: " + mProductVersion + "\r\n";
+    text += "Time Loaded: " + FormatText("%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60) + "\r\n";
+    text += std::string("Fullscreen: ") + (mWindowed ? "No" : "Yes") + "\r\n";
+    text += "Primary ThreadId: " + FormatText("%X", mMainThreadId) + "\r\n";
+    return text;
+}
+
+double TuloAppBase::GetLoadingFraction()
+{
+    if (mLoaded)
+        return 1.0;
+    if (!mLoadingStarted || mLoadingSteps == 0)
+        return 0.0;
+    const double fraction = static_cast<double>(mLoadingStepsDone) / mLoadingSteps;
+    return fraction > 1.0 ? 1.0 : fraction;
+}
+
+void TuloAppBase::ExitNow(int code)
+{
+    std::exit(code);
+}
+
+void TuloAppBase::ShowFatalW(const std::u16string& text)
+{
+    EnterSystemPopup();
+    if (!mShutdown)
+        (void)platform::message_box(Narrow(text).c_str(), Narrow(GetString("FATAL_ERROR", u"FATAL ERROR")).c_str(),
+                                    platform::mb_iconerror, reinterpret_cast<void*>(std::uintptr_t{mMainWindow}));
+    LeaveSystemPopup();
+}
+
+void TuloAppBase::ShowFatalA(const std::string& text)
+{
+    EnterSystemPopup();
+    if (!mShutdown)
+        (void)platform::message_box(text.c_str(), Narrow(GetString("FATAL_ERROR", u"FATAL ERROR")).c_str(),
+                                    platform::mb_iconerror, reinterpret_cast<void*>(std::uintptr_t{mMainWindow}));
+    LeaveSystemPopup();
+}
+
+std::u16string TuloAppBase::GetString(const std::string& key, const std::u16string& defaultText) const
+{
+    const auto it = mStringTable.find(key);
+    return it == mStringTable.end() ? defaultText : it->second;
+}
+
+void TuloAppBase::SetString(const std::string& key, const std::u16string& text)
+{
+    mStringTable[key] = text;
+}
+
+void TuloAppBase::DeleteWidgetLater(std::unique_ptr<DeferredDelete> object)
+{
+    if (object)
+        mDeferredDeletes.emplace_back(mLoopDepth, std::move(object));
+}
+
+void TuloAppBase::ProcessDeferredDeletes()
+{
+    for (auto it = mDeferredDeletes.begin(); it != mDeferredDeletes.end();)
+        it = it->first >= mLoopDepth ? mDeferredDeletes.erase(it) : std::next(it);
+}
+
+void TuloAppBase::ResetUpdateTimer(bool noCatchUp)
+{
+    mLastTimeCheck = Now();
+    mPendingTime = 0.0;
+    if (noCatchUp)
+        mNoCatchUpTime = 1000;
+}
+
+}  // namespace Tulo

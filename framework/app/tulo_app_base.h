@@ -1,0 +1,449 @@
+#pragma once
+// The framework's application object: one per process, reached through gTuloAppBase. It owns
+// the main window, the settings, the command line, the deferred input and the fixed-rate main
+// loop. A derived application overrides the virtual operations (hooks are empty here) and
+// calls down to the base where it extends one. The platform services it runs on (clock,
+// windows) belong to the entry point and outlive the object.
+//
+// Not here yet: the widget manager, sound, dialogs and image set join as they are built; the
+// places that call them say so.
+
+#include "framework/util/buffer.h"
+#include "framework/app/debug_overlay.h"
+#include "framework/util/fraction.h"
+#include "framework/app/idle_pause.h"
+#include "framework/image/rect.h"
+#include "platform/display_services.h"
+#include "platform/registry_store.h"
+#include "platform/services.h"
+
+#include <atomic>
+#include <cstdint>
+#include <deque>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+namespace platform {
+class NamedMutex;
+}
+
+namespace Tulo {
+
+class DDInterface;
+class Image;
+class PakInterface;
+class TuloAppBase;
+extern TuloAppBase* gTuloAppBase;
+
+// The sub-folder text below the user's application-data folder (the game stores
+// "\Company\Product\Publisher\"). A different text drops the folder computed before.
+void SetUserDataSubFolder(const std::string& text);
+// The user's application-data folder followed by the sub-folder text; empty (and computed
+// again at the next call) while no application object exists or the sub-folder is not set.
+[[nodiscard]] std::string GetUserDataFolder();
+
+// Something queued for deletion once the loop level that queued it has ended.
+class DeferredDelete {
+public:
+    virtual ~DeferredDelete() = default;
+};
+
+class TuloAppBase {
+public:
+    struct DeferredMessage {
+        platform::WindowHandle window = platform::no_window;
+        std::uint32_t message = 0;
+        std::uintptr_t wparam = 0;
+        std::intptr_t lparam = 0;
+    };
+
+    explicit TuloAppBase(platform::Services& services);
+    virtual ~TuloAppBase();
+    TuloAppBase(const TuloAppBase&) = delete;
+    TuloAppBase& operator=(const TuloAppBase&) = delete;
+
+    // --- main loop (slots 7-10, 21, 48, 90, 91, 93-95) ---
+    virtual bool StepTimed(bool allowSleep);
+    virtual void StepOnce();
+    virtual bool StepFrame();
+    virtual void StepFraction(float fraction);
+    virtual void OnRunEnded() {}
+    virtual void RunLoop();
+    virtual bool DrawFrame();
+    // Shows the drawn frame, or only the area given; recovers a lost display (display_modes.cpp).
+    virtual void PresentFrame(const Rect* area);
+    virtual void RunUntilQuit();
+    virtual bool PumpStep(bool* updated);
+    virtual bool ProcessStep();
+    void AccumulateElapsedTime();
+    void ProcessDeferredDeletes();
+    // Forgets the time not yet consumed; with noCatchUp the next second is not caught up.
+    void ResetUpdateTimer(bool noCatchUp);
+    // Queues an object for deletion when the current loop level ends (takes ownership).
+    virtual void DeleteWidgetLater(std::unique_ptr<DeferredDelete> object);
+
+    // --- window (slots 11, 46, 47, 86, 96) ---
+    virtual void MakeMainWindow();
+    virtual void RaiseMainWindow(std::uintptr_t wparam, std::intptr_t lparam);
+    virtual void ExitIfRunningTwice();
+    virtual void OnCloseRequest() {}
+    [[nodiscard]] virtual bool IsMainWindowEnabled() const { return !mWindowDisabled; }
+    // The window procedure of the main window and the message window.
+    std::intptr_t MainWindowProc(const platform::WindowMessage& message);
+
+    // --- deferred input ---
+    // Processes queued messages, all or only the first; true when messages remain.
+    bool ProcessDeferredInput(bool oneOnly);
+    void RecomputeFocus();
+    void ClearKeyStates();
+    virtual void OnGainFocus() {}
+    virtual void OnLoseFocus() {}
+    // Developer keys (slots 84, 85): the base uses none.
+    // The base's keys: F2 performance timer, F3 overlay, F10 single step and slow motion.
+    virtual bool HandleDebugKey(std::uintptr_t key);
+    virtual bool HandleDebugKeyMods(std::uintptr_t key, bool ctrl, bool alt) { return false; }
+    // Alt+Return and Alt+R confirm without a beep (slot 83).
+    virtual bool IsConfirmKey(std::uintptr_t key);
+    virtual void SwitchScreenWindowed(bool windowed);
+    virtual void ApplyCursor();
+
+    // --- display modes and cursors (display_modes.cpp) ---
+    virtual void SwitchScreen(bool windowed, bool use3D, bool force);
+    virtual void ReapplyScreenMode();
+    virtual void SetDisplayOption(bool videoOnly);
+    virtual void OnDisplayHookA() {}
+    virtual void OnDisplayHookB() {}
+    // (Re)starts the display for the main window; a display result code.
+    int InitDisplay();
+    void SetDisplay3D(bool use3D, bool reinit);
+    void RecordDisplayMode();
+    [[nodiscard]] bool IsDisplay3D() const;
+    [[nodiscard]] bool Has3DNotFailed() const;
+    [[nodiscard]] bool Is3DErrorFree() const;
+    void SetCursorKind(int kind);
+    [[nodiscard]] int GetCursorKind() const { return mCursorKind; }
+    void SetCustomCursorsEnabled(bool enabled);
+
+    // --- settings (slots 23, 24) ---
+    virtual void SaveSettings();
+    virtual void LoadSettings();
+    bool WriteRegValue(const std::string& name, std::uint32_t type, const void* data, std::uint32_t length);
+    bool WriteRegText(const std::string& name, const std::string& text);
+    bool WriteRegInt(const std::string& name, std::int32_t value);
+    bool WriteRegFlag(const std::string& name, bool value);
+    void DeleteRegValue(const std::string& name);
+    // length: the buffer's size in, the value's size out (also when it did not fit).
+    bool ReadRegValueUser(const std::string& name, std::uint32_t* type, void* data, std::uint32_t* length);
+    bool ReadRegInt(const std::string& name, std::int32_t* value);
+    bool ReadRegFlag(const std::string& name, bool* value);
+
+    // --- command line (slots 43-45) ---
+    // Reads the command line given by SetProcessCommandLine, else the process's own arguments,
+    // and applies its parameters; an unknown one is fatal.
+    virtual void ReadCommandLine();
+    virtual void ParseCommandLineWords(const std::string& text);
+    virtual void ApplyCommandLineParam(const std::string& name, const std::string& value);
+    // The largest number n of the files stem + n + ".dmo"; with deleteOldest and at least
+    // `keep` of them, the one with the smallest number is deleted first. 0 when none exists.
+    int ScanDemoFiles(const std::string& stem, int keep, bool deleteOldest);
+    // The command line as the system would give it: the program, then its arguments.
+    void SetProcessCommandLine(std::string commandLine) { mProcessCommandLine = std::move(commandLine); }
+
+    // --- demos (recording and playback of everything that makes a run non-repeatable) ---
+    // Writes filler records and the timing header of a record stamped with the update count;
+    // the caller writes the kind bit, the id and the payload.
+    void BeginDemoRecord();
+    // Reads the pending record's header when needed; true when that record is due now.
+    bool PeekDemoRecord();
+    // Applies every recorded input record due at this update step (playback only).
+    void PlayDueDemoRecords();
+    // Reads mDemoFileName into the demo state; false with one of the load error texts.
+    bool LoadDemoFile(std::string* error);
+    // Writes the demo file when recording (nothing when it cannot be created).
+    void SaveDemoFile();
+    // Pass a value through the demo: recorded while recording, replaced while playing.
+    void SyncDemoBlob(Buffer& buffer);
+    void SyncDemoText(std::string& text);
+    void SyncDemoFlag(bool& flag);
+    // Reads a whole file (pack entries first) through the demo unless keepOutOfDemo.
+    bool ReadFileBlob(const std::string& path, Buffer& out, bool keepOutOfDemo);
+    // Stores the text entered in the jump-to-time dialog and sets the jump target to that
+    // time ("h:m:s", any number of parts) before the end of the demo.
+    void ApplyDemoJumpTime(const std::string& text);
+    // The display-mode record: written after the display is set up while recording, taken as
+    // the first record during playback.
+    void RecordDemoDisplayMode();
+    void TakeDemoDisplayMode();
+
+    // --- loading and cursor threads ---
+    // Starts the loading thread once: it runs LoadingWork, then sets mLoadingDone.
+    void StartLoadingThread();
+    // The application's loading work, on the loading thread (empty in the base).
+    virtual void LoadingWork() {}
+    // Starts the cursor thread once: it keeps the cursor following the mouse between frames.
+    void StartCursorThread();
+    void CursorThreadLoop();
+    // Waits for the loading thread to finish, checking every 20 ms.
+    void WaitForLoadingThread();
+
+    // --- overlays and idle pause ---
+    // Pauses updates and drawing while the user is away (windowed, not a screen saver).
+    void CheckIdleForScreenSaver(std::uint32_t now);
+
+    // --- start-up and close-down (slots 19, 20, 26, 39, 40, 42, 49, 52, 92) ---
+    virtual void Initialise();
+    virtual void OnInitHookA() {}
+    virtual void OnInitHookB() {}
+    virtual void OnInitHookC() {}
+    virtual bool OnInitQuery(const std::string& workingFolder) { return false; }
+    virtual void OnCloseDown() {}
+    virtual void CloseDown();
+    virtual void HideAndSilence();
+    [[nodiscard]] virtual std::string DescribeRun();
+    // A file to attach to an uploaded crash report (empty: none), and extra fields of its form.
+    [[nodiscard]] virtual std::string GetCrashAttachmentFile() { return {}; }
+    virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) {}
+    [[nodiscard]] virtual double GetLoadingFraction();
+    // The product version of a program file: empty, as Linux program files carry no version
+    // resource (the game sets mProductVersion from its own data).
+    [[nodiscard]] virtual std::string ReadProductVersion(const std::string& path) { return {}; }
+    virtual void OnLoadingDone() {}
+    // Ends the process with the code.
+    [[noreturn]] void ExitNow(int code);
+
+    // --- messages (slots 27, 28, 31, 32) ---
+    virtual void EnterSystemPopup() { mInSystemPopup = true; }
+    virtual void LeaveSystemPopup() { mInSystemPopup = false; }
+    virtual void ShowFatalW(const std::u16string& text);
+    virtual void ShowFatalA(const std::string& text);
+
+    // --- text table ---
+    [[nodiscard]] std::u16string GetString(const std::string& key, const std::u16string& defaultText) const;
+    void SetString(const std::string& key, const std::u16string& text);
+
+    [[nodiscard]] platform::Services& Services() { return mServices; }
+    [[nodiscard]] std::uint32_t Now() const { return mServices.clock->now_ms(); }
+
+    // ---- members (public as the framework's classes read them) ----
+    std::uint32_t mRandomSeed = 0;
+    std::string mTitlePrefix;
+    std::string mCompanyName;
+    std::string mProductName = "Product";
+    std::u16string mWindowTitle = u"TuloApp";
+    std::string mRegistryKey;
+    std::string mWorkingFolder;
+    std::string mProductVersion;
+    std::map<std::string, std::u16string> mStringTable;
+    std::int32_t mWidth = 640;
+    std::int32_t mHeight = 480;
+    std::int32_t mColorDepth = 32;
+    Fraction mAspectRatio{4, 3};
+    std::int32_t mPreferredX = -1;
+    std::int32_t mPreferredY = -1;
+    double mMusicVolume = 0.85;
+    double mSfxVolume = 0.85;
+    std::int32_t mMuteCount = 0;
+    std::int32_t mAutoMuteCount = 0;
+    bool mCustomCursorsEnabled = true;
+    // The display devices of the run, set by the entry point before the main window is made;
+    // without them the program runs without a display.
+    platform::DisplayServices* mDisplayServices = nullptr;
+    std::unique_ptr<DDInterface> mDisplay;
+    Rect mGameArea;
+    bool m3DChanged = false;
+    bool mVideoOnlyDraw = false;
+    static constexpr int kCursorKinds = 13;
+    std::int32_t mCursorKind = 0;
+    Image* mCursorImages[kCursorKinds] = {};  // software cursor per kind, not owned
+    std::optional<platform::SystemCursor> mOverrideCursor;
+    std::uint8_t mAddClampTable[512] = {};
+    platform::WindowHandle mMainWindow = platform::no_window;
+    platform::WindowHandle mInvisibleWindow = platform::no_window;
+
+    bool mSettingsRead = false;
+    bool mScreenSaverMode = false;
+    bool mSingleInstance = true;
+    bool mActive = true;
+    bool mMinimized = false;
+    bool mMuteWhenMinimized = true;
+    bool mFocusApplied = true;
+    bool mMouseInWindow = false;
+    bool mDebugKeysOn = false;
+    bool mClosing = false;
+    std::atomic<bool> mShutdown{false};     // read by the cursor thread
+    bool mUnwindLoops = false;
+    bool mShutdownRequested = false;
+    bool mInSystemPopup = false;
+    bool mPageFlip = true;
+    std::int32_t mLoadingSteps = 0;
+    std::int32_t mLoadingStepsDone = 0;
+    std::uint32_t mStartTick = 0;
+    std::uint32_t mMainThreadId = 0;
+    bool mInitialised = false;
+    bool mCommandLineRead = false;
+    bool mNoSound = false;
+    bool mWindowedImpossible = false;
+
+    // demo state
+    bool mRecordingDemo = false;
+    bool mPlayingDemo = false;
+    bool mDemoStopped = false;
+    std::string mDemoStem = "tuloapp";
+    std::string mDemoFileName = "tuloapp.dmo";
+    std::int32_t mDemoLength = 0;        // update count at which the recording ended
+    std::int32_t mDemoJumpTarget = 0;    // playback runs unpaced until this update count
+    bool mDemoFastForward = false;       // playback runs unpaced without a target
+    bool mDemoForceDraw = false;         // playback single step: draw once the target is reached
+    Buffer mDemoBuffer;                  // the record stream, bit-packed
+    std::int32_t mDemoLastRecordUpdate = 0;
+    bool mDemoNeedHeader = true;         // the next record's header is still unread
+    bool mDemoShortRecord = false;
+    std::int32_t mDemoRecordId = 0;
+    std::atomic<std::int32_t> mDemoMouseX{0};  // read by the cursor thread
+    std::atomic<std::int32_t> mDemoMouseY{0};
+    bool mDemoLoadingDone = false;       // the recording's loading-finished record was replayed
+    std::map<std::string, std::int32_t> mDemoMarkers;
+    double mDemoSavedMusicLevel = 0.0;
+    double mDemoSavedSfxLevel = 0.0;
+
+    // main loop and timing
+    std::int32_t mFrameTime = 10;
+    double mUpdateMultiplier = 1.0;
+    bool mPaused = false;
+    double mPendingTime = 0.0;
+    std::uint32_t mLastTimeCheck = 0;
+    std::int32_t mNoCatchUpTime = 0;
+    double mVSyncFraction = 0.0;
+    std::int32_t mStepState = 0;
+    std::int32_t mLoopDepth = 0;
+    std::int32_t mUpdatesSinceDraw = 0;
+    bool mHadUpdate = true;
+    bool mDrawSkipped = false;
+    bool mInDraw = false;
+    std::int32_t mSingleStepState = 0;
+    std::int32_t mRefreshRate = 100;
+    bool mVSyncUpdates = false;
+    bool mVSyncBroken = false;
+    std::int32_t mVSyncCheckCount = 0;
+    std::uint32_t mVSyncCheckTick = 0;
+    std::uint32_t mVSyncCheckUpdates = 0;
+    bool mWaitForVSync = false;
+    bool mSoftVSyncWait = true;
+    bool mFramedWindow = true;
+    std::uint32_t mLastPresentTick = 0;
+    std::atomic<std::uint32_t> mNextDrawTick{0};  // read by the cursor thread
+    bool mForcePresent = false;
+    std::int32_t mUpdateCount = 0;
+    std::atomic<std::int32_t> mDrawCount{0};      // read by the cursor thread
+    std::int32_t mSleepCount = 0;
+    std::int32_t mDrawTime = 0;
+    std::int32_t mScreenBltTime = 0;
+    bool mLoadingStarted = false;
+    std::atomic<bool> mLoadingDone{false};        // written by the loading thread
+    bool mLoaded = false;
+    bool mYieldToLoader = false;
+    bool mRunning = false;
+    std::atomic<bool> mCursorThreadRunning{false};  // cleared by the cursor thread as it ends
+    bool mStartLoadingThread = true;
+
+    // overlays and idle pause
+    bool mShowPerfOverlay = false;
+    std::int32_t mPerfOverlayKind = 0;   // 0 frame rate, 1 mouse coordinates
+    DebugOverlay mDebugOverlay;
+    IdlePause mIdlePause;                // the entry point gives it the system's screen-saver query
+    std::uint32_t mLastIdleCheck = 0;
+
+    // window
+    bool mWindowed = true;
+    bool mAllowMaximize = false;
+    bool mFullScreenFailed = false;
+    bool mSizeMinimized = false;
+    bool mWindowDisabled = false;
+    bool mAllowMonitorPowerOff = true;
+    bool mCtrlDown = false;
+    bool mAltDown = false;
+    bool mChangeDesktopMode = false;
+    std::uint32_t mNotifyMessage = 0;
+
+    // deferred input
+    std::deque<DeferredMessage> mDeferredInput;
+    std::uint32_t mLastTimerTick = 0;
+    std::uint32_t mLastStallTick = 0;
+    std::uint32_t mLastInputTime = 0;
+
+protected:
+    // Where the loop reaches the widget tree; the widget manager takes these over when it
+    // exists. Advance one update (true when anything changed), advance by a fraction of an
+    // update, draw what is dirty (true when anything was drawn). The base has no widgets.
+    virtual bool UpdateWidgets() { return false; }
+    virtual void UpdateWidgetsFraction(float fraction) {}
+    virtual bool DrawDirtyWidgets() { return false; }
+    // Input for the widget tree, in game-area coordinates. Button codes: 1 left, 2 left double
+    // click, -1 right, -2 right double click, 3 middle. Wheel in notches.
+    virtual void WidgetMouseMove(int x, int y) {}
+    virtual void WidgetMouseDown(int x, int y, int button) {}
+    virtual void WidgetMouseUp(int x, int y, int button) {}
+    virtual void WidgetMouseExit(int x, int y) {}
+    virtual void WidgetMouseWheel(int notches) {}
+    virtual void WidgetKeyDown(std::uint32_t key) {}
+    virtual void WidgetKeyUp(std::uint32_t key) {}
+    virtual void WidgetKeyChar(char16_t character) {}
+    virtual void WidgetMarkAllDirty() {}
+    // Whether a key is held, as the widget manager's key table tells (Shift unknown here).
+    virtual bool IsKeyHeld(std::uint32_t key) const;
+    // The display's software cursor: where it was drawn last (false while unknown), the position
+    // for the next present, and drawing it at a position at once.
+    virtual bool CursorDrawnPosition(int& x, int& y) { return false; }
+    virtual void StoreCursorPosition(int x, int y) {}
+    virtual void SetCursorPosNow(int x, int y) {}
+
+    platform::Services& mServices;
+
+private:
+    [[nodiscard]] std::string RegistryFilePath() const;
+    platform::RegistryStore* Registry();
+    void ActOnDeferredMessage(const DeferredMessage& message);
+    void HandleKeyDown(const DeferredMessage& message);
+    void CheckTimer();
+    void CheckBrokenVSync(std::uint32_t start);
+    void HandlePlaybackCharacter(std::uintptr_t character);
+    // Writes the records of one queued input message (recording only).
+    void RecordDemoMessage(const DeferredMessage& message);
+    void RecordDemoMousePosition(int x, int y);
+    // The mouse-entered or mouse-left record (recording, before the close-down only).
+    void RecordDemoPresence(bool inside);
+    // Takes the pending record of an operation that returns a recorded result.
+    void TakeDemoResultRecord();
+    bool ReadRegValueFromDemo(std::uint32_t* type, void* data, std::uint32_t* length);
+    void ApplyDemoRecord();
+    // In screen-saver mode: input ends the program. A result means the message was handled.
+    std::optional<std::intptr_t> ScreenSaverWindowFilter(const platform::WindowMessage& message);
+
+    std::string mProcessCommandLine;
+    std::unique_ptr<platform::RegistryStore> mRegistry;
+    std::unique_ptr<platform::NamedMutex> mMutex;  // held while this instance runs
+    std::unique_ptr<PakInterface> mPakInterface;    // the process's pack layer, made at start-up
+    std::thread mLoadingThread;
+    std::thread mCursorThread;
+    std::list<std::pair<std::int32_t, std::unique_ptr<DeferredDelete>>> mDeferredDeletes;
+    std::uint8_t mHeldMouseButtons = 0;  // bit 0 left, 1 right, 2 middle: the widget manager's mask once it exists
+    std::uint32_t mCatchUpDrawTick = 0;  // last frame shown while playback runs unpaced
+    struct ScreenSaverState {
+        bool closing = false;
+        bool cursorKnown = false;
+        int cursorX = 0;
+        int cursorY = 0;
+        int moves = 0;
+        std::uint32_t monitorPowerTick = 0;
+        bool monitorPowerSeen = false;
+    } mScreenSaver;
+};
+
+// Sets every entry of a saturating add table: i below 256 stays i, above becomes 255.
+void FillAddClampTable(std::uint8_t (&table)[512]);
+
+}  // namespace Tulo

@@ -1,0 +1,206 @@
+// The application's settings in place of its registry key (see platform/registry_store.h):
+// the typed reads and writes, and the fixed set of values loaded at start and saved at the end.
+#include "framework/app/tulo_app_base.h"
+
+#include "framework/demo/demo_records.h"
+
+#include "platform/text.h"
+
+#include <cstring>
+
+namespace Tulo {
+
+std::string TuloAppBase::RegistryFilePath() const
+{
+    return platform::registry_file_path(mRegistryKey);
+}
+
+platform::RegistryStore* TuloAppBase::Registry()
+{
+    if (mRegistryKey.empty())
+        return nullptr;
+    const std::string path = RegistryFilePath();
+    if (path.empty())
+        return nullptr;
+    if (!mRegistry || mRegistry->path() != path)
+        mRegistry = std::make_unique<platform::RegistryStore>(path);
+    return mRegistry.get();
+}
+
+bool TuloAppBase::WriteRegValue(const std::string& name, std::uint32_t type, const void* data, std::uint32_t length)
+{
+    if (mRegistryKey.empty())
+        return false;
+    if (mPlayingDemo) {
+        if (mDemoStopped)
+            return true;
+        TakeDemoResultRecord();
+        return mDemoBuffer.TakeBits(1, false) == 1;
+    }
+    platform::RegistryStore* registry = Registry();
+    bool written = false;
+    if (registry && (data || length == 0)) {
+        const auto [key, value] = platform::split_registry_name(name);
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        written = registry->write(key, value, type, std::span<const std::uint8_t>(bytes, length));
+    }
+    if (mRecordingDemo) {
+        BeginDemoRecord();
+        mDemoBuffer.PutBits(0, 1);
+        mDemoBuffer.PutBits(kDemoRegistryWrite, 5);
+        mDemoBuffer.PutBits(written ? 1 : 0, 1);
+    }
+    return written;
+}
+
+bool TuloAppBase::WriteRegText(const std::string& name, const std::string& text)
+{
+    return WriteRegValue(name, platform::reg_sz, text.data(), static_cast<std::uint32_t>(text.size()));
+}
+
+bool TuloAppBase::WriteRegInt(const std::string& name, std::int32_t value)
+{
+    const auto v = static_cast<std::uint32_t>(value);
+    const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
+                                   static_cast<std::uint8_t>(v >> 16), static_cast<std::uint8_t>(v >> 24)};
+    return WriteRegValue(name, platform::reg_dword, bytes, 4);
+}
+
+bool TuloAppBase::WriteRegFlag(const std::string& name, bool value)
+{
+    return WriteRegInt(name, value ? 1 : 0);
+}
+
+void TuloAppBase::DeleteRegValue(const std::string& name)
+{
+    if (platform::RegistryStore* registry = Registry()) {
+        const auto [key, value] = platform::split_registry_name(name);
+        registry->erase(key, value);
+    }
+}
+
+bool TuloAppBase::ReadRegValueUser(const std::string& name, std::uint32_t* type, void* data, std::uint32_t* length)
+{
+    if (mRegistryKey.empty() || !length)
+        return false;
+    if (mPlayingDemo)
+        return ReadRegValueFromDemo(type, data, length);
+    platform::RegistryStore* registry = Registry();
+    const auto [key, valueName] = platform::split_registry_name(name);
+    const auto value = registry ? registry->read(key, valueName) : std::nullopt;
+    bool read = false;
+    if (value) {
+        const auto size = static_cast<std::uint32_t>(value->data.size());
+        if (type)
+            *type = value->type;
+        const bool fits = data && size <= *length;
+        *length = size;  // the size needed, also when the buffer is too small
+        read = fits || data == nullptr;  // a size query without a buffer succeeds
+        if (fits && size != 0)
+            std::memcpy(data, value->data.data(), size);
+    }
+    if (mRecordingDemo) {
+        BeginDemoRecord();
+        mDemoBuffer.PutBits(0, 1);
+        mDemoBuffer.PutBits(kDemoRegistryRead, 5);
+        mDemoBuffer.PutBits(read ? 1 : 0, 1);
+        if (read) {
+            // A size query without a buffer records the value's bytes all the same: the
+            // record always carries as many bytes as its length says.
+            const auto size = static_cast<std::uint32_t>(value->data.size());
+            mDemoBuffer.PutInt32(value->type);
+            mDemoBuffer.PutInt32(size);
+            if (size != 0)
+                mDemoBuffer.PutBytes(value->data.data(), size);
+        }
+    }
+    return read;
+}
+
+bool TuloAppBase::ReadRegValueFromDemo(std::uint32_t* type, void* data, std::uint32_t* length)
+{
+    if (mDemoStopped)
+        return false;
+    TakeDemoResultRecord();
+    if (mDemoBuffer.TakeBits(1, false) != 1)
+        return false;
+    const auto recordedType = static_cast<std::uint32_t>(mDemoBuffer.TakeInt32());
+    const auto recordedLength = static_cast<std::uint32_t>(mDemoBuffer.TakeInt32());
+    if (type)
+        *type = recordedType;
+    const std::uint32_t room = *length;
+    *length = recordedLength;
+    const bool fits = data && recordedLength <= room;
+    auto* out = static_cast<std::uint8_t*>(data);
+    for (std::uint32_t i = 0; i < recordedLength && !mDemoBuffer.IsExhausted(); ++i) {
+        const std::uint8_t byte = mDemoBuffer.TakeByte();  // read past when it does not fit: stay in step
+        if (fits)
+            out[i] = byte;
+    }
+    return fits || !data;  // a size query without a buffer succeeds
+}
+
+bool TuloAppBase::ReadRegInt(const std::string& name, std::int32_t* value)
+{
+    std::uint32_t type = 0;
+    std::uint8_t bytes[4] = {};
+    std::uint32_t length = sizeof bytes;
+    if (!ReadRegValueUser(name, &type, bytes, &length) || type != platform::reg_dword || length != 4)
+        return false;
+    *value = static_cast<std::int32_t>(bytes[0] | (bytes[1] << 8) | (bytes[2] << 16) |
+                                       (static_cast<std::uint32_t>(bytes[3]) << 24));
+    return true;
+}
+
+bool TuloAppBase::ReadRegFlag(const std::string& name, bool* value)
+{
+    std::int32_t v = 0;
+    if (!ReadRegInt(name, &v))
+        return false;
+    *value = v != 0;
+    return true;
+}
+
+void TuloAppBase::LoadSettings()
+{
+    mSettingsRead = true;
+    mRegistryKey = platform::utf16_to_ansi(GetString("RegistryKey", platform::ansi_to_utf16(mRegistryKey)));
+    if (mRegistryKey.empty())
+        return;
+    std::int32_t v = 0;
+    if (ReadRegInt("MusicVolume", &v))
+        mMusicVolume = v / 100.0;
+    if (ReadRegInt("SfxVolume", &v))
+        mSfxVolume = v / 100.0;
+    if (ReadRegInt("Muted", &v))
+        mMuteCount = v;
+    if (ReadRegInt("ScreenMode", &v))
+        mWindowed = v == 0;
+    if (ReadRegInt("PreferredX", &v))
+        mPreferredX = v;
+    if (ReadRegInt("PreferredY", &v))
+        mPreferredY = v;
+    if (ReadRegInt("CustomCursors", &v))
+        mCustomCursorsEnabled = v != 0;
+    bool flag = false;
+    if (ReadRegFlag("WaitForVSync", &flag))
+        mWaitForVSync = flag;
+    (void)ReadRegInt("InProgress", &v);  // read as before; 1 means the last run did not end in order
+    if (!mScreenSaverMode)
+        WriteRegInt("InProgress", 1);
+}
+
+void TuloAppBase::SaveSettings()
+{
+    WriteRegInt("MusicVolume", static_cast<std::int32_t>(mMusicVolume * 100.0));
+    WriteRegInt("SfxVolume", static_cast<std::int32_t>(mSfxVolume * 100.0));
+    WriteRegInt("Muted", mMuteCount - mAutoMuteCount >= 1 ? 1 : 0);
+    WriteRegInt("ScreenMode", mWindowed ? 0 : 1);
+    WriteRegInt("PreferredX", mPreferredX);
+    WriteRegInt("PreferredY", mPreferredY);
+    WriteRegInt("CustomCursors", mCustomCursorsEnabled ? 1 : 0);
+    WriteRegInt("InProgress", 0);
+    WriteRegFlag("WaitForVSync", mWaitForVSync);
+}
+
+}  // namespace Tulo

@@ -1,0 +1,112 @@
+// The framework's layer of start-up: settings, the per-user data folder, the command line,
+// the working folder, random seeds, the message window and the main window.
+#include "framework/app/tulo_app_base.h"
+
+#include "framework/app/application_data_folder.h"
+#include "framework/util/mersenne_random.h"
+#include "framework/pak/pak_interface.h"
+#include "base/pak_interface.h"
+#include "platform/file_system.h"
+#include "platform/named_mutex.h"
+#include "platform/process_paths.h"
+#include "platform/random.h"
+#include "platform/user_folders.h"
+
+#include <unistd.h>
+
+namespace Tulo {
+
+namespace {
+
+bool IsAbsoluteDemoName(const std::string& name)
+{
+    if (!name.empty() && name[0] == '/')
+        return true;
+    return name.size() >= 2 && (name[1] == ':' || (name.size() >= 3 && name[2] == '\\'));
+}
+
+}  // namespace
+
+void TuloAppBase::Initialise()
+{
+    mMainThreadId = static_cast<std::uint32_t>(::gettid());
+    if (mShutdown)
+        return;
+    OnInitHookC();
+    LoadSettings();
+
+    // The per-user data folder of this product; a relative demo file name goes inside it.
+    if (const std::string home = platform::user_data_home(); !home.empty()) {
+        SetApplicationDataFolder(home + "/" + mCompanyName + "/" + mProductName + "/");
+        if (!IsAbsoluteDemoName(mDemoFileName))
+            mDemoFileName = ApplicationDataFolder() + mDemoFileName;
+    }
+    if (!mCommandLineRead)
+        ReadCommandLine();
+    if (mScreenSaverMode)
+        mSingleInstance = false;
+    if (!OnInitQuery(mWorkingFolder) && !mWorkingFolder.empty())
+        (void)platform::set_current_directory(mWorkingFolder);
+
+    // The pack layer over the data in the current folder, with "main.pak" when it is there.
+    if (!kovra::registered_pak_interface())
+        mPakInterface = std::make_unique<PakInterface>();
+    if (mPakInterface && platform::exists("main.pak"))
+        mPakInterface->AddPack("main.pak");
+
+    // One running instance per product: a second one hands over and ends.
+    mMutex = std::make_unique<platform::NamedMutex>();
+    if (mMutex->create(mProductName + "Mutex") == platform::NamedMutex::Result::already_exists)
+        ExitIfRunningTwice();
+
+    mRandomSeed = Now();
+    SeedRandom(mRandomSeed);
+    if (mPlayingDemo) {
+        std::string error;
+        if (!LoadDemoFile(&error)) {
+            mPlayingDemo = false;
+            ShowFatalA(error);
+            ExitNow(0);
+        }
+    }
+    // The game's own generator starts from the run's seed too, so a played demo draws the
+    // recorded numbers (a fresh tick count here would differ from the recording's).
+    platform::srand(mRandomSeed);
+
+    auto& windows = *mServices.windows;
+    platform::WindowOptions hidden;
+    hidden.title = mWindowTitle;
+    hidden.client_width = 0;
+    hidden.client_height = 0;
+    hidden.framed = false;
+    mInvisibleWindow = windows.create_window(hidden);
+    OnInitHookB();
+
+    // A window that does not fit the desktop starts in full screen.
+    if (mWindowed && !mChangeDesktopMode) {
+        const platform::ScreenRect work = windows.work_area();
+        const platform::ScreenRect outer = windows.outer_rect_for_client({0, 0, mWidth, mHeight}, true);
+        const int fullScreenClientWidth = work.width();
+        const int fullScreenClientHeight = work.height() - (outer.height() - mHeight - (outer.width() - mWidth) / 2);
+        if (mWidth >= fullScreenClientWidth || mHeight >= fullScreenClientHeight) {
+            mWindowed = false;
+            mWindowedImpossible = true;
+        }
+    }
+    MakeMainWindow();
+    // FIXME: the display-mode record belongs to the display's set-up once a display exists.
+    RecordDemoDisplayMode();
+    TakeDemoDisplayMode();
+    OnInitHookA();
+    mInitialised = true;
+}
+
+void TuloAppBase::ExitIfRunningTwice()
+{
+    // FIXME: the running instance is not brought to the front: windows of another process
+    // cannot be sent a message here.
+    if (mSingleInstance)
+        ExitNow(0);
+}
+
+}  // namespace Tulo

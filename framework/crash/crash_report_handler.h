@@ -1,0 +1,33 @@
+#pragma once
+// What the application does when the process faults: the base's crash log first, then a crash
+// report (crash.txt in the current folder, the demo being recorded finished as its attachment)
+// shown in a message box that, when a report address is set, offers to upload it.
+
+#include "framework/crash/crash_report.h"
+
+#include <string>
+
+namespace Tulo {
+
+class CrashHandler {
+public:
+    // Catches the fault signals of the process (replacing the base's handler, which this one
+    // calls first). False when a signal could not be caught.
+    static bool Install();
+
+    // Where reports go ("host[:port][/path]"); empty (the default) offers no upload.
+    static void SetReportAddress(const std::string& address);
+    [[nodiscard]] static const std::string& ReportAddress();
+
+    // The whole report of a fault: its description, the system, the application's description
+    // and, when a "*.map" file lies in the current folder, symbol names. Fills title.
+    [[nodiscard]] static std::string BuildReport(const CrashFault& fault, std::string& title);
+
+    // The handler's work after the report is built: crash.txt, the demo, the error window.
+    static void HandleFault(const CrashFault& fault);
+
+    // Uploads the report, asking to retry after each failure; true once it was delivered.
+    static bool SubmitReport(const CrashReportForm& form);
+};
+
+}  // namespace Tulo

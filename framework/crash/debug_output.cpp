@@ -1,0 +1,13 @@
+#include "framework/crash/debug_output.h"
+
+#include "base/log.h"
+
+namespace Tulo {
+
+void OutputDebugText(const std::string& text)
+{
+    static kovra::LogChannel channel("debug", kovra::LogChannel::info_flag);
+    channel << text << std::flush;
+}
+
+}  // namespace Tulo

@@ -1,0 +1,368 @@
+// Demo records: writing the input and query results of a recorded run into the record stream,
+// and feeding them back at the same update steps during playback.
+#include "framework/demo/demo_records.h"
+#include "framework/app/tulo_app_base.h"
+#include "framework/pak/whole_file.h"
+
+#include "platform/window_messages.h"
+
+#include <charconv>
+#include <cstdlib>
+#include <string_view>
+
+namespace Tulo {
+
+namespace {
+
+// Mouse moves closer than this in both axes are recorded relative to the last position.
+constexpr int kRelativeMoveLimit = 32;
+
+std::int16_t LowWord(std::intptr_t value) { return static_cast<std::int16_t>(value & 0xFFFF); }
+std::int16_t HighWord(std::intptr_t value) { return static_cast<std::int16_t>((value >> 16) & 0xFFFF); }
+
+// The decimal number a part of the jump time starts with (0 when none); out-of-range parts count 0.
+std::int64_t LeadingNumber(std::string_view part)
+{
+    while (!part.empty() && part.front() == ' ')
+        part.remove_prefix(1);
+    std::int32_t value = 0;
+    (void)std::from_chars(part.data(), part.data() + part.size(), value);
+    return value;
+}
+
+// The button code a mouse message hands the widgets, and whether it presses.
+bool MouseButton(std::uint32_t message, int& code, bool& down)
+{
+    switch (message) {
+    case platform::wm_lbuttondown: code = 1; down = true; return true;
+    case platform::wm_lbuttonup: code = 1; down = false; return true;
+    case platform::wm_lbuttondblclk: code = 2; down = true; return true;
+    case platform::wm_rbuttondown: code = -1; down = true; return true;
+    case platform::wm_rbuttonup: code = -1; down = false; return true;
+    case platform::wm_rbuttondblclk: code = -2; down = true; return true;
+    case platform::wm_mbuttondown: code = 3; down = true; return true;
+    case platform::wm_mbuttonup: code = 3; down = false; return true;
+    default: return false;
+    }
+}
+
+}  // namespace
+
+void TuloAppBase::BeginDemoRecord()
+{
+    while (mUpdateCount - mDemoLastRecordUpdate > kDemoLargestDelta) {
+        mDemoBuffer.PutBits(kDemoLargestDelta, 4);
+        mDemoLastRecordUpdate += kDemoLargestDelta;
+        mDemoBuffer.PutBits(0, 1);
+        mDemoBuffer.PutBits(kDemoFiller, 5);
+    }
+    mDemoBuffer.PutBits(static_cast<std::uint32_t>(mUpdateCount - mDemoLastRecordUpdate), 4);
+    mDemoLastRecordUpdate = mUpdateCount;
+}
+
+bool TuloAppBase::PeekDemoRecord()
+{
+    if (mDemoNeedHeader) {
+        mDemoLastRecordUpdate += mDemoBuffer.TakeBits(4, false);
+        mDemoShortRecord = mDemoBuffer.TakeBits(1, false) == 1;
+        mDemoRecordId = mDemoBuffer.TakeBits(mDemoShortRecord ? 1 : 5, false);
+        mDemoNeedHeader = false;
+    }
+    return mUpdateCount == mDemoLastRecordUpdate;
+}
+
+void TuloAppBase::TakeDemoResultRecord()
+{
+    (void)PeekDemoRecord();  // taken where the recording made it, due or not
+    mDemoNeedHeader = true;
+}
+
+void TuloAppBase::PlayDueDemoRecords()
+{
+    if (!mPlayingDemo)
+        return;
+    // The stream's last byte is padded with up to 7 zero bits, and the shortest record takes
+    // 10: fewer bits left before a header are padding, not a record.
+    constexpr std::int32_t kShortestRecordBits = 10;
+    const auto recordLeft = [this] {
+        return !mDemoNeedHeader || mDemoBuffer.DataBitSize() - mDemoBuffer.ReadBitPos() >= kShortestRecordBits;
+    };
+    while (!mShutdown && mUpdateCount == mDemoLastRecordUpdate && recordLeft() && PeekDemoRecord()) {
+        mDemoNeedHeader = true;
+        ApplyDemoRecord();
+    }
+}
+
+void TuloAppBase::ApplyDemoRecord()
+{
+    Buffer& in = mDemoBuffer;
+    if (mDemoShortRecord) {
+        if (mDemoRecordId == kDemoMouseMoveBy) {
+            mDemoMouseX += in.TakeBits(6, true);
+            mDemoMouseY += in.TakeBits(6, true);
+            WidgetMouseMove(mDemoMouseX, mDemoMouseY);
+        } else {
+            const bool down = in.TakeBits(1, false) == 1;
+            const int button = in.TakeBits(3, true);
+            if (down)
+                WidgetMouseDown(mDemoMouseX, mDemoMouseY, button);
+            else
+                WidgetMouseUp(mDemoMouseX, mDemoMouseY, button);
+        }
+        return;
+    }
+    switch (mDemoRecordId) {
+    case kDemoMouseMoveTo:
+        mDemoMouseX = in.TakeBits(12, false);
+        mDemoMouseY = in.TakeBits(12, false);
+        WidgetMouseMove(mDemoMouseX, mDemoMouseY);
+        break;
+    case kDemoActivation:
+        mActive = in.TakeBits(1, false) == 1;
+        RecomputeFocus();
+        if (mActive && !mWindowed)
+            WidgetMarkAllDirty();
+        // FIXME: a web page being opened is not watched yet (no web pages).
+        break;
+    case kDemoMinimized: {
+        const bool minimized = in.TakeFlag();
+        if (!mShutdown && minimized != mMinimized) {
+            mMinimized = minimized;
+            // FIXME: automatic mute and unmute join with the sound levels.
+            if (!minimized)
+                WidgetMarkAllDirty();
+            RecomputeFocus();
+        }
+        break;
+    }
+    case kDemoKeyDown: WidgetKeyDown(static_cast<std::uint32_t>(in.TakeBits(8, false))); break;
+    case kDemoKeyUp: WidgetKeyUp(static_cast<std::uint32_t>(in.TakeBits(8, false))); break;
+    case kDemoCharacter: {
+        const bool wide = in.TakeBits(1, false) == 1;
+        WidgetKeyChar(static_cast<char16_t>(in.TakeBits(wide ? 16 : 8, false)));
+        break;
+    }
+    case kDemoClose: CloseDown(); break;
+    case kDemoMouseEntered:
+        mMouseInWindow = true;
+        ApplyCursor();
+        break;
+    case kDemoMouseLeft:
+        WidgetMouseExit(mDemoMouseX, mDemoMouseY);
+        mMouseInWindow = false;
+        ApplyCursor();
+        break;
+    case kDemoLoadingDone: mDemoLoadingDone = true; break;
+    case kDemoMouseWheel: WidgetMouseWheel(in.TakeBits(8, true)); break;
+    case kDemoDisplayMode:
+        mWindowed = in.TakeFlag();
+        mRefreshRate = in.TakeByte();
+        break;
+    default: break;  // results are taken by the operations asking for them; fillers carry nothing
+    }
+}
+
+void TuloAppBase::RecordDemoMousePosition(int x, int y)
+{
+    if (x == mDemoMouseX && y == mDemoMouseY)
+        return;
+    const int dx = x - mDemoMouseX;
+    const int dy = y - mDemoMouseY;
+    BeginDemoRecord();
+    if (std::abs(dx) < kRelativeMoveLimit && std::abs(dy) < kRelativeMoveLimit) {
+        mDemoBuffer.PutBits(1, 1);
+        mDemoBuffer.PutBits(kDemoMouseMoveBy, 1);
+        mDemoBuffer.PutBits(static_cast<std::uint32_t>(dx), 6);
+        mDemoBuffer.PutBits(static_cast<std::uint32_t>(dy), 6);
+    } else {
+        mDemoBuffer.PutBits(0, 1);
+        mDemoBuffer.PutBits(kDemoMouseMoveTo, 5);
+        mDemoBuffer.PutBits(static_cast<std::uint32_t>(x), 12);
+        mDemoBuffer.PutBits(static_cast<std::uint32_t>(y), 12);
+    }
+    mDemoMouseX = x;
+    mDemoMouseY = y;
+}
+
+void TuloAppBase::RecordDemoPresence(bool inside)
+{
+    if (!mRecordingDemo || mShutdown)
+        return;
+    BeginDemoRecord();
+    mDemoBuffer.PutBits(0, 1);
+    mDemoBuffer.PutBits(inside ? kDemoMouseEntered : kDemoMouseLeft, 5);
+}
+
+void TuloAppBase::RecordDemoMessage(const DeferredMessage& message)
+{
+    const std::uint32_t m = message.message;
+    const auto beginLong = [&](DemoLongRecord id) {
+        BeginDemoRecord();
+        mDemoBuffer.PutBits(0, 1);
+        mDemoBuffer.PutBits(id, 5);
+    };
+    if (m >= platform::wm_mousemove && m <= platform::wm_mbuttonup) {
+        const int x = LowWord(message.lparam);
+        const int y = HighWord(message.lparam);
+        RecordDemoMousePosition(x, y);
+        int button = 0;
+        bool down = false;
+        if (MouseButton(m, button, down)) {
+            BeginDemoRecord();
+            mDemoBuffer.PutBits(1, 1);
+            mDemoBuffer.PutBits(kDemoMouseButton, 1);
+            mDemoBuffer.PutBits(down ? 1 : 0, 1);
+            mDemoBuffer.PutBits(static_cast<std::uint32_t>(button), 3);
+        }
+        return;
+    }
+    switch (m) {
+    case platform::wm_mousewheel:
+        beginLong(kDemoMouseWheel);
+        mDemoBuffer.PutBits(static_cast<std::uint32_t>(HighWord(static_cast<std::intptr_t>(message.wparam)) / 120), 8);
+        break;
+    case platform::wm_activateapp:
+        if (message.window == mMainWindow) {
+            beginLong(kDemoActivation);
+            mDemoBuffer.PutBits(message.wparam != 0 ? 1 : 0, 1);
+        }
+        break;
+    case platform::wm_size:
+        if (message.window == mMainWindow) {
+            beginLong(kDemoMinimized);
+            mDemoBuffer.PutFlag(message.wparam == platform::size_minimized);
+        }
+        break;
+    case platform::wm_keydown:
+    case platform::wm_syskeydown:
+        beginLong(kDemoKeyDown);
+        mDemoBuffer.PutBits(static_cast<std::uint32_t>(message.wparam), 8);
+        break;
+    case platform::wm_keyup:
+    case platform::wm_syskeyup:
+        beginLong(kDemoKeyUp);
+        mDemoBuffer.PutBits(static_cast<std::uint32_t>(message.wparam), 8);
+        break;
+    case platform::wm_char:
+        beginLong(kDemoCharacter);
+        mDemoBuffer.PutBits(1, 1);  // always recorded as a 16-bit character
+        mDemoBuffer.PutBits(static_cast<std::uint32_t>(message.wparam), 16);
+        break;
+    case platform::wm_close:
+        if (message.window == mMainWindow || message.window == mInvisibleWindow)
+            beginLong(kDemoClose);
+        break;
+    default:
+        break;
+    }
+}
+
+void TuloAppBase::SyncDemoBlob(Buffer& buffer)
+{
+    if (mPlayingDemo) {
+        if (mDemoStopped)
+            return;
+        TakeDemoResultRecord();
+        const auto length = static_cast<std::uint32_t>(mDemoBuffer.TakeInt32());
+        buffer.Reset();
+        // A stream that ends early reads zeros: never more bytes than the stream still holds.
+        const std::uint32_t left = static_cast<std::uint32_t>(mDemoBuffer.DataBitSize() - mDemoBuffer.ReadBitPos()) / 8;
+        for (std::uint32_t i = 0; i < length && i < left; ++i)
+            buffer.PutByte(mDemoBuffer.TakeByte());
+    } else if (mRecordingDemo) {
+        BeginDemoRecord();
+        mDemoBuffer.PutBits(0, 1);
+        mDemoBuffer.PutBits(kDemoSyncData, 5);
+        mDemoBuffer.PutInt32(static_cast<std::uint32_t>(buffer.ByteLength()));
+        if (buffer.Data())
+            mDemoBuffer.PutBytes(buffer.Data(), static_cast<std::size_t>(buffer.ByteLength()));
+    }
+}
+
+void TuloAppBase::SyncDemoText(std::string& text)
+{
+    Buffer buffer;
+    buffer.PutText(text);
+    SyncDemoBlob(buffer);
+    buffer.RewindRead();
+    text = buffer.TakeText();
+}
+
+void TuloAppBase::SyncDemoFlag(bool& flag)
+{
+    Buffer buffer;
+    buffer.PutFlag(flag);
+    SyncDemoBlob(buffer);
+    buffer.RewindRead();
+    flag = buffer.TakeFlag();
+}
+
+bool TuloAppBase::ReadFileBlob(const std::string& path, Buffer& out, bool keepOutOfDemo)
+{
+    const bool throughDemo = !keepOutOfDemo;
+    if (mPlayingDemo && throughDemo) {
+        if (mDemoStopped)
+            return false;
+        TakeDemoResultRecord();
+        if (mDemoBuffer.TakeBits(1, false) != 1)
+            return false;
+        const auto length = static_cast<std::uint32_t>(mDemoBuffer.TakeInt32());
+        const std::uint32_t left = static_cast<std::uint32_t>(mDemoBuffer.DataBitSize() - mDemoBuffer.ReadBitPos()) / 8;
+        out.Reset();
+        for (std::uint32_t i = 0; i < length && i < left; ++i)
+            out.PutByte(mDemoBuffer.TakeByte());
+        return true;
+    }
+    const bool read = ReadWholeFile(path, out);
+    if (mRecordingDemo && throughDemo) {
+        BeginDemoRecord();
+        mDemoBuffer.PutBits(0, 1);
+        mDemoBuffer.PutBits(kDemoFileRead, 5);
+        mDemoBuffer.PutBits(read ? 1 : 0, 1);
+        if (read) {
+            mDemoBuffer.PutInt32(static_cast<std::uint32_t>(out.ByteLength()));
+            if (out.Data())
+                mDemoBuffer.PutBytes(out.Data(), static_cast<std::size_t>(out.ByteLength()));
+        }
+    }
+    return read;
+}
+
+void TuloAppBase::RecordDemoDisplayMode()
+{
+    if (!mRecordingDemo)
+        return;
+    BeginDemoRecord();
+    mDemoBuffer.PutBits(0, 1);
+    mDemoBuffer.PutBits(kDemoDisplayMode, 5);
+    mDemoBuffer.PutFlag(mWindowed);
+    mDemoBuffer.PutByte(static_cast<std::uint8_t>(mRefreshRate));
+}
+
+void TuloAppBase::TakeDemoDisplayMode()
+{
+    if (!mPlayingDemo)
+        return;
+    TakeDemoResultRecord();
+    mWindowed = mDemoBuffer.TakeFlag();
+    mRefreshRate = mDemoBuffer.TakeByte();
+}
+
+void TuloAppBase::ApplyDemoJumpTime(const std::string& text)
+{
+    WriteRegValue("DemoJumpTime", platform::reg_sz, text.c_str(), static_cast<std::uint32_t>(text.size() + 1));
+    std::int64_t seconds = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find(':', start);
+        if (end == std::string::npos)
+            end = text.size();
+        seconds = seconds * 60 + LeadingNumber(std::string_view(text).substr(start, end - start));
+        start = end + 1;
+    }
+    seconds += 1;
+    const std::int64_t updates = seconds * 1000 / (mFrameTime > 0 ? mFrameTime : 10);
+    mDemoJumpTarget = static_cast<std::int32_t>(mDemoLength - updates);
+}
+
+}  // namespace Tulo

@@ -1,0 +1,174 @@
+// Demo files: the header (signature, version, seed, product version, markers, length) and the
+// record stream behind it, read at start-up of a playback and written at the end of a recording.
+#include "framework/demo/demo_records.h"
+#include "framework/util/mersenne_random.h"
+#include "framework/app/tulo_app_base.h"
+
+#include "platform/file_system.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+namespace Tulo {
+
+namespace {
+
+constexpr std::size_t kLongestVersionText = 255;
+constexpr std::size_t kLargestRecordStream = 0x0FFFFFFF;  // a Buffer counts its bits in 32 bits
+const char* const kInvalidDemo = "Invalid demo file.";
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+using FileHandle = std::unique_ptr<std::FILE, FileCloser>;
+
+// Little-endian reads from the bytes of the file; a read past the end fails.
+class ByteReader {
+public:
+    explicit ByteReader(const std::vector<std::uint8_t>& bytes) : m_bytes(bytes) {}
+    [[nodiscard]] std::size_t Remaining() const { return m_bytes.size() - m_pos; }
+    bool Read(std::size_t count, const std::uint8_t** out)
+    {
+        if (count > Remaining())
+            return false;
+        *out = m_bytes.data() + m_pos;
+        m_pos += count;
+        return true;
+    }
+    bool ReadU32(std::uint32_t& value) { return ReadLe(4, value); }
+    bool ReadU16(std::uint32_t& value) { return ReadLe(2, value); }
+
+private:
+    bool ReadLe(std::size_t width, std::uint32_t& value)
+    {
+        const std::uint8_t* p = nullptr;
+        if (!Read(width, &p))
+            return false;
+        value = 0;
+        for (std::size_t i = 0; i < width; ++i)
+            value |= static_cast<std::uint32_t>(p[i]) << (8 * i);
+        return true;
+    }
+    const std::vector<std::uint8_t>& m_bytes;
+    std::size_t m_pos = 0;
+};
+
+bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes)
+{
+    FileHandle file(std::fopen(path.c_str(), "rb"));
+    if (!file)
+        return false;
+    std::uint8_t chunk[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    return std::ferror(file.get()) == 0;
+}
+
+void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t value)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * i)));
+}
+
+}  // namespace
+
+bool TuloAppBase::LoadDemoFile(std::string* error)
+{
+    const auto fail = [&](std::string text) {
+        if (error)
+            *error = std::move(text);
+        return false;
+    };
+    std::vector<std::uint8_t> bytes;
+    if (!ReadAll(mDemoFileName, bytes))
+        return fail("Demo file not found: " + mDemoFileName);
+    ByteReader in(bytes);
+    std::uint32_t signature = 0, version = 0, seed = 0, versionLength = 0;
+    if (!in.ReadU32(signature) || signature != kDemoSignature)
+        return fail(kInvalidDemo);
+    if (!in.ReadU32(version) || !in.ReadU32(seed) || !in.ReadU16(versionLength))
+        return fail(kInvalidDemo);
+    mRandomSeed = seed;
+    SeedRandom(mRandomSeed);
+
+    const std::uint8_t* text = nullptr;
+    versionLength = std::min<std::uint32_t>(versionLength, kLongestVersionText);
+    if (!in.Read(versionLength, &text))
+        return fail(kInvalidDemo);
+    const std::string recordedVersion(reinterpret_cast<const char*>(text), versionLength);
+    if (recordedVersion != mProductVersion)
+        return fail("This demo file appears to be for '" + recordedVersion + "'");
+
+    if (version >= 2) {
+        std::uint32_t markerBytes = 0;
+        const std::uint8_t* block = nullptr;
+        // The marker block must leave room behind it.
+        if (!in.ReadU32(markerBytes) || in.Remaining() <= markerBytes || !in.Read(markerBytes, &block))
+            return fail(kInvalidDemo);
+        Buffer markers;
+        markers.Assign(block, markerBytes);
+        const auto count = static_cast<std::uint32_t>(markers.TakeInt32());
+        std::uint32_t read = 0;
+        for (; read < count && !markers.IsExhausted(); ++read) {
+            std::string name = markers.TakeText();
+            mDemoMarkers[std::move(name)] = markers.TakeInt32();
+        }
+        if (read < count)
+            return fail(kInvalidDemo);
+    }
+    std::uint32_t length = 0;
+    if (!in.ReadU32(length) || in.Remaining() < 1)
+        return fail(kInvalidDemo);
+    mDemoLength = static_cast<std::int32_t>(length);
+    const std::uint8_t* records = nullptr;
+    const std::size_t recordBytes = in.Remaining();
+    if (recordBytes > kLargestRecordStream)
+        return fail(kInvalidDemo);
+    (void)in.Read(recordBytes, &records);
+    mDemoBuffer.Reset();
+    mDemoBuffer.Assign(records, recordBytes);
+    mDemoBuffer.RewindRead();
+    return true;
+}
+
+void TuloAppBase::SaveDemoFile()
+{
+    if (!mRecordingDemo)
+        return;
+    std::vector<std::uint8_t> out;
+    PutLe32(out, kDemoSignature);
+    PutLe32(out, kDemoFormatVersion);
+    PutLe32(out, mRandomSeed);
+    const std::size_t versionLength = std::min<std::size_t>(mProductVersion.size(), 0xFFFF);
+    out.push_back(static_cast<std::uint8_t>(versionLength));
+    out.push_back(static_cast<std::uint8_t>(versionLength >> 8));
+    out.insert(out.end(), mProductVersion.begin(), mProductVersion.begin() + versionLength);
+    Buffer markers;
+    markers.PutInt32(static_cast<std::uint32_t>(mDemoMarkers.size()));
+    for (const auto& [name, update] : mDemoMarkers) {  // the map keeps name order
+        markers.PutText(name);
+        markers.PutInt32(static_cast<std::uint32_t>(update));
+    }
+    PutLe32(out, static_cast<std::uint32_t>(markers.ByteLength()));
+    if (markers.Data())
+        out.insert(out.end(), markers.Data(), markers.Data() + markers.ByteLength());
+    PutLe32(out, static_cast<std::uint32_t>(mUpdateCount));
+    if (mDemoBuffer.Data())
+        out.insert(out.end(), mDemoBuffer.Data(), mDemoBuffer.Data() + mDemoBuffer.ByteLength());
+
+    // Written beside the target and renamed over it, so a failed write keeps an older file whole.
+    const std::string temporary = mDemoFileName + ".tmp";
+    FileHandle file(std::fopen(temporary.c_str(), "wb"));
+    if (!file)
+        return;
+    const bool written = std::fwrite(out.data(), 1, out.size(), file.get()) == out.size() &&
+                         std::fflush(file.get()) == 0;
+    file.reset();
+    if (!written || !platform::move(temporary, mDemoFileName))
+        (void)platform::remove_file(temporary);
+}
+
+}  // namespace Tulo

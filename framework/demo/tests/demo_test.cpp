@@ -1,0 +1,482 @@
+#include "framework/app/application_data_folder.h"
+#include "framework/demo/demo_records.h"
+#include "framework/testing/test_app.h"
+
+#include "platform/random.h"
+#include "platform/testing/scoped_environment.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/window_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Tulo::testing::TestApp;
+
+// Logs what reaches the widgets, stamped with the update count.
+class InputLogApp : public TestApp {
+public:
+    using TestApp::TestApp;
+    std::vector<std::string> log;
+
+protected:
+    void Add(const std::string& what) { log.push_back(std::to_string(mUpdateCount) + " " + what); }
+    // A move to where the mouse already is changes nothing for the widgets.
+    void WidgetMouseMove(int x, int y) override
+    {
+        if (x != m_x || y != m_y)
+            Add("move " + std::to_string(x) + "," + std::to_string(y));
+        m_x = x;
+        m_y = y;
+    }
+    void WidgetMouseDown(int x, int y, int b) override
+    {
+        Add("down " + std::to_string(b) + " at " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void WidgetMouseUp(int x, int y, int b) override
+    {
+        Add("up " + std::to_string(b) + " at " + std::to_string(x) + "," + std::to_string(y));
+    }
+    void WidgetMouseWheel(int n) override { Add("wheel " + std::to_string(n)); }
+    void WidgetKeyDown(std::uint32_t k) override { Add("key down " + std::to_string(k)); }
+    void WidgetKeyUp(std::uint32_t k) override { Add("key up " + std::to_string(k)); }
+    void WidgetKeyChar(char16_t c) override { Add("char " + std::to_string(static_cast<int>(c))); }
+
+private:
+    int m_x = -1;
+    int m_y = -1;
+};
+
+std::intptr_t Point(int x, int y)
+{
+    return static_cast<std::intptr_t>((static_cast<std::uint32_t>(y & 0xFFFF) << 16) | static_cast<std::uint32_t>(x & 0xFFFF));
+}
+
+void Send(TestApp& app, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
+{
+    app.mDeferredInput.push_back({app.mMainWindow, message, wparam, lparam});
+    app.ProcessDeferredInput(false);
+}
+
+std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
+{
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+TEST(DemoRecords, LongGapsAreBridgedByFillers)
+{
+    platform::HeadlessServices headless;
+    TestApp app(headless);
+    app.mRecordingDemo = true;
+    app.mUpdateCount = 40;
+    Send(app, platform::wm_keydown, 'A', 0);
+
+    Tulo::Buffer& b = app.mDemoBuffer;
+    b.RewindRead();
+    for (int filler = 0; filler < 2; ++filler) {
+        EXPECT_EQ(b.TakeBits(4, false), 15);
+        EXPECT_EQ(b.TakeBits(1, false), 0);
+        EXPECT_EQ(b.TakeBits(5, false), Tulo::kDemoFiller);
+    }
+    EXPECT_EQ(b.TakeBits(4, false), 10);
+    EXPECT_EQ(b.TakeBits(1, false), 0);
+    EXPECT_EQ(b.TakeBits(5, false), Tulo::kDemoKeyDown);
+    EXPECT_EQ(b.TakeBits(8, false), 'A');
+    EXPECT_TRUE(b.IsExhausted());
+}
+
+TEST(DemoRecords, MouseMovesAreRelativeBelow32Pixels)
+{
+    const struct {
+        int x, y;
+        bool relative;
+    } cases[] = {{31, 0, true}, {32, 0, false}, {0, -31, true}, {0, -32, false}, {-31, 31, true}, {5, 40, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
+        platform::HeadlessServices headless;
+        TestApp app(headless);
+        app.mRecordingDemo = true;
+        app.mDemoMouseX = 100;
+        app.mDemoMouseY = 100;
+        app.mMouseInWindow = true;
+        Send(app, platform::wm_mousemove, 0, Point(100 + c.x, 100 + c.y));
+        Tulo::Buffer& b = app.mDemoBuffer;
+        b.RewindRead();
+        EXPECT_EQ(b.TakeBits(4, false), 0);
+        EXPECT_EQ(b.TakeBits(1, false), c.relative ? 1 : 0);
+        if (c.relative) {
+            EXPECT_EQ(b.TakeBits(1, false), Tulo::kDemoMouseMoveBy);
+            EXPECT_EQ(b.TakeBits(6, true), c.x);
+            EXPECT_EQ(b.TakeBits(6, true), c.y);
+        } else {
+            EXPECT_EQ(b.TakeBits(5, false), Tulo::kDemoMouseMoveTo);
+            EXPECT_EQ(b.TakeBits(12, false), 100 + c.x);
+            EXPECT_EQ(b.TakeBits(12, false), 100 + c.y);
+        }
+        EXPECT_TRUE(b.IsExhausted());
+    }
+}
+
+// One scripted run shaped like the main loop: recorded input is played before an update step,
+// live input is handled between updates, and outside queries are made during an update.
+struct RunResults {
+    std::string clipboard;
+    std::string file;
+    bool missingRead = true;
+    std::int32_t registryValue = 0;
+};
+
+RunResults DriveRun(InputLogApp& app, const std::filesystem::path& dataFile)
+{
+    RunResults r;
+    for (int update = 0; update <= 60; ++update) {
+        app.mUpdateCount = update;
+        app.PlayDueDemoRecords();
+        switch (update) {
+        case 0:
+            Send(app, platform::wm_mousemove, 0, Point(300, 200));
+            Send(app, platform::wm_mousemove, 0, Point(310, 190));
+            Send(app, platform::wm_lbuttondown, 1, Point(310, 190));
+            break;
+        case 3: Send(app, platform::wm_lbuttonup, 0, Point(305, 195)); break;
+        case 20:
+            Send(app, platform::wm_keydown, platform::vk_escape, 0);
+            Send(app, platform::wm_char, 0x0416, 0);  // a Cyrillic letter
+            Send(app, platform::wm_keyup, platform::vk_escape, 0);
+            break;
+        case 21: Send(app, platform::wm_rbuttondblclk, 2, Point(5, 4000)); break;
+        case 22: Send(app, platform::wm_mousewheel, static_cast<std::uintptr_t>(-240) << 16, Point(5, 4000)); break;
+        default: break;
+        }
+        app.mUpdateCount = update + 1;  // the update step
+        switch (update) {
+        case 41: {
+            std::string text = "clip board";
+            app.SyncDemoText(text);
+            r.clipboard = text;
+            Tulo::Buffer blob;
+            if (app.ReadFileBlob(dataFile.string(), blob, false))
+                r.file.assign(reinterpret_cast<const char*>(blob.Data()), static_cast<std::size_t>(blob.ByteLength()));
+            r.missingRead = app.ReadFileBlob((dataFile.string() + ".none"), blob, false);
+            break;
+        }
+        case 42:
+            (void)app.WriteRegInt("Level", 7);
+            (void)app.ReadRegInt("Level", &r.registryValue);
+            break;
+        default: break;
+        }
+    }
+    return r;
+}
+
+TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
+{
+    const platform::testing::TempDir home;
+    const platform::testing::ScopedEnvironment config{"KOVRA_CONFIG_HOME", home.path().string()};
+    const auto dataFile = home / "data.txt";
+    WriteBytes(dataFile, {'h', 'e', 'l', 'l', 'o'});
+    const std::string demo = (home / "run.dmo").string();
+
+    std::vector<std::string> recordedLog;
+    RunResults recorded;
+    {
+        platform::HeadlessServices headless;
+        InputLogApp app(headless);
+        app.mRegistryKey = "Tester\\Demo";
+        app.mProductVersion = "1.2.3";
+        app.mRecordingDemo = true;
+        app.mDemoFileName = demo;
+        app.mRandomSeed = 0xC0FFEE;
+        app.mDemoMarkers = {{"start", 0}, {"keys", 20}};
+        recorded = DriveRun(app, dataFile);
+        recordedLog = app.log;
+        app.mUpdateCount = 61;
+        app.SaveDemoFile();
+    }
+    EXPECT_EQ(recorded.clipboard, "clip board");
+    EXPECT_EQ(recorded.file, "hello");
+    EXPECT_FALSE(recorded.missingRead);
+    EXPECT_EQ(recorded.registryValue, 7);
+
+    // Playback sees what the recording saw, though the file and the value are gone now.
+    std::filesystem::remove(dataFile);
+    std::filesystem::remove_all(home / "Tester");
+    platform::HeadlessServices headless;
+    InputLogApp app(headless);
+    app.mRegistryKey = "Tester\\Demo";
+    app.mProductVersion = "1.2.3";
+    app.mPlayingDemo = true;
+    app.mDemoFileName = demo;
+    std::string error;
+    ASSERT_TRUE(app.LoadDemoFile(&error)) << error;
+    EXPECT_EQ(app.mRandomSeed, 0xC0FFEEu);
+    EXPECT_EQ(app.mDemoLength, 61);
+    EXPECT_EQ(app.mDemoMarkers, (std::map<std::string, std::int32_t>{{"keys", 20}, {"start", 0}}));
+    const RunResults played = DriveRun(app, dataFile);
+    EXPECT_EQ(app.log, recordedLog);
+    EXPECT_EQ(played.clipboard, recorded.clipboard);
+    EXPECT_EQ(played.file, recorded.file);
+    EXPECT_EQ(played.missingRead, recorded.missingRead);
+    EXPECT_EQ(played.registryValue, 7);
+    EXPECT_FALSE(std::filesystem::exists(home / "Tester"));  // playback writes nothing
+    EXPECT_LT(app.mDemoBuffer.DataBitSize() - app.mDemoBuffer.ReadBitPos(), 8);  // only padding left
+}
+
+TEST(DemoPlayback, ACloseMessageStopsTheResultRecords)
+{
+    platform::HeadlessServices headless;
+    TestApp app(headless);
+    app.mRegistryKey = "Tester\\Demo";
+    app.mPlayingDemo = true;
+    app.mDemoStopped = true;
+    bool flag = true;
+    app.SyncDemoFlag(flag);
+    EXPECT_TRUE(flag);  // left as it was
+    std::int32_t value = 5;
+    EXPECT_FALSE(app.ReadRegInt("Level", &value));
+    EXPECT_EQ(value, 5);
+    EXPECT_TRUE(app.WriteRegInt("Level", 1));
+    Tulo::Buffer blob;
+    EXPECT_FALSE(app.ReadFileBlob("/etc/hostname", blob, false));
+}
+
+TEST(DemoPlayback, AReadTooLongForTheBufferFailsAndStaysInStep)
+{
+    platform::HeadlessServices headless;
+    TestApp app(headless);
+    app.mRegistryKey = "Tester\\Demo";
+    Tulo::Buffer& b = app.mDemoBuffer;
+    const auto header = [&](int id) {
+        b.PutBits(0, 4);
+        b.PutBits(0, 1);
+        b.PutBits(static_cast<std::uint32_t>(id), 5);
+    };
+    header(Tulo::kDemoRegistryRead);
+    b.PutBits(1, 1);
+    b.PutInt32(platform::reg_binary);
+    b.PutInt32(6);
+    b.PutBytes("abcdef", 6);
+    header(Tulo::kDemoRegistryWrite);
+    b.PutBits(0, 1);
+    app.mPlayingDemo = true;
+
+    char small[4] = {};
+    std::uint32_t type = 0, length = sizeof small;
+    EXPECT_FALSE(app.ReadRegValueUser("Blob", &type, small, &length));
+    EXPECT_EQ(length, 6u);
+    EXPECT_EQ(type, platform::reg_binary);
+    EXPECT_FALSE(app.WriteRegInt("X", 1));  // the next record is read where it begins
+    EXPECT_TRUE(b.IsExhausted());
+}
+
+struct DemoFileBuilder {
+    std::uint32_t signature = Tulo::kDemoSignature;
+    std::uint32_t version = 2;
+    std::string product = "1.0";
+    std::vector<std::pair<std::string, std::int32_t>> markers;
+    std::int32_t markerCountBias = 0;
+    std::uint32_t markerLengthBias = 0;
+    std::int32_t length = 100;
+    std::vector<std::uint8_t> records = {0x00};
+
+    std::vector<std::uint8_t> Bytes() const
+    {
+        std::vector<std::uint8_t> out;
+        const auto u32 = [&](std::uint32_t v) {
+            for (int i = 0; i < 4; ++i)
+                out.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+        };
+        u32(signature);
+        u32(version);
+        u32(77);
+        out.push_back(static_cast<std::uint8_t>(product.size()));
+        out.push_back(static_cast<std::uint8_t>(product.size() >> 8));
+        out.insert(out.end(), product.begin(), product.end());
+        if (version >= 2) {
+            Tulo::Buffer block;
+            block.PutInt32(static_cast<std::uint32_t>(static_cast<std::int32_t>(markers.size()) + markerCountBias));
+            for (const auto& [name, update] : markers) {
+                block.PutText(name);
+                block.PutInt32(static_cast<std::uint32_t>(update));
+            }
+            u32(static_cast<std::uint32_t>(block.ByteLength()) + markerLengthBias);
+            if (block.Data())
+                out.insert(out.end(), block.Data(), block.Data() + block.ByteLength());
+        }
+        u32(static_cast<std::uint32_t>(length));
+        out.insert(out.end(), records.begin(), records.end());
+        return out;
+    }
+};
+
+TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
+{
+    const platform::testing::TempDir dir;
+    const auto path = dir / "t.dmo";
+    const auto with = [](auto change) {
+        DemoFileBuilder b;
+        change(b);
+        return b.Bytes();
+    };
+    const std::string invalid = "Invalid demo file.";
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::string error;  // empty: loads
+    } cases[] = {
+        {"version 2", with([](DemoFileBuilder&) {}), ""},
+        {"version 1 without markers", with([](DemoFileBuilder& b) { b.version = 1; }), ""},
+        {"bad signature", with([](DemoFileBuilder& b) { b.signature = 0x12345678; }), invalid},
+        {"other product", with([](DemoFileBuilder& b) { b.product = "0.9 beta"; }),
+         "This demo file appears to be for '0.9 beta'"},
+        {"marker block to the end", with([](DemoFileBuilder& b) { b.markerLengthBias = 5; }), invalid},
+        {"marker block past the end", with([](DemoFileBuilder& b) { b.markerLengthBias = 0x7FFFFFF0; }), invalid},
+        {"fewer markers than counted",
+         with([](DemoFileBuilder& b) {
+             b.markers = {{"a", 1}};
+             b.markerCountBias = 1;
+         }),
+         invalid},
+        {"huge marker count", with([](DemoFileBuilder& b) { b.markerCountBias = 0x7FFFFFFF; }), invalid},
+        {"no record bytes", with([](DemoFileBuilder& b) { b.records.clear(); }), invalid},
+        {"cut in the header", {0x78, 0xEF, 0xBE, 0x42, 2, 0}, invalid},
+        {"empty", {}, invalid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(path, c.bytes);
+        platform::HeadlessServices headless;
+        TestApp app(headless);
+        app.mProductVersion = "1.0";
+        app.mDemoFileName = path.string();
+        std::string error;
+        EXPECT_EQ(app.LoadDemoFile(&error), c.error.empty());
+        EXPECT_EQ(error, c.error);
+    }
+
+    platform::HeadlessServices headless;
+    TestApp app(headless);
+    app.mDemoFileName = (dir / "absent.dmo").string();
+    std::string error;
+    EXPECT_FALSE(app.LoadDemoFile(&error));
+    EXPECT_EQ(error, "Demo file not found: " + app.mDemoFileName);
+}
+
+TEST(DemoFile, EqualMarkerNamesKeepTheLastUpdateCount)
+{
+    const platform::testing::TempDir dir;
+    DemoFileBuilder b;
+    b.markers = {{"boss", 10}, {"end", 90}, {"boss", 55}};
+    WriteBytes(dir / "m.dmo", b.Bytes());
+    platform::HeadlessServices headless;
+    TestApp app(headless);
+    app.mProductVersion = "1.0";
+    app.mDemoFileName = (dir / "m.dmo").string();
+    ASSERT_TRUE(app.LoadDemoFile(nullptr));
+    EXPECT_EQ(app.mDemoMarkers, (std::map<std::string, std::int32_t>{{"boss", 55}, {"end", 90}}));
+    EXPECT_EQ(app.mRandomSeed, 77u);
+}
+
+TEST(DemoFile, NothingIsWrittenUnlessRecording)
+{
+    const platform::testing::TempDir dir;
+    platform::HeadlessServices headless;
+    TestApp app(headless);
+    app.mDemoFileName = (dir / "x.dmo").string();
+    app.SaveDemoFile();
+    EXPECT_FALSE(std::filesystem::exists(dir / "x.dmo"));
+}
+
+TEST(DemoJump, TimeIsCountedBackFromTheEnd)
+{
+    const struct {
+        const char* text;
+        int frameTime;
+        std::int32_t target;
+    } cases[] = {
+        {"1:30", 10, 20000 - 9100},
+        {"0", 10, 20000 - 100},
+        {"1:0:0", 20, 20000 - 3601 * 50},
+        {"", 10, 20000 - 100},
+        {"x:5", 10, 20000 - 600},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        platform::HeadlessServices headless;
+        TestApp app(headless);
+        app.mDemoLength = 20000;
+        app.mFrameTime = c.frameTime;
+        app.ApplyDemoJumpTime(c.text);
+        EXPECT_EQ(app.mDemoJumpTarget, c.target);
+    }
+}
+
+class StartApp : public TestApp {
+public:
+    explicit StartApp(platform::HeadlessServices& headless) : TestApp(headless)
+    {
+        mCommandLineRead = true;
+        mWorkingFolder.clear();
+        mProductName = "KovraDemoTest";
+        mProductVersion = "2.0";
+    }
+    void ExitIfRunningTwice() override {}
+};
+
+// Start-up sets the process's application data folder; other tests expect it as it was.
+struct DemoStartUp : ::testing::Test {
+    ~DemoStartUp() override { Tulo::SetApplicationDataFolder(savedDataFolder); }
+    std::string savedDataFolder = Tulo::ApplicationDataFolder();
+};
+
+TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
+{
+    const platform::testing::TempDir home;
+    const platform::testing::ScopedEnvironment config{"KOVRA_CONFIG_HOME", (home / "config").string()};
+    const platform::testing::ScopedEnvironment data{"KOVRA_DATA_HOME", (home / "data").string()};
+    const platform::testing::ScopedEnvironment runtime{"XDG_RUNTIME_DIR", home.path().string()};
+    const std::string demo = (home / "start.dmo").string();
+
+    std::vector<int> recordedDraws;
+    std::uint32_t recordedSeed = 0;
+    {
+        platform::HeadlessServices headless;
+        headless.clock.advance(123456);
+        StartApp app(headless);
+        app.mRecordingDemo = true;
+        app.mDemoFileName = demo;
+        app.mRefreshRate = 75;
+        app.Initialise();
+        recordedSeed = app.mRandomSeed;
+        for (int i = 0; i < 5; ++i)
+            recordedDraws.push_back(platform::rand());
+    }
+    platform::HeadlessServices headless;
+    headless.clock.advance(999);  // another tick count at start
+    StartApp app(headless);
+    app.mPlayingDemo = true;
+    app.mDemoFileName = demo;
+    app.Initialise();
+    EXPECT_EQ(app.mRandomSeed, recordedSeed);
+    std::vector<int> draws;
+    for (int i = 0; i < 5; ++i)
+        draws.push_back(platform::rand());
+    EXPECT_EQ(draws, recordedDraws);
+    EXPECT_TRUE(app.mWindowed);
+    EXPECT_EQ(app.mRefreshRate, 75);
+}
+
+}  // namespace

@@ -1,0 +1,236 @@
+#include "framework/display/direct3d_interface.h"
+
+#include "framework/display/direct3d_texture_data.h"
+#include "framework/display/display_interface.h"
+#include "framework/display/dx_result_names.h"
+#include "framework/image/memory_image.h"
+#include "framework/app/tulo_app_base.h"
+
+#include <mutex>
+
+namespace Tulo {
+
+namespace {
+
+D3DLimits gLimits;
+std::string gErrorText;
+
+}  // namespace
+
+D3DLimits& GetD3DLimits()
+{
+    return gLimits;
+}
+
+const std::string& GetD3DErrorText()
+{
+    return gErrorText;
+}
+
+void ClearD3DErrorText()
+{
+    gErrorText.clear();
+}
+
+bool CheckD3DError(platform::HResult hr, const char* what)
+{
+    if (!platform::failed(hr))
+        return false;
+    gErrorText = std::string(what) + ": " + GetDirectXErrorString(hr);
+    if (gTuloAppBase)
+        gTuloAppBase->WriteRegText("Test3D\\RuntimeError", gErrorText);
+    return true;
+}
+
+void SetLinearFilter(platform::Direct3DDevice* device, bool linear)
+{
+    if (linear == gLimits.linearFilter)
+        return;
+    CheckD3DError(device->set_linear_filter(linear), linear ? "SetTextureStageState LINEAR" : "SetTextureStageState Point");
+    gLimits.linearFilter = linear;
+}
+
+bool D3DInterface::InitFromDDInterface(DDInterface* display)
+{
+    ClearD3DErrorText();
+    mDisplay = display;
+    mWindow = display->mWindow;
+    mWidth = display->mWidth;
+    mHeight = display->mHeight;
+    mDrawSurface = display->mDrawSurface;
+    if (!mDrawSurface) {
+        CheckD3DError(platform::dderr_invalidobject, "Query DrawSurface");
+        return false;
+    }
+    return InitD3D();
+}
+
+bool D3DInterface::InitD3D()
+{
+    if (!mDevice) {
+        CheckD3DError(platform::dderr_nodirectdrawhw, "QueryInterface IID_IDirect3D7");
+        return false;
+    }
+    if (CheckD3DError(mDevice->set_render_target(mDrawSurface), "CreateDevice IID_IDirect3DHALDevice"))
+        return false;
+    mDeviceOpen = true;
+    const platform::Direct3DCaps caps = mDevice->caps();
+    gLimits.minTextureWidth = caps.min_texture_width;
+    gLimits.minTextureHeight = caps.min_texture_height;
+    gLimits.maxTextureWidth = caps.max_texture_width;
+    gLimits.maxTextureHeight = caps.max_texture_height;
+    gLimits.maxTextureAspectRatio = caps.max_texture_aspect_ratio;
+    gLimits.linearFilter = false;
+    if (gLimits.maxTextureWidth == 0) {
+        gLimits.minTextureWidth = gLimits.minTextureHeight = gLimits.maxTextureWidth = gLimits.maxTextureHeight = 64;
+        gLimits.maxTextureAspectRatio = 1;
+    }
+    gLimits.maxTextureWidth = std::min(gLimits.maxTextureWidth, 2048);
+    gLimits.maxTextureHeight = std::min(gLimits.maxTextureHeight, 2048);
+    gLimits.minTextureWidth = std::max(gLimits.minTextureWidth, 1);
+    gLimits.minTextureHeight = std::max(gLimits.minTextureHeight, 1);
+    if (gLimits.maxTextureAspectRatio == 0)
+        gLimits.maxTextureAspectRatio = 65536;
+    gLimits.supportedFormats = caps.texture_formats;
+    if (!caps.alpha_palette)
+        gLimits.supportedFormats &= ~platform::texture_palette8;
+    SetupViewport();
+    mDevice->clear(0xFF000000);
+    return true;
+}
+
+void D3DInterface::SetupViewport()
+{
+    platform::SurfaceRect client{0, 0, mWidth, mHeight};
+    if (mDisplay && mWindow != platform::no_window)
+        client = mDisplay->mApp->Services().windows->client_rect_on_screen(mWindow);
+    mViewport = {0, 0, client.width(), client.height(), 0.0f, 1.0f};
+    mDevice->set_viewport(mViewport);
+}
+
+bool D3DInterface::PreDraw()
+{
+    if (!mDeviceOpen || (mDisplay && mDisplay->mApp->mSizeMinimized))
+        return false;
+    if (!mSceneBegun) {
+        if (platform::failed(mDevice->set_render_target(mDrawSurface))) {
+            gLimits.renderTargetFailed = true;
+            return false;
+        }
+        gLimits.renderTargetFailed = false;
+        if (CheckD3DError(mDevice->begin_scene(), "BeginScene"))
+            return false;
+        mDevice->set_blend(true, platform::BlendFactor::src_alpha, platform::BlendFactor::inv_src_alpha);
+        mDevice->set_linear_filter(false);
+        mDevice->set_texture_address(platform::TextureAddress::clamp);
+        mSceneBegun = true;
+        gLimits.linearFilter = false;
+    }
+    return true;
+}
+
+void D3DInterface::Flush()
+{
+    if (!mSceneBegun)
+        return;
+    mDevice->end_scene();
+    mSceneBegun = false;
+    ClearD3DErrorText();
+}
+
+void D3DInterface::Cleanup()
+{
+    Flush();
+    for (MemoryImage* image : mImageSet) {
+        delete image->mTexture;
+        image->mTexture = nullptr;
+    }
+    mImageSet.clear();
+    mDeviceOpen = false;
+    mDrawSurface.reset();
+}
+
+bool D3DInterface::CreateImageTexture(MemoryImage* image)
+{
+    bool created = false;
+    bool purge = false;
+    if (!image->mTexture) {
+        image->mTexture = new TextureData();
+        purge = image->mPurgeRequested;
+        created = true;
+        if (mDisplay) {
+            std::lock_guard lock(mDisplay->mCritSect);
+            mImageSet.insert(image);
+        } else {
+            mImageSet.insert(image);
+        }
+    }
+    image->mTexture->CheckCreateTextures(image, mDevice);
+    if (created && purge)
+        image->DiscardBits();
+    return image->mTexture->mPixelFormat != 0;
+}
+
+void D3DInterface::RemoveImage(MemoryImage* image)
+{
+    std::unique_lock<CriticalSection> lock;
+    if (mDisplay)
+        lock = std::unique_lock(mDisplay->mCritSect);
+    delete image->mTexture;
+    image->mTexture = nullptr;
+    mImageSet.erase(image);
+}
+
+bool D3DInterface::RecoverBits(MemoryImage* image)
+{
+    TextureData* data = image->mTexture;
+    if (!data || data->mBitsChangedCount != image->mChangeCount || data->mPixelFormat == 0)
+        return false;
+    const int width = image->GetWidth();
+    const int height = image->GetHeight();
+    if (!image->mBits)
+        image->mBits.reset(new std::uint32_t[static_cast<std::size_t>(width) * height + 1]);
+    image->mBits[static_cast<std::size_t>(width) * height] = kBitsGuard;
+    for (int row = 0; row < data->mTexPieceRows; ++row) {
+        for (int col = 0; col < data->mTexPieceCols; ++col) {
+            TextureDataPiece& piece = data->mTextures[static_cast<std::size_t>(row) * data->mTexPieceCols + col];
+            if (!piece.mTexture)
+                return false;
+            const int x0 = col * data->mTexPieceWidth;
+            const int y0 = row * data->mTexPieceHeight;
+            const int cw = std::min(piece.mWidth, width - x0);
+            const int ch = std::min(piece.mHeight, height - y0);
+            for (int y = 0; y < ch; ++y) {
+                for (int x = 0; x < cw; ++x) {
+                    const std::uint32_t t = piece.mTexture->pixel(x, y);
+                    std::uint32_t p = t;
+                    if (data->mPixelFormat == platform::texture_a4r4g4b4)
+                        p = ((t & 0xF00) << 12) | ((t & 0xF0) << 8) | ((t & 0xF) << 4) | 0xFF000000u;
+                    else if (data->mPixelFormat == platform::texture_r5g6b5)
+                        p = ((t & 0xF800) << 8) | ((t & 0x7E0) << 5) | ((t & 0x1F) << 3) | 0xFF000000u;
+                    image->mBits[static_cast<std::size_t>(y0 + y) * width + x0 + x] = p;
+                }
+            }
+        }
+    }
+    return true;
+}
+
+void D3DInterface::SetBlendMode(int drawMode)
+{
+    switch (drawMode) {
+    case 0:
+        mDevice->set_blend(true, platform::BlendFactor::src_alpha, platform::BlendFactor::inv_src_alpha);
+        break;
+    case 1:
+        mDevice->set_blend(true, platform::BlendFactor::src_alpha, platform::BlendFactor::one);
+        break;
+    case 2:
+        mDevice->set_blend(true, platform::BlendFactor::zero, platform::BlendFactor::src_color);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace Tulo

@@ -1,0 +1,249 @@
+#include "framework/display/direct3d_texture_data.h"
+
+#include "framework/display/direct3d_interface.h"
+#include "framework/image/memory_image.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+
+namespace Tulo {
+
+namespace {
+
+constexpr int kSizeTableLength = 2048;
+
+// For every size, a piece size that covers it with whole pieces and leaves an edge remainder
+// that is below 64 or itself a power of two.
+const std::array<int, kSizeTableLength>& SizeTable()
+{
+    static const std::array<int, kSizeTableLength> table = [] {
+        std::array<int, kSizeTableLength> t{};
+        for (int s = 0; s < kSizeTableLength; ++s) {
+            const int p = RoundUpToPow2(s);
+            if (p - s <= 64) {
+                t[s] = p;
+                continue;
+            }
+            int d = p / 2;
+            for (; d > 1; d /= 2) {
+                const int r = s % d;
+                if (r < 64 || std::has_single_bit(static_cast<unsigned>(r)))
+                    break;
+            }
+            t[s] = std::max(d, 1);
+        }
+        return t;
+    }();
+    return table;
+}
+
+std::uint32_t ToTexel(std::uint32_t p, int kind)
+{
+    switch (kind) {
+    case platform::texture_a4r4g4b4:
+        return (p >> 16 & 0xF000) | (p >> 12 & 0x0F00) | (p >> 8 & 0x00F0) | (p >> 4 & 0x000F);
+    case platform::texture_r5g6b5:
+        return (p >> 8 & 0xF800) | (p >> 5 & 0x07E0) | (p >> 3 & 0x001F);
+    default:
+        return p;
+    }
+}
+
+}  // namespace
+
+int RoundUpToPow2(int value)
+{
+    if (value <= 1)
+        return 1;
+    return static_cast<int>(std::bit_ceil(static_cast<unsigned>(value)));
+}
+
+void GetBestTextureDimensions(int& width, int& height, bool isEdge, bool usePow2, unsigned textureFlags)
+{
+    if (textureFlags & kTexture64Pieces) {
+        width = height = 64;
+        return;
+    }
+    const D3DLimits& limits = GetD3DLimits();
+    if (usePow2) {
+        const bool table = !isEdge && !(textureFlags & kTexturePow2Pieces);
+        auto fit = [table](int size, int maximum) {
+            if (size >= maximum)
+                return maximum;
+            return table ? SizeTable()[static_cast<std::size_t>(std::max(size, 0))] : RoundUpToPow2(size);
+        };
+        width = fit(width, limits.maxTextureWidth);
+        height = fit(height, limits.maxTextureHeight);
+    }
+    width = std::max(width, limits.minTextureWidth);
+    height = std::max(height, limits.minTextureHeight);
+    const std::int64_t ratio = limits.maxTextureAspectRatio;
+    while (width > height * ratio)
+        height *= 2;
+    while (height > width * ratio)
+        width *= 2;
+}
+
+void TextureData::ReleaseTextures()
+{
+    for (auto& piece : mTextures)
+        piece.mTexture.reset();
+    mTexMemSize = 0;
+}
+
+void TextureData::CreateTextureDimensions(MemoryImage* image)
+{
+    const int w = image->GetWidth();
+    const int h = image->GetHeight();
+    int pieceWidth = w;
+    int pieceHeight = h;
+    GetBestTextureDimensions(pieceWidth, pieceHeight, false, true, mImageFlags);
+
+    int rightWidth = w % pieceWidth;
+    int rightHeight = pieceHeight;
+    if (rightWidth == 0)
+        rightWidth = pieceWidth;
+    else
+        GetBestTextureDimensions(rightWidth, rightHeight, true, true, mImageFlags);
+    int bottomWidth = pieceWidth;
+    int bottomHeight = h % pieceHeight;
+    if (bottomHeight == 0)
+        bottomHeight = pieceHeight;
+    else
+        GetBestTextureDimensions(bottomWidth, bottomHeight, true, true, mImageFlags);
+    int cornerWidth = rightWidth;
+    int cornerHeight = bottomHeight;
+    GetBestTextureDimensions(cornerWidth, cornerHeight, true, true, mImageFlags);
+
+    mTexPieceWidth = pieceWidth;
+    mTexPieceHeight = pieceHeight;
+    mTexPieceCols = (w + pieceWidth - 1) / pieceWidth;
+    mTexPieceRows = (h + pieceHeight - 1) / pieceHeight;
+    mTextures.assign(static_cast<std::size_t>(mTexPieceCols) * mTexPieceRows, TextureDataPiece{nullptr, pieceWidth, pieceHeight});
+    for (int row = 0; row < mTexPieceRows; ++row) {
+        for (int col = 0; col < mTexPieceCols; ++col) {
+            TextureDataPiece& piece = mTextures[static_cast<std::size_t>(row) * mTexPieceCols + col];
+            const bool lastCol = col == mTexPieceCols - 1;
+            const bool lastRow = row == mTexPieceRows - 1;
+            if (lastCol && lastRow) {
+                piece.mWidth = cornerWidth;
+                piece.mHeight = cornerHeight;
+            } else if (lastRow) {
+                piece.mWidth = bottomWidth;
+                piece.mHeight = bottomHeight;
+            } else if (lastCol) {
+                piece.mWidth = rightWidth;
+                piece.mHeight = rightHeight;
+            }
+        }
+    }
+    mMaxTotalU = static_cast<float>(w) / static_cast<float>(pieceWidth);
+    mMaxTotalV = static_cast<float>(h) / static_cast<float>(pieceHeight);
+}
+
+void TextureData::CreateTextures(MemoryImage* image, platform::Direct3DDevice* device)
+{
+    image->DropSoftwareCaches();
+    image->UpdateAlphaFlags();
+    const int supported = GetD3DLimits().supportedFormats;
+    const unsigned flags = image->mD3DFlags;
+    int kind = platform::texture_a8r8g8b8;
+    if (!image->mHasTrans && !image->mHasAlpha && (supported & platform::texture_r5g6b5) && !(flags & kTextureNever565))
+        kind = platform::texture_r5g6b5;
+    if (kind == platform::texture_a8r8g8b8 && (supported & platform::texture_a4r4g4b4)
+        && ((flags & kTexturePrefer4444) || !(supported & platform::texture_a8r8g8b8)))
+        kind = platform::texture_a4r4g4b4;
+
+    bool create = false;
+    if (mWidth != image->GetWidth() || mHeight != image->GetHeight() || mPixelFormat != kind || mImageFlags != flags) {
+        ReleaseTextures();
+        mPixelFormat = kind;
+        mImageFlags = flags;
+        CreateTextureDimensions(image);
+        create = true;
+    }
+    for (int row = 0; row < mTexPieceRows; ++row) {
+        for (int col = 0; col < mTexPieceCols; ++col) {
+            TextureDataPiece& piece = mTextures[static_cast<std::size_t>(row) * mTexPieceCols + col];
+            if (create || !piece.mTexture) {
+                device->set_texture(nullptr);
+                piece.mTexture = device->create_texture(piece.mWidth, piece.mHeight, kind);
+                if (!piece.mTexture) {
+                    mPixelFormat = 0;
+                    return;
+                }
+                mTexMemSize += piece.mWidth * piece.mHeight * platform::texture_bytes_per_texel(kind);
+            }
+            CopyImageToTexture(*piece.mTexture, image, col * mTexPieceWidth, row * mTexPieceHeight, piece.mWidth, piece.mHeight, kind);
+        }
+    }
+    mWidth = image->GetWidth();
+    mHeight = image->GetHeight();
+    mBitsChangedCount = image->mChangeCount;
+    mPixelFormat = kind;
+}
+
+void TextureData::CheckCreateTextures(MemoryImage* image, platform::Direct3DDevice* device)
+{
+    if (mPixelFormat == 0 || image->GetWidth() != mWidth || image->GetHeight() != mHeight || image->mChangeCount != mBitsChangedCount
+        || image->mD3DFlags != mImageFlags)
+        CreateTextures(image, device);
+}
+
+bool CopyImageToTexture(platform::Surface& texture, MemoryImage* image, int x, int y, int width, int height, int kind)
+{
+    platform::LockedArea area;
+    if (CheckD3DError(texture.lock(nullptr, area), "Lock Texture"))
+        return false;
+    const int imageWidth = image->GetWidth();
+    const int cw = std::min(width, imageWidth - x);
+    const int ch = std::min(height, image->GetHeight() - y);
+    const int bytes = texture.format().bytes_per_pixel();
+    if (cw > 0 && ch > 0) {
+        const bool palette = image->IsPalettized();
+        const std::uint32_t* bits = palette ? nullptr : image->GetBits();
+        auto put = [&](int tx, int ty, std::uint32_t texel) {
+            std::uint8_t* p = area.bits + static_cast<std::ptrdiff_t>(ty) * area.pitch + static_cast<std::ptrdiff_t>(tx) * bytes;
+            for (int i = 0; i < bytes; ++i)
+                p[i] = static_cast<std::uint8_t>(texel >> (8 * i));
+        };
+        for (int row = 0; row < ch; ++row) {
+            const std::size_t start = static_cast<std::size_t>(y + row) * imageWidth + x;
+            for (int col = 0; col < cw; ++col) {
+                const std::size_t i = start + col;
+                const std::uint32_t pixel = palette ? image->mPaletteColors[image->mPaletteIndices[i]] : bits[i];
+                put(col, row, ToTexel(pixel, kind));
+            }
+            if (cw < width)  // one extra column that filtering can sample
+                std::copy_n(area.bits + static_cast<std::ptrdiff_t>(row) * area.pitch + static_cast<std::ptrdiff_t>(cw - 1) * bytes, bytes,
+                            area.bits + static_cast<std::ptrdiff_t>(row) * area.pitch + static_cast<std::ptrdiff_t>(cw) * bytes);
+        }
+        if (ch < height)
+            std::copy_n(area.bits + static_cast<std::ptrdiff_t>(ch - 1) * area.pitch, static_cast<std::size_t>(width) * bytes,
+                        area.bits + static_cast<std::ptrdiff_t>(ch) * area.pitch);
+    }
+    return !CheckD3DError(texture.unlock(), "Texture Unlock");
+}
+
+std::shared_ptr<platform::Surface> TextureData::GetTexture(int x, int y, int& width, int& height, float& uLeft, float& vTop,
+                                                           float& uRight, float& vBottom)
+{
+    const std::size_t index = static_cast<std::size_t>(y / mTexPieceHeight) * mTexPieceCols + x / mTexPieceWidth;
+    if (index >= mTextures.size())
+        return nullptr;
+    const TextureDataPiece& piece = mTextures[index];
+    const int tx = x % mTexPieceWidth;
+    const int ty = y % mTexPieceHeight;
+    const int right = std::min(tx + width, piece.mWidth);
+    const int bottom = std::min(ty + height, piece.mHeight);
+    width = right - tx;
+    height = bottom - ty;
+    uLeft = static_cast<float>(tx) / static_cast<float>(piece.mWidth);
+    vTop = static_cast<float>(ty) / static_cast<float>(piece.mHeight);
+    uRight = static_cast<float>(right) / static_cast<float>(piece.mWidth);
+    vBottom = static_cast<float>(bottom) / static_cast<float>(piece.mHeight);
+    return piece.mTexture;
+}
+
+}  // namespace Tulo

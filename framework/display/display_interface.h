@@ -1,0 +1,147 @@
+#pragma once
+// The program's display: it opens the display device for the main window (a window, or a
+// full-screen mode with a flipping primary), keeps the off-screen draw surface every frame is
+// drawn into, describes the display's pixel format for the software loops (channel and
+// saturation tables), and presents each finished frame by a blit into the window, a blit to the
+// full-screen primary, or a flip. It carries the software cursor that is composited into the
+// presented frame and moved between frames by the cursor thread. Every operation runs under the
+// display lock, which the cursor thread takes too.
+
+#include "framework/app/critical_section.h"
+#include "framework/display/display_native_format.h"
+#include "framework/util/fraction.h"
+#include "framework/image/rect.h"
+#include "platform/display_3d_device.h"
+#include "platform/display_device.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tulo {
+
+class D3DInterface;
+class Image;
+class MemoryImage;
+class TuloAppBase;
+
+class DDInterface : public NativeDisplay {
+public:
+    enum Result {
+        RESULT_OK = 0,
+        RESULT_FAIL = 1,
+        RESULT_DD_CREATE_FAIL = 2,
+        RESULT_SURFACE_FAIL = 3,
+        RESULT_EXCLUSIVE_FAIL = 4,
+        RESULT_DISPCHANGE_FAIL = 5,
+        RESULT_INVALID_COLORDEPTH = 6,
+        RESULT_UNKNOWN = 7,
+    };
+    static constexpr int kCursorBoxSize = 64;
+
+    // The devices stand where the system's DirectDraw and Direct3D would; a null display device
+    // makes Init fail with RESULT_DD_CREATE_FAIL, a null 3D device makes 3D mode fail to start.
+    DDInterface(TuloAppBase* app, platform::DisplayDevice* device, platform::Direct3DDevice* device3D = nullptr);
+    ~DDInterface() override;
+    DDInterface(const DDInterface&) = delete;
+    DDInterface& operator=(const DDInterface&) = delete;
+
+    // (Re)builds the display for the window; a Result.
+    int Init(platform::WindowHandle window, bool windowed);
+    void Cleanup();
+    // Presents the frame (null: all of it); false when not initialised or the present failed.
+    bool Redraw(const Rect* clip);
+    // A surface in the display's format; refuses when the primary is neither 16 nor 32 bits.
+    platform::HResult CreateSurface(const platform::SurfaceDesc& desc, std::shared_ptr<platform::Surface>& out);
+    // Zeroes the surface's pixels; nothing for null or a surface that cannot be locked.
+    void ClearSurface(platform::Surface* surface);
+    // Draws frames straight into a video back buffer instead of the system-memory draw surface.
+    void SetVideoOnlyDraw(bool on);
+    // The surface that frames are drawn into now.
+    [[nodiscard]] platform::Surface* GetFrameSurface() const;
+
+    // False for a success; otherwise keeps "what: NAME" as the error text and returns true.
+    bool CheckResult(platform::HResult hr, const char* what);
+    // The image's textures are forgotten (the image is going away or gives them up).
+    void ReleaseImageTextures(MemoryImage* image);
+    [[nodiscard]] static std::string ResultToString(int code);
+
+    // --- software cursor ---
+    // False when the image is the current one; null: no software cursor.
+    bool SetCursorImage(Image* image);
+    void SetCursorPos(int x, int y);
+    void DrawCursor(platform::Surface* surface, bool screen);
+    void RestoreCursorArea(platform::Surface* surface, bool screen);
+    void MoveCursor(platform::Surface* surface, bool screen, int x, int y);
+
+    TuloAppBase* mApp;
+    platform::DisplayDevice* mDevice;
+    std::unique_ptr<D3DInterface> mD3DInterface;
+    bool mIs3D = false;
+    CriticalSection mCritSect;
+    bool mInRedraw = false;
+    std::shared_ptr<platform::Surface> mPrimarySurface;
+    std::shared_ptr<platform::Surface> mBackBuffer;
+    std::shared_ptr<platform::Surface> mDrawSurface;
+    int mWidth = 0;
+    int mHeight = 0;
+    Fraction mAspect;
+    int mDesktopWidth = 0;
+    int mDesktopHeight = 0;
+    Fraction mDesktopAspect;
+    bool mIsAspectCorrected = false;
+    int mDisplayWidth = 0;
+    int mDisplayHeight = 0;
+    Fraction mDisplayAspect;
+    Rect mPresentationRect;
+    int mFullscreenBits = 0;
+    int mRefreshRate = 60;
+    int mMillisecondsPerFrame = 16;
+    int mScanLineFailCount = 0;
+    // Indexed by the sum of two channel values: the sum capped at the channel's maximum.
+    std::vector<int> mRedAddTable;
+    std::vector<int> mGreenAddTable;
+    std::vector<int> mBlueAddTable;
+    // 8-bit channel value to the channel's native bits.
+    std::array<std::uint32_t, 256> mRedConvTable{};
+    std::array<std::uint32_t, 256> mGreenConvTable{};
+    std::array<std::uint32_t, 256> mBlueConvTable{};
+    bool mInitialized = false;
+    platform::WindowHandle mWindow = platform::no_window;
+    bool mWindowed = false;
+    bool mVideoOnlyDraw = false;
+    int mInitCount = 0;
+
+    int mCursorWidth = kCursorBoxSize;
+    int mCursorHeight = kCursorBoxSize;
+    int mCursorX = 0;
+    int mCursorY = 0;
+    int mCursorDrawnX = 0;
+    int mCursorDrawnY = 0;
+    Image* mCursorImage = nullptr;
+    bool mHasOldCursorArea = false;
+    std::shared_ptr<platform::Surface> mOldCursorArea;
+    std::shared_ptr<platform::Surface> mNewCursorArea;
+
+    std::string mErrorString;
+
+private:
+    int InitWindowed();
+    int InitFullScreen();
+    void FillPixelFormat(const platform::PixelFormat& format);
+    // The window's client origin on the screen.
+    [[nodiscard]] platform::SurfaceRect ClientOrigin() const;
+    void PresentWindowed(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr);
+    bool TearFreeBlt(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr);
+    // The cursor image alpha-blended onto the surface at (x, y), limited to the clip.
+    void DrawCursorImage(platform::Surface& surface, int x, int y, const platform::SurfaceRect& clip) const;
+    // The visible part of the cursor box at (px, py) and its offset inside the box; false when empty.
+    bool CursorPart(int px, int py, bool screen, platform::SurfaceRect& part, int& offsetX, int& offsetY) const;
+    // Blits the part of the surface into the area at the offset, retrying within the primary.
+    bool SaveUnder(platform::Surface& surface, platform::Surface& area, platform::SurfaceRect& part, int& offsetX,
+                   int& offsetY);
+};
+
+}  // namespace Tulo

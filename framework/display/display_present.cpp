@@ -1,0 +1,167 @@
+// Presenting a finished frame: a flip or a blit in full screen; in a window either one blit, or
+// two half blits timed against the beam so the frame does not tear.
+
+#include "framework/display/direct3d_interface.h"
+#include "framework/display/display_interface.h"
+#include "framework/app/tulo_app_base.h"
+
+#include <mutex>
+
+namespace Tulo {
+
+namespace {
+
+constexpr std::uint32_t kScanWaitBudgetMs = 200;
+constexpr int kMaxScanLineFailures = 3;
+
+platform::SurfaceRect Offset(platform::SurfaceRect r, const platform::SurfaceRect& origin)
+{
+    return {r.left + origin.left, r.top + origin.top, r.right + origin.left, r.bottom + origin.top};
+}
+
+platform::SurfaceRect ToSurfaceRect(const Rect& r)
+{
+    return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
+
+}  // namespace
+
+bool DDInterface::Redraw(const Rect* clip)
+{
+    std::lock_guard lock(mCritSect);
+    if (!mInitialized)
+        return false;
+    mInRedraw = true;
+    if (mIs3D) {
+        if (!GetD3DErrorText().empty()) {
+            // Direct3D failed during the frame: the application rebuilds the display without it.
+            mInRedraw = false;
+            mIs3D = false;
+            return false;
+        }
+        mD3DInterface->Flush();
+    }
+
+    platform::SurfaceRect src{0, 0, mWidth, mHeight};
+    platform::SurfaceRect dest = ToSurfaceRect(mPresentationRect);
+    if (clip && !mIsAspectCorrected)
+        src = dest = ToSurfaceRect(*clip);
+    dest = Offset(dest, ClientOrigin());
+
+    // Waits for any drawing still going on into the draw surface.
+    platform::LockedArea waited;
+    if (!platform::failed(mDrawSurface->lock(nullptr, waited)))
+        mDrawSurface->unlock();
+
+    platform::HResult hr = platform::dd_ok;
+    bool windowedPresent = false;
+    if (!mWindowed) {
+        if (mApp->mPageFlip && !mApp->mInSystemPopup) {
+            if (!mVideoOnlyDraw)
+                hr = mBackBuffer->blt(&dest, mDrawSurface.get(), &src);
+            mCursorDrawnX = mCursorX;
+            mCursorDrawnY = mCursorY;
+            DrawCursor(mBackBuffer.get(), true);
+            if (!platform::failed(hr))
+                hr = mPrimarySurface->flip();
+            const bool failed = CheckResult(hr, "Redraw FullScreen Flip");
+            mInRedraw = false;
+            return !failed;
+        }
+        hr = mPrimarySurface->blt(&dest, mDrawSurface.get(), &src);
+        const bool failed = CheckResult(hr, "Redraw FullScreen Blt");
+        mInRedraw = false;
+        return !failed;
+    }
+
+    windowedPresent = true;
+    if (!mVideoOnlyDraw) {
+        mCursorDrawnX = mCursorX;
+        mCursorDrawnY = mCursorY;
+        DrawCursor(mDrawSurface.get(), false);
+        PresentWindowed(src, dest, hr);
+        if (mHasOldCursorArea) {
+            RestoreCursorArea(mDrawSurface.get(), false);
+            // The saved background now also stands for the cursor shown on the primary.
+            mHasOldCursorArea = true;
+        }
+    } else {
+        if (mApp->mWaitForVSync && !mApp->mSoftVSyncWait)
+            mDevice->wait_for_vertical_blank();
+        mCursorDrawnX = mCursorX;
+        mCursorDrawnY = mCursorY;
+        DrawCursor(mBackBuffer.get(), true);
+        hr = mPrimarySurface->blt(&dest, mBackBuffer.get(), &src);
+    }
+    mInRedraw = false;
+    return !(windowedPresent && CheckResult(hr, "Redraw Windowed"));
+}
+
+void DDInterface::PresentWindowed(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr)
+{
+    if (!mApp->mWaitForVSync || mApp->mSoftVSyncWait) {
+        hr = mPrimarySurface->blt(&dest, mDrawSurface.get(), &src);
+        return;
+    }
+    if (mScanLineFailCount < kMaxScanLineFailures && TearFreeBlt(src, dest, hr))
+        return;
+    mDevice->wait_for_vertical_blank();
+    hr = mPrimarySurface->blt(&dest, mDrawSurface.get(), &src);
+}
+
+bool DDInterface::TearFreeBlt(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr)
+{
+    const int half = mApp->mHeight / 2;
+    const int mid = dest.top + half;
+    const int bottom = dest.top + mApp->mHeight;
+    const int screenHeight = mApp->Services().windows->screen_rect().height();
+    platform::Clock& clock = *mApp->Services().clock;
+
+    const std::uint32_t start = clock.now_ms();
+    bool seenAbove = false;
+    bool waited = false;
+    int endLine = 0;
+    for (;;) {
+        int line = 0;
+        const platform::HResult polled = mDevice->scan_line(line);
+        if (!platform::failed(polled) && line < mid && line < screenHeight) {
+            seenAbove = true;
+        } else if (!platform::failed(polled) || polled == platform::dderr_verticalblankinprogress) {
+            if (seenAbove) {
+                waited = true;
+                endLine = polled == platform::dderr_verticalblankinprogress ? screenHeight : line;
+                break;
+            }
+        } else {
+            break;
+        }
+        if (clock.now_ms() - start >= kScanWaitBudgetMs)
+            break;
+        clock.sleep_ms(1);  // lets a virtual clock move the beam
+    }
+    if (!waited) {
+        ++mScanLineFailCount;
+        return false;
+    }
+    mScanLineFailCount = 0;
+
+    const platform::SurfaceRect upperSrc{src.left, src.top, src.right, half};
+    const platform::SurfaceRect upperDest{dest.left, dest.top, dest.right, mid};
+    hr = mPrimarySurface->blt(&upperDest, mDrawSurface.get(), &upperSrc);
+    // The beam was seen moving, so this wait ends soon; it is bounded all the same.
+    const std::uint32_t secondStart = clock.now_ms();
+    while (clock.now_ms() - secondStart < kScanWaitBudgetMs) {
+        int line = 0;
+        if (!platform::failed(mDevice->scan_line(line)) && (line < endLine || line >= bottom))
+            break;
+        clock.sleep_ms(1);
+    }
+    const platform::SurfaceRect lowerSrc{src.left, half, src.right, src.bottom};
+    const platform::SurfaceRect lowerDest{dest.left, mid, dest.right, dest.bottom};
+    const platform::HResult lower = mPrimarySurface->blt(&lowerDest, mDrawSurface.get(), &lowerSrc);
+    if (!platform::failed(hr))
+        hr = lower;
+    return true;
+}
+
+}  // namespace Tulo

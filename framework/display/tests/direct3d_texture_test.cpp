@@ -1,0 +1,158 @@
+#include "framework/display/direct3d_interface.h"
+#include "framework/display/direct3d_texture_data.h"
+#include "framework/image/memory_image.h"
+#include "framework/testing/display_test_fixture.h"
+#include "framework/testing/recording_3d_device.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Tulo::DDInterface;
+
+struct Direct3DTextures : Tulo::testing::DisplayFixture {
+    Tulo::testing::Recording3DDevice recorder;
+    DDInterface display3D{&app, &device, &recorder};
+
+    void Start(const platform::Direct3DCaps& caps = {})
+    {
+        recorder.inner.set_caps(caps);
+        display3D.mIs3D = true;
+        ASSERT_EQ(display3D.Init(window, true), DDInterface::RESULT_OK) << display3D.mErrorString;
+    }
+    Tulo::D3DInterface& D3D() { return *display3D.mD3DInterface; }
+
+    static void Fill(Tulo::MemoryImage& image, int width, int height, std::uint32_t argb)
+    {
+        std::vector<std::uint32_t> bits(static_cast<std::size_t>(width) * height, argb);
+        image.AssignBits(bits.data(), width, height, true);
+    }
+};
+
+TEST_F(Direct3DTextures, PieceSizesFollowTheTableAndLimits)
+{
+    Start();
+    struct Case {
+        int width;
+        int height;
+        bool isEdge;
+        unsigned flags;
+        int expectedWidth;
+        int expectedHeight;
+    };
+    const Case cases[] = {
+        {100, 100, false, 0, 128, 128},
+        {300, 100, false, 0, 256, 128},   // 300 mod 256 = 44 < 64
+        {44, 100, true, 0, 64, 128},      // an edge piece: next power of two
+        {300, 100, false, Tulo::kTexturePow2Pieces, 512, 128},
+        {300, 100, false, Tulo::kTexture64Pieces, 64, 64},
+        {5000, 3, false, 0, 2048, 4},
+        {1500, 8, false, 0, 64, 8},  // remainders by 1024 .. 128 are neither small nor powers of two; by 64 it is 28
+    };
+    for (const auto& c : cases) {
+        int w = c.width;
+        int h = c.height;
+        Tulo::GetBestTextureDimensions(w, h, c.isEdge, true, c.flags);
+        EXPECT_EQ(w, c.expectedWidth) << c.width << "x" << c.height;
+        EXPECT_EQ(h, c.expectedHeight) << c.width << "x" << c.height;
+    }
+}
+
+TEST_F(Direct3DTextures, DeviceLimitsAreNormalised)
+{
+    Start({.min_texture_width = 0, .min_texture_height = 0, .max_texture_width = 0, .max_texture_height = 0, .max_texture_aspect_ratio = 8});
+    const auto& limits = Tulo::GetD3DLimits();
+    EXPECT_EQ(limits.maxTextureWidth, 64);
+    EXPECT_EQ(limits.minTextureHeight, 64);
+    EXPECT_EQ(limits.maxTextureAspectRatio, 1);
+
+    Start({.max_texture_width = 4096, .max_texture_height = 4096, .max_texture_aspect_ratio = 1});
+    EXPECT_EQ(Tulo::GetD3DLimits().maxTextureWidth, 2048);
+    int w = 512;
+    int h = 32;
+    Tulo::GetBestTextureDimensions(w, h, false, true, 0);
+    EXPECT_EQ(w, 512);
+    EXPECT_EQ(h, 512);  // the smaller side doubles until the piece is square
+}
+
+TEST_F(Direct3DTextures, ImageBecomesAGridOfPieces)
+{
+    Start();
+    Tulo::MemoryImage image(nullptr);
+    Fill(image, 300, 100, 0x80FF0000);
+    ASSERT_TRUE(D3D().CreateImageTexture(&image));
+    const Tulo::TextureData& data = *image.mTexture;
+    EXPECT_EQ(data.mTexPieceCols, 2);
+    EXPECT_EQ(data.mTexPieceRows, 1);
+    EXPECT_EQ(data.mTextures[0].mWidth, 256);
+    EXPECT_EQ(data.mTextures[1].mWidth, 64);
+    EXPECT_EQ(data.mTextures[1].mHeight, 128);
+    EXPECT_FLOAT_EQ(data.mMaxTotalU, 300.0f / 256.0f);
+    EXPECT_EQ(data.mPixelFormat, platform::texture_a8r8g8b8);
+    EXPECT_EQ(data.mTexMemSize, (256 * 128 + 64 * 128) * 4);
+    // The last image column and row repeat into the piece's spare texels.
+    const auto& edge = *data.mTextures[1].mTexture;
+    EXPECT_EQ(edge.argb(44, 0), 0x80FF0000u);
+    EXPECT_EQ(edge.argb(43, 100), 0x80FF0000u);
+    EXPECT_EQ(edge.argb(45, 0), 0u);
+    EXPECT_TRUE(D3D().mImageSet.count(&image));
+    display3D.ReleaseImageTextures(&image);
+    EXPECT_EQ(image.mTexture, nullptr);
+    EXPECT_FALSE(D3D().mImageSet.count(&image));
+}
+
+TEST_F(Direct3DTextures, FormatFollowsAlphaAndFlags)
+{
+    Start();
+    struct Case {
+        std::uint32_t pixel;
+        unsigned flags;
+        int kind;
+        std::uint32_t texel;
+    };
+    const Case cases[] = {
+        {0xFF8040C0, 0, platform::texture_r5g6b5, 0x8218},
+        {0xFF8040C0, Tulo::kTextureNever565, platform::texture_a8r8g8b8, 0xFF8040C0},
+        {0xFF8040C0, Tulo::kTextureNever565 | Tulo::kTexturePrefer4444, platform::texture_a4r4g4b4, 0xF84C},
+        {0x808040C0, 0, platform::texture_a8r8g8b8, 0x808040C0},
+    };
+    for (const auto& c : cases) {
+        Tulo::MemoryImage image(nullptr);
+        Fill(image, 4, 4, c.pixel);
+        image.mD3DFlags = c.flags;
+        ASSERT_TRUE(D3D().CreateImageTexture(&image));
+        EXPECT_EQ(image.mTexture->mPixelFormat, c.kind) << std::hex << c.pixel << " " << c.flags;
+        EXPECT_EQ(image.mTexture->mTextures[0].mTexture->pixel(1, 1), c.texel) << std::hex << c.pixel << " " << c.flags;
+        // Back from the texture into the image's bits.
+        std::fill_n(image.GetBits(), 16, 0u);
+        ASSERT_TRUE(D3D().RecoverBits(&image));
+        const std::uint32_t back = image.GetBits()[5];
+        for (int shift : {16, 8, 0})
+            EXPECT_NEAR(static_cast<int>(back >> shift & 0xFF), static_cast<int>(c.pixel >> shift & 0xFF), 15) << shift;
+        D3D().RemoveImage(&image);
+    }
+}
+
+TEST_F(Direct3DTextures, ChangedPixelsRefillTheSameTextures)
+{
+    Start();
+    Tulo::MemoryImage image(nullptr);
+    Fill(image, 100, 100, 0xFF102030);
+    ASSERT_TRUE(D3D().CreateImageTexture(&image));
+    const int created = recorder.texturesCreated;
+    const auto texture = image.mTexture->mTextures[0].mTexture;
+    image.GetBits()[0] = 0xFFFFFFFF;
+    image.MarkBitsChanged();
+    ASSERT_TRUE(D3D().CreateImageTexture(&image));
+    EXPECT_EQ(recorder.texturesCreated, created);
+    EXPECT_EQ(image.mTexture->mTextures[0].mTexture, texture);
+    EXPECT_EQ(texture->argb(0, 0), 0xFFFFFFFFu);
+    Fill(image, 120, 100, 0xFF102030);  // a new size rebuilds
+    ASSERT_TRUE(D3D().CreateImageTexture(&image));
+    EXPECT_GT(recorder.texturesCreated, created);
+    D3D().RemoveImage(&image);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include "framework/testing/display_test_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Tulo::DDInterface;
+using Tulo::testing::DisplayFixture;
+
+TEST_F(DisplayFixture, DescribesTheDisplayFormat)
+{
+    struct Case {
+        platform::PixelFormat format;
+        int bits[3];
+        int shifts[3];
+        std::uint32_t red128;
+    };
+    const Case cases[] = {
+        {platform::PixelFormat::xrgb8888(), {8, 8, 8}, {16, 8, 0}, 0x800000},
+        {platform::PixelFormat::rgb565(), {5, 6, 5}, {11, 5, 0}, 0x7800},  // 128 x mask / 255, truncated
+        {platform::PixelFormat::rgb555(), {5, 5, 5}, {10, 5, 0}, 0x3C00},
+    };
+    for (const auto& c : cases) {
+        device.set_desktop_format(c.format);
+        ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK) << display.mErrorString;
+        EXPECT_EQ(display.mRGBBits, c.format.bits_per_pixel);
+        EXPECT_EQ(display.mRedMask, c.format.red_mask);
+        EXPECT_EQ((std::array{display.mRedBits, display.mGreenBits, display.mBlueBits}), (std::array{c.bits[0], c.bits[1], c.bits[2]}));
+        EXPECT_EQ((std::array{display.mRedShift, display.mGreenShift, display.mBlueShift}), (std::array{c.shifts[0], c.shifts[1], c.shifts[2]}));
+        EXPECT_EQ(display.mRedConvTable[255], c.format.red_mask);
+        EXPECT_EQ(display.mRedConvTable[0], 0u);
+        EXPECT_EQ(display.mRedConvTable[128], c.red128);
+        const int maxRed = (1 << c.bits[0]) - 1;
+        ASSERT_EQ(display.mRedAddTable.size(), static_cast<std::size_t>(2 * maxRed + 1));
+        EXPECT_EQ(display.mRedAddTable[maxRed - 1], maxRed - 1);
+        EXPECT_EQ(display.mRedAddTable[2 * maxRed], maxRed);
+        EXPECT_TRUE(Tulo::IsRedHighChannelOrder());
+    }
+    EXPECT_EQ(display.mInitCount, 3);
+}
+
+TEST_F(DisplayFixture, InitFailuresGiveTheirCodesAndTexts)
+{
+    device.set_desktop_format(platform::PixelFormat::rgb888());
+    EXPECT_EQ(display.Init(window, true), DDInterface::RESULT_INVALID_COLORDEPTH);
+    EXPECT_FALSE(display.Redraw(nullptr));
+
+    device.set_desktop_format(platform::PixelFormat::xrgb8888());
+    device.set_only_desktop_mode(true);
+    EXPECT_EQ(display.Init(window, false), DDInterface::RESULT_DISPCHANGE_FAIL);
+    EXPECT_EQ(display.mErrorString, "SetDisplayMode FullScreen: DDERR_INVALIDMODE");
+    EXPECT_FALSE(display.mInitialized);
+
+    DDInterface without(&app, nullptr);
+    EXPECT_EQ(without.Init(window, true), DDInterface::RESULT_DD_CREATE_FAIL);
+    DDInterface without3D(&app, &device, nullptr);
+    without3D.mIs3D = true;
+    EXPECT_EQ(without3D.Init(window, true), DDInterface::RESULT_UNKNOWN);
+    EXPECT_EQ(without3D.mErrorString, "3D init error: QueryInterface IID_IDirect3D7: DDERR_NODIRECTDRAWHW");
+    EXPECT_EQ(device.shown_count(), 0);
+}
+
+TEST(DisplayResults, TextsOfTheResultCodes)
+{
+    const char* const expected[] = {"RESULT_OK", "RESULT_FAIL", "RESULT_DD_CREATE_FAIL", "RESULT_SURFACE_FAIL", "RESULT_EXCLUSIVE_FAIL",
+                                    "RESULT_DISPCHANGE_FAIL", "RESULT_INVALID_COLORDEPTH", "RESULT_UNKNOWN", "RESULT_UNKNOWN"};
+    for (int code = 0; code < 9; ++code)
+        EXPECT_EQ(DDInterface::ResultToString(code), expected[code]);
+    EXPECT_EQ(DDInterface::ResultToString(-1), "RESULT_UNKNOWN");
+}
+
+TEST_F(DisplayFixture, RefreshRateIsClampedAndMarksBrokenSync)
+{
+    struct Case {
+        int reported;
+        int rate;
+        int period;
+        bool broken;
+    };
+    const Case cases[] = {{75, 75, 13, false}, {0, 60, 16, true}, {50, 60, 16, true}, {120, 100, 10, true}, {100, 100, 10, false}};
+    for (const auto& c : cases) {
+        app.mVSyncBroken = false;
+        device.set_refresh_rate(c.reported);
+        ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK);
+        EXPECT_EQ(display.mRefreshRate, c.rate) << c.reported;
+        EXPECT_EQ(display.mMillisecondsPerFrame, c.period) << c.reported;
+        EXPECT_EQ(app.mVSyncBroken, c.broken) << c.reported;
+    }
+}
+
+TEST_F(DisplayFixture, WindowedPresentShowsTheDrawSurface)
+{
+    EXPECT_FALSE(display.Redraw(nullptr));
+    ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK);
+    PaintPattern(*display.GetFrameSurface());
+    ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;
+    const auto& frame = device.last_frame();
+    ASSERT_EQ(frame.width, 160);
+    for (auto [x, y] : {std::pair{0, 0}, {159, 119}, {80, 7}})
+        EXPECT_EQ(frame.at(x, y), Pattern(x, y));
+
+    // A clipped present changes only the clip.
+    display.GetFrameSurface()->fill(nullptr, 0);
+    const Tulo::Rect clip{10, 10, 5, 5};
+    ASSERT_TRUE(display.Redraw(&clip));
+    EXPECT_EQ(device.last_frame().at(12, 12), 0xFF000000u);
+    EXPECT_EQ(device.last_frame().at(9, 9), Pattern(9, 9));
+}
+
+TEST_F(DisplayFixture, TearFreePresentFallsBackAfterThreeFailedWaits)
+{
+    app.mWaitForVSync = true;
+    app.mSoftVSyncWait = false;
+    ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK);
+    PaintPattern(*display.GetFrameSurface());
+    ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;  // the beam runs on the virtual clock
+    EXPECT_EQ(display.mScanLineFailCount, 0);
+    EXPECT_EQ(device.vertical_blank_waits(), 0);
+    EXPECT_EQ(device.last_frame().at(5, 100), Pattern(5, 100));
+
+    device.set_scan_line_fails(true);
+    for (int i = 1; i <= 5; ++i) {
+        ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;
+        EXPECT_EQ(display.mScanLineFailCount, std::min(i, 3));
+        EXPECT_EQ(device.vertical_blank_waits(), i);
+    }
+    device.set_scan_line_fails(false);
+    ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;
+    EXPECT_EQ(display.mScanLineFailCount, 3);  // no more attempts
+}
+
+TEST_F(DisplayFixture, FullScreen3DCorrectsTheAspectWithBlackBars)
+{
+    host.windows.set_screen({0, 0, 1280, 720});
+    const auto fullScreen = FullScreenWindow();
+    display.mIs3D = true;
+    ASSERT_EQ(display.Init(fullScreen, false), DDInterface::RESULT_OK) << display.mErrorString;
+    EXPECT_TRUE(display.mIsAspectCorrected);
+    EXPECT_EQ(display.mDisplayWidth, 1280);
+    EXPECT_EQ(display.mDisplayHeight, 720);
+    EXPECT_EQ(display.mPresentationRect, (Tulo::Rect{160, 0, 960, 720}));
+    PaintPattern(*display.GetFrameSurface());
+    ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;
+    const auto& frame = device.last_frame();
+    ASSERT_EQ(frame.width, 1280);
+    EXPECT_EQ(frame.at(0, 0), 0xFF000000u);
+    EXPECT_EQ(frame.at(1279, 719), 0xFF000000u);
+    EXPECT_EQ(frame.at(160, 0), Pattern(0, 0));
+    EXPECT_EQ(frame.at(160 + 6 * 10, 6 * 10), Pattern(10, 10));  // scaled by 6
+}
+
+TEST_F(DisplayFixture, FullScreen2DSetsTheApplicationsMode)
+{
+    host.windows.set_screen({0, 0, 1280, 720});
+    const auto fullScreen = FullScreenWindow();
+    for (bool pageFlip : {true, false}) {
+        app.mPageFlip = pageFlip;
+        ASSERT_EQ(display.Init(fullScreen, false), DDInterface::RESULT_OK) << display.mErrorString;
+        EXPECT_FALSE(display.mIsAspectCorrected);
+        EXPECT_EQ(display.mDisplayWidth, 160);
+        PaintPattern(*display.GetFrameSurface());
+        ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;
+        ASSERT_EQ(device.last_frame().width, 160);
+        EXPECT_EQ(device.last_frame().at(159, 119), Pattern(159, 119)) << pageFlip;
+    }
+}
+
+TEST_F(DisplayFixture, LostPrimaryFailsThePresent)
+{
+    ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK);
+    display.mPrimarySurface->set_lost(true);
+    EXPECT_FALSE(display.Redraw(nullptr));
+    EXPECT_EQ(display.mErrorString, "Redraw Windowed: DDERR_SURFACELOST");
+    EXPECT_FALSE(display.mInRedraw);
+}
+
+}  // namespace

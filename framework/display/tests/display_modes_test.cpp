@@ -1,0 +1,170 @@
+#include "framework/display/display_interface.h"
+#include "framework/display/display_modes.h"
+#include "framework/image/memory_image.h"
+#include "framework/testing/test_app.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/headless_display_services.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using Tulo::DDInterface;
+using platform::SystemCursor;
+
+struct DisplayModes : ::testing::Test {
+    platform::HeadlessServices host;
+    std::unique_ptr<platform::DisplayServices> displayServices = platform::make_headless_display_services(host.windows, host.clock);
+    Tulo::testing::TestApp app{host};
+
+    DisplayModes()
+    {
+        app.mWidth = 160;
+        app.mHeight = 120;
+        app.mDisplayServices = displayServices.get();
+        app.MakeMainWindow();
+    }
+    platform::HeadlessDisplay& Device() { return static_cast<platform::HeadlessDisplay&>(*displayServices->display); }
+    SystemCursor Cursor() const { return displayServices->cursors->current(); }
+    bool Present() { return app.TuloAppBase::PresentFrame(nullptr), !Tulo::IsDisplayLost(); }
+};
+
+TEST_F(DisplayModes, MainWindowStartsTheDisplay)
+{
+    ASSERT_TRUE(app.mDisplay);
+    EXPECT_TRUE(app.mDisplay->mInitialized);
+    EXPECT_EQ(app.mGameArea, (Tulo::Rect{0, 0, 160, 120}));
+    EXPECT_EQ(app.mRefreshRate, 60);
+    EXPECT_TRUE(Present());
+    EXPECT_EQ(Device().last_frame().width, 160);
+}
+
+TEST_F(DisplayModes, SwitchingModes)
+{
+    const auto window = app.mMainWindow;
+    const int inits = app.mDisplay->mInitCount;
+    app.SwitchScreen(true, true, false);  // same mode: only the 3D choice is applied
+    EXPECT_EQ(app.mMainWindow, window);
+    EXPECT_TRUE(app.IsDisplay3D());
+    EXPECT_TRUE(app.m3DChanged);
+    EXPECT_EQ(app.mDisplay->mInitCount, inits + 1);
+
+    app.ReapplyScreenMode();  // forced: the window is made again
+    EXPECT_NE(app.mMainWindow, window);
+    EXPECT_TRUE(app.IsDisplay3D());
+
+    app.SwitchScreenWindowed(false);
+    EXPECT_FALSE(app.mWindowed);
+    EXPECT_FALSE(app.mDisplay->mWindowed);
+    app.mWindowedImpossible = true;
+    app.SwitchScreenWindowed(true);
+    EXPECT_FALSE(app.mWindowed);
+}
+
+TEST_F(DisplayModes, ThreeDThatCannotStartFallsBackTo2D)
+{
+    displayServices->device3D.reset();
+    app.mDisplay = nullptr;
+    app.MakeMainWindow();
+    app.SetDisplay3D(true, true);
+    EXPECT_FALSE(app.IsDisplay3D());
+    EXPECT_TRUE(app.m3DChanged);
+    EXPECT_TRUE(app.mDisplay->mInitialized);
+}
+
+TEST_F(DisplayModes, LostDisplayRecoversOnlyWhenNotMinimised)
+{
+    app.mActive = true;
+    app.mDisplay->mPrimarySurface->set_lost(true);
+    app.mMinimized = true;
+    const int inits = app.mDisplay->mInitCount;
+    EXPECT_FALSE(Present());
+    EXPECT_EQ(app.mDisplay->mInitCount, inits);  // no attempt while minimised
+
+    app.mMinimized = false;
+    EXPECT_FALSE(Present());
+    EXPECT_EQ(app.mDisplay->mInitCount, inits + 1);  // rebuilt
+    EXPECT_TRUE(Present());
+    EXPECT_FALSE(Tulo::IsDisplayLost());
+}
+
+TEST_F(DisplayModes, InactiveRecoveryAtMostOnceASecond)
+{
+    app.mActive = false;
+    host.clock.advance(5000);
+    const int inits = app.mDisplay->mInitCount;
+    app.mDisplay->mPrimarySurface->set_lost(true);
+    EXPECT_FALSE(Present());
+    EXPECT_EQ(app.mDisplay->mInitCount, inits + 1);
+    app.mDisplay->mPrimarySurface->set_lost(true);
+    host.clock.advance(500);
+    EXPECT_FALSE(Present());
+    EXPECT_EQ(app.mDisplay->mInitCount, inits + 1);
+    host.clock.advance(600);
+    EXPECT_FALSE(Present());
+    EXPECT_EQ(app.mDisplay->mInitCount, inits + 2);
+}
+
+TEST_F(DisplayModes, DesktopTooSmallForTheWindowGoesFullScreen)
+{
+    app.mActive = true;
+    host.windows.set_screen({0, 0, 160, 200});
+    app.mDisplay->mPrimarySurface->set_lost(true);
+    EXPECT_FALSE(Present());
+    EXPECT_TRUE(app.mWindowedImpossible);
+    EXPECT_FALSE(app.mWindowed);
+    EXPECT_TRUE(app.mDisplay->mInitialized);
+    EXPECT_TRUE(Present());
+}
+
+TEST_F(DisplayModes, CursorKindsPickSystemOrSoftwareCursors)
+{
+    Tulo::MemoryImage arrowImage(nullptr);
+    std::vector<std::uint32_t> bits(16, 0xFFFFFFFF);
+    arrowImage.AssignBits(bits.data(), 4, 4, true);
+    app.mCursorImages[12] = &arrowImage;
+    app.mCursorImages[3] = &arrowImage;
+
+    app.mMouseInWindow = false;
+    app.SetCursorKind(1);
+    EXPECT_EQ(Cursor(), SystemCursor::arrow);  // not over the window
+
+    app.mMouseInWindow = true;
+    struct Case {
+        int kind;
+        bool custom;
+        SystemCursor system;
+        bool software;
+    };
+    const Case cases[] = {
+        {0, true, SystemCursor::arrow, false},  {1, true, SystemCursor::hand, false},    {2, true, SystemCursor::drag, false},
+        {10, true, SystemCursor::wait, false},  {11, true, SystemCursor::none, false},   {12, false, SystemCursor::no, true},
+        {3, false, SystemCursor::ibeam, false}, {3, true, SystemCursor::no, true},       {40, true, SystemCursor::arrow, false},
+    };
+    for (const auto& c : cases) {
+        app.mCustomCursorsEnabled = c.custom;
+        app.mForcePresent = false;
+        const bool hadSoftware = app.mDisplay->mCursorImage != nullptr;
+        app.SetCursorKind(c.kind);
+        EXPECT_EQ(Cursor(), c.system) << c.kind;
+        EXPECT_EQ(app.mDisplay->mCursorImage != nullptr, c.software) << c.kind;
+        EXPECT_EQ(app.mForcePresent, hadSoftware != c.software) << c.kind;
+    }
+    EXPECT_TRUE(displayServices->cursors->is_defined(SystemCursor::hand));
+
+    // Over the client area the software cursor stands in alone.
+    const auto client = host.windows.client_rect_on_screen(app.mMainWindow);
+    host.windows.set_cursor(client.left + 5, client.top + 5);
+    app.SetCursorKind(12);
+    EXPECT_EQ(Cursor(), SystemCursor::none);
+
+    app.mOverrideCursor = SystemCursor::size_we;
+    app.SetCursorKind(0);
+    EXPECT_EQ(Cursor(), SystemCursor::size_we);
+    app.mCursorImages[12] = app.mCursorImages[3] = nullptr;
+    app.mDisplay->SetCursorImage(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,81 @@
+#pragma once
+// The root of every image: size, file path, the grid of cels, optional animation timing and the
+// drawn flag, plus the seventeen drawing operations that a drawing context calls. The base class
+// builds only what it can from other operations; a bare Image is a sink that changes nothing.
+// To add an image kind, derive and override the operations it can draw.
+
+#include "framework/image/anim_info.h"
+#include "framework/image/color.h"
+#include "framework/display/draw_primitives.h"
+#include "framework/image/matrix3.h"
+#include "framework/image/rect.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Tulo {
+
+class Image {
+public:
+    Image() = default;
+    // Copies path, size, cel grid and (deeply) the animation info; the copy has not been drawn.
+    Image(const Image& other);
+    Image& operator=(const Image&) = delete;
+    virtual ~Image();
+
+    // Draw modes, passed unchanged by the drawing context: 0 normal (alpha blend), 1 additive; the
+    // Direct3D paths also draw 2, multiply. `unused` is read by no implementation.
+    // True when the polygon was drawn; only the display's Direct3D drawing surface fills polygons.
+    virtual bool FillPolygon(const Point* vertices, int count, const Rect* clip, const Color& color, int drawMode,
+                             int offsetX, int offsetY, int unused);
+    virtual void FillRect(const Rect& rect, const Color& color, int drawMode);
+    // Outlines width + 1 by height + 1 pixels with four FillRect calls.
+    virtual void DrawRect(const Rect& rect, const Color& color, int drawMode);
+    virtual void ClearRect(const Rect& rect);
+    virtual void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
+    virtual void DrawSmoothLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
+    // One FillRect (x, y, width, 1) per span.
+    virtual void FillSpans(const Span* spans, int count, const Color& color, int drawMode);
+    // The coverage of pixel (x, y) is coverage[(y - originY) * pitch + (x - originX)].
+    virtual void FillSpansWeighted(const Span* spans, int count, const Color& color, int drawMode,
+                                   const std::uint8_t* coverage, int originX, int originY, int pitch, int unused);
+    // The caller has already clipped the source rectangle and position.
+    virtual void Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode);
+    virtual void BlitFloat(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                           int drawMode);
+    // (centerX, centerY) is relative to the source rectangle's top-left corner; angle in radians.
+    virtual void BlitRotated(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                             int drawMode, double angle, float centerX, float centerY);
+    virtual void BlitStretched(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                               const Color& color, int drawMode, bool quick);
+    virtual void BlitMatrix(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
+                            int drawMode, const Rect& srcRect, bool bilinear);
+    // `triangles` holds three vertices per triangle.
+    virtual void DrawTrianglesTex(Image* src, const TriVertex* triangles, int count, const Rect& clip,
+                                  const Color& color, int drawMode, float offsetX, float offsetY, bool bilinear);
+    virtual void BlitMirrored(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode);
+    virtual void BlitStretchedMirrored(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                                       const Color& color, int drawMode, bool quick);
+
+    [[nodiscard]] int GetWidth() const { return mWidth; }
+    [[nodiscard]] int GetHeight() const { return mHeight; }
+    // Cels of an image with no rows or columns count as the whole image.
+    [[nodiscard]] int GetCelWidth() const { return mNumCols > 0 ? mWidth / mNumCols : mWidth; }
+    [[nodiscard]] int GetCelHeight() const { return mNumRows > 0 ? mHeight / mNumRows : mHeight; }
+    // Cel n counts row by row.
+    [[nodiscard]] Rect GetCelRect(int n) const;
+    [[nodiscard]] Rect GetCelRect(int column, int row) const;
+    // Takes the other image's cel grid and a deep copy of its animation info.
+    void CopyAttributes(const Image* other);
+
+    bool mDrawn = false;        // set on the source by every blit of the derived images
+    std::string mFilePath;      // the file the image was loaded from
+    int mWidth = 0;
+    int mHeight = 0;
+    int mNumRows = 1;
+    int mNumCols = 1;
+    std::unique_ptr<AnimInfo> mAnimInfo;  // null when the image is not an animation
+};
+
+}  // namespace Tulo

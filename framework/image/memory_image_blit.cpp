@@ -1,0 +1,416 @@
+// Unrotated copies of one image into a memory image: normal and additive blits and the quick and
+// filtered stretches.
+
+#include "framework/image/memory_image.h"
+
+#include "framework/image/pixel_blend.h"
+#include "framework/image/source_pixels.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace Tulo {
+
+namespace {
+
+bool IsWhite(const Color& c)
+{
+    return c == Color::White;
+}
+
+std::uint32_t Channel(const Color& c, int shift)
+{
+    const int v = shift == 16 ? c.GetRed() : shift == 8 ? c.GetGreen() : c.GetBlue();
+    return static_cast<std::uint32_t>(v) & 0xFF;
+}
+
+// The part of a blit that lies inside both images: the position moves with the cut source.
+bool ClipBlit(int* x, int* y, Rect* src, int srcWidth, int srcHeight, int destWidth, int destHeight)
+{
+    Rect s = Intersect(*src, {0, 0, srcWidth, srcHeight});
+    int dx = *x + (s.x - src->x);
+    int dy = *y + (s.y - src->y);
+    if (dx < 0) {
+        s.x -= dx;
+        s.width += dx;
+        dx = 0;
+    }
+    if (dy < 0) {
+        s.y -= dy;
+        s.height += dy;
+        dy = 0;
+    }
+    s.width = std::min(s.width, destWidth - dx);
+    s.height = std::min(s.height, destHeight - dy);
+    *x = dx;
+    *y = dy;
+    *src = s;
+    return s.width > 0 && s.height > 0;
+}
+
+}  // namespace
+
+void MemoryImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
+{
+    src->mDrawn = true;
+    auto* source = dynamic_cast<MemoryImage*>(src);
+    if (source == nullptr)
+        return;
+    if (drawMode == 0)
+        BlitNormal(source, x, y, srcRect, color);
+    else if (drawMode == 1)
+        BlitAdditive(source, x, y, srcRect, color);
+}
+
+void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect, const Color& color)
+{
+    Rect s = srcRect;
+    if (!ClipBlit(&x, &y, &s, src->GetWidth(), src->GetHeight(), mWidth, mHeight))
+        return;
+    const bool white = IsWhite(color);
+    const bool runLengths = !mHasTrans && !mHasAlpha && white;
+    const std::uint8_t* runs = runLengths ? src->GetRLAlpha() : nullptr;
+    const SourcePixels pixels = SourcePixels::Of(src);
+    std::uint32_t* bits = GetBits();
+    const std::size_t srcPitch = static_cast<std::size_t>(src->GetWidth());
+    const std::size_t destPitch = static_cast<std::size_t>(mWidth);
+
+    const std::uint32_t ca = static_cast<std::uint32_t>(color.GetAlpha()) & 0xFF;
+    const std::uint32_t cr = Channel(color, 16), cg = Channel(color, 8), cb = Channel(color, 0);
+    const bool grey = cr == cg && cg == cb;
+
+    for (int row = 0; row < s.height; ++row) {
+        const std::size_t srcOffset = static_cast<std::size_t>(s.y + row) * srcPitch + static_cast<std::size_t>(s.x);
+        std::uint32_t* dest = bits + static_cast<std::size_t>(y + row) * destPitch + static_cast<std::size_t>(x);
+        if (runLengths) {
+            for (int i = 0; i < s.width;) {
+                const int n = std::min<int>(runs[srcOffset + static_cast<std::size_t>(i)], s.width - i);
+                const std::uint32_t a = pixel::Alpha(pixels.At(srcOffset + static_cast<std::size_t>(i)));
+                if (a == 255) {
+                    for (int k = i; k < i + n; ++k)
+                        dest[k] = pixels.At(srcOffset + static_cast<std::size_t>(k));
+                } else if (a != 0) {
+                    for (int k = i; k < i + n; ++k) {
+                        const std::uint32_t p = pixels.At(srcOffset + static_cast<std::size_t>(k));
+                        const std::uint32_t pa = pixel::Alpha(p);
+                        const std::uint32_t d = dest[k];
+                        dest[k] = 0xFF000000u |
+                                  ((((d & 0x00FF00FFu) * (256 - pa) >> 8) + ((p & 0x00FF00FFu) * pa >> 8)) & 0x00FF00FFu) |
+                                  ((((d & 0x0000FF00u) * (256 - pa) >> 8) + ((p & 0x0000FF00u) * pa >> 8)) & 0x0000FF00u);
+                    }
+                }
+                i += n;
+            }
+            continue;
+        }
+        for (int i = 0; i < s.width; ++i) {
+            const std::uint32_t p = pixels.At(srcOffset + static_cast<std::size_t>(i));
+            const std::uint32_t d = dest[i];
+            const std::uint32_t da = pixel::Alpha(d);
+            if (!white) {
+                const std::uint32_t a = pixel::Alpha(p) * ca / 255;
+                if (a == 0)
+                    continue;
+                const pixel::AlphaOver w = pixel::ComputeAlphaOver(a, da);
+                std::uint32_t out = w.na << 24;
+                if (grey) {
+                    out |= (((d & 0x00FF00FFu) * w.dw >> 8) + ((((p & 0x00FF00FFu) * cr >> 8) & 0x00FF00FFu) * w.sw >> 8)) &
+                           0x00FF00FFu;
+                    out |= (((d & 0x0000FF00u) * w.dw >> 8) + ((p & 0x0000FF00u) * cr * w.sw >> 16)) & 0x0000FF00u;
+                } else {
+                    out |= (((d & 0xFFu) * w.dw >> 8) + ((p & 0xFFu) * w.sw * cb >> 16)) & 0xFFu;
+                    out |= (((d & 0xFF00u) * w.dw >> 8) + ((p & 0xFF00u) * w.sw * cg >> 16)) & 0xFF00u;
+                    out |= (((d & 0xFF0000u) * w.dw >> 8) + ((((p & 0xFF0000u) * w.sw) >> 8) * cr >> 8)) & 0xFF0000u;
+                }
+                dest[i] = out;
+            } else {
+                const std::uint32_t sa = pixel::Alpha(p);
+                if (sa == 0)
+                    continue;
+                const pixel::AlphaOver w = pixel::ComputeAlphaOver(sa, da);
+                dest[i] = (w.na << 24) |
+                          ((((d & 0x00FF00FFu) * (256 - w.sw) >> 8) + ((p & 0x00FF00FFu) * w.sw >> 8)) & 0x00FF00FFu) |
+                          ((((d & 0x0000FF00u) * (256 - w.sw) >> 8) + ((p & 0x0000FF00u) * w.sw >> 8)) & 0x0000FF00u);
+            }
+        }
+    }
+    MarkBitsChanged();
+}
+
+void MemoryImage::BlitAdditive(MemoryImage* src, int x, int y, const Rect& srcRect, const Color& color)
+{
+    Rect s = srcRect;
+    if (!ClipBlit(&x, &y, &s, src->GetWidth(), src->GetHeight(), mWidth, mHeight))
+        return;
+    const SourcePixels pixels = SourcePixels::Of(src);
+    std::uint32_t* bits = GetBits();
+    const auto& clamp = pixel::AddClampTable();
+    const bool white = IsWhite(color);
+    const bool useAlpha = src->mHasAlpha;  // the last computed flag
+    const std::uint32_t ca = static_cast<std::uint32_t>(color.GetAlpha()) & 0xFF;
+    const struct { std::uint32_t mask; int shift; std::uint32_t k; } channels[] = {
+        {0xFF0000u, 16, Channel(color, 16) * ca / 255},
+        {0xFF00u, 8, Channel(color, 8) * ca / 255},
+        {0xFFu, 0, Channel(color, 0) * ca / 255},
+    };
+    for (int row = 0; row < s.height; ++row) {
+        const std::size_t srcOffset =
+            static_cast<std::size_t>(s.y + row) * static_cast<std::size_t>(src->GetWidth()) + static_cast<std::size_t>(s.x);
+        std::uint32_t* dest = bits + static_cast<std::size_t>(y + row) * static_cast<std::size_t>(mWidth) +
+                              static_cast<std::size_t>(x);
+        for (int i = 0; i < s.width; ++i) {
+            const std::uint32_t p = pixels.At(srcOffset + static_cast<std::size_t>(i));
+            const std::uint32_t sa = pixel::Alpha(p);
+            const std::uint32_t d = dest[i];
+            std::uint32_t out = d & 0xFF000000u;
+            for (const auto& c : channels) {
+                std::uint32_t field = p & c.mask;
+                if (!white)
+                    field = field * c.k >> 8;
+                if (useAlpha)
+                    field = field * sa >> 8;
+                const std::uint32_t add = (field >> c.shift) & 0xFF;
+                out |= static_cast<std::uint32_t>(clamp[((d >> c.shift) & 0xFF) + add]) << c.shift;
+            }
+            dest[i] = out;
+        }
+    }
+    MarkBitsChanged();
+}
+
+void MemoryImage::BlitFloat(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
+                            int drawMode)
+{
+    src->mDrawn = true;
+    BlitRotated(src, x, y, srcRect, clip, color, drawMode, 0.0, 0, 0);
+}
+
+void MemoryImage::BlitStretched(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip,
+                                const Color& color, int drawMode, bool quick)
+{
+    src->mDrawn = true;
+    RectD area;
+    Rect destArea;
+    if (!StretchSetup(srcRect, Intersect(clip, {0, 0, mWidth, mHeight}), destRect, &area, &destArea))
+        return;
+    if (quick)
+        StretchQuick(src, destArea, area, color, drawMode);
+    else
+        StretchSmooth(src, destArea, area, color, drawMode);
+}
+
+namespace {
+
+bool StretchSetupAny(const Rect& s, const Rect& c, const Rect& d, RectD* a, Rect* e, bool mirrored)
+{
+    if (d.width <= 0 || d.height <= 0)
+        return false;  // the ratios would be infinite
+    *e = Intersect(d, c);
+    const double sx = static_cast<double>(s.width) / d.width;
+    const double sy = static_cast<double>(s.height) / d.height;
+    a->x = mirrored ? ((d.width - e->width) - (e->x - d.x)) * sx + s.x : (e->x - d.x) * sx + s.x;
+    a->y = (e->y - d.y) * sy + s.y;
+    a->width = (e->width - d.width) * sx + s.width;
+    a->height = (e->height - d.height) * sy + s.height;
+    return a->width > 0 && a->height > 0;
+}
+
+}  // namespace
+
+bool MemoryImage::StretchSetup(const Rect& src, const Rect& clip, const Rect& dest, RectD* srcArea, Rect* destArea)
+{
+    return StretchSetupAny(src, clip, dest, srcArea, destArea, false);
+}
+
+bool MemoryImage::StretchSetupMirrored(const Rect& src, const Rect& clip, const Rect& dest, RectD* srcArea,
+                                       Rect* destArea)
+{
+    return StretchSetupAny(src, clip, dest, srcArea, destArea, true);
+}
+
+void MemoryImage::StretchQuick(Image* src, const Rect& e, const RectD& a, const Color& color, int)
+{
+    src->mDrawn = true;
+    auto* source = dynamic_cast<MemoryImage*>(src);
+    if (source != nullptr && IsWhite(color) && source->GetWidth() > 0 && source->GetHeight() > 0) {
+        const Rect area = Intersect(e, {0, 0, mWidth, mHeight});
+        const double stepX = a.width / e.width;
+        const double stepY = a.height / e.height;
+        const std::uint32_t* pixels = source->GetBits();
+        std::uint32_t* bits = GetBits();
+        const int lastX = source->GetWidth() - 1;
+        const int lastY = source->GetHeight() - 1;
+        double sy = a.y + (area.y - e.y) * stepY;
+        for (int j = area.y; j < area.y + area.height; ++j, sy += stepY) {
+            const int row = std::clamp(static_cast<int>(sy), 0, lastY);
+            double sx = a.x + (area.x - e.x) * stepX;
+            std::uint32_t* dest = bits + static_cast<std::size_t>(j) * static_cast<std::size_t>(mWidth);
+            for (int i = area.x; i < area.x + area.width; ++i, sx += stepX) {
+                const int column = std::clamp(static_cast<int>(sx), 0, lastX);
+                const std::uint32_t p =
+                    pixels[static_cast<std::size_t>(row) * static_cast<std::size_t>(source->GetWidth()) +
+                           static_cast<std::size_t>(column)];
+                const std::uint32_t sa = pixel::Alpha(p);
+                if (sa == 0)
+                    continue;
+                const std::uint32_t d = dest[i];
+                const pixel::AlphaOver w = pixel::ComputeAlphaOver(sa, pixel::Alpha(d));
+                std::uint32_t out = w.na << 24;
+                for (const std::uint32_t mask : {0xFFu, 0xFF00u, 0xFF0000u})
+                    out |= (((d & mask) * w.dw >> 8) + ((p & mask) * w.sw >> 8)) & mask;
+                dest[i] = out;
+            }
+        }
+    }
+    MarkBitsChanged();
+}
+
+namespace {
+
+// Four 32-bit accumulators of straight colour, channel order blue, green, red, alpha.
+struct Cell {
+    std::uint32_t c[4] = {};
+    void Add(std::uint32_t pixel, std::uint32_t weight)
+    {
+        for (int k = 0; k < 4; ++k)
+            c[k] += ((pixel >> (8 * k)) & 0xFF) * weight;
+    }
+    void AddScaled(const Cell& other, std::uint32_t weight)
+    {
+        for (int k = 0; k < 4; ++k)
+            c[k] += other.c[k] * weight;
+    }
+};
+
+}  // namespace
+
+void MemoryImage::StretchSmooth(Image* src, const Rect& e, const RectD& a, const Color&, int)
+{
+    src->mDrawn = true;
+    auto* source = dynamic_cast<MemoryImage*>(src);
+    if (source == nullptr)
+        return;
+    int x0 = static_cast<int>(std::floor(a.x));
+    int y0 = static_cast<int>(std::floor(a.y));
+    int ww = static_cast<int>(std::ceil(a.x - x0 + a.width));
+    int wh = static_cast<int>(std::ceil(a.y - y0 + a.height));
+    x0 = std::max(x0, 0);
+    y0 = std::max(y0, 0);
+    ww = std::min(ww, source->GetWidth() - x0);
+    wh = std::min(wh, source->GetHeight() - y0);
+    if (ww < 1 || wh < 1 || e.width <= 0 || e.height <= 0)
+        return;
+
+    const SourcePixels pixels = SourcePixels::Of(source);
+    const int W = e.width;
+    const int H = e.height;
+    const std::size_t stride = static_cast<std::size_t>(W) + 4;
+    // Scratch kept per thread: fresh large buffers would cost a page fault per page on every call.
+    thread_local std::vector<Cell> horizontal;
+    thread_local std::vector<Cell> vertical;
+    horizontal.assign(static_cast<std::size_t>(wh) * stride, Cell{});
+    vertical.assign((static_cast<std::size_t>(H) + 4) * stride, Cell{});
+    const auto cell1 = [&](int r, int i) -> Cell& { return horizontal[static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(i)]; };
+    const auto cell2 = [&](int r, int i) -> Cell& { return vertical[static_cast<std::size_t>(r) * stride + static_cast<std::size_t>(i)]; };
+    const int lastColumn = source->GetWidth() - 1;
+    const auto sample = [&](int r, int k) { return pixels.At(std::clamp(k, 0, lastColumn), y0 + r); };
+
+    // The horizontal pass as a list of (source column, output cell, weight) taps, walked row by row.
+    struct Tap {
+        int column;
+        int cell;
+        std::uint32_t weight;
+    };
+    std::vector<Tap> taps;
+    if (W > a.width) {
+        // A clipped area narrower than one pixel samples that pixel only, rather than stepping backwards.
+        const double step = std::max(W == 1 ? a.width / W : (a.width - 1) / (W - 1), 0.0);
+        for (int i = 1; i <= W; ++i) {
+            const double pos = (i - 1) * step + a.x;
+            const int iu = static_cast<int>(pos);
+            const std::uint32_t w1 = static_cast<std::uint32_t>(std::clamp((1 - (pos - iu)) * 257, 0.0, 257.0));
+            const std::uint32_t w2 = 257 - w1;
+            taps.push_back({iu, i, w1});
+            if (w2 != 0)
+                taps.push_back({iu + 1, i, w2});
+        }
+    } else {
+        const double scale = W / a.width;
+        const double base = (x0 - a.x) * scale + 1.0;
+        for (int k = 0; k < ww; ++k) {
+            const double p0 = k * scale + base;
+            const double p1 = p0 + scale;
+            const int c0 = static_cast<int>(p0);
+            const int c1 = static_cast<int>(p1);
+            if (c0 == c1) {
+                taps.push_back({x0 + k, c0, static_cast<std::uint32_t>(257 * scale)});
+            } else {
+                taps.push_back({x0 + k, c0, static_cast<std::uint32_t>((c1 - p0) * 257)});
+                taps.push_back({x0 + k, c0 + 1, static_cast<std::uint32_t>((p1 - c1) * 257)});
+            }
+        }
+    }
+    for (int r = 0; r < wh; ++r)
+        for (const Tap& tap : taps)
+            cell1(r, tap.cell).Add(sample(r, tap.column), tap.weight);
+
+    if (H > a.height) {
+        const double step = std::max(H == 1 ? a.height / H : (a.height - 1) / (H - 1), 0.0);
+        for (int j = 1; j <= H; ++j) {
+            const double pos = (j - 1) * step + (a.y - std::trunc(a.y));
+            const int iv = std::clamp(static_cast<int>(pos), 0, wh - 1);
+            const std::uint32_t w1 =
+                static_cast<std::uint32_t>(std::clamp((1 - (pos - static_cast<int>(pos))) * 256, 0.0, 256.0));
+            const std::uint32_t w2 = 256 - w1;
+            const int second = iv == wh - 1 ? iv : iv + 1;
+            for (int i = 1; i <= W + 2; ++i) {
+                Cell& out = cell2(j, i);
+                out.AddScaled(cell1(iv, i), w1);
+                out.AddScaled(cell1(second, i), w2);
+            }
+        }
+    } else {
+        const double scale = H / a.height;
+        const double base = (y0 - a.y) * scale + 1.0;
+        for (int r = 0; r < wh; ++r) {
+            const double p0 = r * scale + base;
+            const double p1 = p0 + scale;
+            const int d0 = static_cast<int>(std::floor(p0));
+            const int d1 = static_cast<int>(std::floor(p1));
+            for (int i = 0; i < W + 4; ++i) {
+                if (d0 == d1) {
+                    cell2(d0, i).AddScaled(cell1(r, i), static_cast<std::uint32_t>(256 * scale));
+                } else {
+                    cell2(d0, i).AddScaled(cell1(r, i), static_cast<std::uint32_t>((d1 - p0) * 256));
+                    cell2(d1, i).AddScaled(cell1(r, i), static_cast<std::uint32_t>((p1 - d1) * 256));
+                }
+            }
+        }
+    }
+
+    std::uint32_t* bits = GetBits();
+    const Rect area = Intersect(e, {0, 0, mWidth, mHeight});
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        std::uint32_t* dest = bits + static_cast<std::size_t>(y) * static_cast<std::size_t>(mWidth);
+        for (int x = area.x; x < area.x + area.width; ++x) {
+            const Cell& acc = cell2(y - e.y + 1, x - e.x + 1);
+            const std::uint32_t alpha = std::min<std::uint32_t>(acc.c[3] >> 16, 255);
+            if (alpha == 0)
+                continue;
+            const std::uint32_t d = dest[x];
+            const std::uint32_t da = pixel::Alpha(d);
+            std::uint32_t out = ((255 - da) * alpha / 255 + da) << 24;
+            for (int k = 0; k < 3; ++k) {
+                const int shift = 8 * k;
+                const std::uint32_t mask = 0xFFu << shift;
+                const std::uint32_t value = std::min<std::uint32_t>(acc.c[k] >> 16, 255);
+                out |= (((d & mask) * (256 - alpha)) >> 8 & mask) + (((value * alpha) >> 8) << shift);
+            }
+            dest[x] = out;
+        }
+    }
+    MarkBitsChanged();
+}
+
+}  // namespace Tulo

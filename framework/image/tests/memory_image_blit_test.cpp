@@ -1,0 +1,169 @@
+#include "framework/image/memory_image.h"
+
+#include "framework/testing/test_image_host.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <vector>
+
+using Tulo::Color;
+using Tulo::MemoryImage;
+using Tulo::Rect;
+using Tulo::RectD;
+using Tulo::testing::Fill;
+using Tulo::testing::Pixels;
+using Words = std::vector<std::uint32_t>;
+
+namespace {
+
+// The destination's flags choose the loop: an opaque destination takes the run-length loop for a
+// white colour, one with transparent or translucent pixels the alpha-over loop.
+enum class Dest { Opaque, Translucent };
+
+}  // namespace
+
+TEST(MemoryImageBlit, OnePixelInEveryLoopAndMode)
+{
+    const struct {
+        const char* name;
+        std::uint32_t src, dest;
+        Dest flags;
+        Color color;
+        int mode;
+        bool srcHasAlpha;
+        std::uint32_t expect;
+    } cases[] = {
+        {"run length: opaque copies", 0xFF123456, 0x00000000, Dest::Opaque, Color::White, 0, false, 0xFF123456},
+        {"run length: alpha 0 skips", 0x00123456, 0xFF0000FF, Dest::Opaque, Color::White, 0, false, 0xFF0000FF},
+        {"run length: blend", 0x80FF0000, 0xFF0000FF, Dest::Opaque, Color::White, 0, false, 0xFF7F007F},
+        {"alpha-over: blend", 0x80FF0000, 0xFF0000FF, Dest::Translucent, Color::White, 0, false, 0xFF7F007F},
+        {"alpha-over: coverage accumulates", 0x80FF0000, 0x00000000, Dest::Translucent, Color::White, 0, false,
+         0x80FE0000},
+        {"alpha-over: alpha 0 skips", 0x00FFFFFF, 0x40102030, Dest::Translucent, Color::White, 0, false, 0x40102030},
+        {"modulated grey", 0xFFFF0000, 0x00000000, Dest::Translucent, {128, 128, 128}, 0, false, 0xFF7E0000},
+        {"modulated colour", 0xFFFFFFFF, 0x00000000, Dest::Opaque, {255, 128, 0}, 0, false, 0xFFFD7F00},
+        {"modulated by alpha 0", 0xFFFFFFFF, 0xFF010203, Dest::Opaque, {255, 255, 255, 0}, 0, false, 0xFF010203},
+        {"additive white", 0x00C0C0C0, 0xFF808080, Dest::Opaque, Color::White, 1, false, 0xFFFFFFFF},
+        {"additive white, source alpha", 0x00C0C0C0, 0xFF808080, Dest::Opaque, Color::White, 1, true, 0xFF808080},
+        {"additive colour", 0xFF404040, 0x80101010, Dest::Opaque, {255, 0, 0}, 1, false, 0x804F1010},
+        {"additive colour, source alpha", 0x80404040, 0xFF101010, Dest::Opaque, {255, 0, 0}, 1, true, 0xFF2F1010},
+        {"multiply is not drawn in software", 0xFFFFFFFF, 0xFF101010, Dest::Opaque, Color::White, 2, false,
+         0xFF101010},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryImage src(nullptr);
+        Fill(src, 1, 1, {c.src});
+        src.ForceAlphaFlags(false, c.srcHasAlpha);
+        MemoryImage dest(nullptr);
+        Fill(dest, 1, 1, {c.dest});
+        dest.ForceAlphaFlags(false, c.flags == Dest::Translucent);
+        const std::uint32_t before = dest.mChangeCount;
+        dest.Blit(&src, 0, 0, {0, 0, 1, 1}, c.color, c.mode);
+        EXPECT_EQ(Pixels(dest), Words{c.expect});
+        EXPECT_TRUE(src.mDrawn);
+        EXPECT_EQ(dest.mChangeCount, before + (c.mode == 2 ? 0u : 1u));
+    }
+}
+
+TEST(MemoryImageBlit, RunLengthLoopSkipsAndCopiesWholeRuns)
+{
+    MemoryImage src(nullptr);
+    Fill(src, 5, 2, {0xFF000001, 0xFF000002, 0x00000003, 0x00000004, 0x80FF0000,  //
+                     0x00000000, 0x00000000, 0x00000000, 0xFF000005, 0xFF000006});
+    MemoryImage dest(nullptr);
+    Fill(dest, 4, 2, {0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF});
+    // Source columns 1 to 4 at destination column 0: runs begin in the middle of the source row.
+    dest.Blit(&src, 0, 0, {1, 0, 4, 2}, Color::White, 0);
+    EXPECT_EQ(Pixels(dest), (Words{0xFF000002, 0xFF0000FF, 0xFF0000FF, 0xFF7F007F,  //
+                                   0xFF0000FF, 0xFF0000FF, 0xFF000005, 0xFF000006}));
+}
+
+TEST(MemoryImageBlit, BlitsAreCutToBothImages)
+{
+    const struct { int x, y; Rect src; Words expect; } cases[] = {
+        {-1, 0, {0, 0, 2, 1}, {0xFF000002, 0, 0, 0}},
+        {1, 1, {0, 0, 2, 2}, {0, 0, 0, 0xFF000001}},
+        {0, 0, {1, 0, 5, 5}, {0xFF000002, 0, 0xFF000004, 0}},
+        {5, 0, {0, 0, 2, 2}, {0, 0, 0, 0}},
+    };
+    for (const int mode : {0, 1}) {
+        for (const auto& c : cases) {
+            SCOPED_TRACE(testing::Message() << "mode " << mode << " at " << c.x << ',' << c.y);
+            MemoryImage src(nullptr);
+            Fill(src, 2, 2, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004});
+            MemoryImage dest(nullptr);
+            Fill(dest, 2, 2, {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000});
+            dest.Blit(&src, c.x, c.y, c.src, Color::White, mode);
+            Words expect = c.expect;
+            for (auto& p : expect)
+                p |= 0xFF000000;
+            EXPECT_EQ(Pixels(dest), expect);
+        }
+    }
+}
+
+TEST(MemoryImageBlit, StretchSetupMapsTheClippedPart)
+{
+    RectD area;
+    Rect dest;
+    ASSERT_TRUE(MemoryImage::StretchSetup({0, 0, 100, 50}, {0, 0, 110, 60}, {10, 10, 200, 100}, &area, &dest));
+    EXPECT_EQ(dest, (Rect{10, 10, 100, 50}));
+    EXPECT_EQ(area, (RectD{0, 0, 50, 25}));
+
+    ASSERT_TRUE(MemoryImage::StretchSetupMirrored({0, 0, 100, 50}, {0, 0, 110, 60}, {10, 10, 200, 100}, &area, &dest));
+    EXPECT_EQ(area, (RectD{50, 0, 50, 25}));  // the left cut comes from the right of the source
+
+    EXPECT_FALSE(MemoryImage::StretchSetup({0, 0, 10, 10}, {0, 0, 5, 5}, {10, 10, 5, 5}, &area, &dest));
+    EXPECT_FALSE(MemoryImage::StretchSetup({0, 0, 10, 10}, {0, 0, 50, 50}, {0, 0, 0, 5}, &area, &dest));
+}
+
+TEST(MemoryImageBlit, StretchesQuickAndSmooth)
+{
+    const struct {
+        const char* name;
+        int srcWidth, srcHeight;
+        Words src;
+        Rect dest;
+        bool quick;
+        Color color;
+        Words expect;  // 4 by 3 destination of transparent black
+    } cases[] = {
+        {"quick doubles columns", 2, 1, {0xFF0000FF, 0xFF00FF00}, {0, 0, 4, 1}, true, Color::White,
+         {0xFF0000FE, 0xFF0000FE, 0xFF00FE00, 0xFF00FE00, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"quick draws nothing tinted", 2, 1, {0xFF0000FF, 0xFF00FF00}, {0, 0, 4, 1}, true, {1, 2, 3},
+         {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+        {"smooth enlarges one pixel", 1, 1, {0xFFFFFFFF}, {1, 0, 3, 3}, false, Color::White,
+         {0, 0xFFFEFEFE, 0xFFFEFEFE, 0xFFFEFEFE, 0, 0xFFFEFEFE, 0xFFFEFEFE, 0xFFFEFEFE, 0, 0xFFFEFEFE, 0xFFFEFEFE,
+          0xFFFEFEFE}},
+        {"smooth shrinks a block", 2, 2, {0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF, 0xFFFFFFFF}, {3, 2, 1, 1}, false,
+         Color::White, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xFFFEFEFE}},
+        {"smooth is cut by the clip", 1, 1, {0xFFFFFFFF}, {2, 1, 8, 8}, false, Color::White,
+         {0, 0, 0, 0, 0, 0, 0xFFFEFEFE, 0xFFFEFEFE, 0, 0, 0xFFFEFEFE, 0xFFFEFEFE}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryImage src(nullptr);
+        src.AssignBits(c.src.data(), c.srcWidth, c.srcHeight, true);
+        MemoryImage dest(nullptr);
+        dest.SetSize(4, 3);
+        dest.BlitStretched(&src, c.dest, {0, 0, c.srcWidth, c.srcHeight}, {0, 0, 4, 3}, c.color, 0, c.quick);
+        EXPECT_EQ(Pixels(dest), c.expect);
+        EXPECT_TRUE(src.mDrawn);
+    }
+}
+
+TEST(MemoryImageBlit, OtherImageKindsAreNotDrawnFrom)
+{
+    Tulo::Image foreign;
+    MemoryImage dest(nullptr);
+    Fill(dest, 1, 1, {0xFF000000});
+    const std::uint32_t before = dest.mChangeCount;
+    dest.Blit(&foreign, 0, 0, {0, 0, 1, 1}, Color::White, 0);
+    dest.BlitStretched(&foreign, {0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}, Color::White, 0, false);
+    dest.BlitRotated(&foreign, 0, 0, {0, 0, 1, 1}, {0, 0, 1, 1}, Color::White, 0, 0.0, 0, 0);
+    EXPECT_TRUE(foreign.mDrawn);
+    EXPECT_EQ(dest.mChangeCount, before);
+    EXPECT_EQ(Pixels(dest), Words{0xFF000000});
+}

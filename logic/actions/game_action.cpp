@@ -1,0 +1,15 @@
+#include "logic/actions/game_action.h"
+
+#include "base/exception.h"
+#include "base/log.h"
+
+namespace kovra::game::logic {
+
+void GameAction::report_payload_mismatch(const std::type_info& wanted) const
+{
+    const GameActionData& actual = *m_data;
+    error_log << "EXPECT: payload of action " << m_id << " is " << readable_type_name(typeid(actual))
+              << ", not " << readable_type_name(wanted) << std::endl;
+}
+
+}  // namespace kovra::game::logic

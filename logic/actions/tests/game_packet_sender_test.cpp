@@ -1,0 +1,237 @@
+#include "logic/actions/game_packet_sender.h"
+
+#include "base/testing/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace kovra::game::logic {
+namespace {
+
+constexpr std::int32_t kTaken = 9;
+constexpr std::int32_t kOther = 10;
+
+// A registry with named handlers that record their calls; a handler may carry a side effect.
+struct Bus {
+    GamePacketSender sender;
+    std::vector<std::string> calls;
+    std::map<std::string, GamePacketConnection> connections;
+
+    void add(std::int32_t id, const std::string& name, std::function<void(GameAction&)> effect = {})
+    {
+        connections[name] = sender.subscribe(id, [this, name, effect](GameAction& action) {
+            calls.push_back(name);
+            if (effect)
+                effect(action);
+        });
+    }
+    void remove(const std::string& name) { sender.unsubscribe(connections.at(name)); }
+    void send(std::int32_t id)
+    {
+        GameAction action(id);
+        sender.send(action);
+    }
+};
+
+TEST(GamePacketSender, DispatchRulesHoldWhileHandlersChangeTheLists)
+{
+    using Names = std::vector<std::string>;
+    const struct Case {
+        const char* name;
+        std::function<void(Bus&)> setup;
+        Names first_send;
+        Names second_send;
+    } cases[] = {
+        {"handlers run in subscription order",
+         [](Bus& b) { b.add(kTaken, "A"); b.add(kTaken, "B"); b.add(kTaken, "C"); },
+         {"A", "B", "C"}, {"A", "B", "C"}},
+        {"B unsubscribes C while running",
+         [](Bus& b) {
+             b.add(kTaken, "A");
+             b.add(kTaken, "B", [&b](GameAction&) { b.remove("C"); });
+             b.add(kTaken, "C");
+         },
+         {"A", "B"}, {"A", "B"}},
+        {"a handler unsubscribes itself",
+         [](Bus& b) {
+             b.add(kTaken, "A", [&b](GameAction&) { b.remove("A"); });
+             b.add(kTaken, "B");
+         },
+         {"A", "B"}, {"B"}},
+        {"A subscribes D while running: D runs in the same dispatch",
+         [](Bus& b) {
+             b.add(kTaken, "A", [&b](GameAction&) {
+                 if (!b.connections.count("D"))
+                     b.add(kTaken, "D");
+             });
+             b.add(kTaken, "B");
+         },
+         {"A", "B", "D"}, {"A", "B", "D"}},
+        {"the last handler subscribes D: D first runs on the next send",
+         [](Bus& b) {
+             b.add(kTaken, "A");
+             b.add(kTaken, "B", [&b](GameAction&) {
+                 if (!b.connections.count("D"))
+                     b.add(kTaken, "D");
+             });
+         },
+         {"A", "B"}, {"A", "B", "D"}},
+        {"a nested send of the same id runs to completion, then the outer one goes on",
+         [](Bus& b) {
+             b.add(kTaken, "A", [&b, depth = std::make_shared<int>(0)](GameAction&) {
+                 if (*depth == 0) {
+                     ++*depth;
+                     b.send(kTaken);
+                     --*depth;
+                 }
+             });
+             b.add(kTaken, "B");
+             b.add(kTaken, "C");
+         },
+         {"A", "A", "B", "C", "B", "C"}, {"A", "A", "B", "C", "B", "C"}},
+        {"a nested send removes the handler the outer send would call next",
+         [](Bus& b) {
+             b.add(kTaken, "A", [&b, depth = std::make_shared<int>(0)](GameAction&) {
+                 if (*depth == 0) {
+                     ++*depth;
+                     b.send(kTaken);
+                     --*depth;
+                 }
+             });
+             b.add(kTaken, "B");
+             b.add(kTaken, "C", [&b](GameAction&) {
+                 if (b.sender.handler_count(kTaken) == 3)
+                     b.remove("B");
+             });
+         },
+         {"A", "A", "B", "C", "C"}, {"A", "A", "C", "C"}},
+        {"a handler sends another id whose handler removes the next one",
+         [](Bus& b) {
+             b.add(kTaken, "A", [&b](GameAction&) { b.send(kOther); });
+             b.add(kTaken, "B");
+             b.add(kTaken, "C");
+             b.add(kOther, "T", [&b](GameAction&) {
+                 if (b.sender.handler_count(kTaken) == 3)
+                     b.remove("B");
+             });
+         },
+         {"A", "T", "C"}, {"A", "T", "C"}},
+        {"unsubscribing a handle twice or a default handle does nothing",
+         [](Bus& b) {
+             b.add(kTaken, "A");
+             b.add(kTaken, "B");
+             b.remove("A");
+             b.remove("A");
+             b.sender.unsubscribe(GamePacketConnection{});
+             b.sender.unsubscribe(GamePacketConnection{kTaken, 0});
+         },
+         {"B"}, {"B"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Bus bus;
+        c.setup(bus);
+        bus.send(kTaken);
+        EXPECT_EQ(bus.calls, c.first_send);
+        bus.calls.clear();
+        bus.send(kTaken);
+        EXPECT_EQ(bus.calls, c.second_send);
+    }
+}
+
+TEST(GamePacketSender, HandleOfAnotherRegistryIsIgnored)
+{
+    Bus first;
+    Bus second;
+    first.add(kTaken, "A");
+    second.add(kTaken, "B");
+    first.sender.unsubscribe(second.connections.at("B"));
+    second.send(kTaken);
+    EXPECT_EQ(second.calls, std::vector<std::string>{"B"});
+}
+
+TEST(GamePacketSender, ThrowingHandlerLeavesNoDispatchBehind)
+{
+    Bus bus;
+    bool thrown = false;
+    bus.add(kTaken, "A", [&](GameAction&) {
+        if (!thrown) {
+            thrown = true;
+            throw std::runtime_error("handler failed");
+        }
+    });
+    bus.add(kTaken, "B");
+    bus.add(kTaken, "C");
+    EXPECT_THROW(bus.send(kTaken), std::runtime_error);
+    EXPECT_EQ(bus.calls, std::vector<std::string>{"A"});
+
+    // A record left from the failed send would still point into the list: removing B would
+    // move it, and the next sends must neither skip nor repeat anyone.
+    bus.calls.clear();
+    bus.remove("B");
+    bus.send(kTaken);
+    bus.send(kOther);
+    EXPECT_EQ(bus.calls, (std::vector<std::string>{"A", "C"}));
+}
+
+TEST(GamePacketSender, EmptyHandlerRaisesBadCall)
+{
+    Bus bus;
+    bus.sender.subscribe(kTaken, GamePacketHandler{});
+    bus.add(kTaken, "B");
+    EXPECT_THROW(bus.send(kTaken), std::bad_function_call);
+    EXPECT_TRUE(bus.calls.empty());
+}
+
+TEST(GamePacketSender, RefusesActionIdsOutsideTheTable)
+{
+    for (const std::int32_t id : {-1, 65, 1000}) {
+        SCOPED_TRACE(id);
+        kovra::testing::LogCapture log;
+        Bus bus;
+        int called = 0;
+        const GamePacketConnection connection = bus.sender.subscribe(id, [&](GameAction&) { ++called; });
+        EXPECT_EQ(connection.serial, 0u);
+        bus.send(id);
+        EXPECT_EQ(called, 0);
+        EXPECT_EQ(log.count("EXPECT: "), 2) << log.text();
+        EXPECT_EQ(log.count("id = " + std::to_string(id)), 2) << log.text();
+    }
+    for (const std::int32_t id : {0, 64}) {
+        Bus bus;
+        bus.add(id, "edge");
+        bus.send(id);
+        EXPECT_EQ(bus.calls.size(), 1u) << id;
+    }
+}
+
+TEST(GamePacketSender, DestructorSendsActionFortyFive)
+{
+    std::vector<std::int32_t> seen;
+    {
+        GamePacketSender sender;
+        sender.subscribe(sender_destroyed_action, [&](GameAction& action) {
+            seen.push_back(action.id());
+            EXPECT_FALSE(action.payload());
+        });
+    }
+    EXPECT_EQ(seen, std::vector<std::int32_t>{sender_destroyed_action});
+}
+
+TEST(GamePacketSender, ThrowingHandlerOfActionFortyFiveDoesNotEscapeTheDestructor)
+{
+    kovra::testing::LogCapture log;
+    {
+        GamePacketSender sender;
+        sender.subscribe(sender_destroyed_action, [](GameAction&) { throw std::runtime_error("late listener"); });
+    }
+    EXPECT_NE(log.text().find("late listener"), std::string::npos) << log.text();
+}
+
+}  // namespace
+}  // namespace kovra::game::logic

@@ -1,0 +1,32 @@
+#include "logic/bonuses/bonus_good_clicks.h"
+
+#include "base/factory.h"
+#include "logic/game/game.h"
+
+namespace kovra::game::logic {
+
+namespace {
+const Factory<BonusGoodClicks, 3> factory("class kovra::game::logic::BonusGoodClicks");
+
+constexpr std::int32_t bad_click_action = 25;
+constexpr std::int32_t prize_request_action = 36;
+}  // namespace
+
+BonusGoodClicks::BonusGoodClicks() : BonusWithParams(bad_click_action, prize_request_action, "action.data<GameActionData_BonusGoodClicks>()") {}
+
+std::optional<std::int32_t> BonusGoodClicks::prize(const BonusGoodClicksParams& params, std::uint32_t bad_clicks)
+{
+    if (!params.enabled)
+        return std::nullopt;
+    const auto row = params.prizes.lower_bound(bad_clicks);  // first row allowing that many
+    if (row == params.prizes.end())
+        return std::nullopt;
+    return row->second;
+}
+
+const BonusGoodClicksParams* BonusGoodClicks::level_params(const Game& game)
+{
+    return game.play_params().bonus_good_clicks_params.get();
+}
+
+}  // namespace kovra::game::logic

@@ -1,0 +1,24 @@
+#pragma once
+// The bonus for finishing a level without a hint: counts the hints used (action 16) and, asked
+// with action 37, gives the level's prize when none was used.
+
+#include "logic/bonuses/bonus_with_params.h"
+#include "logic/bonuses/bonus_without_tips_params.h"
+#include "logic/actions/game_action_payloads.h"
+
+#include <optional>
+
+namespace kovra::game::logic {
+
+class BonusWithoutTips
+    : public BonusWithParams<BonusWithoutTips, BonusWithoutTipsParams, GameActionData_BonusWithoutTips> {
+public:
+    BonusWithoutTips();
+
+    // The prize for a level played with `tips_used` hints; none when not earned.
+    [[nodiscard]] static std::optional<std::int32_t> prize(const BonusWithoutTipsParams& params, std::uint32_t tips_used);
+    // The game's record of this bonus in its play parameters.
+    [[nodiscard]] static const BonusWithoutTipsParams* level_params(const Game& game);
+};
+
+}  // namespace kovra::game::logic

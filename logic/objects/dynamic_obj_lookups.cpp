@@ -1,0 +1,46 @@
+#include "logic/objects/dynamic_obj_lookups.h"
+
+#include "logic/objects/dynamic_obj.h"
+#include "logic/game/game.h"
+#include "logic/tasks/tasks_list.h"
+
+namespace kovra::game::logic {
+
+std::shared_ptr<DynamicObj> dyn_obj(const Game& game, const std::string& id)
+{
+    for (const std::shared_ptr<Obj>& obj : game.objects())
+        if (auto dynamic = std::dynamic_pointer_cast<DynamicObj>(obj); dynamic && dynamic->id() == id)
+            return dynamic;
+    return {};
+}
+
+std::shared_ptr<DynamicObj> necessary_action_dyn_obj(const Game& game)
+{
+    const std::shared_ptr<TasksList>& tasks = game.tasks_list();
+    if (!tasks || !tasks->necessary_action().present())
+        return {};
+    return dyn_obj(game, tasks->necessary_action().dyn_obj_id);
+}
+
+std::vector<std::weak_ptr<MaterialObj>> objs_on_dyn_obj(const Game& game, const std::string& id)
+{
+    std::vector<std::weak_ptr<MaterialObj>> found;
+    for (const std::shared_ptr<Obj>& obj : game.objects()) {
+        auto material = std::dynamic_pointer_cast<MaterialObj>(obj);
+        if (!material)
+            continue;
+        if (const std::shared_ptr<DynamicObj> owner = material->owner().lock(); owner && owner->id() == id)
+            found.push_back(material);
+    }
+    return found;
+}
+
+bool is_top_obj_under_cursor(const Game& game, const MaterialObj& obj)
+{
+    for (const std::weak_ptr<MaterialObj>& found : game.hash_rangers_map().objs_at_point(game, game.cursor_position()))
+        if (const std::shared_ptr<MaterialObj> live = found.lock())
+            return live.get() == &obj;
+    return false;
+}
+
+}  // namespace kovra::game::logic

@@ -1,0 +1,161 @@
+#pragma once
+// Loads the definitions of the level objects into one shared table set: the common object
+// files once at start-up (again when the editor reloads), and each level's own objects,
+// shadows and light-source files. Names met again refresh the registered records in place, so
+// every holder of a record sees the new data.
+//
+// This is the game data core's reader, kept in the core's namespace, but it lives beside the
+// level object model: it builds that model's records and registry, and the core layer may not
+// include the logic layer.
+
+#include "base/str_dup.h"
+#include "logic/objects_data/obj_data_state.h"
+#include "logic/objects_data/objs_data_manager.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kovra::corvel {
+class XmlAttributesReader;
+}
+namespace kovra::corvel::xml {
+class Node;
+}
+namespace kovra::game::logic {
+class ObjData;
+class PresentationData;
+class ShadowData;
+}  // namespace kovra::game::logic
+
+namespace kovra::game::core {
+
+using ObjDataList = std::vector<std::shared_ptr<logic::ObjData>>;
+using PresentationDataList = std::vector<std::shared_ptr<logic::PresentationData>>;
+using ShadowDataList = std::vector<std::shared_ptr<logic::ShadowData>>;
+
+class ObjsDataReader {
+public:
+    ObjsDataReader();
+    ~ObjsDataReader();
+    ObjsDataReader(const ObjsDataReader&) = delete;
+    ObjsDataReader& operator=(const ObjsDataReader&) = delete;
+
+    // The table set every level's ObjsDataManager shares; never replaced.
+    [[nodiscard]] std::shared_ptr<logic::ObjsDataManager::Data> data() const { return m_data; }
+
+    // Reads "scalings.dat" (first, so that every presentation is scaled), "Static.xml",
+    // "Animated.xml", "Compound.xml", "shadows.xml" and "light_sources.xml" of the objects
+    // folder ("data/@objects_folder"). A missing file is reported; an animated or compound file
+    // that cannot be opened ends the reading with std::runtime_error("Cannot open<path>"); a
+    // damaged "scalings.dat" with the stream's kovra::io::Failure. The mask data is the core's
+    // own to read: with_masks is taken for the callers' sake and not used here.
+    void read_common_objs(bool with_masks);
+    // A level's own files; a file that cannot be opened contributes nothing.
+    void read_objs_files(const std::string& objs_file, const std::string& shadows_file,
+                         const std::string& light_sources_file);
+
+    void read_scalings();
+    void read_common_static_objs();
+    void read_common_animated_objs();
+    void read_common_compound_objs();
+    void read_common_shadows();
+    void read_light_sources(const std::string& path);
+
+    // Static objects "obj0", "obj1", ... up to the first without "/name/@value"; their
+    // presentations are read and scaled but not registered.
+    void read_static_objs(const corvel::XmlAttributesReader& table, ObjDataList& objs,
+                          PresentationDataList& presentations) const;
+    // Null when the key names no object.
+    [[nodiscard]] std::shared_ptr<logic::ObjData> read_static_obj(const corvel::XmlAttributesReader& table,
+                                                                  const std::string& key,
+                                                                  PresentationDataList& presentations) const;
+    // Reads, registers and scales one presentation; its id, or the empty name when nothing was read.
+    BasicStrDup<char> read_presentation(const corvel::XmlAttributesReader& table, const std::string& key);
+    // Reads and scales one presentation without registering it; null when nothing was read.
+    [[nodiscard]] std::shared_ptr<logic::PresentationData> load_presentation(const corvel::XmlAttributesReader& table,
+                                                                             const std::string& key) const;
+
+    // A level's dynamic object at the key, named by key + "/name/@value": the registered record
+    // of that name (emptied of its states and extra presentations) or a new DynamicObjData
+    // reads itself there. The name; the empty text, with nothing changed, when the key names
+    // no object.
+    std::string read_dynamic_obj(const corvel::XmlAttributesReader& table, const std::string& key);
+    // Reads and registers the presentation at the key and lists its id (even an empty one,
+    // reported as "!presentation_name.empty()") with the dynamic object's data; data of another
+    // kind is reported as "dyn_obj_data" and lists nothing. The id.
+    std::string add_obj_presentation(const std::string& obj_name, const corvel::XmlAttributesReader& table,
+                                     const std::string& key);
+    // The same two at level start, from the level description file at level_path: what the
+    // game's callbacks register_dyn_obj_data and register_state_presentation do. A file that
+    // cannot be read reads as one without keys.
+    std::string register_dyn_obj_data(const std::string& level_path, const std::string& element_path);
+    std::string register_state_presentation(const std::string& obj_name, const std::string& level_path,
+                                            const std::string& presentation_path);
+
+    // Register by name: a registered record takes the new one's fields and stays the record.
+    void add_obj_data(const std::shared_ptr<logic::ObjData>& obj_data);
+    void add_presentation_data(const std::shared_ptr<logic::PresentationData>& presentation);
+    void add_shadow_data(const std::shared_ptr<logic::ShadowData>& shadow);
+    // The same for the level editor, also noting the name among the level's names.
+    void add_level_obj_data(const std::shared_ptr<logic::ObjData>& obj_data);
+    void add_level_shadow_data(const std::shared_ptr<logic::ShadowData>& shadow);
+
+    // Writes the registered presentation of that id into the node; false, reported as
+    // "it != presentations.end()", when there is none. The records' write-presentation callback.
+    bool write_presentation(corvel::xml::Node& node, BasicStrDup<char> id) const;
+    [[nodiscard]] logic::WritePresentationFunc write_presentation_callback() const;
+
+    [[nodiscard]] std::shared_ptr<logic::ObjData> obj_data(BasicStrDup<char> name) const;
+    [[nodiscard]] std::shared_ptr<logic::PresentationData> presentation_data(BasicStrDup<char> name) const;
+
+    // Counters that only grow; the level editor compares them to see what changed.
+    [[nodiscard]] std::uint32_t objs_added_count() const { return m_level_names.objs_added; }
+    [[nodiscard]] std::uint32_t presentations_added_count() const { return m_level_names.presentations_added; }
+    [[nodiscard]] std::uint32_t level_objs_change_count() const { return m_level_names.level_objs_changes; }
+    // Names read by the last read_objs_files (and added by the editor since).
+    [[nodiscard]] const std::set<BasicStrDup<char>>& level_obj_names() const { return m_level_names.obj_names; }
+    [[nodiscard]] const std::set<BasicStrDup<char>>& level_presentation_names() const
+    {
+        return m_level_names.presentation_names;
+    }
+    [[nodiscard]] const std::set<BasicStrDup<char>>& level_shadow_names() const { return m_level_names.shadow_names; }
+
+    // Scale factor per presentation id, applied to junction points as presentations are read.
+    [[nodiscard]] const std::map<std::string, float>& scalings() const { return m_scalings; }
+
+private:
+    struct LevelNames {
+        std::uint32_t objs_added = 0;
+        std::uint32_t presentations_added = 0;
+        std::set<BasicStrDup<char>> obj_names;
+        std::uint32_t level_objs_changes = 0;
+        std::set<BasicStrDup<char>> presentation_names;
+        std::set<BasicStrDup<char>> shadow_names;
+    };
+
+    void scale(logic::PresentationData& presentation) const;
+    // read_presentation as the records' read-presentation callback.
+    [[nodiscard]] logic::ReadPresentationFunc read_presentation_callback();
+
+    std::shared_ptr<logic::ObjsDataManager::Data> m_data;
+    std::map<std::string, float> m_scalings;
+    LevelNames m_level_names;
+};
+
+// The presentation reader that loads without registering: a presentation the loader gives is
+// appended to `out` and its id returned; none gives the empty name.
+BasicStrDup<char> collect_presentation(
+    const corvel::XmlAttributesReader& table, const std::string& key,
+    const std::function<std::shared_ptr<logic::PresentationData>(const corvel::XmlAttributesReader&,
+                                                                 const std::string&)>& loader,
+    PresentationDataList& out);
+
+// Shadows "obj0", "obj1", ... up to the first without "/@file_name", appended to `out`.
+void read_shadows_data(const corvel::XmlAttributesReader& table, ShadowDataList& out);
+
+}  // namespace kovra::game::core
