@@ -261,7 +261,10 @@ public:
     Image* mCursorImages[kCursorKinds] = {};  // software cursor per kind, not owned
     std::optional<platform::SystemCursor> mOverrideCursor;
     std::uint8_t mAddClampTable[512] = {};
-    platform::WindowHandle mMainWindow = platform::no_window;
+    // Read by the cursor thread. The main thread stores no_window before it destroys the window
+    // and the new handle once it exists; the cursor thread reads the handle once per pass and
+    // asks the window system only what it may ask from any thread (see window_system.h).
+    std::atomic<platform::WindowHandle> mMainWindow{platform::no_window};
     platform::WindowHandle mInvisibleWindow = platform::no_window;
 
     bool mSettingsRead = false;
@@ -290,7 +293,7 @@ public:
 
     // demo state
     bool mRecordingDemo = false;
-    bool mPlayingDemo = false;
+    std::atomic<bool> mPlayingDemo{false};  // read by the cursor thread
     bool mDemoStopped = false;
     std::string mDemoStem = "tuloapp";
     std::string mDemoFileName = "tuloapp.dmo";
@@ -325,7 +328,7 @@ public:
     bool mDrawSkipped = false;
     bool mInDraw = false;
     std::int32_t mSingleStepState = 0;
-    std::int32_t mRefreshRate = 100;
+    std::atomic<std::int32_t> mRefreshRate{100};  // read by the cursor thread
     bool mVSyncUpdates = false;
     bool mVSyncBroken = false;
     std::int32_t mVSyncCheckCount = 0;
