@@ -38,16 +38,18 @@ void TuloAppBase::CursorThreadLoop()
     int lastX = 0;
     int lastY = 0;
     while (!mShutdown) {
+        // Without a window (while it is being remade) or a readable cursor there is nothing
+        // to follow this pass. A window destroyed since the handle was read answers an empty
+        // rectangle (handles are not reused).
         int x = 0;
         int y = 0;
-        bool known = true;
+        bool known = false;
         if (mPlayingDemo) {
             x = mDemoMouseX;
             y = mDemoMouseY;
+            known = true;
         } else if (const platform::WindowHandle window = mMainWindow; window != platform::no_window &&
                                                                        windows.cursor_position(x, y)) {
-            // A window destroyed since the handle was read answers an empty rectangle (handles
-            // are not reused): nothing to follow this pass.
             const platform::ScreenRect client = windows.client_rect_on_screen(window);
             known = client != platform::ScreenRect{};
             x -= client.left;
