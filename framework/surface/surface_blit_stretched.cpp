@@ -11,7 +11,9 @@
 #include "framework/surface/surface_blit_loops.h"
 #include "framework/surface/surface_runs.h"
 
+#include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace Tulo {
 
@@ -68,9 +70,36 @@ struct StretchWalk {
     int dir = 1;
 };
 
+// 32 bits: red and blue scaled together, green alone.
+struct OverWhite32 {
+    std::uint32_t operator()(std::uint32_t D, std::uint32_t S) const { return (S >> 24) == 0 ? D : OverPremultiplied(D, S); }
+};
+
 template <class P, class Words, class Op>
 void StretchRows(const SurfaceLock& lock, const StretchWalk& w, const Words& words, const Op& op)
 {
+    if constexpr (sizeof(P) == 4 && std::is_same_v<Op, OverWhite32>) {
+        if (w.dir == 1) {
+            // The commonest stretch: the samples of a stretch of the row are gathered, then blended
+            // by the row loop of the plain blit, which gives the same pixels.
+            constexpr std::int64_t kChunk = 256;
+            std::uint32_t samples[kChunk];
+            for (std::int64_t j = w.firstRow; j <= w.lastRow; ++j) {
+                const std::int64_t sy = (std::int64_t{w.y0} + j * w.stepY) >> 16;
+                const std::size_t rowStart = static_cast<std::size_t>(sy) * w.pitch;
+                std::uint32_t* d = SurfaceRow<std::uint32_t>(lock, w.destY + static_cast<int>(j)) + w.destX0 + w.firstColumn;
+                std::int64_t x = std::int64_t{w.x0} + w.firstColumn * w.stepX;
+                for (std::int64_t i = w.firstColumn; i <= w.lastColumn; i += kChunk) {
+                    const int n = static_cast<int>(std::min(kChunk, w.lastColumn - i + 1));
+                    for (int k = 0; k < n; ++k, x += w.stepX)
+                        samples[k] = words[rowStart + static_cast<std::size_t>(x >> 16)];
+                    OverPremultipliedRow(d, samples, n);
+                    d += n;
+                }
+            }
+            return;
+        }
+    }
     for (std::int64_t j = w.firstRow; j <= w.lastRow; ++j) {
         const std::int64_t sy = (std::int64_t{w.y0} + j * w.stepY) >> 16;
         const std::size_t rowStart = static_cast<std::size_t>(sy) * w.pitch;
@@ -82,11 +111,6 @@ void StretchRows(const SurfaceLock& lock, const StretchWalk& w, const Words& wor
         }
     }
 }
-
-// 32 bits: red and blue scaled together, green alone.
-struct OverWhite32 {
-    std::uint32_t operator()(std::uint32_t D, std::uint32_t S) const { return (S >> 24) == 0 ? D : OverPremultiplied(D, S); }
-};
 
 struct OverWhite {
     std::uint32_t masks[3];

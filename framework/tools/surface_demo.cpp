@@ -1,7 +1,10 @@
 // surface_demo: draws the surface images' demo picture (every software drawing road) on a
-// headless display, once per pixel layout, and writes one PNG per layout.
+// headless display, once per pixel layout, and writes one PNG per layout; or shows it in a
+// window, where the developer keys work (Ctrl+Alt+K, then F11 for a screenshot).
 //   surface_demo [--out FOLDER]      writes surface_demo_8888.png and surface_demo_565.png
+//   surface_demo --window [--seconds N]
 
+#include "framework/app/application_data_folder.h"
 #include "framework/app/tulo_app_base.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/png_writer.h"
@@ -10,8 +13,11 @@
 #include "platform/display_software_device.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/headless_window_system.h"
+#include "platform/sdl/sdl_display_services.h"
+#include "platform/sdl/sdl_window_system.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -51,19 +57,86 @@ bool WriteDemo(const Layout& layout, const std::string& folder)
     return true;
 }
 
+// The application with its display in a real window: the picture is drawn on the display's
+// frame every frame, so it is there again after the display was rebuilt (Shift+F8).
+class WindowDemo : public Tulo::TuloAppBase {
+public:
+    WindowDemo(platform::Services& services, int seconds) : TuloAppBase(services), mSeconds(seconds)
+    {
+        mProductName = "KovraSurfaceDemo";
+        mWindowTitle = u"Kovra: surface images";
+        mWidth = Tulo::kSurfaceDemoWidth;
+        mHeight = Tulo::kSurfaceDemoHeight;
+    }
+    void StepOnce() override
+    {
+        TuloAppBase::StepOnce();
+        if (mSeconds > 0 && mTiming.mUpdateCount >= mSeconds * 1000 / mTiming.mFrameTime)
+            CloseDown();
+    }
+    bool PumpStep(bool* updated) override
+    {
+        bool didUpdate = false;
+        const bool result = TuloAppBase::PumpStep(&didUpdate);
+        if (updated)
+            *updated = didUpdate;
+        if (!didUpdate)
+            mServices.clock->sleep_ms(1);
+        return result;
+    }
+
+protected:
+    bool DrawDirtyWidgets() override
+    {
+        if (!mDisplay || mDisplay->GetFrameImage() == nullptr)
+            return false;
+        Tulo::DrawSurfaceDemo(*mDisplay->GetFrameImage());
+        return true;
+    }
+
+private:
+    int mSeconds;
+};
+
+int ShowInWindow(int seconds)
+{
+    const auto services = platform::make_sdl_services();
+    if (!services) {
+        std::fputs("surface_demo: no window can be opened here\n", stderr);
+        return 1;
+    }
+    const auto display = platform::make_sdl_display_services(*services->windows);
+    WindowDemo app(*services, seconds);
+    app.mDisplayServices = display.get();
+    app.mCommandLineRead = true;
+    app.mWorkingFolder.clear();
+    app.Initialise();
+    app.RunLoop();
+    std::printf("screenshots go to %s_screenshots\n", Tulo::ApplicationDataFolder().c_str());
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     std::string folder = ".";
+    bool window = false;
+    int seconds = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
             folder = argv[++i];
+        } else if (std::strcmp(argv[i], "--window") == 0) {
+            window = true;
+        } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
+            seconds = std::atoi(argv[++i]);
         } else {
-            std::fputs("usage: surface_demo [--out FOLDER]\n", stderr);
+            std::fputs("usage: surface_demo [--out FOLDER] | --window [--seconds N]\n", stderr);
             return 2;
         }
     }
+    if (window)
+        return ShowInWindow(seconds);
     const Layout layouts[] = {{"8888", platform::PixelFormat::xrgb8888()}, {"565", platform::PixelFormat::rgb565()}};
     bool ok = true;
     for (const Layout& layout : layouts)

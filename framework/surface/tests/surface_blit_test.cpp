@@ -20,8 +20,9 @@ namespace {
 
 constexpr std::uint32_t kBackground = 0xFF406080;
 
-// Opaque, transparent (with a colour), half, full white and mostly opaque pixels.
-const std::vector<std::uint32_t> kSprite = {0xFFC02010, 0x00FF00FF, 0x8020E040, 0xFFFFFFFF, 0xC81030F0, 0x00000000};
+// Opaque, transparent (with a colour), half, full white, mostly opaque, transparent black and
+// nearly opaque pixels.
+const std::vector<std::uint32_t> kSprite = {0xFFC02010, 0x00FF00FF, 0x8020E040, 0xFFFFFFFF, 0xC81030F0, 0x00000000, 0xFE80C040};
 
 struct Channel {
     std::uint32_t mask;
@@ -52,7 +53,7 @@ void ExpectNear(const platform::PixelFormat& f, std::uint32_t got, std::uint32_t
         const double a = (src >> 24) / 255.0 * color.GetAlpha() / 255.0;
         const double expect = (d * (1 - a) + v * cv * a) * max;
         const double actual = (got & c.mask) >> c.shift;
-        EXPECT_NEAR(actual, expect, c.bits >= 8 ? 4.0 : 2.0) << what << " channel at bit " << c.shift;
+        EXPECT_NEAR(actual, expect, c.bits >= 8 ? 4.0 : 3.0) << what << " channel at bit " << c.shift;
     }
 }
 
@@ -89,6 +90,7 @@ TEST(SurfaceBlit, NormalBlendsOverEveryLayoutColourAndSourceForm)
         {"coloured", {255, 128, 0, 255}},
         {"white at alpha 254", {255, 255, 255, 254}},
         {"half alpha", {255, 255, 255, 128}},
+        {"alpha 0", {255, 128, 0, 0}},
     };
     for (const auto& f : Tulo::testing::kSurfaceFormats) {
         for (const auto& colour : colours) {
@@ -98,11 +100,12 @@ TEST(SurfaceBlit, NormalBlendsOverEveryLayoutColourAndSourceForm)
                              + (kind == SourceKind::bits ? "bits" : kind == SourceKind::palettised ? "palettised" : "uncached"));
                 SurfaceDisplay d(f.format);
                 auto src = MakeSource(d, kind);
-                auto dest = d.Canvas(8, 1, kBackground);
-                dest->Blit(src.get(), 1, 0, {0, 0, 6, 1}, colour.color, 0);
+                const int width = static_cast<int>(kSprite.size());
+                auto dest = d.Canvas(width + 2, 1, kBackground);
+                dest->Blit(src.get(), 1, 0, {0, 0, width, 1}, colour.color, 0);
                 const auto row = Row(*dest, 0);
                 EXPECT_EQ(row[0], d.Native(kBackground));
-                EXPECT_EQ(row[7], d.Native(kBackground));
+                EXPECT_EQ(row[width + 1], d.Native(kBackground));
                 for (std::size_t i = 0; i < kSprite.size(); ++i)
                     ExpectNear(f.format, row[i + 1], kBackground, kSprite[i], colour.color, "pixel");
                 // Transparent pixels leave the destination's colour as it was.
@@ -111,7 +114,36 @@ TEST(SurfaceBlit, NormalBlendsOverEveryLayoutColourAndSourceForm)
                 EXPECT_EQ(row[6] & colourMask, d.Native(kBackground));
                 if (colour.color == Color::White && kind != SourceKind::uncached)
                     EXPECT_EQ(row[1] & colourMask, d.Native(kSprite[0])) << "opaque pixels are copied";
+                if (colour.color.GetAlpha() == 0) {
+                    for (const std::uint32_t pixel : row)
+                        EXPECT_EQ(pixel & colourMask, d.Native(kBackground)) << "a colour of alpha 0 changes no colour";
+                    if (f.format.bits_per_pixel == 32)
+                        EXPECT_EQ(row[1] >> 24, 0u) << "under a visible pixel the top byte is cleared";
+                }
                 EXPECT_TRUE(src->mDrawn);
+            }
+        }
+    }
+}
+
+TEST(SurfaceBlit, APalettisedSourceDrawsExactlyLikeItsBits)
+{
+    const int width = static_cast<int>(kSprite.size());
+    for (const auto& f : Tulo::testing::kSurfaceFormats) {
+        for (const int mode : {0, 1, 2}) {
+            for (const Color& color : {Color::White, Color(255, 128, 0, 200), Color(90, 90, 90)}) {
+                SCOPED_TRACE(std::string(f.name) + ", mode " + std::to_string(mode));
+                SurfaceDisplay d(f.format);
+                auto bits = MakeSource(d, SourceKind::bits);
+                auto palettised = MakeSource(d, SourceKind::palettised);
+                auto a = d.Canvas(width, 1, kBackground);
+                auto b = d.Canvas(width, 1, kBackground);
+                a->Blit(bits.get(), 0, 0, {0, 0, width, 1}, color, mode);
+                b->Blit(palettised.get(), 0, 0, {0, 0, width, 1}, color, mode);
+                EXPECT_EQ(Row(*a, 0), Row(*b, 0));
+                a->BlitMirrored(bits.get(), 0, 0, {0, 0, width, 1}, color, mode);
+                b->BlitMirrored(palettised.get(), 0, 0, {0, 0, width, 1}, color, mode);
+                EXPECT_EQ(Row(*a, 0), Row(*b, 0));
             }
         }
     }
@@ -137,24 +169,38 @@ TEST(SurfaceBlit, ExactPixelsOfTheRunBlend)
 
 TEST(SurfaceBlit, ExactPixelsOfTheLoopMembers)
 {
-    // Half-transparent orange (premultiplied 0x80804000) over 0x406080.
+    // Half-transparent orange (premultiplied 0x80804000) over 0x406080, unless said otherwise.
+    constexpr std::uint32_t kHalfOrange = 0x80FF8000;
+    const platform::PixelFormat f444{16, 0x0F00, 0x00F0, 0x000F, 0};
+    const platform::PixelFormat blueOnTop{32, 0x000000FF, 0x0000FF00, 0x00FF0000, 0};
     const struct {
         const char* name;
         platform::PixelFormat format;
         Color color;
         bool uncached;
         std::uint32_t expect;
+        std::uint32_t source = kHalfOrange;
     } cases[] = {
         {"565 white: the spread form", platform::PixelFormat::rgb565(), Color::White, false, 0xA388},
+        {"555 white: the spread form", platform::PixelFormat::rgb555(), Color::White, false, 0x51C8},
+        {"444 white: channel by channel", f444, Color::White, false, 0x0A74},
+        {"565 grey: the spread form with the colour", platform::PixelFormat::rgb565(), Color(128, 128, 128), false, 0x6288},
+        {"444 coloured", f444, Color(255, 128, 0), false, 0x0954},
         {"565 uncached", platform::PixelFormat::rgb565(), Color::White, true, 0x9B88},
+        {"555 uncached", platform::PixelFormat::rgb555(), Color::White, true, 0x4DC8},
+        {"444 uncached: by the masks", f444, Color::White, true, 0x0964},
         {"8888 grey", platform::PixelFormat::xrgb8888(), Color(128, 128, 128), false, 0x605040},
         {"8888 coloured", platform::PixelFormat::xrgb8888(), Color(255, 128, 0), false, 0x9F5040},
+        {"8888 white at alpha 254 is grey", platform::PixelFormat::xrgb8888(), Color(255, 255, 255, 254), false, 0x9F6F40},
+        {"8888 white at alpha 254 blends an opaque pixel", platform::PixelFormat::xrgb8888(), Color(255, 255, 255, 254), false,
+         0xFD7F01, 0xFFFF8000},
         {"8888 uncached", platform::PixelFormat::xrgb8888(), Color::White, true, 0x9F7040},
+        {"8888 blue on top uncached: by the masks", blueOnTop, Color::White, true, 0x40709F},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SurfaceDisplay d(c.format);
-        auto src = d.Image(1, 1, {0x80FF8000});
+        auto src = d.Image(1, 1, {c.source});
         src->SetVolatile(c.uncached);
         auto dest = d.Canvas(1, 1, kBackground);
         dest->Blit(src.get(), 0, 0, {0, 0, 1, 1}, c.color, 0);

@@ -107,8 +107,6 @@ TEST(SurfacePictures, The3DDeviceAndTheSoftwareRoadsDrawTheSameScene)
             device.push_back(hard.display.mDrawSurface->argb(x, y));
 
     // The two draw with different arithmetic (premultiplied 8-bit loops against the device's
-    // blending): nearly every pixel lies within a few steps, a few edge pixels further.
-    // The two draw with different arithmetic (premultiplied 8-bit loops against the device's
     // blending) and the quick stretch samples with its own phase, which shows most on the soft
     // edge: every pixel of one lies within 24 steps of the other's pixel there or one pixel away.
     int unmatched = 0;

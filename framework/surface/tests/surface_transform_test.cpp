@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <numbers>
 
 using Tulo::Color;
@@ -184,6 +186,30 @@ TEST(SurfaceStretch, NearestSamplesStartAtTheCornerWithTruncatedSteps)
         auto dest = d.Canvas(10, 1, 0xFF000000);
         dest->BlitStretched(src.get(), {0, 0, c.to, 1}, {0, 0, c.from, 1}, {0, 0, 10, 1}, Color::White, 0, true);
         EXPECT_EQ(SampledColumns(*dest, 0, 0, c.to), c.columns) << c.from << " to " << c.to;
+    }
+}
+
+TEST(SurfaceStretch, PlainAndMirroredStretchesBlendTheSameSamples)
+{
+    // The plain stretch gathers its samples and blends them a row at a time; the mirrored one
+    // goes pixel by pixel. On a single-colour background the two rows are each other reversed.
+    for (const auto& f : Tulo::testing::kSurfaceFormats) {
+        for (const int mode : {0, 1, 2}) {
+            SCOPED_TRACE(std::string(f.name) + ", mode " + std::to_string(mode));
+            SurfaceDisplay d(f.format);
+            std::vector<std::uint32_t> pixels(41);
+            for (std::size_t i = 0; i < pixels.size(); ++i)
+                pixels[i] = (i % 7 == 0 ? 0u : i % 3 == 0 ? 0xFFu : 0x30u + static_cast<std::uint32_t>(i) * 5) << 24
+                            | static_cast<std::uint32_t>(i * 0x050A11);
+            auto src = d.Image(41, 1, pixels);
+            auto plain = d.Canvas(300, 1, kGrey);
+            auto mirrored = d.Canvas(300, 1, kGrey);
+            plain->BlitStretched(src.get(), {0, 0, 300, 1}, {0, 0, 41, 1}, {0, 0, 300, 1}, Color::White, mode, true);
+            mirrored->BlitStretchedMirrored(src.get(), {0, 0, 300, 1}, {0, 0, 41, 1}, {0, 0, 300, 1}, Color::White, mode, true);
+            auto reversed = SurfaceDisplay::SurfacePixels(*mirrored);
+            std::reverse(reversed.begin(), reversed.end());
+            EXPECT_EQ(SurfaceDisplay::SurfacePixels(*plain), reversed);
+        }
     }
 }
 
