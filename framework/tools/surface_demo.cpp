@@ -10,6 +10,7 @@
 #include "framework/image/png_writer.h"
 #include "framework/surface/dd_image.h"
 #include "framework/surface/surface_demo_scene.h"
+#include "framework/tools/timed_loop_app.h"
 #include "platform/display_software_device.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/headless_window_system.h"
@@ -59,30 +60,14 @@ bool WriteDemo(const Layout& layout, const std::string& folder)
 
 // The application with its display in a real window: the picture is drawn on the display's
 // frame every frame, so it is there again after the display was rebuilt (Shift+F8).
-class WindowDemo : public Tulo::TuloAppBase {
+class WindowDemo : public Tulo::tools::TimedLoopApp {
 public:
-    WindowDemo(platform::Services& services, int seconds) : TuloAppBase(services), mSeconds(seconds)
+    WindowDemo(platform::Services& services, int seconds) : TimedLoopApp(services, seconds)
     {
         mProductName = "KovraSurfaceDemo";
         mWindowTitle = u"Kovra: surface images";
         mWidth = Tulo::kSurfaceDemoWidth;
         mHeight = Tulo::kSurfaceDemoHeight;
-    }
-    void StepOnce() override
-    {
-        TuloAppBase::StepOnce();
-        if (mSeconds > 0 && mTiming.mUpdateCount >= mSeconds * 1000 / mTiming.mFrameTime)
-            CloseDown();
-    }
-    bool PumpStep(bool* updated) override
-    {
-        bool didUpdate = false;
-        const bool result = TuloAppBase::PumpStep(&didUpdate);
-        if (updated)
-            *updated = didUpdate;
-        if (!didUpdate)
-            mServices.clock->sleep_ms(1);
-        return result;
     }
 
 protected:
@@ -93,9 +78,6 @@ protected:
         Tulo::DrawSurfaceDemo(*mDisplay->GetFrameImage());
         return true;
     }
-
-private:
-    int mSeconds;
 };
 
 int ShowInWindow(int seconds)
@@ -108,8 +90,6 @@ int ShowInWindow(int seconds)
     const auto display = platform::make_sdl_display_services(*services->windows);
     WindowDemo app(*services, seconds);
     app.mDisplayServices = display.get();
-    app.mCommandLineRead = true;
-    app.mWorkingFolder.clear();
     app.Initialise();
     app.RunLoop();
     std::printf("screenshots go to %s_screenshots\n", Tulo::ApplicationDataFolder().c_str());

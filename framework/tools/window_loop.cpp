@@ -2,7 +2,7 @@
 // is closed or the given seconds of updates have run, and prints the loop's statistics.
 //   window_loop [--headless] [--seconds N]
 
-#include "framework/app/tulo_app_base.h"
+#include "framework/tools/timed_loop_app.h"
 #include "platform/headless/headless_window_system.h"
 #include "platform/sdl/sdl_window_system.h"
 
@@ -13,35 +13,13 @@
 
 namespace {
 
-class LoopApp : public Tulo::TuloAppBase {
+class LoopApp : public Tulo::tools::TimedLoopApp {
 public:
-    LoopApp(platform::Services& services, int seconds) : TuloAppBase(services), mSeconds(seconds)
+    LoopApp(platform::Services& services, int seconds) : TimedLoopApp(services, seconds)
     {
-        mCommandLineRead = true;
-        mWorkingFolder.clear();
         mProductName = "KovraWindowLoop";
         mWindowTitle = u"Kovra: main loop";
     }
-    void StepOnce() override
-    {
-        TuloAppBase::StepOnce();
-        if (mSeconds > 0 && mTiming.mUpdateCount >= mSeconds * 1000 / mTiming.mFrameTime)
-            CloseDown();
-    }
-    // As the game does: yield between passes instead of spinning.
-    bool PumpStep(bool* updated) override
-    {
-        bool didUpdate = false;
-        const bool result = TuloAppBase::PumpStep(&didUpdate);
-        if (updated)
-            *updated = didUpdate;
-        if (!didUpdate)
-            mServices.clock->sleep_ms(1);
-        return result;
-    }
-
-private:
-    int mSeconds;
 };
 
 }  // namespace
