@@ -271,8 +271,9 @@ TEST_F(AppImages, TheEndOfARunConfirmsAChanged3DMode)
         bool written = false;
         const bool exists = app.ReadRegFlag("Is3D", &written);
         EXPECT_EQ(exists ? std::optional<bool>(written) : std::nullopt, c.written);
-        if (c.asked && c.answer == platform::id_no)
+        if (c.asked && c.answer == platform::id_no) {
             EXPECT_FALSE(app.IsDisplay3D());
+        }
     }
     app.mDisplay->mIs3D = false;
     app.m3DChanged = false;
