@@ -12,6 +12,7 @@ public:
     // seconds 0: until the window is closed.
     TimedLoopApp(platform::Services& services, int seconds) : TuloAppBase(services), mSeconds(seconds)
     {
+        mCompanyName = "Kovra";
         mCommandLineRead = true;
         mWorkingFolder.clear();
     }
