@@ -134,29 +134,24 @@ void ScreenSystem::queue_command(Command code, Screen* screen)
 void ScreenSystem::request_push_screen(Screen* screen)
 {
     on_push_requested(screen);
-    queue_command(push_screen_command, screen);
-    Screen* t = top_screen();
-    if (t && !t->is_modal())
-        t->on_change_requested();
-    if (t)
-        t->on_request_queued();
+    queue_request(push_screen_command, screen);
 }
 
 void ScreenSystem::request_push_modal_screen(Screen* screen)
 {
     on_push_modal_requested(screen);
-    queue_command(push_modal_screen_command, screen);
-    Screen* t = top_screen();
-    if (t && !t->is_modal())
-        t->on_change_requested();
-    if (t)
-        t->on_request_queued();
+    queue_request(push_modal_screen_command, screen);
 }
 
 void ScreenSystem::request_pop_screen()
 {
     on_pop_requested();
-    queue_command(pop_screen_command, nullptr);
+    queue_request(pop_screen_command, nullptr);
+}
+
+void ScreenSystem::queue_request(Command code, Screen* screen)
+{
+    queue_command(code, screen);
     Screen* t = top_screen();
     if (t && !t->is_modal())
         t->on_change_requested();

@@ -63,6 +63,9 @@ public:
     void forget_screen(Screen* screen);
 
 private:
+    // Queues the command and tells the top screen that a change was asked for.
+    void queue_request(Command code, Screen* screen);
+
     struct Impl;
     std::unique_ptr<Impl> m;
     bool m_is_changing = false;

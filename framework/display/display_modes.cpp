@@ -59,7 +59,7 @@ void TuloAppBase::RecordDisplayMode()
 {
     if (mDisplay)
         mRefreshRate = mDisplay->mRefreshRate;
-    // FIXME: the screen-mode demo record is written here while recording, once demos are on main.
+    RecordDemoDisplayMode();
 }
 
 bool TuloAppBase::IsDisplay3D() const

@@ -118,7 +118,9 @@ void WidgetContainer::DetachChild(Widget* w)
         return;
     w->LeaveManager();
     w->mParent = nullptr;
-    EraseChild(Find(w));  // leaving may have restacked the list
+    // Leaving may have restacked the list, or a leave hook may have detached it already.
+    if (const auto again = Find(w); again != mChildren.end())
+        EraseChild(again);
 }
 
 void WidgetContainer::Restack(Widget* w, Widget* ref, int where)

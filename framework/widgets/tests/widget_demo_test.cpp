@@ -4,6 +4,7 @@
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/framework/framework_tests --gtest_filter='WidgetDemo*'
 
 #include "framework/image_files/image_lib.h"
+#include "framework/testing/reference_image.h"
 #include "framework/tools/widget_demo_app.h"
 #include "platform/headless/headless_display_services.h"
 #include "platform/headless/headless_window_system.h"
@@ -11,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -20,14 +20,6 @@ namespace {
 
 const std::string kSource = KOVRA_FRAMEWORK_SOURCE_DIR;
 const std::string kReference = kSource + "/widgets/tests/reference/widget_demo.png";
-
-int ChannelDifference(std::uint32_t a, std::uint32_t b)
-{
-    int most = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-    return most;
-}
 
 std::string ReadFile(const std::string& path)
 {
@@ -75,24 +67,7 @@ TEST(WidgetDemo, ScriptedRunClicksDragsTypesAndCloses)
     EXPECT_EQ(opened, (std::vector<std::string>{"https://example.org/kovra/widgets"}));
     EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& l) { return l.rfind("slider: ", 0) == 0; }));
 
-    if (std::getenv("KOVRA_UPDATE_REFERENCE_IMAGES")) {
-        ASSERT_TRUE(ImageLib::SavePng(kReference, drawn));
-        GTEST_SKIP() << "wrote " << kReference;
-    }
-    std::string readError;
-    const auto reference = ImageLib::ReadPng(kReference, &readError);
-    ASSERT_TRUE(reference) << kReference << ": " << readError;
-    ASSERT_EQ(reference->width, drawn.width);
-    ASSERT_EQ(reference->height, drawn.height);
-    std::size_t off = 0;
-    int worst = 0;
-    for (std::size_t i = 0; i < drawn.PixelCount(); ++i) {
-        const int d = ChannelDifference(drawn.bits[i], reference->bits[i]);
-        worst = std::max(worst, d);
-        off += d > 8 ? 1 : 0;
-    }
-    // At most one pixel in 200 may differ by more than 8 steps in a channel.
-    EXPECT_LE(off * 200, drawn.PixelCount()) << off << " pixels differ, the worst by " << worst;
+    Tulo::testing::ExpectMatchesReference(drawn, kReference);
 }
 
 TEST(WidgetDemo, ScriptLinesItCannotReadAreNamed)
