@@ -2,6 +2,7 @@
 
 #include "framework/display/display_interface.h"
 #include "framework/image/memory_image.h"
+#include "framework/widgets/widget_manager.h"
 #include "framework/util/format_text.h"
 #include "framework/pak/pak_interface.h"
 #include "framework/util/path_utils.h"
@@ -74,6 +75,9 @@ TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
 {
     gTuloAppBase = this;
     SetDefaultImageHost(this);
+    mWidgetManager = std::make_unique<WidgetManager>(this);
+    mWidgetManager->mWidth = mWidth;
+    mWidgetManager->mHeight = mHeight;
     const std::string program = platform::executable_path();
     mProductVersion = ReadProductVersion(program);
     mWorkingFolder = PathFolder(program, false);
@@ -96,6 +100,12 @@ TuloAppBase::~TuloAppBase()
     mInvisibleWindow = platform::no_window;
     if (const platform::WindowHandle old = mMainWindow.exchange(platform::no_window); old != platform::no_window)
         windows.destroy_window(old);
+    for (Dialog* dialog : mDialogOrder) {
+        mWidgetManager->DetachChild(dialog);
+        delete dialog;
+    }
+    mDialogOrder.clear();
+    mDialogMap.clear();
     mDeferredDeletes.clear();
     if (gTuloAppBase == this)
         gTuloAppBase = nullptr;
@@ -168,24 +178,6 @@ double TuloAppBase::GetLoadingFraction()
 void TuloAppBase::ExitNow(int code)
 {
     std::exit(code);
-}
-
-void TuloAppBase::ShowFatalW(const std::u16string& text)
-{
-    EnterSystemPopup();
-    if (!mShutdown)
-        (void)platform::message_box(Narrow(text).c_str(), Narrow(GetString("FATAL_ERROR", u"FATAL ERROR")).c_str(),
-                                    platform::mb_iconerror, reinterpret_cast<void*>(std::uintptr_t{mMainWindow}));
-    LeaveSystemPopup();
-}
-
-void TuloAppBase::ShowFatalA(const std::string& text)
-{
-    EnterSystemPopup();
-    if (!mShutdown)
-        (void)platform::message_box(text.c_str(), Narrow(GetString("FATAL_ERROR", u"FATAL ERROR")).c_str(),
-                                    platform::mb_iconerror, reinterpret_cast<void*>(std::uintptr_t{mMainWindow}));
-    LeaveSystemPopup();
 }
 
 std::u16string TuloAppBase::GetString(const std::string& key, const std::u16string& defaultText) const

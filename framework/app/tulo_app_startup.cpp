@@ -94,8 +94,10 @@ void TuloAppBase::Initialise()
         }
     }
     MakeMainWindow();
-    // FIXME: the display-mode record belongs to the display's set-up once a display exists.
-    RecordDemoDisplayMode();
+    // The display's set-up records the display mode; a run without a display records it here,
+    // so that a played demo always starts with it.
+    if (!mDisplay)
+        RecordDemoDisplayMode();
     TakeDemoDisplayMode();
     OnInitHookA();
     mInitialised = true;

@@ -122,15 +122,19 @@ void TuloAppBase::ApplyDemoRecord()
         RecomputeFocus();
         if (mWindowState.mActive && !mWindowed)
             WidgetMarkAllDirty();
-        // FIXME: a web page being opened is not watched yet (no web pages).
+        if (mOpeningWebPage && !mWindowState.mActive)
+            OnWebPageOpened(mWebPageURL);  // the browser took the focus: the page is up
         break;
     case kDemoMinimized: {
         const bool minimized = in.TakeFlag();
         if (!mShutdown && minimized != mWindowState.mMinimized) {
             mWindowState.mMinimized = minimized;
-            // FIXME: automatic mute and unmute join with the sound levels.
-            if (!minimized)
+            if (!minimized) {
+                Unmute(true);
                 WidgetMarkAllDirty();
+            } else {
+                Mute(true);
+            }
             RecomputeFocus();
         }
         break;

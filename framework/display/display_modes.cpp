@@ -8,6 +8,7 @@
 #include "framework/display/direct3d_tester.h"
 #include "framework/display/display_cursor_shapes.h"
 #include "framework/display/display_interface.h"
+#include "framework/widgets/widget_manager.h"
 #include "framework/app/tulo_app_base.h"
 #include "platform/text.h"
 
@@ -52,7 +53,7 @@ int TuloAppBase::InitDisplay()
         mDisplayPixelFormat = {d.mRedMask, d.mGreenMask, d.mBlueMask, d.mRedBits, d.mGreenBits,
                                d.mBlueBits, d.mRedShift, d.mGreenShift, d.mBlueShift};
         mGameArea = Rect{(mWidth - mDisplay->mWidth) / 2, (mHeight - mDisplay->mHeight) / 2, mDisplay->mWidth, mDisplay->mHeight};
-        // FIXME: the widget manager gets the game area and the presentation rectangle once it exists.
+        mWidgetManager->SetPointerMapping(mGameArea, mDisplay->mPresentationRect);
         OnDisplayHookB();
     }
     return result;
@@ -62,7 +63,7 @@ void TuloAppBase::RecordDisplayMode()
 {
     if (mDisplay)
         mRefreshRate = mDisplay->mRefreshRate;
-    // FIXME: the screen-mode demo record is written here while recording, once demos are on main.
+    RecordDemoDisplayMode();
 }
 
 bool TuloAppBase::IsDisplay3D() const

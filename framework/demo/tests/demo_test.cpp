@@ -480,3 +480,49 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
 }
 
 }  // namespace
+
+namespace {
+
+// Writes one long record with its flag at the current update count: the activation record
+// carries one bit, the minimised record a flag.
+void PutLongRecord(TestApp& app, int id, bool flag)
+{
+    app.BeginDemoRecord();
+    app.mDemo.mBuffer.PutBits(0, 1);
+    app.mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(id), 5);
+    if (id == Tulo::kDemoMinimized)
+        app.mDemo.mBuffer.PutFlag(flag);
+    else
+        app.mDemo.mBuffer.PutBits(flag ? 1 : 0, 1);
+}
+
+TEST(DemoPlayback, PlayedMinimisingMutesAndAPlayedDeactivationOpensTheWebPage)
+{
+    platform::HeadlessServices headless;
+    TestApp app(headless);
+    app.mRecordingDemo = true;
+    PutLongRecord(app, Tulo::kDemoMinimized, true);
+    app.mTiming.mUpdateCount = 1;
+    PutLongRecord(app, Tulo::kDemoMinimized, false);
+    app.mTiming.mUpdateCount = 2;
+    PutLongRecord(app, Tulo::kDemoActivation, false);  // another program became active
+    app.mRecordingDemo = false;
+    app.mPlayingDemo = true;
+    app.mDemo.mBuffer.RewindRead();
+    app.mDemo.mLastRecordUpdate = 0;
+    app.mOpeningWebPage = true;
+    app.mWebPageURL = "https://example.org/";
+
+    app.mTiming.mUpdateCount = 0;
+    app.PlayDueDemoRecords();
+    EXPECT_GT(app.mAutoMuteCount, 0);
+    app.mTiming.mUpdateCount = 1;
+    app.PlayDueDemoRecords();
+    EXPECT_EQ(app.mAutoMuteCount, 0);
+    EXPECT_TRUE(app.mOpeningWebPage);
+    app.mTiming.mUpdateCount = 2;
+    app.PlayDueDemoRecords();
+    EXPECT_FALSE(app.mOpeningWebPage);  // the page counts as opened
+}
+
+}  // namespace

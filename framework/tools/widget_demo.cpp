@@ -1,0 +1,84 @@
+// Shows one dialog with every widget kind of the framework, in a window (SDL2) or headless:
+//   widget_demo [--headless] [--script FILE] [--shot out.png]
+// Headless, the script's input is replayed (see widget_demo_app.h for its commands) and the
+// picture is written at the script's "shot" line, or at the end. The run ends when the dialog
+// is closed, or a second after the script's last line.
+
+#include "framework/image_files/image_lib.h"
+#include "framework/tools/widget_demo_app.h"
+#include "platform/headless/headless_display_services.h"
+#include "platform/headless/headless_window_system.h"
+#include "platform/sdl/sdl_display_services.h"
+#include "platform/sdl/sdl_window_system.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+int main(int argc, char** argv)
+{
+    bool headless = false;
+    std::string scriptFile;
+    std::string shot;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--headless") == 0) {
+            headless = true;
+        } else if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
+            scriptFile = argv[++i];
+        } else if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc) {
+            shot = argv[++i];
+        } else {
+            std::fputs("usage: widget_demo [--headless] [--script FILE] [--shot out.png]\n", stderr);
+            return 2;
+        }
+    }
+    std::optional<Tulo::WidgetScript> script;
+    if (!scriptFile.empty()) {
+        std::ifstream in(scriptFile, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "widget_demo: cannot read \"%s\"\n", scriptFile.c_str());
+            return 1;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string error;
+        script = Tulo::ParseWidgetScript(text.str(), error);
+        if (!script) {
+            std::fprintf(stderr, "widget_demo: %s: %s\n", scriptFile.c_str(), error.c_str());
+            return 1;
+        }
+        headless = true;  // scripted input needs the headless windows
+    }
+
+    std::unique_ptr<platform::Services> real;
+    std::unique_ptr<platform::HeadlessServices> fake;
+    if (!headless)
+        real = platform::make_sdl_services();
+    if (!real)
+        fake = std::make_unique<platform::HeadlessServices>();
+    platform::Services& services = real ? *real : fake->services;
+    const auto display = real ? platform::make_sdl_display_services(*services.windows)
+                              : platform::make_headless_display_services(fake->windows, fake->clock);
+
+    Tulo::WidgetDemoApp app(services, display.get());
+    app.Initialise();
+    if (fake)
+        app.Script(fake->windows, script.value_or(Tulo::WidgetScript{}));
+    app.RunLoop();
+
+    if (!shot.empty()) {
+        Tulo::MemoryImage& picture = app.Picture();
+        ImageLib::Image out(picture.GetWidth(), picture.GetHeight());
+        std::copy_n(picture.GetBits(), out.PixelCount(), out.bits.get());
+        if (!ImageLib::SavePng(shot, out)) {
+            std::fprintf(stderr, "widget_demo: cannot write \"%s\"\n", shot.c_str());
+            return 1;
+        }
+        std::printf("widget_demo: wrote %s (%d x %d)\n", shot.c_str(), out.width, out.height);
+    }
+    return 0;
+}

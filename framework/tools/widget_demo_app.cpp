@@ -1,0 +1,370 @@
+#include "framework/tools/widget_demo_app.h"
+
+#include "framework/display/display_interface.h"
+#include "framework/fonts/sys_font.h"
+#include "framework/image/graphics.h"
+#include "framework/widgets/button_widget.h"
+#include "framework/widgets/dialog.h"
+#include "framework/widgets/edit_widget.h"
+#include "framework/widgets/scrollbar_widget.h"
+#include "framework/widgets/slider.h"
+#include "framework/widgets/widget_manager.h"
+#include "platform/display_surface.h"
+#include "platform/headless/headless_window_system.h"
+#include "platform/message_box.h"
+#include "platform/text.h"
+#include "platform/window_messages.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace Tulo {
+
+namespace {
+
+enum DemoId : int { kDemoDialog = 1, kPressButton = 10, kWebButton = 11, kField = 12, kList = 13, kSlider = 14 };
+constexpr char kWebPage[] = "https://example.org/kovra/widgets";
+
+// The backdrop every widget is drawn over: a plain colour with a darker band at the top.
+class Backdrop : public Widget {
+public:
+    void Paint(Graphics* g) override
+    {
+        g->SetColor(Color(38, 70, 83));
+        g->FillRect(0, 0, mWidth, mHeight);
+        g->SetColor(Color(28, 52, 62));
+        g->FillRect(0, 0, mWidth, 24);
+    }
+};
+
+std::intptr_t PointWord(int x, int y)
+{
+    return static_cast<std::intptr_t>((static_cast<std::uint32_t>(y & 0xFFFF) << 16) | static_cast<std::uint32_t>(x & 0xFFFF));
+}
+
+// Solid images for the slider, drawn here so the demo needs no data files.
+void Fill(MemoryImage& image, int width, int height, const std::vector<std::pair<Rect, Color>>& parts)
+{
+    image.SetSize(width, height);
+    image.ClearToTransparent();
+    for (const auto& [rect, colour] : parts)
+        image.FillRect(rect, colour, 0);
+}
+
+}  // namespace
+
+std::optional<WidgetScript> ParseWidgetScript(const std::string& text, std::string& error)
+{
+    WidgetScript script;
+    std::uint32_t at = 0;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    const auto add = [&](std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
+        script.messages.push_back({at, {platform::no_window, message, wparam, lparam}});
+        at += 20;  // input arrives a little apart, as from a hand
+    };
+    while (std::getline(lines, line)) {
+        ++number;
+        if (const auto hash = line.find('#'); hash != std::string::npos)
+            line.erase(hash);
+        std::istringstream words(line);
+        std::string command;
+        if (!(words >> command))
+            continue;
+        int a = 0, b = 0, c = 0, d = 0;
+        bool ok = true;
+        if (command == "wait" && (words >> a) && a >= 0) {
+            at += static_cast<std::uint32_t>(a);
+        } else if (command == "move" && (words >> a >> b)) {
+            add(platform::wm_mousemove, 0, PointWord(a, b));
+        } else if (command == "press" && (words >> a >> b)) {
+            add(platform::wm_lbuttondown, 1, PointWord(a, b));
+        } else if (command == "release" && (words >> a >> b)) {
+            add(platform::wm_lbuttonup, 0, PointWord(a, b));
+        } else if (command == "click" && (words >> a >> b)) {
+            add(platform::wm_mousemove, 0, PointWord(a, b));
+            add(platform::wm_lbuttondown, 1, PointWord(a, b));
+            add(platform::wm_lbuttonup, 0, PointWord(a, b));
+        } else if (command == "drag" && (words >> a >> b >> c >> d)) {
+            add(platform::wm_mousemove, 0, PointWord(a, b));
+            add(platform::wm_lbuttondown, 1, PointWord(a, b));
+            for (int step = 1; step <= 4; ++step)
+                add(platform::wm_mousemove, 1, PointWord(a + (c - a) * step / 4, b + (d - b) * step / 4));
+            add(platform::wm_lbuttonup, 0, PointWord(c, d));
+        } else if (command == "key" && (words >> a) && a > 0 && a < 256) {
+            add(platform::wm_keydown, static_cast<std::uintptr_t>(a), 0);
+            add(platform::wm_keyup, static_cast<std::uintptr_t>(a), 0);
+        } else if (command == "type") {
+            std::string rest;
+            std::getline(words >> std::ws, rest);
+            for (const char16_t ch : platform::utf8_to_utf16(rest))
+                add(platform::wm_char, ch, 0);
+        } else if (command == "activate" && (words >> a) && (a == 0 || a == 1)) {
+            add(platform::wm_activateapp, static_cast<std::uintptr_t>(a), 0);
+        } else if (command == "shot") {
+            script.shotAt = at;
+        } else if (command == "close") {
+            add(platform::wm_close, 0, 0);
+        } else {
+            ok = false;
+        }
+        if (!ok) {
+            error = "line " + std::to_string(number) + ": cannot read \"" + line + "\"";
+            return std::nullopt;
+        }
+    }
+    script.endsAt = at;
+    return script;
+}
+
+// The widgets' listeners: each reports to the demo's log.
+class WidgetDemoApp::Listeners : public EditListener, public ListListener, public SliderListener {
+public:
+    explicit Listeners(WidgetDemoApp& app) : mApp(app) {}
+    void OnReturnPressed(int, const std::u16string& text) override
+    {
+        mApp.Note("field: return with \"" + platform::utf16_to_utf8(text) + "\"");
+    }
+    void OnRowClicked(int, int row, int clicks) override
+    {
+        mApp.mList->SelectRow(row);
+        mApp.Note("list: row " + std::to_string(row) + " selected");
+    }
+    void OnSliderMoved(int, double fraction) override
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.2f", fraction);
+        mApp.Note(std::string("slider: ") + text);
+    }
+
+private:
+    WidgetDemoApp& mApp;
+};
+
+WidgetDemoApp::WidgetDemoApp(platform::Services& services, platform::DisplayServices* display)
+    : TuloAppBase(services), mListeners(std::make_unique<Listeners>(*this))
+{
+    mDisplayServices = display;
+    mCommandLineRead = true;
+    mWorkingFolder.clear();
+    mProductName = "KovraWidgetDemo";
+    mSingleInstance = false;  // scripted runs may overlap
+    mWindowTitle = u"Kovra: widgets";
+    mWidth = kWidth;
+    mHeight = kHeight;
+    mCanvas.SetSize(kWidth, kHeight);
+    mCanvas.ClearToTransparent();
+}
+
+WidgetDemoApp::~WidgetDemoApp()
+{
+    // The widgets leave the tree before they go; the dialog is the application's to delete.
+    WidgetManager& widgets = *mWidgetManager;
+    if (mDialog && FindDialog(kDemoDialog) == mDialog) {
+        for (Widget* w : {static_cast<Widget*>(mPressButton.get()), static_cast<Widget*>(mWebButton.get()),
+                          static_cast<Widget*>(mField.get()), static_cast<Widget*>(mList.get()),
+                          static_cast<Widget*>(mListBar.get()), static_cast<Widget*>(mSlider.get())})
+            if (w && w->mParent)
+                w->mParent->DetachChild(w);
+    }
+    if (mBackdrop)
+        widgets.DetachChild(mBackdrop.get());
+    widgets.mScreenImage = nullptr;
+}
+
+void WidgetDemoApp::Note(const std::string& line)
+{
+    mLog.push_back(line);
+    std::printf("widget_demo: %s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void WidgetDemoApp::OnInitHookA()
+{
+    Build();
+}
+
+void WidgetDemoApp::Build()
+{
+    if (mBuilt)
+        return;
+    mBuilt = true;
+    WidgetManager& widgets = *mWidgetManager;
+    widgets.mScreenImage = &mCanvas;
+    widgets.mWidth = kWidth;
+    widgets.mHeight = kHeight;
+
+    mBackdrop = std::make_unique<Backdrop>();
+    mBackdrop->mZOrder = -1;
+    mBackdrop->mPointerTarget = false;
+    mBackdrop->SetBounds(0, 0, kWidth, kHeight);
+    widgets.InsertChild(mBackdrop.get());
+
+    auto* dialog = new Dialog(nullptr, nullptr, kDemoDialog, false, u"Every widget",
+                              u"Press the button, pick a row, move the slider and type a name.", u"",
+                              Dialog::kOkCancel);
+    dialog->SetBounds(100, 40, 440, 400);
+    AttachDialog(kDemoDialog, dialog);
+    mDialog = dialog;
+
+    const int left = 40;
+    mPressButton = std::make_unique<ButtonWidget>(kPressButton, this);
+    mPressButton->mLabel = u"Press me";
+    mPressButton->SetBounds(left, 100, 160, 28);
+    mWebButton = std::make_unique<ButtonWidget>(kWebButton, this);
+    mWebButton->mLabel = u"Web page";
+    mWebButton->SetBounds(left + 200, 100, 160, 28);
+
+    mField = std::make_unique<EditWidget>(kField, mListeners.get());
+    mField->mMaxLength = 24;
+    mField->SetBounds(left, 144, 360, 26);
+
+    mListFont = std::make_unique<SysFont>(this, "Arial Unicode MS", 10, 0, false, false, false);
+    mList = std::make_unique<ListWidget>(kList, mListFont.get(), mListeners.get());
+    mList->mRowHeight = 20;
+    mListBar = std::make_unique<ScrollbarWidget>(kList, mList.get());
+    mList->mScrollbar = mListBar.get();
+    for (int i = 1; i <= 12; ++i)
+        mList->InsertRow(u"Row " + platform::utf8_to_utf16(std::to_string(i)), false);
+
+    Fill(mTrack, 30, 12, {{{0, 2, 30, 8}, Color(90, 90, 90)}, {{0, 4, 30, 4}, Color(200, 200, 200)}});
+    Fill(mThumb, 14, 22, {{{0, 0, 14, 22}, Color(20, 20, 20)}, {{1, 1, 12, 20}, Color(240, 200, 60)}});
+    mSlider = std::make_unique<Slider>(&mTrack, &mThumb, kSlider, mListeners.get());
+    mSlider->SetBounds(left, 306, 360, 24);
+    mSlider->SetFraction(0.3);
+
+    for (Widget* w : {static_cast<Widget*>(mPressButton.get()), static_cast<Widget*>(mWebButton.get()),
+                      static_cast<Widget*>(mField.get()), static_cast<Widget*>(mList.get()),
+                      static_cast<Widget*>(mSlider.get())})
+        dialog->InsertChild(w);
+    dialog->InsertChild(mListBar.get());
+    mList->SetBounds(left, 184, 344, 112);
+    mListBar->ArrangeParts(left + 344, 184, 16, 112);
+    mListBar->SetMaximum(mList->RowCount());
+    mList->SetBounds(left, 184, 344, 112);  // tells the bar its page
+    widgets.SetFocusTo(mField.get());
+    widgets.InvalidateTree();
+}
+
+void WidgetDemoApp::Script(platform::HeadlessWindowSystem& windows, const WidgetScript& script)
+{
+    const std::uint32_t start = Now();
+    // The input is the main window's (the first window is the hidden message window).
+    for (auto [at, message] : script.messages) {
+        message.window = mMainWindow;
+        windows.script(message, start + at);
+    }
+    if (script.shotAt)
+        mShotAt = start + *script.shotAt;
+    mEndAt = start + script.endsAt + 1000;
+}
+
+void WidgetDemoApp::ButtonClicked(int id)
+{
+    if (id == kPressButton) {
+        ++mPresses;
+        mPressButton->mLabel = u"Pressed " + platform::utf8_to_utf16(std::to_string(mPresses)) + u"x";
+        mPressButton->Invalidate();
+        Note("button: pressed " + std::to_string(mPresses));
+    } else if (id == kWebButton) {
+        Note(std::string("web page: asked for ") + kWebPage + (OpenWebPage(kWebPage, false) ? "" : " (refused)"));
+    } else {
+        TuloAppBase::ButtonClicked(id);
+    }
+}
+
+void WidgetDemoApp::DialogButtonClicked(int dialogId, int buttonId)
+{
+    if (dialogId != kDemoDialog)
+        return;
+    if (buttonId == Dialog::kSecondButton) {
+        Note("dialog: cancel");
+        return;
+    }
+    Note("dialog: ok with \"" + platform::utf16_to_utf8(mField->mText) + "\"");
+    if (ShowMessageBoxW(u"Close the widget demo?", u"Widget demo", platform::mb_yesno) == platform::id_yes)
+        CloseDown();
+}
+
+int WidgetDemoApp::ShowMessageBoxW(const std::u16string& text, const std::u16string& title, std::uint32_t flags)
+{
+    const int answer = TuloAppBase::ShowMessageBoxW(text, title, flags);
+    Note("message box \"" + platform::utf16_to_utf8(text) + "\": answer " + std::to_string(answer));
+    return answer;
+}
+
+void WidgetDemoApp::OnWebPageOpened(const std::string& url)
+{
+    Note("web page: opened " + url);
+    TuloAppBase::OnWebPageOpened(url);
+}
+
+void WidgetDemoApp::OnWebPageFailed(const std::string& url)
+{
+    Note("web page: failed " + url);
+    TuloAppBase::OnWebPageFailed(url);
+}
+
+void WidgetDemoApp::StepOnce()
+{
+    TuloAppBase::StepOnce();
+    if (mEndAt && static_cast<std::int32_t>(Now() - *mEndAt) >= 0) {
+        Note("script ended");
+        CloseDown();
+    }
+}
+
+bool WidgetDemoApp::PumpStep(bool* updated)
+{
+    bool didUpdate = false;
+    const bool result = TuloAppBase::PumpStep(&didUpdate);
+    if (updated)
+        *updated = didUpdate;
+    if (!didUpdate)
+        mServices.clock->sleep_ms(1);  // yield between passes instead of spinning
+    return result;
+}
+
+bool WidgetDemoApp::DrawDirtyWidgets()
+{
+    const bool drew = TuloAppBase::DrawDirtyWidgets();
+    if (drew)
+        CopyToDisplay();
+    if (mShotAt && !mShot && static_cast<std::int32_t>(Now() - *mShotAt) >= 0)
+        mShot = std::make_unique<MemoryImage>(mCanvas);
+    // A box left open when the script has ended (its loop runs no steps) is closed with the window.
+    if (mEndAt && mInSystemPopup && !mEndPosted && static_cast<std::int32_t>(Now() - *mEndAt) >= 0) {
+        mEndPosted = true;
+        Note("script ended with a box open");
+        mServices.windows->post_message({mMainWindow, platform::wm_close, 0, 0});
+    }
+    return drew;
+}
+
+void WidgetDemoApp::CopyToDisplay()
+{
+    if (!mDisplay)
+        return;
+    const std::lock_guard lock(mDisplay->mCritSect);
+    platform::Surface* surface = mDisplay->GetFrameSurface();
+    platform::LockedArea area;
+    if (!surface || surface->lock(nullptr, area) != platform::dd_ok)
+        return;
+    const platform::PixelFormat& format = surface->format();
+    const std::uint32_t* bits = mCanvas.GetBits();
+    const int width = std::min(area.width, kWidth);
+    const int height = std::min(area.height, kHeight);
+    const int bytes = format.bytes_per_pixel();
+    for (int y = 0; y < height; ++y) {
+        std::uint8_t* row = area.bits + static_cast<std::ptrdiff_t>(y) * area.pitch;
+        for (int x = 0; x < width; ++x) {
+            const std::uint32_t native = format.from_argb(bits[y * kWidth + x] | 0xFF000000u);
+            for (int i = 0; i < bytes; ++i)
+                row[x * bytes + i] = static_cast<std::uint8_t>(native >> (8 * i));
+        }
+    }
+    (void)surface->unlock();
+}
+
+}  // namespace Tulo

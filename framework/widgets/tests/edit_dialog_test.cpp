@@ -1,0 +1,269 @@
+#include "framework/image/font.h"
+#include "framework/image/memory_image.h"
+#include "framework/testing/test_app.h"
+#include "framework/widgets/dialog.h"
+#include "framework/widgets/edit_widget.h"
+#include "framework/widgets/widget_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using Tulo::EditWidget;
+
+constexpr int kShift = 16, kControl = 17, kLeft = 37, kRight = 39, kBackspace = 8;
+constexpr char16_t kCopy = 3, kPaste = 22, kCut = 24, kUndo = 26;
+
+struct Refusing : Tulo::EditListener {
+    std::u16string refused = u"(nothing refused)";
+    std::vector<int> keys;
+    bool FilterKey(int, int keyCode) override
+    {
+        keys.push_back(keyCode);
+        return true;
+    }
+    bool FilterText(int, const std::u16string& text) override { return text != refused; }
+};
+
+struct Edit : ::testing::Test {
+    Edit()
+    {
+        app.mWidgetManager->mWidth = 800, app.mWidgetManager->mHeight = 600;
+        field.SetBounds(10, 10, 300, 24);
+        app.mWidgetManager->InsertChild(&field);
+        app.mWidgetManager->SetFocusTo(&field);
+    }
+    ~Edit() override { app.mWidgetManager->DetachChild(&field); }
+
+    void Type(const std::u16string& text)
+    {
+        for (const char16_t c : text)
+            app.mWidgetManager->CharTyped(c);
+    }
+    // A key with modifiers held around it, as the window delivers it.
+    void Key(int key, std::initializer_list<int> held = {})
+    {
+        for (const int h : held)
+            app.mWidgetManager->KeyPressed(h);
+        app.mWidgetManager->KeyPressed(key);
+        app.mWidgetManager->KeyReleased(key);
+        for (const int h : held)
+            app.mWidgetManager->KeyReleased(h);
+    }
+    void Control(char16_t c)
+    {
+        app.mWidgetManager->KeyPressed(kControl);
+        app.mWidgetManager->CharTyped(c);
+        app.mWidgetManager->KeyReleased(kControl);
+    }
+    std::string Clipboard() { return headless.windows.clipboard_text().value_or(""); }
+
+    platform::HeadlessServices headless;
+    Tulo::testing::TestApp app{headless};
+    Refusing listener;
+    EditWidget field{5, &listener};
+};
+
+TEST_F(Edit, TypingIsOneUndoStepAndUndoSwapsBack)
+{
+    Type(u"abc");
+    EXPECT_EQ(field.mText, u"abc");
+    Control(kUndo);
+    EXPECT_EQ(field.mText, u"");
+    Control(kUndo);
+    EXPECT_EQ(field.mText, u"abc");
+    // Backspace at the start changes nothing and keeps the undo state.
+    field.mCursor = 0;
+    field.mUndoText = u"kept";
+    Key(kBackspace);
+    EXPECT_EQ(field.mText, u"abc");
+    EXPECT_EQ(field.mUndoText, u"kept");
+}
+
+TEST_F(Edit, CopyAndCutTakeTheSelection)
+{
+    field.mText = u"hello world";
+    field.mCursor = 8;
+    field.mAnchor = 2;
+    Control(kCopy);
+    EXPECT_EQ(Clipboard(), "llo wo");
+    EXPECT_EQ(field.mAnchor, 2);
+    Control(kCut);
+    EXPECT_EQ(Clipboard(), "llo wo");
+    EXPECT_EQ(field.mText, u"herld");
+    EXPECT_EQ(field.mCursor, 2);
+    // A masked field copies what it shows.
+    field.mMaskChar = u'*';
+    field.mAnchor = 0;
+    field.mCursor = 3;
+    Control(kCopy);
+    EXPECT_EQ(Clipboard(), "***");
+}
+
+TEST_F(Edit, ArrowsSelectAndWordJumpsFollowWords)
+{
+    field.mText = u"abc def";
+    field.mCursor = 0;
+    for (int i = 0; i < 3; ++i)
+        Key(kRight, {kShift});
+    EXPECT_EQ(field.mAnchor, 0);
+    EXPECT_EQ(field.mCursor, 3);
+    Key(kLeft);
+    EXPECT_EQ(field.mCursor, 0);
+    EXPECT_EQ(field.mAnchor, -1);
+    const struct {
+        int key;
+        int from;
+        int to;
+    } jumps[] = {{kRight, 0, 4}, {kRight, 4, 7}, {kLeft, 7, 4}, {kLeft, 4, 0}};
+    for (const auto& j : jumps) {
+        field.mCursor = j.from;
+        Key(j.key, {kControl});
+        EXPECT_EQ(field.mCursor, j.to) << j.key << " from " << j.from;
+    }
+}
+
+TEST_F(Edit, PasteStopsAtTheLineEndAndKeepsTheLimit)
+{
+    headless.windows.set_clipboard_text("one\ntwo");
+    Control(kPaste);
+    EXPECT_EQ(field.mText, u"one");
+    field.SetContent(u"", true);
+    field.mMaxLength = 5;
+    headless.windows.set_clipboard_text("abcdefgh");
+    Control(kPaste);
+    EXPECT_EQ(field.mText, u"abcde");
+    EXPECT_EQ(field.mCursor, 5);
+    // Unicode text survives the clipboard whole.
+    field.SetContent(u"", true);
+    field.mMaxLength = -1;
+    headless.windows.set_clipboard_text("\xD0\x96\xD0\xB8");
+    Control(kPaste);
+    EXPECT_EQ(field.mText, u"\u0416\u0438");
+}
+
+TEST_F(Edit, SetContentSelectsAllAndARefusedResultChangesNothing)
+{
+    field.SetContent(u"name", false);
+    EXPECT_EQ(field.mCursor, 4);
+    EXPECT_EQ(field.mAnchor, 0);
+    Type(u"x");
+    EXPECT_EQ(field.mText, u"x");
+
+    field.mUndoText = u"before";
+    listener.refused = u"xy";
+    Type(u"y");
+    EXPECT_EQ(field.mText, u"x");
+    EXPECT_EQ(field.mCursor, 1);
+    EXPECT_EQ(field.mUndoText, u"before");
+}
+
+TEST_F(Edit, ControlCharactersAndLetterKeyDownsTypeNothing)
+{
+    Type(u"a");
+    Type(std::u16string{u'\t', u'\r', u'\b', char16_t{0}, char16_t{0x7F}});
+    EXPECT_EQ(field.mText, u"a");
+    listener.keys.clear();
+    for (const int key : {65, 89, 90, 38})
+        Key(key);
+    EXPECT_EQ(listener.keys, (std::vector<int>{90, 38}));
+    EXPECT_EQ(field.mText, u"a");
+}
+
+TEST_F(Edit, APressLeftOfTheViewStaysInTheView)
+{
+    field.mText = std::u16string(40, u'w');
+    field.mFirstVisible = 12;
+    EXPECT_EQ(field.IndexAtPoint(2, 5), 12);
+    field.mFirstVisible = 0;
+    EXPECT_EQ(field.IndexAtPoint(2, 5), 0);
+}
+
+struct DialogJournal : Tulo::DialogListener {
+    std::vector<std::string> calls;
+    void DialogButtonDown(int d, int b) override { calls.push_back("down " + std::to_string(d) + " " + std::to_string(b)); }
+    void DialogButtonClicked(int d, int b) override
+    {
+        calls.push_back("clicked " + std::to_string(d) + " " + std::to_string(b));
+    }
+};
+
+struct DialogFixture : ::testing::Test {
+    DialogFixture() { app.mWidgetManager->mWidth = 800, app.mWidgetManager->mHeight = 600; }
+    platform::HeadlessServices headless;
+    Tulo::testing::TestApp app{headless};
+};
+
+TEST_F(DialogFixture, ButtonModesLayOutTheirButtons)
+{
+    Tulo::Dialog yesNo(nullptr, nullptr, 4, false, u"Quit?", u"", u"", Tulo::Dialog::kYesNo);
+    EXPECT_EQ(yesNo.mFirstButton->mLabel, u"YES");
+    EXPECT_EQ(yesNo.mSecondButton->mLabel, u"NO");
+    Tulo::Dialog okCancel(nullptr, nullptr, 4, false, u"", u"", u"", Tulo::Dialog::kOkCancel);
+    okCancel.SetBounds(0, 0, 300, 200);
+    EXPECT_EQ(okCancel.mFirstButton->mWidth, 122);
+    EXPECT_EQ(okCancel.mSecondButton->mX - okCancel.mFirstButton->mX, 130);
+
+    // The footer button: full width, its label the footer, no footer line above it.
+    Tulo::Dialog footer(nullptr, nullptr, 4, false, u"Head", u"", u"Close", Tulo::Dialog::kFooterButton);
+    Tulo::Dialog bare(nullptr, nullptr, 4, false, u"Head", u"", u"", Tulo::Dialog::kNoButtons);
+    footer.SetBounds(0, 0, 300, 200);
+    EXPECT_EQ(footer.mFirstButton->mLabel, u"Close");
+    EXPECT_EQ(footer.mSecondButton, nullptr);
+    EXPECT_EQ(footer.mFirstButton->mWidth, 300 - 48);
+    EXPECT_EQ(footer.GetPreferredHeight(300), bare.GetPreferredHeight(300) + 8 + 8 + footer.mButtonHeight);
+    const int headerOnly = bare.GetPreferredHeight(300);
+    EXPECT_EQ(headerOnly, 48 + bare.mHeaderFont->GetHeight() - bare.mHeaderFont->GetAscentPadding());
+}
+
+TEST_F(DialogFixture, AClickedButtonSetsTheResultAndTellsTheListener)
+{
+    DialogJournal journal;
+    Tulo::Dialog dialog(nullptr, nullptr, 4, false, u"Quit?", u"Sure?", u"", Tulo::Dialog::kYesNo);
+    dialog.mListener = &journal;
+    dialog.SetBounds(100, 100, 300, dialog.GetPreferredHeight(300));
+    app.mWidgetManager->InsertChild(&dialog);
+    Tulo::DialogButton& no = *dialog.mSecondButton;
+    const int x = no.mX + no.mWidth / 2;
+    const int y = no.mY + no.mHeight / 2;
+    app.mWidgetManager->PointerMoved(x, y);
+    app.mWidgetManager->PointerPressed(x, y, Tulo::kClickLeft);
+    app.mWidgetManager->PointerReleased(x, y, Tulo::kClickLeft);
+    EXPECT_EQ(dialog.mResult, Tulo::Dialog::kSecondButton);
+    EXPECT_EQ(journal.calls, (std::vector<std::string>{"down 4 1001", "clicked 4 1001"}));
+    app.mWidgetManager->DetachChild(&dialog);
+    EXPECT_FALSE(app.mWidgetManager->OwnsChild(dialog.mSecondButton.get()));
+}
+
+TEST_F(DialogFixture, DraggingStopsShortOfTheEdgeAndADoubleClickDoesNotDrag)
+{
+    Tulo::Dialog dialog(nullptr, nullptr, 4, false, u"Move me", u"", u"", Tulo::Dialog::kNoButtons);
+    dialog.SetBounds(100, 100, 200, 100);
+    app.mWidgetManager->InsertChild(&dialog);
+    auto& widgets = *app.mWidgetManager;
+    widgets.PointerMoved(150, 150);
+    widgets.PointerPressed(150, 150, Tulo::kClickLeft);
+    widgets.PointerMoved(10, 150);
+    EXPECT_EQ(dialog.mX, -8);
+    widgets.PointerMoved(20, 150);  // re-anchored: it follows at once
+    EXPECT_EQ(dialog.mX, 2);
+    widgets.PointerReleased(20, 150, Tulo::kClickLeft);
+    widgets.PointerPressed(20, 150, Tulo::kClickLeftDouble);
+    EXPECT_FALSE(dialog.mDragging);
+    widgets.PointerReleased(20, 150, Tulo::kClickLeft);
+    app.mWidgetManager->DetachChild(&dialog);
+
+    // Without a button frame image the labels are black for that dialog only.
+    constexpr int kButtonLabel = 3;
+    Tulo::Dialog plain(nullptr, nullptr, 5, false, u"", u"", u"", Tulo::Dialog::kOkCancel);
+    EXPECT_EQ(plain.GetColourAt(kButtonLabel), Tulo::Color(0, 0, 0));
+    Tulo::MemoryImage frame;
+    frame.SetSize(30, 30);
+    Tulo::Dialog framed(nullptr, &frame, 6, false, u"", u"", u"", Tulo::Dialog::kOkCancel);
+    EXPECT_EQ(framed.GetColourAt(kButtonLabel), Tulo::Color(255, 255, 255));
+}
+
+}  // namespace
