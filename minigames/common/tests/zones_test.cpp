@@ -79,14 +79,9 @@ TEST(Zones, BoxRandomPointDrawsYThenX)
     EXPECT_FLOAT_EQ(p.y(), static_cast<float>(20 + 41 / 32767.0 * 50));
     EXPECT_FLOAT_EQ(p.x(), static_cast<float>(10 + 18467 / 32767.0 * 100));
 
-    // Two draws of 32767 reach the far corner, which the box itself does not contain.
-    const std::uint32_t seed = seed_with_first_draw(32767);
-    platform::Random probe(seed);
-    (void)probe.next();
-    if (probe.next() == 32767) {
-        platform::srand(seed);
-        EXPECT_EQ(zone->random_point(), Point2<float>(110, 70));
-    }
+    // A draw of 32767 reaches the bottom edge, which the box itself does not contain; 0 the top.
+    platform::srand(seed_with_first_draw(32767));
+    EXPECT_EQ(zone->random_point().y(), 70.0f);
     platform::srand(seed_with_first_draw(0));
     EXPECT_EQ(zone->random_point().y(), 20.0f);
 }
