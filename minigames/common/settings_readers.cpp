@@ -16,17 +16,23 @@ std::string_view skip_blanks(std::string_view text)
     return text.substr(at);
 }
 
+// Leading blanks and one sign taken off the text; true for "-".
+bool take_sign(std::string_view& text)
+{
+    text = skip_blanks(text);
+    if (text.empty() || (text.front() != '+' && text.front() != '-'))
+        return false;
+    const bool negative = text.front() == '-';
+    text.remove_prefix(1);
+    return negative;
+}
+
 // The number at the start of the text as atof reads it; 0 when there is none.
 double leading_double(std::string_view text)
 {
-    text = skip_blanks(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-        if (!text.empty() && (text.front() == '+' || text.front() == '-'))
-            return 0.0;  // from_chars would take a second sign
-    }
+    const bool negative = take_sign(text);
+    if (!text.empty() && (text.front() == '+' || text.front() == '-'))
+        return 0.0;  // from_chars would take a second sign
     double value = 0.0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error == std::errc::result_out_of_range) {
@@ -43,12 +49,7 @@ double leading_double(std::string_view text)
 // The integer at the start of the text as atoi reads it, clamped to the int range.
 int leading_int(std::string_view text)
 {
-    text = skip_blanks(text);
-    bool negative = false;
-    if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
-        negative = text.front() == '-';
-        text.remove_prefix(1);
-    }
+    const bool negative = take_sign(text);
     long long value = 0;
     for (const char c : text) {
         if (c < '0' || c > '9')

@@ -1,18 +1,13 @@
 #include "minigames/walk/walk_collisions.h"
 
-#include "base/io/mem_buf.h"
-#include "base/io/ostream.h"
-#include "base/io/pak_ifstream.h"
 #include "base/io/stream_values.h"
 #include "base/log.h"
-#include "base/pak_interface.h"
 #include "base/profiler.h"
-#include "base/replace_file.h"
 #include "base/report.h"
 #include "framework/image/image.h"
+#include "minigames/common/object_file.h"
 
 #include <cmath>
-#include <stdexcept>
 
 namespace kovra::walk {
 
@@ -42,11 +37,6 @@ public:
 private:
     int& m_depth;
 };
-
-std::string quoted(const std::string& path)
-{
-    return "\"" + path + "\"";
-}
 
 void read_walls(io::IStream& in, std::vector<WalkSegment>& walls)
 {
@@ -89,30 +79,18 @@ void WalkCollisions::set_graphics_dir(const std::string& dir)
 
 bool WalkCollisions::load()
 {
-    const std::string path = file_path();
-    if (!pak_interface().file_exists(path.c_str()))
-        return true;
     std::vector<WalkSegment> walls;
-    std::string why;
-    try {
-        corvel::PakIFStream in(path.c_str());
-        if (!in.is_open())
-            return true;
-        read_walls(in, walls);
-        if (!in)
-            why = "the walls end early";
-    } catch (const std::exception& failure) {
-        why = failure.what();
-    }
-    if (!why.empty()) {
-        error_log << "Cannot read the walls " << quoted(path) << ": " << why
-                  << "; the walls are kept as they were and the file is not written over" << std::endl;
-        m_save_refused = true;
+    switch (minigames::read_object_file(file_path(), "the walls", [&](io::IStream& in) { read_walls(in, walls); })) {
+    case minigames::ObjectFileRead::missing:
+        return true;
+    case minigames::ObjectFileRead::damaged:
+        m_save_refused = true;  // writing would lose what the file still holds
         return false;
+    case minigames::ObjectFileRead::read:
+        break;
     }
     m_segments = std::move(walls);
     m_save_refused = false;
-    m_modified = false;
     invalidate();
     m_modified = false;
     return true;
@@ -120,34 +98,22 @@ bool WalkCollisions::load()
 
 bool WalkCollisions::save()
 {
-    const std::string path = file_path();
     if (m_save_refused) {
-        error_log << "Cannot save the walls " << quoted(path)
-                  << ": the file there could not be read and would be lost; move it away first" << std::endl;
+        error_log << "Cannot save the walls \"" << file_path()
+                  << "\": the file there could not be read and would be lost; move it away first" << std::endl;
         return false;
     }
-    io::MemBuf buffer;
-    try {
-        io::OStream out(&buffer);
-        out.set_name(path);
-        out.set_exceptions(io::Stream::default_exceptions);
-        out.write_header();
+    const bool saved = minigames::write_object_file(file_path(), "the walls", [&](io::OStream& out) {
         io::write_pod<1>(out, true);
         io::write_container(out, m_segments, [](io::OStream& o, const WalkSegment& wall) {
             io::write_pod<1>(o, std::uint8_t{0});
             io::write_16_bytes(o, wall.segment);
             io::write_pod<1>(o, wall.blocks_sight);
         });
-    } catch (const std::exception& failure) {
-        error_log << "Cannot save the walls " << quoted(path) << ": " << failure.what() << std::endl;
-        return false;
-    }
-    if (!replace_file(path, std::string_view(buffer.data(), buffer.size()))) {
-        error_log << "Cannot save the walls " << quoted(path) << ": the file cannot be written" << std::endl;
-        return false;
-    }
-    m_modified = false;
-    return true;
+    });
+    if (saved)
+        m_modified = false;
+    return saved;
 }
 
 void WalkCollisions::add_segment(const WalkSegment& wall)

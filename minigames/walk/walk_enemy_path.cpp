@@ -1,15 +1,11 @@
 #include "minigames/walk/walk_enemy_path.h"
 
 #include "base/factory.h"
-#include "base/io/mem_buf.h"
-#include "base/io/pak_ifstream.h"
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
-#include "base/log.h"
-#include "base/pak_interface.h"
-#include "base/replace_file.h"
 #include "base/report.h"
 #include "minigames/common/minigame_config.h"
+#include "minigames/common/object_file.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -57,11 +53,6 @@ PathPoint read_point(io::IStream& in)
     return point;
 }
 
-std::string quoted(const std::string& path)
-{
-    return "\"" + path + "\"";
-}
-
 }  // namespace
 
 void WalkEnemyPath::remove_point(std::size_t i)
@@ -99,37 +90,18 @@ std::string enemies_file_path(const std::string& graphics_dir)
 
 bool write_enemies_file(const std::string& path, const WalkEnemyPaths& paths)
 {
-    io::MemBuf buffer;
-    try {
-        io::OStream out(&buffer);
-        out.set_name(path);
-        out.set_exceptions(io::Stream::default_exceptions);
-        out.write_header();
+    return minigames::write_object_file(path, "the enemy paths", [&](io::OStream& out) {
         io::write_pod<1>(out, std::uint8_t{0});
         io::write_container(out, paths, [](io::OStream& o, const std::shared_ptr<WalkEnemyPath>& p) {
             io::write_shared(o, p);
         });
-    } catch (const std::exception& failure) {
-        error_log << "Cannot save the enemy paths " << quoted(path) << ": " << failure.what() << std::endl;
-        return false;
-    }
-    if (!replace_file(path, std::string_view(buffer.data(), buffer.size()))) {
-        error_log << "Cannot save the enemy paths " << quoted(path) << ": the file cannot be written" << std::endl;
-        return false;
-    }
-    return true;
+    });
 }
 
 bool read_enemies_file(const std::string& path, WalkEnemyPaths& paths)
 {
-    if (!pak_interface().file_exists(path.c_str()))
-        return true;
     WalkEnemyPaths read;
-    std::string why;
-    try {
-        corvel::PakIFStream in(path.c_str());
-        if (!in.is_open())
-            return true;
+    const auto result = minigames::read_object_file(path, "the enemy paths", [&](io::IStream& in) {
         std::uint8_t version = 0;
         io::read_pod<1>(in, version);
         io::read_container(
@@ -140,19 +112,13 @@ bool read_enemies_file(const std::string& path, WalkEnemyPaths& paths)
                 return p;
             },
             4);
-        if (!in)
-            why = "the paths end early";
-        else if (std::find(read.begin(), read.end(), nullptr) != read.end())
-            why = "an empty path reference";
-    } catch (const std::exception& failure) {
-        why = failure.what();
-    }
-    if (!why.empty()) {
-        error_log << "Cannot read the enemy paths " << quoted(path) << ": " << why << "; the paths are kept as they were"
-                  << std::endl;
+        if (in && std::find(read.begin(), read.end(), nullptr) != read.end())
+            throw std::runtime_error("an empty path reference");
+    });
+    if (result == minigames::ObjectFileRead::damaged)
         return false;
-    }
-    paths = std::move(read);
+    if (result == minigames::ObjectFileRead::read)
+        paths = std::move(read);
     return true;
 }
 

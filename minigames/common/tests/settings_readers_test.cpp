@@ -1,6 +1,7 @@
 #include "minigames/common/settings_readers.h"
 
-#include "base/math/conversions.h"
+#include "framework/image/memory_image.h"
+#include "minigames/common/image_size.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +75,13 @@ TEST(MiniGameSettingsReaders, AbsentKeysReadAsNothingAndBadTextsThrow)
             EXPECT_NE(std::string(e.what()).find(c.what), std::string::npos) << e.what();
         }
     }
+}
+
+TEST(MiniGameSettingsReaders, ImageSizeIsWidthThenHeight)
+{
+    Tulo::MemoryImage image;
+    image.SetSize(30, 40);
+    EXPECT_EQ(image_size(image), math::Point2<int>(30, 40));
 }
 
 TEST(MiniGameSettingsReaders, NumberedKeysUseThePlainDecimalText)
