@@ -30,6 +30,10 @@ set(runtime_headers
     platform/text.h platform/random.h platform/message_box.h
     platform/file_system.h platform/last_error.h platform/file.h platform/path_resolver.h)
 
+# The mini-games draw their random numbers from the same seeded generator as the game rules,
+# so that a recorded demo replays them too.
+set(random_users minigames)
+
 set(bad "")
 foreach(layer IN LISTS layers)
   if(NOT IS_DIRECTORY ${ROOT}/${layer})
@@ -64,6 +68,10 @@ foreach(layer IN LISTS layers)
         list(FIND runtime_users ${layer} runtime_user)
         list(FIND runtime_headers ${header} runtime_header)
         if(NOT runtime_user EQUAL -1 AND NOT runtime_header EQUAL -1)
+          continue()
+        endif()
+        list(FIND random_users ${layer} random_user)
+        if(NOT random_user EQUAL -1 AND header STREQUAL "platform/random.h")
           continue()
         endif()
       endif()

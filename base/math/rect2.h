@@ -43,11 +43,22 @@ public:
         return m_left <= p.x() && p.x() < m_right && m_top <= p.y() && p.y() < m_bottom;
     }
 
-    // True when the two share an area; rectangles that only touch do not intersect.
-    [[nodiscard]] constexpr bool intersects(Rect2 other) const
+    // True when the two share an area; rectangles that only touch do not intersect. Each of
+    // the four tests only rejects when its comparison holds, so a NaN coordinate rejects
+    // nothing. Inverted rectangles are compared as they stand.
+    [[nodiscard]] static constexpr bool intersects(Rect2 a, Rect2 b)
     {
-        return other.m_left < m_right && other.m_right > m_left && other.m_top < m_bottom && other.m_bottom > m_top;
+        if (b.m_left >= a.m_right)
+            return false;
+        if (b.m_right <= a.m_left)
+            return false;
+        if (b.m_top >= a.m_bottom)
+            return false;
+        if (b.m_bottom <= a.m_top)
+            return false;
+        return true;
     }
+    [[nodiscard]] constexpr bool intersects(Rect2 other) const { return intersects(*this, other); }
 
     // Clips this rectangle to other, in place. Disjoint rectangles leave an empty rectangle
     // (width or height 0) at the larger left and top.
@@ -70,6 +81,18 @@ public:
         m_bottom = wrapping_add(m_bottom, wrapping_sub(p.y(), m_top));
         m_left = p.x();
         m_top = p.y();
+    }
+
+    // Moves the top-left corner to (x, y); the far corner is shifted by the same offset
+    // rather than recomputed from the size (the two can differ in the last float bit).
+    constexpr void move_to(T x, T y) { move_to(Point2<T>(x, y)); }
+
+    // Keeps left and top; right = left + width, bottom = top + height. Nothing is normalised:
+    // a negative size stores right < left.
+    constexpr void set_size(Dimensions2<T> size)
+    {
+        m_right = wrapping_add(m_left, size.width());
+        m_bottom = wrapping_add(m_top, size.height());
     }
 
     [[nodiscard]] constexpr Point2<T> center() const

@@ -5,6 +5,7 @@
 #include "base/math/point2.h"
 #include "base/math/wrapping.h"
 
+#include <cmath>
 #include <concepts>
 
 namespace kovra::math {
@@ -23,6 +24,20 @@ public:
     [[nodiscard]] constexpr T length_squared() const
     {
         return wrapping_add(wrapping_mul(m_x, m_x), wrapping_mul(m_y, m_y));
+    }
+
+    // The square root of the squared length, in T.
+    [[nodiscard]] T length() const
+        requires std::floating_point<T>
+    {
+        return std::sqrt(length_squared());
+    }
+    // Each component divided by the length; a zero vector gives NaN components.
+    [[nodiscard]] Vector2 normalized() const
+        requires std::floating_point<T>
+    {
+        const T l = length();
+        return {m_x / l, m_y / l};
     }
 
     constexpr Vector2& operator+=(Vector2 b)

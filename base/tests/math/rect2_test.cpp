@@ -96,3 +96,65 @@ TEST(Rect2, ExtremeCoordinatesWrapWithoutOverflow)
     EXPECT_EQ(r.right(), lo + 9);
     EXPECT_EQ(r.size(), Dimensions2<int>(10, 10));
 }
+
+TEST(Rect2, OverlapIsStrictAndSymmetric)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct { Rect2<float> a, b; bool expect; } cases[] = {
+        {{0, 0, 10, 10}, {10, 0, 20, 10}, false},     // touching at an edge or a corner
+        {{0, 0, 10, 10}, {0, 10, 10, 20}, false},
+        {{0, 0, 10, 10}, {10, 10, 20, 20}, false},
+        {{0, 0, 10, 10}, {9.5f, 9.5f, 20, 20}, true},
+        {{0, 0, 10, 10}, {2, 3, 4, 5}, true},         // wholly inside
+        {{5, 5, 5, 5}, {0, 0, 10, 10}, true},         // empty, strictly inside
+        {{0, 5, 0, 5}, {0, 0, 10, 10}, false},        // empty, on the edge
+        {{3, 3, 3, 3}, {3, 3, 3, 3}, false},          // two equal empty ones
+        {{10, 0, 0, 10}, {-5, 2, 20, 8}, true},       // inverted, reached past both edges
+        {{10, 0, 0, 10}, {2, 2, 8, 8}, false},
+        {{nan, 0, 10, 10}, {20, 20, 30, 30}, false},  // the other coordinates still reject
+        {{nan, nan, nan, nan}, {20, 20, 30, 30}, true},  // nothing rejects
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.a.left() << ',' << c.a.top() << " / " << c.b.left() << ',' << c.b.top());
+        EXPECT_EQ(Rect2<float>::intersects(c.a, c.b), c.expect);
+        EXPECT_EQ(Rect2<float>::intersects(c.b, c.a), c.expect);
+    }
+}
+
+TEST(Rect2, SetSizeKeepsThePosition)
+{
+    Rect2<int> r(3, 4, 100, 100);
+    const struct { Dimensions2<int> size; Rect2<int> expect; } cases[] = {
+        {{10, 20}, {3, 4, 13, 24}},
+        {{10, 20}, {3, 4, 13, 24}},   // repeated: nothing changes
+        {{0, 0}, {3, 4, 3, 4}},
+        {{-5, 2}, {3, 4, -2, 6}},     // stored inverted
+    };
+    for (const auto& c : cases) {
+        r.set_size(c.size);
+        EXPECT_EQ(r, c.expect) << r.left() << ',' << r.top() << ',' << r.right() << ',' << r.bottom();
+    }
+
+    Rect2<float> f(1, 2, 4, 6);
+    f.move_to(10.0f, 20.0f);
+    f.set_size({0.5f, 0.25f});
+    EXPECT_EQ(f, Rect2<float>(10, 20, 10.5f, 20.25f));
+}
+
+TEST(Rect2, MoveToTwoCoordinatesShiftsTheFarCorner)
+{
+    Rect2<float> r(1, 2, 4, 6);
+    r.move_to(10.0f, 20.0f);
+    EXPECT_EQ(r, Rect2<float>(10, 20, 13, 24));
+    r.move_to(10.0f, 20.0f);
+    EXPECT_EQ(r, Rect2<float>(10, 20, 13, 24));
+
+    Rect2<float> inverted(5, 5, 1, 2);
+    inverted.move_to(0.0f, 0.0f);
+    EXPECT_EQ(inverted, Rect2<float>(0, 0, -4, -3));
+
+    // right + (x - left), not x + width: the two round differently here.
+    Rect2<float> odd(0.1f, 0.0f, 0.7f, 1.0f);
+    odd.move_to(1e7f, 0.0f);
+    EXPECT_EQ(odd.right(), 0.7f + (1e7f - 0.1f));
+}

@@ -94,3 +94,18 @@ TEST(MathScalar, IntersectLines)
         EXPECT_NEAR(got.y(), c.expect.y(), 1e-4f);
     }
 }
+
+TEST(MathScalar, TruncateToPoint2i)
+{
+    constexpr int lo = std::numeric_limits<int>::min();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct { Point2<float> p; Point2<int> expect; } cases[] = {
+        {{2.7f, -2.7f}, {2, -2}},
+        {{-0.5f, 0.99f}, {0, 0}},
+        {{-2147483648.0f, 2147483520.0f}, {lo, 2147483520}},
+        {{2147483648.0f, nan}, {lo, lo}},  // outside the range: the processor's "indefinite" value
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(math::to_point2i(c.p), c.expect) << c.p.x() << ',' << c.p.y();
+    EXPECT_EQ(math::to_point2f(Point2<int>(-3, 7)), Point2<float>(-3.0f, 7.0f));
+}
