@@ -1,0 +1,103 @@
+#include "gui/lib/alpha_fades.h"
+
+#include "core/tests/fake_skin_attributes.h"
+#include "framework/image/graphics.h"
+#include "framework/image/memory_image.h"
+#include "framework/testing/recording_image.h"
+
+#include <gtest/gtest.h>
+
+namespace kovra::game::gui {
+namespace {
+
+std::shared_ptr<Tulo::MemoryImage> solid(int width, int height, std::uint32_t pixel)
+{
+    auto image = std::make_shared<Tulo::MemoryImage>(nullptr);
+    image->SetSize(width, height);
+    std::fill_n(image->GetBits(), width * height, pixel);
+    image->MarkBitsChanged();
+    return image;
+}
+
+TEST(AlphaFades, FinishAtTheTargetAndKeepWithinTheScale)
+{
+    AppearanceByAlphaParams appear;
+    appear.alpha_dst = 200;
+    appear.alpha_speed = 100;
+    AppearanceByAlpha appearance(nullptr, 0, appear);
+    appearance.update(1.0f);
+    EXPECT_FALSE(appearance.is_finished());
+    appearance.update(1.0f);
+    EXPECT_TRUE(appearance.is_finished());
+    appearance.update(1.0f);
+    EXPECT_EQ(appearance.alpha(), 255.0f);  // the target does not stop the rise
+
+    DisappearanceByAlphaParams vanish;
+    vanish.alpha_dst = 0;
+    vanish.alpha_speed = 255;
+    DisappearanceByAlpha disappearance(nullptr, 255, vanish);
+    for (int i = 0; i < 4; ++i) {
+        EXPECT_FALSE(disappearance.is_finished());
+        disappearance.update(0.25f);
+    }
+    EXPECT_TRUE(disappearance.is_finished());
+    disappearance.update(1.0f);
+    EXPECT_EQ(disappearance.alpha(), 0.0f);
+
+    AppearanceByAlphaParams already;
+    already.alpha_dst = 100;
+    EXPECT_TRUE(AppearanceByAlpha(nullptr, 150, already).is_finished());
+}
+
+TEST(AlphaFades, ParametersNeedBothValues)
+{
+    core::testing::FakeSkinAttributes skin;
+    skin.values = {{"hint/in/@alpha_dst", "180"}, {"hint/in/@alpha_speed", "90"}, {"hint/out/@alpha_speed", "50"}};
+    AppearanceByAlphaParams appear;
+    EXPECT_TRUE(appear.read(skin, "hint/in"));
+    EXPECT_EQ(appear.alpha_dst, 180.0f);
+    EXPECT_EQ(appear.alpha_speed, 90.0f);
+    DisappearanceByAlphaParams vanish;
+    vanish.alpha_speed = 7;
+    EXPECT_FALSE(vanish.read(skin, "hint/out"));
+    EXPECT_EQ(vanish.alpha_speed, 7.0f);
+}
+
+TEST(AlphaFades, AppearanceDrawsThroughTheContextDisappearanceStraightIntoTheImage)
+{
+    const auto picture = solid(10, 4, 0xFF00FF00u);
+    Tulo::testing::RecordingImage target(100, 50);
+    Tulo::Graphics g(&target);
+    g.Translate(5, 5);
+    AppearanceByAlphaParams appear;
+    appear.alpha_dst = 255;
+    AppearanceByAlpha appearance(picture, 100.7f, appear);
+    appearance.draw(g, math::Point2<int>{1, 2});
+    DisappearanceByAlpha disappearance(picture, 60.9f, {});
+    disappearance.draw(g, math::Point2<int>{1, 2});
+    disappearance.draw(g, math::Point2<float>{1.5f, 2.0f});
+    EXPECT_EQ(target.calls, (std::vector<std::string>{"Blit(6,7 (0,0,10,4))", "Blit(1,2 (0,0,10,4))",
+                                                      "BlitFloat(1.5,2 (0,0,10,4) (0,0,100,50))"}));
+    EXPECT_EQ(target.lastColor, Tulo::Color(255, 255, 255, 60));
+}
+
+TEST(AlphaFades, StraightBlitsStayInsideTheDestination)
+{
+    const auto picture = solid(9, 7, 0xFFFF0000u);
+    for (const auto& [x, y] : {std::pair{-5, -3}, {3, 2}, {-20, 0}, {0, 40}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        auto canvas = solid(5, 3, 0);
+        Tulo::Graphics g(canvas.get());
+        DisappearanceByAlpha(picture, 255, {}).draw(g, math::Point2<int>{x, y});
+        DisappearanceByAlpha(picture, 255, {}).draw(g, math::Point2<float>{x + 0.5f, y + 0.5f});
+        for (int i = 0; i < 15; ++i) {
+            const int px = i % 5, py = i / 5;
+            const bool covered = px >= x && px < x + 9 && py >= y && py < y + 7;
+            if (covered)
+                EXPECT_EQ(canvas->GetBits()[i], 0xFFFF0000u) << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace kovra::game::gui
