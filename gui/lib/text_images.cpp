@@ -21,12 +21,38 @@ std::shared_ptr<Tulo::MemoryImage> transparent_image(int width, int height)
     return image;
 }
 
+// Draws the source at (x, y) into a destination that is still wholly transparent. Over
+// transparent pixels the source comes out unchanged, so a memory image's pixels are copied as
+// they are: the blend's arithmetic would take a level off every channel.
+void draw_into_transparent(Tulo::MemoryImage& destination, Tulo::Image& source, int x, int y)
+{
+    auto* pixels = dynamic_cast<Tulo::MemoryImage*>(&source);
+    if (pixels == nullptr) {
+        destination.Blit(&source, x, y, {0, 0, source.GetWidth(), source.GetHeight()}, Tulo::Color(255, 255, 255), 0);
+        return;
+    }
+    // The part of the source that lands inside the destination.
+    const int skip_x = std::max(-x, 0), skip_y = std::max(-y, 0);
+    const int columns = std::min(source.GetWidth(), destination.GetWidth() - x) - skip_x;
+    const int rows = std::min(source.GetHeight(), destination.GetHeight() - y) - skip_y;
+    if (columns <= 0 || rows <= 0)
+        return;
+    const std::uint32_t* from = pixels->GetBits();
+    std::uint32_t* to = destination.GetBits();
+    const auto from_width = static_cast<std::size_t>(source.GetWidth());
+    const auto to_width = static_cast<std::size_t>(destination.GetWidth());
+    for (int row = skip_y; row < skip_y + rows; ++row)
+        std::copy_n(from + row * from_width + skip_x, columns,
+                    to + static_cast<std::size_t>(row + y) * to_width + static_cast<std::size_t>(x + skip_x));
+    destination.MarkBitsChanged();
+}
+
 }  // namespace
 
 std::shared_ptr<Tulo::MemoryImage> copy_image(Tulo::Image& source)
 {
     auto copy = transparent_image(source.GetWidth(), source.GetHeight());
-    copy->Blit(&source, 0, 0, {0, 0, source.GetWidth(), source.GetHeight()}, Tulo::Color(255, 255, 255), 0);
+    draw_into_transparent(*copy, source, 0, 0);
     return copy;
 }
 
@@ -61,8 +87,7 @@ std::vector<std::shared_ptr<Tulo::MemoryImage>> make_line_images(const TextLayou
         } else {
             line_image = transparent_image(std::max(text_image->GetWidth() + offset.x(), 0),
                                            std::max(text_image->GetHeight() + offset.y(), 0));
-            line_image->Blit(text_image.get(), offset.x(), offset.y(),
-                             {0, 0, text_image->GetWidth(), text_image->GetHeight()}, Tulo::Color(255, 255, 255), 0);
+            draw_into_transparent(*line_image, *text_image, offset.x(), offset.y());
         }
         if (!KOVRA_EXPECT(line_image))
             continue;

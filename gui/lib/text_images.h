@@ -48,7 +48,8 @@ struct TextLook {
 // alignment 1, text, then the layout.
 using TextLayouter = std::function<std::shared_ptr<LaidOutText>(const std::u16string& text, const TextLook& look)>;
 
-// A new image of the source's size with the source drawn in (white, normal mode).
+// A new image of the source's size with the source drawn in (white, normal mode); a memory
+// image's pixels come over unchanged.
 [[nodiscard]] std::shared_ptr<Tulo::MemoryImage> copy_image(Tulo::Image& source);
 // The laid-out text drawn into a transparent image of its extent.
 [[nodiscard]] std::shared_ptr<Tulo::MemoryImage> make_text_image(const TextLayouter& layout, const std::u16string& text,

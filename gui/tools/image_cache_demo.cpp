@@ -1,5 +1,6 @@
-// Draws the object image caches' warps and effects headless and writes the picture as a PNG:
-//   image_cache_demo [--out image_caches.png]
+// Draws the object image caches' warps and effects, or the game library's drawing, headless and
+// writes the picture as a PNG:
+//   image_cache_demo [--scene caches|library] [--out FILE.png]
 
 #include "gui/lib/text_images.h"
 #include "gui/tools/image_cache_demo_scene.h"
@@ -12,18 +13,25 @@
 
 int main(int argc, char** argv)
 {
-    std::string out = "image_caches.png";
+    std::string out;
+    std::string scene = "caches";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--out" && i + 1 < argc) {
             out = argv[++i];
+        } else if (a == "--scene" && i + 1 < argc && (std::string(argv[i + 1]) == "caches" ||
+                                                       std::string(argv[i + 1]) == "library")) {
+            scene = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: image_cache_demo [--out FILE.png]\n");
+            std::fprintf(stderr, "usage: image_cache_demo [--scene caches|library] [--out FILE.png]\n");
             return 2;
         }
     }
+    if (out.empty())
+        out = scene == "caches" ? "image_caches.png" : "game_library.png";
     (void)kovra::corvel::application_config().load_values();  // the defaults of the tuning values
-    const auto picture = kovra::game::gui::demo::draw_image_cache_demo();
+    const auto picture = scene == "caches" ? kovra::game::gui::demo::draw_image_cache_demo()
+                                           : kovra::game::gui::demo::draw_game_lib_demo();
     if (!kovra::game::lib::save_image_png(out, *picture)) {
         std::fprintf(stderr, "image_cache_demo: cannot write \"%s\"\n", out.c_str());
         return 1;

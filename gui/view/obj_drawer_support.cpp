@@ -4,7 +4,7 @@
 #include "base/report.h"
 #include "core/skin_attributes.h"
 #include "framework/image/image.h"
-#include "logic/game/game_lib_strings.h"
+#include "core/game_lib_strings.h"
 #include "logic/objects_data/presentation_data.h"
 
 #include <algorithm>
@@ -49,7 +49,7 @@ Tulo::Color contour_color()
     if (!KOVRA_EXPECT(skin))
         return Tulo::Color(0, 0, 0);
     const auto rgb = lib::str_to_rgb(skin->string_value(contour_params_path, "color"));
-    return Tulo::Color(rgb[0], rgb[1], rgb[2]);
+    return Tulo::Color(rgb.red, rgb.green, rgb.blue);
 }
 
 int contour_width()

@@ -158,8 +158,11 @@ WarpedCache draw_quads_in_cache(const std::string& presentation_name, const Quad
         min_y = std::min(min_y, corner.y()), max_y = std::max(max_y, corner.y());
     }
     const float span_x = max_x - min_x, span_y = max_y - min_y;
+    const bool finite_corners = std::all_of(params.corners.begin(), params.corners.end(), [](Point2<float> c) {
+        return std::isfinite(c.x()) && std::isfinite(c.y());
+    });
     // Corners from damaged level data must not make a huge (or undefined) image.
-    if (!(span_x < max_cache_side && span_y < max_cache_side)) {
+    if (!finite_corners || !(span_x < max_cache_side && span_y < max_cache_side)) {
         report_expectation("image_size(image_cache) <= max_cache_side");
         cache.image->SetSize(1, 1);
         cache.image->ClearToTransparent();

@@ -83,18 +83,32 @@ TEST(AlphaFades, AppearanceDrawsThroughTheContextDisappearanceStraightIntoTheIma
 
 TEST(AlphaFades, StraightBlitsStayInsideTheDestination)
 {
+    // Placed partly or wholly outside a small destination: only the covered pixels change (the
+    // sanitizer build catches a write past the image). Blending into the transparent canvas
+    // rounds, and the sub-pixel blit filters, so the covered pixels are only nearly the red.
     const auto picture = solid(9, 7, 0xFFFF0000u);
-    for (const auto& [x, y] : {std::pair{-5, -3}, {3, 2}, {-20, 0}, {0, 40}}) {
-        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
-        auto canvas = solid(5, 3, 0);
-        Tulo::Graphics g(canvas.get());
-        DisappearanceByAlpha(picture, 255, {}).draw(g, math::Point2<int>{x, y});
-        DisappearanceByAlpha(picture, 255, {}).draw(g, math::Point2<float>{x + 0.5f, y + 0.5f});
-        for (int i = 0; i < 15; ++i) {
-            const int px = i % 5, py = i / 5;
-            const bool covered = px >= x && px < x + 9 && py >= y && py < y + 7;
-            if (covered)
-                EXPECT_EQ(canvas->GetBits()[i], 0xFFFF0000u) << i;
+    for (const bool sub_pixel : {false, true}) {
+        for (const auto& [x, y] : {std::pair{-5, -3}, {3, 2}, {-20, 0}, {0, 40}}) {
+            SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y) + (sub_pixel ? " sub-pixel" : ""));
+            auto canvas = solid(5, 3, 0);
+            Tulo::Graphics g(canvas.get());
+            DisappearanceByAlpha fade(picture, 255, {});
+            if (sub_pixel)
+                fade.draw(g, math::Point2<float>{x + 0.25f, y + 0.25f});
+            else
+                fade.draw(g, math::Point2<int>{x, y});
+            for (int i = 0; i < 15; ++i) {
+                const int px = i % 5, py = i / 5;
+                const bool inner = px > x && px < x + 8 && py > y && py < y + 6;
+                const bool touched = px >= x && px <= x + 9 && py >= y && py <= y + 7;
+                const std::uint32_t pixel = canvas->GetBits()[i];
+                if (!touched) {
+                    EXPECT_EQ(pixel, 0u) << i;
+                } else if (inner) {
+                    EXPECT_GE(pixel >> 16 & 0xFF, 0xF0u) << i;
+                    EXPECT_EQ(pixel & 0xFFFFu, 0u) << i;
+                }
+            }
         }
     }
 }

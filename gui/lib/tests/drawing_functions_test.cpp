@@ -5,13 +5,35 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kovra::game::lib {
 namespace {
 
 using Tulo::testing::RecordingImage;
+
+// "DrawLine(x1,y1,x2,y2)" with the lesser end first: the context may draw a line from either end.
+std::vector<std::string> segments(const std::vector<std::string>& calls)
+{
+    std::vector<std::string> out;
+    for (const auto& call : calls) {
+        int a, b, c, d;
+        if (std::sscanf(call.c_str(), "DrawLine(%d,%d,%d,%d)", &a, &b, &c, &d) != 4) {
+            out.push_back(call);
+            continue;
+        }
+        if (std::pair(c, d) < std::pair(a, b)) {
+            std::swap(a, c);
+            std::swap(b, d);
+        }
+        out.push_back("DrawLine(" + std::to_string(a) + "," + std::to_string(b) + "," + std::to_string(c) + "," +
+                      std::to_string(d) + ")");
+    }
+    return out;
+}
 
 struct Canvas {
     RecordingImage target{200, 100};
@@ -63,8 +85,8 @@ TEST(DrawingFunctions, CircleOfFourSegmentsIsASquareOfTruncatedPoints)
     const Tulo::Color before(1, 2, 3);
     c.g.SetColor(before);
     draw_circle(c.g, {0, 0, 10}, Tulo::Color(255, 0, 0), 4);
-    EXPECT_EQ(c.target.calls, (std::vector<std::string>{"DrawLine(60,50,50,60)", "DrawLine(40,50,50,60)",
-                                                        "DrawLine(40,50,50,40)", "DrawLine(50,40,60,50)"}));
+    EXPECT_EQ(segments(c.target.calls), (std::vector<std::string>{"DrawLine(50,60,60,50)", "DrawLine(40,50,50,60)",
+                                                                  "DrawLine(40,50,50,40)", "DrawLine(50,40,60,50)"}));
     EXPECT_EQ(c.target.lastColor, Tulo::Color(255, 0, 0));
     EXPECT_EQ(c.g.GetColor(), before);
     c.target.calls.clear();
@@ -76,7 +98,8 @@ TEST(DrawingFunctions, TriangleOutlineLeavesItsColourAndDarkenRectFillsBlack)
 {
     Canvas c;
     draw_triangle_outline(c.g, {{{1.9f, 2.5f, 0, 0, 0}, {30.2f, 2, 0, 0, 0}, {1, 40.7f, 0, 0, 0}}}, Tulo::Color(255, 0, 0));
-    EXPECT_EQ(c.target.calls, (std::vector<std::string>{"DrawLine(1,2,30,2)", "DrawLine(1,40,30,2)", "DrawLine(1,2,1,40)"}));
+    EXPECT_EQ(segments(c.target.calls),
+              (std::vector<std::string>{"DrawLine(1,2,30,2)", "DrawLine(1,40,30,2)", "DrawLine(1,2,1,40)"}));
     EXPECT_EQ(c.g.GetColor(), Tulo::Color(255, 0, 0));
 
     c.target.calls.clear();

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include <numeric>
 
 namespace kovra::game::lib {
@@ -90,15 +92,24 @@ TEST(ImageFromParts, CopiesEveryPixelAndCommitsOnlyChangedParts)
     for (std::size_t i = 0; i < last.size(); ++i)
         EXPECT_EQ(last[i], after[i] + (i == 99 || i == 24 ? 1u : 0u)) << i;
 
-    // Drawn at a position, the parts put the source back together.
+    // Drawn at a position, the parts put the source back together (blending into the transparent
+    // canvas may round a channel down by one level).
     Tulo::MemoryImage canvas(nullptr);
     canvas.SetSize(110, 70);
     canvas.ClearToTransparent();
     Tulo::Graphics g(&canvas);
     image.draw(g, {3, 4});
-    EXPECT_EQ(canvas.GetBits()[(4 + 63) * 110 + 3 + 104], 0xFF000000u | (63 * 105 + 104));
-    EXPECT_EQ(canvas.GetBits()[(4 + 20) * 110 + 3 + 50], 0xFFFFFFFFu);
-    EXPECT_EQ(canvas.GetBits()[(4 + 10) * 110 + 3 + 30], 0xFF000000u | (10 * 105 + 30));
+    const auto near = [](std::uint32_t actual, std::uint32_t expected) {
+        for (int shift = 0; shift < 32; shift += 8)
+            if (std::abs(int(actual >> shift & 0xFF) - int(expected >> shift & 0xFF)) > 1)
+                return false;
+        return true;
+    };
+    EXPECT_PRED2(near, canvas.GetBits()[(4 + 63) * 110 + 3 + 104], 0xFF000000u | (63 * 105 + 104));
+    EXPECT_PRED2(near, canvas.GetBits()[(4 + 20) * 110 + 3 + 50], 0xFFFFFFFFu);
+    EXPECT_PRED2(near, canvas.GetBits()[(4 + 10) * 110 + 3 + 30], 0xFF000000u | (10 * 105 + 30));
+    EXPECT_EQ(canvas.GetBits()[(4 + 64) * 110 + 3 + 104], 0u);  // below the last row
+    EXPECT_EQ(canvas.GetBits()[(4 + 63) * 110 + 3 + 105], 0u);  // right of the last column
 
     image.clear();
     EXPECT_TRUE(image.empty());

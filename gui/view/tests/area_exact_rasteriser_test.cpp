@@ -51,8 +51,9 @@ TEST(AreaExactRasteriser, PolygonAndCoverageAreas)
         double area;
     } cases[] = {
         {3, 4, big, 1.0},
-        {3, 4, diagonal, 1.0},       // the square lies wholly inside
-        {3.5, 4, diagonal, 0.5},     // the edge x + y = 8 halves it
+        {2, 4, diagonal, 1.0},       // the square lies wholly inside
+        {3, 4, diagonal, 0.5},       // the edge x + y = 8 halves it along its diagonal
+        {3.5, 4, diagonal, 0.125},   // and cuts a corner of this one
         {8, 0, diagonal, 0.0},       // touching at a corner
         {0, -1, diagonal, 0.0},      // touching along an edge
         {0.25, 0.5, triangle, 1.0},

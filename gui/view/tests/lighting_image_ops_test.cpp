@@ -71,10 +71,11 @@ TEST_F(LightingImageOps, DarkeningByIntensity)
         SCOPED_TRACE(c.intensity);
         const auto lighting = image_of(3, 1, {0xFF102030u, 0xFF102030u, 0xFF102030u});
         apply_darkening(*lighting, *darkening, inverted.get(), c.intensity, true, false);
+        // The image blits' tinting and blending each round down, by up to two levels together.
         const auto got = pixels(*lighting);
         for (std::size_t i = 0; i < got.size(); ++i)
             for (int shift = 0; shift < 32; shift += 8)
-                EXPECT_NEAR(static_cast<int>((got[i] >> shift) & 0xFF), static_cast<int>((c.expected[i] >> shift) & 0xFF), 1)
+                EXPECT_NEAR(static_cast<int>((got[i] >> shift) & 0xFF), static_cast<int>((c.expected[i] >> shift) & 0xFF), 2)
                     << i << " shift " << shift;
     }
 }

@@ -170,10 +170,12 @@ TEST(WarpedCache, TheShiftPutsTheJunctionOnTheObjectPosition)
     const auto texture = solid(64, 64, 0xFFFFFFFFu);
     const PositionDrawingParams params = with_corners({{{-16, -16}, {48, -16}, {48, 48}, {-16, 48}}});
     const auto cache = warp_still_image("j", params, {{0, 0}, {0, 0, 64, 64}}, {64, 64}, {16, 16}, *texture);
-    EXPECT_NEAR(cache.shift.x(), 32.0f, 1e-3);
-    EXPECT_NEAR(cache.shift.y(), 32.0f, 1e-3);
+    // The junction (16, 16) of the 64-pixel frame lands on the object position, 16 pixels in from
+    // the image's corner at (-16, -16); the quad's point is found to a twentieth of a pixel.
     const Point2<float> q = logic::image_point(params, {0.25f, 0.25f}, 64, 64);
-    EXPECT_NEAR(q.x(), 0.0f, 1e-3);
+    EXPECT_NEAR(q.x(), 0.0f, 0.05);
+    EXPECT_NEAR(q.y(), 0.0f, 0.05);
+    EXPECT_EQ(cache.shift, Point2<float>(q.x() + 16, q.y() + 16));
 }
 
 TEST(WarpedCache, TinyOddAndDamagedInputsStayInsideTheirImages)
