@@ -17,15 +17,6 @@ namespace kovra::game::gui::demo {
 
 namespace {
 
-std::shared_ptr<Tulo::MemoryImage> filled(int width, int height, std::uint32_t fill)
-{
-    auto image = std::make_shared<Tulo::MemoryImage>();
-    image->SetSize(width, height);
-    std::fill_n(image->GetBits(), static_cast<std::size_t>(width) * height, fill);
-    image->MarkBitsChanged();
-    return image;
-}
-
 // A mesh over the texture whose middle points the brush turned translucent red, with the outlines
 // of the first cells' triangles.
 void triangle_grid(Tulo::Graphics& g, Tulo::MemoryImage& texture)
@@ -73,7 +64,7 @@ void erased_by_brush(Tulo::Graphics& g, Tulo::MemoryImage& texture)
 
     // The mask itself, alpha as grey.
     const int side = 2 * (static_cast<int>(brush.size * 0.5) + 1) + 1;
-    auto picture = filled(side, side, 0xFF000000u);
+    auto picture = filled_image(side, side, 0xFF000000u);
     for (const auto& point : mask->points) {
         const auto v = static_cast<std::uint32_t>(point.alpha);
         picture->GetBits()[(point.dy + side / 2) * side + point.dx + side / 2] = 0xFF000000u | v << 16 | v << 8 | v;
@@ -134,7 +125,7 @@ void helpers_and_fades(Tulo::Graphics& g, const std::shared_ptr<Tulo::MemoryImag
 std::shared_ptr<Tulo::MemoryImage> draw_game_lib_demo()
 {
     Tulo::InitRasterizerTable();  // the triangle lists' software path; the application does it at start-up
-    auto canvas = filled(game_lib_scene_width, game_lib_scene_height, 0xFF303848u);
+    auto canvas = filled_image(game_lib_scene_width, game_lib_scene_height, 0xFF303848u);
     const auto texture = checker_texture();
     const auto small_cells = checker_texture(64, 4);
     Tulo::Graphics g(canvas.get());

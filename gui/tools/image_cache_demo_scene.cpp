@@ -18,15 +18,6 @@ using logic::PositionDrawingParams;
 
 constexpr int texture_size = 64;
 
-std::shared_ptr<Tulo::MemoryImage> blank(int width, int height, std::uint32_t fill)
-{
-    auto image = std::make_shared<Tulo::MemoryImage>();
-    image->SetSize(width, height);
-    std::fill_n(image->GetBits(), static_cast<std::size_t>(width) * height, fill);
-    image->MarkBitsChanged();
-    return image;
-}
-
 void place(Tulo::MemoryImage& canvas, Tulo::MemoryImage& image, int x, int y)
 {
     canvas.Blit(&image, x, y, {0, 0, image.GetWidth(), image.GetHeight()}, Tulo::Color(255, 255, 255), 0);
@@ -70,9 +61,18 @@ void adjusted(Tulo::MemoryImage& canvas, Tulo::MemoryImage& texture, void (*adju
 
 }  // namespace
 
+std::shared_ptr<Tulo::MemoryImage> filled_image(int width, int height, std::uint32_t fill)
+{
+    auto image = std::make_shared<Tulo::MemoryImage>();
+    image->SetSize(width, height);
+    std::fill_n(image->GetBits(), static_cast<std::size_t>(width) * height, fill);
+    image->MarkBitsChanged();
+    return image;
+}
+
 std::shared_ptr<Tulo::MemoryImage> checker_texture(int size, int cell)
 {
-    auto texture = blank(size, size, 0);
+    auto texture = filled_image(size, size, 0);
     std::uint32_t* bits = texture->GetBits();
     const int cells = std::max(size / cell, 1);
     for (int y = 0; y < size; ++y) {
@@ -89,7 +89,7 @@ std::shared_ptr<Tulo::MemoryImage> checker_texture(int size, int cell)
 
 std::shared_ptr<Tulo::MemoryImage> draw_image_cache_demo()
 {
-    auto canvas = blank(scene_width, scene_height, 0xFF303848u);
+    auto canvas = filled_image(scene_width, scene_height, 0xFF303848u);
     const auto texture = checker_texture();
 
     // Row 1: the texture, a trapezoid, a perspective quad, a turn, a turn with shrinking.
@@ -120,8 +120,8 @@ std::shared_ptr<Tulo::MemoryImage> draw_image_cache_demo()
     place(*canvas, *lib::make_silhouette_image(*texture, 160), 368, 136);
 
     // Lighting: a darkening at intensity 0.5 with its inverse, then a torch cut out of a veil.
-    auto lighting = blank(texture_size, texture_size, 0xFFFFFFFFu);
-    auto darkening = blank(texture_size, texture_size, 0);
+    auto lighting = filled_image(texture_size, texture_size, 0xFFFFFFFFu);
+    auto darkening = filled_image(texture_size, texture_size, 0);
     for (int i = 0; i < texture_size * texture_size; ++i) {
         const std::uint32_t v = static_cast<std::uint32_t>(40 + (i % texture_size) * 3);
         darkening->GetBits()[i] = 0xFF000000u | v << 16 | v << 8 | v;
@@ -131,8 +131,8 @@ std::shared_ptr<Tulo::MemoryImage> draw_image_cache_demo()
     apply_darkening(*lighting, *darkening, inverted.get(), 0.5f, true, false);
     place(*canvas, *lighting, 440, 136);
 
-    auto veil = blank(texture_size, texture_size, 0xE0101020u);
-    auto light = blank(32, 32, 0);
+    auto veil = filled_image(texture_size, texture_size, 0xE0101020u);
+    auto light = filled_image(32, 32, 0);
     for (int y = 0; y < 32; ++y)
         for (int x = 0; x < 32; ++x) {
             const float d = std::hypot(x - 15.5f, y - 15.5f);

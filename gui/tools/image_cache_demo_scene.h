@@ -5,6 +5,7 @@
 // image kept in parts erased by a brush, sprites batched from one texture, the drawing helpers and
 // the alpha fades. Shared by the demo program and its reference-picture tests.
 
+#include <cstdint>
 #include <memory>
 
 namespace Tulo {
@@ -15,6 +16,9 @@ namespace kovra::game::gui::demo {
 
 inline constexpr int scene_width = 544;
 inline constexpr int scene_height = 288;
+
+// Every pixel the given ARGB value.
+[[nodiscard]] std::shared_ptr<Tulo::MemoryImage> filled_image(int width, int height, std::uint32_t fill);
 
 // A 64 by 64 checkerboard of 8-pixel cells: grey cells and cells whose red grows to the right and
 // green downwards, so that every turn and mirror shows.

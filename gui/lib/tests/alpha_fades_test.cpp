@@ -4,20 +4,12 @@
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "framework/testing/recording_image.h"
+#include "gui/testing/test_images.h"
 
 #include <gtest/gtest.h>
 
 namespace kovra::game::gui {
 namespace {
-
-std::shared_ptr<Tulo::MemoryImage> solid(int width, int height, std::uint32_t pixel)
-{
-    auto image = std::make_shared<Tulo::MemoryImage>(nullptr);
-    image->SetSize(width, height);
-    std::fill_n(image->GetBits(), width * height, pixel);
-    image->MarkBitsChanged();
-    return image;
-}
 
 TEST(AlphaFades, FinishAtTheTargetAndKeepWithinTheScale)
 {
@@ -65,7 +57,7 @@ TEST(AlphaFades, ParametersNeedBothValues)
 
 TEST(AlphaFades, AppearanceDrawsThroughTheContextDisappearanceStraightIntoTheImage)
 {
-    const auto picture = solid(10, 4, 0xFF00FF00u);
+    const auto picture = testing::solid_image(10, 4, 0xFF00FF00u);
     Tulo::testing::RecordingImage target(100, 50);
     Tulo::Graphics g(&target);
     g.Translate(5, 5);
@@ -86,11 +78,11 @@ TEST(AlphaFades, StraightBlitsStayInsideTheDestination)
     // Placed partly or wholly outside a small destination: only the covered pixels change (the
     // sanitizer build catches a write past the image). Blending into the transparent canvas
     // rounds, and the sub-pixel blit filters, so the covered pixels are only nearly the red.
-    const auto picture = solid(9, 7, 0xFFFF0000u);
+    const auto picture = testing::solid_image(9, 7, 0xFFFF0000u);
     for (const bool sub_pixel : {false, true}) {
         for (const auto& [x, y] : {std::pair{-5, -3}, {3, 2}, {-20, 0}, {0, 40}}) {
             SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y) + (sub_pixel ? " sub-pixel" : ""));
-            auto canvas = solid(5, 3, 0);
+            auto canvas = testing::solid_image(5, 3, 0);
             Tulo::Graphics g(canvas.get());
             DisappearanceByAlpha fade(picture, 255, {});
             if (sub_pixel)

@@ -83,9 +83,10 @@ TEST(GetImage, ReportsWhatWasLookedForWhenAsked)
         const testing::LogCapture log;
         (void)get_image(cache, c.path, c.report);
         EXPECT_EQ(log.count("current_directory = \""), c.report ? 1 : 0);
-        if (c.png_exists >= 0)
+        if (c.png_exists >= 0) {
             EXPECT_EQ(log.count("p_FileExists(" + c.path + ".png) = " + std::to_string(c.png_exists)), 1)
                 << log.text();
+        }
         EXPECT_EQ(log.expectations("Could not load image: " + c.path), c.failed ? 1 : 0) << log.text();
     }
 }
