@@ -38,7 +38,7 @@ std::shared_ptr<Tulo::MemoryImage> test_texture(int width, int height)
             const std::uint32_t r = (x * 255 / width) & 0xFF, g = (y * 255 / height) & 0xFF;
             bits[y * width + x] = dark ? 0xFF404040u : 0xFF000000u | r << 16 | g << 8 | 0x80u;
         }
-    image->BitsChanged();
+    image->MarkBitsChanged();
     return image;
 }
 
