@@ -1,6 +1,7 @@
 #include "core/game_lib_strings.h"
 
 #include "base/report.h"
+#include "base/xml_attributes_reader.h"
 #include "core/leading_number.h"
 
 #include <climits>
@@ -44,15 +45,20 @@ int leading_int(std::string_view text)
 
 }  // namespace
 
-math::Vector2<int> str_to_vector2i(std::string_view text, bool report)
+bool try_str_to_vector2i(std::string_view text, math::Vector2<int>& point)
 {
     const std::size_t separator = text.find(';');
-    if (separator == std::string_view::npos) {
-        if (report)
-            report_expectation(("incorrect string for Vector2I: " + std::string(text)).c_str());
-        return {leading_int(text), 0};
-    }
-    return {leading_int(text), leading_int(text.substr(separator + 1))};
+    const bool found = separator != std::string_view::npos;
+    point = {leading_int(text), found ? leading_int(text.substr(separator + 1)) : 0};
+    return found;
+}
+
+math::Vector2<int> str_to_vector2i(std::string_view text, bool report)
+{
+    math::Vector2<int> point;
+    if (!try_str_to_vector2i(text, point) && report)
+        report_expectation(("incorrect string for Vector2I: " + std::string(text)).c_str());
+    return point;
 }
 
 math::Vector2<float> str_to_vector2f(std::string_view text, bool report)
@@ -65,6 +71,19 @@ math::Vector2<float> str_to_vector2f(std::string_view text, bool report)
         ? 0.0f
         : static_cast<float>(leading_number(text.substr(separator + 1)));
     return {x, y};
+}
+
+math::Vector3<float> str_to_vector3f(std::string_view text)
+{
+    float values[3] = {};
+    for (float& value : values) {
+        value = static_cast<float>(leading_number(text));
+        const std::size_t separator = text.find(';');
+        if (separator == std::string_view::npos)
+            break;
+        text.remove_prefix(separator + 1);
+    }
+    return {values[0], values[1], values[2]};
 }
 
 Rgb str_to_rgb(std::string_view text)
@@ -87,6 +106,12 @@ int find_string_index(const char* const* table, int count, std::string_view text
             return i;
     report_expectation(("Not exists string = " + std::string(text)).c_str());
     return 0;
+}
+
+float required_float(const corvel::XmlAttributesReader& reader, std::string_view key)
+{
+    (void)reader.required_value(key);  // reports a missing key
+    return reader.get_float(key, 0.0f);
 }
 
 }  // namespace kovra::game::lib

@@ -1,6 +1,8 @@
 #include "core/game_lib_strings.h"
 
 #include "base/testing/log_capture.h"
+#include "base/xml_attributes_reader.h"
+#include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -107,6 +109,55 @@ TEST(GameLibStrings, FindStringIndexSearchesFromTheLastEntryAndFallsBackToZero)
         EXPECT_EQ(find_string_index(table, c.count, c.text), c.index);
         EXPECT_EQ(log.expectations("Not exists string = " + std::string(c.text)), c.reported ? 1 : 0) << log.text();
     }
+}
+
+TEST(GameLibStrings, TryIntegerPairSaysWhetherASemicolonWasThere)
+{
+    const kovra::testing::LogCapture log;
+    math::Vector2<int> point{9, 9};
+    EXPECT_TRUE(try_str_to_vector2i("12;-3", point));
+    EXPECT_EQ(point, math::Vector2<int>(12, -3));
+    EXPECT_FALSE(try_str_to_vector2i("7", point));
+    EXPECT_EQ(point, math::Vector2<int>(7, 0));
+    EXPECT_EQ(log.text(), "");
+}
+
+TEST(GameLibStrings, FloatTriplesReadEachPartAfterItsSemicolon)
+{
+    const struct {
+        const char* text;
+        float x, y, z;
+    } cases[] = {
+        {"1;2;3", 1, 2, 3},  {"1;2", 1, 2, 0},      {"255", 255, 0, 0},       {";5;6", 0, 5, 6},
+        {"", 0, 0, 0},       {"0.5;-1.5;2e1", 0.5f, -1.5f, 20}, {"1;;3;4", 1, 0, 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(str_to_vector3f(c.text), math::Vector3<float>(c.x, c.y, c.z));
+    }
+}
+
+TEST(GameLibStrings, ArrayValueOrZeroStopsAtTheCount)
+{
+    const std::int32_t table[] = {5, 6, 7};
+    EXPECT_EQ(array_value_or_zero(table, 3, 2), 7);
+    EXPECT_EQ(array_value_or_zero(table, 3, 3), 0);
+    EXPECT_EQ(array_value_or_zero(table, 2, 2), 0);
+    EXPECT_EQ(array_value_or_zero(table, 3, static_cast<std::size_t>(-1)), 0);
+}
+
+TEST(GameLibStrings, RequiredFloatReportsAMissingKey)
+{
+    const platform::testing::TempDir dir;
+    const auto file = dir.write("movement.xml", R"(<root><move accel_abs="2.5" bad="fast"/></root>)");
+    const corvel::XmlAttributesReader reader(file.string());
+    ASSERT_TRUE(reader.loaded());
+    const kovra::testing::LogCapture log;
+    EXPECT_EQ(required_float(reader, "move/@accel_abs"), 2.5f);
+    EXPECT_EQ(required_float(reader, "move/@speed_max_abs"), 0.0f);
+    EXPECT_EQ(log.expectations("Not exists value for: move/@speed_max_abs"), 1);
+    EXPECT_EQ(log.count("EXPECT"), 1);
+    EXPECT_ANY_THROW((void)required_float(reader, "move/@bad"));
 }
 
 }  // namespace

@@ -2,20 +2,12 @@
 
 #include "base/io/stream_values.h"
 #include "base/xml_attributes_reader.h"
+#include "core/game_lib_strings.h"
 #include "logic/game/skin_queries.h"
 
 #include <string>
 
 namespace kovra::game::lib {
-
-namespace {
-float required_float(const corvel::XmlAttributesReader& xml, const std::string& key)
-{
-    if (!xml.contains(key))
-        (void)xml.required_value(key);  // reports the missing key
-    return xml.get_float(key, 0.0f);
-}
-}  // namespace
 
 void MovementParams::read(const corvel::XmlAttributesReader& xml, const std::string_view& key)
 {

@@ -1,0 +1,135 @@
+#include "gui/lib/drawing_functions.h"
+
+#include "framework/image/graphics.h"
+#include "framework/image/image.h"
+
+#include <cmath>
+
+namespace kovra::game::lib {
+
+namespace {
+
+Tulo::Rect whole(const Tulo::Image& image)
+{
+    return {0, 0, image.GetWidth(), image.GetHeight()};
+}
+
+int truncated(float v)
+{
+    return static_cast<int>(v);
+}
+
+// Sets white with the alpha and image tinting for one draw; puts both back afterwards.
+class AlphaTint {
+public:
+    AlphaTint(Tulo::Graphics& g, int alpha) : m_g(g), m_color(g.GetColor()), m_tint(g.GetTintImages())
+    {
+        m_g.SetColor(Tulo::Color(255, 255, 255, alpha));
+        m_g.SetTintImages(true);
+    }
+    ~AlphaTint()
+    {
+        m_g.SetColor(m_color);
+        m_g.SetTintImages(m_tint);
+    }
+    AlphaTint(const AlphaTint&) = delete;
+    AlphaTint& operator=(const AlphaTint&) = delete;
+
+private:
+    Tulo::Graphics& m_g;
+    Tulo::Color m_color;
+    bool m_tint;
+};
+
+}  // namespace
+
+void darken_rect(Tulo::Graphics& g, math::Rect2<int> rect, int alpha)
+{
+    const Tulo::Color previous = g.GetColor();
+    g.SetColor(Tulo::Color(0, 0, 0, alpha));
+    g.FillRect(rect.left(), rect.top(), rect.right() - rect.left(), rect.bottom() - rect.top());
+    g.SetColor(previous);
+}
+
+void draw_image_alpha(Tulo::Graphics& g, Tulo::Image& image, math::Point2<int> position, int alpha,
+                      const Tulo::Rect& source)
+{
+    const AlphaTint tint(g, alpha);
+    g.DrawImage(&image, position.x(), position.y(), source);
+}
+
+void draw_image_alpha(Tulo::Graphics& g, Tulo::Image& image, math::Point2<int> position, int alpha)
+{
+    draw_image_alpha(g, image, position, alpha, whole(image));
+}
+
+void draw_image_alpha_f(Tulo::Graphics& g, Tulo::Image& image, math::Point2<float> position, int alpha,
+                        const Tulo::Rect& source)
+{
+    const AlphaTint tint(g, alpha);
+    g.DrawImageFloat(&image, position.x(), position.y(), source);
+}
+
+void draw_image_alpha_f(Tulo::Graphics& g, Tulo::Image& image, math::Point2<float> position, int alpha)
+{
+    draw_image_alpha_f(g, image, position, alpha, whole(image));
+}
+
+void draw_image_alpha_at(Tulo::Graphics& g, Tulo::Image& image, math::Point2<float> position, int alpha, bool snap,
+                         const Tulo::Rect& source)
+{
+    if (snap)
+        draw_image_alpha(g, image, {truncated(position.x()), truncated(position.y())}, alpha, source);
+    else
+        draw_image_alpha_f(g, image, position, alpha, source);
+}
+
+void draw_image_alpha_at(Tulo::Graphics& g, Tulo::Image& image, math::Point2<float> position, int alpha, bool snap)
+{
+    draw_image_alpha_at(g, image, position, alpha, snap, whole(image));
+}
+
+void draw_image_at(Tulo::Graphics& g, Tulo::Image& image, math::Point2<float> position, bool snap)
+{
+    if (snap)
+        g.DrawImage(&image, truncated(position.x()), truncated(position.y()));
+    else
+        g.DrawImageFloat(&image, position.x(), position.y());
+}
+
+void draw_circle(Tulo::Graphics& g, Circle circle, Tulo::Color color, unsigned n)
+{
+    const Tulo::Color previous = g.GetColor();
+    g.SetColor(color);
+    constexpr float pi = 3.1415927f;
+    const auto angle = [n](unsigned i) {
+        return static_cast<float>(2.0 * static_cast<double>(pi) * static_cast<double>(i) / static_cast<double>(n));
+    };
+    for (unsigned i = 0; i < n; ++i) {
+        const float a = angle(i);
+        const float b = angle((i + 1) % n);
+        const float px = circle.x + std::cos(a) * circle.radius;
+        const float py = circle.y + std::sin(a) * circle.radius;
+        const float qx = circle.x + std::cos(b) * circle.radius;
+        const float qy = circle.y + std::sin(b) * circle.radius;
+        g.DrawLine(truncated(px), truncated(py), truncated(qx), truncated(qy));
+    }
+    g.SetColor(previous);
+}
+
+void draw_triangle_outline(Tulo::Graphics& g, const std::array<TexturedVertex, 3>& vertices, Tulo::Color color)
+{
+    g.SetColor(color);
+    for (int i = 0; i < 3; ++i) {
+        const TexturedVertex& a = vertices[i];
+        const TexturedVertex& b = vertices[(i + 1) % 3];
+        g.DrawLine(truncated(a.x), truncated(a.y), truncated(b.x), truncated(b.y));
+    }
+}
+
+ImageRegion image_region(int width, int height)
+{
+    return {{0, 0}, {0, 0, width, height}};
+}
+
+}  // namespace kovra::game::lib

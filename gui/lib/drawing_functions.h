@@ -1,0 +1,55 @@
+#pragma once
+// Small drawing helpers that the renderers, the element effects and the push effects share.
+// Each leaves the drawing context as it found it, except draw_triangle_outline, which leaves its
+// colour set. Positions given as floats are truncated toward zero where an int is drawn.
+
+#include "base/math/point2.h"
+#include "base/math/rect2.h"
+#include "framework/image/color.h"
+#include "framework/image/rect.h"
+#include "gui/lib/textured_vertex.h"
+
+#include <array>
+
+namespace Tulo {
+class Graphics;
+class Image;
+}  // namespace Tulo
+
+namespace kovra::game::lib {
+
+// Fills (left, top, right, bottom) with black of that alpha.
+void darken_rect(Tulo::Graphics& g, math::Rect2<int> rect, int alpha);
+
+// The source rectangle (x, y, width, height) of the image, tinted white with that alpha.
+void draw_image_alpha(Tulo::Graphics& g, Tulo::Image& image, math::Point2<int> position, int alpha,
+                      const Tulo::Rect& source);
+void draw_image_alpha(Tulo::Graphics& g, Tulo::Image& image, math::Point2<int> position, int alpha);
+void draw_image_alpha_f(Tulo::Graphics& g, Tulo::Image& image, math::Point2<float> position, int alpha,
+                        const Tulo::Rect& source);
+void draw_image_alpha_f(Tulo::Graphics& g, Tulo::Image& image, math::Point2<float> position, int alpha);
+// The int form at the truncated position when snap is set, else the float form.
+void draw_image_alpha_at(Tulo::Graphics& g, Tulo::Image& image, math::Point2<float> position, int alpha, bool snap,
+                         const Tulo::Rect& source);
+void draw_image_alpha_at(Tulo::Graphics& g, Tulo::Image& image, math::Point2<float> position, int alpha, bool snap);
+// The whole image with the context's own colour and tint, at the truncated position when snap is set.
+void draw_image_at(Tulo::Graphics& g, Tulo::Image& image, math::Point2<float> position, bool snap);
+
+struct Circle {
+    float x = 0;
+    float y = 0;
+    float radius = 0;
+};
+// The outline as n straight segments (nothing for n = 0).
+void draw_circle(Tulo::Graphics& g, Circle circle, Tulo::Color color, unsigned n);
+// The three edges; the colour stays set in the context.
+void draw_triangle_outline(Tulo::Graphics& g, const std::array<TexturedVertex, 3>& vertices, Tulo::Color color);
+
+// The drawing region of a whole image: offset (0, 0) and the rectangle (0, 0, width, height).
+struct ImageRegion {
+    math::Point2<int> offset;
+    Tulo::Rect rect;
+};
+[[nodiscard]] ImageRegion image_region(int width, int height);
+
+}  // namespace kovra::game::lib

@@ -1,0 +1,265 @@
+#include "gui/view/area_exact_rasteriser.h"
+
+#include "framework/image/memory_image.h"
+
+#include <algorithm>
+#include <cassert>
+#include <cmath>
+
+namespace kovra::game::gui {
+
+namespace {
+
+using Point = math::Point2<double>;
+
+// A triangle clipped by four sides, or a quadrilateral, never needs more; the crossings inserted
+// before duplicates go are counted too.
+constexpr int max_points = 24;
+
+struct Polygon {
+    std::array<Point, max_points> points;
+    int count = 0;
+
+    void add(Point p)
+    {
+        assert(count < max_points);
+        if (count < max_points)
+            points[count++] = p;
+    }
+    [[nodiscard]] std::span<const Point> view() const { return {points.data(), static_cast<std::size_t>(count)}; }
+};
+
+int sign(double v)
+{
+    return v > 0 ? 1 : v < 0 ? -1 : 0;
+}
+
+// One side of the square: the line x = c (vertical) or y = c, keeping the points on the side the
+// inward direction (+1 or -1) points to.
+struct Side {
+    bool vertical;
+    double c;
+    int inward;
+};
+
+double offset(Point p, const Side& side)
+{
+    return (side.vertical ? p.x() : p.y()) - side.c;
+}
+
+Point crossing(Point p, Point n, const Side& side)
+{
+    if (side.vertical)
+        return {side.c, p.y() + (side.c - p.x()) * (n.y() - p.y()) / (n.x() - p.x())};
+    return {p.x() + (side.c - p.y()) * (n.x() - p.x()) / (n.y() - p.y()), side.c};
+}
+
+void clip(Polygon& polygon, const Side& side)
+{
+    Polygon out;
+    for (int i = 0; i < polygon.count; ++i) {
+        const Point p = polygon.points[i];
+        const Point n = polygon.points[(i + 1) % polygon.count];
+        const double op = offset(p, side);
+        if (sign(op) * side.inward >= 0)
+            out.add(p);
+        if (sign(op) != sign(offset(n, side)))
+            out.add(crossing(p, n, side));
+    }
+    // Points that touch a side were added twice; the closer of any two neighbours goes.
+    constexpr double close = 0.0001 * 0.0001;
+    for (int i = 0; i < out.count && out.count > 0;) {
+        const Point p = out.points[i];
+        const Point n = out.points[(i + 1) % out.count];
+        const double dx = n.x() - p.x(), dy = n.y() - p.y();
+        if (out.count > 1 && dx * dx + dy * dy < close) {
+            std::copy(out.points.begin() + i + 1, out.points.begin() + out.count, out.points.begin() + i);
+            --out.count;
+        } else {
+            ++i;
+        }
+    }
+    polygon = out;
+}
+
+Accumulated unpack(std::uint32_t p)
+{
+    return {static_cast<double>((p >> 16) & 0xFF), static_cast<double>((p >> 8) & 0xFF),
+            static_cast<double>(p & 0xFF), static_cast<double>(p >> 24)};
+}
+
+void add_scaled(Accumulated& to, const Accumulated& c, double weight)
+{
+    to.red += c.red * weight;
+    to.green += c.green * weight;
+    to.blue += c.blue * weight;
+    to.alpha += c.alpha * weight;
+}
+
+// The columns (or rows) [first, last) of an image side that a span from lo to hi touches.
+struct Range {
+    int first = 0;
+    int last = 0;
+};
+Range touched(double lo, double hi, int size)
+{
+    const double first = lo > 0 ? std::floor(lo) : 0.0;
+    const double last = std::min(std::ceil(hi), static_cast<double>(size));
+    if (!(last > first))
+        return {};
+    return {static_cast<int>(first), static_cast<int>(last)};
+}
+
+bool finite(math::Point2<float> p)
+{
+    return std::isfinite(p.x()) && std::isfinite(p.y());
+}
+
+std::uint32_t level(double v)
+{
+    const double clamped = v > 0 ? (v < 255.0 ? v : 255.0) : 0.0;
+    return static_cast<std::uint32_t>(clamped + 0.5);
+}
+
+}  // namespace
+
+lib::TexturedVertex to_textured_vertex(const PixelTexel& vertex)
+{
+    return {vertex.pixel.x(), vertex.pixel.y(), vertex.texel.x(), vertex.texel.y(), 0};
+}
+
+double polygon_area(std::span<const Point> polygon)
+{
+    if (polygon.size() < 3)
+        return 0.0;
+    const Point origin = polygon[0];
+    double twice = 0.0;
+    for (std::size_t i = 2; i < polygon.size(); ++i) {
+        const double ax = polygon[i - 1].x() - origin.x(), ay = polygon[i - 1].y() - origin.y();
+        const double bx = polygon[i].x() - origin.x(), by = polygon[i].y() - origin.y();
+        twice += ax * by - ay * bx;
+    }
+    return std::fabs(twice) * 0.5;
+}
+
+double coverage_area(double x, double y, std::span<const Point> polygon)
+{
+    Polygon p;
+    for (const Point& point : polygon)
+        p.add(point);
+    const Side sides[4] = {{true, x, 1}, {false, y, 1}, {true, x + 1, -1}, {false, y + 1, -1}};
+    for (const Side& side : sides) {
+        if (p.count <= 2)
+            break;
+        clip(p, side);
+    }
+    return polygon_area(p.view());
+}
+
+Accumulated footprint_colour(const std::uint32_t* source, int width, int height, std::span<const Point, 4> footprint)
+{
+    double min_x = footprint[0].x(), max_x = min_x, min_y = footprint[0].y(), max_y = min_y;
+    for (const Point& p : footprint) {
+        min_x = std::min(min_x, p.x()), max_x = std::max(max_x, p.x());
+        min_y = std::min(min_y, p.y()), max_y = std::max(max_y, p.y());
+    }
+    const double area = polygon_area(footprint);
+    if (!(area > 1e-12)) {
+        // A footprint without area (texels on one line) takes the pixel under its centre.
+        const double cx = (min_x + max_x) * 0.5, cy = (min_y + max_y) * 0.5;
+        if (!(cx >= 0 && cy >= 0 && cx < width && cy < height))
+            return {};
+        return unpack(source[static_cast<std::size_t>(cy) * width + static_cast<std::size_t>(cx)]);
+    }
+    const Range columns = touched(min_x, max_x, width);
+    const Range rows = touched(min_y, max_y, height);
+    Accumulated sum;
+    for (int x = columns.first; x < columns.last; ++x) {
+        for (int y = rows.first; y < rows.last; ++y) {
+            const double covered = coverage_area(x, y, footprint);
+            if (covered > 0)
+                add_scaled(sum, unpack(source[static_cast<std::size_t>(y) * width + x]), covered);
+        }
+    }
+    return {sum.red / area, sum.green / area, sum.blue / area, sum.alpha / area};
+}
+
+CoverageAccumulator::CoverageAccumulator(Tulo::MemoryImage& destination)
+    : m_width(std::max(destination.GetWidth(), 0)), m_height(std::max(destination.GetHeight(), 0))
+{
+    m_pixels.resize(static_cast<std::size_t>(m_width) * m_height);
+    if (m_pixels.empty())
+        return;
+    const std::uint32_t* bits = destination.GetBits();
+    for (std::size_t i = 0; i < m_pixels.size(); ++i)
+        m_pixels[i] = unpack(bits[i]);
+}
+
+void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTexelTriangle& triangle)
+{
+    for (const PixelTexel& v : triangle)
+        if (!finite(v.pixel) || !finite(v.texel))
+            return;
+    const int source_width = source.GetWidth();
+    const int source_height = source.GetHeight();
+    if (source_width <= 0 || source_height <= 0 || m_pixels.empty())
+        return;
+
+    const auto at = [](math::Point2<float> p) { return Point(p.x(), p.y()); };
+    const Point a = at(triangle[0].pixel), b = at(triangle[1].pixel), c = at(triangle[2].pixel);
+    const Point polygon[3] = {a, b, c};
+
+    // q - A = s (C - A) + t (B - A); texel = A.texel + s (C.texel - A.texel) + t (B.texel - A.texel).
+    const double e1x = c.x() - a.x(), e1y = c.y() - a.y();
+    const double e2x = b.x() - a.x(), e2y = b.y() - a.y();
+    const double det = e1x * e2y - e1y * e2x;
+    if (det == 0.0)
+        return;
+    const Point ta = at(triangle[0].texel), tb = at(triangle[1].texel), tc = at(triangle[2].texel);
+    const double du_s = tc.x() - ta.x(), dv_s = tc.y() - ta.y();
+    const double du_t = tb.x() - ta.x(), dv_t = tb.y() - ta.y();
+    const auto footprint_corner = [&](double qx, double qy) {
+        const double rx = qx - a.x(), ry = qy - a.y();
+        const double s = (rx * e2y - ry * e2x) / det;
+        const double t = (e1x * ry - e1y * rx) / det;
+        return Point((ta.x() + s * du_s + t * du_t) * source_width, (ta.y() + s * dv_s + t * dv_t) * source_height);
+    };
+
+    const Range columns = touched(std::min({a.x(), b.x(), c.x()}), std::max({a.x(), b.x(), c.x()}), m_width);
+    const Range rows = touched(std::min({a.y(), b.y(), c.y()}), std::max({a.y(), b.y(), c.y()}), m_height);
+    const std::uint32_t* texels = source.GetBits();
+    for (int x = columns.first; x < columns.last; ++x) {
+        for (int y = rows.first; y < rows.last; ++y) {
+            const double covered = coverage_area(x, y, polygon);
+            if (!(covered > 0))
+                continue;
+            const Point footprint[4] = {footprint_corner(x, y), footprint_corner(x + 1, y),
+                                        footprint_corner(x + 1, y + 1), footprint_corner(x, y + 1)};
+            const Accumulated colour =
+                footprint_colour(texels, source_width, source_height, std::span<const Point, 4>(footprint));
+            add_scaled(m_pixels[static_cast<std::size_t>(y) * m_width + x], colour, covered);
+        }
+    }
+}
+
+void CoverageAccumulator::store(Tulo::MemoryImage& destination) const
+{
+    if (destination.GetWidth() != m_width || destination.GetHeight() != m_height || m_pixels.empty())
+        return;
+    std::uint32_t* bits = destination.GetBits();
+    for (std::size_t i = 0; i < m_pixels.size(); ++i) {
+        const Accumulated& p = m_pixels[i];
+        bits[i] = level(p.alpha) << 24 | level(p.red) << 16 | level(p.green) << 8 | level(p.blue);
+    }
+    destination.MarkBitsChanged();
+}
+
+void draw_textured_triangle(Tulo::MemoryImage& destination, Tulo::MemoryImage& source,
+                            const PixelTexelTriangle& triangle)
+{
+    CoverageAccumulator accumulator(destination);
+    accumulator.add_triangle(source, triangle);
+    accumulator.store(destination);
+}
+
+}  // namespace kovra::game::gui

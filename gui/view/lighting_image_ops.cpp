@@ -1,0 +1,115 @@
+#include "gui/view/lighting_image_ops.h"
+
+#include "base/config_value.h"
+#include "base/profiler.h"
+#include "base/report.h"
+#include "framework/image/memory_image.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kovra::game::gui {
+
+namespace {
+
+const corvel::ConfigValueReadOnly<int> software_lighting_color_threshold("Lighting/@software_lighting_color_threshold",
+                                                                         30);
+
+constexpr int draw_normal = 0;
+constexpr int draw_additive = 1;
+constexpr int draw_multiply = 2;
+
+Tulo::Rect whole(const Tulo::Image& image)
+{
+    return {0, 0, image.GetWidth(), image.GetHeight()};
+}
+
+}  // namespace
+
+Tulo::Rect clip_rect(math::Point2<int>& position, math::Point2<int> size, const Tulo::Image& destination)
+{
+    const int x = position.x(), y = position.y();
+    const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    const Tulo::Rect part{x0 - x, y0 - y, std::max(std::min(destination.GetWidth(), x + size.x()), x0) - x0,
+                          std::max(std::min(destination.GetHeight(), y + size.y()), y0) - y0};
+    position = {x0, y0};
+    return part;
+}
+
+void apply_darkening(Tulo::MemoryImage& lighting, Tulo::MemoryImage& darkening, Tulo::MemoryImage* darkening_invert,
+                     float intensity, bool first, bool hardware)
+{
+    const ProfileScope scope("apply_darkening()");
+    if (intensity == 0.0f || std::isnan(intensity))
+        return;
+    if (lighting.GetWidth() != darkening.GetWidth() || lighting.GetHeight() != darkening.GetHeight()) {
+        report_expectation("image_size(lighting) == image_size(darkening)");
+        return;
+    }
+    const int grey = intensity < 1.0f ? 255 : static_cast<int>(255.0f / intensity);
+    const Tulo::Color colour(grey, grey, grey, 255);
+    if (first) {
+        if (!hardware && intensity == 1.0f) {
+            (void)lighting.GetBits();
+            lighting.AssignBits(darkening.GetBits(), darkening.GetWidth(), darkening.GetHeight(), true);
+        } else {
+            lighting.Blit(&darkening, 0, 0, whole(darkening), colour, draw_normal);
+        }
+    } else {
+        lighting.Blit(&darkening, 0, 0, whole(darkening), colour, draw_multiply);
+    }
+    if (intensity < 1.0f) {
+        if (darkening_invert == nullptr) {
+            report_expectation("(&darkening_invert) != 0");
+            return;
+        }
+        // Below 0 the intensity would ask for more than an opaque inverse.
+        const int alpha = std::clamp(static_cast<int>((1.0f - std::max(intensity, 0.0f)) * 255.0f), 0, 255);
+        lighting.Blit(darkening_invert, 0, 0, whole(*darkening_invert), Tulo::Color(255, 255, 255, alpha),
+                      draw_additive);
+    }
+}
+
+std::shared_ptr<Tulo::MemoryImage> make_inverted_image(Tulo::MemoryImage& source,
+                                                       std::shared_ptr<Tulo::MemoryImage> into)
+{
+    if (!into)
+        into = std::make_shared<Tulo::MemoryImage>();
+    const int width = source.GetWidth(), height = source.GetHeight();
+    into->SetSize(width, height);
+    const std::size_t count = static_cast<std::size_t>(std::max(width, 0)) * static_cast<std::size_t>(std::max(height, 0));
+    const std::uint32_t* from = source.GetBits();
+    std::uint32_t* to = into->GetBits();
+    for (std::size_t i = 0; i < count; ++i)
+        to[i] = 0xFF000000u | (~from[i] & 0x00FFFFFFu);
+    into->MarkBitsChanged();
+    return into;
+}
+
+void apply_torch_to_alpha(Tulo::MemoryImage& destination, Tulo::MemoryImage& light, math::Point2<int> position)
+{
+    const ProfileScope scope("apply_torch_to_alpha");
+    const int px = position.x(), py = position.y();
+    const int x_first = std::max(0, px);
+    const int x_last = std::max(x_first, std::min(destination.GetCelWidth(), px + light.GetCelWidth()));
+    const int y_first = std::max(0, py);
+    const int y_last = std::max(y_first, std::min(destination.GetCelHeight(), py + light.GetCelHeight()));
+    if (x_first == x_last || y_first == y_last)
+        return;
+    std::uint32_t* to = destination.GetBits();
+    const std::uint32_t* from = light.GetBits();
+    const std::size_t to_width = static_cast<std::size_t>(destination.GetWidth());
+    const std::size_t from_width = static_cast<std::size_t>(light.GetWidth());
+    const int threshold = software_lighting_color_threshold.value();
+    for (int x = x_first; x < x_last; ++x) {
+        for (int y = y_first; y < y_last; ++y) {
+            const std::uint32_t p = from[static_cast<std::size_t>(y - py) * from_width + static_cast<std::size_t>(x - px)];
+            const int mean = static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
+            if (mean >= threshold)
+                to[static_cast<std::size_t>(y) * to_width + static_cast<std::size_t>(x)] &= 0x00FFFFFFu;
+        }
+    }
+    destination.MarkBitsChanged();
+}
+
+}  // namespace kovra::game::gui
