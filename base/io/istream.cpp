@@ -27,7 +27,7 @@ IStream::~IStream()
     release_counting_blocks();
 }
 
-bool IStream::read(void* buffer, std::size_t n)
+bool IStream::read_through_buffer(void* buffer, std::size_t n)
 {
     if (!reading_check())
         return false;

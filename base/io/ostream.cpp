@@ -16,7 +16,7 @@ OStream::OStream(std::streambuf* buffer) : Stream(buffer)
 
 OStream::~OStream() = default;
 
-bool OStream::write(const void* bytes, std::size_t n)
+bool OStream::write_through_buffer(const void* bytes, std::size_t n)
 {
     if (!writing_check())
         return false;

@@ -102,6 +102,8 @@ public:
     [[noreturn]] void throw_failure_(const ErrorInfo* cause = nullptr) const;
 
 protected:
+    // The buffer while reading and writing may go on (no bit but "object lost" set), else null.
+    std::streambuf* usable_buffer() const { return (m_state & ~object_lost) == 0 ? m_buffer : nullptr; }
     // Binds a plain buffer (no extended buffer); not owned.
     void set_plain_buffer(std::streambuf* buffer);
     // Replaces the registry by one the stream owns (null: none).
