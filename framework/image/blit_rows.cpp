@@ -197,13 +197,6 @@ KOVRA_CLONE_INLINE void AddRow(std::uint32_t* dest, const std::uint32_t* src, in
     }
 }
 
-KOVRA_CLONE_INLINE void PrefetchLine(const void* at)
-{
-#if defined(__GNUC__) || defined(__clang__)
-    __builtin_prefetch(at);
-#endif
-}
-
 // An opaque run copied in the plain order, which differs from memmove only when a pixel would be
 // read after another was drawn over it.
 KOVRA_CLONE_INLINE void CopyRun(std::uint32_t* dest, const std::uint32_t* src, int count)
@@ -221,12 +214,6 @@ KOVRA_CLONE_INLINE void CopyRun(std::uint32_t* dest, const std::uint32_t* src, i
 KOVRA_VECTOR_CLONES
 void BlitRunsRow(std::uint32_t* dest, const std::uint32_t* src, const std::uint8_t* runs, int count)
 {
-    // The walk from run to run reads the first pixel and run byte of each: asked for together up
-    // front, their cache lines arrive at once rather than one after another.
-    for (int i = 0; i < count; i += 64)
-        PrefetchLine(runs + i);
-    for (int i = 0; i < count; i += 16)
-        PrefetchLine(src + i);
     const bool inOrder = Overlap(dest, src, count);
     const auto blend = [](std::uint32_t d, std::uint32_t p) { return BlendOwnAlpha(d, p); };
     const auto runAt = [&](int i) { return std::max(1, std::min<int>(runs[i], count - i)); };
@@ -234,9 +221,12 @@ void BlitRunsRow(std::uint32_t* dest, const std::uint32_t* src, const std::uint8
         int n = runAt(i);
         const std::uint32_t a = src[i] >> 24;
         if (a == 255) {
-            // Opaque runs that follow one another (long ones are cut at 255) are copied at once.
-            while (i + n < count && src[i + n] >> 24 == 255)
-                n += runAt(i + n);
+            // A run longer than 255 is cut into several of one class: copied at once, up to the
+            // first pixel whose run byte is 1 (the class changes after it, or the row ends).
+            if (n == 255 && i + n < count) {
+                const void* last = std::memchr(runs + i + n - 1, 1, static_cast<std::size_t>(count - (i + n - 1)));
+                n = last != nullptr ? static_cast<int>(static_cast<const std::uint8_t*>(last) - runs) - i + 1 : count - i;
+            }
             CopyRun(dest + i, src + i, n);
         } else if (a != 0 && inOrder) {
             ApplyInOrder(dest + i, src + i, n, blend);

@@ -35,9 +35,10 @@ private:
     std::uint32_t m_state;
 };
 
-// Alpha in runs of the three classes (0, 255, between), as sprites have them; colours either free
-// or from a few entries so that the image can be made palettised.
-Words RandomPixels(Random& random, int count, bool fewColours)
+// Alpha in runs of the three classes (0, 255, between), as sprites have them, changing one pixel in
+// runLength on average (long runs are cut into several of 255); colours either free or from a few
+// entries so that the image can be made palettised.
+Words RandomPixels(Random& random, int count, bool fewColours, int runLength = 4)
 {
     Words pixels(static_cast<std::size_t>(count));
     std::uint32_t alpha = 255;
@@ -45,7 +46,7 @@ Words RandomPixels(Random& random, int count, bool fewColours)
     for (int i = 0; i < 12; ++i)
         colours.push_back(random.Next() << 8 | random.Next() >> 16);
     for (auto& p : pixels) {
-        if (random.OneIn(4)) {
+        if (random.OneIn(runLength)) {
             const int kind = random.Between(0, 2);
             alpha = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<std::uint32_t>(random.Between(1, 254));
         }
@@ -180,9 +181,10 @@ TEST(BlitReference, RandomBlitsGiveTheReferencePixels)
         for (int trial = 0; trial < 60; ++trial) {
             const bool self = random.OneIn(8);
             const bool palettised = !self && random.OneIn(4);
-            const int srcW = random.Between(1, 300), srcH = random.Between(1, 12);
-            const int destW = self ? srcW : random.Between(1, 300), destH = self ? srcH : random.Between(1, 12);
-            const Words srcPixels = RandomPixels(random, srcW * srcH, palettised);
+            const bool longRuns = random.OneIn(3);
+            const int srcW = random.Between(1, longRuns ? 800 : 300), srcH = random.Between(1, 12);
+            const int destW = self ? srcW : random.Between(1, longRuns ? 800 : 300), destH = self ? srcH : random.Between(1, 12);
+            const Words srcPixels = RandomPixels(random, srcW * srcH, palettised, longRuns ? 500 : 4);
             const Words destPixels = RandomPixels(random, destW * destH, false);
             const Rect s{random.Between(-5, srcW), random.Between(-2, srcH), random.Between(0, srcW + 5),
                          random.Between(0, srcH + 2)};
