@@ -189,9 +189,15 @@ TEST(BlitReference, RandomBlitsGiveTheReferencePixels)
             const Rect s{random.Between(-5, srcW), random.Between(-2, srcH), random.Between(0, srcW + 5),
                          random.Between(0, srcH + 2)};
             const int x = random.Between(-20, destW), y = random.Between(-3, destH);
-            const Color color = RandomColor(random);
-            const int mode = random.Between(0, 1);
-            const bool destOpaque = random.OneIn(2);
+            // Each loop as often as the others: run lengths, alpha-over, modulated, additive.
+            const int loop = trial % 4;
+            Color color = RandomColor(random);
+            if (loop < 2)
+                color = Color::White;
+            else if (loop == 2 && color == Color::White)
+                color = Color(255, 255, 255, 254);
+            const int mode = loop == 3 ? 1 : 0;
+            const bool destOpaque = loop == 0 || (loop > 1 && random.OneIn(2));
             const bool srcHasAlpha = random.OneIn(2);
             SCOPED_TRACE(testing::Message() << "seed " << seed << " trial " << trial << (self ? " self" : "")
                                             << (palettised ? " palettised" : "") << " mode " << mode << " at " << x
