@@ -122,17 +122,22 @@ void add_to(std::atomic<T>& counter, V amount)
 
 }  // namespace
 
-// One clock reading each for entering and leaving, where the region's time starts and ends;
-// the bookkeeping around them is the calibrated cost charged to the region on each entry.
+// One clock reading each for entering and leaving, where the region's time starts and ends; the
+// bookkeeping around them is the calibrated cost charged to the region on each entry. The reading
+// on entering comes first: the clock waits for the loads before it, and the bookkeeping's loads
+// would lengthen that wait.
 void ProfileScope::enter(bool mark, bool at_root)
 {
+    std::uint64_t start = profile_ticks();
     m_outer = m_thread->top;
     m_thread->top = this;
     ProfileNode& parent = (!m_outer || at_root) ? m_thread->root : *m_outer->m_node;
     m_node = &entered_child(*m_thread, parent, m_name);
 
-    if (!g_calibrated.load(std::memory_order_relaxed) && !g_calibrated.exchange(true))
+    if (!g_calibrated.load(std::memory_order_relaxed) && !g_calibrated.exchange(true)) {
         calibrate();
+        start = profile_ticks();  // the trials are not this region's time
+    }
     if (mark && !m_node->marked.load(std::memory_order_relaxed)) {
         m_node->marked = true;
         for (ProfileScope* scope = m_outer; scope && !scope->m_node->marked_below; scope = scope->m_outer)
@@ -142,7 +147,7 @@ void ProfileScope::enter(bool mark, bool at_root)
     add_to(m_node->overhead, g_scope_cost.load(std::memory_order_relaxed));
     m_outer_open_since = m_node->open_since.load(std::memory_order_relaxed);
     m_active = true;
-    m_node->open_since.store(std::max<std::uint64_t>(profile_ticks(), 1), std::memory_order_relaxed);
+    m_node->open_since.store(std::max<std::uint64_t>(start, 1), std::memory_order_relaxed);
 }
 
 void ProfileScope::leave()
