@@ -31,11 +31,13 @@ public:
     using Box = math::Rect2<K>;
 
     // One entry of a list: where it stands in the visit order (height class rank and row
-    // together, then left, then when it was entered), what it is and the bucket it is in.
+    // together, then left, then when it was entered), its box (so that a query tests it without
+    // leaving the list), what it is and the bucket it is in.
     struct Ref {
         std::uint64_t class_row = 0;
         K left = K();
         std::uint64_t seq = 0;
+        Box box;
         const Item* item = nullptr;
         const Group* group = nullptr;
     };
@@ -112,7 +114,7 @@ public:
     }
 
 private:
-    static constexpr std::int64_t kMaxCellsPerBox = 64;
+    static constexpr std::int64_t kMaxCellsPerBox = 1024;
     static constexpr std::int64_t kMaxCellsPerQuery = 16;
     static constexpr std::int64_t kMaxGridCells = 1 << 14;
     static constexpr double kCellLimit = 1 << 20;  // cell numbers are held within +-this

@@ -78,7 +78,8 @@ public:
         for (auto& [size, bucket] : m_buckets) {
             const int rank = size_class_and_rank(size).second;
             for (auto& entry : bucket.entries)
-                m_grid.add(Ref{Grid::class_row(rank, entry.first.row), entry.first.left, m_next_seq++, &entry, &bucket},
+                m_grid.add(Ref{Grid::class_row(rank, entry.first.row), entry.first.left, m_next_seq++, entry.second.box,
+                               &entry, &bucket},
                            entry.second.box);
         }
     }
@@ -104,7 +105,7 @@ public:
             bucket.max_height = height;
         const Key key{row_of(box.top(), bucket.cell_size), box.left()};
         const iterator entry = bucket.entries.emplace(key, Entry{std::move(value), box});
-        m_grid.add(Ref{Grid::class_row(rank, key.row), key.left, m_next_seq++, &*entry, &bucket}, box);
+        m_grid.add(Ref{Grid::class_row(rank, key.row), key.left, m_next_seq++, box, &*entry, &bucket}, box);
         return entry;
     }
 
@@ -114,7 +115,7 @@ public:
         const auto [size, rank] = size_class_and_rank(entry->second.box.height());
         const auto bucket = m_buckets.find(size);
         if (KOVRA_EXPECT(bucket != m_buckets.end())) {
-            m_grid.remove(Ref{Grid::class_row(rank, entry->first.row), entry->first.left, 0, &*entry, nullptr},
+            m_grid.remove(Ref{Grid::class_row(rank, entry->first.row), entry->first.left, 0, {}, &*entry, nullptr},
                           entry->second.box);
             bucket->second.entries.erase(entry);
         }
@@ -163,7 +164,7 @@ public:
     [[nodiscard]] K size_class(K height) const { return size_class_and_rank(height).first; }
 
 private:
-    static constexpr int kCellsPerBase = 64;         // the grid's cell side, in base sizes
+    static constexpr int kCellsPerBase = 128;        // the grid's cell side, in base sizes
     static constexpr std::size_t kFoundInPlace = 64;  // hits a query keeps without allocating
 
     // The height class and how many doublings of the base it is.
@@ -183,7 +184,7 @@ private:
     // can reach q, and its box overlapping q.
     static bool sweep_finds(const Ref& ref, Box q)
     {
-        const Box box = ref.item->second.box;
+        const Box box = ref.box;
         if (!(box.left() < q.right() && q.left() < box.right() && q.top() < box.bottom() && box.top() < q.bottom()))
             return false;
         const Bucket& bucket = *ref.group;
