@@ -174,26 +174,30 @@ KOVRA_CLONE_INLINE void AddRow(std::uint32_t* dest, const std::uint32_t* src, in
         ApplyInOrder(dest, src, count, [=](std::uint32_t d, std::uint32_t p) { return AddBytesSaturating(d, partial(p)); });
         return;
     }
+    // The amounts of up to a stretch of pixels, then added to the destination's bytes.
     constexpr int kStretch = 4 * kChunk;
     std::uint32_t amounts[kStretch];
-    for (int done = 0; done < count; done += kStretch) {
-        const int n = std::min(kStretch, count - done);
-        const std::uint32_t* from = src + done;
-        int k = 0;
-        if constexpr (UseAlpha) {
-            for (; k + kChunk <= n; k += kChunk) {
-                const Cover cover = ChunkCover(from + k, kChunk);
-                if (cover == Cover::none)
-                    std::fill_n(amounts + k, kChunk, 0u);
-                else if (cover == Cover::full)
-                    Compute(amounts + k, from + k, kChunk, full);
-                else
-                    Compute(amounts + k, from + k, kChunk, partial);
-            }
-        }
-        Compute(amounts + k, from + k, n - k, partial);
-        AddBytesSaturating(reinterpret_cast<std::uint8_t*>(dest + done), reinterpret_cast<const std::uint8_t*>(amounts),
+    const auto add = [&](int at, int n) {
+        AddBytesSaturating(reinterpret_cast<std::uint8_t*>(dest + at), reinterpret_cast<const std::uint8_t*>(amounts),
                            4 * n);
+    };
+    int k = 0;
+    if constexpr (UseAlpha) {
+        for (; k + kChunk <= count; k += kChunk) {
+            const Cover cover = ChunkCover(src + k, kChunk);
+            if (cover == Cover::none)
+                continue;
+            if (cover == Cover::full)
+                Compute(amounts, src + k, kChunk, full);
+            else
+                Compute(amounts, src + k, kChunk, partial);
+            add(k, kChunk);
+        }
+    }
+    for (; k < count; k += kStretch) {
+        const int n = std::min(kStretch, count - k);
+        Compute(amounts, src + k, n, partial);
+        add(k, n);
     }
 }
 
