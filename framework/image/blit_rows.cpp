@@ -201,19 +201,19 @@ KOVRA_CLONE_INLINE void AddRow(std::uint32_t* dest, const std::uint32_t* src, in
     }
 }
 
-// An opaque run copied in the plain order, which differs from memmove only when a pixel would be
-// read after another was drawn over it.
-KOVRA_CLONE_INLINE void CopyRun(std::uint32_t* dest, const std::uint32_t* src, int count)
+}  // namespace
+
+// The plain order differs from memmove only when a pixel would be read after another was drawn
+// over it.
+void CopyPixels(std::uint32_t* dest, const std::uint32_t* src, std::size_t count)
 {
     if (dest > src && dest < src + count) {
-        for (int k = 0; k < count; ++k)
+        for (std::size_t k = 0; k < count; ++k)
             dest[k] = src[k];
         return;
     }
-    std::memmove(dest, src, static_cast<std::size_t>(count) * sizeof(std::uint32_t));
+    std::memmove(dest, src, count * sizeof(std::uint32_t));
 }
-
-}  // namespace
 
 KOVRA_VECTOR_CLONES
 void BlitRunsRow(std::uint32_t* dest, const std::uint32_t* src, const std::uint8_t* runs, int count)
@@ -231,7 +231,7 @@ void BlitRunsRow(std::uint32_t* dest, const std::uint32_t* src, const std::uint8
                 const void* last = std::memchr(runs + i + n - 1, 1, static_cast<std::size_t>(count - (i + n - 1)));
                 n = last != nullptr ? static_cast<int>(static_cast<const std::uint8_t*>(last) - runs) - i + 1 : count - i;
             }
-            CopyRun(dest + i, src + i, n);
+            CopyPixels(dest + i, src + i, static_cast<std::size_t>(n));
         } else if (a != 0 && inOrder) {
             ApplyInOrder(dest + i, src + i, n, blend);
         } else if (a != 0) {

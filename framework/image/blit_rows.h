@@ -3,6 +3,7 @@
 // them into vector code; on x86-64 each is also built for newer processors and the best one that
 // the running processor supports is picked when the program starts. Pixels are 0xAARRGGBB.
 
+#include <cstddef>
 #include <cstdint>
 
 namespace Tulo::pixel {
@@ -11,6 +12,9 @@ namespace Tulo::pixel {
 // run bytes: runs of alpha 255 are copied, runs of alpha 0 skipped, and every pixel of the other
 // runs blended with its own alpha; the result is opaque.
 void BlitRunsRow(std::uint32_t* dest, const std::uint32_t* src, const std::uint8_t* runs, int count);
+
+// count pixels copied front to back, as a plain loop copies them (overlapping ones included).
+void CopyPixels(std::uint32_t* dest, const std::uint32_t* src, std::size_t count);
 
 // Source-over with the source's alpha onto a destination with alpha: the new alpha accumulates
 // coverage; pixels of source alpha 0 are left alone.

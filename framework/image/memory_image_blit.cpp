@@ -77,6 +77,22 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
     const std::size_t srcPitch = static_cast<std::size_t>(src->GetWidth());
     const std::size_t destPitch = static_cast<std::size_t>(mWidth);
 
+    // A source opaque throughout, by flags computed from its pixels, is one run of alpha 255 per
+    // row: copied whole, and at once where the rows of both images follow one another.
+    if (runLengths && pixels.bits != nullptr && !src->mForced && !src->mFlagsStale && !src->mHasTrans && !src->mHasAlpha) {
+        const std::uint32_t* from = pixels.bits + static_cast<std::size_t>(s.y) * srcPitch + static_cast<std::size_t>(s.x);
+        std::uint32_t* to = bits + static_cast<std::size_t>(y) * destPitch + static_cast<std::size_t>(x);
+        const std::size_t width = static_cast<std::size_t>(s.width);
+        if (width == srcPitch && width == destPitch) {
+            pixel::CopyPixels(to, from, width * static_cast<std::size_t>(s.height));
+        } else {
+            for (int row = 0; row < s.height; ++row)
+                pixel::CopyPixels(to + static_cast<std::size_t>(row) * destPitch, from + static_cast<std::size_t>(row) * srcPitch,
+                                  width);
+        }
+        MarkBitsChanged();
+        return;
+    }
     if (white) {
         thread_local std::vector<std::uint32_t> scratch;  // a palettised source's row
         for (int row = 0; row < s.height; ++row) {

@@ -183,12 +183,24 @@ TEST(BlitReference, RandomBlitsGiveTheReferencePixels)
             const bool palettised = !self && random.OneIn(4);
             const bool longRuns = random.OneIn(3);
             const int srcW = random.Between(1, longRuns ? 800 : 300), srcH = random.Between(1, 12);
-            const int destW = self ? srcW : random.Between(1, longRuns ? 800 : 300), destH = self ? srcH : random.Between(1, 12);
-            const Words srcPixels = RandomPixels(random, srcW * srcH, palettised, longRuns ? 500 : 4);
-            const Words destPixels = RandomPixels(random, destW * destH, false);
-            const Rect s{random.Between(-5, srcW), random.Between(-2, srcH), random.Between(0, srcW + 5),
-                         random.Between(0, srcH + 2)};
-            const int x = random.Between(-20, destW), y = random.Between(-3, destH);
+            const bool fullRows = random.OneIn(4);  // whole rows of images of one width
+            const int destW = self || fullRows ? srcW : random.Between(1, longRuns ? 800 : 300);
+            const int destH = self ? srcH : random.Between(1, 12);
+            Words srcPixels = RandomPixels(random, srcW * srcH, palettised, longRuns ? 500 : 4);
+            const bool opaqueSource = !palettised && random.OneIn(4);  // copied whole by the run-length loop
+            if (opaqueSource)
+                for (auto& p : srcPixels)
+                    p |= 0xFF000000u;
+            Words destPixels = RandomPixels(random, destW * destH, false);
+            Rect s{random.Between(-5, srcW), random.Between(-2, srcH), random.Between(0, srcW + 5),
+                   random.Between(0, srcH + 2)};
+            int x = random.Between(-20, destW);
+            const int y = random.Between(-3, destH);
+            if (fullRows) {
+                s.x = 0;
+                s.width = srcW;
+                x = 0;
+            }
             // Each loop as often as the others: run lengths, alpha-over, modulated, additive.
             const int loop = trial % 4;
             Color color = RandomColor(random);
@@ -198,6 +210,11 @@ TEST(BlitReference, RandomBlitsGiveTheReferencePixels)
                 color = Color(255, 255, 255, 254);
             const int mode = loop == 3 ? 1 : 0;
             const bool destOpaque = loop == 0 || (loop > 1 && random.OneIn(2));
+            // An image drawn onto itself that is opaque throughout, by its computed flags.
+            const bool opaqueSelf = self && loop == 0 && opaqueSource;
+            if (opaqueSelf)
+                for (auto& p : destPixels)
+                    p |= 0xFF000000u;
             const bool srcHasAlpha = random.OneIn(2);
             SCOPED_TRACE(testing::Message() << "seed " << seed << " trial " << trial << (self ? " self" : "")
                                             << (palettised ? " palettised" : "") << " mode " << mode << " at " << x
@@ -205,8 +222,9 @@ TEST(BlitReference, RandomBlitsGiveTheReferencePixels)
                                             << s.height);
 
             MemoryImage dest(nullptr);
-            dest.AssignBits(destPixels.data(), destW, destH, false);
-            dest.ForceAlphaFlags(false, !destOpaque);
+            dest.AssignBits(destPixels.data(), destW, destH, random.OneIn(2));  // flags computed or stale, then forced
+            if (!opaqueSelf)
+                dest.ForceAlphaFlags(false, !destOpaque);
             MemoryImage other(nullptr);
             MemoryImage& src = self ? dest : other;
             if (!self) {
@@ -217,11 +235,12 @@ TEST(BlitReference, RandomBlitsGiveTheReferencePixels)
             }
             const std::uint8_t* runBytes = src.GetRLAlpha();
             const Words runs(runBytes, runBytes + static_cast<std::size_t>(srcW) * srcH);
-            src.ForceAlphaFlags(false, self ? !destOpaque : srcHasAlpha);
+            if (mode == 1)  // the additive loop weighs by the flag as it stands
+                src.ForceAlphaFlags(false, self ? !destOpaque : srcHasAlpha);
 
             Words expect = destPixels;
             ReferenceBlit(expect, destW, destH, self ? nullptr : &srcPixels, srcW, srcH, runs, x, y, s, color, mode,
-                          destOpaque, self ? !destOpaque : srcHasAlpha);
+                          destOpaque, src.mHasAlpha);
             dest.Blit(&src, x, y, s, color, mode);
             ASSERT_EQ(Tulo::testing::Pixels(dest), expect);
         }
