@@ -201,6 +201,16 @@ KOVRA_CLONE_INLINE void AddRow(std::uint32_t* dest, const std::uint32_t* src, in
     }
 }
 
+// A short run of rows that do not overlap, in blocks of eight pixels the compiler moves whole.
+KOVRA_CLONE_INLINE void CopyShort(std::uint32_t* __restrict dest, const std::uint32_t* __restrict src, int count)
+{
+    int k = 0;
+    for (; k + 8 <= count; k += 8)
+        std::memcpy(dest + k, src + k, 8 * sizeof(std::uint32_t));
+    for (; k < count; ++k)
+        dest[k] = src[k];
+}
+
 }  // namespace
 
 // The plain order differs from memmove only when a pixel would be read after another was drawn
@@ -231,7 +241,10 @@ void BlitRunsRow(std::uint32_t* dest, const std::uint32_t* src, const std::uint8
                 const void* last = std::memchr(runs + i + n - 1, 1, static_cast<std::size_t>(count - (i + n - 1)));
                 n = last != nullptr ? static_cast<int>(static_cast<const std::uint8_t*>(last) - runs) - i + 1 : count - i;
             }
-            CopyPixels(dest + i, src + i, static_cast<std::size_t>(n));
+            if (n <= kChunk * 2 && !inOrder)
+                CopyShort(dest + i, src + i, n);  // a call would cost as much as the copy
+            else
+                CopyPixels(dest + i, src + i, static_cast<std::size_t>(n));
         } else if (a != 0 && inOrder) {
             ApplyInOrder(dest + i, src + i, n, blend);
         } else if (a != 0) {
