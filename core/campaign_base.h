@@ -3,10 +3,12 @@
 // kind (graph, random level, graph groups) derives from CampaignBase and the interfaces
 // below, owns its chapters and makes the progress objects of its kind.
 
+#include "base/report.h"
 #include "core/level_action_descriptor.h"
 #include "core/level_id.h"
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace kovra::corvel {
@@ -67,6 +69,37 @@ std::vector<Chapter> read_chapters(const corvel::XmlAttributesReader& table)
         chapters.push_back(std::move(chapter));
     }
     return chapters;
+}
+
+// Reads a chapter's levels "<key>/level0", "<key>/level1", ... while the level has a
+// "@level_button_id"; read_level(level_key) makes one level.
+template <class Level, class Table, class ReadLevel>
+std::vector<Level> read_chapter_levels(const Table& table, const std::string& key, ReadLevel read_level)
+{
+    std::vector<Level> levels;
+    for (int m = 0;; ++m) {
+        const std::string level_key = key + "/level" + std::to_string(m);
+        if (!table.exists(level_key + "/@level_button_id"))
+            break;
+        levels.push_back(read_level(level_key));
+    }
+    return levels;
+}
+
+// The level a "chapter;level" id names in chapters with a `levels` list; null, with the
+// expectation text reported, when the chapter or the level is out of range.
+template <class Chapter>
+auto find_chapter_level(const std::vector<Chapter>& chapters, LevelId level_id, const char* expectation)
+    -> decltype(&chapters.front().levels.front())
+{
+    const ChapterLevel v = parse_level_id2(level_id);
+    const auto chapter = static_cast<std::size_t>(v.chapter);  // a negative number is out of range
+    const auto level = static_cast<std::size_t>(v.level);
+    if (!(chapter < chapters.size() && level < chapters[chapter].levels.size())) {
+        report_expectation(expectation);
+        return nullptr;
+    }
+    return &chapters[chapter].levels[level];
 }
 
 // The ids "chapter;level" of every level, chapter by chapter (chapters with a `levels` list).

@@ -2,6 +2,7 @@
 
 #include "base/report.h"
 #include "base/xml_attributes_reader.h"
+#include "core/campaign_checks.h"
 #include "core/campaign_file.h"
 #include "core/campaign_graph_progress.h"
 #include "core/campaign_types.h"
@@ -13,22 +14,17 @@ bool ChapterGraphDescriptor::load(const corvel::XmlAttributesReader& table, cons
     if (!ChapterDescriptor::load(table, key))
         return false;
     start_id = read_start_level_auto(table, key);
-    levels.clear();
-    for (int m = 0;; ++m) {
-        const std::string level_key = key + "/level" + std::to_string(m);
-        if (!table.exists(level_key + "/@level_button_id"))
-            break;
+    levels = read_chapter_levels<GraphLevelDescriptor>(table, key, [&](const std::string& level_key) {
         GraphLevelDescriptor level;
-        level.button_descriptor.level_button_id = table.value(level_key + "/@level_button_id");
-        read_level_actions(level.button_descriptor.actions, table, level_key);
+        level.button_descriptor = read_level_button(table, level_key);
         for (int k = 0;; ++k) {
             const std::string activation_key = level_key + "/@level_for_activation_" + std::to_string(k);
             if (!table.exists(activation_key))
                 break;
             level.levels_for_activation.push_back(table.get_int(activation_key, 0));
         }
-        levels.push_back(std::move(level));
-    }
+        return level;
+    });
     return true;
 }
 
@@ -41,6 +37,16 @@ try : CampaignGraph(campaign_xml()) {
 CampaignGraph::CampaignGraph(const corvel::XmlAttributesReader& table)
     : CampaignBase(campaign_graph, table), m_chapters(read_chapters<ChapterGraphDescriptor>(table))
 {
+    for (const ChapterGraphDescriptor& chapter : m_chapters) {
+        const int c = static_cast<int>(chapter.index);
+        std::vector<std::vector<int>> waits_for;
+        for (std::size_t l = 0; l < chapter.levels.size(); ++l) {
+            check_level_has_actions(chapter.levels[l].button_descriptor.actions,
+                                    make_level_id(c, static_cast<int>(l)).str());
+            waits_for.push_back(chapter.levels[l].levels_for_activation);
+        }
+        check_activation(waits_for, [c](int l) { return "level " + make_level_id(c, l).str(); });
+    }
 }
 
 CampaignGraph::~CampaignGraph() = default;
@@ -57,14 +63,8 @@ std::vector<LevelId> CampaignGraph::levels_ids() const
 
 const GraphLevelDescriptor* CampaignGraph::find_level(LevelId level_id) const
 {
-    const ChapterLevel v = parse_level_id2(level_id);
-    const auto chapter = static_cast<std::size_t>(v.chapter);  // a negative number is out of range
-    const auto level = static_cast<std::size_t>(v.level);
-    if (!(chapter < m_chapters.size() && level < m_chapters[chapter].levels_num())) {
-        report_expectation("chapter < chapters.size() && level < chapters[chapter].levels_num()");
-        return nullptr;
-    }
-    return &m_chapters[chapter].levels[level];
+    return find_chapter_level(m_chapters, level_id,
+                              "chapter < chapters.size() && level < chapters[chapter].levels_num()");
 }
 
 const LevelActions& CampaignGraph::level_actions(LevelId level_id) const

@@ -130,7 +130,7 @@ void CampaignProgressBase::start_level(LevelId level_id)
 
 void CampaignProgressBase::end_level(LevelId level_id)
 {
-    post(level_end_action);
+    post(GameActionId::score_changed);
     clear_level(level_id);
 }
 
@@ -159,7 +159,7 @@ void CampaignProgressBase::finish_level_action(LevelId level_id_base, std::uint3
     const auto action_count = static_cast<std::uint32_t>(bound ? bound->level_actions(level_id_base).size() : 0);
     info.advance(action_index, action_count);
     if (current_chapter() == nullptr)
-        post(campaign_complete_action);
+        post(GameActionId::campaign_progress_moved);
 }
 
 void CampaignProgressBase::level_action_hook(LevelId, std::uint32_t) {}
@@ -292,7 +292,7 @@ void CampaignProgressBase::add_level_score(std::int32_t amount)
     info.score = math::wrapping_add(info.score, amount);
 }
 
-void CampaignProgressBase::post(std::int32_t action_id)
+void CampaignProgressBase::post(GameActionId action_id)
 {
     if (!m_packets_sender) {
         report_expectation("m_packets_sender");

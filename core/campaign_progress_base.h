@@ -9,6 +9,7 @@
 
 #include "base/io/object.h"
 #include "core/campaign_progress_data.h"
+#include "core/game_action_id.h"
 #include "core/level_id.h"
 #include "core/level_info.h"
 
@@ -96,7 +97,7 @@ protected:
     void add_level_score(std::int32_t amount);
 
 private:
-    void post(std::int32_t action_id);
+    void post(GameActionId action_id);
 
     const CampaignBase* m_campaign = nullptr;
     GameActionPoster* m_packets_sender = nullptr;

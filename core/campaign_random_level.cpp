@@ -2,6 +2,7 @@
 
 #include "base/report.h"
 #include "base/xml_attributes_reader.h"
+#include "core/campaign_checks.h"
 #include "core/campaign_file.h"
 #include "core/campaign_random_level_progress.h"
 #include "core/campaign_types.h"
@@ -13,16 +14,8 @@ bool ChapterDescriptorArray::load(const corvel::XmlAttributesReader& table, cons
     if (!ChapterDescriptor::load(table, key))
         return false;
     start_id = read_start_level_auto(table, key);
-    levels.clear();
-    for (int m = 0;; ++m) {
-        const std::string level_key = key + "/level" + std::to_string(m);
-        if (!table.exists(level_key + "/@level_button_id"))
-            break;
-        LevelButtonDescriptor level;
-        level.level_button_id = table.value(level_key + "/@level_button_id");
-        read_level_actions(level.actions, table, level_key);
-        levels.push_back(std::move(level));
-    }
+    levels = read_chapter_levels<LevelButtonDescriptor>(
+        table, key, [&](const std::string& level_key) { return read_level_button(table, level_key); });
     return true;
 }
 
@@ -35,6 +28,10 @@ try : CampaignRandomLevel(campaign_xml()) {
 CampaignRandomLevel::CampaignRandomLevel(const corvel::XmlAttributesReader& table)
     : CampaignBase(campaign_random_level, table), m_chapters(read_chapters<ChapterDescriptorArray>(table))
 {
+    for (const ChapterDescriptorArray& chapter : m_chapters)
+        for (std::size_t l = 0; l < chapter.levels.size(); ++l)
+            check_level_has_actions(chapter.levels[l].actions,
+                                    make_level_id(static_cast<int>(chapter.index), static_cast<int>(l)).str());
 }
 
 CampaignRandomLevel::~CampaignRandomLevel() = default;
@@ -51,14 +48,8 @@ std::vector<LevelId> CampaignRandomLevel::levels_ids() const
 
 const LevelButtonDescriptor* CampaignRandomLevel::find_level(LevelId level_id) const
 {
-    const ChapterLevel v = parse_level_id2(level_id);
-    const auto chapter = static_cast<std::size_t>(v.chapter);  // a negative number is out of range
-    const auto level = static_cast<std::size_t>(v.level);
-    if (!(chapter < m_chapters.size() && level < m_chapters[chapter].levels.size())) {
-        report_expectation("chapter < chapters.size() && level < chapters[chapter].levels.size()");
-        return nullptr;
-    }
-    return &m_chapters[chapter].levels[level];
+    return find_chapter_level(m_chapters, level_id,
+                              "chapter < chapters.size() && level < chapters[chapter].levels.size()");
 }
 
 const LevelActions& CampaignRandomLevel::level_actions(LevelId level_id) const

@@ -20,4 +20,12 @@ LevelId ChapterDescriptor::read_start_level_auto(const corvel::XmlAttributesRead
     return level < 0 ? LevelId() : make_level_id(static_cast<int>(index), level);
 }
 
+LevelButtonDescriptor read_level_button(const corvel::XmlAttributesReader& table, const std::string& level_key)
+{
+    LevelButtonDescriptor level;
+    level.level_button_id = table.value(level_key + "/@level_button_id");
+    read_level_actions(level.actions, table, level_key);
+    return level;
+}
+
 }  // namespace kovra::game::core

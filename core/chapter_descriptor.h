@@ -37,4 +37,7 @@ struct LevelButtonDescriptor {
     LevelActions actions;
 };
 
+// The level at level_key: its "@level_button_id" and its actions.
+[[nodiscard]] LevelButtonDescriptor read_level_button(const corvel::XmlAttributesReader& table, const std::string& level_key);
+
 }  // namespace kovra::game::core

@@ -5,22 +5,16 @@
 
 #include "core/game_action_poster.h"
 
-#include <cstdint>
 #include <functional>
 
 namespace kovra::game::core {
-
-// Game actions of the session (all without payload).
-inline constexpr std::int32_t profile_selected_action = 42;   // a profile has just become the current one
-inline constexpr std::int32_t profile_leaving_action = 43;    // the current profile is about to be left
-inline constexpr std::int32_t skins_loaded_action = 59;       // the application has loaded its skins
 
 class GameActions : public GameActionPoster {
 public:
     using Handler = std::function<void()>;
     // Calls the handler on every later action of the id, in subscription order with the
     // registry's other handlers, for as long as the registry lives.
-    virtual void subscribe_action(std::int32_t action_id, Handler handler) = 0;
+    virtual void subscribe_action(GameActionId action_id, Handler handler) = 0;
 };
 
 }  // namespace kovra::game::core

@@ -33,8 +33,8 @@ inline corvel::XmlAttributesReader fixture_table(const std::string& name)
 }
 
 struct RecordingPoster : GameActionPoster {
-    void post_action(std::int32_t action_id) override { posted.push_back(action_id); }
-    std::vector<std::int32_t> posted;
+    void post_action(GameActionId action_id) override { posted.push_back(action_id); }
+    std::vector<GameActionId> posted;
 };
 
 struct FakeSkin : SkinValues {

@@ -169,15 +169,16 @@ TEST_F(ProgressBaseTest, ActionsFinishInOrderAndASecondFinishIsReported)
 TEST_F(ProgressBaseTest, LastLevelPostsCampaignCompleteOnEveryLaterFinish)
 {
     testing::play_level(*progress, campaign, id("0;1"));
-    EXPECT_EQ(poster.posted, (std::vector<std::int32_t>{level_end_action}));
+    EXPECT_EQ(poster.posted, (std::vector<GameActionId>{GameActionId::score_changed}));
     testing::play_level(*progress, campaign, id("0;0"));
-    EXPECT_EQ(poster.posted, (std::vector<std::int32_t>{39, 28, 39}));
+    EXPECT_EQ(poster.posted, (std::vector<GameActionId>{GameActionId::score_changed, GameActionId::campaign_progress_moved,
+                                                        GameActionId::score_changed}));
     EXPECT_EQ(progress->current_chapter(), nullptr);
     LogCapture log;
     progress->start_level(id("0;0"));
-    progress->finish_level_action(id("0;0"), 0);  // replayed: reported, and 28 once more
+    progress->finish_level_action(id("0;0"), 0);  // replayed: reported, and posted once more
     EXPECT_EQ(log.expectations("!level_info_.complete"), 1);
-    EXPECT_EQ(poster.posted.back(), campaign_complete_action);
+    EXPECT_EQ(poster.posted.back(), GameActionId::campaign_progress_moved);
     EXPECT_EQ(poster.posted.size(), 4u);
 }
 

@@ -51,7 +51,7 @@ TEST_F(RandomLevelCampaignTest, SeededDrawsGiveTheSameCampaignEveryRun)
     EXPECT_EQ(played, (Ids{"0;2", "0;1", "0;0", "2;0", "2;1"}));
     EXPECT_TRUE(progress->available_levels().empty());
     EXPECT_EQ(progress->current_chapter(), nullptr);
-    EXPECT_EQ(std::count(poster.posted.begin(), poster.posted.end(), campaign_complete_action), 1);
+    EXPECT_EQ(std::count(poster.posted.begin(), poster.posted.end(), GameActionId::campaign_progress_moved), 1);
 }
 
 TEST_F(RandomLevelCampaignTest, TheChoiceHoldsUntilALevelIsCompleted)

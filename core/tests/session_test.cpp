@@ -12,6 +12,7 @@
 #include "core/profiles.h"
 #include "core/results_manager.h"
 #include "core/save_folders.h"
+#include "platform/message_box.h"
 #include "platform/path_resolver.h"
 #include "platform/testing/temp_dir.h"
 
@@ -30,20 +31,22 @@ namespace {
 
 namespace fs = std::filesystem;
 using platform::testing::TempDir;
+constexpr GameActionId selected = GameActionId::profile_selected;
+constexpr GameActionId changing = GameActionId::profile_changing;
 
 // A registry that keeps its handlers and the actions posted through it.
 struct FakeGameActions final : GameActions {
-    void post_action(std::int32_t id) override
+    void post_action(GameActionId id) override
     {
         posted.push_back(id);
         const auto handlers = subscribed[id];
         for (const auto& handler : handlers)
             handler();
     }
-    void subscribe_action(std::int32_t id, Handler handler) override { subscribed[id].push_back(std::move(handler)); }
+    void subscribe_action(GameActionId id, Handler handler) override { subscribed[id].push_back(std::move(handler)); }
 
-    std::map<std::int32_t, std::vector<Handler>> subscribed;
-    std::vector<std::int32_t> posted;
+    std::map<GameActionId, std::vector<Handler>> subscribed;
+    std::vector<GameActionId> posted;
 };
 
 // Every test binary runs in a folder of its own: the campaign file lies in "levels" there.
@@ -81,10 +84,10 @@ struct Start {
         auto owned = std::make_unique<FakeGameActions>();
         actions = owned.get();
         session = std::make_unique<SingleSession>(profiles, folder, std::move(owned));
-        for (const std::int32_t id : {profile_selected_action, profile_leaving_action})
+        for (const GameActionId id : {GameActionId::profile_selected, GameActionId::profile_changing})
             actions->subscribe_action(id, [this, id] { heard.push_back(id); });
     }
-    void skins_loaded() { actions->post_action(skins_loaded_action); }
+    void skins_loaded() { actions->post_action(GameActionId::skins_loaded); }
     std::shared_ptr<Profile> add(const std::string& name)
     {
         profiles.add(std::make_shared<Profile>(name));
@@ -94,7 +97,7 @@ struct Start {
     Profiles profiles;
     FakeGameActions* actions = nullptr;
     std::unique_ptr<SingleSession> session;
-    std::vector<std::int32_t> heard;
+    std::vector<GameActionId> heard;
 };
 
 TEST(Session, FirstStartCreatesThePlayerAndASecondStartRestoresIt)
@@ -113,20 +116,20 @@ TEST(Session, FirstStartCreatesThePlayerAndASecondStartRestoresIt)
         const auto ann = start.add("Ann");
         const auto bob = start.add("Bob");
         start.session->select_profile(ann);
-        EXPECT_EQ(start.heard, (std::vector<std::int32_t>{42}));
+        EXPECT_EQ(start.heard, (std::vector<GameActionId>{selected}));
         EXPECT_TRUE(fs::exists(home / "saves/profiles.dat"));
         EXPECT_EQ(start.session->last_logged_profile_name(), "Ann");
         start.session->select_profile(ann);  // the same again: nothing
-        EXPECT_EQ(start.heard, (std::vector<std::int32_t>{42}));
+        EXPECT_EQ(start.heard, (std::vector<GameActionId>{selected}));
         start.session->select_profile(bob);
         start.session->select_profile(ann);
-        EXPECT_EQ(start.heard, (std::vector<std::int32_t>{42, 43, 42, 43, 42}));
+        EXPECT_EQ(start.heard, (std::vector<GameActionId>{selected, changing, selected, changing, selected}));
 
         const auto player = ann->property<CampaignPlayer>();
         ASSERT_TRUE(player && player->progress());
         EXPECT_EQ(player->game_actions(), start.actions);
         testing::play_level(*player->progress(), *start.session->campaign(), first);
-        EXPECT_EQ(start.actions->posted.back(), level_end_action);
+        EXPECT_EQ(start.actions->posted.back(), GameActionId::score_changed);
         write_file(start.session->level_save_path("0;1"), "saved game");
         id = player->id();
         autosave = start.session->player_autosave_path();
@@ -167,7 +170,7 @@ TEST(Session, LeavingAProfileAndLoggingOut)
     start.session->select_profile(ann);
     corvel::user_config().set("profiles/@last_logged", "someone");
     start.session->select_profile(nullptr);
-    EXPECT_EQ(start.heard, (std::vector<std::int32_t>{42, 43}));
+    EXPECT_EQ(start.heard, (std::vector<GameActionId>{selected, changing}));
     EXPECT_FALSE(start.session->logged_in());
     EXPECT_EQ(start.session->last_logged_profile_name(), "someone");
     start.session->logout();  // nobody: nothing
@@ -175,7 +178,7 @@ TEST(Session, LeavingAProfileAndLoggingOut)
 
     start.session->select_profile(ann);
     start.session->logout();
-    EXPECT_EQ(start.heard, (std::vector<std::int32_t>{42, 43, 42, 43}));
+    EXPECT_EQ(start.heard, (std::vector<GameActionId>{selected, changing, selected, changing}));
 
     const kovra::testing::LogCapture log;
     EXPECT_EQ(start.session->player_autosave_path(), "");
@@ -335,6 +338,37 @@ TEST(Session, TheCampaignTypeEmptyIsFatal)
     const kovra::testing::LogCapture log;
     EXPECT_EQ(start.session->campaign(), nullptr);
     EXPECT_EQ(log.count("EXPECT: m_campaign"), 1);
+}
+
+TEST(Session, DamagedPlayerFilesAreShownOnceInOneBox)
+{
+    std::vector<std::string> boxes;
+    const auto previous = platform::set_message_box_handler([&](const char* text, const char*, std::uint32_t, void*) {
+        boxes.push_back(text);
+        return static_cast<int>(platform::id_ok);
+    });
+    const TempDir home;
+    const std::string folder = home.path().string() + "/";
+    {
+        Start fine(folder);  // nothing to say
+    }
+    EXPECT_TRUE(boxes.empty());
+    write_file(folder + "saves/profiles.dat", "cut short");
+    write_file(folder + "saves/results.bin", "cut short");
+    {
+        Start damaged(folder);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    for (const char* name : {"saves/profiles.dat", "saves/results.bin"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(boxes[0].find(folder + name), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("kept as"), std::string::npos) << boxes[0];
+    }
+    {
+        Start after(folder);  // kept aside: the next start has nothing more to say
+    }
+    EXPECT_EQ(boxes.size(), 1u);
+    platform::set_message_box_handler(previous);
 }
 
 }  // namespace

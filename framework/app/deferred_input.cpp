@@ -25,7 +25,7 @@ bool TuloAppBase::ProcessDeferredInput(bool oneOnly)
             ActOnDeferredMessage(message);
         if (message.message == platform::wm_close &&
             (message.window == mMainWindow || message.window == mInvisibleWindow)) {
-            mDemoStopped = true;
+            mDemo.mStopped = true;
             CloseDown();
         }
         if (oneOnly)
@@ -50,9 +50,9 @@ void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
         const int x = static_cast<std::int16_t>(message.lparam & 0xFFFF);
         const int y = static_cast<std::int16_t>((message.lparam >> 16) & 0xFFFF);
         WidgetMouseMove(x, y);
-        if (!mMouseInWindow) {
+        if (!mWindowState.mMouseInWindow) {
             RecordDemoPresence(true);
-            mMouseInWindow = true;
+            mWindowState.mMouseInWindow = true;
             ApplyCursor();
         }
         const auto press = [&](std::uint8_t button, int code) {
@@ -108,8 +108,8 @@ void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
         break;
     case platform::wm_size: {
         const bool minimized = message.wparam == platform::size_minimized;
-        if (message.window == mMainWindow && !mShutdown && minimized != mMinimized) {
-            mMinimized = minimized;
+        if (message.window == mMainWindow && !mShutdown && minimized != mWindowState.mMinimized) {
+            mWindowState.mMinimized = minimized;
             RecomputeFocus();
         }
         if (message.wparam == platform::size_maximized)
@@ -133,7 +133,7 @@ void TuloAppBase::HandleKeyDown(const DeferredMessage& message)
         ClearKeyStates();
         return;
     }
-    if (key == kDeveloperKeysLetter && mCtrlDown && mAltDown)
+    if (key == kDeveloperKeysLetter && mWindowState.mCtrlDown && mWindowState.mAltDown)
         mDebugKeysOn = !mDebugKeysOn;
     if (mDebugKeysOn && HandleDebugKey(key))
         return;
@@ -153,24 +153,24 @@ void TuloAppBase::CheckTimer()
                             const platform::ScreenRect r = windows.client_rect_on_screen(mMainWindow);
                             return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
                         }();
-    if (inside != mMouseInWindow) {
+    if (inside != mWindowState.mMouseInWindow) {
         RecordDemoPresence(inside);
         if (!inside) {
             // FIXME: the point is not mapped from the drawing area into the game area yet.
             const platform::ScreenRect r = windows.client_rect_on_screen(mMainWindow);
             WidgetMouseExit(x - r.left, y - r.top);
         }
-        mMouseInWindow = inside;
+        mWindowState.mMouseInWindow = inside;
         ApplyCursor();
     }
 }
 
 void TuloAppBase::RecomputeFocus()
 {
-    const bool effective = mActive && !mMinimized;
-    if (effective == mFocusApplied)
+    const bool effective = mWindowState.mActive && !mWindowState.mMinimized;
+    if (effective == mWindowState.mFocusApplied)
         return;
-    mFocusApplied = effective;
+    mWindowState.mFocusApplied = effective;
     if (effective) {
         OnGainFocus();
     } else {
@@ -182,8 +182,8 @@ void TuloAppBase::RecomputeFocus()
 
 void TuloAppBase::ClearKeyStates()
 {
-    mCtrlDown = false;
-    mAltDown = false;
+    mWindowState.mCtrlDown = false;
+    mWindowState.mAltDown = false;
 }
 
 }  // namespace Tulo

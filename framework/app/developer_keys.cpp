@@ -15,9 +15,9 @@ constexpr double kSlowMotion = 0.25;
 bool TuloAppBase::IsKeyHeld(std::uint32_t key) const
 {
     if (key == platform::vk_control)
-        return mCtrlDown;
+        return mWindowState.mCtrlDown;
     if (key == platform::vk_menu)
-        return mAltDown;
+        return mWindowState.mAltDown;
     return false;
 }
 
@@ -42,12 +42,12 @@ bool TuloAppBase::HandleDebugKey(std::uintptr_t key)
         return true;
     case kF10:
         if (ctrl)
-            mUpdateMultiplier = mUpdateMultiplier == kSlowMotion ? 1.0 : kSlowMotion;
+            mTiming.mUpdateMultiplier = mTiming.mUpdateMultiplier == kSlowMotion ? 1.0 : kSlowMotion;
         else if (shift) {
-            mSingleStepState = 0;
+            mTiming.mSingleStepState = 0;
             ResetUpdateTimer(false);
         } else {
-            mSingleStepState = 1;
+            mTiming.mSingleStepState = 1;
         }
         return true;
     case kF11:

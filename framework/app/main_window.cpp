@@ -48,15 +48,14 @@ bool IsDisplayNotice(std::uint32_t message)
 void TuloAppBase::MakeMainWindow()
 {
     auto& windows = *mServices.windows;
-    if (mMainWindow != platform::no_window) {
-        windows.destroy_window(mMainWindow);
-        mMainWindow = platform::no_window;
-    }
+    // Taken back before it goes, so that the cursor thread no longer asks about it.
+    if (const platform::WindowHandle old = mMainWindow.exchange(platform::no_window); old != platform::no_window)
+        windows.destroy_window(old);
     platform::WindowOptions options;
     options.title = mWindowTitle;
     options.client_width = mWidth;
     options.client_height = mHeight;
-    const bool fullScreen = !mPlayingDemo && (!mWindowed || mChangeDesktopMode);
+    const bool fullScreen = !mPlayingDemo && (!mWindowed || mWindowState.mChangeDesktopMode);
     if (fullScreen) {
         options.framed = false;
         options.topmost = true;
@@ -65,7 +64,7 @@ void TuloAppBase::MakeMainWindow()
         mFramedWindow = false;
     } else {
         options.framed = true;
-        options.maximize_box = mAllowMaximize;
+        options.maximize_box = mWindowState.mAllowMaximize;
         const platform::ScreenRect outer = windows.outer_rect_for_client({0, 0, mWidth, mHeight}, true);
         const platform::ScreenRect work = windows.work_area();
         int x = 64, y = 64;
@@ -96,16 +95,16 @@ void TuloAppBase::MakeMainWindow()
         InitDisplay();
     }
 
-    const bool wasActive = mActive;
-    mActive = windows.active_window() == mMainWindow;
+    const bool wasActive = mWindowState.mActive;
+    mWindowState.mActive = windows.active_window() == mMainWindow;
     mSizeMinimized = false;
-    if (mMinimized) {
-        mMinimized = false;
+    if (mWindowState.mMinimized) {
+        mWindowState.mMinimized = false;
         RecomputeFocus();
-    } else if (mActive != wasActive) {
+    } else if (mWindowState.mActive != wasActive) {
         RecomputeFocus();
     }
-    windows.set_timer(mMainWindow, kFrameTimerId, static_cast<std::uint32_t>(mFrameTime));
+    windows.set_timer(mMainWindow, kFrameTimerId, static_cast<std::uint32_t>(mTiming.mFrameTime));
 }
 
 void TuloAppBase::SwitchScreenWindowed(bool windowed)
@@ -133,22 +132,22 @@ void TuloAppBase::HandlePlaybackCharacter(std::uintptr_t character)
     // Keys 4..9 aim at 120, 90, 60, 30, 10 and 5 seconds before the end.
     static constexpr std::int32_t kSecondsBeforeEnd[] = {120000, 90000, 60000, 30000, 10000, 5000};
     switch (character) {
-    case '+': mUpdateMultiplier *= 1.5; break;
-    case '-': mUpdateMultiplier /= 1.5; break;
-    case '=': mUpdateMultiplier = 1.0; break;
-    case '0': mDemoJumpTarget = mDemoLength; break;
+    case '+': mTiming.mUpdateMultiplier *= 1.5; break;
+    case '-': mTiming.mUpdateMultiplier /= 1.5; break;
+    case '=': mTiming.mUpdateMultiplier = 1.0; break;
+    case '0': mDemo.mJumpTarget = mDemo.mLength; break;
     case '4': case '5': case '6': case '7': case '8': case '9':
-        mDemoJumpTarget = mDemoLength - kSecondsBeforeEnd[character - '4'] / mFrameTime;
+        mDemo.mJumpTarget = mDemo.mLength - kSecondsBeforeEnd[character - '4'] / mTiming.mFrameTime;
         break;
-    case 'M': case 'm': mDemoFastForward = true; break;
+    case 'M': case 'm': mDemo.mFastForward = true; break;
     case 'N': case 'n':
-        mDemoJumpTarget = mUpdateCount + 1;
-        mDemoForceDraw = true;
+        mDemo.mJumpTarget = mTiming.mUpdateCount + 1;
+        mDemo.mForceDraw = true;
         break;
     case 'P': case 'p':
-        mPaused = !mPaused;
-        mLastTimeCheck = Now();
-        mPendingTime = 0.0;
+        mTiming.mPaused = !mTiming.mPaused;
+        mTiming.mLastTimeCheck = Now();
+        mTiming.mPendingTime = 0.0;
         break;
     default:
         // FIXME: J (jump to a time), L (marker list) and S (sound off and on) need the demo dialogs.
@@ -225,7 +224,7 @@ std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message
             return *handled;
     }
     const auto defaultProcessing = [&]() -> std::intptr_t {
-        if (mNotifyMessage != 0 && message.message == mNotifyMessage && message.window == mMainWindow) {
+        if (mWindowState.mNotifyMessage != 0 && message.message == mWindowState.mNotifyMessage && message.window == mMainWindow) {
             RaiseMainWindow(message.wparam, message.lparam);
             return 0;
         }
@@ -236,7 +235,7 @@ std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message
         OutputDebugText(FormatText("DESTROYED HWND: %d\r\n", message.window));
         return defaultProcessing();
     case platform::wm_enable:
-        mWindowDisabled = message.wparam == 0;
+        mWindowState.mWindowDisabled = message.wparam == 0;
         return defaultProcessing();
     case platform::wm_paint:
         if (!mInitialised || mClosing)
@@ -253,7 +252,7 @@ std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message
         return defaultProcessing();
     case platform::wm_activateapp:
         if (!mPlayingDemo && message.window == mMainWindow)
-            mActive = message.wparam != 0;
+            mWindowState.mActive = message.wparam != 0;
         break;
     case platform::wm_setcursor:
         if (!mClosing)
@@ -273,7 +272,7 @@ std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message
             mScreenSaver.monitorPowerSeen = true;
         }
         if (command == platform::sc_monitorpower)
-            return mAllowMonitorPowerOff && mLoaded ? defaultProcessing() : 0;
+            return mWindowState.mAllowMonitorPowerOff && mLoaded ? defaultProcessing() : 0;
         if (command == platform::sc_screensave)
             return mLoaded && mFramedWindow ? defaultProcessing() : 0;
         return defaultProcessing();
@@ -291,11 +290,11 @@ std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message
     const bool keyUp = m == platform::wm_keyup || m == platform::wm_syskeyup;
     if (keyDown || keyUp) {
         if (message.wparam == platform::vk_control)
-            mCtrlDown = keyDown;
+            mWindowState.mCtrlDown = keyDown;
         else if (message.wparam == platform::vk_menu)
-            mAltDown = keyDown;
+            mWindowState.mAltDown = keyDown;
     }
-    if (keyDown && HandleDebugKeyMods(message.wparam, mCtrlDown, mAltDown))
+    if (keyDown && HandleDebugKeyMods(message.wparam, mWindowState.mCtrlDown, mWindowState.mAltDown))
         return 0;
     if (mPlayingDemo) {
         if (m == platform::wm_char)

@@ -76,11 +76,11 @@ TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
     mProductVersion = ReadProductVersion(program);
     mWorkingFolder = PathFolder(program, false);
     mStartTick = Now();
-    mLastTimeCheck = mStartTick;  // the loop's time accounting starts now
+    mTiming.mLastTimeCheck = mStartTick;  // the loop's time accounting starts now
     mAspectRatio.Set(4, 3);
     FillAddClampTable(mAddClampTable);
-    mDemoStem = "tuloapp";
-    mDemoFileName = mDemoStem + ".dmo";
+    mDemo.mStem = "tuloapp";
+    mDemo.mFileName = mDemo.mStem + ".dmo";
 }
 
 TuloAppBase::~TuloAppBase()
@@ -91,9 +91,8 @@ TuloAppBase::~TuloAppBase()
     if (mInvisibleWindow != platform::no_window)
         windows.destroy_window(mInvisibleWindow);
     mInvisibleWindow = platform::no_window;
-    if (mMainWindow != platform::no_window)
-        windows.destroy_window(mMainWindow);
-    mMainWindow = platform::no_window;
+    if (const platform::WindowHandle old = mMainWindow.exchange(platform::no_window); old != platform::no_window)
+        windows.destroy_window(old);
     mDeferredDeletes.clear();
     if (gTuloAppBase == this)
         gTuloAppBase = nullptr;
@@ -191,21 +190,21 @@ void TuloAppBase::SetString(const std::string& key, const std::u16string& text)
 void TuloAppBase::DeleteWidgetLater(std::unique_ptr<DeferredDelete> object)
 {
     if (object)
-        mDeferredDeletes.emplace_back(mLoopDepth, std::move(object));
+        mDeferredDeletes.emplace_back(mTiming.mLoopDepth, std::move(object));
 }
 
 void TuloAppBase::ProcessDeferredDeletes()
 {
     for (auto it = mDeferredDeletes.begin(); it != mDeferredDeletes.end();)
-        it = it->first >= mLoopDepth ? mDeferredDeletes.erase(it) : std::next(it);
+        it = it->first >= mTiming.mLoopDepth ? mDeferredDeletes.erase(it) : std::next(it);
 }
 
 void TuloAppBase::ResetUpdateTimer(bool noCatchUp)
 {
-    mLastTimeCheck = Now();
-    mPendingTime = 0.0;
+    mTiming.mLastTimeCheck = Now();
+    mTiming.mPendingTime = 0.0;
     if (noCatchUp)
-        mNoCatchUpTime = 1000;
+        mTiming.mNoCatchUpTime = 1000;
 }
 
 }  // namespace Tulo

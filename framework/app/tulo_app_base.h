@@ -10,6 +10,9 @@
 
 #include "framework/util/buffer.h"
 #include "framework/app/debug_overlay.h"
+#include "framework/app/loop_timing.h"
+#include "framework/app/window_state.h"
+#include "framework/demo/demo_state.h"
 #include "framework/util/fraction.h"
 #include "framework/app/idle_pause.h"
 #include "framework/image/rect.h"
@@ -91,7 +94,7 @@ public:
     virtual void RaiseMainWindow(std::uintptr_t wparam, std::intptr_t lparam);
     virtual void ExitIfRunningTwice();
     virtual void OnCloseRequest() {}
-    [[nodiscard]] virtual bool IsMainWindowEnabled() const { return !mWindowDisabled; }
+    [[nodiscard]] virtual bool IsMainWindowEnabled() const { return !mWindowState.mWindowDisabled; }
     // The window procedure of the main window and the message window.
     std::intptr_t MainWindowProc(const platform::WindowMessage& message);
 
@@ -161,7 +164,7 @@ public:
     bool PeekDemoRecord();
     // Applies every recorded input record due at this update step (playback only).
     void PlayDueDemoRecords();
-    // Reads mDemoFileName into the demo state; false with one of the load error texts.
+    // Reads mDemo.mFileName into the demo state; false with one of the load error texts.
     bool LoadDemoFile(std::string* error);
     // Writes the demo file when recording (nothing when it cannot be created).
     void SaveDemoFile();
@@ -261,17 +264,15 @@ public:
     Image* mCursorImages[kCursorKinds] = {};  // software cursor per kind, not owned
     std::optional<platform::SystemCursor> mOverrideCursor;
     std::uint8_t mAddClampTable[512] = {};
-    platform::WindowHandle mMainWindow = platform::no_window;
+    // Read by the cursor thread. The main thread stores no_window before it destroys the window
+    // and the new handle once it exists; the cursor thread reads the handle once per pass and
+    // asks the window system only what it may ask from any thread (see window_system.h).
+    std::atomic<platform::WindowHandle> mMainWindow{platform::no_window};
     platform::WindowHandle mInvisibleWindow = platform::no_window;
 
     bool mSettingsRead = false;
     bool mScreenSaverMode = false;
     bool mSingleInstance = true;
-    bool mActive = true;
-    bool mMinimized = false;
-    bool mMuteWhenMinimized = true;
-    bool mFocusApplied = true;
-    bool mMouseInWindow = false;
     bool mDebugKeysOn = false;
     bool mClosing = false;
     std::atomic<bool> mShutdown{false};     // read by the cursor thread
@@ -288,60 +289,23 @@ public:
     bool mNoSound = false;
     bool mWindowedImpossible = false;
 
-    // demo state
+    // demo: whether one runs, and the recorded mouse the cursor thread reads
     bool mRecordingDemo = false;
-    bool mPlayingDemo = false;
-    bool mDemoStopped = false;
-    std::string mDemoStem = "tuloapp";
-    std::string mDemoFileName = "tuloapp.dmo";
-    std::int32_t mDemoLength = 0;        // update count at which the recording ended
-    std::int32_t mDemoJumpTarget = 0;    // playback runs unpaced until this update count
-    bool mDemoFastForward = false;       // playback runs unpaced without a target
-    bool mDemoForceDraw = false;         // playback single step: draw once the target is reached
-    Buffer mDemoBuffer;                  // the record stream, bit-packed
-    std::int32_t mDemoLastRecordUpdate = 0;
-    bool mDemoNeedHeader = true;         // the next record's header is still unread
-    bool mDemoShortRecord = false;
-    std::int32_t mDemoRecordId = 0;
+    std::atomic<bool> mPlayingDemo{false};  // read by the cursor thread
     std::atomic<std::int32_t> mDemoMouseX{0};  // read by the cursor thread
     std::atomic<std::int32_t> mDemoMouseY{0};
-    bool mDemoLoadingDone = false;       // the recording's loading-finished record was replayed
-    std::map<std::string, std::int32_t> mDemoMarkers;
-    double mDemoSavedMusicLevel = 0.0;
-    double mDemoSavedSfxLevel = 0.0;
 
-    // main loop and timing
-    std::int32_t mFrameTime = 10;
-    double mUpdateMultiplier = 1.0;
-    bool mPaused = false;
-    double mPendingTime = 0.0;
-    std::uint32_t mLastTimeCheck = 0;
-    std::int32_t mNoCatchUpTime = 0;
-    double mVSyncFraction = 0.0;
-    std::int32_t mStepState = 0;
-    std::int32_t mLoopDepth = 0;
-    std::int32_t mUpdatesSinceDraw = 0;
-    bool mHadUpdate = true;
-    bool mDrawSkipped = false;
-    bool mInDraw = false;
-    std::int32_t mSingleStepState = 0;
-    std::int32_t mRefreshRate = 100;
+    // main loop: what other threads and the display read
+    std::atomic<std::int32_t> mRefreshRate{100};  // read by the cursor thread
     bool mVSyncUpdates = false;
     bool mVSyncBroken = false;
-    std::int32_t mVSyncCheckCount = 0;
-    std::uint32_t mVSyncCheckTick = 0;
-    std::uint32_t mVSyncCheckUpdates = 0;
     bool mWaitForVSync = false;
     bool mSoftVSyncWait = true;
     bool mFramedWindow = true;
-    std::uint32_t mLastPresentTick = 0;
     std::atomic<std::uint32_t> mNextDrawTick{0};  // read by the cursor thread
-    bool mForcePresent = false;
-    std::int32_t mUpdateCount = 0;
     std::atomic<std::int32_t> mDrawCount{0};      // read by the cursor thread
-    std::int32_t mSleepCount = 0;
-    std::int32_t mDrawTime = 0;
-    std::int32_t mScreenBltTime = 0;
+
+    // loading and cursor threads
     bool mLoadingStarted = false;
     std::atomic<bool> mLoadingDone{false};        // written by the loading thread
     bool mLoaded = false;
@@ -350,6 +314,11 @@ public:
     std::atomic<bool> mCursorThreadRunning{false};  // cleared by the cursor thread as it ends
     bool mStartLoadingThread = true;
 
+    // the parts the application owns
+    DemoState mDemo;
+    LoopTiming mTiming;
+    WindowState mWindowState;
+
     // overlays and idle pause
     bool mShowPerfOverlay = false;
     std::int32_t mPerfOverlayKind = 0;   // 0 frame rate, 1 mouse coordinates
@@ -357,17 +326,9 @@ public:
     IdlePause mIdlePause;                // the entry point gives it the system's screen-saver query
     std::uint32_t mLastIdleCheck = 0;
 
-    // window
+    // window: what the display reads
     bool mWindowed = true;
-    bool mAllowMaximize = false;
-    bool mFullScreenFailed = false;
     bool mSizeMinimized = false;
-    bool mWindowDisabled = false;
-    bool mAllowMonitorPowerOff = true;
-    bool mCtrlDown = false;
-    bool mAltDown = false;
-    bool mChangeDesktopMode = false;
-    std::uint32_t mNotifyMessage = 0;
 
     // deferred input
     std::deque<DeferredMessage> mDeferredInput;

@@ -120,22 +120,22 @@ void TuloAppBase::ApplyCommandLineParam(const std::string& name, const std::stri
         int keep = DecimalValue(value);
         if (keep < 1)
             keep = 5;
-        const int number = ScanDemoFiles(mDemoStem, keep, true) + 1;
-        mDemoFileName = MadeAbsolute(mDemoStem + std::to_string(number) + ".dmo");
+        const int number = ScanDemoFiles(mDemo.mStem, keep, true) + 1;
+        mDemo.mFileName = MadeAbsolute(mDemo.mStem + std::to_string(number) + ".dmo");
         mRecordingDemo = true;
         mPlayingDemo = false;
     } else if (name == "-playnum") {
         int back = DecimalValue(value);
         back = back > 0 ? back - 1 : 0;
-        const int number = ScanDemoFiles(mDemoStem, back, false) - back;
-        mDemoFileName = mDemoStem + std::to_string(number) + ".dmo";
+        const int number = ScanDemoFiles(mDemo.mStem, back, false) - back;
+        mDemo.mFileName = mDemo.mStem + std::to_string(number) + ".dmo";
         mPlayingDemo = true;
         mRecordingDemo = false;
     } else if (name == "-record") {
         mRecordingDemo = true;
         mPlayingDemo = false;
     } else if (name == "-demofile") {
-        mDemoFileName = MadeAbsolute(value);
+        mDemo.mFileName = MadeAbsolute(value);
     } else if (name == "-crash") {
         std::raise(SIGSEGV);  // reaches the crash handler as an access fault would
     } else if (name == "-screensaver") {

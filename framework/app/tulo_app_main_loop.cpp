@@ -49,13 +49,13 @@ void TuloAppBase::RunLoop()
     const std::uint32_t elapsed = Now() - t0;
     std::string stats;
     stats += FormatText("Seconds       = %g\r\n", elapsed / 1000.0);
-    stats += FormatText("Sleep Count   = %d\r\n", mSleepCount);
-    stats += FormatText("Update Count  = %d\r\n", mUpdateCount);
+    stats += FormatText("Sleep Count   = %d\r\n", mTiming.mSleepCount);
+    stats += FormatText("Update Count  = %d\r\n", mTiming.mUpdateCount);
     stats += FormatText("Draw Count    = %d\r\n", mDrawCount);
-    stats += FormatText("Draw Time     = %d\r\n", mDrawTime);
-    stats += FormatText("Screen Blt    = %d\r\n", mScreenBltTime);
-    if (mDrawTime + mScreenBltTime > 0)
-        stats += FormatText("Avg FPS       = %d\r\n", mDrawCount * 1000 / (mDrawTime + mScreenBltTime));
+    stats += FormatText("Draw Time     = %d\r\n", mTiming.mDrawTime);
+    stats += FormatText("Screen Blt    = %d\r\n", mTiming.mScreenBltTime);
+    if (mTiming.mDrawTime + mTiming.mScreenBltTime > 0)
+        stats += FormatText("Avg FPS       = %d\r\n", mDrawCount * 1000 / (mTiming.mDrawTime + mTiming.mScreenBltTime));
     OutputDebugText(stats);
 
     if (timerPeriod)
@@ -89,115 +89,115 @@ bool TuloAppBase::PumpStep(bool* updated)
         *updated = false;
     if (mUnwindLoops)
         return false;
-    if (mStepState == 3)
-        mStepState = 0;
-    ++mLoopDepth;
-    if (mStepState == 0) {
+    if (mTiming.mStepState == 3)
+        mTiming.mStepState = 0;
+    ++mTiming.mLoopDepth;
+    if (mTiming.mStepState == 0) {
         platform::WindowMessage message;
         while (!mShutdown && mServices.windows->next_message(message))
             MainWindowProc(message);
         PlayDueDemoRecords();
         ProcessDeferredInput(true);
         if (mDeferredInput.empty())
-            mStepState = 1;
-    } else if (mSingleStepState != 0) {
-        if (mSingleStepState != 2) {
-            mSingleStepState = 2;
+            mTiming.mStepState = 1;
+    } else if (mTiming.mSingleStepState != 0) {
+        if (mTiming.mSingleStepState != 2) {
+            mTiming.mSingleStepState = 2;
             StepFrame();
             StepFraction(1.0f);
             DrawFrame();
         } else {
-            mServices.clock->sleep_ms(static_cast<std::uint32_t>(mFrameTime));
-            mStepState = 3;
+            mServices.clock->sleep_ms(static_cast<std::uint32_t>(mTiming.mFrameTime));
+            mTiming.mStepState = 3;
         }
     } else {
-        const std::int32_t before = mUpdateCount;
+        const std::int32_t before = mTiming.mUpdateCount;
         StepTimed(false);
         if (updated)
-            *updated = mUpdateCount != before;
+            *updated = mTiming.mUpdateCount != before;
     }
-    --mLoopDepth;
+    --mTiming.mLoopDepth;
     return true;
 }
 
 void TuloAppBase::AccumulateElapsedTime()
 {
     const std::uint32_t now = Now();
-    if (mLastTimeCheck != 0) {
-        const std::uint32_t elapsed = now - mLastTimeCheck;
-        mPendingTime = std::min(mPendingTime + elapsed, kMaxPendingTime);
-        if (mNoCatchUpTime > 0)
-            mNoCatchUpTime = std::max(mNoCatchUpTime - static_cast<std::int32_t>(elapsed), 0);
+    if (mTiming.mLastTimeCheck != 0) {
+        const std::uint32_t elapsed = now - mTiming.mLastTimeCheck;
+        mTiming.mPendingTime = std::min(mTiming.mPendingTime + elapsed, kMaxPendingTime);
+        if (mTiming.mNoCatchUpTime > 0)
+            mTiming.mNoCatchUpTime = std::max(mTiming.mNoCatchUpTime - static_cast<std::int32_t>(elapsed), 0);
     }
-    mLastTimeCheck = now;
+    mTiming.mLastTimeCheck = now;
 }
 
 void TuloAppBase::CheckBrokenVSync(std::uint32_t start)
 {
-    ++mVSyncCheckUpdates;
-    if (mVSyncCheckUpdates < static_cast<std::uint32_t>((mFrameTime + 999) / mFrameTime))
+    ++mTiming.mVSyncCheckUpdates;
+    if (mTiming.mVSyncCheckUpdates < static_cast<std::uint32_t>((mTiming.mFrameTime + 999) / mTiming.mFrameTime))
         return;
-    if (start - mVSyncCheckTick <= 800) {
-        if (++mVSyncCheckCount >= 3)
+    if (start - mTiming.mVSyncCheckTick <= 800) {
+        if (++mTiming.mVSyncCheckCount >= 3)
             mVSyncBroken = true;
     } else {
-        mVSyncCheckCount = 0;
+        mTiming.mVSyncCheckCount = 0;
     }
-    mVSyncCheckTick = start;
-    mVSyncCheckUpdates = 0;
+    mTiming.mVSyncCheckTick = start;
+    mTiming.mVSyncCheckUpdates = 0;
 }
 
 bool TuloAppBase::StepTimed(bool allowSleep)
 {
     if (mShutdownRequested)
         CloseDown();
-    const bool vsyncPacing = !mPlayingDemo && mVSyncUpdates && !mDrawSkipped && !mVSyncBroken &&
+    const bool vsyncPacing = !mPlayingDemo && mVSyncUpdates && !mTiming.mDrawSkipped && !mVSyncBroken &&
                              (!mFramedWindow || (mWaitForVSync && !mSoftVSyncWait));
     double updateLength = 0.0;
     float updatesPerFrame = 1.0f;
     if (mVSyncUpdates) {
-        updateLength = 1000.0 / mRefreshRate / mUpdateMultiplier;
-        updatesPerFrame = static_cast<float>(1000.0 / (mFrameTime * mRefreshRate));
+        updateLength = 1000.0 / mRefreshRate / mTiming.mUpdateMultiplier;
+        updatesPerFrame = static_cast<float>(1000.0 / (mTiming.mFrameTime * mRefreshRate));
     } else {
-        updateLength = mFrameTime / mUpdateMultiplier;
+        updateLength = mTiming.mFrameTime / mTiming.mUpdateMultiplier;
     }
     if (mPlayingDemo) {
         // Playback runs unpaced up to the jump target; a frame is shown once a second of real time.
         // FIXME: sound is not muted meanwhile (no sound levels yet).
-        if (mCatchUpDrawTick == 0 && (mUpdateCount < mDemoJumpTarget || mDemoFastForward))
+        if (mCatchUpDrawTick == 0 && (mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward))
             mCatchUpDrawTick = Now();
-        while ((mUpdateCount < mDemoJumpTarget || mDemoFastForward) && !mShutdown) {
+        while ((mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward) && !mShutdown) {
             ResetUpdateTimer(false);
-            const std::int32_t before = mUpdateCount;
+            const std::int32_t before = mTiming.mUpdateCount;
             if (StepFrame()) {
-                mVSyncFraction += updatesPerFrame;
-                mVSyncFraction -= 1.0;
+                mTiming.mVSyncFraction += updatesPerFrame;
+                mTiming.mVSyncFraction -= 1.0;
                 ProcessDeferredDeletes();
-                while (mVSyncFraction >= 1.0) {
+                while (mTiming.mVSyncFraction >= 1.0) {
                     PlayDueDemoRecords();
                     if (!StepFrame())
                         break;
                     ProcessDeferredDeletes();
-                    mVSyncFraction -= 1.0;
+                    mTiming.mVSyncFraction -= 1.0;
                 }
                 StepFraction(updatesPerFrame);
                 ProcessDeferredDeletes();
             }
-            if (mUpdateCount == before) {
-                mStepState = 3;  // a record is due: back to the message pump, which replays it
+            if (mTiming.mUpdateCount == before) {
+                mTiming.mStepState = 3;  // a record is due: back to the message pump, which replays it
                 return true;
             }
-            if (Now() - mCatchUpDrawTick >= 1000 || mDemoForceDraw) {
-                mDemoForceDraw = false;
+            if (Now() - mCatchUpDrawTick >= 1000 || mDemo.mForceDraw) {
+                mDemo.mForceDraw = false;
                 mCatchUpDrawTick = Now();
                 DrawFrame();
                 return true;
             }
         }
     }
-    if (mPaused || mUpdateMultiplier <= 0.0) {
+    if (mTiming.mPaused || mTiming.mUpdateMultiplier <= 0.0) {
         // Back to pumping messages at the next step: input must still arrive (to unpause or close).
-        mStepState = 3;
+        mTiming.mStepState = 3;
         ProcessDeferredDeletes();
         return true;
     }
@@ -207,58 +207,58 @@ bool TuloAppBase::StepTimed(bool allowSleep)
         AccumulateElapsedTime();
 
     bool done = false;
-    if (mStepState == 1) {
+    if (mTiming.mStepState == 1) {
         // After ceil(10 x multiplier) updates in a row a frame is drawn before the next one.
-        ++mUpdatesSinceDraw;
+        ++mTiming.mUpdatesSinceDraw;
         const bool drawFirst =
-            mUpdatesSinceDraw > static_cast<std::int32_t>(std::ceil(10.0 * mUpdateMultiplier)) && mLoaded;
+            mTiming.mUpdatesSinceDraw > static_cast<std::int32_t>(std::ceil(10.0 * mTiming.mUpdateMultiplier)) && mLoaded;
         if (!drawFirst) {
-            const bool due = vsyncPacing ? (!mHadUpdate || mPendingTime >= std::trunc(updateLength * 0.75))
-                                         : mPendingTime >= updateLength;
+            const bool due = vsyncPacing ? (!mTiming.mHadUpdate || mTiming.mPendingTime >= std::trunc(updateLength * 0.75))
+                                         : mTiming.mPendingTime >= updateLength;
             if (due) {
-                if (!mPlayingDemo && mUpdateMultiplier == 1.0)
+                if (!mPlayingDemo && mTiming.mUpdateMultiplier == 1.0)
                     CheckBrokenVSync(start);
                 if (StepFrame())
-                    mStepState = 2;
-                mHadUpdate = true;
+                    mTiming.mStepState = 2;
+                mTiming.mHadUpdate = true;
                 done = true;
             }
         }
-    } else if (mStepState == 2) {
-        mStepState = 3;
-        mVSyncFraction += updatesPerFrame;
-        mVSyncFraction -= 1.0;
+    } else if (mTiming.mStepState == 2) {
+        mTiming.mStepState = 3;
+        mTiming.mVSyncFraction += updatesPerFrame;
+        mTiming.mVSyncFraction -= 1.0;
         ProcessDeferredDeletes();
-        while (mVSyncFraction >= 1.0) {
+        while (mTiming.mVSyncFraction >= 1.0) {
             PlayDueDemoRecords();
-            ++mUpdatesSinceDraw;
+            ++mTiming.mUpdatesSinceDraw;
             if (!StepFrame())
                 break;
             ProcessDeferredDeletes();
-            mVSyncFraction -= 1.0;
+            mTiming.mVSyncFraction -= 1.0;
         }
         StepFraction(updatesPerFrame);
         ProcessDeferredDeletes();
         if (vsyncPacing)
-            mPendingTime = std::max(mPendingTime - updateLength - static_cast<double>(0.2f), 0.0);
+            mTiming.mPendingTime = std::max(mTiming.mPendingTime - updateLength - static_cast<double>(0.2f), 0.0);
         else
-            mPendingTime -= updateLength;
-        if (mNoCatchUpTime > 0)
-            mPendingTime = 0.0;
+            mTiming.mPendingTime -= updateLength;
+        if (mTiming.mNoCatchUpTime > 0)
+            mTiming.mPendingTime = 0.0;
         done = true;
     }
 
     if (!done) {
-        mStepState = 3;
-        mUpdatesSinceDraw = 0;
-        if (mHadUpdate) {
+        mTiming.mStepState = 3;
+        mTiming.mUpdatesSinceDraw = 0;
+        if (mTiming.mHadUpdate) {
             DrawFrame();
         } else {
-            const int wait = static_cast<int>(updateLength - mPendingTime);
+            const int wait = static_cast<int>(updateLength - mTiming.mPendingTime);
             if (wait > 0) {
                 if (!allowSleep)
                     return false;
-                ++mSleepCount;
+                ++mTiming.mSleepCount;
                 mServices.clock->sleep_ms(static_cast<std::uint32_t>(wait));
                 slept += static_cast<std::uint32_t>(wait);
             }
@@ -282,18 +282,18 @@ bool TuloAppBase::StepFrame()
 {
     // The loading work has finished (or never started: no loading thread runs yet). A played
     // demo finishes it where the recording did, and a due record is replayed before updating.
-    const bool loadingFinished = mPlayingDemo ? mDemoLoadingDone : (!mLoadingStarted || mLoadingDone);
+    const bool loadingFinished = mPlayingDemo ? mDemo.mLoadingDone : (!mLoadingStarted || mLoadingDone);
     if (loadingFinished && !mLoaded) {
         mLoaded = true;
         mYieldToLoader = false;
         OnLoadingDone();
         if (mRecordingDemo) {
             BeginDemoRecord();
-            mDemoBuffer.PutBits(0, 1);
-            mDemoBuffer.PutBits(kDemoLoadingDone, 5);
+            mDemo.mBuffer.PutBits(0, 1);
+            mDemo.mBuffer.PutBits(kDemoLoadingDone, 5);
         }
     }
-    if (mPlayingDemo && (mLoaded != mDemoLoadingDone || mUpdateCount == mDemoLastRecordUpdate))
+    if (mPlayingDemo && (mLoaded != mDemo.mLoadingDone || mTiming.mUpdateCount == mDemo.mLastRecordUpdate))
         return false;
     if (mIdlePause.IsIdle())
         return false;
@@ -303,14 +303,14 @@ bool TuloAppBase::StepFrame()
 
 void TuloAppBase::StepOnce()
 {
-    ++mUpdateCount;
-    if (!mMinimized)
+    ++mTiming.mUpdateCount;
+    if (!mWindowState.mMinimized)
         UpdateWidgets();
 }
 
 void TuloAppBase::StepFraction(float fraction)
 {
-    if (mVSyncUpdates && !mMinimized)
+    if (mVSyncUpdates && !mWindowState.mMinimized)
         UpdateWidgetsFraction(fraction);
 }
 
@@ -320,7 +320,7 @@ bool TuloAppBase::DrawFrame()
         if (mPerfOverlayKind == 0)
             (void)mDebugOverlay.CountFrame(Now());
         if (mPlayingDemo)
-            (void)mDebugOverlay.DemoTimeDue(Now(), mUpdateMultiplier);
+            (void)mDebugOverlay.DemoTimeDue(Now(), mTiming.mUpdateMultiplier);
         // FIXME: the overlay texts are not drawn on the frame yet (no surface images or fonts).
     }
     if (Now() - mLastIdleCheck > 1000) {
@@ -330,31 +330,31 @@ bool TuloAppBase::DrawFrame()
     if (mIdlePause.IsIdle())
         return false;
     const std::uint32_t drawStart = Now();
-    mInDraw = true;
+    mTiming.mInDraw = true;
     const bool drew = DrawDirtyWidgets();
-    mInDraw = false;
+    mTiming.mInDraw = false;
     const std::uint32_t drawTime = Now() - drawStart;
     const std::uint32_t now = Now();
     // An unchanged screen is still presented once a second.
-    if ((!drew && now - mLastPresentTick < 1000 && !mForcePresent) || Before(now, mNextDrawTick)) {
-        mHadUpdate = false;
-        mDrawSkipped = true;
+    if ((!drew && now - mTiming.mLastPresentTick < 1000 && !mTiming.mForcePresent) || Before(now, mNextDrawTick)) {
+        mTiming.mHadUpdate = false;
+        mTiming.mDrawSkipped = true;
         return false;
     }
-    mDrawSkipped = false;
+    mTiming.mDrawSkipped = false;
     ++mDrawCount;
-    mDrawTime += static_cast<std::int32_t>(drawTime);
+    mTiming.mDrawTime += static_cast<std::int32_t>(drawTime);
     if (mWaitForVSync && mFramedWindow && mSoftVSyncWait && mRefreshRate > 0) {
         const std::uint32_t period = 1000u / static_cast<std::uint32_t>(mRefreshRate);
-        const std::uint32_t since = Now() - mLastPresentTick;
+        const std::uint32_t since = Now() - mTiming.mLastPresentTick;
         if (since < period)
             mServices.clock->sleep_ms(period - since);
     }
-    mLastPresentTick = Now();
+    mTiming.mLastPresentTick = Now();
     PresentFrame(nullptr);
     AccumulateElapsedTime();
     const std::uint32_t after = Now();
-    mScreenBltTime = static_cast<std::int32_t>(after - mLastPresentTick);
+    mTiming.mScreenBltTime = static_cast<std::int32_t>(after - mTiming.mLastPresentTick);
     if (mLoadingStarted && !mLoadingDone) {
         // While loading, frames are spaced by at least 50 ms.
         mNextDrawTick += std::max<std::uint32_t>(drawTime, 15) + 35;
@@ -363,8 +363,8 @@ bool TuloAppBase::DrawFrame()
     } else {
         mNextDrawTick = after;
     }
-    mHadUpdate = false;
-    mForcePresent = false;
+    mTiming.mHadUpdate = false;
+    mTiming.mForcePresent = false;
     return true;
 }
 

@@ -32,10 +32,10 @@ bool TuloAppBase::WriteRegValue(const std::string& name, std::uint32_t type, con
     if (mRegistryKey.empty())
         return false;
     if (mPlayingDemo) {
-        if (mDemoStopped)
+        if (mDemo.mStopped)
             return true;
         TakeDemoResultRecord();
-        return mDemoBuffer.TakeBits(1, false) == 1;
+        return mDemo.mBuffer.TakeBits(1, false) == 1;
     }
     platform::RegistryStore* registry = Registry();
     bool written = false;
@@ -46,9 +46,9 @@ bool TuloAppBase::WriteRegValue(const std::string& name, std::uint32_t type, con
     }
     if (mRecordingDemo) {
         BeginDemoRecord();
-        mDemoBuffer.PutBits(0, 1);
-        mDemoBuffer.PutBits(kDemoRegistryWrite, 5);
-        mDemoBuffer.PutBits(written ? 1 : 0, 1);
+        mDemo.mBuffer.PutBits(0, 1);
+        mDemo.mBuffer.PutBits(kDemoRegistryWrite, 5);
+        mDemo.mBuffer.PutBits(written ? 1 : 0, 1);
     }
     return written;
 }
@@ -101,17 +101,17 @@ bool TuloAppBase::ReadRegValueUser(const std::string& name, std::uint32_t* type,
     }
     if (mRecordingDemo) {
         BeginDemoRecord();
-        mDemoBuffer.PutBits(0, 1);
-        mDemoBuffer.PutBits(kDemoRegistryRead, 5);
-        mDemoBuffer.PutBits(read ? 1 : 0, 1);
+        mDemo.mBuffer.PutBits(0, 1);
+        mDemo.mBuffer.PutBits(kDemoRegistryRead, 5);
+        mDemo.mBuffer.PutBits(read ? 1 : 0, 1);
         if (read) {
             // A size query without a buffer records the value's bytes all the same: the
             // record always carries as many bytes as its length says.
             const auto size = static_cast<std::uint32_t>(value->data.size());
-            mDemoBuffer.PutInt32(value->type);
-            mDemoBuffer.PutInt32(size);
+            mDemo.mBuffer.PutInt32(value->type);
+            mDemo.mBuffer.PutInt32(size);
             if (size != 0)
-                mDemoBuffer.PutBytes(value->data.data(), size);
+                mDemo.mBuffer.PutBytes(value->data.data(), size);
         }
     }
     return read;
@@ -119,21 +119,21 @@ bool TuloAppBase::ReadRegValueUser(const std::string& name, std::uint32_t* type,
 
 bool TuloAppBase::ReadRegValueFromDemo(std::uint32_t* type, void* data, std::uint32_t* length)
 {
-    if (mDemoStopped)
+    if (mDemo.mStopped)
         return false;
     TakeDemoResultRecord();
-    if (mDemoBuffer.TakeBits(1, false) != 1)
+    if (mDemo.mBuffer.TakeBits(1, false) != 1)
         return false;
-    const auto recordedType = static_cast<std::uint32_t>(mDemoBuffer.TakeInt32());
-    const auto recordedLength = static_cast<std::uint32_t>(mDemoBuffer.TakeInt32());
+    const auto recordedType = static_cast<std::uint32_t>(mDemo.mBuffer.TakeInt32());
+    const auto recordedLength = static_cast<std::uint32_t>(mDemo.mBuffer.TakeInt32());
     if (type)
         *type = recordedType;
     const std::uint32_t room = *length;
     *length = recordedLength;
     const bool fits = data && recordedLength <= room;
     auto* out = static_cast<std::uint8_t*>(data);
-    for (std::uint32_t i = 0; i < recordedLength && !mDemoBuffer.IsExhausted(); ++i) {
-        const std::uint8_t byte = mDemoBuffer.TakeByte();  // read past when it does not fit: stay in step
+    for (std::uint32_t i = 0; i < recordedLength && !mDemo.mBuffer.IsExhausted(); ++i) {
+        const std::uint8_t byte = mDemo.mBuffer.TakeByte();  // read past when it does not fit: stay in step
         if (fits)
             out[i] = byte;
     }

@@ -38,8 +38,8 @@ void TuloAppBase::Initialise()
     // The per-user data folder of this product; a relative demo file name goes inside it.
     if (const std::string home = platform::user_data_home(); !home.empty()) {
         SetApplicationDataFolder(home + "/" + mCompanyName + "/" + mProductName + "/");
-        if (!IsAbsoluteDemoName(mDemoFileName))
-            mDemoFileName = ApplicationDataFolder() + mDemoFileName;
+        if (!IsAbsoluteDemoName(mDemo.mFileName))
+            mDemo.mFileName = ApplicationDataFolder() + mDemo.mFileName;
     }
     if (!mCommandLineRead)
         ReadCommandLine();
@@ -83,7 +83,7 @@ void TuloAppBase::Initialise()
     OnInitHookB();
 
     // A window that does not fit the desktop starts in full screen.
-    if (mWindowed && !mChangeDesktopMode) {
+    if (mWindowed && !mWindowState.mChangeDesktopMode) {
         const platform::ScreenRect work = windows.work_area();
         const platform::ScreenRect outer = windows.outer_rect_for_client({0, 0, mWidth, mHeight}, true);
         const int fullScreenClientWidth = work.width();

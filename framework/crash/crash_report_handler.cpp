@@ -100,10 +100,10 @@ void CrashHandler::HandleFault(const CrashFault& fault)
     if (app) {
         if (app->mRecordingDemo) {
             app->BeginDemoRecord();
-            app->mDemoBuffer.PutBits(0, 1);
-            app->mDemoBuffer.PutBits(kDemoFiller, 5);
+            app->mDemo.mBuffer.PutBits(0, 1);
+            app->mDemo.mBuffer.PutBits(kDemoFiller, 5);
             app->SaveDemoFile();
-            attachment = app->mDemoFileName;
+            attachment = app->mDemo.mFileName;
             form.attach = true;
         }
         if (const std::string extra = app->GetCrashAttachmentFile(); !extra.empty()) {

@@ -50,31 +50,31 @@ bool MouseButton(std::uint32_t message, int& code, bool& down)
 
 void TuloAppBase::BeginDemoRecord()
 {
-    while (mUpdateCount - mDemoLastRecordUpdate > kDemoLargestDelta) {
-        mDemoBuffer.PutBits(kDemoLargestDelta, 4);
-        mDemoLastRecordUpdate += kDemoLargestDelta;
-        mDemoBuffer.PutBits(0, 1);
-        mDemoBuffer.PutBits(kDemoFiller, 5);
+    while (mTiming.mUpdateCount - mDemo.mLastRecordUpdate > kDemoLargestDelta) {
+        mDemo.mBuffer.PutBits(kDemoLargestDelta, 4);
+        mDemo.mLastRecordUpdate += kDemoLargestDelta;
+        mDemo.mBuffer.PutBits(0, 1);
+        mDemo.mBuffer.PutBits(kDemoFiller, 5);
     }
-    mDemoBuffer.PutBits(static_cast<std::uint32_t>(mUpdateCount - mDemoLastRecordUpdate), 4);
-    mDemoLastRecordUpdate = mUpdateCount;
+    mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(mTiming.mUpdateCount - mDemo.mLastRecordUpdate), 4);
+    mDemo.mLastRecordUpdate = mTiming.mUpdateCount;
 }
 
 bool TuloAppBase::PeekDemoRecord()
 {
-    if (mDemoNeedHeader) {
-        mDemoLastRecordUpdate += mDemoBuffer.TakeBits(4, false);
-        mDemoShortRecord = mDemoBuffer.TakeBits(1, false) == 1;
-        mDemoRecordId = mDemoBuffer.TakeBits(mDemoShortRecord ? 1 : 5, false);
-        mDemoNeedHeader = false;
+    if (mDemo.mNeedHeader) {
+        mDemo.mLastRecordUpdate += mDemo.mBuffer.TakeBits(4, false);
+        mDemo.mShortRecord = mDemo.mBuffer.TakeBits(1, false) == 1;
+        mDemo.mRecordId = mDemo.mBuffer.TakeBits(mDemo.mShortRecord ? 1 : 5, false);
+        mDemo.mNeedHeader = false;
     }
-    return mUpdateCount == mDemoLastRecordUpdate;
+    return mTiming.mUpdateCount == mDemo.mLastRecordUpdate;
 }
 
 void TuloAppBase::TakeDemoResultRecord()
 {
     (void)PeekDemoRecord();  // taken where the recording made it, due or not
-    mDemoNeedHeader = true;
+    mDemo.mNeedHeader = true;
 }
 
 void TuloAppBase::PlayDueDemoRecords()
@@ -85,19 +85,19 @@ void TuloAppBase::PlayDueDemoRecords()
     // 10: fewer bits left before a header are padding, not a record.
     constexpr std::int32_t kShortestRecordBits = 10;
     const auto recordLeft = [this] {
-        return !mDemoNeedHeader || mDemoBuffer.DataBitSize() - mDemoBuffer.ReadBitPos() >= kShortestRecordBits;
+        return !mDemo.mNeedHeader || mDemo.mBuffer.DataBitSize() - mDemo.mBuffer.ReadBitPos() >= kShortestRecordBits;
     };
-    while (!mShutdown && mUpdateCount == mDemoLastRecordUpdate && recordLeft() && PeekDemoRecord()) {
-        mDemoNeedHeader = true;
+    while (!mShutdown && mTiming.mUpdateCount == mDemo.mLastRecordUpdate && recordLeft() && PeekDemoRecord()) {
+        mDemo.mNeedHeader = true;
         ApplyDemoRecord();
     }
 }
 
 void TuloAppBase::ApplyDemoRecord()
 {
-    Buffer& in = mDemoBuffer;
-    if (mDemoShortRecord) {
-        if (mDemoRecordId == kDemoMouseMoveBy) {
+    Buffer& in = mDemo.mBuffer;
+    if (mDemo.mShortRecord) {
+        if (mDemo.mRecordId == kDemoMouseMoveBy) {
             mDemoMouseX += in.TakeBits(6, true);
             mDemoMouseY += in.TakeBits(6, true);
             WidgetMouseMove(mDemoMouseX, mDemoMouseY);
@@ -111,23 +111,23 @@ void TuloAppBase::ApplyDemoRecord()
         }
         return;
     }
-    switch (mDemoRecordId) {
+    switch (mDemo.mRecordId) {
     case kDemoMouseMoveTo:
         mDemoMouseX = in.TakeBits(12, false);
         mDemoMouseY = in.TakeBits(12, false);
         WidgetMouseMove(mDemoMouseX, mDemoMouseY);
         break;
     case kDemoActivation:
-        mActive = in.TakeBits(1, false) == 1;
+        mWindowState.mActive = in.TakeBits(1, false) == 1;
         RecomputeFocus();
-        if (mActive && !mWindowed)
+        if (mWindowState.mActive && !mWindowed)
             WidgetMarkAllDirty();
         // FIXME: a web page being opened is not watched yet (no web pages).
         break;
     case kDemoMinimized: {
         const bool minimized = in.TakeFlag();
-        if (!mShutdown && minimized != mMinimized) {
-            mMinimized = minimized;
+        if (!mShutdown && minimized != mWindowState.mMinimized) {
+            mWindowState.mMinimized = minimized;
             // FIXME: automatic mute and unmute join with the sound levels.
             if (!minimized)
                 WidgetMarkAllDirty();
@@ -144,15 +144,15 @@ void TuloAppBase::ApplyDemoRecord()
     }
     case kDemoClose: CloseDown(); break;
     case kDemoMouseEntered:
-        mMouseInWindow = true;
+        mWindowState.mMouseInWindow = true;
         ApplyCursor();
         break;
     case kDemoMouseLeft:
         WidgetMouseExit(mDemoMouseX, mDemoMouseY);
-        mMouseInWindow = false;
+        mWindowState.mMouseInWindow = false;
         ApplyCursor();
         break;
-    case kDemoLoadingDone: mDemoLoadingDone = true; break;
+    case kDemoLoadingDone: mDemo.mLoadingDone = true; break;
     case kDemoMouseWheel: WidgetMouseWheel(in.TakeBits(8, true)); break;
     case kDemoDisplayMode:
         mWindowed = in.TakeFlag();
@@ -170,15 +170,15 @@ void TuloAppBase::RecordDemoMousePosition(int x, int y)
     const int dy = y - mDemoMouseY;
     BeginDemoRecord();
     if (std::abs(dx) < kRelativeMoveLimit && std::abs(dy) < kRelativeMoveLimit) {
-        mDemoBuffer.PutBits(1, 1);
-        mDemoBuffer.PutBits(kDemoMouseMoveBy, 1);
-        mDemoBuffer.PutBits(static_cast<std::uint32_t>(dx), 6);
-        mDemoBuffer.PutBits(static_cast<std::uint32_t>(dy), 6);
+        mDemo.mBuffer.PutBits(1, 1);
+        mDemo.mBuffer.PutBits(kDemoMouseMoveBy, 1);
+        mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(dx), 6);
+        mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(dy), 6);
     } else {
-        mDemoBuffer.PutBits(0, 1);
-        mDemoBuffer.PutBits(kDemoMouseMoveTo, 5);
-        mDemoBuffer.PutBits(static_cast<std::uint32_t>(x), 12);
-        mDemoBuffer.PutBits(static_cast<std::uint32_t>(y), 12);
+        mDemo.mBuffer.PutBits(0, 1);
+        mDemo.mBuffer.PutBits(kDemoMouseMoveTo, 5);
+        mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(x), 12);
+        mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(y), 12);
     }
     mDemoMouseX = x;
     mDemoMouseY = y;
@@ -189,8 +189,8 @@ void TuloAppBase::RecordDemoPresence(bool inside)
     if (!mRecordingDemo || mShutdown)
         return;
     BeginDemoRecord();
-    mDemoBuffer.PutBits(0, 1);
-    mDemoBuffer.PutBits(inside ? kDemoMouseEntered : kDemoMouseLeft, 5);
+    mDemo.mBuffer.PutBits(0, 1);
+    mDemo.mBuffer.PutBits(inside ? kDemoMouseEntered : kDemoMouseLeft, 5);
 }
 
 void TuloAppBase::RecordDemoMessage(const DeferredMessage& message)
@@ -198,8 +198,8 @@ void TuloAppBase::RecordDemoMessage(const DeferredMessage& message)
     const std::uint32_t m = message.message;
     const auto beginLong = [&](DemoLongRecord id) {
         BeginDemoRecord();
-        mDemoBuffer.PutBits(0, 1);
-        mDemoBuffer.PutBits(id, 5);
+        mDemo.mBuffer.PutBits(0, 1);
+        mDemo.mBuffer.PutBits(id, 5);
     };
     if (m >= platform::wm_mousemove && m <= platform::wm_mbuttonup) {
         const int x = LowWord(message.lparam);
@@ -209,44 +209,44 @@ void TuloAppBase::RecordDemoMessage(const DeferredMessage& message)
         bool down = false;
         if (MouseButton(m, button, down)) {
             BeginDemoRecord();
-            mDemoBuffer.PutBits(1, 1);
-            mDemoBuffer.PutBits(kDemoMouseButton, 1);
-            mDemoBuffer.PutBits(down ? 1 : 0, 1);
-            mDemoBuffer.PutBits(static_cast<std::uint32_t>(button), 3);
+            mDemo.mBuffer.PutBits(1, 1);
+            mDemo.mBuffer.PutBits(kDemoMouseButton, 1);
+            mDemo.mBuffer.PutBits(down ? 1 : 0, 1);
+            mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(button), 3);
         }
         return;
     }
     switch (m) {
     case platform::wm_mousewheel:
         beginLong(kDemoMouseWheel);
-        mDemoBuffer.PutBits(static_cast<std::uint32_t>(HighWord(static_cast<std::intptr_t>(message.wparam)) / 120), 8);
+        mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(HighWord(static_cast<std::intptr_t>(message.wparam)) / 120), 8);
         break;
     case platform::wm_activateapp:
         if (message.window == mMainWindow) {
             beginLong(kDemoActivation);
-            mDemoBuffer.PutBits(message.wparam != 0 ? 1 : 0, 1);
+            mDemo.mBuffer.PutBits(message.wparam != 0 ? 1 : 0, 1);
         }
         break;
     case platform::wm_size:
         if (message.window == mMainWindow) {
             beginLong(kDemoMinimized);
-            mDemoBuffer.PutFlag(message.wparam == platform::size_minimized);
+            mDemo.mBuffer.PutFlag(message.wparam == platform::size_minimized);
         }
         break;
     case platform::wm_keydown:
     case platform::wm_syskeydown:
         beginLong(kDemoKeyDown);
-        mDemoBuffer.PutBits(static_cast<std::uint32_t>(message.wparam), 8);
+        mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(message.wparam), 8);
         break;
     case platform::wm_keyup:
     case platform::wm_syskeyup:
         beginLong(kDemoKeyUp);
-        mDemoBuffer.PutBits(static_cast<std::uint32_t>(message.wparam), 8);
+        mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(message.wparam), 8);
         break;
     case platform::wm_char:
         beginLong(kDemoCharacter);
-        mDemoBuffer.PutBits(1, 1);  // always recorded as a 16-bit character
-        mDemoBuffer.PutBits(static_cast<std::uint32_t>(message.wparam), 16);
+        mDemo.mBuffer.PutBits(1, 1);  // always recorded as a 16-bit character
+        mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(message.wparam), 16);
         break;
     case platform::wm_close:
         if (message.window == mMainWindow || message.window == mInvisibleWindow)
@@ -260,22 +260,22 @@ void TuloAppBase::RecordDemoMessage(const DeferredMessage& message)
 void TuloAppBase::SyncDemoBlob(Buffer& buffer)
 {
     if (mPlayingDemo) {
-        if (mDemoStopped)
+        if (mDemo.mStopped)
             return;
         TakeDemoResultRecord();
-        const auto length = static_cast<std::uint32_t>(mDemoBuffer.TakeInt32());
+        const auto length = static_cast<std::uint32_t>(mDemo.mBuffer.TakeInt32());
         buffer.Reset();
         // A stream that ends early reads zeros: never more bytes than the stream still holds.
-        const std::uint32_t left = static_cast<std::uint32_t>(mDemoBuffer.DataBitSize() - mDemoBuffer.ReadBitPos()) / 8;
+        const std::uint32_t left = static_cast<std::uint32_t>(mDemo.mBuffer.DataBitSize() - mDemo.mBuffer.ReadBitPos()) / 8;
         for (std::uint32_t i = 0; i < length && i < left; ++i)
-            buffer.PutByte(mDemoBuffer.TakeByte());
+            buffer.PutByte(mDemo.mBuffer.TakeByte());
     } else if (mRecordingDemo) {
         BeginDemoRecord();
-        mDemoBuffer.PutBits(0, 1);
-        mDemoBuffer.PutBits(kDemoSyncData, 5);
-        mDemoBuffer.PutInt32(static_cast<std::uint32_t>(buffer.ByteLength()));
+        mDemo.mBuffer.PutBits(0, 1);
+        mDemo.mBuffer.PutBits(kDemoSyncData, 5);
+        mDemo.mBuffer.PutInt32(static_cast<std::uint32_t>(buffer.ByteLength()));
         if (buffer.Data())
-            mDemoBuffer.PutBytes(buffer.Data(), static_cast<std::size_t>(buffer.ByteLength()));
+            mDemo.mBuffer.PutBytes(buffer.Data(), static_cast<std::size_t>(buffer.ByteLength()));
     }
 }
 
@@ -301,28 +301,28 @@ bool TuloAppBase::ReadFileBlob(const std::string& path, Buffer& out, bool keepOu
 {
     const bool throughDemo = !keepOutOfDemo;
     if (mPlayingDemo && throughDemo) {
-        if (mDemoStopped)
+        if (mDemo.mStopped)
             return false;
         TakeDemoResultRecord();
-        if (mDemoBuffer.TakeBits(1, false) != 1)
+        if (mDemo.mBuffer.TakeBits(1, false) != 1)
             return false;
-        const auto length = static_cast<std::uint32_t>(mDemoBuffer.TakeInt32());
-        const std::uint32_t left = static_cast<std::uint32_t>(mDemoBuffer.DataBitSize() - mDemoBuffer.ReadBitPos()) / 8;
+        const auto length = static_cast<std::uint32_t>(mDemo.mBuffer.TakeInt32());
+        const std::uint32_t left = static_cast<std::uint32_t>(mDemo.mBuffer.DataBitSize() - mDemo.mBuffer.ReadBitPos()) / 8;
         out.Reset();
         for (std::uint32_t i = 0; i < length && i < left; ++i)
-            out.PutByte(mDemoBuffer.TakeByte());
+            out.PutByte(mDemo.mBuffer.TakeByte());
         return true;
     }
     const bool read = ReadWholeFile(path, out);
     if (mRecordingDemo && throughDemo) {
         BeginDemoRecord();
-        mDemoBuffer.PutBits(0, 1);
-        mDemoBuffer.PutBits(kDemoFileRead, 5);
-        mDemoBuffer.PutBits(read ? 1 : 0, 1);
+        mDemo.mBuffer.PutBits(0, 1);
+        mDemo.mBuffer.PutBits(kDemoFileRead, 5);
+        mDemo.mBuffer.PutBits(read ? 1 : 0, 1);
         if (read) {
-            mDemoBuffer.PutInt32(static_cast<std::uint32_t>(out.ByteLength()));
+            mDemo.mBuffer.PutInt32(static_cast<std::uint32_t>(out.ByteLength()));
             if (out.Data())
-                mDemoBuffer.PutBytes(out.Data(), static_cast<std::size_t>(out.ByteLength()));
+                mDemo.mBuffer.PutBytes(out.Data(), static_cast<std::size_t>(out.ByteLength()));
         }
     }
     return read;
@@ -333,10 +333,10 @@ void TuloAppBase::RecordDemoDisplayMode()
     if (!mRecordingDemo)
         return;
     BeginDemoRecord();
-    mDemoBuffer.PutBits(0, 1);
-    mDemoBuffer.PutBits(kDemoDisplayMode, 5);
-    mDemoBuffer.PutFlag(mWindowed);
-    mDemoBuffer.PutByte(static_cast<std::uint8_t>(mRefreshRate));
+    mDemo.mBuffer.PutBits(0, 1);
+    mDemo.mBuffer.PutBits(kDemoDisplayMode, 5);
+    mDemo.mBuffer.PutFlag(mWindowed);
+    mDemo.mBuffer.PutByte(static_cast<std::uint8_t>(mRefreshRate));
 }
 
 void TuloAppBase::TakeDemoDisplayMode()
@@ -344,8 +344,8 @@ void TuloAppBase::TakeDemoDisplayMode()
     if (!mPlayingDemo)
         return;
     TakeDemoResultRecord();
-    mWindowed = mDemoBuffer.TakeFlag();
-    mRefreshRate = mDemoBuffer.TakeByte();
+    mWindowed = mDemo.mBuffer.TakeFlag();
+    mRefreshRate = mDemo.mBuffer.TakeByte();
 }
 
 void TuloAppBase::ApplyDemoJumpTime(const std::string& text)
@@ -361,8 +361,8 @@ void TuloAppBase::ApplyDemoJumpTime(const std::string& text)
         start = end + 1;
     }
     seconds += 1;
-    const std::int64_t updates = seconds * 1000 / (mFrameTime > 0 ? mFrameTime : 10);
-    mDemoJumpTarget = static_cast<std::int32_t>(mDemoLength - updates);
+    const std::int64_t updates = seconds * 1000 / (mTiming.mFrameTime > 0 ? mTiming.mFrameTime : 10);
+    mDemo.mJumpTarget = static_cast<std::int32_t>(mDemo.mLength - updates);
 }
 
 }  // namespace Tulo

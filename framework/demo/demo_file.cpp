@@ -4,6 +4,7 @@
 #include "framework/util/mersenne_random.h"
 #include "framework/app/tulo_app_base.h"
 
+#include "platform/file.h"
 #include "platform/file_system.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ private:
 
 bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
-    FileHandle file(std::fopen(path.c_str(), "rb"));
+    FileHandle file(platform::open_c_file(path, "rb"));  // regular files only, never blocking
     if (!file)
         return false;
     std::uint8_t chunk[65536];
@@ -83,8 +84,8 @@ bool TuloAppBase::LoadDemoFile(std::string* error)
         return false;
     };
     std::vector<std::uint8_t> bytes;
-    if (!ReadAll(mDemoFileName, bytes))
-        return fail("Demo file not found: " + mDemoFileName);
+    if (!ReadAll(mDemo.mFileName, bytes))
+        return fail("Demo file not found: " + mDemo.mFileName);
     ByteReader in(bytes);
     std::uint32_t signature = 0, version = 0, seed = 0, versionLength = 0;
     if (!in.ReadU32(signature) || signature != kDemoSignature)
@@ -114,7 +115,7 @@ bool TuloAppBase::LoadDemoFile(std::string* error)
         std::uint32_t read = 0;
         for (; read < count && !markers.IsExhausted(); ++read) {
             std::string name = markers.TakeText();
-            mDemoMarkers[std::move(name)] = markers.TakeInt32();
+            mDemo.mMarkers[std::move(name)] = markers.TakeInt32();
         }
         if (read < count)
             return fail(kInvalidDemo);
@@ -122,15 +123,15 @@ bool TuloAppBase::LoadDemoFile(std::string* error)
     std::uint32_t length = 0;
     if (!in.ReadU32(length) || in.Remaining() < 1)
         return fail(kInvalidDemo);
-    mDemoLength = static_cast<std::int32_t>(length);
+    mDemo.mLength = static_cast<std::int32_t>(length);
     const std::uint8_t* records = nullptr;
     const std::size_t recordBytes = in.Remaining();
     if (recordBytes > kLargestRecordStream)
         return fail(kInvalidDemo);
     (void)in.Read(recordBytes, &records);
-    mDemoBuffer.Reset();
-    mDemoBuffer.Assign(records, recordBytes);
-    mDemoBuffer.RewindRead();
+    mDemo.mBuffer.Reset();
+    mDemo.mBuffer.Assign(records, recordBytes);
+    mDemo.mBuffer.RewindRead();
     return true;
 }
 
@@ -147,27 +148,27 @@ void TuloAppBase::SaveDemoFile()
     out.push_back(static_cast<std::uint8_t>(versionLength >> 8));
     out.insert(out.end(), mProductVersion.begin(), mProductVersion.begin() + versionLength);
     Buffer markers;
-    markers.PutInt32(static_cast<std::uint32_t>(mDemoMarkers.size()));
-    for (const auto& [name, update] : mDemoMarkers) {  // the map keeps name order
+    markers.PutInt32(static_cast<std::uint32_t>(mDemo.mMarkers.size()));
+    for (const auto& [name, update] : mDemo.mMarkers) {  // the map keeps name order
         markers.PutText(name);
         markers.PutInt32(static_cast<std::uint32_t>(update));
     }
     PutLe32(out, static_cast<std::uint32_t>(markers.ByteLength()));
     if (markers.Data())
         out.insert(out.end(), markers.Data(), markers.Data() + markers.ByteLength());
-    PutLe32(out, static_cast<std::uint32_t>(mUpdateCount));
-    if (mDemoBuffer.Data())
-        out.insert(out.end(), mDemoBuffer.Data(), mDemoBuffer.Data() + mDemoBuffer.ByteLength());
+    PutLe32(out, static_cast<std::uint32_t>(mTiming.mUpdateCount));
+    if (mDemo.mBuffer.Data())
+        out.insert(out.end(), mDemo.mBuffer.Data(), mDemo.mBuffer.Data() + mDemo.mBuffer.ByteLength());
 
     // Written beside the target and renamed over it, so a failed write keeps an older file whole.
-    const std::string temporary = mDemoFileName + ".tmp";
+    const std::string temporary = mDemo.mFileName + ".tmp";
     FileHandle file(std::fopen(temporary.c_str(), "wb"));
     if (!file)
         return;
     const bool written = std::fwrite(out.data(), 1, out.size(), file.get()) == out.size() &&
                          std::fflush(file.get()) == 0;
     file.reset();
-    if (!written || !platform::move(temporary, mDemoFileName))
+    if (!written || !platform::move(temporary, mDemo.mFileName))
         (void)platform::remove_file(temporary);
 }
 

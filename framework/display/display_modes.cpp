@@ -133,7 +133,7 @@ void TuloAppBase::SetDisplayOption(bool videoOnly)
 
 void TuloAppBase::PresentFrame(const Rect* area)
 {
-    if (mInDraw || mShutdown || !mDisplay)
+    if (mTiming.mInDraw || mShutdown || !mDisplay)
         return;
     if (mDisplay->Redraw(area)) {
         gDisplayLost = false;
@@ -144,15 +144,15 @@ void TuloAppBase::PresentFrame(const Rect* area)
     gDisplayLost = true;
     auto& windows = *mServices.windows;
     const std::uint32_t now = Now();
-    if (!mActive && (now - gLastRecoveryTick <= kInactiveRecoveryIntervalMs || !mFramedWindow))
+    if (!mWindowState.mActive && (now - gLastRecoveryTick <= kInactiveRecoveryIntervalMs || !mFramedWindow))
         return;
-    if (mMinimized || (mMainWindow != platform::no_window && windows.is_minimized(mMainWindow)))
+    if (mWindowState.mMinimized || (mMainWindow != platform::no_window && windows.is_minimized(mMainWindow)))
         return;
     gLastRecoveryTick = now;
     const platform::ScreenRect screen = windows.screen_rect();
     if (mWindowed && (mWidth >= screen.width() || mHeight >= screen.height())) {
         // The desktop became too small for the window.
-        if (mFullScreenFailed) {
+        if (mWindowState.mFullScreenFailed) {
             ShowFatalW(GetString("PLEASE_SET_COLOR_DEPTH", u"Please set your desktop color depth to 16 bit."));
             CloseDown();
         } else {
@@ -163,7 +163,7 @@ void TuloAppBase::PresentFrame(const Rect* area)
     }
     const int result = InitDisplay();
     if (mWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
-        if (mActive) {
+        if (mWindowState.mActive) {
             SwitchScreenWindowed(false);
             mWindowedImpossible = true;
         }
@@ -205,7 +205,7 @@ void TuloAppBase::ApplyCursor()
 
     bool changed = false;
     Image* image = mCursorKind >= 0 && mCursorKind < kCursorKinds ? mCursorImages[mCursorKind] : nullptr;
-    if (mClosing || !mMouseInWindow) {
+    if (mClosing || !mWindowState.mMouseInWindow) {
         setSystem(platform::SystemCursor::arrow);
         changed = mDisplay->SetCursorImage(nullptr);
     } else if (image && (mPlayingDemo || mCustomCursorsEnabled || mCursorKind == kSoftwareCursorAlwaysKind)) {
@@ -226,7 +226,7 @@ void TuloAppBase::ApplyCursor()
         changed = mDisplay->SetCursorImage(nullptr);
     }
     if (changed)
-        mForcePresent = true;
+        mTiming.mForcePresent = true;
 }
 
 }  // namespace Tulo

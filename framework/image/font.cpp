@@ -2,36 +2,21 @@
 
 namespace Tulo {
 
-void Font::DrawString(Graphics*, int, int, const std::u16string&, const Color&, const Rect&) {}
-
-int Font::StringWidth(const std::u16string&)
+int Font::TextWidth(const std::u16string&)
 {
     return 0;
 }
 
-int Font::CharWidthKern(char16_t, char16_t)
+int Font::CharAdvance(char16_t c)
 {
-    return 0;
+    return TextWidth(std::u16string(1, c));
 }
 
-int Font::GetAscent()
+int Font::CharAdvanceAfter(char16_t c, char16_t)
 {
-    return 0;
+    return CharAdvance(c);
 }
 
-int Font::GetAscentPadding()
-{
-    return 0;
-}
-
-int Font::GetDescent()
-{
-    return 0;
-}
-
-int Font::GetLineSpacing()
-{
-    return 0;
-}
+void Font::DrawText(Graphics*, int, int, const std::u16string&, const Color&, const Rect&) {}
 
 }  // namespace Tulo

@@ -158,7 +158,7 @@ void Graphics::DrawString(const std::u16string& text, int x, int y)
 {
     if (mFont == nullptr)
         return;
-    mFont->DrawString(this, x, y, text, mColor, mClipRect);
+    mFont->DrawText(this, x, y, text, mColor, mClipRect);
 }
 
 void Graphics::BlitClipped(Image* image, int x, int y, const Rect& src, bool mirror)

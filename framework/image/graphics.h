@@ -87,6 +87,23 @@ public:
     // Through the current font, if any; y is the baseline.
     void DrawString(const std::u16string& text, int x, int y);
 
+    // Text with colour codes (when mColorCodes is set): "^^" is one "^", "^RRGGBB" and one more
+    // character set the colour (keeping its alpha), "^oldclr^" goes back to oldColor (packed
+    // ARGB; -1: the colour at the call). Justification 0 centres the span [offset, offset +
+    // length) in width, 1 aligns it right, any other value left at x. Returns the span's pixel
+    // width; draw false only measures. The last code's colour stays in the context.
+    int WriteString(const std::u16string& text, int x, int y, int width = -1, int justification = -1, bool draw = true,
+                    int offset = 0, int length = -1, int oldColor = -1);
+    // Breaks the text into lines that fit rect's width (at spaces where it can, honouring line
+    // feeds) and draws them from the top of rect. lineSpacing -1: the font's. maxWidth receives
+    // the widest line; maxChars (below 0: no limit) stops the drawing after so many characters;
+    // lastWidth carries the width already taken on the first line in, and that of the last line
+    // out. Returns the text's height.
+    int WriteWordWrapped(const Rect& rect, const std::u16string& text, int lineSpacing = -1, int justification = -1,
+                         int* maxWidth = nullptr, int maxChars = -1, int* lastWidth = nullptr);
+    // The height WriteWordWrapped would give in that width; colour codes always count.
+    int GetWordWrappedHeight(int width, const std::u16string& text, int lineSpacing = -1, int* maxWidth = nullptr);
+
     void DrawImage(Image* image, int x, int y);
     // Nothing when the source rectangle reaches past the image's right or bottom edge.
     void DrawImage(Image* image, int x, int y, const Rect& src);
@@ -131,6 +148,10 @@ private:
 
     std::vector<GraphicsState> mStateStack;
 };
+
+// WriteString of the span cut at maxChars; -1 (nothing drawn) when the span lies wholly past it.
+int WriteStringLimited(Graphics* g, const std::u16string& text, int x, int y, int width, int justification, bool draw,
+                       int offset, int length, int oldColor, int maxChars);
 
 // The sink behind contexts built without a destination; 0 by 0, draws nothing.
 [[nodiscard]] Image* DefaultImage();

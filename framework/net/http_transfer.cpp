@@ -133,7 +133,7 @@ void HTTPTransfer::PollTransferResult()
     TuloAppBase* app = gTuloAppBase;
     if (!app)
         return;
-    Buffer& demo = app->mDemoBuffer;
+    Buffer& demo = app->mDemo.mBuffer;
     if (!app->mPlayingDemo) {
         const std::int32_t result = mResult;
         if (app->mRecordingDemo && result != mLastRecordedResult) {
@@ -148,9 +148,9 @@ void HTTPTransfer::PollTransferResult()
         return;
     }
     constexpr std::int32_t kHeaderBits = 10;
-    if (app->mDemoNeedHeader && demo.DataBitSize() - demo.ReadBitPos() < kHeaderBits)
+    if (app->mDemo.mNeedHeader && demo.DataBitSize() - demo.ReadBitPos() < kHeaderBits)
         return;  // nothing recorded any more
-    if (!app->PeekDemoRecord() || app->mDemoShortRecord || app->mDemoRecordId != kDemoHttpResult)
+    if (!app->PeekDemoRecord() || app->mDemo.mShortRecord || app->mDemo.mRecordId != kDemoHttpResult)
         return;
     if (PeekInt32(demo) != mTransferId)
         return;  // another transfer's record: left pending
@@ -158,7 +158,7 @@ void HTTPTransfer::PollTransferResult()
     mResult = demo.TakeByte();
     mContent = demo.TakeText();
     mLastRecordedResult = mResult;
-    app->mDemoNeedHeader = true;
+    app->mDemo.mNeedHeader = true;
     if (mResult != kInProgress)
         mBusy = false;
 }

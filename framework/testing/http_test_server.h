@@ -45,6 +45,9 @@ public:
     HttpTestServer& operator=(const HttpTestServer&) = delete;
 
     [[nodiscard]] int port() const { return m_port; }
+    // Holds the answer back until release_answer(), so a test sees the transfer in progress.
+    void hold_answer() { m_answer_held = true; }
+    void release_answer() { m_answer_held = false; }
     // What the client sent; read it after the transfer has finished.
     [[nodiscard]] const std::string& request() const { return m_request; }
 
@@ -72,6 +75,8 @@ private:
                 break;
             m_request.append(chunk, static_cast<std::size_t>(got));
         }
+        while (m_answer_held && !m_done)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         for (const std::string& piece : m_answer) {
             (void)::send(client, piece.data(), piece.size(), MSG_NOSIGNAL);
             std::this_thread::sleep_for(std::chrono::milliseconds(5));  // pieces arrive apart
@@ -89,6 +94,7 @@ private:
     int m_port = 0;
     std::string m_request;
     std::atomic<bool> m_done{false};
+    std::atomic<bool> m_answer_held{false};
     std::thread m_thread;
 };
 

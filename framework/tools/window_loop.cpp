@@ -25,7 +25,7 @@ public:
     void StepOnce() override
     {
         TuloAppBase::StepOnce();
-        if (mSeconds > 0 && mUpdateCount >= mSeconds * 1000 / mFrameTime)
+        if (mSeconds > 0 && mTiming.mUpdateCount >= mSeconds * 1000 / mTiming.mFrameTime)
             CloseDown();
     }
     // As the game does: yield between passes instead of spinning.
@@ -75,6 +75,6 @@ int main(int argc, char** argv)
     app.Initialise();
     app.RunLoop();
     std::printf("%s: %.2f s, %d updates, %d frames drawn, %d sleeps\n", real ? "window" : "headless",
-                (services.clock->now_ms() - start) / 1000.0, app.mUpdateCount, app.mDrawCount.load(), app.mSleepCount);
+                (services.clock->now_ms() - start) / 1000.0, app.mTiming.mUpdateCount, app.mDrawCount.load(), app.mTiming.mSleepCount);
     return 0;
 }

@@ -26,10 +26,10 @@ void GamePacketClient::set_sender(GamePacketSender* sender)
     if (m_sender && m_sender != sender)
         disconnect_all();
     m_sender = sender;
-    subscribe(sender_destroyed_action, [this](GameAction&) { disconnect_all(); });
+    subscribe(GameActionId::sender_destroyed, [this](GameAction&) { disconnect_all(); });
 }
 
-void GamePacketClient::subscribe(std::int32_t id, GamePacketHandler handler)
+void GamePacketClient::subscribe(GameActionId id, GamePacketHandler handler)
 {
     if (!KOVRA_EXPECT(m_sender))
         return;

@@ -20,12 +20,12 @@ public:
     GamePacketClient& operator=(const GamePacketClient& other);
     ~GamePacketClient();
 
-    // Attaches to the registry and subscribes disconnect_all to action 45. Attaching again to
+    // Attaches to the registry and subscribes disconnect_all to sender_destroyed. Attaching again to
     // the same registry keeps the connections made so far; attaching to another registry
     // first drops them, since they could no longer be undone through the new one.
     void set_sender(GamePacketSender* sender);
     // Without a registry: logs "EXPECT: m_sender" and does nothing.
-    void subscribe(std::int32_t id, GamePacketHandler handler);
+    void subscribe(GameActionId id, GamePacketHandler handler);
     // Without a registry: logs "EXPECT: m_sender" and does nothing.
     void send(GameAction& action);
     // Unsubscribes every connection in order and forgets the registry.

@@ -13,7 +13,7 @@ public:
     // The registry must outlive the poster.
     explicit GamePacketPoster(GamePacketSender& sender) : m_sender(sender) {}
 
-    void post_action(std::int32_t action_id) override
+    void post_action(GameActionId action_id) override
     {
         GameAction action(action_id);
         m_sender.send(action);

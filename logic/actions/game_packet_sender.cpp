@@ -29,7 +29,7 @@ bool expect_valid_id(std::int32_t id)
 
 GamePacketSender::~GamePacketSender()
 {
-    GameAction destroyed(sender_destroyed_action);
+    GameAction destroyed(GameActionId::sender_destroyed);
     try {
         send(destroyed);
     } catch (const std::exception& e) {
@@ -39,8 +39,9 @@ GamePacketSender::~GamePacketSender()
     }
 }
 
-GamePacketConnection GamePacketSender::subscribe(std::int32_t id, GamePacketHandler handler)
+GamePacketConnection GamePacketSender::subscribe(GameActionId action, GamePacketHandler handler)
 {
+    const std::int32_t id = action_number(action);
     if (!expect_valid_id(id))
         return {};
     const std::uint64_t serial = next_serial();
@@ -66,7 +67,7 @@ void GamePacketSender::unsubscribe(const GamePacketConnection& connection)
 
 void GamePacketSender::send(GameAction& action)
 {
-    const std::int32_t id = action.id();
+    const std::int32_t id = action.number();
     if (!expect_valid_id(id))
         return;
     HandlerList& list = m_lists[id];
@@ -88,8 +89,9 @@ void GamePacketSender::send(GameAction& action)
     }
 }
 
-std::size_t GamePacketSender::handler_count(std::int32_t id) const
+std::size_t GamePacketSender::handler_count(GameActionId action) const
 {
+    const std::int32_t id = action_number(action);
     return is_valid_action_id(id) ? m_lists[id].size() : 0;
 }
 

@@ -18,21 +18,21 @@ using GamePacketHandler = std::function<void(GameAction&)>;
 
 // Handle of one subscription. A default handle names nothing; unsubscribing it does nothing.
 struct GamePacketConnection {
-    std::int32_t id = -1;
+    std::int32_t id = -1;  // the action's number; -1 names nothing
     std::uint64_t serial = 0;  // unique over every registry of the process; 0 is never used
 };
 
 class GamePacketSender {
 public:
     GamePacketSender() = default;
-    // Sends action 45 without payload, so that every client drops its connections.
+    // Sends sender_destroyed without payload, so that every client drops its connections.
     ~GamePacketSender();
     GamePacketSender(const GamePacketSender&) = delete;
     GamePacketSender& operator=(const GamePacketSender&) = delete;
 
     // Appends the handler to the list of the id. An id outside 0..64 is logged as a failed
     // expectation and gives a default handle.
-    GamePacketConnection subscribe(std::int32_t id, GamePacketHandler handler);
+    GamePacketConnection subscribe(GameActionId id, GamePacketHandler handler);
     // Removes the handler; a running send never calls it afterwards and keeps its place.
     // A handle whose handler is gone (or that came from another registry) is ignored.
     void unsubscribe(const GamePacketConnection& connection);
@@ -40,7 +40,7 @@ public:
     // pass through to the caller. An id outside 0..64 is logged and the action dropped.
     void send(GameAction& action);
 
-    [[nodiscard]] std::size_t handler_count(std::int32_t id) const;
+    [[nodiscard]] std::size_t handler_count(GameActionId id) const;
 
 private:
     struct Entry {

@@ -7,7 +7,6 @@
 #include "logic/actions/game_action.h"
 #include "logic/actions/game_packet_sender.h"
 
-#include <cstdint>
 #include <utility>
 
 namespace kovra::game::logic {
@@ -16,12 +15,12 @@ class SessionGameActions final : public core::GameActions {
 public:
     [[nodiscard]] GamePacketSender& sender() { return m_sender; }
 
-    void post_action(std::int32_t action_id) override
+    void post_action(GameActionId action_id) override
     {
         GameAction action(action_id);
         m_sender.send(action);
     }
-    void subscribe_action(std::int32_t action_id, Handler handler) override
+    void subscribe_action(GameActionId action_id, Handler handler) override
     {
         m_sender.subscribe(action_id, [handler = std::move(handler)](GameAction&) { handler(); });
     }

@@ -25,7 +25,7 @@ public:
     [[nodiscard]] std::uint32_t count() const { return m_count; }
 
 protected:
-    BonusCounter(std::int32_t counted_action, std::int32_t prize_action)
+    BonusCounter(GameActionId counted_action, GameActionId prize_action)
         : m_counted_action(counted_action), m_prize_action(prize_action)
     {
     }
@@ -36,12 +36,12 @@ protected:
     virtual void on_prize(GameAction& action) = 0;
 
 private:
-    // Asks the bus for the registry (action 34), then counts and answers.
+    // Asks the bus for the registry, then counts and answers.
     void listen();
 
     GamePacketClient m_client;
-    std::int32_t m_counted_action;
-    std::int32_t m_prize_action;
+    GameActionId m_counted_action;
+    GameActionId m_prize_action;
     std::uint32_t m_count = 0;
 };
 

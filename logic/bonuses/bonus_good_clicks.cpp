@@ -1,18 +1,17 @@
 #include "logic/bonuses/bonus_good_clicks.h"
 
 #include "base/factory.h"
-#include "logic/game/game.h"
+#include "logic/game/game_context.h"
+#include "logic/level/play_params.h"
 
 namespace kovra::game::logic {
 
 namespace {
 const Factory<BonusGoodClicks, 3> factory("class kovra::game::logic::BonusGoodClicks");
 
-constexpr std::int32_t bad_click_action = 25;
-constexpr std::int32_t prize_request_action = 36;
 }  // namespace
 
-BonusGoodClicks::BonusGoodClicks() : BonusWithParams(bad_click_action, prize_request_action, "action.data<GameActionData_BonusGoodClicks>()") {}
+BonusGoodClicks::BonusGoodClicks() : BonusWithParams(GameActionId::bad_click, "action.data<GameActionData_BonusGoodClicks>()") {}
 
 std::optional<std::int32_t> BonusGoodClicks::prize(const BonusGoodClicksParams& params, std::uint32_t bad_clicks)
 {
@@ -24,7 +23,7 @@ std::optional<std::int32_t> BonusGoodClicks::prize(const BonusGoodClicksParams& 
     return row->second;
 }
 
-const BonusGoodClicksParams* BonusGoodClicks::level_params(const Game& game)
+const BonusGoodClicksParams* BonusGoodClicks::level_params(const GameContext& game)
 {
     return game.play_params().bonus_good_clicks_params.get();
 }

@@ -3,8 +3,9 @@
 #include "base/factory.h"
 #include "base/io/stream_values.h"
 #include "base/report.h"
-#include "logic/game/game.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/game/game_context.h"
+#include "logic/level/play_params.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/objects/material_obj.h"
 #include "logic/tasks/tasks_list.h"
 #include "platform/text.h"
@@ -18,12 +19,6 @@ namespace {
 
 const Factory<BonusTaskManager, 3> factory("class kovra::game::logic::BonusTaskManager");
 
-constexpr std::int32_t before_take_obj_action = 8;
-constexpr std::int32_t bonus_won_action = 30;
-constexpr std::int32_t bonus_lost_action = 31;
-constexpr std::int32_t take_decision_asked_action = 32;
-constexpr std::int32_t take_confirmed_action = 33;
-constexpr std::int32_t erase_from_task_action = 35;
 
 // The element of the bonus task's source at position src.size() - cur.size() + offset, in
 // ascending order; -1 when there is none.
@@ -57,9 +52,9 @@ void BonusTaskManager::attach()
     if (!KOVRA_EXPECT(game()))
         return;
     connect_to_registry(*game(), m_client);
-    m_client.subscribe(erase_from_task_action, [this](GameAction& action) { on_erase_from_task(action); });
-    m_client.subscribe(before_take_obj_action, [this](GameAction& action) { on_before_take_obj(action); });
-    m_client.subscribe(take_confirmed_action, [this](GameAction& action) { on_take_confirmed(action); });
+    m_client.subscribe(GameActionId::erase_from_task, [this](GameAction& action) { on_erase_from_task(action); });
+    m_client.subscribe(GameActionId::before_take_obj, [this](GameAction& action) { on_before_take_obj(action); });
+    m_client.subscribe(GameActionId::take_obj_confirmed, [this](GameAction& action) { on_take_confirmed(action); });
 }
 
 bool BonusTaskManager::start_bonus_task(std::uint32_t size)
@@ -81,7 +76,7 @@ bool BonusTaskManager::start_bonus_task(std::uint32_t size)
 
 void BonusTaskManager::on_before_take_obj(GameAction& action)
 {
-    const auto data = action.data<GameActionBeforeTakeObj>();
+    const auto data = action.data<GameActionId::before_take_obj>();
     if (!data)
         (void)report_expectation("action.data<GameActionBeforeTakeObj>()");
     const std::shared_ptr<TasksList> tasks_list = game() ? game()->tasks_list() : nullptr;
@@ -92,13 +87,13 @@ void BonusTaskManager::on_before_take_obj(GameAction& action)
         return;
     data->allowed = false;
     if (m_pending.empty())
-        game()->post_action(GameAction(take_decision_asked_action));
+        game()->post_action(GameAction(GameActionId::confirm_take_obj));
     m_pending[data->obj.get()] = data->obj;
 }
 
 void BonusTaskManager::on_take_confirmed(GameAction& action)
 {
-    const auto data = action.data<GameActionData_Bool>();
+    const auto data = action.data<GameActionId::take_obj_confirmed>();
     if (!data) {
         (void)report_expectation("action.data<GameActionData_Bool>()");
         return;
@@ -121,7 +116,7 @@ void BonusTaskManager::on_erase_from_task(GameAction& action)
     const std::shared_ptr<TasksList> tasks_list = game() ? game()->tasks_list() : nullptr;
     if (!KOVRA_EXPECT(tasks_list))
         return;
-    const auto data = action.data<GameActionData_EraseFromTask>();
+    const auto data = action.data<GameActionId::erase_from_task>();
     if (!data)
         return;
     if (data->group == 1) {
@@ -138,7 +133,7 @@ void BonusTaskManager::bonus_won()
 {
     // The level's prize, whoever started the task.
     const std::int32_t prize = game()->play_params().bonus_group_params->score_prize;
-    game()->post_action(GameAction(bonus_won_action, std::make_shared<GameActionData_BonusTaskComplete>(prize)));
+    game()->post_action(GameAction::with<GameActionId::bonus_task_complete>(std::make_shared<GameActionData_BonusTaskComplete>(prize)));
 }
 
 void BonusTaskManager::bonus_lost()
@@ -146,7 +141,7 @@ void BonusTaskManager::bonus_lost()
     const std::shared_ptr<TasksList> tasks_list = game()->tasks_list();
     if (KOVRA_EXPECT(tasks_list))
         tasks_list->clear_output_group_1();
-    game()->post_action(GameAction(bonus_lost_action));
+    game()->post_action(GameAction(GameActionId::bonus_task_failed));
 }
 
 }  // namespace kovra::game::logic

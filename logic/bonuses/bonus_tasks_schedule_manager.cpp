@@ -4,8 +4,9 @@
 #include "base/io/stream_values.h"
 #include "base/report.h"
 #include "logic/bonuses/bonus_task_manager.h"
-#include "logic/game/game.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/game/game_context.h"
+#include "logic/level/play_params.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/tasks/tasks_list.h"
 #include "platform/text.h"
 
@@ -17,12 +18,11 @@ namespace kovra::game::logic {
 namespace {
 const Factory<BonusTasksScheduleManager, 3> factory("class kovra::game::logic::BonusTasksScheduleManager");
 
-constexpr std::int32_t erase_from_task_action = 35;
 
 // Given once per run of the program, however many levels are too small.
 std::atomic<bool> too_few_objects_reported{false};
 
-std::shared_ptr<BonusTaskManager> bonus_task_manager(const Game& game)
+std::shared_ptr<BonusTaskManager> bonus_task_manager(const GameContext& game)
 {
     for (const std::shared_ptr<Obj>& obj : game.objects())
         if (auto manager = std::dynamic_pointer_cast<BonusTaskManager>(obj))
@@ -76,7 +76,7 @@ void BonusTasksScheduleManager::on_attach_loaded()
 void BonusTasksScheduleManager::listen()
 {
     connect_to_registry(*game(), m_client);
-    m_client.subscribe(erase_from_task_action, [this](GameAction&) { ++m_erased; });
+    m_client.subscribe(GameActionId::erase_from_task, [this](GameAction&) { ++m_erased; });
 }
 
 std::uint32_t BonusTasksScheduleManager::threshold(const BonusGroupParams& params, std::uint32_t groups_started,

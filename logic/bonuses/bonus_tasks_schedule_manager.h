@@ -4,7 +4,7 @@
 // enough in its period that the group and the tasks shown at once can still be found before the
 // next one is due. The bonus task manager runs each group.
 
-#include "logic/bonuses/bonus_group_params.h"
+#include "logic/bonuses/bonus_params.h"
 #include "logic/actions/game_action.h"
 #include "logic/actions/game_packet_client.h"
 #include "logic/objects/obj.h"

@@ -3,17 +3,18 @@
 // bonus, taken from the game's play parameters (without a game it is disabled), and the answer
 // to the play screen's prize request. Kind gives the prize rule as a static
 // `prize(params, count)` answering nothing when not earned, and its record of the game's play
-// parameters as a static `level_params(game)`; Payload is the prize request's payload, whose
-// `prize` is set only when earned.
+// parameters as a static `level_params(game)`; PrizeAction is the play screen's prize request,
+// whose payload's `prize` is set only when earned.
 
 #include "base/report.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/bonuses/bonus_counter.h"
 
 namespace kovra::game::logic {
 
-class Game;
+class GameContext;
 
-template <class Kind, class Params, class Payload>
+template <class Kind, class Params, GameActionId PrizeAction>
 class BonusWithParams : public BonusCounter {
 public:
     // The game's record of this bonus; null without a game.
@@ -21,8 +22,8 @@ public:
 
 protected:
     // payload_check: the condition reported when a request comes without its payload.
-    BonusWithParams(std::int32_t counted_action, std::int32_t prize_action, const char* payload_check)
-        : BonusCounter(counted_action, prize_action), m_payload_check(payload_check)
+    BonusWithParams(GameActionId counted_action, const char* payload_check)
+        : BonusCounter(counted_action, PrizeAction), m_payload_check(payload_check)
     {
     }
 
@@ -34,7 +35,7 @@ protected:
 
     void on_prize(GameAction& action) override
     {
-        const auto data = action.data<Payload>();
+        const auto data = action.data<PrizeAction>();
         if (!data) {
             (void)report_expectation(m_payload_check);
             return;

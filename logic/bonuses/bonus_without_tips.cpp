@@ -1,19 +1,18 @@
 #include "logic/bonuses/bonus_without_tips.h"
 
 #include "base/factory.h"
-#include "logic/game/game.h"
+#include "logic/game/game_context.h"
+#include "logic/level/play_params.h"
 
 namespace kovra::game::logic {
 
 namespace {
 const Factory<BonusWithoutTips, 3> factory("class kovra::game::logic::BonusWithoutTips");
 
-constexpr std::int32_t tip_used_action = 16;
-constexpr std::int32_t prize_request_action = 37;
 }  // namespace
 
 BonusWithoutTips::BonusWithoutTips()
-    : BonusWithParams(tip_used_action, prize_request_action, "action.data<GameActionData_BonusWithoutTips>()")
+    : BonusWithParams(GameActionId::tip_used, "action.data<GameActionData_BonusWithoutTips>()")
 {
 }
 
@@ -24,7 +23,7 @@ std::optional<std::int32_t> BonusWithoutTips::prize(const BonusWithoutTipsParams
     return params.score_prize;
 }
 
-const BonusWithoutTipsParams* BonusWithoutTips::level_params(const Game& game)
+const BonusWithoutTipsParams* BonusWithoutTips::level_params(const GameContext& game)
 {
     return game.play_params().bonus_without_tips_params.get();
 }

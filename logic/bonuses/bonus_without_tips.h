@@ -3,22 +3,22 @@
 // with action 37, gives the level's prize when none was used.
 
 #include "logic/bonuses/bonus_with_params.h"
-#include "logic/bonuses/bonus_without_tips_params.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/bonuses/bonus_params.h"
+#include "logic/actions/game_action_catalogue.h"
 
 #include <optional>
 
 namespace kovra::game::logic {
 
 class BonusWithoutTips
-    : public BonusWithParams<BonusWithoutTips, BonusWithoutTipsParams, GameActionData_BonusWithoutTips> {
+    : public BonusWithParams<BonusWithoutTips, BonusWithoutTipsParams, GameActionId::bonus_without_tips_due> {
 public:
     BonusWithoutTips();
 
     // The prize for a level played with `tips_used` hints; none when not earned.
     [[nodiscard]] static std::optional<std::int32_t> prize(const BonusWithoutTipsParams& params, std::uint32_t tips_used);
     // The game's record of this bonus in its play parameters.
-    [[nodiscard]] static const BonusWithoutTipsParams* level_params(const Game& game);
+    [[nodiscard]] static const BonusWithoutTipsParams* level_params(const GameContext& game);
 };
 
 }  // namespace kovra::game::logic

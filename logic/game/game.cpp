@@ -10,7 +10,7 @@
 #include "logic/bonuses/bonus_without_tips.h"
 #include "logic/objects/dynamic_obj.h"
 #include "logic/objects/dynamic_obj_lookups.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/game/game_rule_config.h"
 #include "logic/objects/keys_holder.h"
 #include "logic/objects/material_obj.h"
@@ -34,14 +34,7 @@ namespace kovra::game::logic {
 
 namespace {
 // Game actions the game itself posts or hears.
-constexpr std::int32_t level_objs_created_action = 5;
-constexpr std::int32_t foul_action = 6;
-constexpr std::int32_t before_take_obj_action = 8;
-constexpr std::int32_t take_obj_action = 9;
-constexpr std::int32_t bad_click_action = 25;
-constexpr std::int32_t tasks_list_set_action = 54;
-constexpr std::int32_t packet_sender_request_action = 34;
-constexpr std::int32_t marking_changed_actions[] = {46, 63};
+constexpr GameActionId marking_changed_actions[] = {GameActionId::marking_changed, GameActionId::editor_params_applied};
 
 // Two objects generated for one position would hide each other: the level cannot start.
 void require_one_obj_per_position(const std::vector<ObjCreationData>& placements)
@@ -122,7 +115,7 @@ void Game::start(GameCreator& creator, io::IStream* saved)
     // A restarted level must not hear the marking's actions twice.
     m_client.disconnect_all();
     connect_to_registry(*this, m_client);
-    for (const std::int32_t id : marking_changed_actions)
+    for (const GameActionId id : marking_changed_actions)
         if (m_client.sender())
             m_client.subscribe(id, [this](GameAction&) { on_marking_changed(); });
     m_started = true;
@@ -160,7 +153,7 @@ void Game::create_level_objs()
     }
     if (const std::shared_ptr<DynamicObj> necessary = necessary_action_dyn_obj(*this))
         necessary->set_enable(false);
-    post_action(GameAction(level_objs_created_action, std::make_shared<GameActionData>()));
+    post_action(GameAction::with<GameActionId::level_objs_created>(std::make_shared<GameActionData>()));
 }
 
 void Game::on_marking_changed()
@@ -290,7 +283,7 @@ void Game::take(MaterialObj& obj)
     const std::int32_t element = m_tasks_list ? m_tasks_list->element_for_obj(obj) : -1;
     auto data =
         std::make_shared<GameActionBeforeTakeObj>(std::dynamic_pointer_cast<MaterialObj>(obj_shared_ptr(&obj)), element);
-    post_action(GameAction(before_take_obj_action, data));
+    post_action(GameAction::with<GameActionId::before_take_obj>(data));
     if (data->allowed)
         take_obj(obj);
 }
@@ -298,21 +291,21 @@ void Game::take(MaterialObj& obj)
 void Game::take_obj(MaterialObj& obj)
 {
     const std::shared_ptr<ObjData> data = obj.obj_data();
-    post_action(GameAction(take_obj_action, std::make_shared<GameActionTakeObj>(&obj, data && data->item)));
+    post_action(GameAction::with<GameActionId::take_obj>(std::make_shared<GameActionTakeObj>(&obj, data && data->item)));
     remove_obj(&obj);
 }
 
 void Game::bad_click()
 {
     auto data = std::make_shared<GameActionData_BadClick>();
-    post_action(GameAction(bad_click_action, data));
+    post_action(GameAction::with<GameActionId::bad_click>(data));
     if (data->count_error && m_bad_clicks.add_click(data->reset_after_foul))
         foul();
 }
 
 void Game::foul()
 {
-    post_action(GameAction(foul_action));
+    post_action(GameAction(GameActionId::foul));
 }
 
 void Game::set_tasks_list(const std::shared_ptr<TasksList>& list)
@@ -321,7 +314,7 @@ void Game::set_tasks_list(const std::shared_ptr<TasksList>& list)
     if (list)
         list->attach(*this);
     m_play_mode = list ? play_mode_of_task_list_type(static_cast<std::int64_t>(list->type())) : PlayMode::none;
-    post_action(GameAction(tasks_list_set_action));
+    post_action(GameAction(GameActionId::tasks_list_set));
 }
 
 void Game::set_editor_mode(std::int32_t mode)
@@ -406,7 +399,7 @@ bool Game::has_item_with_key(const std::string& key) const
     return !item_with_key(key, true).empty();
 }
 
-bool player_has_item(const Game& game, PooledName name)
+bool player_has_item(const GameContext& game, PooledName name)
 {
     const CampaignProgressData* data = game.campaign_data();
     if (!data)
@@ -461,13 +454,13 @@ bool Game::all_tasks_done() const
     return m_tasks_list && m_tasks_list->num_elements_left() == 0 && !m_tasks_list->necessary_action().present();
 }
 
-void connect_to_registry(Game& game, GamePacketClient& client)
+void connect_to_registry(GameContext& game, GamePacketClient& client)
 {
     // A loaded object is attached twice (attach_loaded, then attach): starting over keeps its
     // handlers from running twice per action.
     client.disconnect_all();
     auto data = std::make_shared<GameActionData_GamePacketSender>();
-    game.post_action(GameAction(packet_sender_request_action, data));
+    game.post_action(GameAction::with<GameActionId::game_packet_sender_request>(data));
     if (KOVRA_EXPECT(data->game_packet_sender))
         client.set_sender(data->game_packet_sender);
 }

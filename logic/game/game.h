@@ -8,6 +8,7 @@
 #include "core/campaign_progress_data.h"
 #include "logic/game/bad_clicks_meter.h"
 #include "logic/actions/game_action.h"
+#include "logic/game/game_context.h"
 #include "logic/game/game_creator.h"
 #include "logic/actions/game_packet_client.h"
 #include "logic/geometry/hit_map.h"
@@ -40,10 +41,8 @@ class ObjsDataManager;
 class Shape;
 class TasksList;
 
-class Game {
+class Game final : public GameContext {
 public:
-    using Objs = std::vector<std::shared_ptr<Obj>>;
-
     // Reseeds the game's random generator (each level draws anew), then reset().
     Game();
     ~Game();
@@ -85,42 +84,43 @@ public:
     // Hands the action to the action sink (the play screen sends it on the session's bus).
     // Without a sink the action is dropped and "m_callbacks.action_sink" reported.
     void post_action(const std::shared_ptr<GameAction>& action);
-    void post_action(GameAction action);
+    void post_action(GameAction action) override;
 
     // Appends the object, tells the play screen, then attaches it to this game.
-    void add_obj(const std::shared_ptr<Obj>& obj);
+    void add_obj(const std::shared_ptr<Obj>& obj) override;
     // Marks the object for the next removal pass; null is ignored.
-    void remove_obj(const Obj* obj);
+    void remove_obj(const Obj* obj) override;
     // Detaches and drops every marked object of the list (telling the play screen), then
     // forgets the marks.
     void remove_marked_objs();
     // The game's shared pointer to the object; empty when it is not in the list.
-    [[nodiscard]] std::shared_ptr<Obj> obj_shared_ptr(const Obj* obj) const;
-    [[nodiscard]] const Objs& objects() const { return m_objects; }
+    [[nodiscard]] std::shared_ptr<Obj> obj_shared_ptr(const Obj* obj) const override;
+    [[nodiscard]] const Objs& objects() const override { return m_objects; }
 
     // Non-zero while the level editor drives the game; a new value re-creates the objects.
     void set_editor_mode(std::int32_t mode);
-    [[nodiscard]] std::int32_t editor_mode() const { return m_editor_mode; }
+    [[nodiscard]] std::int32_t editor_mode() const override { return m_editor_mode; }
 
     // The last material object of that name in list order (each further match is reported as
     // "!res"); empty when none.
-    [[nodiscard]] std::shared_ptr<MaterialObj> material_obj(BasicStrDup<char> name) const;
+    [[nodiscard]] std::shared_ptr<MaterialObj> material_obj(BasicStrDup<char> name) const override;
 
-    // A press of the select button at the pointer: in the pairs and differences modes their
-    // own rules decide; otherwise an object under the pointer that the task list wants (or an
-    // item) is taken, a click outside the dynamic object shown in a separate window moves that
-    // object on, or the top object reacts. A click that finds nothing is a bad click.
-    void click();
+    // A press of the select button at the level point p (where the play screen's pointer is): in
+    // the pairs and differences modes their own rules decide; otherwise an object at p that the
+    // task list wants (or an item) is taken, a click outside the dynamic object shown in a
+    // separate window moves that object on, or the top object reacts. A click that finds nothing
+    // is a bad click.
+    void click(math::Point2f p);
     // No dynamic object is shown in a separate window, or the object is that one or stands on it.
-    [[nodiscard]] bool is_obj_accessible(const MaterialObj& obj) const;
+    [[nodiscard]] bool is_obj_accessible(const MaterialObj& obj) const override;
     [[nodiscard]] PlayModeClicks& play_mode_clicks() { return m_play_mode_clicks; }
 
     // The player takes the object: action 8 asks whether it may be taken, and unless a
     // listener clears its allowed flag, take_obj follows.
-    void take(MaterialObj& obj);
+    void take(MaterialObj& obj) override;
     // Takes without asking: action 9 announces it (with the object data's item flag), and the
     // object leaves at the next removal pass.
-    void take_obj(MaterialObj& obj);
+    void take_obj(MaterialObj& obj) override;
     // A click that found nothing: action 25 lets listeners decide whether it counts; a counted
     // one that fills the meter is a foul.
     void bad_click();
@@ -128,72 +128,72 @@ public:
     void foul();
     [[nodiscard]] const BadClicksMeter& bad_clicks_meter() const { return m_bad_clicks; }
     // The index of the objects under a point, rebuilt every frame.
-    [[nodiscard]] HitMap& hash_rangers_map() { return m_hit_map; }
-    [[nodiscard]] const HitMap& hash_rangers_map() const { return m_hit_map; }
+    [[nodiscard]] HitMap& hash_rangers_map() override { return m_hit_map; }
+    [[nodiscard]] const HitMap& hash_rangers_map() const override { return m_hit_map; }
 
     // Installs the level's task list; the play mode follows its type, and action 54 is posted.
-    void set_tasks_list(const std::shared_ptr<TasksList>& list);
+    void set_tasks_list(const std::shared_ptr<TasksList>& list) override;
 
     // The dynamic object shown in a separate window.
-    void open_dyn_obj_window(const std::weak_ptr<DynamicObj>& obj);
-    void dyn_obj_window_closed(const DynamicObj* obj);
-    [[nodiscard]] std::weak_ptr<DynamicObj> dyn_obj_in_separate_window() const { return m_dyn_obj_in_separate_window; }
+    void open_dyn_obj_window(const std::weak_ptr<DynamicObj>& obj) override;
+    void dyn_obj_window_closed(const DynamicObj* obj) override;
+    [[nodiscard]] std::weak_ptr<DynamicObj> dyn_obj_in_separate_window() const override { return m_dyn_obj_in_separate_window; }
 
     // The current player's campaign progress; null is reported as "m_campaign_data".
-    [[nodiscard]] CampaignProgressData* campaign_data() const;
+    [[nodiscard]] CampaignProgressData* campaign_data() const override;
     // False (and "m_campaign_data" reported) without campaign data; otherwise whether the
     // player has fouls left.
-    [[nodiscard]] bool campaign_data_flag() const;
+    [[nodiscard]] bool campaign_data_flag() const override;
     // One unit of the named item leaves the player's items; false when the player has none.
-    bool use_item(PooledName name);
+    bool use_item(PooledName name) override;
     // One unit of the named item joins the player's items.
-    void add_item(PooledName name);
+    void add_item(PooledName name) override;
     // Uses one unit of the first item (in the player's order) whose object data has a
     // presentation carrying the key; false when no item fits.
-    bool use_item_with_key(const std::string& key);
+    bool use_item_with_key(const std::string& key) override;
     // The player holds an item whose object data has a presentation carrying the key. An item
     // without object data is reported as "obj_data" and skipped.
-    [[nodiscard]] bool has_item_with_key(const std::string& key) const;
+    [[nodiscard]] bool has_item_with_key(const std::string& key) const override;
 
     // The callbacks of the play screen. Each answers a neutral value when the screen gave none.
-    [[nodiscard]] math::Point2f cursor_position() const;
-    [[nodiscard]] std::shared_ptr<Shape> obj_shape(const MaterialObj& obj) const;
+    [[nodiscard]] math::Point2f cursor_position() const override;
+    [[nodiscard]] std::shared_ptr<Shape> obj_shape(const MaterialObj& obj) const override;
     // Size and pivot of a presentation's image; without the callback "m_image_params_func" is
     // reported and the answer is 128 by 128 pixels with the pivot in the middle.
-    [[nodiscard]] ObjDrawingImageParams image_params(const std::string& presentation_name) const;
-    std::string register_dyn_obj_data(const std::string& level_path, const std::string& element_path) const;
+    [[nodiscard]] ObjDrawingImageParams image_params(const std::string& presentation_name) const override;
+    std::string register_dyn_obj_data(const std::string& level_path, const std::string& element_path) const override;
     std::string register_state_presentation(const std::string& obj_name, const std::string& level_path,
-                                            const std::string& presentation_path) const;
+                                            const std::string& presentation_path) const override;
     [[nodiscard]] const GameCallbacks& callbacks() const { return m_callbacks; }
 
     // The cursor kind objects ask for this frame (cleared at the start of every update).
-    void set_cursor_kind(std::int32_t kind) { m_cursor_kind = kind; }
-    [[nodiscard]] std::int32_t cursor_kind() const { return m_cursor_kind; }
+    void set_cursor_kind(std::int32_t kind) override { m_cursor_kind = kind; }
+    [[nodiscard]] std::int32_t cursor_kind() const override { return m_cursor_kind; }
 
     // Scrolls the planes sideways by the play screen's camera step.
     void move_planes(float dx);
 
     // True when the level's task list has no element left and no necessary action waits.
-    [[nodiscard]] bool all_tasks_done() const;
+    [[nodiscard]] bool all_tasks_done() const override;
 
-    [[nodiscard]] const std::shared_ptr<Mission>& mission() const { return m_mission; }
+    [[nodiscard]] const std::shared_ptr<Mission>& mission() const override { return m_mission; }
     // The first bonus task manager among the objects; empty when there is none.
-    [[nodiscard]] std::shared_ptr<BonusTaskManager> bonus_task_manager() const;
-    [[nodiscard]] const std::shared_ptr<TasksList>& tasks_list() const { return m_tasks_list; }
+    [[nodiscard]] std::shared_ptr<BonusTaskManager> bonus_task_manager() const override;
+    [[nodiscard]] const std::shared_ptr<TasksList>& tasks_list() const override { return m_tasks_list; }
     [[nodiscard]] PlayMode play_mode() const { return m_play_mode; }
-    [[nodiscard]] const std::shared_ptr<ObjsDataManager>& objs_data_manager() const { return m_objs_data; }
-    [[nodiscard]] LevelMarking& marking() { return m_marking; }
-    [[nodiscard]] const LevelMarking& marking() const { return m_marking; }
+    [[nodiscard]] const std::shared_ptr<ObjsDataManager>& objs_data_manager() const override { return m_objs_data; }
+    [[nodiscard]] LevelMarking& marking() override { return m_marking; }
+    [[nodiscard]] const LevelMarking& marking() const override { return m_marking; }
     // The play parameters of the level being played: a copy of the record the level chose.
-    [[nodiscard]] PlayParams& play_params() { return m_play_params; }
-    [[nodiscard]] const PlayParams& play_params() const { return m_play_params; }
+    [[nodiscard]] PlayParams& play_params() override { return m_play_params; }
+    [[nodiscard]] const PlayParams& play_params() const override { return m_play_params; }
     void set_play_params(const PlayParams& params) { m_play_params = params; }
-    [[nodiscard]] LevelWindows& windows() { return m_windows; }
-    [[nodiscard]] const LevelWindows& windows() const { return m_windows; }
-    [[nodiscard]] Planes& planes() { return m_planes; }
-    [[nodiscard]] const Planes& planes() const { return m_planes; }
+    [[nodiscard]] LevelWindows& windows() override { return m_windows; }
+    [[nodiscard]] const LevelWindows& windows() const override { return m_windows; }
+    [[nodiscard]] Planes& planes() override { return m_planes; }
+    [[nodiscard]] const Planes& planes() const override { return m_planes; }
 
-    [[nodiscard]] float play_time() const { return m_play_time; }
+    [[nodiscard]] float play_time() const override { return m_play_time; }
     [[nodiscard]] std::int32_t lives() const { return m_lives; }
     void set_lives(std::int32_t lives) { m_lives = lives; }
     [[nodiscard]] std::int32_t points() const { return m_points; }
@@ -247,11 +247,8 @@ private:
     HitMap m_hit_map;
     std::int32_t m_cursor_kind = 0;
     std::weak_ptr<DynamicObj> m_dyn_obj_in_separate_window;
-    PlayModeClicks m_play_mode_clicks{*this};
+    PlayModeClicks m_play_mode_clicks;
 };
-
-// The player's items hold the name.
-[[nodiscard]] bool player_has_item(const Game& game, PooledName name);
 
 // The price of the n-th hint bought (from 0): the skin's "menu/game/tips/buy" "cost0",
 // "cost1", ... read once per run; the last price repeats, and without prices a hint is free.
@@ -259,9 +256,5 @@ private:
 // The skin's prices, and the price of the n-th hint among them.
 [[nodiscard]] std::vector<int> read_tip_prices();
 [[nodiscard]] std::int32_t tip_price(const std::vector<int>& prices, std::int32_t n);
-
-// Asks the game's bus for its registry (action 34) and gives it to the client; a registry
-// nobody filled in is reported as "data->game_packet_sender" and the client stays without one.
-void connect_to_registry(Game& game, GamePacketClient& client);
 
 }  // namespace kovra::game::logic

@@ -16,15 +16,14 @@ bool Game::is_obj_accessible(const MaterialObj& obj) const
     return !shown || shown.get() == &obj || obj.owner().lock() == shown;
 }
 
-void Game::click()
+void Game::click(math::Point2f p)
 {
     bool found = false;
-    const math::Point2f p = cursor_position();
     if (m_play_mode == PlayMode::search_differences) {
-        found = m_play_mode_clicks.click_differences(p);
+        found = m_play_mode_clicks.click_differences(*this, p);
     } else if (m_play_mode == PlayMode::search_pairs) {
-        found = m_play_mode_clicks.click_pairs(p);
-    } else if (const HitMap::Found candidates = m_hit_map.objs_at_point(*this, p); !candidates.empty()) {
+        found = m_play_mode_clicks.click_pairs(*this, p);
+    } else if (const HitMap::Found candidates = m_hit_map.objs_at_point(m_windows, m_planes, m_objs_data.get(), p); !candidates.empty()) {
         const std::shared_ptr<MaterialObj> first = candidates.front().lock();
         bool top_usable = first && is_obj_accessible(*first);
         bool outside = false;

@@ -3,6 +3,7 @@
 #include "base/error_info.h"
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/objects/dynamic_obj.h"
 #include "logic/game/game.h"
 #include "logic/game/game_impl.h"
@@ -17,8 +18,6 @@ namespace kovra::game::logic {
 namespace {
 
 constexpr std::uint8_t game_version = 2;
-constexpr std::int32_t notice_action = 1;
-constexpr std::int32_t level_objs_created_action = 5;
 constexpr std::size_t smallest_obj_reference = 8;  // a null object word and a null block word
 
 }  // namespace
@@ -119,8 +118,8 @@ void Game::load(io::IStream& in, bool attach)
         obj->attach(*this);
     }
     if (m_notice)
-        post_action(GameAction(notice_action));
-    post_action(GameAction(level_objs_created_action, std::make_shared<GameActionData>()));
+        post_action(GameAction(GameActionId::obj_pointed));
+    post_action(GameAction::with<GameActionId::level_objs_created>(std::make_shared<GameActionData>()));
 }
 
 }  // namespace kovra::game::logic

@@ -15,7 +15,6 @@ namespace kovra::game::logic {
 
 namespace {
 
-constexpr std::int32_t tip_used_action = 16;
 constexpr const char* tip_prices_section = "menu/game/tips/buy";
 
 }  // namespace
@@ -34,7 +33,7 @@ std::vector<std::shared_ptr<MaterialObj>> Game::use_tip()
     ++m_tips_used;
     if (!tips_infinity.value())
         m_tip_charge = 0.0f;
-    post_action(GameAction(tip_used_action));
+    post_action(GameAction(GameActionId::tip_used));
     return candidates;
 }
 

@@ -2,7 +2,8 @@
 
 #include "base/log.h"
 #include "base/report.h"
-#include "logic/game/game.h"
+#include "logic/game/game_context.h"
+#include "logic/geometry/hit_map.h"
 #include "logic/objects/material_obj.h"
 #include "logic/game/mission.h"
 #include "logic/geometry/shape.h"
@@ -18,12 +19,13 @@ constexpr int enough_hit_points = 10;
 
 // Grid points (one pixel apart, both ends included) of the box at which the object is on top,
 // counted up to enough_hit_points.
-int hit_points(Game& game, const MaterialObj& obj, const math::Rect2<float>& box)
+int hit_points(GameContext& game, const MaterialObj& obj, const math::Rect2<float>& box)
 {
     int count = 0;
     for (float x = box.left(); x <= box.right() && count < enough_hit_points; x += 1.0f) {
         for (float y = box.top(); y <= box.bottom() && count < enough_hit_points; y += 1.0f) {
-            if (game.hash_rangers_map().top_obj_at_point(game, math::Point2f(x, y)).lock().get() == &obj)
+            if (game.hash_rangers_map().top_obj_at_point(game.windows(), game.planes(), game.objs_data_manager().get(),
+                                                               math::Point2f(x, y)).lock().get() == &obj)
                 ++count;
         }
     }
@@ -32,7 +34,7 @@ int hit_points(Game& game, const MaterialObj& obj, const math::Rect2<float>& box
 
 }  // namespace
 
-void check_complete_ability(Game& game, bool& check_done)
+void check_complete_ability(GameContext& game, bool& check_done)
 {
     if (check_done)
         return;

@@ -5,10 +5,10 @@
 
 namespace kovra::game::logic {
 
-class Game;
+class GameContext;
 
 // Runs once per level (check_done); an object whose shape is not ready yet abandons the run,
 // which then starts again at the next call.
-void check_complete_ability(Game& game, bool& check_done);
+void check_complete_ability(GameContext& game, bool& check_done);
 
 }  // namespace kovra::game::logic

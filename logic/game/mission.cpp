@@ -3,7 +3,7 @@
 #include "base/factory.h"
 #include "base/io/stream_values.h"
 #include "base/report.h"
-#include "logic/game/game.h"
+#include "logic/game/game_context.h"
 #include "logic/game/game_rule_config.h"
 #include "logic/tasks/tasks_list.h"
 
@@ -13,7 +13,6 @@ namespace {
 const Factory<Mission, 3> mission_factory("class kovra::game::logic::Mission");
 
 // The game action that announces a completed mission.
-constexpr std::int32_t mission_complete_action = 17;
 }  // namespace
 
 void Mission::save(io::OStream& out) const
@@ -50,7 +49,7 @@ void Mission::complete()
         return;
     m_state = State::complete;
     if (KOVRA_EXPECT(m_game))
-        m_game->post_action(GameAction(mission_complete_action));
+        m_game->post_action(GameAction(GameActionId::mission_complete));
 }
 
 std::uint32_t objs_left_to_find(const TasksList& list)

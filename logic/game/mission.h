@@ -8,7 +8,7 @@
 
 namespace kovra::game::logic {
 
-class Game;
+class GameContext;
 class TasksList;
 
 class Mission : public io::Object {
@@ -24,8 +24,8 @@ public:
     virtual void update();
 
     // The game watched; not owned, not saved.
-    void set_game(Game* game) { m_game = game; }
-    [[nodiscard]] Game* game() const { return m_game; }
+    void set_game(GameContext* game) { m_game = game; }
+    [[nodiscard]] GameContext* game() const { return m_game; }
 
     // Sets the state to complete and posts action 17 through the game; nothing when complete.
     void complete();
@@ -39,7 +39,7 @@ public:
     [[nodiscard]] State state() const { return m_state; }
 
 private:
-    Game* m_game = nullptr;
+    GameContext* m_game = nullptr;
     State m_state = State::in_progress;
     bool m_auto_complete_suspended = false;
 };

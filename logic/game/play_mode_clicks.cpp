@@ -3,11 +3,13 @@
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
 #include "base/report.h"
-#include "logic/game/game.h"
+#include "logic/game/game_context.h"
 #include "logic/geometry/hit_map.h"
 #include "logic/geometry/level_windows.h"
+#include "logic/geometry/planes.h"
 #include "logic/objects/material_obj.h"
 #include "logic/objects_data/obj_data.h"
+#include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/presentation_data.h"
 #include "logic/tasks/task_element_queries.h"
 #include "logic/tasks/tasks_list_pairs.h"
@@ -26,39 +28,39 @@ bool are_twins(const MaterialObj& a, const MaterialObj& b)
 
 }  // namespace
 
-bool PlayModeClicks::take_if_item(const std::shared_ptr<MaterialObj>& obj)
+bool PlayModeClicks::take_if_item(GameContext& game, const std::shared_ptr<MaterialObj>& obj)
 {
     const auto data = obj ? obj->obj_data() : nullptr;
     if (!data || !data->item)
         return false;
-    m_game.add_item(data->name);
-    m_game.take_obj(*obj);
+    game.add_item(data->name);
+    game.take_obj(*obj);
     return true;
 }
 
-bool PlayModeClicks::click_pairs(math::Point2f p)
+bool PlayModeClicks::click_pairs(GameContext& game, math::Point2f p)
 {
-    const HitMap::Found found = m_game.hash_rangers_map().objs_at_point(m_game, p);
-    auto* list = dynamic_cast<TasksListPairs*>(m_game.tasks_list().get());
+    const HitMap::Found found = game.hash_rangers_map().objs_at_point(game.windows(), game.planes(), game.objs_data_manager().get(), p);
+    auto* list = dynamic_cast<TasksListPairs*>(game.tasks_list().get());
     if (!list) {
         (void)report_expectation("tasks_list");
         return false;
     }
     for (const auto& candidate : found) {
         const std::shared_ptr<MaterialObj> obj = candidate.lock();
-        if (!obj || !m_game.is_obj_accessible(*obj))
+        if (!obj || !game.is_obj_accessible(*obj))
             continue;
-        if (take_if_item(obj))
+        if (take_if_item(game, obj))
             return true;
         const std::shared_ptr<MaterialObj> selected = m_selected.lock();
         if (is_pair(selected.get(), obj.get(), *list)) {
-            m_game.take_obj(*selected);
-            m_game.take_obj(*obj);
+            game.take_obj(*selected);
+            game.take_obj(*obj);
             return true;
         }
     }
     const std::shared_ptr<MaterialObj> top = found.empty() ? nullptr : found.front().lock();
-    if (!top || !m_game.is_obj_accessible(*top))
+    if (!top || !game.is_obj_accessible(*top))
         return false;
     bool used = false;
     const auto data = top->obj_data();
@@ -71,12 +73,14 @@ bool PlayModeClicks::click_pairs(math::Point2f p)
     return top->on_click() || used;
 }
 
-bool PlayModeClicks::click_differences(math::Point2f p)
+bool PlayModeClicks::click_differences(GameContext& game, math::Point2f p)
 {
     const float half = 0.5f * objs_box_search_size();
     const std::array<float, 3> offsets{-half, 0.0f, half};
-    const LevelWindows& windows = m_game.windows();
-    const HitMap& hit_map = m_game.hash_rangers_map();
+    const LevelWindows& windows = game.windows();
+    const HitMap& hit_map = game.hash_rangers_map();
+    const Planes& planes = game.planes();
+    const ObjsDataManager* manager = game.objs_data_manager().get();
     bool in_some_window = false;
     for (const float dx : offsets) {
         for (const float dy : offsets) {
@@ -89,11 +93,11 @@ bool PlayModeClicks::click_differences(math::Point2f p)
             if (other >= windows.size())
                 continue;  // a level of one window has nothing to compare with
             const math::Point2f q2 = windows[other].to_global(windows[static_cast<std::size_t>(w)].to_local(q));
-            const std::shared_ptr<MaterialObj> a = hit_map.top_obj_at_point(m_game, q).lock();
-            const std::shared_ptr<MaterialObj> b = hit_map.top_obj_at_point(m_game, q2).lock();
+            const std::shared_ptr<MaterialObj> a = hit_map.top_obj_at_point(windows, planes, manager, q).lock();
+            const std::shared_ptr<MaterialObj> b = hit_map.top_obj_at_point(windows, planes, manager, q2).lock();
 
-            const bool a_was_item = take_if_item(a);
-            if (take_if_item(b) || a_was_item)
+            const bool a_was_item = take_if_item(game, a);
+            if (take_if_item(game, b) || a_was_item)
                 return true;
             std::shared_ptr<MaterialObj> taken;
             if (a && !b)
@@ -101,15 +105,15 @@ bool PlayModeClicks::click_differences(math::Point2f p)
             else if (b && !a)
                 taken = b;
             else if (a && b && !are_twins(*a, *b)) {
-                if (!twin_exists(m_game, static_cast<std::uint32_t>(other), a->position, a->name.str()))
+                if (!twin_exists(game, static_cast<std::uint32_t>(other), a->position, a->name.str()))
                     taken = a;
-                else if (!twin_exists(m_game, static_cast<std::uint32_t>(w), b->position, b->name.str()))
+                else if (!twin_exists(game, static_cast<std::uint32_t>(w), b->position, b->name.str()))
                     taken = b;
                 else
                     (void)report_expectation("difference_found");
             }
             if (taken)
-                m_game.take_obj(*taken);
+                game.take_obj(*taken);
             bool clicked = false;
             for (const auto& obj : {a, b}) {
                 if (obj && obj != taken)
@@ -149,7 +153,7 @@ bool is_pair(MaterialObj* a, MaterialObj* b, TasksListPairs& list)
            list.is_pair(*presentation_a, *presentation_b);
 }
 
-bool twin_exists(const Game& game, std::uint32_t window, const Position& position, const std::string& name)
+bool twin_exists(const GameContext& game, std::uint32_t window, const Position& position, const std::string& name)
 {
     return twin_exists(game.objects(), window, position, name);
 }

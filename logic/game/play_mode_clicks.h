@@ -2,7 +2,8 @@
 // The clicks of the two play modes in which a click does not simply take the object under it:
 // search pairs (pick an object, then its partner) and search differences (two windows with
 // nearly the same picture; the player clicks what one of them lacks). The game hands every
-// click of these modes here; the answer says whether the click was used.
+// click of these modes here, with itself as the context to act on; the answer says whether the
+// click was used. Only the selected object of a pair is kept between clicks.
 
 #include "base/math/point2.h"
 
@@ -18,7 +19,7 @@ class OStream;
 
 namespace kovra::game::logic {
 
-class Game;
+class GameContext;
 class MaterialObj;
 class Obj;
 class Position;
@@ -26,17 +27,17 @@ class TasksListPairs;
 
 class PlayModeClicks {
 public:
-    explicit PlayModeClicks(Game& game) : m_game(game) {}
+    PlayModeClicks() = default;
     PlayModeClicks(const PlayModeClicks&) = delete;
     PlayModeClicks& operator=(const PlayModeClicks&) = delete;
 
     // Picks the first object of a pair, or takes the selected object and its partner; an item
     // is taken at once. False (and "tasks_list" reported) when the game has no pairs list.
-    bool click_pairs(math::Point2f p);
+    bool click_pairs(GameContext& game, math::Point2f p);
     // Samples nine points around p (the "game/@objs_box_search_size" square) and takes, at
     // each, the object one window shows and the other lacks. A click that no sample puts in a
     // window is not a miss.
-    bool click_differences(math::Point2f p);
+    bool click_differences(GameContext& game, math::Point2f p);
 
     // u8 version 0 and the selected object as a shared reference (empty when it is gone).
     void save(io::OStream& out) const;
@@ -46,9 +47,8 @@ public:
 
 private:
     // An item found by a click joins the player's items and is taken.
-    bool take_if_item(const std::shared_ptr<MaterialObj>& obj);
+    static bool take_if_item(GameContext& game, const std::shared_ptr<MaterialObj>& obj);
 
-    Game& m_game;
     std::weak_ptr<MaterialObj> m_selected;  // the first object of a pair
 };
 
@@ -59,7 +59,7 @@ private:
 
 // Some material object of the game has the name and stands in the window at the position's
 // plane and exact coordinates.
-[[nodiscard]] bool twin_exists(const Game& game, std::uint32_t window, const Position& position,
+[[nodiscard]] bool twin_exists(const GameContext& game, std::uint32_t window, const Position& position,
                                const std::string& name);
 [[nodiscard]] bool twin_exists(const std::vector<std::shared_ptr<Obj>>& objs, std::uint32_t window,
                                const Position& position, const std::string& name);

@@ -3,7 +3,7 @@
 #include "base/factory.h"
 #include "base/io/stream_values.h"
 #include "base/report.h"
-#include "logic/game/game.h"
+#include "logic/game/game_context.h"
 #include "logic/game/game_rule_config.h"
 #include "logic/generators/necessary_objects_placement.h"
 #include "logic/generators/necessary_objects_xml.h"
@@ -76,7 +76,7 @@ void NecessaryObjectsImages::load(io::IStream& in)
         smallest_text);
 }
 
-bool NecessaryObjectsImages::check_marking(const Game& game, const Places& places) const
+bool NecessaryObjectsImages::check_marking(const GameContext& game, const Places& places) const
 {
     const std::shared_ptr<ObjsDataManager>& objs_data_manager = game.objs_data_manager();
     if (!KOVRA_EXPECT(objs_data_manager))
@@ -112,7 +112,7 @@ bool NecessaryObjectsImages::check_marking(const Game& game, const Places& place
                           free_places);
 }
 
-GenerationResult NecessaryObjectsImages::generate_objs(const Game& game, Places places, float random_filling_percentage,
+GenerationResult NecessaryObjectsImages::generate_objs(const GameContext& game, Places places, float random_filling_percentage,
                                                        float not_everpresent_objects_percentage) const
 {
     GenerationResult result;

@@ -36,13 +36,13 @@ public:
 
     // Whether every group can get its objects: the objects the places already hold count
     // first, and the rest must fit the empty places at once.
-    [[nodiscard]] bool check_marking(const Game& game, const Places& places) const override;
+    [[nodiscard]] bool check_marking(const GameContext& game, const Places& places) const override;
     // Per group in order: placed objects with its keys first (chosen at random), then new ones
     // on empty places that fit; each becomes an always-present task object. The other placed
     // objects stay as scenery, objects without any group's keys fill the scene at random up to
     // the share, and the scenery is thinned out. A group short of places or objects ends with
     // fewer objects; the task list counts only what was placed.
-    [[nodiscard]] GenerationResult generate_objs(const Game& game, Places places, float random_filling_percentage,
+    [[nodiscard]] GenerationResult generate_objs(const GameContext& game, Places places, float random_filling_percentage,
                                                  float not_everpresent_objects_percentage) const override;
     // Every group has an object that is no item and carries its keys. The first group without
     // one is logged with its keys and answers false.

@@ -5,7 +5,7 @@
 #include "base/log.h"
 #include "base/profiler.h"
 #include "base/report.h"
-#include "logic/game/game.h"
+#include "logic/game/game_context.h"
 #include "logic/game/game_rule_config.h"
 #include "logic/generators/necessary_objects_xml.h"
 #include "logic/objects_data/obj_data.h"
@@ -52,7 +52,7 @@ void NecessaryObjectsPairs::load(io::IStream& in)
         smallest_text);
 }
 
-bool NecessaryObjectsPairs::check_marking(const Game& game, const Places& places) const
+bool NecessaryObjectsPairs::check_marking(const GameContext& game, const Places& places) const
 {
     const ProfileScope scope("NecessaryObjectsPairs::check_marking");
     for (int trial = 0; trial < 10; ++trial) {
@@ -64,7 +64,7 @@ bool NecessaryObjectsPairs::check_marking(const Game& game, const Places& places
     return true;
 }
 
-GenerationResult NecessaryObjectsPairs::generate_objs(const Game& game, Places places, float random_filling_percentage,
+GenerationResult NecessaryObjectsPairs::generate_objs(const GameContext& game, Places places, float random_filling_percentage,
                                                       float not_everpresent_objects_percentage) const
 {
     const ProfileScope scope("NecessaryObjectsPairs::generate_objs");

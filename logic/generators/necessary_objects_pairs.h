@@ -29,11 +29,11 @@ public:
     void load(io::IStream& in) override;
 
     // Ten trial generations without filling must each place exactly `num` pairs.
-    [[nodiscard]] bool check_marking(const Game& game, const Places& places) const override;
+    [[nodiscard]] bool check_marking(const GameContext& game, const Places& places) const override;
     // Places the pairs (in the task mode titles first one for each drawn title key, then any
     // pairs up to the count), keeps the objects the marking placed, fills the scene up to the
     // share and thins out everything but the pairs. The task list holds one title per pair.
-    [[nodiscard]] GenerationResult generate_objs(const Game& game, Places places, float random_filling_percentage,
+    [[nodiscard]] GenerationResult generate_objs(const GameContext& game, Places places, float random_filling_percentage,
                                                  float not_everpresent_objects_percentage) const override;
     // Every title key has an object that is no item; the first one without is logged and
     // answers false.

@@ -7,7 +7,7 @@
 #include "base/xml_node.h"
 #include "base/xml_node_reader.h"
 #include "core/skin_values.h"
-#include "logic/game/game.h"
+#include "logic/game/game_context.h"
 #include "logic/game/game_rule_config.h"
 #include "logic/generators/necessary_objects_placement.h"
 #include "logic/generators/necessary_objects_titles_generation.h"
@@ -78,7 +78,7 @@ void NecessaryObjectsTitles::load(io::IStream& in)
     read_task_elements(in, m_given_task_elements, read_version != 0);
 }
 
-bool NecessaryObjectsTitles::check_marking(const Game& game, const Places& places) const
+bool NecessaryObjectsTitles::check_marking(const GameContext& game, const Places& places) const
 {
     const std::shared_ptr<ObjsDataManager>& objs_data_manager = game.objs_data_manager();
     if (!KOVRA_EXPECT(objs_data_manager))
@@ -118,7 +118,7 @@ bool NecessaryObjectsTitles::check_marking(const Game& game, const Places& place
                           free_places);
 }
 
-GenerationResult NecessaryObjectsTitles::generate_objs(const Game& game, Places places,
+GenerationResult NecessaryObjectsTitles::generate_objs(const GameContext& game, Places places,
                                                        float empty_places_filling_percentage,
                                                        float not_everpresent_objects_percentage) const
 {

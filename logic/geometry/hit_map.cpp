@@ -3,9 +3,10 @@
 #include "base/config_value.h"
 #include "base/io/stream_values.h"
 #include "base/report.h"
-#include "logic/game/game.h"
 #include "logic/geometry/hit_map_point_collector.h"
 #include "logic/geometry/hit_map_regions.h"
+#include "logic/geometry/level_windows.h"
+#include "logic/geometry/planes.h"
 #include "logic/objects/material_obj.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/presentation_data.h"
@@ -105,18 +106,18 @@ void HitMap::refresh(const ObjsDataManager* manager, const std::vector<std::shar
     }
 }
 
-HitMap::Found HitMap::find_at_point(const Game& game, math::Point2f point, bool exact) const
+HitMap::Found HitMap::find_at_point(const LevelWindows& windows, const Planes& planes, const ObjsDataManager* manager,
+                                    math::Point2f point, bool exact) const
 {
     Found found;
-    const std::int32_t window = window_index_at(game.windows(), point);
+    const std::int32_t window = window_index_at(windows, point);
     if (window < 0 || static_cast<std::size_t>(window) >= m_layers.window_count())
         return found;
-    const math::Point2f in_window = game.windows()[static_cast<std::size_t>(window)].to_local(point);
+    const math::Point2f in_window = windows[static_cast<std::size_t>(window)].to_local(point);
     const float side = search_size.value();
-    const ObjsDataManager* manager = game.objs_data_manager().get();
-    const std::size_t planes = m_layers.plane_count(static_cast<std::size_t>(window));
-    for (std::size_t i = 0; i < planes; ++i) {
-        const Plane* plane = plane_by_index(game.planes(), static_cast<std::uint32_t>(i));
+    const std::size_t plane_count = m_layers.plane_count(static_cast<std::size_t>(window));
+    for (std::size_t i = 0; i < plane_count; ++i) {
+        const Plane* plane = plane_by_index(planes, static_cast<std::uint32_t>(i));
         if (!plane)
             continue;  // a slot without a plane cannot convert the point
         const math::Point2f p = plane->to_local(in_window);
@@ -131,14 +132,16 @@ HitMap::Found HitMap::find_at_point(const Game& game, math::Point2f point, bool 
     return found;
 }
 
-HitMap::Found HitMap::objs_at_point(const Game& game, math::Point2f point) const
+HitMap::Found HitMap::objs_at_point(const LevelWindows& windows, const Planes& planes, const ObjsDataManager* manager,
+                                    math::Point2f point) const
 {
-    return find_at_point(game, point, false);
+    return find_at_point(windows, planes, manager, point, false);
 }
 
-std::weak_ptr<MaterialObj> HitMap::top_obj_at_point(const Game& game, math::Point2f point) const
+std::weak_ptr<MaterialObj> HitMap::top_obj_at_point(const LevelWindows& windows, const Planes& planes,
+                                                   const ObjsDataManager* manager, math::Point2f point) const
 {
-    const Found found = find_at_point(game, point, true);
+    const Found found = find_at_point(windows, planes, manager, point, true);
     return found.empty() ? std::weak_ptr<MaterialObj>() : found.front();
 }
 

@@ -6,6 +6,8 @@
 
 #include "base/math/point2.h"
 #include "logic/geometry/hit_map_layers.h"
+#include "logic/geometry/level_windows.h"
+#include "logic/geometry/planes.h"
 
 #include <memory>
 #include <vector>
@@ -17,7 +19,6 @@ class OStream;
 
 namespace kovra::game::logic {
 
-class Game;
 class MaterialObj;
 class Obj;
 class ObjsDataManager;
@@ -38,13 +39,17 @@ public:
     void refresh(const ObjsDataManager* manager, const std::vector<std::shared_ptr<Obj>>& objs);
 
     // The objects at the level point, by plane from the first one, stopping at the first plane
-    // with an object whose pixels are under the point. exact: only that object; otherwise the
-    // objects near the point as well, front first.
-    [[nodiscard]] Found find_at_point(const Game& game, math::Point2f point, bool exact) const;
+    // with an object whose pixels are under the point. The level's windows and planes place the
+    // point; the object data gives the pixels. exact: only that object; otherwise the objects
+    // near the point as well, front first.
+    [[nodiscard]] Found find_at_point(const LevelWindows& windows, const Planes& planes, const ObjsDataManager* manager,
+                                      math::Point2f point, bool exact) const;
     // The objects at and near the point.
-    [[nodiscard]] Found objs_at_point(const Game& game, math::Point2f point) const;
+    [[nodiscard]] Found objs_at_point(const LevelWindows& windows, const Planes& planes, const ObjsDataManager* manager,
+                                      math::Point2f point) const;
     // The front object whose pixels are under the point; empty when none.
-    [[nodiscard]] std::weak_ptr<MaterialObj> top_obj_at_point(const Game& game, math::Point2f point) const;
+    [[nodiscard]] std::weak_ptr<MaterialObj> top_obj_at_point(const LevelWindows& windows, const Planes& planes,
+                                                              const ObjsDataManager* manager, math::Point2f point) const;
 
     [[nodiscard]] const HitMapLayers<MaterialObj>& layers() const { return m_layers; }
 

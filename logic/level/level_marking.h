@@ -26,7 +26,7 @@ class OStream;
 
 namespace kovra::game::logic {
 
-class Game;
+class GameContext;
 class ObjsDataManager;
 struct GenerationResult;
 
@@ -72,20 +72,20 @@ public:
     // marking file when there is one, the dynamic objects and, with run_checks, the checks and
     // repairs of the marking. Throws when the description cannot be read, when its play
     // parameters are invalid and when the marking file is damaged, naming the file.
-    void load(Game& game, const std::string& level_file_path_without_ext, bool run_checks);
+    void load(GameContext& game, const std::string& level_file_path_without_ext, bool run_checks);
     // The general part of the description file: play parameters, windows, planes, persons,
     // playlist and ambient sounds (emptied when they name no file), prize and default results.
-    void load_level_xml(Game& game, const std::string& description_file_path);
+    void load_level_xml(GameContext& game, const std::string& description_file_path);
     // Rebuilds the description list of dynamic objects: one record per window and "level/dyn_obj"
     // + N, registering their object data with the game. Binds the places of the states' "child"
     // objects to their dynamic object.
-    void read_dyn_objs(Game& game, const std::string& description_file_path);
+    void read_dyn_objs(GameContext& game, const std::string& description_file_path);
     // The play parameters of a new game: the first of the "debug/@play_mode_prefer" mode when
     // it is set and offered, else one drawn at random. Throws when the level offers none.
     [[nodiscard]] const PlayParams& play_params_rand() const;
     // Lets the generator of the game's play parameters fill the free places and build the task
     // list, which gets the play parameters' necessary action.
-    [[nodiscard]] GenerationResult make_tasks_list(const Game& game) const;
+    [[nodiscard]] GenerationResult make_tasks_list(const GameContext& game) const;
 
     // Empties the level's lists and texts and the next place id; the two saved lists, the
     // prize and the default results stay until the next load sets them.
@@ -127,7 +127,7 @@ public:
     // Reports every place position that lies outside its window.
     void report_places_outside_window() const;
     // Whether every play-parameter record's generator accepts the places (each one is asked).
-    [[nodiscard]] bool can_auto_mark(const Game& game) const;
+    [[nodiscard]] bool can_auto_mark(const GameContext& game) const;
 
     // The place holding the named object; the last one when several do (each further match
     // reported), or the end of the places.
@@ -175,9 +175,9 @@ public:
 
 private:
     // The load after clear(): description, marking file, dynamic objects, checks, score groups.
-    void load_all(Game& game, bool run_checks);
+    void load_all(GameContext& game, bool run_checks);
     // The checks of a load with run_checks, in their order.
-    void run_marking_checks(const Game& game, const ObjsDataManager& objs_data);
+    void run_marking_checks(const GameContext& game, const ObjsDataManager& objs_data);
 
     std::string m_level_file_path_without_ext;
     std::vector<PlayParams> m_play_params;

@@ -109,7 +109,7 @@ void LevelMarking::report_places_outside_window() const
     }
 }
 
-bool LevelMarking::can_auto_mark(const Game& game) const
+bool LevelMarking::can_auto_mark(const GameContext& game) const
 {
     const NecessaryObjects::Places places(m_places.begin(), m_places.end());
     bool all = true;
@@ -121,7 +121,7 @@ bool LevelMarking::can_auto_mark(const Game& game) const
     return all;
 }
 
-void LevelMarking::run_marking_checks(const Game& game, const ObjsDataManager& objs_data)
+void LevelMarking::run_marking_checks(const GameContext& game, const ObjsDataManager& objs_data)
 {
     forget_missing_objs(objs_data);
     check_levels();

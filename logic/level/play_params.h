@@ -5,9 +5,7 @@
 // order; the game copies the chosen one and stores it with a saved game. Copies share the
 // generator and the bonus records.
 
-#include "logic/bonuses/bonus_good_clicks_params.h"
-#include "logic/bonuses/bonus_group_params.h"
-#include "logic/bonuses/bonus_without_tips_params.h"
+#include "logic/bonuses/bonus_params.h"
 #include "logic/level/play_mode.h"
 #include "logic/tasks/tasks_list.h"
 

@@ -5,8 +5,8 @@
 #include "base/io/stream_values.h"
 #include "logic/objects/cursor_type.h"
 #include "logic/objects/dynamic_obj_lookups.h"
-#include "logic/game/game.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/game/game_context.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/objects/level_obj_lookups.h"
 #include "logic/objects/obj_creation.h"
 #include "logic/objects/obj_creation_data.h"
@@ -16,7 +16,6 @@ namespace kovra::game::logic {
 namespace {
 const Factory<AnimatedObj, 3> animated_obj_factory("class kovra::game::logic::AnimatedObj");
 
-constexpr std::int32_t animation_action = 3;
 constexpr std::uint8_t animated_obj_version = 0;
 constexpr std::uint32_t no_score_group = 0xFFFFFFFF;
 constexpr std::size_t min_stored_created_obj_size = 4;  // at least the count
@@ -97,8 +96,7 @@ bool AnimatedObj::on_click()
         return result;
     const AnimatedObjStateData& state = *current_state();
     m_presentation_name = {};
-    game()->post_action(GameAction(
-        animation_action, std::make_shared<GameActionAnimation>(state.animation_file_name, position, state.animation_time)));
+    game()->post_action(GameAction::with<GameActionId::animation>(std::make_shared<GameActionAnimation>(state.animation_file_name, position, state.animation_time)));
     m_playing = true;
     m_end_time = game()->play_time() + state.animation_time;
     return true;
@@ -107,7 +105,7 @@ bool AnimatedObj::on_click()
 void AnimatedObj::on_update(float dt)
 {
     MaterialObj::on_update(dt);
-    Game& g = *game();
+    GameContext& g = *game();
     if (m_playing && m_end_time <= g.play_time()) {
         m_playing = false;
         const std::size_t index = static_cast<std::size_t>(m_animation.index);

@@ -5,8 +5,8 @@
 #include "logic/objects/candles_info.h"
 #include "logic/objects/cursor_type.h"
 #include "logic/objects/dynamic_obj_lookups.h"
-#include "logic/game/game.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/game/game_context.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/objects_data/objs_data_manager.h"
 
 namespace kovra::game::logic {
@@ -14,7 +14,6 @@ namespace kovra::game::logic {
 namespace {
 const Factory<CompoundObj, 3> compound_obj_factory("class kovra::game::logic::CompoundObj");
 
-constexpr std::int32_t compound_changed_action = 15;
 constexpr std::uint8_t compound_obj_version = 0;
 constexpr std::size_t min_stored_step_size = 4 + 4;  // two empty texts
 }  // namespace
@@ -61,14 +60,14 @@ bool CompoundObj::on_click()
         return result;
     m_presentation = m_steps.front().presentation;
     m_steps.erase(m_steps.begin());
-    game()->post_action(GameAction(compound_changed_action, std::make_shared<GameActionCompoundObjChanged>(this)));
+    game()->post_action(GameAction::with<GameActionId::compound_obj_changed>(std::make_shared<GameActionCompoundObjChanged>(this)));
     return true;
 }
 
 void CompoundObj::on_update(float dt)
 {
     MaterialObj::on_update(dt);
-    Game* g = game();
+    GameContext* g = game();
     if (m_steps.empty() || !g || !g->is_obj_accessible(*this))
         return;
     const BasicStrDup<char> item = m_steps.front().item_obj_name;

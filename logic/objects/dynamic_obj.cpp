@@ -7,8 +7,8 @@
 #include "logic/objects_data/dyn_obj_info.h"
 #include "logic/objects_data/dynamic_obj_data.h"
 #include "logic/objects/dynamic_obj_lookups.h"
-#include "logic/game/game.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/game/game_context.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/geometry/shape.h"
 #include "logic/tasks/tasks_list.h"
 
@@ -17,14 +17,10 @@ namespace kovra::game::logic {
 namespace {
 const Factory<DynamicObj, 3> dynamic_obj_factory("class kovra::game::logic::DynamicObj");
 
-constexpr std::int32_t run_mini_game_action = 7;
-constexpr std::int32_t unlock_action = 11;
-constexpr std::int32_t new_state_action = 12;
-constexpr std::int32_t enabled_action = 14;
 constexpr std::uint8_t dynamic_obj_version = 0;
 constexpr std::uint8_t state_record_version = 0;
 
-void set_cursor_kind(Game& game, cursor_type type)
+void set_cursor_kind(GameContext& game, cursor_type type)
 {
     game.set_cursor_kind(static_cast<std::int32_t>(type));
 }
@@ -166,9 +162,10 @@ std::shared_ptr<DynamicObj> DynamicObj::self() const
     return game() ? std::dynamic_pointer_cast<DynamicObj>(game()->obj_shared_ptr(this)) : nullptr;
 }
 
-void DynamicObj::post_self(std::int32_t action_id)
+template <GameActionId Id>
+void DynamicObj::post_self()
 {
-    game()->post_action(GameAction(action_id, std::make_shared<GameActionData_DynObj>(self())));
+    game()->post_action(GameAction::with<Id>(std::make_shared<GameActionData_DynObj>(self())));
 }
 
 void DynamicObj::set_enable(bool enable)
@@ -177,7 +174,7 @@ void DynamicObj::set_enable(bool enable)
         return;
     m_state.enable = enable;
     if (enable && game())
-        post_self(enabled_action);
+        post_self<GameActionId::dyn_obj_enabled>();
 }
 
 void DynamicObj::change_state()
@@ -218,7 +215,7 @@ void DynamicObj::next_state()
     // level of two windows lists each of its dynamic objects once per window).
     if (current_state().separate_window)
         game()->open_dyn_obj_window(self());
-    post_self(new_state_action);
+    post_self<GameActionId::dyn_obj_new_state>();
     if (const std::shared_ptr<TasksList>& tasks = game()->tasks_list())
         tasks->dyn_obj_changed_state(m_id);
 }
@@ -236,7 +233,7 @@ void DynamicObj::unlock()
     });
     // Pending before the post: a listener may complete the unlock while it handles the action.
     m_unlock_pending = true;
-    game()->post_action(GameAction(unlock_action, data));
+    game()->post_action(GameAction::with<GameActionId::dyn_obj_unlock>(data));
     if (data->finished)
         m_unlock_pending = false;
 }
@@ -260,8 +257,7 @@ bool DynamicObj::on_click()
     if (m_state.locked) {
         if (has_mini_game()) {
             const std::weak_ptr<DynamicObj> weak = self();
-            game()->post_action(GameAction(run_mini_game_action,
-                                           std::make_shared<GameActionRunMiniGame>(
+            game()->post_action(GameAction::with<GameActionId::run_mini_game>(std::make_shared<GameActionRunMiniGame>(
                                                m_mini_game_type, m_mini_game_id, [weak](bool won) {
                                                    if (const std::shared_ptr<DynamicObj> obj = weak.lock(); obj && won)
                                                        obj->unlock();
@@ -310,7 +306,7 @@ void DynamicObj::set_cursor()
 {
     if (!m_state.enable || current_state().separate_window || !game())
         return;
-    Game& g = *game();
+    GameContext& g = *game();
     if (!g.is_obj_accessible(*this) || !is_top_obj_under_cursor(g, *this))
         return;
     if (m_state.locked)

@@ -111,7 +111,8 @@ private:
     [[nodiscard]] std::shared_ptr<DynamicObj> self() const;
     [[nodiscard]] bool has_mini_game() const { return !m_mini_game_type.empty() && !m_mini_game_id.empty(); }
     void finish_unlock();
-    void post_self(std::int32_t action_id);
+    template <GameActionId Id>
+    void post_self();
     void set_cursor();
 
     std::string m_id;

@@ -1,12 +1,13 @@
 #include "logic/objects/dynamic_obj_lookups.h"
 
 #include "logic/objects/dynamic_obj.h"
-#include "logic/game/game.h"
+#include "logic/game/game_context.h"
+#include "logic/geometry/hit_map.h"
 #include "logic/tasks/tasks_list.h"
 
 namespace kovra::game::logic {
 
-std::shared_ptr<DynamicObj> dyn_obj(const Game& game, const std::string& id)
+std::shared_ptr<DynamicObj> dyn_obj(const GameContext& game, const std::string& id)
 {
     for (const std::shared_ptr<Obj>& obj : game.objects())
         if (auto dynamic = std::dynamic_pointer_cast<DynamicObj>(obj); dynamic && dynamic->id() == id)
@@ -14,7 +15,7 @@ std::shared_ptr<DynamicObj> dyn_obj(const Game& game, const std::string& id)
     return {};
 }
 
-std::shared_ptr<DynamicObj> necessary_action_dyn_obj(const Game& game)
+std::shared_ptr<DynamicObj> necessary_action_dyn_obj(const GameContext& game)
 {
     const std::shared_ptr<TasksList>& tasks = game.tasks_list();
     if (!tasks || !tasks->necessary_action().present())
@@ -22,7 +23,7 @@ std::shared_ptr<DynamicObj> necessary_action_dyn_obj(const Game& game)
     return dyn_obj(game, tasks->necessary_action().dyn_obj_id);
 }
 
-std::vector<std::weak_ptr<MaterialObj>> objs_on_dyn_obj(const Game& game, const std::string& id)
+std::vector<std::weak_ptr<MaterialObj>> objs_on_dyn_obj(const GameContext& game, const std::string& id)
 {
     std::vector<std::weak_ptr<MaterialObj>> found;
     for (const std::shared_ptr<Obj>& obj : game.objects()) {
@@ -35,9 +36,10 @@ std::vector<std::weak_ptr<MaterialObj>> objs_on_dyn_obj(const Game& game, const 
     return found;
 }
 
-bool is_top_obj_under_cursor(const Game& game, const MaterialObj& obj)
+bool is_top_obj_under_cursor(const GameContext& game, const MaterialObj& obj)
 {
-    for (const std::weak_ptr<MaterialObj>& found : game.hash_rangers_map().objs_at_point(game, game.cursor_position()))
+    for (const std::weak_ptr<MaterialObj>& found : game.hash_rangers_map().objs_at_point(game.windows(), game.planes(), game.objs_data_manager().get(),
+                                                                                      game.cursor_position()))
         if (const std::shared_ptr<MaterialObj> live = found.lock())
             return live.get() == &obj;
     return false;

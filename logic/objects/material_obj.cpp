@@ -7,8 +7,8 @@
 #include "logic/objects/cursor_type.h"
 #include "logic/objects/dynamic_obj.h"
 #include "logic/objects/dynamic_obj_lookups.h"
-#include "logic/game/game.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/game/game_context.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/objects/material_obj_impl.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/objs_data_manager.h"
@@ -23,8 +23,6 @@ namespace kovra::game::logic {
 
 namespace {
 // Game actions a material object sends or listens to.
-constexpr std::int32_t animation_played_action = 57;
-constexpr std::int32_t obj_taken_action = 9;
 
 // One u32-counted list of Position records.
 void write_positions(io::OStream& out, const std::vector<Position>& positions)
@@ -222,8 +220,8 @@ void MaterialObj::on_attach_loaded()
 void MaterialObj::on_attached()
 {
     connect_to_registry(*game(), m_client);
-    m_client.subscribe(animation_played_action, [this](GameAction& action) { on_animation_played(action); });
-    m_client.subscribe(obj_taken_action, [this](GameAction& action) { on_obj_taken(action); });
+    m_client.subscribe(GameActionId::obj_pointer, [this](GameAction& action) { on_animation_played(action); });
+    m_client.subscribe(GameActionId::take_obj, [this](GameAction& action) { on_obj_taken(action); });
 }
 
 void MaterialObj::on_detach()
@@ -242,7 +240,7 @@ void MaterialObj::on_update(float dt)
         if (owner->current_state_index() < m_state_positions.size())
             position = m_state_positions[owner->current_state_index()];
     }
-    Game* g = game();
+    GameContext* g = game();
     if (!g || !g->is_obj_accessible(*this))
         return;
     {

@@ -6,8 +6,8 @@
 #include "base/profiler.h"
 #include "base/report.h"
 #include "logic/objects/compound_obj.h"
-#include "logic/game/game.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/game/game_context.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/objects/material_obj_impl.h"
 #include "logic/objects/obj_action_data_compound_set_part.h"
 #include "logic/objects/obj_action_data_cursor_type.h"
@@ -24,9 +24,6 @@
 namespace kovra::game::logic {
 
 namespace {
-constexpr std::int32_t light_source_change_action = 4;
-constexpr std::int32_t create_tooltip_action = 58;
-constexpr std::int32_t set_compound_part_action = 62;
 constexpr const char* tooltip_skin_path = "menu/game/objs/tooltip";
 }  // namespace
 
@@ -44,7 +41,7 @@ bool MaterialObj::on_click()
         if (lit != was_lit) {
             auto self = std::dynamic_pointer_cast<MaterialObj>(game()->obj_shared_ptr(this));
             game()->post_action(
-                GameAction(light_source_change_action, std::make_shared<GameActionLightSourceChange>(self)));
+                GameAction::with<GameActionId::light_source_change>(std::make_shared<GameActionLightSourceChange>(self)));
             result = true;
         }
     }
@@ -109,9 +106,7 @@ void MaterialObj::run_action(ObjActionId id, const std::shared_ptr<ObjActionData
             return;
         obj_dst->set_compound_part(action->part_index);
         auto self = std::dynamic_pointer_cast<MaterialObj>(game()->obj_shared_ptr(this));
-        game()->post_action(GameAction(
-            set_compound_part_action,
-            std::make_shared<GameActionData_SetCompoundPart>(std::dynamic_pointer_cast<CompoundObj>(obj_dst), self,
+        game()->post_action(GameAction::with<GameActionId::set_compound_part>(std::make_shared<GameActionData_SetCompoundPart>(std::dynamic_pointer_cast<CompoundObj>(obj_dst), self,
                                                              action->part_index,
                                                              action->need_appear_compound_part_and_disappear_obj)));
         game()->remove_obj(this);
@@ -153,7 +148,7 @@ void MaterialObj::set_compound_part(std::uint32_t part_index)
 
 void MaterialObj::on_animation_played(GameAction& action)
 {
-    const auto data = action.data<GameActionData_Value<std::weak_ptr<MaterialObj>>>();
+    const auto data = action.data<GameActionId::obj_pointer>();
     if (!data) {
         report_expectation("game_action.data<GameActionData_Value<boost::weak_ptr<logic::MaterialObj> > >()");
         return;
@@ -164,7 +159,7 @@ void MaterialObj::on_animation_played(GameAction& action)
 
 void MaterialObj::on_obj_taken(GameAction& action)
 {
-    const auto data = action.data<GameActionTakeObj>();
+    const auto data = action.data<GameActionId::take_obj>();
     if (!data) {
         report_expectation("game_action.data<GameActionTakeObj>()");
         return;
@@ -175,7 +170,7 @@ void MaterialObj::on_obj_taken(GameAction& action)
 
 void MaterialObj::Impl::show_tooltip(const ObjActionTooltip& action)
 {
-    Game* game = m_obj->game();
+    GameContext* game = m_obj->game();
     TooltipStats& data = tooltip_stats[&action];
     if (data.tooltip_exists || data.times_num >= static_cast<std::uint32_t>(action.times_num))
         return;
@@ -194,7 +189,7 @@ void MaterialObj::Impl::show_tooltip(const ObjActionTooltip& action)
         [this, tooltip = &action, times_num = data.times_num] { on_tooltip_closed(tooltip, times_num); });
     auto action_data = std::make_shared<GameActionCreateTooltip>(tooltip_skin_path, action.lang_xml_path, x, y,
                                                                  std::weak_ptr<std::function<void()>>(m_tooltip_close));
-    game->post_action(GameAction(create_tooltip_action, action_data));
+    game->post_action(GameAction::with<GameActionId::create_tooltip>(action_data));
     KOVRA_EXPECT(!action_data->tooltip_intertface.expired());
     m_tooltip_interface = action_data->tooltip_intertface;
 }
@@ -204,7 +199,7 @@ void MaterialObj::Impl::on_tooltip_closed(const ObjActionTooltip* action, std::u
     TooltipStats& data = tooltip_stats[action];
     KOVRA_EXPECT(data.times_num == times_num && data.tooltip_exists);
     data.tooltip_exists = false;
-    if (const Game* game = m_obj->game())
+    if (const GameContext* game = m_obj->game())
         data.close_time = game->play_time();
 }
 

@@ -34,14 +34,14 @@ void Obj::update(float dt)
     on_update(dt);
 }
 
-void Obj::attach(Game& game)
+void Obj::attach(GameContext& game)
 {
     m_game = &game;
     on_attach();
     on_attached();
 }
 
-void Obj::attach_loaded(Game& game)
+void Obj::attach_loaded(GameContext& game)
 {
     m_game = &game;
     on_attach_loaded();

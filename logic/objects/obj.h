@@ -8,7 +8,7 @@
 
 namespace kovra::game::logic {
 
-class Game;
+class GameContext;
 
 class Obj : public io::Object {
 public:
@@ -39,17 +39,17 @@ public:
 
     void update(float dt);
     // Sets the game, then on_attach, then on_attached.
-    void attach(Game& game);
+    void attach(GameContext& game);
     // Sets the game, then on_attach_loaded, then on_attached.
-    void attach_loaded(Game& game);
+    void attach_loaded(GameContext& game);
     // on_detach, then clears the game.
     void detach();
 
     // The game the object is attached to; null while detached. Not owned.
-    [[nodiscard]] Game* game() const { return m_game; }
+    [[nodiscard]] GameContext* game() const { return m_game; }
 
 private:
-    Game* m_game = nullptr;
+    GameContext* m_game = nullptr;
 };
 
 }  // namespace kovra::game::logic

@@ -5,8 +5,9 @@
 #include "base/io/stream_values.h"
 #include "base/report.h"
 #include "logic/bonuses/bonus_task_manager.h"
-#include "logic/game/game.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/game/game_context.h"
+#include "logic/level/play_params.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/game/game_rule_config.h"
 #include "logic/game/mission.h"
 #include "logic/game/skin_queries.h"
@@ -18,9 +19,6 @@ namespace {
 
 const Factory<Person, 3> factory("class kovra::game::logic::Person");
 
-constexpr std::int32_t bonus_won_action = 30;
-constexpr std::int32_t bonus_lost_action = 31;
-constexpr std::int32_t start_dialog_action = 64;
 
 // A slide runs from 0 to 1 of the way between the two positions.
 math::Point2f between(math::Point2i from, math::Point2i to, float fraction)
@@ -94,8 +92,8 @@ bool Person::has_dialog_before() const
 void Person::connect()
 {
     connect_to_registry(*game(), m_client);
-    m_client.subscribe(bonus_lost_action, [this](GameAction&) { m_bonus_failed = true; });
-    m_client.subscribe(bonus_won_action, [this](GameAction&) { m_bonus_done = true; });
+    m_client.subscribe(GameActionId::bonus_task_failed, [this](GameAction&) { m_bonus_failed = true; });
+    m_client.subscribe(GameActionId::bonus_task_complete, [this](GameAction&) { m_bonus_done = true; });
 }
 
 void Person::on_attach()
@@ -247,12 +245,12 @@ void Person::start_dialog(const std::string& dialog_id, void (Person::*on_closed
         if (const std::shared_ptr<Obj> obj = self.lock(); obj && obj->game())
             (static_cast<Person&>(*obj).*on_closed)();
     };
-    game()->post_action(GameAction(start_dialog_action, std::make_shared<GameActionData_StartDialog>(dialog_id, closed)));
+    game()->post_action(GameAction::with<GameActionId::start_dialog>(std::make_shared<GameActionData_StartDialog>(dialog_id, closed)));
 }
 
 void Person::give_task()
 {
-    Game& level = *game();
+    GameContext& level = *game();
     if (m_params.task_list) {
         (void)KOVRA_EXPECT(!m_task_list_orig);
         if (level.mission())
@@ -275,7 +273,7 @@ void Person::restore_tasks_list()
 {
     if (!KOVRA_EXPECT(m_task_list_orig))
         return;
-    Game& level = *game();
+    GameContext& level = *game();
     level.set_tasks_list(m_task_list_orig);
     if (level.mission())
         level.mission()->resume_auto_complete();

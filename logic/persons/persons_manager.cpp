@@ -4,7 +4,8 @@
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
 #include "base/report.h"
-#include "logic/game/game.h"
+#include "logic/game/game_context.h"
+#include "logic/level/level_marking.h"
 #include "logic/persons/person.h"
 #include "logic/tasks/tasks_list.h"
 

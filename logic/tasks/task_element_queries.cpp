@@ -2,7 +2,7 @@
 
 #include "base/report.h"
 #include "logic/objects/compound_obj.h"
-#include "logic/game/game.h"
+#include "logic/game/game_context.h"
 #include "logic/objects/material_obj.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/objs_data_manager.h"
@@ -107,7 +107,7 @@ Kind* as_kind(TasksList& list, const char* check)
 
 }  // namespace
 
-TasksList::MaterialObjs objs_for_task_element(Game& game, TasksList& list, std::uint32_t index, bool check_completeness)
+TasksList::MaterialObjs objs_for_task_element(GameContext& game, TasksList& list, std::uint32_t index, bool check_completeness)
 {
     switch (list.type()) {
     case TaskListType::titles:
@@ -137,7 +137,7 @@ TasksList::MaterialObjs objs_for_task_element(Game& game, TasksList& list, std::
     return {};
 }
 
-void take_obj_for_task_element(Game& game, TasksList& list, std::uint32_t index)
+void take_obj_for_task_element(GameContext& game, TasksList& list, std::uint32_t index)
 {
     switch (list.type()) {
     case TaskListType::titles:
@@ -153,7 +153,7 @@ void take_obj_for_task_element(Game& game, TasksList& list, std::uint32_t index)
     }
 }
 
-BasicStrDup<char> presentation_for_task_element(Game& game, TasksList& list, std::uint32_t index)
+BasicStrDup<char> presentation_for_task_element(GameContext& game, TasksList& list, std::uint32_t index)
 {
     switch (list.type()) {
     case TaskListType::titles:

@@ -13,7 +13,7 @@
 
 namespace kovra::game::logic {
 
-class Game;
+class GameContext;
 class MaterialObj;
 class Obj;
 class PresentationData;
@@ -42,11 +42,11 @@ void for_each_material_obj(const std::vector<std::shared_ptr<Obj>>& objs,
 // type names is reported and answered with nothing, as is a type beyond the five kinds.
 // The level's material objects that satisfy the element, in list order (taken elements too);
 // with check_completeness too few of them for the element is reported.
-[[nodiscard]] TasksList::MaterialObjs objs_for_task_element(Game& game, TasksList& list, std::uint32_t index,
+[[nodiscard]] TasksList::MaterialObjs objs_for_task_element(GameContext& game, TasksList& list, std::uint32_t index,
                                                             bool check_completeness);
 // The developer's cheat: takes the first object that may be taken for the element.
-void take_obj_for_task_element(Game& game, TasksList& list, std::uint32_t index);
+void take_obj_for_task_element(GameContext& game, TasksList& list, std::uint32_t index);
 // The presentation to picture the element by; empty when there is none.
-[[nodiscard]] BasicStrDup<char> presentation_for_task_element(Game& game, TasksList& list, std::uint32_t index);
+[[nodiscard]] BasicStrDup<char> presentation_for_task_element(GameContext& game, TasksList& list, std::uint32_t index);
 
 }  // namespace kovra::game::logic

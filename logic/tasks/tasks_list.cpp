@@ -1,11 +1,13 @@
 #include "logic/tasks/tasks_list.h"
 
 #include "base/io/stream_values.h"
+#include "base/io/value_containers.h"
 #include "base/log.h"
 #include "base/report.h"
-#include "logic/game/game.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/game/game_context.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/objects/material_obj.h"
+#include "logic/tasks/task_element_queries.h"
 #include "platform/random.h"
 
 #include <algorithm>
@@ -17,8 +19,6 @@ namespace kovra::game::logic {
 namespace {
 
 constexpr std::uint8_t base_version = 1;
-constexpr std::int32_t obj_taken_action = 9;
-constexpr std::int32_t erase_from_task_action = 35;
 
 // Moves n random candidates into the set: each draw takes candidate rand() % remaining, the
 // last candidate fills its place.
@@ -35,19 +35,12 @@ void draw_into(std::set<std::uint32_t>& into, std::vector<std::uint32_t> candida
 
 void write_indices(io::OStream& out, const std::set<std::uint32_t>& indices)
 {
-    io::write_container(out, indices, [](io::OStream& o, std::uint32_t i) { io::write_u32(o, i); });
+    io::write_u32_container(out, indices);
 }
 
 void read_indices(io::IStream& in, std::set<std::uint32_t>& indices)
 {
-    io::read_container(
-        in, indices,
-        [](io::IStream& i) {
-            std::uint32_t index = 0;
-            io::read_u32(i, index);
-            return index;
-        },
-        4);
+    io::read_u32_container(in, indices);
 }
 
 }  // namespace
@@ -156,15 +149,15 @@ std::int32_t TasksList::element_for_obj(MaterialObj& obj)
     return element_among(matching);
 }
 
-void TasksList::attach(Game& game)
+void TasksList::attach(GameContext& game)
 {
     connect_to_registry(game, m_packet_client);
-    m_packet_client.subscribe(obj_taken_action, [this](GameAction& action) { on_take_obj(action); });
+    m_packet_client.subscribe(GameActionId::take_obj, [this](GameAction& action) { on_take_obj(action); });
 }
 
 void TasksList::on_take_obj(GameAction& action)
 {
-    const auto data = action.data<GameActionTakeObj>();
+    const auto data = action.data<GameActionId::take_obj>();
     if (!data || !data->obj) {
         (void)report_expectation("action.data<GameActionTakeObj>()");
         return;
@@ -182,9 +175,8 @@ void TasksList::on_take_obj(GameAction& action)
         (void)report_expectation("obj->game()");
         return;
     }
-    obj.game()->post_action(
-        GameAction(erase_from_task_action, std::make_shared<GameActionData_EraseFromTask>(static_cast<std::uint32_t>(group),
-                                                                                static_cast<std::uint32_t>(index))));
+    obj.game()->post_action(GameAction::with<GameActionId::erase_from_task>(
+        std::make_shared<GameActionData_EraseFromTask>(static_cast<std::uint32_t>(group), static_cast<std::uint32_t>(index))));
 }
 
 void TasksList::pick_one(const MaterialObjs& candidates, MaterialObjs& result)
@@ -193,6 +185,16 @@ void TasksList::pick_one(const MaterialObjs& candidates, MaterialObjs& result)
     if (candidates.empty())
         return;
     result.push_back(candidates[static_cast<std::size_t>(platform::rand()) % candidates.size()]);
+}
+
+TasksList::MaterialObjs TasksList::takeable_or_compound_parts(const LevelObjs& objs)
+{
+    MaterialObjs found;
+    for_each_material_obj(objs, [&](const std::shared_ptr<MaterialObj>& obj) {
+        if (is_takeable(*obj) || is_compound_part_obj(*obj))
+            found.push_back(obj);
+    });
+    return found;
 }
 
 std::int32_t TasksList::cross_off(std::uint32_t index)

@@ -18,7 +18,7 @@
 
 namespace kovra::game::logic {
 
-class Game;
+class GameContext;
 class GameAction;
 class MaterialObj;
 class Obj;
@@ -91,7 +91,7 @@ public:
     [[nodiscard]] std::int32_t element_for_obj(MaterialObj& obj);
 
     // Connects the list to the game's action registry and listens for taken objects (action 9).
-    void attach(Game& game);
+    void attach(GameContext& game);
     // A taken object: crosses off the element it completes and announces it with action 35
     // through the object's game when it left a display.
     void on_take_obj(GameAction& action);
@@ -118,6 +118,9 @@ protected:
     [[nodiscard]] std::int32_t element_among(const std::vector<std::uint32_t>& matching);
     // Picks the candidate at rand() modulo their number into result (left empty without any).
     static void pick_one(const MaterialObjs& candidates, MaterialObjs& result);
+    // The hint outside a bonus task: every object of the level that the list takes or that
+    // completes a compound object, in list order.
+    [[nodiscard]] MaterialObjs takeable_or_compound_parts(const LevelObjs& objs);
     // Marks the element taken and takes it off the displays; the group it left (1 wins when it
     // was in both), or -1 when it was on none.
     std::int32_t cross_off(std::uint32_t index);

@@ -3,7 +3,7 @@
 #include "base/factory.h"
 #include "base/io/stream_values.h"
 #include "base/report.h"
-#include "logic/game/game.h"
+#include "logic/game/game_context.h"
 #include "logic/objects/material_obj.h"
 #include "logic/tasks/task_element_queries.h"
 #include "logic/tasks/tasks_list_groups_queries.h"
@@ -79,12 +79,7 @@ bool TasksListGroups::is_takeable(MaterialObj& obj)
 
 void TasksListGroups::hint_objs(const LevelObjs& objs, MaterialObjs& result)
 {
-    MaterialObjs candidates;
-    for_each_material_obj(objs, [&](const std::shared_ptr<MaterialObj>& obj) {
-        if (is_takeable(*obj) || is_compound_part_obj(*obj))
-            candidates.push_back(obj);
-    });
-    pick_one(candidates, result);
+    pick_one(takeable_or_compound_parts(objs), result);
 }
 
 std::int32_t TasksListGroups::take_element(MaterialObj& obj)

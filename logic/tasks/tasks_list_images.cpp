@@ -43,10 +43,7 @@ void TasksListImages::hint_objs(const LevelObjs& objs, MaterialObjs& result)
             });
         }
     } else {
-        for_each_material_obj(objs, [&](const std::shared_ptr<MaterialObj>& obj) {
-            if (is_takeable(*obj) || is_compound_part_obj(*obj))
-                candidates.push_back(obj);
-        });
+        candidates = takeable_or_compound_parts(objs);
     }
     pick_one(candidates, result);
 }

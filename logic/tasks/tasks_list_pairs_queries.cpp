@@ -1,7 +1,7 @@
 #include "logic/tasks/tasks_list_pairs_queries.h"
 
 #include "base/report.h"
-#include "logic/game/game.h"
+#include "logic/game/game_context.h"
 #include "logic/objects/material_obj.h"
 #include "logic/game/play_mode_clicks.h"
 #include "logic/objects_data/presentation_data.h"
@@ -23,7 +23,7 @@ void add_once(TasksList::MaterialObjs& objs, const std::shared_ptr<MaterialObj>&
 
 }  // namespace
 
-TasksList::MaterialObjs objs_for_pairs_element(Game& game, TasksListPairs& tasks_list, std::uint32_t element_index,
+TasksList::MaterialObjs objs_for_pairs_element(GameContext& game, TasksListPairs& tasks_list, std::uint32_t element_index,
                                                bool check_completeness)
 {
     TasksList::MaterialObjs res;

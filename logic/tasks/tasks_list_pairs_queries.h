@@ -8,7 +8,7 @@
 
 namespace kovra::game::logic {
 
-class Game;
+class GameContext;
 class TasksListPairs;
 
 // Mode titles: the material objects of the level, in list order, whose presentation's title key
@@ -17,7 +17,7 @@ class TasksListPairs;
 // a pair with some other object of the level (both takeable now for the list, neither dynamic,
 // both presentations takeable, is_pair); with check_completeness fewer than two per pair left
 // are reported. Another mode: nothing.
-[[nodiscard]] TasksList::MaterialObjs objs_for_pairs_element(Game& game, TasksListPairs& tasks_list,
+[[nodiscard]] TasksList::MaterialObjs objs_for_pairs_element(GameContext& game, TasksListPairs& tasks_list,
                                                              std::uint32_t element_index, bool check_completeness);
 
 }  // namespace kovra::game::logic

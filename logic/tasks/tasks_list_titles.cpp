@@ -63,10 +63,7 @@ void TasksListTitles::hint_objs(const LevelObjs& objs, MaterialObjs& result)
 {
     MaterialObjs candidates;
     if (output_group_1_cur().empty()) {
-        for_each_material_obj(objs, [&](const std::shared_ptr<MaterialObj>& obj) {
-            if (is_takeable(*obj) || is_compound_part_obj(*obj))
-                candidates.push_back(obj);
-        });
+        candidates = takeable_or_compound_parts(objs);
     } else {
         const std::vector<std::string> keys = titles();
         const std::uint32_t bonus_element = *output_group_1_cur().begin();

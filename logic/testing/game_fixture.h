@@ -5,7 +5,7 @@
 #include "base/config_store.h"
 #include "core/campaign_progress_data.h"
 #include "logic/game/game.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/game/game_creator.h"
 #include "logic/actions/game_packet_sender.h"
 #include "logic/game/mission.h"
@@ -102,7 +102,7 @@ public:
 
     std::shared_ptr<ObjsDataManager> objs_data;
     std::vector<int> slots;
-    std::vector<std::int32_t> posted;
+    std::vector<GameActionId> posted;
     FakeCampaignData campaign;
 
 private:
@@ -155,8 +155,8 @@ struct StartedGame {
     {
         use_default_config();
         creator.objs_data = std::move(objs_data);
-        bus.subscribe(34, [this](GameAction& action) {
-            if (auto data = action.data<GameActionData_GamePacketSender>())
+        bus.subscribe(GameActionId::game_packet_sender_request, [this](GameAction& action) {
+            if (auto data = action.data<GameActionId::game_packet_sender_request>())
                 data->game_packet_sender = &bus;
         });
         game.start(creator);

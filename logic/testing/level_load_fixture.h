@@ -1,8 +1,8 @@
 #pragma once
 // A game that loads levels from files: its creator hands out the level path, object data
 // shared with a real object data reader (which registers the levels' dynamic objects and state
-// presentations), image sizes derived from the presentation's name and a real bus. Static
-// objects are registered in code.
+// presentations), image sizes derived from the presentation's name, object shapes the test
+// sets, and a real bus. Static objects are registered in code.
 
 #include "logic/game/game.h"
 #include "logic/actions/game_packet_sender.h"
@@ -39,7 +39,7 @@ public:
         };
     }
     GameCallbacks::CursorPosition cursor_position_func() override { return nullptr; }
-    GameCallbacks::ObjShape obj_shape_func() override { return nullptr; }
+    GameCallbacks::ObjShape obj_shape_func() override { return obj_shape; }
     // An image as wide as its name is long and 10 high, anchored at its middle.
     GameCallbacks::ImageParams image_params_func() override
     {
@@ -65,7 +65,8 @@ public:
 
     std::shared_ptr<ObjsDataManager> manager;
     std::string path;
-    std::vector<std::int32_t> posted;
+    GameCallbacks::ObjShape obj_shape;  // none: the objects have no shape
+    std::vector<GameActionId> posted;
     FakeCampaignData campaign;
 
 private:
@@ -77,8 +78,8 @@ struct LoadingGame {
     LoadingGame()
     {
         use_default_config();
-        bus.subscribe(34, [this](GameAction& action) {
-            if (auto data = action.data<GameActionData_GamePacketSender>())
+        bus.subscribe(GameActionId::game_packet_sender_request, [this](GameAction& action) {
+            if (auto data = action.data<GameActionId::game_packet_sender_request>())
                 data->game_packet_sender = &bus;
         });
     }

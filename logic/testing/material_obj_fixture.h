@@ -76,8 +76,8 @@ private:
 struct LevelGame {
     LevelGame()
     {
-        bus.subscribe(34, [this](GameAction& action) {
-            if (auto data = action.data<GameActionData_GamePacketSender>())
+        bus.subscribe(GameActionId::game_packet_sender_request, [this](GameAction& action) {
+            if (auto data = action.data<GameActionId::game_packet_sender_request>())
                 data->game_packet_sender = &bus;
         });
     }
@@ -100,9 +100,9 @@ struct LevelGame {
     }
     void register_data(const std::shared_ptr<ObjData>& data) { creator.manager->data()->objs[data->name] = data; }
     // The ids of the actions posted since start, in order.
-    std::vector<std::int32_t> posted_ids() const
+    std::vector<GameActionId> posted_ids() const
     {
-        std::vector<std::int32_t> ids;
+        std::vector<GameActionId> ids;
         for (const auto& action : creator.posted)
             ids.push_back(action->id());
         return ids;

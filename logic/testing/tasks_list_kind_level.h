@@ -3,7 +3,7 @@
 // presentations with title keys and keys; and a round trip of a list through an object stream.
 
 #include "base/io/mem_buf.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/objects/static_obj.h"
 #include "logic/objects_data/static_obj_data.h"
 #include "logic/testing/material_obj_fixture.h"
@@ -52,7 +52,7 @@ struct KindLevel : LevelGame {
     {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> result;
         for (const auto& action : creator.posted) {
-            if (auto data = action->data<GameActionData_EraseFromTask>())
+            if (auto data = action->data<GameActionId::erase_from_task>())
                 result.emplace_back(data->group, data->element);
         }
         creator.posted.clear();

@@ -2,7 +2,7 @@
 // A started level with a titles task list attached to its bus, whose objects each show one
 // presentation carrying a title key.
 
-#include "logic/actions/game_action_payloads.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/objects/static_obj.h"
 #include "logic/objects_data/static_obj_data.h"
 #include "logic/tasks/tasks_list_titles.h"
@@ -44,8 +44,8 @@ struct TitlesLevel {
     {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> result;
         for (const auto& action : level.creator.posted)
-            if (action->id() == 35)
-                if (auto data = action->data<GameActionData_EraseFromTask>())
+            if (action->id() == GameActionId::erase_from_task)
+                if (auto data = action->data<GameActionId::erase_from_task>())
                     result.emplace_back(data->group, data->element);
         return result;
     }

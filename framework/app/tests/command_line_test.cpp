@@ -69,7 +69,7 @@ TEST(CommandLine, SelectsDemoRecordingAndPlayback)
     EXPECT_TRUE(app.mPlayingDemo);
     EXPECT_FALSE(app.mRecordingDemo);
     app.ApplyCommandLineParam("-demofile", "/tmp/x.dmo");
-    EXPECT_EQ(app.mDemoFileName, "/tmp/x.dmo");
+    EXPECT_EQ(app.mDemo.mFileName, "/tmp/x.dmo");
     EXPECT_TRUE(app.mPlayingDemo);  // the file name alone changes no mode
     app.ApplyCommandLineParam("-screensaver", "");
     EXPECT_TRUE(app.mScreenSaverMode);
@@ -105,9 +105,9 @@ TEST(CommandLine, NumberedDemosRollOver)
         dir.write("other3.dmo", "another stem");
         platform::HeadlessServices headless;
         Tulo::testing::TestApp app(headless);
-        app.mDemoStem = (dir / "demo").string();
+        app.mDemo.mStem = (dir / "demo").string();
         app.ApplyCommandLineParam(c.param, c.value);
-        EXPECT_EQ(app.mDemoFileName, app.mDemoStem + std::to_string(c.chosen) + ".dmo");
+        EXPECT_EQ(app.mDemo.mFileName, app.mDemo.mStem + std::to_string(c.chosen) + ".dmo");
         EXPECT_EQ(app.mRecordingDemo, std::string(c.param) == "-recnum");
         EXPECT_EQ(app.mPlayingDemo, std::string(c.param) == "-playnum");
         std::vector<int> left;

@@ -68,12 +68,12 @@ TEST(IdlePause, TheApplicationNeitherUpdatesNorDrawsWhileIdle)
     app.mLastInputTime = 0;
     EXPECT_FALSE(app.DrawFrame());
     EXPECT_FALSE(app.StepFrame());
-    const int updates = app.mUpdateCount;
+    const int updates = app.mTiming.mUpdateCount;
     app.mLastInputTime = app.Now();  // the user is back
     headless.clock.advance(1001);
     EXPECT_TRUE(app.DrawFrame());
     EXPECT_TRUE(app.StepFrame());
-    EXPECT_EQ(app.mUpdateCount, updates + 1);
+    EXPECT_EQ(app.mTiming.mUpdateCount, updates + 1);
 
     app.mWindowed = false;  // full screen: never paused
     app.mLastInputTime = 0;

@@ -50,7 +50,7 @@ TEST(MainWindow, QueueKeepsOneTimerAndNothingAfterAClose)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.MakeMainWindow();
-    const auto w = app.mMainWindow;
+    const platform::WindowHandle w = app.mMainWindow;
     const WindowMessage sent[] = {
         {w, platform::wm_timer, 100, 0},         {w, platform::wm_timer, 100, 0},
         {w, platform::wm_keydown, 'A', 0},       {w, platform::wm_timer, 100, 0},
@@ -73,13 +73,13 @@ TEST(MainWindow, AltF4ClosesThroughTheLoopAndAltReturnDoesNotBeep)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.MakeMainWindow();
-    const auto w = app.mMainWindow;
+    const platform::WindowHandle w = app.mMainWindow;
     EXPECT_EQ(app.MainWindowProc({w, platform::wm_syschar, '\r', 0}), 0);
     headless.windows.script({w, platform::wm_syskeydown, platform::vk_f4, 0});
     for (int i = 0; i < 10 && !app.mShutdown; ++i)
         app.PumpStep(nullptr);
     EXPECT_TRUE(app.mShutdown);
-    EXPECT_TRUE(app.mDemoStopped);
+    EXPECT_TRUE(app.mDemo.mStopped);
 }
 
 TEST(DeferredInput, CaptureStaysWhileAnotherButtonIsHeld)
@@ -87,7 +87,7 @@ TEST(DeferredInput, CaptureStaysWhileAnotherButtonIsHeld)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.MakeMainWindow();
-    const auto w = app.mMainWindow;
+    const platform::WindowHandle w = app.mMainWindow;
     const auto at = platform::make_lparam(10, 10);
     const struct {
         std::uint32_t message;
@@ -101,7 +101,7 @@ TEST(DeferredInput, CaptureStaysWhileAnotherButtonIsHeld)
         app.ProcessDeferredInput(false);
         EXPECT_EQ(headless.windows.capture() == w, s.captured) << s.message;
     }
-    EXPECT_TRUE(app.mMouseInWindow);
+    EXPECT_TRUE(app.mWindowState.mMouseInWindow);
 }
 
 TEST(DeferredInput, KeysSwitchScreenModeAndDeveloperKeys)
@@ -109,7 +109,7 @@ TEST(DeferredInput, KeysSwitchScreenModeAndDeveloperKeys)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.MakeMainWindow();
-    const auto w = app.mMainWindow;
+    const platform::WindowHandle w = app.mMainWindow;
     const auto send = [&](std::uint32_t message, std::uintptr_t key) {
         app.MainWindowProc({w, message, key, 0});
         app.ProcessDeferredInput(false);
@@ -142,16 +142,16 @@ TEST(DeferredInput, MinimisingAndActivationChangeTheFocusOnce)
     platform::HeadlessServices headless;
     FocusApp app(headless);
     app.MakeMainWindow();
-    const auto w = app.mMainWindow;
+    const platform::WindowHandle w = app.mMainWindow;
     const auto send = [&](std::uint32_t message, std::uintptr_t wparam) {
         app.MainWindowProc({w, message, wparam, 0});
         app.ProcessDeferredInput(false);
     };
     send(platform::wm_activateapp, 1);
-    ASSERT_TRUE(app.mFocusApplied);
+    ASSERT_TRUE(app.mWindowState.mFocusApplied);
     const int gained = app.gained, lost = app.lost;
     send(platform::wm_size, platform::size_minimized);
-    EXPECT_TRUE(app.mMinimized);
+    EXPECT_TRUE(app.mWindowState.mMinimized);
     EXPECT_EQ(app.lost, lost + 1);
     send(platform::wm_activateapp, 0);  // still unfocused: no second loss
     EXPECT_EQ(app.lost, lost + 1);
@@ -194,7 +194,7 @@ TEST(DeferredInput, TimerNoticesTheMouseLeavingTheWindow)
         headless.windows.set_cursor(s.x, s.y);
         app.MainWindowProc({app.mMainWindow, platform::wm_timer, 100, 0});
         app.ProcessDeferredInput(false);
-        EXPECT_EQ(app.mMouseInWindow, s.inside) << s.x << ',' << s.y;
+        EXPECT_EQ(app.mWindowState.mMouseInWindow, s.inside) << s.x << ',' << s.y;
     }
 }
 
@@ -263,13 +263,13 @@ TEST(DemoPlaybackKeys, SteerSpeedPauseAndTarget)
         TestApp app(headless);
         app.MakeMainWindow();
         app.mPlayingDemo = true;
-        app.mDemoLength = 20000;
-        app.mUpdateCount = 42;
+        app.mDemo.mLength = 20000;
+        app.mTiming.mUpdateCount = 42;
         app.MainWindowProc({app.mMainWindow, platform::wm_char, static_cast<std::uintptr_t>(c.key), 0});
-        EXPECT_DOUBLE_EQ(app.mUpdateMultiplier, c.multiplier);
-        EXPECT_EQ(app.mPaused, c.paused);
-        EXPECT_EQ(app.mDemoJumpTarget, c.target);
-        EXPECT_EQ(app.mDemoFastForward, c.fast_forward);
+        EXPECT_DOUBLE_EQ(app.mTiming.mUpdateMultiplier, c.multiplier);
+        EXPECT_EQ(app.mTiming.mPaused, c.paused);
+        EXPECT_EQ(app.mDemo.mJumpTarget, c.target);
+        EXPECT_EQ(app.mDemo.mFastForward, c.fast_forward);
     }
 }
 

@@ -46,7 +46,7 @@ TEST_F(StartupFixture, MakesTheWindowsAndReadsTheSettings)
     EXPECT_EQ(headless.windows.title(app.mMainWindow), u"Kovra");
     EXPECT_EQ(app.second_instance, 0);
     // The relative demo file name now lies in the product's data folder.
-    EXPECT_EQ(app.mDemoFileName, (home / "data").string() + "/" + app.mCompanyName + "/KovraStartTest/tuloapp.dmo");
+    EXPECT_EQ(app.mDemo.mFileName, (home / "data").string() + "/" + app.mCompanyName + "/KovraStartTest/tuloapp.dmo");
 }
 
 TEST_F(StartupFixture, PackLayerLivesAsLongAsTheApplication)

@@ -168,8 +168,8 @@ TEST_F(CrashFixture, FaultWritesCrashFileAndFinishesTheDemo)
     app.mProductName = "Game";
     app.mProductVersion = "1.0";
     app.mRecordingDemo = true;
-    app.mDemoFileName = (dir / "run.dmo").string();
-    app.mUpdateCount = 7;
+    app.mDemo.mFileName = (dir / "run.dmo").string();
+    app.mTiming.mUpdateCount = 7;
     std::ofstream(dir / "game.map") << " 0001:00000000       _main                      00401000 f   main.obj\n";
 
     CrashFault fault;

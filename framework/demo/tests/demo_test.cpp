@@ -25,7 +25,7 @@ public:
     std::vector<std::string> log;
 
 protected:
-    void Add(const std::string& what) { log.push_back(std::to_string(mUpdateCount) + " " + what); }
+    void Add(const std::string& what) { log.push_back(std::to_string(mTiming.mUpdateCount) + " " + what); }
     // A move to where the mouse already is changes nothing for the widgets.
     void WidgetMouseMove(int x, int y) override
     {
@@ -80,10 +80,10 @@ TEST(DemoRecords, LongGapsAreBridgedByFillers)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.mRecordingDemo = true;
-    app.mUpdateCount = 40;
+    app.mTiming.mUpdateCount = 40;
     Send(app, platform::wm_keydown, 'A', 0);
 
-    Tulo::Buffer& b = app.mDemoBuffer;
+    Tulo::Buffer& b = app.mDemo.mBuffer;
     b.RewindRead();
     for (int filler = 0; filler < 2; ++filler) {
         EXPECT_EQ(b.TakeBits(4, false), 15);
@@ -110,9 +110,9 @@ TEST(DemoRecords, MouseMovesAreRelativeBelow32Pixels)
         app.mRecordingDemo = true;
         app.mDemoMouseX = 100;
         app.mDemoMouseY = 100;
-        app.mMouseInWindow = true;
+        app.mWindowState.mMouseInWindow = true;
         Send(app, platform::wm_mousemove, 0, Point(100 + c.x, 100 + c.y));
-        Tulo::Buffer& b = app.mDemoBuffer;
+        Tulo::Buffer& b = app.mDemo.mBuffer;
         b.RewindRead();
         EXPECT_EQ(b.TakeBits(4, false), 0);
         EXPECT_EQ(b.TakeBits(1, false), c.relative ? 1 : 0);
@@ -142,7 +142,7 @@ RunResults DriveRun(InputLogApp& app, const std::filesystem::path& dataFile)
 {
     RunResults r;
     for (int update = 0; update <= 60; ++update) {
-        app.mUpdateCount = update;
+        app.mTiming.mUpdateCount = update;
         app.PlayDueDemoRecords();
         switch (update) {
         case 0:
@@ -160,7 +160,7 @@ RunResults DriveRun(InputLogApp& app, const std::filesystem::path& dataFile)
         case 22: Send(app, platform::wm_mousewheel, static_cast<std::uintptr_t>(-240) << 16, Point(5, 4000)); break;
         default: break;
         }
-        app.mUpdateCount = update + 1;  // the update step
+        app.mTiming.mUpdateCount = update + 1;  // the update step
         switch (update) {
         case 41: {
             std::string text = "clip board";
@@ -198,12 +198,12 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
         app.mRegistryKey = "Tester\\Demo";
         app.mProductVersion = "1.2.3";
         app.mRecordingDemo = true;
-        app.mDemoFileName = demo;
+        app.mDemo.mFileName = demo;
         app.mRandomSeed = 0xC0FFEE;
-        app.mDemoMarkers = {{"start", 0}, {"keys", 20}};
+        app.mDemo.mMarkers = {{"start", 0}, {"keys", 20}};
         recorded = DriveRun(app, dataFile);
         recordedLog = app.log;
-        app.mUpdateCount = 61;
+        app.mTiming.mUpdateCount = 61;
         app.SaveDemoFile();
     }
     EXPECT_EQ(recorded.clipboard, "clip board");
@@ -219,12 +219,12 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
     app.mRegistryKey = "Tester\\Demo";
     app.mProductVersion = "1.2.3";
     app.mPlayingDemo = true;
-    app.mDemoFileName = demo;
+    app.mDemo.mFileName = demo;
     std::string error;
     ASSERT_TRUE(app.LoadDemoFile(&error)) << error;
     EXPECT_EQ(app.mRandomSeed, 0xC0FFEEu);
-    EXPECT_EQ(app.mDemoLength, 61);
-    EXPECT_EQ(app.mDemoMarkers, (std::map<std::string, std::int32_t>{{"keys", 20}, {"start", 0}}));
+    EXPECT_EQ(app.mDemo.mLength, 61);
+    EXPECT_EQ(app.mDemo.mMarkers, (std::map<std::string, std::int32_t>{{"keys", 20}, {"start", 0}}));
     const RunResults played = DriveRun(app, dataFile);
     EXPECT_EQ(app.log, recordedLog);
     EXPECT_EQ(played.clipboard, recorded.clipboard);
@@ -232,7 +232,7 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
     EXPECT_EQ(played.missingRead, recorded.missingRead);
     EXPECT_EQ(played.registryValue, 7);
     EXPECT_FALSE(std::filesystem::exists(home / "Tester"));  // playback writes nothing
-    EXPECT_LT(app.mDemoBuffer.DataBitSize() - app.mDemoBuffer.ReadBitPos(), 8);  // only padding left
+    EXPECT_LT(app.mDemo.mBuffer.DataBitSize() - app.mDemo.mBuffer.ReadBitPos(), 8);  // only padding left
 }
 
 TEST(DemoPlayback, ACloseMessageStopsTheResultRecords)
@@ -241,7 +241,7 @@ TEST(DemoPlayback, ACloseMessageStopsTheResultRecords)
     TestApp app(headless);
     app.mRegistryKey = "Tester\\Demo";
     app.mPlayingDemo = true;
-    app.mDemoStopped = true;
+    app.mDemo.mStopped = true;
     bool flag = true;
     app.SyncDemoFlag(flag);
     EXPECT_TRUE(flag);  // left as it was
@@ -258,7 +258,7 @@ TEST(DemoPlayback, AReadTooLongForTheBufferFailsAndStaysInStep)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.mRegistryKey = "Tester\\Demo";
-    Tulo::Buffer& b = app.mDemoBuffer;
+    Tulo::Buffer& b = app.mDemo.mBuffer;
     const auto header = [&](int id) {
         b.PutBits(0, 4);
         b.PutBits(0, 1);
@@ -361,7 +361,7 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
         platform::HeadlessServices headless;
         TestApp app(headless);
         app.mProductVersion = "1.0";
-        app.mDemoFileName = path.string();
+        app.mDemo.mFileName = path.string();
         std::string error;
         EXPECT_EQ(app.LoadDemoFile(&error), c.error.empty());
         EXPECT_EQ(error, c.error);
@@ -369,10 +369,10 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
 
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.mDemoFileName = (dir / "absent.dmo").string();
+    app.mDemo.mFileName = (dir / "absent.dmo").string();
     std::string error;
     EXPECT_FALSE(app.LoadDemoFile(&error));
-    EXPECT_EQ(error, "Demo file not found: " + app.mDemoFileName);
+    EXPECT_EQ(error, "Demo file not found: " + app.mDemo.mFileName);
 }
 
 TEST(DemoFile, EqualMarkerNamesKeepTheLastUpdateCount)
@@ -384,9 +384,9 @@ TEST(DemoFile, EqualMarkerNamesKeepTheLastUpdateCount)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.mProductVersion = "1.0";
-    app.mDemoFileName = (dir / "m.dmo").string();
+    app.mDemo.mFileName = (dir / "m.dmo").string();
     ASSERT_TRUE(app.LoadDemoFile(nullptr));
-    EXPECT_EQ(app.mDemoMarkers, (std::map<std::string, std::int32_t>{{"boss", 55}, {"end", 90}}));
+    EXPECT_EQ(app.mDemo.mMarkers, (std::map<std::string, std::int32_t>{{"boss", 55}, {"end", 90}}));
     EXPECT_EQ(app.mRandomSeed, 77u);
 }
 
@@ -395,7 +395,7 @@ TEST(DemoFile, NothingIsWrittenUnlessRecording)
     const platform::testing::TempDir dir;
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.mDemoFileName = (dir / "x.dmo").string();
+    app.mDemo.mFileName = (dir / "x.dmo").string();
     app.SaveDemoFile();
     EXPECT_FALSE(std::filesystem::exists(dir / "x.dmo"));
 }
@@ -417,10 +417,10 @@ TEST(DemoJump, TimeIsCountedBackFromTheEnd)
         SCOPED_TRACE(c.text);
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.mDemoLength = 20000;
-        app.mFrameTime = c.frameTime;
+        app.mDemo.mLength = 20000;
+        app.mTiming.mFrameTime = c.frameTime;
         app.ApplyDemoJumpTime(c.text);
-        EXPECT_EQ(app.mDemoJumpTarget, c.target);
+        EXPECT_EQ(app.mDemo.mJumpTarget, c.target);
     }
 }
 
@@ -457,7 +457,7 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
         headless.clock.advance(123456);
         StartApp app(headless);
         app.mRecordingDemo = true;
-        app.mDemoFileName = demo;
+        app.mDemo.mFileName = demo;
         app.mRefreshRate = 75;
         app.Initialise();
         recordedSeed = app.mRandomSeed;
@@ -468,7 +468,7 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
     headless.clock.advance(999);  // another tick count at start
     StartApp app(headless);
     app.mPlayingDemo = true;
-    app.mDemoFileName = demo;
+    app.mDemo.mFileName = demo;
     app.Initialise();
     EXPECT_EQ(app.mRandomSeed, recordedSeed);
     std::vector<int> draws;

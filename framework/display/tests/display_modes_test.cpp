@@ -43,7 +43,7 @@ TEST_F(DisplayModes, MainWindowStartsTheDisplay)
 
 TEST_F(DisplayModes, SwitchingModes)
 {
-    const auto window = app.mMainWindow;
+    const platform::WindowHandle window = app.mMainWindow;
     const int inits = app.mDisplay->mInitCount;
     app.SwitchScreen(true, true, false);  // same mode: only the 3D choice is applied
     EXPECT_EQ(app.mMainWindow, window);
@@ -76,14 +76,14 @@ TEST_F(DisplayModes, ThreeDThatCannotStartFallsBackTo2D)
 
 TEST_F(DisplayModes, LostDisplayRecoversOnlyWhenNotMinimised)
 {
-    app.mActive = true;
+    app.mWindowState.mActive = true;
     app.mDisplay->mPrimarySurface->set_lost(true);
-    app.mMinimized = true;
+    app.mWindowState.mMinimized = true;
     const int inits = app.mDisplay->mInitCount;
     EXPECT_FALSE(Present());
     EXPECT_EQ(app.mDisplay->mInitCount, inits);  // no attempt while minimised
 
-    app.mMinimized = false;
+    app.mWindowState.mMinimized = false;
     EXPECT_FALSE(Present());
     EXPECT_EQ(app.mDisplay->mInitCount, inits + 1);  // rebuilt
     EXPECT_TRUE(Present());
@@ -92,7 +92,7 @@ TEST_F(DisplayModes, LostDisplayRecoversOnlyWhenNotMinimised)
 
 TEST_F(DisplayModes, InactiveRecoveryAtMostOnceASecond)
 {
-    app.mActive = false;
+    app.mWindowState.mActive = false;
     host.clock.advance(5000);
     const int inits = app.mDisplay->mInitCount;
     app.mDisplay->mPrimarySurface->set_lost(true);
@@ -109,7 +109,7 @@ TEST_F(DisplayModes, InactiveRecoveryAtMostOnceASecond)
 
 TEST_F(DisplayModes, DesktopTooSmallForTheWindowGoesFullScreen)
 {
-    app.mActive = true;
+    app.mWindowState.mActive = true;
     host.windows.set_screen({0, 0, 160, 200});
     app.mDisplay->mPrimarySurface->set_lost(true);
     EXPECT_FALSE(Present());
@@ -127,11 +127,11 @@ TEST_F(DisplayModes, CursorKindsPickSystemOrSoftwareCursors)
     app.mCursorImages[12] = &arrowImage;
     app.mCursorImages[3] = &arrowImage;
 
-    app.mMouseInWindow = false;
+    app.mWindowState.mMouseInWindow = false;
     app.SetCursorKind(1);
     EXPECT_EQ(Cursor(), SystemCursor::arrow);  // not over the window
 
-    app.mMouseInWindow = true;
+    app.mWindowState.mMouseInWindow = true;
     struct Case {
         int kind;
         bool custom;
@@ -145,12 +145,12 @@ TEST_F(DisplayModes, CursorKindsPickSystemOrSoftwareCursors)
     };
     for (const auto& c : cases) {
         app.mCustomCursorsEnabled = c.custom;
-        app.mForcePresent = false;
+        app.mTiming.mForcePresent = false;
         const bool hadSoftware = app.mDisplay->mCursorImage != nullptr;
         app.SetCursorKind(c.kind);
         EXPECT_EQ(Cursor(), c.system) << c.kind;
         EXPECT_EQ(app.mDisplay->mCursorImage != nullptr, c.software) << c.kind;
-        EXPECT_EQ(app.mForcePresent, hadSoftware != c.software) << c.kind;
+        EXPECT_EQ(app.mTiming.mForcePresent, hadSoftware != c.software) << c.kind;
     }
     EXPECT_TRUE(displayServices->cursors->is_defined(SystemCursor::hand));
 

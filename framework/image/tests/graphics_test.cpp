@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <numbers>
 #include <string>
 #include <vector>
@@ -21,11 +23,12 @@ namespace {
 
 class RecordingFont : public Tulo::Font {
 public:
-    void DrawString(Graphics*, int x, int y, const std::u16string& text, const Color&, const Rect& clip) override
+    void DrawText(Graphics*, int x, int y, const std::u16string& text, const Color&, const Rect& clip) override
     {
         drawn.push_back(std::to_string(x) + ',' + std::to_string(y) + ' ' + std::to_string(text.size()) + ' ' +
                         Tulo::testing::Describe(clip));
     }
+    std::unique_ptr<Tulo::Font> Clone() const override { return std::make_unique<RecordingFont>(*this); }
     std::vector<std::string> drawn;
 };
 

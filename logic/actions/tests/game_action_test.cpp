@@ -1,46 +1,64 @@
 #include "logic/actions/game_action.h"
 
 #include "base/report.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/actions/game_packet_client.h"
 #include "base/testing/log_capture.h"
 
 #include <gtest/gtest.h>
 
+#include <concepts>
+
 namespace kovra::game::logic {
 namespace {
 
-TEST(GameAction, PayloadIsHandedOutOnlyAsItsOwnClass)
+using Id = GameActionId;
+
+// What compiles: an id is posted with, and read as, exactly the payload class the catalogue binds.
+template <GameActionId A, class P>
+concept PostableWith = requires(std::shared_ptr<P> payload) { GameAction::with<A>(payload); };
+template <GameActionId A, class P>
+concept ReadableAs = requires(const GameAction& action) {
+    { action.data<A>() } -> std::convertible_to<std::shared_ptr<P>>;
+};
+
+static_assert(PostableWith<Id::take_obj, GameActionTakeObj>);
+static_assert(!PostableWith<Id::take_obj, GameActionBeforeTakeObj>);
+static_assert(!PostableWith<Id::before_take_obj, GameActionData_Bool>);
+static_assert(!PostableWith<Id::interface_value_1, GameActionData_Value<bool>>);
+static_assert(!PostableWith<Id::tip_used, GameActionData_Bool>);  // an id without payload takes none
+static_assert(PostableWith<Id::take_obj_confirmed, GameActionData_Bool>);
+static_assert(PostableWith<Id::may_complete_mission, GameActionData_Bool>);
+static_assert(ReadableAs<Id::take_obj, GameActionTakeObj>);
+static_assert(!ReadableAs<Id::take_obj, GameActionBeforeTakeObj>);
+static_assert(!ReadableAs<Id::interface_flag, GameActionData_Value<int>>);
+static_assert(!ReadableAs<Id::mission_complete, GameActionData>);  // nothing to read
+
+// The numbers that logs, demos and lesson data use stay as they were.
+static_assert(action_number(Id::take_obj) == 9 && action_number(Id::bad_click) == 25 &&
+              action_number(Id::game_packet_sender_request) == 34 && action_number(Id::sender_destroyed) == 45 &&
+              action_number(Id::start_dialog) == 64);
+static_assert(game_action_id(64) == Id::start_dialog && !game_action_id(65) && !game_action_id(-1));
+
+TEST(GameAction, PayloadIsHandedOutOnlyForItsOwnId)
 {
     kovra::testing::LogCapture log;
-    const GameAction action(9, std::make_shared<GameActionTakeObj>(nullptr, true));
-    ASSERT_TRUE(action.data<GameActionTakeObj>());
-    EXPECT_TRUE(action.data<GameActionTakeObj>()->item);
-    EXPECT_TRUE(action.data<GameActionData>());
+    const GameAction action = GameAction::with<Id::take_obj>(std::make_shared<GameActionTakeObj>(nullptr, true));
+    ASSERT_TRUE(action.data<Id::take_obj>());
+    EXPECT_TRUE(action.data<Id::take_obj>()->item);
     EXPECT_EQ(log.count("EXPECT: "), 0);
 
-    EXPECT_FALSE(action.data<GameActionBeforeTakeObj>());
-    EXPECT_EQ(log.count("EXPECT: "), 1) << log.text();
-    EXPECT_NE(log.text().find("GameActionTakeObj"), std::string::npos) << log.text();
-    EXPECT_NE(log.text().find("GameActionBeforeTakeObj"), std::string::npos) << log.text();
+    EXPECT_FALSE(action.data<Id::before_take_obj>());
+    EXPECT_EQ(log.count("EXPECT: action 9 read as action 8"), 1) << log.text();
 }
 
 TEST(GameAction, MissingPayloadIsEmptyWithoutComplaint)
 {
     kovra::testing::LogCapture log;
-    const GameAction action(45);
-    EXPECT_FALSE(action.data<GameActionTakeObj>());
+    const GameAction action(Id::take_obj);
+    EXPECT_FALSE(action.data<Id::take_obj>());
+    EXPECT_EQ(action.number(), 9);
     EXPECT_EQ(log.text(), "");
-}
-
-TEST(GameAction, ValuePayloadsAreDistinctClasses)
-{
-    kovra::testing::LogCapture log;
-    const GameAction action(55, std::make_shared<GameActionData_Value<int>>(7));
-    ASSERT_TRUE(action.data<GameActionData_Value<int>>());
-    EXPECT_EQ(action.data<GameActionData_Value<int>>()->value, 7);
-    EXPECT_FALSE(action.data<GameActionData_Value<bool>>());
-    EXPECT_EQ(log.count("EXPECT: "), 1);
 }
 
 // Two-way payloads: the listener answers in the payload and the sender reads it back.
@@ -48,10 +66,10 @@ TEST(GameActionPayloads, ListenersAnswerThroughThePayload)
 {
     GamePacketSender sender;
     GamePacketClient listener(&sender);
-    listener.subscribe(26, [](GameAction& a) { a.data<GameActionData_OnClick>()->proceed = false; });
-    listener.subscribe(8, [](GameAction& a) { a.data<GameActionBeforeTakeObj>()->allowed = false; });
-    listener.subscribe(25, [](GameAction& a) { a.data<GameActionData_BadClick>()->reset_after_foul = false; });
-    listener.subscribe(36, [](GameAction& a) { a.data<GameActionData_BonusGoodClicks>()->prize = 300; });
+    listener.subscribe(Id::on_click, [](GameAction& a) { a.data<Id::on_click>()->proceed = false; });
+    listener.subscribe(Id::before_take_obj, [](GameAction& a) { a.data<Id::before_take_obj>()->allowed = false; });
+    listener.subscribe(Id::bad_click, [](GameAction& a) { a.data<Id::bad_click>()->reset_after_foul = false; });
+    listener.subscribe(Id::bonus_good_clicks_due, [](GameAction& a) { a.data<Id::bonus_good_clicks_due>()->prize = 300; });
 
     auto click = std::make_shared<GameActionData_OnClick>();
     auto before_take = std::make_shared<GameActionBeforeTakeObj>(nullptr, 2);
@@ -60,12 +78,10 @@ TEST(GameActionPayloads, ListenersAnswerThroughThePayload)
     EXPECT_TRUE(click->proceed);
     EXPECT_TRUE(before_take->allowed);
     EXPECT_EQ(bonus->prize, 0);
-    const std::pair<std::int32_t, std::shared_ptr<GameActionData>> sends[] = {
-        {26, click}, {8, before_take}, {25, bad_click}, {36, bonus}};
-    for (const auto& [id, payload] : sends) {
-        GameAction action(id, payload);
+    GameAction sends[] = {GameAction::with<Id::on_click>(click), GameAction::with<Id::before_take_obj>(before_take),
+                          GameAction::with<Id::bad_click>(bad_click), GameAction::with<Id::bonus_good_clicks_due>(bonus)};
+    for (GameAction& action : sends)
         sender.send(action);
-    }
     EXPECT_FALSE(click->proceed);
     EXPECT_FALSE(before_take->allowed);
     EXPECT_EQ(before_take->element, 2);
@@ -81,8 +97,8 @@ TEST(GameActionPayloads, AnimationCarriesItsEntryAndACopyOfThePosition)
     std::string played;
     Position where;
     float seconds = 0;
-    play_screen.subscribe(3, [&](GameAction& a) {
-        const auto data = a.data<GameActionAnimation>();
+    play_screen.subscribe(Id::animation, [&](GameAction& a) {
+        const auto data = a.data<Id::animation>();
         ASSERT_TRUE(data);
         played = data->file_name;
         where = data->position;
@@ -90,7 +106,8 @@ TEST(GameActionPayloads, AnimationCarriesItsEntryAndACopyOfThePosition)
     });
     Position object_position(0, 2, {30, 40}, 5, 1);
     object_position.set_presentation_name("clock");
-    GameAction action(3, std::make_shared<GameActionAnimation>("anim/clock.a3d", object_position, 2.5f));
+    GameAction action =
+        GameAction::with<Id::animation>(std::make_shared<GameActionAnimation>("anim/clock.a3d", object_position, 2.5f));
     object_position.set_level(9);  // the object moves on; the payload keeps where it started
     sender.send(action);
     EXPECT_EQ(played, "anim/clock.a3d");
@@ -103,36 +120,38 @@ TEST(GameActionPayloads, RegistryRequestWithoutPlayScreenComesBackEmpty)
 {
     GamePacketSender sender;
     auto request = std::make_shared<GameActionData_GamePacketSender>();
-    GameAction action(34, request);
+    GameAction action = GameAction::with<Id::game_packet_sender_request>(request);
     sender.send(action);
     EXPECT_EQ(request->game_packet_sender, nullptr);
 
     GamePacketClient play_screen(&sender);
-    play_screen.subscribe(34, [&](GameAction& a) {
-        if (auto data = a.data<GameActionData_GamePacketSender>())
+    play_screen.subscribe(Id::game_packet_sender_request, [&](GameAction& a) {
+        if (auto data = a.data<Id::game_packet_sender_request>())
             data->game_packet_sender = &sender;
     });
     sender.send(action);
     EXPECT_EQ(request->game_packet_sender, &sender);
 }
 
-TEST(GameActionPayloads, MismatchedPayloadReachesTheHandlerAsMissing)
+// A handler that reads another id's payload (a handler bound to the wrong id) finds none.
+TEST(GameActionPayloads, PayloadReadUnderAnotherIdReachesTheHandlerAsMissing)
 {
     kovra::testing::LogCapture log;
     GamePacketSender sender;
     GamePacketClient listener(&sender);
     bool answered = false;
-    listener.subscribe(8, [&](GameAction& a) {
-        const auto data = a.data<GameActionBeforeTakeObj>();
+    listener.subscribe(Id::take_obj_confirmed, [&](GameAction& a) {
+        const auto data = a.data<Id::may_complete_mission>();
         if (!KOVRA_EXPECT(data))
             return;
-        data->allowed = false;
+        data->value = false;
         answered = true;
     });
-    GameAction wrong(8, std::make_shared<GameActionData_Bool>(true));
-    sender.send(wrong);
+    auto answer = std::make_shared<GameActionData_Bool>(true);
+    GameAction confirmed = GameAction::with<Id::take_obj_confirmed>(answer);
+    sender.send(confirmed);
     EXPECT_FALSE(answered);
-    EXPECT_TRUE(wrong.data<GameActionData_Bool>()->value);
+    EXPECT_TRUE(answer->value);
     EXPECT_EQ(log.count("EXPECT: "), 2) << log.text();
     EXPECT_EQ(log.count("EXPECT: data\n"), 1) << log.text();
 }

@@ -10,7 +10,7 @@
 namespace kovra::game::logic {
 namespace {
 
-constexpr std::int32_t kTaken = 9;
+constexpr GameActionId kTaken = GameActionId::take_obj;
 
 // A listening object: counts the actions it hears through its client.
 struct Listener {
@@ -23,7 +23,7 @@ struct Listener {
     }
 };
 
-void send(GamePacketSender& sender, std::int32_t id)
+void send(GamePacketSender& sender, GameActionId id)
 {
     GameAction action(id);
     sender.send(action);
@@ -54,10 +54,10 @@ TEST(GamePacketClient, ClientDestroyedFirstTakesItsHandlersAlong)
     {
         Listener listener(&sender);
         EXPECT_EQ(sender.handler_count(kTaken), 1u);
-        EXPECT_EQ(sender.handler_count(sender_destroyed_action), 1u);
+        EXPECT_EQ(sender.handler_count(GameActionId::sender_destroyed), 1u);
     }
     EXPECT_EQ(sender.handler_count(kTaken), 0u);
-    EXPECT_EQ(sender.handler_count(sender_destroyed_action), 0u);
+    EXPECT_EQ(sender.handler_count(GameActionId::sender_destroyed), 0u);
     send(sender, kTaken);
 }
 
@@ -138,7 +138,7 @@ TEST(GamePacketClient, AttachingToAnotherRegistryDropsTheOldConnections)
     Listener listener(old_sender.get());
     listener.client.set_sender(&new_sender);
     EXPECT_EQ(old_sender->handler_count(kTaken), 0u);
-    EXPECT_EQ(old_sender->handler_count(sender_destroyed_action), 0u);
+    EXPECT_EQ(old_sender->handler_count(GameActionId::sender_destroyed), 0u);
     old_sender.reset();  // no handler bound to the listener is left there
     EXPECT_EQ(listener.client.sender(), &new_sender);
     listener.client.subscribe(kTaken, [&](GameAction&) { ++listener.heard; });

@@ -10,8 +10,8 @@ namespace {
 TEST(GamePacketPoster, PostsThroughTheRegistryWithoutPayload)
 {
     GamePacketSender sender;
-    std::vector<std::int32_t> heard;
-    for (std::int32_t id : {core::campaign_complete_action, core::level_end_action}) {
+    std::vector<GameActionId> heard;
+    for (GameActionId id : {GameActionId::campaign_progress_moved, GameActionId::score_changed}) {
         sender.subscribe(id, [&heard](GameAction& action) {
             EXPECT_EQ(action.payload(), nullptr);
             heard.push_back(action.id());
@@ -19,10 +19,10 @@ TEST(GamePacketPoster, PostsThroughTheRegistryWithoutPayload)
     }
     GamePacketPoster poster(sender);
     core::GameActionPoster& core_side = poster;
-    core_side.post_action(core::level_end_action);
-    core_side.post_action(core::campaign_complete_action);
-    core_side.post_action(5);  // nobody listens
-    EXPECT_EQ(heard, (std::vector<std::int32_t>{39, 28}));
+    core_side.post_action(GameActionId::score_changed);
+    core_side.post_action(GameActionId::campaign_progress_moved);
+    core_side.post_action(GameActionId::level_objs_created);  // nobody listens
+    EXPECT_EQ(heard, (std::vector<GameActionId>{GameActionId::score_changed, GameActionId::campaign_progress_moved}));
 }
 
 }  // namespace

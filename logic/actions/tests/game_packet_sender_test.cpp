@@ -13,8 +13,8 @@
 namespace kovra::game::logic {
 namespace {
 
-constexpr std::int32_t kTaken = 9;
-constexpr std::int32_t kOther = 10;
+constexpr GameActionId kTaken = GameActionId::take_obj;
+constexpr GameActionId kOther = GameActionId::take_obj_score_prize;
 
 // A registry with named handlers that record their calls; a handler may carry a side effect.
 struct Bus {
@@ -22,7 +22,7 @@ struct Bus {
     std::vector<std::string> calls;
     std::map<std::string, GamePacketConnection> connections;
 
-    void add(std::int32_t id, const std::string& name, std::function<void(GameAction&)> effect = {})
+    void add(GameActionId id, const std::string& name, std::function<void(GameAction&)> effect = {})
     {
         connections[name] = sender.subscribe(id, [this, name, effect](GameAction& action) {
             calls.push_back(name);
@@ -31,7 +31,7 @@ struct Bus {
         });
     }
     void remove(const std::string& name) { sender.unsubscribe(connections.at(name)); }
-    void send(std::int32_t id)
+    void send(GameActionId id)
     {
         GameAction action(id);
         sender.send(action);
@@ -128,7 +128,7 @@ TEST(GamePacketSender, DispatchRulesHoldWhileHandlersChangeTheLists)
              b.remove("A");
              b.remove("A");
              b.sender.unsubscribe(GamePacketConnection{});
-             b.sender.unsubscribe(GamePacketConnection{kTaken, 0});
+             b.sender.unsubscribe(GamePacketConnection{action_number(kTaken), 0});
          },
          {"B"}, {"B"}},
     };
@@ -190,8 +190,9 @@ TEST(GamePacketSender, EmptyHandlerRaisesBadCall)
 
 TEST(GamePacketSender, RefusesActionIdsOutsideTheTable)
 {
-    for (const std::int32_t id : {-1, 65, 1000}) {
-        SCOPED_TRACE(id);
+    for (const std::int32_t number : {-1, game_action_count, 1000}) {
+        SCOPED_TRACE(number);
+        const auto id = static_cast<GameActionId>(number);  // as a number read from bad data would be
         kovra::testing::LogCapture log;
         Bus bus;
         int called = 0;
@@ -200,27 +201,27 @@ TEST(GamePacketSender, RefusesActionIdsOutsideTheTable)
         bus.send(id);
         EXPECT_EQ(called, 0);
         EXPECT_EQ(log.count("EXPECT: "), 2) << log.text();
-        EXPECT_EQ(log.count("id = " + std::to_string(id)), 2) << log.text();
+        EXPECT_EQ(log.count("id = " + std::to_string(number)), 2) << log.text();
     }
-    for (const std::int32_t id : {0, 64}) {
+    for (const GameActionId id : {GameActionId::obj_clicked, GameActionId::start_dialog}) {
         Bus bus;
         bus.add(id, "edge");
         bus.send(id);
-        EXPECT_EQ(bus.calls.size(), 1u) << id;
+        EXPECT_EQ(bus.calls.size(), 1u) << action_number(id);
     }
 }
 
 TEST(GamePacketSender, DestructorSendsActionFortyFive)
 {
-    std::vector<std::int32_t> seen;
+    std::vector<GameActionId> seen;
     {
         GamePacketSender sender;
-        sender.subscribe(sender_destroyed_action, [&](GameAction& action) {
+        sender.subscribe(GameActionId::sender_destroyed, [&](GameAction& action) {
             seen.push_back(action.id());
             EXPECT_FALSE(action.payload());
         });
     }
-    EXPECT_EQ(seen, std::vector<std::int32_t>{sender_destroyed_action});
+    EXPECT_EQ(seen, std::vector<GameActionId>{GameActionId::sender_destroyed});
 }
 
 TEST(GamePacketSender, ThrowingHandlerOfActionFortyFiveDoesNotEscapeTheDestructor)
@@ -228,7 +229,7 @@ TEST(GamePacketSender, ThrowingHandlerOfActionFortyFiveDoesNotEscapeTheDestructo
     kovra::testing::LogCapture log;
     {
         GamePacketSender sender;
-        sender.subscribe(sender_destroyed_action, [](GameAction&) { throw std::runtime_error("late listener"); });
+        sender.subscribe(GameActionId::sender_destroyed, [](GameAction&) { throw std::runtime_error("late listener"); });
     }
     EXPECT_NE(log.text().find("late listener"), std::string::npos) << log.text();
 }

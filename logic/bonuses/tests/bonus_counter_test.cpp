@@ -29,7 +29,7 @@ std::shared_ptr<BonusWithoutTipsParams> without_tips(std::int32_t prize)
 }
 
 // Sends `n` times the action through the bus.
-void send(testing::StartedGame& s, std::int32_t id, int n = 1)
+void send(testing::StartedGame& s, GameActionId id, int n = 1)
 {
     for (int i = 0; i < n; ++i) {
         GameAction action(id);
@@ -40,7 +40,7 @@ void send(testing::StartedGame& s, std::int32_t id, int n = 1)
 std::int32_t ask_good_clicks(testing::StartedGame& s)
 {
     auto data = std::make_shared<GameActionData_BonusGoodClicks>();
-    GameAction action(36, data);
+    GameAction action = GameAction::with<GameActionId::bonus_good_clicks_due>(data);
     s.bus.send(action);
     return data->prize;
 }
@@ -48,7 +48,7 @@ std::int32_t ask_good_clicks(testing::StartedGame& s)
 std::int32_t ask_without_tips(testing::StartedGame& s)
 {
     auto data = std::make_shared<GameActionData_BonusWithoutTips>();
-    GameAction action(37, data);
+    GameAction action = GameAction::with<GameActionId::bonus_without_tips_due>(data);
     s.bus.send(action);
     return data->prize;
 }
@@ -65,8 +65,8 @@ TEST(BonusGoodClicks, PrizeFollowsTheBadClicksOfTheLevel)
         auto bonus = std::make_shared<BonusGoodClicks>();
         s.game.play_params().bonus_good_clicks_params = clicks_table();
         s.game.add_obj(bonus);
-        send(s, 25, c.bad_clicks);
-        send(s, 16, 2);  // hints do not count as bad clicks
+        send(s, GameActionId::bad_click, c.bad_clicks);
+        send(s, GameActionId::tip_used, 2);  // hints do not count as bad clicks
         EXPECT_EQ(bonus->count(), static_cast<std::uint32_t>(c.bad_clicks));
         EXPECT_EQ(ask_good_clicks(s), c.prize);
         EXPECT_EQ(ask_without_tips(s), 0);  // the other bonus's question is not answered
@@ -86,8 +86,8 @@ TEST(BonusWithoutTips, OneHintLosesThePrize)
         auto bonus = std::make_shared<BonusWithoutTips>();
         s.game.play_params().bonus_without_tips_params = without_tips(300);
         s.game.add_obj(bonus);
-        send(s, 16, c.hints);
-        send(s, 25, c.bad_clicks);
+        send(s, GameActionId::tip_used, c.hints);
+        send(s, GameActionId::bad_click, c.bad_clicks);
         EXPECT_EQ(ask_without_tips(s), c.prize);
     }
 }
@@ -108,7 +108,8 @@ TEST(BonusCounter, LevelWithoutTheBonusRemovesItAndLeavesThePrizeAlone)
     EXPECT_EQ(ask_good_clicks(s), 0);
 }
 
-TEST(BonusCounter, MissingOrForeignPayloadChangesNothing)
+// A payload of another class cannot be sent at all (the catalogue makes it a compile error).
+TEST(BonusCounter, MissingPayloadChangesNothing)
 {
     testing::StartedGame s;
     s.game.play_params().bonus_good_clicks_params = clicks_table();
@@ -118,14 +119,12 @@ TEST(BonusCounter, MissingOrForeignPayloadChangesNothing)
     s.game.add_obj(clicks);
     s.game.add_obj(tips);
     kovra::testing::LogCapture log;
-    send(s, 36);
-    send(s, 37);
-    auto foreign = std::make_shared<GameActionData_BonusWithoutTips>();
-    GameAction action(36, foreign);
-    s.bus.send(action);
-    EXPECT_EQ(foreign->prize, 0);
-    EXPECT_EQ(log.expectations("action.data<GameActionData_BonusGoodClicks>()"), 2);
+    send(s, GameActionId::bonus_good_clicks_due);
+    send(s, GameActionId::bonus_without_tips_due);
+    EXPECT_EQ(log.expectations("action.data<GameActionData_BonusGoodClicks>()"), 1);
     EXPECT_EQ(log.expectations("action.data<GameActionData_BonusWithoutTips>()"), 1);
+    EXPECT_EQ(clicks->count(), 0u);
+    EXPECT_EQ(tips->count(), 0u);
 }
 
 TEST(BonusCounter, StoredFormHoldsTheCount)
@@ -144,7 +143,7 @@ TEST(BonusCounter, StoredFormHoldsTheCount)
 
 // Written by factory name and read back into a new game: the count goes on from where it was.
 template <class Bonus>
-void count_survives_saving(std::int32_t counted_action)
+void count_survives_saving(GameActionId counted_action)
 {
     io::MemBuf buffer;
     {
@@ -173,8 +172,8 @@ void count_survives_saving(std::int32_t counted_action)
 
 TEST(BonusCounter, CountSurvivesSavingByFactoryName)
 {
-    count_survives_saving<BonusGoodClicks>(25);
-    count_survives_saving<BonusWithoutTips>(16);
+    count_survives_saving<BonusGoodClicks>(GameActionId::bad_click);
+    count_survives_saving<BonusWithoutTips>(GameActionId::tip_used);
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "base/xml_attributes_reader.h"
-#include "logic/bonuses/bonus_good_clicks_params.h"
-#include "logic/bonuses/bonus_group_params.h"
-#include "logic/bonuses/bonus_without_tips_params.h"
+#include "logic/bonuses/bonus_params.h"
 #include "logic/testing/byte_streams.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 
 #include "base/io/mem_buf.h"
 #include "base/testing/log_capture.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/testing/byte_streams.h"
 #include "logic/testing/game_fixture.h"
 
@@ -17,20 +17,20 @@ TEST(BonusTaskManager, AttachingListensToTheBonusActions)
 {
     testing::StartedGame started;
     auto manager = std::make_shared<BonusTaskManager>();
-    const std::size_t before[] = {started.bus.handler_count(8), started.bus.handler_count(33),
-                                  started.bus.handler_count(35)};
+    const std::size_t before[] = {started.bus.handler_count(GameActionId::before_take_obj), started.bus.handler_count(GameActionId::take_obj_confirmed),
+                                  started.bus.handler_count(GameActionId::erase_from_task)};
     started.game.add_obj(manager);
-    EXPECT_EQ(started.creator.posted, (std::vector<std::int32_t>{34}));
-    EXPECT_EQ(started.bus.handler_count(8), before[0] + 1);
-    EXPECT_EQ(started.bus.handler_count(33), before[1] + 1);
-    EXPECT_EQ(started.bus.handler_count(35), before[2] + 1);
+    EXPECT_EQ(started.creator.posted, (std::vector<GameActionId>{GameActionId::game_packet_sender_request}));
+    EXPECT_EQ(started.bus.handler_count(GameActionId::before_take_obj), before[0] + 1);
+    EXPECT_EQ(started.bus.handler_count(GameActionId::take_obj_confirmed), before[1] + 1);
+    EXPECT_EQ(started.bus.handler_count(GameActionId::erase_from_task), before[2] + 1);
     EXPECT_FALSE(manager->on_click());
 
     // Leaving the game drops the handlers with the object.
     started.game.remove_obj(manager.get());
     started.game.remove_marked_objs();
     manager.reset();
-    EXPECT_EQ(started.bus.handler_count(35), before[2]);
+    EXPECT_EQ(started.bus.handler_count(GameActionId::erase_from_task), before[2]);
 }
 
 TEST(BonusTaskManager, WithoutTaskListNothingHappensButReports)
@@ -42,18 +42,18 @@ TEST(BonusTaskManager, WithoutTaskListNothingHappensButReports)
 
     kovra::testing::LogCapture log;
     EXPECT_FALSE(manager->start_bonus_task(2));
-    GameAction before_take(8, std::make_shared<GameActionBeforeTakeObj>(nullptr, 3));
+    GameAction before_take = GameAction::with<GameActionId::before_take_obj>(std::make_shared<GameActionBeforeTakeObj>(nullptr, 3));
     started.bus.send(before_take);
-    EXPECT_TRUE(before_take.data<GameActionBeforeTakeObj>()->allowed);
-    GameAction erase(35, std::make_shared<GameActionData_EraseFromTask>(1, 3));
+    EXPECT_TRUE(before_take.data<GameActionId::before_take_obj>()->allowed);
+    GameAction erase = GameAction::with<GameActionId::erase_from_task>(std::make_shared<GameActionData_EraseFromTask>(1, 3));
     started.bus.send(erase);
     EXPECT_EQ(log.expectations("tasks_list"), 3);
     EXPECT_TRUE(started.creator.posted.empty());
 
-    GameAction no_payload(8);
+    GameAction no_payload(GameActionId::before_take_obj);
     started.bus.send(no_payload);
     EXPECT_EQ(log.expectations("action.data<GameActionBeforeTakeObj>()"), 1);
-    GameAction no_answer(33);
+    GameAction no_answer(GameActionId::take_obj_confirmed);
     started.bus.send(no_answer);
     EXPECT_EQ(log.expectations("action.data<GameActionData_Bool>()"), 1);
     EXPECT_EQ(manager->pending_count(), 0u);

@@ -66,7 +66,7 @@ struct ScheduledLevel {
     {
         const bool bonus = !list->output_group_1_cur().empty();
         const std::uint32_t index = list->take_next();
-        GameAction erased(35, std::make_shared<GameActionData_EraseFromTask>(bonus ? 1 : 0, index));
+        GameAction erased = GameAction::with<GameActionId::erase_from_task>(std::make_shared<GameActionData_EraseFromTask>(bonus ? 1 : 0, index));
         s.bus.send(erased);
         s.game.update(0.01f);
     }
@@ -102,8 +102,8 @@ TEST(BonusTasksScheduleManager, OpensEachGroupWhenItsPeriodAllows)
 {
     ScheduledLevel level(6, groups(2, 3));
     std::vector<std::int32_t> prizes;
-    level.s.bus.subscribe(30, [&prizes](GameAction& action) {
-        if (const auto won = action.data<GameActionData_BonusTaskComplete>())
+    level.s.bus.subscribe(GameActionId::bonus_task_complete, [&prizes](GameAction& action) {
+        if (const auto won = action.data<GameActionId::bonus_task_complete>())
             prizes.push_back(won->score_prize);
     });
     std::vector<std::uint32_t> opened_after;
@@ -118,7 +118,7 @@ TEST(BonusTasksScheduleManager, OpensEachGroupWhenItsPeriodAllows)
     EXPECT_EQ(level.schedule->erased(), 40u);
     // Both groups were taken in order: the bonus task manager announced two wins.
     const auto& posted = level.s.creator.posted;
-    EXPECT_EQ(std::count(posted.begin(), posted.end(), 30), 2);
+    EXPECT_EQ(std::count(posted.begin(), posted.end(), GameActionId::bonus_task_complete), 2);
     // Each with the prize of the game's play parameters.
     EXPECT_EQ(prizes, (std::vector<std::int32_t>{100, 100}));
 }
@@ -128,7 +128,7 @@ TEST(BonusTasksScheduleManager, RunningGroupDelaysTheNextAndIsReported)
     ScheduledLevel level(6, groups(2, 3));
     // Nothing taken, 40 left: period (21 + 40) / 2 = 30, due from 30 - 3 - 6 = 21 crossed off.
     for (int i = 0; i < 21; ++i) {
-        GameAction erased(35, std::make_shared<GameActionData_EraseFromTask>(0, 39));
+        GameAction erased = GameAction::with<GameActionId::erase_from_task>(std::make_shared<GameActionData_EraseFromTask>(0, 39));
         level.s.bus.send(erased);
     }
     ASSERT_TRUE(level.manager->start_bonus_task(3));  // a person's bonus task, still running

@@ -11,7 +11,7 @@ namespace kovra::game::logic {
 namespace {
 
 using testing::StartedGame;
-using Ids = std::vector<std::int32_t>;
+using Ids = std::vector<GameActionId>;
 
 std::shared_ptr<StaticObj> add_static(Game& game, const char* name)
 {
@@ -21,7 +21,7 @@ std::shared_ptr<StaticObj> add_static(Game& game, const char* name)
     return obj;
 }
 
-int count(const Ids& ids, std::int32_t id)
+int count(const Ids& ids, GameActionId id)
 {
     return static_cast<int>(std::count(ids.begin(), ids.end(), id));
 }
@@ -43,8 +43,8 @@ TEST(GameBadClicks, MeterFillsToAFoulAndSinksWithTime)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         StartedGame s;
-        s.bus.subscribe(25, [&](GameAction& action) {
-            auto data = action.data<GameActionData_BadClick>();
+        s.bus.subscribe(GameActionId::bad_click, [&](GameAction& action) {
+            auto data = action.data<GameActionId::bad_click>();
             data->count_error = c.count_error;
             data->reset_after_foul = c.reset_after_foul;
         });
@@ -52,8 +52,8 @@ TEST(GameBadClicks, MeterFillsToAFoulAndSinksWithTime)
             s.game.bad_click();
             s.game.update(c.seconds_between);
         }
-        EXPECT_EQ(count(s.creator.posted, 25), 4);
-        EXPECT_EQ(count(s.creator.posted, 6), c.fouls);
+        EXPECT_EQ(count(s.creator.posted, GameActionId::bad_click), 4);
+        EXPECT_EQ(count(s.creator.posted, GameActionId::foul), c.fouls);
     }
 }
 
@@ -64,17 +64,17 @@ TEST(GameTake, ListenerOfTheQuestionCanKeepTheObject)
         StartedGame s(std::make_shared<ObjsDataManager>(testing::static_objects_fixture()));
         const auto key = add_static(s.game, "key");
         std::shared_ptr<MaterialObj> asked;
-        s.bus.subscribe(8, [&](GameAction& action) {
-            auto data = action.data<GameActionBeforeTakeObj>();
+        s.bus.subscribe(GameActionId::before_take_obj, [&](GameAction& action) {
+            auto data = action.data<GameActionId::before_take_obj>();
             asked = data->obj;
             data->allowed = allowed;
         });
         bool item = false;
-        s.bus.subscribe(9, [&](GameAction& action) { item = action.data<GameActionTakeObj>()->item; });
+        s.bus.subscribe(GameActionId::take_obj, [&](GameAction& action) { item = action.data<GameActionId::take_obj>()->item; });
         s.creator.posted.clear();
         s.game.take(*key);
         EXPECT_EQ(asked, key);
-        EXPECT_EQ(count(s.creator.posted, 9), allowed ? 1 : 0);
+        EXPECT_EQ(count(s.creator.posted, GameActionId::take_obj), allowed ? 1 : 0);
         s.game.remove_marked_objs();
         EXPECT_EQ(s.game.obj_shared_ptr(key.get()) == nullptr, allowed);
         EXPECT_EQ(item, allowed);  // "key" is an inventory item of the fixture

@@ -21,8 +21,8 @@ namespace {
 // Hands out the placements it was given, with an empty titles list, counting the calls.
 class GivenPlacements final : public NecessaryObjects {
 public:
-    bool check_marking(const Game&, const Places&) const override { return true; }
-    GenerationResult generate_objs(const Game&, Places, float, float) const override
+    bool check_marking(const GameContext&, const Places&) const override { return true; }
+    GenerationResult generate_objs(const GameContext&, Places, float, float) const override
     {
         ++calls;
         return {placements, std::make_shared<TasksListTitles>()};

@@ -20,22 +20,27 @@ TEST(Game, StartAsksTheCreatorInSlotOrderAndJoinsTheBus)
     GamePacketSender bus;
     Events events;
     testing::RecordingCreator creator(bus, events);
-    bus.subscribe(34, [&](GameAction& action) { action.data<GameActionData_GamePacketSender>()->game_packet_sender = &bus; });
+    bus.subscribe(GameActionId::game_packet_sender_request, [&](GameAction& action) { action.data<GameActionId::game_packet_sender_request>()->game_packet_sender = &bus; });
     Game game;
     EXPECT_FALSE(game.started());
     game.start(creator);
 
+    // The start's own order: the callbacks (2 to 7, then 10, 9, 8), the object data, the level
+    // path as the marking loads, the campaign data, and the mission last.
     EXPECT_EQ(creator.slots, (std::vector<int>{2, 3, 4, 5, 6, 7, 10, 9, 8, 11, 13, 12, 1}));
-    // The level's generated task list joins the bus (34) and is installed (54) before the
-    // objects are made (5); then the bonus task manager and the game join the bus.
-    EXPECT_EQ(creator.posted, (std::vector<std::int32_t>{34, 54, 5, 34, 34}));
+    // Also fixed by the start: the generated task list is attached (it asks for the registry)
+    // and installed before the objects are announced; the bonus objects are added after them,
+    // and the game asks for its registry last. Which bonus objects listen depends on the level.
+    using Id = GameActionId;
+    EXPECT_EQ(creator.posted, (std::vector<Id>{Id::game_packet_sender_request, Id::tasks_list_set, Id::level_objs_created,
+                                               Id::game_packet_sender_request, Id::game_packet_sender_request}));
     EXPECT_EQ(game.play_mode(), PlayMode::by_keys);
     EXPECT_TRUE(game.started());
     ASSERT_TRUE(game.mission());
     EXPECT_EQ(game.mission()->game(), &game);
     EXPECT_EQ(game.campaign_data(), &creator.campaign);
-    EXPECT_EQ(bus.handler_count(46), 1u);
-    EXPECT_EQ(bus.handler_count(63), 1u);
+    EXPECT_EQ(bus.handler_count(GameActionId::marking_changed), 1u);
+    EXPECT_EQ(bus.handler_count(GameActionId::editor_params_applied), 1u);
     EXPECT_EQ(game.cursor_position(), math::Point2f(3, 4));
     EXPECT_EQ(game.image_params("vase").size, math::Point2f(4, 1));
 }
@@ -45,8 +50,8 @@ TEST(Game, RestartedLevelHearsTheMarkingActionsOnce)
     StartedGame s;
     s.game.reset();
     s.game.start(s.creator);
-    EXPECT_EQ(s.bus.handler_count(46), 1u);
-    EXPECT_EQ(s.bus.handler_count(63), 1u);
+    EXPECT_EQ(s.bus.handler_count(GameActionId::marking_changed), 1u);
+    EXPECT_EQ(s.bus.handler_count(GameActionId::editor_params_applied), 1u);
 }
 
 TEST(Game, StartWithoutRegistryIsReportedAndSubscribesNothing)
@@ -59,7 +64,7 @@ TEST(Game, StartWithoutRegistryIsReportedAndSubscribesNothing)
     game.start(creator);
     // The task list's, the bonus task manager's and the game's.
     EXPECT_EQ(log.expectations("data->game_packet_sender"), 3);
-    EXPECT_EQ(bus.handler_count(46), 0u);
+    EXPECT_EQ(bus.handler_count(GameActionId::marking_changed), 0u);
     EXPECT_TRUE(game.started());
 }
 
@@ -87,7 +92,7 @@ TEST(Game, ResetRestoresStartValuesAndKeepsTheRest)
     EXPECT_EQ(s.game.windows().size(), 2u);
     // The sink went with the reset: posting now is reported, not sent.
     kovra::testing::LogCapture log;
-    s.game.post_action(GameAction(5));
+    s.game.post_action(GameAction(GameActionId::level_objs_created));
     EXPECT_TRUE(s.creator.posted.empty());
     EXPECT_EQ(log.expectations("m_callbacks.action_sink"), 1);
 }
@@ -183,7 +188,7 @@ TEST(Game, EditorModeRecreatesObjectsOnlyWhenItChanges)
     EXPECT_TRUE(s.creator.posted.empty());
     s.game.set_editor_mode(1);
     EXPECT_TRUE(s.game.objects().empty());
-    EXPECT_EQ(s.creator.posted, std::vector<std::int32_t>{5});
+    EXPECT_EQ(s.creator.posted, std::vector<GameActionId>{GameActionId::level_objs_created});
     EXPECT_EQ(s.game.editor_mode(), 1);
 }
 
@@ -203,7 +208,7 @@ TEST(Game, LevelObjectsGetTheMarkingsWindowsAndCentredPlanes)
     EXPECT_EQ(s.game.planes()[0]->position(), math::Point2f(0, 0));
     EXPECT_EQ(s.game.planes()[1]->position(), math::Point2f(-512, 0));
     EXPECT_EQ(s.game.planes()[1]->dimensions(), math::Point2f(2048, 768));
-    EXPECT_EQ(s.creator.posted, (std::vector<std::int32_t>{34, 54, 5}));  // with a new task list
+    EXPECT_EQ(s.creator.posted, (std::vector<GameActionId>{GameActionId::game_packet_sender_request, GameActionId::tasks_list_set, GameActionId::level_objs_created}));  // with a new task list
 }
 
 TEST(Game, ItemsGoThroughTheCampaignData)
@@ -279,9 +284,9 @@ TEST(Game, ReconnectingAClientDropsItsEarlierHandlers)
     GamePacketClient client;
     for (int i = 0; i < 2; ++i) {
         connect_to_registry(s.game, client);
-        client.subscribe(9, [](GameAction&) {});
+        client.subscribe(GameActionId::take_obj, [](GameAction&) {});
     }
-    EXPECT_EQ(s.bus.handler_count(9), 1u);
+    EXPECT_EQ(s.bus.handler_count(GameActionId::take_obj), 1u);
 }
 
 }  // namespace

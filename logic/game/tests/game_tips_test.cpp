@@ -16,7 +16,7 @@ namespace {
 
 using testing::TitlesLevel;
 
-int count_posted(const TitlesLevel& titles, std::int32_t id)
+int count_posted(const TitlesLevel& titles, GameActionId id)
 {
     const auto ids = titles.level.posted_ids();
     return static_cast<int>(std::count(ids.begin(), ids.end(), id));
@@ -32,11 +32,11 @@ TEST(GameTips, AFullChargeIsSpentOnAHintThatFindsSomething)
     EXPECT_EQ(hint[0], cup);
     EXPECT_EQ(titles.level.game.tips_used(), 1);
     EXPECT_EQ(titles.level.game.tip_charge(), 0.0f);
-    EXPECT_EQ(count_posted(titles, 16), 1);
+    EXPECT_EQ(count_posted(titles, GameActionId::tip_used), 1);
 
     titles.level.game.add_tip_charge(0.99f);
     EXPECT_TRUE(titles.level.game.use_tip().empty());  // not quite full
-    EXPECT_EQ(count_posted(titles, 16), 1);
+    EXPECT_EQ(count_posted(titles, GameActionId::tip_used), 1);
     titles.level.game.add_tip_charge(0.7f);
     EXPECT_EQ(titles.level.game.tip_charge(), 1.0f);  // capped
 }
@@ -48,7 +48,7 @@ TEST(GameTips, NothingToPointAtKeepsTheCharge)
     EXPECT_TRUE(titles.level.game.use_tip().empty());
     EXPECT_EQ(titles.level.game.tip_charge(), 1.0f);
     EXPECT_EQ(titles.level.game.tips_used(), 0);
-    EXPECT_EQ(count_posted(titles, 16), 0);
+    EXPECT_EQ(count_posted(titles, GameActionId::tip_used), 0);
 }
 
 TEST(GameTips, TakenObjectsLeaveBeforeTheHintLooks)

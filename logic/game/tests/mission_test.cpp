@@ -57,11 +57,11 @@ TEST(Mission, CompletesOnceWhenNothingIsLeftAndNoActionWaits)
             s.game.mission()->suspend_auto_complete();
         s.game.update(0.1f);
         s.game.update(0.1f);
-        EXPECT_EQ(std::count(s.creator.posted.begin(), s.creator.posted.end(), 17), c.completions);
-        // The list asks for the registry (34) as it is attached, then the game announces it (54).
+        EXPECT_EQ(std::count(s.creator.posted.begin(), s.creator.posted.end(), GameActionId::mission_complete), c.completions);
+        // The list asks for the registry as it is attached, then the game announces it.
         ASSERT_GE(s.creator.posted.size(), 2u);
-        EXPECT_EQ(std::vector<std::int32_t>(s.creator.posted.begin(), s.creator.posted.begin() + 2),
-                  (std::vector<std::int32_t>{34, 54}));
+        EXPECT_EQ(std::vector<GameActionId>(s.creator.posted.begin(), s.creator.posted.begin() + 2),
+                  (std::vector<GameActionId>{GameActionId::game_packet_sender_request, GameActionId::tasks_list_set}));
     }
 }
 
@@ -81,7 +81,7 @@ TEST(Mission, CompletePostsOnceThroughTheGame)
     mission.complete();
     mission.complete();
     EXPECT_EQ(mission.state(), State::complete);
-    EXPECT_EQ(s.creator.posted, std::vector<std::int32_t>{17});
+    EXPECT_EQ(s.creator.posted, std::vector<GameActionId>{GameActionId::mission_complete});
 }
 
 TEST(Mission, FailsWhenThePlayerHasNoFoulsLeft)

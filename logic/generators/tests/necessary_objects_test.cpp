@@ -15,8 +15,8 @@ namespace {
 // The base alone: a generator that adds nothing of its own.
 class PlainGenerator final : public NecessaryObjects {
 public:
-    bool check_marking(const Game&, const Places&) const override { return true; }
-    GenerationResult generate_objs(const Game&, Places, float, float) const override { return {}; }
+    bool check_marking(const GameContext&, const Places&) const override { return true; }
+    GenerationResult generate_objs(const GameContext&, Places, float, float) const override { return {}; }
     bool check_objs_data(const ObjsDataManager&) const override { return true; }
 };
 const Factory<PlainGenerator, 3> plain_factory("class kovra::game::logic::`anonymous-namespace'::PlainGenerator");

@@ -69,11 +69,11 @@ protected:
         const auto obj = found.lock();
         return obj ? names.at(obj.get()) : std::string();
     }
-    std::string top(math::Point2f p) const { return name_of(hit_map.top_obj_at_point(level.game, p)); }
+    std::string top(math::Point2f p) const { return name_of(hit_map.top_obj_at_point(level.game.windows(), level.game.planes(), level.game.objs_data_manager().get(), p)); }
     std::vector<std::string> near(math::Point2f p) const
     {
         std::vector<std::string> out;
-        for (const auto& found : hit_map.objs_at_point(level.game, p))
+        for (const auto& found : hit_map.objs_at_point(level.game.windows(), level.game.planes(), level.game.objs_data_manager().get(), p))
             out.push_back(name_of(found));
         return out;
     }
@@ -260,7 +260,8 @@ TEST_F(HitMapScene, TheGamesUpdateRefreshesItsOwnMap)
 {
     add("cup", solid({10, 10, 60, 60}), {.level = 1});
     const auto top_of_game = [this](math::Point2f p) {
-        return name_of(level.game.hash_rangers_map().top_obj_at_point(level.game, p));
+        return name_of(level.game.hash_rangers_map().top_obj_at_point(level.game.windows(), level.game.planes(),
+                                                                      level.game.objs_data_manager().get(), p));
     };
     EXPECT_EQ(top_of_game({20, 20}), "");
     level.game.update(0.01f);

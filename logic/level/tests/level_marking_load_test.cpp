@@ -311,8 +311,8 @@ TEST_F(LevelMarkingLoad, DamagedMarkingFileEndsTheLoadNamingIt)
 // Records the places and percentages it is given and answers a stub task list.
 class RecordingGenerator final : public NecessaryObjects {
 public:
-    bool check_marking(const Game&, const Places&) const override { return true; }
-    GenerationResult generate_objs(const Game&, Places places, float random_filling,
+    bool check_marking(const GameContext&, const Places&) const override { return true; }
+    GenerationResult generate_objs(const GameContext&, Places places, float random_filling,
                                    float not_everpresent) const override
     {
         for (const Place& place : places)

@@ -189,24 +189,33 @@ TEST(MarkingFile, CutOrOverclaimingFileFailsTheStream)
 }
 
 // Every single damaged byte of a file of each version reads to an end or fails the stream:
-// no crash, no hang, no allocation the file merely claims.
+// no crash, no hang, no allocation the file merely claims. What a damaged file reads to never
+// holds more records than it has bytes, and the sweep meets both outcomes.
 TEST(MarkingFile, FlippedBytesNeverBreakTheReader)
 {
     for (const std::uint8_t version : {0, 2, 4}) {
+        SCOPED_TRACE(static_cast<int>(version));
         const std::string good = file_of_version(version);
+        int read = 0;
+        int failed = 0;
         for (std::size_t at = 0; at < good.size(); ++at) {
             for (const char flip : {'\xFF', '\x80', '\x01'}) {
                 std::string bad = good;
                 bad[at] = static_cast<char>(bad[at] ^ flip);
                 testing::BytesIn in(bad, io::Stream::default_exceptions);
                 try {
-                    (void)read_marking_file(in.stream());
+                    const MarkingFile file = read_marking_file(in.stream());
+                    ++read;
+                    EXPECT_LE(file.places.size() + file.dyn_obj_infos.size(), bad.size()) << "byte " << at;
                 } catch (const io::Failure&) {
+                    ++failed;
                 }
             }
         }
+        EXPECT_EQ(read + failed, static_cast<int>(good.size()) * 3);
+        EXPECT_GT(read, 0);
+        EXPECT_GT(failed, 0);
     }
-    SUCCEED();
 }
 
 TEST(LevelMarking, DuplicatePlaceIdsAreRenumbered)

@@ -5,7 +5,7 @@
 #include "base/io/ostream.h"
 #include "base/testing/log_capture.h"
 #include "logic/objects/cursor_type.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/objects/static_obj.h"
 #include "logic/objects_data/static_obj_data.h"
 #include "logic/testing/byte_streams.h"
@@ -94,8 +94,8 @@ TEST_F(AnimatedObjTest, AClickPlaysTheAnimationAndItsEndShowsTheNextState)
     EXPECT_EQ(cocoon->presentation_curr_name().str(), "cocoon_closed");
 
     EXPECT_TRUE(cocoon->on_click());
-    ASSERT_EQ(level.posted_ids(), std::vector<std::int32_t>{3});
-    const auto animation = level.creator.posted[0]->data<GameActionAnimation>();
+    ASSERT_EQ(level.posted_ids(), std::vector<GameActionId>{GameActionId::animation});
+    const auto animation = level.creator.posted[0]->data<GameActionId::animation>();
     ASSERT_TRUE(animation);
     EXPECT_EQ(animation->file_name, "hatch.a3d");
     EXPECT_EQ(animation->position, cocoon->position);
@@ -156,7 +156,7 @@ TEST_F(AnimatedObjTest, DisableParentWaitsUntilTheObjectLeftBehindIsGone)
     level.game.remove_obj(butterflies()[0].get());  // taken
     level.game.update(0.1f);
     EXPECT_TRUE(cocoon->on_click());
-    const auto animation = level.creator.posted.back()->data<GameActionAnimation>();
+    const auto animation = level.creator.posted.back()->data<GameActionId::animation>();
     ASSERT_TRUE(animation);
     EXPECT_EQ(animation->file_name, "crumble.a3d");
 }

@@ -52,8 +52,8 @@ TEST(CompoundObj, EachClickWithTheItemTakesOneStep)
     EXPECT_EQ(clock->steps().size(), 2u);
     ASSERT_EQ(level.creator.campaign.items(0).size(), 1u);
     EXPECT_EQ(level.creator.campaign.items(0)[0].count, 1u);  // one of the two hands used
-    ASSERT_EQ(level.posted_ids(), std::vector<std::int32_t>{15});
-    EXPECT_EQ(level.creator.posted[0]->data<GameActionCompoundObjChanged>()->obj, clock.get());
+    ASSERT_EQ(level.posted_ids(), std::vector<GameActionId>{GameActionId::compound_obj_changed});
+    EXPECT_EQ(level.creator.posted[0]->data<GameActionId::compound_obj_changed>()->obj, clock.get());
 
     EXPECT_FALSE(clock->on_click());  // the next step wants a face
     level.creator.campaign.add_item(0, pooled("face"));

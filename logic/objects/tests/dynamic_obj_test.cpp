@@ -8,7 +8,7 @@
 #include "logic/objects_data/dyn_obj_info.h"
 #include "logic/objects_data/dynamic_obj_data.h"
 #include "logic/objects/dynamic_obj_lookups.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/objects/static_obj.h"
 #include "logic/objects_data/static_obj_data.h"
 #include "logic/testing/byte_streams.h"
@@ -73,7 +73,7 @@ protected:
         return chest;
     }
 
-    int posted(std::int32_t id) const
+    int posted(GameActionId id) const
     {
         int n = 0;
         for (const auto& action : level.creator.posted)
@@ -82,12 +82,12 @@ protected:
     }
 
     // The payload of the last action of that id posted.
-    template <class T>
-    std::shared_ptr<T> last_payload(std::int32_t id) const
+    template <GameActionId Id>
+    std::shared_ptr<ActionPayload_t<Id>> last_payload() const
     {
         for (auto it = level.creator.posted.rbegin(); it != level.creator.posted.rend(); ++it)
-            if ((*it)->id() == id)
-                return (*it)->data<T>();
+            if ((*it)->id() == Id)
+                return (*it)->data<Id>();
         return nullptr;
     }
 
@@ -106,11 +106,11 @@ TEST_F(DynamicObjTest, ClicksWalkThroughTheStatesAndCycle)
         EXPECT_EQ(chest->current_state_index(), expected);
         EXPECT_EQ(chest->position, chest->states()[expected].position);
         EXPECT_EQ(chest->presentation_curr_name(), chest->states()[expected].obj_name);
-        const auto payload = last_payload<GameActionData_DynObj>(12);
+        const auto payload = last_payload<GameActionId::dyn_obj_new_state>();
         ASSERT_TRUE(payload);
         EXPECT_EQ(payload->obj.lock(), chest);
     }
-    EXPECT_EQ(posted(12), 4);
+    EXPECT_EQ(posted(GameActionId::dyn_obj_new_state), 4);
 }
 
 TEST_F(DynamicObjTest, AnObjectThatDoesNotCycleStaysInItsLastStateOutsideTheEditor)
@@ -125,7 +125,7 @@ TEST_F(DynamicObjTest, AnObjectThatDoesNotCycleStaysInItsLastStateOutsideTheEdit
     EXPECT_FALSE(chest->on_click());
     chest->next_state();
     EXPECT_EQ(chest->current_state_index(), 2u);
-    EXPECT_EQ(posted(12), 2);
+    EXPECT_EQ(posted(GameActionId::dyn_obj_new_state), 2);
 
     // The level editor drives the game: the object goes on to its first state.
     LevelGame editor;
@@ -153,7 +153,7 @@ TEST_F(DynamicObjTest, AGlideFollowsTheMovementAndLandsOnTheNextState)
     EXPECT_EQ(chest->state().mode, DynamicObj::moving_mode);
     EXPECT_FALSE(chest->state().enable);
     EXPECT_FALSE(chest->on_click());  // no click counts during the glide
-    EXPECT_EQ(posted(12), 0);
+    EXPECT_EQ(posted(GameActionId::dyn_obj_new_state), 0);
 
     const struct {
         float x;
@@ -167,7 +167,7 @@ TEST_F(DynamicObjTest, AGlideFollowsTheMovementAndLandsOnTheNextState)
     EXPECT_EQ(chest->state().mode, DynamicObj::standing_mode);
     EXPECT_TRUE(chest->state().enable);
     EXPECT_EQ(chest->position, states[1].position);
-    EXPECT_EQ(posted(12), 1);
+    EXPECT_EQ(posted(GameActionId::dyn_obj_new_state), 1);
 }
 
 TEST_F(DynamicObjTest, AGlideOfOnlyAnAlphaCurveLeavesThePositionAlone)
@@ -190,7 +190,7 @@ TEST_F(DynamicObjTest, AKeyItemUnlocksTheObjectWhichChangesStateOnceTheUnlocking
     EXPECT_TRUE(level.creator.posted.empty());
 
     std::function<void()> complete;
-    level.bus.subscribe(11, [&](GameAction& action) { complete = action.data<GameActionDynObjUnlock>()->on_unlocked; });
+    level.bus.subscribe(GameActionId::dyn_obj_unlock, [&](GameAction& action) { complete = action.data<GameActionId::dyn_obj_unlock>()->on_unlocked; });
     level.creator.campaign.add_item(0, pooled("chest_key"));
     EXPECT_TRUE(chest->on_click());
     EXPECT_TRUE(level.creator.campaign.items(0).empty());  // used up
@@ -215,7 +215,7 @@ TEST_F(DynamicObjTest, AnUnlockCompletedWhileItIsAnnouncedChangesTheStateOnce)
 {
     const auto chest = add_chest();
     chest->set_key_name("chest_key");
-    level.bus.subscribe(11, [](GameAction& action) { action.data<GameActionDynObjUnlock>()->on_unlocked(); });
+    level.bus.subscribe(GameActionId::dyn_obj_unlock, [](GameAction& action) { action.data<GameActionId::dyn_obj_unlock>()->on_unlocked(); });
     level.creator.campaign.add_item(0, pooled("chest_key"));
     chest->on_click();
     EXPECT_FALSE(chest->unlock_pending());
@@ -261,7 +261,7 @@ TEST_F(DynamicObjTest, AMiniGameUnlocksOnlyWhenWonAndTheKeyIsNotLookedAt)
     level.creator.campaign.add_item(0, pooled("chest_key"));
 
     EXPECT_TRUE(chest->on_click());
-    const auto run = last_payload<GameActionRunMiniGame>(7);
+    const auto run = last_payload<GameActionId::run_mini_game>();
     ASSERT_TRUE(run);
     EXPECT_EQ(run->mini_game_type, "pick_lock");
     EXPECT_EQ(run->mini_game_id, "lock_3");
@@ -269,10 +269,10 @@ TEST_F(DynamicObjTest, AMiniGameUnlocksOnlyWhenWonAndTheKeyIsNotLookedAt)
 
     run->on_complete(false);
     EXPECT_TRUE(chest->state().locked);
-    EXPECT_EQ(posted(11), 0);
+    EXPECT_EQ(posted(GameActionId::dyn_obj_unlock), 0);
     run->on_complete(true);
     EXPECT_FALSE(chest->state().locked);
-    const auto unlock = last_payload<GameActionDynObjUnlock>(11);
+    const auto unlock = last_payload<GameActionId::dyn_obj_unlock>();
     ASSERT_TRUE(unlock);
     EXPECT_EQ(unlock->obj, chest.get());
 }
@@ -374,7 +374,7 @@ TEST_F(DynamicObjTest, EnablingPostsItsActionOnceAndAChangeOfADisabledObjectIsRe
 {
     const auto chest = add_chest();
     chest->set_enable(true);
-    EXPECT_EQ(posted(14), 0);
+    EXPECT_EQ(posted(GameActionId::dyn_obj_enabled), 0);
     chest->set_enable(false);
     EXPECT_FALSE(chest->on_click());
     kovra::testing::LogCapture log;
@@ -383,8 +383,8 @@ TEST_F(DynamicObjTest, EnablingPostsItsActionOnceAndAChangeOfADisabledObjectIsRe
     EXPECT_EQ(chest->current_state_index(), 0u);
     chest->set_enable(true);
     chest->set_enable(true);
-    EXPECT_EQ(posted(14), 1);
-    EXPECT_EQ(last_payload<GameActionData_DynObj>(14)->obj.lock(), chest);
+    EXPECT_EQ(posted(GameActionId::dyn_obj_enabled), 1);
+    EXPECT_EQ(last_payload<GameActionId::dyn_obj_enabled>()->obj.lock(), chest);
 }
 
 TEST_F(DynamicObjTest, WithoutDynamicObjectDataItCyclesAndSaysSo)

@@ -3,7 +3,7 @@
 #include "base/testing/log_capture.h"
 #include "logic/objects/compound_obj.h"
 #include "logic/objects/dynamic_obj.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/objects/obj_action_data_compound_set_part.h"
 #include "logic/objects/obj_action_data_cursor_type.h"
 #include "logic/objects/obj_action_set_state.h"
@@ -251,7 +251,7 @@ TEST(MaterialObj, LightSwitchOnClick)
 
         EXPECT_EQ(candle->on_click(), c.used);
         EXPECT_EQ(candle->lit, c.lit_after);
-        EXPECT_EQ(level.posted_ids(), c.used ? std::vector<std::int32_t>{4} : std::vector<std::int32_t>{});
+        EXPECT_EQ(level.posted_ids(), c.used ? std::vector<GameActionId>{GameActionId::light_source_change} : std::vector<GameActionId>{});
         EXPECT_TRUE(level.creator.campaign.items(0).empty());  // a fitting item is used up
     }
 }
@@ -303,13 +303,13 @@ TEST(MaterialObj, AnimationAndTakeActionsRunTheirReactions)
     auto other = add_static(level, "bird");
 
     kovra::testing::LogCapture log;
-    level.game.post_action(GameAction(57));  // no payload
+    level.game.post_action(GameAction(GameActionId::obj_pointer));  // no payload
     EXPECT_EQ(log.count("EXPECT: game_action.data<GameActionData_Value<boost::weak_ptr<logic::MaterialObj> > >()\n"),
               2);
-    level.game.post_action(GameAction(57, std::make_shared<GameActionData_Value<std::weak_ptr<MaterialObj>>>(bird)));
+    level.game.post_action(GameAction::with<GameActionId::obj_pointer>(std::make_shared<GameActionData_Value<std::weak_ptr<MaterialObj>>>(bird)));
     EXPECT_EQ(bird->state_index(), 1u);
     EXPECT_EQ(other->state_index(), 0u);
-    level.game.post_action(GameAction(9, std::make_shared<GameActionTakeObj>(bird.get(), false)));
+    level.game.post_action(GameAction::with<GameActionId::take_obj>(std::make_shared<GameActionTakeObj>(bird.get(), false)));
     EXPECT_EQ(bird->state_index(), 2u);
     EXPECT_EQ(other->state_index(), 0u);
 }
@@ -327,8 +327,8 @@ TEST(MaterialObj, TooltipShowsAtMostItsTimesAndNotTooSoon)
     auto sign = add_static(level, "sign");
 
     std::vector<std::shared_ptr<GameActionCreateTooltip>> shown;
-    [[maybe_unused]] const auto connection = level.bus.subscribe(58, [&](GameAction& action) {
-        shown.push_back(action.data<GameActionCreateTooltip>());
+    [[maybe_unused]] const auto connection = level.bus.subscribe(GameActionId::create_tooltip, [&](GameAction& action) {
+        shown.push_back(action.data<GameActionId::create_tooltip>());
     });
     const auto close_last = [&] {
         const auto close = shown.back()->on_closed.lock();
@@ -371,8 +371,8 @@ TEST(MaterialObj, AnObjectLeavingTheGameClosesItsTooltip)
     // The play screen's tooltip: it hands out its close handle and keeps it.
     int closed = 0;
     auto screen_tooltip = std::make_shared<TooltipInterface>([&closed] { ++closed; });
-    [[maybe_unused]] const auto connection = level.bus.subscribe(58, [&](GameAction& action) {
-        action.data<GameActionCreateTooltip>()->tooltip_intertface = screen_tooltip;
+    [[maybe_unused]] const auto connection = level.bus.subscribe(GameActionId::create_tooltip, [&](GameAction& action) {
+        action.data<GameActionId::create_tooltip>()->tooltip_intertface = screen_tooltip;
     });
     sign->on_click();
     level.game.remove_obj(sign.get());
@@ -427,8 +427,8 @@ TEST(MaterialObj, CompoundSetPartInstallsAndRemovesTheActingObject)
     kovra::testing::LogCapture log;
     flower_obj->on_click();  // part 1 goes in; part 2 does not exist
     EXPECT_EQ(vase->states_stats()[0].compound_parts_stats, (std::vector<bool>{false, true}));
-    ASSERT_EQ(level.posted_ids(), std::vector<std::int32_t>{62});
-    const auto payload = level.creator.posted[0]->data<GameActionData_SetCompoundPart>();
+    ASSERT_EQ(level.posted_ids(), std::vector<GameActionId>{GameActionId::set_compound_part});
+    const auto payload = level.creator.posted[0]->data<GameActionId::set_compound_part>();
     EXPECT_EQ(payload->obj.lock(), flower_obj);
     EXPECT_EQ(payload->part_index, 1u);
     EXPECT_TRUE(payload->need_appear_compound_part_and_disappear_obj);

@@ -211,8 +211,8 @@ TEST_F(ObjCreationTest, TheGameMakesTheMarkingsDynamicObjectsAndHoldsBackTheNece
     level.game.update(0.1f);
     level.game.update(0.1f);
     EXPECT_TRUE(chest->state().enable);
-    const std::vector<std::int32_t> ids = level.posted_ids();
-    EXPECT_EQ(std::count(ids.begin(), ids.end(), 14), 1);
+    const std::vector<GameActionId> ids = level.posted_ids();
+    EXPECT_EQ(std::count(ids.begin(), ids.end(), GameActionId::dyn_obj_enabled), 1);
 
     // Entering a new state clears the necessary action.
     chest->on_click();
@@ -230,7 +230,7 @@ TEST_F(ObjCreationTest, AChangedMarkingGivesTheDynamicObjectsTheirNewStates)
     level.game.marking().dyn_obj_infos() = {changed, missing};
 
     kovra::testing::LogCapture log;
-    GameAction marking_changed(46);
+    GameAction marking_changed(GameActionId::marking_changed);
     level.bus.send(marking_changed);
     const auto chest = std::dynamic_pointer_cast<DynamicObj>(level.game.objects()[0]);
     EXPECT_EQ(chest->states(), changed.states);

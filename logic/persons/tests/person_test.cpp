@@ -5,7 +5,7 @@
 #include "base/io/ptr_ref_io.h"
 #include "base/testing/log_capture.h"
 #include "logic/bonuses/bonus_task_manager.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/game/mission.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/testing/byte_streams.h"
@@ -76,8 +76,8 @@ struct PersonLevel {
     {
         std::vector<std::shared_ptr<GameActionData_StartDialog>> found;
         for (const auto& action : level.creator.posted)
-            if (action->id() == 64)
-                found.push_back(action->data<GameActionData_StartDialog>());
+            if (action->id() == GameActionId::start_dialog)
+                found.push_back(action->data<GameActionId::start_dialog>());
         level.creator.posted.clear();
         return found;
     }
@@ -97,7 +97,7 @@ struct PersonLevel {
     }
     void bonus_outcome(bool won)
     {
-        GameAction action = won ? GameAction(30, std::make_shared<GameActionData_BonusTaskComplete>(5)) : GameAction(31);
+        GameAction action = won ? GameAction::with<GameActionId::bonus_task_complete>(std::make_shared<GameActionData_BonusTaskComplete>(5)) : GameAction(GameActionId::bonus_task_failed);
         level.bus.send(action);
     }
 
@@ -111,7 +111,7 @@ TEST(Person, PictureSlidesInAtTheBottomLeftWaitsForAPressAndSlidesOut)
 {
     PersonLevel level;
     auto person = level.add(picture());
-    EXPECT_EQ(level.level.posted_ids(), std::vector<std::int32_t>{34});
+    EXPECT_EQ(level.level.posted_ids(), std::vector<GameActionId>{GameActionId::game_packet_sender_request});
     EXPECT_EQ(person->state(), State::appearing);
     EXPECT_EQ(person->position(), math::Point2f(-200, 468));
 
@@ -343,10 +343,10 @@ TEST(Person, LoadedPersonTakesOpenDialoguesAsClosed)
         ASSERT_NE(read, nullptr);
 
         PersonLevel second;
-        const std::size_t bonus_handlers = second.level.bus.handler_count(30);
+        const std::size_t bonus_handlers = second.level.bus.handler_count(GameActionId::bonus_task_complete);
         read->attach_loaded(second.level.game);
         EXPECT_TRUE(second.dialogs().empty());
-        EXPECT_EQ(second.level.bus.handler_count(30), bonus_handlers + 1);
+        EXPECT_EQ(second.level.bus.handler_count(GameActionId::bonus_task_complete), bonus_handlers + 1);
         const std::shared_ptr<TasksList> current = second.level.game.tasks_list();
         switch (saved) {
         case Saved::dialogue_before_open:

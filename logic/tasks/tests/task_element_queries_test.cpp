@@ -152,7 +152,7 @@ TEST(TaskElementQueries, TheTakeCheatSkipsAnIncompleteCompound)
 
     vase->presentation_curr_stats().compound_parts_stats = {true, true};
     take_obj_for_task_element(q.level.game, list, 0);
-    EXPECT_EQ(q.level.posted_ids(), (std::vector<std::int32_t>{8, 9}));  // asked, then taken
+    EXPECT_EQ(q.level.posted_ids(), (std::vector<GameActionId>{GameActionId::before_take_obj, GameActionId::take_obj}));  // asked, then taken
 }
 
 // A list whose type word names a kind it is not.

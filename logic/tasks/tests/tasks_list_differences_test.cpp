@@ -3,7 +3,7 @@
 #include "base/io/ptr_ref_io.h"
 #include "base/testing/log_capture.h"
 #include "logic/objects/dynamic_obj.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects/static_obj.h"
 #include "logic/tasks/tasks_list_differences_queries.h"
@@ -50,9 +50,9 @@ struct DifferencesLevel {
     {
         std::vector<std::int32_t> elements;
         for (const auto& action : level.creator.posted) {
-            if (action->id() != 35)
+            if (action->id() != GameActionId::erase_from_task)
                 continue;
-            const auto data = action->data<GameActionData_EraseFromTask>();
+            const auto data = action->data<GameActionId::erase_from_task>();
             EXPECT_NE(data, nullptr);
             EXPECT_EQ(data ? data->group : 9u, 0u);
             elements.push_back(data ? static_cast<std::int32_t>(data->element) : -1);

@@ -2,7 +2,7 @@
 
 #include "base/io/ptr_ref_io.h"
 #include "base/testing/log_capture.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/objects/static_obj.h"
 #include "logic/objects_data/static_obj_data.h"
 #include "logic/tasks/tasks_list_images_queries.h"
@@ -79,9 +79,9 @@ struct ImagesLevel {
     {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> result;
         for (const auto& action : level.creator.posted) {
-            if (action->id() != 35)
+            if (action->id() != GameActionId::erase_from_task)
                 continue;
-            const auto data = action->data<GameActionData_EraseFromTask>();
+            const auto data = action->data<GameActionId::erase_from_task>();
             EXPECT_NE(data, nullptr);
             if (data)
                 result.emplace_back(data->group, data->element);
@@ -295,8 +295,8 @@ TEST(TasksListImages, TakeCheatTakesTheFirstCompleteObject)
     auto complete = level.add_clock(true);
     level.level.creator.posted.clear();
     take_obj_for_images_element(level.level.game, *list, 0);
-    EXPECT_EQ(level.level.posted_ids(), (std::vector<std::int32_t>{8, 9}));
-    const auto taken = level.level.creator.posted[1]->data<GameActionTakeObj>();
+    EXPECT_EQ(level.level.posted_ids(), (std::vector<GameActionId>{GameActionId::before_take_obj, GameActionId::take_obj}));
+    const auto taken = level.level.creator.posted[1]->data<GameActionId::take_obj>();
     ASSERT_NE(taken, nullptr);
     EXPECT_EQ(taken->obj, complete.get());
 }

@@ -2,7 +2,7 @@
 // element off (and is announced), and where the hint points.
 
 #include "base/testing/log_capture.h"
-#include "logic/actions/game_action_payloads.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/tasks/tasks_list_titles.h"
 #include "logic/testing/titles_level.h"
 #include "platform/random.h"
@@ -94,7 +94,7 @@ TEST(TasksListTitlesPlay, ATakeWithoutItsPayloadIsReported)
 {
     TitlesLevel titles({"cup"}, 1);
     kovra::testing::LogCapture log;
-    GameAction bare(9);
+    GameAction bare(GameActionId::take_obj);
     titles.list->on_take_obj(bare);
     EXPECT_EQ(log.expectations("action.data<GameActionTakeObj>()"), 1);
     EXPECT_EQ(titles.list->num_taken(), 0u);

@@ -1,0 +1,37 @@
+#pragma once
+// The main loop's clock-keeping: time not yet turned into updates, the update and draw counts,
+// single stepping and the vertical-sync checks. The application base owns one; the values other
+// threads or the display read (refresh rate, next draw tick, draw count, the vsync flags) stay
+// on the application itself.
+
+#include <cstdint>
+
+namespace Tulo {
+
+struct LoopTiming {
+    std::int32_t mFrameTime = 10;        // ms per update
+    double mUpdateMultiplier = 1.0;
+    bool mPaused = false;
+    double mPendingTime = 0.0;
+    std::uint32_t mLastTimeCheck = 0;
+    std::int32_t mNoCatchUpTime = 0;
+    double mVSyncFraction = 0.0;
+    std::int32_t mStepState = 0;
+    std::int32_t mLoopDepth = 0;
+    std::int32_t mUpdatesSinceDraw = 0;
+    bool mHadUpdate = true;
+    bool mDrawSkipped = false;
+    bool mInDraw = false;
+    std::int32_t mSingleStepState = 0;
+    std::int32_t mVSyncCheckCount = 0;
+    std::uint32_t mVSyncCheckTick = 0;
+    std::uint32_t mVSyncCheckUpdates = 0;
+    std::uint32_t mLastPresentTick = 0;
+    bool mForcePresent = false;
+    std::int32_t mUpdateCount = 0;
+    std::int32_t mSleepCount = 0;
+    std::int32_t mDrawTime = 0;
+    std::int32_t mScreenBltTime = 0;
+};
+
+}  // namespace Tulo

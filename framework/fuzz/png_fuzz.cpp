@@ -1,0 +1,8 @@
+// Feeds arbitrary bytes to the PNG reader.
+
+#include "framework/fuzz/image_fuzz.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    return FuzzImageDecoder(ImageLib::DecodePng, data, size);
+}
