@@ -38,7 +38,7 @@ public:
     bool read(void* buffer, std::size_t n)
     {
         // A small value that lies in the buffer's get area is copied from there without calls.
-        if (std::streambuf* from = usable_buffer())
+        if (std::streambuf* from = m_usable_buffer)
             if (const char* at = BufferWindow::get_room(*from, n)) {
                 std::memcpy(buffer, at, n);
                 BufferWindow::get_done(*from, n);
@@ -123,6 +123,7 @@ private:
     bool skip_body();
     bool skip_bytes(std::uint32_t length);
 
+    std::streambuf* m_usable_buffer = nullptr;  // usable_buffer(), kept up to date by the stream
     std::uint32_t m_header_size = 0;
     bool m_legacy = false;
     void remember(void* object, std::uint32_t id, EntryKind kind);

@@ -24,7 +24,7 @@ public:
     bool write(const void* bytes, std::size_t n)
     {
         // A small value that fits the buffer's put area is copied there without calls.
-        if (std::streambuf* buffer = usable_buffer())
+        if (std::streambuf* buffer = m_usable_buffer)
             if (char* to = BufferWindow::put_room(*buffer, n)) {
                 std::memcpy(to, bytes, n);
                 BufferWindow::put_done(*buffer, n);
@@ -62,6 +62,7 @@ private:
     void save_body(const Object& object);
 
     std::uint32_t m_header_size = 0;
+    std::streambuf* m_usable_buffer = nullptr;  // usable_buffer(), kept up to date by the stream
 };
 
 }  // namespace kovra::io
