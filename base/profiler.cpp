@@ -82,8 +82,18 @@ private:
     std::vector<std::unique_ptr<ProfileThread>> m_threads;
 };
 
+namespace {
+
+// The first scope of a thread registers it; kept out of line so that every other entry stays short.
+[[gnu::noinline, gnu::cold]] ProfileThread* register_this_thread()
+{
+    return &ProfileRegistry::instance().this_thread();
+}
+
+}  // namespace
+
 ProfileScope::ProfileScope(const char* name, bool mark, bool at_root)
-    : m_name(name), m_thread(&ProfileRegistry::instance().this_thread())
+    : m_name(name), m_thread(t_thread ? t_thread : register_this_thread())
 {
     enter(mark, at_root);
 }
@@ -97,10 +107,8 @@ namespace {
 
 // The child of parent for a name, as the owning thread enters it: the one entered last, else
 // looked up, else added under the lock (the report may be walking the tree).
-ProfileNode& entered_child(ProfileThread& thread, ProfileNode& parent, const char* name)
+[[gnu::noinline]] ProfileNode& looked_up_child(ProfileThread& thread, ProfileNode& parent, const char* name)
 {
-    if (parent.last_name == name && parent.last_child)
-        return *parent.last_child;
     ProfileNode* node = nullptr;
     if (const auto found = parent.children.find(name); found != parent.children.end()) {
         node = found->second.get();
@@ -111,6 +119,13 @@ ProfileNode& entered_child(ProfileThread& thread, ProfileNode& parent, const cha
     parent.last_name = name;
     parent.last_child = node;
     return *node;
+}
+
+inline ProfileNode& entered_child(ProfileThread& thread, ProfileNode& parent, const char* name)
+{
+    if (parent.last_name == name && parent.last_child)
+        return *parent.last_child;
+    return looked_up_child(thread, parent, name);
 }
 
 // Only the owning thread writes a node's counters, so a relaxed load and store add.
@@ -138,16 +153,17 @@ void ProfileScope::enter(bool mark, bool at_root)
         calibrate();
         start = profile_ticks();  // the trials are not this region's time
     }
-    if (mark && !m_node->marked.load(std::memory_order_relaxed)) {
-        m_node->marked = true;
+    ProfileNode& node = *m_node;
+    if (mark && !node.marked.load(std::memory_order_relaxed)) {
+        node.marked = true;
         for (ProfileScope* scope = m_outer; scope && !scope->m_node->marked_below; scope = scope->m_outer)
             scope->m_node->marked_below = true;
     }
-    add_to(m_node->count, 1);
-    add_to(m_node->overhead, g_scope_cost.load(std::memory_order_relaxed));
-    m_outer_open_since = m_node->open_since.load(std::memory_order_relaxed);
+    add_to(node.count, 1);
+    add_to(node.overhead, g_scope_cost.load(std::memory_order_relaxed));
+    m_outer_open_since = node.open_since.load(std::memory_order_relaxed);
     m_active = true;
-    m_node->open_since.store(std::max<std::uint64_t>(start, 1), std::memory_order_relaxed);
+    node.open_since.store(std::max<std::uint64_t>(start, 1), std::memory_order_relaxed);
 }
 
 void ProfileScope::leave()
@@ -156,9 +172,10 @@ void ProfileScope::leave()
     if (!m_active)
         return;
     // A reset may have moved the start on since the entry.
-    const std::uint64_t since = m_node->open_since.load(std::memory_order_relaxed);
-    add_to(m_node->total, end > since ? end - since : 0);
-    m_node->open_since.store(m_outer_open_since, std::memory_order_relaxed);
+    ProfileNode& node = *m_node;
+    const std::uint64_t since = node.open_since.load(std::memory_order_relaxed);
+    add_to(node.total, end > since ? end - since : 0);
+    node.open_since.store(m_outer_open_since, std::memory_order_relaxed);
     m_thread->top = m_outer;
     m_active = false;
 }
