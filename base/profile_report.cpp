@@ -83,7 +83,7 @@ void write_node(std::ostream& out, const std::string& prefix, const char* name, 
         }
         out << prefix << name << ": " << text;
         if (node.count > 0) {
-            std::snprintf(text, sizeof text, ". n: %d. average: %0.2f", node.count,
+            std::snprintf(text, sizeof text, ". n: %d. average: %0.2f", node.count.load(),
                           as_float(time * 1000.0 / node.count));
             out << text;
         }

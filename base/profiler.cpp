@@ -4,6 +4,7 @@
 #include "base/profile_node.h"
 #include "base/profile_report.h"
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <memory>
@@ -52,16 +53,20 @@ public:
         return list;
     }
 
-    static void reset(ProfileNode& node)
+    // Zeroes the counters; an open region counts 1 and its time starts now. The owning thread
+    // may be entering or leaving at the same moment: then a counter may miss the reset.
+    static void reset(ProfileNode& node, std::uint64_t now)
     {
         node.percent = 0.0;
-        node.total = node.overhead_below = node.overhead = 0;
+        node.total = 0;
+        node.overhead_below = 0;
+        node.overhead = 0;
         node.count = 0;
         for (auto& [name, child] : node.children)
-            reset(*child);
-        if (node.active_scope && node.active_scope->m_active) {
+            reset(*child, now);
+        if (std::uint64_t since = node.open_since.load(); since != 0) {
             node.count = 1;
-            node.active_scope->m_timer.restart();
+            node.open_since.compare_exchange_strong(since, now);
         }
     }
 
@@ -69,10 +74,7 @@ public:
     static std::unique_ptr<ProfileNode> snapshot(ProfileThread& thread)
     {
         std::lock_guard guard(thread.lock);
-        for (auto& [name, child] : thread.root.children)
-            if (child->active_scope)
-                child->active_scope->accumulate();
-        return thread.root.copy();
+        return thread.root.copy(profile_ticks());
     }
 
 private:
@@ -80,8 +82,18 @@ private:
     std::vector<std::unique_ptr<ProfileThread>> m_threads;
 };
 
+namespace {
+
+// The first scope of a thread registers it; kept out of line so that every other entry stays short.
+[[gnu::noinline, gnu::cold]] ProfileThread* register_this_thread()
+{
+    return &ProfileRegistry::instance().this_thread();
+}
+
+}  // namespace
+
 ProfileScope::ProfileScope(const char* name, bool mark, bool at_root)
-    : m_name(name), m_thread(&ProfileRegistry::instance().this_thread())
+    : m_name(name), m_thread(t_thread ? t_thread : register_this_thread())
 {
     enter(mark, at_root);
 }
@@ -91,50 +103,84 @@ ProfileScope::~ProfileScope()
     leave();
 }
 
-// Two clock readings each for entering and leaving: the bookkeeping's start and end, the
-// end being also where the region's time starts (and the start where it ends).
+namespace {
+
+// The child of parent for a name, as the owning thread enters it: the one entered last, else
+// looked up, else added under the lock (the report may be walking the tree).
+[[gnu::noinline]] ProfileNode& looked_up_child(ProfileThread& thread, ProfileNode& parent, const char* name)
+{
+    ProfileNode* node = nullptr;
+    if (const auto found = parent.children.find(name); found != parent.children.end()) {
+        node = found->second.get();
+    } else {
+        std::lock_guard guard(thread.lock);
+        node = &parent.child(name);
+    }
+    parent.last_name = name;
+    parent.last_child = node;
+    return *node;
+}
+
+inline ProfileNode& entered_child(ProfileThread& thread, ProfileNode& parent, const char* name)
+{
+    if (parent.last_name == name && parent.last_child)
+        return *parent.last_child;
+    return looked_up_child(thread, parent, name);
+}
+
+// Only the owning thread writes a node's counters, so a relaxed load and store add.
+template <class T, class V>
+void add_to(std::atomic<T>& counter, V amount)
+{
+    counter.store(counter.load(std::memory_order_relaxed) + static_cast<T>(amount), std::memory_order_relaxed);
+}
+
+}  // namespace
+
+// One clock reading each for entering and leaving, where the region's time starts and ends; the
+// bookkeeping around them is the calibrated cost charged to the region on each entry. The reading
+// on entering comes first: the clock waits for the loads before it, and the bookkeeping's loads
+// would lengthen that wait.
 void ProfileScope::enter(bool mark, bool at_root)
 {
-    const std::uint64_t begin = profile_ticks();
-    std::unique_lock guard(m_thread->lock);
+    std::uint64_t start = profile_ticks();
     m_outer = m_thread->top;
     m_thread->top = this;
     ProfileNode& parent = (!m_outer || at_root) ? m_thread->root : *m_outer->m_node;
-    m_node = &parent.child(m_name);
-    m_node->active_scope = this;
+    m_node = &entered_child(*m_thread, parent, m_name);
 
     if (!g_calibrated.load(std::memory_order_relaxed) && !g_calibrated.exchange(true)) {
-        guard.unlock();  // the trial scopes take the lock themselves
         calibrate();
-        guard.lock();
+        start = profile_ticks();  // the trials are not this region's time
     }
-    if (mark && !m_node->marked) {
-        m_node->marked = true;
+    ProfileNode& node = *m_node;
+    if (mark && !node.marked.load(std::memory_order_relaxed)) {
+        node.marked = true;
         for (ProfileScope* scope = m_outer; scope && !scope->m_node->marked_below; scope = scope->m_outer)
             scope->m_node->marked_below = true;
     }
-    ++m_node->count;
+    add_to(node.count, 1);
+    add_to(node.overhead, g_scope_cost.load(std::memory_order_relaxed));
+    m_outer_open_since = node.open_since.load(std::memory_order_relaxed);
     m_active = true;
-    const std::uint64_t end = profile_ticks();
-    m_node->overhead += g_scope_cost.load(std::memory_order_relaxed) + (end - begin);
-    m_timer.restart_at(end);  // the region's time starts after the bookkeeping
+    node.open_since.store(std::max<std::uint64_t>(start, 1), std::memory_order_relaxed);
 }
 
 void ProfileScope::leave()
 {
-    const std::uint64_t begin = profile_ticks();
-    std::lock_guard guard(m_thread->lock);
-    if (m_active) {
-        // The report may have counted the region up to a moment after `begin`.
-        m_node->total += m_timer.elapsed_until(begin);
-        m_node->active_scope = nullptr;
-        m_thread->top = m_outer;
-        m_active = false;
-    }
-    m_node->overhead += profile_ticks() - begin;
+    const std::uint64_t end = profile_ticks();
+    if (!m_active)
+        return;
+    // A reset may have moved the start on since the entry.
+    ProfileNode& node = *m_node;
+    const std::uint64_t since = node.open_since.load(std::memory_order_relaxed);
+    add_to(node.total, end > since ? end - since : 0);
+    node.open_since.store(m_outer_open_since, std::memory_order_relaxed);
+    m_thread->top = m_outer;
+    m_active = false;
 }
 
-// The cost of a scope that its own measurement cannot see (the clock reads around it, the
+// The cost of a scope that its own time does not hold (the clock reads, the bookkeeping, the
 // calls), averaged over trial scopes nested under this one.
 void ProfileScope::calibrate()
 {
@@ -143,34 +189,20 @@ void ProfileScope::calibrate()
     for (int i = 0; i < kCalibrationScopes; ++i)
         ProfileScope trial(kCalibrationName);
     const std::uint64_t elapsed = trials.elapsed();
-    std::lock_guard guard(m_thread->lock);
-    ProfileNode& trial_node = m_node->child(kCalibrationName);
+    ProfileNode& trial_node = entered_child(*m_thread, *m_node, kCalibrationName);
     const std::uint64_t measured = trial_node.overhead;
     g_scope_cost.store(elapsed > measured ? (elapsed - measured) / kCalibrationScopes : 0);
-    // The trials ran inside this scope's entering, which charges their whole cost to this
-    // node; charged to the trial node as well, it would be taken out of this region's time.
+    // The trials ran inside this scope's entering, before its time starts; charged to the trial
+    // node as well, they would be taken out of this region's time.
     trial_node.total = 0;
     trial_node.overhead = 0;
-}
-
-void ProfileScope::accumulate()
-{
-    const ProfileTimer cost;
-    if (m_active) {
-        m_node->total += m_timer.elapsed();
-        for (auto& [name, child] : m_node->children)
-            if (child->active_scope)
-                child->active_scope->accumulate();
-        m_timer.restart();
-    }
-    m_node->overhead += cost.elapsed();
 }
 
 void profiler_reset()
 {
     for (ProfileThread* thread : ProfileRegistry::instance().threads()) {
         std::lock_guard guard(thread->lock);
-        ProfileRegistry::reset(thread->root);
+        ProfileRegistry::reset(thread->root, profile_ticks());
     }
 }
 

@@ -7,6 +7,7 @@
 
 #include "base/profile_timer.h"
 
+#include <cstdint>
 #include <iosfwd>
 
 namespace kovra {
@@ -24,17 +25,13 @@ public:
     ProfileScope& operator=(const ProfileScope&) = delete;
 
 private:
-    friend class ProfileRegistry;
-
     void enter(bool mark, bool at_root);
     void leave();
     void calibrate();
-    // Counts an open region up to now (and its open sub-regions); the tree's lock is held.
-    void accumulate();
 
     ProfileNode* m_node = nullptr;
     ProfileScope* m_outer = nullptr;
-    ProfileTimer m_timer;
+    std::uint64_t m_outer_open_since = 0;  // the node's start before this entry (a region inside itself)
     const char* m_name = nullptr;
     bool m_active = false;
     ProfileThread* m_thread = nullptr;

@@ -1,5 +1,6 @@
 // The display's surface blits and its software 3D device, beside memcpy of the same bytes.
 
+#include "bench/frame_pixels.h"
 #include "platform/display_software_device.h"
 #include "platform/display_surface.h"
 
@@ -36,6 +37,20 @@ void BM_SurfaceBlt(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * kWidth * kHeight * 4);
 }
 BENCHMARK(BM_SurfaceBlt)->Arg(0)->Arg(1);
+
+// A 32-bit frame converted into a 16-bit 5-6-5 surface, beside SDL_BlitSurface doing the same
+// (sdl/sdl_blit_surface_bench.cpp).
+void BM_FrameSurfaceConvert(benchmark::State& state)
+{
+    platform::Surface source(bench::kFrameWidth, bench::kFrameHeight, platform::PixelFormat::xrgb8888(), 0);
+    const auto pixels = bench::FramePixels(bench::Frame::opaque);
+    std::memcpy(source.bits(), pixels.data(), pixels.size() * 4);
+    platform::Surface dest(bench::kFrameWidth, bench::kFrameHeight, platform::PixelFormat::rgb565(), 0);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(dest.blt(nullptr, &source, nullptr));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bench::kFramePixels * 4);
+}
+BENCHMARK(BM_FrameSurfaceConvert);
 
 void BM_SoftwareDeviceTexturedQuads(benchmark::State& state)
 {

@@ -1,6 +1,7 @@
 // Software drawing of memory images (fills and the blit loops) beside the floor that any of them
 // has: a memcpy of the same number of destination bytes.
 
+#include "bench/frame_pixels.h"
 #include "framework/image/memory_image.h"
 
 #include <benchmark/benchmark.h>
@@ -111,5 +112,39 @@ void BM_BlitRotated(benchmark::State& state)
     SetBytes(state);
 }
 BENCHMARK(BM_BlitRotated);
+
+// Whole frames, the cases pixman_blit_bench.cpp measures on the same pixels premultiplied: a sprite
+// onto an opaque frame (the run-length loop), a sprite over a translucent frame (alpha-over), a
+// sprite added (additive, weighted by its alpha) and an opaque frame copied (runs of alpha 255).
+enum FrameCase { runs, over, additive, opaque_source };
+
+void BM_FrameBlit(benchmark::State& state)
+{
+    const auto which = static_cast<FrameCase>(state.range(0));
+    const auto source_pixels = bench::FramePixels(which == opaque_source ? bench::Frame::opaque : bench::Frame::sprite);
+    const auto dest_pixels = bench::FramePixels(which == over ? bench::Frame::translucent : bench::Frame::opaque);
+    Tulo::MemoryImage source{nullptr};
+    Tulo::MemoryImage dest{nullptr};
+    source.AssignBits(source_pixels.data(), bench::kFrameWidth, bench::kFrameHeight, true);
+    dest.AssignBits(dest_pixels.data(), bench::kFrameWidth, bench::kFrameHeight, true);
+    const Tulo::Rect all{0, 0, bench::kFrameWidth, bench::kFrameHeight};
+    source.GetRLAlpha();  // built once, as for any sprite drawn more than once
+    for (auto _ : state)
+        dest.Blit(&source, 0, 0, all, Tulo::Color::White, which == additive ? 1 : 0);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bench::kFramePixels * 4);
+}
+BENCHMARK(BM_FrameBlit)->ArgName("runs/over/additive/opaque_source")->DenseRange(0, 3);
+
+void BM_FrameMemcpy(benchmark::State& state)
+{
+    const auto from = bench::FramePixels(bench::Frame::opaque);
+    std::vector<std::uint32_t> to(from.size());
+    for (auto _ : state) {
+        std::memcpy(to.data(), from.data(), from.size() * sizeof(std::uint32_t));
+        benchmark::ClobberMemory();
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bench::kFramePixels * 4);
+}
+BENCHMARK(BM_FrameMemcpy);
 
 }  // namespace

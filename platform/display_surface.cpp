@@ -1,5 +1,7 @@
 #include "platform/display_surface.h"
 
+#include "platform/pixel_conversion.h"
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -12,6 +14,30 @@ bool inside(const SurfaceRect& r, const SurfaceRect& bounds)
 {
     return r.left >= bounds.left && r.top >= bounds.top && r.right <= bounds.right && r.bottom <= bounds.bottom
            && r.left <= r.right && r.top <= r.bottom;
+}
+
+// One pixel of `bytes` bytes, little-endian (the loops' order, and the host's).
+std::uint32_t load_pixel(const std::uint8_t* at, int bytes)
+{
+    std::uint32_t v = 0;
+    std::memcpy(&v, at, static_cast<std::size_t>(std::clamp(bytes, 0, 4)));
+    return v;
+}
+
+void store_pixel(std::uint8_t* at, std::uint32_t v, int bytes)
+{
+    std::memcpy(at, &v, static_cast<std::size_t>(std::clamp(bytes, 0, 4)));
+}
+
+// count pixels of the value from `at` on: the first written, then doubled by copying.
+void fill_row(std::uint8_t* at, std::uint32_t v, int bytes, int count)
+{
+    const std::size_t total = static_cast<std::size_t>(count) * static_cast<std::size_t>(bytes);
+    if (total == 0)
+        return;
+    store_pixel(at, v, bytes);
+    for (std::size_t done = static_cast<std::size_t>(bytes); done < total; done *= 2)
+        std::memcpy(at + done, at, std::min(done, total - done));
 }
 
 }  // namespace
@@ -63,11 +89,8 @@ std::uint32_t Surface::pixel(int x, int y) const
 {
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return 0;
-    const std::uint8_t* p = m_bits.data() + static_cast<std::size_t>(y) * m_pitch + static_cast<std::size_t>(x) * m_format.bytes_per_pixel();
-    std::uint32_t v = 0;
-    for (int i = 0; i < m_format.bytes_per_pixel(); ++i)  // little-endian, as the loops expect
-        v |= static_cast<std::uint32_t>(p[i]) << (8 * i);
-    return v;
+    return load_pixel(m_bits.data() + static_cast<std::size_t>(y) * m_pitch + static_cast<std::size_t>(x) * m_format.bytes_per_pixel(),
+                      m_format.bytes_per_pixel());
 }
 
 void Surface::set_pixel(int x, int y, std::uint32_t native)
@@ -75,9 +98,8 @@ void Surface::set_pixel(int x, int y, std::uint32_t native)
     ++m_version;
     if (x < 0 || y < 0 || x >= m_width || y >= m_height)
         return;
-    std::uint8_t* p = m_bits.data() + static_cast<std::size_t>(y) * m_pitch + static_cast<std::size_t>(x) * m_format.bytes_per_pixel();
-    for (int i = 0; i < m_format.bytes_per_pixel(); ++i)
-        p[i] = static_cast<std::uint8_t>(native >> (8 * i));
+    store_pixel(m_bits.data() + static_cast<std::size_t>(y) * m_pitch + static_cast<std::size_t>(x) * m_format.bytes_per_pixel(),
+                native, m_format.bytes_per_pixel());
 }
 
 std::vector<std::uint32_t> Surface::read_argb(SurfaceRect area) const
@@ -147,18 +169,42 @@ HResult Surface::blt(const SurfaceRect* dest, const Surface* source, const Surfa
         changed(visible);
         return dd_ok;
     }
+    const int bytes = m_format.bytes_per_pixel();
+    const int width = visible.width();
+    const auto dest_row = [&](int y) {
+        return m_bits.data() + static_cast<std::size_t>(y) * m_pitch + static_cast<std::size_t>(visible.left) * bytes;
+    };
+    if (!source) {
+        for (int y = visible.top; y < visible.bottom; ++y)
+            fill_row(dest_row(y), *options.fill, bytes, width);
+        changed(visible);
+        return dd_ok;
+    }
+    // Nearest source pixels: the column of every destination column, worked out once.
+    const int src_bytes = source->m_format.bytes_per_pixel();
+    std::vector<int> columns(static_cast<std::size_t>(width));
+    for (int i = 0; i < width; ++i)
+        columns[static_cast<std::size_t>(i)] = s.left + static_cast<int>((visible.left + i - d.left) * sw / dw);
+    const bool straight = dw == sw && !options.source_color_key;  // source columns follow one another
+    const PixelConversion convert(source->m_format, m_format);
     for (int y = visible.top; y < visible.bottom; ++y) {
-        const int sy = source ? s.top + static_cast<int>((y - d.top) * sh / dh) : 0;
-        for (int x = visible.left; x < visible.right; ++x) {
-            if (!source) {
-                set_pixel(x, y, *options.fill);
-                continue;
-            }
-            const int sx = s.left + static_cast<int>((x - d.left) * sw / dw);
-            const std::uint32_t v = source->pixel(sx, sy);
+        const int sy = s.top + static_cast<int>((y - d.top) * sh / dh);
+        const std::uint8_t* src_row = source->m_bits.data() + static_cast<std::size_t>(sy) * source->m_pitch;
+        std::uint8_t* out = dest_row(y);
+        if (straight) {
+            const std::uint8_t* from = src_row + static_cast<std::size_t>(columns[0]) * src_bytes;
+            if (same_format)
+                std::memcpy(out, from, static_cast<std::size_t>(width) * static_cast<std::size_t>(bytes));
+            else
+                convert.convert_row(from, src_bytes, out, bytes, width);
+            continue;
+        }
+        for (int i = 0; i < width; ++i) {
+            const std::uint32_t v =
+                load_pixel(src_row + static_cast<std::size_t>(columns[static_cast<std::size_t>(i)]) * src_bytes, src_bytes);
             if (options.source_color_key && v == *source->m_color_key)
                 continue;
-            set_pixel(x, y, same_format ? v : m_format.from_argb(source->m_format.to_argb(v)));
+            store_pixel(out + static_cast<std::size_t>(i) * bytes, same_format ? v : convert(v), bytes);
         }
     }
     changed(visible);

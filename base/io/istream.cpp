@@ -20,14 +20,16 @@ static_assert(std::endian::native == std::endian::little, "the stream format is 
 
 IStream::IStream(std::streambuf* buffer) : Stream(buffer)
 {
+    keep_usable_buffer_in(&m_usable_buffer, false);
 }
 
 IStream::~IStream()
 {
     release_counting_blocks();
+    keep_usable_buffer_in(nullptr, false);
 }
 
-bool IStream::read(void* buffer, std::size_t n)
+bool IStream::read_through_buffer(void* buffer, std::size_t n)
 {
     if (!reading_check())
         return false;

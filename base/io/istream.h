@@ -3,12 +3,14 @@
 // the registry) objects and raw blocks. Every read runs the reading check first; a read that
 // comes short sets end of data and failed, which throws when the exception mask asks for it.
 
+#include "base/io/buffer_window.h"
 #include "base/io/object.h"
 #include "base/io/registry.h"
 #include "base/io/stream.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <ios>
 #include <string>
 #include <type_traits>
@@ -33,7 +35,17 @@ public:
     IStream& operator=(const IStream&) = delete;
 
     // n bytes or failure (end of data | failed); true when all n arrived.
-    bool read(void* buffer, std::size_t n);
+    bool read(void* buffer, std::size_t n)
+    {
+        // A small value that lies in the buffer's get area is copied from there without calls.
+        if (std::streambuf* from = m_usable_buffer)
+            if (const char* at = BufferWindow::get_room(*from, n)) {
+                std::memcpy(buffer, at, n);
+                BufferWindow::get_done(*from, n);
+                return true;
+            }
+        return read_through_buffer(buffer, n);
+    }
     // Up to n bytes: a short read sets end of data only, none at all end of data | failed.
     std::size_t read_some(void* buffer, std::size_t n);
 
@@ -103,6 +115,7 @@ protected:
     void refuse_claim();
 
 private:
+    bool read_through_buffer(void* buffer, std::size_t n);
     void drop_registry_for_header();
     void begin_legacy();
     void release_counting_blocks();
@@ -110,6 +123,7 @@ private:
     bool skip_body();
     bool skip_bytes(std::uint32_t length);
 
+    std::streambuf* m_usable_buffer = nullptr;  // usable_buffer(), kept up to date by the stream
     std::uint32_t m_header_size = 0;
     bool m_legacy = false;
     void remember(void* object, std::uint32_t id, EntryKind kind);

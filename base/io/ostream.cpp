@@ -12,11 +12,15 @@ namespace kovra::io {
 
 OStream::OStream(std::streambuf* buffer) : Stream(buffer)
 {
+    keep_usable_buffer_in(&m_usable_buffer, true);
 }
 
-OStream::~OStream() = default;
+OStream::~OStream()
+{
+    keep_usable_buffer_in(nullptr, true);
+}
 
-bool OStream::write(const void* bytes, std::size_t n)
+bool OStream::write_through_buffer(const void* bytes, std::size_t n)
 {
     if (!writing_check())
         return false;

@@ -2,11 +2,13 @@
 // The writing side of an object stream: bytes, strings, counts, the stream header and (with
 // the registry) objects and raw blocks. A failed stream writes nothing until it is cleared.
 
+#include "base/io/buffer_window.h"
 #include "base/io/object.h"
 #include "base/io/stream.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 
 namespace kovra::io {
@@ -19,7 +21,17 @@ public:
     OStream& operator=(const OStream&) = delete;
 
     // Hands n bytes to the buffer; false (end of data | failed) when not all were taken.
-    bool write(const void* bytes, std::size_t n);
+    bool write(const void* bytes, std::size_t n)
+    {
+        // A small value that fits the buffer's put area is copied there without calls.
+        if (std::streambuf* buffer = m_usable_buffer)
+            if (char* to = BufferWindow::put_room(*buffer, n)) {
+                std::memcpy(to, bytes, n);
+                BufferWindow::put_done(*buffer, n);
+                return true;
+            }
+        return write_through_buffer(bytes, n);
+    }
     // u32 length then the bytes; a length the word cannot hold fails the stream.
     OStream& write_string(const char* text, std::size_t length);
     // u32 count then the units, little-endian.
@@ -46,9 +58,11 @@ public:
     bool seekp(std::int64_t position);
 
 private:
+    bool write_through_buffer(const void* bytes, std::size_t n);
     void save_body(const Object& object);
 
     std::uint32_t m_header_size = 0;
+    std::streambuf* m_usable_buffer = nullptr;  // usable_buffer(), kept up to date by the stream
 };
 
 }  // namespace kovra::io

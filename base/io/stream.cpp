@@ -106,12 +106,14 @@ void Stream::set_buffer(StreamBufEx* buffer)
 {
     m_buffer = buffer;
     m_buffer_ex = buffer;
+    copy_usable_buffer();
 }
 
 void Stream::set_plain_buffer(std::streambuf* buffer)
 {
     m_buffer = buffer;
     m_buffer_ex = nullptr;
+    copy_usable_buffer();
 }
 
 void Stream::check_exceptions()
@@ -123,12 +125,14 @@ void Stream::check_exceptions()
 void Stream::set_state(std::uint32_t bits)
 {
     m_state |= bits | (m_buffer ? 0 : bad);
+    copy_usable_buffer();
     check_exceptions();
 }
 
 void Stream::clear()
 {
     m_state = m_buffer ? 0 : bad;
+    copy_usable_buffer();
     check_exceptions();
 }
 
@@ -137,12 +141,14 @@ void Stream::set_exceptions(std::uint32_t mask)
     m_exceptions = mask;
     if (!m_buffer)
         m_state |= bad;
+    copy_usable_buffer();
     check_exceptions();
 }
 
 void Stream::fail_with(const ErrorInfo& cause)
 {
     m_state |= failed | (m_buffer ? 0 : bad);
+    copy_usable_buffer();
     if (m_state & m_exceptions)
         throw_failure_(&cause);
 }

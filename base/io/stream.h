@@ -102,6 +102,8 @@ public:
     [[noreturn]] void throw_failure_(const ErrorInfo* cause = nullptr) const;
 
 protected:
+    // The buffer while reading and writing may go on (no bit but "object lost" set), else null.
+    std::streambuf* usable_buffer() const { return (m_state & ~object_lost) == 0 ? m_buffer : nullptr; }
     // Binds a plain buffer (no extended buffer); not owned.
     void set_plain_buffer(std::streambuf* buffer);
     // Replaces the registry by one the stream owns (null: none).
@@ -114,9 +116,29 @@ protected:
     void check_exceptions();
     // Without the check: the header probe saves and restores both around its reads.
     void set_exceptions_quietly(std::uint32_t mask) { m_exceptions = mask; }
-    void restore_state_quietly(std::uint32_t state) { m_state = state; }
+    void restore_state_quietly(std::uint32_t state)
+    {
+        m_state = state;
+        copy_usable_buffer();
+    }
+    // Keeps *copy equal to usable_buffer() from now on, through every change of state or buffer,
+    // so that a derived stream reads it at a fixed place in its own object instead of through the
+    // virtual base (its inline reads and writes would wait on two more loads per value). Null
+    // stops it. One copy per stream direction.
+    void keep_usable_buffer_in(std::streambuf** copy, bool writing)
+    {
+        m_usable_copy[writing ? 1 : 0] = copy;
+        copy_usable_buffer();
+    }
 
 private:
+    void copy_usable_buffer()
+    {
+        for (std::streambuf** copy : m_usable_copy)
+            if (copy)
+                *copy = usable_buffer();
+    }
+
     std::string m_name;
     Registry* m_registry = nullptr;
     std::unique_ptr<Registry> m_owned_registry;
@@ -127,6 +149,7 @@ private:
     std::uint32_t m_state = 0;
     std::uint32_t m_exceptions = default_exceptions;
     std::uint32_t m_flags = flag_length_prefix;
+    std::streambuf** m_usable_copy[2] = {nullptr, nullptr};  // reading, writing
 };
 
 }  // namespace kovra::io

@@ -2,16 +2,6 @@
 
 namespace kovra::io {
 
-IStream& read_u32(IStream& in, std::uint32_t& value)
-{
-    return read_pod<4>(in, value);
-}
-
-OStream& write_u32(OStream& out, std::uint32_t value)
-{
-    return write_pod<4>(out, value);
-}
-
 OStream& write_string(OStream& out, const std::string& text)
 {
     return out.write_string(text.data(), text.size());

@@ -50,8 +50,14 @@ OStream& write_pod8(OStream& out, const T& value)
     return write_pod<8>(out, value);
 }
 
-IStream& read_u32(IStream& in, std::uint32_t& value);
-OStream& write_u32(OStream& out, std::uint32_t value);
+inline IStream& read_u32(IStream& in, std::uint32_t& value)
+{
+    return read_pod<4>(in, value);
+}
+inline OStream& write_u32(OStream& out, std::uint32_t value)
+{
+    return write_pod<4>(out, value);
+}
 
 // One value of four 32-bit fields (a rectangle), in declaration order.
 template <class T>

@@ -156,6 +156,25 @@ TEST(Profiler, OpenScopeCountsUpToTheReportAndOnceAfterReset)
     worker.join();
 }
 
+// A region opened again inside itself (as an outermost region) shares its node: both entries
+// count, each with its own time.
+TEST(Profiler, RegionEnteredInsideItselfCountsEachEntry)
+{
+    static const char region[] = "ProfilerTest::again";
+    on_own_thread([] {
+        kovra::ProfileScope outer(region);
+        {
+            kovra::ProfileScope inner(region, false, true);
+            std::this_thread::sleep_for(10ms);
+        }
+        std::this_thread::sleep_for(10ms);
+    });
+    const std::string line = line_of(thread_part(report(0.0f), region), std::string("  ") + region);
+    EXPECT_NE(line.find(". n: 2. "), std::string::npos) << line;
+    EXPECT_GE(time_of(line), 0.03) << line;  // 20 ms outside plus 10 ms inside
+    EXPECT_LT(time_of(line), 10.0) << line;
+}
+
 TEST(Profiler, MarkedRegionIsReportedBelowTheThreshold)
 {
     static const char outer[] = "ProfilerTest::marked_outer";

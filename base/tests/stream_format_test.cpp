@@ -295,6 +295,74 @@ TEST(StreamValues, HugeLengthOnBufferOfUnknownSizeFailsQuickly)
     EXPECT_EQ(in.state(), Stream::end_of_data | Stream::failed);
 }
 
+// Values copied in place while they fit the buffer's window and through the buffer where they
+// do not: the bytes and the values read back are the same however the windows fall.
+TEST(StreamValues, ValuesAcrossTheEdgesOfTheBuffersWindow)
+{
+    struct Wide {
+        std::uint32_t a, b, c, d;
+    };
+    std::string expect;
+    const auto write_all = [&](OStream& out) {
+        expect.clear();
+        for (std::uint32_t i = 0; i < 3000; ++i) {
+            const auto byte = static_cast<std::uint8_t>(i);
+            kovra::io::write_pod<1>(out, byte);
+            kovra::io::write_u32(out, i * 2654435761u);
+            kovra::io::write_16_bytes(out, Wide{i, ~i, i * 3, 7});
+            expect += std::string(1, static_cast<char>(byte)) + le32(i * 2654435761u) + le32(i) + le32(~i) + le32(i * 3) + le32(7);
+            if (i % 97 == 0) {
+                kovra::io::write_string(out, std::string(i % 300, 'x'));
+                expect += le32(i % 300) + std::string(i % 300, 'x');
+            }
+        }
+    };
+    const auto read_all = [](IStream& in) {
+        for (std::uint32_t i = 0; i < 3000; ++i) {
+            std::uint8_t byte = 0;
+            std::uint32_t value = 0;
+            Wide wide{};
+            kovra::io::read_pod<1>(in, byte);
+            kovra::io::read_u32(in, value);
+            kovra::io::read_16_bytes(in, wide);
+            ASSERT_TRUE(in) << i;
+            ASSERT_EQ(byte, static_cast<std::uint8_t>(i));
+            ASSERT_EQ(value, i * 2654435761u);
+            ASSERT_EQ(wide.b, ~i);
+            if (i % 97 == 0) {
+                std::string text;
+                kovra::io::read_string(in, text);
+                ASSERT_EQ(text, std::string(i % 300, 'x')) << i;
+            }
+        }
+        std::uint32_t past_the_end = 5;
+        kovra::io::read_u32(in, past_the_end);
+        EXPECT_EQ(in.state(), Stream::end_of_data | Stream::failed);
+        EXPECT_EQ(past_the_end, 5u);
+    };
+
+    MemBuf memory;  // grows while written
+    {
+        OStream out(&memory);
+        write_all(out);
+        ASSERT_TRUE(out);
+    }
+    EXPECT_EQ(contents(memory), expect);
+    IStream from_memory(&memory);
+    from_memory.set_exceptions(0);
+    read_all(from_memory);
+
+    std::stringbuf text;  // a standard buffer with windows of its own
+    {
+        OStream out(&text);
+        write_all(out);
+        ASSERT_TRUE(out);
+    }
+    EXPECT_EQ(text.str(), expect);
+    BytesIn from_text(text.str(), 0);
+    read_all(from_text.in);
+}
+
 TEST(StreamValues, FailedReadKeepsTheValue)
 {
     struct Pooled {  // stands for a pooled text handle

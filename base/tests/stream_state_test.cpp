@@ -139,3 +139,47 @@ TEST(StreamState, ErrorRecordTexts)
     EXPECT_STREQ(kovra::io::Stream::Error::code_text(0), "");
     EXPECT_STREQ(kovra::io::Stream::Error::code_text(99), "");
 }
+
+// Small values are copied in place while the stream is usable; every change of its state or
+// buffer must reach that path at once.
+TEST(StreamState, InPlaceValuesFollowEveryChangeOfState)
+{
+    const kovra::TextualErrorInfo cause("cause");
+    kovra::io::MemBuf memory;
+    OStream out(&memory);
+    out.set_exceptions(0);
+    const struct {
+        const char* change;
+        std::function<void()> apply;
+        bool writes;
+    } steps[] = {
+        {"none", [] {}, true},
+        {"end of data set", [&] { out.set_state(Stream::end_of_data); }, false},
+        {"cleared", [&] { out.clear(); }, true},
+        {"object lost set", [&] { out.set_state(Stream::object_lost); }, true},
+        {"failed with a cause", [&] { out.fail_with(cause); }, false},
+        {"cleared again", [&] { out.clear(); }, true},
+        {"buffer taken away", [&] { out.set_buffer(nullptr); }, false},
+    };
+    std::size_t written = 0;
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.change);
+        step.apply();
+        kovra::io::write_u32(out, 7);
+        written += step.writes ? 4 : 0;
+        EXPECT_EQ(memory.size(), written);
+    }
+
+    IStream in(&memory);
+    in.set_exceptions(0);
+    std::uint32_t v = 0;
+    kovra::io::read_u32(in, v);
+    EXPECT_EQ(v, 7u);
+    in.set_state(Stream::end_of_data);
+    v = 0;
+    kovra::io::read_u32(in, v);
+    EXPECT_EQ(v, 0u);
+    in.clear();
+    kovra::io::read_u32(in, v);
+    EXPECT_EQ(v, 7u);
+}

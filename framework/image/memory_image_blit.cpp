@@ -3,6 +3,7 @@
 
 #include "framework/image/memory_image.h"
 
+#include "framework/image/blit_rows.h"
 #include "framework/image/pixel_blend.h"
 #include "framework/image/source_pixels.h"
 
@@ -76,63 +77,62 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
     const std::size_t srcPitch = static_cast<std::size_t>(src->GetWidth());
     const std::size_t destPitch = static_cast<std::size_t>(mWidth);
 
+    // A source opaque throughout, by flags computed from its pixels, is one run of alpha 255 per
+    // row: copied whole, and at once where the rows of both images follow one another.
+    if (runLengths && pixels.bits != nullptr && !src->mForced && !src->mFlagsStale && !src->mHasTrans && !src->mHasAlpha) {
+        const std::uint32_t* from = pixels.bits + static_cast<std::size_t>(s.y) * srcPitch + static_cast<std::size_t>(s.x);
+        std::uint32_t* to = bits + static_cast<std::size_t>(y) * destPitch + static_cast<std::size_t>(x);
+        const std::size_t width = static_cast<std::size_t>(s.width);
+        if (width == srcPitch && width == destPitch) {
+            pixel::CopyPixels(to, from, width * static_cast<std::size_t>(s.height));
+        } else {
+            for (int row = 0; row < s.height; ++row)
+                pixel::CopyPixels(to + static_cast<std::size_t>(row) * destPitch, from + static_cast<std::size_t>(row) * srcPitch,
+                                  width);
+        }
+        MarkBitsChanged();
+        return;
+    }
+    if (white) {
+        thread_local std::vector<std::uint32_t> scratch;  // a palettised source's row
+        for (int row = 0; row < s.height; ++row) {
+            const std::uint32_t* p = pixels.Row(s.x, s.y + row, s.width, scratch);
+            std::uint32_t* dest = bits + static_cast<std::size_t>(y + row) * destPitch + static_cast<std::size_t>(x);
+            if (runLengths)
+                pixel::BlitRunsRow(dest, p, runs + static_cast<std::size_t>(s.y + row) * srcPitch + static_cast<std::size_t>(s.x),
+                                   s.width);
+            else
+                pixel::BlitOverRow(dest, p, s.width);
+        }
+        MarkBitsChanged();
+        return;
+    }
+
     const std::uint32_t ca = static_cast<std::uint32_t>(color.GetAlpha()) & 0xFF;
     const std::uint32_t cr = Channel(color, 16), cg = Channel(color, 8), cb = Channel(color, 0);
     const bool grey = cr == cg && cg == cb;
-
     for (int row = 0; row < s.height; ++row) {
         const std::size_t srcOffset = static_cast<std::size_t>(s.y + row) * srcPitch + static_cast<std::size_t>(s.x);
         std::uint32_t* dest = bits + static_cast<std::size_t>(y + row) * destPitch + static_cast<std::size_t>(x);
-        if (runLengths) {
-            for (int i = 0; i < s.width;) {
-                const int n = std::min<int>(runs[srcOffset + static_cast<std::size_t>(i)], s.width - i);
-                const std::uint32_t a = pixel::Alpha(pixels.At(srcOffset + static_cast<std::size_t>(i)));
-                if (a == 255) {
-                    for (int k = i; k < i + n; ++k)
-                        dest[k] = pixels.At(srcOffset + static_cast<std::size_t>(k));
-                } else if (a != 0) {
-                    for (int k = i; k < i + n; ++k) {
-                        const std::uint32_t p = pixels.At(srcOffset + static_cast<std::size_t>(k));
-                        const std::uint32_t pa = pixel::Alpha(p);
-                        const std::uint32_t d = dest[k];
-                        dest[k] = 0xFF000000u |
-                                  ((((d & 0x00FF00FFu) * (256 - pa) >> 8) + ((p & 0x00FF00FFu) * pa >> 8)) & 0x00FF00FFu) |
-                                  ((((d & 0x0000FF00u) * (256 - pa) >> 8) + ((p & 0x0000FF00u) * pa >> 8)) & 0x0000FF00u);
-                    }
-                }
-                i += n;
-            }
-            continue;
-        }
         for (int i = 0; i < s.width; ++i) {
             const std::uint32_t p = pixels.At(srcOffset + static_cast<std::size_t>(i));
             const std::uint32_t d = dest[i];
             const std::uint32_t da = pixel::Alpha(d);
-            if (!white) {
-                const std::uint32_t a = pixel::Alpha(p) * ca / 255;
-                if (a == 0)
-                    continue;
-                const pixel::AlphaOver w = pixel::ComputeAlphaOver(a, da);
-                std::uint32_t out = w.na << 24;
-                if (grey) {
-                    out |= (((d & 0x00FF00FFu) * w.dw >> 8) + ((((p & 0x00FF00FFu) * cr >> 8) & 0x00FF00FFu) * w.sw >> 8)) &
-                           0x00FF00FFu;
-                    out |= (((d & 0x0000FF00u) * w.dw >> 8) + ((p & 0x0000FF00u) * cr * w.sw >> 16)) & 0x0000FF00u;
-                } else {
-                    out |= (((d & 0xFFu) * w.dw >> 8) + ((p & 0xFFu) * w.sw * cb >> 16)) & 0xFFu;
-                    out |= (((d & 0xFF00u) * w.dw >> 8) + ((p & 0xFF00u) * w.sw * cg >> 16)) & 0xFF00u;
-                    out |= (((d & 0xFF0000u) * w.dw >> 8) + ((((p & 0xFF0000u) * w.sw) >> 8) * cr >> 8)) & 0xFF0000u;
-                }
-                dest[i] = out;
+            const std::uint32_t a = pixel::Alpha(p) * ca / 255;
+            if (a == 0)
+                continue;
+            const pixel::AlphaOver w = pixel::ComputeAlphaOver(a, da);
+            std::uint32_t out = w.na << 24;
+            if (grey) {
+                out |= (((d & 0x00FF00FFu) * w.dw >> 8) + ((((p & 0x00FF00FFu) * cr >> 8) & 0x00FF00FFu) * w.sw >> 8)) &
+                       0x00FF00FFu;
+                out |= (((d & 0x0000FF00u) * w.dw >> 8) + ((p & 0x0000FF00u) * cr * w.sw >> 16)) & 0x0000FF00u;
             } else {
-                const std::uint32_t sa = pixel::Alpha(p);
-                if (sa == 0)
-                    continue;
-                const pixel::AlphaOver w = pixel::ComputeAlphaOver(sa, da);
-                dest[i] = (w.na << 24) |
-                          ((((d & 0x00FF00FFu) * (256 - w.sw) >> 8) + ((p & 0x00FF00FFu) * w.sw >> 8)) & 0x00FF00FFu) |
-                          ((((d & 0x0000FF00u) * (256 - w.sw) >> 8) + ((p & 0x0000FF00u) * w.sw >> 8)) & 0x0000FF00u);
+                out |= (((d & 0xFFu) * w.dw >> 8) + ((p & 0xFFu) * w.sw * cb >> 16)) & 0xFFu;
+                out |= (((d & 0xFF00u) * w.dw >> 8) + ((p & 0xFF00u) * w.sw * cg >> 16)) & 0xFF00u;
+                out |= (((d & 0xFF0000u) * w.dw >> 8) + ((((p & 0xFF0000u) * w.sw) >> 8) * cr >> 8)) & 0xFF0000u;
             }
+            dest[i] = out;
         }
     }
     MarkBitsChanged();
@@ -145,36 +145,19 @@ void MemoryImage::BlitAdditive(MemoryImage* src, int x, int y, const Rect& srcRe
         return;
     const SourcePixels pixels = SourcePixels::Of(src);
     std::uint32_t* bits = GetBits();
-    const auto& clamp = pixel::AddClampTable();
-    const bool white = IsWhite(color);
-    const bool useAlpha = src->mHasAlpha;  // the last computed flag
     const std::uint32_t ca = static_cast<std::uint32_t>(color.GetAlpha()) & 0xFF;
-    const struct { std::uint32_t mask; int shift; std::uint32_t k; } channels[] = {
-        {0xFF0000u, 16, Channel(color, 16) * ca / 255},
-        {0xFF00u, 8, Channel(color, 8) * ca / 255},
-        {0xFFu, 0, Channel(color, 0) * ca / 255},
-    };
+    pixel::AddWeights weights;
+    weights.tinted = !IsWhite(color);
+    weights.useAlpha = src->mHasAlpha;  // the last computed flag
+    weights.kr = Channel(color, 16) * ca / 255;
+    weights.kg = Channel(color, 8) * ca / 255;
+    weights.kb = Channel(color, 0) * ca / 255;
+    thread_local std::vector<std::uint32_t> scratch;  // a palettised source's row
     for (int row = 0; row < s.height; ++row) {
-        const std::size_t srcOffset =
-            static_cast<std::size_t>(s.y + row) * static_cast<std::size_t>(src->GetWidth()) + static_cast<std::size_t>(s.x);
+        const std::uint32_t* p = pixels.Row(s.x, s.y + row, s.width, scratch);
         std::uint32_t* dest = bits + static_cast<std::size_t>(y + row) * static_cast<std::size_t>(mWidth) +
                               static_cast<std::size_t>(x);
-        for (int i = 0; i < s.width; ++i) {
-            const std::uint32_t p = pixels.At(srcOffset + static_cast<std::size_t>(i));
-            const std::uint32_t sa = pixel::Alpha(p);
-            const std::uint32_t d = dest[i];
-            std::uint32_t out = d & 0xFF000000u;
-            for (const auto& c : channels) {
-                std::uint32_t field = p & c.mask;
-                if (!white)
-                    field = field * c.k >> 8;
-                if (useAlpha)
-                    field = field * sa >> 8;
-                const std::uint32_t add = (field >> c.shift) & 0xFF;
-                out |= static_cast<std::uint32_t>(clamp[((d >> c.shift) & 0xFF) + add]) << c.shift;
-            }
-            dest[i] = out;
-        }
+        pixel::BlitAddRow(dest, p, s.width, weights);
     }
     MarkBitsChanged();
 }

@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Tulo {
 
@@ -35,6 +36,17 @@ struct SourcePixels {
     [[nodiscard]] std::uint32_t At(int x, int y) const
     {
         return At(static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x));
+    }
+    // count pixels from (x, y) on, contiguous: in place, or looked up into scratch for a palette.
+    [[nodiscard]] const std::uint32_t* Row(int x, int y, int count, std::vector<std::uint32_t>& scratch) const
+    {
+        const std::size_t offset = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+        if (bits != nullptr)
+            return bits + offset;
+        scratch.resize(static_cast<std::size_t>(count));
+        for (std::size_t i = 0; i < scratch.size(); ++i)
+            scratch[i] = palette[indices[offset + i]];
+        return scratch.data();
     }
 };
 

@@ -2,15 +2,19 @@
 // A spatial index of boxes for "what overlaps this box" queries. Boxes are sorted into buckets
 // by height class (base, 2·base, 4·base, ...); a bucket orders its entries by row (top divided
 // by the row height) and then by left edge, and remembers the widest and tallest box it ever
-// held, so a query sweeps only the rows and the stretch of each row that can reach it.
+// held, so a query sweeps only the rows and the stretch of each row that can reach it. A grid of
+// cells (hash_rangers_grid.h) finds the entries of small queries without the sweep, in the same order.
 
 #include "base/math/rect2.h"
 #include "base/report.h"
+#include "logic/geometry/hash_rangers_grid.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <vector>
 #include <type_traits>
 #include <utility>
 
@@ -40,15 +44,16 @@ private:
                 return a.row < b.row;
             return left_less(a.left, b.left);
         }
-        static bool left_less(K a, K b)
-        {
-            if constexpr (std::is_floating_point_v<K>)
-                return a < b || (!std::isnan(a) && std::isnan(b));
-            else
-                return a < b;
-        }
+        static bool left_less(K a, K b) { return left_before(a, b); }
     };
     using Entries = std::multimap<Key, Entry, KeyLess>;
+
+public:
+    struct Bucket;
+
+private:
+    using Grid = HashRangersGrid<K, typename Entries::value_type, Bucket>;
+    using Ref = typename Grid::Ref;
 
 public:
     using iterator = typename Entries::iterator;
@@ -61,12 +66,37 @@ public:
     };
 
     // base_size: the smallest height class; a size that is not positive is taken as 1.
-    explicit HashRangersMap(K base_size = K(1)) : m_base_size(KOVRA_EXPECT(base_size > K()) ? base_size : K(1)) {}
+    explicit HashRangersMap(K base_size = K(1))
+        : m_base_size(KOVRA_EXPECT(base_size > K()) ? base_size : K(1)), m_grid(static_cast<double>(m_base_size) * kCellsPerBase)
+    {
+    }
+    // The grid's lists point into the buckets: a copy lists its own entries again, in the same
+    // order; a move keeps the buckets' nodes and so the lists.
+    HashRangersMap(const HashRangersMap& other)
+        : m_base_size(other.m_base_size), m_buckets(other.m_buckets), m_grid(static_cast<double>(m_base_size) * kCellsPerBase)
+    {
+        for (auto& [size, bucket] : m_buckets) {
+            const int rank = size_class_and_rank(size).second;
+            for (auto& entry : bucket.entries)
+                m_grid.add(Ref{Grid::class_row(rank, entry.first.row), entry.first.left, m_next_seq++, entry.second.box,
+                               &entry, &bucket},
+                           entry.second.box);
+        }
+    }
+    HashRangersMap& operator=(const HashRangersMap& other)
+    {
+        if (this != &other)
+            *this = HashRangersMap(other);
+        return *this;
+    }
+    HashRangersMap(HashRangersMap&&) noexcept = default;
+    HashRangersMap& operator=(HashRangersMap&&) noexcept = default;
 
     // Enters a box; the iterator names the entry until it is erased.
     iterator insert(Box box, V value)
     {
-        Bucket& bucket = m_buckets[size_class(box.height())];
+        const auto [size, rank] = size_class_and_rank(box.height());
+        Bucket& bucket = m_buckets[size];
         const K width = box.right() - box.left();
         const K height = box.bottom() - box.top();
         if (width > bucket.max_width)
@@ -74,15 +104,21 @@ public:
         if (height > bucket.max_height)
             bucket.max_height = height;
         const Key key{row_of(box.top(), bucket.cell_size), box.left()};
-        return bucket.entries.emplace(key, Entry{std::move(value), box});
+        const iterator entry = bucket.entries.emplace(key, Entry{std::move(value), box});
+        m_grid.add(Ref{Grid::class_row(rank, key.row), key.left, m_next_seq++, box, &*entry, &bucket}, box);
+        return entry;
     }
 
     // Removes an entry that insert returned. The bucket's maxima stay.
     void erase(iterator entry)
     {
-        const auto bucket = m_buckets.find(size_class(entry->second.box.height()));
-        if (KOVRA_EXPECT(bucket != m_buckets.end()))
+        const auto [size, rank] = size_class_and_rank(entry->second.box.height());
+        const auto bucket = m_buckets.find(size);
+        if (KOVRA_EXPECT(bucket != m_buckets.end())) {
+            m_grid.remove(Ref{Grid::class_row(rank, entry->first.row), entry->first.left, 0, {}, &*entry, nullptr},
+                          entry->second.box);
             bucket->second.entries.erase(entry);
+        }
     }
 
     // Calls visit(value) for every entry whose box shares an area with q (touching edges do not
@@ -90,8 +126,34 @@ public:
     template <class Visitor>
     void query(Box q, Visitor&& visit) const
     {
-        for (const auto& [size, bucket] : m_buckets)
-            query_bucket(bucket, q, visit);
+        // The grid's lists hold every entry that may overlap q; each is tested as the sweep would
+        // test it. Entries from one list come in order; from several they are sorted first.
+        const Ref* found[kFoundInPlace];
+        std::vector<const Ref*> more;
+        std::size_t count = 0;
+        int lists = 0;
+        const bool listed = m_grid.lists_for(q, [&](const std::vector<Ref>& list) {
+            ++lists;
+            for (const Ref& ref : list)
+                if (sweep_finds(ref, q)) {
+                    if (count < kFoundInPlace)
+                        found[count] = &ref;
+                    else
+                        more.push_back(&ref);
+                    ++count;
+                }
+        });
+        if (!listed) {
+            for (const auto& [size, bucket] : m_buckets)
+                query_bucket(bucket, q, visit);
+            return;
+        }
+        if (count > kFoundInPlace) {
+            more.insert(more.begin(), found, found + kFoundInPlace);
+            visit_found(more.data(), more.size(), lists > 1, visit);
+        } else {
+            visit_found(found, count, lists > 1, visit);
+        }
     }
 
     [[nodiscard]] K base_size() const { return m_base_size; }
@@ -99,15 +161,53 @@ public:
     [[nodiscard]] const std::map<K, Bucket>& buckets() const { return m_buckets; }
 
     // The height class of a box: the first of base, 2·base, 4·base, ... not below the height.
-    [[nodiscard]] K size_class(K height) const
-    {
-        K size = m_base_size;
-        while (size < height && size <= std::numeric_limits<K>::max() / 2)
-            size = size * 2;
-        return size;
-    }
+    [[nodiscard]] K size_class(K height) const { return size_class_and_rank(height).first; }
 
 private:
+    static constexpr int kCellsPerBase = 128;        // the grid's cell side, in base sizes
+    static constexpr std::size_t kFoundInPlace = 64;  // hits a query keeps without allocating
+
+    // The height class and how many doublings of the base it is.
+    [[nodiscard]] std::pair<K, int> size_class_and_rank(K height) const
+    {
+        K size = m_base_size;
+        int rank = 0;
+        while (size < height && size <= std::numeric_limits<K>::max() / 2) {
+            size = size * 2;
+            ++rank;
+        }
+        return {size, rank};
+    }
+
+    // What the sweep of the entry's bucket decides: its row between the rows the bucket's
+    // tallest box can reach q from and q's last row, its left not before the bucket's widest box
+    // can reach q, and its box overlapping q.
+    static bool sweep_finds(const Ref& ref, Box q)
+    {
+        const Box box = ref.box;
+        if (!(box.left() < q.right() && q.left() < box.right() && q.top() < box.bottom() && box.top() < q.bottom()))
+            return false;
+        const Bucket& bucket = *ref.group;
+        const std::int32_t row = ref.item->first.row;
+        return row >= row_of(q.top() - bucket.max_height, bucket.cell_size) && row <= row_of(q.bottom(), bucket.cell_size) &&
+               !KeyLess::left_less(ref.item->first.left, q.left() - bucket.max_width);
+    }
+
+    // A box in several lists is found once per list: sorted, its copies lie side by side.
+    template <class Visitor>
+    static void visit_found(const Ref** found, std::size_t count, bool from_several_lists, Visitor& visit)
+    {
+        if (from_several_lists)
+            std::sort(found, found + count, [](const Ref* a, const Ref* b) { return Grid::before(*a, *b); });
+        const Ref* last = nullptr;
+        for (std::size_t i = 0; i < count; ++i) {
+            if (last != nullptr && found[i]->item == last->item)
+                continue;
+            last = found[i];
+            visit(last->item->second.value);
+        }
+    }
+
     // top / cell truncated toward zero, held within the 32-bit rows (NaN: the first row).
     static std::int32_t row_of(K top, K cell)
     {
@@ -148,6 +248,8 @@ private:
 
     K m_base_size;
     std::map<K, Bucket> m_buckets;  // by height class, ascending; a bucket is never removed
+    Grid m_grid;
+    std::uint64_t m_next_seq = 0;
 };
 
 }  // namespace kovra::game::lib

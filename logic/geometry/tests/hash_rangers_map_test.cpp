@@ -162,6 +162,102 @@ TEST(HashRangersMap, ExtremeAndInvalidCoordinatesNeitherHangNorMatchFalsely)
     EXPECT_EQ(sorted(visited(map, {-inf, -inf, inf, inf})), (std::vector<int>{1, 3, 4}));
 }
 
+// The sweep of every bucket as the map's own description has it, over the public buckets: the
+// reference the map's faster lookup must agree with, visit for visit.
+std::vector<int> swept(const Map& map, Box q)
+{
+    const auto row_of = [](float top, float cell) {
+        const double row = std::trunc(static_cast<double>(top) / static_cast<double>(cell));
+        if (!(row >= static_cast<double>(std::numeric_limits<std::int32_t>::min())))
+            return std::numeric_limits<std::int32_t>::min();
+        if (row > static_cast<double>(std::numeric_limits<std::int32_t>::max()))
+            return std::numeric_limits<std::int32_t>::max();
+        return static_cast<std::int32_t>(row);
+    };
+    const auto left_less = [](float a, float b) { return a < b || (!std::isnan(a) && std::isnan(b)); };
+    std::vector<int> values;
+    for (const auto& [size, bucket] : map.buckets()) {
+        const auto& entries = bucket.entries;
+        const float xs = q.left() - bucket.max_width;
+        const std::int32_t last_row = row_of(q.bottom(), bucket.cell_size);
+        auto it = entries.lower_bound(Map::Key{row_of(q.top() - bucket.max_height, bucket.cell_size), xs});
+        while (it != entries.end()) {
+            const auto [row, x] = it->first;
+            if (row > last_row)
+                break;
+            if (left_less(x, xs)) {
+                it = entries.lower_bound(Map::Key{row, xs});
+            } else if (x >= q.right()) {
+                if (row == std::numeric_limits<std::int32_t>::max())
+                    break;
+                it = entries.lower_bound(Map::Key{row + 1, xs});
+            } else {
+                const auto& entry = (it++)->second;
+                const Box b = entry.box;
+                if (q.left() < b.right() && q.top() < b.bottom() && b.top() < q.bottom() && b.left() < q.right())
+                    values.push_back(entry.value);
+            }
+        }
+    }
+    return values;
+}
+
+// Seeded scenes of boxes of every size and sign (a few inverted, huge or not a number), moved and
+// removed between rounds; queries from points to the whole scene, each visit list compared in order.
+TEST(HashRangersMap, VisitsWhatTheSweepVisitsInItsOrder)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const std::uint32_t seeds[] = {1, 77, 2024, 31337, 0xABCDEF};
+    for (const std::uint32_t seed : seeds) {
+        std::uint32_t state = seed;
+        const auto next = [&](float lo, float hi) {
+            state = state * 1664525u + 1013904223u;
+            return lo + (hi - lo) * static_cast<float>(state >> 8) / 16777215.0f;
+        };
+        Map map;
+        std::vector<std::pair<Map::iterator, Box>> entries;
+        const auto random_box = [&]() -> Box {
+            const float kind = next(0, 1);
+            const float x = std::round(next(-300, 2300)) + (kind < 0.5f ? 0.0f : next(0, 1));
+            const float y = std::round(next(-200, 900)) + (kind < 0.5f ? 0.0f : next(0, 1));
+            if (kind < 0.01f)
+                return {x, y, x + next(-40, 0), y + next(-40, 0)};  // inverted
+            if (kind < 0.015f)
+                return {kind < 0.012f ? nan : -inf, y, inf, y + 3};
+            if (kind < 0.02f)
+                return {x, 1e30f, x + 5, 1e30f};
+            const bool large = kind > 0.95f;
+            return {x, y, x + (large ? next(200, 1500) : next(0, 150)), y + (large ? next(100, 900) : next(0, 150))};
+        };
+        for (int i = 0; i < 1500; ++i)
+            entries.emplace_back(map.insert(random_box(), i), Box{});
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 200; ++i) {  // some leave, some move (entered anew, as the hit map does)
+                auto& e = entries[static_cast<std::size_t>(next(0, static_cast<float>(entries.size() - 1)))];
+                const int value = e.first->second.value;
+                map.erase(e.first);
+                e.first = map.insert(random_box(), value);
+            }
+            for (int i = 0; i < 600; ++i) {
+                const float side = i % 4 == 0 ? 0.0f : i % 4 == 1 ? 5.0f : i % 4 == 2 ? next(0, 200) : next(0, 3000);
+                const float x = next(-400, 2400), y = next(-300, 1000);
+                Box q{x, y, x + side, y + side};
+                if (i % 97 == 0)
+                    q = {x + side, y, x, y + side};  // inverted
+                if (i % 89 == 0)
+                    q = {-inf, -inf, inf, inf};
+                SCOPED_TRACE(::testing::Message() << "seed " << seed << " round " << round << " query " << q.left() << ","
+                                                  << q.top() << "," << q.right() << "," << q.bottom());
+                ASSERT_EQ(visited(map, q), swept(map, q));
+            }
+        }
+        const Map copy(map);  // a copy lists its own entries
+        const Box q{100, 100, 105, 105};
+        EXPECT_EQ(visited(copy, q), swept(map, q));
+    }
+}
+
 TEST(HashRangersMap, NonPositiveBaseSizeFallsBackToOne)
 {
     const Map map(0.0f);

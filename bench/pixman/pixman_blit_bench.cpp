@@ -1,0 +1,43 @@
+// The peer of BM_FrameBlit (memory_image_bench.cpp): pixman compositing the same frames,
+// premultiplied as it takes them. OVER onto an opaque frame, OVER onto a translucent frame, ADD,
+// and SRC of an opaque frame.
+
+#include "bench/frame_pixels.h"
+
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cstdint>
+#include <vector>
+
+namespace {
+
+enum FrameCase { runs, over, additive, opaque_source };
+
+pixman_image_t* Wrap(std::vector<std::uint32_t>& pixels)
+{
+    return pixman_image_create_bits(PIXMAN_a8r8g8b8, bench::kFrameWidth, bench::kFrameHeight, pixels.data(),
+                                    bench::kFrameWidth * 4);
+}
+
+void BM_FramePixman(benchmark::State& state)
+{
+    const auto which = static_cast<FrameCase>(state.range(0));
+    auto source_pixels =
+        bench::Premultiplied(bench::FramePixels(which == opaque_source ? bench::Frame::opaque : bench::Frame::sprite));
+    auto dest_pixels =
+        bench::Premultiplied(bench::FramePixels(which == over ? bench::Frame::translucent : bench::Frame::opaque));
+    pixman_image_t* source = Wrap(source_pixels);
+    pixman_image_t* dest = Wrap(dest_pixels);
+    const pixman_op_t op = which == additive ? PIXMAN_OP_ADD : which == opaque_source ? PIXMAN_OP_SRC : PIXMAN_OP_OVER;
+    for (auto _ : state) {
+        pixman_image_composite32(op, source, nullptr, dest, 0, 0, 0, 0, 0, 0, bench::kFrameWidth, bench::kFrameHeight);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(source);
+    pixman_image_unref(dest);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bench::kFramePixels * 4);
+}
+BENCHMARK(BM_FramePixman)->ArgName("runs/over/additive/opaque_source")->DenseRange(0, 3);
+
+}  // namespace

@@ -1,0 +1,279 @@
+#include "framework/image/blit_rows.h"
+
+#include "platform/vector_clones.h"
+
+#include <algorithm>
+#include <cstring>
+
+// The loops avoid branches, divisions and table lookups per pixel so that they vectorise; each
+// gives exactly what the plain per-pixel formulas give (the tests compare them). Rows are taken
+// in chunks whose source alphas are all 0 (skipped, as every pixel would be), all 255 (a simpler
+// formula, the same result) or mixed. Source and destination rows may overlap (an image drawn onto
+// itself): then the pixels are drawn one by one in the plain order.
+
+namespace Tulo::pixel {
+
+namespace {
+
+constexpr int kChunk = 16;
+
+enum class Cover { none, full, partial };
+
+// The alpha class of a chunk of source pixels.
+KOVRA_CLONE_INLINE Cover ChunkCover(const std::uint32_t* src, int count)
+{
+    // The sum of the alphas says it: 0 only when all are 0, 255 per pixel only when all are 255.
+    std::uint32_t sum = 0;
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC unroll 1  // unrolled in full, the sum would not be vectorised
+#endif
+    for (int k = 0; k < count; ++k)
+        sum += src[k] >> 24;
+    return sum == 0 ? Cover::none : sum == 255u * static_cast<std::uint32_t>(count) ? Cover::full : Cover::partial;
+}
+
+// The rows share memory: then they are drawn in the plain order.
+KOVRA_CLONE_INLINE bool Overlap(const std::uint32_t* dest, const std::uint32_t* src, int count)
+{
+    return dest < src + count && src < dest + count;
+}
+
+// Each pixel blended with its own alpha onto an opaque destination.
+KOVRA_CLONE_INLINE std::uint32_t BlendOwnAlpha(std::uint32_t d, std::uint32_t p)
+{
+    const std::uint32_t a = p >> 24;
+    const std::uint32_t w = 256 - a;
+    return 0xFF000000u | ((((d & 0x00FF00FFu) * w >> 8) + ((p & 0x00FF00FFu) * a >> 8)) & 0x00FF00FFu) |
+           ((((d & 0x0000FF00u) * w >> 8) + ((p & 0x0000FF00u) * a >> 8)) & 0x0000FF00u);
+}
+
+// Source-over with coverage; Opaque: the source alpha is known to be 255, so the new alpha is 255
+// and the source weight 255 whatever the destination.
+template <bool Opaque>
+KOVRA_CLONE_INLINE std::uint32_t Over(std::uint32_t d, std::uint32_t p)
+{
+    std::uint32_t na = 255, w = 255;
+    if constexpr (!Opaque) {
+        const std::int32_t sa = static_cast<std::int32_t>(p >> 24);
+        const std::int32_t da = static_cast<std::int32_t>(d >> 24);
+        const std::int32_t cover = (255 - da) * sa;
+        const std::int32_t alpha = ((cover + 1 + (cover >> 8)) >> 8) + da;  // cover / 255 for cover <= 255 * 255
+        // sa * 255 / alpha: a single-precision quotient of numbers below 2^16 by one below 2^8 is
+        // never off by enough to cross an integer, so truncating it is the integer division.
+        w = static_cast<std::uint32_t>(
+            static_cast<std::int32_t>(static_cast<float>(sa * 255) / static_cast<float>(std::max(alpha, 1))));
+        na = static_cast<std::uint32_t>(alpha);
+    }
+    const std::uint32_t out = na << 24 | ((((d & 0x00FF00FFu) * (256 - w) >> 8) + ((p & 0x00FF00FFu) * w >> 8)) & 0x00FF00FFu) |
+                              ((((d & 0x0000FF00u) * (256 - w) >> 8) + ((p & 0x0000FF00u) * w >> 8)) & 0x0000FF00u);
+    return Opaque || p >> 24 != 0 ? out : d;
+}
+
+// What the additive loop adds to a pixel, channel by channel in the channels' places (alpha 0).
+// Opaque: the source alpha is known to be 255.
+template <bool Tinted, bool UseAlpha, bool Opaque>
+KOVRA_CLONE_INLINE std::uint32_t AddAmount(std::uint32_t p, std::uint32_t kr, std::uint32_t kg, std::uint32_t kb)
+{
+    const std::uint32_t sa = Opaque ? 255 : p >> 24;
+    if constexpr (!Tinted && !UseAlpha) {
+        return p & 0x00FFFFFFu;
+    } else if constexpr (!Tinted) {
+        // Red and blue share one multiply: their products cannot reach each other.
+        return ((p & 0x00FF00FFu) * sa >> 8 & 0x00FF00FFu) | ((p & 0x0000FF00u) * sa >> 8 & 0x0000FF00u);
+    } else {
+        // The weights act on each channel in its place in the word, so the truncations fall
+        // differently for blue than for green and red.
+        std::uint32_t r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, b = p & 0xFF;
+        if constexpr (UseAlpha) {
+            r = r * kr * sa >> 16;
+            g = g * kg * sa >> 16;
+            b = (b * kb >> 8) * sa >> 8;
+        } else {
+            r = r * kr >> 8;
+            g = g * kg >> 8;
+            b = b * kb >> 8;
+        }
+        return r << 16 | g << 8 | b;
+    }
+}
+
+// The four bytes of x and y added, each saturating at 255: the low seven bits of every byte are
+// added apart, then each byte's top bit and carry are put back.
+KOVRA_CLONE_INLINE std::uint32_t AddBytesSaturating(std::uint32_t x, std::uint32_t y)
+{
+    const std::uint32_t low = (x & 0x7F7F7F7Fu) + (y & 0x7F7F7F7Fu);
+    const std::uint32_t sum = low ^ ((x ^ y) & 0x80808080u);
+    const std::uint32_t carry = ((x & y) | ((x | y) & low)) & 0x80808080u;
+    return sum | (carry - (carry >> 7)) | carry;
+}
+
+// The same over rows of bytes: a byte takes at most what it has room for below 255.
+KOVRA_CLONE_INLINE void AddBytesSaturating(std::uint8_t* __restrict dest, const std::uint8_t* __restrict amounts, int count)
+{
+    for (int j = 0; j < count; ++j) {
+        const std::uint8_t room = static_cast<std::uint8_t>(~dest[j]);
+        dest[j] = static_cast<std::uint8_t>(dest[j] + (amounts[j] < room ? amounts[j] : room));
+    }
+}
+
+// One formula over count pixels of rows that do not overlap (the vector loop).
+template <class Formula>
+KOVRA_CLONE_INLINE void Apply(std::uint32_t* __restrict dest, const std::uint32_t* __restrict src, int count, Formula formula)
+{
+    for (int k = 0; k < count; ++k)
+        dest[k] = formula(dest[k], src[k]);
+}
+
+// A value of each source pixel into out.
+template <class Formula>
+KOVRA_CLONE_INLINE void Compute(std::uint32_t* __restrict out, const std::uint32_t* __restrict src, int count,
+                                Formula formula)
+{
+    for (int k = 0; k < count; ++k)
+        out[k] = formula(src[k]);
+}
+
+// The same in the plain order, for rows that overlap.
+template <class Formula>
+KOVRA_CLONE_INLINE void ApplyInOrder(std::uint32_t* dest, const std::uint32_t* src, int count, Formula formula)
+{
+    for (int k = 0; k < count; ++k)
+        dest[k] = formula(dest[k], src[k]);
+}
+
+// A row chunk by chunk: Partial for mixed alphas, Full for chunks all of alpha 255, nothing
+// for chunks all of alpha 0.
+template <class Partial, class Full>
+KOVRA_CLONE_INLINE void ApplyByCover(std::uint32_t* dest, const std::uint32_t* src, int count, Partial partial, Full full)
+{
+    if (Overlap(dest, src, count)) {
+        ApplyInOrder(dest, src, count, partial);
+        return;
+    }
+    int k = 0;
+    for (; k + kChunk <= count; k += kChunk) {
+        const Cover cover = ChunkCover(src + k, kChunk);
+        if (cover == Cover::full)
+            Apply(dest + k, src + k, kChunk, full);
+        else if (cover == Cover::partial)
+            Apply(dest + k, src + k, kChunk, partial);
+    }
+    Apply(dest + k, src + k, count - k, partial);
+}
+
+// The additive loop: the amounts of a stretch of pixels first (their alpha bytes are 0, so the
+// destination's alpha stays), then added byte by byte. With the alpha used, the amounts of chunks
+// all of alpha 0 are 0 and those of chunks all of alpha 255 take the simpler formula.
+template <bool Tinted, bool UseAlpha>
+KOVRA_CLONE_INLINE void AddRow(std::uint32_t* dest, const std::uint32_t* src, int count, std::uint32_t kr,
+                               std::uint32_t kg, std::uint32_t kb)
+{
+    const auto partial = [=](std::uint32_t p) { return AddAmount<Tinted, UseAlpha, false>(p, kr, kg, kb); };
+    const auto full = [=](std::uint32_t p) { return AddAmount<Tinted, UseAlpha, true>(p, kr, kg, kb); };
+    if (Overlap(dest, src, count)) {
+        ApplyInOrder(dest, src, count, [=](std::uint32_t d, std::uint32_t p) { return AddBytesSaturating(d, partial(p)); });
+        return;
+    }
+    // The amounts of up to a stretch of pixels, then added to the destination's bytes.
+    constexpr int kStretch = 4 * kChunk;
+    std::uint32_t amounts[kStretch];
+    const auto add = [&](int at, int n) {
+        AddBytesSaturating(reinterpret_cast<std::uint8_t*>(dest + at), reinterpret_cast<const std::uint8_t*>(amounts),
+                           4 * n);
+    };
+    int k = 0;
+    if constexpr (UseAlpha) {
+        for (; k + kChunk <= count; k += kChunk) {
+            const Cover cover = ChunkCover(src + k, kChunk);
+            if (cover == Cover::none)
+                continue;
+            if (cover == Cover::full)
+                Compute(amounts, src + k, kChunk, full);
+            else
+                Compute(amounts, src + k, kChunk, partial);
+            add(k, kChunk);
+        }
+    }
+    for (; k < count; k += kStretch) {
+        const int n = std::min(kStretch, count - k);
+        Compute(amounts, src + k, n, partial);
+        add(k, n);
+    }
+}
+
+// A short run of rows that do not overlap, in blocks of eight pixels the compiler moves whole.
+KOVRA_CLONE_INLINE void CopyShort(std::uint32_t* __restrict dest, const std::uint32_t* __restrict src, int count)
+{
+    int k = 0;
+    for (; k + 8 <= count; k += 8)
+        std::memcpy(dest + k, src + k, 8 * sizeof(std::uint32_t));
+    for (; k < count; ++k)
+        dest[k] = src[k];
+}
+
+}  // namespace
+
+// The plain order differs from memmove only when a pixel would be read after another was drawn
+// over it.
+void CopyPixels(std::uint32_t* dest, const std::uint32_t* src, std::size_t count)
+{
+    if (dest > src && dest < src + count) {
+        for (std::size_t k = 0; k < count; ++k)
+            dest[k] = src[k];
+        return;
+    }
+    std::memmove(dest, src, count * sizeof(std::uint32_t));
+}
+
+KOVRA_VECTOR_CLONES
+void BlitRunsRow(std::uint32_t* dest, const std::uint32_t* src, const std::uint8_t* runs, int count)
+{
+    const bool inOrder = Overlap(dest, src, count);
+    const auto blend = [](std::uint32_t d, std::uint32_t p) { return BlendOwnAlpha(d, p); };
+    const auto runAt = [&](int i) { return std::max(1, std::min<int>(runs[i], count - i)); };
+    for (int i = 0; i < count;) {
+        int n = runAt(i);
+        const std::uint32_t a = src[i] >> 24;
+        if (a == 255) {
+            // A run longer than 255 is cut into several of one class: copied at once, up to the
+            // first pixel whose run byte is 1 (the class changes after it, or the row ends).
+            if (n == 255 && i + n < count) {
+                const void* last = std::memchr(runs + i + n - 1, 1, static_cast<std::size_t>(count - (i + n - 1)));
+                n = last != nullptr ? static_cast<int>(static_cast<const std::uint8_t*>(last) - runs) - i + 1 : count - i;
+            }
+            if (n <= kChunk * 2 && !inOrder)
+                CopyShort(dest + i, src + i, n);  // a call would cost as much as the copy
+            else
+                CopyPixels(dest + i, src + i, static_cast<std::size_t>(n));
+        } else if (a != 0 && inOrder) {
+            ApplyInOrder(dest + i, src + i, n, blend);
+        } else if (a != 0) {
+            Apply(dest + i, src + i, n, blend);
+        }
+        i += n;
+    }
+}
+
+KOVRA_VECTOR_CLONES
+void BlitOverRow(std::uint32_t* dest, const std::uint32_t* src, int count)
+{
+    ApplyByCover(
+        dest, src, count, [](std::uint32_t d, std::uint32_t p) { return Over<false>(d, p); },
+        [](std::uint32_t d, std::uint32_t p) { return Over<true>(d, p); });
+}
+
+KOVRA_VECTOR_CLONES
+void BlitAddRow(std::uint32_t* dest, const std::uint32_t* src, int count, const AddWeights& weights)
+{
+    const std::uint32_t kr = weights.kr, kg = weights.kg, kb = weights.kb;
+    if (weights.tinted && weights.useAlpha)
+        AddRow<true, true>(dest, src, count, kr, kg, kb);
+    else if (weights.tinted)
+        AddRow<true, false>(dest, src, count, kr, kg, kb);
+    else if (weights.useAlpha)
+        AddRow<false, true>(dest, src, count, kr, kg, kb);
+    else
+        AddRow<false, false>(dest, src, count, kr, kg, kb);
+}
+
+}  // namespace Tulo::pixel

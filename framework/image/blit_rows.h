@@ -1,0 +1,36 @@
+#pragma once
+// The per-row loops of the unrotated blits of memory images, written so that the compiler turns
+// them into vector code; on x86-64 each is also built for newer processors and the best one that
+// the running processor supports is picked when the program starts. Pixels are 0xAARRGGBB.
+
+#include <cstddef>
+#include <cstdint>
+
+namespace Tulo::pixel {
+
+// The run-length loop onto an opaque destination, over one row of count pixels with the row's
+// run bytes: runs of alpha 255 are copied, runs of alpha 0 skipped, and every pixel of the other
+// runs blended with its own alpha; the result is opaque.
+void BlitRunsRow(std::uint32_t* dest, const std::uint32_t* src, const std::uint8_t* runs, int count);
+
+// count pixels copied front to back, as a plain loop copies them (overlapping ones included).
+void CopyPixels(std::uint32_t* dest, const std::uint32_t* src, std::size_t count);
+
+// Source-over with the source's alpha onto a destination with alpha: the new alpha accumulates
+// coverage; pixels of source alpha 0 are left alone.
+void BlitOverRow(std::uint32_t* dest, const std::uint32_t* src, int count);
+
+// What the additive loop adds per channel: the source channel, weighted by the colour's
+// k = channel × alpha / 255 when tinted, and by the source alpha when useAlpha.
+struct AddWeights {
+    bool tinted = false;
+    bool useAlpha = false;
+    std::uint32_t kr = 0;
+    std::uint32_t kg = 0;
+    std::uint32_t kb = 0;
+};
+
+// Adds the weighted source channels to the destination's, saturating at 255; alpha stays.
+void BlitAddRow(std::uint32_t* dest, const std::uint32_t* src, int count, const AddWeights& weights);
+
+}  // namespace Tulo::pixel

@@ -1,0 +1,295 @@
+// The blit loops against a plain per-pixel reference of the same formulas, over seeded random
+// images, positions, sizes, colours and alphas: the fast loops must not change a single pixel.
+
+#include "framework/image/blit_rows.h"
+#include "framework/image/memory_image.h"
+#include "framework/image/pixel_blend.h"
+
+#include "framework/testing/test_image_host.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <vector>
+
+using Tulo::Color;
+using Tulo::MemoryImage;
+using Tulo::Rect;
+using Words = std::vector<std::uint32_t>;
+
+namespace {
+
+class Random {
+public:
+    explicit Random(std::uint32_t seed) : m_state(seed) {}
+    std::uint32_t Next()
+    {
+        m_state = m_state * 1664525u + 1013904223u;
+        return m_state >> 8;
+    }
+    int Between(int lo, int hi) { return lo + static_cast<int>(Next() % static_cast<std::uint32_t>(hi - lo + 1)); }
+    bool OneIn(int n) { return Next() % static_cast<std::uint32_t>(n) == 0; }
+
+private:
+    std::uint32_t m_state;
+};
+
+// Alpha in runs of the three classes (0, 255, between), as sprites have them, changing one pixel in
+// runLength on average (long runs are cut into several of 255); colours either free or from a few
+// entries so that the image can be made palettised.
+Words RandomPixels(Random& random, int count, bool fewColours, int runLength = 4)
+{
+    Words pixels(static_cast<std::size_t>(count));
+    std::uint32_t alpha = 255;
+    Words colours;
+    for (int i = 0; i < 12; ++i)
+        colours.push_back(random.Next() << 8 | random.Next() >> 16);
+    for (auto& p : pixels) {
+        if (random.OneIn(runLength)) {
+            const int kind = random.Between(0, 2);
+            alpha = kind == 0 ? 0 : kind == 1 ? 255 : static_cast<std::uint32_t>(random.Between(1, 254));
+        }
+        p = fewColours ? colours[random.Next() % colours.size()] : (alpha << 24 | (random.Next() & 0xFFFFFF));
+    }
+    return pixels;
+}
+
+std::uint32_t Channel(const Color& c, int shift)
+{
+    const int v = shift == 16 ? c.GetRed() : shift == 8 ? c.GetGreen() : c.GetBlue();
+    return static_cast<std::uint32_t>(v) & 0xFF;
+}
+
+// One pixel of each loop, as the formulas read.
+std::uint32_t RunBlend(std::uint32_t d, std::uint32_t s)
+{
+    const std::uint32_t a = s >> 24;
+    return 0xFF000000u | ((((d & 0x00FF00FFu) * (256 - a) >> 8) + ((s & 0x00FF00FFu) * a >> 8)) & 0x00FF00FFu) |
+           ((((d & 0x0000FF00u) * (256 - a) >> 8) + ((s & 0x0000FF00u) * a >> 8)) & 0x0000FF00u);
+}
+
+std::uint32_t Over(std::uint32_t d, std::uint32_t s)
+{
+    const std::uint32_t sa = s >> 24, da = d >> 24;
+    if (sa == 0)
+        return d;
+    const std::uint32_t na = (255 - da) * sa / 255 + da;
+    const std::uint32_t sw = sa * 255 / na;
+    return na << 24 | ((((d & 0x00FF00FFu) * (256 - sw) >> 8) + ((s & 0x00FF00FFu) * sw >> 8)) & 0x00FF00FFu) |
+           ((((d & 0x0000FF00u) * (256 - sw) >> 8) + ((s & 0x0000FF00u) * sw >> 8)) & 0x0000FF00u);
+}
+
+std::uint32_t Modulated(std::uint32_t d, std::uint32_t s, const Color& color)
+{
+    const std::uint32_t ca = static_cast<std::uint32_t>(color.GetAlpha()) & 0xFF;
+    const std::uint32_t cr = Channel(color, 16), cg = Channel(color, 8), cb = Channel(color, 0);
+    const std::uint32_t a = (s >> 24) * ca / 255, da = d >> 24;
+    if (a == 0)
+        return d;
+    const std::uint32_t na = (255 - da) * a / 255 + da;
+    const std::uint32_t sw = a * 255 / na, dw = 256 - sw;
+    std::uint32_t out = na << 24;
+    if (cr == cg && cg == cb) {
+        out |= (((d & 0x00FF00FFu) * dw >> 8) + ((((s & 0x00FF00FFu) * cr >> 8) & 0x00FF00FFu) * sw >> 8)) & 0x00FF00FFu;
+        out |= (((d & 0x0000FF00u) * dw >> 8) + ((s & 0x0000FF00u) * cr * sw >> 16)) & 0x0000FF00u;
+    } else {
+        out |= (((d & 0xFFu) * dw >> 8) + ((s & 0xFFu) * sw * cb >> 16)) & 0xFFu;
+        out |= (((d & 0xFF00u) * dw >> 8) + ((s & 0xFF00u) * sw * cg >> 16)) & 0xFF00u;
+        out |= (((d & 0xFF0000u) * dw >> 8) + ((((s & 0xFF0000u) * sw) >> 8) * cr >> 8)) & 0xFF0000u;
+    }
+    return out;
+}
+
+// Each channel's field in its place: weighted, shifted down, added through the clamp table.
+std::uint32_t Additive(std::uint32_t d, std::uint32_t s, const Color& color, bool useAlpha)
+{
+    const bool white = color == Color::White;
+    const std::uint32_t ca = static_cast<std::uint32_t>(color.GetAlpha()) & 0xFF;
+    const auto& clamp = Tulo::pixel::AddClampTable();
+    std::uint32_t out = d & 0xFF000000u;
+    for (const int shift : {16, 8, 0}) {
+        std::uint32_t field = s & (0xFFu << shift);
+        if (!white)
+            field = field * (Channel(color, shift) * ca / 255) >> 8;
+        if (useAlpha)
+            field = field * (s >> 24) >> 8;
+        out |= static_cast<std::uint32_t>(clamp[((d >> shift) & 0xFF) + ((field >> shift) & 0xFF)]) << shift;
+    }
+    return out;
+}
+
+// The blit in the plain order: the clipped rectangle row by row, left to right, reading the
+// source as it stands when the pixel is drawn (the same buffer when an image is drawn onto itself).
+void ReferenceBlit(Words& dest, int destW, int destH, const Words* source, int srcW, int srcH, const Words& runs,
+                   int x, int y, Rect s, const Color& color, int mode, bool destOpaque, bool srcHasAlpha)
+{
+    const Words& src = source != nullptr ? *source : dest;
+    const int x0 = std::max({s.x, 0, s.x - x}), y0 = std::max({s.y, 0, s.y - y});
+    const int x1 = std::min({s.x + s.width, srcW, s.x + destW - x}), y1 = std::min({s.y + s.height, srcH, s.y + destH - y});
+    const bool white = color == Color::White;
+    for (int sy = y0; sy < y1; ++sy) {
+        const auto at = [&](int sx) { return static_cast<std::size_t>(sy) * srcW + static_cast<std::size_t>(sx); };
+        const auto out = [&](int sx) -> std::uint32_t& {
+            return dest[static_cast<std::size_t>(sy - s.y + y) * destW + static_cast<std::size_t>(sx - s.x + x)];
+        };
+        if (mode == 0 && white && destOpaque) {
+            for (int sx = x0; sx < x1;) {
+                const int n = std::min<int>(runs[at(sx)], x1 - sx);
+                const std::uint32_t a = src[at(sx)] >> 24;
+                for (int k = sx; k < sx + n; ++k)
+                    if (a == 255)
+                        out(k) = src[at(k)];
+                    else if (a != 0)
+                        out(k) = RunBlend(out(k), src[at(k)]);
+                sx += n;
+            }
+            continue;
+        }
+        for (int sx = x0; sx < x1; ++sx) {
+            std::uint32_t& d = out(sx);
+            const std::uint32_t p = src[at(sx)];
+            if (mode == 1)
+                d = Additive(d, p, color, srcHasAlpha);
+            else if (mode == 0)
+                d = white ? Over(d, p) : Modulated(d, p, color);
+        }
+    }
+}
+
+Color RandomColor(Random& random)
+{
+    switch (random.Between(0, 3)) {
+    case 0:
+        return Color::White;
+    case 1: {
+        const int v = random.Between(0, 255);
+        return Color(v, v, v, random.Between(0, 255));
+    }
+    default:
+        return Color(random.Between(0, 255), random.Between(0, 255), random.Between(0, 255), random.Between(0, 255));
+    }
+}
+
+}  // namespace
+
+TEST(BlitReference, RandomBlitsGiveTheReferencePixels)
+{
+    const std::uint32_t seeds[] = {1, 2, 3, 17, 99, 1234, 40503, 777777, 0xDEADBEEF, 0x5EED5EED};
+    for (const std::uint32_t seed : seeds) {
+        Random random(seed);
+        for (int trial = 0; trial < 60; ++trial) {
+            const bool self = random.OneIn(8);
+            const bool palettised = !self && random.OneIn(4);
+            const bool longRuns = random.OneIn(3);
+            const int srcW = random.Between(1, longRuns ? 800 : 300), srcH = random.Between(1, 12);
+            const bool fullRows = random.OneIn(4);  // whole rows of images of one width
+            const int destW = self || fullRows ? srcW : random.Between(1, longRuns ? 800 : 300);
+            const int destH = self ? srcH : random.Between(1, 12);
+            Words srcPixels = RandomPixels(random, srcW * srcH, palettised, longRuns ? 500 : 4);
+            const bool opaqueSource = !palettised && random.OneIn(4);  // copied whole by the run-length loop
+            if (opaqueSource)
+                for (auto& p : srcPixels)
+                    p |= 0xFF000000u;
+            Words destPixels = RandomPixels(random, destW * destH, false);
+            Rect s{random.Between(-5, srcW), random.Between(-2, srcH), random.Between(0, srcW + 5),
+                   random.Between(0, srcH + 2)};
+            int x = random.Between(-20, destW);
+            const int y = random.Between(-3, destH);
+            if (fullRows) {
+                s.x = 0;
+                s.width = srcW;
+                x = 0;
+            }
+            // Each loop as often as the others: run lengths, alpha-over, modulated, additive.
+            const int loop = trial % 4;
+            Color color = RandomColor(random);
+            if (loop < 2)
+                color = Color::White;
+            else if (loop == 2 && color == Color::White)
+                color = Color(255, 255, 255, 254);
+            const int mode = loop == 3 ? 1 : 0;
+            const bool destOpaque = loop == 0 || (loop > 1 && random.OneIn(2));
+            // An image drawn onto itself that is opaque throughout, by its computed flags.
+            const bool opaqueSelf = self && loop == 0 && opaqueSource;
+            if (opaqueSelf)
+                for (auto& p : destPixels)
+                    p |= 0xFF000000u;
+            const bool srcHasAlpha = random.OneIn(2);
+            SCOPED_TRACE(testing::Message() << "seed " << seed << " trial " << trial << (self ? " self" : "")
+                                            << (palettised ? " palettised" : "") << " mode " << mode << " at " << x
+                                            << ',' << y << " from " << s.x << ',' << s.y << ' ' << s.width << 'x'
+                                            << s.height);
+
+            MemoryImage dest(nullptr);
+            dest.AssignBits(destPixels.data(), destW, destH, random.OneIn(2));  // flags computed or stale, then forced
+            if (!opaqueSelf)
+                dest.ForceAlphaFlags(false, !destOpaque);
+            MemoryImage other(nullptr);
+            MemoryImage& src = self ? dest : other;
+            if (!self) {
+                other.AssignBits(srcPixels.data(), srcW, srcH, false);
+                if (palettised) {
+                    ASSERT_TRUE(other.Palletize());
+                }
+            }
+            const std::uint8_t* runBytes = src.GetRLAlpha();
+            const Words runs(runBytes, runBytes + static_cast<std::size_t>(srcW) * srcH);
+            if (mode == 1)  // the additive loop weighs by the flag as it stands
+                src.ForceAlphaFlags(false, self ? !destOpaque : srcHasAlpha);
+
+            Words expect = destPixels;
+            ReferenceBlit(expect, destW, destH, self ? nullptr : &srcPixels, srcW, srcH, runs, x, y, s, color, mode,
+                          destOpaque, src.mHasAlpha);
+            dest.Blit(&src, x, y, s, color, mode);
+            ASSERT_EQ(Tulo::testing::Pixels(dest), expect);
+        }
+    }
+}
+
+// Every pair of source and destination alpha through the two blending loops, channels random.
+TEST(BlitReference, EveryAlphaPairBlendsAsTheFormulas)
+{
+    Random random(4242);
+    Words src(256 * 256), dest(256 * 256);
+    for (std::uint32_t sa = 0; sa < 256; ++sa)
+        for (std::uint32_t da = 0; da < 256; ++da) {
+            src[sa * 256 + da] = sa << 24 | (random.Next() & 0xFFFFFF);
+            dest[sa * 256 + da] = da << 24 | (random.Next() & 0xFFFFFF);
+        }
+    Words over = dest, blended = dest;
+    Tulo::pixel::BlitOverRow(over.data(), src.data(), static_cast<int>(src.size()));
+    std::vector<std::uint8_t> oneRun(src.size(), 1);
+    Tulo::pixel::BlitRunsRow(blended.data(), src.data(), oneRun.data(), static_cast<int>(src.size()));
+    for (std::size_t i = 0; i < src.size(); ++i) {
+        const std::uint32_t a = src[i] >> 24;
+        ASSERT_EQ(over[i], Over(dest[i], src[i])) << i;
+        ASSERT_EQ(blended[i], a == 255 ? src[i] : a == 0 ? dest[i] : RunBlend(dest[i], src[i])) << i;
+    }
+}
+
+// Every tint weight with every source alpha through the four variants of the additive loop.
+TEST(BlitReference, EveryTintAndAlphaAddsAsTheFormulas)
+{
+    Random random(99);
+    Words src(256 * 256), dest(256 * 256);
+    for (std::uint32_t i = 0; i < src.size(); ++i) {
+        src[i] = (i & 0xFF) << 24 | (random.Next() & 0xFFFFFF);
+        dest[i] = random.Next() << 8 | (random.Next() & 0xFF);
+    }
+    for (const bool useAlpha : {false, true})
+        for (int k = 0; k < 256; k += 5) {
+            const Color color = k == 255 ? Color::White : Color(k, 255 - k, (k * 7) & 0xFF, 255 - k / 2);
+            const std::uint32_t ca = static_cast<std::uint32_t>(color.GetAlpha());
+            Tulo::pixel::AddWeights weights;
+            weights.tinted = !(color == Color::White);
+            weights.useAlpha = useAlpha;
+            weights.kr = Channel(color, 16) * ca / 255;
+            weights.kg = Channel(color, 8) * ca / 255;
+            weights.kb = Channel(color, 0) * ca / 255;
+            Words got = dest;
+            Tulo::pixel::BlitAddRow(got.data(), src.data(), static_cast<int>(src.size()), weights);
+            for (std::size_t i = 0; i < src.size(); ++i)
+                ASSERT_EQ(got[i], Additive(dest[i], src[i], color, useAlpha)) << "k " << k << " pixel " << i;
+        }
+}

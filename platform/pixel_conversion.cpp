@@ -1,0 +1,142 @@
+#include "platform/pixel_conversion.h"
+
+#include "platform/vector_clones.h"
+
+#include <bit>
+#include <cstring>
+
+namespace platform {
+
+static_assert(std::endian::native == std::endian::little, "surface pixels are read as little-endian words");
+
+namespace {
+
+bool contiguous(std::uint32_t mask)
+{
+    const std::uint32_t field = mask >> std::countr_zero(mask);
+    return (field & (field + 1)) == 0;
+}
+
+std::uint32_t load(const std::uint8_t* at, int bytes)
+{
+    std::uint32_t v = 0;
+    std::memcpy(&v, at, static_cast<std::size_t>(bytes));
+    return v;
+}
+
+void store(std::uint8_t* at, std::uint32_t v, int bytes)
+{
+    std::memcpy(at, &v, static_cast<std::size_t>(bytes));
+}
+
+using Shifts = std::array<PixelConversion::Shift, 4>;
+
+template <class From, class To>
+KOVRA_CLONE_INLINE void shift_row(const std::uint8_t* src, std::uint8_t* dest, int count, const Shifts& shifts, std::uint32_t constant)
+{
+    const PixelConversion::Shift a = shifts[0], r = shifts[1], g = shifts[2], b = shifts[3];
+    for (int i = 0; i < count; ++i) {
+        From v;
+        std::memcpy(&v, src + static_cast<std::size_t>(i) * sizeof(From), sizeof(From));
+        const std::uint32_t p = v;
+        const std::uint32_t out = constant | ((p >> a.right << a.left) & a.mask) | ((p >> r.right << r.left) & r.mask) |
+                                  ((p >> g.right << g.left) & g.mask) | ((p >> b.right << b.left) & b.mask);
+        const To o = static_cast<To>(out);
+        std::memcpy(dest + static_cast<std::size_t>(i) * sizeof(To), &o, sizeof(To));
+    }
+}
+
+// Rows of 16- and 32-bit pixels whose channels all move by shifts; false for other widths.
+KOVRA_VECTOR_CLONES
+bool shift_row_any(const std::uint8_t* src, int src_bytes, std::uint8_t* dest, int dest_bytes, int count,
+                   const Shifts& shifts, std::uint32_t constant)
+{
+    if (src_bytes == 4 && dest_bytes == 2)
+        shift_row<std::uint32_t, std::uint16_t>(src, dest, count, shifts, constant);
+    else if (src_bytes == 4 && dest_bytes == 4)
+        shift_row<std::uint32_t, std::uint32_t>(src, dest, count, shifts, constant);
+    else if (src_bytes == 2 && dest_bytes == 4)
+        shift_row<std::uint16_t, std::uint32_t>(src, dest, count, shifts, constant);
+    else if (src_bytes == 2 && dest_bytes == 2)
+        shift_row<std::uint16_t, std::uint16_t>(src, dest, count, shifts, constant);
+    else
+        return false;
+    return true;
+}
+
+}  // namespace
+
+PixelConversion::PixelConversion(const PixelFormat& from, const PixelFormat& to) : m_from(from), m_to(to)
+{
+    const struct {
+        std::uint32_t from_mask, to_mask;
+        int position;     // of the channel in an ARGB word
+        std::uint32_t absent;
+    } channels[] = {
+        {from.alpha_mask, to.alpha_mask, 24, 0xFF},
+        {from.red_mask, to.red_mask, 16, 0},
+        {from.green_mask, to.green_mask, 8, 0},
+        {from.blue_mask, to.blue_mask, 0, 0},
+    };
+    for (const auto& c : channels) {
+        if (c.to_mask == 0)
+            continue;
+        if (c.from_mask == 0) {
+            m_constant |= to.from_argb(c.absent << c.position);
+            continue;
+        }
+        if (!contiguous(c.from_mask) || !contiguous(c.to_mask)) {
+            m_exact_formulas = true;
+            return;
+        }
+        const int from_shift = std::countr_zero(c.from_mask), from_bits = std::popcount(c.from_mask);
+        const int to_shift = std::countr_zero(c.to_mask), to_bits = std::popcount(c.to_mask);
+        if (from_bits < 8 && to_bits > from_bits) {
+            Widened& w = m_widened[static_cast<std::size_t>(m_widened_count++)];
+            w.shift = from_shift;
+            w.bits_mask = (1u << from_bits) - 1;
+            for (std::uint32_t v = 0; v <= w.bits_mask; ++v) {
+                const std::uint32_t value8 = (from.to_argb(v << from_shift) >> c.position) & 0xFF;
+                w.table[v] = to.from_argb(value8 << c.position);
+            }
+            continue;
+        }
+        // The destination takes the source field's top bits: all it has room for, at most eight.
+        const int kept = to_bits < 8 ? to_bits : 8;
+        const int offset = (from_shift + from_bits) - (to_shift + to_bits);
+        Shift& s = m_shifts[static_cast<std::size_t>(m_shift_count++)];
+        s.right = offset > 0 ? offset : 0;
+        s.left = offset < 0 ? -offset : 0;
+        s.mask = static_cast<std::uint32_t>(((std::uint64_t{1} << kept) - 1) << (to_shift + to_bits - kept));
+    }
+}
+
+std::uint32_t PixelConversion::operator()(std::uint32_t pixel) const
+{
+    if (m_exact_formulas)
+        return m_to.from_argb(m_from.to_argb(pixel));
+    std::uint32_t out = m_constant;
+    for (int i = 0; i < m_shift_count; ++i) {
+        const Shift& s = m_shifts[static_cast<std::size_t>(i)];
+        out |= (pixel >> s.right << s.left) & s.mask;
+    }
+    for (int i = 0; i < m_widened_count; ++i) {
+        const Widened& w = m_widened[static_cast<std::size_t>(i)];
+        out |= w.table[(pixel >> w.shift) & w.bits_mask];
+    }
+    return out;
+}
+
+void PixelConversion::convert_row(const std::uint8_t* src, int src_bytes, std::uint8_t* dest, int dest_bytes,
+                                  int count) const
+{
+    if (!m_exact_formulas && m_widened_count == 0 &&
+        shift_row_any(src, src_bytes, dest, dest_bytes, count, m_shifts, m_constant))
+        return;
+    for (int i = 0; i < count; ++i)
+        store(dest + static_cast<std::size_t>(i) * static_cast<std::size_t>(dest_bytes),
+              (*this)(load(src + static_cast<std::size_t>(i) * static_cast<std::size_t>(src_bytes), src_bytes)),
+              dest_bytes);
+}
+
+}  // namespace platform

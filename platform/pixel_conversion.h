@@ -1,0 +1,48 @@
+#pragma once
+// Converts native pixels of one format into another, giving exactly
+// to.from_argb(from.to_argb(pixel)), with the per-channel shifts worked out once instead of per
+// pixel. Rows of 16- and 32-bit pixels are converted by loops the compiler vectorises.
+
+#include "platform/pixel_format.h"
+
+#include <array>
+#include <cstdint>
+
+namespace platform {
+
+class PixelConversion {
+public:
+    PixelConversion(const PixelFormat& from, const PixelFormat& to);
+
+    [[nodiscard]] std::uint32_t operator()(std::uint32_t pixel) const;
+
+    // count pixels, little-endian, src_bytes and dest_bytes (1 to 4) wide each; src and dest
+    // do not overlap.
+    void convert_row(const std::uint8_t* src, int src_bytes, std::uint8_t* dest, int dest_bytes, int count) const;
+
+    // Moves the source field's top bits onto the destination field: (pixel >> right << left) & mask.
+    struct Shift {
+        int right = 0;
+        int left = 0;
+        std::uint32_t mask = 0;
+    };
+
+private:
+    // A channel widened by repeating its bits cannot be one shift: it is looked up by its value.
+    struct Widened {
+        int shift = 0;
+        std::uint32_t bits_mask = 0;
+        std::array<std::uint32_t, 256> table{};
+    };
+
+    PixelFormat m_from;
+    PixelFormat m_to;
+    bool m_exact_formulas = false;  // masks the shifts cannot follow: the per-pixel formulas
+    std::uint32_t m_constant = 0;   // what absent channels become (alpha 0xFF)
+    std::array<Shift, 4> m_shifts{};
+    int m_shift_count = 0;
+    std::array<Widened, 4> m_widened{};
+    int m_widened_count = 0;
+};
+
+}  // namespace platform

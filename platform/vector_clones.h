@@ -1,0 +1,17 @@
+#pragma once
+// KOVRA_VECTOR_CLONES before a pixel loop builds it once per x86-64 level (v3: AVX2, v2: SSE4.2,
+// and the baseline every x86-64 runs); the program picks the best one for the processor when it
+// starts. Elsewhere, or without the compiler's support, the loop is built once as usual.
+// KOVRA_CLONE_INLINE on the loop's helpers puts them inside every version, built for its level.
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(KOVRA_NO_VECTOR_CLONES)
+#define KOVRA_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "arch=x86-64-v2", "default")))
+#else
+#define KOVRA_VECTOR_CLONES
+#endif
+
+#if defined(__GNUC__) || defined(__clang__)
+#define KOVRA_CLONE_INLINE inline __attribute__((always_inline))
+#else
+#define KOVRA_CLONE_INLINE inline
+#endif
