@@ -4,6 +4,7 @@
 // message scripted for no_window goes to the first live window. Timers fire on the clock.
 
 #include "platform/clock.h"
+#include "platform/headless/headless_audio.h"
 #include "platform/services.h"
 #include "platform/window_system.h"
 
@@ -100,13 +101,14 @@ private:
 };
 
 // Services for a run without a display: a headless clock that only moves when the program
-// sleeps or a test advances it, and headless windows on that clock. The references stay
+// sleeps or a test advances it, and headless windows and sound output on that clock. The references stay
 // valid as long as the services.
 struct HeadlessServices {
     HeadlessServices();
     Services services;
     HeadlessClock& clock;
     HeadlessWindowSystem& windows;
+    HeadlessAudio& audio;
 };
 
 }  // namespace platform
