@@ -110,6 +110,12 @@ void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
         const bool minimized = message.wparam == platform::size_minimized;
         if (message.window == mMainWindow && !mShutdown && minimized != mWindowState.mMinimized) {
             mWindowState.mMinimized = minimized;
+            if (mWindowState.mMuteWhenMinimized) {
+                if (minimized)
+                    Mute(true);
+                else
+                    Unmute(true);
+            }
             RecomputeFocus();
         }
         if (message.wparam == platform::size_maximized)
@@ -172,8 +178,12 @@ void TuloAppBase::RecomputeFocus()
         return;
     mWindowState.mFocusApplied = effective;
     if (effective) {
+        if (mWindowState.mMuteWhenMinimized)
+            Unmute(true);
         OnGainFocus();
     } else {
+        if (mWindowState.mMuteWhenMinimized)
+            Mute(true);
         OnLoseFocus();
         mServices.windows->release_capture();
         mHeldMouseButtons = 0;

@@ -100,6 +100,8 @@ void TuloAppBase::MakeMainWindow()
     mWindowState.mActive = windows.active_window() == mMainWindow;
     mSizeMinimized = false;
     if (mWindowState.mMinimized) {
+        if (mWindowState.mMuteWhenMinimized)
+            Unmute(true);
         mWindowState.mMinimized = false;
         RecomputeFocus();
     } else if (mWindowState.mActive != wasActive) {
@@ -145,13 +147,14 @@ void TuloAppBase::HandlePlaybackCharacter(std::uintptr_t character)
         mDemo.mJumpTarget = mTiming.mUpdateCount + 1;
         mDemo.mForceDraw = true;
         break;
+    case 'S': case 's': ToggleDemoSound(); break;
     case 'P': case 'p':
         mTiming.mPaused = !mTiming.mPaused;
         mTiming.mLastTimeCheck = Now();
         mTiming.mPendingTime = 0.0;
         break;
     default:
-        // FIXME: J (jump to a time), L (marker list) and S (sound off and on) need the demo dialogs.
+        // FIXME: J (jump to a time) and L (marker list) need the demo dialogs.
         break;
     }
 }

@@ -5,8 +5,11 @@
 // calls down to the base where it extends one. The platform services it runs on (clock,
 // windows) belong to the entry point and outlive the object.
 //
-// Not here yet: the widget manager, sound, dialogs and image set join as they are built; the
-// places that call them say so.
+// It fronts the sound manager and the music interface with the sound and music levels, and
+// mutes through a count so that independent reasons to be silent nest.
+//
+// Not here yet: the widget manager, dialogs and image set join as they are built; the places
+// that call them say so.
 
 #include "framework/util/buffer.h"
 #include "framework/app/debug_overlay.h"
@@ -38,7 +41,9 @@ namespace Tulo {
 
 class DDInterface;
 class Image;
+class MusicInterface;
 class PakInterface;
+class SoundManager;
 class TuloAppBase;
 extern TuloAppBase* gTuloAppBase;
 
@@ -130,6 +135,32 @@ public:
     void SetCursorKind(int kind);
     [[nodiscard]] int GetCursorKind() const { return mCursorKind; }
     void SetCustomCursorsEnabled(bool enabled);
+
+    // --- sound and music levels (sound_levels.cpp, slots 53-63) ---
+    // Plays the sound once, discarded when it ends; nothing when it cannot be played.
+    virtual void PlaySampleWithPan(int id, int pan);
+    virtual void PlaySample(int id);
+    // The system's wave-out level, 0 to 1 (0 without a sound manager).
+    [[nodiscard]] virtual double GetMasterLevel();
+    [[nodiscard]] virtual double GetMusicLevel();
+    [[nodiscard]] virtual double GetSfxLevel();
+    [[nodiscard]] virtual bool IsMuted();
+    // Stores the effects level and sets the system's wave-out level to it.
+    virtual void SetSfxMasterLevel(double level);
+    // Store the level; the device gets it, or 0 while muted.
+    virtual void SetMusicLevel(double level);
+    virtual void SetSfxLevel(double level);
+    // One more (or one fewer) reason to be silent; automatic ones (a minimised window, demo
+    // fast-forward) are not saved as the player's choice. Both apply the stored levels again.
+    virtual void Mute(bool automatic);
+    virtual void Unmute(bool automatic);
+    // The music interface of a run: the silent one with mNoSound, the second player with
+    // mUseFMod, else the usual player (slot 18).
+    [[nodiscard]] virtual std::unique_ptr<MusicInterface> MakeMusicInterface(platform::WindowHandle window);
+    // Creates the sound manager (unless one exists) and the music interface with the stored levels.
+    void StartSound();
+    // Demo playback: switches the playback's music and effects off, or back to where they were.
+    void ToggleDemoSound();
 
     // --- settings (slots 23, 24) ---
     virtual void SaveSettings();
@@ -284,6 +315,9 @@ public:
     bool mInitialised = false;
     bool mCommandLineRead = false;
     bool mNoSound = false;
+    bool mUseFMod = false;
+    std::unique_ptr<SoundManager> mSoundManager;
+    std::unique_ptr<MusicInterface> mMusicInterface;
     bool mWindowedImpossible = false;
 
     // demo: whether one runs, and the recorded mouse the cursor thread reads
@@ -390,6 +424,7 @@ private:
     std::list<std::pair<std::int32_t, std::unique_ptr<DeferredDelete>>> mDeferredDeletes;
     std::uint8_t mHeldMouseButtons = 0;  // bit 0 left, 1 right, 2 middle: the widget manager's mask once it exists
     std::uint32_t mCatchUpDrawTick = 0;  // last frame shown while playback runs unpaced
+    bool mCatchUpMuted = false;          // the unpaced playback muted the sound
     struct ScreenSaverState {
         bool closing = false;
         bool cursorKnown = false;

@@ -97,6 +97,7 @@ void TuloAppBase::Initialise()
     // FIXME: the display-mode record belongs to the display's set-up once a display exists.
     RecordDemoDisplayMode();
     TakeDemoDisplayMode();
+    StartSound();
     OnInitHookA();
     mInitialised = true;
 }

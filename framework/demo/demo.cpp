@@ -128,9 +128,12 @@ void TuloAppBase::ApplyDemoRecord()
         const bool minimized = in.TakeFlag();
         if (!mShutdown && minimized != mWindowState.mMinimized) {
             mWindowState.mMinimized = minimized;
-            // FIXME: automatic mute and unmute join with the sound levels.
-            if (!minimized)
+            if (!minimized) {
+                Unmute(true);
                 WidgetMarkAllDirty();
+            } else {
+                Mute(true);
+            }
             RecomputeFocus();
         }
         break;

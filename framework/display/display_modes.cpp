@@ -8,6 +8,7 @@
 #include "framework/display/display_cursor_shapes.h"
 #include "framework/display/display_interface.h"
 #include "framework/app/tulo_app_base.h"
+#include "framework/sound/sound_manager.h"
 #include "platform/text.h"
 
 namespace Tulo {
@@ -113,7 +114,8 @@ void TuloAppBase::SwitchScreen(bool windowed, bool use3D, bool force)
         return;
     mServices.windows->show_window(mMainWindow, platform::ShowCommand::show_normal);
     mServices.windows->set_foreground(mMainWindow);
-    // FIXME: the sound manager gets the new window once it exists.
+    if (mSoundManager)
+        mSoundManager->AttachWindow(mMainWindow, mWindowed);
 }
 
 void TuloAppBase::ReapplyScreenMode()
