@@ -105,15 +105,29 @@ bool ConfigStore::load(const std::string& file_name)
     if (!parser.OpenFile(file_name))
         return false;
     const Tulo::XMLEncoding encoding = parser.Encoding();
+    // The records' section path in 8-bit text, changed step by step as the parser changes it,
+    // so that no record converts the whole path again.
+    std::string section;
     Tulo::XMLElement element;
     while (parser.NextElement(element)) {
-        if (element.type != Tulo::XMLElement::StartTag || element.attributes.empty())
+        if (element.type == Tulo::XMLElement::EndTag) {
+            const std::size_t slash = section.rfind('/');
+            section.resize(slash == std::string::npos ? 0 : slash);
             continue;
-        std::string path = xml::to_ansi(element.section, encoding) + "/" + xml::to_ansi(element.value, encoding);
-        path.erase(0, path.find('/') + 1);
-        Entries& entries = m_elements[path];
-        for (const auto& [name, value] : element.attributes)
-            entries.emplace_back(xml::to_ansi(name, encoding), ConfigAttribute(xml::to_ansi(value, encoding)));
+        }
+        if (element.type != Tulo::XMLElement::StartTag)
+            continue;
+        const std::string name = xml::to_ansi(element.value, encoding);
+        if (!element.attributes.empty()) {
+            std::string path = section + "/" + name;
+            path.erase(0, path.find('/') + 1);
+            Entries& entries = m_elements[path];
+            for (const auto& [attribute, value] : element.attributes)
+                entries.emplace_back(xml::to_ansi(attribute, encoding), ConfigAttribute(xml::to_ansi(value, encoding)));
+        }
+        if (!section.empty())
+            section += '/';
+        section += name;
     }
     if (parser.IsFailed())
         keep_damaged_file(file_name, parser);

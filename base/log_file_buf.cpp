@@ -14,6 +14,12 @@ LogFileBuf::LogFileBuf() : m_debugger_attached(platform::is_debugger_present()),
 {
 }
 
+LogFileBuf::LogFileBuf(const char* file_name, std::uint32_t mode) : LogFileBuf()
+{
+    m_file_name = file_name ? file_name : "";
+    m_open_mode = m_file_name.empty() ? 0 : mode;
+}
+
 LogFileBuf::~LogFileBuf()
 {
     // The last lines before an exit are often the ones that explain it: write them out.

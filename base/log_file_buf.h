@@ -21,6 +21,9 @@ public:
     static constexpr std::size_t put_area_size = 4094;
 
     LogFileBuf();
+    // A buffer given its file's name and mode at once (as open does): no other thread can use
+    // a buffer yet, so no lock is taken, and making one while holding the log lock is safe.
+    LogFileBuf(const char* file_name, std::uint32_t mode);
     // Text still buffered is written out first, then the file is closed.
     ~LogFileBuf() override;
     LogFileBuf(const LogFileBuf&) = delete;

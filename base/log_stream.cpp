@@ -44,8 +44,10 @@ LogStream* default_log_stream()
     if (LogStream* stream = g_default_stream.load())
         return stream;
     // Never destroyed: channels of other globals may still write while those are destroyed.
-    auto* buffer = new LogFileBuf;
-    auto* stream = new LogStream(buffer, log_file_name().c_str(), output_truncate);
+    // The buffer gets its file without its lock: the log lock is held here, and it is never
+    // taken before a buffer's lock (see LogChannel::record).
+    auto* buffer = new LogFileBuf(log_file_name().c_str(), output_truncate | output_bit);
+    auto* stream = new LogStream(buffer);
     g_default_stream.store(stream);
     std::atexit(flush_logs_at_exit);
     return stream;

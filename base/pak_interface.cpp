@@ -1,5 +1,6 @@
 #include "base/pak_interface.h"
 
+#include "platform/file.h"
 #include "platform/path_resolver.h"
 
 #include <atomic>
@@ -18,12 +19,12 @@ std::string loose_path(const char* path)
     return platform::path_resolver().native(path ? path : "");
 }
 
-// Loose files through the C library; the handle is the FILE itself.
+// Loose files through the C library (regular files only); the handle is the FILE itself.
 class LooseFiles final : public PakInterfaceBase {
 public:
     PakFile* open(const char* path, const char* mode) override
     {
-        return reinterpret_cast<PakFile*>(std::fopen(loose_path(path).c_str(), mode));
+        return reinterpret_cast<PakFile*>(platform::open_c_file(loose_path(path), mode));
     }
     int close(PakFile* file) override
     {

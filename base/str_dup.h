@@ -52,6 +52,18 @@ private:
     const Char* m_chars = nullptr;
 };
 
+// Orders pooled texts by their characters rather than by where the pool keeps them, for tables
+// whose order must not change from run to run (what a seeded draw picks from them, what is
+// written out in their order).
+struct StrDupTextLess {
+    template <class Char, class Traits>
+    bool operator()(BasicStrDup<Char, Traits> a, BasicStrDup<Char, Traits> b) const
+    {
+        using View = std::basic_string_view<Char, Traits>;
+        return a != b && View(a.c_str()) < View(b.c_str());
+    }
+};
+
 }  // namespace kovra
 
 template <class Char, class Traits>

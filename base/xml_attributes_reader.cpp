@@ -6,11 +6,11 @@
 #include "base/xml_text.h"
 #include "platform/text.h"
 
+#include <vector>
+
 namespace kovra::corvel {
 
 namespace {
-using Counters = std::map<std::string, int, std::less<>>;
-
 // At least five digits, padded with '0'.
 std::string zero_padded(int n)
 {
@@ -20,41 +20,128 @@ std::string zero_padded(int n)
     return digits;
 }
 
-// Counts a list entry (a path ending in ".") and writes every counted component's number.
-std::string number_path(const std::string& path, Counters& counters)
+// Calls `take` with each "/"-separated step of the text ("a/b" -> a, b; "" -> one empty step).
+template <class Take>
+void for_each_step(std::string_view text, Take take)
 {
-    if (path.empty())
-        return path;
-    if (path.back() == '.')
-        ++counters[path];
-    std::string result;
-    std::string prefix;
-    std::size_t start = 0;
     for (;;) {
-        const std::size_t slash = path.find('/', start);
-        const std::string_view component = std::string_view(path).substr(start, slash - start);
-        result += component;
-        prefix += component;
-        if (const auto counter = counters.find(prefix); counter != counters.end())
-            result += zero_padded(counter->second);
-        if (slash == std::string::npos)
-            return result;
-        result += '/';
-        prefix += '/';
-        start = slash + 1;
+        const std::size_t slash = text.find('/');
+        take(text.substr(0, slash));
+        if (slash == std::string_view::npos)
+            return;
+        text.remove_prefix(slash + 1);
     }
 }
 
-// Numbering restarts inside each new parent: drop the counters below the closed element.
-// Only whole path steps count: closing "r/g" must not restart the list "r/g." beside it,
-// whose next entry would then overwrite its first.
-void forget_nested_counters(const std::string& closed, Counters& counters)
-{
-    if (closed.empty())
-        return;
-    const std::string below = closed + "/";
-    std::erase_if(counters, [&](const auto& counter) { return counter.first.starts_with(below); });
-}
+// How many entries of a list (elements whose name ends in ".") were counted at each element
+// path, one node per path step. Forgetting what lies below a node only unlinks it: nodes live
+// until the load ends, so nothing is taken apart one level per call.
+class ListCounters {
+public:
+    static constexpr std::size_t none = static_cast<std::size_t>(-1);
+    static constexpr std::size_t root = 0;
+
+    [[nodiscard]] std::size_t find(std::size_t node, std::string_view step) const
+    {
+        if (node == none)
+            return none;
+        const auto& children = m_nodes[node].children;
+        const auto found = children.find(step);
+        return found == children.end() ? none : found->second;
+    }
+    std::size_t find_or_add(std::size_t node, std::string_view step)
+    {
+        if (const std::size_t found = find(node, step); found != none)
+            return found;
+        m_nodes.emplace_back();
+        m_nodes[node].children.emplace(std::string(step), m_nodes.size() - 1);
+        return m_nodes.size() - 1;
+    }
+    // 0 when nothing was counted there (or no node exists).
+    [[nodiscard]] int count(std::size_t node) const { return node == none ? 0 : m_nodes[node].count; }
+    void add_one(std::size_t node) { ++m_nodes[node].count; }
+    void forget_below(std::size_t node) { m_nodes[node].children.clear(); }
+
+private:
+    struct Node {
+        int count = 0;
+        std::map<std::string, std::size_t, std::less<>> children;
+    };
+    std::vector<Node> m_nodes = std::vector<Node>(1);
+};
+
+// The parser's section path, followed step by step as start and end tags come, with each
+// step's list number written after it as keys show it ("r/g.00002/e."). Every counter that
+// numbers an open step was set before that step opened and cannot change while it is open, so
+// a step is numbered once, when it opens: the work per record is that of its own name.
+class NumberedPath {
+public:
+    // The key stem of a start tag's attributes ("g.00002/e.00001/@"). A list entry is counted
+    // first. At the top the path begins with an empty step ("/level"), which the stem leaves out
+    // with the first step, so the root's own keys keep its name.
+    std::string attribute_stem(std::string_view name)
+    {
+        const bool top = m_open.empty();
+        const std::size_t base = top ? m_counters.find_or_add(ListCounters::root, "") : m_open.back().node;
+        if (name.ends_with('.')) {
+            std::size_t node = base;
+            for_each_step(name, [&](std::string_view step) { node = m_counters.find_or_add(node, step); });
+            m_counters.add_one(node);
+        }
+        std::string stem = top ? std::string() : m_text;
+        std::size_t node = base;
+        for_each_step(name, [&](std::string_view step) {
+            node = m_counters.find(node, step);
+            stem += '/';
+            stem += step;
+            if (const int count = m_counters.count(node))
+                stem += zero_padded(count);
+        });
+        stem += "/@";
+        stem.erase(0, stem.find('/') + 1);
+        return stem;
+    }
+
+    // A start tag adds its name's steps; an empty name at the top adds none.
+    void open(std::string_view name)
+    {
+        if (m_open.empty() && name.empty())
+            return;
+        std::size_t node = m_open.empty() ? ListCounters::root : m_open.back().node;
+        for_each_step(name, [&](std::string_view step) {
+            const std::size_t length = m_text.size();
+            if (!m_open.empty())
+                m_text += '/';
+            m_text += step;
+            node = m_counters.find_or_add(node, step);
+            if (const int count = m_counters.count(node))
+                m_text += zero_padded(count);
+            m_open.push_back({node, length});
+        });
+    }
+
+    // An end tag closes the last step; numbering restarts below it. Only whole steps count:
+    // closing "r/g" does not restart the list "r/g." beside it.
+    void close()
+    {
+        if (m_open.empty())
+            return;
+        m_counters.forget_below(m_open.back().node);
+        m_text.resize(m_open.back().length);
+        m_open.pop_back();
+        if (m_open.size() == 1 && m_text.empty())
+            m_open.clear();  // "/a" closed: the parser's path is empty again, not one empty step
+    }
+
+private:
+    struct Step {
+        std::size_t node;
+        std::size_t length;  // of m_text before this step
+    };
+    ListCounters m_counters;
+    std::vector<Step> m_open;
+    std::string m_text;
+};
 }  // namespace
 
 bool XmlAttributesReader::load(const std::string& file_path)
@@ -65,28 +152,29 @@ bool XmlAttributesReader::load(const std::string& file_path)
     if (!parser.OpenFile(file_path))
         return false;
     const Tulo::XMLEncoding encoding = parser.Encoding();
-    Counters counters;
+    NumberedPath path;
     Tulo::XMLElement element;
     while (parser.NextElement(element)) {
         if (element.type == Tulo::XMLElement::EndTag) {
-            forget_nested_counters(xml::to_ansi(element.section, encoding), counters);
+            path.close();
             continue;
         }
-        if (element.type != Tulo::XMLElement::StartTag || element.attributes.empty())
+        if (element.type != Tulo::XMLElement::StartTag)
             continue;
-        const std::string path =
-            number_path(xml::to_ansi(element.section, encoding) + "/" + xml::to_ansi(element.value, encoding), counters)
-            + "/@";
-        for (const auto& [name, value] : element.attributes) {
-            std::string key = path + xml::to_ansi(name, encoding);
-            if (const std::size_t slash = key.find('/'); slash != std::string::npos)
-                key.erase(0, slash + 1);
-            m_values[key] = ConfigAttribute(xml::to_ansi(value, encoding));
+        const std::string name = xml::to_ansi(element.value, encoding);
+        if (!element.attributes.empty()) {
+            const std::string stem = path.attribute_stem(name);
+            for (const auto& [attribute, value] : element.attributes)
+                m_values[stem + xml::to_ansi(attribute, encoding)] = ConfigAttribute(xml::to_ansi(value, encoding));
         }
+        path.open(name);
     }
-    if (parser.IsFailed())
-        warning_log << "\"" << file_path << "\" line " << parser.CurrentLine() << ": "
-                    << platform::utf16_to_utf8(parser.ErrorMessage()) << std::endl;
+    if (parser.IsFailed()) {
+        error_log << "\"" << file_path << "\" line " << parser.CurrentLine() << ": "
+                  << platform::utf16_to_utf8(parser.ErrorMessage()) << std::endl;
+        m_values.clear();
+        return false;
+    }
     m_loaded = true;
     return true;
 }

@@ -19,8 +19,9 @@ public:
     XmlAttributesReader() = default;
     explicit XmlAttributesReader(const std::string& file_path) { m_loaded = load(file_path); }
 
-    // Replaces the table by the file's; false (table empty) when the file cannot be opened. A
-    // parse error ends the reading early: the entries read stay and the answer is true.
+    // Replaces the table by the file's; false (table empty) when the file cannot be opened or
+    // does not parse (nesting deeper than the parser's limit too), which is logged as an error
+    // with the file's name and line.
     bool load(const std::string& file_path);
     [[nodiscard]] bool loaded() const { return m_loaded; }
 

@@ -1,11 +1,11 @@
 #pragma once
 // Decodes the characters of an XML file opened through the pack-file layer: 8-bit (each byte
 // is its own code), UTF-8 or UTF-16 in either byte order, chosen by the byte-order mark.
-// Characters beyond U+FFFF come out as surrogate pairs, one unit per call.
+// Characters beyond U+FFFF come out as surrogate pairs. Decoding goes a block at a time.
 
 #include <cstddef>
+#include <memory>
 #include <string>
-#include <vector>
 
 namespace kovra {
 class PakInterfaceBase;
@@ -25,28 +25,19 @@ public:
     XMLCharReader(const XMLCharReader&) = delete;
     XMLCharReader& operator=(const XMLCharReader&) = delete;
 
-    // Opens the file for raw bytes and picks the decoder by the mark (which stays unread).
+    // Opens the file for raw bytes and picks the decoder by the mark (which stays unread);
+    // false when it cannot be opened or rewound.
     [[nodiscard]] bool Open(const std::string& name);
     void Close();
     [[nodiscard]] XMLEncoding Encoding() const { return m_encoding; }
+    // Bytes read from the file at a time: a small file's size (4 at least), else 16 KiB. A file
+    // holds no more 16-bit units than bytes, so no block of units needs to be larger.
+    [[nodiscard]] std::size_t ChunkSize() const { return m_capacity; }
 
-    // The next 16-bit unit; End at the end of the data, Illegal for a bad UTF-8 sequence.
-    Result Next(char16_t& c)
-    {
-        if (m_has_pending) {
-            m_has_pending = false;
-            c = m_pending;
-            return Result::Char;
-        }
-        if (m_encoding == XMLEncoding::EightBit) {
-            const int byte = NextByte();
-            if (byte < 0)
-                return Result::End;
-            c = static_cast<char16_t>(byte);
-            return Result::Char;
-        }
-        return m_encoding == XMLEncoding::Utf8 ? NextUtf8(c) : NextUtf16(c);
-    }
+    // Decodes up to `capacity` 16-bit units into `out` and returns how many. `stop` says why
+    // fewer came: End at the end of the data, Illegal after a bad UTF-8 sequence (its bytes are
+    // consumed, reading may go on after it); Char when the room ran out.
+    std::size_t Read(char16_t* out, std::size_t capacity, Result& stop);
 
 private:
     int NextByte()
@@ -56,22 +47,24 @@ private:
         return m_buffer[m_pos++];
     }
     bool Fill();
-    Result NextUtf8(char16_t& c);
-    Result NextUtf16(char16_t& c);
+    std::size_t ReadEightBit(char16_t* out, std::size_t capacity, Result& stop);
+    std::size_t ReadUtf8(char16_t* out, std::size_t capacity, Result& stop);
+    std::size_t ReadUtf16(char16_t* out, std::size_t capacity, Result& stop);
+    // One multi-byte UTF-8 sequence after its lead byte: Char (with 1 or 2 units in `out`,
+    // `count` set), Illegal, or Char with count 0 for a dropped byte-order mark.
+    Result DecodeUtf8Sequence(int lead, char16_t* out, std::size_t& count);
     bool ReadUnit(char16_t& unit);
-    void Deliver(char32_t code_point, char16_t& c);
 
     kovra::PakInterfaceBase* m_layer = nullptr;  // the layer that opened m_file
     kovra::PakFile* m_file = nullptr;
-    std::vector<unsigned char> m_buffer;
+    std::unique_ptr<unsigned char[]> m_buffer;  // m_capacity bytes, left uninitialised: read before use
+    std::size_t m_capacity = 0;
     std::size_t m_pos = 0;
     std::size_t m_end = 0;
     XMLEncoding m_encoding = XMLEncoding::Utf8;
     bool m_first_char = true;
     bool m_swap_bytes = false;
     bool m_ended = false;  // a broken UTF-16 surrogate pair ends the input for good
-    bool m_has_pending = false;
-    char16_t m_pending = 0;
 };
 
 }  // namespace Tulo

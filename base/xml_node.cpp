@@ -1,6 +1,8 @@
 #include "base/xml_node.h"
 
+#include <algorithm>
 #include <climits>
+#include <iterator>
 
 namespace kovra::corvel::xml {
 
@@ -25,6 +27,17 @@ int Attribute::int_value() const
     if (number < INT_MIN)
         return INT_MIN;
     return static_cast<int>(number);
+}
+
+Node::~Node()
+{
+    std::vector<NodePtr> pending = std::move(m_children);
+    while (!pending.empty()) {
+        NodePtr node = std::move(pending.back());
+        pending.pop_back();
+        if (node.use_count() == 1)  // held elsewhere too: that holder keeps the subtree
+            std::move(node->m_children.begin(), node->m_children.end(), std::back_inserter(pending));
+    }
 }
 
 const Attribute* Node::find_attribute(std::string_view name) const

@@ -40,6 +40,13 @@ using NodePtr = std::shared_ptr<Node>;
 class Node {
 public:
     explicit Node(std::string name) : m_name(std::move(name)) {}
+    // Takes the children it alone owns apart one node at a time, so that a deep tree is
+    // destroyed without a call per level.
+    ~Node();
+    Node(const Node&) = default;
+    Node(Node&&) = default;
+    Node& operator=(const Node&) = default;
+    Node& operator=(Node&&) = default;
 
     [[nodiscard]] const std::string& name() const { return m_name; }
     [[nodiscard]] const std::u16string& value() const { return m_value; }

@@ -1,11 +1,14 @@
 #include "base/xml_node_reader.h"
 
+#include "base/log.h"
 #include "base/replace_file.h"
 #include "base/xml_parser.h"
 #include "base/xml_text.h"
 #include "platform/text.h"
 
 #include <exception>
+#include <stdexcept>
+#include <vector>
 
 namespace kovra::corvel::xml {
 
@@ -24,10 +27,44 @@ class DocumentWriter {
 public:
     DocumentWriter(int encoding, bool widened_bytes) : m_encoding(encoding), m_widened_bytes(widened_bytes) {}
 
-    void write_node(const Node& node, int depth)
+    // Writes the node and everything inside it, following open elements with a stack of our
+    // own. A tree deeper than the parser reads back throws (the file would not load again).
+    void write_tree(const Node& top)
+    {
+        struct Open {
+            const Node* node;
+            std::size_t next_child = 0;
+        };
+        std::vector<Open> open;
+        if (write_start(top, 0))
+            open.push_back({&top});
+        while (!open.empty()) {
+            const int depth = static_cast<int>(open.size()) - 1;
+            Open& current = open.back();
+            const std::vector<NodePtr>& children = current.node->children();
+            if (current.next_child < children.size()) {
+                const NodePtr& child = children[current.next_child++];
+                out += k_line_end;
+                if (child && write_start(*child, depth + 1))
+                    open.push_back({child.get()});
+                continue;
+            }
+            write_end(*current.node, depth);
+            open.pop_back();
+        }
+    }
+
+    std::string out;
+
+private:
+    // "<name" and the attributes; then "/>" and false for a node with nothing inside, else ">"
+    // and true. A node with an empty name is left out with all it holds.
+    bool write_start(const Node& node, int depth)
     {
         if (node.name().empty())
-            return;
+            return false;
+        if (depth >= Tulo::XMLParser::kMaxDepth)
+            throw std::length_error("nodes nested too deep to be read back");
         indent(depth);
         out += '<';
         out += node.name();
@@ -45,14 +82,14 @@ public:
         }
         if (node.children().empty() && node.value().empty()) {
             out += "/>";
-            return;
+            return false;
         }
         out += '>';
-        for (const NodePtr& child : node.children()) {
-            out += k_line_end;
-            if (child)
-                write_node(*child, depth + 1);
-        }
+        return true;
+    }
+
+    void write_end(const Node& node, int depth)
+    {
         if (!node.value().empty()) {
             out += k_line_end;
             indent(depth + 1);
@@ -65,9 +102,6 @@ public:
         out += '>';
     }
 
-    std::string out;
-
-private:
     void indent(int depth) { out.append(static_cast<std::size_t>(depth) * 2, ' '); }
     void write_escaped(const std::u16string& value)
     {
@@ -112,6 +146,9 @@ bool XmlNodeReader::load(const std::string& file_name)
             break;
         m_nodes.push_back(std::move(node));
     }
+    if (parser.IsFailed())
+        warning_log << "\"" << file_name << "\" line " << parser.CurrentLine() << ": "
+                    << platform::utf16_to_utf8(parser.ErrorMessage()) << "; only what came before is read" << std::endl;
     return true;
 }
 
@@ -127,7 +164,7 @@ std::string XmlNodeReader::document_text() const
     writer.out += k_line_end;
     for (const NodePtr& node : m_nodes)
         if (node)
-            writer.write_node(*node, 0);
+            writer.write_tree(*node);
     return std::move(writer.out);
 }
 

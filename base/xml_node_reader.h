@@ -21,10 +21,11 @@ public:
     explicit XmlNodeReader(const std::string& file_name = {});
 
     // Replaces the nodes by the file's; false for an empty name or a file that cannot be opened.
-    // A parse error ends the reading early: what was read stays and the result is true.
+    // A parse error (nesting deeper than the parser's limit too) ends the reading early: what was
+    // read stays, the error is logged with the file's name and line, and the result is true.
     bool load(const std::string& file_name);
     // Writes the tree (creating missing folders) through a temporary file renamed over the old
-    // one; false when it cannot be written.
+    // one; false when it cannot be written, or when it nests deeper than the parser reads back.
     bool write_document(const std::string& file_name) const;
 
     [[nodiscard]] std::vector<NodePtr>& nodes() { return m_nodes; }

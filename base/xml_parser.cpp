@@ -2,19 +2,24 @@
 
 #include "platform/text.h"
 
+#include <algorithm>
+#include <array>
+
 namespace Tulo {
 
 namespace {
+constexpr std::size_t k_block = 8 * 1024;  // characters decoded at a time
+
 bool ends_with(const std::u16string& text, char16_t c)
 {
     return !text.empty() && text.back() == c;
 }
 
-void store_attribute(XMLElement& element, const std::u16string& name, const std::u16string& value)
+// Most names and values hold no "&": those are left where they are.
+void decode_in_place(std::u16string& text)
 {
-    std::u16string decoded_name = DecodeXMLEntities(name);
-    element.attributes[decoded_name] = DecodeXMLEntities(value);
-    element.attribute_order.push_back(std::move(decoded_name));
+    if (text.find(u'&') != std::u16string::npos)
+        text = DecodeXMLEntities(text);
 }
 
 std::u16string_view last_step(const std::u16string& path)
@@ -22,28 +27,23 @@ std::u16string_view last_step(const std::u16string& path)
     const std::size_t slash = path.rfind(u'/');
     return slash == std::u16string::npos ? std::u16string_view(path) : std::u16string_view(path).substr(slash + 1);
 }
-}  // namespace
 
-// What one record collects while its characters come in.
-struct XMLParser::TagState {
-    bool space_pending = false;
-    bool in_quotes = false;
-    bool value_was_quoted = false;
-    bool name_started = false;  // past the tag name: characters go to attributes
-    bool in_value = false;      // after the "=" of an attribute
-    std::u16string name;
-    std::u16string value;
-};
+// Which ASCII characters the state machine, outside quotes, only appends to what it is
+// collecting: not white space or controls, quotes or angle brackets.
+constexpr std::array<bool, 128> k_plain_ascii = [] {
+    std::array<bool, 128> plain{};
+    for (int c = 0x21; c < 0x80; ++c)
+        plain[c] = c != '"' && c != '<' && c != '>';
+    return plain;
+}();
 
-bool IsXMLSpace(char16_t c)
+bool is_plain(char16_t c, bool in_start_tag)
 {
-    if (c <= 0x20)
-        return c == 0x20 || (c >= 0x09 && c <= 0x0D);
-    if (c < 0x1680)
-        return false;
-    return c == 0x1680 || (c >= 0x2000 && c <= 0x2006) || (c >= 0x2008 && c <= 0x200A) || c == 0x2028
-        || c == 0x2029 || c == 0x205F || c == 0x3000;
+    if (c < 0x80)
+        return k_plain_ascii[c] && !(in_start_tag && c == u'=');  // in a tag "=" may start a value
+    return c < 0x1680 || !IsXMLSpace(c);
 }
+}  // namespace
 
 std::u16string DecodeXMLEntities(std::u16string_view text)
 {
@@ -79,8 +79,11 @@ XMLParser::~XMLParser() = default;
 
 bool XMLParser::OpenFile(const std::string& name)
 {
-    m_put_back.clear();
+    m_chars.reset();  // sized again for the new file
+    m_next = m_end = 0;
+    m_illegal_pending = false;
     m_section.clear();
+    m_depth = 0;
     if (!m_reader.Open(name)) {
         m_name.clear();
         m_line = 0;
@@ -100,39 +103,100 @@ bool XMLParser::Fail(std::u16string text)
     return false;
 }
 
-bool XMLParser::NextChar(char16_t& c)
+bool XMLParser::Refill(char16_t& c)
 {
-    if (!m_put_back.empty()) {
-        c = m_put_back.back();
-        m_put_back.pop_back();
-        return true;
+    if (m_illegal_pending) {
+        m_illegal_pending = false;
+        return Fail(u"Illegal Character");
     }
-    switch (m_reader.Next(c)) {
-    case XMLCharReader::Result::Char:
-        return true;
-    case XMLCharReader::Result::Illegal:
-        Fail(u"Illegal Character");
-        return false;
-    case XMLCharReader::Result::End:
-        break;
+    if (!m_chars) {
+        m_capacity = std::min(k_block, m_reader.ChunkSize());
+        m_chars = std::make_unique_for_overwrite<char16_t[]>(m_capacity);
     }
-    return false;
+    XMLCharReader::Result stop = XMLCharReader::Result::End;
+    m_end = m_reader.Read(m_chars.get(), m_capacity, stop);
+    m_next = 0;
+    if (stop == XMLCharReader::Result::Illegal)
+        m_illegal_pending = true;
+    if (m_end == 0)
+        return m_illegal_pending ? Refill(c) : false;
+    c = m_chars[m_next++];
+    return true;
+}
+
+// The text is read again before anything else; it takes the place of characters already read.
+void XMLParser::Unread(std::u16string_view text)
+{
+    if (m_next < text.size()) {
+        // More than was read from this block: a new block holds the text and what is left.
+        const std::size_t left = m_end - m_next;
+        const std::size_t capacity = std::max(m_capacity, text.size() + left);
+        auto chars = std::make_unique_for_overwrite<char16_t[]>(capacity);
+        std::copy(m_chars.get() + m_next, m_chars.get() + m_end, chars.get() + text.size());
+        m_chars = std::move(chars);
+        m_capacity = capacity;
+        m_next = text.size();
+        m_end = text.size() + left;
+    }
+    m_next -= text.size();
+    std::copy(text.begin(), text.end(), m_chars.get() + m_next);
+}
+
+// Inside quotes every character up to the closing quote is taken as it stands.
+void XMLParser::TakeQuotedRun(std::u16string& target)
+{
+    const char16_t* const chars = m_chars.get();
+    const char16_t* begin = chars + m_next;
+    const char16_t* end = std::find(begin, chars + m_end, u'"');
+    m_line += static_cast<int>(std::count(begin, end, u'\n'));
+    target.append(begin, end);
+    m_next += static_cast<std::size_t>(end - begin);
+}
+
+void XMLParser::TakePlainRun(std::u16string& target, bool in_start_tag)
+{
+    const std::size_t begin = m_next;
+    std::size_t end = begin;
+    while (end < m_end && is_plain(m_chars[end], in_start_tag))
+        ++end;
+    target.append(m_chars.get() + begin, end - begin);
+    m_next = end;
+}
+
+// Further white space after white space changes nothing more.
+void XMLParser::SkipSpaceRun()
+{
+    while (m_next < m_end && IsXMLSpace(m_chars[m_next])) {
+        if (m_chars[m_next] == u'\n')
+            ++m_line;
+        ++m_next;
+    }
+}
+
+void XMLParser::BeginRecord(XMLElement& element)
+{
+    element.type = XMLElement::None;
+    element.section = m_section;
+    element.value.clear();
+    element.instruction_text.clear();
+    while (!element.attributes.empty())
+        m_free_attributes.push_back(element.attributes.extract(element.attributes.begin()));
+    for (std::u16string& name : element.attribute_order)
+        m_free_names.push_back(std::move(name));
+    element.attribute_order.clear();
+    m_space_pending = false;
+    m_in_quotes = false;
+    m_value_was_quoted = false;
+    m_name_started = false;
+    m_in_value = false;
+    m_value_decoded = false;
+    m_attribute_name.clear();
+    m_attribute_value.clear();
 }
 
 bool XMLParser::NextElement(XMLElement& element)
 {
-    TagState state;
-    const auto reset = [&] {
-        element.type = XMLElement::None;
-        element.section = m_section;
-        element.value.clear();
-        element.instruction_text.clear();
-        element.attributes.clear();
-        element.attribute_order.clear();
-        state = TagState{};
-    };
-    reset();
-
+    BeginRecord(element);
     char16_t c = 0;
     for (;;) {
         if (!NextChar(c)) {
@@ -147,7 +211,7 @@ bool XMLParser::NextElement(XMLElement& element)
             element.instruction_text += c;
             const std::u16string& t = element.instruction_text;
             if (c == u'>' && t.size() >= 3 && t[t.size() - 2] == u'-' && t[t.size() - 3] == u'-')
-                reset();  // a comment is never handed out
+                BeginRecord(element);  // a comment is never handed out
             continue;
         }
         if (element.type == XMLElement::Instruction) {
@@ -163,20 +227,21 @@ bool XMLParser::NextElement(XMLElement& element)
 
         const bool in_text = element.type == XMLElement::None || element.type == XMLElement::Text;
         if (c == u'"') {
-            state.in_quotes = !state.in_quotes;
-            if (!state.in_quotes)
-                state.value_was_quoted = true;
+            m_in_quotes = !m_in_quotes;
+            if (!m_in_quotes)
+                m_value_was_quoted = true;
             if (in_text)
-                TakeChar(element, state, c);
+                TakeChar(element, c);
             continue;
         }
-        if (state.in_quotes) {
-            TakeChar(element, state, c);
+        if (m_in_quotes) {
+            if (std::u16string* target = TakeChar(element, c))
+                TakeQuotedRun(*target);
             continue;
         }
         if (c == u'<') {
             if (element.type == XMLElement::Text) {
-                m_put_back += c;
+                Unread(std::u16string_view(&c, 1));
                 break;
             }
             if (element.type != XMLElement::None)
@@ -187,12 +252,8 @@ bool XMLParser::NextElement(XMLElement& element)
         if (c == u'>') {
             if (in_text)
                 return Fail(u"Unexpected '>'");
-            if (element.type == XMLElement::EndTag) {
-                if (!CloseEndTag(element))
-                    return false;
-            } else {
-                CloseStartTag(element, state);
-            }
+            if (!(element.type == XMLElement::EndTag ? CloseEndTag(element) : CloseStartTag(element)))
+                return false;
             break;
         }
         if (element.type == XMLElement::StartTag && element.value.empty() && (c == u'/' || c == u'?')) {
@@ -201,98 +262,152 @@ bool XMLParser::NextElement(XMLElement& element)
         }
         if (IsXMLSpace(c)) {
             if (!element.value.empty())
-                state.space_pending = true;
+                m_space_pending = true;
             if (element.type == XMLElement::StartTag && element.value == u"!--")
                 element.type = XMLElement::Comment;
+            else
+                SkipSpaceRun();
             continue;
         }
         if (c < 33)
             return Fail(u"Illegal Character");
-        TakeChar(element, state, c);
+        if (std::u16string* target = TakeChar(element, c))
+            TakePlainRun(*target, element.type == XMLElement::StartTag);
     }
 
-    if (!state.name.empty())
-        store_attribute(element, state.name, state.value);
-    element.value = DecodeXMLEntities(element.value);
+    if (!m_attribute_name.empty())
+        StoreAttribute(element);
+    if (!m_value_decoded)
+        decode_in_place(element.value);
     return true;
 }
 
-void XMLParser::TakeChar(XMLElement& element, TagState& state, char16_t c)
+// Appends the character where it belongs; the string it went to, or null when it went nowhere.
+std::u16string* XMLParser::TakeChar(XMLElement& element, char16_t c)
 {
     if (element.type == XMLElement::None)
         element.type = XMLElement::Text;
     if (element.type != XMLElement::StartTag) {
-        if (state.space_pending)
+        if (m_space_pending)
             element.value += u' ';
-        state.space_pending = false;
+        m_space_pending = false;
         element.value += c;
-        return;
+        return &element.value;
     }
-    if (state.space_pending) {
-        if (state.name_started) {
-            const bool drop = (c == u'=' && !state.in_value)
-                || (state.in_value && state.value.empty() && !state.value_was_quoted);
+    if (m_space_pending) {
+        if (m_name_started) {
+            const bool drop = (c == u'=' && !m_in_value)
+                || (m_in_value && m_attribute_value.empty() && !m_value_was_quoted);
             if (!drop) {
-                store_attribute(element, state.name, state.value);
-                state.name.clear();
-                state.value.clear();
-                state.in_value = false;
+                StoreAttribute(element);
+                m_attribute_name.clear();
+                m_attribute_value.clear();
+                m_in_value = false;
             }
         } else {
-            state.name_started = true;
+            m_name_started = true;
         }
-        state.space_pending = false;
+        m_space_pending = false;
     }
-    if (!state.name_started) {
+    if (!m_name_started) {
         element.value += c;
-    } else if (c == u'=' && !state.in_quotes) {
-        state.in_value = true;
-        state.value_was_quoted = false;
-    } else {
-        (state.in_value ? state.value : state.name) += c;
+        return &element.value;
     }
+    if (c == u'=' && !m_in_quotes) {
+        m_in_value = true;
+        m_value_was_quoted = false;
+        return nullptr;
+    }
+    std::u16string& target = m_in_value ? m_attribute_value : m_attribute_name;
+    target += c;
+    return &target;
+}
+
+// A later duplicate replaces the value and is listed again in the order.
+void XMLParser::PutAttribute(XMLElement& element, const std::u16string& name, const std::u16string& value)
+{
+    if (m_free_names.empty()) {
+        element.attribute_order.push_back(name);
+    } else {
+        element.attribute_order.push_back(std::move(m_free_names.back()));
+        m_free_names.pop_back();
+        element.attribute_order.back() = name;
+    }
+    const auto at = element.attributes.lower_bound(name);
+    if (at != element.attributes.end() && at->first == name) {
+        at->second = value;
+    } else if (m_free_attributes.empty()) {
+        element.attributes.emplace_hint(at, name, value);
+    } else {
+        AttributeNode node = std::move(m_free_attributes.back());
+        m_free_attributes.pop_back();
+        node.key() = name;
+        node.mapped() = value;
+        element.attributes.insert(at, std::move(node));
+    }
+}
+
+void XMLParser::StoreAttribute(XMLElement& element)
+{
+    decode_in_place(m_attribute_name);
+    decode_in_place(m_attribute_value);
+    PutAttribute(element, m_attribute_name, m_attribute_value);
 }
 
 bool XMLParser::CloseEndTag(XMLElement& element)
 {
     if (m_section.empty())
         return Fail(u"Unexpected End");
-    const std::u16string name = DecodeXMLEntities(element.value);
+    decode_in_place(element.value);
+    m_value_decoded = true;
     const std::u16string_view start = last_step(m_section);
-    if (name != start)
-        return Fail(u"End '" + name + u"' Doesn't Match Start '" + std::u16string(start) + u"'");
+    if (element.value != start)
+        return Fail(u"End '" + element.value + u"' Doesn't Match Start '" + std::u16string(start) + u"'");
     const std::size_t slash = m_section.rfind(u'/');
     m_section.resize(slash == std::u16string::npos ? 0 : slash);
+    m_depth = m_section.empty() ? 0 : m_depth - 1;
     return true;
 }
 
-void XMLParser::CloseStartTag(XMLElement& element, TagState& state)
+bool XMLParser::CloseStartTag(XMLElement& element)
 {
     bool empty_tag = false;
-    if (state.name == u"/") {
+    if (m_attribute_name == u"/") {
         empty_tag = true;
-        state.name.clear();
-    } else if (!state.name.empty()) {
-        std::u16string last = DecodeXMLEntities(state.name);
-        store_attribute(element, state.name, state.value);
-        state.name.clear();
-        std::u16string& stored = element.attributes[last];
+        m_attribute_name.clear();
+    } else if (!m_attribute_name.empty()) {
+        StoreAttribute(element);
+        std::u16string& stored = element.attributes.find(m_attribute_name)->second;
+        m_attribute_name.clear();
         if (ends_with(stored, u'/')) {
             stored.pop_back();
-            stored = DecodeXMLEntities(stored);
+            decode_in_place(stored);
             empty_tag = true;
         }
     } else if (ends_with(element.value, u'/')) {
         element.value.pop_back();
         empty_tag = true;
     }
-    if (empty_tag) {
-        const std::u16string end_tag = u"</" + element.value + u">";
-        m_put_back.append(end_tag.rbegin(), end_tag.rend());
-    }
-    if (!m_section.empty())
+    if (empty_tag)
+        m_end_tag.assign(u"</").append(element.value).append(u">");  // as written, entities and all
+    decode_in_place(element.value);
+    m_value_decoded = true;
+
+    // An empty name opening at the top leaves the path empty: no step is added.
+    const bool first = m_section.empty();
+    const bool adds_step = !first || !element.value.empty();
+    const int depth = adds_step
+        ? (first ? 0 : m_depth) + 1 + static_cast<int>(std::count(element.value.begin(), element.value.end(), u'/'))
+        : 0;
+    if (depth > kMaxDepth)
+        return Fail(u"Elements Nested Too Deep");
+    if (empty_tag)
+        Unread(m_end_tag);
+    if (!first)
         m_section += u'/';
-    m_section += DecodeXMLEntities(element.value);
+    m_section += element.value;
+    m_depth = depth;
+    return true;
 }
 
 }  // namespace Tulo

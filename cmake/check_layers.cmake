@@ -23,11 +23,12 @@ set(layers platform base core logic framework corvel main gui minigames)
 
 # The platform's run-time services that the game data and the game rules call as the game calls
 # the C run-time and Win32 (text code pages, the seeded random generator, message boxes, file
-# queries and the last system error). Devices (display, windows, sound, input) stay out of reach.
+# queries, opening files and the last system error). Devices (display, windows, sound, input)
+# stay out of reach.
 set(runtime_users core logic)
 set(runtime_headers
     platform/text.h platform/random.h platform/message_box.h
-    platform/file_system.h platform/last_error.h)
+    platform/file_system.h platform/last_error.h platform/file.h platform/path_resolver.h)
 
 set(bad "")
 foreach(layer IN LISTS layers)
@@ -78,7 +79,7 @@ set(bare_action_patterns
     "GameAction[ \t]+[A-Za-z_]+[ \t]*[({][ \t]*[0-9]"
     "(subscribe|subscribe_action|post_action|handler_count|post_self)[ \t]*\\([ \t]*[0-9]"
     "_cast<(core::)?GameActionId>[ \t]*\\([ \t]*[0-9]"
-    "id\\(\\)[ \t]*[!=]=[ \t]*[0-9]"
+    "(^|[^A-Za-z_])id\\(\\)[ \t]*[!=]=[ \t]*[0-9]"
     "int32_t[ \t]+[A-Za-z_]*_actions?(\\[\\])?[ \t]*=[ \t]*[{]?[ \t]*[0-9]")
 list(JOIN bare_action_patterns "|" bare_action_regex)
 foreach(layer IN LISTS layers)

@@ -2,6 +2,7 @@
 
 #include "base/report.h"
 #include "base/xml_attributes_reader.h"
+#include "core/campaign_checks.h"
 #include "core/campaign_file.h"
 #include "core/campaign_graph_progress.h"
 #include "core/campaign_types.h"
@@ -36,6 +37,16 @@ try : CampaignGraph(campaign_xml()) {
 CampaignGraph::CampaignGraph(const corvel::XmlAttributesReader& table)
     : CampaignBase(campaign_graph, table), m_chapters(read_chapters<ChapterGraphDescriptor>(table))
 {
+    for (const ChapterGraphDescriptor& chapter : m_chapters) {
+        const int c = static_cast<int>(chapter.index);
+        std::vector<std::vector<int>> waits_for;
+        for (std::size_t l = 0; l < chapter.levels.size(); ++l) {
+            check_level_has_actions(chapter.levels[l].button_descriptor.actions,
+                                    make_level_id(c, static_cast<int>(l)).str());
+            waits_for.push_back(chapter.levels[l].levels_for_activation);
+        }
+        check_activation(waits_for, [c](int l) { return "level " + make_level_id(c, l).str(); });
+    }
 }
 
 CampaignGraph::~CampaignGraph() = default;

@@ -2,6 +2,7 @@
 
 #include "base/report.h"
 #include "base/xml_attributes_reader.h"
+#include "core/campaign_checks.h"
 #include "core/campaign_file.h"
 #include "core/campaign_graph_groups_progress.h"
 #include "core/campaign_types.h"
@@ -47,6 +48,14 @@ try : CampaignGraphGroups(campaign_xml()) {
 CampaignGraphGroups::CampaignGraphGroups(const corvel::XmlAttributesReader& table)
     : CampaignBase(campaign_graph_groups, table), m_chapters(read_chapters<ChapterGraphGroupsDescriptor>(table))
 {
+    // A group's levels are those whose first action loads, so none is without actions.
+    for (const ChapterGraphGroupsDescriptor& chapter : m_chapters) {
+        const int c = static_cast<int>(chapter.index);
+        std::vector<std::vector<int>> waits_for;
+        for (const GraphGroupDescriptor& group : chapter.groups)
+            waits_for.push_back(group.groups_for_activation);
+        check_activation(waits_for, [c](int g) { return "group " + make_group_id(c, g).str(); });
+    }
 }
 
 CampaignGraphGroups::~CampaignGraphGroups() = default;

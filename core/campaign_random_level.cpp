@@ -2,6 +2,7 @@
 
 #include "base/report.h"
 #include "base/xml_attributes_reader.h"
+#include "core/campaign_checks.h"
 #include "core/campaign_file.h"
 #include "core/campaign_random_level_progress.h"
 #include "core/campaign_types.h"
@@ -27,6 +28,10 @@ try : CampaignRandomLevel(campaign_xml()) {
 CampaignRandomLevel::CampaignRandomLevel(const corvel::XmlAttributesReader& table)
     : CampaignBase(campaign_random_level, table), m_chapters(read_chapters<ChapterDescriptorArray>(table))
 {
+    for (const ChapterDescriptorArray& chapter : m_chapters)
+        for (std::size_t l = 0; l < chapter.levels.size(); ++l)
+            check_level_has_actions(chapter.levels[l].actions,
+                                    make_level_id(static_cast<int>(chapter.index), static_cast<int>(l)).str());
 }
 
 CampaignRandomLevel::~CampaignRandomLevel() = default;

@@ -7,8 +7,10 @@
 #include "base/io/ostream.h"
 #include "base/log.h"
 #include "base/replace_file.h"
+#include "platform/file.h"
 #include "platform/file_system.h"
 #include "platform/last_error.h"
+#include "platform/path_resolver.h"
 
 #include <cerrno>
 #include <exception>
@@ -16,53 +18,83 @@
 
 namespace kovra::game::core {
 
+namespace {
+
+// A path as the player finds it on disk (the game's names may use "\\").
+std::string quoted(const std::string& path)
+{
+    return "\"" + platform::normalize_separators(path) + "\"";
+}
+
+std::string system_reason()
+{
+    const std::uint32_t code = platform::last_error();
+    return code ? platform::error_text(code) : std::string("unknown reason");
+}
+
+// Moves the damaged file to the first free ".bad" name (the last one when all are taken);
+// the name it went to, or empty when it could not be moved.
+std::string keep_damaged(const std::string& path)
+{
+    unsigned copy = 0;
+    while (copy + 1 < kDamagedCopies && file_exists(damaged_file_name(path, copy)))
+        ++copy;
+    const std::string kept = damaged_file_name(path, copy);
+    return move_file(path, kept) ? kept : std::string();
+}
+
+}  // namespace
+
 void throw_damaged(const std::string& why)
 {
     throw Exception(why.c_str());
 }
 
-std::string damaged_file_name(const std::string& path)
+std::string damaged_file_name(const std::string& path, unsigned copy)
 {
-    return path + ".bad";
+    return copy == 0 ? path + ".bad" : path + "." + std::to_string(copy) + ".bad";
 }
 
-bool write_player_file(const std::string& path, const std::function<void(io::OStream&)>& write_body)
+void PlayerFile::set_path(std::string path)
 {
-    io::MemBuf buffer;
-    try {
-        io::OStream out(&buffer);
-        out.set_name(path);
-        out.set_exceptions(io::Stream::default_exceptions);
-        out.write_header();
-        write_body(out);
-        if (!out.is_usable())
-            out.throw_failure_();
-    } catch (const std::exception& failure) {
-        error_log << "Cannot save \"" << path << "\": " << failure.what() << std::endl;
-        return false;
-    }
-    errno = 0;
-    if (!replace_file(path, std::string_view(buffer.data(), buffer.size()))) {
-        const int code = errno;
-        error_log << "Cannot save \"" << path << "\": "
-                  << (code ? platform::error_text(static_cast<std::uint32_t>(code)) : std::string("write failed"))
-                  << std::endl;
-        return false;
-    }
-    return true;
+    m_path = std::move(path);
+    m_problem.clear();
+    m_write_refused = false;
 }
 
-PlayerFileLoad read_player_file(const std::string& path, const std::function<void(io::IStream&)>& read_body)
+PlayerFileLoad PlayerFile::refuse(const std::string& why)
 {
-    if (!file_exists(path))
+    m_problem = "Cannot load " + quoted(m_path) + ": " + why;
+    m_write_refused = true;
+    error_log << m_problem << std::endl;
+    return PlayerFileLoad::refused;
+}
+
+PlayerFileLoad PlayerFile::read(const std::function<void(io::IStream&)>& read_body)
+{
+    m_problem.clear();
+    m_write_refused = false;
+    // Looked at before opening: a named pipe would block the open, and what is not a file of
+    // ours is not damage to keep aside.
+    switch (const platform::FileKind kind = platform::file_kind(m_path)) {
+    case platform::FileKind::missing:
         return PlayerFileLoad::missing;
-    if (platform::is_directory(path)) {  // nothing of ours to keep aside
-        error_log << "Cannot load \"" << path << "\": a folder stands there" << std::endl;
-        return PlayerFileLoad::damaged;
+    case platform::FileKind::regular:
+        break;
+    case platform::FileKind::unknown:
+        return refuse(system_reason() + "; it is left as it is and not written over");
+    default:
+        return refuse(std::string(platform::file_kind_text(kind)) + " stands there, not a file");
+    }
+    {
+        // A file that cannot be opened (no permission) is not damaged: it stays as it is.
+        platform::File probe;
+        if (!probe.open(m_path, platform::File::in | platform::File::binary))
+            return refuse(system_reason() + "; it is left as it is and not written over");
     }
     std::string why;
     try {
-        io::IFStream in(path.c_str(), 0, io::Stream::default_exceptions);
+        io::IFStream in(m_path.c_str(), 0, io::Stream::default_exceptions);
         if (in.is_legacy()) {
             why = "no stream header";
         } else {
@@ -76,13 +108,44 @@ PlayerFileLoad read_player_file(const std::string& path, const std::function<voi
     if (why.empty())
         return PlayerFileLoad::loaded;
 
-    const std::string kept = damaged_file_name(path);
-    if (move_file(path, kept))
-        error_log << "Cannot load \"" << path << "\": " << why << "; kept as \"" << kept << "\"" << std::endl;
-    else
-        error_log << "Cannot load \"" << path << "\": " << why << "; cannot keep it as \"" << kept
-                  << "\": " << platform::error_text(platform::last_error()) << std::endl;
+    const std::string kept = keep_damaged(m_path);
+    if (kept.empty())
+        return refuse(why + "; it cannot be kept aside as " + quoted(damaged_file_name(m_path)) + " (" +
+                      system_reason() + "), so it is left in place and not written over");
+    m_problem = "Cannot load " + quoted(m_path) + ": " + why + "; kept as " + quoted(kept);
+    error_log << m_problem << std::endl;
     return PlayerFileLoad::damaged;
+}
+
+bool PlayerFile::write(const std::function<void(io::OStream&)>& write_body)
+{
+    if (m_write_refused) {
+        error_log << "Cannot save " << quoted(m_path)
+                  << ": the file there could not be read and would be lost; move it away first" << std::endl;
+        return false;
+    }
+    io::MemBuf buffer;
+    try {
+        io::OStream out(&buffer);
+        out.set_name(m_path);
+        out.set_exceptions(io::Stream::default_exceptions);
+        out.write_header();
+        write_body(out);
+        if (!out.is_usable())
+            out.throw_failure_();
+    } catch (const std::exception& failure) {
+        error_log << "Cannot save " << quoted(m_path) << ": " << failure.what() << std::endl;
+        return false;
+    }
+    errno = 0;
+    if (!replace_file(m_path, std::string_view(buffer.data(), buffer.size()))) {
+        const int code = errno;
+        error_log << "Cannot save " << quoted(m_path) << ": "
+                  << (code ? platform::error_text(static_cast<std::uint32_t>(code)) : std::string("write failed"))
+                  << std::endl;
+        return false;
+    }
+    return true;
 }
 
 }  // namespace kovra::game::core

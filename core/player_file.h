@@ -1,7 +1,8 @@
 #pragma once
 // Saving and loading the player's files (profiles, statistics, results) so that their data is
 // never lost: a file is written whole to a temporary file beside it and renamed over the old
-// one; a file that cannot be read is kept aside as "<file>.bad" and left for the player.
+// one; a damaged file is kept aside ("<file>.bad", "<file>.1.bad", ...) for the player, and a
+// file that could not be read nor kept aside is never written over.
 
 #include <functional>
 #include <string>
@@ -16,24 +17,53 @@ namespace kovra::game::core {
 enum class PlayerFileLoad {
     missing,  // no file: nothing was read
     loaded,   // read whole
-    damaged,  // unreadable, truncated, of a newer version or with bytes after its content:
-              // logged and renamed "<file>.bad"
+    damaged,  // truncated, of a newer version or with bytes after its content: kept aside
+              // under a ".bad" name, so the path is free
+    refused,  // not read and left where it is: it could not be opened (no permission, or a
+              // folder, named pipe or device stands there), or it is damaged and could not be
+              // kept aside. Writing over it is refused until a read finds the path usable.
 };
 
-// Writes an object stream file: the stream header, then what write_body writes (a stream
-// failure throws out of it). Folders are created; false, logged with the reason, when the
-// file could not be written, and the old file is then unchanged.
-[[nodiscard]] bool write_player_file(const std::string& path, const std::function<void(io::OStream&)>& write_body);
+// At most this many damaged copies of one file are kept: "<file>.bad", then "<file>.1.bad" up
+// to "<file>.9.bad". With every name taken, the last one gives way, so the oldest copies stay.
+inline constexpr unsigned kDamagedCopies = 10;
 
-// Reads an object stream file through read_body, with failures of the stream thrown (mask 13).
-// The caller's data must be left as it was when the answer is not `loaded`; read_body should
-// therefore read into new data and hand it over only at its end.
-PlayerFileLoad read_player_file(const std::string& path, const std::function<void(io::IStream&)>& read_body);
+// The name the copy-th damaged copy of a file is kept under (0: "<file>.bad").
+[[nodiscard]] std::string damaged_file_name(const std::string& path, unsigned copy = 0);
+
+// One player file and what its last read found.
+class PlayerFile {
+public:
+    explicit PlayerFile(std::string path = {}) : m_path(std::move(path)) {}
+
+    [[nodiscard]] const std::string& path() const { return m_path; }
+    // Another file: forgets what was found of the old one.
+    void set_path(std::string path);
+
+    // Reads the object stream file through read_body, with failures of the stream thrown
+    // (mask 13). The caller's data must be left as it was when the answer is not `loaded`;
+    // read_body should therefore read into new data and hand it over only at its end.
+    PlayerFileLoad read(const std::function<void(io::IStream&)>& read_body);
+    // Writes the stream header, then what write_body writes (a stream failure throws out of
+    // it); folders are created. False, logged with the reason, when the file could not be
+    // written, the old file then unchanged, or when the last read left an unread file in place.
+    [[nodiscard]] bool write(const std::function<void(io::OStream&)>& write_body);
+
+    // What the last read found wrong, naming the file (and where it was kept); empty when the
+    // file was read whole or missing.
+    [[nodiscard]] const std::string& problem() const { return m_problem; }
+    // The last read left a file in place that it could not read (`refused`).
+    [[nodiscard]] bool write_refused() const { return m_write_refused; }
+
+private:
+    PlayerFileLoad refuse(const std::string& why);
+
+    std::string m_path;
+    std::string m_problem;
+    bool m_write_refused = false;
+};
 
 // Ends a read_body that found the content damaged, saying why.
 [[noreturn]] void throw_damaged(const std::string& why);
-
-// The name a damaged file is kept under.
-[[nodiscard]] std::string damaged_file_name(const std::string& path);
 
 }  // namespace kovra::game::core

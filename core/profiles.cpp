@@ -16,25 +16,25 @@ constexpr std::size_t kMinProfileSize = 8;  // two reference words
 
 Profiles::~Profiles()
 {
-    if (m_path.empty() || (m_unreadable && !m_changed))
+    if (path().empty() || (m_unreadable && !m_changed))
         return;
     try {
         static_cast<void>(save());
     } catch (const std::exception& failure) {
-        error_log << "Cannot save \"" << m_path << "\": " << failure.what() << std::endl;
+        error_log << "Cannot save \"" << path() << "\": " << failure.what() << std::endl;
     }
 }
 
 void Profiles::load(const std::string& path)
 {
-    m_path = path;
+    m_file.set_path(path);
     read();
 }
 
 bool Profiles::read()
 {
     std::vector<std::shared_ptr<Profile>> list;
-    const PlayerFileLoad outcome = read_player_file(m_path, [&](io::IStream& in) {
+    const PlayerFileLoad outcome = m_file.read([&](io::IStream& in) {
         std::uint32_t version = 0;
         io::read_u32(in, version);
         if (version != 0)
@@ -53,6 +53,7 @@ bool Profiles::read()
     case PlayerFileLoad::missing:
         return false;
     case PlayerFileLoad::damaged:
+    case PlayerFileLoad::refused:
         m_list.clear();
         m_unreadable = true;
         m_changed = false;
@@ -68,11 +69,11 @@ bool Profiles::read()
 
 bool Profiles::save()
 {
-    if (m_path.empty()) {
+    if (path().empty()) {
         error_log << "Cannot save the profiles: no file was given" << std::endl;
         return false;
     }
-    const bool saved = write_player_file(m_path, [this](io::OStream& out) {
+    const bool saved = m_file.write([this](io::OStream& out) {
         io::write_u32(out, 0);
         out.write_count(m_list.size());
         for (const auto& profile : m_list) {

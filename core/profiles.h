@@ -2,8 +2,10 @@
 // The store of every player's profile, read from and written to the profiles file. The
 // application creates it, loads it at start-up and lends it to the session; it writes the
 // file when asked and once more when it is destroyed, unless its file could not be read and
-// nothing changed since (the unreadable file is kept aside as "<file>.bad").
+// nothing changed since (a damaged file is kept aside as "<file>.bad"; one that could be
+// neither read nor kept aside is never written over).
 
+#include "core/player_file.h"
 #include "core/profile.h"
 
 #include <cstdint>
@@ -30,8 +32,10 @@ public:
     // leaves the store empty. False when the file is missing or could not be read.
     bool read();
     // Writes every profile to the path given to load; false, logged, when that failed (the
-    // old file is then unchanged).
+    // old file is then unchanged) or was refused (see player_file.h).
     [[nodiscard]] bool save();
+    // What the last read found wrong with the file, naming it; empty when it was fine.
+    [[nodiscard]] const std::string& load_problem() const { return m_file.problem(); }
 
     [[nodiscard]] std::uint32_t count() const { return static_cast<std::uint32_t>(m_list.size()); }
     // The profile at the index; null when the index is not below the count.
@@ -45,11 +49,11 @@ public:
     // Moves the last profile into the index and drops the last place.
     void remove(std::uint32_t index);
 
-    [[nodiscard]] const std::string& path() const { return m_path; }
+    [[nodiscard]] const std::string& path() const { return m_file.path(); }
 
 private:
     std::vector<std::shared_ptr<Profile>> m_list;
-    std::string m_path;
+    PlayerFile m_file;
     bool m_unreadable = false;  // the file could not be read and nothing was saved since
     bool m_changed = false;     // a profile was added or removed since
 };

@@ -44,9 +44,9 @@ bool ResultsManager::ByText::operator()(BasicStrDup<char> a, BasicStrDup<char> b
     return std::strcmp(a.c_str(), b.c_str()) < 0;
 }
 
-ResultsManager::ResultsManager(std::string path, std::uint32_t limit) : m_path(std::move(path)), m_limit(limit)
+ResultsManager::ResultsManager(std::string path, std::uint32_t limit) : m_file(std::move(path)), m_limit(limit)
 {
-    create_directories(m_path);
+    create_directories(m_file.path());
     load();
 }
 
@@ -140,7 +140,7 @@ std::uint32_t ResultsManager::level_result_rank(const std::shared_ptr<LevelResul
 
 bool ResultsManager::save()
 {
-    return write_player_file(m_path, [this](io::OStream& out) {
+    return m_file.write([this](io::OStream& out) {
         io::write_u32(out, 0);
         out.write_count(m_tables.size());
         for (const auto& [key, table] : m_tables) {
@@ -163,7 +163,7 @@ bool ResultsManager::load()
 {
     std::map<std::string, Table> tables;
     std::map<BasicStrDup<char>, LevelResults, ByText> level_results;
-    const PlayerFileLoad outcome = read_player_file(m_path, [&](io::IStream& in) {
+    const PlayerFileLoad outcome = m_file.read([&](io::IStream& in) {
         std::uint32_t version = 0;
         io::read_u32(in, version);
         if (version != 0)
@@ -205,7 +205,7 @@ bool ResultsManager::load()
     });
     if (outcome == PlayerFileLoad::missing)
         return false;
-    if (outcome == PlayerFileLoad::damaged) {
+    if (outcome != PlayerFileLoad::loaded) {
         m_tables.clear();
         m_level_results.clear();
         return false;

@@ -2,10 +2,12 @@
 // The game's records: best-results tables, where each finished game enters with the player's
 // name and result and only the best rows stay, and the level results, every score a player
 // made in each level. Both live in memory and in one results file, rewritten after every
-// change; a file that cannot be read is kept aside as "<file>.bad" and never overwritten.
+// change; a damaged file is kept aside as "<file>.bad", and one that could be neither read nor
+// kept aside is never written over.
 
 #include "base/str_dup.h"
 #include "core/level_result_base.h"
+#include "core/player_file.h"
 #include "core/result_entry.h"
 #include "core/score_level_result.h"
 
@@ -46,7 +48,9 @@ public:
     ResultsManager(const ResultsManager&) = delete;
     ResultsManager& operator=(const ResultsManager&) = delete;
 
-    [[nodiscard]] const std::string& path() const { return m_path; }
+    [[nodiscard]] const std::string& path() const { return m_file.path(); }
+    // What the last load found wrong with the file, naming it; empty when it was fine.
+    [[nodiscard]] const std::string& load_problem() const { return m_file.problem(); }
 
     // Enters the row in the key's table after the rows that rank equal to it, keeps the best
     // `limit` rows and saves. Answers the 1-based place of the first row that ranks equal to
@@ -66,14 +70,15 @@ public:
     // The 0-based place of that very result in its level's scores, or kNotRanked.
     [[nodiscard]] std::uint32_t level_result_rank(const std::shared_ptr<LevelResultBase>& result) const;
 
-    // Writes the file (through a temporary file beside it); false, logged, when that failed.
+    // Writes the file (through a temporary file beside it); false, logged, when that failed or
+    // was refused (see player_file.h).
     bool save();
     // Reads the file; true when it was read whole. A missing file changes nothing; a file that
     // cannot be read empties the records and is kept aside as "<file>.bad".
     bool load();
 
 private:
-    std::string m_path;
+    PlayerFile m_file;
     std::uint32_t m_limit = 0;
     std::map<std::string, Table> m_tables;
     std::map<BasicStrDup<char>, LevelResults, ByText> m_level_results;

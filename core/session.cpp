@@ -14,10 +14,29 @@ Session::Session(std::unique_ptr<Session_Impl_> impl) : m_impl(std::move(impl)) 
 
 Session::~Session() = default;
 
-SingleSession::SingleSession(Profiles& profiles, const std::string& user_data_folder,
-                             std::unique_ptr<GameActions> game_actions)
-    : Session(std::make_unique<SingleSession_Impl_>(this, profiles, user_data_folder, std::move(game_actions)))
+namespace {
+
+std::unique_ptr<Session_Impl_> single_session_impl(Session* owner, Profiles& profiles,
+                                                   const std::string& user_data_folder,
+                                                   std::unique_ptr<GameActions> game_actions,
+                                                   std::shared_ptr<ObjsDataReader> objs_data_reader)
 {
+    auto impl = std::make_unique<SingleSession_Impl_>(owner, profiles, user_data_folder, std::move(game_actions));
+    impl->set_objs_data_reader(std::move(objs_data_reader));
+    return impl;
+}
+
+}  // namespace
+
+SingleSession::SingleSession(Profiles& profiles, const std::string& user_data_folder,
+                             std::unique_ptr<GameActions> game_actions, std::shared_ptr<ObjsDataReader> objs_data_reader)
+    : Session(single_session_impl(this, profiles, user_data_folder, std::move(game_actions), std::move(objs_data_reader)))
+{
+}
+
+ObjsDataReader* Session::objs_data_reader() const
+{
+    return m_impl->objs_data_reader();
 }
 
 Profiles& Session::profiles()

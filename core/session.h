@@ -21,6 +21,7 @@ namespace kovra::game::core {
 
 class CampaignBase;
 class GameActions;
+class ObjsDataReader;
 class Profile;
 class Profiles;
 class ResultsManager;
@@ -44,6 +45,9 @@ public:
     // The user setting "profiles/@last_logged"; empty when absent.
     [[nodiscard]] std::string last_logged_profile_name() const;
     [[nodiscard]] GameActions& game_actions();
+    // The object data of the levels (logic/objects_data/objs_data_reader.h); null for a session
+    // made without one (the core's own tests, which have no level objects).
+    [[nodiscard]] ObjsDataReader* objs_data_reader() const;
     // The campaign built when the skins were loaded; null (reported as "m_campaign") before.
     [[nodiscard]] const CampaignBase* campaign() const;
 
@@ -81,8 +85,10 @@ private:
 class SingleSession final : public Session {
 public:
     // The profiles store outlives the session; the user's data folder ends with a separator;
-    // the registry (see logic/session_game_actions.h) is owned from now on.
-    SingleSession(Profiles& profiles, const std::string& user_data_folder, std::unique_ptr<GameActions> game_actions);
+    // the registry (see logic/actions/session_game_actions.h) and the object data reader are
+    // owned from now on (the reader is built by the layer that knows the level objects).
+    SingleSession(Profiles& profiles, const std::string& user_data_folder, std::unique_ptr<GameActions> game_actions,
+                  std::shared_ptr<ObjsDataReader> objs_data_reader = nullptr);
 };
 
 }  // namespace kovra::game::core

@@ -12,6 +12,10 @@
 #include "core/campaign_types.h"
 #include "core/game_actions.h"
 #include "core/profiles.h"
+#include "platform/message_box.h"
+
+#include <string>
+#include <vector>
 
 namespace kovra::game::core {
 namespace {
@@ -34,6 +38,19 @@ std::unique_ptr<CampaignBase> make_campaign(int type)
     }
 }
 
+// What the player's files that could not be read became, shown once in one box: the log alone
+// would keep it from the player, and the next run starts a new log.
+void show_load_problems(const std::vector<std::string>& problems)
+{
+    std::string text;
+    for (const std::string& problem : problems)
+        if (!problem.empty())
+            text += (text.empty() ? "" : "\n") + problem;
+    if (!text.empty())
+        (void)platform::message_box(("Some saved data could not be read.\n" + text).c_str(), "Error",
+                                    platform::mb_ok | platform::mb_iconwarning);
+}
+
 }  // namespace
 
 Session_Impl_::Session_Impl_(Session* owner, Profiles& profiles, const std::string& user_data_folder,
@@ -47,6 +64,7 @@ Session_Impl_::Session_Impl_(Session* owner, Profiles& profiles, const std::stri
     if (!m_game_actions)
         throw_logic_error(KOVRA_HERE, "a session needs a registry of game actions");
     m_game_actions->subscribe_action(GameActionId::skins_loaded, [this] { on_skin_loaded(); });
+    show_load_problems({m_profiles->load_problem(), m_results.load_problem()});
 }
 
 Session_Impl_::~Session_Impl_()

@@ -16,6 +16,7 @@
 namespace kovra::game::core {
 
 class CampaignPlayer;
+class ObjsDataReader;
 class Profile;
 class Profiles;
 class Session;
@@ -49,6 +50,10 @@ public:
     // Removes the player's autosave folder with everything in it.
     void remove_autosave(CampaignPlayer& player);
 
+    // The reader is handed over once, right after construction, by the session that owns it.
+    void set_objs_data_reader(std::shared_ptr<ObjsDataReader> reader) { m_objs_data_reader = std::move(reader); }
+    [[nodiscard]] ObjsDataReader* objs_data_reader() const { return m_objs_data_reader.get(); }
+
     [[nodiscard]] static bool has_campaign_player(const Profile& profile);
     static void set_campaign_player(Profile& profile, std::shared_ptr<CampaignPlayer> player);
 
@@ -60,6 +65,9 @@ private:
     std::shared_ptr<Profile> m_profile;
     std::unique_ptr<CampaignBase> m_campaign;
     SessionStats m_stats;
+    // Shared only so that the core can hold it without knowing its type; the session is its
+    // one owner. Goes after the registry, as it came before it.
+    std::shared_ptr<ObjsDataReader> m_objs_data_reader;
     std::unique_ptr<GameActions> m_game_actions;
     FoulSettings m_foul;
     SaveFolders m_folders;

@@ -23,7 +23,7 @@ void SessionStats::read(io::IStream& in)
 bool StatsFile::load(SessionStats& stats)
 {
     SessionStats read;
-    const PlayerFileLoad outcome = read_player_file(m_path, [&](io::IStream& in) {
+    const PlayerFileLoad outcome = m_file.read([&](io::IStream& in) {
         std::uint8_t version = 0;
         io::read_pod<1>(in, version);
         if (version != 0)
@@ -32,16 +32,16 @@ bool StatsFile::load(SessionStats& stats)
     });
     if (outcome == PlayerFileLoad::missing)
         return false;
-    m_unreadable = outcome == PlayerFileLoad::damaged;
+    m_unreadable = outcome != PlayerFileLoad::loaded;
     stats = m_unreadable ? SessionStats() : std::move(read);
     return !m_unreadable;
 }
 
 bool StatsFile::save(const SessionStats& stats)
 {
-    if (m_unreadable && stats == SessionStats())
+    if (m_unreadable && !m_file.write_refused() && stats == SessionStats())
         return true;  // nothing to write: the unreadable file is kept aside
-    const bool saved = write_player_file(m_path, [&](io::OStream& out) {
+    const bool saved = m_file.write([&](io::OStream& out) {
         io::write_pod<1>(out, std::uint8_t{0});
         stats.write(out);
     });

@@ -3,6 +3,7 @@
 // named by text) and the statistics file they are kept in, read at start-up and written at
 // exit.
 
+#include "core/player_file.h"
 #include "core/stats_record.h"
 
 #include <string>
@@ -26,18 +27,21 @@ struct SessionStats {
 
 class StatsFile {
 public:
-    explicit StatsFile(std::string path) : m_path(std::move(path)) {}
+    explicit StatsFile(std::string path) : m_file(std::move(path)) {}
 
-    [[nodiscard]] const std::string& path() const { return m_path; }
+    [[nodiscard]] const std::string& path() const { return m_file.path(); }
     // Reads the file into the statistics; true when it was read whole. A missing file leaves
     // them as they are; a file that cannot be read leaves them empty and is kept aside.
     bool load(SessionStats& stats);
-    // Writes the file; false, logged, when that failed. Empty statistics are not written over
-    // a file that could not be read (it has been kept aside; nothing new is lost).
+    // Writes the file; false, logged, when that failed or was refused (a file that could be
+    // neither read nor kept aside is never written over). Empty statistics are not written
+    // over a file that was kept aside (nothing new is lost).
     [[nodiscard]] bool save(const SessionStats& stats);
+    // What the last load found wrong with the file, naming it; empty when it was fine.
+    [[nodiscard]] const std::string& load_problem() const { return m_file.problem(); }
 
 private:
-    std::string m_path;
+    PlayerFile m_file;
     bool m_unreadable = false;
 };
 

@@ -4,6 +4,7 @@
 // A back-end owes now_ms, sleep_ms, now_us and cpu_ticks. SteadyClock is the real one;
 // HeadlessClock moves only when the loop sleeps or the test advances it.
 
+#include <atomic>
 #include <cstdint>
 
 namespace platform {
@@ -46,7 +47,7 @@ public:
     void advance_us(std::uint64_t us) { m_now_us += us; }
 
 private:
-    std::uint64_t m_now_us = 0;
+    std::atomic<std::uint64_t> m_now_us{0};  // read by the program's other threads too
 };
 
 }  // namespace platform

@@ -48,18 +48,30 @@ bool File::open(std::string_view path, std::uint32_t mode)
     if (flags < 0)
         return fail(EINVAL);
     const std::string native = path_resolver().native(path);
+    // Opened without waiting, so that a named pipe in a file's place cannot block (writing to
+    // one without a reader fails at once); only regular files are read.
+    const bool reading = (mode & in) != 0;
     int fd;
     do
-        fd = ::open(native.c_str(), flags | O_CLOEXEC, 0666);
+        fd = ::open(native.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
     while (fd < 0 && errno == EINTR);
     if (fd < 0) {
         keep_errno();
         return false;
     }
     struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode) ||
-        ((mode & at_end) && ::lseek(fd, 0, SEEK_END) < 0)) {
-        const int code = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    int code = 0;
+    if (::fstat(fd, &info) != 0)
+        code = errno;
+    else if (S_ISDIR(info.st_mode))
+        code = EISDIR;
+    else if (reading && !S_ISREG(info.st_mode))
+        code = EINVAL;
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        code = errno;
+    else if ((mode & at_end) && ::lseek(fd, 0, SEEK_END) < 0)
+        code = errno;
+    if (code != 0) {
         ::close(fd);
         return fail(code);
     }
@@ -175,6 +187,42 @@ bool File::flush()
         return false;
     }
     return true;
+}
+
+std::FILE* open_c_file(std::string_view path, const char* mode)
+{
+    const std::string_view m = mode ? mode : "";
+    const bool update = m.find('+') != std::string_view::npos;
+    int flags = 0;
+    switch (m.empty() ? '\0' : m[0]) {
+    case 'r': flags = update ? O_RDWR : O_RDONLY; break;
+    case 'w': flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_TRUNC; break;
+    case 'a': flags = (update ? O_RDWR : O_WRONLY) | O_CREAT | O_APPEND; break;
+    default: return fail(EINVAL), nullptr;
+    }
+    const std::string native = path_resolver().native(path);
+    int fd;
+    do
+        fd = ::open(native.c_str(), flags | O_CLOEXEC | O_NONBLOCK, 0666);
+    while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return keep_errno(), nullptr;
+    struct stat info {};
+    int code = 0;
+    if (::fstat(fd, &info) != 0)
+        code = errno;
+    else if (!S_ISREG(info.st_mode))
+        code = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
+    else if (::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)
+        code = errno;
+    std::FILE* file = code == 0 ? ::fdopen(fd, std::string(m).c_str()) : nullptr;
+    if (!file) {
+        if (code == 0)
+            code = errno;
+        ::close(fd);
+        return fail(code), nullptr;
+    }
+    return file;
 }
 
 std::size_t page_size()

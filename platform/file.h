@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <string_view>
 
 namespace platform {
@@ -24,7 +25,8 @@ public:
     File& operator=(const File&) = delete;
 
     // False (last error EINVAL) for a mode outside the table or when a file is open already;
-    // a folder is refused (EISDIR).
+    // a folder is refused (EISDIR), and a mode that reads opens regular files only (EINVAL for a
+    // named pipe, a device or a socket, found without blocking).
     [[nodiscard]] bool open(std::string_view path, std::uint32_t mode);
     // Uses a descriptor opened elsewhere; it is not closed by close() or the destructor.
     [[nodiscard]] bool attach(int descriptor, std::uint32_t mode);
@@ -51,6 +53,12 @@ private:
     int m_descriptor = -1;
     bool m_owned = false;
 };
+
+// std::fopen for data and saves: the same modes ("r", "wb", "a+", ...), but regular files only
+// (a folder, named pipe, device or socket is refused, found without blocking), and the path
+// goes through the path resolver. Null on failure, with the last error kept (EISDIR for a
+// folder, EINVAL for the others and for a mode std::fopen does not know).
+[[nodiscard]] std::FILE* open_c_file(std::string_view path, const char* mode);
 
 // The system's memory page size; 4096 when the system does not tell.
 [[nodiscard]] std::size_t page_size();

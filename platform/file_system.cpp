@@ -57,12 +57,14 @@ bool write_all(int fd, const char* bytes, std::size_t count)
 
 bool copy_native(const std::string& from, const std::string& to, bool fail_if_exists)
 {
-    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting, and regular files only: a named pipe would block the copy.
+    const int source = ::open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (source < 0)
         return kept_errno();
     struct stat info {};
-    if (::fstat(source, &info) != 0 || S_ISDIR(info.st_mode)) {
-        const int code = S_ISDIR(info.st_mode) ? EISDIR : errno;
+    const bool looked = ::fstat(source, &info) == 0;
+    if (!looked || !S_ISREG(info.st_mode)) {
+        const int code = !looked ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         ::close(source);
         return fail(code);
     }
@@ -106,6 +108,36 @@ bool is_directory(std::string_view path)
     if (::stat(native(path).c_str(), &info) != 0)
         return kept_errno();
     return S_ISDIR(info.st_mode);
+}
+
+FileKind file_kind(std::string_view path)
+{
+    struct stat info {};
+    if (::stat(native(path).c_str(), &info) != 0) {
+        keep_errno();
+        return errno == ENOENT || errno == ENOTDIR ? FileKind::missing : FileKind::unknown;
+    }
+    if (S_ISREG(info.st_mode))
+        return FileKind::regular;
+    if (S_ISDIR(info.st_mode))
+        return FileKind::directory;
+    if (S_ISFIFO(info.st_mode))
+        return FileKind::named_pipe;
+    if (S_ISCHR(info.st_mode) || S_ISBLK(info.st_mode))
+        return FileKind::device;
+    return S_ISSOCK(info.st_mode) ? FileKind::socket : FileKind::unknown;
+}
+
+const char* file_kind_text(FileKind kind)
+{
+    switch (kind) {
+    case FileKind::directory: return "a folder";
+    case FileKind::named_pipe: return "a named pipe";
+    case FileKind::device: return "a device";
+    case FileKind::socket: return "a socket";
+    case FileKind::unknown: return "something that cannot be looked at";
+    default: return "";
+    }
 }
 
 bool is_symbolic_link(std::string_view path)

@@ -14,12 +14,21 @@ namespace platform {
 [[nodiscard]] bool exists(std::string_view path);
 [[nodiscard]] bool is_directory(std::string_view path);
 [[nodiscard]] bool is_symbolic_link(std::string_view path);
+
+// What stands at a path, asked without opening it (symbolic links followed). Data and saves
+// are only read from regular files: opening a named pipe blocks until a writer comes.
+enum class FileKind { missing, regular, directory, named_pipe, device, socket, unknown };
+// unknown: the path could not be looked at (the last error tells why).
+[[nodiscard]] FileKind file_kind(std::string_view path);
+// "a folder", "a named pipe", ... for messages; empty for missing and regular.
+[[nodiscard]] const char* file_kind_text(FileKind kind);
 // Deletes a file (or a symbolic link); folders are refused.
 [[nodiscard]] bool remove_file(std::string_view path);
 // Renames a file or folder. An existing target file is replaced (atomically, by rename(2));
 // a file on another file system is copied and then deleted.
 [[nodiscard]] bool move(std::string_view from, std::string_view to);
-// Copies a file's bytes and permission bits; with fail_if_exists an existing target is refused.
+// Copies a regular file's bytes and permission bits (anything else: EISDIR or EINVAL); with
+// fail_if_exists an existing target is refused.
 [[nodiscard]] bool copy_file(std::string_view from, std::string_view to, bool fail_if_exists);
 // Creates one folder; its parent must exist. An existing one is refused (EEXIST).
 [[nodiscard]] bool make_directory(std::string_view path);

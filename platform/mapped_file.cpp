@@ -18,7 +18,8 @@ MappedFile::~MappedFile()
 bool MappedFile::open(const std::string& native_path)
 {
     close();
-    const int fd = ::open(native_path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without waiting: a named pipe in the file's place must not block the caller.
+    const int fd = ::open(native_path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         keep_errno();
         return false;

@@ -48,6 +48,10 @@ struct WindowOptions {
 
 enum class ShowCommand { hide, show_normal, minimize, restore };
 
+// Threads: every call comes from the main thread, except cursor_position and
+// client_rect_on_screen, which the cursor thread makes at any time; a back-end keeps those two
+// safe against whatever the main thread does meanwhile. Handles are never reused within a run,
+// so a question about a window destroyed meanwhile gets the answer for an unknown window.
 class WindowSystem {
 public:
     virtual ~WindowSystem() = default;
@@ -62,7 +66,7 @@ public:
     virtual void move_window(WindowHandle window, int x, int y) = 0;
     // Outer rectangle on the screen; empty for an unknown window.
     [[nodiscard]] virtual ScreenRect window_rect(WindowHandle window) const = 0;
-    // The client area's rectangle in screen coordinates.
+    // The client area's rectangle in screen coordinates; empty for an unknown window.
     [[nodiscard]] virtual ScreenRect client_rect_on_screen(WindowHandle window) const = 0;
     // The outer rectangle a window of this kind needs for the client rectangle given.
     [[nodiscard]] virtual ScreenRect outer_rect_for_client(ScreenRect client, bool framed) const = 0;

@@ -1,11 +1,13 @@
 // Feeds arbitrary bytes to the XML parser and to the readers built on it (node trees,
-// configuration store, attribute tables), through an in-memory pack layer.
+// configuration store, attribute tables, layout properties), through an in-memory pack layer.
+// Seeds, deep nesting among them, are in corpus/xml_parser (see CMakeLists.txt).
 
 #include "base/config_store.h"
+#include "base/log_settings.h"
 #include "base/pak_interface.h"
+#include "base/properties/corvel_property_manager.h"
 #include "base/xml_attributes_reader.h"
 #include "base/xml_node_reader.h"
-#include "base/xml_parser.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -14,7 +16,11 @@
 
 namespace {
 
-// One file, "fuzz.xml", served from the current input.
+// A name no file on disk can have (a device is no folder): the configuration store's copy of a
+// damaged file then never touches a real file, whatever the current folder holds.
+constexpr const char* k_name = "/dev/null/fuzz.xml";
+
+// One file, k_name, served from the current input.
 class InputPak final : public kovra::PakInterfaceBase {
 public:
     const std::uint8_t* data = nullptr;
@@ -23,7 +29,7 @@ public:
     kovra::PakFile* open(const char* path, const char*) override
     {
         m_pos = 0;
-        return std::strcmp(path, "fuzz.xml") == 0 ? reinterpret_cast<kovra::PakFile*>(this) : nullptr;
+        return std::strcmp(path, k_name) == 0 ? reinterpret_cast<kovra::PakFile*>(this) : nullptr;
     }
     int close(kovra::PakFile*) override { return 0; }
     int seek(kovra::PakFile*, std::int64_t offset, int origin) override
@@ -48,7 +54,7 @@ public:
             --m_pos;
         return byte;
     }
-    bool file_exists(const char* path) override { return std::strcmp(path, "fuzz.xml") == 0; }
+    bool file_exists(const char* path) override { return std::strcmp(path, k_name) == 0; }
 
 private:
     std::size_t m_pos = 0;
@@ -64,21 +70,25 @@ InputPak& input_pak()
 
 }  // namespace
 
+// Nothing is logged: every damaged input would add its lines, and the log would fill the disk.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    kovra::global_log_settings().off = 1;
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     InputPak& pak = input_pak();
     pak.data = data;
     pak.size = size;
 
-    Tulo::XMLParser parser;
-    if (parser.OpenFile("fuzz.xml")) {
-        Tulo::XMLElement element;
-        for (int records = 0; records < 100000 && parser.NextElement(element); ++records) {
-        }
-    }
-    kovra::corvel::xml::XmlNodeReader nodes("fuzz.xml");
-    kovra::corvel::XmlAttributesReader attributes("fuzz.xml");
+    // Every reader runs the parser over the whole input (up to its first failure).
+    kovra::corvel::xml::XmlNodeReader nodes(k_name);
+    kovra::corvel::XmlAttributesReader attributes(k_name);
     kovra::corvel::ConfigStore store;
-    (void)store.load("fuzz.xml");
+    (void)store.load(k_name);
+    kovra::corvel::CorvelPropertyManager layouts;
+    layouts.open(k_name);  // leaves it unmodified: nothing is saved when it goes
     return 0;
 }

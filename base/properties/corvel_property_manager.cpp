@@ -18,6 +18,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace kovra::corvel {
 
@@ -25,41 +26,97 @@ namespace {
 
 constexpr std::string_view line_end = "\r\n";
 
-// Walks one element and its children, adding a set for every element with attributes.
+// Walks the elements depth first in document order, adding a set for every element with
+// attributes. Open elements are followed with a stack of our own, and their path is one text
+// that grows and shrinks with it.
 class LayoutLoader {
 public:
     LayoutLoader(properties::PropertyManager& manager, Tulo::XMLEncoding source) : m_manager(manager), m_source(source)
     {
     }
 
-    void walk(const xml::Node& node, const std::string& parent_path)
+    void walk(const xml::Node& top)
     {
-        std::string path = parent_path.empty() ? node.name() : parent_path + "/" + node.name();
+        struct Open {
+            const xml::Node* node;
+            std::size_t path_length;  // of m_path before this node's step
+            std::size_t next_child = 0;
+        };
+        std::vector<Open> open;
+        open.push_back({&top, enter(top)});
+        while (!open.empty()) {
+            Open& current = open.back();
+            const std::vector<xml::NodePtr>& children = current.node->children();
+            if (current.next_child < children.size()) {
+                const xml::Node* child = children[current.next_child++].get();
+                if (child)
+                    open.push_back({child, enter(*child)});
+                continue;
+            }
+            m_path.resize(current.path_length);
+            open.pop_back();
+        }
+    }
+
+private:
+    // Adds the node's step to the path and its set to the manager; the path's length before.
+    std::size_t enter(const xml::Node& node)
+    {
+        const std::size_t length = m_path.size();
+        if (!m_path.empty())
+            m_path += '/';
+        m_path += node.name();
         // Repeated elements named "item." under one parent become item.1, item.2 ...
         if (!node.name().empty() && node.name().back() == '.')
-            path += std::to_string(++m_counters[path]);
+            m_path += std::to_string(++m_counters[m_path]);
         if (!node.attributes().empty()) {
-            auto set = std::make_shared<properties::Properties>(path);
+            auto set = std::make_shared<properties::Properties>(m_path);
             m_manager.add(set);
             for (const xml::Attribute& attribute : node.attributes())
                 set->add_property(
                     std::make_shared<properties::Property>(attribute.name(), xml::to_ansi(attribute.value(), m_source)));
         }
-        for (const xml::NodePtr& child : node.children())
-            if (child)
-                walk(*child, path);
+        return length;
     }
 
-private:
     properties::PropertyManager& m_manager;
     Tulo::XMLEncoding m_source;
+    std::string m_path;
     std::map<std::string, int> m_counters;  // per path of a numbered element
 };
 
-// The element tree of the sets to save: one node per id step.
-struct SaveNode {
-    const properties::Properties* set = nullptr;
-    std::map<std::string, std::unique_ptr<SaveNode>> children;
+// The element tree of the sets to save: one node per id step, children by name. Nodes live in
+// one list and refer to each other by index, so the tree holds no chain of owners.
+class SaveTree {
+public:
+    struct Node {
+        const properties::Properties* set = nullptr;
+        std::map<std::string, std::size_t> children;
+    };
+
+    SaveTree() : m_nodes(1) {}
+    // The node at the id's steps, made with the steps that are missing.
+    Node& at(const std::string& id)
+    {
+        std::size_t node = 0;
+        std::size_t start = 0;
+        for (;;) {
+            const std::size_t slash = id.find('/', start);
+            const auto [child, added] = m_nodes[node].children.try_emplace(
+                id.substr(start, slash == std::string::npos ? std::string::npos : slash - start), m_nodes.size());
+            if (added)
+                m_nodes.emplace_back();
+            node = child->second;
+            if (slash == std::string::npos)
+                return m_nodes[node];
+            start = slash + 1;
+        }
+    }
+    [[nodiscard]] const Node& root() const { return m_nodes.front(); }
+    [[nodiscard]] const Node& node(std::size_t index) const { return m_nodes[index]; }
+
+private:
+    std::vector<Node> m_nodes;
 };
 
 // The element name of a step: a number that loading appended ("item.12") is cut off again.
@@ -84,11 +141,9 @@ std::string attribute_value(const std::string& value)
     return xml::escape(platform::utf16_to_ansi(platform::ansi_to_utf16(value)));
 }
 
-void write_node(std::string& out, const std::string& name, const SaveNode& node, int depth)
+// "<" and the cut name, the set's properties, then "/>" (no children) or ">".
+void write_start(std::string& out, const std::string& element, const SaveTree::Node& node, int depth)
 {
-    if (name.empty())
-        return;
-    const std::string element = element_name(name);
     indent(out, depth);
     out += '<';
     out += element;
@@ -105,16 +160,44 @@ void write_node(std::string& out, const std::string& name, const SaveNode& node,
         indent(out, depth);
     }
     out += node.children.empty() ? "/>" : ">";
-    for (const auto& [child_name, child] : node.children) {
-        out += line_end;
-        write_node(out, child_name, *child, depth + 1);
-    }
-    if (!node.children.empty()) {
-        out += line_end;
-        indent(out, depth);
-        out += "</";
-        out += element;
-        out += '>';
+}
+
+// Writes one top-level node and everything below it, following open elements with a stack of
+// our own. A node with an empty name is left out with its children.
+void write_tree(std::string& out, const SaveTree& tree, const std::string& name, std::size_t top)
+{
+    struct Open {
+        std::string element;
+        const std::map<std::string, std::size_t>* children;
+        std::map<std::string, std::size_t>::const_iterator next_child;
+    };
+    std::vector<Open> open;
+    const auto enter = [&](const std::string& step, std::size_t index) {
+        const SaveTree::Node& node = tree.node(index);
+        std::string element = element_name(step);
+        write_start(out, element, node, static_cast<int>(open.size()));
+        open.push_back({std::move(element), &node.children, node.children.begin()});
+    };
+    if (name.empty())
+        return;
+    enter(name, top);
+    while (!open.empty()) {
+        Open& current = open.back();
+        if (current.next_child != current.children->end()) {
+            const auto& [child_name, child] = *current.next_child++;
+            out += line_end;
+            if (!child_name.empty())
+                enter(child_name, child);
+            continue;
+        }
+        if (!current.children->empty()) {
+            out += line_end;
+            indent(out, static_cast<int>(open.size()) - 1);
+            out += "</";
+            out += current.element;
+            out += '>';
+        }
+        open.pop_back();
     }
 }
 
@@ -142,41 +225,27 @@ void CorvelPropertyManager::load(const std::string& file_name)
     LayoutLoader loader(*this, reader.source_encoding());
     for (const xml::NodePtr& node : reader.nodes())
         if (node)
-            loader.walk(*node, {});
+            loader.walk(*node);
 }
 
 std::string CorvelPropertyManager::document_text() const
 {
-    SaveNode root;
-    for (const auto& [id, set] : sets()) {
-        if (set->property_map().empty())
-            continue;
-        SaveNode* node = &root;
-        std::size_t start = 0;
-        for (;;) {
-            const std::size_t slash = id.find('/', start);
-            auto& child = node->children[id.substr(start, slash == std::string::npos ? std::string::npos : slash - start)];
-            if (!child)
-                child = std::make_unique<SaveNode>();
-            node = child.get();
-            if (slash == std::string::npos)
-                break;
-            start = slash + 1;
-        }
-        node->set = set.get();
-    }
+    SaveTree tree;
+    for (const auto& [id, set] : sets())
+        if (!set->property_map().empty())
+            tree.at(id).set = set.get();
 
     std::string out = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
     out += line_end;
     out += line_end;
     bool first = true;
-    for (const auto& [name, node] : root.children) {
+    for (const auto& [name, node] : tree.root().children) {
         if (!first) {
             out += line_end;
             out += line_end;
         }
         first = false;
-        write_node(out, name, *node, 0);
+        write_tree(out, tree, name, node);
     }
     return out;
 }

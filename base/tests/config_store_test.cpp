@@ -1,5 +1,7 @@
 #include "base/config_store.h"
 
+#include "base/testing/log_capture.h"
+#include "base/xml_parser.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -126,6 +128,31 @@ TEST(ConfigStore, DamagedFileIsKeptAside)
 
     EXPECT_FALSE(store.load((dir / "missing.xml").string()));
     EXPECT_FALSE(store.exists("a/@x"));
+}
+
+// Nesting beyond the parser's limit is damage like any other: what came before it stays, the
+// file is kept aside and the log names it.
+TEST(ConfigStore, DeepNestingStopsAtTheParsersLimit)
+{
+    const TempDir dir;
+    for (const int depth : {20000, 200000}) {
+        SCOPED_TRACE(depth);
+        std::string deep = "<root><a x=\"1\"/>";
+        for (int i = 0; i < depth; ++i)
+            deep += "<e v=\"1\">";
+        const std::string path = dir.write("deep.cfg.xml", deep).string();
+        kovra::testing::LogCapture log;
+        ConfigStore store;
+        EXPECT_TRUE(store.load(path));
+        EXPECT_TRUE(store.exists("a/@x"));
+        std::string key;
+        for (int i = 1; i < Tulo::XMLParser::kMaxDepth; ++i)
+            key += "e/";
+        EXPECT_TRUE(store.exists(key + "@v"));
+        EXPECT_FALSE(store.exists(key + "e/@v"));
+        EXPECT_EQ(TempDir::read(path + ".bad"), deep);
+        EXPECT_EQ(log.count("\"" + path + "\" is damaged at line 1: Elements Nested Too Deep"), 1);
+    }
 }
 
 TEST(ConfigStore, FailedSaveLeavesTheOldFile)

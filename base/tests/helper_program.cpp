@@ -18,13 +18,16 @@ volatile int* g_nowhere = nullptr;
 volatile int g_zero = 0;
 volatile int g_sink = 0;
 
-// The faults must reach the signal handler, not the undefined-behaviour checker of a sanitizer build.
-[[gnu::noinline, gnu::no_sanitize("undefined")]] void write_through_null(int value)
+// The faults must reach the signal handler, not a sanitizer's own checks. GCC and clang both
+// honour this spelling of the attribute (clang ignores it in the gnu:: namespace).
+#define KOVRA_UNCHECKED __attribute__((noinline, no_sanitize("address", "undefined", "thread")))
+
+KOVRA_UNCHECKED void write_through_null(int value)
 {
     *g_nowhere = value;
 }
 
-[[gnu::noinline, gnu::no_sanitize("undefined")]] void divide_by_zero(int value)
+KOVRA_UNCHECKED void divide_by_zero(int value)
 {
     g_sink = value / g_zero;
 }

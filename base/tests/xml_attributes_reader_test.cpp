@@ -1,5 +1,6 @@
 #include "base/xml_attributes_reader.h"
 
+#include "base/testing/log_capture.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -38,13 +39,44 @@ TEST(XmlAttributesReader, Keys)
          {"c/@type=graph", "c/chapter0/@bg=a & b"}},
         {"closing a namesake without the mark keeps the list's count",
          "<r><g. k=\"1\"/><g x=\"1\"/><g. k=\"2\"/></r>", {"g.00001/@k=1", "g.00002/@k=2", "g/@x=1"}},
-        {"a parse error keeps what came before", "<r><a x=\"1\"/><b></c><d y=\"2\"/></r>", {"a/@x=1"}},
+        {"a name with a slash opens two steps", "<r><\"g./e.\" v=\"1\"><f. w=\"2\"/></e.><e. v=\"3\"/></g.></r>",
+         {"g./e.00001/@v=1", "g./e.00001/f.00001/@w=2", "g./e.00002/@v=3"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const XmlAttributesReader reader(dir.write("f.xml", c.xml).string());
         EXPECT_TRUE(reader.loaded());
         EXPECT_EQ(entries(reader), c.expect);
+    }
+}
+
+// A file that does not parse loads nothing and says why, naming the file and the line; deep
+// nesting stops at the parser's limit without taking time or stack in proportion to it.
+TEST(XmlAttributesReader, DamagedFilesFailTheLoad)
+{
+    const auto nested = [](int depth) {
+        std::string xml;
+        for (int i = 0; i < depth; ++i)
+            xml += "<e. v=\"1\">";
+        return xml;
+    };
+    const struct { const char* name; std::string xml; const char* error; } cases[] = {
+        {"mismatched end", "<r><a x=\"1\"/>\n<b></c><d y=\"2\"/></r>", "line 2: End 'c' Doesn't Match Start 'b'"},
+        {"cut inside a tag", "<r><a x=\"1\"/><b y=", "line 1: Unexpected End of File"},
+        {"20,000 levels", nested(20000), "line 1: Elements Nested Too Deep"},
+        {"200,000 levels", nested(200000), "line 1: Elements Nested Too Deep"},
+    };
+    const TempDir dir;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir.write("damaged.xml", c.xml).string();
+        kovra::testing::LogCapture log;
+        XmlAttributesReader reader;
+        reader["old/@key"] = "stays not";
+        EXPECT_FALSE(reader.load(path));
+        EXPECT_FALSE(reader.loaded());
+        EXPECT_EQ(entries(reader), std::vector<std::string>{});
+        EXPECT_EQ(log.count("\"" + path + "\" " + c.error + "\n"), 1) << log.text();
     }
 }
 

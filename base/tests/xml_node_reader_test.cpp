@@ -1,5 +1,7 @@
 #include "base/xml_node_reader.h"
 
+#include "base/testing/log_capture.h"
+#include "base/xml_parser.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -128,14 +130,47 @@ TEST(XmlNodeReader, PathQueries)
     EXPECT_EQ(split_steps("/a"), (std::vector<std::string>{"", "a"}));
 }
 
+// Levels of a chain of first children below the node, counted without recursion.
+int chain_depth(const Node& top)
+{
+    int depth = 1;
+    for (const Node* node = &top; !node->children().empty(); node = node->children().front().get())
+        ++depth;
+    return depth;
+}
+
+// Reading stops at the parser's nesting limit and says so naming the file; what was read is
+// written back whole; a tree built deeper is destroyed without a call per level and is not
+// written, since it would not read back.
 TEST(XmlNodeReader, DeepNestingDoesNotExhaustTheStack)
 {
     const TempDir dir;
-    std::string deep;
-    for (int i = 0; i < 20000; ++i)
-        deep += "<a>";
-    XmlNodeReader reader(dir.write("deep.xml", deep).string());
-    ASSERT_EQ(reader.nodes().size(), 1u);
+    for (const int depth : {20000, 200000}) {
+        SCOPED_TRACE(depth);
+        std::string deep;
+        for (int i = 0; i < depth; ++i)
+            deep += "<a>";
+        const std::string path = dir.write("deep.xml", deep).string();
+        kovra::testing::LogCapture log;
+        XmlNodeReader reader(path);
+        ASSERT_EQ(reader.nodes().size(), 1u);
+        EXPECT_EQ(chain_depth(*reader.nodes().front()), Tulo::XMLParser::kMaxDepth);
+        EXPECT_EQ(log.count("\"" + path + "\" line 1: Elements Nested Too Deep"), 1);
+
+        const std::string copy = (dir / "copy.xml").string();
+        ASSERT_TRUE(reader.write_document(copy));
+        const XmlNodeReader again(copy);
+        ASSERT_EQ(again.nodes().size(), 1u);
+        EXPECT_EQ(chain_depth(*again.nodes().front()), Tulo::XMLParser::kMaxDepth);
+
+        XmlNodeReader built;
+        std::string steps;
+        for (int i = 0; i < depth; ++i)
+            steps += "a/";
+        ASSERT_TRUE(create_node(built, steps));
+        EXPECT_EQ(chain_depth(*built.nodes().front()), depth);
+        EXPECT_FALSE(built.write_document((dir / "built.xml").string()));
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -180,24 +181,78 @@ TEST(XMLParser, OpensLooseFilesAndReportsMissingOnes)
 
 TEST(XMLParser, ReadsLargeFilesAcrossBufferBoundaries)
 {
-    std::string big = "<r>";
-    for (int i = 0; i < 20000; ++i)
-        big += "<item n=\"" + std::to_string(i) + "\">text " + std::to_string(i) + "</item>\r\n";
-    big += "</r>";
-    kovra::testing::MemoryPak pak;
-    pak.add("big.xml", big);
-    Tulo::XMLParser parser;
-    ASSERT_TRUE(parser.OpenFile("big.xml"));
-    Tulo::XMLElement e;
-    int items = 0;
-    while (parser.NextElement(e)) {
-        if (e.type == Tulo::XMLElement::StartTag && e.value == u"item") {
-            EXPECT_EQ(e.attributes[u"n"], platform::ansi_to_utf16(std::to_string(items++)));
+    // Multi-byte characters and the end tags an empty tag puts back fall on every boundary of
+    // the file's chunks and of the decoded blocks somewhere in 20,000 items.
+    const struct { const char* name; const char* mark; const char* word; const char16_t* decoded; } cases[] = {
+        {"8-bit", "", "text", u"text"},
+        {"UTF-8", "\xEF\xBB\xBF", "\xD1\x82\xD0\xB5\xD0\xBA\xD1\x81\xD1\x82", u"\u0442\u0435\u043A\u0441\u0442"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string big = std::string(c.mark) + "<r>";
+        for (int i = 0; i < 20000; ++i)
+            big += "<item n=\"" + std::to_string(i) + "\">" + c.word + " " + std::to_string(i) + "<e v=\"" + std::to_string(i)
+                + "\"/></item>\r\n";
+        big += "</r>";
+        kovra::testing::MemoryPak pak;
+        pak.add("big.xml", big);
+        Tulo::XMLParser parser;
+        ASSERT_TRUE(parser.OpenFile("big.xml"));
+        Tulo::XMLElement e;
+        int items = 0;
+        int texts = 0;
+        int empty_ends = 0;
+        while (parser.NextElement(e)) {
+            if (e.type == Tulo::XMLElement::StartTag && e.value == u"item") {
+                EXPECT_EQ(e.attributes[u"n"], platform::ansi_to_utf16(std::to_string(items++)));
+            }
+            if (e.type == Tulo::XMLElement::Text) {
+                EXPECT_EQ(e.value, c.decoded + (u" " + platform::ansi_to_utf16(std::to_string(texts++))));
+            }
+            if (e.type == Tulo::XMLElement::EndTag && e.value == u"e")
+                ++empty_ends;
+        }
+        EXPECT_FALSE(parser.IsFailed());
+        EXPECT_EQ(items, 20000);
+        EXPECT_EQ(texts, 20000);
+        EXPECT_EQ(empty_ends, 20000);
+        EXPECT_EQ(parser.CurrentLine(), 20001);
+    }
+}
+
+TEST(XMLParser, NestingBeyondTheLimitFails)
+{
+    const auto nested = [](int depth, const std::string& innermost) {
+        std::string xml;
+        for (int i = 1; i < depth; ++i)
+            xml += "<a>\n";
+        return xml + innermost;
+    };
+    const int limit = Tulo::XMLParser::kMaxDepth;
+    const struct { const char* name; std::string input; int depth; const char* error; } cases[] = {
+        {"at the limit", nested(limit, "<b/>"), limit, ""},
+        {"one deeper", nested(limit + 1, "<b>"), limit, "Elements Nested Too Deep"},
+        {"one deeper, empty tag", nested(limit + 1, "<b x=1/>"), limit, "Elements Nested Too Deep"},
+        {"a slash in a name counts as a step", nested(limit, "<\"b/c\">"), limit - 1, "Elements Nested Too Deep"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        kovra::testing::MemoryPak pak;
+        pak.add("deep.xml", c.input);
+        Tulo::XMLParser parser;
+        ASSERT_TRUE(parser.OpenFile("deep.xml"));
+        Tulo::XMLElement e;
+        int deepest = 0;
+        while (parser.NextElement(e))
+            if (e.type == Tulo::XMLElement::StartTag)
+                deepest = std::max(deepest, static_cast<int>(std::count(e.section.begin(), e.section.end(), u'/')) + 2);
+        EXPECT_EQ(utf16_to_utf8(parser.ErrorMessage()), c.error);
+        EXPECT_EQ(deepest, c.depth);
+        if (*c.error) {
+            const int last_line = static_cast<int>(std::count(c.input.begin(), c.input.end(), '\n')) + 1;
+            EXPECT_EQ(parser.CurrentLine(), last_line);  // where the refused tag is
         }
     }
-    EXPECT_FALSE(parser.IsFailed());
-    EXPECT_EQ(items, 20000);
-    EXPECT_EQ(parser.CurrentLine(), 20001);
 }
 
 }  // namespace

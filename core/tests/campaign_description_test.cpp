@@ -41,7 +41,7 @@ TEST(CampaignDescription, GraphFileGivesChaptersLevelsAndActions)
     EXPECT_EQ(texts(campaign.levels_ids()), (std::vector<std::string>{"0;0", "0;1", "0;2", "2;0", "2;1"}));
     EXPECT_EQ(campaign.level_actions(id("0;1")).size(), 3u);
     EXPECT_EQ(campaign.level_button_id(id("2;1")).str(), "lake");
-    EXPECT_EQ(campaign.chapters()[2].levels[1].levels_for_activation, std::vector<int>{7});
+    EXPECT_EQ(campaign.chapters()[2].levels[1].levels_for_activation, std::vector<int>{0});
     EXPECT_EQ(campaign.chapter_index(id("2;0")), 2);
 }
 

@@ -36,15 +36,16 @@ TEST_F(GraphGroupsCampaignTest, GroupsOpenWhenTheGroupsTheyListAreComplete)
         const char* play;
         Ids available;
     } steps[] = {
-        // Group 2 has no levels: complete at once, it opens group 3. Group 4 lists a group
-        // the chapter does not have and never opens.
+        // Group 2 has no levels: complete at once, it opens group 3.
         {nullptr, {"0;0;0", "0;0;1", "0;3;0"}},
         {"0;0;0", {"0;0;1", "0;3;0"}},
         // Group 0 is complete: it offers nothing but opens group 1.
         {"0;0;1", {"0;1;0", "0;3;0"}},
         {"0;3;0", {"0;1;0"}},
-        // Every open group of chapter 0 is complete, group 4 is not open: chapter 1 is offered.
-        {"0;1;0", {"1;0;0", "1;0;1", "1;0;2"}},
+        // Groups 1 and 3 are complete: group 4 opens.
+        {"0;1;0", {"0;4;0"}},
+        // Every group of chapter 0 is complete: chapter 1 is offered.
+        {"0;4;0", {"1;0;0", "1;0;1", "1;0;2"}},
         {"1;0;1", {"1;0;0", "1;0;2"}},
     };
     for (const auto& step : steps) {
@@ -53,9 +54,7 @@ TEST_F(GraphGroupsCampaignTest, GroupsOpenWhenTheGroupsTheyListAreComplete)
             testing::play_level(*progress, campaign, id(step.play));
         LogCapture log;
         EXPECT_EQ(texts(progress->available_levels()), step.available);
-        EXPECT_EQ(log.expectations(group_range), 1);  // group 4's missing group 9
-        ASSERT_NE(progress->current_chapter(), nullptr);
-        EXPECT_EQ(progress->current_chapter()->index, 0u);
+        EXPECT_EQ(log.text(), "");
     }
 }
 

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace kovra::game::core {
 namespace {
 
@@ -39,10 +41,11 @@ TEST_F(GraphCampaignTest, LevelsOpenAlongTheirActivationLists)
     } steps[] = {
         {nullptr, {"0;0"}, "chapters/0.jpg"},
         {"0;0", {"0;1"}, "chapters/0.jpg"},
-        // 0;2 lists itself: chapter 0 is passed over, chapter 1 has no levels, and 2;1
-        // waits for a level 7 that no level completes.
-        {"0;1", {"2;0"}, "chapters/0.jpg"},
-        {"2;0", {}, "chapters/0.jpg"},
+        {"0;1", {"0;2"}, "chapters/0.jpg"},
+        // Chapter 1 has no levels: chapter 2 follows.
+        {"0;2", {"2;0"}, "chapters/2.jpg"},
+        {"2;0", {"2;1"}, "chapters/2.jpg"},
+        {"2;1", {}, "none"},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.play ? step.play : "start");
@@ -51,8 +54,8 @@ TEST_F(GraphCampaignTest, LevelsOpenAlongTheirActivationLists)
         EXPECT_EQ(texts(progress->available_levels()), step.available);
         EXPECT_EQ(current_background(), step.chapter);
     }
-    // The blocked chapter keeps the campaign from completing.
-    EXPECT_EQ(poster.posted, (std::vector<GameActionId>(3, GameActionId::score_changed)));
+    EXPECT_EQ(std::count(poster.posted.begin(), poster.posted.end(), GameActionId::score_changed), 5);
+    EXPECT_EQ(std::count(poster.posted.begin(), poster.posted.end(), GameActionId::campaign_progress_moved), 1);
 }
 
 TEST_F(GraphCampaignTest, ALevelIsCompleteOnlyAfterItsLastAction)
@@ -65,7 +68,7 @@ TEST_F(GraphCampaignTest, ALevelIsCompleteOnlyAfterItsLastAction)
         progress->begin_level_action(level, i);
         progress->finish_level_action(level, i);
     }
-    EXPECT_EQ(texts(progress->available_levels()), Ids{"2;0"});
+    EXPECT_EQ(texts(progress->available_levels()), Ids{"0;2"});
 }
 
 TEST_F(GraphCampaignTest, RecordsGrowOnDemandAndSaveAsTheyStand)

@@ -29,6 +29,15 @@ inline void write_file(const std::string& path, const std::string& bytes)
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
 
+// Puts a damaged file at the path with no earlier damaged copies beside it, so that the load
+// keeps it as damaged_file_name(path).
+inline void write_damaged(const std::string& path, const std::string& bytes)
+{
+    for (unsigned copy = 0; copy < kDamagedCopies; ++copy)
+        std::filesystem::remove(damaged_file_name(path, copy));
+    write_file(path, bytes);
+}
+
 inline void expect_kept_aside(const std::string& path, const std::string& written, const DamageProbe& probe)
 {
     EXPECT_TRUE(probe.is_empty());
@@ -41,7 +50,7 @@ inline void expect_truncations_reported(const std::string& path, const std::stri
     for (std::size_t length = 0; length < whole.size(); ++length) {
         SCOPED_TRACE("cut at " + std::to_string(length));
         const std::string cut = whole.substr(0, length);
-        write_file(path, cut);
+        write_damaged(path, cut);
         EXPECT_FALSE(probe.load());
         expect_kept_aside(path, cut, probe);
     }
@@ -53,8 +62,7 @@ inline void expect_flips_survived(const std::string& path, const std::string& wh
         SCOPED_TRACE("flipped at " + std::to_string(at));
         std::string flipped = whole;
         flipped[at] = static_cast<char>(flipped[at] ^ 0xFF);
-        write_file(path, flipped);
-        std::filesystem::remove(damaged_file_name(path));
+        write_damaged(path, flipped);
         if (!probe.load())
             expect_kept_aside(path, flipped, probe);
         else

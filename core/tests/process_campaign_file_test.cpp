@@ -53,6 +53,17 @@ TEST(ProcessCampaignFile, ErrorsNameTheFileOfTheLanguageFolderThatWasRead)
               "Did not find type: video LevelAction::path = campaign/chapter0/level0/action0 ('" + german + "')");
     EXPECT_EQ(campaign_xml().value("campaign/@type"), "random_level");
 
+    // A file cut inside a level is refused naming it, whether the cut fails the parse or
+    // leaves a level without actions.
+    process_campaign_file() = restore.saved;
+    const std::string whole = "<k><campaign type=\"graph\" num_fouls_for_level=\"2\"><chapter0 background=\"b\">"
+                              "<level0 level_button_id=\"l\"><action0 type=\"dialog\" id=\"d\"/></level0>"
+                              "</chapter0></campaign></k>";
+    folder.write("de/levels/campaign.xml", whole.substr(0, whole.find("<action0")));
+    const std::string cut_error = construction_error<CampaignGraph>();
+    EXPECT_NE(cut_error, "");
+    EXPECT_TRUE(cut_error.ends_with("('" + german + "')")) << cut_error;
+
     // A conversion error keeps its kind and names the file too.
     try {
         try {

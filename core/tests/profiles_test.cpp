@@ -195,13 +195,13 @@ TEST_F(ProfilesTest, UnreadableFileIsKeptAsideAndNotOverwrittenWithNothing)
 
     // Destroying a store whose file could not be read writes nothing; a change is written.
     const std::string cut = whole.substr(0, 40);
-    testing::write_file(m_path, cut);
+    testing::write_damaged(m_path, cut);
     {
         Profiles unchanged;
         unchanged.load(m_path);
     }
     EXPECT_FALSE(std::filesystem::exists(m_path));
-    testing::write_file(m_path, cut);
+    testing::write_damaged(m_path, cut);
     {
         Profiles changed;
         changed.load(m_path);

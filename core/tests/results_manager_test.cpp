@@ -193,7 +193,7 @@ TEST_F(ResultsManagerTest, DamagedFileIsKeptAsideUntilSomethingChanges)
     testing::expect_flips_survived(m_path, whole, probe);
 
     // Nothing is written over the kept file until a change; then a new file starts.
-    testing::write_file(m_path, whole.substr(0, 30));
+    testing::write_damaged(m_path, whole.substr(0, 30));
     manager = std::make_unique<ResultsManager>(m_path, 10);
     EXPECT_FALSE(manager->load());
     EXPECT_FALSE(std::filesystem::exists(m_path));

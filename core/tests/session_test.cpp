@@ -12,6 +12,7 @@
 #include "core/profiles.h"
 #include "core/results_manager.h"
 #include "core/save_folders.h"
+#include "platform/message_box.h"
 #include "platform/path_resolver.h"
 #include "platform/testing/temp_dir.h"
 
@@ -337,6 +338,37 @@ TEST(Session, TheCampaignTypeEmptyIsFatal)
     const kovra::testing::LogCapture log;
     EXPECT_EQ(start.session->campaign(), nullptr);
     EXPECT_EQ(log.count("EXPECT: m_campaign"), 1);
+}
+
+TEST(Session, DamagedPlayerFilesAreShownOnceInOneBox)
+{
+    std::vector<std::string> boxes;
+    const auto previous = platform::set_message_box_handler([&](const char* text, const char*, std::uint32_t, void*) {
+        boxes.push_back(text);
+        return static_cast<int>(platform::id_ok);
+    });
+    const TempDir home;
+    const std::string folder = home.path().string() + "/";
+    {
+        Start fine(folder);  // nothing to say
+    }
+    EXPECT_TRUE(boxes.empty());
+    write_file(folder + "saves/profiles.dat", "cut short");
+    write_file(folder + "saves/results.bin", "cut short");
+    {
+        Start damaged(folder);
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    for (const char* name : {"saves/profiles.dat", "saves/results.bin"}) {
+        SCOPED_TRACE(name);
+        EXPECT_NE(boxes[0].find(folder + name), std::string::npos) << boxes[0];
+        EXPECT_NE(boxes[0].find("kept as"), std::string::npos) << boxes[0];
+    }
+    {
+        Start after(folder);  // kept aside: the next start has nothing more to say
+    }
+    EXPECT_EQ(boxes.size(), 1u);
+    platform::set_message_box_handler(previous);
 }
 
 }  // namespace

@@ -177,7 +177,7 @@ TEST_F(StatsFileTest, DamagedFileIsKeptAsideAndNotOverwrittenWithNothing)
     // a change is.
     std::string newer = whole;
     newer[21] = 1;
-    testing::write_file(m_path, newer);
+    testing::write_damaged(m_path, newer);
     StatsFile file(m_path);
     EXPECT_FALSE(file.load(stats));
     testing::expect_kept_aside(m_path, newer, probe);

@@ -38,19 +38,31 @@ void TuloAppBase::CursorThreadLoop()
     int lastX = 0;
     int lastY = 0;
     while (!mShutdown) {
+        // Without a window (while it is being remade) or a readable cursor there is nothing
+        // to follow this pass. A window destroyed since the handle was read answers an empty
+        // rectangle (handles are not reused).
         int x = 0;
         int y = 0;
+        bool known = false;
         if (mPlayingDemo) {
             x = mDemoMouseX;
             y = mDemoMouseY;
-        } else if (mMainWindow != platform::no_window && windows.cursor_position(x, y)) {
-            const platform::ScreenRect client = windows.client_rect_on_screen(mMainWindow);
+            known = true;
+        } else if (const platform::WindowHandle window = mMainWindow; window != platform::no_window &&
+                                                                       windows.cursor_position(x, y)) {
+            const platform::ScreenRect client = windows.client_rect_on_screen(window);
+            known = client != platform::ScreenRect{};
             x -= client.left;
             y -= client.top;
         }
         if (mDrawCount != 0)
             (void)CursorDrawnPosition(lastX, lastY);
-        const std::uint32_t msPerRefresh = mRefreshRate > 0 ? static_cast<std::uint32_t>(1000 / mRefreshRate) : 10;
+        if (!known) {
+            std::this_thread::sleep_for(kCursorPass);
+            continue;
+        }
+        const std::int32_t refreshRate = mRefreshRate;  // one reading: the main thread may change it
+        const std::uint32_t msPerRefresh = refreshRate > 0 ? static_cast<std::uint32_t>(1000 / refreshRate) : 10;
         switch (DecideCursorUpdate(x != lastX || y != lastY, Now(), mNextDrawTick, msPerRefresh)) {
         case CursorUpdate::none: break;
         case CursorUpdate::store: StoreCursorPosition(x, y); break;

@@ -48,10 +48,9 @@ bool IsDisplayNotice(std::uint32_t message)
 void TuloAppBase::MakeMainWindow()
 {
     auto& windows = *mServices.windows;
-    if (mMainWindow != platform::no_window) {
-        windows.destroy_window(mMainWindow);
-        mMainWindow = platform::no_window;
-    }
+    // Taken back before it goes, so that the cursor thread no longer asks about it.
+    if (const platform::WindowHandle old = mMainWindow.exchange(platform::no_window); old != platform::no_window)
+        windows.destroy_window(old);
     platform::WindowOptions options;
     options.title = mWindowTitle;
     options.client_width = mWidth;

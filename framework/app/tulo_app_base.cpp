@@ -95,9 +95,8 @@ TuloAppBase::~TuloAppBase()
     if (mInvisibleWindow != platform::no_window)
         windows.destroy_window(mInvisibleWindow);
     mInvisibleWindow = platform::no_window;
-    if (mMainWindow != platform::no_window)
-        windows.destroy_window(mMainWindow);
-    mMainWindow = platform::no_window;
+    if (const platform::WindowHandle old = mMainWindow.exchange(platform::no_window); old != platform::no_window)
+        windows.destroy_window(old);
     mDeferredDeletes.clear();
     if (gTuloAppBase == this)
         gTuloAppBase = nullptr;

@@ -295,7 +295,10 @@ public:
     Image* mCursorImages[kCursorKinds] = {};  // software cursor per kind, not owned
     std::optional<platform::SystemCursor> mOverrideCursor;
     std::uint8_t mAddClampTable[512] = {};
-    platform::WindowHandle mMainWindow = platform::no_window;
+    // Read by the cursor thread. The main thread stores no_window before it destroys the window
+    // and the new handle once it exists; the cursor thread reads the handle once per pass and
+    // asks the window system only what it may ask from any thread (see window_system.h).
+    std::atomic<platform::WindowHandle> mMainWindow{platform::no_window};
     platform::WindowHandle mInvisibleWindow = platform::no_window;
 
     bool mSettingsRead = false;
@@ -322,12 +325,12 @@ public:
 
     // demo: whether one runs, and the recorded mouse the cursor thread reads
     bool mRecordingDemo = false;
-    bool mPlayingDemo = false;
+    std::atomic<bool> mPlayingDemo{false};  // read by the cursor thread
     std::atomic<std::int32_t> mDemoMouseX{0};  // read by the cursor thread
     std::atomic<std::int32_t> mDemoMouseY{0};
 
     // main loop: what other threads and the display read
-    std::int32_t mRefreshRate = 100;
+    std::atomic<std::int32_t> mRefreshRate{100};  // read by the cursor thread
     bool mVSyncUpdates = false;
     bool mVSyncBroken = false;
     bool mWaitForVSync = false;

@@ -4,6 +4,7 @@
 #include "framework/util/mersenne_random.h"
 #include "framework/app/tulo_app_base.h"
 
+#include "platform/file.h"
 #include "platform/file_system.h"
 
 #include <algorithm>
@@ -57,7 +58,7 @@ private:
 
 bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
-    FileHandle file(std::fopen(path.c_str(), "rb"));
+    FileHandle file(platform::open_c_file(path, "rb"));  // regular files only, never blocking
     if (!file)
         return false;
     std::uint8_t chunk[65536];

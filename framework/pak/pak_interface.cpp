@@ -2,6 +2,7 @@
 
 #include "framework/pak/pak_format.h"
 #include "base/log.h"
+#include "platform/file.h"
 #include "platform/file_system.h"
 #include "platform/last_error.h"
 #include "platform/path_resolver.h"
@@ -159,6 +160,28 @@ std::string parse_directory(const platform::MappedFile& view, std::vector<Parsed
     return {};
 }
 
+// Why an entry's name is refused, or empty when it is fine. Entries are looked up by the names
+// the game uses for its data files, so no entry may stand for a path outside the data folder.
+std::string refused_entry_name(const std::string& name)
+{
+    if (name.empty())
+        return "an empty name";
+    if (is_separator(name[0]))
+        return "an absolute name";
+    if (name.size() >= 2 && name[1] == ':')
+        return "a drive letter";
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        std::size_t end = start;
+        while (end < name.size() && !is_separator(name[end]))
+            ++end;
+        if (name.compare(start, end - start, "..") == 0)
+            return "a \"..\" folder";
+        start = end + 1;
+    }
+    return {};
+}
+
 }  // namespace
 
 struct PakFindHandle {
@@ -217,9 +240,20 @@ bool PakInterface::AddPack(const std::string& path)
     }
     const PakCollection* owner = collection.get();
     m_entries[NormaliseName(path)] = PakEntry{owner, path, 0, collection->view.size(), 0};
+    // A refused entry only loses its name: the data of the others still lies where the
+    // directory says.
+    std::set<std::string> keys;
     for (ParsedEntry& entry : parsed) {
-        std::string key = entry.name;
-        std::transform(key.begin(), key.end(), key.begin(), upper_ascii);
+        std::string why = refused_entry_name(entry.name);
+        std::string key = PakEntryKey(entry.name);
+        if (why.empty() && !keys.insert(key).second)
+            why = "a name an earlier entry has";
+        if (!why.empty()) {
+            kovra::error_log << "pack file \"" << path << "\": entry \"" << entry.name << "\" refused: " << why
+                             << std::endl;
+            m_refusedEntries.push_back(path + ": " + entry.name + ": " + why);
+            continue;
+        }
         m_entries[key] = PakEntry{owner, std::move(entry.name), directoryEnd + entry.start, entry.size, entry.lastWrite};
     }
     m_collections.push_back(std::move(collection));
@@ -308,16 +342,11 @@ kovra::PakFile* PakInterface::OpenEntry(const char* name, const char* mode)
         platform::set_last_error(EACCES);
         return nullptr;
     }
-    std::error_code error;
-    if (std::filesystem::is_directory(loose, error)) {
-        platform::set_last_error(EISDIR);  // the C library would open it and fail every read
+    // Regular files only: the C library would open a folder and fail every read, and block on
+    // a named pipe.
+    std::FILE* file = platform::open_c_file(loose, mode);
+    if (!file)
         return nullptr;
-    }
-    std::FILE* file = std::fopen(loose.c_str(), mode);
-    if (!file) {
-        platform::keep_errno();
-        return nullptr;
-    }
     return reinterpret_cast<kovra::PakFile*>(new PakFileHandle{nullptr, 0, file});
 }
 

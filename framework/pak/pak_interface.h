@@ -43,14 +43,18 @@ public:
 
     // Maps a pack file and adds its entries (later packs replace entries of the same name).
     // A missing, unreadable, damaged or truncated pack adds nothing, is logged naming the
-    // file, and gives false.
+    // file, and gives false. Entries whose names are empty, absolute, carry a drive letter or
+    // a ".." folder, or repeat an earlier entry's name in the pack are left out and logged.
     bool AddPack(const std::string& path);
+    // The entries left out of the packs added so far, each as "<pack>: <name>: <why>".
+    [[nodiscard]] const std::vector<std::string>& RefusedEntries() const { return m_refusedEntries; }
     // Loose files below this folder may be opened too (an absolute path).
     void AllowFolder(const std::string& folder);
     [[nodiscard]] const std::string& DataFolder() const { return m_dataFolder; }
 
     // In the modes "r", "rb" and "rt" an entry of that name is opened; otherwise, and in
-    // every other mode, the loose file. Null when neither exists or the name is refused.
+    // every other mode, the loose file (a regular file only). Null when neither exists or the
+    // name is refused.
     kovra::PakFile* OpenEntry(const char* name, const char* mode);
     kovra::PakFile* OpenEntryWide(const char16_t* name, const char* mode) { return nullptr; }  // not supported
     int CloseEntry(kovra::PakFile* file);  // 0
@@ -117,6 +121,7 @@ private:
     std::vector<std::string> m_allowedFolders;
     std::deque<std::unique_ptr<PakCollection>> m_collections;
     std::map<std::string, PakEntry> m_entries;
+    std::vector<std::string> m_refusedEntries;
     bool m_registered = false;
 };
 

@@ -75,7 +75,10 @@ int list(const std::string& file)
         return 1;
     }
     list_folder(pak, "");
-    return 0;
+    // Entries the game would not see are damage the pack's maker should hear of.
+    for (const std::string& refused : pak.RefusedEntries())
+        std::fprintf(stderr, "pak: entry left out: %s\n", refused.c_str());
+    return pak.RefusedEntries().empty() ? 0 : 1;
 }
 
 }  // namespace

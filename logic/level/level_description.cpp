@@ -10,7 +10,7 @@
 #include "logic/game/game_context.h"
 #include "logic/level/play_params.h"
 #include "logic/level/play_mode.h"
-#include "logic/game/game_lib_strings.h"
+#include "core/game_lib_strings.h"
 #include "logic/level/level_marking.h"
 #include "logic/level/level_marking_config.h"
 #include "logic/objects_data/objs_data_manager.h"

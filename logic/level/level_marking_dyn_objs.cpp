@@ -10,7 +10,7 @@
 #include "base/xml_text.h"
 #include "logic/objects_data/dynamic_obj_data.h"
 #include "logic/game/game_context.h"
-#include "logic/game/game_lib_strings.h"
+#include "core/game_lib_strings.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/objs_data_manager_queries.h"

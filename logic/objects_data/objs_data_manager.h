@@ -6,6 +6,8 @@
 
 #include "base/str_dup.h"
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -17,6 +19,11 @@ class PakInterfaceBase;
 
 namespace kovra::game::logic {
 
+// The kind of image that represents an object: its contour (0), its icon (1), a part of it (2);
+// the play parameters name the same kinds (logic/level/play_params.h).
+enum class ImageType : std::int32_t;
+using RepresentationType = ImageType;
+
 class KeysHolder;
 class LightSourcePresentationData;
 class ObjData;
@@ -25,14 +32,17 @@ class ShadowData;
 
 class ObjsDataManager {
 public:
-    // Keyed by pooled name: ordered by the pooled copy's identity, not alphabetically.
+    // Keyed by pooled name, in the names' alphabetical order: the same in every run, so that
+    // what a seeded draw picks from a table does not depend on the pool.
     template <class Record>
-    using Table = std::map<BasicStrDup<char>, std::shared_ptr<Record>>;
+    using Table = std::map<BasicStrDup<char>, std::shared_ptr<Record>, StrDupTextLess>;
     struct Data {
         Table<ObjData> objs;
         Table<PresentationData> presentations;
         Table<ShadowData> shadows;  // by presentation id
         Table<LightSourcePresentationData> light_source_presentations;
+        // Whether the image of that name and kind can be had; set once by the object data reader.
+        std::function<bool(const char*, RepresentationType)> representation_loader;
     };
     using ObjDataList = std::vector<std::shared_ptr<ObjData>>;
 

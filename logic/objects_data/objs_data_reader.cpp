@@ -1,27 +1,37 @@
 #include "logic/objects_data/objs_data_reader.h"
 
-#include "base/config_value.h"
+#include "base/exception.h"
+#include "base/io/mem_buf.h"
 #include "base/io/pak_ifstream.h"
+#include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
+#include "base/log.h"
 #include "base/pak_interface.h"
+#include "base/replace_file.h"
 #include "base/report.h"
 #include "base/xml_attributes_reader.h"
+#include "base/xml_node_reader.h"
+#include "core/core_config.h"
+#include "core/skin_images.h"
+#include "logic/game/game_rule_config.h"
+#include "logic/level/level_marking.h"
+#include "logic/level/play_params.h"
 #include "logic/objects_data/animated_obj_data.h"
 #include "logic/objects_data/compound_obj_data.h"
 #include "logic/objects_data/dynamic_obj_data.h"
 #include "logic/objects_data/light_source_presentation_data.h"
+#include "logic/objects_data/mask_data.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/presentation_data.h"
 #include "logic/objects_data/shadow_data.h"
 #include "logic/objects_data/static_obj_data.h"
 
 #include <stdexcept>
+#include <string_view>
 
 namespace kovra::game::core {
 
 namespace {
-
-const corvel::ConfigValueReadOnly<std::string> objects_folder("data/@objects_folder", "data\\Logic\\Objects");
 
 const BasicStrDup<char>& empty_name()
 {
@@ -91,20 +101,106 @@ void report_presentation_missing(const BasicStrDup<char>& pres_name)
     KOVRA_EXPECT(!pres_name.empty());
 }
 
+// Reads an object stream file of the objects data through read_body; any failure of the
+// stream, or of what the body finds, becomes a kovra::io::Failure that names the file.
+void read_data_file(const std::string& path, const std::function<void(io::IStream&)>& read_body)
+{
+    try {
+        corvel::PakIFStream in(path.c_str());
+        if (!in.is_open())
+            throw io::Failure("cannot be opened");
+        read_body(in);
+        if (!in)
+            throw io::Failure("i/o error");
+    } catch (const std::exception& failure) {
+        throw io::Failure(("Cannot read \"" + path + "\": " + failure.what()).c_str());
+    }
+}
+
+// A name from the object files that stays below the images folder: no absolute path, no "..".
+bool stays_in_images_folder(std::string_view name)
+{
+    if (name.empty() || name.front() == '/' || name.front() == '\\' || name.find(':') != std::string_view::npos)
+        return false;
+    std::size_t start = 0;
+    while (start <= name.size()) {
+        const std::size_t end = std::min(name.find_first_of("/\\", start), name.size());
+        if (name.substr(start, end - start) == "..")
+            return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::shared_ptr<PixelImage> skin_image(const std::string& path, bool no_cache)
+{
+    SkinImages* images = skin_images();
+    if (!KOVRA_EXPECT(images))
+        return nullptr;
+    return images->get_image(path, no_cache);
+}
+
+// Node "obj" + i below a new tree's root: the form of the level's object files.
+template <class Records, class Write>
+bool write_level_file(const std::string& path, const Records& records, Write write)
+{
+    corvel::xml::XmlNodeReader tree;
+    const auto root = std::make_shared<corvel::xml::Node>("root");
+    tree.nodes().push_back(root);
+    for (std::size_t i = 0; i < records.size(); ++i)
+        write(*records[i], *root, entry_key(static_cast<int>(i)));
+    const bool saved = tree.write_document(path);
+    KOVRA_EXPECT(saved);
+    return saved;
+}
+
+// The registered records of the names in name order; a name without one is reported.
+template <class Record>
+std::vector<std::shared_ptr<Record>> records_of(const NameSet& names, const logic::ObjsDataManager::Table<Record>& table,
+                                                const char* missing)
+{
+    std::vector<std::shared_ptr<Record>> records;
+    for (const BasicStrDup<char>& name : names) {
+        const auto found = table.find(name);
+        if (found == table.end() || !found->second) {
+            report_expectation(missing);
+            continue;
+        }
+        records.push_back(found->second);
+    }
+    return records;
+}
+
+constexpr std::size_t kMinMaskEntrySize = 8;  // key length, the mask's reference word
+
 }  // namespace
 
-ObjsDataReader::ObjsDataReader() : m_data(std::make_shared<logic::ObjsDataManager::Data>()) {}
-
-ObjsDataReader::~ObjsDataReader() = default;
-
-void ObjsDataReader::read_common_objs(bool /*with_masks*/)
+ObjsDataReader::ObjsDataReader() : m_data(std::make_shared<logic::ObjsDataManager::Data>())
 {
+    m_data->representation_loader = [this](const char* name, logic::RepresentationType type) {
+        return load_representation(name, type);
+    };
+}
+
+ObjsDataReader::~ObjsDataReader()
+{
+    // The table set may outlive the reader; its loader must not call into a reader that is gone.
+    m_data->representation_loader = nullptr;
+    if (logic::cheating.value())
+        (void)write_mask_data();
+}
+
+void ObjsDataReader::read_common_objs(bool with_masks)
+{
+    m_contours.clear();
     read_scalings();
     read_common_static_objs();
     read_common_animated_objs();
     read_common_compound_objs();
     read_common_shadows();
     read_light_sources(objects_folder.value() + "/light_sources.xml");
+    if (with_masks)
+        read_mask_data();
 }
 
 void ObjsDataReader::read_scalings()
@@ -114,18 +210,140 @@ void ObjsDataReader::read_scalings()
         m_scalings.clear();
         return;
     }
-    corvel::PakIFStream in(path.c_str());
-    std::uint8_t version = 0;
-    io::read_pod<1>(in, version);
-    io::read_container(
-        in, m_scalings,
-        [](io::IStream& i) {
-            std::pair<std::string, float> entry;
-            io::read_string(i, entry.first);
-            io::read_pod<4>(i, entry.second);
-            return entry;
-        },
-        8);
+    std::map<std::string, float> scalings;
+    read_data_file(path, [&](io::IStream& in) {
+        std::uint8_t version = 0;
+        io::read_pod<1>(in, version);
+        io::read_container(
+            in, scalings,
+            [](io::IStream& i) {
+                std::pair<std::string, float> entry;
+                io::read_string(i, entry.first);
+                io::read_pod<4>(i, entry.second);
+                return entry;
+            },
+            8);
+    });
+    m_scalings = std::move(scalings);
+}
+
+void ObjsDataReader::read_mask_data()
+{
+    if (!p_FileExists(kMaskDataPath)) {
+        m_masks.clear();
+        return;
+    }
+    std::map<std::string, std::shared_ptr<MaskData>> read;
+    read_data_file(kMaskDataPath, [&](io::IStream& in) {
+        std::uint8_t version = 0;
+        io::read_pod<1>(in, version);
+        std::uint32_t count = 0;
+        in.read_count(count, kMinMaskEntrySize);
+        for (std::uint32_t i = 0; i < count && in; ++i) {
+            std::string key;
+            io::read_string(in, key);
+            std::shared_ptr<MaskData> mask;
+            io::read_shared(in, mask);
+            if (!in)
+                break;
+            if (!mask)
+                throw io::Failure(("mask \"" + key + "\" cannot be read").c_str());
+            read[key] = std::move(mask);
+        }
+    });
+    m_masks.clear();
+    for (const auto& [key, mask] : read) {
+        mask->register_in(*this);
+        m_masks[mask->name()] = mask;
+    }
+}
+
+bool ObjsDataReader::write_mask_data() const
+{
+    io::MemBuf buffer;
+    try {
+        io::OStream out(&buffer);
+        out.set_name(kMaskDataPath);
+        out.set_exceptions(io::Stream::default_exceptions);
+        out.write_header();
+        io::write_pod<1>(out, std::uint8_t{0});
+        out.write_count(m_masks.size());
+        for (const auto& [key, mask] : m_masks) {
+            io::write_string(out, key);
+            io::write_shared(out, mask);
+        }
+    } catch (const std::exception& failure) {
+        error_log << "Cannot save \"" << kMaskDataPath << "\": " << failure.what() << std::endl;
+        return false;
+    }
+    if (!replace_file(kMaskDataPath, std::string_view(buffer.data(), buffer.size()))) {
+        error_log << "Cannot save \"" << kMaskDataPath << "\": the file cannot be written" << std::endl;
+        return false;
+    }
+    return true;
+}
+
+void ObjsDataReader::add_mask_data(const std::shared_ptr<MaskData>& mask)
+{
+    if (KOVRA_EXPECT(mask))
+        m_masks[mask->name()] = mask;
+}
+
+std::shared_ptr<MaskData> ObjsDataReader::mask_data(const std::string& name) const
+{
+    const auto found = m_masks.find(name);
+    return found == m_masks.end() ? nullptr : found->second;
+}
+
+std::string ObjsDataReader::free_mask_name(const std::string& base) const
+{
+    for (std::uint64_t n = 0;; ++n) {
+        const std::string candidate = "mask_" + base + "_" + std::to_string(n);
+        const BasicStrDup<char> name(candidate);
+        if (!m_data->objs.contains(name) && !m_data->presentations.contains(name))
+            return candidate;
+    }
+}
+
+void ObjsDataReader::update_masks_for_play()
+{
+    for (const auto& [name, mask] : m_masks)
+        mask->update_for_play();
+}
+
+void ObjsDataReader::update_masks_for_editing()
+{
+    for (const auto& [name, mask] : m_masks)
+        mask->update_for_editing();
+}
+
+std::shared_ptr<PixelImage> ObjsDataReader::image_representation(const char* name, logic::RepresentationType type,
+                                                                 bool no_cache) const
+{
+    const std::string text = name ? name : "";
+    if (type == logic::RepresentationType::contour) {
+        error_log << "ObjsDataReader::image_representation(" << text << ", representation_contour" << std::endl;
+        const auto found = m_contours.find(text);
+        if (found != m_contours.end() && found->second)
+            return found->second;
+        return std::make_shared<ArgbImage>(1, 1);
+    }
+    const char* prefix = type == logic::RepresentationType::icon   ? "Representations/Icons/"
+                         : type == logic::RepresentationType::part ? "Representations/Parts/"
+                                                                   : nullptr;
+    if (!prefix || !stays_in_images_folder(text))
+        return nullptr;
+    std::string path = prefix + text;
+    if (path.size() >= 4 && path[path.size() - 4] == '.')
+        path.resize(path.size() - 4);
+    return skin_image(obj_image_path(path), no_cache);
+}
+
+bool ObjsDataReader::load_representation(const char* name, logic::RepresentationType type) const
+{
+    if (type == logic::RepresentationType::contour)
+        return true;
+    return image_representation(name, type, true) != nullptr;
 }
 
 void ObjsDataReader::read_common_static_objs()
@@ -251,6 +469,11 @@ void ObjsDataReader::read_light_sources(const std::string& path)
             break;
         *entry_of<logic::LightSourcePresentationData>(m_data->light_source_presentations, scratch.id) = scratch;
     }
+}
+
+void ObjsDataReader::read_objs_files(const logic::LevelDataFiles& files)
+{
+    read_objs_files(files.objs_data_file_path, files.shadows_data_file_path, files.light_sources_data_file_path);
 }
 
 void ObjsDataReader::read_objs_files(const std::string& objs_file, const std::string& shadows_file,
@@ -403,6 +626,47 @@ bool ObjsDataReader::write_presentation(corvel::xml::Node& node, BasicStrDup<cha
     return true;
 }
 
+ObjDataList ObjsDataReader::level_objs_data() const
+{
+    return records_of(m_level_names.obj_names, m_data->objs, "obj_data_");
+}
+
+PresentationDataList ObjsDataReader::level_presentations_data() const
+{
+    return records_of(m_level_names.presentation_names, m_data->presentations, "presentation_data_");
+}
+
+ShadowDataList ObjsDataReader::level_shadows_data() const
+{
+    return records_of(m_level_names.shadow_names, m_data->shadows, "shadow_data_");
+}
+
+bool ObjsDataReader::save_objs(const std::string& path) const
+{
+    const ObjDataList objs = level_objs_data();
+    std::map<BasicStrDup<char>, std::shared_ptr<logic::PresentationData>, StrDupTextLess> presentations;
+    for (const auto& presentation : level_presentations_data())
+        presentations[presentation->id] = presentation;
+    const logic::WritePresentationFunc write_presentation = [&](corvel::xml::Node& node, BasicStrDup<char> id) {
+        const auto it = presentations.find(id);
+        if (!KOVRA_EXPECT(it != presentations.end()))
+            return false;
+        it->second->write_xml(node);
+        return true;
+    };
+    return write_level_file(path, objs, [&](const logic::ObjData& obj, corvel::xml::Node& root, const std::string& key) {
+        obj.write_xml(root, key, write_presentation);
+    });
+}
+
+bool ObjsDataReader::save_shadows(const std::string& path) const
+{
+    return write_level_file(path, level_shadows_data(),
+                            [](const logic::ShadowData& shadow, corvel::xml::Node& root, const std::string& key) {
+                                shadow.write_xml(root, key);
+                            });
+}
+
 logic::WritePresentationFunc ObjsDataReader::write_presentation_callback() const
 {
     return [this](corvel::xml::Node& node, BasicStrDup<char> id) { return write_presentation(node, id); };
@@ -429,6 +693,18 @@ BasicStrDup<char> collect_presentation(
         return empty_name();
     out.push_back(presentation);
     return presentation->id;
+}
+
+std::shared_ptr<PixelImage> load_shadow_image(const std::string& name, bool no_cache)
+{
+    if (!stays_in_images_folder(name))
+        return nullptr;
+    return skin_image(objects_images_folder.value() + "/shadows/" + name, no_cache);
+}
+
+std::string obj_image_path(const std::string& name)
+{
+    return objects_images_folder.value() + "/" + name;
 }
 
 void read_shadows_data(const corvel::XmlAttributesReader& table, ShadowDataList& out)

@@ -2,13 +2,17 @@
 // Loads the definitions of the level objects into one shared table set: the common object
 // files once at start-up (again when the editor reloads), and each level's own objects,
 // shadows and light-source files. Names met again refresh the registered records in place, so
-// every holder of a record sees the new data.
+// every holder of a record sees the new data. It also keeps the masks of the objects (stored
+// together in "data/logic/objects/mask_data.dat"), the scale factors of presentations and the
+// contour images, hands out the images that represent objects (icons, parts, contours, shadows)
+// and writes a level's objects and shadows files for the level editor.
 //
 // This is the game data core's reader, kept in the core's namespace, but it lives beside the
 // level object model: it builds that model's records and registry, and the core layer may not
 // include the logic layer.
 
 #include "base/str_dup.h"
+#include "core/argb_image.h"
 #include "logic/objects_data/obj_data_state.h"
 #include "logic/objects_data/objs_data_manager.h"
 
@@ -30,10 +34,15 @@ namespace kovra::game::logic {
 class ObjData;
 class PresentationData;
 class ShadowData;
+struct LevelDataFiles;
 }  // namespace kovra::game::logic
 
 namespace kovra::game::core {
 
+class MaskData;
+
+// Names of the level's objects, presentations and shadows, in alphabetical order.
+using NameSet = std::set<BasicStrDup<char>, StrDupTextLess>;
 using ObjDataList = std::vector<std::shared_ptr<logic::ObjData>>;
 using PresentationDataList = std::vector<std::shared_ptr<logic::PresentationData>>;
 using ShadowDataList = std::vector<std::shared_ptr<logic::ShadowData>>;
@@ -48,16 +57,17 @@ public:
     // The table set every level's ObjsDataManager shares; never replaced.
     [[nodiscard]] std::shared_ptr<logic::ObjsDataManager::Data> data() const { return m_data; }
 
-    // Reads "scalings.dat" (first, so that every presentation is scaled), "Static.xml",
-    // "Animated.xml", "Compound.xml", "shadows.xml" and "light_sources.xml" of the objects
-    // folder ("data/@objects_folder"). A missing file is reported; an animated or compound file
-    // that cannot be opened ends the reading with std::runtime_error("Cannot open<path>"); a
-    // damaged "scalings.dat" with the stream's kovra::io::Failure. The mask data is the core's
-    // own to read: with_masks is taken for the callers' sake and not used here.
+    // Forgets the contour images, then reads "scalings.dat" (first, so that every presentation
+    // is scaled), "Static.xml", "Animated.xml", "Compound.xml", "shadows.xml" and
+    // "light_sources.xml" of the objects folder ("data/@objects_folder") and, with_masks, the
+    // mask data file. A missing file is reported; an animated or compound file that cannot be
+    // opened ends the reading with std::runtime_error("Cannot open<path>"); a damaged
+    // "scalings.dat" or mask data file with a kovra::io::Failure naming the file.
     void read_common_objs(bool with_masks);
     // A level's own files; a file that cannot be opened contributes nothing.
     void read_objs_files(const std::string& objs_file, const std::string& shadows_file,
                          const std::string& light_sources_file);
+    void read_objs_files(const logic::LevelDataFiles& files);
 
     void read_scalings();
     void read_common_static_objs();
@@ -118,24 +128,60 @@ public:
     [[nodiscard]] std::uint32_t presentations_added_count() const { return m_level_names.presentations_added; }
     [[nodiscard]] std::uint32_t level_objs_change_count() const { return m_level_names.level_objs_changes; }
     // Names read by the last read_objs_files (and added by the editor since).
-    [[nodiscard]] const std::set<BasicStrDup<char>>& level_obj_names() const { return m_level_names.obj_names; }
-    [[nodiscard]] const std::set<BasicStrDup<char>>& level_presentation_names() const
-    {
-        return m_level_names.presentation_names;
-    }
-    [[nodiscard]] const std::set<BasicStrDup<char>>& level_shadow_names() const { return m_level_names.shadow_names; }
+    [[nodiscard]] const NameSet& level_obj_names() const { return m_level_names.obj_names; }
+    [[nodiscard]] const NameSet& level_presentation_names() const { return m_level_names.presentation_names; }
+    [[nodiscard]] const NameSet& level_shadow_names() const { return m_level_names.shadow_names; }
+    // The registered records of those names in name order; a name without one is left out,
+    // reported as "obj_data_", "presentation_data_" or "shadow_data_".
+    [[nodiscard]] ObjDataList level_objs_data() const;
+    [[nodiscard]] PresentationDataList level_presentations_data() const;
+    [[nodiscard]] ShadowDataList level_shadows_data() const;
+    // Writes the level's objects (with the level's presentations) or shadows as "root/obj0",
+    // "root/obj1", ... to the file, the form read_objs_files reads back. False, reported as
+    // "saved", when the file could not be written; the old file is then unchanged.
+    bool save_objs(const std::string& path) const;
+    bool save_shadows(const std::string& path) const;
 
     // Scale factor per presentation id, applied to junction points as presentations are read.
     [[nodiscard]] const std::map<std::string, float>& scalings() const { return m_scalings; }
+
+    // The image that represents the object: an icon or a part from the images folder
+    // ("data/@objects_images_folder") + "/Representations/Icons/" or ".../Parts/" + the name
+    // without a three-letter extension, through the skin's images (no_cache: the skin keeps no
+    // copy); a contour from the contour images, or a new 1 x 1 image when there is none. Null
+    // when the file cannot be read or the name would lead out of the images folder.
+    [[nodiscard]] std::shared_ptr<PixelImage> image_representation(const char* name, logic::RepresentationType type,
+                                                                   bool no_cache) const;
+    // The representation loader of the table set: true for a contour at once, otherwise whether
+    // the image could be had (without keeping it in the skin's cache).
+    [[nodiscard]] bool load_representation(const char* name, logic::RepresentationType type) const;
+    // Contour images by presentation id, emptied by read_common_objs.
+    [[nodiscard]] std::map<std::string, std::shared_ptr<ArgbImage>>& contours() { return m_contours; }
+
+    // Reads the mask data file: every mask is registered (it enters its own object data and
+    // presentation) and kept under its name. No file: no masks. A damaged file throws a
+    // kovra::io::Failure naming it, and the masks held stay as they were.
+    void read_mask_data();
+    // Writes every mask to the mask data file (the old one is replaced only once the new one is
+    // whole). False, logged with the reason, when it could not be written.
+    bool write_mask_data() const;
+    void add_mask_data(const std::shared_ptr<MaskData>& mask);
+    [[nodiscard]] std::shared_ptr<MaskData> mask_data(const std::string& name) const;
+    [[nodiscard]] const std::map<std::string, std::shared_ptr<MaskData>>& masks() const { return m_masks; }
+    // "mask_" + base + "_" + N for the first N whose name no object data or presentation has.
+    [[nodiscard]] std::string free_mask_name(const std::string& base) const;
+    // Every mask cut to its painted area (play) or widened to its picture (the level editor).
+    void update_masks_for_play();
+    void update_masks_for_editing();
 
 private:
     struct LevelNames {
         std::uint32_t objs_added = 0;
         std::uint32_t presentations_added = 0;
-        std::set<BasicStrDup<char>> obj_names;
+        NameSet obj_names;
         std::uint32_t level_objs_changes = 0;
-        std::set<BasicStrDup<char>> presentation_names;
-        std::set<BasicStrDup<char>> shadow_names;
+        NameSet presentation_names;
+        NameSet shadow_names;
     };
 
     void scale(logic::PresentationData& presentation) const;
@@ -143,6 +189,8 @@ private:
     [[nodiscard]] logic::ReadPresentationFunc read_presentation_callback();
 
     std::shared_ptr<logic::ObjsDataManager::Data> m_data;
+    std::map<std::string, std::shared_ptr<ArgbImage>> m_contours;
+    std::map<std::string, std::shared_ptr<MaskData>> m_masks;
     std::map<std::string, float> m_scalings;
     LevelNames m_level_names;
 };
@@ -157,5 +205,14 @@ BasicStrDup<char> collect_presentation(
 
 // Shadows "obj0", "obj1", ... up to the first without "/@file_name", appended to `out`.
 void read_shadows_data(const corvel::XmlAttributesReader& table, ShadowDataList& out);
+
+// The file of the mask data, not under the configured objects folder.
+inline constexpr const char* kMaskDataPath = "data/logic/objects/mask_data.dat";
+
+// A shadow's image: the images folder + "/shadows/" + name through the skin's images; null when
+// it cannot be read or the name would lead out of the images folder.
+[[nodiscard]] std::shared_ptr<PixelImage> load_shadow_image(const std::string& name, bool no_cache);
+// The images folder + "/" + name.
+[[nodiscard]] std::string obj_image_path(const std::string& name);
 
 }  // namespace kovra::game::core

@@ -164,6 +164,7 @@ bool operator==(const PresentationData& a, const PresentationData& b)
                                                              : a.light_source == b.light_source;
     return same_light && a.out_type == b.out_type && a.cyclic_out_data == b.cyclic_out_data
         && a.rain_data == b.rain_data && a.compound_out_data == b.compound_out_data && a.mask_box == b.mask_box
+        && a.draw_offset == b.draw_offset
         && a.id == b.id && a.file_name == b.file_name && a.junction_point == b.junction_point
         && a.additive == b.additive && a.num_rows == b.num_rows && a.play_time == b.play_time
         && a.animation_looped == b.animation_looped && a.animation_cycles_interval == b.animation_cycles_interval

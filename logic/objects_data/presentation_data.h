@@ -52,6 +52,7 @@ public:
     RainData rain_data;
     CompoundOutData compound_out_data;
     math::Rect2i mask_box;  // pixels set by mask editing; not in the object files
+    math::Point2f draw_offset;  // of a mask's picture from its object's place; not in the object files
     BasicStrDup<char> id;
     std::string file_name;  // relative to the objects' images folder
     math::Point2f junction_point;

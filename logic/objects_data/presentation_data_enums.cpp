@@ -2,7 +2,7 @@
 
 #include "base/log.h"
 #include "base/report.h"
-#include "logic/game/game_lib_strings.h"
+#include "core/game_lib_strings.h"
 
 #include <iterator>
 

@@ -2,7 +2,7 @@
 
 #include "base/xml_attributes_reader.h"
 #include "base/xml_node.h"
-#include "logic/game/game_lib_strings.h"
+#include "core/game_lib_strings.h"
 #include "logic/objects_data/presentation_data_xml.h"
 
 namespace kovra::game::logic {

@@ -2,7 +2,7 @@
 
 #include "base/xml_attributes_reader.h"
 #include "base/xml_node.h"
-#include "logic/game/game_lib_strings.h"
+#include "core/game_lib_strings.h"
 #include "platform/text.h"
 
 #include <locale>

@@ -2,7 +2,7 @@
 
 #include "base/io/stream_values.h"
 #include "base/xml_attributes_reader.h"
-#include "logic/game/leading_number.h"
+#include "core/leading_number.h"
 
 namespace kovra::game::logic {
 
@@ -37,7 +37,7 @@ void for_each_point(const corvel::XmlAttributesReader& reader, const std::string
 
 float leading_float(std::string_view text)
 {
-    return static_cast<float>(leading_number(text));
+    return static_cast<float>(lib::leading_number(text));
 }
 
 }  // namespace

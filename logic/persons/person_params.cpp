@@ -4,7 +4,7 @@
 #include "base/io/stream_values.h"
 #include "base/report.h"
 #include "base/xml_attributes_reader.h"
-#include "logic/game/game_lib_strings.h"
+#include "core/game_lib_strings.h"
 #include "logic/generators/necessary_objects_keys.h"
 #include "logic/generators/necessary_objects_titles.h"
 #include "logic/tasks/task_list_type.h"

@@ -1,8 +1,8 @@
 #pragma once
 // A game that loads levels from files: its creator hands out the level path, object data
 // shared with a real object data reader (which registers the levels' dynamic objects and state
-// presentations), image sizes derived from the presentation's name and a real bus. Static
-// objects are registered in code.
+// presentations), image sizes derived from the presentation's name, object shapes the test
+// sets, and a real bus. Static objects are registered in code.
 
 #include "logic/game/game.h"
 #include "logic/actions/game_packet_sender.h"
@@ -39,7 +39,7 @@ public:
         };
     }
     GameCallbacks::CursorPosition cursor_position_func() override { return nullptr; }
-    GameCallbacks::ObjShape obj_shape_func() override { return nullptr; }
+    GameCallbacks::ObjShape obj_shape_func() override { return obj_shape; }
     // An image as wide as its name is long and 10 high, anchored at its middle.
     GameCallbacks::ImageParams image_params_func() override
     {
@@ -65,6 +65,7 @@ public:
 
     std::shared_ptr<ObjsDataManager> manager;
     std::string path;
+    GameCallbacks::ObjShape obj_shape;  // none: the objects have no shape
     std::vector<GameActionId> posted;
     FakeCampaignData campaign;
 

@@ -15,6 +15,7 @@
 #include "core/score_level_result.h"
 #include "core/user_data_folder.h"
 #include "logic/actions/session_game_actions.h"
+#include "platform/message_box.h"
 
 #include <algorithm>
 #include <charconv>
@@ -56,6 +57,16 @@ bool parse_score(const char* text, std::int32_t& score)
     const char* end = text + std::strlen(text);
     const auto [stop, error] = std::from_chars(text, end, score);
     return error == std::errc() && stop == end;
+}
+
+// A damaged or unreadable file is said on stderr and ends the run with a failure: the damaged
+// file has been kept aside, so the next run starts without it.
+bool report_load_problem(const std::string& problem)
+{
+    if (problem.empty())
+        return false;
+    std::fprintf(stderr, "players: %s\n", problem.c_str());
+    return true;
 }
 
 int list_profiles(Profiles& profiles)
@@ -137,6 +148,8 @@ int run_campaign(const std::string& folder, const std::vector<std::string>& args
     const std::string& command = args[0];
     Profiles profiles;
     profiles.load(folder + kProfilesFileName);
+    if (report_load_problem(profiles.load_problem()))
+        return 1;
     const auto profile = profiles.find(args[1]);
     if (!profile) {
         std::fprintf(stderr, "players: no profile \"%s\"\n", args[1].c_str());
@@ -145,6 +158,8 @@ int run_campaign(const std::string& folder, const std::vector<std::string>& args
     auto game_actions = std::make_unique<kovra::game::logic::SessionGameActions>();
     kovra::game::logic::GamePacketSender& sender = game_actions->sender();
     SingleSession session(profiles, folder, std::move(game_actions));
+    if (!session.results_manager().load_problem().empty())
+        return 1;  // the session has shown it
     sender.subscribe(GameActionId::campaign_progress_moved,
                      [](kovra::game::logic::GameAction&) { std::printf("campaign complete\n"); });
     kovra::game::logic::GameAction skins_loaded(GameActionId::skins_loaded);
@@ -168,12 +183,18 @@ int run_campaign(const std::string& folder, const std::vector<std::string>& args
         }
         played = play_level(session, *player, args.size() >= 3 ? LevelId(args[2]) : available.front());
     } else if (command == "play-all") {
-        // Each level ends complete, so this ends when the campaign does (bounded all the same).
-        for (int guard = 0; guard < 10000; ++guard) {
+        // Each level ends complete, so this ends when the campaign does; a level still offered
+        // after its play would be offered for ever.
+        for (;;) {
             const auto available = player->progress()->available_levels();
             if (available.empty())
                 break;
             play_level(session, *player, available.front());
+            if (!player->progress()->level_info(available.front()).complete) {
+                std::fprintf(stderr, "players: level %s did not complete\n", available.front().str().c_str());
+                played = false;
+                break;
+            }
         }
     }
     print_status(session, *player);
@@ -201,6 +222,11 @@ int main(int argc, char** argv)
         return 1;
     }
     const std::string& command = args[0];
+    // The game's message boxes (a session shows what it could not read) go to stderr.
+    (void)platform::set_message_box_handler([](const char* text, const char*, std::uint32_t, void*) {
+        std::fprintf(stderr, "players: %s\n", text);
+        return static_cast<int>(platform::id_ok);
+    });
 
     if (command == "campaign" || command == "play" || command == "play-all" || command == "new-game") {
         if (args.size() < 2 || args.size() > (command == "play" ? 3u : 2u))
@@ -218,6 +244,8 @@ int main(int argc, char** argv)
     if (command == "profiles" || command == "add-profile" || command == "remove-profile") {
         Profiles profiles;
         profiles.load(folder + kProfilesFileName);
+        if (report_load_problem(profiles.load_problem()))
+            return 1;
         if (command == "profiles" && args.size() == 1)
             return list_profiles(profiles);
         if (args.size() != 2)
@@ -240,6 +268,8 @@ int main(int argc, char** argv)
 
     std::int32_t score = 0;
     ResultsManager results(folder + kResultsFileName, kBestResultsLimit);
+    if (report_load_problem(results.load_problem()))
+        return 1;
     if (command == "results")
         return list_results(results, std::vector<std::string>(args.begin() + 1, args.end()));
     if (command == "add-result" && args.size() == 3 && parse_score(args[2].c_str(), score)) {

@@ -40,4 +40,35 @@ if [ -n "$levels" ]; then
   test "$(play campaign Ann | sed -n 's|^autosave .*/||p')" = "$id"
   if play campaign Nobody 2>/dev/null; then exit 1; fi
 fi
-echo "players tool: files written and read back"
+# A damaged file is said on stderr with a failure, kept aside, and the next run goes on without it.
+saves="$home/kovra/saves"
+fails_saying() {  # fails_saying TEXT COMMAND...: the command fails at once and says TEXT on stderr
+  text=$1; shift
+  if timeout 10 "$tool" "$@" 2>"$home/err.txt"; then exit 1; fi
+  grep -q "$text" "$home/err.txt" || { cat "$home/err.txt"; exit 1; }
+}
+cp "$saves/profiles.dat" "$home/good.dat"
+head -c 30 "$home/good.dat" >"$saves/profiles.dat"
+fails_saying "profiles.dat.*kept as" profiles
+head -c 30 "$home/good.dat" | cmp -s - "$saves/profiles.dat.bad"
+test "$("$tool" profiles)" = ""
+echo "not a results file" >"$saves/results.bin"
+fails_saying "results.bin.*kept as" results
+test -f "$saves/results.bin.bad"
+if [ -n "$levels" ]; then
+  echo "not a results file" >"$saves/results.bin"
+  "$tool" add-profile Ann >/dev/null
+  fails_saying "results.bin.*kept as" --levels "$levels" campaign Ann
+  test -f "$saves/results.bin.1.bad"
+  # A campaign file cut inside a level is refused naming it, instead of a level never done.
+  mkdir -p "$home/cut"
+  printf '<k><campaign type="graph" num_fouls_for_level="1"><chapter0 background="b"><level0 level_button_id="l">' \
+    >"$home/cut/campaign.xml"
+  fails_saying "cut/campaign.xml" --levels "$home/cut" play-all Ann
+fi
+# Something that is not a file in a save's place: refused at once, left where it is.
+rm -f "$saves/profiles.dat"
+mkfifo "$saves/profiles.dat"
+fails_saying "profiles.dat.*a named pipe" add-profile Cid
+test -p "$saves/profiles.dat"
+echo "players tool: files written and read back; damaged and odd files reported"

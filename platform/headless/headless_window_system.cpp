@@ -18,6 +18,7 @@ bool reached(std::uint32_t now, std::uint32_t due)
 
 WindowHandle HeadlessWindowSystem::create_window(const WindowOptions& options)
 {
+    const std::lock_guard guard(m_lock);
     if (options.client_width < 0 || options.client_height < 0) {
         set_last_error(EINVAL);
         return no_window;
@@ -36,6 +37,7 @@ WindowHandle HeadlessWindowSystem::create_window(const WindowOptions& options)
 
 void HeadlessWindowSystem::destroy_window(WindowHandle window)
 {
+    const std::lock_guard guard(m_lock);
     if (m_windows.erase(window) == 0)
         return;
     for (auto it = m_timers.begin(); it != m_timers.end();)
@@ -48,6 +50,7 @@ void HeadlessWindowSystem::destroy_window(WindowHandle window)
 
 void HeadlessWindowSystem::show_window(WindowHandle window, ShowCommand command)
 {
+    const std::lock_guard guard(m_lock);
     const auto it = m_windows.find(window);
     if (it == m_windows.end())
         return;
@@ -68,12 +71,14 @@ void HeadlessWindowSystem::show_window(WindowHandle window, ShowCommand command)
 
 void HeadlessWindowSystem::set_window_title(WindowHandle window, const std::u16string& title)
 {
+    const std::lock_guard guard(m_lock);
     if (const auto it = m_windows.find(window); it != m_windows.end())
         it->second.options.title = title;
 }
 
 void HeadlessWindowSystem::move_window(WindowHandle window, int x, int y)
 {
+    const std::lock_guard guard(m_lock);
     const auto it = m_windows.find(window);
     if (it == m_windows.end())
         return;
@@ -83,12 +88,14 @@ void HeadlessWindowSystem::move_window(WindowHandle window, int x, int y)
 
 ScreenRect HeadlessWindowSystem::window_rect(WindowHandle window) const
 {
+    const std::lock_guard guard(m_lock);
     const auto it = m_windows.find(window);
     return it == m_windows.end() ? ScreenRect{} : it->second.outer;
 }
 
 ScreenRect HeadlessWindowSystem::client_rect_on_screen(WindowHandle window) const
 {
+    const std::lock_guard guard(m_lock);
     const auto it = m_windows.find(window);
     if (it == m_windows.end())
         return {};
@@ -109,12 +116,14 @@ ScreenRect HeadlessWindowSystem::outer_rect_for_client(ScreenRect client, bool f
 
 bool HeadlessWindowSystem::is_minimized(WindowHandle window) const
 {
+    const std::lock_guard guard(m_lock);
     const auto it = m_windows.find(window);
     return it != m_windows.end() && it->second.minimized;
 }
 
 bool HeadlessWindowSystem::next_message(WindowMessage& out)
 {
+    const std::lock_guard guard(m_lock);
     if (!m_posted.empty()) {
         out = m_posted.front();
         m_posted.pop_front();
@@ -149,14 +158,29 @@ bool HeadlessWindowSystem::next_message(WindowMessage& out)
     return false;
 }
 
+bool HeadlessWindowSystem::window_exists(WindowHandle window) const
+{
+    const std::lock_guard guard(m_lock);
+    return m_windows.count(window) != 0;
+}
+
+void HeadlessWindowSystem::set_cursor(int x, int y)
+{
+    const std::lock_guard guard(m_lock);
+    m_cursor_x = x;
+    m_cursor_y = y;
+}
+
 void HeadlessWindowSystem::set_foreground(WindowHandle window)
 {
+    const std::lock_guard guard(m_lock);
     if (window_exists(window))
         m_active = window;
 }
 
 bool HeadlessWindowSystem::cursor_position(int& x, int& y) const
 {
+    const std::lock_guard guard(m_lock);
     x = m_cursor_x;
     y = m_cursor_y;
     return true;
@@ -164,6 +188,7 @@ bool HeadlessWindowSystem::cursor_position(int& x, int& y) const
 
 WindowHandle HeadlessWindowSystem::window_under_cursor() const
 {
+    const std::lock_guard guard(m_lock);
     // The most recently created window lies on top.
     for (auto it = m_windows.rbegin(); it != m_windows.rend(); ++it) {
         const Window& w = it->second;
@@ -193,18 +218,21 @@ void HeadlessWindowSystem::script(const WindowMessage& message, std::uint32_t at
 
 bool HeadlessWindowSystem::is_visible(WindowHandle window) const
 {
+    const std::lock_guard guard(m_lock);
     const auto it = m_windows.find(window);
     return it != m_windows.end() && it->second.visible;
 }
 
 std::u16string HeadlessWindowSystem::title(WindowHandle window) const
 {
+    const std::lock_guard guard(m_lock);
     const auto it = m_windows.find(window);
     return it == m_windows.end() ? std::u16string{} : it->second.options.title;
 }
 
 WindowHandle HeadlessWindowSystem::first_window() const
 {
+    const std::lock_guard guard(m_lock);
     return m_windows.empty() ? no_window : m_windows.begin()->first;
 }
 

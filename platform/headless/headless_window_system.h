@@ -2,6 +2,7 @@
 // Windows without a display: they exist only as records, and their input is a script that a
 // test writes ahead. A scripted message is delivered once the clock has reached its time; a
 // message scripted for no_window goes to the first live window. Timers fire on the clock.
+// The windows and the cursor are kept under a lock, for the cursor thread's questions.
 
 #include "platform/clock.h"
 #include "platform/headless/headless_audio.h"
@@ -12,6 +13,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace platform {
 
@@ -24,7 +26,7 @@ public:
 
     WindowHandle create_window(const WindowOptions& options) override;
     void destroy_window(WindowHandle window) override;
-    bool window_exists(WindowHandle window) const override { return m_windows.count(window) != 0; }
+    bool window_exists(WindowHandle window) const override;
     void show_window(WindowHandle window, ShowCommand command) override;
     void set_window_title(WindowHandle window, const std::u16string& title) override;
     void move_window(WindowHandle window, int x, int y) override;
@@ -58,7 +60,7 @@ public:
     void script(const WindowMessage& message, std::uint32_t at_ms = 0);
     // Messages scripted and not yet delivered.
     [[nodiscard]] std::size_t scripted_left() const { return m_script.size(); }
-    void set_cursor(int x, int y) { m_cursor_x = x; m_cursor_y = y; }
+    void set_cursor(int x, int y);
     // Another program becomes active (no_window) or this window does; no message is sent.
     void set_active(WindowHandle window) { m_active = window; }
     void set_work_area(ScreenRect area) { m_work_area = area; }
@@ -86,6 +88,7 @@ private:
     };
 
     const Clock& m_clock;
+    mutable std::recursive_mutex m_lock;  // over the windows and the cursor
     std::map<WindowHandle, Window> m_windows;
     std::map<std::pair<WindowHandle, std::uintptr_t>, Timer> m_timers;
     std::deque<WindowMessage> m_posted;

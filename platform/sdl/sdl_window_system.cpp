@@ -87,6 +87,7 @@ WindowHandle SdlWindowSystem::create_window(const WindowOptions& options)
     if (options.topmost)
         flags |= SDL_WINDOW_ALWAYS_ON_TOP;
     const ScreenRect frame = options.framed ? assumed_frame : ScreenRect{};
+    std::unique_lock guard(m_window_lock);
     SDL_Window* window = SDL_CreateWindow(utf16_to_utf8(options.title).c_str(), options.x + frame.left, options.y + frame.top,
                                           options.client_width, options.client_height, flags);
     if (!window) {
@@ -95,6 +96,7 @@ WindowHandle SdlWindowSystem::create_window(const WindowOptions& options)
         return no_window;
     }
     const WindowHandle handle = SDL_GetWindowID(window);
+    guard.unlock();
     m_framed[handle] = options.framed;
     return handle;
 }
@@ -109,7 +111,10 @@ void SdlWindowSystem::destroy_window(WindowHandle window)
     if (m_capture == window)
         release_capture();
     m_framed.erase(window);
-    SDL_DestroyWindow(w);
+    {
+        const std::lock_guard guard(m_window_lock);
+        SDL_DestroyWindow(w);
+    }
     m_pending.push_back({window, wm_destroy, 0, 0});
 }
 
@@ -162,6 +167,7 @@ ScreenRect SdlWindowSystem::window_rect(WindowHandle window) const
 
 ScreenRect SdlWindowSystem::client_rect_on_screen(WindowHandle window) const
 {
+    const std::lock_guard guard(m_window_lock);
     SDL_Window* w = sdl_window(window);
     if (!w)
         return {};

@@ -9,6 +9,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <mutex>
 
 namespace platform {
 
@@ -62,6 +63,9 @@ private:
     void translate_events();
 
     const Clock& m_clock;
+    // Held while a window is made or destroyed and while the cursor thread asks about one, so
+    // that it never asks about a window SDL is freeing.
+    mutable std::mutex m_window_lock;
     bool m_open = false;
     std::deque<WindowMessage> m_pending;
     std::map<std::pair<WindowHandle, std::uintptr_t>, Timer> m_timers;

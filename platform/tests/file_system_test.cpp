@@ -1,11 +1,15 @@
 #include "platform/file_system.h"
 
+#include "platform/file.h"
 #include "platform/last_error.h"
+#include "platform/mapped_file.h"
 #include "platform/testing/temp_dir.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -99,3 +103,55 @@ TEST(FileSystem, FoldersAndWritePermission)
 }
 
 }  // namespace
+
+// Data and saves are read from regular files only, and asking never blocks: opening a named
+// pipe for reading waits for a writer.
+TEST(FileSystem, OnlyRegularFilesAreOpenedForReading)
+{
+    const TempDir dir;
+    dir.write("plain.dat", "data");
+    ASSERT_EQ(::mkfifo((dir / "pipe.dat").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir / "folder.dat");
+    std::filesystem::create_symlink("/dev/zero", dir / "device.dat");
+    const struct {
+        const char* name;
+        platform::FileKind kind;
+        int refusal;  // 0: opened
+    } cases[] = {
+        {"plain.dat", platform::FileKind::regular, 0},
+        {"pipe.dat", platform::FileKind::named_pipe, EINVAL},
+        {"folder.dat", platform::FileKind::directory, EISDIR},
+        {"device.dat", platform::FileKind::device, EINVAL},
+        {"missing.dat", platform::FileKind::missing, ENOENT},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = (dir / c.name).string();
+        EXPECT_EQ(platform::file_kind(path), c.kind);
+
+        platform::File file;
+        EXPECT_EQ(file.open(path, platform::File::in | platform::File::binary), c.refusal == 0);
+        if (c.refusal) {
+            EXPECT_EQ(platform::last_error(), static_cast<std::uint32_t>(c.refusal));
+        }
+
+        std::FILE* stdio = platform::open_c_file(path, "rb");
+        EXPECT_EQ(stdio != nullptr, c.refusal == 0);
+        if (stdio) {
+            char bytes[8] = {};
+            EXPECT_EQ(std::fread(bytes, 1, sizeof bytes, stdio), 4u);  // reads block again
+            std::fclose(stdio);
+        } else {
+            EXPECT_EQ(platform::last_error(), static_cast<std::uint32_t>(c.refusal));
+        }
+
+        platform::MappedFile mapped;
+        EXPECT_EQ(mapped.open(path), c.refusal == 0);
+        EXPECT_EQ(platform::copy_file(path, (dir / "copy").string(), false), c.refusal == 0);
+    }
+    // Writing to a pipe nobody reads fails at once too.
+    platform::File pipe;
+    EXPECT_FALSE(pipe.open((dir / "pipe.dat").string(), platform::File::out | platform::File::truncate));
+    EXPECT_EQ(platform::open_c_file((dir / "pipe.dat").string(), "wb"), nullptr);
+    EXPECT_EQ(platform::open_c_file((dir / "plain.dat").string(), "q"), nullptr);
+}

@@ -2,6 +2,7 @@
 #include "base/properties/properties.h"
 #include "base/properties/property.h"
 #include "base/properties/property_holder.h"
+#include "base/xml_parser.h"
 
 #include "platform/message_box.h"
 #include "platform/testing/temp_dir.h"
@@ -198,6 +199,37 @@ TEST(CorvelPropertyManager, SaveAndLoadRoundTrip)
         after.erase("root/menu/item." + std::to_string(i));
     }
     EXPECT_EQ(after, before);
+}
+
+// A layout nested beyond the parser's limit gives the sets above the limit, and they are saved
+// and read back whole; neither way follows the levels with calls of its own.
+TEST(CorvelPropertyManager, DeepLayoutsStopAtTheParsersLimit)
+{
+    const TempDir dir;
+    for (const int depth : {20000, 200000}) {
+        SCOPED_TRACE(depth);
+        std::string deep;
+        for (int i = 0; i < depth; ++i)
+            deep += "<e. x=\"" + std::to_string(i) + "\">";
+        const auto file = dir.write("deep.xml", deep).string();
+        Snapshot loaded;
+        {
+            CorvelPropertyManager m;
+            m.open(file);
+            loaded = snapshot(m);
+            m.set_modified(true);
+        }  // saved when it goes
+        ASSERT_EQ(loaded.size(), static_cast<std::size_t>(Tulo::XMLParser::kMaxDepth));
+        std::string deepest = "e.1";
+        for (int i = 1; i < Tulo::XMLParser::kMaxDepth; ++i)
+            deepest += "/e.1";
+        EXPECT_EQ(loaded[deepest], (std::map<std::string, std::string>{{"x", std::to_string(Tulo::XMLParser::kMaxDepth - 1)}}));
+
+        ASSERT_EQ(TempDir::read(file).substr(0, 5), "<?xml");  // the saved file, not the deep one
+        CorvelPropertyManager reread;
+        reread.open(file);
+        EXPECT_EQ(snapshot(reread), loaded);
+    }
 }
 
 TEST(CorvelPropertyManager, SavingTwiceKeepsOneBackupAndReadOnlyFilesAreSaved)

@@ -1,11 +1,15 @@
 #include "framework/app/cursor_thread.h"
 #include "framework/testing/test_app.h"
+#include "platform/window_system.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
+#include <mutex>
 #include <thread>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -70,20 +74,109 @@ TEST(CursorThread, MovesTheCursorAtOnceOnlyWhenFramesAreLate)
     }
 }
 
-// Counts what the cursor thread asks of the display.
+// Counts what the cursor thread asks of the display, and keeps every position it asked for.
 class CursorApp : public Tulo::testing::TestApp {
 public:
     using TestApp::TestApp;
     std::atomic<int> moves{0};
     std::atomic<int> lastX{0};
 
-protected:
-    void SetCursorPosNow(int x, int) override
+    std::vector<std::pair<int, int>> Positions()
     {
+        const std::lock_guard guard(lock);
+        return positions;
+    }
+
+protected:
+    void SetCursorPosNow(int x, int y) override
+    {
+        {
+            const std::lock_guard guard(lock);
+            positions.emplace_back(x, y);
+        }
         lastX = x;
         ++moves;
     }
+
+private:
+    std::mutex lock;
+    std::vector<std::pair<int, int>> positions;
 };
+
+// Waits (in real time: the cursor thread runs on its own) until the app has moved the cursor
+// `count` times, for at most a few seconds.
+void WaitForMoves(CursorApp& app, int count)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (app.moves < count && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+TEST(CursorThread, AWindowDestroyedUnderItIsNotFollowed)
+{
+    platform::HeadlessServices headless;
+    CursorApp app(headless);
+    app.MakeMainWindow();
+    const platform::WindowHandle window = app.mMainWindow;
+    const platform::ScreenRect client = headless.windows.client_rect_on_screen(window);
+    ASSERT_NE(client, platform::ScreenRect{});
+    headless.windows.set_cursor(client.left + 5, client.top + 7);
+    app.mNextDrawTick = 1000000;  // ahead of the clock: every move is drawn at once
+    app.StartCursorThread();
+    WaitForMoves(app, 1);
+    ASSERT_EQ(app.Positions(), (std::vector<std::pair<int, int>>{{5, 7}}));
+
+    // The moment the cursor thread has read the handle and the main thread destroys the window:
+    // the window is gone and its rectangle with it; the screen position is no client position.
+    headless.windows.destroy_window(window);
+    app.mMainWindow = window;
+    headless.windows.set_cursor(client.left + 9, client.top + 9);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    app.mMainWindow = platform::no_window;
+    app.CloseDown();
+    EXPECT_EQ(app.Positions(), (std::vector<std::pair<int, int>>{{5, 7}}));
+}
+
+// The main thread remakes the window, changes the refresh rate and starts and stops a demo while
+// the cursor thread follows the mouse: every position is a client position (a thread sanitizer
+// build also checks that nothing is shared unguarded).
+TEST(CursorThread, FollowsTheMouseWhileTheMainThreadRemakesTheWindow)
+{
+    platform::HeadlessServices headless;
+    CursorApp app(headless);
+    app.MakeMainWindow();
+    const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.mMainWindow);
+    headless.windows.set_cursor(client.left + 5, client.top + 7);
+    app.mDemoMouseX = 5;
+    app.mDemoMouseY = 7;
+    app.mNextDrawTick = 1000000;
+    app.StartCursorThread();
+    for (int round = 0; round < 60; ++round) {
+        const int x = 5 + round % 2;
+        headless.windows.set_cursor(client.left + x, client.top + 7);
+        app.mDemoMouseX = x;
+        app.mDemoMouseY = 7;
+        app.mPlayingDemo = round % 3 == 0;
+        app.mRefreshRate = round % 4 == 0 ? 0 : 60;
+        app.MakeMainWindow();
+        ASSERT_EQ(headless.windows.client_rect_on_screen(app.mMainWindow), client);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    // A last move the cursor thread must see, however little it ran meanwhile.
+    app.mPlayingDemo = false;
+    headless.windows.set_cursor(client.left + 8, client.top + 7);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (app.lastX != 8 && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    app.CloseDown();
+    const auto positions = app.Positions();
+    ASSERT_FALSE(positions.empty());
+    EXPECT_EQ(positions.back(), std::make_pair(8, 7));
+    for (const auto& [x, y] : positions) {
+        EXPECT_TRUE(x == 5 || x == 6 || x == 8) << x;
+        EXPECT_EQ(y, 7);
+    }
+}
 
 TEST(CursorThread, FollowsThePlayedMouseAndEndsWithTheApplication)
 {

@@ -50,7 +50,7 @@ TEST(MainWindow, QueueKeepsOneTimerAndNothingAfterAClose)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.MakeMainWindow();
-    const auto w = app.mMainWindow;
+    const platform::WindowHandle w = app.mMainWindow;
     const WindowMessage sent[] = {
         {w, platform::wm_timer, 100, 0},         {w, platform::wm_timer, 100, 0},
         {w, platform::wm_keydown, 'A', 0},       {w, platform::wm_timer, 100, 0},
@@ -73,7 +73,7 @@ TEST(MainWindow, AltF4ClosesThroughTheLoopAndAltReturnDoesNotBeep)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.MakeMainWindow();
-    const auto w = app.mMainWindow;
+    const platform::WindowHandle w = app.mMainWindow;
     EXPECT_EQ(app.MainWindowProc({w, platform::wm_syschar, '\r', 0}), 0);
     headless.windows.script({w, platform::wm_syskeydown, platform::vk_f4, 0});
     for (int i = 0; i < 10 && !app.mShutdown; ++i)
@@ -87,7 +87,7 @@ TEST(DeferredInput, CaptureStaysWhileAnotherButtonIsHeld)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.MakeMainWindow();
-    const auto w = app.mMainWindow;
+    const platform::WindowHandle w = app.mMainWindow;
     const auto at = platform::make_lparam(10, 10);
     const struct {
         std::uint32_t message;
@@ -109,7 +109,7 @@ TEST(DeferredInput, KeysSwitchScreenModeAndDeveloperKeys)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.MakeMainWindow();
-    const auto w = app.mMainWindow;
+    const platform::WindowHandle w = app.mMainWindow;
     const auto send = [&](std::uint32_t message, std::uintptr_t key) {
         app.MainWindowProc({w, message, key, 0});
         app.ProcessDeferredInput(false);
@@ -142,7 +142,7 @@ TEST(DeferredInput, MinimisingAndActivationChangeTheFocusOnce)
     platform::HeadlessServices headless;
     FocusApp app(headless);
     app.MakeMainWindow();
-    const auto w = app.mMainWindow;
+    const platform::WindowHandle w = app.mMainWindow;
     const auto send = [&](std::uint32_t message, std::uintptr_t wparam) {
         app.MainWindowProc({w, message, wparam, 0});
         app.ProcessDeferredInput(false);

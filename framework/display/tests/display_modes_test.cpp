@@ -43,7 +43,7 @@ TEST_F(DisplayModes, MainWindowStartsTheDisplay)
 
 TEST_F(DisplayModes, SwitchingModes)
 {
-    const auto window = app.mMainWindow;
+    const platform::WindowHandle window = app.mMainWindow;
     const int inits = app.mDisplay->mInitCount;
     app.SwitchScreen(true, true, false);  // same mode: only the 3D choice is applied
     EXPECT_EQ(app.mMainWindow, window);

@@ -325,6 +325,64 @@ TEST(PakInterface, DamagedPacksAreRefusedWhole)
     EXPECT_FALSE(pak.AddPack("missing.pak"));
 }
 
+// A pack whose entries are given as they are stored, unchecked by the writer.
+std::string raw_pack(const std::vector<std::pair<std::string, std::string>>& entries)
+{
+    std::string plain("\xC0\x4A\xC0\xBA\0\0\0\0", 8);
+    for (const auto& [name, bytes] : entries) {
+        plain += '\0';
+        plain += static_cast<char>(name.size());
+        plain += name;
+        for (int shift = 0; shift < 32; shift += 8)
+            plain += static_cast<char>(bytes.size() >> shift);
+        plain.append(8, '\0');
+    }
+    plain += '\x80';
+    for (const auto& entry : entries)
+        plain += entry.second;
+    for (char& c : plain)
+        c = static_cast<char>(c ^ Tulo::kPakKey);
+    return plain;
+}
+
+TEST(PakInterface, EntriesNamedOutsideTheDataFolderOrTwiceAreLeftOut)
+{
+    const struct {
+        std::string name;
+        const char* why;  // null: kept
+    } entries[] = {
+        {"GOOD", nullptr},
+        {"..\\OUTSIDE.TXT", "a \"..\" folder"},
+        {"SUB\\..\\..\\UP.TXT", "a \"..\" folder"},
+        {"/ETC/PASSWD", "an absolute name"},
+        {"\\ETC\\PASSWD", "an absolute name"},
+        {"C:\\WIN\\X", "a drive letter"},
+        {"", "an empty name"},
+        {"good", "a name an earlier entry has"},
+        {"SUB/LAST.TXT", nullptr},  // its data still lies after every refused entry's
+    };
+    std::vector<std::pair<std::string, std::string>> stored;
+    for (const auto& e : entries)
+        stored.emplace_back(e.name, "data of " + e.name);
+    const TempDir data;
+    data.write("odd.pak", raw_pack(stored));
+    Tulo::PakInterface pak((data / "inside").string());
+    ASSERT_TRUE(pak.AddPack(data.path().string() + "/odd.pak"));
+
+    std::vector<std::string> refused;
+    for (const auto& e : entries)
+        if (e.why)
+            refused.push_back(data.path().string() + "/odd.pak: " + e.name + ": " + e.why);
+    EXPECT_EQ(pak.RefusedEntries(), refused);
+    EXPECT_EQ(read_file(pak, "good"), "data of GOOD");  // the first of the two stays
+    EXPECT_EQ(read_file(pak, "sub\\last.txt"), "data of SUB/LAST.TXT");
+    for (const char* name : {"../outside.txt", "..\\up.txt", "/etc/passwd", "C:\\WIN\\X"}) {
+        SCOPED_TRACE(name);
+        EXPECT_EQ(read_file(pak, name), "<none>");
+        EXPECT_FALSE(pak.EntryExists(name));
+    }
+}
+
 TEST(PakInterface, WriterLayout)
 {
     Tulo::PakWriter writer;

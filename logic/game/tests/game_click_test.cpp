@@ -3,6 +3,8 @@
 
 #include "base/config_store.h"
 #include "base/io/mem_buf.h"
+#include "logic/objects/dynamic_obj.h"
+#include "logic/objects_data/dynamic_obj_data.h"
 #include "logic/tasks/tasks_list_pairs.h"
 #include "logic/testing/pixel_shape.h"
 #include "logic/testing/titles_level.h"
@@ -46,6 +48,31 @@ protected:
                                                      titles.level.game.objects());
         titles.level.creator.posted.clear();
         titles.level.game.click(math::Point2f(x, y));
+    }
+    // A dynamic object "chest" standing at the box on top of everything, one state per
+    // presentation; the named state opens the separate window.
+    std::shared_ptr<DynamicObj> add_chest(math::Rect2f box, std::vector<const char*> presentations,
+                                          const char* window_state = nullptr)
+    {
+        titles.level.creator.shape = solid(box);
+        auto data = std::make_shared<DynamicObjData>();
+        data->name = BasicStrDup<char>("chest");
+        titles.level.register_data(data);
+        std::vector<DynObjState> states;
+        for (const char* presentation : presentations) {
+            titles.level.presentation(presentation);
+            DynObjState state;
+            state.obj_name = BasicStrDup<char>(presentation);
+            state.position = Position(0, 0, {box.left(), box.top()}, 9, 1);
+            state.separate_window = window_state && std::string(window_state) == presentation;
+            states.push_back(state);
+        }
+        auto chest = std::make_shared<DynamicObj>();
+        chest->set_name(BasicStrDup<char>("chest"));
+        chest->set_id("chest_id");
+        chest->set_states(states);
+        titles.level.game.add_obj(chest);
+        return chest;
     }
     [[nodiscard]] bool posted(GameActionId id) const
     {
@@ -92,6 +119,34 @@ TEST_F(ClickScene, NothingFoundIsABadClick)
     click_at(80, 80);  // nothing at all
     EXPECT_TRUE(posted(GameActionId::bad_click));
     EXPECT_TRUE(taken().empty());
+}
+
+TEST_F(ClickScene, ATopObjectThatAnswersTheClickKeepsItFromBeingBad)
+{
+    add("rug", "rug", {0, 0, 60, 60}, 1);
+    const auto chest = add_chest({10, 10, 50, 50}, {"closed", "open"});  // on top, wanted by nobody
+    click_at(30, 30);
+    EXPECT_EQ(chest->current_state_index(), 1u);
+    EXPECT_FALSE(posted(GameActionId::bad_click));
+    EXPECT_TRUE(taken().empty());
+}
+
+TEST_F(ClickScene, AClickOutsideTheDynamicObjectInItsWindowMovesItOn)
+{
+    add("rug", "rug", {0, 0, 60, 60}, 1);
+    auto cup = add("cup1", "cup", {20, 20, 40, 40}, 2);  // wanted, but outside the window
+    const auto chest = add_chest({70, 0, 99, 30}, {"closed", "close_up", "open"}, "close_up");
+    ASSERT_TRUE(chest->on_click());
+    ASSERT_EQ(titles.level.game.dyn_obj_in_separate_window().lock(), chest);
+
+    click_at(30, 30);  // on the cup and the rug: both lie outside what the window shows
+    EXPECT_EQ(chest->current_state_index(), 2u);
+    EXPECT_TRUE(titles.level.game.dyn_obj_in_separate_window().expired());
+    EXPECT_TRUE(taken().empty());
+    EXPECT_FALSE(posted(GameActionId::bad_click));
+
+    click_at(30, 30);  // the window is closed: the cup is there to be taken
+    EXPECT_EQ(taken(), std::vector<const MaterialObj*>{cup.get()});
 }
 
 TEST_F(ClickScene, DifferencesTakeWhatOnlyOneWindowShows)

@@ -7,8 +7,17 @@
 #include "logic/bonuses/bonus_task_manager.h"
 #include "logic/bonuses/bonus_tasks_schedule_manager.h"
 #include "logic/bonuses/bonus_without_tips.h"
+#include "base/io/ptr_ref_io.h"
+#include "base/io/stream_values.h"
+#include "logic/game/bad_clicks_meter.h"
 #include "logic/game/mission.h"
+#include "logic/geometry/hit_map.h"
+#include "logic/geometry/level_windows.h"
+#include "logic/geometry/planes.h"
+#include "logic/objects/dynamic_obj.h"
+#include "logic/objects_data/dynamic_obj_data.h"
 #include "logic/persons/persons_manager.h"
+#include "logic/tasks/tasks_list_titles.h"
 #include "logic/testing/titles_level.h"
 
 #include <gtest/gtest.h>
@@ -104,6 +113,129 @@ TEST(GameSave, ALevelComesBackWithoutItsTakenObjects)
     EXPECT_EQ(std::count(ids.begin(), ids.end(), GameActionId::level_objs_created), 1);
     EXPECT_EQ(std::count(ids.begin(), ids.end(), GameActionId::obj_pointed), 0);  // no notice
     EXPECT_EQ(std::count(ids.begin(), ids.end(), GameActionId::erase_from_task), 1);  // once: attached once to the bus
+}
+
+// A dynamic object "chest" whose second state opens the separate window, in that state.
+std::shared_ptr<DynamicObj> chest_in_its_window(testing::LevelGame& level)
+{
+    auto data = std::make_shared<DynamicObjData>();
+    data->name = BasicStrDup<char>("chest");
+    level.register_data(data);
+    std::vector<DynObjState> states(2);
+    for (std::size_t i = 0; i < states.size(); ++i) {
+        const char* presentation = i == 0 ? "closed" : "close_up";
+        level.presentation(presentation);
+        states[i].obj_name = BasicStrDup<char>(presentation);
+        states[i].position = Position(0, 0, {10.0f * static_cast<float>(i), 5}, 4, 1);
+        states[i].separate_window = i == 1;
+    }
+    auto chest = std::make_shared<DynamicObj>();
+    chest->set_name(BasicStrDup<char>("chest"));
+    chest->set_id("chest_id");
+    chest->set_states(states);
+    level.game.add_obj(chest);
+    EXPECT_TRUE(chest->on_click());
+    return chest;
+}
+
+TEST(GameSave, TheWholeSceneComesBack)
+{
+    testing::use_default_config();  // the meter's amounts
+    TitlesLevel titles({"cup"}, 1);
+    Game& game = titles.level.game;
+    game.set_editor_mode(2);  // first: a new mode builds the scene anew from the marking
+    game.windows() = make_windows(
+        std::vector<math::Rect2<int>>{math::Rect2<int>({0, 0}, 100, 80), math::Rect2<int>({200, 0}, 100, 80)});
+    game.planes() = make_planes(std::vector<math::Point2i>{{400, 100}, {800, 200}}, 300, 80);
+    titles.add("cup1", "cup");
+    chest_in_its_window(titles.level);
+    game.bad_click();
+    game.set_cursor_kind(4);
+    PlayParams params;
+    params.play_mode = PlayMode::by_title;
+    params.random_filling_percentage = 30.0f;
+    params.not_everpresent_objects_percentage = 80.0f;
+    params.tasks_list_title_key = "t_things";
+    params.necessary_action = {"t_open_chest", "chest_id"};
+    game.set_play_params(params);
+    ASSERT_GT(game.bad_clicks_meter().error(), 0.0f);
+
+    SavedGame saved(game);
+    testing::LevelGame other;
+    other.creator.manager = titles.level.creator.manager;
+    saved.start(other);
+    const Game& back = other.game;
+    EXPECT_EQ(back.editor_mode(), 2);
+    EXPECT_EQ(back.windows(), game.windows());
+    ASSERT_EQ(back.planes().size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        EXPECT_EQ(back.planes()[i]->position(), game.planes()[i]->position());
+        EXPECT_EQ(back.planes()[i]->dimensions(), game.planes()[i]->dimensions());
+    }
+    EXPECT_EQ(back.bad_clicks_meter().error(), game.bad_clicks_meter().error());
+    EXPECT_EQ(back.cursor_kind(), 4);
+    const auto shown = back.dyn_obj_in_separate_window().lock();
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->id(), "chest_id");
+    EXPECT_EQ(shown->current_state_index(), 1u);
+    EXPECT_NE(std::find(back.objects().begin(), back.objects().end(), shown), back.objects().end());
+    EXPECT_EQ(back.play_params().play_mode, PlayMode::by_title);
+    EXPECT_EQ(back.play_params().random_filling_percentage, 30.0f);
+    EXPECT_EQ(back.play_params().not_everpresent_objects_percentage, 80.0f);
+    EXPECT_EQ(back.play_params().tasks_list_title_key, "t_things");
+    EXPECT_EQ(back.play_params().necessary_action, params.necessary_action);
+}
+
+TEST(GameSave, AVersionZeroRecordTakesThePlayModeFromItsTaskList)
+{
+    // Version 0 has no play mode after the task list and no check flag at the end.
+    io::MemBuf buffer;
+    {
+        io::OStream out(&buffer);
+        out.write_header();
+        io::write_pod<1>(out, std::uint8_t{0});
+        io::write_pod<1>(out, true);
+        io::write_pod<4>(out, 12.5f);
+        io::write_pod<4>(out, 0.0f);
+        io::write_pod<1>(out, std::uint8_t{0});
+        io::write_pod<4>(out, std::int32_t{3});
+        io::write_pod<4>(out, std::int32_t{40});
+        io::write_shared(out, std::shared_ptr<Mission>());
+        io::write_pod<4>(out, std::int32_t{0});
+        HitMap().save(out);
+        save_windows(out, make_windows(std::vector<math::Rect2<int>>{math::Rect2<int>({0, 0}, 64, 48)}));
+        save_planes(out, make_planes(std::vector<math::Point2i>{{64, 48}}, 64, 48));
+        io::write_pod<4>(out, std::int32_t{0});
+        io::write_pod<1>(out, std::uint8_t{0});
+        auto list = std::make_shared<TasksListTitles>();
+        list->add_title("cup");
+        io::write_shared(out, std::shared_ptr<TasksList>(list));
+        Game scratch;
+        scratch.play_mode_clicks().save(out);
+        BadClicksMeter().save(out);
+        io::write_pod<4>(out, std::int32_t{6});
+        io::write_shared(out, std::shared_ptr<DynamicObj>());
+        io::write_pod<4>(out, 0.5f);
+        io::write_pod<4>(out, std::int32_t{2});
+        PlayParams().save(out);
+        ASSERT_TRUE(out);
+    }
+    io::IStream in(&buffer);
+    ASSERT_TRUE(in.seekg(0));
+    in.read_header();
+    Game game;
+    game.load(in, false);
+    EXPECT_TRUE(in);
+    EXPECT_FALSE(in.can_read(1));  // read to its end, nothing more
+    EXPECT_EQ(game.play_mode(), PlayMode::by_title);
+    ASSERT_TRUE(game.tasks_list());
+    EXPECT_EQ(game.play_time(), 12.5f);
+    EXPECT_EQ(game.lives(), 3);
+    EXPECT_EQ(game.points(), 40);
+    EXPECT_EQ(game.windows().size(), 1u);
+    EXPECT_EQ(game.cursor_kind(), 6);
+    EXPECT_EQ(game.tip_charge(), 0.5f);
+    EXPECT_EQ(game.tips_used(), 2);
 }
 
 TEST(GameSave, AVersionOneRecordHasNoCheckFlag)

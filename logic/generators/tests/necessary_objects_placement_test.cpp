@@ -108,6 +108,43 @@ TEST_F(Placement, RandomSampleDrawsWithoutRepeats)
     EXPECT_TRUE(random_sample({}, 3).empty());
 }
 
+TEST_F(Placement, DrawsFollowTheFixedOrderForOneSeed)
+{
+    // Seed 1 draws 41, 18467, 6334, 26500, ...; each draw is taken modulo the list's size and
+    // lists lose entries by swap-remove, so which entries a seed picks is fixed.
+    platform::srand(1);
+    EXPECT_EQ(random_sample({10, 11, 12, 13, 14}, 3), (std::vector<std::int32_t>{11, 13, 14}));
+
+    platform::srand(1);
+    PlaceList places{place_with_keys({"glass"}), place_with_keys({}), place_with_keys({"wood"}), place_with_keys({})};
+    ObjList objs{obj("lamp"), obj("barrel")};
+    // 41 % 2 picks the barrel, which fits places 1, 2 and 3; 18467 % 3 picks the third of them.
+    const PlaceAndObj first = place_random_obj(objs_data, objs, places);
+    EXPECT_EQ(first.place, 3);
+    EXPECT_EQ(first.obj, 1);
+    // 6334 % 2 picks the lamp, which fits places 1 and 3 (held or not); 26500 % 2 the first.
+    const PlaceAndObj second = place_random_obj(objs_data, objs, places);
+    EXPECT_EQ(second.place, 1);
+    EXPECT_EQ(second.obj, 0);
+    EXPECT_EQ(places[1].obj_name().str(), "lamp");
+    EXPECT_EQ(places[3].obj_name().str(), "barrel");
+
+    // Five of six places may go; half of five, truncated, is 2: the sample of the indices
+    // 0, 1, 3, 4, 5 is 1 then 4, removed from the largest index down by swap-remove.
+    platform::srand(1);
+    PlaceList six;
+    for (std::uint32_t id = 0; id < 6; ++id) {
+        six.push_back(place_with_keys({}));
+        six.back().set_id(id);
+        six.back().set_obj_everpresent(id == 2);
+    }
+    thin_out_not_everpresent(six, 50.0f);
+    std::vector<std::uint32_t> ids;
+    for (const Place& place : six)
+        ids.push_back(place.id());
+    EXPECT_EQ(ids, (std::vector<std::uint32_t>{0, 5, 2, 3}));
+}
+
 TEST_F(Placement, ObjectsOfEveryTaskListNeedTheirOwnPlace)
 {
     const PlaceList one_wood{place_with_keys({"wood"})};

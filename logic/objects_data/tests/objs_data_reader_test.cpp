@@ -35,7 +35,7 @@ Name name(const char* text)
     return Name(std::string(text));
 }
 
-std::set<std::string> names_of(const std::set<Name>& names)
+std::set<std::string> names_of(const NameSet& names)
 {
     std::set<std::string> texts;
     for (const Name& n : names)
@@ -158,12 +158,23 @@ TEST_F(ObjsDataReaderTest, ScalingsMultiplyJunctionPointsOnceAtEveryRead)
     EXPECT_EQ(barrel_open->junction_point, math::Point2f(40, 90));
 }
 
-TEST_F(ObjsDataReaderTest, DamagedScalingsFileIsTheStreamsError)
+TEST_F(ObjsDataReaderTest, DamagedScalingsFileIsRefusedNamingIt)
 {
     write_scalings({{"barrel_open", 0.5f}, {"lamp", 2.0f}});
+    reader.read_scalings();
     const auto full = fs::file_size(objects / "scalings.dat");
-    fs::resize_file(objects / "scalings.dat", full - 3);
-    EXPECT_THROW(reader.read_common_objs(true), io::Failure);
+    for (const auto size : {full - 3, std::uintmax_t{22}, std::uintmax_t{5}}) {
+        SCOPED_TRACE(size);
+        fs::resize_file(objects / "scalings.dat", size);
+        try {
+            reader.read_common_objs(true);
+            ADD_FAILURE() << "read";
+        } catch (const io::Failure& failure) {
+            EXPECT_NE(std::string(failure.what()).find((objects / "scalings.dat").string()), std::string::npos)
+                << failure.what();
+        }
+        EXPECT_EQ(reader.scalings().size(), 2u);  // the factors read before stay
+    }
 }
 
 TEST_F(ObjsDataReaderTest, MissingFilesAreReportedAndAnimatedOrCompoundEndTheReading)

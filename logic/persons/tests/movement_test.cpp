@@ -1,5 +1,5 @@
 #include "logic/geometry/interpolators_manager.h"
-#include "logic/game/leading_number.h"
+#include "core/leading_number.h"
 #include "logic/persons/movement.h"
 #include "logic/persons/movement_data.h"
 
@@ -86,8 +86,8 @@ TEST(MovementData, LeadingNumberReadsLikeTheCLibrary)
                  // beyond a double: infinite when too large, 0 when too close to zero
                  {"1e999", HUGE_VAL}, {"-1e999;2", -HUGE_VAL}, {"1e-999", 0}, {"0x1p99999", HUGE_VAL}};
     for (const auto& c : cases)
-        EXPECT_EQ(leading_number(c.text), c.value) << '"' << c.text << '"';
-    EXPECT_TRUE(std::isinf(leading_number("-inf")));
+        EXPECT_EQ(lib::leading_number(c.text), c.value) << '"' << c.text << '"';
+    EXPECT_TRUE(std::isinf(lib::leading_number("-inf")));
 }
 
 TEST(MovementData, RecordRoundTrip)

@@ -1,7 +1,7 @@
-#include "logic/game/game_lib_strings.h"
+#include "core/game_lib_strings.h"
 
 #include "base/report.h"
-#include "logic/game/leading_number.h"
+#include "core/leading_number.h"
 
 #include <climits>
 #include <string>
@@ -55,14 +55,29 @@ math::Vector2<int> str_to_vector2i(std::string_view text, bool report)
     return {leading_int(text), leading_int(text.substr(separator + 1))};
 }
 
-math::Vector2<float> str_to_vector2f(std::string_view text)
+math::Vector2<float> str_to_vector2f(std::string_view text, bool report)
 {
     const std::size_t separator = text.find(';');
-    const float x = static_cast<float>(logic::leading_number(text));
+    if (separator == std::string_view::npos && report)
+        report_expectation(("incorrect string for Vector2F: " + std::string(text)).c_str());
+    const float x = static_cast<float>(leading_number(text));
     const float y = separator == std::string_view::npos
         ? 0.0f
-        : static_cast<float>(logic::leading_number(text.substr(separator + 1)));
+        : static_cast<float>(leading_number(text.substr(separator + 1)));
     return {x, y};
+}
+
+Rgb str_to_rgb(std::string_view text)
+{
+    int channels[3] = {};
+    for (int& channel : channels) {
+        channel = leading_int(text);
+        const std::size_t separator = text.find(';');
+        if (separator == std::string_view::npos)
+            break;
+        text.remove_prefix(separator + 1);
+    }
+    return {channels[0], channels[1], channels[2]};
 }
 
 int find_string_index(const char* const* table, int count, std::string_view text)

@@ -4,10 +4,10 @@
 
 #include <string_view>
 
-namespace kovra::game::logic {
+namespace kovra::game::lib {
 
 // The number at the start of the text (leading blanks, a sign, decimal or hexadecimal digits
 // with exponent, "inf", "nan"); 0 when the text starts with no number.
 [[nodiscard]] double leading_number(std::string_view text);
 
-}  // namespace kovra::game::logic
+}  // namespace kovra::game::lib

@@ -1,4 +1,4 @@
-#include "logic/game/game_lib_strings.h"
+#include "core/game_lib_strings.h"
 
 #include "base/testing/log_capture.h"
 
@@ -62,6 +62,31 @@ TEST(GameLibStrings, FloatPairsReadTheLeadingNumberOnEachSideOfTheSemicolon)
         EXPECT_EQ(pair.y(), c.y);
         EXPECT_EQ(log.text(), "");
     }
+}
+
+TEST(GameLibStrings, FloatPairWithoutSemicolonIsReportedWhenAsked)
+{
+    const kovra::testing::LogCapture log;
+    EXPECT_EQ(str_to_vector2f("2.5", true).x(), 2.5f);
+    EXPECT_EQ(str_to_vector2f("2.5;1", true).y(), 1.0f);
+    EXPECT_EQ(log.text(), "EXPECT: incorrect string for Vector2F: 2.5\n");
+}
+
+TEST(GameLibStrings, ColoursReadUpToThreeIntegers)
+{
+    const struct {
+        const char* text;
+        Rgb rgb;
+    } cases[] = {
+        {"255;128;0", {255, 128, 0}}, {"10;20", {10, 20, 0}}, {"7", {7, 0, 0}},  {"", {0, 0, 0}},
+        {" 1 ; 2 ; 3 ; 4", {1, 2, 3}}, {"a;5;b", {0, 5, 0}}, {";;9", {0, 0, 9}},
+    };
+    const kovra::testing::LogCapture log;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(str_to_rgb(c.text), c.rgb);
+    }
+    EXPECT_EQ(log.text(), "");
 }
 
 TEST(GameLibStrings, FindStringIndexSearchesFromTheLastEntryAndFallsBackToZero)

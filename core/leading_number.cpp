@@ -1,9 +1,9 @@
-#include "logic/game/leading_number.h"
+#include "core/leading_number.h"
 
 #include <charconv>
 #include <cmath>
 
-namespace kovra::game::logic {
+namespace kovra::game::lib {
 
 namespace {
 
@@ -53,4 +53,4 @@ double leading_number(std::string_view text)
     return negative ? -value : value;
 }
 
-}  // namespace kovra::game::logic
+}  // namespace kovra::game::lib

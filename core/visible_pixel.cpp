@@ -1,0 +1,35 @@
+#include "core/visible_pixel.h"
+
+#include "base/report.h"
+#include "core/skin_attributes.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace kovra::game::core {
+
+int visible_pixel_alpha()
+{
+    static std::optional<int> threshold;
+    if (threshold)
+        return *threshold;
+    const SkinAttributes* skin = common_skin_attributes();
+    const bool visible_pixel_alpha = skin && skin->attribute_exist("menu/game", "visible_pixel_alpha");
+    if (!KOVRA_EXPECT(visible_pixel_alpha))
+        return 0;
+    threshold = skin->int_value("menu/game", "visible_pixel_alpha");
+    return *threshold;
+}
+
+bool is_visible_pixel(std::uint32_t argb, float image_alpha_k, int threshold)
+{
+    const float needed = std::min(255.0f, (image_alpha_k + 1.0f) * static_cast<float>(threshold));
+    return static_cast<float>(argb >> 24) >= needed;
+}
+
+bool is_visible_pixel(std::uint32_t argb, float image_alpha_k)
+{
+    return is_visible_pixel(argb, image_alpha_k, visible_pixel_alpha());
+}
+
+}  // namespace kovra::game::core

@@ -1,0 +1,68 @@
+#pragma once
+// Marking files written from their text description (data/logic/levels/*_marking.txt): one
+// place a line, "id window plane x y level [key ...]", "#" starting a comment. The marking file
+// is binary; the repository keeps the text, and the file is made from it by the marking's own
+// writer.
+
+#include "base/io/mem_buf.h"
+#include "base/io/ostream.h"
+#include "base/replace_file.h"
+#include "logic/level/marking_file.h"
+#include "logic/level/place.h"
+
+#include <algorithm>
+#include <fstream>
+#include <list>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+namespace kovra::game::logic::testing {
+
+// The places the text describes; a line that does not read is an error naming the file.
+inline std::list<Place> places_from_text(const std::string& text_path)
+{
+    std::ifstream in(text_path);
+    if (!in)
+        throw std::runtime_error("cannot read \"" + text_path + "\"");
+    std::list<Place> places;
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number) {
+        line = line.substr(0, line.find('#'));
+        std::istringstream fields(line);
+        std::uint32_t id = 0, window = 0, level = 0;
+        std::int32_t plane = 0;
+        float x = 0, y = 0;
+        if (!(fields >> id)) {
+            if (line.find_first_not_of(" \t\r") == std::string::npos)
+                continue;  // an empty or comment line
+            throw std::runtime_error(text_path + ":" + std::to_string(number) + ": no place id");
+        }
+        if (!(fields >> window >> plane >> x >> y >> level))
+            throw std::runtime_error(text_path + ":" + std::to_string(number) + ": expected window plane x y level");
+        Place place(id, Position(window, plane, {x, y}, level, 1));
+        for (std::string key; fields >> key;)
+            place.keys().add(key);
+        places.push_back(std::move(place));
+    }
+    return places;
+}
+
+// Writes the marking file of the places (with the stream header), without dynamic objects.
+inline void write_marking_from_text(const std::string& text_path, const std::string& marking_path)
+{
+    const std::list<Place> places = places_from_text(text_path);
+    std::uint32_t next_id = 0;
+    for (const Place& place : places)
+        next_id = std::max(next_id, place.id() + 1);
+    io::MemBuf buffer;
+    {
+        io::OStream out(&buffer);
+        out.write_header();
+        write_marking_file(out, places, {}, {}, next_id);
+    }
+    if (!replace_file(marking_path, std::string_view(buffer.data(), buffer.size())))
+        throw std::runtime_error("cannot write \"" + marking_path + "\"");
+}
+
+}  // namespace kovra::game::logic::testing
