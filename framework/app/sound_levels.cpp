@@ -13,7 +13,7 @@ void TuloAppBase::StartSound()
 {
     if (!mSoundManager)
         mSoundManager = std::make_unique<DSoundManager>(mServices.audio.get(), mServices.windows.get(), *mServices.clock,
-                                                        mNoSound ? platform::no_window : mMainWindow, mUseFMod);
+                                                        mNoSound ? platform::no_window : mMainWindow.load(), mUseFMod);
     SetSfxLevel(mSfxVolume);
     mMusicInterface = MakeMusicInterface(mInvisibleWindow);
     SetMusicLevel(mMusicVolume);

@@ -5,6 +5,7 @@
 #include "framework/util/format_text.h"
 
 #include "base/log.h"
+#include "base/xml_parser.h"
 
 namespace Tulo {
 

@@ -8,6 +8,7 @@
 #include "base/log.h"
 #include "base/xml_parser.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <limits>

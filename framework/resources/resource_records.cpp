@@ -13,6 +13,7 @@ void SoundRes::Release()
     soundId = -1;
 }
 
+FontRes::FontRes() : BaseRes(BaseRes::font) {}
 FontRes::~FontRes() = default;
 
 void FontRes::Release()

@@ -65,7 +65,7 @@ struct SoundRes final : BaseRes {
 };
 
 struct FontRes final : BaseRes {
-    FontRes() : BaseRes(font) {}
+    FontRes();
     ~FontRes() override;
     void Release() override;
 

@@ -3,6 +3,7 @@
 #include "framework/app/application_data_folder.h"
 #include "framework/sound/bass_music_interface.h"
 #include "framework/sound/dsound_manager.h"
+#include "framework/sound/tests/sound_test_rig.h"
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
 
@@ -23,6 +24,13 @@ public:
     // What the devices were last given.
     double EffectsVolume() { return static_cast<Tulo::DSoundManager&>(*mSoundManager).GetEffectsVolume(); }
     double MusicVolume() { return static_cast<Tulo::BassMusicInterface&>(*mMusicInterface).Engine().GetGlobalVolume(); }
+    // Starts up and becomes the active program, as a shown window does (an inactive one is muted).
+    void Start()
+    {
+        Initialise();
+        MainWindowProc({mMainWindow, platform::wm_activateapp, 1, 0});
+        ProcessDeferredInput(false);
+    }
 };
 
 struct SoundLevelsFixture : ::testing::Test {
@@ -40,7 +48,7 @@ TEST_F(SoundLevelsFixture, StartUpMakesTheDevicesWithTheStoredLevels)
     SoundApp app(headless);
     app.mSfxVolume = 0.6;
     app.mMusicVolume = 0.3;
-    app.Initialise();
+    app.Start();
     ASSERT_NE(app.mSoundManager, nullptr);
     ASSERT_NE(app.mMusicInterface, nullptr);
     EXPECT_TRUE(app.mSoundManager->HasOutputDevice());
@@ -58,7 +66,7 @@ TEST_F(SoundLevelsFixture, StartUpMakesTheDevicesWithTheStoredLevels)
 TEST_F(SoundLevelsFixture, MutesNestAndNeverChangeTheStoredLevels)
 {
     SoundApp app(headless);
-    app.Initialise();
+    app.Start();
     app.SetSfxLevel(0.7);
     app.SetMusicLevel(0.4);
     app.Mute(false);
@@ -88,7 +96,7 @@ TEST_F(SoundLevelsFixture, AMinimisedWindowMutesWithoutSavingIt)
 {
     SoundApp app(headless);
     app.mRegistryKey = "Kovra\\SoundTest";
-    app.Initialise();
+    app.Start();
     ASSERT_FALSE(app.IsMuted());
     app.MainWindowProc({app.mMainWindow, platform::wm_size, platform::size_minimized, 0});
     app.ProcessDeferredInput(false);
@@ -104,8 +112,9 @@ TEST_F(SoundLevelsFixture, AMinimisedWindowMutesWithoutSavingIt)
 
 TEST_F(SoundLevelsFixture, PlaySampleStartsAOneShotAndDemoSoundToggles)
 {
+    const Tulo::testing::InFolder here(home.path());  // the pack layer opens loose files below the starting folder
     SoundApp app(headless);
-    app.Initialise();
+    app.Start();
     const std::string wave = [] {
         std::string w = "RIFF";
         const auto u32 = [&w](std::uint32_t v) { for (int i = 0; i < 4; ++i) w += static_cast<char>(v >> (8 * i)); };
@@ -121,7 +130,7 @@ TEST_F(SoundLevelsFixture, PlaySampleStartsAOneShotAndDemoSoundToggles)
         return w + std::string(200, '\x10');
     }();
     home.write("pop.wav", wave);
-    const int id = app.mSoundManager->LoadSoundFile((home / "pop").string());
+    const int id = app.mSoundManager->LoadSoundFile("pop");
     ASSERT_GE(id, 0);
     headless.audio.clear_calls();
     app.PlaySampleWithPan(id, -3000);

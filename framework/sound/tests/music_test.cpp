@@ -1,4 +1,5 @@
 #include "framework/sound/bass_music_interface.h"
+#include "framework/sound/cached_wave.h"
 #include "framework/sound/fmod_music_interface.h"
 
 #include "framework/sound/tests/sound_test_rig.h"

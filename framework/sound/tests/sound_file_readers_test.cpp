@@ -9,6 +9,7 @@ namespace {
 
 using namespace Tulo;
 using namespace Tulo::testing;
+using namespace std::string_literals;
 
 bool ReadWaveBytes(const std::string& bytes, DecodedSound& out, std::string* error = nullptr,
                    const std::function<bool(const WaveDependency&)>& isFresh = nullptr)
@@ -50,8 +51,8 @@ TEST(SoundFileReaders, WaveFilesTheReaderTakes)
         std::uint8_t first;
     } cases[] = {
         {"plain", Riff(FmtChunk(2, 11025, 8) + DataChunk("\x01\x02\x03\x04")), 2, 11025, 8, 4, 1},
-        {"an 18-byte fmt", Riff(FmtChunk(1, 8000, 16, 1, 2) + DataChunk("\x10\x00")), 1, 8000, 16, 2, 0x10},
-        {"data before fmt", Riff(DataChunk("\x10\x00\x20\x00") + FmtChunk(2, 8000, 8)), 1, 22050, 16, 4, 0x10},
+        {"an 18-byte fmt", Riff(FmtChunk(1, 8000, 16, 1, 2) + DataChunk("\x10\x00"s)), 1, 8000, 16, 2, 0x10},
+        {"data before fmt", Riff(DataChunk("\x10\x00\x20\x00"s) + FmtChunk(2, 8000, 8)), 1, 22050, 16, 4, 0x10},
         {"odd chunk, dep, xor", Riff(odd + FmtChunk(1, 8000, 8) + dep + xorChunk + DataChunk("\x0E")), 1, 8000, 8, 1, 0x01},
         {"half a frame dropped", Riff(FmtChunk(1, 8000, 16) + DataChunk("\x01\x02\x03")), 1, 8000, 16, 2, 0x01},
     };
@@ -124,14 +125,14 @@ TEST(SoundFileReaders, AuFiles)
         return f + data;
     };
     const struct { const char* what; std::string file; bool ok; std::size_t bytes; int bits; } cases[] = {
-        {"mu-law", au(24, 2, 1, 1, "\x81\x00"), true, 4, 16},
-        {"linear 8-bit", au(24, 2, 2, 1, "\x81\x00"), true, 2, 8},
-        {"size beyond the file: what is there", au(24, 0xFFFFFFFF, 1, 1, "\x81\x00"), true, 4, 16},
-        {"offset past the header fields", au(28, 2, 1, 1, "info\x81\x00"), true, 4, 16},
-        {"16-bit linear", au(24, 2, 3, 1, "\x81\x00"), false, 0, 0},
-        {"offset beyond the file", au(99, 2, 1, 1, "\x81\x00"), false, 0, 0},
-        {"no channels", au(24, 2, 1, 0, "\x81\x00"), false, 0, 0},
-        {"not AU", "RIFF" + au(24, 2, 1, 1, "\x81\x00").substr(4), false, 0, 0},
+        {"mu-law", au(24, 2, 1, 1, "\x81\x00"s), true, 4, 16},
+        {"linear 8-bit", au(24, 2, 2, 1, "\x81\x00"s), true, 2, 8},
+        {"size beyond the file: what is there", au(24, 0xFFFFFFFF, 1, 1, "\x81\x00"s), true, 4, 16},
+        {"offset past the header fields", au(28, 2, 1, 1, "info\x81\x00"s), true, 4, 16},
+        {"16-bit linear", au(24, 2, 3, 1, "\x81\x00"s), false, 0, 0},
+        {"offset beyond the file", au(99, 2, 1, 1, "\x81\x00"s), false, 0, 0},
+        {"no channels", au(24, 2, 1, 0, "\x81\x00"s), false, 0, 0},
+        {"not AU", "RIFF" + au(24, 2, 1, 1, "\x81\x00"s).substr(4), false, 0, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -8,11 +8,23 @@
 #include "platform/testing/temp_dir.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace Tulo::testing {
+
+// Runs the body with the current folder moved into the folder.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder) : m_old(std::filesystem::current_path()) { std::filesystem::current_path(folder); }
+    ~InFolder() { std::filesystem::current_path(m_old); }
+
+private:
+    std::filesystem::path m_old;
+};
+
 
 inline void PutU32(std::string& out, std::uint32_t v)
 {
