@@ -5,6 +5,7 @@
 // FIXME: the application implements ResourceHost with surface images once those exist.
 
 #include "framework/fonts/memory_font_host.h"
+#include "framework/image/memory_image.h"
 #include "framework/resources/resource_host.h"
 
 #include <map>

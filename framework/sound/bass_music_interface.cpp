@@ -37,14 +37,12 @@ BassMusicInterface::~BassMusicInterface()
 
 MusicTrackRecord* BassMusicInterface::Track(int id)
 {
-    const auto it = tracks.find(id);
-    return it == tracks.end() ? nullptr : &it->second;
+    return FindTrackRecord(tracks, id);
 }
 
 const MusicTrackRecord* BassMusicInterface::FindTrack(int id) const
 {
-    const auto it = tracks.find(id);
-    return it == tracks.end() ? nullptr : &it->second;
+    return FindTrackRecord(tracks, id);
 }
 
 void BassMusicInterface::ApplyVolume(const MusicTrackRecord& track)

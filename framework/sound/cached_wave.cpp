@@ -21,6 +21,20 @@ void PutU16(std::string& out, std::uint16_t v)
     out += static_cast<char>(v >> 8);
 }
 
+// A PCM "fmt " chunk; block alignment and bytes per second follow from the format.
+void AppendFmtChunk(std::string& out, const platform::WaveFormat& format)
+{
+    const auto align = static_cast<std::uint16_t>(format.channels * format.bits_per_sample / 8);
+    out += "fmt ";
+    PutU32(out, 16);
+    PutU16(out, 1);
+    PutU16(out, format.channels);
+    PutU32(out, format.samples_per_second);
+    PutU32(out, align * format.samples_per_second);
+    PutU16(out, align);
+    PutU16(out, format.bits_per_sample);
+}
+
 // 100 ns steps from 1601 to 1970.
 constexpr std::int64_t kFileTimeEpochOffset = 116444736000000000;
 
@@ -67,20 +81,12 @@ std::string EncodeCachedWave(const platform::WaveFormat& format, const std::uint
                              const std::string& sourceName, std::uint64_t sourceTime, std::uint8_t key)
 {
     const auto n = static_cast<std::uint16_t>(sourceName.size() > 0xFFFF ? 0xFFFF : sourceName.size());
-    const std::uint16_t align = static_cast<std::uint16_t>(format.channels * format.bits_per_sample / 8);
     std::string out;
     out.reserve(71 + n + bytes);
     out += "RIFF";
     PutU32(out, 63 + n + bytes);  // file length - 8
     out += "WAVE";
-    out += "fmt ";
-    PutU32(out, 16);
-    PutU16(out, 1);
-    PutU16(out, format.channels);
-    PutU32(out, format.samples_per_second);
-    PutU32(out, align * format.samples_per_second);
-    PutU16(out, align);
-    PutU16(out, format.bits_per_sample);
+    AppendFmtChunk(out, format);
     out += "dep ";
     PutU32(out, n + 10u);
     PutU16(out, n);
@@ -94,6 +100,20 @@ std::string EncodeCachedWave(const platform::WaveFormat& format, const std::uint
     PutU32(out, bytes);
     for (std::uint32_t i = 0; i < bytes; ++i)
         out += static_cast<char>(samples[i] ^ key);
+    return out;
+}
+
+std::string EncodePlainWave(const platform::WaveFormat& format, const std::uint8_t* samples, std::uint32_t bytes)
+{
+    std::string out;
+    out.reserve(44 + bytes);
+    out += "RIFF";
+    PutU32(out, bytes + 36);
+    out += "WAVE";
+    AppendFmtChunk(out, format);
+    out += "data";
+    PutU32(out, bytes);
+    out.append(reinterpret_cast<const char*>(samples), bytes);
     return out;
 }
 

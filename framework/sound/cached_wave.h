@@ -29,4 +29,8 @@ bool GetFileWriteTime(const std::string& name, std::uint64_t* time);
                                            std::uint32_t bytes, const std::string& sourceName, std::uint64_t sourceTime,
                                            std::uint8_t key);
 
+// The bytes of a plain wave file: "fmt " and "data" only.
+[[nodiscard]] std::string EncodePlainWave(const platform::WaveFormat& format, const std::uint8_t* samples,
+                                          std::uint32_t bytes);
+
 }  // namespace Tulo

@@ -9,43 +9,6 @@
 
 namespace Tulo {
 
-namespace {
-
-void PutU32(std::string& out, std::uint32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        out += static_cast<char>((v >> (8 * i)) & 0xFF);
-}
-
-void PutU16(std::string& out, std::uint16_t v)
-{
-    out += static_cast<char>(v & 0xFF);
-    out += static_cast<char>(v >> 8);
-}
-
-// A plain wave file: "fmt " and "data" only.
-std::string EncodePlainWave(const DecodedSound& sound)
-{
-    const auto bytes = static_cast<std::uint32_t>(sound.samples.size());
-    std::string out;
-    out += "RIFF";
-    PutU32(out, bytes + 36);
-    out += "WAVEfmt ";
-    PutU32(out, 16);
-    PutU16(out, 1);
-    PutU16(out, sound.format.channels);
-    PutU32(out, sound.format.samples_per_second);
-    PutU32(out, sound.format.block_align * sound.format.samples_per_second);
-    PutU16(out, sound.format.block_align);
-    PutU16(out, sound.format.bits_per_sample);
-    out += "data";
-    PutU32(out, bytes);
-    out.append(reinterpret_cast<const char*>(sound.samples.data()), bytes);
-    return out;
-}
-
-}  // namespace
-
 FModMusicInterface::FModMusicInterface(platform::AudioSystem* audio, platform::WindowHandle) : engine(audio) {}
 
 FModMusicInterface::~FModMusicInterface()
@@ -55,14 +18,12 @@ FModMusicInterface::~FModMusicInterface()
 
 MusicTrackRecord* FModMusicInterface::Track(int id)
 {
-    const auto it = tracks.find(id);
-    return it == tracks.end() ? nullptr : &it->second;
+    return FindTrackRecord(tracks, id);
 }
 
 const MusicTrackRecord* FModMusicInterface::FindTrack(int id) const
 {
-    const auto it = tracks.find(id);
-    return it == tracks.end() ? nullptr : &it->second;
+    return FindTrackRecord(tracks, id);
 }
 
 void FModMusicInterface::ApplyVolume(const MusicTrackRecord& track)
@@ -100,7 +61,7 @@ std::optional<DecodedSound> FModMusicInterface::LoadCachedSample(const std::stri
         kovra::error_log << "music \"" << sourceName << "\" is damaged: " << error << std::endl;
         return std::nullopt;
     }
-    if (!cacheName.empty() && !kovra::replace_file(cacheName, EncodePlainWave(sound)))
+    if (!cacheName.empty() && !kovra::replace_file(cacheName, EncodePlainWave(sound.format, sound.samples.data(), static_cast<std::uint32_t>(sound.samples.size()))))
         kovra::info_log << "music cache \"" << cacheName << "\" cannot be written" << std::endl;
     return sound;
 }

@@ -51,6 +51,14 @@ struct MusicTrackRecord {
     bool loop = false;         // sample tracks of the second player: the sample loops
 };
 
+// The record of the id in a player's track map; null when none.
+template <class Tracks>
+auto FindTrackRecord(Tracks& tracks, int id) -> decltype(&tracks.begin()->second)
+{
+    const auto it = tracks.find(id);
+    return it == tracks.end() ? nullptr : &it->second;
+}
+
 // One update's step of a fade: the volume moves by the step, stops at the cap, and below 0
 // becomes 0. Returns true when the track falls silent with stopAtSilence (the caller stops it).
 // A fade that lands exactly on 0 stops only at the next step.
