@@ -133,20 +133,4 @@ void TuloAppBase::ShowDemoMarkerList()
     dialog.DetachChild(&list);
 }
 
-void TuloAppBase::ToggleDemoSound()
-{
-    if (GetMusicLevel() == 0) {
-        SetMusicLevel(mDemo.mSavedMusicLevel);
-    } else {
-        mDemo.mSavedMusicLevel = mMusicVolume;
-        SetMusicLevel(0);
-    }
-    if (GetSfxLevel() == 0) {
-        SetSfxLevel(mDemo.mSavedSfxLevel);
-    } else {
-        mDemo.mSavedSfxLevel = mSfxVolume;
-        SetSfxLevel(0);
-    }
-}
-
 }  // namespace Tulo

@@ -98,6 +98,8 @@ void TuloAppBase::MakeMainWindow()
     mWindowState.mActive = windows.active_window() == mMainWindow;
     mSizeMinimized = false;
     if (mWindowState.mMinimized) {
+        if (mWindowState.mMuteWhenMinimized)
+            Unmute(true);
         mWindowState.mMinimized = false;
         RecomputeFocus();
     } else if (mWindowState.mActive != wasActive) {
@@ -190,6 +192,7 @@ void TuloAppBase::HandlePlaybackCharacter(std::uintptr_t character)
         mDemo.mJumpTarget = mTiming.mUpdateCount + 1;
         mDemo.mForceDraw = true;
         break;
+    case 'S': case 's': ToggleDemoSound(); break;
     case 'P': case 'p':
         mTiming.mPaused = !mTiming.mPaused;
         mTiming.mLastTimeCheck = Now();
@@ -197,7 +200,6 @@ void TuloAppBase::HandlePlaybackCharacter(std::uintptr_t character)
         break;
     case 'J': case 'j': (void)AskJumpTime(); break;
     case 'L': case 'l': ShowDemoMarkerList(); break;
-    case 'S': case 's': ToggleDemoSound(); break;
     default: break;
     }
 }

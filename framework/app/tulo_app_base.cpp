@@ -3,6 +3,8 @@
 #include "framework/display/display_interface.h"
 #include "framework/image/memory_image.h"
 #include "framework/widgets/widget_manager.h"
+#include "framework/sound/music_interface.h"
+#include "framework/sound/sound_manager.h"
 #include "framework/util/format_text.h"
 #include "framework/pak/pak_interface.h"
 #include "framework/util/path_utils.h"
@@ -94,6 +96,8 @@ TuloAppBase::~TuloAppBase()
     CloseDown();
     ConfirmHardwareAcceleration();
     SaveDemoFile();
+    mMusicInterface.reset();
+    mSoundManager.reset();
     auto& windows = *mServices.windows;
     if (mInvisibleWindow != platform::no_window)
         windows.destroy_window(mInvisibleWindow);
@@ -137,8 +141,14 @@ void TuloAppBase::CloseDown()
     mUnwindLoops = true;
     mShutdown = true;
     OnCloseDown();
+    if (mPlayingDemo) {
+        SetMusicLevel(mDemo.mSavedMusicLevel);
+        SetSfxLevel(mDemo.mSavedSfxLevel);
+    }
     if (mCursorThread.joinable())
         mCursorThread.join();  // it ends within one pass once mShutdown is set
+    if (mMusicInterface)
+        mMusicInterface->StopAllTracks();
     if (mMainWindow != platform::no_window)
         mServices.windows->show_window(mMainWindow, platform::ShowCommand::hide);
     if (mSettingsRead)
@@ -147,6 +157,7 @@ void TuloAppBase::CloseDown()
 
 void TuloAppBase::HideAndSilence()
 {
+    SetMusicLevel(0.0);
     if (mMainWindow != platform::no_window)
         mServices.windows->show_window(mMainWindow, platform::ShowCommand::hide);
     mClosing = true;

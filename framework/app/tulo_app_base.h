@@ -9,9 +9,8 @@
 // display changes, and the shared images loaded by name. It owns the widget manager, feeds it
 // the window's input and draws it each frame, and keeps the framework's dialogs by id; message
 // boxes are its own dialogs in the game window once the window draws, the platform's box before
-// that.
-//
-// Not here yet: sound joins as it is built; the places that call it say so.
+// that. It fronts the sound manager and the music interface with the sound and music levels,
+// and mutes through a count so that independent reasons to be silent nest.
 
 #include "framework/util/buffer.h"
 #include "framework/app/debug_overlay.h"
@@ -55,7 +54,9 @@ class Image;
 class MemoryImage;
 class Widget;
 class WidgetManager;
+class MusicInterface;
 class PakInterface;
+class SoundManager;
 class TuloAppBase;
 extern TuloAppBase* gTuloAppBase;
 
@@ -189,6 +190,31 @@ public:
     void ConfirmHardwareAcceleration();
     // The message box of display and texture statistics.
     void ShowVideoStats();
+    // --- sound and music levels (sound_levels.cpp, slots 53-63) ---
+    // Plays the sound once, discarded when it ends; nothing when it cannot be played.
+    virtual void PlaySampleWithPan(int id, int pan);
+    virtual void PlaySample(int id);
+    // The system's wave-out level, 0 to 1 (0 without a sound manager).
+    [[nodiscard]] virtual double GetMasterLevel();
+    [[nodiscard]] virtual double GetMusicLevel();
+    [[nodiscard]] virtual double GetSfxLevel();
+    [[nodiscard]] virtual bool IsMuted();
+    // Stores the effects level and sets the system's wave-out level to it.
+    virtual void SetSfxMasterLevel(double level);
+    // Store the level; the device gets it, or 0 while muted.
+    virtual void SetMusicLevel(double level);
+    virtual void SetSfxLevel(double level);
+    // One more (or one fewer) reason to be silent; automatic ones (a minimised window, demo
+    // fast-forward) are not saved as the player's choice. Both apply the stored levels again.
+    virtual void Mute(bool automatic);
+    virtual void Unmute(bool automatic);
+    // The music interface of a run: the silent one with mNoSound, the second player with
+    // mUseFMod, else the usual player (slot 18).
+    [[nodiscard]] virtual std::unique_ptr<MusicInterface> MakeMusicInterface(platform::WindowHandle window);
+    // Creates the sound manager (unless one exists) and the music interface with the stored levels.
+    void StartSound();
+    // Demo playback: switches the playback's music and effects off, or back to where they were.
+    void ToggleDemoSound();
 
     // --- settings (slots 23, 24) ---
     virtual void SaveSettings();
@@ -330,22 +356,11 @@ public:
     virtual void PutClipboardText(const std::u16string& text);
     [[nodiscard]] virtual std::u16string ReadClipboardText();
 
-    // --- sound levels (the devices join with the sound manager) ---
-    [[nodiscard]] virtual double GetMusicLevel() { return mMusicVolume; }
-    [[nodiscard]] virtual double GetSfxLevel() { return mSfxVolume; }
-    virtual void SetMusicLevel(double level) { mMusicVolume = level; }
-    virtual void SetSfxLevel(double level) { mSfxVolume = level; }
-    [[nodiscard]] bool IsMuted() const { return mMuteCount > 0; }
-    virtual void Mute(bool automatic);
-    virtual void Unmute(bool automatic);
-
     // --- demo playback dialogs (demo_dialogs.cpp) ---
     // The jump-to-time dialog; its result.
     int AskJumpTime();
     // The markers still ahead; a double click on one jumps there.
     void ShowDemoMarkerList();
-    // Switches the playback's sound off and back on.
-    void ToggleDemoSound();
 
     // --- text table ---
     [[nodiscard]] std::u16string GetString(const std::string& key, const std::u16string& defaultText) const;
@@ -420,6 +435,9 @@ public:
     bool mInitialised = false;
     bool mCommandLineRead = false;
     bool mNoSound = false;
+    bool mUseFMod = false;
+    std::unique_ptr<SoundManager> mSoundManager;
+    std::unique_ptr<MusicInterface> mMusicInterface;
     bool mWindowedImpossible = false;
 
     // demo: whether one runs, and the recorded mouse the cursor thread reads
@@ -550,6 +568,7 @@ private:
     std::uint8_t mHeldMouseButtons = 0;  // bit 0 left, 1 right, 2 middle
     bool mScreensaverErrorWritten = false;  // "ScrError.txt" was started in this run
     std::uint32_t mCatchUpDrawTick = 0;  // last frame shown while playback runs unpaced
+    bool mCatchUpMuted = false;          // the unpaced playback muted the sound
     struct ScreenSaverState {
         bool closing = false;
         bool cursorKnown = false;

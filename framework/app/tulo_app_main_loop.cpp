@@ -3,6 +3,9 @@
 // updates to the display refresh, and frame drawing with its pacing.
 #include "framework/app/tulo_app_base.h"
 
+#include "framework/sound/music_interface.h"
+#include "framework/sound/sound_manager.h"
+
 #include "framework/demo/demo_records.h"
 
 #include "framework/crash/debug_output.h"
@@ -162,10 +165,14 @@ bool TuloAppBase::StepTimed(bool allowSleep)
         updateLength = mTiming.mFrameTime / mTiming.mUpdateMultiplier;
     }
     if (mPlayingDemo) {
-        // Playback runs unpaced up to the jump target; a frame is shown once a second of real time.
-        // FIXME: sound is not muted meanwhile (no sound levels yet).
+        // Playback runs unpaced up to the jump target, silent; a frame is shown once a second of
+        // real time.
         if (mCatchUpDrawTick == 0 && (mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward))
             mCatchUpDrawTick = Now();
+        if (!mCatchUpMuted && !mDemo.mForceDraw && (mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward)) {
+            Mute(true);
+            mCatchUpMuted = true;
+        }
         while ((mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward) && !mShutdown) {
             ResetUpdateTimer(false);
             const std::int32_t before = mTiming.mUpdateCount;
@@ -193,6 +200,12 @@ bool TuloAppBase::StepTimed(bool allowSleep)
                 DrawFrame();
                 return true;
             }
+        }
+        if (mCatchUpMuted) {
+            if (mSoundManager)
+                mSoundManager->StopAllInstances();
+            Unmute(true);
+            mCatchUpMuted = false;
         }
     }
     if (mTiming.mPaused || mTiming.mUpdateMultiplier <= 0.0) {
@@ -307,6 +320,8 @@ void TuloAppBase::StepOnce()
     ++mTiming.mUpdateCount;
     if (!mWindowState.mMinimized)
         UpdateWidgets();
+    if (mMusicInterface)
+        mMusicInterface->UpdateFades();
 }
 
 void TuloAppBase::StepFraction(float fraction)

@@ -99,6 +99,7 @@ void TuloAppBase::Initialise()
     if (!mDisplay)
         RecordDemoDisplayMode();
     TakeDemoDisplayMode();
+    StartSound();
     OnInitHookA();
     mInitialised = true;
 }

@@ -78,26 +78,6 @@ std::u16string TuloAppBase::ReadClipboardText()
     return platform::utf8_to_utf16(text);
 }
 
-void TuloAppBase::Mute(bool automatic)
-{
-    ++mMuteCount;
-    if (automatic)
-        ++mAutoMuteCount;
-    SetMusicLevel(mMusicVolume);
-    SetSfxLevel(mSfxVolume);
-}
-
-void TuloAppBase::Unmute(bool automatic)
-{
-    if (mMuteCount > 0) {
-        --mMuteCount;
-        if (automatic)
-            --mAutoMuteCount;
-    }
-    SetMusicLevel(mMusicVolume);
-    SetSfxLevel(mSfxVolume);
-}
-
 bool TuloAppBase::CursorDrawnPosition(int& x, int& y)
 {
     if (!mDisplay)

@@ -10,6 +10,7 @@
 #include "framework/display/display_interface.h"
 #include "framework/widgets/widget_manager.h"
 #include "framework/app/tulo_app_base.h"
+#include "framework/sound/sound_manager.h"
 #include "platform/text.h"
 
 namespace Tulo {
@@ -118,7 +119,8 @@ void TuloAppBase::SwitchScreen(bool windowed, bool use3D, bool force)
         return;
     mServices.windows->show_window(mMainWindow, platform::ShowCommand::show_normal);
     mServices.windows->set_foreground(mMainWindow);
-    // FIXME: the sound manager gets the new window once it exists.
+    if (mSoundManager)
+        mSoundManager->AttachWindow(mMainWindow, mWindowed);
 }
 
 void TuloAppBase::ReapplyScreenMode()

@@ -249,11 +249,13 @@ HeadlessServices::HeadlessServices()
           Services s;
           auto clock = std::make_unique<HeadlessClock>();
           s.windows = std::make_unique<HeadlessWindowSystem>(*clock);
+          s.audio = std::make_unique<HeadlessAudio>(*clock);
           s.clock = std::move(clock);
           return s;
       }()),
       clock(static_cast<HeadlessClock&>(*services.clock)),
-      windows(static_cast<HeadlessWindowSystem&>(*services.windows))
+      windows(static_cast<HeadlessWindowSystem&>(*services.windows)),
+      audio(static_cast<HeadlessAudio&>(*services.audio))
 {
 }
 

@@ -5,6 +5,7 @@
 // The windows and the cursor are kept under a lock, for the cursor thread's questions.
 
 #include "platform/clock.h"
+#include "platform/headless/headless_audio.h"
 #include "platform/services.h"
 #include "platform/window_system.h"
 
@@ -112,13 +113,14 @@ private:
 };
 
 // Services for a run without a display: a headless clock that only moves when the program
-// sleeps or a test advances it, and headless windows on that clock. The references stay
+// sleeps or a test advances it, and headless windows and sound output on that clock. The references stay
 // valid as long as the services.
 struct HeadlessServices {
     HeadlessServices();
     Services services;
     HeadlessClock& clock;
     HeadlessWindowSystem& windows;
+    HeadlessAudio& audio;
 };
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "platform/debug_output.h"
 #include "platform/last_error.h"
+#include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_key_map.h"
 #include "platform/text.h"
 #include "platform/web_browser.h"
@@ -389,6 +390,7 @@ std::unique_ptr<Services> make_sdl_services()
     if (!windows->open())
         return nullptr;
     services->windows = std::move(windows);
+    services->audio = std::make_unique<SdlAudio>();
     return services;
 }
 

@@ -77,8 +77,8 @@ private:
     WindowHandle m_capture = no_window;
 };
 
-// Services with a real window: the steady clock and SDL2 windows. Null when SDL cannot start
-// (no display); the caller then falls back to the headless services or stops.
+// Services with a real window: the steady clock, SDL2 windows and SDL2 sound output. Null when
+// SDL cannot start (no display); the caller then falls back to the headless services or stops.
 [[nodiscard]] std::unique_ptr<Services> make_sdl_services();
 
 }  // namespace platform

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -477,6 +479,43 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
     EXPECT_EQ(draws, recordedDraws);
     EXPECT_TRUE(app.mWindowed);
     EXPECT_EQ(app.mRefreshRate, 75);
+}
+
+
+// Catching up to a jump target plays silent, and the sound returns when the target is reached.
+TEST_F(DemoStartUp, FastForwardIsMuted)
+{
+    const platform::testing::TempDir home;
+    const platform::testing::ScopedEnvironment config{"KOVRA_CONFIG_HOME", (home / "config").string()};
+    const platform::testing::ScopedEnvironment data{"KOVRA_DATA_HOME", (home / "data").string()};
+    const platform::testing::ScopedEnvironment runtime{"XDG_RUNTIME_DIR", home.path().string()};
+    class MuteLogApp : public StartApp {
+    public:
+        using StartApp::StartApp;
+        std::vector<bool> mutedAtUpdate;
+
+    protected:
+        bool UpdateWidgets() override
+        {
+            mutedAtUpdate.push_back(IsMuted());
+            return false;
+        }
+    };
+    platform::HeadlessServices headless;
+    MuteLogApp app(headless);
+    app.mWindowState.mMuteWhenMinimized = false;  // a window without focus stays loud
+    app.Initialise();
+    ASSERT_FALSE(app.IsMuted());
+    // Playing a recording whose loading has finished and whose next record lies far ahead.
+    app.mPlayingDemo = true;
+    app.mDemo.mLoadingDone = true;
+    app.mDemo.mLastRecordUpdate = 1000000;
+    app.mDemo.mJumpTarget = app.mTiming.mUpdateCount + 5;
+    (void)app.StepTimed(false);
+    ASSERT_GE(app.mutedAtUpdate.size(), 5u);
+    EXPECT_TRUE(std::all_of(app.mutedAtUpdate.begin(), app.mutedAtUpdate.begin() + 5, [](bool m) { return m; }));
+    EXPECT_FALSE(app.IsMuted());
+    EXPECT_EQ(app.mAutoMuteCount, 0);
 }
 
 }  // namespace

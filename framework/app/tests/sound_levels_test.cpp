@@ -1,0 +1,153 @@
+#include "framework/testing/test_app.h"
+
+#include "framework/app/application_data_folder.h"
+#include "framework/sound/bass_music_interface.h"
+#include "framework/sound/dsound_manager.h"
+#include "framework/sound/tests/sound_test_rig.h"
+#include "platform/testing/scoped_environment.h"
+#include "platform/testing/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+class SoundApp : public Tulo::testing::TestApp {
+public:
+    explicit SoundApp(platform::HeadlessServices& headless) : TestApp(headless)
+    {
+        mCommandLineRead = true;
+        mWorkingFolder.clear();
+        mProductName = "KovraSoundTest";
+    }
+    // What the devices were last given.
+    double EffectsVolume() { return static_cast<Tulo::DSoundManager&>(*mSoundManager).GetEffectsVolume(); }
+    double MusicVolume() { return static_cast<Tulo::BassMusicInterface&>(*mMusicInterface).Engine().GetGlobalVolume(); }
+    // Starts up and becomes the active program, as a shown window does (an inactive one is muted).
+    void Start()
+    {
+        Initialise();
+        MainWindowProc({mMainWindow, platform::wm_activateapp, 1, 0});
+        ProcessDeferredInput(false);
+    }
+};
+
+struct SoundLevelsFixture : ::testing::Test {
+    ~SoundLevelsFixture() override { Tulo::SetApplicationDataFolder(savedDataFolder); }
+    std::string savedDataFolder = Tulo::ApplicationDataFolder();
+    platform::testing::TempDir home;
+    platform::testing::ScopedEnvironment config{"KOVRA_CONFIG_HOME", (home / "config").string()};
+    platform::testing::ScopedEnvironment data{"KOVRA_DATA_HOME", (home / "data").string()};
+    platform::testing::ScopedEnvironment runtime{"XDG_RUNTIME_DIR", home.path().string()};
+    platform::HeadlessServices headless;
+};
+
+TEST_F(SoundLevelsFixture, StartUpMakesTheDevicesWithTheStoredLevels)
+{
+    SoundApp app(headless);
+    app.mSfxVolume = 0.6;
+    app.mMusicVolume = 0.3;
+    app.Start();
+    ASSERT_NE(app.mSoundManager, nullptr);
+    ASSERT_NE(app.mMusicInterface, nullptr);
+    EXPECT_TRUE(app.mSoundManager->HasOutputDevice());
+    EXPECT_EQ(app.EffectsVolume(), 0.6);
+    EXPECT_EQ(app.MusicVolume(), 0.3);
+
+    SoundApp silent(headless);
+    silent.mNoSound = true;
+    silent.mSingleInstance = false;
+    silent.Initialise();
+    EXPECT_FALSE(silent.mSoundManager->HasOutputDevice());
+    EXPECT_EQ(dynamic_cast<Tulo::BassMusicInterface*>(silent.mMusicInterface.get()), nullptr);
+}
+
+TEST_F(SoundLevelsFixture, MutesNestAndNeverChangeTheStoredLevels)
+{
+    SoundApp app(headless);
+    app.Start();
+    app.SetSfxLevel(0.7);
+    app.SetMusicLevel(0.4);
+    app.Mute(false);
+    app.Mute(true);
+    EXPECT_TRUE(app.IsMuted());
+    EXPECT_EQ(app.EffectsVolume(), 0.0);
+    EXPECT_EQ(app.MusicVolume(), 0.0);
+    app.SetMusicLevel(0.5);  // stored, and 0 sent while muted
+    EXPECT_EQ(app.GetMusicLevel(), 0.5);
+    EXPECT_EQ(app.MusicVolume(), 0.0);
+    app.Unmute(true);
+    EXPECT_TRUE(app.IsMuted());
+    app.Unmute(false);
+    EXPECT_FALSE(app.IsMuted());
+    EXPECT_EQ(app.MusicVolume(), 0.5);
+    EXPECT_EQ(app.EffectsVolume(), 0.7);
+    app.Unmute(false);  // at 0: nothing changes, the levels are applied again
+    EXPECT_EQ(app.mMuteCount, 0);
+    EXPECT_EQ(app.EffectsVolume(), 0.7);
+
+    app.SetSfxMasterLevel(0.5);
+    EXPECT_EQ(app.GetSfxLevel(), 0.5);
+    EXPECT_NEAR(app.GetMasterLevel(), 0.5, 1e-4);
+}
+
+TEST_F(SoundLevelsFixture, AMinimisedWindowMutesWithoutSavingIt)
+{
+    SoundApp app(headless);
+    app.mRegistryKey = "Kovra\\SoundTest";
+    app.Start();
+    ASSERT_FALSE(app.IsMuted());
+    app.MainWindowProc({app.mMainWindow, platform::wm_size, platform::size_minimized, 0});
+    app.ProcessDeferredInput(false);
+    EXPECT_TRUE(app.IsMuted());
+    app.SaveSettings();
+    std::int32_t muted = -1;
+    ASSERT_TRUE(app.ReadRegInt("Muted", &muted));
+    EXPECT_EQ(muted, 0);
+    app.MainWindowProc({app.mMainWindow, platform::wm_size, platform::size_restored, 0});
+    app.ProcessDeferredInput(false);
+    EXPECT_EQ(app.mMuteCount, app.mAutoMuteCount);
+}
+
+TEST_F(SoundLevelsFixture, PlaySampleStartsAOneShotAndDemoSoundToggles)
+{
+    const Tulo::testing::InFolder here(home.path());  // the pack layer opens loose files below the starting folder
+    SoundApp app(headless);
+    app.Start();
+    const std::string wave = [] {
+        std::string w = "RIFF";
+        const auto u32 = [&w](std::uint32_t v) { for (int i = 0; i < 4; ++i) w += static_cast<char>(v >> (8 * i)); };
+        u32(36 + 200);
+        w += "WAVEfmt ";
+        u32(16);
+        w += std::string("\x01\x00\x01\x00", 4);
+        u32(44100);
+        u32(88200);
+        w += std::string("\x02\x00\x10\x00", 4);
+        w += "data";
+        u32(200);
+        return w + std::string(200, '\x10');
+    }();
+    home.write("pop.wav", wave);
+    const int id = app.mSoundManager->LoadSoundFile("pop");
+    ASSERT_GE(id, 0);
+    headless.audio.clear_calls();
+    app.PlaySampleWithPan(id, -3000);
+    const auto& calls = headless.audio.calls();
+    EXPECT_NE(std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("pan #", 0) == 0 && c.find("-3000") != std::string::npos; }),
+              calls.end());
+    EXPECT_EQ(calls.back().substr(0, 5), "play ");
+    EXPECT_NE(calls.back().find(" once"), std::string::npos);
+
+    app.SetMusicLevel(0.4);
+    app.SetSfxLevel(0.8);
+    app.ToggleDemoSound();
+    EXPECT_EQ(app.GetMusicLevel(), 0.0);
+    EXPECT_EQ(app.GetSfxLevel(), 0.0);
+    app.ToggleDemoSound();
+    EXPECT_EQ(app.GetMusicLevel(), 0.4);
+    EXPECT_EQ(app.GetSfxLevel(), 0.8);
+}
+
+}  // namespace

@@ -1,0 +1,230 @@
+#include "framework/sound/bass_music_interface.h"
+
+#include "framework/util/buffer.h"
+#include "framework/pak/whole_file.h"
+
+#include "base/log.h"
+
+#include <cctype>
+
+namespace Tulo {
+
+namespace {
+
+std::string LowerExtension(const std::string& fileName)
+{
+    const std::size_t dot = fileName.rfind('.');
+    std::string extension = dot == std::string::npos ? std::string() : fileName.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return extension;
+}
+
+// The engine takes volumes as the library did: whole hundredths.
+double Hundredths(double volume)
+{
+    return static_cast<int>(volume * 100.0) / 100.0;
+}
+
+}  // namespace
+
+BassMusicInterface::BassMusicInterface(platform::AudioSystem* audio, platform::WindowHandle) : engine(audio) {}
+
+BassMusicInterface::~BassMusicInterface()
+{
+    tracks.clear();
+}
+
+MusicTrackRecord* BassMusicInterface::Track(int id)
+{
+    return FindTrackRecord(tracks, id);
+}
+
+const MusicTrackRecord* BassMusicInterface::FindTrack(int id) const
+{
+    return FindTrackRecord(tracks, id);
+}
+
+void BassMusicInterface::ApplyVolume(const MusicTrackRecord& track)
+{
+    engine.SetVolume(track.handle, Hundredths(track.volume));
+}
+
+bool BassMusicInterface::LoadTrack(int id, const std::string& fileName)
+{
+    Buffer file;
+    if (!ReadWholeFile(fileName, file))
+        return false;
+    const std::string extension = LowerExtension(fileName);
+    std::uint32_t handle = 0;
+    if (extension == "wav" || extension == "ogg" || extension == "mp3") {
+        handle = engine.StreamCreate(std::vector<std::uint8_t>(file.Data(), file.Data() + file.ByteLength()), fileName);
+    } else {
+        kovra::warning_log << "music \"" << fileName << "\" is module music, which is not played" << std::endl;
+    }
+    if (handle == 0)
+        return false;
+    // A second load under an id replaces the first, which would otherwise stay loaded unseen.
+    UnloadTrack(id);
+    MusicTrackRecord track;
+    track.handle = handle;
+    tracks[id] = track;
+    return true;
+}
+
+void BassMusicInterface::StartStream(const MusicTrackRecord& track, int offset, bool noLoop)
+{
+    engine.SetLoop(track.handle, !noLoop);
+    engine.Play(track.handle, offset != -1);
+    if (offset > 0)
+        (void)engine.SetPosition(track.handle, static_cast<std::uint64_t>(offset));
+}
+
+void BassMusicInterface::PlayTrack(int id, int offset, bool noLoop)
+{
+    MusicTrackRecord* track = Track(id);
+    if (!track)
+        return;
+    track->volume = track->volumeCap;
+    track->fadeStep = 0.0;
+    track->stopAtSilence = noLoop;
+    ApplyVolume(*track);
+    engine.Stop(track->handle);
+    StartStream(*track, offset, noLoop);
+}
+
+void BassMusicInterface::StopTrack(int id)
+{
+    if (MusicTrackRecord* track = Track(id)) {
+        track->volume = 0.0;
+        engine.Stop(track->handle);
+    }
+}
+
+void BassMusicInterface::PauseTrack(int id)
+{
+    if (MusicTrackRecord* track = Track(id))
+        engine.Pause(track->handle);
+}
+
+void BassMusicInterface::ResumeTrack(int id)
+{
+    if (MusicTrackRecord* track = Track(id))
+        engine.Play(track->handle, false);
+}
+
+void BassMusicInterface::StopAllTracks()
+{
+    for (auto& [id, track] : tracks) {
+        track.volume = 0.0;
+        engine.Stop(track.handle);
+    }
+}
+
+void BassMusicInterface::UnloadTrack(int id)
+{
+    if (!Track(id))
+        return;
+    StopTrack(id);
+    engine.Free(tracks[id].handle);
+    tracks.erase(id);
+}
+
+void BassMusicInterface::UnloadAllTracks()
+{
+    StopAllTracks();
+    for (auto& [id, track] : tracks)
+        engine.Free(track.handle);
+    tracks.clear();
+}
+
+void BassMusicInterface::PauseAllTracks()
+{
+    for (auto& [id, track] : tracks)
+        if (engine.IsActive(track.handle) == MusicEngine::playing)
+            engine.Pause(track.handle);
+}
+
+void BassMusicInterface::ResumeAllTracks()
+{
+    for (auto& [id, track] : tracks)
+        if (engine.IsActive(track.handle) == MusicEngine::paused)
+            engine.Play(track.handle, false);
+}
+
+void BassMusicInterface::FadeInTrack(int id, int offset, double speed, bool noLoop)
+{
+    MusicTrackRecord* track = Track(id);
+    if (!track)
+        return;
+    track->fadeStep = speed;
+    track->stopAtSilence = noLoop;
+    engine.Stop(track->handle);
+    ApplyVolume(*track);
+    StartStream(*track, offset, noLoop);
+}
+
+void BassMusicInterface::FadeOutTrack(int id, bool stopAtSilence, double speed)
+{
+    MusicTrackRecord* track = Track(id);
+    if (!track)
+        return;
+    if (track->volume != 0.0)
+        track->fadeStep = -speed;
+    track->stopAtSilence = stopAtSilence;
+}
+
+void BassMusicInterface::FadeOutAllTracks(bool stopAtSilence, double speed)
+{
+    for (auto& [id, track] : tracks) {
+        track.fadeStep = -speed;
+        track.stopAtSilence = stopAtSilence;
+    }
+}
+
+void BassMusicInterface::SetTrackVolume(int id, double volume)
+{
+    if (MusicTrackRecord* track = Track(id)) {
+        track->volume = volume;
+        ApplyVolume(*track);
+    }
+}
+
+void BassMusicInterface::SetTrackVolumeCap(int id, double cap)
+{
+    if (MusicTrackRecord* track = Track(id)) {
+        track->volumeCap = cap;
+        if (track->volume > cap)
+            track->volume = cap;
+        ApplyVolume(*track);
+    }
+}
+
+bool BassMusicInterface::IsTrackPlaying(int id)
+{
+    const MusicTrackRecord* track = Track(id);
+    return track && engine.IsActive(track->handle) == MusicEngine::playing;
+}
+
+void BassMusicInterface::SetMasterMusicVolume(double volume)
+{
+    engine.SetGlobalVolume(Hundredths(volume));
+}
+
+void BassMusicInterface::SetTrackAmplify(int id, double amplification)
+{
+    // Amplification applies to module music only, which is not played here.
+}
+
+void BassMusicInterface::UpdateFades()
+{
+    for (auto& [id, track] : tracks) {
+        if (track.fadeStep == 0.0)
+            continue;
+        if (AdvanceFade(track))
+            engine.Stop(track.handle);
+        ApplyVolume(track);
+    }
+}
+
+}  // namespace Tulo
