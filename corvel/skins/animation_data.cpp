@@ -5,6 +5,7 @@
 #include "base/io/ofstream.h"
 #include "base/io/pak_ifstream.h"
 #include "base/io/stream_values.h"
+#include "base/exception.h"
 #include "base/log.h"
 #include "base/pak_interface.h"
 #include "base/process_paths.h"
@@ -68,9 +69,22 @@ bool AnimationOptimizedData::load(const std::string& path)
 {
     if (!anim_file_exists(path))
         return false;
+    try {
+        return read_file(path);
+    } catch (const Exception& e) {
+        // A damaged stream header; the image's cels stand in.
+        error_log << "The frame animation file \"" << path << "\" cannot be read: " << e.what() << std::endl;
+        m_frames.clear();
+        return false;
+    }
+}
+
+bool AnimationOptimizedData::read_file(const std::string& path)
+{
     PakIFStream in(path.c_str());
     if (!in.is_open())
         return false;
+    in.set_exceptions(0);  // a short read only sets the state; the end is checked below
     std::uint8_t marker = 0;
     std::uint32_t count = 0;
     bool complete = io::read_pod<1>(in, marker) && io::read_pod<4>(in, count);

@@ -60,6 +60,9 @@ public:
     bool save(const std::string& path) const;
     void add_frame(const AnimationFrame& frame) { m_frames.push_back(frame); }
     void set_frame_size(math::Dimensions2i size) { m_frame_size = size; }
+
+private:
+    bool read_file(const std::string& path);
 };
 
 // Whether the file exists in a pack file or on disk.

@@ -3,6 +3,7 @@
 #include "corvel/skins/animation_data.h"
 
 #include "base/code_page.h"
+#include "base/log.h"
 #include "base/process_paths.h"
 #include "base/xml_parser.h"
 #include "base/xml_text.h"
@@ -101,10 +102,16 @@ Skin::~Skin() = default;
 
 void Skin::load_files(const std::string& skin_file, const std::string& texts_file)
 {
+    m_skin_file = skin_file;
     if (!skin_file.empty()) {
         Tulo::XMLParser parser;
-        if (parser.OpenFile(skin_file))
+        if (!parser.OpenFile(skin_file))
+            error_log << "The skin file \"" << skin_file << "\" cannot be opened; its values are missing" << std::endl;
+        else
             read_values(parser);
+        if (parser.IsFailed() && parser.CurrentLine() > 0)
+            error_log << "The skin file \"" << skin_file << "\", line " << parser.CurrentLine() << ": "
+                      << xml::to_ansi(parser.ErrorMessage(), Tulo::XMLEncoding::Utf16) << std::endl;
     }
     if (!texts_file.empty()) {
         m_texts_path = texts_file;

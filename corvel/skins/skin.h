@@ -143,6 +143,7 @@ public:
     [[nodiscard]] static std::string attribute_part(const std::string& path);
 
     [[nodiscard]] bool is_common() const { return m_common; }
+    [[nodiscard]] const std::string& skin_file() const { return m_skin_file; }
     [[nodiscard]] Tulo::ResourceManager* resource_manager() const { return m_resources; }
     // The loaded text tree (the layout editor and tests look into it).
     [[nodiscard]] const xml::XmlNodeReader& text_tree() const { return m_texts; }
@@ -160,6 +161,7 @@ private:
                                                 const char* empty_as);
 
     bool m_common = false;
+    std::string m_skin_file;
     std::string m_texts_path;
     std::map<std::string, std::u16string> m_values;
     xml::XmlNodeReader m_texts;

@@ -20,10 +20,11 @@ namespace kovra::corvel {
 
 namespace {
 
-[[noreturn]] void report_cast_error(const std::string& path, const std::string& name)
+// The message names where the text came from after the key, so the bad file can be found.
+[[noreturn]] void report_cast_error(const std::string& path, const std::string& name, const std::string& source)
 {
     const std::string message =
-        "Attempt to read incorrect value of parameter '" + name + "' on a path '" + path + "'";
+        "Attempt to read incorrect value of parameter '" + name + "' on a path '" + path + "' in " + source;
     throw_runtime_error(KOVRA_HERE, message.c_str());
 }
 
@@ -126,16 +127,16 @@ float Skin::read_float(const std::string& path, const std::string& name, const f
     std::string text;
     if (edited_text(holder, name, text)) {
         if (!to_float(text, value))
-            report_cast_error(path, name);
+            report_cast_error(path, name, "the layout properties");
         return value;
     }
     if (!to_float(raw_value(path, name), value)) {
         if (!default_value)
-            report_cast_error(path, name);
+            report_cast_error(path, name, "\"" + m_skin_file + "\"");
         value = *default_value;
     }
     if (!to_float(holder.get_value(name, float_text(value)), value))
-        report_cast_error(path, name);
+        report_cast_error(path, name, "the layout properties");
     return value;
 }
 
