@@ -24,4 +24,20 @@ std::intptr_t WindowSystem::default_window_proc(const WindowMessage& message)
     }
 }
 
+bool WindowSystem::set_clipboard_text(const std::string& utf8)
+{
+    m_own_clipboard = utf8;
+    return true;
+}
+
+std::optional<std::string> WindowSystem::clipboard_text()
+{
+    return m_own_clipboard;
+}
+
+bool WindowSystem::open_url(const std::string&)
+{
+    return false;
+}
+
 }  // namespace platform

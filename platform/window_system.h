@@ -8,6 +8,7 @@
 #include "platform/window_messages.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace platform {
@@ -103,9 +104,20 @@ public:
     virtual void set_timer(WindowHandle window, std::uintptr_t id, std::uint32_t period_ms) = 0;
     virtual void kill_timer(WindowHandle window, std::uintptr_t id) = 0;
 
+    // The system clipboard's text, UTF-8. The base keeps a clipboard of the process's own;
+    // nullopt when the clipboard holds no text or cannot be read.
+    virtual bool set_clipboard_text(const std::string& utf8);
+    [[nodiscard]] virtual std::optional<std::string> clipboard_text();
+    // Hands a web address to the user's browser without waiting for it; false when it could
+    // not be handed on. The base refuses; callers check the address (is_web_address) first.
+    virtual bool open_url(const std::string& url);
+
     // Asks for sleeps and timers exact to period_ms for a while; paired with end_timer_period.
     [[nodiscard]] virtual bool begin_timer_period(std::uint32_t period_ms) = 0;
     virtual void end_timer_period(std::uint32_t period_ms) = 0;
+
+private:
+    std::optional<std::string> m_own_clipboard;
 };
 
 }  // namespace platform

@@ -3,6 +3,8 @@
 // Alt+Enter, the developer-keys switch, the window position.
 #include "framework/app/tulo_app_base.h"
 
+#include "framework/widgets/widget_manager.h"
+
 namespace Tulo {
 
 namespace {
@@ -46,9 +48,9 @@ void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
         if (mClosing)
             return;
         mLastInputTime = mLastTimerTick;
-        // FIXME: the point is not mapped from the drawing area into the game area yet (no display).
-        const int x = static_cast<std::int16_t>(message.lparam & 0xFFFF);
-        const int y = static_cast<std::int16_t>((message.lparam >> 16) & 0xFFFF);
+        int x = platform::signed_low_word(message.lparam);
+        int y = platform::signed_high_word(message.lparam);
+        MapToGameArea(x, y);
         WidgetMouseMove(x, y);
         if (!mWindowState.mMouseInWindow) {
             RecordDemoPresence(true);
@@ -62,7 +64,7 @@ void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
         };
         const auto release = [&](std::uint8_t button, int code) {
             // The capture stays while another button is still held.
-            if ((mHeldMouseButtons & ~button) == 0)
+            if ((mHeldMouseButtons & ~button) == 0 && (mWidgetManager->mHeldButtons & ~button) == 0)
                 windows.release_capture();
             mHeldMouseButtons &= static_cast<std::uint8_t>(~button);
             WidgetMouseUp(x, y, code);
@@ -110,6 +112,13 @@ void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
         const bool minimized = message.wparam == platform::size_minimized;
         if (message.window == mMainWindow && !mShutdown && minimized != mWindowState.mMinimized) {
             mWindowState.mMinimized = minimized;
+            if (!minimized) {
+                if (mWindowState.mMuteWhenMinimized)
+                    Unmute(true);
+                WidgetMarkAllDirty();
+            } else if (mWindowState.mMuteWhenMinimized) {
+                Mute(true);
+            }
             RecomputeFocus();
         }
         if (message.wparam == platform::size_maximized)
@@ -117,8 +126,18 @@ void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
         break;
     }
     case platform::wm_activateapp:
-        if (message.window == mMainWindow && !mClosing && !mShutdown)
+        if (message.window == mMainWindow && !mClosing && !mShutdown) {
             RecomputeFocus();
+            if (mWindowState.mActive && !mWindowed)
+                WidgetMarkAllDirty();
+            if (mOpeningWebPage && !mWindowState.mActive)
+                OnWebPageOpened(mWebPageURL);  // the browser took the focus: the page is up
+        }
+        break;
+    case platform::wm_syscolorchange:
+    case platform::wm_displaychange:
+        mWidgetManager->SystemSettingsChangedTree();
+        mWidgetManager->InvalidateTree();
         break;
     default:
         break;
@@ -128,7 +147,8 @@ void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
 void TuloAppBase::HandleKeyDown(const DeferredMessage& message)
 {
     const std::uintptr_t key = message.wparam;
-    if (key == platform::vk_return && message.message == platform::wm_syskeydown) {
+    if (key == platform::vk_return && message.message == platform::wm_syskeydown && !mScreenModeLockedWindowed &&
+        !mScreenModeLockedFullScreen) {
         SwitchScreenWindowed(!mWindowed);
         ClearKeyStates();
         return;
@@ -147,6 +167,7 @@ void TuloAppBase::CheckTimer()
     if (now - mLastTimerTick > 500)
         mLastStallTick = now;
     mLastTimerTick = now;
+    CheckWebPage(now);
     int x = 0, y = 0;
     const bool inside = mMainWindow != platform::no_window && windows.window_under_cursor() == mMainWindow &&
                         windows.cursor_position(x, y) && [&] {
@@ -156,9 +177,11 @@ void TuloAppBase::CheckTimer()
     if (inside != mWindowState.mMouseInWindow) {
         RecordDemoPresence(inside);
         if (!inside) {
-            // FIXME: the point is not mapped from the drawing area into the game area yet.
             const platform::ScreenRect r = windows.client_rect_on_screen(mMainWindow);
-            WidgetMouseExit(x - r.left, y - r.top);
+            int exitX = x - r.left;
+            int exitY = y - r.top;
+            MapToGameArea(exitX, exitY);
+            WidgetMouseExit(exitX, exitY);
         }
         mWindowState.mMouseInWindow = inside;
         ApplyCursor();
@@ -172,10 +195,17 @@ void TuloAppBase::RecomputeFocus()
         return;
     mWindowState.mFocusApplied = effective;
     if (effective) {
+        if (mWindowState.mMuteWhenMinimized)
+            Unmute(true);
+        mWidgetManager->WindowFocusGained();
         OnGainFocus();
     } else {
+        if (mWindowState.mMuteWhenMinimized)
+            Mute(true);
+        mWidgetManager->WindowFocusLost();
         OnLoseFocus();
         mServices.windows->release_capture();
+        mWidgetManager->ReleasePressed();
         mHeldMouseButtons = 0;
     }
 }
@@ -184,6 +214,7 @@ void TuloAppBase::ClearKeyStates()
 {
     mWindowState.mCtrlDown = false;
     mWindowState.mAltDown = false;
+    mWidgetManager->mKeysDown.fill(false);
 }
 
 }  // namespace Tulo

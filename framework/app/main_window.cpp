@@ -149,9 +149,10 @@ void TuloAppBase::HandlePlaybackCharacter(std::uintptr_t character)
         mTiming.mLastTimeCheck = Now();
         mTiming.mPendingTime = 0.0;
         break;
-    default:
-        // FIXME: J (jump to a time), L (marker list) and S (sound off and on) need the demo dialogs.
-        break;
+    case 'J': case 'j': (void)AskJumpTime(); break;
+    case 'L': case 'l': ShowDemoMarkerList(); break;
+    case 'S': case 's': ToggleDemoSound(); break;
+    default: break;
     }
 }
 

@@ -1,6 +1,7 @@
 #include "framework/app/tulo_app_base.h"
 
 #include "framework/display/display_interface.h"
+#include "framework/widgets/widget_manager.h"
 #include "framework/util/format_text.h"
 #include "framework/pak/pak_interface.h"
 #include "framework/util/path_utils.h"
@@ -72,6 +73,9 @@ void FillAddClampTable(std::uint8_t (&table)[512])
 TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
 {
     gTuloAppBase = this;
+    mWidgetManager = std::make_unique<WidgetManager>(this);
+    mWidgetManager->mWidth = mWidth;
+    mWidgetManager->mHeight = mHeight;
     const std::string program = platform::executable_path();
     mProductVersion = ReadProductVersion(program);
     mWorkingFolder = PathFolder(program, false);
@@ -93,6 +97,12 @@ TuloAppBase::~TuloAppBase()
     mInvisibleWindow = platform::no_window;
     if (const platform::WindowHandle old = mMainWindow.exchange(platform::no_window); old != platform::no_window)
         windows.destroy_window(old);
+    for (Dialog* dialog : mDialogOrder) {
+        mWidgetManager->DetachChild(dialog);
+        delete dialog;
+    }
+    mDialogOrder.clear();
+    mDialogMap.clear();
     mDeferredDeletes.clear();
     if (gTuloAppBase == this)
         gTuloAppBase = nullptr;
@@ -156,24 +166,6 @@ double TuloAppBase::GetLoadingFraction()
 void TuloAppBase::ExitNow(int code)
 {
     std::exit(code);
-}
-
-void TuloAppBase::ShowFatalW(const std::u16string& text)
-{
-    EnterSystemPopup();
-    if (!mShutdown)
-        (void)platform::message_box(Narrow(text).c_str(), Narrow(GetString("FATAL_ERROR", u"FATAL ERROR")).c_str(),
-                                    platform::mb_iconerror, reinterpret_cast<void*>(std::uintptr_t{mMainWindow}));
-    LeaveSystemPopup();
-}
-
-void TuloAppBase::ShowFatalA(const std::string& text)
-{
-    EnterSystemPopup();
-    if (!mShutdown)
-        (void)platform::message_box(text.c_str(), Narrow(GetString("FATAL_ERROR", u"FATAL ERROR")).c_str(),
-                                    platform::mb_iconerror, reinterpret_cast<void*>(std::uintptr_t{mMainWindow}));
-    LeaveSystemPopup();
 }
 
 std::u16string TuloAppBase::GetString(const std::string& key, const std::u16string& defaultText) const

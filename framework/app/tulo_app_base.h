@@ -5,8 +5,11 @@
 // calls down to the base where it extends one. The platform services it runs on (clock,
 // windows) belong to the entry point and outlive the object.
 //
-// Not here yet: the widget manager, sound, dialogs and image set join as they are built; the
-// places that call them say so.
+// It owns the widget manager, feeds it the window's input and draws it each frame, and keeps
+// the framework's dialogs by id; message boxes are its own dialogs in the game window once the
+// window draws, the platform's box before that.
+//
+// Not here yet: sound and the image set join as they are built; the places that call them say so.
 
 #include "framework/util/buffer.h"
 #include "framework/app/debug_overlay.h"
@@ -16,6 +19,8 @@
 #include "framework/util/fraction.h"
 #include "framework/app/idle_pause.h"
 #include "framework/image/rect.h"
+#include "framework/widgets/button_widget.h"
+#include "framework/widgets/dialog.h"
 #include "platform/display_services.h"
 #include "platform/registry_store.h"
 #include "platform/services.h"
@@ -37,7 +42,10 @@ class NamedMutex;
 namespace Tulo {
 
 class DDInterface;
+class Dialog;
 class Image;
+class Widget;
+class WidgetManager;
 class PakInterface;
 class TuloAppBase;
 extern TuloAppBase* gTuloAppBase;
@@ -55,7 +63,7 @@ public:
     virtual ~DeferredDelete() = default;
 };
 
-class TuloAppBase {
+class TuloAppBase : public ButtonListener, public DialogListener {
 public:
     struct DeferredMessage {
         platform::WindowHandle window = platform::no_window;
@@ -65,7 +73,7 @@ public:
     };
 
     explicit TuloAppBase(platform::Services& services);
-    virtual ~TuloAppBase();
+    ~TuloAppBase() override;
     TuloAppBase(const TuloAppBase&) = delete;
     TuloAppBase& operator=(const TuloAppBase&) = delete;
 
@@ -218,11 +226,72 @@ public:
     // Ends the process with the code.
     [[noreturn]] void ExitNow(int code);
 
-    // --- messages (slots 27, 28, 31, 32) ---
-    virtual void EnterSystemPopup() { mInSystemPopup = true; }
-    virtual void LeaveSystemPopup() { mInSystemPopup = false; }
+    // --- dialogs, message boxes and web pages (dialogs.cpp, web_pages.cpp) ---
+    // A new dialog without images (owned by the caller until attached).
+    virtual Dialog* CreateDialogObject(int id, bool modal, const std::u16string& title, const std::u16string& text,
+                                       const std::u16string& footer, int buttonMode);
+    // While a box of the application's own runs: input goes to it, not to the queue.
+    virtual void EnterSystemPopup();
+    virtual void LeaveSystemPopup();
+    // A message box with Windows message-box style bits; the pressed button's id. Drawn in the
+    // game window once it draws, else the platform's box; in screen-saver mode the text goes to
+    // "ScrError.txt" and the answer is OK.
+    virtual int ShowMessageBoxW(const std::u16string& text, const std::u16string& title, std::uint32_t flags);
+    virtual int ShowMessageBoxA(const std::string& text, const std::string& title, std::uint32_t flags);
     virtual void ShowFatalW(const std::u16string& text);
     virtual void ShowFatalA(const std::string& text);
+    // One line "text HH:MM:SS ticks" in "ScrError.txt" (replaced by the first line of a run).
+    virtual void AppendScreensaverError(const std::string& text);
+    virtual void OnWebPageFailed(const std::string& url);
+    virtual void OnWebPageOpened(const std::string& url);
+    // Hands an http or https address to the user's browser; false when it was refused or could
+    // not be handed on. closeAfter: the program closes once the page has opened.
+    virtual bool OpenWebPage(const std::string& url, bool closeAfter);
+    // Replaces any dialog of the id; the application owns the dialog from here on.
+    virtual Dialog* ShowDialog(int id, bool modal, const std::u16string& title, const std::u16string& text,
+                               const std::u16string& footer, int buttonMode);
+    [[nodiscard]] virtual Dialog* FindDialog(int id) const;
+    virtual void AttachDialogObject(Dialog* dialog);
+    virtual void AttachDialog(int id, Dialog* dialog);
+    virtual bool RemoveDialogObject(Dialog* dialog);
+    virtual bool RemoveDialogById(int id);
+    // False when no dialog has the id; destroy deletes it once the loop level has ended.
+    virtual bool RemoveDialog(int id, bool removeFromWidgets, bool destroy);
+    [[nodiscard]] virtual int GetDialogCount() const { return static_cast<int>(mDialogOrder.size()); }
+    virtual void OnModalDialogOpened(Dialog* dialog) {}
+    virtual void OnModalDialogClosed(Dialog* dialog) {}
+    // Runs a modal dialog of the application's own (message boxes, the demo's dialogs): the
+    // game stands still meanwhile and the window's input goes to the dialog. The dialog's
+    // result, Dialog::kNoResult when it was closed otherwise. The dialog stays the caller's;
+    // focus (one of its children) gets the keyboard.
+    int RunPopupDialog(Dialog* dialog, Widget* focus = nullptr);
+    // Whether the game window draws, so that boxes can be the application's own.
+    [[nodiscard]] bool CanShowOwnDialogs() const;
+
+    // Dialog buttons 1000 and 1001 reach the button handlers as the dialog id + 2000 and + 3000.
+    void DialogButtonDown(int dialogId, int buttonId) override;
+    void DialogButtonClicked(int dialogId, int buttonId) override;
+
+    // --- clipboard (UTF-16 here, UTF-8 on the system's clipboard; passed through demos) ---
+    virtual void PutClipboardText(const std::u16string& text);
+    [[nodiscard]] virtual std::u16string ReadClipboardText();
+
+    // --- sound levels (the devices join with the sound manager) ---
+    [[nodiscard]] virtual double GetMusicLevel() { return mMusicVolume; }
+    [[nodiscard]] virtual double GetSfxLevel() { return mSfxVolume; }
+    virtual void SetMusicLevel(double level) { mMusicVolume = level; }
+    virtual void SetSfxLevel(double level) { mSfxVolume = level; }
+    [[nodiscard]] bool IsMuted() const { return mMuteCount > 0; }
+    virtual void Mute(bool automatic);
+    virtual void Unmute(bool automatic);
+
+    // --- demo playback dialogs (demo_dialogs.cpp) ---
+    // The jump-to-time dialog; its result.
+    int AskJumpTime();
+    // The markers still ahead; a double click on one jumps there.
+    void ShowDemoMarkerList();
+    // Switches the playback's sound off and back on.
+    void ToggleDemoSound();
 
     // --- text table ---
     [[nodiscard]] std::u16string GetString(const std::string& key, const std::u16string& defaultText) const;
@@ -330,6 +399,20 @@ public:
     bool mWindowed = true;
     bool mSizeMinimized = false;
 
+    // widgets and dialogs
+    std::unique_ptr<WidgetManager> mWidgetManager;
+    std::map<std::int32_t, Dialog*> mDialogMap;   // owned once attached
+    std::list<Dialog*> mDialogOrder;
+    // Alt+Enter does not switch the screen mode while either is set.
+    bool mScreenModeLockedWindowed = false;
+    bool mScreenModeLockedFullScreen = false;
+
+    // web pages
+    bool mOpeningWebPage = false;
+    bool mCloseAfterWebPage = false;
+    std::string mWebPageURL;
+    std::uint32_t mWebPageTick = 0;
+
     // deferred input
     std::deque<DeferredMessage> mDeferredInput;
     std::uint32_t mLastTimerTick = 0;
@@ -337,30 +420,32 @@ public:
     std::uint32_t mLastInputTime = 0;
 
 protected:
-    // Where the loop reaches the widget tree; the widget manager takes these over when it
-    // exists. Advance one update (true when anything changed), advance by a fraction of an
-    // update, draw what is dirty (true when anything was drawn). The base has no widgets.
-    virtual bool UpdateWidgets() { return false; }
-    virtual void UpdateWidgetsFraction(float fraction) {}
-    virtual bool DrawDirtyWidgets() { return false; }
+    // Where the loop reaches the widget tree (widget_input.cpp): advance one update (true when
+    // anything changed), advance by a fraction of an update, draw what is dirty (true when
+    // anything was drawn).
+    virtual bool UpdateWidgets();
+    virtual void UpdateWidgetsFraction(float fraction);
+    virtual bool DrawDirtyWidgets();
     // Input for the widget tree, in game-area coordinates. Button codes: 1 left, 2 left double
     // click, -1 right, -2 right double click, 3 middle. Wheel in notches.
-    virtual void WidgetMouseMove(int x, int y) {}
-    virtual void WidgetMouseDown(int x, int y, int button) {}
-    virtual void WidgetMouseUp(int x, int y, int button) {}
-    virtual void WidgetMouseExit(int x, int y) {}
-    virtual void WidgetMouseWheel(int notches) {}
-    virtual void WidgetKeyDown(std::uint32_t key) {}
-    virtual void WidgetKeyUp(std::uint32_t key) {}
-    virtual void WidgetKeyChar(char16_t character) {}
-    virtual void WidgetMarkAllDirty() {}
-    // Whether a key is held, as the widget manager's key table tells (Shift unknown here).
+    virtual void WidgetMouseMove(int x, int y);
+    virtual void WidgetMouseDown(int x, int y, int button);
+    virtual void WidgetMouseUp(int x, int y, int button);
+    virtual void WidgetMouseExit(int x, int y);
+    virtual void WidgetMouseWheel(int notches);
+    virtual void WidgetKeyDown(std::uint32_t key);
+    virtual void WidgetKeyUp(std::uint32_t key);
+    virtual void WidgetKeyChar(char16_t character);
+    virtual void WidgetMarkAllDirty();
+    // Whether a key is held, as the widget manager's key table tells.
     virtual bool IsKeyHeld(std::uint32_t key) const;
     // The display's software cursor: where it was drawn last (false while unknown), the position
-    // for the next present, and drawing it at a position at once.
-    virtual bool CursorDrawnPosition(int& x, int& y) { return false; }
-    virtual void StoreCursorPosition(int x, int y) {}
-    virtual void SetCursorPosNow(int x, int y) {}
+    // for the next present, and drawing it at a position at once (cursor_thread.cpp).
+    virtual bool CursorDrawnPosition(int& x, int& y);
+    virtual void StoreCursorPosition(int x, int y);
+    virtual void SetCursorPosNow(int x, int y);
+    // A point of the window's client area in game-area coordinates.
+    void MapToGameArea(int& x, int& y) const;
 
     platform::Services& mServices;
 
@@ -381,6 +466,10 @@ private:
     void TakeDemoResultRecord();
     bool ReadRegValueFromDemo(std::uint32_t* type, void* data, std::uint32_t* length);
     void ApplyDemoRecord();
+    // Routes one window message to the running popup dialog; false when it ends the popup.
+    bool DeliverPopupMessage(const platform::WindowMessage& message);
+    // The web page watch of the timer check.
+    void CheckWebPage(std::uint32_t now);
     // In screen-saver mode: input ends the program. A result means the message was handled.
     std::optional<std::intptr_t> ScreenSaverWindowFilter(const platform::WindowMessage& message);
 
@@ -391,7 +480,8 @@ private:
     std::thread mLoadingThread;
     std::thread mCursorThread;
     std::list<std::pair<std::int32_t, std::unique_ptr<DeferredDelete>>> mDeferredDeletes;
-    std::uint8_t mHeldMouseButtons = 0;  // bit 0 left, 1 right, 2 middle: the widget manager's mask once it exists
+    std::uint8_t mHeldMouseButtons = 0;  // bit 0 left, 1 right, 2 middle
+    bool mScreensaverErrorWritten = false;  // "ScrError.txt" was started in this run
     std::uint32_t mCatchUpDrawTick = 0;  // last frame shown while playback runs unpaced
     struct ScreenSaverState {
         bool closing = false;

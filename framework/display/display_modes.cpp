@@ -7,6 +7,7 @@
 #include "framework/display/direct3d_interface.h"
 #include "framework/display/display_cursor_shapes.h"
 #include "framework/display/display_interface.h"
+#include "framework/widgets/widget_manager.h"
 #include "framework/app/tulo_app_base.h"
 #include "platform/text.h"
 
@@ -48,7 +49,7 @@ int TuloAppBase::InitDisplay()
     RecordDisplayMode();
     if (result == DDInterface::RESULT_OK) {
         mGameArea = Rect{(mWidth - mDisplay->mWidth) / 2, (mHeight - mDisplay->mHeight) / 2, mDisplay->mWidth, mDisplay->mHeight};
-        // FIXME: the widget manager gets the game area and the presentation rectangle once it exists.
+        mWidgetManager->SetPointerMapping(mGameArea, mDisplay->mPresentationRect);
         OnDisplayHookB();
     }
     return result;

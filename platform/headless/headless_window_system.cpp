@@ -1,5 +1,6 @@
 #include "platform/headless/headless_window_system.h"
 
+#include "platform/debug_output.h"
 #include "platform/last_error.h"
 
 #include <cerrno>
@@ -234,6 +235,13 @@ WindowHandle HeadlessWindowSystem::first_window() const
 {
     const std::lock_guard guard(m_lock);
     return m_windows.empty() ? no_window : m_windows.begin()->first;
+}
+
+bool HeadlessWindowSystem::open_url(const std::string& url)
+{
+    m_opened_urls.push_back(url);
+    output_debug_string("web page (headless, not opened): " + url + (m_open_url_answer ? "\n" : " refused\n"));
+    return m_open_url_answer;
 }
 
 HeadlessServices::HeadlessServices()

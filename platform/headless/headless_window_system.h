@@ -13,6 +13,8 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
+#include <vector>
 
 namespace platform {
 
@@ -53,6 +55,8 @@ public:
     void kill_timer(WindowHandle window, std::uintptr_t id) override;
     bool begin_timer_period(std::uint32_t) override { return true; }
     void end_timer_period(std::uint32_t) override {}
+    // Logged and recorded, never opened; answers as set_open_url_answer says (true at first).
+    bool open_url(const std::string& url) override;
 
     // --- steering by tests ---
     // Delivers the message once the clock reads at_ms or later, after those scripted earlier.
@@ -69,6 +73,9 @@ public:
     [[nodiscard]] std::u16string title(WindowHandle window) const;
     // The first live window, or no_window.
     [[nodiscard]] WindowHandle first_window() const;
+    // The addresses open_url was given, in order.
+    [[nodiscard]] const std::vector<std::string>& opened_urls() const { return m_opened_urls; }
+    void set_open_url_answer(bool handed_on) { m_open_url_answer = handed_on; }
 
 private:
     struct Window {
@@ -100,6 +107,8 @@ private:
     int m_cursor_x = 0;
     int m_cursor_y = 0;
     bool m_cursor_visible = true;
+    std::vector<std::string> m_opened_urls;
+    bool m_open_url_answer = true;
 };
 
 // Services for a run without a display: a headless clock that only moves when the program

@@ -4,6 +4,7 @@
 #include "platform/last_error.h"
 #include "platform/sdl/sdl_key_map.h"
 #include "platform/text.h"
+#include "platform/web_browser.h"
 
 #include <SDL2/SDL.h>
 
@@ -255,9 +256,13 @@ void SdlWindowSystem::translate_events()
                 lparam |= (std::intptr_t{1} << 30) | (std::intptr_t{1} << 31);
             const std::uint32_t message = down ? (system ? wm_syskeydown : wm_keydown) : (system ? wm_syskeyup : wm_keyup);
             m_pending.push_back({e.key.windowID, message, vk, lparam});
-            if (down && !system)
-                if (const char16_t c = control_character(vk))
+            if (down && !system) {
+                // Ctrl with a letter types its control character (Ctrl+C is 3), as the system's
+                // keyboard translation does; text input gives no characters for these.
+                const bool ctrl_letter = (e.key.keysym.mod & KMOD_CTRL) != 0 && vk >= 'A' && vk <= 'Z';
+                if (const char16_t c = ctrl_letter ? static_cast<char16_t>(vk - 'A' + 1) : control_character(vk))
                     m_pending.push_back({e.key.windowID, wm_char, c, lparam});
+            }
             break;
         }
         case SDL_TEXTINPUT:
@@ -385,6 +390,32 @@ std::unique_ptr<Services> make_sdl_services()
         return nullptr;
     services->windows = std::move(windows);
     return services;
+}
+
+bool SdlWindowSystem::set_clipboard_text(const std::string& utf8)
+{
+    if (!m_open)
+        return WindowSystem::set_clipboard_text(utf8);
+    return SDL_SetClipboardText(utf8.c_str()) == 0;
+}
+
+std::optional<std::string> SdlWindowSystem::clipboard_text()
+{
+    if (!m_open)
+        return WindowSystem::clipboard_text();
+    if (!SDL_HasClipboardText())
+        return std::nullopt;
+    char* text = SDL_GetClipboardText();
+    if (!text)
+        return std::nullopt;
+    std::string result(text);
+    SDL_free(text);
+    return result;
+}
+
+bool SdlWindowSystem::open_url(const std::string& url)
+{
+    return spawn_url_opener(url);
 }
 
 }  // namespace platform

@@ -55,6 +55,10 @@ public:
     bool begin_timer_period(std::uint32_t) override { return true; }  // Linux sleeps are exact enough
     void end_timer_period(std::uint32_t) override {}
 
+    bool set_clipboard_text(const std::string& utf8) override;
+    std::optional<std::string> clipboard_text() override;
+    bool open_url(const std::string& url) override;
+
 private:
     struct Timer {
         std::uint32_t period_ms;

@@ -1,0 +1,246 @@
+// The application's dialogs by id, its message boxes (its own dialogs in the game window once the
+// window draws, the platform's box before), fatal messages and the screen saver's error file.
+#include "framework/app/tulo_app_base.h"
+
+#include "framework/crash/debug_output.h"
+#include "framework/util/format_text.h"
+#include "framework/widgets/dialog.h"
+#include "framework/widgets/widget_manager.h"
+#include "platform/message_box.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <ctime>
+#include <cstdio>
+
+namespace Tulo {
+
+namespace {
+
+// Deletes a removed dialog once the loop level that removed it has ended.
+struct DialogDeletion : DeferredDelete {
+    explicit DialogDeletion(Dialog* d) : dialog(d) {}
+    std::unique_ptr<Dialog> dialog;
+};
+
+// How a message-box style maps onto the dialog's two buttons.
+struct BoxButtons {
+    int mode;
+    const char* firstKey;
+    const char16_t* firstText;
+    const char* secondKey;
+    const char16_t* secondText;
+    int firstAnswer;
+    int secondAnswer;
+    int closedAnswer;  // the box was closed without a button
+};
+
+const BoxButtons* ButtonsOf(std::uint32_t style)
+{
+    static const BoxButtons kOk{Dialog::kFooterButton, "DIALOG_BUTTON_OK", u"OK", nullptr, nullptr,
+                                platform::id_ok, platform::id_ok, platform::id_ok};
+    static const BoxButtons kOkCancel{Dialog::kOkCancel, "DIALOG_BUTTON_OK", u"OK", "DIALOG_BUTTON_CANCEL", u"CANCEL",
+                                      platform::id_ok, platform::id_cancel, platform::id_cancel};
+    static const BoxButtons kYesNo{Dialog::kYesNo, "DIALOG_BUTTON_YES", u"YES", "DIALOG_BUTTON_NO", u"NO",
+                                   platform::id_yes, platform::id_no, platform::id_no};
+    static const BoxButtons kRetryCancel{Dialog::kOkCancel, "DIALOG_BUTTON_RETRY", u"RETRY", "DIALOG_BUTTON_CANCEL",
+                                         u"CANCEL", platform::id_retry, platform::id_cancel, platform::id_cancel};
+    switch (style & platform::mb_buttons_mask) {
+    case platform::mb_ok: return &kOk;
+    case platform::mb_okcancel: return &kOkCancel;
+    case platform::mb_yesno: return &kYesNo;
+    case platform::mb_retrycancel: return &kRetryCancel;
+    default: return nullptr;  // three buttons: only the platform's box has them
+    }
+}
+
+// A dialog id no game dialog uses, for the boxes of the application's own.
+constexpr int kMessageBoxDialogId = -0x4D42;
+
+}  // namespace
+
+Dialog* TuloAppBase::CreateDialogObject(int id, bool modal, const std::u16string& title, const std::u16string& text,
+                                        const std::u16string& footer, int buttonMode)
+{
+    return new Dialog(nullptr, nullptr, id, modal, title, text, footer, buttonMode);
+}
+
+Dialog* TuloAppBase::ShowDialog(int id, bool modal, const std::u16string& title, const std::u16string& text,
+                                const std::u16string& footer, int buttonMode)
+{
+    RemoveDialogById(id);
+    Dialog* dialog = CreateDialogObject(id, modal, title, text, footer, buttonMode);
+    AttachDialog(id, dialog);
+    return dialog;
+}
+
+Dialog* TuloAppBase::FindDialog(int id) const
+{
+    const auto it = mDialogMap.find(id);
+    return it == mDialogMap.end() ? nullptr : it->second;
+}
+
+void TuloAppBase::AttachDialogObject(Dialog* dialog)
+{
+    if (dialog)
+        AttachDialog(dialog->mDialogId, dialog);
+}
+
+void TuloAppBase::AttachDialog(int id, Dialog* dialog)
+{
+    if (!dialog)
+        return;
+    RemoveDialogById(id);
+    if (dialog->mWidth == 0) {
+        const int width = mWidth / 2;
+        dialog->SetBounds((mWidth - width) / 2, mHeight / 5, width, dialog->GetPreferredHeight(width));
+    }
+    mDialogMap[id] = dialog;
+    mDialogOrder.push_back(dialog);
+    mWidgetManager->InsertChild(dialog);
+    if (dialog->IsModal()) {
+        mWidgetManager->PushModalBase(dialog);
+        OnModalDialogOpened(dialog);
+    }
+}
+
+bool TuloAppBase::RemoveDialogObject(Dialog* dialog)
+{
+    return dialog && RemoveDialogById(dialog->mDialogId);
+}
+
+bool TuloAppBase::RemoveDialogById(int id)
+{
+    return RemoveDialog(id, true, true);
+}
+
+bool TuloAppBase::RemoveDialog(int id, bool removeFromWidgets, bool destroy)
+{
+    const auto it = mDialogMap.find(id);
+    if (it == mDialogMap.end())
+        return false;
+    Dialog* dialog = it->second;
+    if (dialog->mResult == Dialog::kNoResult)
+        dialog->mResult = 0;
+    mDialogOrder.remove(dialog);
+    mDialogMap.erase(it);
+    if (removeFromWidgets || destroy)
+        mWidgetManager->DetachChild(dialog);
+    if (dialog->IsModal()) {
+        OnModalDialogClosed(dialog);
+        mWidgetManager->PopModalBase(dialog);
+    }
+    if (destroy)
+        DeleteWidgetLater(std::make_unique<DialogDeletion>(dialog));
+    return true;
+}
+
+void TuloAppBase::DialogButtonDown(int dialogId, int buttonId)
+{
+    if (buttonId == Dialog::kFirstButton)
+        ButtonDown(dialogId + 2000);
+    else if (buttonId == Dialog::kSecondButton)
+        ButtonDown(dialogId + 3000);
+}
+
+void TuloAppBase::DialogButtonClicked(int dialogId, int buttonId)
+{
+    if (buttonId == Dialog::kFirstButton)
+        ButtonClicked(dialogId + 2000);
+    else if (buttonId == Dialog::kSecondButton)
+        ButtonClicked(dialogId + 3000);
+}
+
+void TuloAppBase::EnterSystemPopup()
+{
+    // The boxes are drawn in the game window, so no flip to the system's surface is needed.
+    mInSystemPopup = true;
+}
+
+void TuloAppBase::LeaveSystemPopup()
+{
+    mInSystemPopup = false;
+    ResetUpdateTimer(false);  // the time spent in the box is not caught up
+    ClearKeyStates();
+    if (mWidgetManager->mHeldButtons != 0 || mWidgetManager->mPressedButtons != 0) {
+        mWidgetManager->ReleasePressed();
+        mWidgetManager->mHeldButtons = 0;
+        mServices.windows->release_capture();
+    }
+}
+
+bool TuloAppBase::CanShowOwnDialogs() const
+{
+    return mMainWindow != platform::no_window && mWidgetManager->mScreenImage != nullptr && !mShutdown;
+}
+
+int TuloAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16string& title, std::uint32_t flags)
+{
+    if (mScreenSaverMode) {
+        AppendScreensaverError(Narrow(text));
+        return platform::id_ok;
+    }
+    const BoxButtons* buttons = ButtonsOf(flags);
+    int answer = platform::id_none;
+    if (buttons && CanShowOwnDialogs()) {
+        const auto label = [&](const char* key, const char16_t* text) { return GetString(key, text); };
+        Dialog box(nullptr, nullptr, kMessageBoxDialogId, true, title, text,
+                   buttons->mode == Dialog::kFooterButton ? label(buttons->firstKey, buttons->firstText) : u"",
+                   buttons->mode);
+        box.mListener = NoDialogListener();
+        if (buttons->mode != Dialog::kFooterButton) {
+            box.mFirstButton->mLabel = label(buttons->firstKey, buttons->firstText);
+            box.mSecondButton->mLabel = label(buttons->secondKey, buttons->secondText);
+        }
+        const int result = RunPopupDialog(&box);
+        answer = result == Dialog::kFirstButton    ? buttons->firstAnswer
+                 : result == Dialog::kSecondButton ? buttons->secondAnswer
+                                                   : buttons->closedAnswer;
+    } else {
+        EnterSystemPopup();
+        answer = platform::message_box(platform::utf16_to_utf8(text).c_str(), platform::utf16_to_utf8(title).c_str(), flags,
+                                       reinterpret_cast<void*>(std::uintptr_t{mMainWindow}));
+        LeaveSystemPopup();
+    }
+    OutputDebugText("message box \"" + platform::utf16_to_utf8(title) + "\": " + platform::utf16_to_utf8(text) +
+                    " -> " + std::to_string(answer) + "\r\n");
+    return answer;
+}
+
+int TuloAppBase::ShowMessageBoxA(const std::string& text, const std::string& title, std::uint32_t flags)
+{
+    return ShowMessageBoxW(platform::ansi_to_utf16(text), platform::ansi_to_utf16(title), flags);
+}
+
+void TuloAppBase::ShowFatalW(const std::u16string& text)
+{
+    if (mScreenSaverMode) {
+        AppendScreensaverError(Narrow(text));
+        return;
+    }
+    if (mShutdown)
+        return;  // no box once the close-down has begun
+    (void)ShowMessageBoxW(text, GetString("FATAL_ERROR", u"FATAL ERROR"), platform::mb_iconerror);
+}
+
+void TuloAppBase::ShowFatalA(const std::string& text)
+{
+    ShowFatalW(platform::ansi_to_utf16(text));
+}
+
+void TuloAppBase::AppendScreensaverError(const std::string& text)
+{
+    std::FILE* file = std::fopen("ScrError.txt", mScreensaverErrorWritten ? "a+" : "w");
+    if (!file)
+        return;
+    mScreensaverErrorWritten = true;
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    const std::string line = FormatText("%s %02d:%02d:%02d %u\n", text.c_str(), local.tm_hour, local.tm_min, local.tm_sec,
+                                        static_cast<unsigned>(Now()));
+    std::fwrite(line.data(), 1, line.size(), file);
+    std::fclose(file);
+}
+
+}  // namespace Tulo

@@ -1,0 +1,124 @@
+// The application's side of the widget tree: the loop's update and draw passes, the window's
+// input in game-area coordinates, the key table, the clipboard, automatic muting, and the
+// cursor thread's reach into the display's software cursor.
+#include "framework/app/tulo_app_base.h"
+
+#include "framework/display/display_interface.h"
+#include "framework/widgets/widget_manager.h"
+#include "platform/text.h"
+#include "platform/window_messages.h"
+
+#include <mutex>
+
+namespace Tulo {
+
+bool TuloAppBase::UpdateWidgets()
+{
+    return mWidgetManager->TickAll();
+}
+
+void TuloAppBase::UpdateWidgetsFraction(float fraction)
+{
+    mWidgetManager->TickAllSmooth(fraction);
+}
+
+bool TuloAppBase::DrawDirtyWidgets()
+{
+    return mWidgetManager->PaintDirty();
+}
+
+void TuloAppBase::MapToGameArea(int& x, int& y) const
+{
+    mWidgetManager->MapWindowPoint(x, y);
+}
+
+void TuloAppBase::WidgetMouseMove(int x, int y) { mWidgetManager->PointerMoved(x, y); }
+void TuloAppBase::WidgetMouseDown(int x, int y, int button) { mWidgetManager->PointerPressed(x, y, button); }
+void TuloAppBase::WidgetMouseUp(int x, int y, int button) { mWidgetManager->PointerReleased(x, y, button); }
+
+void TuloAppBase::WidgetMouseExit(int x, int y)
+{
+    mWidgetManager->PointerMoved(x, y);
+    mWidgetManager->PointerLeftWindow();
+}
+
+void TuloAppBase::WidgetMouseWheel(int notches) { mWidgetManager->WheelTurned(notches); }
+void TuloAppBase::WidgetKeyDown(std::uint32_t key) { mWidgetManager->KeyPressed(static_cast<int>(key)); }
+void TuloAppBase::WidgetKeyUp(std::uint32_t key) { mWidgetManager->KeyReleased(static_cast<int>(key)); }
+void TuloAppBase::WidgetKeyChar(char16_t character) { mWidgetManager->CharTyped(character); }
+void TuloAppBase::WidgetMarkAllDirty() { mWidgetManager->InvalidateTree(); }
+
+bool TuloAppBase::IsKeyHeld(std::uint32_t key) const
+{
+    if (mWidgetManager->IsKeyDown(static_cast<int>(key)))
+        return true;
+    // The window procedure sees the modifiers even while the queue holds their messages.
+    if (key == platform::vk_control)
+        return mWindowState.mCtrlDown;
+    if (key == platform::vk_menu)
+        return mWindowState.mAltDown;
+    return false;
+}
+
+void TuloAppBase::PutClipboardText(const std::u16string& text)
+{
+    if (mPlayingDemo)
+        return;
+    (void)mServices.windows->set_clipboard_text(platform::utf16_to_utf8(text));
+}
+
+std::u16string TuloAppBase::ReadClipboardText()
+{
+    std::string text;
+    if (!mPlayingDemo)
+        text = mServices.windows->clipboard_text().value_or(std::string());
+    SyncDemoText(text);
+    return platform::utf8_to_utf16(text);
+}
+
+void TuloAppBase::Mute(bool automatic)
+{
+    ++mMuteCount;
+    if (automatic)
+        ++mAutoMuteCount;
+    SetMusicLevel(mMusicVolume);
+    SetSfxLevel(mSfxVolume);
+}
+
+void TuloAppBase::Unmute(bool automatic)
+{
+    if (mMuteCount > 0) {
+        --mMuteCount;
+        if (automatic)
+            --mAutoMuteCount;
+    }
+    SetMusicLevel(mMusicVolume);
+    SetSfxLevel(mSfxVolume);
+}
+
+bool TuloAppBase::CursorDrawnPosition(int& x, int& y)
+{
+    if (!mDisplay)
+        return false;
+    const std::lock_guard lock(mDisplay->mCritSect);
+    x = mDisplay->mCursorDrawnX;
+    y = mDisplay->mCursorDrawnY;
+    return true;
+}
+
+void TuloAppBase::StoreCursorPosition(int x, int y)
+{
+    if (!mDisplay)
+        return;
+    const std::lock_guard lock(mDisplay->mCritSect);
+    mDisplay->mCursorX = x;
+    mDisplay->mCursorY = y;
+}
+
+void TuloAppBase::SetCursorPosNow(int x, int y)
+{
+    if (mDisplay)
+        mDisplay->SetCursorPos(x, y);
+}
+
+}  // namespace Tulo

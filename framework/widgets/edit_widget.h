@@ -1,0 +1,110 @@
+#pragma once
+// The framework's single-line text field: a 16-bit text with a cursor and a selection, edited
+// from keys and characters, selected with the mouse (a double click takes a word), cut, copied
+// and pasted through the system clipboard, one level of undo, masking (passwords), limits by
+// character count and pixel width, horizontal scrolling and a blinking caret. Every change
+// passes a listener that may refuse keys, characters and whole results.
+
+#include "framework/widgets/widget.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tulo {
+
+class EditListener {
+public:
+    virtual ~EditListener() = default;
+    virtual void OnReturnPressed(int id, const std::u16string& text) {}
+    // Every key-down outside 'A'..'Y'; false drops the key.
+    virtual bool FilterKey(int id, int keyCode) { return true; }
+    // Every character about to be typed or pasted; false drops it.
+    virtual bool FilterChar(int id, char16_t ch) { return true; }
+    // The text after a handled key or character; false undoes the whole step.
+    virtual bool FilterText(int id, const std::u16string& text) { return true; }
+};
+
+class EditWidget : public Widget {
+public:
+    // A null listener stands for one that accepts everything. The default font is made here, so
+    // keys can be measured before the first paint.
+    EditWidget(int id, EditListener* listener);
+    ~EditWidget() override;
+
+    void Invalidate() override;
+    void Tick() override;
+    void Paint(Graphics* g) override;
+    using Widget::SetBounds;
+    void SetBounds(int x, int y, int width, int height) override;
+    [[nodiscard]] bool AcceptsFocus() const override { return true; }
+    void FocusGained() override;
+    void FocusLost() override;
+    void OnChar(char16_t ch) override;
+    void OnKeyPressed(int keyCode) override;
+    void OnPointerEnter() override;
+    void OnPointerLeave() override;
+    using Widget::OnPress;
+    using Widget::OnRelease;
+    void OnPress(int x, int y, int button, int clicks) override;
+    void OnRelease(int x, int y, int button, int clicks) override;
+    void OnPointerDrag(int x, int y) override;
+
+    // Key-downs arrive with ch 0, characters with keyCode 0.
+    virtual void HandleKey(int keyCode, char16_t ch);
+    virtual void SelectWordAtCursor();
+    // Copies of the fonts are kept; limitFont (may be null) is measured against maxPixelWidth.
+    virtual void SetFonts(Font* font, Font* limitFont);
+    // The whole text selected; no limits and no listener.
+    virtual void SetContent(const std::u16string& text, bool showStart);
+    [[nodiscard]] virtual bool IsWordChar(char16_t c) const;
+    // The insertion point nearest x; never left of the first visible character.
+    [[nodiscard]] virtual int IndexAtPoint(int x, int y);
+    virtual void KeepCursorVisible(bool bigSteps);
+
+    // The text as drawn: masked when maskChar is set.
+    [[nodiscard]] const std::u16string& ShownText();
+    void TrimToWidthLimits();
+    void ClearLimitFonts();
+    // maxWidth <= 0: the font is measured against maxPixelWidth.
+    void AddLimitFont(Font* font, int maxWidth);
+
+    [[nodiscard]] bool HasSelection() const { return mAnchor != -1 && mAnchor != mCursor; }
+    [[nodiscard]] Font* GetFont() const { return mFont.get(); }
+
+    struct LimitFont {
+        std::unique_ptr<Font> font;
+        int maxWidth = -1;
+    };
+
+    int mId;
+    std::u16string mText;
+    std::u16string mMaskedText;
+    std::unique_ptr<Font> mFont;
+    std::vector<LimitFont> mLimitFonts;
+    EditListener* mListener;
+    bool mCaretOn = false;
+    bool mShowSelectionAlways = false;
+    bool mWordDragPending = false;
+    int mCursor = 0;
+    int mAnchor = -1;
+    int mBlinkTicks = 0;
+    int mBlinkInterval = 40;
+    int mFirstVisible = 0;
+    int mMaxLength = -1;
+    int mMaxPixelWidth = -1;
+    char16_t mMaskChar = 0;
+    std::u16string mUndoText;
+    int mUndoCursor = 0;
+    int mUndoAnchor = 0;
+    int mLastEditPos = 0;
+
+private:
+    [[nodiscard]] int Width(const std::u16string& s, int from, int to);
+    [[nodiscard]] bool IsModifierDown(int key) const;
+    [[nodiscard]] bool Typable(char16_t c);
+    void DeleteSelection();
+    void SetCursorKind(int kind);
+};
+
+}  // namespace Tulo

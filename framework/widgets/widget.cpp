@@ -1,0 +1,253 @@
+#include "framework/widgets/widget.h"
+
+#include "framework/app/tulo_app_base.h"
+#include "framework/image/font.h"
+#include "framework/image/graphics.h"
+#include "framework/image/image.h"
+#include "framework/widgets/widget_manager.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace Tulo {
+
+namespace {
+
+const Color kOpaqueBlack{0, 0, 0, 255};
+
+// Keeps a context's colour-code switch across a call that turns it on.
+class ColourCodesOn {
+public:
+    explicit ColourCodesOn(Graphics* g) : m_g(g), m_saved(g->mColorCodes) { g->mColorCodes = true; }
+    ~ColourCodesOn() { m_g->mColorCodes = m_saved; }
+    ColourCodesOn(const ColourCodesOn&) = delete;
+    ColourCodesOn& operator=(const ColourCodesOn&) = delete;
+
+private:
+    Graphics* m_g;
+    bool m_saved;
+};
+
+}  // namespace
+
+void Widget::SetShown(bool shown)
+{
+    if (shown == mShown)
+        return;
+    mShown = shown;
+    if (shown)
+        Invalidate();
+    else
+        InvalidateFully();
+    if (mManager)
+        mManager->RecheckPointer();
+}
+
+void Widget::LoadColours(const int rows[][4], int count)
+{
+    mColours.clear();
+    for (int i = 0; i < count; ++i)
+        SetColourAt(i, Color(rows[i][0], rows[i][1], rows[i][2], rows[i][3]));
+    Invalidate();
+}
+
+void Widget::LoadColours(const int rows[][3], int count)
+{
+    mColours.clear();
+    for (int i = 0; i < count; ++i)
+        SetColourAt(i, Color(rows[i][0], rows[i][1], rows[i][2], 255));
+    Invalidate();
+}
+
+void Widget::SetColourAt(int index, const Color& colour)
+{
+    if (index < 0)
+        return;
+    if (mColours.size() < static_cast<std::size_t>(index) + 1)
+        mColours.resize(static_cast<std::size_t>(index) + 1, kOpaqueBlack);
+    mColours[static_cast<std::size_t>(index)] = colour;
+    Invalidate();
+}
+
+Color Widget::GetColourAt(int index, const Color& fallback) const
+{
+    return index >= 0 && static_cast<std::size_t>(index) < mColours.size() ? mColours[static_cast<std::size_t>(index)]
+                                                                              : fallback;
+}
+
+const Color& Widget::GetColourAt(int index) const
+{
+    return index >= 0 && static_cast<std::size_t>(index) < mColours.size() ? mColours[static_cast<std::size_t>(index)]
+                                                                              : kOpaqueBlack;
+}
+
+void Widget::SetInactive(bool inactive)
+{
+    if (inactive == mInactive)
+        return;
+    mInactive = inactive;
+    if (inactive && mManager)
+        mManager->ForgetWidget(this);
+    Invalidate();
+    if (!inactive && mManager && ContainsPoint(mManager->mLastX, mManager->mLastY))
+        mManager->TrackPointer(mManager->mLastX, mManager->mLastY);
+}
+
+void Widget::SetHandCursor(bool on)
+{
+    if (mManager && mManager->mApp)
+        mManager->mApp->SetCursorKind(on ? 1 : 0);
+}
+
+void Widget::SetBounds(int x, int y, int width, int height)
+{
+    if (x == mX && y == mY && width == mWidth && height == mHeight)
+        return;
+    InvalidateFully();
+    mX = x;
+    mY = y;
+    mWidth = width;
+    mHeight = height;
+    Invalidate();
+    if (mManager)
+        mManager->RecheckPointer();
+}
+
+void Widget::OnKeyPressed(int key)
+{
+    if (key != 9 || !mManager)
+        return;
+    if (mManager->IsKeyDown(16)) {
+        if (mTabPrevious)
+            mManager->SetFocusTo(mTabPrevious);
+    } else if (mTabNext) {
+        mManager->SetFocusTo(mTabNext);
+    }
+}
+
+void Widget::OnPress(int x, int y, int clickCode)
+{
+    if (clickCode == kClickMiddle)
+        OnPress(x, y, 2, 1);
+    else if (clickCode < 0)
+        OnPress(x, y, 1, -clickCode);
+    else
+        OnPress(x, y, 0, clickCode);
+}
+
+void Widget::OnRelease(int x, int y, int clickCode)
+{
+    OnRelease(x, y);
+    if (clickCode == kClickMiddle)
+        OnRelease(x, y, 2, 1);
+    else if (clickCode < 0)
+        OnRelease(x, y, 1, -clickCode);
+    else
+        OnRelease(x, y, 0, clickCode);
+}
+
+Rect Widget::DrawCentredText(Graphics* g, int y, const std::u16string& text)
+{
+    Font* font = g->GetFont();
+    if (!font)
+        return {};
+    const int width = font->TextWidth(text);
+    const int cx = (mWidth - width) / 2;
+    g->DrawString(text, cx, y);
+    return {cx, y - font->GetAscent(), width, font->GetHeight()};
+}
+
+Rect Widget::DrawCentredShadowText(Graphics* g, int y, const std::u16string& text, Color textColour,
+                                   Color shadowColour, const Point& offset)
+{
+    Font* font = g->GetFont();
+    if (!font)
+        return {};
+    const int width = font->TextWidth(text);
+    const int cx = (mWidth - width) / 2;
+    g->SetColor(shadowColour);
+    g->DrawString(text, cx + offset.x, y + offset.y);
+    g->SetColor(textColour);
+    g->DrawString(text, cx, y);
+    return {cx + std::min(offset.x, 0), y - font->GetAscent() + std::min(offset.y, 0), width + std::abs(offset.x),
+            font->GetHeight() + std::abs(offset.y)};
+}
+
+int Widget::DrawJustifiedText(Graphics* g, const std::u16string& text, int x, int y, int width, int justification,
+                              bool draw, int first, int count)
+{
+    ColourCodesOn codes(g);
+    return g->WriteString(text, x, y, width, justification, draw, first, count, -1);
+}
+
+int Widget::DrawWrappedText(Graphics* g, const Rect& area, const std::u16string& text, int lineSpacing,
+                            int justification)
+{
+    ColourCodesOn codes(g);
+    return g->WriteWordWrapped(area, text, lineSpacing, justification);
+}
+
+int Widget::MeasureWrappedText(Graphics* g, int width, const std::u16string& text, int lineSpacing)
+{
+    return g->GetWordWrappedHeight(width, text, lineSpacing);
+}
+
+int Widget::CountDigits(int n) const
+{
+    int digits = 1;
+    for (long long power = 10; power <= n; power *= 10)
+        ++digits;
+    return digits;
+}
+
+void Widget::DrawDigitStrip(Graphics* g, int n, int x, int y, Image* strip, int spacing)
+{
+    if (!strip || n < 0)
+        return;
+    const int digitWidth = strip->GetWidth() / 10;
+    const int digits = CountDigits(n);
+    long long p = 1;
+    for (int i = 0; i < digits; ++i)
+        p *= 10;
+    for (int i = 0; i < digits; ++i) {
+        p /= 10;
+        const int left = x + (digitWidth + spacing) * i;
+        const int digit = static_cast<int>((n / p) % 10);
+        const auto cell = g->Create();
+        cell->IntersectClip(left, y, digitWidth, strip->GetHeight());
+        cell->DrawImage(strip, left - digit * digitWidth, y);
+    }
+}
+
+bool Widget::ContainsPoint(int x, int y) const
+{
+    return x >= mX && x < mX + mWidth && y >= mY && y < mY + mHeight;
+}
+
+Rect Widget::GetInnerBounds() const
+{
+    return {mX + mInsets.left, mY + mInsets.top, mWidth - mInsets.left - mInsets.right,
+            mHeight - mInsets.top - mInsets.bottom};
+}
+
+void Widget::LeaveManager()
+{
+    WidgetManager* manager = mManager;
+    if (!manager)
+        return;
+    for (Widget* child : mChildren)
+        child->LeaveManager();
+    manager->ForgetWidget(this);
+    for (WidgetManager::ModalRecord& record : manager->mModalStack) {
+        if (record.previousBase == this)
+            record.previousBase = nullptr;
+        if (record.previousFocus == this)
+            record.previousFocus = nullptr;
+    }
+    DetachedFromManager(manager);
+    InvalidateFully();
+    mNeedsRepaint = true;
+    mManager = nullptr;
+}
+
+}  // namespace Tulo

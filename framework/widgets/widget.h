@@ -1,0 +1,105 @@
+#pragma once
+// The visible node of the widget tree: shown or hidden, hit by the pointer, inactive, focused,
+// hovered and pressed, with a colour table and insets, receiving input through the hooks the
+// widget manager calls. Subclasses override the hooks they need; the defaults do nothing (Tab
+// moves the focus). Owners detach a widget before deleting it.
+
+#include "framework/image/color.h"
+#include "framework/widgets/widget_container.h"
+
+#include <string>
+#include <vector>
+
+namespace Tulo {
+
+class Font;
+class Image;
+
+struct Insets {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+
+// Click codes of a button event: 1 left, 2 left double, -1 right, -2 right double, 3 middle.
+// The four-argument hooks get the button (0 left, 1 right, 2 middle) and a click count.
+enum ClickCode : int { kClickLeft = 1, kClickLeftDouble = 2, kClickRight = -1, kClickRightDouble = -2, kClickMiddle = 3 };
+
+class Widget : public WidgetContainer {
+public:
+    Widget() = default;
+    ~Widget() override = default;
+
+    virtual void StackingChanged() {}
+    virtual void SetShown(bool shown);
+    virtual void LoadColours(const int rows[][4], int count);
+    virtual void LoadColours(const int rows[][3], int count);
+    // Grows the table with opaque black entries as needed.
+    virtual void SetColourAt(int index, const Color& colour);
+    [[nodiscard]] virtual Color GetColourAt(int index, const Color& fallback) const;
+    // Opaque black when the table is too short.
+    [[nodiscard]] virtual const Color& GetColourAt(int index) const;
+    virtual void SetInactive(bool inactive);
+    // Asks the application for the hand (on) or the arrow (off) while attached.
+    virtual void SetHandCursor(bool on);
+    virtual void SetBounds(const Rect& r) { SetBounds(r.x, r.y, r.width, r.height); }
+    virtual void SetBounds(int x, int y, int width, int height);
+    virtual void MoveTo(int x, int y) { SetBounds(x, y, mWidth, mHeight); }
+    [[nodiscard]] virtual bool AcceptsFocus() const { return mFocusable; }
+    virtual void PaintLayer(Graphics* g, int layer) { PaintLayer(g); }
+    virtual void PaintLayer(Graphics* g) {}
+    virtual void FocusGained() { mHasFocus = true; }
+    virtual void FocusLost() { mHasFocus = false; }
+    virtual void OnChar(char16_t ch) {}
+    virtual void OnKeyPressed(int key);
+    virtual void OnKeyReleased(int key) {}
+    virtual void OnPointerEnter() {}
+    virtual void OnPointerLeave() {}
+    virtual void OnPointerMove(int x, int y) {}
+    virtual void OnPress(int x, int y, int button, int clicks) {}
+    virtual void OnPress(int x, int y, int clickCode);
+    virtual void OnRelease(int x, int y, int button, int clicks) {}
+    virtual void OnRelease(int x, int y, int clickCode);
+    virtual void OnRelease(int x, int y) {}
+    virtual void OnPointerDrag(int x, int y) {}
+    virtual void OnWheel(int notches) {}
+    // Local coordinates; a subclass can refuse hits on parts of its bounds.
+    [[nodiscard]] virtual bool HitsPoint(int x, int y) const { return true; }
+    // Text through g's font; y is the baseline. The rectangles cover what was drawn.
+    virtual Rect DrawCentredShadowText(Graphics* g, int y, const std::u16string& text, Color textColour,
+                                       Color shadowColour, const Point& offset);
+    virtual Rect DrawCentredText(Graphics* g, int y, const std::u16string& text);
+    virtual int DrawJustifiedText(Graphics* g, const std::u16string& text, int x, int y, int width, int justification,
+                                  bool draw, int first, int count);
+    // The height used.
+    virtual int DrawWrappedText(Graphics* g, const Rect& area, const std::u16string& text, int lineSpacing,
+                                int justification);
+    virtual int MeasureWrappedText(Graphics* g, int width, const std::u16string& text, int lineSpacing);
+    [[nodiscard]] virtual int CountDigits(int n) const;
+    // n from a strip of the ten digits side by side, most significant first.
+    virtual void DrawDigitStrip(Graphics* g, int n, int x, int y, Image* strip, int spacing);
+    // In the parent's coordinates.
+    [[nodiscard]] virtual bool ContainsPoint(int x, int y) const;
+    [[nodiscard]] virtual Rect GetInnerBounds() const;
+
+    // Leaves the manager: children first, then the manager forgets this widget and the area under
+    // it is marked. Nothing without a manager.
+    void LeaveManager();
+
+    bool mShown = true;
+    bool mPointerTarget = true;
+    bool mInactive = false;
+    bool mHasFocus = false;
+    bool mIsPressed = false;
+    bool mIsHovered = false;
+    bool mTranslucent = false;           // never an opaque cover in full repaint marking
+    std::vector<Color> mColours;
+    Insets mInsets;
+    bool mHandCursor = false;
+    bool mFocusable = false;
+    Widget* mTabPrevious = nullptr;
+    Widget* mTabNext = nullptr;
+};
+
+}  // namespace Tulo

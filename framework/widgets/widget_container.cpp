@@ -1,0 +1,364 @@
+#include "framework/widgets/widget_container.h"
+
+#include "framework/image/graphics.h"
+#include "framework/widgets/widget.h"
+#include "framework/widgets/widget_manager.h"
+
+#include <algorithm>
+
+namespace Tulo {
+
+namespace {
+
+enum Where { kTop, kBottom, kBelow, kAbove };
+
+// Restores the two flag words of a pass on every exit.
+class FlagWordsGuard {
+public:
+    FlagWordsGuard(TreeFlags& flags, const FlagAdjust& adjust)
+        : m_flags(flags), m_atModal(flags.flagsAtModal), m_belowModal(flags.flagsBelowModal)
+    {
+        flags.flagsAtModal = adjust.Apply(flags.flagsAtModal);
+        flags.flagsBelowModal = adjust.Apply(flags.flagsBelowModal);
+    }
+    ~FlagWordsGuard()
+    {
+        m_flags.flagsAtModal = m_atModal;
+        m_flags.flagsBelowModal = m_belowModal;
+    }
+    FlagWordsGuard(const FlagWordsGuard&) = delete;
+    FlagWordsGuard& operator=(const FlagWordsGuard&) = delete;
+
+private:
+    TreeFlags& m_flags;
+    int m_atModal;
+    int m_belowModal;
+};
+
+}  // namespace
+
+bool Intersects(const Rect& a, const Rect& b)
+{
+    return a.x < b.x + b.width && a.y < b.y + b.height && b.x < a.x + a.width && b.y < a.y + a.height;
+}
+
+Rect Union(const Rect& a, const Rect& b)
+{
+    const int left = std::min(a.x, b.x);
+    const int top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.width, b.x + b.width);
+    const int bottom = std::max(a.y + a.height, b.y + b.height);
+    return {left, top, right - left, bottom - top};
+}
+
+bool WidgetContainer::Overlaps(const WidgetContainer& other) const
+{
+    return Intersects(GetBounds(), other.GetBounds());
+}
+
+WidgetContainer::ChildList::iterator WidgetContainer::Find(Widget* w)
+{
+    return std::find(mChildren.begin(), mChildren.end(), w);
+}
+
+bool WidgetContainer::OwnsChild(Widget* w) const
+{
+    return std::find(mChildren.begin(), mChildren.end(), w) != mChildren.end();
+}
+
+void WidgetContainer::PlaceWithHint(Widget* w, ChildList::iterator h)
+{
+    while (h != mChildren.end()) {
+        if (w->mZOrder <= (*h)->mZOrder) {
+            if (h != mChildren.begin() && (*std::prev(h))->mZOrder > w->mZOrder)
+                break;  // the sort needs it lower: scan backwards
+            mChildren.insert(h, w);
+            return;
+        }
+        ++h;
+    }
+    while (h != mChildren.begin()) {
+        --h;
+        if ((*h)->mZOrder <= w->mZOrder) {
+            mChildren.insert(std::next(h), w);
+            return;
+        }
+    }
+    mChildren.push_front(w);
+}
+
+void WidgetContainer::EraseChild(ChildList::iterator it)
+{
+    if (it == mTickCursor) {
+        ++mTickCursor;
+        mTickCursorMoved = true;
+    }
+    mChildren.erase(it);
+}
+
+void WidgetContainer::InsertChild(Widget* w)
+{
+    if (!w || OwnsChild(w))
+        return;
+    PlaceWithHint(w, mChildren.end());
+    w->mManager = mManager;
+    w->mParent = this;
+    if (mManager) {
+        w->AttachedToManager(mManager);
+        w->InvalidateFully();
+        mManager->RecheckPointer();
+    }
+    Invalidate();
+}
+
+void WidgetContainer::DetachChild(Widget* w)
+{
+    const auto it = Find(w);
+    if (it == mChildren.end())
+        return;
+    w->LeaveManager();
+    w->mParent = nullptr;
+    EraseChild(Find(w));  // leaving may have restacked the list
+}
+
+void WidgetContainer::Restack(Widget* w, Widget* ref, int where)
+{
+    auto it = Find(w);
+    if (it == mChildren.end())
+        return;
+    EraseChild(it);
+    ChildList::iterator hint = mChildren.end();
+    if (where == kBottom)
+        hint = mChildren.begin();
+    else if (where == kBelow || where == kAbove) {
+        hint = Find(ref);
+        if (where == kAbove && hint != mChildren.end())
+            ++hint;
+    }
+    PlaceWithHint(w, hint);
+    w->StackingChanged();
+}
+
+void WidgetContainer::RaiseToTop(Widget* w) { Restack(w, nullptr, kTop); }
+void WidgetContainer::LowerToBottom(Widget* w) { Restack(w, nullptr, kBottom); }
+void WidgetContainer::PlaceBelow(Widget* w, Widget* ref) { Restack(w, ref, kBelow); }
+void WidgetContainer::PlaceAbove(Widget* w, Widget* ref) { Restack(w, ref, kAbove); }
+
+void WidgetContainer::DropChildren(bool destroy, bool recursive)
+{
+    while (!mChildren.empty()) {
+        Widget* child = mChildren.front();
+        DetachChild(child);
+        if (recursive)
+            child->DropChildren(destroy, recursive);
+        if (destroy)
+            delete child;
+    }
+}
+
+bool WidgetContainer::WalkPaintOrder(Widget* a, Widget* b, bool& result)
+{
+    for (Widget* child : mChildren) {
+        if (child == a) {
+            result = true;
+            return true;
+        }
+        if (child == b) {
+            result = false;
+            return true;
+        }
+        if (child->WalkPaintOrder(a, b, result))
+            return true;
+    }
+    return false;
+}
+
+bool WidgetContainer::PaintsBefore(Widget* a, Widget* b)
+{
+    bool result = false;
+    return WalkPaintOrder(a, b, result) && result;
+}
+
+void WidgetContainer::InvalidateTree()
+{
+    Invalidate();
+    for (Widget* child : mChildren) {
+        child->mNeedsRepaint = true;
+        child->InvalidateTree();
+    }
+}
+
+Point WidgetContainer::GetScreenPosition() const
+{
+    Point p{mX, mY};
+    if (mParent) {
+        const Point parent = mParent->GetScreenPosition();
+        p.x += parent.x;
+        p.y += parent.y;
+    }
+    return p;
+}
+
+void WidgetContainer::InvalidateChild(Widget* c)
+{
+    if (c->mNeedsRepaint)
+        return;
+    Invalidate();
+    c->mNeedsRepaint = true;
+    if (mParent)
+        return;
+    if (c->mSeeThrough) {
+        InvalidateChildFully(c);
+        return;
+    }
+    auto it = Find(c);
+    if (it == mChildren.end())
+        return;
+    for (++it; it != mChildren.end(); ++it)
+        if ((*it)->mShown && (*it)->Overlaps(*c))
+            InvalidateChild(*it);
+}
+
+void WidgetContainer::Invalidate()
+{
+    if (mParent)
+        mParent->InvalidateChild(static_cast<Widget*>(this));
+    else
+        mNeedsRepaint = true;
+}
+
+void WidgetContainer::InvalidateChildFully(Widget* c)
+{
+    InvalidateFully();
+    c->mNeedsRepaint = true;
+    if (mParent)
+        return;
+    const auto at = Find(c);
+    if (at == mChildren.end())
+        return;
+    // Downward: what lies under c shows through it, down to an opaque sibling covering all of it.
+    const Rect onScreen = Intersect(Rect{0, 0, mWidth, mHeight}, c->GetBounds());
+    for (auto it = std::make_reverse_iterator(at); it != mChildren.rend(); ++it) {
+        Widget* s = *it;
+        if (!s->mShown)
+            continue;
+        if (!s->mSeeThrough && !s->mTranslucent && s->ContainsPoint(onScreen.x, onScreen.y) &&
+            s->ContainsPoint(onScreen.x + onScreen.width - 1, onScreen.y + onScreen.height - 1)) {
+            s->Invalidate();
+            break;
+        }
+        if (s->Overlaps(*c))
+            InvalidateChild(s);
+    }
+    // Upward: everything above c that overlaps it.
+    for (auto it = at; it != mChildren.end(); ++it)
+        if ((*it)->mShown && (*it)->Overlaps(*c))
+            InvalidateChild(*it);
+}
+
+void WidgetContainer::InvalidateFully()
+{
+    if (mParent)
+        mParent->InvalidateChildFully(static_cast<Widget*>(this));
+    else
+        mNeedsRepaint = true;
+}
+
+void WidgetContainer::AttachedToManager(WidgetManager* m)
+{
+    for (Widget* child : mChildren) {
+        child->mManager = m;
+        child->AttachedToManager(m);
+        Invalidate();
+    }
+}
+
+void WidgetContainer::DetachedFromManager(WidgetManager* m)
+{
+    for (Widget* child : mChildren) {
+        m->ForgetWidget(child);
+        child->DetachedFromManager(m);
+        child->mManager = nullptr;
+    }
+    if (m->mPopup == this)
+        m->mPopup = nullptr;
+}
+
+void WidgetContainer::TickTree(TreeFlags& flags)
+{
+    FlagWordsGuard guard(flags, mFlagAdjust);
+    if (flags.InForce() & TREE_REPAINT_EACH_TICK)
+        Invalidate();
+    if (!mManager)
+        return;
+    if ((flags.InForce() & TREE_TICK) && mLastTickSeen != mManager->mTickCount) {
+        mLastTickSeen = mManager->mTickCount;
+        Tick();
+    }
+    for (mTickCursor = mChildren.begin(); mTickCursor != mChildren.end();) {
+        mTickCursorMoved = false;
+        Widget* child = *mTickCursor;
+        if (mManager && child == mManager->mModalBase)
+            flags.atOrAboveModal = true;
+        child->TickTree(flags);
+        if (!mTickCursorMoved)
+            ++mTickCursor;
+    }
+    mTickCursorMoved = true;
+}
+
+void WidgetContainer::TickSmoothTree(TreeFlags& flags, float fraction)
+{
+    FlagWordsGuard guard(flags, mFlagAdjust);
+    if (!mManager)
+        return;
+    if (flags.InForce() & TREE_TICK)
+        TickSmooth(fraction);
+    for (mTickCursor = mChildren.begin(); mTickCursor != mChildren.end();) {
+        mTickCursorMoved = false;
+        Widget* child = *mTickCursor;
+        if (mManager && child == mManager->mModalBase)
+            flags.atOrAboveModal = true;
+        child->TickSmoothTree(flags, fraction);
+        if (!mTickCursorMoved)
+            ++mTickCursor;
+    }
+    mTickCursorMoved = true;
+}
+
+void WidgetContainer::PaintTree(TreeFlags& flags, Graphics* g)
+{
+    FlagWordsGuard guard(flags, mFlagAdjust);
+    if (mClipChildren && (flags.InForce() & TREE_CLIP))
+        g->IntersectClip(0, 0, mWidth, mHeight);
+    const bool paint = (flags.InForce() & TREE_PAINT) != 0;
+    if (mChildren.empty()) {
+        if (paint)
+            Paint(g);
+        return;
+    }
+    if (paint) {
+        g->PushState();
+        Paint(g);
+        g->PopState();
+    }
+    for (Widget* child : mChildren) {
+        if (!child->mShown)
+            continue;
+        if (mManager && child == mManager->mModalBase)
+            flags.atOrAboveModal = true;
+        Graphics copy(*g);
+        copy.Translate(child->mX, child->mY);
+        child->PaintTree(flags, &copy);
+        child->mNeedsRepaint = false;
+    }
+}
+
+void WidgetContainer::SystemSettingsChangedTree()
+{
+    SystemSettingsChanged();
+    for (Widget* child : mChildren)
+        child->SystemSettingsChangedTree();
+}
+
+}  // namespace Tulo

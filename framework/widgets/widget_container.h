@@ -1,0 +1,125 @@
+#pragma once
+// The node of the framework's widget tree: bounds, z-ordered children that it does not own,
+// repaint marking (spread to overlapping siblings at the root), and the tick and paint passes
+// that run every frame. Widget and the root WidgetManager derive from it; a subclass extends a
+// pass by overriding Tick or Paint and leaves the walks here.
+
+#include "framework/display/draw_primitives.h"
+#include "framework/image/rect.h"
+
+#include <list>
+
+namespace Tulo {
+
+class Graphics;
+class Widget;
+class WidgetManager;
+
+// Adjusts a flags word: (word | set) & ~clear.
+struct FlagAdjust {
+    int set = 0;
+    int clear = 0;
+    [[nodiscard]] int Apply(int word) const { return (word | set) & ~clear; }
+};
+
+// The flags in force during a pass: flagsAtModal from the modal base on (in walk order),
+// flagsBelowModal before it.
+struct TreeFlags {
+    int flagsAtModal = 0;
+    int flagsBelowModal = 0;
+    bool atOrAboveModal = false;
+    [[nodiscard]] int InForce() const { return atOrAboveModal ? flagsAtModal : flagsBelowModal; }
+};
+
+enum TreeFlag : int {
+    TREE_TICK = 1,
+    TREE_REPAINT_EACH_TICK = 2,
+    TREE_PAINT = 4,
+    TREE_CLIP = 8,
+    TREE_POINTER = 16,
+    TREE_FOCUS = 32,
+};
+
+// Rectangle tests of the tree: rectangles that only touch do not intersect.
+[[nodiscard]] bool Intersects(const Rect& a, const Rect& b);
+[[nodiscard]] Rect Union(const Rect& a, const Rect& b);
+
+class WidgetContainer {
+public:
+    using ChildList = std::list<Widget*>;
+
+    WidgetContainer() = default;
+    WidgetContainer(const WidgetContainer&) = delete;
+    WidgetContainer& operator=(const WidgetContainer&) = delete;
+    // Destroys the list only: children are neither detached nor deleted.
+    virtual ~WidgetContainer() = default;
+
+    [[nodiscard]] virtual Rect GetBounds() const { return {mX, mY, mWidth, mHeight}; }
+    // Whether the two nodes' bounds intersect (both in their parents' coordinates).
+    [[nodiscard]] virtual bool Overlaps(const WidgetContainer& other) const;
+    // Adds w at the top of its z-order group; nothing when it is a child already.
+    virtual void InsertChild(Widget* w);
+    // Removes w (it leaves the manager first); nothing when it is not a child.
+    virtual void DetachChild(Widget* w);
+    [[nodiscard]] virtual bool OwnsChild(Widget* w) const;
+    // The manager drops every reference to w; nothing in other nodes.
+    virtual void ForgetWidget(Widget* w) {}
+    // Detaches every child, bottom first; recursive: their children too; destroy: deletes them.
+    virtual void DropChildren(bool destroy, bool recursive);
+    virtual void SetFocusTo(Widget* w) {}
+    // Whether a comes before b in this subtree's paint order (false when neither is in it).
+    [[nodiscard]] virtual bool PaintsBefore(Widget* a, Widget* b);
+    virtual void InvalidateTree();
+    virtual void RaiseToTop(Widget* w);
+    virtual void LowerToBottom(Widget* w);
+    virtual void PlaceBelow(Widget* w, Widget* ref);
+    virtual void PlaceAbove(Widget* w, Widget* ref);
+    // The node's origin in manager coordinates.
+    [[nodiscard]] virtual Point GetScreenPosition() const;
+    virtual void InvalidateChild(Widget* c);
+    virtual void Invalidate();
+    virtual void InvalidateChildFully(Widget* c);
+    // Marks the node and whatever shows through or lies under it.
+    virtual void InvalidateFully();
+    virtual void AttachedToManager(WidgetManager* m);
+    virtual void DetachedFromManager(WidgetManager* m);
+    virtual void Tick() { ++mTickCount; }
+    virtual void TickTree(TreeFlags& flags);
+    virtual void TickSmooth(float fraction) {}
+    virtual void TickSmoothTree(TreeFlags& flags, float fraction);
+    // g is translated to the node's origin.
+    virtual void Paint(Graphics* g) {}
+    virtual void PaintTree(TreeFlags& flags, Graphics* g);
+    virtual void SystemSettingsChangedTree();
+    virtual void SystemSettingsChanged() {}
+
+    [[nodiscard]] const ChildList& Children() const { return mChildren; }
+
+    ChildList mChildren;                 // bottom first, sorted by zOrder; not owned
+    WidgetManager* mManager = nullptr;   // the root this node is attached to
+    WidgetContainer* mParent = nullptr;
+    bool mTickCursorMoved = false;
+    ChildList::iterator mTickCursor = mChildren.end();
+    int mLastTickSeen = 0;
+    int mTickCount = 0;
+    bool mNeedsRepaint = false;
+    int mX = 0;
+    int mY = 0;
+    int mWidth = 0;
+    int mHeight = 0;
+    bool mSeeThrough = false;            // transparent parts: what lies under is repainted too
+    bool mClipChildren = true;
+    FlagAdjust mFlagAdjust;
+    int mZOrder = 0;                     // written by owners before the widget is inserted
+
+private:
+    // Places w in the sorted list starting from the hint position.
+    void PlaceWithHint(Widget* w, ChildList::iterator hint);
+    // Erases w, moving the tick cursor past it first when it stands there.
+    void EraseChild(ChildList::iterator it);
+    void Restack(Widget* w, Widget* ref, int where);
+    [[nodiscard]] ChildList::iterator Find(Widget* w);
+    [[nodiscard]] bool WalkPaintOrder(Widget* a, Widget* b, bool& result);
+};
+
+}  // namespace Tulo

@@ -1,0 +1,489 @@
+#include "framework/widgets/widget_manager.h"
+
+#include "framework/app/tulo_app_base.h"
+#include "framework/image/graphics.h"
+
+namespace Tulo {
+
+namespace {
+
+int ButtonBitOf(int clickCode)
+{
+    if (clickCode < 0)
+        return WidgetManager::kRightBit;
+    if (clickCode == kClickMiddle)
+        return WidgetManager::kMiddleBit;
+    return WidgetManager::kLeftBit;
+}
+
+}  // namespace
+
+WidgetManager::WidgetManager(TuloAppBase* app) : mApp(app)
+{
+    mManager = this;
+}
+
+void WidgetManager::ForgetWidget(Widget* w)
+{
+    if (mHovered == w) {
+        mHovered = nullptr;
+        LeaveWidget(w);
+    }
+    if (mPressed == w) {
+        mPressed = nullptr;
+        SendReleases(w, mPressedButtons);
+        mPressedButtons = 0;
+    }
+    if (mFocus == w) {
+        mFocus = nullptr;
+        w->FocusLost();
+    }
+    if (mModalBase == w)
+        mModalBase = nullptr;
+}
+
+void WidgetManager::SetFocusTo(Widget* w)
+{
+    if (w == mFocus)
+        return;
+    if (mFocus)
+        mFocus->FocusLost();
+    if (!w || w->mManager != this) {
+        mFocus = nullptr;
+        return;
+    }
+    mFocus = w;
+    if (mWindowFocused)
+        w->FocusGained();
+}
+
+int WidgetManager::GetBaseFlags() const
+{
+    return mWindowFocused ? mBaseFlags : mUnfocusedAdjust.Apply(mBaseFlags);
+}
+
+void WidgetManager::GetTreeFlags(TreeFlags& flags) const
+{
+    flags.flagsAtModal = GetBaseFlags();
+    flags.flagsBelowModal = mModalAdjust.Apply(flags.flagsAtModal);
+    flags.atOrAboveModal = mModalBase == nullptr;
+}
+
+Widget* WidgetManager::PickIn(WidgetContainer* node, int flags, int x, int y, int* localX, int* localY)
+{
+    bool passedBase = false;
+    for (auto it = node->mChildren.rbegin(); it != node->mChildren.rend(); ++it) {
+        Widget* child = *it;
+        int f = child->mFlagAdjust.Apply(node->mFlagAdjust.Apply(flags));
+        if (passedBase)
+            f = mModalAdjust.Apply(f);
+        if ((f & TREE_POINTER) && child->mShown) {
+            const int cx = x - child->mX;
+            const int cy = y - child->mY;
+            if (Widget* hit = PickIn(child, f, cx, cy, localX, localY))
+                return hit;
+            const Rect inner = child->GetInnerBounds();
+            if (child->mPointerTarget && x >= inner.x && x < inner.x + inner.width && y >= inner.y &&
+                y < inner.y + inner.height && child->HitsPoint(cx, cy)) {
+                if (localX)
+                    *localX = cx;
+                if (localY)
+                    *localY = cy;
+                return child;
+            }
+        }
+        if (child == mModalBase)
+            passedBase = true;
+    }
+    return nullptr;
+}
+
+Widget* WidgetManager::PickWidget(int x, int y, int* localX, int* localY)
+{
+    // The root's own adjust is applied once by PickIn, as at every node.
+    return PickIn(this, GetBaseFlags(), x, y, localX, localY);
+}
+
+Widget* WidgetManager::PickActiveWidget(int x, int y, int* localX, int* localY)
+{
+    Widget* w = PickWidget(x, y, localX, localY);
+    return w && w->mInactive ? nullptr : w;
+}
+
+void WidgetManager::EnterWidget(Widget* w)
+{
+    w->mIsHovered = true;
+    w->OnPointerEnter();
+    if (w->mHandCursor)
+        w->SetHandCursor(true);
+}
+
+void WidgetManager::LeaveWidget(Widget* w)
+{
+    w->mIsHovered = false;
+    w->OnPointerLeave();
+    if (w->mHandCursor)
+        w->SetHandCursor(false);
+}
+
+void WidgetManager::TrackPointer(int x, int y)
+{
+    const int oldX = mLastX;
+    const int oldY = mLastY;
+    mLastX = x;
+    mLastY = y;
+    int lx = 0, ly = 0;
+    Widget* w = PickActiveWidget(x, y, &lx, &ly);
+    if (w == mHovered) {
+        if ((oldX != x || oldY != y) && w)
+            w->OnPointerMove(lx, ly);
+        return;
+    }
+    if (Widget* old = mHovered) {
+        mHovered = nullptr;
+        LeaveWidget(old);
+    }
+    mHovered = w;
+    if (w) {
+        EnterWidget(w);
+        w->OnPointerMove(lx, ly);
+    }
+}
+
+void WidgetManager::RecheckPointer()
+{
+    if (!mPressed) {
+        if (mPointerInside)
+            TrackPointer(mLastX, mLastY);
+        return;
+    }
+    if (mHovered && PickActiveWidget(mLastX, mLastY, nullptr, nullptr) != mPressed) {
+        Widget* old = mHovered;
+        mHovered = nullptr;
+        LeaveWidget(old);
+    }
+}
+
+bool WidgetManager::PointerMoved(int x, int y)
+{
+    if (mPressedButtons == 0) {
+        mPointerInside = true;
+        TrackPointer(x, y);
+    } else {
+        PointerDragged(x, y);
+    }
+    return true;
+}
+
+void WidgetManager::PointerDragged(int x, int y)
+{
+    mPointerInside = true;
+    mLastX = x;
+    mLastY = y;
+    if (mHovered && mHovered != mPressed) {
+        Widget* old = mHovered;
+        mHovered = nullptr;
+        LeaveWidget(old);
+    }
+    if (!mPressed)
+        return;
+    const Point origin = mPressed->GetScreenPosition();
+    mPressed->OnPointerDrag(x - origin.x, y - origin.y);
+    if (!mPressed)
+        return;  // the drag handler let go of it
+    Widget* w = PickActiveWidget(x, y, nullptr, nullptr);
+    if (w == mPressed) {
+        if (!mHovered) {
+            mHovered = mPressed;
+            EnterWidget(mPressed);
+        }
+    } else if (mHovered) {
+        Widget* old = mHovered;
+        mHovered = nullptr;
+        LeaveWidget(old);
+    }
+}
+
+bool WidgetManager::PointerLeftWindow()
+{
+    mPointerInside = false;
+    if (Widget* old = mHovered) {
+        mHovered = nullptr;
+        LeaveWidget(old);
+    }
+    return true;
+}
+
+bool WidgetManager::PointerPressed(int x, int y, int clickCode)
+{
+    const int bit = ButtonBitOf(clickCode);
+    mHeldButtons |= bit;
+    TrackPointer(x, y);
+    if (mPopup && !mPopup->ContainsPoint(x, y))
+        DismissPopup();
+    int lx = 0, ly = 0;
+    Widget* w = PickActiveWidget(x, y, &lx, &ly);
+    if (mPressed) {
+        // Another button is still down on a widget: it gets this press too.
+        w = mPressed;
+        const Point origin = w->GetScreenPosition();
+        lx = x - origin.x;
+        ly = y - origin.y;
+    }
+    mPressedButtons |= bit;
+    mPressed = w;
+    if (w) {
+        if (w->AcceptsFocus())
+            SetFocusTo(w);
+        w->mIsPressed = true;
+        w->OnPress(lx, ly, clickCode);
+    }
+    return true;
+}
+
+bool WidgetManager::PointerReleased(int x, int y, int clickCode)
+{
+    const int bit = ButtonBitOf(clickCode);
+    mHeldButtons &= ~bit;
+    if (mPressed && (mPressedButtons & bit)) {
+        mPressedButtons &= ~bit;
+        Widget* w = mPressed;
+        if (mPressedButtons == 0)
+            mPressed = nullptr;
+        w->mIsPressed = false;
+        w->OnRelease(x - w->mX, y - w->mY, clickCode);
+    } else {
+        mPressedButtons &= ~bit;
+    }
+    TrackPointer(x, y);
+    return true;
+}
+
+void WidgetManager::SendReleases(Widget* w, int mask)
+{
+    static constexpr struct {
+        int bit;
+        int code;
+    } kButtons[] = {{kLeftBit, kClickLeft}, {kRightBit, kClickRight}, {kMiddleBit, kClickMiddle}};
+    for (const auto& b : kButtons) {
+        if (!(mask & b.bit))
+            continue;
+        w->mIsPressed = false;
+        w->OnRelease(mLastX - w->mX, mLastY - w->mY, b.code);
+    }
+}
+
+void WidgetManager::ReleasePressed()
+{
+    if (mPressed && mPressedButtons != 0) {
+        Widget* w = mPressed;
+        const int mask = mPressedButtons;
+        mPressedButtons = 0;
+        mPressed = nullptr;
+        SendReleases(w, mask);
+    }
+}
+
+void WidgetManager::WheelTurned(int notches)
+{
+    if (mFocus)
+        mFocus->OnWheel(notches);
+}
+
+bool WidgetManager::KeyPressed(int key)
+{
+    if (key >= 0 && key < kKeyCount)
+        mKeysDown[static_cast<std::size_t>(key)] = true;
+    if (mFocus)
+        mFocus->OnKeyPressed(key);
+    return true;
+}
+
+bool WidgetManager::KeyReleased(int key)
+{
+    if (key >= 0 && key < kKeyCount)
+        mKeysDown[static_cast<std::size_t>(key)] = false;
+    if (key == 9 && IsKeyDown(17))
+        return true;  // Ctrl+Tab belongs to whoever switches pages, not the focus widget
+    if (mFocus)
+        mFocus->OnKeyReleased(key);
+    return true;
+}
+
+bool WidgetManager::CharTyped(int ch)
+{
+    const char16_t c = static_cast<char16_t>(ch & 0xFFFF);
+    if (c == 9 && IsKeyDown(17))
+        return true;
+    if (mFocus)
+        mFocus->OnChar(c);
+    return true;
+}
+
+void WidgetManager::WindowFocusGained()
+{
+    if (mWindowFocused)
+        return;
+    mWindowFocused = true;
+    if (mFocus)
+        mFocus->FocusGained();
+}
+
+void WidgetManager::WindowFocusLost()
+{
+    if (!mWindowFocused)
+        return;
+    mHeldButtons = 0;
+    for (int key = 0; key < kKeyCount; ++key)
+        if (mKeysDown[static_cast<std::size_t>(key)])
+            KeyReleased(key);
+    mWindowFocused = false;
+    if (mFocus)
+        mFocus->FocusLost();
+}
+
+void WidgetManager::MapWindowPoint(int& x, int& y) const
+{
+    // No mapping yet (or an empty source): window and manager coordinates are the same.
+    if (mSourceRect.width == 0 || mSourceRect.height == 0)
+        return;
+    x = static_cast<int>(static_cast<long long>(x - mSourceRect.x) * mDestRect.width / mSourceRect.width) + mDestRect.x;
+    y = static_cast<int>(static_cast<long long>(y - mSourceRect.y) * mDestRect.height / mSourceRect.height) + mDestRect.y;
+}
+
+void WidgetManager::SetPointerMapping(const Rect& dest, const Rect& source)
+{
+    mDestRect = dest;
+    mSourceRect = source;
+    mWidth = dest.width + 2 * dest.x;
+    mHeight = dest.height + 2 * dest.y;
+}
+
+void WidgetManager::SetModalBase(Widget* w, const FlagAdjust& adjust)
+{
+    mModalBase = w;
+    mModalAdjust = adjust;
+    if (!w)
+        return;
+    if ((adjust.clear & TREE_POINTER) && mHovered && PaintsBefore(mHovered, w)) {
+        Widget* old = mHovered;
+        mHovered = nullptr;
+        LeaveWidget(old);
+    }
+    if ((adjust.clear & TREE_POINTER) && mPressed && PaintsBefore(mPressed, w)) {
+        Widget* old = mPressed;
+        const int mask = mPressedButtons;
+        mPressed = nullptr;
+        mPressedButtons = 0;
+        SendReleases(old, mask);
+    }
+    if ((adjust.clear & TREE_FOCUS) && mFocus && PaintsBefore(mFocus, w)) {
+        Widget* old = mFocus;
+        mFocus = nullptr;
+        old->FocusLost();
+    }
+}
+
+void WidgetManager::PushModalBase(Widget* w, const FlagAdjust& adjust)
+{
+    mModalStack.push_back({w, mModalBase, mFocus, mModalAdjust});
+    SetModalBase(w, adjust);
+}
+
+void WidgetManager::PopModalBase(Widget* w)
+{
+    if (mModalStack.empty() || mModalStack.back().widget != w)
+        return;
+    for (;;) {
+        const ModalRecord record = mModalStack.back();
+        SetModalBase(record.previousBase, record.previousAdjust);
+        if (!mFocus && record.previousFocus) {
+            mFocus = record.previousFocus;
+            mFocus->FocusGained();
+        }
+        mModalStack.pop_back();
+        // A base that left the tree meanwhile: pop on down to one that is still there.
+        if (record.previousBase || mModalStack.empty())
+            break;
+    }
+}
+
+void WidgetManager::ShowPopup(Widget* w)
+{
+    mPopup = w;
+    InsertChild(w);
+}
+
+void WidgetManager::DismissPopup()
+{
+    if (Widget* popup = mPopup) {
+        mPopup = nullptr;
+        DetachChild(popup);
+    }
+}
+
+bool WidgetManager::TickAll()
+{
+    TreeFlags flags;
+    GetTreeFlags(flags);
+    ++mTickCount;
+    mLastTickSeen = mTickCount;
+    TickTree(flags);
+    return mNeedsRepaint;
+}
+
+bool WidgetManager::TickAllSmooth(float fraction)
+{
+    TreeFlags flags;
+    GetTreeFlags(flags);
+    TickSmoothTree(flags, fraction);
+    return mNeedsRepaint;
+}
+
+bool WidgetManager::PaintDirty()
+{
+    TreeFlags flags;
+    GetTreeFlags(flags);
+    int marked = 0;
+    for (Widget* w : mChildren)
+        if (w->mNeedsRepaint)
+            ++marked;
+    if (marked == 0 || !mScreenImage)
+        return false;
+    // FIXME: a surface screen image is not locked for the pass yet (surface images are not on this branch).
+    Graphics g(mScreenImage);
+    Graphics translated(g);
+    translated.Translate(-mDestRect.x, -mDestRect.y);
+    const bool is3D = mApp && mApp->IsDisplay3D();
+    bool painted = false;
+    for (Widget* w : mChildren) {
+        if (w == mModalBase)
+            flags.atOrAboveModal = true;
+        if (!w->mNeedsRepaint || !w->mShown)
+            continue;
+        Graphics copy(translated);
+        copy.SetQuickStretch(!is3D);
+        copy.SetBilinearFiltering(is3D);
+        copy.Translate(w->mX, w->mY);
+        w->PaintTree(flags, &copy);
+        w->mNeedsRepaint = false;
+        painted = true;
+    }
+    return painted;
+}
+
+void WidgetManager::PaintAllTo(Graphics* g)
+{
+    TreeFlags flags;
+    GetTreeFlags(flags);
+    for (Widget* w : mChildren) {
+        if (!w->mShown)
+            continue;
+        Graphics copy(*g);
+        copy.SetQuickStretch(true);
+        copy.Translate(w->mX, w->mY);
+        w->PaintTree(flags, &copy);
+    }
+}
+
+}  // namespace Tulo

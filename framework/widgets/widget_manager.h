@@ -1,0 +1,112 @@
+#pragma once
+// The root of the widget tree. The application feeds it every pointer, wheel and key event of
+// its window (in manager coordinates, after MapWindowPoint), ticks it once per update step and
+// paints it once per frame. It decides which widget is hovered, which one is pressed and gets
+// the drag and the release, which one holds the keyboard focus, and which widgets a modal base
+// cuts off from input. Everything runs on the main thread.
+
+#include "framework/widgets/widget.h"
+
+#include <array>
+#include <vector>
+
+namespace Tulo {
+
+class Image;
+class TuloAppBase;
+
+class WidgetManager : public WidgetContainer {
+public:
+    struct ModalRecord {
+        Widget* widget = nullptr;
+        Widget* previousBase = nullptr;
+        Widget* previousFocus = nullptr;
+        FlagAdjust previousAdjust;
+    };
+    static constexpr int kKeyCount = 255;
+    enum ButtonBit : int { kLeftBit = 1, kRightBit = 2, kMiddleBit = 4 };
+
+    explicit WidgetManager(TuloAppBase* app);
+    // Destroys its own lists only; the widgets are neither detached nor deleted.
+    ~WidgetManager() override = default;
+
+    void ForgetWidget(Widget* w) override;
+    void SetFocusTo(Widget* w) override;
+
+    // Passes; each answers the manager's own repaint mark, PaintDirty whether it painted.
+    bool TickAll();
+    bool TickAllSmooth(float fraction);
+    bool PaintDirty();
+    // Paints every shown top-level widget whether marked or not (screen captures).
+    void PaintAllTo(Graphics* g);
+
+    // Input in manager coordinates; the pointer calls answer true.
+    bool PointerMoved(int x, int y);
+    bool PointerPressed(int x, int y, int clickCode);
+    bool PointerReleased(int x, int y, int clickCode);
+    bool PointerLeftWindow();
+    void PointerDragged(int x, int y);
+    void WheelTurned(int notches);
+    bool KeyPressed(int key);
+    bool KeyReleased(int key);
+    bool CharTyped(int ch);
+    void WindowFocusGained();
+    void WindowFocusLost();
+    void ReleasePressed();
+
+    // Window coordinates to manager coordinates; unchanged while no mapping is set.
+    void MapWindowPoint(int& x, int& y) const;
+    void SetPointerMapping(const Rect& dest, const Rect& source);
+
+    void SetModalBase(Widget* w, const FlagAdjust& adjust);
+    void PushModalBase(Widget* w, const FlagAdjust& adjust);
+    void PushModalBase(Widget* w) { PushModalBase(w, mDefaultModalAdjust); }
+    // Nothing unless w made the last record.
+    void PopModalBase(Widget* w);
+
+    void ShowPopup(Widget* w);
+    void DismissPopup();
+
+    [[nodiscard]] int GetBaseFlags() const;
+    void GetTreeFlags(TreeFlags& flags) const;
+    // The topmost widget that the pointer can hit at (x, y), with the point in its coordinates.
+    Widget* PickWidget(int x, int y, int* localX, int* localY);
+    // PickWidget's widget, or null when that one is inactive.
+    Widget* PickActiveWidget(int x, int y, int* localX, int* localY);
+    void TrackPointer(int x, int y);
+    // After a widget was shown, hidden, moved, resized or inserted.
+    void RecheckPointer();
+    void EnterWidget(Widget* w);
+    void LeaveWidget(Widget* w);
+    // Releases the buttons of mask on w, left first.
+    void SendReleases(Widget* w, int mask);
+    [[nodiscard]] bool IsLeftButtonHeld() const { return (mHeldButtons & kLeftBit) != 0; }
+    [[nodiscard]] bool IsKeyDown(int key) const { return key >= 0 && key < kKeyCount && mKeysDown[static_cast<std::size_t>(key)]; }
+
+    TuloAppBase* mApp;
+    Image* mScreenImage = nullptr;      // what PaintDirty draws into; set by the application
+    Widget* mPopup = nullptr;
+    bool mWindowFocused = true;
+    Widget* mFocus = nullptr;
+    Widget* mPressed = nullptr;
+    Widget* mHovered = nullptr;
+    Widget* mModalBase = nullptr;
+    FlagAdjust mUnfocusedAdjust;
+    FlagAdjust mModalAdjust;
+    FlagAdjust mDefaultModalAdjust{0, TREE_POINTER | TREE_FOCUS};
+    std::vector<ModalRecord> mModalStack;
+    Rect mDestRect;
+    Rect mSourceRect;
+    bool mPointerInside = false;
+    int mLastX = 0;
+    int mLastY = 0;
+    int mPressedButtons = 0;
+    int mHeldButtons = 0;
+    std::array<bool, kKeyCount> mKeysDown{};
+    int mBaseFlags = 0x3D;
+
+private:
+    Widget* PickIn(WidgetContainer* node, int flags, int x, int y, int* localX, int* localY);
+};
+
+}  // namespace Tulo
