@@ -41,34 +41,37 @@ void RectanglePropertyHolder::declare(math::Point2i position, math::Dimensions2i
     (void)get_dimensions("dimensions", size);
 }
 
-math::Point2i RectanglePropertyHolder::position()
+math::Point2i RectanglePropertyHolderBase::stored_point(const std::string& name, math::Point2i fallback) const
 {
-    math::Point2i value = kFallbackPosition;
     if (properties())
-        if (const auto property = properties()->find_property("position"))
-            parse_point(property->value(), value);
-    return value;
+        if (const auto property = properties()->find_property(name))
+            parse_point(property->value(), fallback);
+    return fallback;
 }
 
-math::Dimensions2i RectanglePropertyHolder::dimensions()
+math::Dimensions2i RectanglePropertyHolderBase::stored_dimensions(const std::string& name,
+                                                                  math::Dimensions2i fallback) const
 {
-    math::Dimensions2i value = kFallbackSize;
     if (properties())
-        if (const auto property = properties()->find_property("dimensions"))
-            parse_dimensions(property->value(), value);
-    return value;
+        if (const auto property = properties()->find_property(name))
+            parse_dimensions(property->value(), fallback);
+    return fallback;
 }
 
-void RectanglePropertyHolder::set_position(math::Point2i position) { set_text("position", to_property_text(position)); }
-
-void RectanglePropertyHolder::set_dimensions(math::Dimensions2i size) { set_text("dimensions", to_property_text(size)); }
-
-void RectanglePropertyHolder::set_text(const std::string& name, const std::string& text)
+void RectanglePropertyHolderBase::set_text(const std::string& name, const std::string& text)
 {
     if (!properties())
         return;
     if (const auto property = properties()->find_property(name))
         property->set_value(text);
 }
+
+math::Point2i RectanglePropertyHolder::position() { return stored_point("position", kFallbackPosition); }
+
+math::Dimensions2i RectanglePropertyHolder::dimensions() { return stored_dimensions("dimensions", kFallbackSize); }
+
+void RectanglePropertyHolder::set_position(math::Point2i position) { set_text("position", to_property_text(position)); }
+
+void RectanglePropertyHolder::set_dimensions(math::Dimensions2i size) { set_text("dimensions", to_property_text(size)); }
 
 }  // namespace kovra::corvel

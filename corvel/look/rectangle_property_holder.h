@@ -23,6 +23,14 @@ public:
     [[nodiscard]] virtual math::Point2i global_position() = 0;
     // Whether the layout editor may pick the item now.
     [[nodiscard]] virtual bool is_selectable() = 0;
+
+protected:
+    // The stored text of a two-int property read back; the fallback when the holder lost its
+    // set or the property.
+    [[nodiscard]] math::Point2i stored_point(const std::string& name, math::Point2i fallback) const;
+    [[nodiscard]] math::Dimensions2i stored_dimensions(const std::string& name, math::Dimensions2i fallback) const;
+    // The property's text becomes text; nothing when the holder has no such property.
+    void set_text(const std::string& name, const std::string& text);
 };
 
 class RectanglePropertyHolder : public RectanglePropertyHolderBase {
@@ -40,10 +48,6 @@ public:
     void set_dimensions(math::Dimensions2i size) override;
     [[nodiscard]] math::Point2i global_position() override { return position(); }
     [[nodiscard]] bool is_selectable() override { return true; }
-
-protected:
-    // The property's text becomes text; nothing when the holder has no such property.
-    void set_text(const std::string& name, const std::string& text);
 
 private:
     void declare(math::Point2i position, math::Dimensions2i size);
