@@ -12,15 +12,6 @@ enum DeveloperKey : std::uintptr_t { kF2 = 0x71, kF3 = 0x72, kF8 = 0x77, kF10 = 
 constexpr double kSlowMotion = 0.25;
 }  // namespace
 
-bool TuloAppBase::IsKeyHeld(std::uint32_t key) const
-{
-    if (key == platform::vk_control)
-        return mWindowState.mCtrlDown;
-    if (key == platform::vk_menu)
-        return mWindowState.mAltDown;
-    return false;
-}
-
 bool TuloAppBase::HandleDebugKey(std::uintptr_t key)
 {
     const bool shift = IsKeyHeld(platform::vk_shift);
