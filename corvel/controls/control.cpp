@@ -33,6 +33,16 @@ Control::Control(Control* parent, const std::string& skin_path)
 Control::~Control()
 {
     detach();
+    // Children normally go first; one that outlives this control must not reach back into it.
+    while (!m_impl->mChildren.empty()) {
+        Tulo::Widget* child = m_impl->mChildren.back();
+        if (auto* impl = dynamic_cast<Control_Impl_*>(child))
+            impl->parent = nullptr;
+        m_impl->DetachChild(child);
+    }
+    // A root still standing in the widget manager leaves it before its widget is deleted.
+    if (m_impl->mParent)
+        m_impl->mParent->DetachChild(m_impl.get());
     m_impl.reset();
 }
 

@@ -1,20 +1,17 @@
 #include "corvel/controls/text_spot.h"
 
+#include "corvel/skins/skin_value_text.h"
+
 #include "framework/image/font.h"
 #include "framework/image/graphics.h"
 #include "framework/image/rect.h"
 
 #include <algorithm>
+#include <map>
 
 namespace kovra::corvel {
 
 namespace {
-
-void replace_every(std::u16string& text, std::u16string_view from, std::u16string_view to)
-{
-    for (auto at = text.find(from); at != std::u16string::npos; at = text.find(from, at + to.size()))
-        text.replace(at, from.size(), to);
-}
 
 // Characters a..b of the text (empty when b < a).
 std::u16string span(const std::u16string& text, int a, int b)
@@ -26,10 +23,11 @@ std::u16string span(const std::u16string& text, int a, int b)
 
 void TextSpot::set_text(const std::u16string& text)
 {
+    // The three escapes cannot make one another, so their order does not matter.
+    static const std::map<std::u16string, std::u16string> escapes = {
+        {u"\\n", u"\n"}, {u"&quot;", u"\""}, {u"\\t", u"    "}};
     m_text = text;
-    replace_every(m_text, u"\\n", u"\n");
-    replace_every(m_text, u"&quot;", u"\"");
-    replace_every(m_text, u"\\t", u"    ");
+    replace_params(m_text, escapes);
     m_lines.clear();
     m_visible_chars = static_cast<int>(text.size());
     if (m_text_changed)

@@ -39,23 +39,27 @@ std::string CorvelPropertyHolder::get_value(const std::string& name, const std::
     return PropertyHolder::get_value(name, default_value, std::move(updater));
 }
 
-math::Point2i CorvelPropertyHolder::get_point(const std::string& name, math::Point2i default_value, UpdaterPtr updater)
+template <class T, class Parse>
+T CorvelPropertyHolder::typed_read(const std::string& name, const T& default_value, UpdaterPtr updater, Parse parse)
 {
     if (!properties())
         return default_value;
-    math::Point2i value = default_value;
-    parse_point(get_value(name, to_property_text(default_value), std::move(updater)), value);
+    T value = default_value;
+    parse(get_value(name, to_property_text(default_value), std::move(updater)), value);
     return value;
+}
+
+math::Point2i CorvelPropertyHolder::get_point(const std::string& name, math::Point2i default_value, UpdaterPtr updater)
+{
+    return typed_read(name, default_value, std::move(updater),
+                      [](std::string_view t, math::Point2i& v) { parse_point(t, v); });
 }
 
 math::Dimensions2i CorvelPropertyHolder::get_dimensions(const std::string& name, math::Dimensions2i default_value,
                                                         UpdaterPtr updater)
 {
-    if (!properties())
-        return default_value;
-    math::Dimensions2i value = default_value;
-    parse_dimensions(get_value(name, to_property_text(default_value), std::move(updater)), value);
-    return value;
+    return typed_read(name, default_value, std::move(updater),
+                      [](std::string_view t, math::Dimensions2i& v) { parse_dimensions(t, v); });
 }
 
 math::Point2i CorvelPropertyHolder::get_offset(const std::string& name, math::Point2i default_value,
@@ -67,11 +71,9 @@ math::Point2i CorvelPropertyHolder::get_offset(const std::string& name, math::Po
 Tulo::Color CorvelPropertyHolder::get_color(const std::string& name, const Tulo::Color& default_value,
                                             UpdaterPtr updater)
 {
-    if (!properties())
-        return default_value;
-    Tulo::Color value;
-    parse_color(get_value(name, to_property_text(default_value), std::move(updater)), value);
-    return value;
+    // A stored text with too few numbers reads as opaque black, not as the default.
+    return typed_read(name, default_value, std::move(updater),
+                      [](std::string_view t, Tulo::Color& v) { parse_color(t, v); });
 }
 
 }  // namespace kovra::corvel

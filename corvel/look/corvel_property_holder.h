@@ -46,6 +46,11 @@ public:
     [[nodiscard]] const std::string& manager_id() const { return m_manager_id; }
 
 private:
+    // The default declared in its text form and the answer parsed back; a detached holder
+    // returns the default as is.
+    template <class T, class Parse>
+    T typed_read(const std::string& name, const T& default_value, UpdaterPtr updater, Parse parse);
+
     std::string m_manager_id;
 };
 

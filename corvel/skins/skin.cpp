@@ -115,7 +115,8 @@ void Skin::load_files(const std::string& skin_file, const std::string& texts_fil
     }
     if (!texts_file.empty()) {
         m_texts_path = texts_file;
-        m_texts.load(texts_file);
+        if (!m_texts.load(texts_file))
+            error_log << "The text file \"" << texts_file << "\" cannot be read; every text shows its key" << std::endl;
         m_texts.use_unicode();
     }
 }

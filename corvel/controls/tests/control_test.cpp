@@ -172,6 +172,18 @@ TEST(Control, OnTopScreenAsksTheScreenRoot)
     EXPECT_FALSE(loose.is_on_top_screen());
 }
 
+TEST(Control, DestroyingAParentFirstLeavesTheChildLoose)
+{
+    Tulo::WidgetManager manager(nullptr);
+    auto parent = std::make_unique<Control>();
+    manager.InsertChild(parent->widget());
+    Control child(parent.get(), "");
+    parent.reset();  // the manager and the child forget it
+    EXPECT_TRUE(manager.Children().empty());
+    EXPECT_EQ(child.parent(), nullptr);
+    EXPECT_EQ(child.widget()->mParent, nullptr);
+}
+
 TEST(Control, AnObserverSeesTheControlGo)
 {
     auto c = std::make_unique<Control>();

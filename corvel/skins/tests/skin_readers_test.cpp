@@ -191,6 +191,22 @@ TEST(SkinReaders, AMissingOrDamagedSkinFileGivesNoValues)
     EXPECT_FLOAT_EQ(Skin::instance()->float_value("menu/a", "f", 3.0f), 3.0f);
 }
 
+TEST(SkinSetup, PathsSplitAtTheirLastAttributeMark)
+{
+    const struct {
+        const char* path;
+        const char* element;
+        const char* attribute;
+    } cases[] = {
+        {"menu/x/@title", "menu/x", "title"}, {"menu/x", "menu/x", ""}, {"/menu/@x", "/menu", "x"},
+        {"a/@b/@c", "a/@b", "c"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Skin::element_part(c.path), c.element);
+        EXPECT_EQ(Skin::attribute_part(c.path), c.attribute);
+    }
+}
+
 TEST(SkinSetup, DataFolderGetsOneTrailingSeparator)
 {
     const struct {
