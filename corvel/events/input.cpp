@@ -1,0 +1,25 @@
+#include "corvel/events/input.h"
+
+namespace kovra::corvel {
+
+Input::Input() : m(std::make_unique<State>())
+{
+}
+
+Input::~Input() = default;
+
+math::Point2i Input::position() const { return m->position; }
+void Input::set_position(math::Point2i position) { m->position = position; }
+
+void Input::set_key_down(std::uint32_t virtual_key, bool down)
+{
+    if (virtual_key < m->keys.size())
+        m->keys[virtual_key] = down ? 1 : 0;
+}
+
+bool Input::is_key_down(std::uint32_t virtual_key) const
+{
+    return virtual_key < m->keys.size() && m->keys[virtual_key] == 1;
+}
+
+}  // namespace kovra::corvel

@@ -1,0 +1,36 @@
+#pragma once
+// The screen system's memory of the input devices: where the cursor is (screen coordinates,
+// after the window-to-screen mapping) and which keys are down, by Windows virtual-key code.
+// Controls read it through the events.
+
+#include "base/math/point2.h"
+
+#include <array>
+#include <cstdint>
+#include <memory>
+
+namespace kovra::corvel {
+
+class Input {
+public:
+    Input();
+    virtual ~Input();
+    Input(const Input&) = delete;
+    Input& operator=(const Input&) = delete;
+
+    // (0, 0) before the first mouse move.
+    [[nodiscard]] math::Point2i position() const;
+    void set_position(math::Point2i position);
+    // Codes outside the table (256 keys) are ignored.
+    void set_key_down(std::uint32_t virtual_key, bool down);
+    [[nodiscard]] bool is_key_down(std::uint32_t virtual_key) const;
+
+private:
+    struct State {
+        math::Point2i position;
+        std::array<std::uint8_t, 256> keys{};
+    };
+    std::unique_ptr<State> m;
+};
+
+}  // namespace kovra::corvel
