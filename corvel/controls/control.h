@@ -7,7 +7,7 @@
 // it "multi_instances", offers them to the layout editor as editable properties.
 // Derive and override the hooks you need; on_set_... may change a value before it is applied.
 
-#include "corvel/controls/event_results.h"
+#include "corvel/events/events.h"
 #include "corvel/controls/vitality_informer.h"
 
 #include "base/math/dimensions2.h"

@@ -13,7 +13,6 @@
 #include "base/xml_attributes_reader.h"
 
 #include <filesystem>
-#include <unistd.h>
 
 namespace kovra::corvel {
 
