@@ -40,6 +40,14 @@ Node::~Node()
     }
 }
 
+void Node::set_attribute(Attribute attribute)
+{
+    const auto found = m_attributes.find(std::string_view(attribute.name()));
+    if (found != m_attributes.end())
+        m_attributes.erase(found);
+    m_attributes.insert(std::move(attribute));
+}
+
 const Attribute* Node::find_attribute(std::string_view name) const
 {
     const auto found = m_attributes.find(name);

@@ -56,6 +56,8 @@ public:
     // Adds the attribute unless the node has one of that name already (that one stays); true
     // when added.
     bool add_attribute(Attribute attribute) { return m_attributes.insert(std::move(attribute)).second; }
+    // Adds the attribute, replacing one of that name.
+    void set_attribute(Attribute attribute);
     // Null when the node has no attribute of that name.
     [[nodiscard]] const Attribute* find_attribute(std::string_view name) const;
 

@@ -1,5 +1,6 @@
 #include "base/xml_node_reader.h"
 
+#include "base/code_page.h"
 #include "base/log.h"
 #include "base/replace_file.h"
 #include "base/xml_parser.h"
@@ -150,6 +151,44 @@ bool XmlNodeReader::load(const std::string& file_name)
         warning_log << "\"" << file_name << "\" line " << parser.CurrentLine() << ": "
                     << platform::utf16_to_utf8(parser.ErrorMessage()) << "; only what came before is read" << std::endl;
     return true;
+}
+
+namespace {
+
+std::u16string decode_bytes(const std::u16string& widened)
+{
+    std::string bytes;
+    bytes.reserve(widened.size());
+    for (const char16_t c : widened)
+        bytes += static_cast<char>(c);
+    std::u16string text;
+    multibyte_to_wide(bytes.data(), bytes.size(), text);
+    return text;
+}
+
+void decode_tree(Node& node)
+{
+    node.set_value(decode_bytes(node.value()));
+    std::vector<Attribute> decoded;
+    for (const Attribute& attribute : node.attributes())
+        decoded.emplace_back(attribute.name(), decode_bytes(attribute.value()));
+    for (Attribute& attribute : decoded)
+        node.set_attribute(std::move(attribute));
+    for (const NodePtr& child : node.children())
+        if (child)
+            decode_tree(*child);
+}
+
+}  // namespace
+
+void XmlNodeReader::use_unicode()
+{
+    if (m_widened_bytes)
+        for (const NodePtr& node : m_nodes)
+            if (node)
+                decode_tree(*node);
+    m_widened_bytes = false;
+    m_encoding = 1;
 }
 
 std::string XmlNodeReader::document_text() const

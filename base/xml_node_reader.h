@@ -28,6 +28,10 @@ public:
     // one; false when it cannot be written, or when it nests deeper than the parser reads back.
     bool write_document(const std::string& file_name) const;
 
+    // Holds every value as Unicode from now on (an 8-bit file's bytes are decoded as
+    // Windows-1251) and writes the tree as UTF-8, so no character is lost on the way back.
+    void use_unicode();
+
     [[nodiscard]] std::vector<NodePtr>& nodes() { return m_nodes; }
     [[nodiscard]] const std::vector<NodePtr>& nodes() const { return m_nodes; }
     // 1 when the file was read as UTF-8 (and is written so), 0 otherwise.

@@ -21,13 +21,17 @@ std::shared_ptr<Property> find_or_create(Properties& set, const std::string& nam
 
 }  // namespace
 
-PropertyHolder::PropertyHolder(PropertyManager& manager, const std::string& id) : m_manager(&manager)
+PropertyHolder::PropertyHolder(PropertyManager& manager, const std::string& id) : PropertyHolder(&manager, id) {}
+
+PropertyHolder::PropertyHolder(PropertyManager* manager, const std::string& id) : m_manager(manager)
 {
-    auto set = manager.find(id);
+    if (!manager)
+        return;
+    auto set = manager->find(id);
     if (!set)
-        set = manager.create(id);
+        set = manager->create(id);
     m_set = set.get();
-    manager.add_holder(this);
+    manager->add_holder(this);
 }
 
 PropertyHolder::PropertyHolder(PropertyManager& manager, PropertyHolder* second, Properties* set)

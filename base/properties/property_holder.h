@@ -17,6 +17,9 @@ class PropertyHolder {
 public:
     // Reads the manager's set of that id, created when missing.
     PropertyHolder(PropertyManager& manager, const std::string& id);
+    // The same; without a manager (a program running without property managers) the holder is
+    // detached and answers every question with the default.
+    PropertyHolder(PropertyManager* manager, const std::string& id);
     // Reads the given set (may be null); second (may be null) receives the updaters.
     PropertyHolder(PropertyManager& manager, PropertyHolder* second, Properties* set);
     // Drops every updater this holder registered and leaves the manager.

@@ -1,0 +1,61 @@
+#include "corvel/controls/control_impl.h"
+
+#include "corvel/controls/control.h"
+#include "corvel/look/control_property_holder.h"
+
+#include "framework/app/tulo_app_base.h"
+#include "framework/image/memory_image.h"
+
+namespace kovra::corvel {
+
+namespace {
+
+// The framework's update step in seconds (10 ms without an application).
+float update_step_seconds()
+{
+    const int ms = Tulo::gTuloAppBase ? Tulo::gTuloAppBase->mTiming.mFrameTime : 10;
+    return static_cast<float>(ms) / 1000.0f;
+}
+
+}  // namespace
+
+Control_Impl_::Control_Impl_(Control* owner, std::string path, Control* parent_control)
+    : control(owner), skin_path(std::move(path)), parent(parent_control)
+{
+}
+
+Control_Impl_::~Control_Impl_() = default;
+
+void Control_Impl_::Tick()
+{
+    Tulo::Widget::Tick();
+    if (!mInactive)
+        control->update(update_step_seconds());
+}
+
+void Control_Impl_::Paint(Tulo::Graphics* g) { control->draw(g); }
+void Control_Impl_::OnPointerEnter() { control->on_mouse_enter(); }
+void Control_Impl_::OnPointerLeave() { control->on_mouse_leave(); }
+void Control_Impl_::OnPointerMove(int x, int y) { control->on_mouse_move(x, y); }
+
+void Control_Impl_::OnPress(int x, int y, int button, int clicks)
+{
+    if (button == 0 && clicks == 1)
+        control->on_left_press(x, y);
+    else if (button == 0 && clicks == 2)
+        control->on_left_double_press(x, y);
+    else if (button == 1 && clicks == 1)
+        control->on_right_press(x, y);
+    else if (button == 1 && clicks == 2)
+        control->on_right_double_press(x, y);
+}
+
+void Control_Impl_::OnRelease(int x, int y, int button, int clicks)
+{
+    if (button == 0 && clicks == 1)
+        control->on_left_release(x, y);
+    else if (button == 1 && clicks == 1)
+        control->on_right_release(x, y);
+}
+
+}  // namespace kovra::corvel

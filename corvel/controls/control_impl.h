@@ -1,0 +1,44 @@
+#pragma once
+// The widget of a control: it stands in the widget tree in the control's place and forwards
+// the framework's ticks, paints and pointer calls to the control's hooks.
+
+#include "framework/widgets/widget.h"
+
+#include <memory>
+#include <string>
+
+namespace Tulo {
+class MemoryImage;
+}
+
+namespace kovra::corvel {
+
+class Control;
+class ControlPropertyHolder;
+class Tooltip;
+
+class Control_Impl_ final : public Tulo::Widget {
+public:
+    Control_Impl_(Control* control, std::string skin_path, Control* parent);
+    ~Control_Impl_() override;
+
+    void Tick() override;
+    void Paint(Tulo::Graphics* g) override;
+    void OnPointerEnter() override;
+    void OnPointerLeave() override;
+    void OnPointerMove(int x, int y) override;
+    using Tulo::Widget::OnPress;
+    using Tulo::Widget::OnRelease;
+    void OnPress(int x, int y, int button, int clicks) override;
+    void OnRelease(int x, int y, int button, int clicks) override;
+
+    Control* control;
+    std::string skin_path;
+    Control* parent;
+    std::shared_ptr<Tooltip> tooltip;
+    std::unique_ptr<Tulo::MemoryImage> mask;
+    std::unique_ptr<ControlPropertyHolder> property_holder;
+    bool multi_instance = false;
+};
+
+}  // namespace kovra::corvel

@@ -1,0 +1,105 @@
+// The skin's texts of the language: lookups, parameter texts, and in-memory edits written back
+// by the layout editor.
+
+#include "corvel/skins/skin.h"
+
+#include "corvel/skins/skin_value_text.h"
+
+#include "base/code_page.h"
+#include "base/config_store.h"
+#include "base/config_value.h"
+#include "base/log.h"
+
+namespace kovra::corvel {
+
+namespace {
+
+std::u16string widen(const std::string& text)
+{
+    std::u16string wide;
+    multibyte_to_wide(text.data(), text.size(), wide);
+    return wide;
+}
+
+bool has_attribute_part(const std::string& path) { return path.find("/@") != std::string::npos; }
+
+}  // namespace
+
+std::u16string Skin::text(const std::string& path) const
+{
+    if (!m_common) {
+        if (!has_attribute_part(path)) {
+            if (const xml::NodePtr node = xml::find_node(m_texts, path))
+                return node->value();
+        } else {
+            std::u16string value;
+            if (xml::get_value(m_texts, element_part(path), attribute_part(path), value))
+                return value;
+        }
+    }
+    return widen(path);
+}
+
+std::u16string Skin::text_with_params(const std::string& path,
+                                      const std::map<std::u16string, std::u16string>& params) const
+{
+    if (!exists(path))
+        return widen(path);
+    std::u16string result = text(path);
+    replace_params(result, params);
+    return result;
+}
+
+bool Skin::exists(const std::string& path) const
+{
+    if (m_common)
+        return false;
+    if (!has_attribute_part(path))
+        return xml::find_node(m_texts, path) != nullptr;
+    std::u16string value;
+    return xml::get_value(m_texts, element_part(path), attribute_part(path), value);
+}
+
+bool Skin::element_exists(const std::string& path) const { return exists(path); }
+
+void Skin::set_value(const std::string& path, const std::u16string& value)
+{
+    if (path.empty() || m_common)
+        return;
+    m_texts_changed = true;
+    const std::string element = element_part(path);
+    const std::string attribute = attribute_part(path);
+    if (has_attribute_part(path)) {
+        const bool existed = exists(path);
+        xml::NodePtr node = xml::find_node(m_texts, element);
+        if (!node)
+            node = xml::create_node(m_texts, element);
+        if (!node)
+            return;
+        // A new attribute without a value takes its own name, as the text editor expects.
+        node->set_attribute(xml::Attribute(attribute, value.empty() && !existed ? widen(attribute) : value));
+        return;
+    }
+    xml::NodePtr node = xml::find_node(m_texts, path);
+    if (!node)
+        node = xml::create_node(m_texts, path);
+    if (node)
+        node->set_value(value);
+}
+
+bool Skin::save_texts()
+{
+    if (m_texts_path.empty() || !m_texts_changed)
+        return true;
+    // Only the layout editor changes texts on purpose; a released game keeps its files as shipped.
+    if (!ConfigValueReadOnly<bool>::read(application_config(), "app/@use_visual_property_holders", false))
+        return true;
+    if (!m_texts.write_document(m_texts_path)) {
+        error_log << "Cannot write the texts to \"" << m_texts_path << "\"" << std::endl;
+        return false;
+    }
+    m_texts_changed = false;
+    return true;
+}
+
+}  // namespace kovra::corvel

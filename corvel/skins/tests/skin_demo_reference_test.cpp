@@ -1,0 +1,66 @@
+// The demo skin's test screen, built from the build's data folder in both languages and
+// compared with the reference pictures beside this test. Regenerate them on purpose only:
+//   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/corvel/corvel_tests --gtest_filter='SkinDemo*'
+
+#include "corvel/tools/skin_demo_scene.h"
+
+#include "framework/image/memory_image.h"
+#include "framework/image/png_writer.h"
+#include "framework/testing/png_reading.h"
+
+#include "base/testing/log_capture.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace kovra::corvel {
+namespace {
+
+TEST(SkinDemo, TestScreenMatchesTheReferencePictures)
+{
+    const bool update = std::getenv("KOVRA_UPDATE_REFERENCE_IMAGES") != nullptr;
+    const std::string folder = std::string(KOVRA_CORVEL_SOURCE_DIR) + "/skins/tests/reference/";
+    for (const char* language : {"en", "ru"}) {
+        SCOPED_TRACE(language);
+        SkinDemoOptions options;
+        options.data_folder = KOVRA_BUILD_DATA_DIR;
+        options.language = language;
+        kovra::testing::LogCapture log;
+        std::string error;
+        const auto picture = draw_skin_demo(options, error);
+        ASSERT_TRUE(picture) << error;
+        // The skin names a picture that does not exist: reported, drawn as nothing.
+        EXPECT_EQ(log.count("The picture of \"menu/test_screen/missing\" is missing"), 1);
+
+        const std::string name = std::string("skin_demo_") + language + ".png";
+        ASSERT_TRUE(Tulo::SavePng(name, *picture));  // for a look
+        if (update) {
+            ASSERT_TRUE(Tulo::SavePng(folder + name, *picture));
+            continue;
+        }
+        const int width = picture->GetWidth();
+        const int height = picture->GetHeight();
+        const std::uint32_t* bits = picture->GetBits();
+        const std::vector<std::uint32_t> pixels(bits, bits + width * height);
+        const Tulo::testing::PngPicture reference = Tulo::testing::ReadPng(folder + name);
+        ASSERT_EQ(reference.width, width) << folder + name;
+        ASSERT_EQ(reference.height, height);
+        const auto difference = Tulo::testing::ComparePictures(pixels, reference.pixels, 6);
+        EXPECT_LE(difference.pixels_over, width * height / 200) << "largest difference " << difference.largest;
+    }
+}
+
+TEST(SkinDemo, AMissingDataFolderIsAnErrorNotACrash)
+{
+    SkinDemoOptions options;
+    options.data_folder = "/nonexistent/kovra-data";
+    std::string error;
+    EXPECT_FALSE(draw_skin_demo(options, error));
+    EXPECT_NE(error.find("no data folder"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace kovra::corvel

@@ -1,0 +1,174 @@
+#include "corvel/tools/skin_demo_scene.h"
+
+#include "corvel/controls/animation_spot.h"
+#include "corvel/controls/static_controls.h"
+#include "corvel/look/text_spot_prop.h"
+#include "corvel/skins/skin.h"
+
+#include "framework/image/graphics.h"
+#include "framework/image/memory_image.h"
+
+#include "base/properties/corvel_property_manager.h"
+#include "base/properties/property_manager_registry.h"
+#include "base/xml_attributes_reader.h"
+
+#include <filesystem>
+
+namespace kovra::corvel {
+
+namespace {
+
+// The test screen as a game screen would build it: pictures and a band as static controls,
+// texts as editable text spots and a frame animation, drawn by a layer above the pictures.
+class TestScreen {
+public:
+    explicit TestScreen(const std::string& path)
+        : m_root(path),
+          m_background(&m_root, path + "/background"),
+          m_icon(&m_root, path + "/icon"),
+          m_missing(&m_root, path + "/missing"),
+          m_band(&m_root, path + "/band"),
+          m_spots(&m_root, path),
+          m_title(&m_spots, path + "/title", path + "/title", lang_property_manager_id),
+          m_body(&m_spots, path + "/body", path + "/body", lang_property_manager_id)
+    {
+        Skin& skin = *Skin::instance();
+        m_band.set_color(skin.color(path + "/band"));
+        m_band.set_rect(Tulo::Rect{0, 0, m_band.dimensions().width(), m_band.dimensions().height()});
+        m_spots.set_position({0, 0});
+        m_spots.set_dimensions(m_root.dimensions());
+
+        // A picture file carries no cel grid: the skin says how many cels the sheet has.
+        const std::string flame = path + "/flame";
+        m_flame_image = skin.get_image(skin.image_path(flame));
+        if (m_flame_image) {
+            m_flame_image->mNumCols = skin.int_value(flame, "cols", 1);
+            m_flame.set_animation(m_flame_image.get());
+        }
+        m_flame.set_position(skin.position(flame));
+        m_flame.set_play_time(skin.float_value(flame, "play_time", 1.0f));
+        m_flame.set_loop(skin.bool_value(flame, "loop"));
+        m_flame.play();
+        m_spots.spots = {m_title.text_spot(), m_body.text_spot(), &m_flame};
+    }
+
+    void advance(float seconds) { m_flame.update(seconds); }
+    Control& root() { return m_root; }
+
+private:
+    // Draws spots in its own coordinates, above the controls attached before it.
+    class SpotLayer final : public Control {
+    public:
+        SpotLayer(Control* parent, const std::string&) : Control(parent, std::string()) {}
+        void draw(Tulo::Graphics* g) override
+        {
+            for (BasicSpot* spot : spots)
+                spot->draw_if_visible(g);
+        }
+        std::vector<BasicSpot*> spots;
+    };
+
+    Control m_root;
+    StaticImage m_background;
+    StaticImage m_icon;
+    StaticImage m_missing;
+    StaticFillRect m_band;
+    SpotLayer m_spots;
+    TextSpotProp m_title;
+    TextSpotProp m_body;
+    std::shared_ptr<Tulo::Image> m_flame_image;
+    AnimationSpot m_flame;
+};
+
+// The shell's order: language, layout properties, main skin, common skin.
+class SkinSetup {
+public:
+    SkinSetup(const std::string& data_folder, const std::string& language) : m_folder(data_folder)
+    {
+        set_property_managers(&m_registry);
+        // Loaded without their file names: drawing a screen never rewrites the data's files.
+        m_registry.add(common_property_manager_id, "")->load(m_folder + "properties.xml");
+        m_registry.add(lang_property_manager_id, "")->load(m_folder + "properties_" + language + ".xml");
+        Skin::set_language(language);
+        Skin::set_data_folder(m_folder);
+        Skin::set_skin_path(m_folder + "skin_" + language + ".xml");
+        Skin::set_texts_path(m_folder + language + ".xml");
+        Skin::set_resources_path(m_folder + "resources.xml");
+        Skin::create_instance(nullptr);
+        Skin::set_common_skin_path(m_folder + "common_skin.xml");
+        Skin::create_second_instance(nullptr);
+    }
+    ~SkinSetup()
+    {
+        Skin::destroy_instance();
+        Skin::destroy_second_instance();
+        set_property_managers(nullptr);
+    }
+    SkinSetup(const SkinSetup&) = delete;
+    SkinSetup& operator=(const SkinSetup&) = delete;
+
+private:
+    std::string m_folder;
+    PropertyManagerRegistry m_registry;
+};
+
+// Runs with the data folder's parent as the current folder, as the game runs beside its data;
+// the previous folder comes back afterwards.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder) : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(m_previous, ignored);
+    }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path m_previous;
+};
+
+}  // namespace
+
+std::unique_ptr<Tulo::MemoryImage> draw_skin_demo(const SkinDemoOptions& options, std::string& error)
+{
+    const std::filesystem::path data = std::filesystem::absolute(options.data_folder).lexically_normal();
+    const std::filesystem::path folder = data.has_filename() ? data : data.parent_path();
+    if (!std::filesystem::is_directory(folder)) {
+        error = "no data folder at \"" + options.data_folder + "\"";
+        return nullptr;
+    }
+    InFolder in_parent(folder.parent_path());
+    const std::string data_folder = folder.filename().string() + "/";
+    std::string language = options.language;
+    if (language.empty()) {
+        const XmlAttributesReader ids(data_folder + "language_id.xml");
+        language = ids.value("language/@lang");
+    }
+    if (language.empty()) {
+        error = "no language: \"" + data_folder + "language_id.xml\" names none";
+        return nullptr;
+    }
+
+    SkinSetup setup(data_folder, language);
+    TestScreen screen(options.screen);
+    screen.advance(options.time);
+    const math::Dimensions2i size = screen.root().dimensions();
+    if (size.width() <= 0 || size.height() <= 0) {
+        error = "the skin gives the screen \"" + options.screen + "\" no size";
+        return nullptr;
+    }
+    auto picture = std::make_unique<Tulo::MemoryImage>(nullptr);
+    picture->SetSize(size.width(), size.height());
+    Tulo::Graphics g(picture.get());
+    g.SetColor(Skin::second_instance()->color("common/screen"));
+    g.FillRect(0, 0, size.width(), size.height());
+    screen.root().draw_at(&g, 0, 0);
+    return picture;
+}
+
+}  // namespace kovra::corvel
