@@ -128,13 +128,16 @@ void CrashHandler::HandleFault(const CrashFault& fault)
         if (form.attach && ReadWholeFile(attachment, bytes) && bytes.Data())
             form.attachment.assign(reinterpret_cast<const char*>(bytes.Data()), static_cast<std::size_t>(bytes.ByteLength()));
     }
-    if (app && app->CanShowOwnDialogs()) {
+    // The windows run the game window's widgets: only from the thread that owns them, as the
+    // main thread may still be running them when another thread faulted.
+    if (app && app->CanShowOwnDialogs() && (app->mMainThreadId == 0 || fault.thread == app->mMainThreadId)) {
         CrashWindows windows(*app);
         (void)windows.Run(form, canSend);
         return;
     }
 
-    // Before the game window draws: the platform's box, and the upload watched from here.
+    // Before the game window draws, or off its thread: the platform's box, and the upload
+    // watched from here.
     const std::string text = "An unexpected error has occured!\r\n\r\n" + form.report +
                              (canSend ? "\r\nSend Report?" : "");
     const int answer = platform::message_box(text.c_str(), "Fatal Error!",

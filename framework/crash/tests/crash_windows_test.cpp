@@ -107,6 +107,7 @@ TEST(CrashWindows, FaultShowsTheReportInTheGameWindow)
         std::filesystem::current_path(dir.path());
         Tulo::CrashFault fault;
         fault.signal = SIGSEGV;
+        fault.thread = run.app.mMainThreadId;
         Tulo::CrashHandler::HandleFault(fault);
         std::filesystem::current_path(previous);
 
@@ -121,6 +122,28 @@ TEST(CrashWindows, FaultShowsTheReportInTheGameWindow)
     const std::string crash{std::istreambuf_iterator<char>(in), {}};
     EXPECT_EQ(crash.rfind("Exception: Access Violation (code 0xc0000005)", 0), 0u);
     EXPECT_EQ(clipboard + "\n", crash);
+}
+
+TEST(CrashWindows, FaultOffTheMainThreadUsesThePlatformBox)
+{
+    const platform::testing::TempDir dir;
+    std::vector<std::string> platformBoxes;
+    const auto previousBoxes = platform::set_message_box_handler([&](const char*, const char* caption, std::uint32_t, void*) {
+        platformBoxes.emplace_back(caption);
+        return static_cast<int>(platform::id_ok);
+    });
+    {
+        ScriptedRun run("wait 300\n");
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(dir.path());
+        Tulo::CrashFault fault;
+        fault.signal = SIGSEGV;
+        fault.thread = run.app.mMainThreadId + 1;
+        Tulo::CrashHandler::HandleFault(fault);
+        std::filesystem::current_path(previous);
+    }
+    platform::set_message_box_handler(previousBoxes);
+    EXPECT_EQ(platformBoxes, std::vector<std::string>{"Fatal Error!"});
 }
 
 TEST(CrashWindows, ErrorWindowLooksAsItDid)
@@ -191,6 +214,24 @@ TEST(CrashWindows, UserChoicesEndTheHandler)
         EXPECT_EQ(windows.Run(form, c.offerSend), c.outcome);
         EXPECT_EQ(run.app.boxes, std::vector<std::string>(c.failureBoxes, "Connection Failed: Failed to connect to server."));
     }
+}
+
+TEST(CrashWindows, AbortStopsARunningUpload)
+{
+    Tulo::testing::HttpTestServer server(0, {}, true);
+    server.hold_answer();  // the upload stays in progress until it is aborted
+    // The progress window's height follows its font: clicks down its middle find the Abort button.
+    std::string script = std::string(kSendReport) + "wait 100\n" + kContinue + "wait 300\n";
+    for (int y = 230; y <= 320; y += 5)
+        script += "click 320 " + std::to_string(y) + "\n";
+    ScriptedRun run(script);
+    Tulo::CrashReportForm form = Form("127.0.0.1:" + std::to_string(server.port()));
+    Tulo::CrashWindows windows(run.app);
+    EXPECT_EQ(windows.Run(form, true), Outcome::kCancelled);
+    EXPECT_TRUE(run.app.boxes.empty());
+    EXPECT_FALSE(std::any_of(run.app.mLog.begin(), run.app.mLog.end(),
+                             [](const std::string& l) { return l.find("script ended") != std::string::npos; }))
+        << "Abort was not clicked";
 }
 
 }  // namespace
