@@ -1,5 +1,7 @@
 #include "framework/crash/crash_report_handler.h"
 
+#include "framework/crash/crash_windows.h"
+
 #include "framework/util/buffer.h"
 #include "framework/demo/demo_records.h"
 #include "framework/net/http_transfer.h"
@@ -11,6 +13,7 @@
 #include "platform/crash_signals.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
+#include "platform/text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -81,7 +84,6 @@ std::string CrashHandler::BuildReport(const CrashFault& fault, std::string& titl
     if (TuloAppBase* app = gTuloAppBase)
         if (const std::string run = app->DescribeRun(); !run.empty())
             report += "\r\n" + run;
-    // FIXME: the report is not put on the clipboard yet (no clipboard service).
     if (const std::vector<std::string> map = ReadMapFile(); !map.empty())
         report = AnnotateFromMapFile(report, map);
     return report;
@@ -94,6 +96,8 @@ void CrashHandler::HandleFault(const CrashFault& fault)
         app->HideAndSilence();
     CrashReportForm form;
     form.report = BuildReport(fault, form.title);
+    if (app)
+        app->PutClipboardText(platform::ansi_to_utf16(form.report));  // skipped during demo playback
     WriteCrashFile(form.report);
 
     std::string attachment;
@@ -117,19 +121,29 @@ void CrashHandler::HandleFault(const CrashFault& fault)
         app->AddCrashReportFields(form.extraFields);
     }
 
-    // The error window: the report, and the upload when there is somewhere to send it.
     const bool canSend = !gReportAddress.empty() && app;
+    if (canSend) {
+        form.address = gReportAddress;
+        Buffer bytes;
+        if (form.attach && ReadWholeFile(attachment, bytes) && bytes.Data())
+            form.attachment.assign(reinterpret_cast<const char*>(bytes.Data()), static_cast<std::size_t>(bytes.ByteLength()));
+    }
+    // The windows run the game window's widgets: only from the thread that owns them, as the
+    // main thread may still be running them when another thread faulted.
+    if (app && app->CanShowOwnDialogs() && (app->mMainThreadId == 0 || fault.thread == app->mMainThreadId)) {
+        CrashWindows windows(*app);
+        (void)windows.Run(form, canSend);
+        return;
+    }
+
+    // Before the game window draws, or off its thread: the platform's box, and the upload
+    // watched from here.
     const std::string text = "An unexpected error has occured!\r\n\r\n" + form.report +
                              (canSend ? "\r\nSend Report?" : "");
     const int answer = platform::message_box(text.c_str(), "Fatal Error!",
                                              platform::mb_iconerror | (canSend ? platform::mb_yesno : platform::mb_ok));
-    if (canSend && answer == platform::id_yes) {
-        Buffer bytes;
-        if (form.attach && ReadWholeFile(attachment, bytes) && bytes.Data())
-            form.attachment.assign(reinterpret_cast<const char*>(bytes.Data()), static_cast<std::size_t>(bytes.ByteLength()));
-        form.address = gReportAddress;
+    if (canSend && answer == platform::id_yes)
         (void)SubmitReport(form);
-    }
 }
 
 bool CrashHandler::SubmitReport(const CrashReportForm& form)

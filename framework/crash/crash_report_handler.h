@@ -1,7 +1,8 @@
 #pragma once
 // What the application does when the process faults: the base's crash log first, then a crash
-// report (crash.txt in the current folder, the demo being recorded finished as its attachment)
-// shown in a message box that, when a report address is set, offers to upload it.
+// report (crash.txt in the current folder and the clipboard, the demo being recorded finished as
+// its attachment) shown in the crash windows, which offer to upload it when a report address is
+// set. Before the game window draws, the platform's message box stands in for them.
 
 #include "framework/crash/crash_report.h"
 
@@ -26,7 +27,8 @@ public:
     // The handler's work after the report is built: crash.txt, the demo, the error window.
     static void HandleFault(const CrashFault& fault);
 
-    // Uploads the report, asking to retry after each failure; true once it was delivered.
+    // Uploads the report, asking through the platform's box to retry after each failure; true
+    // once it was delivered. The path for a fault before the game window draws.
     static bool SubmitReport(const CrashReportForm& form);
 };
 

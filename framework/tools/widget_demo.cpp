@@ -1,15 +1,21 @@
 // Shows one dialog with every widget kind of the framework, in a window (SDL2) or headless:
-//   widget_demo [--headless] [--script FILE] [--shot out.png]
+//   widget_demo [--headless] [--script FILE] [--shot out.png] [--crash]
+// --crash shows the crash handler's error window over the demo, with the report of a made-up
+// access violation, instead of running the demo (nothing is written but the picture).
 // Headless, the script's input is replayed (see widget_demo_app.h for its commands) and the
 // picture is written at the script's "shot" line, or at the end. The run ends when the dialog
 // is closed, or a second after the script's last line.
 
+#include "framework/crash/crash_report_handler.h"
+#include "framework/crash/crash_windows.h"
 #include "framework/image_files/image_lib.h"
 #include "framework/tools/widget_demo_app.h"
 #include "platform/headless/headless_display_services.h"
 #include "platform/headless/headless_window_system.h"
 #include "platform/sdl/sdl_display_services.h"
 #include "platform/sdl/sdl_window_system.h"
+
+#include <signal.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +30,7 @@ int main(int argc, char** argv)
     bool headless = false;
     std::string scriptFile;
     std::string shot;
+    bool crash = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--headless") == 0) {
             headless = true;
@@ -31,8 +38,10 @@ int main(int argc, char** argv)
             scriptFile = argv[++i];
         } else if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc) {
             shot = argv[++i];
+        } else if (std::strcmp(argv[i], "--crash") == 0) {
+            crash = true;
         } else {
-            std::fputs("usage: widget_demo [--headless] [--script FILE] [--shot out.png]\n", stderr);
+            std::fputs("usage: widget_demo [--headless] [--script FILE] [--shot out.png] [--crash]\n", stderr);
             return 2;
         }
     }
@@ -68,7 +77,16 @@ int main(int argc, char** argv)
     app.Initialise();
     if (fake)
         app.Script(fake->windows, script.value_or(Tulo::WidgetScript{}));
-    app.RunLoop();
+    if (crash) {
+        Tulo::CrashFault fault;
+        fault.signal = SIGSEGV;
+        fault.address = reinterpret_cast<std::uintptr_t>(&Tulo::CrashHandler::Install);  // some code of ours
+        Tulo::CrashReportForm form;
+        form.report = Tulo::CrashHandler::BuildReport(fault, form.title);
+        (void)Tulo::CrashWindows(app).Run(form, false);
+    } else {
+        app.RunLoop();
+    }
 
     if (!shot.empty()) {
         Tulo::MemoryImage& picture = app.Picture();

@@ -2,6 +2,10 @@
 
 #include "framework/app/tulo_app_base.h"
 #include "framework/image/graphics.h"
+#include "framework/surface/dd_image.h"
+#include "framework/surface/surface_format.h"
+
+#include <optional>
 
 namespace Tulo {
 
@@ -450,7 +454,10 @@ bool WidgetManager::PaintDirty()
             ++marked;
     if (marked == 0 || !mScreenImage)
         return false;
-    // FIXME: a surface screen image is not locked for the pass yet (surface images are not on this branch).
+    // One lock for the whole pass, so the widgets' draws do not each lock and unlock the surface.
+    std::optional<SurfaceLockScope> lock;
+    if (auto* surfaceImage = dynamic_cast<DDImage*>(mScreenImage))
+        lock.emplace(*surfaceImage);
     Graphics g(mScreenImage);
     Graphics translated(g);
     translated.Translate(-mDestRect.x, -mDestRect.y);
