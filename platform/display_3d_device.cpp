@@ -12,7 +12,7 @@ PixelFormat texture_pixel_format(int kind)
     case texture_r5g6b5:
         return PixelFormat::rgb565();
     case texture_palette8:
-        return {8, 0, 0, 0, 0};
+        return PixelFormat::palette8();
     default:
         return {0, 0, 0, 0, 0};
     }

@@ -2,7 +2,7 @@
 // The 3D device, shaped after what the display's Direct3D side expects: limits and texture
 // formats it reports, textures (surfaces in a texture format), a render target (the display's
 // draw surface), scenes, blend and filter states, and primitives of transformed, lit vertices.
-// The SDL2 back-end draws with SDL's renderer (platform/sdl/sdl_direct3d_device.h).
+// An 8-bit texture is sampled through the palette attached to it (Surface::set_palette).
 
 #include "platform/display_3d_vertex.h"
 #include "platform/display_surface.h"
@@ -28,8 +28,8 @@ struct Direct3DCaps {
     int max_texture_width = 2048;  // 0: the device does not say
     int max_texture_height = 2048;
     int max_texture_aspect_ratio = 0;  // 0: any
-    int texture_formats = texture_a8r8g8b8 | texture_a4r4g4b4 | texture_r5g6b5;
-    bool alpha_palette = false;
+    int texture_formats = texture_a8r8g8b8 | texture_a4r4g4b4 | texture_r5g6b5 | texture_palette8;
+    bool alpha_palette = true;  // 8-bit textures take their alpha from the palette
 };
 
 enum class PrimitiveType { triangle_list, triangle_strip, triangle_fan, line_strip };
@@ -52,6 +52,8 @@ public:
     [[nodiscard]] virtual Direct3DCaps caps() const = 0;
     // A texture surface in one of the supported formats; null when it cannot be made.
     [[nodiscard]] virtual std::shared_ptr<Surface> create_texture(int width, int height, int kind) = 0;
+    // A palette of palette_size entries for 8-bit textures (PaletteCaps); out stays null on failure.
+    virtual HResult create_palette(std::uint32_t caps, const PaletteEntry* entries, std::shared_ptr<Palette>& out) = 0;
 
     // The device draws into the surface until another target is set.
     virtual HResult set_render_target(const std::shared_ptr<Surface>& target) = 0;

@@ -49,10 +49,19 @@ bool top_left(float ax, float ay, float bx, float by)
 
 std::shared_ptr<Surface> SoftwareDirect3DDevice::create_texture(int width, int height, int kind)
 {
-    if (!(m_caps.texture_formats & kind) || kind == texture_palette8 || width <= 0 || height <= 0
+    if (!(m_caps.texture_formats & kind) || texture_bytes_per_texel(kind) == 0 || width <= 0 || height <= 0
         || width > m_caps.max_texture_width || height > m_caps.max_texture_height)
         return nullptr;
     return std::make_shared<Surface>(width, height, texture_pixel_format(kind), 0);
+}
+
+HResult SoftwareDirect3DDevice::create_palette(std::uint32_t caps, const PaletteEntry* entries, std::shared_ptr<Palette>& out)
+{
+    out.reset();
+    if (!(caps & palette_8bit) || !entries)
+        return dderr_invalidparams;
+    out = std::make_shared<Palette>(caps, entries);
+    return dd_ok;
 }
 
 HResult SoftwareDirect3DDevice::set_render_target(const std::shared_ptr<Surface>& target)

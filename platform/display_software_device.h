@@ -1,7 +1,7 @@
 #pragma once
 // A 3D device that rasterises in software straight into the render target's pixels: triangles
 // with the top-left fill rule, textures sampled with clamping or wrapping (nearest or
-// bilinear) and modulated by the interpolated diffuse colour, the blend factors the display
+// bilinear; an 8-bit texel through its palette before filtering) and modulated by the interpolated diffuse colour, the blend factors the display
 // uses, and lines. Deterministic, so tests compare its frames pixel by pixel.
 
 #include "platform/display_3d_device.h"
@@ -12,6 +12,7 @@ class SoftwareDirect3DDevice final : public Direct3DDevice {
 public:
     Direct3DCaps caps() const override { return m_caps; }
     std::shared_ptr<Surface> create_texture(int width, int height, int kind) override;
+    HResult create_palette(std::uint32_t caps, const PaletteEntry* entries, std::shared_ptr<Palette>& out) override;
     HResult set_render_target(const std::shared_ptr<Surface>& target) override;
     HResult set_viewport(const Viewport& viewport) override;
     HResult clear(std::uint32_t argb) override;

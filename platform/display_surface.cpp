@@ -75,6 +75,14 @@ HResult Surface::lock(const SurfaceRect* area, LockedArea& out)
     return dd_ok;
 }
 
+HResult Surface::set_palette(std::shared_ptr<Palette> palette)
+{
+    if (palette && !m_format.is_palette_indexed())
+        return dderr_invalidpixelformat;
+    m_palette = std::move(palette);
+    return dd_ok;
+}
+
 HResult Surface::unlock()
 {
     if (!m_locked)
@@ -130,6 +138,8 @@ HResult Surface::blt(const SurfaceRect* dest, const Surface* source, const Surfa
         return dderr_invalidparams;
     if (options.source_color_key && source && !source->m_color_key)
         return dderr_colorkeynotset;
+    if (source && source->m_format.is_palette_indexed() != m_format.is_palette_indexed())
+        return dderr_invalidpixelformat;  // indices mean nothing without their palette
 
     const SurfaceRect d = dest ? *dest : rect();
     const SurfaceRect s = source ? (src ? *src : source->rect()) : d;

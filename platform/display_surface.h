@@ -4,6 +4,7 @@
 // (stretching, converting formats, skipping a source colour key). A surface that the display
 // shows (the primary) tells its listener what changed, so the back-end can put it on screen.
 
+#include "platform/display_palette.h"
 #include "platform/display_result.h"
 #include "platform/pixel_format.h"
 #include "platform/window_system.h"
@@ -61,6 +62,11 @@ public:
     void set_color_key(std::optional<std::uint32_t> key) { m_color_key = key; }
     [[nodiscard]] std::optional<std::uint32_t> color_key() const { return m_color_key; }
 
+    // The palette a palette-indexed surface reads its pixels through (null: none, pixels read
+    // as opaque black); dderr_invalidpixelformat for a surface of another format.
+    HResult set_palette(std::shared_ptr<Palette> palette);
+    [[nodiscard]] const std::shared_ptr<Palette>& palette() const { return m_palette; }
+
     // A clip rectangle (what a clipper on a window gives): blits are clipped to it instead of
     // failing when they leave the surface.
     void set_clip(std::optional<SurfaceRect> clip) { m_clip = clip; }
@@ -68,7 +74,8 @@ public:
 
     // Copies source's src rectangle (null: all of it) onto dest (null: all of this surface),
     // stretching with nearest pixels. Without a clip, rectangles outside either surface give
-    // dderr_invalidrect; with no source, options.fill is required.
+    // dderr_invalidrect; with no source, options.fill is required. Palette indices are copied only
+    // between palette-indexed surfaces (dderr_invalidpixelformat otherwise).
     HResult blt(const SurfaceRect* dest, const Surface* source, const SurfaceRect* src, const BltOptions& options = {});
     HResult fill(const SurfaceRect* dest, std::uint32_t native_color);
 
@@ -83,7 +90,10 @@ public:
 
     [[nodiscard]] std::uint32_t pixel(int x, int y) const;
     void set_pixel(int x, int y, std::uint32_t native);
-    [[nodiscard]] std::uint32_t argb(int x, int y) const { return m_format.to_argb(pixel(x, y)); }
+    [[nodiscard]] std::uint32_t argb(int x, int y) const
+    {
+        return m_palette ? m_palette->argb(pixel(x, y)) : m_format.to_argb(pixel(x, y));
+    }
     // The rectangle's pixels as ARGB rows (clamped to the surface).
     [[nodiscard]] std::vector<std::uint32_t> read_argb(SurfaceRect area) const;
 
@@ -110,6 +120,7 @@ private:
     std::optional<std::uint32_t> m_color_key;
     std::optional<SurfaceRect> m_clip;
     std::shared_ptr<Surface> m_back_buffer;
+    std::shared_ptr<Palette> m_palette;
     bool m_lost = false;
     std::uint32_t m_version = 0;
     ChangeListener m_listener;

@@ -18,6 +18,13 @@ struct PixelFormat {
     [[nodiscard]] static constexpr PixelFormat rgb888() { return {24, 0x00FF0000, 0x0000FF00, 0x000000FF, 0}; }
     [[nodiscard]] static constexpr PixelFormat rgb565() { return {16, 0xF800, 0x07E0, 0x001F, 0}; }
     [[nodiscard]] static constexpr PixelFormat rgb555() { return {16, 0x7C00, 0x03E0, 0x001F, 0}; }
+    // One byte per pixel, an index into the surface's palette.
+    [[nodiscard]] static constexpr PixelFormat palette8() { return {8, 0, 0, 0, 0}; }
+
+    [[nodiscard]] constexpr bool is_palette_indexed() const
+    {
+        return bits_per_pixel == 8 && red_mask == 0 && green_mask == 0 && blue_mask == 0 && alpha_mask == 0;
+    }
 
     [[nodiscard]] int bytes_per_pixel() const { return (bits_per_pixel + 7) / 8; }
     // Nearest native pixel of an ARGB colour.

@@ -6,6 +6,8 @@
 #include "framework/image/memory_image.h"
 #include "framework/app/tulo_app_base.h"
 
+#include <array>
+#include <cstring>
 #include <mutex>
 
 namespace Tulo {
@@ -181,36 +183,75 @@ void D3DInterface::RemoveImage(MemoryImage* image)
     mImageSet.erase(image);
 }
 
+namespace {
+
+// The texel widened back to 32-bit ARGB; the 16-bit kinds come back opaque.
+std::uint32_t FromTexel(std::uint32_t t, int kind, const std::array<std::uint32_t, platform::palette_size>& palette)
+{
+    switch (kind) {
+    case platform::texture_a4r4g4b4:
+        return ((t & 0xF00) << 12) | ((t & 0xF0) << 8) | ((t & 0xF) << 4) | 0xFF000000u;
+    case platform::texture_r5g6b5:
+        return ((t & 0xF800) << 8) | ((t & 0x7E0) << 5) | ((t & 0x1F) << 3) | 0xFF000000u;
+    case platform::texture_palette8:
+        return palette[t & 0xFF];
+    default:
+        return t;
+    }
+}
+
+// The palette's entries as ARGB; false when it cannot be read.
+bool PaletteColours(const platform::Palette* palette, std::array<std::uint32_t, platform::palette_size>& colours)
+{
+    std::array<platform::PaletteEntry, platform::palette_size> entries;
+    if (!palette || platform::failed(palette->get_entries(0, platform::palette_size, entries.data())))
+        return false;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const platform::PaletteEntry& e = entries[i];
+        colours[i] = static_cast<std::uint32_t>(e.flags) << 24 | static_cast<std::uint32_t>(e.red) << 16
+                     | static_cast<std::uint32_t>(e.green) << 8 | e.blue;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool D3DInterface::RecoverBits(MemoryImage* image)
 {
     TextureData* data = image->mTexture;
     if (!data || data->mBitsChangedCount != image->mChangeCount || data->mPixelFormat == 0)
+        return false;
+    const int kind = data->mPixelFormat;
+    std::array<std::uint32_t, platform::palette_size> palette{};
+    if (kind == platform::texture_palette8 && !PaletteColours(data->mPalette.get(), palette))
         return false;
     const int width = image->GetWidth();
     const int height = image->GetHeight();
     if (!image->mBits)
         image->mBits.reset(new std::uint32_t[static_cast<std::size_t>(width) * height + 1]);
     image->mBits[static_cast<std::size_t>(width) * height] = kBitsGuard;
+    const int bytes = platform::texture_bytes_per_texel(kind);
     for (int row = 0; row < data->mTexPieceRows; ++row) {
         for (int col = 0; col < data->mTexPieceCols; ++col) {
             TextureDataPiece& piece = data->mTextures[static_cast<std::size_t>(row) * data->mTexPieceCols + col];
-            if (!piece.mTexture)
+            platform::LockedArea area;
+            if (!piece.mTexture || CheckD3DError(piece.mTexture->lock(nullptr, area), "Lock Texture"))
                 return false;
             const int x0 = col * data->mTexPieceWidth;
             const int y0 = row * data->mTexPieceHeight;
             const int cw = std::min(piece.mWidth, width - x0);
             const int ch = std::min(piece.mHeight, height - y0);
             for (int y = 0; y < ch; ++y) {
+                const std::uint8_t* texels = area.bits + static_cast<std::ptrdiff_t>(y) * area.pitch;
+                std::uint32_t* out = image->mBits.get() + static_cast<std::size_t>(y0 + y) * width + x0;
                 for (int x = 0; x < cw; ++x) {
-                    const std::uint32_t t = piece.mTexture->pixel(x, y);
-                    std::uint32_t p = t;
-                    if (data->mPixelFormat == platform::texture_a4r4g4b4)
-                        p = ((t & 0xF00) << 12) | ((t & 0xF0) << 8) | ((t & 0xF) << 4) | 0xFF000000u;
-                    else if (data->mPixelFormat == platform::texture_r5g6b5)
-                        p = ((t & 0xF800) << 8) | ((t & 0x7E0) << 5) | ((t & 0x1F) << 3) | 0xFF000000u;
-                    image->mBits[static_cast<std::size_t>(y0 + y) * width + x0 + x] = p;
+                    std::uint32_t t = 0;
+                    std::memcpy(&t, texels + static_cast<std::ptrdiff_t>(x) * bytes, static_cast<std::size_t>(bytes));
+                    out[x] = FromTexel(t, kind, palette);
                 }
             }
+            if (CheckD3DError(piece.mTexture->unlock(), "Texture Unlock"))
+                return false;
         }
     }
     return true;

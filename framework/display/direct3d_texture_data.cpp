@@ -50,6 +50,18 @@ std::uint32_t ToTexel(std::uint32_t p, int kind)
     }
 }
 
+// The image's colour table as palette entries; the alpha travels in the flags byte.
+std::array<platform::PaletteEntry, platform::palette_size> PaletteEntries(const MemoryImage& image)
+{
+    std::array<platform::PaletteEntry, platform::palette_size> entries;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const std::uint32_t c = image.mPaletteColors[i];
+        entries[i] = {static_cast<std::uint8_t>(c >> 16), static_cast<std::uint8_t>(c >> 8), static_cast<std::uint8_t>(c),
+                      static_cast<std::uint8_t>(c >> 24)};
+    }
+    return entries;
+}
+
 }  // namespace
 
 int RoundUpToPow2(int value)
@@ -89,6 +101,7 @@ void TextureData::ReleaseTextures()
 {
     for (auto& piece : mTextures)
         piece.mTexture.reset();
+    mPalette.reset();
     mTexMemSize = 0;
 }
 
@@ -146,11 +159,20 @@ void TextureData::CreateTextures(MemoryImage* image, platform::Direct3DDevice* d
 {
     image->DropSoftwareCaches();
     image->UpdateAlphaFlags();
-    const int supported = GetD3DLimits().supportedFormats;
+    int& supported = GetD3DLimits().supportedFormats;
     const unsigned flags = image->mD3DFlags;
     int kind = platform::texture_a8r8g8b8;
     if (!image->mHasTrans && !image->mHasAlpha && (supported & platform::texture_r5g6b5) && !(flags & kTextureNever565))
         kind = platform::texture_r5g6b5;
+    std::shared_ptr<platform::Palette> palette;
+    if (image->IsPalettized() && (supported & platform::texture_palette8)) {
+        const auto entries = PaletteEntries(*image);
+        device->create_palette(platform::palette_8bit | platform::palette_alpha, entries.data(), palette);
+        if (palette)
+            kind = platform::texture_palette8;
+        else
+            supported &= ~platform::texture_palette8;  // the image goes up in colour, as later ones will
+    }
     if (kind == platform::texture_a8r8g8b8 && (supported & platform::texture_a4r4g4b4)
         && ((flags & kTexturePrefer4444) || !(supported & platform::texture_a8r8g8b8)))
         kind = platform::texture_a4r4g4b4;
@@ -163,6 +185,11 @@ void TextureData::CreateTextures(MemoryImage* image, platform::Direct3DDevice* d
         CreateTextureDimensions(image);
         create = true;
     }
+    // A new palette replaces the earlier one on every piece, kept ones too, so that pieces that
+    // are only refilled show the image's colours as they are now.
+    if (palette && !mPalette)
+        mTexMemSize += platform::palette_size * 4;
+    mPalette = palette;
     for (int row = 0; row < mTexPieceRows; ++row) {
         for (int col = 0; col < mTexPieceCols; ++col) {
             TextureDataPiece& piece = mTextures[static_cast<std::size_t>(row) * mTexPieceCols + col];
@@ -175,6 +202,8 @@ void TextureData::CreateTextures(MemoryImage* image, platform::Direct3DDevice* d
                 }
                 mTexMemSize += piece.mWidth * piece.mHeight * platform::texture_bytes_per_texel(kind);
             }
+            if (mPalette)
+                piece.mTexture->set_palette(mPalette);
             CopyImageToTexture(*piece.mTexture, image, col * mTexPieceWidth, row * mTexPieceHeight, piece.mWidth, piece.mHeight, kind);
         }
     }
@@ -202,6 +231,7 @@ bool CopyImageToTexture(platform::Surface& texture, MemoryImage* image, int x, i
     const int bytes = texture.format().bytes_per_pixel();
     if (cw > 0 && ch > 0) {
         const bool palette = image->IsPalettized();
+        const bool indices = palette && kind == platform::texture_palette8;
         const std::uint32_t* bits = palette ? nullptr : image->GetBits();
         auto put = [&](int tx, int ty, std::uint32_t texel) {
             std::uint8_t* p = area.bits + static_cast<std::ptrdiff_t>(ty) * area.pitch + static_cast<std::ptrdiff_t>(tx) * bytes;
@@ -212,6 +242,10 @@ bool CopyImageToTexture(platform::Surface& texture, MemoryImage* image, int x, i
             const std::size_t start = static_cast<std::size_t>(y + row) * imageWidth + x;
             for (int col = 0; col < cw; ++col) {
                 const std::size_t i = start + col;
+                if (indices) {
+                    put(col, row, image->mPaletteIndices[i]);
+                    continue;
+                }
                 const std::uint32_t pixel = palette ? image->mPaletteColors[image->mPaletteIndices[i]] : bits[i];
                 put(col, row, ToTexel(pixel, kind));
             }

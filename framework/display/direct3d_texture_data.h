@@ -1,7 +1,8 @@
 #pragma once
 // The textures of one image: a grid of texture pieces within the device's size limits, each
 // filled from the image's pixels in one of the texture formats. Rebuilt when the image's size,
-// format or texture flags change; refilled (same textures) when only its pixels change.
+// format or texture flags change; refilled (same textures) when only its pixels change. A
+// palettised image becomes 8-bit textures of its indices that share one palette of its colours.
 
 #include "framework/image/rect.h"
 #include "platform/display_3d_device.h"
@@ -60,6 +61,7 @@ public:
                       float ty);
 
     std::vector<TextureDataPiece> mTextures;
+    std::shared_ptr<platform::Palette> mPalette;  // the 8-bit kind's, attached to every piece
     int mWidth = 0;
     int mHeight = 0;
     int mTexPieceCols = 0;

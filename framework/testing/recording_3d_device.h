@@ -1,6 +1,7 @@
 #pragma once
 // A 3D device for tests: draws like the software device and records every primitive drawn
-// (its vertices and the texture bound) and every texture created.
+// (its vertices and the texture bound) and every texture and palette created; a test may make
+// palette creation fail.
 
 #include "platform/display_software_device.h"
 
@@ -24,6 +25,18 @@ public:
             ++texturesCreated;
         return texture;
     }
+    platform::HResult create_palette(std::uint32_t caps, const platform::PaletteEntry* entries,
+                                     std::shared_ptr<platform::Palette>& out) override
+    {
+        if (failPalettes) {
+            out.reset();
+            return platform::dderr_outofmemory;
+        }
+        const platform::HResult result = inner.create_palette(caps, entries, out);
+        if (out)
+            ++palettesCreated;
+        return result;
+    }
     platform::HResult set_render_target(const std::shared_ptr<platform::Surface>& target) override { return inner.set_render_target(target); }
     platform::HResult set_viewport(const platform::Viewport& viewport) override { return inner.set_viewport(viewport); }
     platform::HResult clear(std::uint32_t argb) override { return inner.clear(argb); }
@@ -45,6 +58,8 @@ public:
     platform::SoftwareDirect3DDevice inner;
     std::vector<Draw> draws;
     int texturesCreated = 0;
+    int palettesCreated = 0;
+    bool failPalettes = false;
 };
 
 }  // namespace Tulo::testing

@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <initializer_list>
 
 namespace {
 
@@ -64,7 +66,88 @@ TEST_F(SoftwareDevice, TexturesAreSampledModulatedAndClamped)
     EXPECT_EQ(At(6, 6), 0xFF0000u);
     EXPECT_EQ(At(8, 1), 0x00FF00u);
     EXPECT_EQ(At(15, 6), 0x000000u);  // red texel times green
+    platform::Direct3DCaps noPalettes;
+    noPalettes.texture_formats &= ~platform::texture_palette8;
+    device.set_caps(noPalettes);
     EXPECT_EQ(device.create_texture(4, 4, platform::texture_palette8), nullptr);
+}
+
+std::array<platform::PaletteEntry, platform::palette_size> Entries(std::initializer_list<platform::PaletteEntry> first)
+{
+    std::array<platform::PaletteEntry, platform::palette_size> entries{};
+    std::copy(first.begin(), first.end(), entries.begin());
+    return entries;
+}
+
+// The card looks a texel up in the palette (alpha from the entry's flags byte) before it blends.
+TEST_F(SoftwareDevice, PalettisedTexturesAreSampledThroughTheirPalette)
+{
+    const auto entries = Entries({{255, 0, 0, 255}, {0, 0, 255, 0x80}, {0, 255, 0, 0}});
+    struct Case {
+        std::uint32_t caps;
+        std::uint32_t halfBlue;     // index 1 over the navy background
+        std::uint32_t transparent;  // index 2
+    };
+    const Case cases[] = {
+        {platform::palette_8bit | platform::palette_alpha, 0x0000C0, 0x000080},
+        {platform::palette_8bit, 0x0000FF, 0x00FF00},  // without the alpha cap every entry is opaque
+    };
+    for (const auto& c : cases) {
+        std::shared_ptr<platform::Palette> palette;
+        ASSERT_EQ(device.create_palette(c.caps, entries.data(), palette), platform::dd_ok);
+        auto texture = device.create_texture(2, 2, platform::texture_palette8);
+        ASSERT_TRUE(texture);
+        EXPECT_EQ(texture->pitch(), 4);
+        texture->set_pixel(1, 0, 1);
+        texture->set_pixel(0, 1, 2);
+        ASSERT_EQ(texture->set_palette(palette), platform::dd_ok);
+        device.set_texture(texture);
+        target->fill(nullptr, 0x000080);
+        const auto quad = Quad(0, 0, 8, 8, 0xFFFFFFFF);
+        device.draw_primitive(PrimitiveType::triangle_strip, quad.data(), 4);
+        EXPECT_EQ(At(1, 1), 0xFF0000u);
+        EXPECT_EQ(At(6, 1), c.halfBlue);
+        EXPECT_EQ(At(1, 6), c.transparent);
+        // New entries reach the texture they are attached to.
+        const platform::PaletteEntry green{0, 255, 0, 255};
+        ASSERT_EQ(palette->set_entries(0, 1, &green), platform::dd_ok);
+        device.draw_primitive(PrimitiveType::triangle_strip, quad.data(), 4);
+        EXPECT_EQ(At(6, 6), 0x00FF00u);
+    }
+}
+
+TEST_F(SoftwareDevice, BilinearFilteringBlendsPaletteColoursNotIndices)
+{
+    const auto entries = Entries({{0, 0, 0, 255}, {255, 255, 255, 255}});
+    std::shared_ptr<platform::Palette> palette;
+    ASSERT_EQ(device.create_palette(platform::palette_8bit | platform::palette_alpha, entries.data(), palette), platform::dd_ok);
+    auto texture = device.create_texture(2, 1, platform::texture_palette8);
+    ASSERT_TRUE(texture);
+    texture->set_pixel(1, 0, 1);
+    ASSERT_EQ(texture->set_palette(palette), platform::dd_ok);
+    device.set_texture(texture);
+    device.set_linear_filter(true);
+    const auto quad = Quad(0, 0, 4, 1, 0xFFFFFFFF);
+    device.draw_primitive(PrimitiveType::triangle_strip, quad.data(), 4);
+    EXPECT_EQ(At(1, 0), 0x404040u);
+    EXPECT_EQ(At(2, 0), 0xBFBFBFu);
+}
+
+TEST(SoftwareDevicePalettes, RefusedWhereTheCardWouldRefuseThem)
+{
+    platform::SoftwareDirect3DDevice device;
+    const auto entries = Entries({});
+    std::shared_ptr<platform::Palette> palette;
+    EXPECT_EQ(device.create_palette(platform::palette_alpha, entries.data(), palette), platform::dderr_invalidparams);
+    EXPECT_FALSE(palette);
+    EXPECT_EQ(device.create_palette(platform::palette_8bit, nullptr, palette), platform::dderr_invalidparams);
+    ASSERT_EQ(device.create_palette(platform::palette_8bit, entries.data(), palette), platform::dd_ok);
+    auto colour = device.create_texture(2, 2, platform::texture_r5g6b5);
+    EXPECT_EQ(colour->set_palette(palette), platform::dderr_invalidpixelformat);
+    platform::PaletteEntry out[2];
+    EXPECT_EQ(palette->get_entries(255, 2, out), platform::dderr_invalidparams);
+    EXPECT_EQ(palette->set_entries(-1, 1, out), platform::dderr_invalidparams);
+    EXPECT_EQ(palette->get_entries(254, 2, out), platform::dd_ok);
 }
 
 TEST_F(SoftwareDevice, BlendModesOfTheDisplay)

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+#include <memory>
+
 namespace {
 
 using platform::PixelFormat;
@@ -108,6 +111,26 @@ TEST(Surface, ColourKeySkipsAndFillPaints)
     EXPECT_EQ(dest.pixel(0, 0), 0x777777u);
     EXPECT_EQ(dest.pixel(1, 0), 0x123456u);
     EXPECT_EQ(dest.blt(nullptr, nullptr, nullptr), platform::dderr_invalidparams);
+}
+
+TEST(Surface, PaletteIndexedPixelsReadThroughThePalette)
+{
+    Surface indexed(2, 1, PixelFormat::palette8(), 0);
+    indexed.set_pixel(1, 0, 7);
+    EXPECT_EQ(indexed.argb(1, 0), 0xFF000000u) << "no palette yet";
+    std::array<platform::PaletteEntry, platform::palette_size> entries{};
+    entries[7] = {0x12, 0x34, 0x56, 0x80};
+    ASSERT_EQ(indexed.set_palette(std::make_shared<platform::Palette>(platform::palette_8bit | platform::palette_alpha, entries.data())),
+              platform::dd_ok);
+    EXPECT_EQ(indexed.argb(1, 0), 0x80123456u);
+    EXPECT_EQ(indexed.read_argb(indexed.rect())[0], indexed.palette()->argb(0));
+    // Indices are copied between indexed surfaces only: elsewhere they would lose their colours.
+    Surface copy(2, 1, PixelFormat::palette8(), 0);
+    ASSERT_EQ(copy.blt(nullptr, &indexed, nullptr), platform::dd_ok);
+    EXPECT_EQ(copy.pixel(1, 0), 7u);
+    Surface colour(2, 1, PixelFormat::xrgb8888(), 0);
+    EXPECT_EQ(colour.blt(nullptr, &indexed, nullptr), platform::dderr_invalidpixelformat);
+    EXPECT_EQ(indexed.blt(nullptr, &colour, nullptr), platform::dderr_invalidpixelformat);
 }
 
 TEST(Surface, OverlappingBltWithinOneSurface)

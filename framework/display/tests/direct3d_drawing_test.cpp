@@ -134,38 +134,56 @@ TEST_F(Direct3DDrawing, TriangleOverFourPiecesIsSplitPerPiece)
     }
 }
 
-// The same scene through the program's own software blit and through the 3D device.
-TEST_F(Direct3DDrawing, SoftwareAndDevicePathsAgree)
+// The same scene through the program's own software blit and through the 3D device: the worst
+// channel difference.
+int SceneDifference(Direct3DDrawing& t)
 {
-    // A sprite with a soft alpha ramp over a patterned background.
-    std::vector<std::uint32_t> sprite(40 * 30);
-    for (int y = 0; y < 30; ++y)
-        for (int x = 0; x < 40; ++x)
-            sprite[static_cast<std::size_t>(y) * 40 + x] = static_cast<std::uint32_t>(x * 6) << 24 | 0x00FF8000u | static_cast<std::uint32_t>(y * 8);
-    image.AssignBits(sprite.data(), 40, 30, true);
-
     std::vector<std::uint32_t> background(160 * 120);
     for (int y = 0; y < 120; ++y)
         for (int x = 0; x < 160; ++x)
-            background[static_cast<std::size_t>(y) * 160 + x] = Pattern(x, y);
+            background[static_cast<std::size_t>(y) * 160 + x] = Direct3DDrawing::Pattern(x, y);
     Tulo::MemoryImage software(nullptr);
     software.AssignBits(background.data(), 160, 120, true);
-    software.Blit(&image, 30, 40, Tulo::Rect{0, 0, 40, 30}, Tulo::Color(255, 255, 255, 255), 0);
+    software.Blit(&t.image, 30, 40, Tulo::Rect{0, 0, 40, 30}, Tulo::Color(255, 255, 255, 255), 0);
 
-    PaintPattern(*display3D.mDrawSurface);
-    D3D().Blt(&image, 30, 40, Tulo::Rect{0, 0, 40, 30}, Tulo::Color(255, 255, 255, 255), 0, false);
-    ASSERT_TRUE(display3D.Redraw(nullptr));
+    t.PaintPattern(*t.display3D.mDrawSurface);
+    t.D3D().Blt(&t.image, 30, 40, Tulo::Rect{0, 0, 40, 30}, Tulo::Color(255, 255, 255, 255), 0, false);
+    EXPECT_TRUE(t.display3D.Redraw(nullptr));
 
     int worst = 0;
     const std::uint32_t* expected = software.GetBits();
     for (int y = 0; y < 120; ++y)
         for (int x = 0; x < 160; ++x) {
             const std::uint32_t a = expected[static_cast<std::size_t>(y) * 160 + x];
-            const std::uint32_t b = display3D.mDrawSurface->argb(x, y);
+            const std::uint32_t b = t.display3D.mDrawSurface->argb(x, y);
             for (int shift : {16, 8, 0})
                 worst = std::max(worst, std::abs(static_cast<int>(a >> shift & 0xFF) - static_cast<int>(b >> shift & 0xFF)));
         }
-    EXPECT_LE(worst, 3);
+    return worst;
+}
+
+// A sprite with a soft alpha ramp over a patterned background.
+TEST_F(Direct3DDrawing, SoftwareAndDevicePathsAgree)
+{
+    std::vector<std::uint32_t> sprite(40 * 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            sprite[static_cast<std::size_t>(y) * 40 + x] = static_cast<std::uint32_t>(x * 6) << 24 | 0x00FF8000u | static_cast<std::uint32_t>(y * 8);
+    image.AssignBits(sprite.data(), 40, 30, true);
+    EXPECT_LE(SceneDifference(*this), 3);
+}
+
+// The same with a palettised sprite: the device draws it from 8-bit textures and its palette.
+TEST_F(Direct3DDrawing, SoftwareAndDevicePathsAgreeOnPalettisedImages)
+{
+    std::vector<std::uint32_t> sprite(40 * 30);
+    for (int y = 0; y < 30; ++y)
+        for (int x = 0; x < 40; ++x)
+            sprite[static_cast<std::size_t>(y) * 40 + x] = static_cast<std::uint32_t>(x / 4 * 28) << 24 | 0x00FF8000u | static_cast<std::uint32_t>(y / 2 * 16);
+    image.AssignBits(sprite.data(), 40, 30, true);
+    ASSERT_TRUE(image.Palletize());
+    EXPECT_LE(SceneDifference(*this), 3);
+    EXPECT_EQ(image.mTexture->mPixelFormat, platform::texture_palette8);
 }
 
 }  // namespace

@@ -29,6 +29,29 @@ struct Direct3DTextures : Tulo::testing::DisplayFixture {
         std::vector<std::uint32_t> bits(static_cast<std::size_t>(width) * height, argb);
         image.AssignBits(bits.data(), width, height, true);
     }
+
+    // A palettised image of the colours in turn along every row.
+    static std::vector<std::uint32_t> Palettised(Tulo::MemoryImage& image, int width, int height, const std::vector<std::uint32_t>& colours)
+    {
+        std::vector<std::uint32_t> bits(static_cast<std::size_t>(width) * height);
+        for (std::size_t i = 0; i < bits.size(); ++i)
+            bits[i] = colours[(i % static_cast<std::size_t>(width)) % colours.size()];
+        image.AssignBits(bits.data(), width, height, true);
+        EXPECT_TRUE(image.Palletize());
+        return bits;
+    }
+
+    // The pixels the textures give back once the image has only them (as after a purge).
+    std::vector<std::uint32_t> Recovered(Tulo::MemoryImage& image)
+    {
+        image.mBits.reset();
+        image.mPaletteIndices.reset();
+        image.mPaletteColors.reset();
+        if (!D3D().RecoverBits(&image))
+            return {};
+        const std::uint32_t* bits = image.GetBits();
+        return {bits, bits + static_cast<std::size_t>(image.GetWidth()) * image.GetHeight()};
+    }
 };
 
 TEST_F(Direct3DTextures, PieceSizesFollowTheTableAndLimits)
@@ -133,6 +156,92 @@ TEST_F(Direct3DTextures, FormatFollowsAlphaAndFlags)
             EXPECT_NEAR(static_cast<int>(back >> shift & 0xFF), static_cast<int>(c.pixel >> shift & 0xFF), 15) << shift;
         D3D().RemoveImage(&image);
     }
+}
+
+TEST_F(Direct3DTextures, PalettisedImageBecomesIndexTexturesSharingOnePalette)
+{
+    Start();
+    Tulo::MemoryImage image(nullptr);
+    const auto pixels = Palettised(image, 300, 100, {0x80FF0000, 0xFF00FF00, 0x00000000, 0xFF102030});
+    ASSERT_TRUE(D3D().CreateImageTexture(&image));
+    const Tulo::TextureData& data = *image.mTexture;
+    EXPECT_EQ(data.mPixelFormat, platform::texture_palette8);
+    EXPECT_EQ(recorder.palettesCreated, 1);
+    ASSERT_TRUE(data.mPalette);
+    EXPECT_EQ(data.mTexMemSize, 256 * 128 + 64 * 128 + 1024);
+    for (const auto& piece : data.mTextures)
+        EXPECT_EQ(piece.mTexture->palette(), data.mPalette);
+    // The texels are the image's indices; through the palette they give its colours, alpha too.
+    const auto& first = *data.mTextures[0].mTexture;
+    const auto& edge = *data.mTextures[1].mTexture;
+    EXPECT_EQ(first.pixel(1, 0), image.mPaletteIndices[1]);
+    for (int x : {0, 1, 2, 3})
+        EXPECT_EQ(first.argb(x, 5), pixels[static_cast<std::size_t>(x)]) << x;
+    EXPECT_EQ(edge.argb(43, 99), pixels[299]);
+    EXPECT_EQ(edge.pixel(44, 0), edge.pixel(43, 0)) << "the spare column repeats the last one";
+    EXPECT_EQ(Recovered(image), pixels);
+    D3D().RemoveImage(&image);
+}
+
+TEST_F(Direct3DTextures, PalettisedImageWithoutPaletteTexturesGoesUpInColour)
+{
+    const std::vector<std::uint32_t> colours{0xFF0000F8, 0xFF00FC00, 0xFFF80000};  // exact in 565 too
+    const auto allFormats = platform::Direct3DCaps{}.texture_formats;
+    struct Case {
+        const char* name;
+        int formats;
+        bool alphaPalette;
+        bool failPalettes;
+        unsigned flags;
+        int kind;
+    };
+    const Case cases[] = {
+        {"device has them", allFormats, true, false, Tulo::kTextureNever565, platform::texture_palette8},
+        {"no alpha in palettes", allFormats, false, false, Tulo::kTextureNever565, platform::texture_a8r8g8b8},
+        {"no 8-bit format", allFormats & ~platform::texture_palette8, true, false, 0, platform::texture_r5g6b5},
+        {"palette refused", allFormats, true, true, Tulo::kTextureNever565, platform::texture_a8r8g8b8},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::Direct3DCaps caps;
+        caps.texture_formats = c.formats;
+        caps.alpha_palette = c.alphaPalette;
+        recorder.failPalettes = c.failPalettes;
+        Start(caps);
+        Tulo::MemoryImage image(nullptr);
+        image.mD3DFlags = c.flags;
+        const auto pixels = Palettised(image, 6, 2, colours);
+        ASSERT_TRUE(D3D().CreateImageTexture(&image));
+        EXPECT_EQ(image.mTexture->mPixelFormat, c.kind);
+        EXPECT_EQ(image.mTexture->mPalette != nullptr, c.kind == platform::texture_palette8);
+        // Failing once is enough: later images do not ask for a palette again.
+        EXPECT_EQ((Tulo::GetD3DLimits().supportedFormats & platform::texture_palette8) != 0, c.kind == platform::texture_palette8);
+        EXPECT_EQ(Recovered(image), pixels);
+        D3D().RemoveImage(&image);
+    }
+    recorder.failPalettes = false;
+}
+
+// A palettised image whose colours change keeps its textures; the ones it keeps must show the
+// new colours, not the palette they were made with.
+TEST_F(Direct3DTextures, NewColoursReachTheKeptTextures)
+{
+    Start();
+    Tulo::MemoryImage image(nullptr);
+    Palettised(image, 300, 4, {0xFF000000, 0xFFFFFFFF});
+    ASSERT_TRUE(D3D().CreateImageTexture(&image));
+    const int created = recorder.texturesCreated;
+    const int memory = image.mTexture->mTexMemSize;
+    const std::uint8_t white = image.mPaletteIndices[1];
+    image.mPaletteColors[white] = 0x80FF8000;
+    image.MarkBitsChanged();
+    ASSERT_TRUE(D3D().CreateImageTexture(&image));
+    EXPECT_EQ(recorder.texturesCreated, created);
+    EXPECT_EQ(recorder.palettesCreated, 2);
+    EXPECT_EQ(image.mTexture->mTexMemSize, memory);
+    for (const auto& piece : image.mTexture->mTextures)
+        EXPECT_EQ(piece.mTexture->argb(1, 0), 0x80FF8000u);
+    D3D().RemoveImage(&image);
 }
 
 TEST_F(Direct3DTextures, ChangedPixelsRefillTheSameTextures)
