@@ -2,28 +2,44 @@
 
 #include "corvel/skins/skin.h"
 
+#include "framework/image/memory_image.h"
+#include "framework/resources/resource_manager.h"
+
+#include "base/log.h"
 #include "base/report.h"
 
 #include <string>
 
 namespace kovra::corvel {
 
-// FIXME: the resource manager's images, fonts and groups are not reachable yet; every id is
-// answered as missing until the framework's resource manager exists.
-void Skin::read_manifests() {}
+void Skin::read_manifests()
+{
+    // A failure stays in the manager's error text, which a failed group load reports.
+    if (!m_resources)
+        return;
+    (void)m_resources->ParseManifestFile(resources_path());
+    (void)m_resources->ParseManifestFile(localized_path(resources_path()));
+}
 
-Tulo::Image* Skin::try_image(const std::string& id) { return nullptr; }
+Tulo::Image* Skin::try_image(const std::string& id)
+{
+    return m_resources ? m_resources->LookupImage(id).GetImage() : nullptr;
+}
 
 Tulo::Image* Skin::image(const std::string& id)
 {
+    if (Tulo::Image* found = try_image(id))
+        return found;
     const std::string message = "Image resource not found: " + id;
     throw_runtime_error(KOVRA_HERE, message.c_str());
 }
 
-Tulo::Font* Skin::try_font(const std::string& id) { return nullptr; }
+Tulo::Font* Skin::try_font(const std::string& id) { return m_resources ? m_resources->LookupFont(id) : nullptr; }
 
 Tulo::Font* Skin::font(const std::string& id)
 {
+    if (Tulo::Font* found = try_font(id))
+        return found;
     const std::string message = "Font resource not found: " + id;
     throw_runtime_error(KOVRA_HERE, message.c_str());
 }
@@ -34,7 +50,19 @@ Tulo::Font* Skin::font_at(const std::string& path)
     return id.empty() ? nullptr : font(id);
 }
 
-void Skin::load_resources(const std::string& group) {}
-void Skin::unload_resources(const std::string& group) {}
+void Skin::load_resources(const std::string& group)
+{
+    if (m_resources && m_resources->LoadGroup(group))
+        return;
+    const std::string text = m_resources ? m_resources->GetLastErrorText() : "no resource manager for \"" + group + "\"";
+    error_log << text << std::endl;
+    throw_runtime_error(KOVRA_HERE, text.c_str());
+}
+
+void Skin::unload_resources(const std::string& group)
+{
+    if (m_resources)
+        m_resources->ReleaseGroup(group);
+}
 
 }  // namespace kovra::corvel

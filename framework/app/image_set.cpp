@@ -102,9 +102,9 @@ void TuloAppBase::ReleaseImagesPass()
         image->DropCachesAndTexture();
 }
 
-DDImage* TuloAppBase::LoadImageAsSurface(const std::string& path, bool commit)
+DDImage* TuloAppBase::LoadImageAsSurface(const std::string& path, bool commit, std::uint32_t alphaOnlyColor)
 {
-    const std::unique_ptr<ImageLib::Image> decoded = ImageLib::LoadImage(path, true);
+    const std::unique_ptr<ImageLib::Image> decoded = ImageLib::LoadImage(path, true, alphaOnlyColor);
     if (!decoded)
         return nullptr;
     auto* image = new DDImage(mDisplay.get());
@@ -113,7 +113,8 @@ DDImage* TuloAppBase::LoadImageAsSurface(const std::string& path, bool commit)
     return image;
 }
 
-SharedImageHandle TuloAppBase::GetSharedImageRef(const std::string& fileName, const std::string& variant, bool* isNew)
+SharedImageHandle TuloAppBase::GetSharedImageRef(const std::string& fileName, const std::string& variant, bool* isNew,
+                                                 std::uint32_t alphaOnlyColor)
 {
     SharedImageHandle handle;
     SharedImage* record = nullptr;
@@ -130,9 +131,19 @@ SharedImageHandle TuloAppBase::GetSharedImageRef(const std::string& fileName, co
     if (inserted) {
         // "!" names an image the caller fills; nothing is read for it.
         record->mImage = !fileName.empty() && fileName[0] == '!' ? new DDImage(mDisplay.get())
-                                                                 : LoadImageAsSurface(fileName, false);
+                                                                 : LoadImageAsSurface(fileName, false, alphaOnlyColor);
     }
     return handle;
+}
+
+void TuloAppBase::ForgetSharedImage(const std::string& path, const std::string& variant)
+{
+    const auto lock = LockImages(mDisplay);
+    const auto it = mSharedImages.find({UpperCase(path), UpperCase(variant)});
+    if (it == mSharedImages.end() || it->second.mRefCount != 0)
+        return;
+    delete it->second.mImage;
+    mSharedImages.erase(it);
 }
 
 void TuloAppBase::CleanSharedImages()

@@ -7,6 +7,7 @@
 #include "framework/sound/sound_manager.h"
 #include "framework/util/format_text.h"
 #include "framework/pak/pak_interface.h"
+#include "framework/resources/resource_manager.h"
 #include "framework/util/path_utils.h"
 #include "framework/util/text_utils.h"
 #include "platform/file_system.h"
@@ -89,6 +90,7 @@ TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
     FillAddClampTable(mAddClampTable);
     mDemo.mStem = "tuloapp";
     mDemo.mFileName = mDemo.mStem + ".dmo";
+    mResourceManager = std::make_unique<ResourceManager>(this);
 }
 
 TuloAppBase::~TuloAppBase()
@@ -96,6 +98,8 @@ TuloAppBase::~TuloAppBase()
     CloseDown();
     ConfirmHardwareAcceleration();
     SaveDemoFile();
+    // Its images, fonts and sounds live in the tables and the sound manager below.
+    mResourceManager.reset();
     mMusicInterface.reset();
     mSoundManager.reset();
     auto& windows = *mServices.windows;

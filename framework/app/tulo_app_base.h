@@ -22,6 +22,8 @@
 #include "framework/image/image_host.h"
 #include "framework/image/rect.h"
 #include "framework/image/shared_image_handle.h"
+#include "framework/fonts/font_host.h"
+#include "framework/resources/resource_host.h"
 #include "framework/widgets/button_widget.h"
 #include "framework/widgets/dialog.h"
 #include "platform/display_services.h"
@@ -56,6 +58,7 @@ class Widget;
 class WidgetManager;
 class MusicInterface;
 class PakInterface;
+class ResourceManager;
 class SoundManager;
 class TuloAppBase;
 extern TuloAppBase* gTuloAppBase;
@@ -73,7 +76,7 @@ public:
     virtual ~DeferredDelete() = default;
 };
 
-class TuloAppBase : public ImageHost, public ButtonListener, public DialogListener {
+class TuloAppBase : public ImageHost, public ResourceHost, public FontHost, public ButtonListener, public DialogListener {
 public:
     struct DeferredMessage {
         platform::WindowHandle window = platform::no_window;
@@ -165,14 +168,27 @@ public:
     virtual void PurgeImagesPass();
     // Every image drops its software caches and its texture.
     virtual void ReleaseImagesPass();
-    // The image file as a surface image (owned by the caller); null when it cannot be read.
-    virtual DDImage* LoadImageAsSurface(const std::string& path, bool commit);
+    // The image file as a surface image (owned by the caller); null when it cannot be read. A
+    // file found only as its alpha companion takes alphaOnlyColor (0xRRGGBB).
+    virtual DDImage* LoadImageAsSurface(const std::string& path, bool commit, std::uint32_t alphaOnlyColor = 0xFFFFFF);
     // The shared image of (file name, variant), both compared without case, loaded by the first
     // call (a name starting with "!" gets an empty surface image the caller fills); isNew tells
     // whether this call entered it. The handle's image is null when the file did not load.
-    virtual SharedImageHandle GetSharedImageRef(const std::string& fileName, const std::string& variant, bool* isNew);
+    virtual SharedImageHandle GetSharedImageRef(const std::string& fileName, const std::string& variant, bool* isNew,
+                                                std::uint32_t alphaOnlyColor = 0xFFFFFF);
     // Deletes the shared images nobody holds any more (once per update).
     void CleanSharedImages();
+
+    // --- what the resource manager and the fonts take from the application (resource_host.cpp) ---
+    SharedImageHandle GetSharedImage(const std::string& path, const std::string& variant, bool* created,
+                                     std::uint32_t alphaOnlyColor) override;
+    SharedImageHandle GetSharedImage(const std::string& path, const std::string& variant, bool* created) override;
+    void ForgetSharedImage(const std::string& path, const std::string& variant) override;
+    [[nodiscard]] std::unique_ptr<MemoryImage> LoadImageFile(const std::string& path) override;
+    [[nodiscard]] SoundManager* GetSoundManager() override { return mSoundManager.get(); }
+    [[nodiscard]] FontHost* GetFontHost() override { return this; }
+    void ShowErrorMessage(const std::string& text) override;
+    [[nodiscard]] ImageHost* GetImageHost() override { return this; }
     // A surface image (owned by the caller) of the rectangle of an image, with its cel layout.
     DDImage* CopyImageRect(Image* image, const Rect& rect);
     DDImage* CopyImage(Image* image);
@@ -437,6 +453,8 @@ public:
     bool mNoSound = false;
     bool mUseFMod = false;
     std::unique_ptr<SoundManager> mSoundManager;
+    // Made by the constructor over this application; the shell puts its own in its place.
+    std::unique_ptr<ResourceManager> mResourceManager;
     std::unique_ptr<MusicInterface> mMusicInterface;
     bool mWindowedImpossible = false;
 

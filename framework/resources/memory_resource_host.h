@@ -2,7 +2,6 @@
 // A resource host of its own for tools and tests that run without an application object:
 // images are memory images shared by (path, variant) without letter case, fonts go through a
 // MemoryFontHost, and the sound manager is the one given.
-// FIXME: the application implements ResourceHost with surface images once those exist.
 
 #include "framework/fonts/memory_font_host.h"
 #include "framework/image/memory_image.h"

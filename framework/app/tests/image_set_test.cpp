@@ -7,6 +7,7 @@
 #include "framework/display/display_interface.h"
 #include "framework/image/graphics.h"
 #include "framework/image/png_writer.h"
+#include "framework/resources/resource_manager.h"
 #include "framework/surface/dd_image.h"
 #include "framework/testing/png_reading.h"
 #include "framework/testing/test_app.h"
@@ -117,6 +118,37 @@ TEST_F(AppImages, ImagesAreHostedByTheApplicationAndFollowTheDisplay)
     EXPECT_EQ(image->GetBits()[5], 0xFF336699u);
     image.reset();
     EXPECT_EQ(app.mImageSet.size(), app.mDisplay->mSurfaceImages.size()) << "only the display's own images remain";
+}
+
+TEST_F(AppImages, TheResourceManagerTakesTheApplicationsSharedImages)
+{
+    const std::vector<std::uint32_t> blue(4, 0xFF0000FF);
+    const std::string path = (Data() / "pic.png").string();
+    ASSERT_TRUE(Tulo::SavePng(path, blue.data(), 2, 2));
+    const std::string manifest = (Data() / "resources.xml").string();
+    std::ofstream(manifest) << "<ResourceManifest><Resources id=\"G\"><Image path=\"" << path
+                            << "\" id=\"PIC\"/></Resources></ResourceManifest>";
+    Tulo::ResourceManager& resources = *app.mResourceManager;
+    EXPECT_EQ(resources.GetHost(), &app);
+    ASSERT_TRUE(resources.ParseManifestFile(manifest)) << resources.GetLastErrorText();
+    ASSERT_TRUE(resources.LoadGroup("G")) << resources.GetLastErrorText();
+    Tulo::MemoryImage* image = resources.LookupImage("PIC").GetImage();
+    ASSERT_NE(dynamic_cast<DDImage*>(image), nullptr);
+    bool isNew = true;
+    EXPECT_EQ(app.GetSharedImageRef(path, "", &isNew).GetImage(), image);
+    EXPECT_FALSE(isNew);
+
+    // Forgetting waits for the last holder; after it the file is read afresh.
+    app.ForgetSharedImage(path, "");
+    EXPECT_EQ(app.GetSharedImageRef(path, "", &isNew).GetImage(), image);
+    resources.ReleaseGroup("G");
+    app.ForgetSharedImage(path, "");
+    (void)app.GetSharedImageRef(path, "", &isNew);
+    EXPECT_TRUE(isNew);
+
+    app.ShowErrorMessage("font trouble");
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], "font trouble");
 }
 
 TEST_F(AppImages, SharedImagesAreFoundByNameAndFreedAfterTheirLastHandle)

@@ -1,0 +1,173 @@
+#include "corvel/skins/skin_sounds.h"
+
+#include "framework/app/tulo_app_base.h"
+#include "framework/sound/sound_manager.h"
+#include "framework/util/mersenne_random.h"
+
+#include "base/file_operations.h"
+#include "base/log.h"
+#include "base/process_paths.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+#include <vector>
+
+namespace kovra::corvel {
+
+namespace {
+
+struct Handles {
+    std::map<int, Tulo::SoundInstance*> playing;
+    int next = 1;
+    std::set<std::string> reported_missing;
+};
+
+Handles& handles()
+{
+    static Handles values;
+    return values;
+}
+
+Tulo::SoundInstance* instance_of(int handle)
+{
+    const auto found = handles().playing.find(handle);
+    return found == handles().playing.end() ? nullptr : found->second;
+}
+
+void purge_finished()
+{
+    auto& playing = handles().playing;
+    for (auto it = playing.begin(); it != playing.end();) {
+        if (!it->second->IsSounding()) {
+            it->second->Discard();
+            it = playing.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+// Rounded, so that a volume written in percent reads back the same (0.29 is 28.999... in binary).
+int to_percent(double fraction) { return static_cast<int>(std::lround(fraction * 100.0)); }
+
+}  // namespace
+
+Tulo::SoundManager* sound_manager() { return Tulo::gTuloAppBase ? Tulo::gTuloAppBase->mSoundManager.get() : nullptr; }
+
+std::string to_backslashes(std::string path)
+{
+    std::replace(path.begin(), path.end(), '/', '\\');
+    return path;
+}
+
+std::string strip_extension(const std::string& path)
+{
+    const std::ptrdiff_t separator = find_last_of(path, "/\\");
+    const std::string folder = separator < 0 ? std::string() : path.substr(0, static_cast<std::size_t>(separator));
+    std::string name = separator < 0 ? path : path.substr(static_cast<std::size_t>(separator) + 1);
+    if (const auto dot = name.rfind('.'); dot != std::string::npos)
+        name.erase(dot);
+    return folder.empty() ? name : folder + "\\" + name;
+}
+
+int play_sound(const std::string& path, bool loop)
+{
+    Tulo::SoundManager* manager = sound_manager();
+    if (!manager)
+        return no_sound_handle();
+    purge_finished();
+    const std::string name = strip_extension(to_backslashes(path));
+    const int id = manager->LoadSoundFile(name);
+    if (id < 0) {
+        // Reported once; no placeholder file is written where the data lives.
+        if (handles().reported_missing.insert(name).second)
+            error_log << "The sound \"" << name << "\" cannot be loaded; it is not played" << std::endl;
+        return no_sound_handle();
+    }
+    Tulo::SoundInstance* instance = manager->CreateInstance(id);
+    if (!instance)
+        return no_sound_handle();
+    Handles& h = handles();
+    const int handle = h.next == 0 ? 1 : h.next;
+    h.next = handle + 1 == 0 ? 1 : handle + 1;
+    instance->Start(loop, false);
+    h.playing[handle] = instance;
+    return handle;
+}
+
+int play_sound_variant(const std::string& path, bool loop)
+{
+    const std::ptrdiff_t separator = find_last_of(path, "/\\");
+    const std::ptrdiff_t dot = find_last_of(path, ".");
+    const bool has_extension = dot > separator;
+    const std::string base = has_extension ? path.substr(0, static_cast<std::size_t>(dot)) : path;
+    const std::string extension = has_extension ? path.substr(static_cast<std::size_t>(dot)) : std::string();
+    std::vector<std::string> candidates;
+    for (int n = 0;; ++n) {
+        const std::string candidate = base + "_" + std::to_string(n);
+        bool exists = false;
+        if (has_extension)
+            exists = file_exists(candidate + extension);
+        else
+            for (const char* e : {".wav", ".ogg", ".mp3", ".au"})
+                exists = exists || file_exists(candidate + e);
+        if (!exists)
+            break;
+        candidates.push_back(candidate + extension);
+    }
+    if (candidates.empty())
+        return play_sound(path, loop);
+    // Each candidate as likely as the others.
+    const auto index = static_cast<std::size_t>(Tulo::GlobalRandom().Next() % candidates.size());
+    return play_sound(candidates[index], loop);
+}
+
+void stop_sound(int handle)
+{
+    Tulo::SoundInstance* instance = instance_of(handle);
+    if (!instance)
+        return;
+    instance->Halt();
+    instance->Discard();
+    handles().playing.erase(handle);
+}
+
+bool is_sound_playing(int handle)
+{
+    Tulo::SoundInstance* instance = instance_of(handle);
+    return instance && instance->IsSounding();
+}
+
+void set_sound_volume(int handle, int percent) { set_sound_volume(handle, percent / 100.0); }
+
+void set_sound_volume(int handle, double fraction)
+{
+    if (Tulo::SoundInstance* instance = instance_of(handle))
+        instance->SetInstanceVolume(fraction);
+}
+
+int sound_volume(int handle)
+{
+    Tulo::SoundInstance* instance = instance_of(handle);
+    return instance ? to_percent(instance->GetInstanceVolume()) : 0;
+}
+
+void set_effects_volume(int percent)
+{
+    if (Tulo::gTuloAppBase)
+        Tulo::gTuloAppBase->SetSfxLevel(percent / 100.0);
+}
+
+int effects_volume() { return Tulo::gTuloAppBase ? to_percent(Tulo::gTuloAppBase->GetSfxLevel()) : 0; }
+
+void set_music_volume(int percent)
+{
+    if (Tulo::gTuloAppBase)
+        Tulo::gTuloAppBase->SetMusicLevel(percent / 100.0);
+}
+
+int music_volume() { return Tulo::gTuloAppBase ? to_percent(Tulo::gTuloAppBase->GetMusicLevel()) : 0; }
+
+}  // namespace kovra::corvel

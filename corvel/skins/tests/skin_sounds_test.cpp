@@ -1,0 +1,122 @@
+#include "corvel/skins/skin_sounds.h"
+
+#include "framework/sound/dsound_manager.h"
+#include "framework/sound/tests/sound_test_rig.h"
+#include "framework/testing/test_app.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace kovra::corvel {
+namespace {
+
+using Tulo::testing::DataChunk;
+using Tulo::testing::FmtChunk;
+using Tulo::testing::Riff;
+using Tulo::testing::Samples16;
+
+// An application whose sound manager mixes into the headless output.
+struct SoundService : ::testing::Test {
+    Tulo::testing::SoundRig rig;
+    Tulo::testing::TestApp app{rig.headless};
+
+    SoundService() { app.mSoundManager = std::move(rig.manager); }
+    ~SoundService() override { app.mSoundManager.reset(); }
+    // A second of a tone, written as the name + ".wav"; the path without extension.
+    std::string tone(const std::string& name)
+    {
+        rig.Write(name + ".wav", Riff(FmtChunk(1, 22050, 16) + DataChunk(Samples16(22050, 1000))));
+        return rig.Path(name);
+    }
+};
+
+TEST(SoundPaths, SlashesAndExtensions)
+{
+    struct Case {
+        const char* path;
+        const char* stripped;
+    };
+    const Case cases[] = {
+        {"sounds/click.ogg", "sounds\\click"}, {"click.wav", "click"},        {"click", "click"},
+        {"a.b/c", "a.b\\c"},                   {"a/b/c.d.wav", "a\\b\\c.d"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(strip_extension(to_backslashes(c.path)), c.stripped) << c.path;
+}
+
+TEST_F(SoundService, HandlesFollowOnAndStopForgetsThem)
+{
+    const std::string path = tone("click");
+    const int first = play_sound(path + ".wav", false);
+    const int second = play_sound(path, true);
+    ASSERT_NE(first, no_sound_handle());
+    EXPECT_EQ(second, first + 1);
+    EXPECT_TRUE(is_sound_playing(first));
+    stop_sound(first);
+    EXPECT_FALSE(is_sound_playing(first));
+    stop_sound(first);  // forgotten already: nothing happens
+    EXPECT_TRUE(is_sound_playing(second));
+    stop_sound(second);
+    EXPECT_EQ(app.mSoundManager->CountLoadedSounds(), 1);  // both plays share the loaded sound
+}
+
+TEST_F(SoundService, FinishedSoundsArePurgedByTheNextPlay)
+{
+    const std::string path = tone("short");
+    const int handle = play_sound(path, false);
+    ASSERT_NE(handle, no_sound_handle());
+    (void)rig.Run(1500);
+    EXPECT_FALSE(is_sound_playing(handle));
+    const int next = play_sound(path, false);
+    EXPECT_NE(next, no_sound_handle());
+    EXPECT_EQ(sound_volume(handle), 0);  // its entry went with the purge
+    stop_sound(next);
+}
+
+TEST_F(SoundService, AMissingSoundPlaysNothingAndWritesNothing)
+{
+    const std::string path = rig.Path("missing");
+    EXPECT_EQ(play_sound(path, false), no_sound_handle());
+    EXPECT_EQ(play_sound(path, false), no_sound_handle());
+    EXPECT_FALSE(std::filesystem::exists(path + ".wav"));
+}
+
+TEST_F(SoundService, VolumesReadBackAsWritten)
+{
+    const int handle = play_sound(tone("vol"), true);
+    for (const int percent : {0, 7, 28, 29, 57, 100}) {
+        set_sound_volume(handle, percent);
+        EXPECT_EQ(sound_volume(handle), percent);
+        set_sound_volume(handle, percent / 100.0);
+        EXPECT_EQ(sound_volume(handle), percent);
+        set_effects_volume(percent);
+        EXPECT_EQ(effects_volume(), percent);
+        set_music_volume(percent);
+        EXPECT_EQ(music_volume(), percent);
+    }
+    stop_sound(handle);
+    EXPECT_EQ(sound_volume(handle), 0);
+}
+
+TEST_F(SoundService, VariantsAreAllChosen)
+{
+    // Without numbered files the path itself plays.
+    const std::string plain = tone("bell");
+    stop_sound(play_sound_variant(plain, false));
+    EXPECT_EQ(app.mSoundManager->CountLoadedSounds(), 1);
+
+    for (const char* name : {"ring_0", "ring_1", "ring_2"})
+        (void)tone(name);
+    (void)tone("ring_4");  // after a gap: not a variant
+    for (int i = 0; i < 90; ++i) {
+        const int handle = play_sound_variant(rig.Path("ring"), false);
+        ASSERT_NE(handle, no_sound_handle());
+        stop_sound(handle);
+    }
+    // The first and the last variant too: bell and ring_0 to ring_2.
+    EXPECT_EQ(app.mSoundManager->CountLoadedSounds(), 4);
+}
+
+}  // namespace
+}  // namespace kovra::corvel
