@@ -37,7 +37,7 @@ TEST(PngReader, EveryColourTypeComesOutAsEightBitArgb)
 {
     const struct {
         const char* name;
-        PngSpec spec;
+        PngPlan plan;
         Pixels expect;
     } cases[] = {
         {"rgba", {2, 1, 6, 8, false, {}, {}, {{10, 20, 30, 0, 40, 50, 60, 128}}}, {0x000A141E, 0x8028323C}},
@@ -51,7 +51,7 @@ TEST(PngReader, EveryColourTypeComesOutAsEightBitArgb)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = MakePng(c.spec);
+        const std::string file = MakePng(c.plan);
         std::string error;
         const auto image = ImageLib::DecodePng(Bytes(file), file.size(), &error);
         ASSERT_TRUE(image) << error;
@@ -61,7 +61,7 @@ TEST(PngReader, EveryColourTypeComesOutAsEightBitArgb)
 
 TEST(PngReader, InterlacedImageComesOutInDisplayOrder)
 {
-    PngSpec spec{9, 9, 0, 8, true, {}, {}, {}};
+    PngPlan plan{9, 9, 0, 8, true, {}, {}, {}};
     Pixels expect;
     for (int y = 0; y < 9; ++y) {
         std::vector<std::uint8_t> row;
@@ -70,9 +70,9 @@ TEST(PngReader, InterlacedImageComesOutInDisplayOrder)
             row.push_back(v);
             expect.push_back(0xFF000000u | v * 0x010101u);
         }
-        spec.rows.push_back(row);
+        plan.rows.push_back(row);
     }
-    const std::string file = MakePng(spec);
+    const std::string file = MakePng(plan);
     const auto image = ImageLib::DecodePng(Bytes(file), file.size());
     ASSERT_TRUE(image);
     EXPECT_EQ(PixelsOf(*image), expect);
@@ -173,7 +173,7 @@ TEST(GifReader, ImagesTheDecoderMustGetRight)
 
     const struct {
         const char* name;
-        GifSpec spec;
+        GifPlan plan;
         Pixels expect;
     } cases[] = {
         {"global table", {2, 2, kFourColors, {}, -1, false, 2, GifImageData(2, {0, 1, 2, 3}, 0), {}}, {kRed, kGreen, kBlue, kWhite}},
@@ -193,11 +193,11 @@ TEST(GifReader, ImagesTheDecoderMustGetRight)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string file = MakeGif(c.spec);
+        const std::string file = MakeGif(c.plan);
         std::string error;
         const auto image = ImageLib::DecodeGif(Bytes(file), file.size(), &error);
         ASSERT_TRUE(image) << error;
-        EXPECT_EQ(image->width, c.spec.width);
+        EXPECT_EQ(image->width, c.plan.width);
         EXPECT_EQ(PixelsOf(*image), c.expect);
     }
 }
@@ -266,7 +266,7 @@ TEST(ImageReaders, DamagedFilesAreRefusedWithAReason)
     const std::string goodJ2k = MakeJpeg2000(2, 2, 1, {1, 2, 3, 4}, false);
     std::string hugeJ2k = goodJ2k;  // SIZ: Xsiz, Ysiz at bytes 8..15
     hugeJ2k[8] = hugeJ2k[12] = '\x7F';
-    GifSpec hugeGif{1, 1, kFourColors, {}, -1, false, 2, GifImageData(2, {0}, 0), {}};
+    GifPlan hugeGif{1, 1, kFourColors, {}, -1, false, 2, GifImageData(2, {0}, 0), {}};
     std::string hugeGifFile = MakeGif(hugeGif);
     const std::size_t descriptor = hugeGifFile.find(',');
     hugeGifFile[descriptor + 5] = hugeGifFile[descriptor + 6] = hugeGifFile[descriptor + 7] = hugeGifFile[descriptor + 8] = '\xFF';

@@ -19,7 +19,7 @@ namespace ImageLib::testing {
 
 // A PNG of the given colour type and depth; rows hold the packed samples as libpng expects
 // them (16-bit samples big-endian). palette: RGB triples; trns: the tRNS chunk as given.
-struct PngSpec {
+struct PngPlan {
     int width = 1;
     int height = 1;
     int colorType = 6;  // PNG_COLOR_TYPE_RGB_ALPHA
@@ -30,7 +30,7 @@ struct PngSpec {
     std::vector<std::vector<std::uint8_t>> rows;
 };
 
-struct GifSpec {
+struct GifPlan {
     int width = 1;
     int height = 1;
     std::vector<std::uint8_t> globalTable;  // RGB triples; size a power of two from 2 to 256, or empty
@@ -60,8 +60,8 @@ inline void Put16(std::string& out, int v)
 
 }  // namespace detail
 
-// The PNG file of the spec.
-inline std::string MakePng(const PngSpec& spec)
+// The PNG file of the plan.
+inline std::string MakePng(const PngPlan& plan)
 {
     std::string out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -69,30 +69,30 @@ inline std::string MakePng(const PngSpec& spec)
     if (setjmp(png_jmpbuf(png)))
         throw std::runtime_error("libpng refused the fixture");
     png_set_write_fn(png, &out, detail::PngAppend, detail::PngFlush);
-    png_set_IHDR(png, info, spec.width, spec.height, spec.bitDepth, spec.colorType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, plan.width, plan.height, plan.bitDepth, plan.colorType,
+                 plan.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> palette;
-    for (std::size_t i = 0; i + 2 < spec.palette.size(); i += 3)
-        palette.push_back({spec.palette[i], spec.palette[i + 1], spec.palette[i + 2]});
+    for (std::size_t i = 0; i + 2 < plan.palette.size(); i += 3)
+        palette.push_back({plan.palette[i], plan.palette[i + 1], plan.palette[i + 2]});
     if (!palette.empty())
         png_set_PLTE(png, info, palette.data(), static_cast<int>(palette.size()));
-    if (!spec.trns.empty()) {
-        if (spec.colorType == PNG_COLOR_TYPE_PALETTE) {
-            png_set_tRNS(png, info, spec.trns.data(), static_cast<int>(spec.trns.size()), nullptr);
+    if (!plan.trns.empty()) {
+        if (plan.colorType == PNG_COLOR_TYPE_PALETTE) {
+            png_set_tRNS(png, info, plan.trns.data(), static_cast<int>(plan.trns.size()), nullptr);
         } else {
             png_color_16 color{};
-            color.gray = static_cast<png_uint_16>(spec.trns[0]);
+            color.gray = static_cast<png_uint_16>(plan.trns[0]);
             color.red = color.gray;
-            color.green = static_cast<png_uint_16>(spec.trns.size() > 1 ? spec.trns[1] : 0);
-            color.blue = static_cast<png_uint_16>(spec.trns.size() > 2 ? spec.trns[2] : 0);
+            color.green = static_cast<png_uint_16>(plan.trns.size() > 1 ? plan.trns[1] : 0);
+            color.blue = static_cast<png_uint_16>(plan.trns.size() > 2 ? plan.trns[2] : 0);
             png_set_tRNS(png, info, nullptr, 0, &color);
         }
     }
     png_write_info(png, info);
     const int passes = png_set_interlace_handling(png);
     for (int pass = 0; pass < passes; ++pass)
-        for (const auto& row : spec.rows)
+        for (const auto& row : plan.rows)
             png_write_row(png, row.data());
     png_write_end(png, info);
     png_destroy_write_struct(&png, &info);
@@ -281,36 +281,36 @@ inline int TableBits(std::size_t entries)
 }  // namespace detail
 
 // A GIF89a with a comment extension, an optional graphic control extension and one image.
-inline std::string MakeGif(const GifSpec& spec)
+inline std::string MakeGif(const GifPlan& plan)
 {
     std::string out = "GIF89a";
-    detail::Put16(out, spec.width);
-    detail::Put16(out, spec.height);
-    const std::size_t globalEntries = spec.globalTable.size() / 3;
+    detail::Put16(out, plan.width);
+    detail::Put16(out, plan.height);
+    const std::size_t globalEntries = plan.globalTable.size() / 3;
     out += static_cast<char>(globalEntries ? 0x80 | detail::TableBits(globalEntries) : 0);
     out += '\0';
     out += '\0';
-    out.append(spec.globalTable.begin(), spec.globalTable.end());
+    out.append(plan.globalTable.begin(), plan.globalTable.end());
     out += "!\xFE\x03" "abc";  // a comment, skipped
     out += '\0';
-    if (spec.transparent >= 0) {
+    if (plan.transparent >= 0) {
         out += "!\xF9\x04";
         out += '\x01';
         detail::Put16(out, 0);
-        out += static_cast<char>(spec.transparent);
+        out += static_cast<char>(plan.transparent);
         out += '\0';
     }
     out += ',';
     detail::Put16(out, 0);
     detail::Put16(out, 0);
-    detail::Put16(out, spec.width);
-    detail::Put16(out, spec.height);
-    const std::size_t localEntries = spec.localTable.size() / 3;
-    out += static_cast<char>((localEntries ? 0x80 | detail::TableBits(localEntries) : 0) | (spec.interlaced ? 0x40 : 0));
-    out.append(spec.localTable.begin(), spec.localTable.end());
-    out += static_cast<char>(spec.minCodeSize);
-    out += spec.data;
-    out += spec.extraFrame;
+    detail::Put16(out, plan.width);
+    detail::Put16(out, plan.height);
+    const std::size_t localEntries = plan.localTable.size() / 3;
+    out += static_cast<char>((localEntries ? 0x80 | detail::TableBits(localEntries) : 0) | (plan.interlaced ? 0x40 : 0));
+    out.append(plan.localTable.begin(), plan.localTable.end());
+    out += static_cast<char>(plan.minCodeSize);
+    out += plan.data;
+    out += plan.extraFrame;
     out += ';';
     return out;
 }

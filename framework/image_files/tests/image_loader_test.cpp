@@ -14,11 +14,11 @@ using platform::testing::TempDir;
 // A one-pixel PNG of the given ARGB colour.
 std::string OnePixelPng(std::uint32_t argb, int width = 1)
 {
-    PngSpec spec{width, 1, 6, 8, false, {}, {}, {{}}};
+    PngPlan plan{width, 1, 6, 8, false, {}, {}, {{}}};
     for (int x = 0; x < width; ++x)
-        spec.rows[0].insert(spec.rows[0].end(), {std::uint8_t(argb >> 16), std::uint8_t(argb >> 8), std::uint8_t(argb),
+        plan.rows[0].insert(plan.rows[0].end(), {std::uint8_t(argb >> 16), std::uint8_t(argb >> 8), std::uint8_t(argb),
                                                  std::uint8_t(argb >> 24)});
-    return MakePng(spec);
+    return MakePng(plan);
 }
 
 std::string OnePixelGif(std::uint8_t red)
