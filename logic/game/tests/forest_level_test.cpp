@@ -45,7 +45,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The repository's data folder (this file is logic/game/tests/ below the repository).
-const fs::path kDataFolder = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "data";
+const fs::path kDataFolder = fs::path(KOVRA_SOURCE_DIR) / "data";
 const char* const kLevel = "data/logic/levels/forest";
 constexpr float kImageSide = 40.0f;  // every image of the level, anchored at its top-left corner
 
