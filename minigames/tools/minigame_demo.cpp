@@ -21,9 +21,11 @@
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
 #include "framework/image_files/image_lib.h"
+#include "framework/raster/rasterizer_table.h"
 #include "framework/resources/memory_resource_host.h"
 #include "framework/resources/resource_manager.h"
 
+#include "base/config_store.h"
 #include "base/xml_attributes_reader.h"
 
 #include "platform/random.h"
@@ -252,6 +254,11 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // No configuration file: every configuration value the games read (the screen size, the
+    // debug switches) takes its default.
+    (void)kovra::corvel::application_config().load("");
+    (void)kovra::corvel::application_config().load_values();
+    Tulo::InitRasterizerTable();  // the triangle lists' software path, as the application does at start-up
     platform::srand(options.seed);
     Run* run = nullptr;
     kovra::minigames::MiniGameServices services;
