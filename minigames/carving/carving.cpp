@@ -3,6 +3,7 @@
 #include "minigames/carving/carving_settings.h"
 #include "minigames/carving/maximum_matching.h"
 #include "minigames/carving/rect_index.h"
+#include "minigames/common/game_image_cache.h"
 #include "minigames/common/image_size.h"
 #include "minigames/common/minigame_config.h"
 #include "minigames/common/point_conversion.h"
@@ -16,7 +17,6 @@
 #include "base/profiler.h"
 
 #include <algorithm>
-#include <map>
 
 namespace kovra::carving {
 
@@ -40,7 +40,7 @@ const std::vector<math::Point2i> no_marks;
 }  // namespace
 
 struct Carving::Impl {
-    std::map<std::string, std::shared_ptr<Tulo::Image>> image_cache;
+    minigames::GameImageCache image_cache{true};  // the layers are carved into
     std::shared_ptr<CarvingSettings> settings;
     std::size_t selected = 0;
     std::shared_ptr<Tulo::MemoryImage> layer_upper;
@@ -133,14 +133,7 @@ void Carving::clear() { m->settings.reset(); }
 
 std::shared_ptr<Tulo::Image> Carving::image(const std::string& path)
 {
-    const auto cached = m->image_cache.find(path);
-    if (cached != m->image_cache.end())
-        return cached->second;
-    // Not through the skin's cache: the layers are carved into and must start clean each game.
-    corvel::Skin* skin = corvel::Skin::instance();
-    std::shared_ptr<Tulo::Image> picture = skin ? skin->get_image(path, true) : nullptr;
-    m->image_cache[path] = picture;
-    return picture;
+    return m->image_cache.get(path);
 }
 
 void Carving::select_instrument(std::size_t n) { m->selected = n; }

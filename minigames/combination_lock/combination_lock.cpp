@@ -2,6 +2,7 @@
 
 #include "minigames/combination_lock/combination_lock_roller.h"
 #include "minigames/combination_lock/combination_lock_settings.h"
+#include "minigames/common/game_image_cache.h"
 
 #include "corvel/controls/animation_spot.h"
 #include "corvel/skins/skin.h"
@@ -11,7 +12,6 @@
 #include "base/log.h"
 #include "base/profiler.h"
 
-#include <map>
 
 namespace kovra::combination_lock {
 
@@ -28,7 +28,7 @@ std::u16string language_text(const std::string& key)
 
 struct CombinationLock::Impl {
     std::shared_ptr<CombinationLockSettings> settings;
-    std::map<std::string, std::shared_ptr<Tulo::Image>> image_cache;
+    minigames::GameImageCache image_cache;
     std::vector<std::shared_ptr<CombinationLockRoller>> rollers;
     bool complete = false;
     corvel::AnimationSpot complete_animation;
@@ -75,13 +75,7 @@ const std::vector<std::shared_ptr<CombinationLockRoller>>& CombinationLock::roll
 
 std::shared_ptr<Tulo::Image> CombinationLock::image(const std::string& path)
 {
-    const auto cached = m->image_cache.find(path);
-    if (cached != m->image_cache.end())
-        return cached->second;
-    corvel::Skin* skin = corvel::Skin::instance();
-    std::shared_ptr<Tulo::Image> picture = skin && !path.empty() ? skin->get_image(path) : nullptr;
-    m->image_cache[path] = picture;
-    return picture;
+    return m->image_cache.get(path);
 }
 
 std::u16string CombinationLock::combination() const

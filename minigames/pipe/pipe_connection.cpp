@@ -1,16 +1,14 @@
 #include "minigames/pipe/pipe_connection.h"
 
+#include "minigames/common/game_image_cache.h"
 #include "minigames/pipe/pipe_element.h"
 #include "minigames/pipe/pipe_settings.h"
-
-#include "corvel/skins/skin.h"
 
 #include "base/log.h"
 #include "base/profiler.h"
 
 #include "platform/random.h"
 
-#include <map>
 
 namespace kovra::pipe {
 
@@ -23,7 +21,7 @@ constexpr int max_shuffles = 10;
 struct PipeConnection::Impl {
     std::shared_ptr<PipeSettings> settings;
     std::vector<std::shared_ptr<PipeElement>> elements;
-    std::map<std::string, std::shared_ptr<Tulo::Image>> image_cache;  // kept across clear
+    minigames::GameImageCache image_cache;  // kept across clear
 
     [[nodiscard]] FlowPiece piece_at(std::size_t index) const
     {
@@ -75,13 +73,7 @@ const std::vector<std::shared_ptr<PipeElement>>& PipeConnection::elements() cons
 
 std::shared_ptr<Tulo::Image> PipeConnection::image(const std::string& path)
 {
-    const auto cached = m->image_cache.find(path);
-    if (cached != m->image_cache.end())
-        return cached->second;
-    corvel::Skin* skin = corvel::Skin::instance();
-    std::shared_ptr<Tulo::Image> image = skin ? skin->get_image(path) : nullptr;
-    m->image_cache[path] = image;
-    return image;
+    return m->image_cache.get(path);
 }
 
 void PipeConnection::draw(Tulo::Graphics* g)

@@ -82,20 +82,19 @@ public:
             return true;
         int x = 0;
         int y = 0;
+        const auto click = [&](void (kovra::corvel::MiniGameBase::*down)(), void (kovra::corvel::MiniGameBase::*up)()) {
+            m_mouse = {x, y};
+            frames(1);
+            (m_game.*down)();
+            frames(1);
+            (m_game.*up)();
+        };
         if (word == "move" && in >> x >> y) {
             m_mouse = {x, y};
         } else if (word == "click" && in >> x >> y) {
-            m_mouse = {x, y};
-            frames(1);
-            m_game.lbutton_down();
-            frames(1);
-            m_game.lbutton_up();
+            click(&kovra::corvel::MiniGameBase::lbutton_down, &kovra::corvel::MiniGameBase::lbutton_up);
         } else if (word == "rclick" && in >> x >> y) {
-            m_mouse = {x, y};
-            frames(1);
-            m_game.rbutton_down();
-            frames(1);
-            m_game.rbutton_up();
+            click(&kovra::corvel::MiniGameBase::rbutton_down, &kovra::corvel::MiniGameBase::rbutton_up);
         } else if (word == "test") {
             if (m_test)
                 m_test(m_game);

@@ -4,11 +4,14 @@
 #include "minigames/pipe/pipe_settings.h"
 #include "minigames/testing/game_fixture.h"
 
+#include "framework/testing/test_image_host.h"
+
 #include "base/testing/log_capture.h"
 #include "platform/random.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
 #include <string>
 
@@ -17,19 +20,17 @@ namespace {
 
 // One row: a fixed tap, a straight piece the player turns, a fixed outlet (cells 10 x 10 from
 // (100, 50)). The straight piece lets the water through when turned once or three times.
-std::string table_xml(const std::string& images, const std::string& board_extra = "",
-                      const std::string& elements_extra = "")
+std::string table_xml(const std::string& images, const std::string& phase_times = "time_up=\"0.1\" time_down=\"0.1\"")
 {
-    return "<mini_games><pipe><elements size=\"10;10\" time_up=\"0.1\" time_down=\"0.1\" time_activation=\"0.5\" " +
-           elements_extra +
+    return "<mini_games><pipe><elements size=\"10;10\" time_activation=\"0.5\" " + phase_times +
            ">"
            "<element0 id=\"straight\" rows_in_animations=\"2\" animation_time=\"0.2\" connection0=\"UD\"/>"
            "<element1 id=\"tap\" connection0=\"R\"/>"
            "<element2 id=\"outlet\" connection0=\"L\"/>"
            "</elements></pipe>"
            "<row><board pos=\"100;50\" rows_cols=\"1;3\" cells_images_dir=\"" +
-           images + "\" " + board_extra +
-           ">"
+           images +
+           "\">"
            "<need_connect0 cell0=\"0;0\" cell1=\"0;2\"/>"
            "<cell_0_0 element_id=\"tap\" situation=\"0\"/>"
            "<cell_0_1 element_id=\"straight\"/>"
@@ -41,14 +42,18 @@ class PipeGame : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        const std::string images = fixture.folder() + "/pipe";
         for (int n = 0; n < 4; ++n)
             fixture.picture("pipe/straight_" + std::to_string(n), 10, 20, 0xFF00FF00u);  // two 10 x 10 frames
-        for (const char* part : {"down", "up", "activation"})
+        for (const char* part : {"down", "activation"})
             fixture.picture(std::string("pipe/straight_") + part, 10, 10, 0xFF0000FFu);
+        fixture.picture("pipe/straight_up", 14, 14, 0xFF0000FFu);  // lifted: rests at scale 10 / 14
         fixture.picture("pipe/tap_down", 10, 10, 0xFFFF0000u);
+        build(table_xml(fixture.folder() + "/pipe"));
+    }
+    void build(const std::string& xml)
+    {
         platform::srand(7);
-        game = make_pipe_game(fixture.table(table_xml(images)), "row", fixture.services());
+        game = make_pipe_game(fixture.table(xml), "row", fixture.services());
         ASSERT_TRUE(game);
         pipe = dynamic_cast<PipeConnection*>(game.get());
     }
@@ -134,6 +139,59 @@ TEST_F(PipeGame, ClicksWhileTurningQueueAtMostThreeTurnsAndTheOtherButtonCancels
     EXPECT_EQ(middle().state(), PipeElement::idle);
     EXPECT_EQ(middle().rotation(), (start + 4) % 4);
     EXPECT_EQ(fixture.pipe_actions, 2);  // one notice per turn started, none per queued click
+}
+
+// Sets the display to Direct3D for one test: the lift and the set-down then take their times.
+class Direct3DDisplay {
+public:
+    Direct3DDisplay() : m_previous(Tulo::GetDefaultImageHost())
+    {
+        m_host.display3D = true;
+        Tulo::SetDefaultImageHost(&m_host);
+    }
+    ~Direct3DDisplay() { Tulo::SetDefaultImageHost(m_previous); }
+
+private:
+    Tulo::testing::TestImageHost m_host;
+    Tulo::ImageHost* m_previous;
+};
+
+TEST_F(PipeGame, OnADirect3DDisplayTheTileRisesAndSetsDownOverItsTimes)
+{
+    const Direct3DDisplay display;
+    const float s0 = 10.0f / 14.0f;
+    EXPECT_FLOAT_EQ(middle().rest_scale(), s0);
+    fixture.mouse = {115, 55};
+    const int start = middle().rotation();
+    game->lbutton_down();
+    EXPECT_FLOAT_EQ(middle().scale(), s0);
+    run(0.05f);
+    EXPECT_EQ(middle().state(), PipeElement::rising);
+    EXPECT_NEAR(middle().scale(), s0 + (1.0f - s0) / 2.0f, 1e-4f);
+    run(0.06f);
+    EXPECT_EQ(middle().state(), PipeElement::turning);
+    run(0.25f);
+    EXPECT_EQ(middle().state(), PipeElement::lowering);
+    EXPECT_LT(middle().scale(), 1.0f);
+    EXPECT_EQ(middle().rotation(), start);  // a clockwise turn counts once the tile is down
+    run(0.15f);
+    EXPECT_EQ(middle().state(), PipeElement::idle);
+    EXPECT_EQ(middle().rotation(), (start + 1) % 4);
+}
+
+TEST_F(PipeGame, PhaseTimesOfZeroEndThePhaseAtOnce)
+{
+    const Direct3DDisplay display;
+    build(table_xml(fixture.folder() + "/pipe", "time_up=\"0\" time_down=\"0\""));
+    fixture.mouse = {115, 55};
+    const int start = middle().rotation();
+    game->lbutton_down();
+    run(0.01f);
+    EXPECT_EQ(middle().state(), PipeElement::turning);
+    run(0.3f);
+    EXPECT_EQ(middle().state(), PipeElement::idle);
+    EXPECT_EQ(middle().rotation(), (start + 1) % 4);
+    EXPECT_TRUE(std::isfinite(middle().scale()));
 }
 
 TEST_F(PipeGame, FixedPiecesAndClicksOffTheBoardDoNothing)
