@@ -84,6 +84,10 @@ CombinationLockRoller::CombinationLockRoller(CombinationLock& owner, int n, std:
         m_symbols.push_back(make_symbol_image(font, symbol));
 
     m_radius = s.radius;
+    const float ly = s.symbol_ly_for_init_pos;
+    expect(ly <= 2.0f * m_radius, "ly <= 2*m_roller_radius");
+    // asin is only defined up to 1: a symbol taller than the drum turns it by half a turn.
+    m_step = 2.0f * std::asin(std::clamp(ly / 2.0f / m_radius, -1.0f, 1.0f));
     m_symbol_index = m_symbols.empty() ? -1 : 0;
     if (m_symbol_index >= 0)
         m_angle = rest_angle(m_symbol_index);
@@ -96,14 +100,6 @@ math::Rect2i CombinationLockRoller::rect() const
 {
     expect(m_roller_spot.animation_data() != nullptr, "m_roller_drawer.animation_data()");
     return m_roller_spot.rect();
-}
-
-float CombinationLockRoller::step() const
-{
-    const float ly = settings().symbol_ly_for_init_pos;
-    expect(ly <= 2.0f * m_radius, "ly <= 2*m_roller_radius");
-    // asin is only defined up to 1: a symbol taller than the drum turns it by half a turn.
-    return 2.0f * std::asin(std::clamp(ly / 2.0f / m_radius, -1.0f, 1.0f));
 }
 
 float CombinationLockRoller::rest_angle(int k) const

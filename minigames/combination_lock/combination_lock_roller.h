@@ -47,8 +47,8 @@ public:
     // The roller spot's place with the size of its frames.
     [[nodiscard]] math::Rect2i rect() const;
     // The drum angle between two symbols: 2 asin(symbol_ly_for_init_pos / 2R), the argument
-    // held to 1 when the symbol is taller than the drum.
-    [[nodiscard]] float step() const;
+    // held to 1 when the symbol is taller than the drum (reported once, as the drum is made).
+    [[nodiscard]] float step() const { return m_step; }
     // The angle at which symbol k stands centred on the drum's middle.
     [[nodiscard]] float rest_angle(int k) const;
 
@@ -66,6 +66,7 @@ private:
     int m_symbol_index = -1;
     float m_angle = 0.0f;
     float m_radius = 0.0f;
+    float m_step = 0.0f;
 };
 
 }  // namespace kovra::combination_lock

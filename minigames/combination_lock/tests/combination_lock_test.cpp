@@ -176,10 +176,13 @@ TEST_F(LockGame, ADrumWithoutSymbolsShowsNothingAndIgnoresClicks)
 
 TEST_F(LockGame, ASymbolTallerThanTheDrumTurnsItByHalfATurn)
 {
-    build(table_xml(fixture.folder(), "menu/lock", "10"));
     kovra::testing::LogCapture log;
+    build(table_xml(fixture.folder(), "menu/lock", "10"));
     EXPECT_FLOAT_EQ(roller(0).step(), std::numbers::pi_v<float>);
-    EXPECT_EQ(log.expectations("ly <= 2*m_roller_radius"), 1);
+    EXPECT_EQ(log.expectations("ly <= 2*m_roller_radius"), 3);  // once per drum
+    click_roller(0);
+    run(0.3f);
+    EXPECT_EQ(log.expectations("ly <= 2*m_roller_radius"), 3);
 }
 
 TEST(LockSettings, ADrumWithoutARadiusIsRefusedNamingTheFileAndKey)
