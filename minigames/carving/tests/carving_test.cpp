@@ -4,6 +4,9 @@
 #include "minigames/carving/rect_index.h"
 #include "minigames/testing/game_fixture.h"
 
+#include "corvel/screens/screen.h"
+#include "corvel/screens/screen_system.h"
+
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 
@@ -54,6 +57,7 @@ protected:
                                 "layers_pos=\"100;100\" original_pos=\"10;10\" error_dist_max=\"" +
                                 error + "\"><instruments>" + instruments + "</instruments></carve></mini_games>";
         auto services = fixture.services();
+        services.host_screen = host_screen;
         services.system_cursor_shown = [this] { return cursor_shown; };
         services.show_system_cursor = [this](bool show) {
             cursor_shown = show;
@@ -77,6 +81,7 @@ protected:
     }
 
     minigames::testing::GameFixture fixture;
+    screens::Screen* host_screen = nullptr;
     bool cursor_shown = true;  // before the game, which shows the cursor as it goes
     int cursor_changes = 0;
     std::unique_ptr<corvel::MiniGameBase> game;
@@ -185,6 +190,28 @@ TEST_F(CarvingGame, TheSystemCursorIsHiddenOnlyOverTheSurface)
     game.reset();
     EXPECT_TRUE(cursor_shown);
     EXPECT_EQ(cursor_changes, 4);
+}
+
+TEST_F(CarvingGame, TheSystemCursorStaysShownWhileAnotherScreenCoversTheHost)
+{
+    screens::ScreenSystem system;
+    screens::Screen host(&system);
+    screens::Screen box(&system);
+    system.request_push_screen(&host);
+    system.tick();
+    host_screen = &host;
+    build({{{5, 5}}});
+    Tulo::MemoryImage screen;
+    screen.SetSize(200, 200);
+    Tulo::Graphics g(&screen);
+    fixture.mouse = {120, 120};
+    game->draw(&g);
+    EXPECT_FALSE(cursor_shown);
+    system.request_push_modal_screen(&box);
+    system.tick();
+    game->draw(&g);
+    EXPECT_TRUE(cursor_shown);
+    game.reset();  // before the screens go
 }
 
 TEST_F(CarvingGame, MissingMarksAreReportedAndAGameWithoutInstrumentsIsComplete)
