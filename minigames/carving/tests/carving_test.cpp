@@ -74,6 +74,13 @@ protected:
         game->lbutton_down();
         game->lbutton_up();
     }
+    void draw_frame()
+    {
+        Tulo::MemoryImage screen;
+        screen.SetSize(200, 200);
+        Tulo::Graphics g(&screen);
+        game->draw(&g);
+    }
     std::uint32_t upper(int x, int y) { return carving->upper_layer()->GetBits()[y * 40 + x]; }
     std::uint32_t shade(int x, int y)
     {
@@ -173,19 +180,16 @@ TEST_F(CarvingGame, AStampAtTheEdgeCarvesOnlyInsideAndClicksOutsideDoNothing)
 TEST_F(CarvingGame, TheSystemCursorIsHiddenOnlyOverTheSurface)
 {
     build({{{5, 5}}});
-    Tulo::MemoryImage screen;
-    screen.SetSize(200, 200);
-    Tulo::Graphics g(&screen);
     fixture.mouse = {120, 120};
-    game->draw(&g);
+    draw_frame();
     EXPECT_FALSE(cursor_shown);
-    game->draw(&g);
+    draw_frame();
     EXPECT_EQ(cursor_changes, 1);
     fixture.mouse = {20, 20};
-    game->draw(&g);
+    draw_frame();
     EXPECT_TRUE(cursor_shown);
     fixture.mouse = {120, 120};
-    game->draw(&g);
+    draw_frame();
     EXPECT_FALSE(cursor_shown);
     game.reset();
     EXPECT_TRUE(cursor_shown);
@@ -201,15 +205,12 @@ TEST_F(CarvingGame, TheSystemCursorStaysShownWhileAnotherScreenCoversTheHost)
     system.tick();
     host_screen = &host;
     build({{{5, 5}}});
-    Tulo::MemoryImage screen;
-    screen.SetSize(200, 200);
-    Tulo::Graphics g(&screen);
     fixture.mouse = {120, 120};
-    game->draw(&g);
+    draw_frame();
     EXPECT_FALSE(cursor_shown);
     system.request_push_modal_screen(&box);
     system.tick();
-    game->draw(&g);
+    draw_frame();
     EXPECT_TRUE(cursor_shown);
     game.reset();  // before the screens go
 }
