@@ -185,6 +185,26 @@ TEST_F(LockGame, ASymbolTallerThanTheDrumTurnsItByHalfATurn)
     EXPECT_EQ(log.expectations("ly <= 2*m_roller_radius"), 3);
 }
 
+TEST(LockTexts, TheSameSettingsServeEveryLanguage)
+{
+    const struct { const char* texts; std::u16string combination; std::u16string first_drum; } languages[] = {
+        {"<menu><lock>KEY<rollers><roller0>ABK</roller0></rollers></lock></menu>", u"KEY", u"ABK"},
+        // The Russian text file in Windows-1251, as the game reads it.
+        {"<menu><lock>\xC4\xCE\xCC<rollers><roller0>\xC0\xC1\xC4</roller0></rollers></lock></menu>",
+         u"ДОМ", u"АБД"},
+    };
+    for (const auto& language : languages) {
+        minigames::testing::GameFixture fixture(language.texts);
+        const auto game = make_combination_lock(fixture.table(table_xml(fixture.folder(), "menu/lock", "40", 1)), "lock",
+                                                fixture.services());
+        ASSERT_TRUE(game);
+        const auto& lock = dynamic_cast<CombinationLock&>(*game);
+        EXPECT_EQ(lock.combination(), language.combination);
+        ASSERT_EQ(lock.rollers().size(), 1u);
+        EXPECT_EQ(lock.rollers()[0]->symbols(), language.first_drum);
+    }
+}
+
 TEST(LockSettings, ADrumWithoutARadiusIsRefusedNamingTheFileAndKey)
 {
     minigames::testing::GameFixture fixture;
