@@ -1,5 +1,9 @@
 #include "minigames/common/mini_game_types.h"
 
+#include "minigames/carving/carving_maker.h"
+#include "minigames/combination_lock/combination_lock_maker.h"
+#include "minigames/pipe/pipe_maker.h"
+
 #include "base/xml_attributes_reader.h"
 
 namespace kovra::minigames {
@@ -10,6 +14,9 @@ const std::vector<MiniGameType>& mini_game_types()
     // board_recovery, walk, painter, pipe_move, radio, associations, carving, pick_lock,
     // puzzle_rotation.
     static const std::vector<MiniGameType> types = {
+        {"pipe", pipe::make_pipe_game},
+        {"combination_lock", combination_lock::make_combination_lock, combination_lock::check_combination_lock},
+        {"carving", carving::make_carving},
     };
     return types;
 }
