@@ -1,5 +1,8 @@
 #include "minigames/common/mini_game_types.h"
 
+#include "minigames/gears/make_gears.h"
+#include "minigames/quorbix/make_quorbix.h"
+
 #include "base/xml_attributes_reader.h"
 
 namespace kovra::minigames {
@@ -10,6 +13,8 @@ const std::vector<MiniGameType>& mini_game_types()
     // board_recovery, walk, painter, pipe_move, radio, associations, carving, pick_lock,
     // puzzle_rotation.
     static const std::vector<MiniGameType> types = {
+        {"gears", gears::make_gears},
+        {"quorbix", quorbix::make_quorbix},
     };
     return types;
 }

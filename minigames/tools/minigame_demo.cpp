@@ -17,6 +17,7 @@
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
 
+#include "base/config_store.h"
 #include "base/xml_attributes_reader.h"
 
 #include "platform/random.h"
@@ -174,6 +175,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Without a configuration file every configuration value takes its default (the screen size
+    // of the picture, the debug switches off).
+    (void)kovra::corvel::application_config().load_values();
     platform::srand(options.seed);
     Run* run = nullptr;
     kovra::minigames::MiniGameServices services;
