@@ -11,6 +11,8 @@
 
 #include "platform/random.h"
 
+#include "minigames/quorbix/tests/kind_grid_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -18,6 +20,8 @@
 
 namespace kovra::quorbix {
 namespace {
+
+using testing::grid_of;
 
 using minigames::testing::FakeMedia;
 using minigames::testing::table_from;
@@ -43,15 +47,6 @@ std::string settings_xml(const std::string& kinds = "abcd", const std::string& c
         xml += "</states></element" + n + ">";
     }
     return xml + "</q></t>";
-}
-
-KindGrid grid_of(const std::vector<std::string>& rows)
-{
-    KindGrid grid(static_cast<int>(rows.front().size()), static_cast<int>(rows.size()));
-    for (int r = 0; r < grid.rows(); ++r)
-        for (int c = 0; c < grid.columns(); ++c)
-            grid.set({c, r}, rows[r][c] == '.' ? KindGrid::empty : rows[r][c] - 'A');
-    return grid;
 }
 
 std::vector<int> cells(const KindGrid& grid)

@@ -3,6 +3,8 @@
 
 #include "minigames/quorbix/quorbix_rules.h"
 
+#include "minigames/quorbix/tests/kind_grid_text.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -11,15 +13,7 @@
 namespace kovra::quorbix {
 namespace {
 
-// Rows from the top; 'A' is kind 0, 'B' kind 1, ...; '.' an empty cell.
-KindGrid grid_of(const std::vector<std::string>& rows)
-{
-    KindGrid grid(static_cast<int>(rows.front().size()), static_cast<int>(rows.size()));
-    for (int r = 0; r < grid.rows(); ++r)
-        for (int c = 0; c < grid.columns(); ++c)
-            grid.set({c, r}, rows[r][c] == '.' ? KindGrid::empty : rows[r][c] - 'A');
-    return grid;
-}
+using testing::grid_of;
 
 std::vector<std::pair<int, int>> pairs(const std::vector<Cell>& cells)
 {
