@@ -277,7 +277,7 @@ TEST(GearsGame, TheDumpOfAnUntouchedLevelRepeatsItsPointsAndEnds)
     level.points = "point0=\"100;300\" point1=\"188.5;300\" point2=\"276.25;-12\"";
     level.ends = "<start point=\"0\" gear=\"0\" speed=\"1.25\"/><finish point=\"2\" gear=\"0\"/>";
     Rig rig(level);
-    const std::string path = ::testing::TempDir() + "gears_points.xml";
+    const std::string path = ::testing::TempDir() + "GearsGame.TheDump.gears_points.xml";
     ASSERT_TRUE(rig.game->dump_points(path));
     std::ifstream in(path, std::ios::binary);
     std::stringstream text;
