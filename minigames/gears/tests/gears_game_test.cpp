@@ -8,6 +8,9 @@
 #include "minigames/testing/fake_media.h"
 #include "minigames/testing/xml_text.h"
 
+#include "framework/image/graphics.h"
+#include "framework/image/memory_image.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -339,6 +342,29 @@ TEST(GearsGame, TheRotationSoundRunsFromCreateUntilTheGameIsDestroyed)
         EXPECT_TRUE(media.stopped.empty());
     }
     EXPECT_EQ(media.stopped, std::vector<int>{1});
+}
+
+TEST(GearsGame, TheToothOutlinesAreTracedOverTheGears)
+{
+    Rig rig;
+    Tulo::MemoryImage plain(nullptr);
+    plain.SetSize(400, 400);
+    Tulo::Graphics g(&plain);
+    rig.game->draw(&g);
+    // Light pixels: the pictures here are grey, the outlines white.
+    const auto count_white = [](Tulo::MemoryImage& image) {
+        return std::count_if(image.GetBits(), image.GetBits() + 400 * 400, [](std::uint32_t p) {
+            return ((p >> 16) & 0xFF) > 180 && ((p >> 8) & 0xFF) > 180 && (p & 0xFF) > 180;
+        });
+    };
+    EXPECT_EQ(count_white(plain), 0);
+    rig.game->toggle_outlines();
+    EXPECT_TRUE(rig.game->outlines());
+    Tulo::MemoryImage outlined(nullptr);
+    outlined.SetSize(400, 400);
+    Tulo::Graphics h(&outlined);
+    rig.game->draw(&h);
+    EXPECT_GT(count_white(outlined), 100);  // the teeth of the start and finish gears
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "minigames/walk/walk_person.h"
 #include "minigames/walk/tests/walk_scene.h"
 
+#include "base/config_store.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -91,6 +93,33 @@ TEST(WalkPerson, TheHeroFollowsTheHeldButtonAndStopsWhereItStandsOnRelease)
     hero.lbutton_down();
     hero.update(0.5f);
     EXPECT_EQ(hero.position(), scene.settings.hero_start_position);
+}
+
+TEST(WalkPerson, WithTheDeveloperSwitchTheArrowKeysSteerTheHero)
+{
+    corvel::ConfigStore& store = corvel::application_config();
+    (void)store.load("");
+    store.set("debug/@cheating", std::string("1"));
+    (void)store.load_values();
+    Scene scene;
+    WalkHero hero;
+    hero.bind(&scene);
+    hero.reset({10.0f, 10.0f}, 0.0f);
+    scene.keys = {0x26};  // up: a step forward
+    hero.update(0.1f);
+    hero.update(0.1f);
+    EXPECT_NEAR(hero.position().x(), 20.0f, 1e-4f);
+    scene.keys = {0x27};  // right: turns clockwise
+    hero.update(0.5f);
+    EXPECT_NEAR(hero.angle(), kPi * 0.33f, 1e-4f);
+    scene.keys = {0x25};
+    hero.update(0.5f);
+    EXPECT_NEAR(hero.angle(), 0.0f, 1e-4f);
+    (void)store.load("");
+    (void)store.load_values();
+    scene.keys = {0x27};
+    hero.update(0.5f);
+    EXPECT_NEAR(hero.angle(), 0.0f, 1e-4f);  // without the switch the keys do nothing
 }
 
 // Drives the enemy until it has walked through `arrivals` points; the indices in order.
