@@ -2,7 +2,9 @@
 
 #include "minigames/carving/carving_maker.h"
 #include "minigames/combination_lock/combination_lock_maker.h"
+#include "minigames/gears/make_gears.h"
 #include "minigames/pipe/pipe_maker.h"
+#include "minigames/quorbix/make_quorbix.h"
 
 #include "base/xml_attributes_reader.h"
 
@@ -14,7 +16,9 @@ const std::vector<MiniGameType>& mini_game_types()
     // board_recovery, walk, painter, pipe_move, radio, associations, carving, pick_lock,
     // puzzle_rotation.
     static const std::vector<MiniGameType> types = {
+        {"gears", gears::make_gears},
         {"pipe", pipe::make_pipe_game},
+        {"quorbix", quorbix::make_quorbix},
         {"combination_lock", combination_lock::make_combination_lock, combination_lock::check_combination_lock},
         {"carving", carving::make_carving},
     };
