@@ -39,8 +39,12 @@ const std::vector<MiniGameType>& mini_game_types()
     // board_recovery, walk, painter, pipe_move, radio, associations, carving, pick_lock,
     // puzzle_rotation.
     static const std::vector<MiniGameType> types = {
-        {"board_recovery", make_game<board_recovery::BoardRecovery, board_recovery::BoardRecoverySettings>},
-        {"pipe_move", make_game<pipe_move::PipeMove, pipe_move::PipeMoveSettings>},
+        {"board_recovery", make_game<board_recovery::BoardRecovery, board_recovery::BoardRecoverySettings>, nullptr},
+        {"pipe_move", make_game<pipe_move::PipeMove, pipe_move::PipeMoveSettings>,
+         [](corvel::MiniGameBase& game, bool down) {
+             if (auto* pipe = dynamic_cast<pipe_move::PipeMove*>(&game))
+                 pipe->set_water_running(down);
+         }},
     };
     return types;
 }
@@ -53,6 +57,17 @@ std::unique_ptr<corvel::MiniGameBase> create_mini_game(std::string_view type, co
             return entry.make(table, id, services);
     }
     return nullptr;
+}
+
+bool press_test_button(std::string_view type, corvel::MiniGameBase& game, bool down)
+{
+    for (const MiniGameType& entry : mini_game_types()) {
+        if (entry.name == type && entry.test_button) {
+            entry.test_button(game, down);
+            return true;
+        }
+    }
+    return false;
 }
 
 }  // namespace kovra::minigames

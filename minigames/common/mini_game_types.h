@@ -37,9 +37,14 @@ struct MiniGameServices {
 using MiniGameMaker = std::function<std::unique_ptr<corvel::MiniGameBase>(
     const corvel::XmlAttributesReader& table, const std::string& id, const MiniGameServices& services)>;
 
+// The host screen's check button of the games that have one (pipe_move's water test): called
+// with the button's new state.
+using MiniGameTestButton = std::function<void(corvel::MiniGameBase& game, bool down)>;
+
 struct MiniGameType {
     std::string name;
     MiniGameMaker make;
+    MiniGameTestButton test_button;  // empty for the games without one
 };
 
 // Every mini-game type, in the host's order of comparison.
@@ -50,5 +55,8 @@ struct MiniGameType {
                                                                      const corvel::XmlAttributesReader& table,
                                                                      const std::string& id,
                                                                      const MiniGameServices& services);
+
+// Presses or releases the test button of a game of that type; false when it has none.
+bool press_test_button(std::string_view type, corvel::MiniGameBase& game, bool down);
 
 }  // namespace kovra::minigames

@@ -88,7 +88,8 @@ private:
         }
         const int size_x = right - left + 1;
         const int size_y = bottom - top + 1;
-        KOVRA_EXPECT((size_x == 1) ^ (size_y == 1));
+        if ((size_x == 1) == (size_y == 1))
+            report_expectation("(connection_size.x() == 1) ^ (connection_size.y() == 1)");
         const Tulo::Color colour(static_cast<std::int32_t>(color));
         if (size_x >= size_y)
             register_connection({{left, top}, {right, top}}, {0, -1}, {{left, bottom}, {right, bottom}}, {0, 1}, colour);

@@ -27,9 +27,12 @@ std::shared_ptr<Tulo::MemoryImage> transparent_image(int width, int height)
 MaskSplitter::MaskSplitter(std::shared_ptr<Tulo::MemoryImage> image, const std::shared_ptr<Tulo::MemoryImage>& mask,
                            int shadow_alpha)
 {
-    if (!KOVRA_EXPECT(image && mask))
+    if (!image || !mask) {
+        report_expectation("m_image && m_mask");
         return;
-    KOVRA_EXPECT(image->GetHeight() == mask->GetHeight() && image->GetWidth() == mask->GetWidth());
+    }
+    if (image->GetHeight() != mask->GetHeight() || image->GetWidth() != mask->GetWidth())
+        report_expectation("m_image->GetHeight() == m_mask->GetHeight() && m_image->GetWidth() == m_mask->GetWidth()");
     const int width = std::min(image->GetWidth(), mask->GetWidth());
     const int height = std::min(image->GetHeight(), mask->GetHeight());
     const int mask_pitch = mask->GetWidth();

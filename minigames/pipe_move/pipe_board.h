@@ -78,6 +78,8 @@ public:
     void set_begin_element(const std::shared_ptr<PipeMoveElement>& e) { m_begin = e; }
     void set_end_element(const std::shared_ptr<PipeMoveElement>& e) { m_end = e; }
     [[nodiscard]] const std::vector<std::shared_ptr<PipeLeak>>& leaks() const { return m_leaks; }
+    // Puts a picture in the board's cache, for tests that run without skins.
+    void preload_image(const std::string& path, std::shared_ptr<Tulo::Image> image) { m_images[path] = std::move(image); }
     // Where sounds go (tests listen); the skin's sound service by default.
     void set_sound_sink(std::function<void(const std::string&)> sink) { m_sound_sink = std::move(sink); }
 

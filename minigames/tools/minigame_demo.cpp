@@ -1,12 +1,16 @@
 // Runs one mini-game without the host screen and writes a screenshot:
 //   minigame_demo --headless --type TYPE --id ID [--data FOLDER] [--table FILE] [--seed N]
-//                 [--script FILE] [--frames N] [--expect-complete] --shot out.png
+//                 [--script FILE] [--frames N] [--expect-complete] [--reference FILE] --shot out.png
 // FOLDER is the assembled data folder (the build's "data"); the settings table defaults to
 // "logic/levels/mini_games.xml" below it, where the host reads it. A frame lasts 20 ms. The
 // script drives the mouse, one command per line ('#' starts a comment):
-//   move X Y | down | up | rdown | rup | click X Y | wait MS
-// The run ends after the script and the given number of frames more (default 1). The exit
-// status is 0, or 3 when --expect-complete was given and the game is not complete.
+//   move X Y | down | up | rdown | rup | click X Y | wait MS | button down | button up
+// ("button" is the host screen's check button of the games that have one, such as the water
+// test of pipe_move). The run ends after the script and the given number of frames more
+// (default 1). With --reference the shot is compared with that PNG: at most one pixel in 200
+// may differ by more than 8 in a channel (KOVRA_UPDATE_REFERENCE_IMAGES set writes it instead).
+// The exit status is 0; 3 when --expect-complete was given and the game is not complete; 4 when
+// the shot differs from the reference.
 
 #include "minigames/common/mini_game_types.h"
 #include "minigames/common/minigame_config.h"
@@ -21,6 +25,8 @@
 
 #include "platform/random.h"
 
+#include "framework/testing/png_reading.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +34,8 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #ifndef KOVRA_BUILD_DATA_DIR
 #define KOVRA_BUILD_DATA_DIR "data"
@@ -44,6 +52,7 @@ struct Options {
     std::string id;
     std::string script;
     std::string shot;
+    std::string reference;
     int frames = 1;
     unsigned seed = 1;
     bool expect_complete = false;
@@ -51,7 +60,7 @@ struct Options {
 
 class Run {
 public:
-    explicit Run(kovra::corvel::MiniGameBase& game) : m_game(game) {}
+    Run(kovra::corvel::MiniGameBase& game, std::string type) : m_game(game), m_type(std::move(type)) {}
 
     void frames(int count)
     {
@@ -84,6 +93,11 @@ public:
             m_game.rbutton_down();
         } else if (word == "rup") {
             m_game.rbutton_up();
+        } else if (std::string state; word == "button" && in >> state && (state == "down" || state == "up")) {
+            if (!kovra::minigames::press_test_button(m_type, m_game, state == "down")) {
+                std::fprintf(stderr, "minigame_demo: script line %d: the game has no test button\n", number);
+                return false;
+            }
         } else if (word == "wait" && in >> x && x >= 0) {
             frames((x + frame_ms - 1) / frame_ms);
             return true;
@@ -99,8 +113,33 @@ public:
 
 private:
     kovra::corvel::MiniGameBase& m_game;
+    std::string m_type;
     kovra::math::Point2i m_mouse;
 };
+
+// Compares the shot with the reference PNG, or writes the reference when asked to.
+bool matches_reference(Tulo::MemoryImage& picture, const std::string& reference)
+{
+    if (std::getenv("KOVRA_UPDATE_REFERENCE_IMAGES")) {
+        if (Tulo::SavePng(reference, picture))
+            return true;
+        std::fprintf(stderr, "minigame_demo: cannot write the reference \"%s\"\n", reference.c_str());
+        return false;
+    }
+    const Tulo::testing::PngPicture expected = Tulo::testing::ReadPng(reference);
+    if (expected.width != picture.GetWidth() || expected.height != picture.GetHeight()) {
+        std::fprintf(stderr, "minigame_demo: the reference \"%s\" is missing or of another size\n", reference.c_str());
+        return false;
+    }
+    const std::uint32_t* bits = picture.GetBits();
+    const std::vector<std::uint32_t> pixels(bits, bits + expected.pixels.size());
+    const auto difference = Tulo::testing::ComparePictures(pixels, expected.pixels, 8);
+    if (difference.pixels_over * 200 <= expected.width * expected.height)
+        return true;
+    std::fprintf(stderr, "minigame_demo: %d pixels differ from \"%s\", the worst by %d\n", difference.pixels_over,
+                 reference.c_str(), difference.largest);
+    return false;
+}
 
 bool parse(int argc, char** argv, Options& options)
 {
@@ -127,6 +166,8 @@ bool parse(int argc, char** argv, Options& options)
             options.frames = std::atoi(argv[++i]);
         } else if (a == "--seed") {
             options.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (a == "--reference") {
+            options.reference = argv[++i];
         } else if (a == "--shot") {
             options.shot = argv[++i];
         } else {
@@ -143,7 +184,8 @@ int main(int argc, char** argv)
     Options options;
     if (!parse(argc, argv, options)) {
         std::fprintf(stderr, "usage: minigame_demo --headless --type TYPE --id ID [--data FOLDER] [--table FILE] "
-                             "[--seed N] [--script FILE] [--frames N] [--expect-complete] --shot FILE.png\n");
+                             "[--seed N] [--script FILE] [--frames N] [--expect-complete] [--reference FILE] "
+                             "--shot FILE.png\n");
         return 2;
     }
     // Read before the skins change the current folder.
@@ -157,6 +199,8 @@ int main(int argc, char** argv)
         script.assign(std::istreambuf_iterator<char>(in), {});
     }
     const std::string shot = std::filesystem::absolute(options.shot).string();
+    const std::string reference =
+        options.reference.empty() ? "" : std::filesystem::absolute(options.reference).string();
     const std::string table_path =
         options.table.empty() ? "" : std::filesystem::absolute(options.table).string();
 
@@ -183,7 +227,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "minigame_demo: Incorrect mini-game type: %s\n", options.type.c_str());
         return 1;
     }
-    Run driver(*game);
+    Run driver(*game, options.type);
     run = &driver;
     std::istringstream lines(script);
     std::string line;
@@ -201,6 +245,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "minigame_demo: cannot write \"%s\"\n", shot.c_str());
         return 1;
     }
+    if (!reference.empty() && !matches_reference(picture, reference))
+        return 4;
     const bool complete = game->is_complete();
     std::printf("minigame_demo: wrote %s; the game is %s\n", shot.c_str(), complete ? "complete" : "not complete");
     return options.expect_complete && !complete ? 3 : 0;
