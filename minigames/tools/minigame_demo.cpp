@@ -21,6 +21,7 @@
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
 
+#include "base/config_store.h"
 #include "base/xml_attributes_reader.h"
 
 #include "platform/random.h"
@@ -218,6 +219,9 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // Nothing loads the application's configuration here: its values take their defaults
+    // (the design screen size, debug switches off).
+    (void)kovra::corvel::application_config().load_values();
     platform::srand(options.seed);
     Run* run = nullptr;
     kovra::minigames::MiniGameServices services;
