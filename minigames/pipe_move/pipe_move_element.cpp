@@ -189,7 +189,8 @@ void PipeMoveElement::update(float dt)
     }
 
     if (is_welding()) {
-        m_weld_progress += dt / s.attaching_time;
+        // No welding time in the settings: welded at once (never 0 / 0).
+        m_weld_progress = s.attaching_time > 0.0f ? m_weld_progress + dt / s.attaching_time : 1.0f;
         if (m_weld_progress >= 1.0f) {
             m_sparks.clear();
             on_welded(m_attach_target);
