@@ -43,10 +43,14 @@ MaskSplitter::MaskSplitter(std::shared_ptr<Tulo::MemoryImage> image, const std::
         return;
     const auto shadow_scale = static_cast<std::uint32_t>(std::clamp(shadow_alpha, 0, 256));
 
-    // One region number per pixel (0: not reached yet) instead of a fresh bit set per region:
-    // an antialiased mask has thousands of regions.
+    // One region number per pixel (0: not reached yet) instead of a fresh bit set per region,
+    // and a fill by row spans instead of pixels: an antialiased mask has thousands of regions,
+    // and a background region covers most of the picture. The regions are the same.
     std::vector<int> region(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), 0);
-    std::vector<math::Point2<int>> queue;
+    struct Span {
+        int y, left, right;  // inclusive, already marked
+    };
+    std::vector<Span> spans;
     int next_region = 0;
     for (int x = 0; x < width; ++x) {
         for (int y = 0; y < height; ++y) {
@@ -54,24 +58,37 @@ MaskSplitter::MaskSplitter(std::shared_ptr<Tulo::MemoryImage> image, const std::
                 continue;
             const int id = ++next_region;
             const std::uint32_t color = mask_color_key(mask_bits[y * mask_pitch + x]);
+            const auto joins = [&](int px, int py) {
+                return region[static_cast<std::size_t>(py) * width + px] == 0
+                       && mask_color_key(mask_bits[py * mask_pitch + px]) == color;
+            };
             Box box{x, y, x, y};
-            queue.assign(1, {x, y});
-            region[static_cast<std::size_t>(y) * width + x] = id;
-            for (std::size_t head = 0; head < queue.size(); ++head) {
-                const math::Point2<int> q = queue[head];
-                const int steps[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
-                for (const auto& s : steps) {
-                    const int nx = q.x() + s[0];
-                    const int ny = q.y() + s[1];
-                    if (nx < 0 || ny < 0 || nx >= width || ny >= height)
+            // Marks the run of joining pixels through (px, py) and remembers it.
+            const auto fill_run = [&](int px, int py) {
+                int left = px;
+                int right = px;
+                while (left > 0 && joins(left - 1, py))
+                    --left;
+                while (right + 1 < width && joins(right + 1, py))
+                    ++right;
+                std::fill(region.begin() + static_cast<std::ptrdiff_t>(py) * width + left,
+                          region.begin() + static_cast<std::ptrdiff_t>(py) * width + right + 1, id);
+                box = {std::min(box.left, left), std::min(box.top, py), std::max(box.right, right),
+                       std::max(box.bottom, py)};
+                spans.push_back({py, left, right});
+                return right;
+            };
+            spans.clear();
+            fill_run(x, y);
+            while (!spans.empty()) {
+                const Span span = spans.back();
+                spans.pop_back();
+                for (const int ny : {span.y - 1, span.y + 1}) {
+                    if (ny < 0 || ny >= height)
                         continue;
-                    int& mark = region[static_cast<std::size_t>(ny) * width + nx];
-                    if (mark != 0 || mask_color_key(mask_bits[ny * mask_pitch + nx]) != color)
-                        continue;
-                    mark = id;
-                    queue.push_back({nx, ny});
-                    box = {std::min(box.left, nx), std::min(box.top, ny), std::max(box.right, nx),
-                           std::max(box.bottom, ny)};
+                    for (int nx = span.left; nx <= span.right; ++nx)
+                        if (joins(nx, ny))
+                            nx = fill_run(nx, ny);
                 }
             }
             const int piece_width = box.right - box.left + 1;

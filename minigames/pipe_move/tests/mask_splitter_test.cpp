@@ -52,6 +52,59 @@ TEST(MaskSplitter, RegionsComeInColumnOrderWithSideNeighboursOnly)
     }
 }
 
+TEST(MaskSplitter, PiecesMatchAPixelByPixelFloodFillOnANoisyMask)
+{
+    // Three colours at random (a fixed sequence): many small regions of every shape.
+    const int w = 23, h = 17;
+    auto mask = picture(w, h);
+    auto image = picture(w, h);
+    std::uint32_t seed = 12345;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            seed = seed * 214013u + 2531011u;
+            const std::uint32_t colours[3] = {A, B, 0xFF0000FF};
+            paint(*mask, x, y, 1, 1, colours[(seed >> 16) % 3]);
+            paint(*image, x, y, 1, 1, 0xFF000000u | static_cast<std::uint32_t>(y * w + x));
+        }
+    }
+    // The reference: one breadth-first fill per unreached pixel, in column order.
+    std::vector<int> label(static_cast<std::size_t>(w * h), 0);
+    std::vector<std::vector<std::pair<int, int>>> regions;
+    for (int x = 0; x < w; ++x) {
+        for (int y = 0; y < h; ++y) {
+            if (label[y * w + x])
+                continue;
+            regions.emplace_back();
+            label[y * w + x] = static_cast<int>(regions.size());
+            std::vector<std::pair<int, int>> queue{{x, y}};
+            for (std::size_t i = 0; i < queue.size(); ++i) {
+                const auto [qx, qy] = queue[i];
+                regions.back().push_back(queue[i]);
+                const int around[4][2] = {{qx - 1, qy}, {qx + 1, qy}, {qx, qy - 1}, {qx, qy + 1}};
+                for (const auto& n : around) {
+                    if (n[0] < 0 || n[1] < 0 || n[0] >= w || n[1] >= h || label[n[1] * w + n[0]]
+                        || pixel(*mask, n[0], n[1]) != pixel(*mask, x, y))
+                        continue;
+                    label[n[1] * w + n[0]] = static_cast<int>(regions.size());
+                    queue.push_back({n[0], n[1]});
+                }
+            }
+        }
+    }
+    const MaskSplitter splitter(image, mask, 256);
+    ASSERT_EQ(splitter.pieces().size(), regions.size());
+    for (std::size_t r = 0; r < regions.size(); ++r) {
+        const auto& piece = splitter.pieces()[r];
+        int opaque = 0;
+        for (int y = 0; y < piece.image->GetHeight(); ++y)
+            for (int x = 0; x < piece.image->GetWidth(); ++x)
+                opaque += pixel(*piece.image, x, y) != 0 ? 1 : 0;
+        ASSERT_EQ(opaque, static_cast<int>(regions[r].size())) << "piece " << r;
+        for (const auto& [x, y] : regions[r])
+            ASSERT_EQ(pixel(*piece.image, x - piece.position.x(), y - piece.position.y()), pixel(*image, x, y));
+    }
+}
+
 TEST(MaskSplitter, APieceHoldsItsRegionOnlyAndItsShadow)
 {
     // A ring of A around one B pixel: the A piece has the ring's box and a transparent hole.

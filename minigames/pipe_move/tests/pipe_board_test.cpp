@@ -188,6 +188,22 @@ TEST_F(PipeBoardTest, AnElementJoinedTwiceStaysWhenOnePathGoes)
     EXPECT_TRUE(board->is_joined_to_fixed(b));
 }
 
+TEST_F(PipeBoardTest, LooseElementsLyingInTheirPlacesAreWeldedInTurn)
+{
+    Element begin = fixed(0, 0, {right});
+    Element a = add(10, 0, {left, right});  // in its place, never touched
+    Element c = add(20, 0, {left});         // fits A's right side once A is welding
+    Element away = add(50, 50, {left});     // fits nothing where it lies
+    board->weld_next_in_place(*begin);
+    EXPECT_TRUE(a->is_welding());
+    EXPECT_TRUE(c->is_welding());
+    EXPECT_FALSE(away->is_welding());
+    run(10);
+    EXPECT_TRUE(c->is_attached());
+    EXPECT_TRUE(board->are_connected(c, begin));
+    EXPECT_EQ(count("element_start_welding"), 2);
+}
+
 TEST_F(PipeBoardTest, WaterCompletesAClosedPipeThatReachesTheEnd)
 {
     Element begin = fixed(0, 0, {right});
