@@ -2,10 +2,14 @@
 
 #include "minigames/testing/pictures.h"
 
+#include "framework/image/graphics.h"
+
 #include "base/testing/log_capture.h"
 #include "base/xml_attributes_reader.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace kovra::board_recovery {
 namespace {
@@ -177,6 +181,39 @@ TEST_F(BoardRecoveryTest, EndZeroWinsWhereBothEndsAreHovered)
     game.lbutton_down();  // a second press while tracing
     EXPECT_EQ(log.expectations("BoardRecoveryLine::on_lbutton_press(), state_process"), 1);
     EXPECT_EQ(state(), BoardRecoveryLine::state_process);
+}
+
+TEST_F(BoardRecoveryTest, EndsAndIndicatorShowTheLineState)
+{
+    // Each look in its own blue (the blit may round a step off): 0 normal, 1 selected, 2 active,
+    // 3 complete; the indicator off 0, on 3.
+    start();
+    const char* looks[] = {"-normal", "-selected", "-active", "-complete"};
+    for (std::uint32_t i = 0; i < 4; ++i)
+        game.preload_image(std::string("g/end") + looks[i], picture(10, 10, 0xFF000020u + i * 0x40u));
+    game.preload_image("g/indicator_0_off", picture(4, 4, 0xFF000020));
+    game.preload_image("g/indicator_0_on", picture(4, 4, 0xFF0000E0));
+    Tulo::MemoryImage screen;
+    screen.SetSize(100, 40);
+    Tulo::Graphics g(&screen);
+    // The looks at end 0, end 1 and the indicator (at the board's corner: no position given).
+    const auto shown = [&] {
+        game.draw(&g);
+        std::vector<int> found;
+        for (const auto& [x, y] : {std::pair{6, 16}, std::pair{86, 16}, std::pair{1, 1}})
+            found.push_back(static_cast<int>(std::lround((minigames::testing::pixel(screen, x, y) & 0xFF) / 64.0 - 0.5)));
+        return found;
+    };
+    using Looks = std::vector<int>;
+    mouse = {50, 20};
+    EXPECT_EQ(shown(), (Looks{0, 0, 0}));
+    mouse = {8, 20};
+    EXPECT_EQ(shown(), (Looks{1, 0, 0}));  // idle and hovered
+    game.lbutton_down();
+    trace_to(40, 20);
+    EXPECT_EQ(shown(), (Looks{2, 0, 0}));  // the active end
+    trace_to(88, 20);
+    EXPECT_EQ(shown(), (Looks{3, 3, 3}));
 }
 
 TEST_F(BoardRecoveryTest, OtherSettingsLeaveTheGameEmpty)

@@ -276,6 +276,8 @@ TEST_F(PipeBoardTest, ADraggedElementSnapsSettlesAndIsWelded)
         Element begin = fixed(0, 0, {right});
         Element x = add(40, 40, {left});
         mouse = {45, 45};
+        run(1);
+        EXPECT_EQ(cursor, 1);  // the hand over a free element
         board->lbutton_down();
         EXPECT_TRUE(x->is_catched());
         run(1);
