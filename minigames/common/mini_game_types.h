@@ -48,9 +48,10 @@ struct MiniGameServices {
 using MiniGameMaker = std::function<std::unique_ptr<corvel::MiniGameBase>(
     const corvel::XmlAttributesReader& table, const std::string& id, const MiniGameServices& services)>;
 
-// What the host's test button does to a game of the type (the combination lock's check);
-// empty for the types the button does nothing to.
-using MiniGameTestAction = std::function<void(corvel::MiniGameBase& game)>;
+// What the host's test button does to a game of the type, called with the button's new state
+// (the combination lock checks on the press, pipe move runs the water while it is down); empty
+// for the types the button does nothing to.
+using MiniGameTestAction = std::function<void(corvel::MiniGameBase& game, bool down)>;
 
 struct MiniGameType {
     std::string name;

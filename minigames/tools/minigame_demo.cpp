@@ -4,8 +4,9 @@
 // FOLDER is the assembled data folder (the build's "data"); the settings table defaults to
 // "logic/levels/mini_games.xml" below it, where the host reads it. A frame lasts 20 ms. The
 // script drives the mouse, one command per line ('#' starts a comment):
-//   move X Y | down | up | rdown | rup | click X Y | rclick X Y | wait MS | test
-// ("test" presses the host's test button: the combination lock's check). The run ends after the
+//   move X Y | down | up | rdown | rup | click X Y | rclick X Y | wait MS | test | button down|up
+// ("test" presses and releases the host's test button, "button" only presses or releases it:
+// the combination lock's check, pipe move's water test). The run ends after the
 // script and the given number of frames more (default 1). With --reference the shot is compared
 // with that PNG (at most one pixel in 200 may differ by more than 8 steps in a channel; with
 // KOVRA_UPDATE_REFERENCE_IMAGES set the reference is written instead). The exit status is 0, 3
@@ -96,8 +97,13 @@ public:
         } else if (word == "rclick" && in >> x >> y) {
             click(&kovra::corvel::MiniGameBase::rbutton_down, &kovra::corvel::MiniGameBase::rbutton_up);
         } else if (word == "test") {
+            if (m_test) {
+                m_test(m_game, true);
+                m_test(m_game, false);
+            }
+        } else if (word == "button" && in >> word && (word == "down" || word == "up")) {
             if (m_test)
-                m_test(m_game);
+                m_test(m_game, word == "down");
         } else if (word == "down") {
             m_game.lbutton_down();
         } else if (word == "up") {

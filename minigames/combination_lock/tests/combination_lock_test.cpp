@@ -144,7 +144,7 @@ TEST_F(LockGame, TheHostsTestButtonRunsCheck)
     run(0.3f);
     click_roller(1);
     run(0.3f);
-    entry->test(*game);
+    entry->test(*game, true);
     run(0.6f);
     EXPECT_TRUE(game->is_complete());
 }
