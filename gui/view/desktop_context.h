@@ -17,6 +17,7 @@ namespace kovra::game::logic {
 class Game;
 class MaterialObj;
 class PresentationData;
+struct PositionDrawingParams;
 }  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
@@ -64,6 +65,12 @@ public:
     }
     // Hands a rain's darkening to the level lighting (once, when the rain is made).
     virtual void add_darkening(const std::weak_ptr<PresentationRain>& /*rain*/) {}
+    // Starts one tips light (the hint's sparkles) over the picture of an object drawn with the
+    // parameters by the renderer; nothing where the desktop has no such effect.
+    virtual void add_tip_stars(const std::shared_ptr<Tulo::Image>& /*picture*/,
+                               const logic::PositionDrawingParams& /*params*/, BasicGameRenderer& /*renderer*/)
+    {
+    }
 
 protected:
     DesktopContext() = default;

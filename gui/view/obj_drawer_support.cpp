@@ -13,7 +13,7 @@ namespace kovra::game::gui {
 
 namespace {
 
-const corvel::ConfigValueReadOnly<std::string> objects_images_folder("data/@objects_images_folder",
+const corvel::ConfigValueReadOnly<std::string> objects_images_folder_value("data/@objects_images_folder",
                                                                      "data\\Gui\\Objects");
 
 const char* const contour_params_path = "menu/game/ObjDrawer/contour_params";
@@ -26,9 +26,11 @@ int contour_int(const char* attribute)
 
 }  // namespace
 
+std::string objects_images_folder() { return objects_images_folder_value.value(); }
+
 std::string obj_image_path(const logic::PresentationData& data)
 {
-    return objects_images_folder.value() + "/" + data.file_name;
+    return objects_images_folder() + "/" + data.file_name;
 }
 
 std::string obj_a3d_path(const logic::PresentationData& data)

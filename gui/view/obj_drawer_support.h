@@ -25,7 +25,9 @@ class PresentationData;
 
 namespace kovra::game::gui {
 
-// "data/@objects_images_folder" (default "data\Gui\Objects") + "/" + the data's file name.
+// "data/@objects_images_folder" (default "data\Gui\Objects"): the folder of the object images.
+[[nodiscard]] std::string objects_images_folder();
+// objects_images_folder() + "/" + the data's file name.
 [[nodiscard]] std::string obj_image_path(const logic::PresentationData& data);
 // obj_image_path + ".a3d".
 [[nodiscard]] std::string obj_a3d_path(const logic::PresentationData& data);
