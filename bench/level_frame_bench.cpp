@@ -1,6 +1,6 @@
 // One frame of the demo level at 1024 x 768 (every object on screen, drawn by its renderer through
-// its object drawer), through the display's 3D device and through the software roads, beside a
-// memcpy of the frame: the cost of a frame in frame copies.
+// its object drawer, then the level lighting), through the display's 3D device and through the
+// software roads, beside a memcpy of the frame: the cost of a frame in frame copies.
 
 #include "bench/frame_pixels.h"
 #include "base/config_store.h"
@@ -40,7 +40,9 @@ void BM_LevelFrame(benchmark::State& state)
     try {
         (void)kovra::corvel::application_config().load_values();
         screen = std::make_unique<HeadlessScreen>(software);
-        scene = std::make_unique<LevelScene>(kovra::game::gui::demo::default_level_scene_options());
+        auto options = kovra::game::gui::demo::default_level_scene_options();
+        options.acceleration_3d = !software;
+        scene = std::make_unique<LevelScene>(options);
         scene->build_caches();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());

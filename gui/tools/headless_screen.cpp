@@ -5,6 +5,7 @@
 #include "framework/app/tulo_app_base.h"
 #include "framework/display/direct3d_interface.h"
 #include "framework/display/display_interface.h"
+#include "framework/raster/rasterizer_table.h"
 #include "framework/surface/dd_image.h"
 #include "platform/display_software_device.h"
 #include "platform/display_surface.h"
@@ -25,6 +26,7 @@ struct HeadlessScreen::Impl {
 
 HeadlessScreen::HeadlessScreen(bool software) : m_impl(std::make_unique<Impl>())
 {
+    Tulo::InitRasterizerTable();  // the software roads' triangles, as the game fills it at start-up
     Tulo::TuloAppBase& app = m_impl->app;
     app.mWidth = width;
     app.mHeight = height;

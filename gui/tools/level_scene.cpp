@@ -2,11 +2,13 @@
 
 #include "base/config_store.h"
 #include "base/exception.h"
+#include "base/xml_attributes_reader.h"
 #include "core/skin_attributes.h"
 #include "framework/image/graphics.h"
 #include "corvel/skins/animation_data.h"
 #include "gui/lib/image_cache.h"
 #include "gui/view/images_cache_worker.h"
+#include "gui/view/rain_drawer.h"
 #include "gui/view/obj_drawer_support.h"
 #include "gui/view/obj_renderer.h"
 #include "logic/actions/game_action_catalogue.h"
@@ -21,7 +23,9 @@
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/objs_data_reader.h"
 #include "logic/objects_data/presentation_data.h"
+#include "logic/testing/game_fixture.h"
 #include "logic/testing/marking_text.h"
+#include "platform/random.h"
 
 #include <unistd.h>
 
@@ -100,7 +104,7 @@ public:
         };
     }
     std::shared_ptr<logic::ObjsDataManager> objs_data_manager() override { return m_manager; }
-    logic::CampaignProgressData* campaign_data() override { return nullptr; }
+    logic::CampaignProgressData* campaign_data() override { return &m_campaign; }
     std::string level_path() override { return m_path; }
 
 private:
@@ -109,6 +113,7 @@ private:
     core::ObjsDataReader& m_reader;
     std::string m_path;
     std::shared_ptr<logic::ObjsDataManager> m_manager;
+    logic::testing::FakeCampaignData m_campaign;  // a player with no items
 };
 
 // The common skin's values the game view reads, while no skin of the game is installed: the alpha
@@ -173,6 +178,22 @@ fs::path make_working_folder()
 
 }  // namespace
 
+// The rain drawer as the object drawer sees the rain of a presentation.
+class SceneRain final : public PresentationRain {
+public:
+    SceneRain(const std::shared_ptr<Tulo::Image>& mask, math::Point2<float> position, const logic::RainData& data)
+        : drawer(mask, position, data)
+    {
+    }
+    void draw(Tulo::Graphics& g) override { drawer.draw(g); }
+    void update(float dt) override { drawer.update(dt); }
+    void create_darkening() override { drawer.create_darkening(); }
+    void remove_darkening() override { drawer.remove_darkening(); }
+    bool has_darkening() const override { return drawer.darkening() != nullptr; }
+
+    RainDrawer drawer;
+};
+
 struct LevelScene::Impl {
     SceneSkin skin;
     bool skin_installed = false;
@@ -182,6 +203,7 @@ struct LevelScene::Impl {
     core::ObjsDataReader reader;
     std::unique_ptr<SceneCreator> creator;
     logic::Game game;
+    std::unique_ptr<Lighting> lighting;  // made in the working folder, where its pictures are
 
     ~Impl()
     {
@@ -193,7 +215,7 @@ struct LevelScene::Impl {
     }
 };
 
-LevelScene::LevelScene(const LevelSceneOptions& options) : m_impl(std::make_unique<Impl>())
+LevelScene::LevelScene(const LevelSceneOptions& options) : m_options(options), m_impl(std::make_unique<Impl>())
 {
     Impl& impl = *m_impl;
     const std::string level_path = "data/logic/levels/" + options.level;
@@ -227,9 +249,21 @@ LevelScene::LevelScene(const LevelSceneOptions& options) : m_impl(std::make_uniq
         if (auto data = action.data<logic::GameActionId::game_packet_sender_request>())
             data->game_packet_sender = &impl.bus;
     });
+    impl.lighting = std::make_unique<Lighting>(*this);
+    // As the play desktop does: the lighting hears of the level's objects and of switched lights.
+    impl.bus.subscribe(logic::GameActionId::level_objs_created,
+                       [&impl](logic::GameAction&) { impl.lighting->on_init_game_objs(); });
+    impl.bus.subscribe(logic::GameActionId::light_source_change, [&impl](logic::GameAction& action) {
+        if (auto data = action.data<logic::GameActionId::light_source_change>())
+            impl.lighting->on_light_source_changed(data->obj);
+    });
+    const std::string darkening =
+        corvel::XmlAttributesReader(level_path + ".xml").value("level/darkening/@file_name");
+    impl.lighting->load_level_lighting(darkening.empty() ? std::string() : "data/gui/Lightings/" + darkening);
     impl.reader.read_common_objs(false);
     impl.reader.read_objs_files(logic::LevelMarking::level_data_files(level_path));
     impl.creator = std::make_unique<SceneCreator>(*this, impl.bus, impl.reader, level_path);
+    platform::srand(options.seed);  // the same objects in the same places at every run
     impl.game.start(*impl.creator);
     m_drawn_play_time = impl.game.play_time();
 }
@@ -262,12 +296,36 @@ void LevelScene::draw(Tulo::Graphics& g)
     state.width = 1024;
     state.height = 768;
     FrameHooks hooks;
-    hooks.draw_lighting = draw_lighting;
+    if (m_options.lighting)
+        hooks.draw_lighting = [this](Tulo::Graphics& graphics) { m_impl->lighting->draw(&graphics); };
     m_renderers.draw_frame(g, dt, state, hooks);
     m_drawn_play_time = game.play_time();
 }
 
 logic::Game* LevelScene::game() const { return &m_impl->game; }
+
+Lighting* LevelScene::lighting() { return m_impl->lighting.get(); }
+
+std::shared_ptr<PresentationRain> LevelScene::make_rain(const std::shared_ptr<Tulo::Image>& mask,
+                                                        math::Point2<float> position,
+                                                        const logic::PresentationData& data)
+{
+    return std::make_shared<SceneRain>(mask, position, data.rain_data);
+}
+
+void LevelScene::add_darkening(const std::weak_ptr<PresentationRain>& rain)
+{
+    if (const auto held = std::dynamic_pointer_cast<SceneRain>(rain.lock()))
+        m_impl->lighting->add_darkening(held->drawer.darkening());
+}
+
+std::optional<LightingHost::LightFrame> LevelScene::light_frame(const logic::MaterialObj& obj) const
+{
+    const auto* renderer = dynamic_cast<const ObjRenderer*>(m_renderers.renderer_obj(obj).get());
+    if (!renderer)
+        return std::nullopt;
+    return LightFrame{renderer->light_animation_index(), renderer->lighting_factor()};
+}
 
 void LevelScene::add_renderer(const std::shared_ptr<BasicGameRenderer>& renderer) { m_renderers.add_renderer(renderer); }
 

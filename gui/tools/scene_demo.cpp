@@ -1,6 +1,6 @@
 // Draws a demo level headless, through the display's 3D device or its software roads, and writes
 // the last frame as a PNG:
-//   scene_demo [--level NAME] [--frames N] [--shot out.png] [--software]
+//   scene_demo [--level NAME] [--frames N] [--shot out.png] [--software] [--unlit]
 //              [--source-data DIR] [--built-data DIR]
 
 #include "gui/tools/headless_screen.h"
@@ -19,7 +19,7 @@ namespace {
 
 int usage()
 {
-    std::fprintf(stderr, "usage: scene_demo [--level NAME] [--frames N] [--shot out.png] [--software]\n"
+    std::fprintf(stderr, "usage: scene_demo [--level NAME] [--frames N] [--shot out.png] [--software] [--unlit]\n"
                          "                  [--source-data DIR] [--built-data DIR]\n");
     return 2;
 }
@@ -44,6 +44,8 @@ int main(int argc, char** argv)
             shot = argv[++i];
         else if (a == "--software")
             software = true;
+        else if (a == "--unlit")
+            options.lighting = false;
         else if (a == "--source-data" && has_value)
             options.source_data = std::filesystem::absolute(argv[++i]);
         else if (a == "--built-data" && has_value)
@@ -55,6 +57,7 @@ int main(int argc, char** argv)
     try {
         (void)kovra::corvel::application_config().load_values();
         HeadlessScreen screen(software);
+        options.acceleration_3d = !software;
         LevelScene scene(options);
         scene.build_caches();
         Tulo::Graphics g(&screen.frame());

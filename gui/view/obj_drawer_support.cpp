@@ -3,6 +3,8 @@
 #include "base/config_value.h"
 #include "base/report.h"
 #include "core/skin_attributes.h"
+#include "corvel/a3d/load_animation.h"
+#include "corvel/a3d/texture_source.h"
 #include "framework/image/image.h"
 #include "core/game_lib_strings.h"
 #include "logic/objects_data/presentation_data.h"
@@ -36,6 +38,12 @@ std::string obj_image_path(const logic::PresentationData& data)
 std::string obj_a3d_path(const logic::PresentationData& data)
 {
     return obj_image_path(data) + ".a3d";
+}
+
+std::shared_ptr<corvel::a3d::Animation> load_obj_animation(const std::string& path)
+{
+    static corvel::a3d::FileTextureSource textures([](const std::string& file) { return lib::load_image_file(file); });
+    return corvel::a3d::load_animation(path, textures);
 }
 
 math::Point2<float> frame_size(const Tulo::Image& image, int num_rows)

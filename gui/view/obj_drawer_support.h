@@ -13,11 +13,16 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Tulo {
 class Image;
 }  // namespace Tulo
+
+namespace kovra::corvel::a3d {
+class Animation;
+}  // namespace kovra::corvel::a3d
 
 namespace kovra::game::logic {
 class PresentationData;
@@ -31,6 +36,9 @@ namespace kovra::game::gui {
 [[nodiscard]] std::string obj_image_path(const logic::PresentationData& data);
 // obj_image_path + ".a3d".
 [[nodiscard]] std::string obj_a3d_path(const logic::PresentationData& data);
+// The a3d animation at the path with its textures decoded by the game's image loading; empty
+// when the file is missing or damaged (logged, naming it).
+[[nodiscard]] std::shared_ptr<corvel::a3d::Animation> load_obj_animation(const std::string& path);
 
 // The size of one frame of an image whose frames are its cels in num_rows rows (one row for
 // fewer); the image itself is left as it is.

@@ -65,21 +65,6 @@ unsigned random_cycles(int min, int max)
 
 }  // namespace
 
-float curve_value(const LightingCurve& curve, float t)
-{
-    if (curve.empty())
-        return 0.0f;
-    if (t <= curve.begin()->first)
-        return curve.begin()->second;
-    const auto after = curve.lower_bound(t);  // the first key not before t
-    if (after == curve.end())
-        return curve.rbegin()->second;
-    const auto before = std::prev(after);
-    const float span = after->first - before->first;
-    const float f = span > 0.0f ? (t - before->first) / span : 1.0f;
-    return before->second + (after->second - before->second) * f;
-}
-
 BasicObjRenderer::BasicObjRenderer(DesktopContext* desktop, std::weak_ptr<logic::MaterialObj> obj)
     : BasicGameRenderer(desktop, 0), m_obj(std::move(obj))
 {

@@ -7,6 +7,7 @@
 
 #include "base/math/point2.h"
 #include "gui/view/basic_renderer.h"
+#include "gui/view/curve_value.h"
 #include "gui/view/obj_drawer.h"
 #include "logic/geometry/shape.h"
 
@@ -35,11 +36,8 @@ class PresentationData;
 
 namespace kovra::game::gui {
 
+// Time -> value keys of a light-source animation's lighting (evaluated with curve_value).
 using LightingCurve = std::map<float, float>;
-
-// The curve's value at t: 0 when empty, the first value at or before the first key, the last
-// after the last, linear between the last key before t and the first at or after it.
-[[nodiscard]] float curve_value(const LightingCurve& curve, float t);
 
 class BasicObjRenderer : public BasicGameRenderer {
 public:

@@ -1,6 +1,5 @@
 #include "gui/view/obj_visuals_cache.h"
 
-#include "corvel/a3d/load_animation.h"
 #include "gui/view/obj_drawer_support.h"
 
 namespace kovra::game::gui {
@@ -17,7 +16,7 @@ std::shared_ptr<corvel::a3d::Animation> ObjVisualsCache::a3d_animation(const std
     const auto found = m_animations.find(path);
     if (found != m_animations.end())
         return found->second;
-    auto animation = corvel::a3d::load_animation(path);
+    auto animation = load_obj_animation(path);
     m_animations.emplace(path, animation);
     return animation;
 }

@@ -158,6 +158,8 @@ Rect2<float> Presentation::bounding_rect(Point2<float> obj_position) const
     const int out_type = presentation_data->out_type;
     if (out_type == logic::out_rain || out_type == logic::out_animation_3d)
         return screen_rect();
+    if (!image_cache && (out_type == logic::out_usual || out_type == logic::out_compound))
+        return {};  // a missing picture covers nothing (reported once, when the cache was built)
     if (!KOVRA_EXPECT(image_cache_shift_inited))
         return {};
     const Point2<float> p(obj_position.x() - image_cache_shift.x(), obj_position.y() - image_cache_shift.y());

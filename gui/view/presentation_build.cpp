@@ -7,7 +7,6 @@
 #include "base/profiler.h"
 #include "base/report.h"
 #include "corvel/a3d/animation_render.h"
-#include "corvel/a3d/load_animation.h"
 #include "corvel/skins/animation_data.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/memory_image.h"
@@ -112,7 +111,7 @@ void prepare_a3d(Presentation& p)
     std::shared_ptr<corvel::a3d::Animation> animation;
     {
         const std::lock_guard lock(loading_mutex());
-        animation = corvel::a3d::load_animation(path);
+        animation = load_obj_animation(path);
     }
     if (!animation)
         report_missing("animation", p, path);

@@ -1,5 +1,6 @@
-// The demo level drawn headless through the display's 3D device and through its software roads,
-// each compared with its reference picture beside this test, and the two roads with each other.
+// The demo level drawn headless, lit and unlit, through the display's 3D device and through its
+// software roads, each compared with its reference picture beside this test, and the two roads
+// with each other.
 // Regenerate the references on purpose only:
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/gui/gui_tests --gtest_filter='LevelScene*'
 
@@ -7,7 +8,6 @@
 #include "gui/tools/level_scene.h"
 
 #include "base/config_store.h"
-#include "base/testing/log_capture.h"
 #include "framework/image/graphics.h"
 #include "framework/image_files/image_lib.h"
 #include "framework/surface/dd_image.h"
@@ -25,12 +25,15 @@ namespace {
 
 constexpr int kFrames = 30;  // half a second of play: animations have moved on
 
-std::vector<std::uint32_t> draw_level(bool software)
+std::vector<std::uint32_t> draw_level(bool software, bool lit)
 {
     (void)corvel::application_config().load_values();
     HeadlessScreen screen(software);
     EXPECT_EQ(screen.is_3d(), !software);
-    LevelScene scene(default_level_scene_options());
+    LevelSceneOptions options = default_level_scene_options();
+    options.acceleration_3d = !software;
+    options.lighting = lit;
+    LevelScene scene(options);
     scene.build_caches();
     Tulo::Graphics g(&screen.frame());
     for (int frame = 0; frame < kFrames; ++frame) {
@@ -52,30 +55,48 @@ ImageLib::Image as_image(const std::vector<std::uint32_t>& pixels)
 
 std::string reference(const char* name) { return std::string(KOVRA_GUI_SOURCE_DIR) + "/view/tests/reference/" + name; }
 
-TEST(LevelScene, TheDemoLevelMatchesItsPictureThroughBothRoadsAndTheRoadsAgree)
+// The two roads agree but for edges: the 3D device places objects at sub-pixel positions and
+// filters, the software roads draw at whole pixels.
+std::size_t pixels_apart(const std::vector<std::uint32_t>& a, const std::vector<std::uint32_t>& b)
 {
-    const auto device = draw_level(false);
-    const auto software = draw_level(true);
-    ASSERT_EQ(device.size(), static_cast<std::size_t>(HeadlessScreen::width * HeadlessScreen::height));
-    ASSERT_EQ(software.size(), device.size());
-    // Something of the level is drawn: not a black frame.
-    EXPECT_GT(std::count_if(device.begin(), device.end(), [](std::uint32_t p) { return (p & 0xFFFFFF) != 0; }),
-              static_cast<long>(device.size() / 2));
-
-    // The 3D device places objects at sub-pixel positions and filters; the software roads draw at
-    // whole pixels: they agree but for edges.
     std::size_t off = 0;
-    for (std::size_t i = 0; i < device.size(); ++i)
-        off += Tulo::testing::ChannelDifference(device[i] | 0xFF000000u, software[i] | 0xFF000000u) > 48 ? 1 : 0;
-    EXPECT_LE(off * 50, device.size()) << off << " pixels differ between the roads";
+    for (std::size_t i = 0; i < a.size(); ++i)
+        off += Tulo::testing::ChannelDifference(a[i] | 0xFF000000u, b[i] | 0xFF000000u) > 48 ? 1 : 0;
+    return off;
+}
 
-    {
-        SCOPED_TRACE("3D device");
-        Tulo::testing::ExpectMatchesReference(as_image(device), reference("level_forest_3d.png"));
-    }
-    {
-        SCOPED_TRACE("software");
-        Tulo::testing::ExpectMatchesReference(as_image(software), reference("level_forest_software.png"));
+TEST(LevelScene, TheDemoLevelMatchesItsPicturesLitAndUnlitThroughBothRoads)
+{
+    const struct {
+        bool lit;
+        const char* device_reference;
+        const char* software_reference;
+        bool roads_agree;  // the lit roads differ by design: a light map multiplied, or a veil with holes
+    } cases[] = {
+        {false, "level_forest_3d.png", "level_forest_software.png", true},
+        {true, "level_forest_lit_3d.png", "level_forest_lit_software.png", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.lit ? "lit" : "unlit");
+        const auto device = draw_level(false, c.lit);
+        const auto software = draw_level(true, c.lit);
+        ASSERT_EQ(device.size(), static_cast<std::size_t>(HeadlessScreen::width * HeadlessScreen::height));
+        ASSERT_EQ(software.size(), device.size());
+        // Something of the level is drawn: not a black frame.
+        EXPECT_GT(std::count_if(device.begin(), device.end(), [](std::uint32_t p) { return (p & 0xFFFFFF) != 0; }),
+                  static_cast<long>(device.size() / 2));
+        if (c.roads_agree) {
+            const std::size_t off = pixels_apart(device, software);
+            EXPECT_LE(off * 50, device.size()) << off << " pixels differ between the roads";
+        }
+        {
+            SCOPED_TRACE("3D device");
+            Tulo::testing::ExpectMatchesReference(as_image(device), reference(c.device_reference));
+        }
+        {
+            SCOPED_TRACE("software");
+            Tulo::testing::ExpectMatchesReference(as_image(software), reference(c.software_reference));
+        }
     }
 }
 
