@@ -1,5 +1,6 @@
-// The demo level with a picture its object data names taken away: it still loads, the rest of it
-// is drawn, and one line names the object and the file.
+// The demo level on the loading worker and on screen: the worker builds the caches the first frame
+// draws with, and a picture the object data names taken away leaves the level loading, the rest
+// of it drawn, and one line naming the object and the file.
 
 #include "gui/tools/headless_screen.h"
 #include "gui/tools/level_scene.h"
@@ -7,6 +8,7 @@
 #include "base/config_store.h"
 #include "base/testing/log_capture.h"
 #include "framework/image/graphics.h"
+#include "gui/view/obj_renderer.h"
 #include "framework/surface/dd_image.h"
 #include "platform/testing/temp_dir.h"
 
@@ -16,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
+#include <vector>
 
 namespace kovra::game::gui::demo {
 namespace {
@@ -59,6 +63,37 @@ TEST(LevelScene, AMissingPictureIsOneLineNamingTheObjectAndTheFileAndTheRestIsDr
     const auto pixels = screen.pixels();
     EXPECT_GT(std::count_if(pixels.begin(), pixels.end(), [](std::uint32_t p) { return (p & 0xFFFFFF) != 0; }),
               static_cast<long>(pixels.size() / 2));
+}
+
+TEST(LevelScene, TheLoadingWorkerBuildsEveryCacheTheFirstFrameDrawsWithoutRebuildingIt)
+{
+    LevelSceneOptions options = default_level_scene_options();
+    options.lighting = false;
+    (void)corvel::application_config().load_values();
+    HeadlessScreen screen(true);
+    LevelScene scene(options);
+    scene.build_caches();
+    std::vector<std::pair<ObjRenderer*, std::vector<Tulo::Image*>>> built;
+    for (const auto& renderer : scene.renderers().renderers())
+        if (auto* obj = dynamic_cast<ObjRenderer*>(renderer.get())) {
+            std::vector<Tulo::Image*> images;
+            for (const char* id : {"p_hut_room", "p_hut_front", "p_cup_red", "p_clock", "p_lamp"})
+                if (const auto p = obj->drawer().presentation(BasicStrDup<char>(std::string(id))))
+                    images.push_back(p->image_cache.get());
+            if (!images.empty())
+                built.emplace_back(obj, images);
+        }
+    ASSERT_GE(built.size(), 4u);  // the room, the front, the clock and the lamp are always there
+    Tulo::Graphics g(&screen.frame());
+    scene.update(1.0f / 60.0f);
+    draw_level_frame(scene, g);
+    for (const auto& [renderer, images] : built) {
+        const obj_drawer::Presentation* drawn = renderer->drawer().presentation_last();
+        ASSERT_TRUE(drawn);
+        EXPECT_TRUE(drawn->image_cache);
+        EXPECT_NE(std::find(images.begin(), images.end(), drawn->image_cache.get()), images.end())
+            << drawn->name.str() << " was built again by the first draw";
+    }
 }
 
 }  // namespace
