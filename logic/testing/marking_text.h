@@ -1,8 +1,8 @@
 #pragma once
 // Marking files written from their text description (data/logic/levels/*_marking.txt): one
 // place a line, "id window plane x y level [key ...]", "#" starting a comment. Among the keys,
-// "obj=NAME" puts that object on the place from the start and "everpresent" marks it as never
-// thinned out. The marking file
+// "obj=NAME" puts that object on the place from the start, "everpresent" marks it as never
+// thinned out and "lit" switches its light source on from the start. The marking file
 // is binary; the repository keeps the text, and the file is made from it by the marking's own
 // writer.
 
@@ -48,6 +48,8 @@ inline std::list<Place> places_from_text(const std::string& text_path)
                 place.set_obj_name(ObjCreationData::Name(key.substr(4)));
             else if (key == "everpresent")
                 place.set_obj_everpresent(true);
+            else if (key == "lit")
+                place.obj_creation_data().lit = true;
             else
                 place.keys().add(key);
         }
