@@ -103,7 +103,7 @@ protected:
                                                              std::vector<logic::AnimationKey> curve)
     {
         LightSourcePresentationData::LightingAnimation a;
-        a.file_name = (dir.path() / file).string();
+        a.file_name = file;  // in the objects' images folder
         a.num_rows = rows;
         a.play_time = 1.0f;
         a.additive = true;
@@ -157,7 +157,7 @@ TEST_F(ObjRendererTest, EachUserCutsASharedPictureIntoItsOwnRows)
     ASSERT_TRUE(spot);
     EXPECT_EQ(spot->frame_count(), 2);
     // The visuals cache's copy keeps its own single row for every other user.
-    const auto shared = desktop.obj_visuals_cache().image(light->light_source_animations[0].file_name);
+    const auto shared = desktop.obj_visuals_cache().image(dir.path().string() + "/" + light->light_source_animations[0].file_name);
     ASSERT_TRUE(shared);
     EXPECT_EQ(shared->mNumRows, 1);
 }
