@@ -23,9 +23,8 @@ SpotState spot_state(const corvel::AnimationSpot& spot)
     math::Point2i offset;
     if (const auto& animation = spot.animation_data())
         offset = animation->frame(static_cast<unsigned>(std::max(spot.current_frame(), 0))).offset;
-    const math::Point2<float> sub = spot.subpixel_position();
-    state.draw_position = {static_cast<float>(spot.rect().left() + offset.x()) + sub.x(),
-                           static_cast<float>(spot.rect().top() + offset.y()) + sub.y()};
+    const math::Point2<float> at = spot.subpixel_position();  // the whole position with its fraction
+    state.draw_position = {static_cast<float>(offset.x()) + at.x(), static_cast<float>(offset.y()) + at.y()};
     state.angle = spot.draw_factor_a();
     state.scale = spot.draw_factor_b();
     state.alpha = spot.alpha();

@@ -23,7 +23,7 @@ TEST(SpotState, ShowsThePlayingFrameWhereTheSpotStands)
     corvel::AnimationSpot spot;
     spot.set_animation(image.get());
     spot.set_play_time(0.4f);
-    spot.set_position({30, 40});
+    spot.set_subpixel_position({30.25f, 40.5f});
     EXPECT_EQ(images_drawer::spot_state(spot).animation, nullptr);  // not playing yet
 
     spot.play();
@@ -36,7 +36,7 @@ TEST(SpotState, ShowsThePlayingFrameWhereTheSpotStands)
     EXPECT_EQ(state.frame_x, 8);  // the third cel
     EXPECT_EQ(state.frame_width, 4);
     EXPECT_EQ(state.frame_height, 4);
-    EXPECT_EQ(state.draw_position, math::Point2<float>(30.0f, 40.0f));
+    EXPECT_EQ(state.draw_position, math::Point2<float>(30.25f, 40.5f));
     EXPECT_FLOAT_EQ(state.angle, 0.3f);
     EXPECT_NEAR(state.alpha, 0.5f, 0.003f);
     EXPECT_TRUE(state.additive);

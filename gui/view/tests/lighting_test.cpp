@@ -5,6 +5,7 @@
 #include "framework/image/graphics.h"
 #include "framework/surface/dd_image.h"
 #include "gui/lib/image_cache.h"
+#include "gui/tools/headless_screen.h"
 #include "gui/testing/test_images.h"
 #include "gui/view/darkening.h"
 #include "logic/objects/static_obj.h"
@@ -98,31 +99,36 @@ protected:
     }
     ~LightingTest() override { Lighting::set_lighting_shown(true); }
 
-    // One frame drawn onto a white screen; the lighting image it laid over.
+    // One frame drawn onto a white screen; the lighting image it laid over (the screen when none).
     Tulo::MemoryImage& frame(Lighting& lighting)
     {
-        Tulo::Graphics g(screen.get());
+        Tulo::Graphics g(&display.frame());
+        g.SetColor(Tulo::Color(255, 255, 255));
+        g.FillRect(0, 0, demo::HeadlessScreen::width, demo::HeadlessScreen::height);
         lighting.draw(&g);
-        return lighting.drawn_image() ? *dynamic_cast<Tulo::MemoryImage*>(lighting.drawn_image()) : *screen;
+        return lighting.drawn_image() ? *dynamic_cast<Tulo::MemoryImage*>(lighting.drawn_image()) : display.frame();
     }
+    // The screen's pixel after the last frame.
+    std::uint32_t screen_pixel(int x, int y) { return display.pixels()[static_cast<std::size_t>(y) * demo::HeadlessScreen::width + x]; }
 
+    // The lighting images are the display's surfaces: with it, they blend as the game's do.
+    demo::HeadlessScreen display{false};
     Pictures pictures;
     LevelGame level;
     Host host;
     std::shared_ptr<logic::StaticObj> lamp_obj;
-    std::shared_ptr<Tulo::MemoryImage> screen = testing::solid_image(kW, kH, 0xFFFFFFFFu);
 };
 
 TEST_F(LightingTest, ALightIsAddedOnceInWhitePerWholeIntensityAndTheRestInGrey)
 {
     const struct {
         float intensity;
-        int lit;  // the light map's red under the light: 16 + what the light adds
+        int added;  // to the light map's red under the light (grey 32)
     } cases[] = {
-        {0.0f, 16},           // adds nothing
-        {0.5f, 16 + 16},      // grey 127: 32 * 127 / 255
-        {1.0f, 16 + 32},      // once in white
-        {2.5f, 16 + 32 + 32 + 16},  // twice in white, once in grey 127
+        {0.0f, 0},                 // adds nothing
+        {0.5f, 16},                // grey 127: 32 * 127 / 255
+        {1.0f, 32},                // once in white
+        {2.5f, 32 + 32 + 16},      // twice in white, once in grey 127
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.intensity);
@@ -134,13 +140,16 @@ TEST_F(LightingTest, ALightIsAddedOnceInWhitePerWholeIntensityAndTheRestInGrey)
         ASSERT_EQ(lighting.light_source_count(), 1u);
         Tulo::MemoryImage& map = frame(lighting);
         ASSERT_NE(lighting.drawn_image(), nullptr);
-        EXPECT_NEAR(red(pixel(map, 2, 1)), c.lit, 1);
-        EXPECT_NEAR(red(pixel(map, 3, 2)), c.lit, 1);
-        EXPECT_EQ(red(pixel(map, 4, 2)), 16);  // beside the light
-        EXPECT_EQ(red(pixel(map, 1, 1)), 16);
+        const int dark = red(pixel(map, 4, 2));  // beside the light: the level's map
+        EXPECT_NEAR(dark, 16, 1);
+        EXPECT_EQ(red(pixel(map, 1, 1)), dark);
+        // Each add of the display's surfaces may lose a little to rounding.
+        EXPECT_NEAR(red(pixel(map, 2, 1)), dark + c.added, 3);
+        EXPECT_NEAR(red(pixel(map, 3, 2)), dark + c.added, 3);
         // Multiplied over the white screen: the screen takes the map's colour.
-        EXPECT_NEAR(red(pixel(*screen, 3, 2)), c.lit, 1);
-        screen = testing::solid_image(kW, kH, 0xFFFFFFFFu);
+        EXPECT_NEAR(red(screen_pixel(3, 2)), dark + c.added, 4);
+        EXPECT_NEAR(red(screen_pixel(5, 4)), dark, 2);
+        EXPECT_EQ(red(screen_pixel(kW, 0)), 255);  // beyond the desktop
     }
 }
 
@@ -149,13 +158,14 @@ TEST_F(LightingTest, ASwitchedOffLightOrAMissingLightSourceLightsNothing)
     Lighting lighting(host);
     lighting.load_level_lighting("level.png");
     lighting.on_init_game_objs();
-    EXPECT_EQ(red(pixel(frame(lighting), 3, 2)), 16);  // off
+    const int dark = red(pixel(frame(lighting), 4, 2));
+    EXPECT_NEAR(red(pixel(frame(lighting), 3, 2)), dark, 1);  // off
     lamp_obj->lit = true;
     level.creator.manager->data()->light_source_presentations.clear();
     lighting.on_light_source_changed(lamp_obj);
     EXPECT_EQ(lighting.light_source_count(), 1u);  // known already
     EXPECT_TRUE(lighting.is_dirty());
-    EXPECT_EQ(red(pixel(frame(lighting), 3, 2)), 16);  // no light-source data: skipped
+    EXPECT_NEAR(red(pixel(frame(lighting), 3, 2)), dark, 1);  // no light-source data: skipped
 }
 
 TEST_F(LightingTest, SoftwareModeClearsTheVeilUnderBrightLightPixelsOnly)
@@ -175,36 +185,37 @@ TEST_F(LightingTest, SoftwareModeClearsTheVeilUnderBrightLightPixelsOnly)
     EXPECT_EQ(alpha(pixel(veil, 3, 2)), 0);
     EXPECT_EQ(pixel(veil, 5, 4), 0xC8000000u);  // elsewhere the veil as it is
     // Drawn in the normal mode: the white screen darkened by the veil, clear under the light.
-    EXPECT_LT(red(pixel(*screen, 5, 4)), 100);
-    EXPECT_EQ(pixel(*screen, 3, 1), 0xFFFFFFFFu);
+    EXPECT_LT(red(screen_pixel(5, 4)), 100);
+    EXPECT_EQ(red(screen_pixel(3, 1)), 255);
 }
 
-TEST_F(LightingTest, ADarkeningBelowOneMultipliesAndAddsItsInverse)
+TEST_F(LightingTest, ADarkeningBelowOneIsLaidOnWithItsInverseAndLightsOnlyWhileAlive)
 {
-    // A white light map and a darkening of grey 64 at intensity 0.5: 1 - L (1 - D) per channel.
-    pictures.images["level.png"] = testing::solid_image(kW, kH, 0xFFFFFFFFu);
+    // No level light map: the rain's darkening of grey 64 at intensity 0.5 is the first image laid
+    // on, then its inverse at alpha 127: D + (1 - L) (1 - D) per channel.
     pictures.images["rain.png"] = testing::solid_image(kW, kH, 0xFF404040u);
     Lighting lighting(host);
-    lighting.load_level_lighting("level.png");
     auto darkening = std::make_shared<lighting::Darkening>("rain.png");
     darkening->set_intensity(0.5f);
     lighting.add_darkening(darkening);
-    const int expected = static_cast<int>(255 * (1.0 - 0.5 * (1.0 - 64.0 / 255.0)));
+    EXPECT_TRUE(lighting.has_lighting());
+    const int expected = static_cast<int>(255 * (64.0 / 255.0 + 0.5 * (1.0 - 64.0 / 255.0)));
     EXPECT_NEAR(red(pixel(frame(lighting), 0, 0)), expected, 2);
     EXPECT_FALSE(darkening->changed());
     EXPECT_TRUE(lib::has_image(host.visuals, "rain.png-invert"));  // built once, kept in the desktop's cache
 
-    // Without a level light map, a darkening alone lights as long as it is alive and above 0.
-    Lighting rain_only(host);
-    rain_only.add_darkening(darkening);
-    EXPECT_TRUE(rain_only.has_lighting());
+    // At 0 it does not light; once its owner lets it go it is dropped and nothing is drawn.
     darkening->set_intensity(0.0f);
-    EXPECT_FALSE(rain_only.has_lighting());
+    EXPECT_FALSE(lighting.has_lighting());
     darkening->set_intensity(1.0f);
     darkening.reset();
-    (void)frame(rain_only);
-    EXPECT_EQ(rain_only.drawn_image(), nullptr);
-    EXPECT_EQ(rain_only.lighting_without_torch(), nullptr);  // never calculated
+    (void)frame(lighting);
+    EXPECT_EQ(lighting.drawn_image(), nullptr);
+
+    Lighting never(host);
+    never.add_darkening(std::make_shared<lighting::Darkening>("rain.png"));  // dead at once
+    (void)frame(never);
+    EXPECT_EQ(never.lighting_without_torch(), nullptr);  // never calculated
 }
 
 TEST_F(LightingTest, RecalculatesOnlyWhenSomethingChanged)
@@ -223,7 +234,7 @@ TEST_F(LightingTest, RecalculatesOnlyWhenSomethingChanged)
     map.MarkBitsChanged();
     EXPECT_EQ(pixel(frame(lighting), 0, 0), 0xFF777777u);  // nothing changed: kept
     host.frame.lighting_factor = 2.0f;                      // the light breathes
-    EXPECT_EQ(red(pixel(frame(lighting), 0, 0)), 16);
+    EXPECT_NEAR(red(pixel(frame(lighting), 0, 0)), 16, 2);
     map.GetBits()[0] = 0xFF777777u;
     host.acceleration = false;                              // the mode switched
     (void)frame(lighting);
@@ -246,13 +257,13 @@ TEST_F(LightingTest, TheTorchFollowsTheMouseOfAPlayerWhoOwnsItAndHidesInPause)
     level.creator.campaign.add_item(0, BasicStrDup<char>(std::string("torch")));
     Tulo::MemoryImage& lit = frame(lighting);
     EXPECT_EQ(lighting.drawn_image(), lighting.lighting_with_torch().get());
-    EXPECT_EQ(red(pixel(lit, 4, 2)), 16 + 128);
-    EXPECT_EQ(red(pixel(lit, 5, 3)), 16 + 128);
-    EXPECT_EQ(red(pixel(lit, 3, 2)), 16);
+    EXPECT_NEAR(red(pixel(lit, 4, 2)), 16 + 128, 4);
+    EXPECT_NEAR(red(pixel(lit, 5, 3)), 16 + 128, 4);
+    EXPECT_NEAR(red(pixel(lit, 3, 2)), 16, 2);
     host.mouse = {1, 1};
     Tulo::MemoryImage& moved = frame(lighting);
-    EXPECT_EQ(red(pixel(moved, 4, 2)), 16);  // restored from the static image
-    EXPECT_EQ(red(pixel(moved, 0, 0)), 16 + 128);
+    EXPECT_NEAR(red(pixel(moved, 4, 2)), 16, 2);  // restored from the static image
+    EXPECT_NEAR(red(pixel(moved, 0, 0)), 16 + 128, 4);
 
     level.game.pause();
     (void)frame(lighting);
@@ -266,9 +277,9 @@ TEST_F(LightingTest, LightSpotsAndTheDeveloperKey)
     Lighting lighting(host);
     lighting.load_level_lighting("level.png");
     lighting.add_light_spot({6, 4});
-    EXPECT_EQ(red(pixel(frame(lighting), 5, 3)), 16 + 128);
+    EXPECT_NEAR(red(pixel(frame(lighting), 5, 3)), 16 + 128, 4);
     lighting.remove_light_spot({6, 4});
-    EXPECT_EQ(red(pixel(frame(lighting), 5, 3)), 16);
+    EXPECT_NEAR(red(pixel(frame(lighting), 5, 3)), 16, 2);
 
     lighting.on_key_press(68);  // without "debug/@cheating": nothing
     EXPECT_TRUE(Lighting::lighting_shown());

@@ -11,6 +11,7 @@
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
 #include "framework/testing/reference_image.h"
+#include "gui/testing/game_desktop.h"
 #include "gui/view/desktop_context.h"
 #include "gui/view/obj_visuals_cache.h"
 #include "logic/objects/static_obj.h"
@@ -33,19 +34,7 @@ namespace {
 
 using logic::LightSourcePresentationData;
 
-class GameDesktop final : public DesktopContext {
-public:
-    explicit GameDesktop(logic::Game& game) : m_game(game) {}
-    logic::Game* game() const override { return &m_game; }
-    void add_renderer(const std::shared_ptr<BasicGameRenderer>&) override {}
-    std::shared_ptr<BasicGameRenderer> renderer_obj(const logic::MaterialObj&) const override { return nullptr; }
-    ObjVisualsCache& obj_visuals_cache() override { return m_cache; }
-    math::Point2<int> mouse_position() const override { return {}; }
-
-private:
-    logic::Game& m_game;
-    ObjVisualsCache m_cache;
-};
+using testing::GameDesktop;
 
 BasicStrDup<char> name(const std::string& text) { return BasicStrDup<char>(text); }
 
@@ -103,7 +92,7 @@ protected:
                                                              std::vector<logic::AnimationKey> curve)
     {
         LightSourcePresentationData::LightingAnimation a;
-        a.file_name = file;  // in the objects' images folder
+        a.file_name = (dir.path() / file).string();  // named from the game's folder
         a.num_rows = rows;
         a.play_time = 1.0f;
         a.additive = true;
@@ -157,7 +146,7 @@ TEST_F(ObjRendererTest, EachUserCutsASharedPictureIntoItsOwnRows)
     ASSERT_TRUE(spot);
     EXPECT_EQ(spot->frame_count(), 2);
     // The visuals cache's copy keeps its own single row for every other user.
-    const auto shared = desktop.obj_visuals_cache().image(dir.path().string() + "/" + light->light_source_animations[0].file_name);
+    const auto shared = desktop.obj_visuals_cache().image(light->light_source_animations[0].file_name);
     ASSERT_TRUE(shared);
     EXPECT_EQ(shared->mNumRows, 1);
 }

@@ -8,6 +8,7 @@
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
+#include "gui/testing/game_desktop.h"
 #include "gui/view/desktop_context.h"
 #include "gui/view/obj_visuals_cache.h"
 #include "logic/level/level_marking.h"
@@ -19,24 +20,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace kovra::game::gui {
 namespace {
 
 constexpr std::uint32_t kRed = 0xFFFF0000u;
 
-class GameDesktop final : public DesktopContext {
-public:
-    explicit GameDesktop(logic::Game& game) : m_game(game) {}
-    logic::Game* game() const override { return &m_game; }
-    void add_renderer(const std::shared_ptr<BasicGameRenderer>&) override {}
-    std::shared_ptr<BasicGameRenderer> renderer_obj(const logic::MaterialObj&) const override { return nullptr; }
-    ObjVisualsCache& obj_visuals_cache() override { return m_cache; }
-    math::Point2<int> mouse_position() const override { return {}; }
-
-private:
-    logic::Game& m_game;
-    ObjVisualsCache m_cache;
-};
+using testing::GameDesktop;
 
 class Editor final : public PlaceEditorView {
 public:
@@ -84,13 +75,21 @@ protected:
         (void)corvel::application_config().load_values();
     }
 
+    // Pixels of that colour, give or take the drawing's rounding.
     int count(std::uint32_t colour)
     {
         int n = 0;
         const std::uint32_t* bits = screen.GetBits();
         for (int i = 0; i < screen.GetWidth() * screen.GetHeight(); ++i)
-            n += bits[i] == colour ? 1 : 0;
+            n += near(bits[i], colour) ? 1 : 0;
         return n;
+    }
+    static bool near(std::uint32_t a, std::uint32_t b)
+    {
+        for (int shift = 0; shift < 32; shift += 8)
+            if (std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)) > 2)
+                return false;
+        return true;
     }
     void draw(PlaceRenderer& renderer)
     {
@@ -125,7 +124,7 @@ TEST_F(PlaceRendererTest, DrawsThePlacesObjectWhereItWouldStandAndFitsItsSize)
     natural.set_size({20.0f, 20.0f}, {0.0f, 0.0f});
     EXPECT_EQ(params, natural);
     EXPECT_EQ(count(kRed), 100);
-    EXPECT_EQ(screen.GetBits()[25 * 80 + 35], kRed);  // the square's corner lies at (30 + 5, 20 + 5)
+    EXPECT_TRUE(near(screen.GetBits()[25 * 80 + 35], kRed));  // the square's corner lies at (30 + 5, 20 + 5)
     EXPECT_EQ(screen.GetBits()[24 * 80 + 35], 0u);
 }
 
