@@ -9,6 +9,9 @@
 #include "base/testing/log_capture.h"
 #include "framework/image/graphics.h"
 #include "gui/view/obj_renderer.h"
+#include "logic/game/game.h"
+#include "logic/objects/material_obj.h"
+#include "logic/tasks/tasks_list.h"
 #include "framework/surface/dd_image.h"
 #include "platform/testing/temp_dir.h"
 
@@ -94,6 +97,56 @@ TEST(LevelScene, TheLoadingWorkerBuildsEveryCacheTheFirstFrameDrawsWithoutRebuil
         EXPECT_NE(std::find(images.begin(), images.end(), drawn->image_cache.get()), images.end())
             << drawn->name.str() << " was built again by the first draw";
     }
+}
+
+TEST(LevelScene, AClickOnTheVisiblePixelsOfAWantedObjectReachesItThroughItsShape)
+{
+    LevelSceneOptions options = default_level_scene_options();
+    options.lighting = false;
+    (void)corvel::application_config().load_values();
+    HeadlessScreen screen(true);
+    LevelScene scene(options);
+    scene.build_caches();
+    Tulo::Graphics g(&screen.frame());
+    scene.update(1.0f / 60.0f);
+    draw_level_frame(scene, g);
+    logic::Game& game = *scene.game();
+    std::shared_ptr<logic::MaterialObj> wanted;
+    ObjRenderer* renderer = nullptr;
+    for (const auto& r : scene.renderers().renderers()) {
+        auto* obj_renderer = dynamic_cast<ObjRenderer*>(r.get());
+        const auto obj = r->rendered_obj().lock();
+        if (obj_renderer && obj && game.tasks_list() && game.tasks_list()->is_takeable(*obj)) {
+            wanted = obj;
+            renderer = obj_renderer;
+            break;
+        }
+    }
+    ASSERT_TRUE(wanted) << "the level wants no object";
+    // Where its pixels are, the renderer's shape says; a point just outside its box misses.
+    const math::Rect2<float> box = renderer->drawer().visible_box();
+    ASSERT_GT(box.width(), 0.0f);
+    const math::Point2f outside{box.left() - 30.0f, box.top() - 30.0f};
+    EXPECT_FALSE(renderer->shape()->contains(outside));
+    math::Point2f inside = box.center();
+    for (float y = box.top(); y < box.bottom() && !renderer->shape()->contains(inside); y += 1.0f)
+        for (float x = box.left(); x < box.right(); x += 1.0f)
+            if (renderer->shape()->contains({x, y})) {
+                inside = {x, y};
+                break;
+            }
+    ASSERT_TRUE(renderer->shape()->contains(inside));
+    const std::weak_ptr<logic::MaterialObj> clicked = wanted;
+    wanted.reset();  // the game holds it until it is taken
+    game.update(0.0f);
+    game.click(inside);
+    game.update(0.0f);
+    // The level's seed plays it in search of pairs: the click makes it the first of a pair (and
+    // its renderer draws it with its contour); in the other modes it is taken.
+    if (game.play_mode() == logic::PlayMode::search_pairs)
+        EXPECT_EQ(game.play_mode_clicks().selected().lock(), clicked.lock());
+    else
+        EXPECT_TRUE(renderer->is_finished());
 }
 
 }  // namespace
