@@ -14,6 +14,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -31,10 +32,11 @@ void BM_LevelFrameMemcpy(benchmark::State& state)
 }
 BENCHMARK(BM_LevelFrameMemcpy);
 
-// range(0): 1 the software roads, 0 the 3D device.
+// range(0): 1 the software roads, 0 the 3D device; range(1): 1 with the level lighting.
 void BM_LevelFrame(benchmark::State& state)
 {
     const bool software = state.range(0) != 0;
+    const bool lit = state.range(1) != 0;
     std::unique_ptr<HeadlessScreen> screen;
     std::unique_ptr<LevelScene> scene;
     try {
@@ -42,6 +44,7 @@ void BM_LevelFrame(benchmark::State& state)
         screen = std::make_unique<HeadlessScreen>(software);
         auto options = kovra::game::gui::demo::default_level_scene_options();
         options.acceleration_3d = !software;
+        options.lighting = lit;
         scene = std::make_unique<LevelScene>(options);
         scene->build_caches();
     } catch (const std::exception& e) {
@@ -55,8 +58,8 @@ void BM_LevelFrame(benchmark::State& state)
         kovra::game::gui::demo::draw_level_frame(*scene, g);
         benchmark::ClobberMemory();
     }
-    state.SetLabel(software ? "software" : "3D device");
+    state.SetLabel(std::string(software ? "software" : "3D device") + (lit ? ", lit" : ", unlit"));
 }
-BENCHMARK(BM_LevelFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LevelFrame)->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})->Unit(benchmark::kMillisecond);
 
 }  // namespace

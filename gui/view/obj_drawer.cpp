@@ -63,8 +63,8 @@ void ObjDrawer::add_presentation(const std::shared_ptr<Presentation>& presentati
     if (!presentation)
         return;
     auto& entry = m_presentations[presentation->name];
-    if (entry.get() == m_presentation_last)
-        m_presentation_last = presentation.get();
+    if (entry && entry.get() == m_presentation_last)
+        m_presentation_last = presentation.get();  // the replaced one was current: its successor is
     entry = presentation;
 }
 

@@ -231,9 +231,12 @@ void ObjRenderer::advance_light_animator(logic::MaterialObj& obj, const logic::P
         if (!record) {
             report_expectation("light_source_animation");
         } else if (m_desktop) {
+            // The picture is named from the game's folder, an a3d animation below the objects'
+            // pictures. A picture is never read as an a3d file: the a3d is asked for only when no
+            // picture loads.
             ObjVisualsCache& cache = m_desktop->obj_visuals_cache();
             auto image = cache.image(record->file_name);
-            auto a3d = cache.a3d_animation(objects_images_folder() + "/" + record->file_name);
+            auto a3d = image ? nullptr : cache.a3d_animation(objects_images_folder() + "/" + record->file_name);
             if (a3d) {
                 animator.m_animation_a3d_drawer = std::make_shared<corvel::a3d::AnimationRender>();
                 animator.m_animation_a3d_drawer->set_animation(std::move(a3d));

@@ -21,6 +21,7 @@
 #include <gtest/gtest.h>
 
 #include <numbers>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -237,6 +238,126 @@ TEST_F(ObjDrawerTest, ANameWithoutDataIsReportedOnceAndLeavesNoCurrentPresentati
         drawer.draw(g, BasicStrDup<char>(std::string("p_unknown")), {0, 0}, natural(), {}, false);
     EXPECT_EQ(log.expectations("objs_data_manager().presentation_exists(presentation_id)"), 1);
     EXPECT_EQ(drawer.presentation_last(), nullptr);
+}
+
+TEST_F(ObjDrawerTest, SwitchingPresentationsRestartsEachOnesFramesAtTheFirst)
+{
+    ObjDrawer drawer(&desktop);
+    for (const char* id : {"p_a", "p_b"}) {
+        auto strip = data(id, "strip.png", 2, {0, 0});
+        strip->play_time = 2.0f;
+        drawer.add_presentation(ObjDrawer::create_presentation_cache(strip, natural({10, 10}, {0, 0}), {}));
+    }
+    Tulo::Graphics g(&screen);
+    const auto draw = [&](const char* id) {
+        drawer.draw(g, BasicStrDup<char>(std::string(id)), {0, 0}, natural({10, 10}, {0, 0}), {}, false);
+        return drawer.presentation_last();
+    };
+    Presentation* a = draw("p_a");
+    drawer.update(1.5f);
+    EXPECT_EQ(a->current_frame(), 1);
+    Presentation* b = draw("p_b");
+    drawer.update(1.5f);
+    EXPECT_EQ(b->current_frame(), 1);
+    EXPECT_EQ(draw("p_a"), a);
+    EXPECT_EQ(a->current_frame(), 0);
+    EXPECT_EQ(draw("p_b"), b);
+    EXPECT_EQ(b->current_frame(), 0);
+}
+
+TEST_F(ObjDrawerTest, TheCyclicPhaseWrapsAbove1AndStaysAtExactly1)
+{
+    const struct {
+        float step, phase;
+    } cases[] = {{2.5f, 0.5f}, {1.0f, 1.0f}, {0.25f, 0.25f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.step);
+        auto cyclic = data("p_sky", "box.png", 1, {0, 0});
+        cyclic->out_type = logic::out_cyclic;
+        cyclic->cyclic_out_data = {{40, 20}, 1.0f};
+        ObjDrawer drawer(&desktop);
+        drawer.add_presentation(ObjDrawer::create_presentation_cache(cyclic, natural({40, 20}, {0, 0}), {}));
+        Tulo::Graphics g(&screen);
+        drawer.draw(g, BasicStrDup<char>(std::string("p_sky")), {0, 0}, natural({40, 20}, {0, 0}), {}, false);
+        drawer.update(c.step);
+        EXPECT_FLOAT_EQ(drawer.presentation_last()->cyclic_phase, c.phase);
+    }
+}
+
+TEST_F(ObjDrawerTest, EveryFrameOfAStripGetsItsOutlineCyclicPresentationsNoneAndSayItAtEveryDraw)
+{
+    skin.values["menu/game/ObjDrawer/contour_params/@color"] = "255;255;0";
+    skin.values["menu/game/ObjDrawer/contour_params/@width"] = "2";
+    skin.values["menu/game/ObjDrawer/contour_params/@alpha0"] = "255";
+    skin.values["menu/game/ObjDrawer/contour_params/@alpha1"] = "255";
+    auto strip = data("p_strip", "strip.png", 2, {0, 0});
+    const auto p = ObjDrawer::create_presentation_cache(strip, natural({10, 10}, {0, 0}), {});
+    ObjDrawer::create_contours(*p);
+    ASSERT_EQ(p->contours_frames.size(), 2u);
+    ASSERT_TRUE(p->contours_frames[0]);
+    EXPECT_EQ(p->contours_frames[0]->GetWidth(), 14);  // the frame grown by the width on each side
+
+    auto cyclic = data("p_sky", "box.png", 1, {0, 0});
+    cyclic->out_type = logic::out_cyclic;
+    cyclic->cyclic_out_data = {{40, 20}, 1.0f};
+    ObjDrawer drawer(&desktop);
+    drawer.add_presentation(ObjDrawer::create_presentation_cache(cyclic, natural({40, 20}, {0, 0}), {}));
+    const kovra::testing::LogCapture log;
+    Tulo::Graphics g(&screen);
+    for (int frame = 0; frame < 2; ++frame)
+        drawer.draw(g, BasicStrDup<char>(std::string("p_sky")), {0, 0}, natural({40, 20}, {0, 0}), {}, true);
+    EXPECT_EQ(log.expectations("called ObjDrawer::create_contours() for unimplemented out_type"), 2);
+    EXPECT_TRUE(drawer.presentation_last()->contours_frames.empty());
+}
+
+TEST_F(ObjDrawerTest, ACompoundKeepsOneRecordPerPartAndDrawsOnlyTheInstalledOnes)
+{
+    auto clock = data("p_clock", "box.png", 1, {0, 0});
+    clock->out_type = logic::out_compound;
+    clock->compound_out_data.parts = {{"strip.png", {50, 0}}, {"gone.png", {0, 30}}};
+    const auto p = ObjDrawer::create_presentation_cache(clock, natural({40, 20}, {0, 0}), {true, false});
+    ASSERT_EQ(p->compound_parts.size(), 2u);
+    EXPECT_TRUE(p->compound_parts[0].image);
+    EXPECT_FALSE(p->compound_parts[1].image);  // reported, the rest goes on
+    ObjDrawer::update_presentation(*p, natural({40, 20}, {0, 0}), {true, false}, false);
+    EXPECT_EQ(p->compound_parts.size(), 2u);
+    // The part at (50, 0) counts; the one without picture is not installed.
+    EXPECT_EQ(p->bounding_rect({100, 100}), (Rect2<float>{100, 100, 160, 120}));
+    ObjDrawer drawer(&desktop);
+    drawer.add_presentation(p);
+    Tulo::Graphics g(&screen);
+    drawer.draw(g, BasicStrDup<char>(std::string("p_clock")), {100, 100}, natural({40, 20}, {0, 0}), {true, false},
+                false);
+    EXPECT_TRUE(drawer.pixel_hit({153, 104}));   // the part's opaque pixels
+    EXPECT_FALSE(drawer.pixel_hit({151, 104}));
+    p->compound_parts[0].set_hidden();           // flying in: not hit meanwhile
+    EXPECT_FALSE(drawer.pixel_hit({153, 104}));
+    // Flags that do not match the data: no box, no hit.
+    drawer.draw(g, BasicStrDup<char>(std::string("p_clock")), {100, 100}, natural({40, 20}, {0, 0}), {true}, false);
+    EXPECT_EQ(drawer.bounding_rect(), (Rect2<float>{}));
+    EXPECT_FALSE(drawer.pixel_hit({110, 110}));
+}
+
+TEST_F(ObjDrawerTest, WhileTheLoadingWorkerBuildsADrawerRefusesToDrawOrUpdate)
+{
+    ObjDrawer drawer(&desktop);
+    const logic::PositionDrawingParams params = natural();
+    drawer.add_presentation(ObjDrawer::create_presentation_cache(data("p_box", "box.png"), params, {}));
+    const kovra::testing::LogCapture log;
+    {
+        const auto building = drawer.lock_for_build();  // as create_images_cache holds it
+        std::thread main_thread([&] {
+            Tulo::Graphics g(&screen);
+            drawer.draw(g, BasicStrDup<char>(std::string("p_box")), {0, 0}, params, {}, false);
+            drawer.update(0.1f);
+        });
+        main_thread.join();
+    }
+    EXPECT_EQ(log.expectations("no draw while the loading worker builds the caches"), 2);
+    EXPECT_EQ(drawer.presentation_last(), nullptr);
+    Tulo::Graphics g(&screen);
+    drawer.draw(g, BasicStrDup<char>(std::string("p_box")), {0, 0}, params, {}, false);  // joined: draws
+    EXPECT_NE(drawer.presentation_last(), nullptr);
 }
 
 TEST(WrapIndex, AddsOrSubtractsTheRangeUntilTheIndexLiesInIt)

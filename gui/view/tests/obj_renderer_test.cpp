@@ -92,7 +92,7 @@ protected:
                                                              std::vector<logic::AnimationKey> curve)
     {
         LightSourcePresentationData::LightingAnimation a;
-        a.file_name = (dir.path() / file).string();
+        a.file_name = (dir.path() / file).string();  // named from the game's folder
         a.num_rows = rows;
         a.play_time = 1.0f;
         a.additive = true;
@@ -191,6 +191,39 @@ TEST_F(ObjRendererTest, TheShadowIsPreparedOnceAndAShadowWithoutPictureIsNone)
     drawer.clear();
     drawer.draw_shadow(g, name("s_lamp.png"), {5, 5}, params);  // a cleared drawer prepares it again
     EXPECT_TRUE(drawer.shadow_image());
+}
+
+TEST_F(ObjRendererTest, ALoopWithAPauseRestartsAtTheFirstUpdatePastThePause)
+{
+    write("blink.png", 2, 4);
+    auto blink = std::make_shared<logic::PresentationData>();
+    blink->id = name("p_blink");
+    blink->file_name = "blink.png";
+    blink->num_rows = 2;
+    blink->play_time = 1.0f;
+    blink->animation_looped = true;
+    blink->animation_cycles_interval = {2.0f, 2.0f};
+    logic::PositionDrawingParams params;
+    params.set_size({2, 2}, {0, 0});
+    obj_drawer::ObjDrawer drawer(&desktop);
+    drawer.add_presentation(obj_drawer::ObjDrawer::create_presentation_cache(blink, params, {}));
+    Tulo::MemoryImage target(nullptr);
+    target.SetSize(8, 8);
+    Tulo::Graphics g(&target);
+    drawer.draw(g, name("p_blink"), {0, 0}, params, {}, false);
+    const auto& spot = drawer.presentation_last()->animation_drawer;
+    // Half-second steps of play time: the pass ends after 1.5 s, the stop is seen at 2.0, and the
+    // pause of 2 s ends at 4.0.
+    std::vector<float> restarts;
+    bool was_playing = true;
+    for (int step = 1; step <= 10; ++step) {
+        game.game.update(0.5f);
+        drawer.update(0.5f);
+        if (spot.is_playing() && !was_playing)
+            restarts.push_back(game.game.play_time());
+        was_playing = spot.is_playing();
+    }
+    EXPECT_EQ(restarts, std::vector<float>{4.0f});
 }
 
 }  // namespace
