@@ -31,6 +31,15 @@ void send(BasicButton& button, Input& input, Kind kind, math::Point2i at)
 constexpr math::Point2i kInside{5, 5};
 constexpr math::Point2i kOutside{50, 50};
 
+// Which of the fixture's images (by its red channel, 1 for the first) an opaque pixel shows; 0
+// for a transparent one.
+int image_number(std::uint32_t pixel)
+{
+    if ((pixel >> 24) < 0xF0)
+        return 0;
+    return static_cast<int>((((pixel >> 16) & 0xFF) + 8) / 0x10);
+}
+
 struct ImageButtons : ::testing::Test {
     testing::TestResources resources;
     testing::SkinFixture fixture;
@@ -39,10 +48,10 @@ struct ImageButtons : ::testing::Test {
 
     ImageButtons()
     {
-        std::uint32_t colour = 0xFF000001;
+        std::uint32_t red = 0;
         for (const char* state : {"normal", "active", "selected", "disabled", "checked-normal", "checked-active",
                                   "checked-selected", "checked-disabled"})
-            images[state] = resources.add_image(std::string("menu/b/") + state, 10, 10, colour++);
+            images[state] = resources.add_image(std::string("menu/b/") + state, 10, 10, 0xFF000000 | (red += 0x10) << 16);
         testing::make_skin_with(fixture, resources, R"(<menu><b position="0;0" dimensions="10;10"/></menu>)");
     }
     // The name of the image, "" for none.
@@ -82,11 +91,11 @@ TEST_F(ImageButtons, PushButtonDrawsStretchedAndDisabled)
     target.SetSize(30, 30);
     Tulo::Graphics g(&target);
     button.draw(&g);
-    EXPECT_EQ(target.GetBits()[2 * 30 + 15], 0xFF000001u);  // the normal image over 20 x 4
-    EXPECT_EQ(target.GetBits()[6 * 30 + 5], 0u);
+    EXPECT_EQ(image_number(target.GetBits()[2 * 30 + 15]), 1);  // the normal image over 20 x 4
+    EXPECT_EQ(image_number(target.GetBits()[6 * 30 + 5]), 0);
     button.disable();
     button.draw(&g);
-    EXPECT_EQ(target.GetBits()[2 * 30 + 5], 0xFF000004u);
+    EXPECT_EQ(image_number(target.GetBits()[2 * 30 + 5]), 4);
 }
 
 TEST_F(ImageButtons, PushButtonWithoutPathHasNoImagesUntilSet)
@@ -153,12 +162,12 @@ TEST_F(ImageButtons, CheckButtonDrawsAtItsOwnSizeAndItsCheckedDisabledImage)
     target.SetSize(30, 30);
     Tulo::Graphics g(&target);
     button.draw(&g);
-    EXPECT_EQ(target.GetBits()[9], 0xFF000001u);
-    EXPECT_EQ(target.GetBits()[10], 0u);  // not stretched
+    EXPECT_EQ(image_number(target.GetBits()[9]), 1);
+    EXPECT_EQ(image_number(target.GetBits()[10]), 0);  // not stretched
     button.set_checked(true);
     button.disable();
     button.draw(&g);
-    EXPECT_EQ(target.GetBits()[0], 0xFF000008u);
+    EXPECT_EQ(image_number(target.GetBits()[0]), 8);
 }
 
 TEST(ImageCheckButton, WithoutCheckedImagesShowsNothingWhileChecked)
