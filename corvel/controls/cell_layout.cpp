@@ -323,23 +323,16 @@ CellLayout::~CellLayout()
         layout();
 }
 
-void CellLayout::bind_control(Control* control, const std::string& cell_name)
+void CellLayout::bind_control(Control* control, const std::string& cell_name) { bind(cell_name, control, nullptr); }
+void CellLayout::bind_spot(BasicSpot* spot, const std::string& cell_name) { bind(cell_name, nullptr, spot); }
+
+void CellLayout::bind(const std::string& cell_name, Control* control, BasicSpot* spot)
 {
     const auto found = m->names.find(cell_name);
     if (found == m->names.end())
         return;
     found->second->control = control;
-    found->second->spot = nullptr;
-    m->laid_out = false;
-}
-
-void CellLayout::bind_spot(BasicSpot* spot, const std::string& cell_name)
-{
-    const auto found = m->names.find(cell_name);
-    if (found == m->names.end())
-        return;
     found->second->spot = spot;
-    found->second->control = nullptr;
     m->laid_out = false;
 }
 

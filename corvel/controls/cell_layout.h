@@ -50,6 +50,9 @@ public:
 
 private:
     struct Table;
+    // At most one of control and spot is set.
+    void bind(const std::string& cell_name, Control* control, BasicSpot* spot);
+
     std::unique_ptr<Table> m;
 };
 

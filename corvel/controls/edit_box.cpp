@@ -1,6 +1,7 @@
 #include "corvel/controls/edit_box.h"
 
 #include "corvel/controls/widget_id_registry.h"
+#include "corvel/controls/widget_skin.h"
 #include "corvel/skins/skin.h"
 
 #include "framework/image/font.h"
@@ -25,11 +26,7 @@ namespace {
 
 using EditBoxRegistry = impl::WidgetIdRegistry<EditBox, impl::EBListener>;
 
-EditBoxRegistry& registry()
-{
-    static EditBoxRegistry boxes;
-    return boxes;
-}
+EditBoxRegistry& registry() { return EditBoxRegistry::instance(); }
 
 }  // namespace
 
@@ -94,27 +91,13 @@ void EditBox::style_from_skin()
     if (!skin)
         return;
     const std::string& path = m->skin_path;
-    const math::Point2i position = skin->position(path);
-    const math::Dimensions2i size = skin->dimensions(path);
-    SetBounds(position.x(), position.y(), size.width(), size.height());
+    set_bounds_from_skin(*this, *skin, path);
     if (Tulo::Font* font = skin->try_font(path + "/font"))
         mFont = font->Clone();
     m->background = skin->try_image(path);
-    SetColourAt(0, Tulo::Color(0, 0, 0, 0));
-    SetColourAt(1, Tulo::Color(0, 0, 0, 0));
-    struct Key {
-        const char* suffix;
-        int colour;
-        bool without_image_only;
-    };
-    static constexpr Key keys[] = {{"/background", 0, true}, {"/border", 1, true}, {"/text", 2, false},
-                                   {"/hilite", 3, false}, {"/hilite_text", 4, false}};
-    for (const Key& key : keys) {
-        if (key.without_image_only && m->background)
-            continue;
-        if (skin->attribute_exist(path + key.suffix, "color"))
-            SetColourAt(key.colour, skin->color(path + key.suffix));
-    }
+    static constexpr SkinColourKey keys[] = {{"/background", 0, true}, {"/border", 1, true}, {"/text", 2, false},
+                                             {"/hilite", 3, false}, {"/hilite_text", 4, false}};
+    set_colours_from_skin(*this, *skin, path, keys, m->background != nullptr);
 }
 
 void EditBox::Tick()

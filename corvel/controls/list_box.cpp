@@ -2,6 +2,7 @@
 
 #include "corvel/controls/scroll_bar.h"
 #include "corvel/controls/widget_id_registry.h"
+#include "corvel/controls/widget_skin.h"
 #include "corvel/skins/skin.h"
 
 #include "framework/image/font.h"
@@ -27,11 +28,7 @@ namespace {
 
 using ListBoxRegistry = impl::WidgetIdRegistry<ListBox, impl::LBListener>;
 
-ListBoxRegistry& registry()
-{
-    static ListBoxRegistry boxes;
-    return boxes;
-}
+ListBoxRegistry& registry() { return ListBoxRegistry::instance(); }
 
 // Room kept beside a row's text (the scroll bar's place) before it is shortened.
 constexpr int kShorteningMargin = 30;
@@ -95,25 +92,11 @@ void ListBox::style_from_skin()
         return;
     const std::string& path = m->skin_path;
     mFont = skin->font(path + "/font");
-    const math::Point2i position = skin->position(path);
-    const math::Dimensions2i size = skin->dimensions(path);
-    SetBounds(position.x(), position.y(), size.width(), size.height());
+    set_bounds_from_skin(*this, *skin, path);
     m->background = skin->try_image(path + "/background");
-    SetColourAt(0, Tulo::Color(0, 0, 0, 0));
-    SetColourAt(1, Tulo::Color(0, 0, 0, 0));
-    struct Key {
-        const char* suffix;
-        int colour;
-        bool without_image_only;
-    };
-    static constexpr Key keys[] = {{"/background", 0, true}, {"/border", 1, true}, {"/text", 2, false},
-                                   {"/hilite", 3, false},    {"/select", 4, false}, {"/select_text", 5, false}};
-    for (const Key& key : keys) {
-        if (key.without_image_only && m->background)
-            continue;
-        if (skin->attribute_exist(path + key.suffix, "color"))
-            SetColourAt(key.colour, skin->color(path + key.suffix));
-    }
+    static constexpr SkinColourKey keys[] = {{"/background", 0, true}, {"/border", 1, true}, {"/text", 2, false},
+                                             {"/hilite", 3, false},    {"/select", 4, false}, {"/select_text", 5, false}};
+    set_colours_from_skin(*this, *skin, path, keys, m->background != nullptr);
 }
 
 void ListBox::Paint(Tulo::Graphics* g)

@@ -1,6 +1,7 @@
 #include "corvel/controls/slidebar.h"
 
 #include "corvel/controls/widget_id_registry.h"
+#include "corvel/controls/widget_skin.h"
 #include "corvel/skins/skin.h"
 
 namespace kovra::corvel {
@@ -18,11 +19,7 @@ namespace {
 
 using SlidebarRegistry = impl::WidgetIdRegistry<Slidebar, impl::Listener>;
 
-SlidebarRegistry& registry()
-{
-    static SlidebarRegistry slidebars;
-    return slidebars;
-}
+SlidebarRegistry& registry() { return SlidebarRegistry::instance(); }
 
 // Truncated, but a percentage set and read back stays the same (0.29 is 28.999... in binary).
 int to_percent(double fraction) { return static_cast<int>(fraction * 100.0 + 1e-9); }
@@ -53,11 +50,8 @@ Slidebar::Slidebar(Tulo::WidgetContainer* parent, const std::string& skin_path, 
     : Tulo::Slider(images.track, images.thumb, registry().add(this), registry().listener()), m_skin_path(skin_path),
       m_parent(parent)
 {
-    if (Skin* skin = Skin::instance()) {
-        const math::Point2i position = skin->position(skin_path);
-        const math::Dimensions2i size = skin->dimensions(skin_path);
-        SetBounds(position.x(), position.y(), size.width(), size.height());
-    }
+    if (Skin* skin = Skin::instance())
+        set_bounds_from_skin(*this, *skin, skin_path);
     if (parent)
         parent->InsertChild(this);
 }

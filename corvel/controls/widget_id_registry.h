@@ -10,6 +10,13 @@ namespace kovra::corvel::impl {
 template <class Box, class Listener>
 class WidgetIdRegistry {
 public:
+    // The class's one registry, made on first use and kept to the end of the program.
+    [[nodiscard]] static WidgetIdRegistry& instance()
+    {
+        static WidgetIdRegistry registry;
+        return registry;
+    }
+
     // The next id, now standing for the box.
     int add(Box* box)
     {

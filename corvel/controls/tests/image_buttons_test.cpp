@@ -44,6 +44,16 @@ struct ImageButtons : ::testing::Test {
     testing::TestResources resources;
     testing::SkinFixture fixture;
     Input input;
+    Tulo::MemoryImage target{nullptr};
+
+    // The number of the fixture's image the button shows at (x, y), drawn on a clear canvas.
+    int drawn_at(BasicButton& button, int x, int y)
+    {
+        target.SetSize(30, 30);
+        Tulo::Graphics g(&target);
+        button.draw(&g);
+        return image_number(target.GetBits()[y * 30 + x]);
+    }
     std::map<std::string, Tulo::Image*> images;
 
     ImageButtons()
@@ -87,25 +97,17 @@ TEST_F(ImageButtons, PushButtonDrawsStretchedAndDisabled)
 {
     ImagePushButton button(nullptr, "menu/b");
     button.set_dimensions({20, 4});
-    Tulo::MemoryImage target(nullptr);
-    target.SetSize(30, 30);
-    Tulo::Graphics g(&target);
-    button.draw(&g);
-    EXPECT_EQ(image_number(target.GetBits()[2 * 30 + 15]), 1);  // the normal image over 20 x 4
-    EXPECT_EQ(image_number(target.GetBits()[6 * 30 + 5]), 0);
+    EXPECT_EQ(drawn_at(button, 15, 2), 1);  // the normal image over 20 x 4
+    EXPECT_EQ(drawn_at(button, 5, 6), 0);
     button.disable();
-    button.draw(&g);
-    EXPECT_EQ(image_number(target.GetBits()[2 * 30 + 5]), 4);
+    EXPECT_EQ(drawn_at(button, 5, 2), 4);
 }
 
 TEST_F(ImageButtons, PushButtonWithoutPathHasNoImagesUntilSet)
 {
     ImagePushButton button(nullptr, "");
     EXPECT_EQ(button.current_image(), nullptr);
-    Tulo::MemoryImage target(nullptr);
-    target.SetSize(4, 4);
-    Tulo::Graphics g(&target);
-    button.draw(&g);  // nothing
+    EXPECT_EQ(drawn_at(button, 0, 0), 0);
     button.set_normal_image(images["active"]);
     EXPECT_EQ(button.current_image(), images["active"]);
 }
@@ -158,16 +160,11 @@ TEST_F(ImageButtons, CheckButtonDrawsAtItsOwnSizeAndItsCheckedDisabledImage)
 {
     ImageCheckButton button(nullptr, "menu/b");
     button.set_dimensions({20, 20});
-    Tulo::MemoryImage target(nullptr);
-    target.SetSize(30, 30);
-    Tulo::Graphics g(&target);
-    button.draw(&g);
-    EXPECT_EQ(image_number(target.GetBits()[9]), 1);
-    EXPECT_EQ(image_number(target.GetBits()[10]), 0);  // not stretched
+    EXPECT_EQ(drawn_at(button, 9, 0), 1);
+    EXPECT_EQ(drawn_at(button, 10, 0), 0);  // not stretched
     button.set_checked(true);
     button.disable();
-    button.draw(&g);
-    EXPECT_EQ(image_number(target.GetBits()[0]), 8);
+    EXPECT_EQ(drawn_at(button, 0, 0), 8);
 }
 
 TEST(ImageCheckButton, WithoutCheckedImagesShowsNothingWhileChecked)

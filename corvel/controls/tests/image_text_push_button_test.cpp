@@ -4,12 +4,20 @@
 #include "corvel/testing/skin_fixture.h"
 #include "corvel/testing/test_resources.h"
 
+#include "corvel/a3d/animation.h"
+#include "corvel/a3d/animation_file.h"
+#include "corvel/a3d/tools/a3d_description.h"
+
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
+#include "framework/image/png_writer.h"
+#include "framework/raster/rasterizer_table.h"
 
 #include "base/testing/log_capture.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace kovra::corvel {
 namespace {
@@ -137,6 +145,28 @@ TEST_F(PushButtonSkin, StateImagesOutsideTheFourStates)
     button.set_state_image(&other, 3);
     EXPECT_EQ(button.state_image(3), &other);
     EXPECT_TRUE(button.is_editable());
+}
+
+TEST_F(PushButtonSkin, AnAnimationsOwnPixelsAreTheHitArea)
+{
+    // A red square from x 20 to 40, right of the button's 10 x 10 rectangle.
+    std::vector<std::uint32_t> red(16, 0xFFFF0000);
+    ASSERT_TRUE(Tulo::SavePng((fixture.dir() / "red.png").string(), red.data(), 4, 4));
+    std::istringstream description("object square\n texture red.png\n quad 20 0 40 -10\n");
+    const std::string file = (fixture.dir() / "square.a3d").string();
+    ASSERT_TRUE(a3d::save_animation_file(file, *a3d::build_animation(description)));
+    Tulo::InitRasterizerTable();
+    testing::make_skin_with(fixture, resources,
+                            R"(<menu><anim position="100;100" dimensions="10;10"><normal animation_3d_path=")" + file +
+                                R"("/></anim></menu>)");
+    ImageTextPushButton button(nullptr, "menu/anim");
+    EXPECT_FALSE(button.contains({105, 105}));  // inside the rectangle, nothing drawn there
+    EXPECT_TRUE(button.contains({130, 105}));
+    EXPECT_FALSE(button.contains({130, 112}));
+
+    hover(button, {130, 105});
+    EXPECT_TRUE(button.is_hovered());
+    EXPECT_FALSE(button.contains({130, 105}));  // the active state has no animation: its rectangle counts
 }
 
 }  // namespace
