@@ -10,6 +10,8 @@
 
 #include "base/log.h"
 
+#include <map>
+
 namespace kovra::corvel {
 
 namespace {
@@ -65,13 +67,18 @@ void ImageTextPushButton::read_skin(const std::string& path)
         if (!state.font)
             error_log << "No " << kStateNames[i] << ".font for " << path << std::endl;
     }
+    // States naming one file share its animation, each with a player (and a time) of its own.
+    std::map<std::string, std::shared_ptr<a3d::Animation>> loaded;
     for (int i = 0; i < 4; ++i) {
         const std::string state_path = base + "/" + kStateNames[i];
         if (!skin->attribute_exist(state_path, "animation_3d_path"))
             continue;
-        if (auto animation = a3d::load_animation(skin->string_value(state_path, "animation_3d_path"))) {
+        const std::string file = skin->string_value(state_path, "animation_3d_path");
+        if (!loaded.count(file))
+            loaded[file] = a3d::load_animation(file);
+        if (const auto& animation = loaded[file]) {
             auto render = std::make_shared<a3d::AnimationRender>();
-            render->set_animation(std::move(animation));
+            render->set_animation(animation);
             m->states[static_cast<std::size_t>(i)].animation = std::move(render);
         }
     }
