@@ -7,6 +7,7 @@
 #include "framework/image/memory_image.h"
 #include "framework/sound/tests/sound_test_rig.h"
 #include "framework/testing/test_app.h"
+#include "framework/widgets/widget_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -235,6 +236,18 @@ TEST_F(OwnCursor, HandOnlyOverOpaquePixelsAndBackToTheArrow)
     EXPECT_EQ(app.GetCursorKind(), 1);
     button.reset();
     EXPECT_EQ(app.GetCursorKind(), 0);
+}
+
+TEST_F(OwnCursor, WithoutAMaskTheWidgetManagerShowsTheHand)
+{
+    Tulo::WidgetManager manager(&app);
+    JournalButton button;
+    manager.InsertChild(static_cast<Tulo::Widget*>(button.widget()));
+    manager.PointerMoved(25, 35);
+    EXPECT_EQ(app.GetCursorKind(), 1);
+    manager.PointerMoved(50, 50);
+    EXPECT_EQ(app.GetCursorKind(), 0);
+    manager.DetachChild(button.widget());
 }
 
 TEST_F(OwnCursor, AnArrowSetElsewhereIsNotTouched)
