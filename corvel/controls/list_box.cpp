@@ -9,6 +9,7 @@
 #include "framework/image/graphics.h"
 #include "framework/widgets/widget_manager.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace kovra::corvel {
