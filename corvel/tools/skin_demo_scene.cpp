@@ -4,12 +4,11 @@
 #include "corvel/controls/static_controls.h"
 #include "corvel/look/text_spot_prop.h"
 #include "corvel/skins/skin.h"
+#include "corvel/tools/demo_skin_setup.h"
 
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 
-#include "base/properties/corvel_property_manager.h"
-#include "base/properties/property_manager_registry.h"
 #include "base/xml_attributes_reader.h"
 
 #include <filesystem>
@@ -80,58 +79,6 @@ private:
     AnimationSpot m_flame;
 };
 
-// The shell's order: language, layout properties, main skin, common skin.
-class SkinSetup {
-public:
-    SkinSetup(const std::string& data_folder, const std::string& language) : m_folder(data_folder)
-    {
-        set_property_managers(&m_registry);
-        // Loaded without their file names: drawing a screen never rewrites the data's files.
-        m_registry.add(common_property_manager_id, "")->load(m_folder + "properties.xml");
-        m_registry.add(lang_property_manager_id, "")->load(m_folder + "properties_" + language + ".xml");
-        Skin::set_language(language);
-        Skin::set_data_folder(m_folder);
-        Skin::set_skin_path(m_folder + "skin_" + language + ".xml");
-        Skin::set_texts_path(m_folder + language + ".xml");
-        Skin::set_resources_path(m_folder + "resources.xml");
-        Skin::create_instance(nullptr);
-        Skin::set_common_skin_path(m_folder + "common_skin.xml");
-        Skin::create_second_instance(nullptr);
-    }
-    ~SkinSetup()
-    {
-        Skin::destroy_instance();
-        Skin::destroy_second_instance();
-        set_property_managers(nullptr);
-    }
-    SkinSetup(const SkinSetup&) = delete;
-    SkinSetup& operator=(const SkinSetup&) = delete;
-
-private:
-    std::string m_folder;
-    PropertyManagerRegistry m_registry;
-};
-
-// Runs with the data folder's parent as the current folder, as the game runs beside its data;
-// the previous folder comes back afterwards.
-class InFolder {
-public:
-    explicit InFolder(const std::filesystem::path& folder) : m_previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(folder);
-    }
-    ~InFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::current_path(m_previous, ignored);
-    }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-
-private:
-    std::filesystem::path m_previous;
-};
-
 }  // namespace
 
 std::unique_ptr<Tulo::MemoryImage> draw_skin_demo(const SkinDemoOptions& options, std::string& error)
@@ -154,7 +101,7 @@ std::unique_ptr<Tulo::MemoryImage> draw_skin_demo(const SkinDemoOptions& options
         return nullptr;
     }
 
-    SkinSetup setup(data_folder, language);
+    DemoSkinSetup setup(data_folder, language);
     TestScreen screen(options.screen);
     screen.advance(options.time);
     const math::Dimensions2i size = screen.root().dimensions();

@@ -20,10 +20,16 @@ namespace {
 using testing::FixedAdvanceFont;
 using testing::SkinFixture;
 
-// Each pixel tells where it came from: x in the green byte, y in the blue byte.
+// Each pixel tells where it came from: 8 x in the green byte, 8 y in the blue byte (spaced, so
+// that a blend's rounding does not blur where a drawn pixel came from).
 std::uint32_t code(int x, int y)
 {
-    return 0xFF000000u | static_cast<std::uint32_t>(x) << 8 | static_cast<std::uint32_t>(y);
+    return 0xFF000000u | static_cast<std::uint32_t>(x * 8) << 8 | static_cast<std::uint32_t>(y * 8);
+}
+
+std::pair<int, int> where(std::uint32_t pixel)
+{
+    return {static_cast<int>((pixel >> 8 & 0xFF) + 4) / 8, static_cast<int>((pixel & 0xFF) + 4) / 8};
 }
 
 std::unique_ptr<Tulo::MemoryImage> coded_image(int w, int h)
@@ -96,15 +102,17 @@ TEST_F(Tooltips, FrameIsCutIntoNinePiecesByItsBorders)
     canvas.SetSize(100, 40);
     canvas.ClearToTransparent();
     Tulo::Graphics g(&canvas);
+    g.SetQuickStretch(true);  // pixels copied, not filtered: each lands exactly
     tip.draw(&g);
-    const auto at = [&](int x, int y) { return canvas.GetBits()[y * 100 + x]; };
-    EXPECT_EQ(at(0, 0), code(0, 0));
-    EXPECT_EQ(at(99, 39), code(31, 31));
-    EXPECT_EQ(at(92, 0), code(24, 0));
-    const auto in_centre = [](std::uint32_t p) { return (p >> 8 & 0xFF) >= 8 && (p >> 8 & 0xFF) < 24 && (p & 0xFF) >= 8 && (p & 0xFF) < 24; };
+    const auto at = [&](int x, int y) { return where(canvas.GetBits()[y * 100 + x]); };
+    EXPECT_EQ(at(0, 0), std::pair(0, 0));
+    EXPECT_EQ(at(99, 39), std::pair(31, 31));
+    EXPECT_EQ(at(92, 0), std::pair(24, 0));
+    const auto in_centre = [](std::pair<int, int> p) { return p.first >= 8 && p.first < 24 && p.second >= 8 && p.second < 24; };
     for (const auto& [x, y] : {std::pair{8, 8}, {91, 31}, {50, 20}})
-        EXPECT_TRUE(in_centre(at(x, y))) << x << "," << y << " " << std::hex << at(x, y);
+        EXPECT_TRUE(in_centre(at(x, y))) << x << "," << y;
     EXPECT_FALSE(in_centre(at(92, 20)));
+    EXPECT_FALSE(in_centre(at(50, 7)));
 }
 
 TEST_F(Tooltips, PaddingsNotGivenEqualTheBorders)
@@ -161,7 +169,7 @@ TEST_F(Tooltips, BordersLargerThanTheImageLeaveEmptyPieces)
     canvas.SetSize(50, 50);
     Tulo::Graphics g(&canvas);
     tip.draw(&g);
-    EXPECT_EQ(canvas.GetBits()[0], code(0, 0));
+    EXPECT_EQ(where(canvas.GetBits()[0]), std::pair(0, 0));
 }
 
 TEST_F(Tooltips, PlaceAtPutsThePointingCornerOnTheAnchor)

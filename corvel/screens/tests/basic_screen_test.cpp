@@ -1,5 +1,9 @@
 #include "corvel/screens/basic_screen.h"
 
+#include "corvel/a3d/animation.h"
+#include "corvel/a3d/animation_file.h"
+#include "corvel/a3d/animation_render.h"
+#include "corvel/a3d/tools/a3d_description.h"
 #include "corvel/controls/static_controls.h"
 #include "corvel/events/events.h"
 #include "corvel/screens/push_screen_effect.h"
@@ -14,6 +18,7 @@
 
 #include <functional>
 #include <memory>
+#include <sstream>
 
 namespace kovra::corvel {
 namespace {
@@ -45,14 +50,14 @@ TEST(BasicScreen, ShadeIsLighterForEachModalScreenUnderIt)
     // Each shade lies under its screen and over everything below.
     const auto& order = f.root.Children();
     const std::vector<Tulo::Widget*> expect_order = {
-        base.control().widget(), boxes[0]->modal_shade().widget(), boxes[0]->control().widget(),
+        base.modal_shade().widget(), base.control().widget(), boxes[0]->modal_shade().widget(), boxes[0]->control().widget(),
         boxes[1]->modal_shade().widget(), boxes[1]->control().widget(), boxes[2]->modal_shade().widget(),
         boxes[2]->control().widget()};
     EXPECT_EQ(std::vector<Tulo::Widget*>(order.begin(), order.end()), expect_order);
 
     f.pop();
     EXPECT_EQ(f.system.modal_count(), 2);
-    EXPECT_EQ(f.root.Children().size(), 5u);
+    EXPECT_EQ(f.root.Children().size(), 6u);
     EXPECT_EQ(f.journal, Journal{"popped"});
     boxes[1].reset();  // destroyed while stacked: it stops counting at once
     EXPECT_EQ(f.system.modal_count(), 1);
@@ -279,11 +284,42 @@ TEST(BasicScreen, BackgroundSizesTheScreenOrIsStretchedToIt)
         Tulo::MemoryImage canvas;
         canvas.SetSize(c.size.width(), c.size.height());
         Tulo::Graphics g(&canvas);
+        g.SetQuickStretch(true);  // pixels copied, not filtered
         screen.control().draw(&g);
-        const std::uint32_t* bits = canvas.GetBits();
-        EXPECT_EQ(bits[10 * c.size.width() + c.blue_from - 2] & 0xFFFFFF, 0xFF0000u) << c.dimensions;
-        EXPECT_EQ(bits[10 * c.size.width() + c.blue_from + 1] & 0xFFFFFF, 0x0000FFu) << c.dimensions;
-        EXPECT_EQ(bits[10 * c.size.width() + c.size.width() - 1] & 0xFFFFFF, 0x0000FFu) << c.dimensions;
+        // Red or blue, whatever rounding the blend does.
+        const auto colour = [&](int x) {
+            const std::uint32_t p = canvas.GetBits()[10 * c.size.width() + x];
+            return (p >> 16 & 0xFF) > 250 ? 'r' : (p & 0xFF) > 250 ? 'b' : '?';
+        };
+        EXPECT_EQ(colour(c.blue_from - 2), 'r') << c.dimensions;
+        EXPECT_EQ(colour(c.blue_from + 1), 'b') << c.dimensions;
+        EXPECT_EQ(colour(c.size.width() - 1), 'b') << c.dimensions;
+    }
+}
+
+TEST(BasicScreen, CommonSkinNamesAnAnimationOrAPictureAsBackground)
+{
+    const struct {
+        const char* value;  // relative to the folder
+        bool animation;
+    } cases[] = {
+        {"anim.a3d", true},
+        {"anim", true},  // no such file, but one with ".a3d" added
+        {"back.png", false},
+    };
+    for (const auto& c : cases) {
+        ScreenFixture f;
+        const std::string dir = f.skins.dir().path().string() + "/";
+        std::istringstream description("object a\n  texture wood.png\n  quad 0 0 1 -1\n");
+        const auto animation = a3d::build_animation(description);
+        ASSERT_TRUE(animation);
+        ASSERT_TRUE(a3d::save_animation_file(dir + "anim.a3d", *animation));
+        write_background(f.skins);
+        f.skins.make_common_skin(std::string(R"(<menu><pic><backgroundA3D-image path=")") + dir + c.value + R"("/></pic></menu>)",
+                                 &f.resources);
+        NotingScreen screen(&f.system, "menu/pic", f.journal);
+        EXPECT_EQ(screen.control().background_player().has_animation(), c.animation) << c.value;
+        EXPECT_EQ(screen.control().background_image() != nullptr, !c.animation) << c.value;
     }
 }
 

@@ -86,7 +86,7 @@ TEST(CreateScreenImage, DrawsTheScreenEvenWhenHiddenAndHidesItAgain)
     EXPECT_FALSE(screen.control().is_visible());
 }
 
-constexpr char kScreens[] = R"(<menu><s dimensions="12;10"/><t dimensions="12;10"/><box dimensions="4;4"/></menu>)";
+constexpr char kScreens[] = R"(<menu><s dimensions="12;10"/><t dimensions="12;10"/><u dimensions="12;10"/><box dimensions="4;4"/></menu>)";
 constexpr char kDrawers[] = R"(<menu>
   <s><InactiveScreenDrawer><BlackAndWhite enabled="true" alpha_inc_time="0.5"/></InactiveScreenDrawer></s>
   <t><InactiveScreenDrawer><BlackAndWhite enabled="true"/></InactiveScreenDrawer></t>
