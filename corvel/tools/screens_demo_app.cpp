@@ -71,7 +71,12 @@ ScreensDemoApp::ScreensDemoApp(platform::Services& services, platform::DisplaySe
 {
     mDisplayServices = display;
     mCommandLineRead = true;
-    mWorkingFolder.clear();  // the screens find the data from the current folder (Build)
+    // The program runs beside its data, as the game does: the start-up makes the folder that
+    // holds the data folder the current one (and the pack layer's), until the end of the run.
+    const std::filesystem::path folder = std::filesystem::absolute(data_folder).lexically_normal();
+    mDataPath = folder.has_filename() ? folder : folder.parent_path();
+    mWorkingFolder = mDataPath.parent_path().string();
+    mPreviousFolder = std::filesystem::current_path().string();
     mProductName = "KovraScreensDemo";
     mSingleInstance = false;  // scripted runs may overlap
     mWindowTitle = u"Kovra: screens";
@@ -130,14 +135,9 @@ void ScreensDemoApp::OnInitHookA()
 
 void ScreensDemoApp::Build()
 {
-    const std::filesystem::path data = std::filesystem::absolute(mDataFolder).lexically_normal();
-    const std::filesystem::path folder = data.has_filename() ? data : data.parent_path();
-    if (!std::filesystem::is_directory(folder))
+    if (!std::filesystem::is_directory(mDataPath))
         throw std::runtime_error("no data folder at \"" + mDataFolder + "\"");
-    // The skins and resources name their files from the folder that holds the data.
-    mPreviousFolder = std::filesystem::current_path().string();
-    std::filesystem::current_path(folder.parent_path());
-    const std::string relative = folder.filename().string() + "/";
+    const std::string relative = mDataPath.filename().string() + "/";
 
     Skin::set_screen_dimensions(kWidth, kHeight);
     mResources = std::make_unique<ResourceManager>(this);

@@ -11,6 +11,7 @@
 #include "framework/tools/widget_demo_app.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -42,7 +43,8 @@ class ScreensDemoApp : public Tulo::TuloAppBase {
 public:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
-    // The screens run beside the data: the current folder is data_folder's parent meanwhile.
+    // The screens run beside the data: from Initialise on, the current folder is data_folder's
+    // parent; the previous one comes back when the application goes.
     ScreensDemoApp(platform::Services& services, platform::DisplayServices* display, const std::string& data_folder);
     ~ScreensDemoApp() override;
 
@@ -76,7 +78,8 @@ private:
     void NoteTooltip();
 
     std::string mDataFolder;
-    std::string mPreviousFolder;  // the current folder before Build, put back at the end
+    std::filesystem::path mDataPath;  // absolute
+    std::string mPreviousFolder;      // the current folder before the run, put back at the end
     Tulo::MemoryImage mCanvas;
     std::map<std::string, std::unique_ptr<Tulo::MemoryImage>> mShots;
     std::vector<std::pair<std::uint32_t, std::string>> mShotsDue;
