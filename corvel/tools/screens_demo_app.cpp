@@ -3,7 +3,7 @@
 #include "corvel/screens/corvel_screen_system.h"
 #include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"
-#include "corvel/tools/demo_skin_setup.h"
+#include "corvel/skins/skin_startup.h"
 #include "corvel/tools/screens_demo_screens.h"
 
 #include "framework/tools/canvas_display.h"
@@ -135,14 +135,16 @@ void ScreensDemoApp::OnInitHookA()
 
 void ScreensDemoApp::Build()
 {
-    if (!std::filesystem::is_directory(mDataPath))
-        throw std::runtime_error("no data folder at \"" + mDataFolder + "\"");
-    const std::string relative = mDataPath.filename().string() + "/";
-
-    Skin::set_screen_dimensions(kWidth, kHeight);
+    std::string error;
+    mSkins = SkinStartup::open(mDataPath.string(), kLanguage, error);
+    if (!mSkins)
+        throw std::runtime_error(error);
+    // The skins again, over the demo's resources: each screen loads the group of its skin path.
     mResources = std::make_unique<ResourceManager>(this);
-    mSkins = std::make_unique<DemoSkinSetup>(relative, kLanguage, mResources.get(),
-                                             relative + "Gui/ScreensDemo/resources.xml");
+    Skin::set_resources_path(mSkins->data_folder() + "Gui/ScreensDemo/resources.xml");
+    Skin::create_instance(mResources.get());
+    Skin::create_second_instance(mResources.get());
+    Skin::set_screen_dimensions(kWidth, kHeight);
     mScreens = std::make_unique<ScreenSystem>(mWidgetManager.get(), mResources.get());
     mMainScreen = std::make_unique<DemoMainScreen>(mScreens.get(), [this](const std::string& line) { Note(line); });
     mScreens->request_push_screen(mMainScreen.get());

@@ -25,7 +25,7 @@ class HeadlessWindowSystem;
 namespace kovra::corvel {
 
 class DemoMainScreen;
-class DemoSkinSetup;
+class SkinStartup;
 class ResourceManager;
 class ScreenSystem;
 
@@ -91,7 +91,7 @@ private:
     bool mHoverDue = false;
     Tulo::Widget* mShownPopup = nullptr;
     std::unique_ptr<ResourceManager> mResources;
-    std::unique_ptr<DemoSkinSetup> mSkins;
+    std::unique_ptr<SkinStartup> mSkins;
     std::unique_ptr<ScreenSystem> mScreens;
     std::unique_ptr<DemoMainScreen> mMainScreen;
 };

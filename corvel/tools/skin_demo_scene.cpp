@@ -4,14 +4,12 @@
 #include "corvel/controls/static_controls.h"
 #include "corvel/look/text_spot_prop.h"
 #include "corvel/skins/skin.h"
-#include "corvel/tools/demo_skin_setup.h"
+#include "corvel/skins/skin_startup.h"
 
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 
-#include "base/xml_attributes_reader.h"
-
-#include <filesystem>
+#include "base/properties/property_manager_registry.h"
 
 namespace kovra::corvel {
 
@@ -83,25 +81,9 @@ private:
 
 std::unique_ptr<Tulo::MemoryImage> draw_skin_demo(const SkinDemoOptions& options, std::string& error)
 {
-    const std::filesystem::path data = std::filesystem::absolute(options.data_folder).lexically_normal();
-    const std::filesystem::path folder = data.has_filename() ? data : data.parent_path();
-    if (!std::filesystem::is_directory(folder)) {
-        error = "no data folder at \"" + options.data_folder + "\"";
+    const auto skins = SkinStartup::open(options.data_folder, options.language, error);
+    if (!skins)
         return nullptr;
-    }
-    InFolder in_parent(folder.parent_path());
-    const std::string data_folder = folder.filename().string() + "/";
-    std::string language = options.language;
-    if (language.empty()) {
-        const XmlAttributesReader ids(data_folder + "language_id.xml");
-        language = ids.value("language/@lang");
-    }
-    if (language.empty()) {
-        error = "no language: \"" + data_folder + "language_id.xml\" names none";
-        return nullptr;
-    }
-
-    DemoSkinSetup setup(data_folder, language);
     TestScreen screen(options.screen);
     screen.advance(options.time);
     const math::Dimensions2i size = screen.root().dimensions();
