@@ -52,7 +52,7 @@ TEST(ScreensDemo, ScriptedRunOpensTheBoxShowsTheTooltipAndClosesTheBox)
         kovra::corvel::ScreensDemoApp app(host.services, display.get(), KOVRA_BUILD_DATA_DIR);
         app.Initialise();
         ASSERT_EQ(app.Error(), "");
-        app.Script(host.windows, *script);
+        app.Script(*script, [&](const platform::WindowMessage& message, std::uint32_t at) { host.windows.script(message, at); });
         app.RunLoop();
         log = app.mLog;
         for (const auto& [name, picture] : app.Shots())
