@@ -5,10 +5,10 @@
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"
 
-#include "base/xml_text.h"
-
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
+
+#include "base/xml_text.h"
 
 namespace kovra::corvel {
 
