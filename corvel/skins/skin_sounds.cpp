@@ -20,6 +20,7 @@ namespace {
 
 struct Handles {
     std::map<int, Tulo::SoundInstance*> playing;
+    std::uint64_t manager_serial = 0;  // the manager the playing instances belong to
     int next = 1;
     std::set<std::string> reported_missing;
 };
@@ -30,15 +31,30 @@ Handles& handles()
     return values;
 }
 
+// The handles of the application's current sound manager. A manager destroyed (or replaced)
+// took its instances with it: their handles are forgotten without touching them.
+Handles& current_handles()
+{
+    Handles& h = handles();
+    const Tulo::SoundManager* manager = sound_manager();
+    const std::uint64_t serial = manager ? manager->Serial() : 0;
+    if (h.manager_serial != serial) {
+        h.playing.clear();
+        h.manager_serial = serial;
+    }
+    return h;
+}
+
 Tulo::SoundInstance* instance_of(int handle)
 {
-    const auto found = handles().playing.find(handle);
-    return found == handles().playing.end() ? nullptr : found->second;
+    const auto& playing = current_handles().playing;
+    const auto found = playing.find(handle);
+    return found == playing.end() ? nullptr : found->second;
 }
 
 void purge_finished()
 {
-    auto& playing = handles().playing;
+    auto& playing = current_handles().playing;
     for (auto it = playing.begin(); it != playing.end();) {
         if (!it->second->IsSounding()) {
             it->second->Discard();
@@ -89,7 +105,7 @@ int play_sound(const std::string& path, bool loop)
     Tulo::SoundInstance* instance = manager->CreateInstance(id);
     if (!instance)
         return no_sound_handle();
-    Handles& h = handles();
+    Handles& h = current_handles();
     const int handle = h.next == 0 ? 1 : h.next;
     h.next = handle + 1 == 0 ? 1 : handle + 1;
     instance->Start(loop, false);
@@ -131,7 +147,7 @@ void stop_sound(int handle)
         return;
     instance->Halt();
     instance->Discard();
-    handles().playing.erase(handle);
+    current_handles().playing.erase(handle);
 }
 
 bool is_sound_playing(int handle)

@@ -9,6 +9,8 @@
 
 #include "platform/window_system.h"
 
+#include <atomic>
+#include <cstdint>
 #include <string>
 
 namespace Tulo {
@@ -36,7 +38,11 @@ public:
 
 class SoundManager {
 public:
+    SoundManager() : mSerial(NextSerial()) {}
     virtual ~SoundManager() = default;
+    // Different for every manager the process makes (never 0), so that whoever keeps handles
+    // to a manager's instances can tell that the manager was replaced, even at the same address.
+    [[nodiscard]] std::uint64_t Serial() const { return mSerial; }
     [[nodiscard]] virtual bool HasOutputDevice() = 0;
     // The id already holding the path, else the highest free id loaded from it; -1 when no id
     // is free or the file does not load. The path carries no extension.
@@ -65,6 +71,14 @@ public:
     // The lowest free id; -1 when all are taken.
     [[nodiscard]] virtual int FindFreeSoundId() = 0;
     [[nodiscard]] virtual int CountLoadedSounds() = 0;
+
+private:
+    static std::uint64_t NextSerial()
+    {
+        static std::atomic<std::uint64_t> last{0};
+        return ++last;
+    }
+    std::uint64_t mSerial;
 };
 
 }  // namespace Tulo

@@ -272,14 +272,7 @@ struct ButtonSounds : ::testing::Test {
         app.mSoundManager = std::move(rig.manager);
         set_effects_volume(100);
     }
-    ~ButtonSounds() override
-    {
-        // The sound service's handles outlive this manager: let every tone end and be purged
-        // (the next play purges finished sounds) before the manager goes.
-        (void)rig.Run(100);
-        (void)play_sound(rig.Path("none"), false);
-        app.mSoundManager.reset();
-    }
+    ~ButtonSounds() override { app.mSoundManager.reset(); }
     void write_tone(const std::string& name, std::int16_t level)
     {
         using namespace Tulo::testing;

@@ -61,6 +61,26 @@ TEST_F(SoundService, HandlesFollowOnAndStopForgetsThem)
     EXPECT_EQ(app.mSoundManager->CountLoadedSounds(), 1);  // both plays share the loaded sound
 }
 
+TEST_F(SoundService, HandlesOfADestroyedManagerAreForgottenUntouched)
+{
+    const std::string path = tone("long");
+    const int old_handle = play_sound(path, true);
+    ASSERT_NE(old_handle, no_sound_handle());
+    app.mSoundManager.reset();  // takes its playing instances with it
+    EXPECT_FALSE(is_sound_playing(old_handle));
+    EXPECT_EQ(play_sound(path, false), no_sound_handle());  // no manager: nothing plays
+
+    Tulo::testing::SoundRig second_rig;
+    app.mSoundManager = std::move(second_rig.manager);
+    const int handle = play_sound(path, false);  // purges nothing of the old manager
+    ASSERT_NE(handle, no_sound_handle());
+    EXPECT_TRUE(is_sound_playing(handle));
+    stop_sound(old_handle);  // forgotten: nothing happens
+    EXPECT_TRUE(is_sound_playing(handle));
+    stop_sound(handle);
+    app.mSoundManager.reset();
+}
+
 TEST_F(SoundService, FinishedSoundsArePurgedByTheNextPlay)
 {
     const std::string path = tone("short");
