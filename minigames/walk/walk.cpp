@@ -291,7 +291,7 @@ std::string hero_file_number(float value)
         text = "-";
         v = -v;
     }
-    const double whole = std::trunc(v);
+    const double whole = std::trunc(v) + 0.0;  // -0.0 becomes 0.0: no sign
     const auto fraction = static_cast<long long>((v - whole) * 100000000.0);
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.0f.%08lld", whole, fraction);
