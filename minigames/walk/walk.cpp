@@ -181,8 +181,10 @@ bool Walk::is_complete()
     if (!m->settings)
         return false;
     WalkPerson* the_hero = hero();
-    if (!KOVRA_EXPECT(the_hero))
+    if (!the_hero) {
+        report_expectation("m->hero()");
         return false;
+    }
     const float r = m->settings->hero_finish_radius;
     return (the_hero->position() - m->settings->hero_finish_position).length_squared() <= r * r;
 }

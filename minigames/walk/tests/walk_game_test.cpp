@@ -3,6 +3,11 @@
 #include "minigames/walk/make_walk.h"
 #include "minigames/walk/walk_edit_script.h"
 
+#include "minigames/testing/pictures.h"
+
+#include "framework/image/graphics.h"
+#include "framework/image/memory_image.h"
+
 #include "base/config_store.h"
 #include "base/testing/log_capture.h"
 #include "base/xml_attributes_reader.h"
@@ -170,6 +175,47 @@ TEST_F(WalkGameTest, PlayModeRestartsFromTheEditorsPaths)
     game->set_mode(Walk::play);  // again while playing: back to the start
     EXPECT_EQ(game->hero()->position(), (P{100, 200}));
     EXPECT_FLOAT_EQ(game->hero()->angle(), 1.5f);
+}
+
+// With the developer switch: walls white or green by sight, path points as red squares joined by
+// red arrows, a closed path's way back in dark red, the editor's marker in blue.
+TEST_F(WalkGameTest, DeveloperDisplayMarksWallsPathsAndMarker)
+{
+    corvel::ConfigStore& store = corvel::application_config();
+    store.set("debug/@cheating", std::string("1"));
+    (void)store.load_values();
+    auto game = make();
+    ASSERT_NE(game, nullptr);
+    game->collisions().add_segment({{{100, 100}, {300, 100}}, true});
+    game->collisions().add_segment({{{100, 400}, {300, 400}}, false});
+    auto loop = std::make_shared<WalkEnemyPath>();
+    loop->points = {{{500, 100}, {}}, {{700, 100}, {}}};
+    loop->closed = true;
+    auto lonely = std::make_shared<WalkEnemyPath>();
+    lonely->points = {{{500, 500}, {}}};
+    lonely->closed = true;  // one point: no way back to draw
+    game->editor().paths() = {loop, lonely};
+    game->set_mode(Walk::edit);
+    mouse = {50, 50};
+    game->lbutton_down();
+    game->lbutton_up();
+
+    Tulo::MemoryImage picture(nullptr);
+    picture.SetSize(800, 600);
+    Tulo::Graphics g(&picture);
+    game->draw(&g);
+    store.set("debug/@cheating", std::string("0"));
+    (void)store.load_values();
+
+    const struct {
+        int x, y;
+        std::uint32_t argb;
+    } cases[] = {
+        {100, 100, 0xFFFFFFFF}, {200, 100, 0xFFFFFFFF}, {200, 400, 0xFF00FF00}, {498, 98, 0xFFFF0000},
+        {600, 100, 0xFF9B0000}, {500, 500, 0x00000000}, {50, 50, 0xFF0000FF},  {600, 300, 0x00000000},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(minigames::testing::pixel(picture, c.x, c.y), c.argb) << c.x << "," << c.y;
 }
 
 TEST(WalkHeroFile, NumbersHaveEightFractionDigits)
