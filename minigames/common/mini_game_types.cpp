@@ -10,6 +10,7 @@
 #include "minigames/pipe_move/pipe_move.h"
 #include "minigames/pipe_move/pipe_move_settings.h"
 #include "minigames/quorbix/make_quorbix.h"
+#include "minigames/walk/make_walk.h"
 
 #include "base/xml_attributes_reader.h"
 
@@ -56,6 +57,7 @@ const std::vector<MiniGameType>& mini_game_types()
         {"quorbix", quorbix::make_quorbix},
         {"combination_lock", combination_lock::make_combination_lock, check_lock},
         {"board_recovery", make_game<board_recovery::BoardRecovery, board_recovery::BoardRecoverySettings>},
+        {"walk", walk::make_walk},
         {"pipe_move", make_game<pipe_move::PipeMove, pipe_move::PipeMoveSettings>, run_water},
         {"carving", carving::make_carving},
     };

@@ -5,8 +5,10 @@
 // "logic/levels/mini_games.xml" below it, where the host reads it. A frame lasts 20 ms. The
 // script drives the mouse, one command per line ('#' starts a comment):
 //   move X Y | down | up | rdown | rup | click X Y | rclick X Y | wait MS | test | button down|up
+//   | key CODE down|up
 // ("test" presses and releases the host's test button, "button" only presses or releases it:
-// the combination lock's check, pipe move's water test). The run ends after the
+// the combination lock's check, pipe move's water test; "key" changes a key of the input the
+// game reads, by virtual-key code). The run ends after the
 // script and the given number of frames more (default 1). With --reference the shot is compared
 // with that PNG (at most one pixel in 200 may differ by more than 8 steps in a channel; with
 // KOVRA_UPDATE_REFERENCE_IMAGES set the reference is written instead). The exit status is 0, 3
@@ -15,6 +17,7 @@
 #include "minigames/common/mini_game_types.h"
 #include "minigames/common/minigame_config.h"
 
+#include "corvel/events/input.h"
 #include "corvel/skins/skin.h"
 #include "corvel/skins/skin_startup.h"
 
@@ -66,6 +69,7 @@ public:
     Run(kovra::corvel::MiniGameBase& game, kovra::minigames::MiniGameTestAction test)
         : m_game(game), m_test(std::move(test))
     {
+        m_game.set_owner_value(&m_input);
     }
 
     void frames(int count)
@@ -104,6 +108,8 @@ public:
         } else if (word == "button" && in >> word && (word == "down" || word == "up")) {
             if (m_test)
                 m_test(m_game, word == "down");
+        } else if (word == "key" && in >> x >> word && (word == "down" || word == "up")) {
+            m_input.set_key_down(static_cast<std::uint32_t>(x), word == "down");
         } else if (word == "down") {
             m_game.lbutton_down();
         } else if (word == "up") {
@@ -128,6 +134,7 @@ public:
 private:
     kovra::corvel::MiniGameBase& m_game;
     kovra::minigames::MiniGameTestAction m_test;
+    kovra::corvel::Input m_input;
     kovra::math::Point2i m_mouse;
 };
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace Tulo {
+class Graphics;
 class Image;
 }
 
@@ -66,6 +67,10 @@ public:
     // Where a person with this picture (skin radius: half its diagonal; 0 without a picture)
     // gets to on its way from `from` to `to`.
     [[nodiscard]] Point position_dst(const Tulo::Image* image, Point from, Point to);
+    // With "debug/@cheating": the walls (white when they block sight, else green) with their end
+    // squares, and the wall and obstacle counts.
+    void draw(Tulo::Graphics* g) const;
+
     // True when the segment crosses a wall that blocks sight.
     [[nodiscard]] bool collision_exists(math::Segment2<float> s) const;
 
