@@ -3,7 +3,7 @@
 // mask's pixels (the least any cut has to do). Goal: the level starts in well under 100 ms.
 
 #include "minigames/pipe_move/connection_finder.h"
-#include "minigames/pipe_move/mask_splitter.h"
+#include "minigames/common/mask_splitter.h"
 #include "minigames/pipe_move/pipe_board.h"
 
 #include "framework/fonts/memory_font_host.h"
@@ -51,7 +51,7 @@ void BM_PipeMoveCutAndConnectDemo(benchmark::State& state)
     kovra::pipe_move::PipeBoard board(settings, nullptr);
     std::size_t pieces = 0;
     for (auto _ : state) {
-        const kovra::pipe_move::MaskSplitter splitter(demo.pipe, demo.cutting, 110);
+        const kovra::minigames::MaskSplitter splitter(demo.pipe, demo.cutting, 110);
         for (const auto& piece : splitter.pieces()) {
             auto element = std::make_shared<kovra::pipe_move::PipeMoveElement>(board, piece.image, piece.shadow,
                                                                                piece.position, 1);
@@ -75,7 +75,7 @@ void BM_PipeMoveMaskPlainPass(benchmark::State& state)
     for (auto _ : state) {
         std::uint32_t sum = 0;
         for (std::size_t i = 0; i < count; ++i)
-            sum += kovra::pipe_move::mask_color_key(bits[i]);
+            sum += kovra::minigames::mask_color_key(bits[i]);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));

@@ -9,6 +9,7 @@
 #include "minigames/pipe/pipe_maker.h"
 #include "minigames/pipe_move/pipe_move.h"
 #include "minigames/pipe_move/pipe_move_settings.h"
+#include "minigames/puzzle/make_puzzle.h"
 #include "minigames/quorbix/make_quorbix.h"
 
 #include "base/xml_attributes_reader.h"
@@ -52,6 +53,7 @@ const std::vector<MiniGameType>& mini_game_types()
     // puzzle_rotation.
     static const std::vector<MiniGameType> types = {
         {"gears", gears::make_gears},
+        {"puzzle", puzzle::make_puzzle},
         {"pipe", pipe::make_pipe_game},
         {"quorbix", quorbix::make_quorbix},
         {"combination_lock", combination_lock::make_combination_lock, check_lock},
