@@ -2,8 +2,8 @@
 // every element's connections found in the marking mask, beside a plain pass over the same
 // mask's pixels (the least any cut has to do). Goal: the level starts in well under 100 ms.
 
-#include "minigames/pipe_move/connection_finder.h"
 #include "minigames/common/mask_splitter.h"
+#include "minigames/pipe_move/connection_finder.h"
 #include "minigames/pipe_move/pipe_board.h"
 
 #include "framework/fonts/memory_font_host.h"
