@@ -10,6 +10,8 @@
 #include "minigames/pipe_move/pipe_move.h"
 #include "minigames/pipe_move/pipe_move_settings.h"
 #include "minigames/puzzle/make_puzzle.h"
+#include "minigames/puzzle_rotation/puzzle_rotation.h"
+#include "minigames/puzzle_rotation/puzzle_rotation_settings.h"
 #include "minigames/quorbix/make_quorbix.h"
 
 #include "base/xml_attributes_reader.h"
@@ -60,6 +62,7 @@ const std::vector<MiniGameType>& mini_game_types()
         {"board_recovery", make_game<board_recovery::BoardRecovery, board_recovery::BoardRecoverySettings>},
         {"pipe_move", make_game<pipe_move::PipeMove, pipe_move::PipeMoveSettings>, run_water},
         {"carving", carving::make_carving},
+        {"puzzle_rotation", make_game<puzzle_rotation::PuzzleRotation, puzzle_rotation::PuzzleRotationSettings>},
     };
     return types;
 }
