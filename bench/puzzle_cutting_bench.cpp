@@ -3,13 +3,13 @@
 // beside a plain pass over the same mask's pixels (the least any cut has to do). Goal: the
 // level starts in well under 100 ms.
 
-#include "minigames/common/mask_splitter.h"
+#include "mask_pass.h"
+
 #include "minigames/puzzle/piece.h"
 #include "minigames/puzzle/piece_cutter.h"
 #include "minigames/puzzle/puzzle.h"
 #include "minigames/puzzle/puzzle_settings.h"
 
-#include "framework/fonts/memory_font_host.h"
 #include "framework/image/memory_image.h"
 
 #include <benchmark/benchmark.h>
@@ -17,20 +17,11 @@
 #include <memory>
 #include <string>
 
-#ifndef KOVRA_BUILD_DATA_DIR
-#define KOVRA_BUILD_DATA_DIR "data"
-#endif
-
 namespace {
-
-std::string demo_path(const std::string& name)
-{
-    return std::string(KOVRA_BUILD_DATA_DIR) + "/Gui/MiniGames/Puzzle/" + name + ".png";
-}
 
 std::shared_ptr<Tulo::MemoryImage> demo_picture(const std::string& name)
 {
-    return std::shared_ptr<Tulo::MemoryImage>(Tulo::LoadMemoryImage(demo_path(name), nullptr));
+    return kovra::bench::demo_picture("Gui/MiniGames/Puzzle/" + name);
 }
 
 struct DemoPuzzle {
@@ -84,15 +75,7 @@ void BM_PuzzleMaskPlainPass(benchmark::State& state)
     const DemoPuzzle demo;
     if (!demo.ready(state))
         return;
-    const std::uint32_t* bits = demo.mask->GetBits();
-    const std::size_t count = static_cast<std::size_t>(demo.mask->GetWidth()) * demo.mask->GetHeight();
-    for (auto _ : state) {
-        std::uint32_t sum = 0;
-        for (std::size_t i = 0; i < count; ++i)
-            sum += kovra::minigames::mask_color_key(bits[i]);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+    kovra::bench::plain_mask_pass(state, *demo.mask);
 }
 BENCHMARK(BM_PuzzleMaskPlainPass)->Unit(benchmark::kMillisecond);
 

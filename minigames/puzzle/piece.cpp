@@ -13,23 +13,10 @@ namespace kovra::puzzle {
 
 namespace {
 
-std::shared_ptr<Tulo::MemoryImage> transparent_image(int width, int height)
-{
-    auto image = std::make_shared<Tulo::MemoryImage>();
-    image->SetSize(width, height);
-    image->ClearToTransparent();
-    return image;
-}
-
 math::Point2<int> plus(math::Point2<int> a, math::Point2<int> b) { return {a.x() + b.x(), a.y() + b.y()}; }
 math::Point2<int> minus(math::Point2<int> a, math::Point2<int> b) { return {a.x() - b.x(), a.y() - b.y()}; }
 
 }  // namespace
-
-Piece::Piece(Puzzle& owner, math::Point2<int> home_offset, int width, int height)
-    : Piece(owner, home_offset, transparent_image(width, height), transparent_image(width, height))
-{
-}
 
 Piece::Piece(Puzzle& owner, math::Point2<int> home_offset, std::shared_ptr<Tulo::MemoryImage> image,
              std::shared_ptr<Tulo::MemoryImage> shadow)

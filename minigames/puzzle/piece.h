@@ -19,9 +19,7 @@ class Puzzle;
 
 class Piece {
 public:
-    // Both images transparent, width x height.
-    Piece(Puzzle& owner, math::Point2<int> home_offset, int width, int height);
-    // Takes images already cut (the same size).
+    // Takes the images the cutter made (the same size): the region's pixels and its shadow.
     Piece(Puzzle& owner, math::Point2<int> home_offset, std::shared_ptr<Tulo::MemoryImage> image,
           std::shared_ptr<Tulo::MemoryImage> shadow);
 

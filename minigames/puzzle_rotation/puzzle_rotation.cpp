@@ -1,5 +1,6 @@
 #include "minigames/puzzle_rotation/puzzle_rotation.h"
 
+#include "minigames/common/grid_cell.h"
 #include "minigames/puzzle_rotation/puzzle_rotation_element.h"
 #include "minigames/puzzle_rotation/puzzle_rotation_settings.h"
 
@@ -82,17 +83,10 @@ PuzzleRotationElement* PuzzleRotation::element_at_mouse() const
     if (!m_settings)
         return nullptr;
     const PuzzleRotationSettings& s = *m_settings;
-    const math::Point2<int> mouse = s.mouse();
-    const int dx = mouse.x() - s.board_pos.x();
-    const int dy = mouse.y() - s.board_pos.y();
-    if (dx < 0 || dy < 0)
-        return nullptr;
-    const int column = dx / s.cell_size.x();
-    const int row = dy / s.cell_size.y();
-    if (row >= s.rows() || column >= s.columns())
-        return nullptr;
-    const auto index = static_cast<std::size_t>(column + row * s.columns());
-    return index < m_elements.size() ? m_elements[index].get() : nullptr;
+    const int index = minigames::grid_cell_index(s.mouse(), s.board_pos, s.cell_size, s.rows(), s.columns());
+    return index >= 0 && static_cast<std::size_t>(index) < m_elements.size()
+               ? m_elements[static_cast<std::size_t>(index)].get()
+               : nullptr;
 }
 
 const std::vector<std::shared_ptr<PuzzleRotationElement>>& PuzzleRotation::elements() const { return m_elements; }
