@@ -2,11 +2,12 @@
 // every element's connections found in the marking mask, beside a plain pass over the same
 // mask's pixels (the least any cut has to do). Goal: the level starts in well under 100 ms.
 
+#include "mask_pass.h"
+
+#include "minigames/common/mask_splitter.h"
 #include "minigames/pipe_move/connection_finder.h"
-#include "minigames/pipe_move/mask_splitter.h"
 #include "minigames/pipe_move/pipe_board.h"
 
-#include "framework/fonts/memory_font_host.h"
 #include "framework/image/memory_image.h"
 
 #include "base/xml_attributes_reader.h"
@@ -16,16 +17,11 @@
 #include <memory>
 #include <string>
 
-#ifndef KOVRA_BUILD_DATA_DIR
-#define KOVRA_BUILD_DATA_DIR "data"
-#endif
-
 namespace {
 
 std::shared_ptr<Tulo::MemoryImage> demo_picture(const char* name)
 {
-    const std::string path = std::string(KOVRA_BUILD_DATA_DIR) + "/Gui/MiniGames/PipeMove/" + name + ".png";
-    return std::shared_ptr<Tulo::MemoryImage>(Tulo::LoadMemoryImage(path, nullptr));
+    return kovra::bench::demo_picture(std::string("Gui/MiniGames/PipeMove/") + name);
 }
 
 struct DemoPipe {
@@ -51,7 +47,7 @@ void BM_PipeMoveCutAndConnectDemo(benchmark::State& state)
     kovra::pipe_move::PipeBoard board(settings, nullptr);
     std::size_t pieces = 0;
     for (auto _ : state) {
-        const kovra::pipe_move::MaskSplitter splitter(demo.pipe, demo.cutting, 110);
+        const kovra::minigames::MaskSplitter splitter(demo.pipe, demo.cutting, 110);
         for (const auto& piece : splitter.pieces()) {
             auto element = std::make_shared<kovra::pipe_move::PipeMoveElement>(board, piece.image, piece.shadow,
                                                                                piece.position, 1);
@@ -70,15 +66,7 @@ void BM_PipeMoveMaskPlainPass(benchmark::State& state)
     const DemoPipe demo;
     if (!demo.ready(state))
         return;
-    const std::uint32_t* bits = demo.cutting->GetBits();
-    const std::size_t count = static_cast<std::size_t>(demo.cutting->GetWidth()) * demo.cutting->GetHeight();
-    for (auto _ : state) {
-        std::uint32_t sum = 0;
-        for (std::size_t i = 0; i < count; ++i)
-            sum += kovra::pipe_move::mask_color_key(bits[i]);
-        benchmark::DoNotOptimize(sum);
-    }
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+    kovra::bench::plain_mask_pass(state, *demo.cutting);
 }
 BENCHMARK(BM_PipeMoveMaskPlainPass)->Unit(benchmark::kMillisecond);
 

@@ -9,6 +9,9 @@
 #include "minigames/pipe/pipe_maker.h"
 #include "minigames/pipe_move/pipe_move.h"
 #include "minigames/pipe_move/pipe_move_settings.h"
+#include "minigames/puzzle/make_puzzle.h"
+#include "minigames/puzzle_rotation/puzzle_rotation.h"
+#include "minigames/puzzle_rotation/puzzle_rotation_settings.h"
 #include "minigames/quorbix/make_quorbix.h"
 #include "minigames/walk/make_walk.h"
 
@@ -53,6 +56,7 @@ const std::vector<MiniGameType>& mini_game_types()
     // puzzle_rotation.
     static const std::vector<MiniGameType> types = {
         {"gears", gears::make_gears},
+        {"puzzle", puzzle::make_puzzle},
         {"pipe", pipe::make_pipe_game},
         {"quorbix", quorbix::make_quorbix},
         {"combination_lock", combination_lock::make_combination_lock, check_lock},
@@ -60,6 +64,7 @@ const std::vector<MiniGameType>& mini_game_types()
         {"walk", walk::make_walk},
         {"pipe_move", make_game<pipe_move::PipeMove, pipe_move::PipeMoveSettings>, run_water},
         {"carving", carving::make_carving},
+        {"puzzle_rotation", make_game<puzzle_rotation::PuzzleRotation, puzzle_rotation::PuzzleRotationSettings>},
     };
     return types;
 }

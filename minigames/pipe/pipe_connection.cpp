@@ -1,5 +1,7 @@
 #include "minigames/pipe/pipe_connection.h"
 
+#include "minigames/common/grid_cell.h"
+
 #include "minigames/common/game_image_cache.h"
 #include "minigames/pipe/pipe_element.h"
 #include "minigames/pipe/pipe_settings.h"
@@ -124,16 +126,8 @@ PipeElement* PipeConnection::element_under_mouse() const
     if (!m->settings)
         return nullptr;
     const PipeSettings& s = *m->settings;
-    const math::Point2i mouse = s.mouse();
-    const int x = mouse.x() - s.pos.x();
-    const int y = mouse.y() - s.pos.y();
-    if (x < 0 || y < 0)
-        return nullptr;
-    const int column = x / s.element_size.x();
-    const int row = y / s.element_size.y();
-    if (row >= s.rows() || column >= s.columns())
-        return nullptr;
-    return m->elements[static_cast<std::size_t>(row * s.columns() + column)].get();
+    const int index = minigames::grid_cell_index(s.mouse(), s.pos, s.element_size, s.rows(), s.columns());
+    return index < 0 ? nullptr : m->elements[static_cast<std::size_t>(index)].get();
 }
 
 void PipeConnection::on_update(float dt)

@@ -1,6 +1,6 @@
 #include "minigames/pipe_move/connection_finder.h"
 
-#include "minigames/pipe_move/mask_splitter.h"
+#include "minigames/common/mask_splitter.h"
 #include "minigames/pipe_move/pipe_move_element.h"
 
 #include "framework/image/memory_image.h"
@@ -13,6 +13,8 @@
 namespace kovra::pipe_move {
 
 namespace {
+
+using minigames::mask_color_key;
 
 using Point = math::Point2<int>;
 

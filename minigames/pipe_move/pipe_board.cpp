@@ -2,7 +2,7 @@
 
 #include "minigames/common/minigame_config.h"
 #include "minigames/pipe_move/connection_finder.h"
-#include "minigames/pipe_move/mask_splitter.h"
+#include "minigames/common/mask_splitter.h"
 #include "minigames/pipe_move/pipe_leak.h"
 
 #include "corvel/skins/skin.h"
@@ -21,6 +21,8 @@
 namespace kovra::pipe_move {
 
 namespace {
+
+using minigames::MaskSplitter;
 
 using Point = math::Point2<int>;
 

@@ -1,7 +1,7 @@
 #pragma once
-// Cuts the pipe picture into pieces along the cutting mask: every region of one mask colour
-// that hangs together through its four side neighbours becomes a piece with its own image, a
-// shadow, its place in the picture and its mask colour. Regions come in the order of their
+// Cuts a picture into pieces along a cutting mask (pipe_move's elements, the puzzle's pieces):
+// every region of one mask colour that hangs together through its four side neighbours becomes
+// a piece with its own image, a shadow, its place in the picture and its mask colour. Regions come in the order of their
 // first pixel in a column-major scan (leftmost column, then topmost pixel in it). A mask pixel
 // with alpha 0 has the colour of the same pixel with alpha 255.
 
@@ -16,7 +16,7 @@ namespace Tulo {
 class MemoryImage;
 }
 
-namespace kovra::pipe_move {
+namespace kovra::minigames {
 
 // The colour a mask word stands for: an alpha of 0 reads as opaque.
 [[nodiscard]] constexpr std::uint32_t mask_color_key(std::uint32_t word)
@@ -45,4 +45,4 @@ private:
     std::vector<Piece> m_pieces;
 };
 
-}  // namespace kovra::pipe_move
+}  // namespace kovra::minigames

@@ -1,4 +1,4 @@
-#include "minigames/pipe_move/mask_splitter.h"
+#include "minigames/common/mask_splitter.h"
 
 #include "minigames/testing/pictures.h"
 
@@ -6,12 +6,12 @@
 
 #include <gtest/gtest.h>
 
-namespace kovra::pipe_move {
+namespace kovra::minigames {
 namespace {
 
-using minigames::testing::paint;
-using minigames::testing::picture;
-using minigames::testing::pixel;
+using testing::paint;
+using testing::picture;
+using testing::pixel;
 
 constexpr std::uint32_t A = 0xFFFF0000;
 constexpr std::uint32_t B = 0xFF00FF00;
@@ -147,7 +147,7 @@ TEST(MaskSplitter, TransparentMaskPixelsHaveTheirOpaqueColour)
 
 TEST(MaskSplitter, MissingOrMismatchedPicturesAreReportedNotRead)
 {
-    testing::LogCapture log;
+    kovra::testing::LogCapture log;
     EXPECT_TRUE(MaskSplitter(nullptr, picture(2, 2, A), 128).pieces().empty());
     EXPECT_EQ(log.expectations("m_image && m_mask"), 1);
     // A picture smaller than the mask: only the part both cover is cut.
@@ -157,4 +157,4 @@ TEST(MaskSplitter, MissingOrMismatchedPicturesAreReportedNotRead)
 }
 
 }  // namespace
-}  // namespace kovra::pipe_move
+}  // namespace kovra::minigames

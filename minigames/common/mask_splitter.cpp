@@ -1,4 +1,4 @@
-#include "minigames/pipe_move/mask_splitter.h"
+#include "minigames/common/mask_splitter.h"
 
 #include "framework/image/memory_image.h"
 
@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace kovra::pipe_move {
+namespace kovra::minigames {
 
 namespace {
 
@@ -114,4 +114,4 @@ MaskSplitter::MaskSplitter(std::shared_ptr<Tulo::MemoryImage> image, const std::
     }
 }
 
-}  // namespace kovra::pipe_move
+}  // namespace kovra::minigames
