@@ -1,5 +1,6 @@
 #include "minigames/common/mini_game_types.h"
 
+#include "minigames/associations/associations_maker.h"
 #include "minigames/board_recovery/board_recovery.h"
 #include "minigames/board_recovery/board_recovery_settings.h"
 #include "minigames/carving/carving_maker.h"
@@ -48,7 +49,6 @@ void run_water(corvel::MiniGameBase& game, bool down)
 const std::vector<MiniGameType>& mini_game_types()
 {
     // One line per game, in the host's order: gears, puzzle, pipe, quorbix, combination_lock,
-    // board_recovery, walk, painter, pipe_move, radio, associations, carving, pick_lock,
     // puzzle_rotation.
     static const std::vector<MiniGameType> types = {
         {"gears", gears::make_gears},
@@ -57,6 +57,7 @@ const std::vector<MiniGameType>& mini_game_types()
         {"combination_lock", combination_lock::make_combination_lock, check_lock},
         {"board_recovery", make_game<board_recovery::BoardRecovery, board_recovery::BoardRecoverySettings>},
         {"pipe_move", make_game<pipe_move::PipeMove, pipe_move::PipeMoveSettings>, run_water},
+        {"associations", associations::make_associations, associations::check_associations},
         {"carving", carving::make_carving},
     };
     return types;
