@@ -11,6 +11,7 @@
 #include "minigames/pipe_move/pipe_move.h"
 #include "minigames/pipe_move/pipe_move_settings.h"
 #include "minigames/quorbix/make_quorbix.h"
+#include "minigames/radio/radio_maker.h"
 
 #include "base/xml_attributes_reader.h"
 
@@ -49,6 +50,7 @@ void run_water(corvel::MiniGameBase& game, bool down)
 const std::vector<MiniGameType>& mini_game_types()
 {
     // One line per game, in the host's order: gears, puzzle, pipe, quorbix, combination_lock,
+    // board_recovery, walk, painter, pipe_move, radio, associations, carving, pick_lock,
     // puzzle_rotation.
     static const std::vector<MiniGameType> types = {
         {"gears", gears::make_gears},
@@ -57,6 +59,7 @@ const std::vector<MiniGameType>& mini_game_types()
         {"combination_lock", combination_lock::make_combination_lock, check_lock},
         {"board_recovery", make_game<board_recovery::BoardRecovery, board_recovery::BoardRecoverySettings>},
         {"pipe_move", make_game<pipe_move::PipeMove, pipe_move::PipeMoveSettings>, run_water},
+        {"radio", radio::make_radio, {}, radio::radio_panel()},
         {"associations", associations::make_associations, associations::check_associations},
         {"carving", carving::make_carving},
     };
