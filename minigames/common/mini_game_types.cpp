@@ -7,6 +7,7 @@
 #include "minigames/combination_lock/combination_lock_maker.h"
 #include "minigames/common/mini_game_report.h"
 #include "minigames/gears/make_gears.h"
+#include "minigames/painter/painter.h"
 #include "minigames/pipe/pipe_maker.h"
 #include "minigames/pipe_move/pipe_move.h"
 #include "minigames/pipe_move/pipe_move_settings.h"
@@ -58,6 +59,7 @@ const std::vector<MiniGameType>& mini_game_types()
         {"quorbix", quorbix::make_quorbix},
         {"combination_lock", combination_lock::make_combination_lock, check_lock},
         {"board_recovery", make_game<board_recovery::BoardRecovery, board_recovery::BoardRecoverySettings>},
+        {"painter", make_game<mini_game_painter::MiniGamePainter, mini_game_painter::MiniGamePainterSettings>},
         {"pipe_move", make_game<pipe_move::PipeMove, pipe_move::PipeMoveSettings>, run_water},
         {"radio", radio::make_radio, {}, radio::radio_panel()},
         {"associations", associations::make_associations, associations::check_associations},
