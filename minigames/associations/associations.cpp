@@ -1,11 +1,11 @@
 #include "minigames/associations/associations.h"
 
+#include "minigames/common/language_texts.h"
 #include "minigames/common/minigame_config.h"
 #include "minigames/common/point_conversion.h"
 
 #include "corvel/controls/control.h"
 #include "corvel/controls/static_controls.h"
-#include "corvel/skins/skin.h"
 
 #include "framework/image/graphics.h"
 
@@ -17,28 +17,12 @@
 
 namespace kovra::associations {
 
-namespace {
-
-std::u16string skin_text(const std::string& key)
-{
-    const corvel::Skin* skin = corvel::Skin::instance();
-    return skin ? skin->text(key) : std::u16string(key.begin(), key.end());
-}
-
-bool skin_text_exists(const std::string& key)
-{
-    const corvel::Skin* skin = corvel::Skin::instance();
-    return skin && skin->exists(key);
-}
-
-}  // namespace
-
 AssociationElement::AssociationElement(Associations& owner, const std::string& prefix, const std::string& text_key,
                                        int index)
     : m_owner(owner), m_index(index)
 {
     static const char* const suffixes[] = {"_normal", "_active", "_selected"};
-    const std::u16string text = skin_text(text_key);
+    const std::u16string text = minigames::language_text(text_key);
     for (int i = 0; i < 3; ++i) {
         m_looks[i] = std::make_unique<corvel::StaticText>(owner.root(), prefix + suffixes[i]);
         m_looks[i]->set_text(text);
@@ -130,16 +114,16 @@ void Associations::create(const std::shared_ptr<corvel::MiniGameSettingsBase>& s
     }
     const AssociationsSettings& s = *m_settings;
     m_task_text = std::make_unique<corvel::StaticText>(root(), s.screen_skin_name + "/task_text");
-    m_task_text->set_text(skin_text(s.lang_xml_path + "/task_text"));
+    m_task_text->set_text(minigames::language_text(s.lang_xml_path + "/task_text"));
 
-    for (int i = 0; skin_text_exists(s.lang_xml_path + "/question_" + to_string(i)); ++i) {
+    for (int i = 0; minigames::language_text_exists(s.lang_xml_path + "/question_" + to_string(i)); ++i) {
         auto question = std::make_unique<AssociationQuestion>(*this, s.screen_skin_name + "/question",
                                                               s.lang_xml_path + "/question_" + to_string(i), i);
         question->set_position({s.questions_pos.x() + s.questions_interval.x() * i,
                                 s.questions_pos.y() + s.questions_interval.y() * i});
         m_elements.push_back(std::move(question));
     }
-    for (int j = 0; skin_text_exists(s.lang_xml_path + "/answer_" + to_string(j)); ++j) {
+    for (int j = 0; minigames::language_text_exists(s.lang_xml_path + "/answer_" + to_string(j)); ++j) {
         auto answer = std::make_unique<AssociationAnswer>(*this, s.screen_skin_name + "/answer",
                                                           s.lang_xml_path + "/answer_" + to_string(j), j);
         answer->set_position({s.answers_pos.x() + s.answers_interval.x() * j,
@@ -224,25 +208,20 @@ AssociationAnswer* Associations::answer_of(const AssociationQuestion& question) 
     return nullptr;
 }
 
-std::vector<AssociationQuestion*> Associations::questions() const
+template <class Kind>
+std::vector<Kind*> Associations::elements_of() const
 {
-    std::vector<AssociationQuestion*> found;
+    std::vector<Kind*> found;
     for (const auto& e : m_elements) {
-        if (auto* q = dynamic_cast<AssociationQuestion*>(e.get()))
-            found.push_back(q);
+        if (auto* kind = dynamic_cast<Kind*>(e.get()))
+            found.push_back(kind);
     }
     return found;
 }
 
-std::vector<AssociationAnswer*> Associations::answers() const
-{
-    std::vector<AssociationAnswer*> found;
-    for (const auto& e : m_elements) {
-        if (auto* a = dynamic_cast<AssociationAnswer*>(e.get()))
-            found.push_back(a);
-    }
-    return found;
-}
+std::vector<AssociationQuestion*> Associations::questions() const { return elements_of<AssociationQuestion>(); }
+
+std::vector<AssociationAnswer*> Associations::answers() const { return elements_of<AssociationAnswer>(); }
 
 void Associations::exchange(AssociationAnswer& a, AssociationAnswer& b)
 {

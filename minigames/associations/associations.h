@@ -124,6 +124,8 @@ protected:
     void on_rbutton_up() override {}
 
 private:
+    template <class Kind>
+    [[nodiscard]] std::vector<Kind*> elements_of() const;
     // a goes to b's target and b to a's former one; they trade questions.
     static void exchange(AssociationAnswer& a, AssociationAnswer& b);
     void give(AssociationAnswer& answer, const AssociationQuestion& question);

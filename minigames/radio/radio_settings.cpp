@@ -1,5 +1,6 @@
 #include "minigames/radio/radio_settings.h"
 
+#include "minigames/common/language_texts.h"
 #include "minigames/common/settings_readers.h"
 
 #include "corvel/skins/skin.h"
@@ -12,18 +13,6 @@
 namespace kovra::radio {
 
 namespace {
-
-std::u16string skin_text(const std::string& key)
-{
-    const corvel::Skin* skin = corvel::Skin::instance();
-    return skin ? skin->text(key) : std::u16string(key.begin(), key.end());
-}
-
-bool skin_text_exists(const std::string& key)
-{
-    const corvel::Skin* skin = corvel::Skin::instance();
-    return skin && skin->exists(key);
-}
 
 math::Rect2<int> read_rect(const corvel::XmlAttributesReader& reader, const std::string& path)
 {
@@ -104,18 +93,18 @@ RadioSettings::RadioSettings(const corvel::XmlAttributesReader& reader, const st
     click_short_time = number("/@click_short_time");
 
     const std::string lang = text("/@lang_xml_path");
-    if (!skin_text_exists(lang + "/alphabet"))
+    if (!minigames::language_text_exists(lang + "/alphabet"))
         report_expectation("skin().text_exist(lang_xml_path + \"/alphabet\")");
-    alphabet = parse_alphabet(skin_text(lang + "/alphabet"));
+    alphabet = parse_alphabet(minigames::language_text(lang + "/alphabet"));
     alphabet_font_id = text("/alphabet/@font_id");
     alphabet_color = color("/alphabet/@color");
     alphabet_pos = point("/alphabet/@pos");
     alphabet_elements_interval = point("/alphabet/@elements_interval");
     alphabet_elements_num_in_col = read_uint(reader, p + "/alphabet/@elements_num_in_col");
 
-    if (!skin_text_exists(lang + "/message"))
+    if (!minigames::language_text_exists(lang + "/message"))
         report_expectation("skin().text_exist(lang_xml_path + \"/message\")");
-    message = skin_text(lang + "/message");
+    message = minigames::language_text(lang + "/message");
     message_font_id = text("/message/@font_id");
     message_color = color("/message/@color");
     message_rect = read_rect(reader, p + "/message");
@@ -126,7 +115,7 @@ RadioSettings::RadioSettings(const corvel::XmlAttributesReader& reader, const st
     dots_and_dashes_curr_color = color("/dots_and_dashes_curr/@color");
     dots_and_dashes_curr_pos = point("/dots_and_dashes_curr/@pos");
 
-    transmitting_indicator.text = skin_text(lang + "/transmitting_indicator");
+    transmitting_indicator.text = minigames::language_text(lang + "/transmitting_indicator");
     transmitting_indicator.position = point("/transmitting_indicator/@position");
     transmitting_indicator.font_id = text("/transmitting_indicator/@font_id");
     transmitting_indicator.color = color("/transmitting_indicator/@color");

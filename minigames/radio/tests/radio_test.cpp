@@ -227,6 +227,25 @@ TEST_F(RadioGame, TheMatchEffectBlendsTheColourFadesTheTargetAndOpensTransmittin
     EXPECT_EQ(game->state(), Radio::state_transmitting);
 }
 
+TEST_F(RadioGame, WavesOfOneSpeedKeepTheSpringAsTheLastGameLeftIt)
+{
+    corvel::XmlAttributesReader r = settings_table();
+    r["g/wave_user_params/@speed"] = "50";
+    r["g/@wave_matched_effect_time"] = "1";
+    r["g/@wave_vibration_speed_initial"] = "10";
+    build(r);
+    Radio::vibration_offset = 2.0f;
+    Radio::vibration_speed = 0.0f;
+    for (int i = 0; i < 2; ++i) {
+        game->inc_wave_user_length();
+        game->inc_wave_user_amplitude();
+    }
+    game->update(0.0f);
+    game->update(0.1f);
+    EXPECT_EQ(Radio::vibration_offset, 2.0f);  // no spring constant: the offset stays
+    EXPECT_EQ(game->user_wave().amplitude, 62.0f);
+}
+
 TEST_F(RadioGame, KeyingSendsTheMessageLetterByLetter)
 {
     tune_and_match();
