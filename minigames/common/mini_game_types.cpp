@@ -1,11 +1,13 @@
 #include "minigames/common/mini_game_types.h"
 
+#include "minigames/associations/associations_maker.h"
 #include "minigames/board_recovery/board_recovery.h"
 #include "minigames/board_recovery/board_recovery_settings.h"
 #include "minigames/carving/carving_maker.h"
 #include "minigames/combination_lock/combination_lock_maker.h"
 #include "minigames/common/mini_game_report.h"
 #include "minigames/gears/make_gears.h"
+#include "minigames/painter/painter.h"
 #include "minigames/pipe/pipe_maker.h"
 #include "minigames/pipe_move/pipe_move.h"
 #include "minigames/pipe_move/pipe_move_settings.h"
@@ -13,6 +15,7 @@
 #include "minigames/puzzle_rotation/puzzle_rotation.h"
 #include "minigames/puzzle_rotation/puzzle_rotation_settings.h"
 #include "minigames/quorbix/make_quorbix.h"
+#include "minigames/radio/radio_maker.h"
 #include "minigames/walk/make_walk.h"
 
 #include "base/xml_attributes_reader.h"
@@ -62,7 +65,10 @@ const std::vector<MiniGameType>& mini_game_types()
         {"combination_lock", combination_lock::make_combination_lock, check_lock},
         {"board_recovery", make_game<board_recovery::BoardRecovery, board_recovery::BoardRecoverySettings>},
         {"walk", walk::make_walk},
+        {"painter", make_game<mini_game_painter::MiniGamePainter, mini_game_painter::MiniGamePainterSettings>},
         {"pipe_move", make_game<pipe_move::PipeMove, pipe_move::PipeMoveSettings>, run_water},
+        {"radio", radio::make_radio, {}, radio::radio_panel()},
+        {"associations", associations::make_associations, associations::check_associations},
         {"carving", carving::make_carving},
         {"puzzle_rotation", make_game<puzzle_rotation::PuzzleRotation, puzzle_rotation::PuzzleRotationSettings>},
     };

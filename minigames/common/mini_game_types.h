@@ -13,6 +13,7 @@
 #include <vector>
 
 namespace kovra::corvel {
+class Control;
 class XmlAttributesReader;
 }
 namespace kovra::screens {
@@ -40,6 +41,9 @@ struct MiniGameServices {
     std::string settings_file;
     // The host screen (not owned); null for a game run without one, which then counts as on top.
     screens::Screen* host_screen = nullptr;
+    // The host screen's root control, on which games that show controls place them (the
+    // associations' texts); null without a host, and such a game then draws them itself.
+    corvel::Control* host_root = nullptr;
     // The cursor manager's query and command for the system cursor (carving hides it over its surface).
     std::function<bool()> system_cursor_shown;
     std::function<void(bool)> show_system_cursor;
@@ -53,10 +57,18 @@ using MiniGameMaker = std::function<std::unique_ptr<corvel::MiniGameBase>(
 // for the types the button does nothing to.
 using MiniGameTestAction = std::function<void(corvel::MiniGameBase& game, bool down)>;
 
+// A button of the host's panel around a game of the type (the radio's knobs and transmitter
+// switch), by the name of its skin path's last part, called with the button's new state.
+struct MiniGamePanelButton {
+    std::string name;
+    MiniGameTestAction action;
+};
+
 struct MiniGameType {
     std::string name;
     MiniGameMaker make;
     MiniGameTestAction test = {};
+    std::vector<MiniGamePanelButton> panel = {};
 };
 
 // Every mini-game type, in the host's order of comparison.

@@ -5,10 +5,11 @@
 // "logic/levels/mini_games.xml" below it, where the host reads it. A frame lasts 20 ms. The
 // script drives the mouse, one command per line ('#' starts a comment):
 //   move X Y | down | up | rdown | rup | click X Y | rclick X Y | wait MS | test | button down|up
-//   | key CODE down|up
+//   | key CODE down|up | panel NAME down|up
 // ("test" presses and releases the host's test button, "button" only presses or releases it:
 // the combination lock's check, pipe move's water test; "key" changes a key of the input the
-// game reads, by virtual-key code). The run ends after the
+// game reads, by virtual-key code; "panel" presses or releases a button of the host's panel
+// around the game by its name: the radio's knobs and transmitter switch). The run ends after the
 // script and the given number of frames more (default 1). With --reference the shot is compared
 // with that PNG (at most one pixel in 200 may differ by more than 8 steps in a channel; with
 // KOVRA_UPDATE_REFERENCE_IMAGES set the reference is written instead). The exit status is 0, 3
@@ -42,6 +43,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #ifndef KOVRA_BUILD_DATA_DIR
 #define KOVRA_BUILD_DATA_DIR "data"
@@ -66,8 +68,9 @@ struct Options {
 
 class Run {
 public:
-    Run(kovra::corvel::MiniGameBase& game, kovra::minigames::MiniGameTestAction test)
-        : m_game(game), m_test(std::move(test))
+    Run(kovra::corvel::MiniGameBase& game, kovra::minigames::MiniGameTestAction test,
+        std::vector<kovra::minigames::MiniGamePanelButton> panel)
+        : m_game(game), m_test(std::move(test)), m_panel(std::move(panel))
     {
         m_game.set_owner_value(&m_input);
     }
@@ -110,6 +113,13 @@ public:
                 m_test(m_game, word == "down");
         } else if (word == "key" && in >> x >> word && (word == "down" || word == "up")) {
             m_input.set_key_down(static_cast<std::uint32_t>(x), word == "down");
+        } else if (std::string name, state; word == "panel" && in >> name >> state && (state == "down" || state == "up")) {
+            const auto button = std::find_if(m_panel.begin(), m_panel.end(), [&](const auto& b) { return b.name == name; });
+            if (button == m_panel.end()) {
+                std::fprintf(stderr, "minigame_demo: script line %d: the game has no panel button %s\n", number, name.c_str());
+                return false;
+            }
+            button->action(m_game, state == "down");
         } else if (word == "down") {
             m_game.lbutton_down();
         } else if (word == "up") {
@@ -135,6 +145,7 @@ private:
     kovra::corvel::MiniGameBase& m_game;
     kovra::minigames::MiniGameTestAction m_test;
     kovra::corvel::Input m_input;
+    std::vector<kovra::minigames::MiniGamePanelButton> m_panel;
     kovra::math::Point2i m_mouse;
 };
 
@@ -288,7 +299,7 @@ int main(int argc, char** argv)
                      options.id.c_str(), table_file.c_str());
         return 1;
     }
-    Run driver(*game, type->test);
+    Run driver(*game, type->test, type->panel);
     run = &driver;
     std::istringstream lines(script);
     std::string line;
