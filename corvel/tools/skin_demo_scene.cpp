@@ -18,100 +18,6 @@ namespace kovra::corvel {
 
 namespace {
 
-// The test screen as a game screen would build it: pictures and a band as static controls,
-// texts as editable text spots and a frame animation, drawn by a layer above the pictures.
-class TestScreen {
-public:
-    explicit TestScreen(const std::string& path)
-        : m_root(path),
-          m_background(&m_root, path + "/background"),
-          m_icon(&m_root, path + "/icon"),
-          m_missing(&m_root, path + "/missing"),
-          m_band(&m_root, path + "/band"),
-          m_spots(&m_root, path),
-          m_title(&m_spots, path + "/title", path + "/title", lang_property_manager_id),
-          m_body(&m_spots, path + "/body", path + "/body", lang_property_manager_id)
-    {
-        Skin& skin = *Skin::instance();
-        m_band.set_color(skin.color(path + "/band"));
-        m_band.set_rect(Tulo::Rect{0, 0, m_band.dimensions().width(), m_band.dimensions().height()});
-        m_spots.set_position({0, 0});
-        m_spots.set_dimensions(m_root.dimensions());
-
-        // A picture file carries no cel grid: the skin says how many cels the sheet has.
-        const std::string flame = path + "/flame";
-        m_flame_image = skin.get_image(skin.image_path(flame));
-        if (m_flame_image) {
-            m_flame_image->mNumCols = skin.int_value(flame, "cols", 1);
-            m_flame.set_animation(m_flame_image.get());
-        }
-        m_flame.set_position(skin.position(flame));
-        m_flame.set_play_time(skin.float_value(flame, "play_time", 1.0f));
-        m_flame.set_loop(skin.bool_value(flame, "loop"));
-        m_flame.play();
-        m_spots.spots = {m_title.text_spot(), m_body.text_spot(), &m_flame};
-    }
-
-    void advance(float seconds) { m_flame.update(seconds); }
-    Control& root() { return m_root; }
-
-private:
-    // Draws spots in its own coordinates, above the controls attached before it.
-    class SpotLayer final : public Control {
-    public:
-        SpotLayer(Control* parent, const std::string&) : Control(parent, std::string()) {}
-        void draw(Tulo::Graphics* g) override
-        {
-            for (BasicSpot* spot : spots)
-                spot->draw_if_visible(g);
-        }
-        std::vector<BasicSpot*> spots;
-    };
-
-    Control m_root;
-    StaticImage m_background;
-    StaticImage m_icon;
-    StaticImage m_missing;
-    StaticFillRect m_band;
-    SpotLayer m_spots;
-    TextSpotProp m_title;
-    TextSpotProp m_body;
-    std::shared_ptr<Tulo::Image> m_flame_image;
-    AnimationSpot m_flame;
-};
-
-// The shell's order: language, layout properties, main skin, common skin.
-class SkinSetup {
-public:
-    SkinSetup(const std::string& data_folder, const std::string& language) : m_folder(data_folder)
-    {
-        set_property_managers(&m_registry);
-        // Loaded without their file names: drawing a screen never rewrites the data's files.
-        m_registry.add(common_property_manager_id, "")->load(m_folder + "properties.xml");
-        m_registry.add(lang_property_manager_id, "")->load(m_folder + "properties_" + language + ".xml");
-        Skin::set_language(language);
-        Skin::set_data_folder(m_folder);
-        Skin::set_skin_path(m_folder + "skin_" + language + ".xml");
-        Skin::set_texts_path(m_folder + language + ".xml");
-        Skin::set_resources_path(m_folder + "resources.xml");
-        Skin::create_instance(nullptr);
-        Skin::set_common_skin_path(m_folder + "common_skin.xml");
-        Skin::create_second_instance(nullptr);
-    }
-    ~SkinSetup()
-    {
-        Skin::destroy_instance();
-        Skin::destroy_second_instance();
-        set_property_managers(nullptr);
-    }
-    SkinSetup(const SkinSetup&) = delete;
-    SkinSetup& operator=(const SkinSetup&) = delete;
-
-private:
-    std::string m_folder;
-    PropertyManagerRegistry m_registry;
-};
-
 // Runs with the data folder's parent as the current folder, as the game runs beside its data;
 // the previous folder comes back afterwards.
 class InFolder {
@@ -134,6 +40,67 @@ private:
 
 }  // namespace
 
+SkinDemoScreen::SkinDemoScreen(const std::string& path)
+    : m_root(path),
+      m_background(&m_root, path + "/background"),
+      m_icon(&m_root, path + "/icon"),
+      m_missing(&m_root, path + "/missing"),
+      m_band(&m_root, path + "/band"),
+      m_spots(&m_root, path),
+      m_title(&m_spots, path + "/title", path + "/title", lang_property_manager_id),
+      m_body(&m_spots, path + "/body", path + "/body", lang_property_manager_id)
+{
+    Skin& skin = *Skin::instance();
+    m_band.set_color(skin.color(path + "/band"));
+    m_band.set_rect(Tulo::Rect{0, 0, m_band.dimensions().width(), m_band.dimensions().height()});
+    m_spots.set_position({0, 0});
+    m_spots.set_dimensions(m_root.dimensions());
+
+    // A picture file carries no cel grid: the skin says how many cels the sheet has.
+    const std::string flame = path + "/flame";
+    m_flame_image = skin.get_image(skin.image_path(flame));
+    if (m_flame_image) {
+        m_flame_image->mNumCols = skin.int_value(flame, "cols", 1);
+        m_flame.set_animation(m_flame_image.get());
+    }
+    m_flame.set_position(skin.position(flame));
+    m_flame.set_play_time(skin.float_value(flame, "play_time", 1.0f));
+    m_flame.set_loop(skin.bool_value(flame, "loop"));
+    m_flame.play();
+    m_spots.spots = {m_title.text_spot(), m_body.text_spot(), &m_flame};
+}
+
+SkinDemoScreen::~SkinDemoScreen() = default;
+
+void SkinDemoScreen::SpotLayer::draw(Tulo::Graphics* g)
+{
+    for (BasicSpot* spot : spots)
+        spot->draw_if_visible(g);
+}
+
+SkinDemoSetup::SkinDemoSetup(const std::string& data_folder, const std::string& language) : m_folder(data_folder)
+{
+    set_property_managers(&m_registry);
+    // Loaded without their file names: drawing a screen never rewrites the data's files.
+    m_registry.add(common_property_manager_id, "")->load(m_folder + "properties.xml");
+    m_registry.add(lang_property_manager_id, "")->load(m_folder + "properties_" + language + ".xml");
+    Skin::set_language(language);
+    Skin::set_data_folder(m_folder);
+    Skin::set_skin_path(m_folder + "skin_" + language + ".xml");
+    Skin::set_texts_path(m_folder + language + ".xml");
+    Skin::set_resources_path(m_folder + "resources.xml");
+    Skin::create_instance(nullptr);
+    Skin::set_common_skin_path(m_folder + "common_skin.xml");
+    Skin::create_second_instance(nullptr);
+}
+
+SkinDemoSetup::~SkinDemoSetup()
+{
+    Skin::destroy_instance();
+    Skin::destroy_second_instance();
+    set_property_managers(m_previous);
+}
+
 std::unique_ptr<Tulo::MemoryImage> draw_skin_demo(const SkinDemoOptions& options, std::string& error)
 {
     const std::filesystem::path data = std::filesystem::absolute(options.data_folder).lexically_normal();
@@ -154,8 +121,8 @@ std::unique_ptr<Tulo::MemoryImage> draw_skin_demo(const SkinDemoOptions& options
         return nullptr;
     }
 
-    SkinSetup setup(data_folder, language);
-    TestScreen screen(options.screen);
+    SkinDemoSetup setup(data_folder, language);
+    SkinDemoScreen screen(options.screen);
     screen.advance(options.time);
     const math::Dimensions2i size = screen.root().dimensions();
     if (size.width() <= 0 || size.height() <= 0) {
