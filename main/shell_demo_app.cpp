@@ -1,12 +1,12 @@
 #include "main/shell_demo_app.h"
 
 #include "main/shell_demo_menu.h"
-#include "main/shell_demo_screens.h"
 
+#include "corvel/screens/corvel_screen_system.h"
 #include "corvel/shell/logo_fader_screen.h"
 #include "corvel/skins/path_manager.h"
 #include "corvel/skins/skin.h"
-#include "corvel/tools/skin_demo_scene.h"
+#include "corvel/skins/skin_startup.h"
 
 #include "framework/image/image.h"
 #include "framework/widgets/widget_manager.h"
@@ -16,6 +16,7 @@
 #include "base/xml_attributes_reader.h"
 #include "platform/text.h"
 
+#include <cstdio>
 #include <filesystem>
 
 namespace kovra::game {
@@ -74,7 +75,7 @@ ShellDemoApp::ShellDemoApp(platform::Services& services, platform::DisplayServic
 ShellDemoApp::~ShellDemoApp()
 {
     m_playlist.stop();
-    m_screens->detach_all();  // the screens' roots leave the widget tree before they go
+    // The screens take their widgets out of the tree as they go, before their system.
     m_menu.reset();
     m_logos.reset();
     m_screens.reset();
@@ -83,7 +84,7 @@ ShellDemoApp::~ShellDemoApp()
 
 screens::ScreenSystem* ShellDemoApp::create_screen_system()
 {
-    m_screens = std::make_unique<ShellDemoScreens>(*mWidgetManager);
+    m_screens = std::make_unique<corvel::ScreenSystem>(mWidgetManager.get(), resource_manager());
     return m_screens.get();
 }
 
@@ -98,13 +99,19 @@ void ShellDemoApp::Initialise()
     corvel::App::Initialise();
     if (mShutdown)
         return;
-    const corvel::XmlAttributesReader ids(m_data + "language_id.xml");
-    std::string language = ids.value("language/@lang");
-    if (language.empty()) {
-        warning_log << "no language in \"" << m_data << "language_id.xml\": English is shown" << std::endl;
-        language = "en";
+    std::string error;
+    m_skins = corvel::SkinStartup::open(m_options.data_folder, "", error);
+    if (!m_skins) {
+        warning_log << error << ": English is shown" << std::endl;
+        m_skins = corvel::SkinStartup::open(m_options.data_folder, "en", error);
     }
-    m_skins = std::make_unique<corvel::SkinDemoSetup>(m_data, language);
+    if (!m_skins) {
+        // Without skins there is nothing to show: the run ends with the reason.
+        error_log << "kovra: the skins cannot start: " << error << std::endl;
+        std::fprintf(stderr, "kovra: the skins cannot start: %s\n", error.c_str());
+        CloseDown();
+        return;
+    }
     if (corvel::Skin* skin = corvel::Skin::instance())
         if (std::u16string title = skin->text("menu/window_name"); !title.empty())
             mWindowTitle = title;
@@ -122,7 +129,7 @@ void ShellDemoApp::Initialise()
             warning_log << "logo \"" << m_data << logo << "\" is missing: not shown" << std::endl;
     }
     m_logos->set_on_finished([this] { show_menu(); });
-    m_screens->push(m_logos.get(), &m_logos->root_control());
+    m_screens->request_push_screen(m_logos.get());
     note("logos: shown");
 
     m_playlist.set_fade_in_speed(music_fade_in.value());
@@ -143,7 +150,7 @@ void ShellDemoApp::show_menu()
     m_screens->request_pop_screen();
     m_menu = std::make_unique<ShellDemoMenu>(m_screens.get(), mWidth, mHeight, static_cast<float>(time()) / 1000.0f,
                                              m_data + "Particles/sparks.psi", m_data + "Particles/spark.png");
-    m_screens->push(m_menu.get(), &m_menu->root());
+    m_screens->request_push_screen(m_menu.get());
     note(m_menu->sparks() ? "menu: shown with sparks" : "menu: shown");
 }
 

@@ -18,13 +18,13 @@ struct DisplayServices;
 
 namespace kovra::corvel {
 class LogoFaderScreen;
-class SkinDemoSetup;
+class ScreenSystem;
+class SkinStartup;
 }  // namespace kovra::corvel
 
 namespace kovra::game {
 
 class ShellDemoMenu;
-class ShellDemoScreens;
 
 struct ShellDemoOptions {
     std::string data_folder = "data";  // the assembled data folder
@@ -61,8 +61,8 @@ private:
 
     ShellDemoOptions m_options;
     std::string m_data;  // the data folder as the program names it, with its trailing "/"
-    std::unique_ptr<ShellDemoScreens> m_screens;
-    std::unique_ptr<corvel::SkinDemoSetup> m_skins;
+    std::unique_ptr<corvel::ScreenSystem> m_screens;
+    std::unique_ptr<corvel::SkinStartup> m_skins;
     std::unique_ptr<corvel::LogoFaderScreen> m_logos;
     std::unique_ptr<ShellDemoMenu> m_menu;
     corvel::MusicPlaylist m_playlist;

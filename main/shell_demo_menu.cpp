@@ -1,5 +1,6 @@
 #include "main/shell_demo_menu.h"
 
+#include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"
 #include "corvel/tools/skin_demo_scene.h"
 
@@ -33,11 +34,14 @@ private:
     corvel::ParticleEmitter* m_sparks;
 };
 
-ShellDemoMenu::ShellDemoMenu(screens::ScreenSystem* system, int width, int height, float step,
+ShellDemoMenu::ShellDemoMenu(corvel::ScreenSystem* system, int width, int height, float step,
                              const std::string& particles, const std::string& sprite)
-    : Screen(system), m_step(step), m_backdrop(std::make_unique<Backdrop>()),
+    : BasicScreen(system, std::string()), m_step(step), m_backdrop(std::make_unique<Backdrop>()),
       m_screen(std::make_unique<corvel::SkinDemoScreen>("menu/test_screen"))
 {
+    control().set_position({0, 0});
+    control().set_dimensions({width, height});
+    control().attach_to(m_backdrop.get());
     m_backdrop->set_position({0, 0});
     m_backdrop->set_dimensions({width, height});
     corvel::Control& screen = m_screen->root();
@@ -67,13 +71,9 @@ ShellDemoMenu::~ShellDemoMenu()
     m_spark_layer.reset();
 }
 
-corvel::Control& ShellDemoMenu::root()
-{
-    return *m_backdrop;
-}
-
 void ShellDemoMenu::on_calculate()
 {
+    BasicScreen::on_calculate();
     m_screen->advance(m_step);
     if (m_sparks)
         m_sparks->advance(m_step);

@@ -3,7 +3,7 @@
 // the common skin's screen colour, with sparks rising from its icon.
 
 #include "corvel/controls/control.h"
-#include "corvel/screens/screen.h"
+#include "corvel/screens/basic_screen.h"
 #include "corvel/shell/particle_emitter.h"
 
 #include <memory>
@@ -14,21 +14,21 @@ class Image;
 }
 
 namespace kovra::corvel {
+class ScreenSystem;
 class SkinDemoScreen;
 }
 
 namespace kovra::game {
 
-class ShellDemoMenu : public screens::Screen {
+class ShellDemoMenu : public corvel::BasicScreen {
 public:
     // width x height: the application's area; step: seconds per clock step. The sparks come
     // from the particle file with the sprite picture (no sparks when either is missing).
-    ShellDemoMenu(screens::ScreenSystem* system, int width, int height, float step, const std::string& particles,
+    ShellDemoMenu(corvel::ScreenSystem* system, int width, int height, float step, const std::string& particles,
                   const std::string& sprite);
     ~ShellDemoMenu() override;
 
     void on_calculate() override;
-    [[nodiscard]] corvel::Control& root();
     [[nodiscard]] const corvel::ParticleEmitter* sparks() const { return m_sparks.get(); }
 
 private:

@@ -1,6 +1,6 @@
 #include "corvel/shell/app.h"
 
-#include "corvel/screens/screen_system.h"
+#include "corvel/screens/corvel_screen_system.h"
 #include "corvel/shell/frame_meter.h"
 #include "corvel/shell/step_clock.h"
 #include "corvel/skins/path_manager.h"
@@ -77,14 +77,24 @@ public:
 
     [[nodiscard]] std::uint64_t now() const { return owner.Services().clock->now_us() / 1000; }
 
+    // To the shell's screen system, or to another one that takes window input.
+    void deliver(const MessageEntry& entry) const
+    {
+        if (auto* corvel_system = dynamic_cast<ScreenSystem*>(screen_system))
+            corvel_system->on_window_message(entry.message, entry.wparam,
+                                             static_cast<std::intptr_t>(static_cast<std::int32_t>(entry.lparam)));
+        else if (auto* target = dynamic_cast<WindowMessageTarget*>(screen_system))
+            target->on_window_message(entry.message, entry.wparam, entry.lparam);
+    }
+
     void deliver_messages()
     {
-        if (auto* target = dynamic_cast<WindowMessageTarget*>(screen_system); target && !queue.empty()) {
+        if (screen_system && !queue.empty()) {
             // A message may lead to more input being queued: only what is here now is handed over.
             std::deque<MessageEntry> taken;
             taken.swap(queue);
             for (const MessageEntry& entry : taken)
-                target->on_window_message(entry.message, entry.wparam, entry.lparam);
+                deliver(entry);
         }
         queue.clear();
     }
@@ -221,11 +231,9 @@ std::intptr_t App::MainWindowProc(const platform::WindowMessage& message)
     const std::intptr_t answer = Tulo::TuloAppBase::MainWindowProc(message);
     if (message.window != mMainWindow)
         return answer;
-    if (message.message == wm_mousehover && m->screen_system) {
-        if (auto* target = dynamic_cast<WindowMessageTarget*>(m->screen_system))
-            target->on_window_message(message.message, static_cast<std::uint32_t>(message.wparam),
-                                      static_cast<std::uint32_t>(message.lparam));
-    }
+    if (message.message == wm_mousehover && m->screen_system)
+        m->deliver({message.message, static_cast<std::uint32_t>(message.wparam),
+                    static_cast<std::uint32_t>(message.lparam)});
     // F9 (layout property window) and Ctrl+H (visual-holders editor) belong to developer tools
     // this program does not have.
     if (m->screen_system && is_queued_input(message.message))

@@ -30,7 +30,8 @@ struct MessageEntry {
     friend bool operator==(const MessageEntry&, const MessageEntry&) = default;
 };
 
-// What a screen system implements to receive the window input the clock hands over.
+// What a screen system other than the shell's (ScreenSystem) implements to receive the window
+// input the clock hands over.
 class WindowMessageTarget {
 public:
     virtual ~WindowMessageTarget() = default;
@@ -65,7 +66,7 @@ public:
 
     // True when the program should close down.
     [[nodiscard]] virtual bool is_finished() = 0;
-    // The derived application makes (and owns) its screen system.
+    // The derived application makes (and owns) its screen system, normally a ScreenSystem.
     virtual screens::ScreenSystem* create_screen_system() = 0;
     // False keeps the window open after a close request (the game asks the player first).
     [[nodiscard]] virtual bool can_close() { return true; }

@@ -1,5 +1,7 @@
 #include "corvel/shell/logo_fader_screen.h"
 
+#include "corvel/screens/screen_control.h"
+
 #include "framework/app/tulo_app_base.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
@@ -85,16 +87,6 @@ void FlashLogoFaderObject::draw(Tulo::Graphics* g, float alpha)
     m_fader->Paint(g);
 }
 
-// The screen's root control: its drawing is the screen's.
-class LogoFaderScreen::Root : public Control {
-public:
-    explicit Root(LogoFaderScreen& screen) : m_screen(screen) {}
-    void draw(Tulo::Graphics* g) override { m_screen.on_screen_control_draw(g); }
-
-private:
-    LogoFaderScreen& m_screen;
-};
-
 // Hears select presses and key presses, and lets them go on (it captures nothing).
 class LogoFaderScreen::CancelControl : public Control {
 public:
@@ -118,16 +110,15 @@ private:
     std::function<void()> m_callback;
 };
 
-LogoFaderScreen::LogoFaderScreen(screens::ScreenSystem* system)
-    : Screen(system),
+LogoFaderScreen::LogoFaderScreen(ScreenSystem* system)
+    : BasicScreen(system, std::string()),
       m_width(Tulo::gTuloAppBase ? Tulo::gTuloAppBase->mWidth : 640),
       m_height(Tulo::gTuloAppBase ? Tulo::gTuloAppBase->mHeight : 480),
-      m_background(filled_image(m_width, m_height, Tulo::Color(0, 0, 0, 255))),
-      m_root(std::make_unique<Root>(*this))
+      m_background(filled_image(m_width, m_height, Tulo::Color(0, 0, 0, 255)))
 {
-    m_cancel = std::make_unique<CancelControl>(m_root.get(), [this] { skip(); });
-    m_root->set_position({0, 0});
-    m_root->set_dimensions({m_width, m_height});
+    m_cancel = std::make_unique<CancelControl>(&control(), [this] { skip(); });
+    control().set_position({0, 0});
+    control().set_dimensions({m_width, m_height});
     m_cancel->set_position({0, 0});
     m_cancel->set_dimensions({m_width, m_height});
 }
@@ -139,7 +130,7 @@ LogoFaderScreen::~LogoFaderScreen()
 
 Control& LogoFaderScreen::root_control()
 {
-    return *m_root;
+    return control();
 }
 
 void LogoFaderScreen::set_background_color(const Tulo::Color& color)
@@ -178,6 +169,7 @@ void LogoFaderScreen::skip()
 
 void LogoFaderScreen::on_calculate()
 {
+    BasicScreen::on_calculate();
     if (m_logos.empty()) {
         finish();
         return;
@@ -190,7 +182,7 @@ void LogoFaderScreen::on_calculate()
         m_timer = m_fade_time;
     }
     m_timer -= m_time_step;
-    m_root->mark_dirty();
+    control().mark_dirty();
 }
 
 void LogoFaderScreen::on_screen_control_draw(Tulo::Graphics* g)

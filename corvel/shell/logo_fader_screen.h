@@ -6,7 +6,7 @@
 // is never skipped over by a slow frame.
 
 #include "corvel/controls/control.h"
-#include "corvel/screens/screen.h"
+#include "corvel/screens/basic_screen.h"
 
 #include "framework/image/color.h"
 
@@ -59,12 +59,12 @@ private:
     bool m_playing = false;
 };
 
-class LogoFaderScreen : public screens::Screen {
+class LogoFaderScreen : public BasicScreen {
 public:
     enum State : int { idle = 0, fading_in = 1, showing = 2, fading_out = 3 };
 
     // Covers the application's area (640 x 480 without an application), black behind the logos.
-    explicit LogoFaderScreen(screens::ScreenSystem* system);
+    explicit LogoFaderScreen(ScreenSystem* system);
     ~LogoFaderScreen() override;
 
     void set_show_time(float seconds) { m_show_time = seconds; }
@@ -83,7 +83,7 @@ public:
     void skip();
     void on_calculate() override;
     // The root control's drawing: the background, then the current logo at its alpha.
-    void on_screen_control_draw(Tulo::Graphics* g);
+    void on_screen_control_draw(Tulo::Graphics* g) override;
 
     [[nodiscard]] Control& root_control();
     [[nodiscard]] State state() const { return m_state; }
@@ -93,7 +93,6 @@ public:
     [[nodiscard]] int height() const { return m_height; }
 
 private:
-    class Root;
     class CancelControl;
     void finish();
 
@@ -110,7 +109,6 @@ private:
     float m_time_step = 0.032f;
     std::function<void()> m_on_finished;
     bool m_finished = false;  // the callback ran for this series
-    std::unique_ptr<Root> m_root;
     std::unique_ptr<CancelControl> m_cancel;
 };
 

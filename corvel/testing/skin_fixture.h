@@ -32,14 +32,22 @@ public:
     SkinFixture(const SkinFixture&) = delete;
     SkinFixture& operator=(const SkinFixture&) = delete;
 
-    // Writes the skin and text files (either may be empty: not written) and makes the main skin.
-    Skin& make_skin(std::string_view skin_xml, std::string_view texts_xml = {})
+    // Writes the skin and text files (either may be empty: not written) and makes the main skin
+    // over the resource manager given (none by default).
+    Skin& make_skin(std::string_view skin_xml, std::string_view texts_xml = {}, Tulo::ResourceManager* resources = nullptr)
     {
         Skin::set_skin_path(skin_xml.empty() ? std::string() : m_dir.write("skin_en.xml", skin_xml).string());
         Skin::set_texts_path(texts_xml.empty() ? std::string() : m_dir.write("en.xml", texts_xml).string());
         Skin::set_resources_path(std::string());
-        Skin::create_instance(nullptr);
+        Skin::create_instance(resources);
         return *Skin::instance();
+    }
+    // Writes the common skin file and makes the second skin from it.
+    Skin& make_common_skin(std::string_view skin_xml, Tulo::ResourceManager* resources = nullptr)
+    {
+        Skin::set_common_skin_path(m_dir.write("common_skin.xml", skin_xml).string());
+        Skin::create_second_instance(resources);
+        return *Skin::second_instance();
     }
 
     [[nodiscard]] const platform::testing::TempDir& dir() const { return m_dir; }

@@ -4,41 +4,14 @@
 #include "corvel/controls/static_controls.h"
 #include "corvel/look/text_spot_prop.h"
 #include "corvel/skins/skin.h"
+#include "corvel/skins/skin_startup.h"
 
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 
-#include "base/properties/corvel_property_manager.h"
 #include "base/properties/property_manager_registry.h"
-#include "base/xml_attributes_reader.h"
-
-#include <filesystem>
 
 namespace kovra::corvel {
-
-namespace {
-
-// Runs with the data folder's parent as the current folder, as the game runs beside its data;
-// the previous folder comes back afterwards.
-class InFolder {
-public:
-    explicit InFolder(const std::filesystem::path& folder) : m_previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(folder);
-    }
-    ~InFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::current_path(m_previous, ignored);
-    }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
-
-private:
-    std::filesystem::path m_previous;
-};
-
-}  // namespace
 
 SkinDemoScreen::SkinDemoScreen(const std::string& path)
     : m_root(path),
@@ -78,50 +51,11 @@ void SkinDemoScreen::SpotLayer::draw(Tulo::Graphics* g)
         spot->draw_if_visible(g);
 }
 
-SkinDemoSetup::SkinDemoSetup(const std::string& data_folder, const std::string& language) : m_folder(data_folder)
-{
-    set_property_managers(&m_registry);
-    // Loaded without their file names: drawing a screen never rewrites the data's files.
-    m_registry.add(common_property_manager_id, "")->load(m_folder + "properties.xml");
-    m_registry.add(lang_property_manager_id, "")->load(m_folder + "properties_" + language + ".xml");
-    Skin::set_language(language);
-    Skin::set_data_folder(m_folder);
-    Skin::set_skin_path(m_folder + "skin_" + language + ".xml");
-    Skin::set_texts_path(m_folder + language + ".xml");
-    Skin::set_resources_path(m_folder + "resources.xml");
-    Skin::create_instance(nullptr);
-    Skin::set_common_skin_path(m_folder + "common_skin.xml");
-    Skin::create_second_instance(nullptr);
-}
-
-SkinDemoSetup::~SkinDemoSetup()
-{
-    Skin::destroy_instance();
-    Skin::destroy_second_instance();
-    set_property_managers(m_previous);
-}
-
 std::unique_ptr<Tulo::MemoryImage> draw_skin_demo(const SkinDemoOptions& options, std::string& error)
 {
-    const std::filesystem::path data = std::filesystem::absolute(options.data_folder).lexically_normal();
-    const std::filesystem::path folder = data.has_filename() ? data : data.parent_path();
-    if (!std::filesystem::is_directory(folder)) {
-        error = "no data folder at \"" + options.data_folder + "\"";
+    const auto skins = SkinStartup::open(options.data_folder, options.language, error);
+    if (!skins)
         return nullptr;
-    }
-    InFolder in_parent(folder.parent_path());
-    const std::string data_folder = folder.filename().string() + "/";
-    std::string language = options.language;
-    if (language.empty()) {
-        const XmlAttributesReader ids(data_folder + "language_id.xml");
-        language = ids.value("language/@lang");
-    }
-    if (language.empty()) {
-        error = "no language: \"" + data_folder + "language_id.xml\" names none";
-        return nullptr;
-    }
-
-    SkinDemoSetup setup(data_folder, language);
     SkinDemoScreen screen(options.screen);
     screen.advance(options.time);
     const math::Dimensions2i size = screen.root().dimensions();

@@ -8,8 +8,6 @@
 #include "corvel/controls/static_controls.h"
 #include "corvel/look/text_spot_prop.h"
 
-#include "base/properties/property_manager_registry.h"
-
 #include <memory>
 #include <string>
 #include <vector>
@@ -62,22 +60,6 @@ private:
     TextSpotProp m_body;
     std::shared_ptr<Tulo::Image> m_flame_image;
     AnimationSpot m_flame;
-};
-
-// The shell's order of the skins' start-up: language, layout properties, main skin, common
-// skin, from a data folder (with its trailing "/"), relative to the current folder. The property
-// registry published before comes back afterwards.
-class SkinDemoSetup {
-public:
-    SkinDemoSetup(const std::string& data_folder, const std::string& language);
-    ~SkinDemoSetup();
-    SkinDemoSetup(const SkinDemoSetup&) = delete;
-    SkinDemoSetup& operator=(const SkinDemoSetup&) = delete;
-
-private:
-    std::string m_folder;
-    PropertyManagerRegistry* m_previous = property_managers();
-    PropertyManagerRegistry m_registry;
 };
 
 // The drawn screen, or null with the reason in error.

@@ -1,15 +1,14 @@
 #include "framework/tools/widget_demo_app.h"
 
-#include "framework/display/display_interface.h"
 #include "framework/fonts/sys_font.h"
 #include "framework/image/graphics.h"
+#include "framework/tools/canvas_display.h"
 #include "framework/widgets/button_widget.h"
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/edit_widget.h"
 #include "framework/widgets/scrollbar_widget.h"
 #include "framework/widgets/slider.h"
 #include "framework/widgets/widget_manager.h"
-#include "platform/display_surface.h"
 #include "platform/headless/headless_window_system.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
@@ -344,27 +343,7 @@ bool WidgetDemoApp::DrawDirtyWidgets()
 
 void WidgetDemoApp::CopyToDisplay()
 {
-    if (!mDisplay)
-        return;
-    const std::lock_guard lock(mDisplay->mCritSect);
-    platform::Surface* surface = mDisplay->GetFrameSurface();
-    platform::LockedArea area;
-    if (!surface || surface->lock(nullptr, area) != platform::dd_ok)
-        return;
-    const platform::PixelFormat& format = surface->format();
-    const std::uint32_t* bits = mCanvas.GetBits();
-    const int width = std::min(area.width, kWidth);
-    const int height = std::min(area.height, kHeight);
-    const int bytes = format.bytes_per_pixel();
-    for (int y = 0; y < height; ++y) {
-        std::uint8_t* row = area.bits + static_cast<std::ptrdiff_t>(y) * area.pitch;
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t native = format.from_argb(bits[y * kWidth + x] | 0xFF000000u);
-            for (int i = 0; i < bytes; ++i)
-                row[x * bytes + i] = static_cast<std::uint8_t>(native >> (8 * i));
-        }
-    }
-    (void)surface->unlock();
+    CopyCanvasToDisplay(mDisplay.get(), mCanvas);
 }
 
 }  // namespace Tulo

@@ -1,6 +1,6 @@
 #include "corvel/shell/logo_fader_screen.h"
 
-#include "corvel/screens/screen_system.h"
+#include "corvel/screens/corvel_screen_system.h"
 
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
@@ -49,7 +49,7 @@ protected:
         return false;
     }
 
-    screens::ScreenSystem system;
+    ScreenSystem system{nullptr, nullptr};
     LogoFaderScreen screen{&system};
     int finished = 0;
 };
@@ -104,7 +104,7 @@ TEST_F(LogoFaderTest, KeyAndSelectPressesSkipWhileAllowed)
         {std::make_unique<PositionEvent>(nullptr, math::Point2i{3, 4}), true, false, 0},
     };
     for (const auto& c : cases) {
-        screens::ScreenSystem own_system;
+        ScreenSystem own_system{nullptr, nullptr};
         LogoFaderScreen fader(&own_system);
         int done = 0;
         fader.set_on_finished([&] { ++done; });

@@ -1,0 +1,281 @@
+#include "corvel/screens/corvel_screen_system.h"
+
+#include "corvel/controls/tooltip.h"
+#include "corvel/events/events.h"
+#include "corvel/events/input.h"
+#include "corvel/screens/basic_screen.h"
+#include "corvel/screens/control_walks.h"
+#include "corvel/screens/screen_control.h"
+
+#include "framework/app/tulo_app_base.h"
+#include "framework/widgets/widget_manager.h"
+
+#include <list>
+
+namespace kovra::corvel {
+
+namespace {
+
+// The system cursor stays hidden: the game draws its own.
+constexpr int hidden_cursor_kind = 11;
+
+int signed_word(std::uintptr_t value)
+{
+    return static_cast<std::int16_t>(value & 0xFFFF);
+}
+
+bool repeat_bit(std::intptr_t lparam)
+{
+    return (static_cast<std::uintptr_t>(lparam) >> 30 & 1) != 0;
+}
+
+}  // namespace
+
+struct ScreenSystem::Impl {
+    Tulo::WidgetManager* widget_root = nullptr;
+    ResourceManager* resources = nullptr;
+    Input input;
+    std::list<AcceptedControl> accepted;
+    events::Event* current_event = nullptr;
+    int saved_cursor_kind = 0;
+    int modal_count = 0;
+    std::shared_ptr<Tooltip> shown_tooltip;
+};
+
+ScreenSystem::ScreenSystem(Tulo::WidgetManager* widget_root, ResourceManager* resources) : m(std::make_unique<Impl>())
+{
+    m->widget_root = widget_root;
+    m->resources = resources;
+}
+
+ScreenSystem::~ScreenSystem() = default;
+
+Tulo::WidgetManager* ScreenSystem::widget_root() const { return m->widget_root; }
+ResourceManager* ScreenSystem::resource_manager() const { return m->resources; }
+Input& ScreenSystem::input() const { return m->input; }
+int ScreenSystem::modal_count() const { return m->modal_count; }
+const events::Event* ScreenSystem::current_event() const { return m->current_event; }
+std::shared_ptr<Tooltip> ScreenSystem::shown_tooltip() const { return m->shown_tooltip; }
+
+void ScreenSystem::forget_modal_screen()
+{
+    if (m->modal_count > 0)
+        --m->modal_count;
+}
+
+void ScreenSystem::attach_screen(screens::Screen* screen, bool modal)
+{
+    auto* s = dynamic_cast<BasicScreen*>(screen);
+    if (!s)
+        return;
+    s->attach_modal_shade();
+    if (m->widget_root)
+        m->widget_root->InsertChild(s->control().widget());
+    if (modal)
+        ++m->modal_count;
+    s->start_push_effect();
+}
+
+void ScreenSystem::on_screen_pushed(screens::Screen* screen) { attach_screen(screen, false); }
+void ScreenSystem::on_modal_screen_pushed(screens::Screen* screen) { attach_screen(screen, true); }
+
+void ScreenSystem::on_screen_popping()
+{
+    auto* s = dynamic_cast<BasicScreen*>(top_screen());
+    if (!s)
+        return;
+    if (m->widget_root)
+        m->widget_root->DetachChild(s->control().widget());
+    s->detach_modal_shade();
+    if (s->is_modal())
+        forget_modal_screen();
+    s->on_popped();
+}
+
+math::Point2i ScreenSystem::map_point(std::intptr_t lparam) const
+{
+    int x = signed_word(static_cast<std::uintptr_t>(lparam));
+    int y = signed_word(static_cast<std::uintptr_t>(lparam) >> 16);
+    if (m->widget_root)
+        m->widget_root->MapWindowPoint(x, y);
+    return {x, y};
+}
+
+void ScreenSystem::on_window_message(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
+{
+    if (has_pending_commands()) {
+        // No control of a screen about to change sees input; the input state still follows it.
+        switch (message) {
+        case screen_message_mouse_move: m->input.set_position(map_point(lparam)); break;
+        case screen_message_key_down:
+        case screen_message_sys_key_down: m->input.set_key_down(static_cast<std::uint32_t>(wparam), true); break;
+        case screen_message_key_up:
+        case screen_message_sys_key_up: m->input.set_key_down(static_cast<std::uint32_t>(wparam), false); break;
+        default: break;
+        }
+        return;
+    }
+    dispatch_message(message, wparam, lparam);
+    if (message == screen_message_key_down || message == screen_message_sys_key_down)
+        m->input.set_key_down(static_cast<std::uint32_t>(wparam), true);
+    else if (message == screen_message_key_up || message == screen_message_sys_key_up)
+        m->input.set_key_down(static_cast<std::uint32_t>(wparam), false);
+}
+
+void ScreenSystem::dispatch_message(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
+{
+    Input* input = &m->input;
+    const auto send = [this](events::Event&& event) { dispatch(event); };
+    switch (message) {
+    case screen_message_mouse_move: {
+        const math::Point2i point = map_point(lparam);
+        check_tooltip(point);
+        const math::Point2i old = m->input.position();
+        m->input.set_position(point);
+        send(PositionEvent(input, {point.x() - old.x(), point.y() - old.y()}));
+        break;
+    }
+    case screen_message_nc_mouse_move: check_tooltip(map_point(lparam)); break;
+    case screen_message_left_down: send(SelectPressEvent(input)); break;
+    case screen_message_left_up: send(SelectReleaseEvent(input)); break;
+    case screen_message_left_double:
+        send(SelectPressEvent(input));
+        send(OpenEvent_(input));
+        break;
+    case screen_message_right_down: send(ContextPressEvent(input)); break;
+    case screen_message_right_up: send(ContextReleaseEvent(input)); break;
+    case screen_message_right_double:
+        send(ContextPressEvent(input));
+        send(ContextOpenEvent(input));
+        break;
+    case screen_message_middle_down: send(MiddlePressEvent(input)); break;
+    case screen_message_middle_up: send(MiddleReleaseEvent(input)); break;
+    case screen_message_key_down:
+    case screen_message_sys_key_down:
+        send(KeyPressEvent(input, static_cast<std::uint32_t>(wparam), repeat_bit(lparam)));
+        break;
+    case screen_message_key_up:
+    case screen_message_sys_key_up: send(KeyReleaseEvent(input, static_cast<std::uint32_t>(wparam))); break;
+    case screen_message_char:
+    case screen_message_sys_char:
+        send(CharEvent(input, static_cast<std::uint32_t>(wparam & 0xFF), repeat_bit(lparam)));
+        break;
+    case screen_message_wheel: send(WheelEvent(input, signed_word(wparam >> 16))); break;
+    case screen_message_mouse_hover: look_up_tooltip(lparam); break;
+    default: break;
+    }
+}
+
+void ScreenSystem::dispatch(events::Event& event)
+{
+    if (has_pending_commands())
+        return;
+    m->current_event = &event;
+    if (m->widget_root)
+        gather_accepting(*m->widget_root, event, m->accepted);
+    event.set_owner(nullptr);
+    for (AcceptedControl& entry : m->accepted) {
+        // A control destroyed by an earlier handler (a closed screen) is skipped.
+        if (!entry.vitality.alive())
+            continue;
+        if (entry.control->handle(event) && !event.owner())
+            event.set_owner(entry.control);
+    }
+    m->accepted.clear();
+    m->current_event = nullptr;
+}
+
+void ScreenSystem::check_tooltip(math::Point2i point)
+{
+    if (!m->shown_tooltip || m->shown_tooltip->contains(point))
+        return;
+    m->shown_tooltip.reset();
+    if (m->widget_root)
+        m->widget_root->DismissPopup();
+}
+
+void ScreenSystem::look_up_tooltip(std::intptr_t lparam)
+{
+    if (!m->widget_root)
+        return;
+    if (m->shown_tooltip && !m->widget_root->mPopup)
+        m->shown_tooltip.reset();
+    const math::Point2i point = map_point(lparam);
+    if (m->shown_tooltip && m->shown_tooltip->contains(point))
+        return;
+    std::shared_ptr<Tooltip> found = find_tooltip(*m->widget_root, point);
+    if (!found) {
+        m->shown_tooltip.reset();
+        m->widget_root->DismissPopup();
+        return;
+    }
+    show_tooltip(std::move(found), point);
+}
+
+math::Point2i tooltip_place(math::Point2i cursor, int w, int h, int screen_width)
+{
+    int left = cursor.x() - w / 2;
+    if (left < 0)
+        left = 0;
+    else if (left + w > screen_width)
+        left = screen_width - w;
+    int top = cursor.y() - (h - 2);
+    if (top < 0)
+        top = 0;
+    return {left, top};
+}
+
+void ScreenSystem::show_tooltip(std::shared_ptr<Tooltip> tooltip, math::Point2i point)
+{
+    m->shown_tooltip = std::move(tooltip);
+    Tooltip& t = *m->shown_tooltip;
+    if (m->widget_root) {
+        m->widget_root->DismissPopup();
+        m->widget_root->ShowPopup(t.widget());
+    }
+    const Tulo::TuloAppBase* app = Tulo::gTuloAppBase;
+    const int screen_width = app ? app->mWidth : (m->widget_root ? m->widget_root->mWidth : 0);
+    const math::Dimensions2i size = t.dimensions();
+    const math::Point2i place = tooltip_place(point, size.width(), size.height(), screen_width);
+    t.set_position({place.x() - t.offset().x(), place.y() - t.offset().y()});
+}
+
+int ScreenSystem::cursor_kind() const
+{
+    return Tulo::gTuloAppBase ? Tulo::gTuloAppBase->GetCursorKind() : 0;
+}
+
+void ScreenSystem::set_cursor_kind(int kind)
+{
+    if (Tulo::gTuloAppBase && kind != cursor_kind())
+        Tulo::gTuloAppBase->SetCursorKind(kind);
+}
+
+void ScreenSystem::hold_cursor(bool release)
+{
+    if (release) {
+        set_cursor_kind(m->saved_cursor_kind);
+        return;
+    }
+    m->saved_cursor_kind = cursor_kind();
+    set_cursor_kind(hidden_cursor_kind);
+}
+
+void ScreenSystem::set_custom_cursors(bool on)
+{
+    if (Tulo::gTuloAppBase)
+        Tulo::gTuloAppBase->SetCustomCursorsEnabled(on);
+}
+
+void ScreenSystem::set_display_mode(bool windowed, bool acceleration_3d)
+{
+    if (Tulo::gTuloAppBase)
+        Tulo::gTuloAppBase->SwitchScreen(windowed, acceleration_3d, false);
+}
+
+bool ScreenSystem::is_3d_available() const
+{
+    return Tulo::gTuloAppBase && Tulo::gTuloAppBase->IsDisplay3D();
+}
+
+}  // namespace kovra::corvel

@@ -1,0 +1,172 @@
+#include "corvel/screens/screen_control.h"
+
+#include "corvel/a3d/animation_render.h"
+#include "corvel/a3d/load_animation.h"
+#include "corvel/screens/basic_screen.h"
+#include "corvel/screens/corvel_screen_system.h"
+#include "corvel/screens/inactive_screen_drawer.h"
+#include "corvel/skins/skin.h"
+
+#include "framework/image/graphics.h"
+#include "framework/image/image.h"
+
+#include "base/file_operations.h"
+
+#include <filesystem>
+
+namespace kovra::corvel {
+
+namespace {
+
+constexpr std::uint32_t vk_return = 13;
+constexpr std::uint32_t vk_escape = 27;
+
+bool ends_with_a3d(const std::string& path)
+{
+    const auto dot = path.rfind('.');
+    return dot != std::string::npos && path.compare(dot, std::string::npos, ".a3d") == 0;
+}
+
+}  // namespace
+
+ScreenControl::ScreenControl(const std::string& skin_path, BasicScreen* screen)
+    : Control(skin_path), m_screen(screen), m_player(std::make_unique<a3d::AnimationRender>())
+{
+    if (!skin_path.empty())
+        choose_background();
+    if (dimensions() == math::Dimensions2i{0, 0} && m_background)
+        set_dimensions({m_background->GetWidth(), m_background->GetHeight()});
+}
+
+ScreenControl::~ScreenControl()
+{
+    // The drawer is a child: it leaves before the root goes.
+    m_drawer.reset();
+}
+
+void ScreenControl::choose_background()
+{
+    const std::string& path = skin_path();
+    Skin* common = Skin::second_instance();
+    Skin* skin = Skin::instance();
+    std::string value;
+    if (common && common->try_string_value(path + "/backgroundA3D-image", "path", value) && !value.empty()) {
+        std::string animation_path;
+        if (!file_exists(value)) {
+            if (file_exists(value + ".a3d"))
+                animation_path = value + ".a3d";
+        } else if (ends_with_a3d(value)) {
+            animation_path = value;
+        }
+        if (!animation_path.empty()) {
+            m_player->set_animation(a3d::load_animation(animation_path));
+        } else {
+            m_kept_image = common->get_image(value, true);
+            m_background = m_kept_image.get();
+        }
+        return;
+    }
+    if (!skin)
+        return;
+    if (skin->attribute_exist(path + "/background-image", "path")) {
+        m_kept_image = skin->image_at(path + "/background-image", true);
+        m_background = m_kept_image.get();
+        return;
+    }
+    m_background = skin->try_image(path + "/background");
+}
+
+void ScreenControl::set_background_image(Tulo::Image* image)
+{
+    m_background = image;
+    mark_dirty();
+}
+
+void ScreenControl::set_modal(bool modal)
+{
+    m_modal = modal;
+    if (!modal)
+        return;
+    const math::Dimensions2i screen = Skin::screen_dimensions();
+    const math::Dimensions2i own = dimensions();
+    set_position({screen.width() / 2 - own.width() / 2, screen.height() / 2 - own.height() / 2});
+}
+
+void ScreenControl::enable_inactive_drawing()
+{
+    m_inactive_drawing = true;
+    if (m_drawer) {
+        m_drawer->set_enabled(true);
+        m_drawer->set_visible(true);
+    }
+}
+
+void ScreenControl::disable_inactive_drawing()
+{
+    m_inactive_drawing = false;
+    if (m_drawer) {
+        m_drawer->set_enabled(false);
+        m_drawer->set_visible(false);
+    }
+}
+
+bool ScreenControl::is_top_screen() const
+{
+    return m_screen && m_screen->is_top();
+}
+
+EventHandled ScreenControl::handle(const events::Event& event)
+{
+    bool captured = m_screen->is_modal();
+    if (!m_screen->is_top())
+        return captured;
+    captured = true;
+    if (event.owner())
+        return captured;
+    if (dynamic_cast<const SelectPressEvent*>(&event)) {
+        m_screen->on_select_press();
+    } else if (const auto* key = dynamic_cast<const KeyPressEvent*>(&event)) {
+        if (key->key_code() == vk_return)
+            m_screen->on_forward();
+        else if (key->key_code() == vk_escape)
+            m_screen->on_back();
+    }
+    return captured;
+}
+
+void ScreenControl::update(float seconds)
+{
+    Control::update(seconds);
+    if (m_player->has_animation())
+        m_player->advance(seconds);
+    if (!m_drawer && m_inactive_drawing)
+        m_drawer = create_inactive_screen_drawer(*m_screen);
+}
+
+bool ScreenControl::drawer_stands_in() const
+{
+    return !m_capturing && m_drawer && m_inactive_drawing && !m_screen->is_top();
+}
+
+void ScreenControl::draw(Tulo::Graphics* g)
+{
+    if (drawer_stands_in())
+        return;
+    if (m_player->has_animation()) {
+        m_player->render(g, 0.0f, 0.0f);
+    } else if (m_background) {
+        const math::Dimensions2i own = dimensions();
+        if (m_background->GetWidth() != own.width() || m_background->GetHeight() != own.height())
+            g->DrawImage(m_background, 0, 0, own.width(), own.height());
+        else
+            g->DrawImage(m_background, 0, 0);
+    }
+    m_screen->on_screen_control_draw(g);
+}
+
+void ScreenControl::on_mouse_move(int x, int y)
+{
+    m_screen->on_mouse_move(x, y);
+}
+
+}  // namespace kovra::corvel

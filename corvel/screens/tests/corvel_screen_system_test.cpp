@@ -1,0 +1,237 @@
+#include "corvel/screens/corvel_screen_system.h"
+
+#include "corvel/controls/tooltip.h"
+#include "corvel/events/events.h"
+#include "corvel/events/input.h"
+#include "corvel/screens/basic_screen.h"
+#include "corvel/screens/screen_control.h"
+#include "corvel/skins/skin.h"
+
+#include "framework/widgets/widget_manager.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace kovra::corvel {
+namespace {
+
+using Journal = std::vector<std::string>;
+
+std::string describe(const events::Event& e)
+{
+    if (const auto* p = dynamic_cast<const PositionEvent*>(&e))
+        return "move " + std::to_string(p->delta().x()) + "," + std::to_string(p->delta().y());
+    if (const auto* w = dynamic_cast<const WheelEvent*>(&e))
+        return "wheel " + std::to_string(w->delta());
+    if (const auto* k = dynamic_cast<const KeyPressEvent*>(&e))
+        return "key down " + std::to_string(k->key_code()) + (k->is_repeat() ? " repeat" : "");
+    if (const auto* k = dynamic_cast<const KeyReleaseEvent*>(&e))
+        return "key up " + std::to_string(k->key_code());
+    if (const auto* c = dynamic_cast<const CharEvent*>(&e))
+        return "char " + std::to_string(static_cast<unsigned char>(c->character()));
+    const struct { bool is; const char* name; } kinds[] = {
+        {dynamic_cast<const SelectPressEvent*>(&e) != nullptr, "select press"},
+        {dynamic_cast<const SelectReleaseEvent*>(&e) != nullptr, "select release"},
+        {dynamic_cast<const OpenEvent_*>(&e) != nullptr, "open"},
+        {dynamic_cast<const ContextPressEvent*>(&e) != nullptr, "context press"},
+        {dynamic_cast<const ContextReleaseEvent*>(&e) != nullptr, "context release"},
+        {dynamic_cast<const ContextOpenEvent*>(&e) != nullptr, "context open"},
+        {dynamic_cast<const MiddlePressEvent*>(&e) != nullptr, "middle press"},
+        {dynamic_cast<const MiddleReleaseEvent*>(&e) != nullptr, "middle release"},
+    };
+    for (const auto& k : kinds)
+        if (k.is)
+            return k.name;
+    return "?";
+}
+
+// A control that accepts everything and notes each handle call with the owner it saw.
+class Probe : public Control {
+public:
+    Probe(Control* parent, std::string name, Journal& journal) : Control(parent, ""), name(std::move(name)), m_journal(journal)
+    {
+        set_dimensions({100, 100});
+    }
+    EventAccepted accepts(const events::Event&) override { return true; }
+    EventHandled handle(const events::Event& e) override
+    {
+        const auto* owner = dynamic_cast<const Probe*>(e.owner());
+        m_journal.push_back(name + (owner ? " saw " + owner->name : std::string()));
+        if (on_handle)
+            on_handle(e);
+        return captures;
+    }
+    std::string name;
+    bool captures = false;
+    std::function<void(const events::Event&)> on_handle;
+
+private:
+    Journal& m_journal;
+};
+
+// Two panels in the widget root, the second added last (so top-most), each with buttons.
+struct Routing : ::testing::Test {
+    Tulo::WidgetManager root{nullptr};
+    ScreenSystem system{&root, nullptr};
+    Journal journal;
+    Probe a{nullptr, "A", journal};
+    Probe a1{&a, "A1", journal};
+    Probe a2{&a, "A2", journal};
+    Probe b{nullptr, "B", journal};
+    Probe b1{&b, "B1", journal};
+    std::map<std::string, Probe*> probes{{"A", &a}, {"A1", &a1}, {"A2", &a2}, {"B", &b}, {"B1", &b1}};
+
+    Routing()
+    {
+        root.InsertChild(a.widget());
+        root.InsertChild(b.widget());
+    }
+    ~Routing() override
+    {
+        root.DetachChild(a.widget());
+        root.DetachChild(b.widget());
+    }
+};
+
+TEST_F(Routing, ChildrenBeforeParentsTopMostFirstAndTheFirstCaptureOwns)
+{
+    const struct {
+        std::set<std::string> capturing, hidden, disabled;
+        Journal expect;
+        const char* owner;
+    } cases[] = {
+        {{}, {}, {}, {"B1", "B", "A2", "A1", "A"}, nullptr},
+        {{"B1"}, {}, {}, {"B1", "B saw B1", "A2 saw B1", "A1 saw B1", "A saw B1"}, "B1"},
+        {{"A2", "A"}, {}, {}, {"B1", "B", "A2", "A1 saw A2", "A saw A2"}, "A2"},
+        // Hidden and disabled controls are skipped with their subtree.
+        {{"A1"}, {"A2"}, {"B"}, {"A1", "A saw A1"}, "A1"},
+    };
+    for (const auto& c : cases) {
+        for (auto& [name, probe] : probes) {
+            probe->captures = c.capturing.count(name) != 0;
+            probe->set_visible(c.hidden.count(name) == 0);
+            probe->set_enabled(c.disabled.count(name) == 0);
+        }
+        journal.clear();
+        SelectPressEvent press(&system.input());
+        system.dispatch(press);
+        EXPECT_EQ(journal, c.expect);
+        EXPECT_EQ(press.owner(), c.owner ? static_cast<Control*>(probes.at(c.owner)) : nullptr);
+        EXPECT_EQ(system.current_event(), nullptr);
+    }
+}
+
+TEST_F(Routing, MessagesBecomeTheirEvents)
+{
+    const auto word = [](int low, int high) {
+        return static_cast<std::intptr_t>((static_cast<std::uint32_t>(high & 0xFFFF) << 16) | static_cast<std::uint32_t>(low & 0xFFFF));
+    };
+    const struct {
+        std::uint32_t message;
+        std::uintptr_t wparam;
+        std::intptr_t lparam;
+        Journal expect;
+    } cases[] = {
+        {0x0201, 1, 0, {"select press"}},
+        {0x0202, 0, 0, {"select release"}},
+        {0x0203, 1, 0, {"select press", "open"}},  // a double click is a press and an open, not two presses
+        {0x0204, 2, 0, {"context press"}},
+        {0x0205, 0, 0, {"context release"}},
+        {0x0206, 2, 0, {"context press", "context open"}},
+        {0x0207, 0x10, 0, {"middle press"}},
+        {0x0208, 0, 0, {"middle release"}},
+        {0x0100, 65, 0, {"key down 65"}},
+        {0x0104, 65, 1 << 30, {"key down 65 repeat"}},
+        {0x0101, 65, 1 << 30, {"key up 65"}},
+        {0x0105, 18, 0, {"key up 18"}},
+        {0x0102, 0x1C1, 0, {"char 193"}},  // only the low byte
+        {0x0106, 'x', 0, {"char 120"}},
+        {0x020A, static_cast<std::uintptr_t>(word(0, -120)), 0, {"wheel -120"}},  // towards the user
+        {0x020A, static_cast<std::uintptr_t>(word(0, 240)), 0, {"wheel 240"}},
+        {0x0200, 0, word(30, 40), {"move 30,40"}},
+        {0x0200, 0, word(25, 50), {"move -5,10"}},
+        {0x00A0, 0, word(1, 1), {}},
+        {0x0113, 0, 0, {}},
+    };
+    Journal seen;
+    b1.on_handle = [&](const events::Event& e) { seen.push_back(describe(e)); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message);
+        seen.clear();
+        system.on_window_message(c.message, c.wparam, c.lparam);
+        EXPECT_EQ(seen, c.expect);
+    }
+    EXPECT_EQ(system.input().position(), math::Point2i(25, 50));
+}
+
+TEST_F(Routing, KeyTableFollowsKeysAfterTheirEvent)
+{
+    bool down_while_handled = true;
+    b1.on_handle = [&](const events::Event& e) { down_while_handled = static_cast<const KeyboardEvent&>(e).is_key_down(65); };
+    system.on_window_message(0x0100, 65, 0);
+    EXPECT_FALSE(down_while_handled);
+    EXPECT_TRUE(system.input().is_key_down(65));
+    system.on_window_message(0x0101, 65, 0);
+    EXPECT_FALSE(system.input().is_key_down(65));
+}
+
+class Page : public screens::Screen {
+public:
+    using Screen::Screen;
+};
+
+TEST_F(Routing, PendingChangesDropEventsButTheInputStateFollows)
+{
+    Page page(&system);
+    system.request_push_screen(&page);
+    system.on_window_message(0x0100, 65, 0);
+    system.on_window_message(0x0201, 1, 0);
+    system.on_window_message(0x0200, 0, (20 << 16) | 10);
+    EXPECT_TRUE(journal.empty());
+    // A key pressed or released meanwhile does not stay marked wrongly.
+    EXPECT_TRUE(system.input().is_key_down(65));
+    EXPECT_EQ(system.input().position(), math::Point2i(10, 20));
+    system.tick();
+    system.on_window_message(0x0101, 65, 0);
+    EXPECT_EQ(journal.size(), 5u);
+    system.request_pop_screen();
+    system.on_window_message(0x0100, 66, 0);
+    system.on_window_message(0x0101, 66, 0);
+    EXPECT_FALSE(system.input().is_key_down(66));
+    system.tick();
+}
+
+TEST_F(Routing, AControlDestroyedByAnEarlierHandlerIsSkipped)
+{
+    auto doomed = std::make_unique<Probe>(&a, "doomed", journal);
+    b1.on_handle = [&](const events::Event&) { doomed.reset(); };
+    SelectPressEvent press(&system.input());
+    system.dispatch(press);
+    EXPECT_EQ(journal, (Journal{"B1", "B", "A2", "A1", "A"}));
+}
+
+TEST(TooltipPlace, CentredAboveTheCursorAndKeptOnTheScreen)
+{
+    const struct {
+        math::Point2i cursor;
+        int w, h;
+        math::Point2i expect;
+    } cases[] = {
+        {{500, 300}, 100, 40, {450, 262}},
+        {{1000, 300}, 100, 40, {924, 262}},  // ends exactly at the right border of 1024
+        {{20, 300}, 100, 40, {0, 262}},      // starts at 0
+        {{500, 10}, 100, 40, {450, 0}},
+        {{-7, 300}, 101, 40, {0, 262}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(tooltip_place(c.cursor, c.w, c.h, 1024), c.expect) << c.cursor.x() << "," << c.cursor.y();
+}
+
+}  // namespace
+}  // namespace kovra::corvel

@@ -1,0 +1,113 @@
+// Shows the demo skin's screen with a modal box over it and a tooltip, in a window (SDL2) or
+// headless:
+//   screens_demo [--headless] [--data FOLDER] [--script FILE] [--shot out.png]
+// FOLDER is the assembled data folder (the build's "data"). Headless, the script's input is
+// replayed (see screens_demo_app.h for its commands) and the pictures are written: the unnamed
+// "shot" (or the last frame) to out.png, a named one beside it as NAME.png. The run ends a
+// second after the script's last line.
+
+#include "corvel/tools/screens_demo_app.h"
+
+#include "framework/image_files/image_lib.h"
+#include "platform/headless/headless_display_services.h"
+#include "platform/headless/headless_window_system.h"
+#include "platform/sdl/sdl_display_services.h"
+#include "platform/sdl/sdl_window_system.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+
+#ifndef KOVRA_BUILD_DATA_DIR
+#define KOVRA_BUILD_DATA_DIR "data"
+#endif
+
+namespace {
+
+bool write_png(const std::string& path, Tulo::MemoryImage& picture)
+{
+    ImageLib::Image out(picture.GetWidth(), picture.GetHeight());
+    std::copy_n(picture.GetBits(), out.PixelCount(), out.bits.get());
+    if (!ImageLib::SavePng(path, out)) {
+        std::fprintf(stderr, "screens_demo: cannot write \"%s\"\n", path.c_str());
+        return false;
+    }
+    std::printf("screens_demo: wrote %s (%d x %d)\n", path.c_str(), out.width, out.height);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    bool headless = false;
+    std::string data = KOVRA_BUILD_DATA_DIR;
+    std::string script_file;
+    std::string shot;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--headless") == 0) {
+            headless = true;
+        } else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
+            data = argv[++i];
+        } else if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
+            script_file = argv[++i];
+        } else if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc) {
+            shot = argv[++i];
+        } else {
+            std::fputs("usage: screens_demo [--headless] [--data FOLDER] [--script FILE] [--shot out.png]\n", stderr);
+            return 2;
+        }
+    }
+    std::optional<kovra::corvel::ScreensDemoScript> script;
+    if (!script_file.empty()) {
+        std::ifstream in(script_file, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "screens_demo: cannot read \"%s\"\n", script_file.c_str());
+            return 1;
+        }
+        std::ostringstream text;
+        text << in.rdbuf();
+        std::string error;
+        script = kovra::corvel::parse_screens_demo_script(text.str(), error);
+        if (!script) {
+            std::fprintf(stderr, "screens_demo: %s: %s\n", script_file.c_str(), error.c_str());
+            return 1;
+        }
+        headless = true;  // scripted input needs the headless windows
+    }
+    // Pictures are written relative to where the program was started.
+    const std::filesystem::path shot_path = shot.empty() ? std::filesystem::path() : std::filesystem::absolute(shot);
+
+    std::unique_ptr<platform::Services> real;
+    std::unique_ptr<platform::HeadlessServices> fake;
+    if (!headless)
+        real = platform::make_sdl_services();
+    if (!real)
+        fake = std::make_unique<platform::HeadlessServices>();
+    platform::Services& services = real ? *real : fake->services;
+    const auto display = real ? platform::make_sdl_display_services(*services.windows)
+                              : platform::make_headless_display_services(fake->windows, fake->clock);
+
+    kovra::corvel::ScreensDemoApp app(services, display.get(), data);
+    app.Initialise();
+    if (fake)
+        app.Script(fake->windows, script.value_or(kovra::corvel::ScreensDemoScript{}));
+    if (app.Error().empty())
+        app.RunLoop();
+    if (!app.Error().empty()) {
+        std::fprintf(stderr, "screens_demo: %s\n", app.Error().c_str());
+        return 1;
+    }
+    if (shot_path.empty())
+        return 0;
+    bool written = write_png(shot_path.string(), app.Picture());
+    for (const auto& [name, picture] : app.Shots())
+        if (!name.empty())
+            written = write_png((shot_path.parent_path() / (name + ".png")).string(), *picture) && written;
+    return written ? 0 : 1;
+}

@@ -1,0 +1,252 @@
+#include "corvel/tools/screens_demo_app.h"
+
+#include "corvel/screens/corvel_screen_system.h"
+#include "corvel/skins/shell_resource_manager.h"
+#include "corvel/skins/skin.h"
+#include "corvel/skins/skin_startup.h"
+#include "corvel/tools/screens_demo_screens.h"
+
+#include "framework/tools/canvas_display.h"
+#include "framework/widgets/widget_manager.h"
+#include "platform/headless/headless_window_system.h"
+#include "platform/window_messages.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <sstream>
+#include <stdexcept>
+
+namespace kovra::corvel {
+
+namespace {
+
+constexpr char kLanguage[] = "en";
+// How long the cursor rests before the hover message, as the system's default.
+constexpr std::uint32_t kHoverTime = 400;
+
+bool is_screen_input(std::uint32_t message)
+{
+    return (message >= platform::wm_keydown && message <= platform::wm_syschar) ||
+           (message >= platform::wm_mousemove && message <= platform::wm_mousewheel);
+}
+
+bool due(std::uint32_t now, std::uint32_t at) { return static_cast<std::int32_t>(now - at) >= 0; }
+
+}  // namespace
+
+std::optional<ScreensDemoScript> parse_screens_demo_script(const std::string& text, std::string& error)
+{
+    ScreensDemoScript script;
+    std::istringstream lines(text);
+    std::string line;
+    int number = 0;
+    while (std::getline(lines, line)) {
+        ++number;
+        std::string command = line.substr(0, line.find('#'));
+        std::istringstream words(command);
+        std::string first;
+        if ((words >> first) && first == "shot") {
+            std::string name;
+            words >> name;
+            script.shots.push_back({script.ends_at, name});
+            continue;
+        }
+        // Every other line is the widget demo's.
+        std::string line_error;
+        const auto part = Tulo::ParseWidgetScript(line, line_error);
+        if (!part) {
+            error = "line " + std::to_string(number) + ": cannot read \"" + command + "\"";
+            return std::nullopt;
+        }
+        for (const auto& [at, message] : part->messages)
+            script.messages.push_back({script.ends_at + at, message});
+        script.ends_at += part->endsAt;
+    }
+    return script;
+}
+
+ScreensDemoApp::ScreensDemoApp(platform::Services& services, platform::DisplayServices* display,
+                               const std::string& data_folder)
+    : TuloAppBase(services), mDataFolder(data_folder)
+{
+    mDisplayServices = display;
+    mCommandLineRead = true;
+    // The program runs beside its data, as the game does: the start-up makes the folder that
+    // holds the data folder the current one (and the pack layer's), until the end of the run.
+    const std::filesystem::path folder = std::filesystem::absolute(data_folder).lexically_normal();
+    mDataPath = folder.has_filename() ? folder : folder.parent_path();
+    mWorkingFolder = mDataPath.parent_path().string();
+    mPreviousFolder = std::filesystem::current_path().string();
+    mProductName = "KovraScreensDemo";
+    mSingleInstance = false;  // scripted runs may overlap
+    mWindowTitle = u"Kovra: screens";
+    mWidth = kWidth;
+    mHeight = kHeight;
+    mCanvas.SetSize(kWidth, kHeight);
+    mCanvas.ClearToTransparent();
+}
+
+ScreensDemoApp::~ScreensDemoApp()
+{
+    TearDown();
+    mWidgetManager->mScreenImage = nullptr;
+    if (!mPreviousFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::current_path(mPreviousFolder, ignored);
+    }
+}
+
+void ScreensDemoApp::TearDown()
+{
+    // Screens before their system, the skins after every control that reads them.
+    mMainScreen.reset();
+    mScreens.reset();
+    mSkins.reset();
+    mResources.reset();
+}
+
+void ScreensDemoApp::OnCloseDown()
+{
+    TearDown();
+}
+
+void ScreensDemoApp::Note(const std::string& line)
+{
+    mLog.push_back(line);
+    std::printf("screens_demo: %s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+void ScreensDemoApp::OnInitHookA()
+{
+    Tulo::WidgetManager& widgets = *mWidgetManager;
+    widgets.mScreenImage = &mCanvas;
+    widgets.mWidth = kWidth;
+    widgets.mHeight = kHeight;
+    try {
+        Build();
+    } catch (const std::exception& e) {
+        mError = e.what();
+        Note(std::string("cannot build the screens: ") + e.what());
+        TearDown();
+        CloseDown();
+    }
+}
+
+void ScreensDemoApp::Build()
+{
+    std::string error;
+    mSkins = SkinStartup::open(mDataPath.string(), kLanguage, error);
+    if (!mSkins)
+        throw std::runtime_error(error);
+    // The skins again, over the demo's resources: each screen loads the group of its skin path.
+    mResources = std::make_unique<ResourceManager>(this);
+    Skin::set_resources_path(mSkins->data_folder() + "Gui/ScreensDemo/resources.xml");
+    Skin::create_instance(mResources.get());
+    Skin::create_second_instance(mResources.get());
+    Skin::set_screen_dimensions(kWidth, kHeight);
+    mScreens = std::make_unique<ScreenSystem>(mWidgetManager.get(), mResources.get());
+    mMainScreen = std::make_unique<DemoMainScreen>(mScreens.get(), [this](const std::string& line) { Note(line); });
+    mScreens->request_push_screen(mMainScreen.get());
+    mWidgetManager->InvalidateTree();
+}
+
+void ScreensDemoApp::Script(platform::HeadlessWindowSystem& windows, const ScreensDemoScript& script)
+{
+    const std::uint32_t start = Now();
+    for (auto [at, message] : script.messages) {
+        message.window = mMainWindow;  // the first window is the hidden message window
+        windows.script(message, start + at);
+    }
+    for (const auto& [at, name] : script.shots)
+        mShotsDue.push_back({start + at, name});
+    mEndAt = start + script.ends_at + 1000;
+}
+
+bool ScreensDemoApp::PumpStep(bool* updated)
+{
+    // The screen system gets its own copy of the window's input, handed over at the next step.
+    platform::WindowMessage message;
+    while (!mShutdown && mServices.windows->next_message(message)) {
+        if (mScreens && message.window == mMainWindow && is_screen_input(message.message))
+            mScreenInput.push_back(message);
+        MainWindowProc(message);
+    }
+    bool didUpdate = false;
+    const bool result = TuloAppBase::PumpStep(&didUpdate);
+    if (updated)
+        *updated = didUpdate;
+    if (!didUpdate)
+        mServices.clock->sleep_ms(1);  // yield between passes instead of spinning
+    return result;
+}
+
+void ScreensDemoApp::HandInput()
+{
+    for (const platform::WindowMessage& m : mScreenInput) {
+        mScreens->on_window_message(m.message, m.wparam, m.lparam);
+        if (m.message == platform::wm_mousemove) {
+            mLastMoveAt = Now();
+            mLastMovePoint = m.lparam;
+            mHoverDue = true;
+        }
+    }
+    mScreenInput.clear();
+    if (mHoverDue && Now() - mLastMoveAt >= kHoverTime) {
+        mHoverDue = false;
+        mScreens->on_window_message(0x02A1, 0, mLastMovePoint);
+    }
+}
+
+void ScreensDemoApp::StepOnce()
+{
+    if (mScreens) {
+        HandInput();
+        mScreens->tick();
+        NoteTooltip();
+    }
+    TuloAppBase::StepOnce();
+    if (mEndAt && due(Now(), *mEndAt)) {
+        Note("script ended");
+        CloseDown();
+    }
+}
+
+bool ScreensDemoApp::DrawDirtyWidgets()
+{
+    const bool drew = TuloAppBase::DrawDirtyWidgets();
+    if (drew)
+        Tulo::CopyCanvasToDisplay(mDisplay.get(), mCanvas);
+    for (auto it = mShotsDue.begin(); it != mShotsDue.end();) {
+        if (!due(Now(), it->first)) {
+            ++it;
+            continue;
+        }
+        mShots[it->second] = std::make_unique<Tulo::MemoryImage>(mCanvas);
+        it = mShotsDue.erase(it);
+    }
+    return drew;
+}
+
+void ScreensDemoApp::NoteTooltip()
+{
+    Tulo::Widget* popup = mWidgetManager->mPopup;
+    if (popup == mShownPopup)
+        return;
+    mShownPopup = popup;
+    if (!popup) {
+        Note("tooltip: hidden");
+        return;
+    }
+    const Tulo::Rect r = popup->GetBounds();
+    Note("tooltip: shown from " + std::to_string(r.x) + "," + std::to_string(r.y) + " to " + std::to_string(r.x + r.width) +
+         "," + std::to_string(r.y + r.height));
+}
+
+Tulo::MemoryImage& ScreensDemoApp::Picture()
+{
+    const auto it = mShots.find("");
+    return it != mShots.end() ? *it->second : mCanvas;
+}
+
+}  // namespace kovra::corvel

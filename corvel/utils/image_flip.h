@@ -1,0 +1,16 @@
+#pragma once
+// Mirroring an image in place through its 32-bit pixels (the tooltip frame turns its corner
+// towards any side this way).
+
+namespace Tulo {
+class MemoryImage;
+}
+
+namespace kovra::corvel {
+
+// Left becomes right; nothing for an image without pixels.
+void flip_image_horizontally(Tulo::MemoryImage& image);
+// Top becomes bottom; nothing for an image without pixels.
+void flip_image_vertically(Tulo::MemoryImage& image);
+
+}  // namespace kovra::corvel

@@ -1,0 +1,54 @@
+#pragma once
+// The mini-games by type name, in the order the host compares them: the host screen, the
+// mini-game demo and the tests build a game here from its type, the settings table
+// ("mini_games.xml") and the game's id. Each entry builds the game's settings from the table
+// (the game's own settings reader), hands over the callbacks the game uses, and calls `create`.
+
+#include "minigames/common/mini_game_base.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kovra::corvel {
+class XmlAttributesReader;
+}
+
+namespace kovra::minigames {
+
+// What the host gives the games besides their settings. Every callback may be empty (a game
+// run by a tool); a game calls only the ones its own rules name.
+struct MiniGameServices {
+    using Action = corvel::MiniGameSettingsBase::Action;
+
+    corvel::MiniGameSettingsBase::MousePosition mouse_position;
+    // Activity and end of the games that post through the settings base (every game but the four below).
+    Action action_23;
+    Action action_24;
+    // The four games whose settings take their own action callback.
+    Action gears_action;
+    Action puzzle_action;
+    Action pipe_action;
+    Action quorbix_action;
+};
+
+using MiniGameMaker = std::function<std::unique_ptr<corvel::MiniGameBase>(
+    const corvel::XmlAttributesReader& table, const std::string& id, const MiniGameServices& services)>;
+
+struct MiniGameType {
+    std::string name;
+    MiniGameMaker make;
+};
+
+// Every mini-game type, in the host's order of comparison.
+[[nodiscard]] const std::vector<MiniGameType>& mini_game_types();
+
+// The created game, or null when no type has that name.
+[[nodiscard]] std::unique_ptr<corvel::MiniGameBase> create_mini_game(std::string_view type,
+                                                                     const corvel::XmlAttributesReader& table,
+                                                                     const std::string& id,
+                                                                     const MiniGameServices& services);
+
+}  // namespace kovra::minigames
