@@ -15,7 +15,6 @@
 #include "base/process_paths.h"
 #include "base/profiler.h"
 #include "base/properties/property_manager_registry.h"
-#include "platform/window_messages.h"
 
 #include <deque>
 #include <optional>
@@ -30,6 +29,12 @@ ConfigValueReadOnly<bool> debug_keys("debug/@debug_keys", false);
 
 constexpr std::uint64_t kIdleSleepAfterMs = 5000;
 constexpr std::uint32_t kIdleSleepMs = 10;
+// The window procedure's message numbers the shell looks at.
+constexpr std::uint32_t wm_close = 0x0010;
+constexpr std::uint32_t wm_keyfirst = 0x0100;
+constexpr std::uint32_t wm_keylast = 0x0108;
+constexpr std::uint32_t wm_mousefirst = 0x0200;
+constexpr std::uint32_t wm_mouselast = 0x020D;
 constexpr std::uint32_t wm_ncmousemove = 0x00A0;
 constexpr std::uint32_t wm_mousehover = 0x02A1;
 constexpr std::uint32_t wm_app = 0x8000;
@@ -67,8 +72,8 @@ std::string user_config_relative_path(const std::string& config_name, const std:
 
 bool is_queued_input(std::uint32_t message)
 {
-    return (message >= platform::wm_mousemove && message <= 0x020D) ||
-           (message >= platform::wm_keydown && message <= 0x0108) || message == wm_ncmousemove || message >= wm_app;
+    return (message >= wm_mousefirst && message <= wm_mouselast) || (message >= wm_keyfirst && message <= wm_keylast) ||
+           message == wm_ncmousemove || message >= wm_app;
 }
 
 class App_Impl_ {
@@ -119,6 +124,7 @@ public:
 
 App::App(platform::Services& services) : Tulo::TuloAppBase(services), m(std::make_unique<App_Impl_>(*this))
 {
+    mWidgetsDrawToDisplay = true;  // the screens are controls in the widget tree
     auto manager = std::make_unique<ResourceManager>(this);
     m->resource_manager = manager.get();
     mResourceManager = std::move(manager);
@@ -226,7 +232,7 @@ bool App::ProcessStep()
 
 std::intptr_t App::MainWindowProc(const platform::WindowMessage& message)
 {
-    if (message.message == platform::wm_close && message.wparam == 0 && !can_close())
+    if (message.message == wm_close && message.wparam == 0 && !can_close())
         return 0;
     const std::intptr_t answer = Tulo::TuloAppBase::MainWindowProc(message);
     if (message.window != mMainWindow)

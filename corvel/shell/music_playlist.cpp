@@ -5,7 +5,7 @@
 #include "framework/app/tulo_app_base.h"
 #include "framework/sound/music_interface.h"
 #include "framework/sound/sound_manager.h"
-#include "platform/random.h"
+#include "framework/util/mersenne_random.h"
 
 #include <list>
 #include <vector>
@@ -134,7 +134,7 @@ void MusicPlaylist::next_track()
         return;
     const auto count = static_cast<std::uint32_t>(m->tracks.size());
     if (m->order == random_order)
-        m->current_index = static_cast<std::uint32_t>(platform::rand()) % count;
+        m->current_index = Tulo::GlobalRandom().Next() % count;  // seeded with the run, so demos repeat it
     else
         m->current_index = m->current_index != kNone && m->current_index < count - 1 ? m->current_index + 1 : 0;
     m->current_id = music_load(m->tracks[m->current_index]);

@@ -420,6 +420,9 @@ public:
     // without them the program runs without a display.
     platform::DisplayServices* mDisplayServices = nullptr;
     std::unique_ptr<DDInterface> mDisplay;
+    // The widget tree draws into the display's frame (set by applications that draw through
+    // their widgets; message boxes then become the application's own dialogs in the window).
+    bool mWidgetsDrawToDisplay = false;
     // The display's frame picture as last handed to the widget manager (null: none handed).
     Image* mDisplayFrameGiven = nullptr;
     Rect mGameArea;

@@ -51,6 +51,7 @@ public:
         mWindowTitle = u"Kovra: main loop";
         mSingleInstance = false;
         mDisplayServices = display;
+        mWidgetsDrawToDisplay = true;
     }
     ~LoopApp() override { mWidgetManager->DetachChild(&mBackdrop); }
 

@@ -31,6 +31,7 @@ public:
     PaintingApp(platform::Services& services, platform::DisplayServices* display) : TimedLoopApp(services, 1)
     {
         mDisplayServices = display;
+        mWidgetsDrawToDisplay = true;
         mSingleInstance = false;
         mStartLoadingThread = false;
         mWidth = 64;
