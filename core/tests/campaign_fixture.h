@@ -22,7 +22,7 @@ namespace kovra::game::core::testing {
 
 inline std::string fixture_path(const std::string& name)
 {
-    return (std::filesystem::path(__FILE__).parent_path() / "data" / name).string();
+    return (std::filesystem::path(KOVRA_SOURCE_DIR) / "core" / "tests" / "data" / name).string();
 }
 
 inline corvel::XmlAttributesReader fixture_table(const std::string& name)

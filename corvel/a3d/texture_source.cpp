@@ -2,7 +2,10 @@
 
 #include "base/log.h"
 #include "base/pak_interface.h"
+#include "framework/fonts/memory_font_host.h"
 #include "framework/image/image.h"
+#include "framework/image/image_host.h"
+#include "framework/image/memory_image.h"
 
 namespace kovra::corvel::a3d {
 
@@ -27,9 +30,12 @@ std::shared_ptr<Tulo::Image> FileTextureSource::get_image(const std::string& pat
 
 TextureSource& default_texture_source()
 {
+    // Texture files are read like every other image file of the program.
     static FileTextureSource source([](const std::string& file) -> std::shared_ptr<Tulo::Image> {
-        error_log << "No image decoder for the texture \"" << file << "\"" << std::endl;
-        return nullptr;
+        std::shared_ptr<Tulo::Image> image = Tulo::LoadMemoryImage(file, Tulo::GetDefaultImageHost());
+        if (!image)
+            error_log << "The texture \"" << file << "\" cannot be read" << std::endl;
+        return image;
     });
     return source;
 }

@@ -31,11 +31,18 @@ int to_milliseconds(float seconds) { return round_half_up(static_cast<double>(se
 
 void AnimationSpot::set_animation(Tulo::Image* image)
 {
-    m_image = image;
+    std::shared_ptr<AnimationData> frames;
     if (Skin* skin = Skin::instance())
-        m_animation = skin->animation(image, false);
-    else
-        m_animation = image ? std::make_shared<AnimationRegularData>(*image) : nullptr;
+        frames = skin->animation(image, false);
+    else if (image)
+        frames = std::make_shared<AnimationRegularData>(*image);
+    set_animation(image, std::move(frames));
+}
+
+void AnimationSpot::set_animation(Tulo::Image* image, std::shared_ptr<AnimationData> frames)
+{
+    m_image = image;
+    m_animation = image ? std::move(frames) : nullptr;
     m_frame = -1;
     m_source = {};
     set_dimensions(m_animation ? m_animation->frame_size() : math::Dimensions2i());

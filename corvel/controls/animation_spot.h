@@ -27,6 +27,9 @@ public:
     // The image (not owned) and its frame layout; the spot takes the frame size. Time, play
     // time and the flags stay as they are.
     void set_animation(Tulo::Image* image);
+    // The image with a frame layout of the caller's own (an image shared by users that cut it
+    // differently).
+    void set_animation(Tulo::Image* image, std::shared_ptr<AnimationData> frames);
     [[nodiscard]] Tulo::Image* image() const { return m_image; }
     [[nodiscard]] const std::shared_ptr<AnimationData>& animation_data() const { return m_animation; }
 

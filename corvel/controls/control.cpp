@@ -135,7 +135,8 @@ void Control::set_visible(bool visible)
 bool Control::is_visible() const { return m_impl->mShown; }
 void Control::set_enabled(bool enabled) { m_impl->SetInactive(!enabled); }
 bool Control::is_enabled() const { return !m_impl->mInactive; }
-void Control::set_hand_cursor(bool on) { m_impl->SetHandCursor(on); }
+// The flag only: the widget manager asks for the hand as the pointer enters the widget.
+void Control::set_hand_cursor(bool on) { m_impl->mHandCursor = on; }
 void Control::mark_dirty() { m_impl->InvalidateChild(m_impl.get()); }
 bool Control::is_multi_instance() const { return m_impl->multi_instance; }
 const std::string& Control::skin_path() const { return m_impl->skin_path; }

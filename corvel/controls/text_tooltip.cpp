@@ -6,7 +6,7 @@
 #include "framework/fonts/sys_font.h"
 
 #include "base/log.h"
-#include "platform/text.h"
+#include "base/xml_text.h"
 
 namespace kovra::corvel {
 
@@ -26,7 +26,7 @@ std::u16string tooltip_text(Skin* skin, const std::string& path, const std::u16s
         return text;
     if (text.empty())
         return skin->text(path + "/text");
-    const std::string key = platform::utf16_to_ansi(text);
+    const std::string key = xml::to_ansi(text, Tulo::XMLEncoding::Utf16);
     return skin->element_exists(key) ? skin->text(key) : text;
 }
 

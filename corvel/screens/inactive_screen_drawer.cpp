@@ -7,12 +7,19 @@
 
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
+#include "framework/widgets/widget.h"
 
 #include "base/profiler.h"
 
 #include <algorithm>
 
 namespace kovra::corvel {
+
+InactiveScreenDrawer::InactiveScreenDrawer(Control* parent, BasicScreen* screen)
+    : Control(parent, std::string()), m_screen(screen)
+{
+    widget()->mPointerTarget = false;
+}
 
 InactiveScreenDrawer_BlackAndWhite::InactiveScreenDrawer_BlackAndWhite(Control* parent, BasicScreen* screen,
                                                                        const std::string& path)

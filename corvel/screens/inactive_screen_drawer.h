@@ -19,7 +19,9 @@ class BasicScreen;
 
 class InactiveScreenDrawer : public Control {
 public:
-    InactiveScreenDrawer(Control* parent, BasicScreen* screen) : Control(parent, std::string()), m_screen(screen) {}
+    // Laid over the screen's controls, it only shows: the pointer passes through to the
+    // widgets under it.
+    InactiveScreenDrawer(Control* parent, BasicScreen* screen);
 
     [[nodiscard]] BasicScreen* screen() const { return m_screen; }
 

@@ -53,12 +53,17 @@ const AnimationFrame& AnimationFrames::frame(unsigned index) const
 }
 
 AnimationRegularData::AnimationRegularData(const Tulo::Image& image)
+    : AnimationRegularData(image, image.mNumRows)
 {
-    const int width = image.GetCelWidth();
-    const int height = image.GetCelHeight();
-    m_frame_size = {width, height};
+}
+
+AnimationRegularData::AnimationRegularData(const Tulo::Image& image, int rows)
+{
     const int columns = std::max(image.mNumCols, 1);
-    const int rows = std::max(image.mNumRows, 1);
+    rows = std::max(rows, 1);
+    const int width = image.GetWidth() / columns;
+    const int height = image.GetHeight() / rows;
+    m_frame_size = {width, height};
     m_frames.reserve(static_cast<std::size_t>(columns) * rows);
     for (int c = 0; c < columns; ++c)
         for (int r = 0; r < rows; ++r)

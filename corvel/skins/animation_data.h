@@ -47,6 +47,9 @@ protected:
 class AnimationRegularData final : public AnimationFrames {
 public:
     explicit AnimationRegularData(const Tulo::Image& image);
+    // The same cut into rows (1 for fewer) and the image's columns, leaving the image's own cel
+    // grid alone: users that share one image may each cut it their own way.
+    AnimationRegularData(const Tulo::Image& image, int rows);
 };
 
 // Trimmed frames read from (or written to) an "_anim.dat" file.

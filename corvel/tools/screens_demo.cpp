@@ -9,10 +9,7 @@
 #include "corvel/tools/screens_demo_app.h"
 
 #include "framework/image_files/image_lib.h"
-#include "platform/headless/headless_display_services.h"
-#include "platform/headless/headless_window_system.h"
-#include "platform/sdl/sdl_display_services.h"
-#include "platform/sdl/sdl_window_system.h"
+#include "framework/tools/demo_services.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -83,20 +80,12 @@ int main(int argc, char** argv)
     // Pictures are written relative to where the program was started.
     const std::filesystem::path shot_path = shot.empty() ? std::filesystem::path() : std::filesystem::absolute(shot);
 
-    std::unique_ptr<platform::Services> real;
-    std::unique_ptr<platform::HeadlessServices> fake;
-    if (!headless)
-        real = platform::make_sdl_services();
-    if (!real)
-        fake = std::make_unique<platform::HeadlessServices>();
-    platform::Services& services = real ? *real : fake->services;
-    const auto display = real ? platform::make_sdl_display_services(*services.windows)
-                              : platform::make_headless_display_services(fake->windows, fake->clock);
-
-    kovra::corvel::ScreensDemoApp app(services, display.get(), data);
+    Tulo::DemoServices services(headless);
+    kovra::corvel::ScreensDemoApp app(services.Services(), services.Display(), data);
     app.Initialise();
-    if (fake)
-        app.Script(fake->windows, script.value_or(kovra::corvel::ScreensDemoScript{}));
+    if (services.HeadlessWindows())
+        app.Script(script.value_or(kovra::corvel::ScreensDemoScript{}),
+                   [&](const platform::WindowMessage& message, std::uint32_t at) { services.Script(message, at); });
     if (app.Error().empty())
         app.RunLoop();
     if (!app.Error().empty()) {

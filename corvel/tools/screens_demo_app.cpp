@@ -8,8 +8,6 @@
 
 #include "framework/tools/canvas_display.h"
 #include "framework/widgets/widget_manager.h"
-#include "platform/headless/headless_window_system.h"
-#include "platform/window_messages.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -26,8 +24,8 @@ constexpr std::uint32_t kHoverTime = 400;
 
 bool is_screen_input(std::uint32_t message)
 {
-    return (message >= platform::wm_keydown && message <= platform::wm_syschar) ||
-           (message >= platform::wm_mousemove && message <= platform::wm_mousewheel);
+    return (message >= screen_message_key_down && message <= screen_message_sys_char) ||
+           (message >= screen_message_mouse_move && message <= screen_message_wheel);
 }
 
 bool due(std::uint32_t now, std::uint32_t at) { return static_cast<std::int32_t>(now - at) >= 0; }
@@ -151,12 +149,12 @@ void ScreensDemoApp::Build()
     mWidgetManager->InvalidateTree();
 }
 
-void ScreensDemoApp::Script(platform::HeadlessWindowSystem& windows, const ScreensDemoScript& script)
+void ScreensDemoApp::Script(const ScreensDemoScript& script, const Deliver& deliver)
 {
     const std::uint32_t start = Now();
     for (auto [at, message] : script.messages) {
         message.window = mMainWindow;  // the first window is the hidden message window
-        windows.script(message, start + at);
+        deliver(message, start + at);
     }
     for (const auto& [at, name] : script.shots)
         mShotsDue.push_back({start + at, name});
@@ -185,7 +183,7 @@ void ScreensDemoApp::HandInput()
 {
     for (const platform::WindowMessage& m : mScreenInput) {
         mScreens->on_window_message(m.message, m.wparam, m.lparam);
-        if (m.message == platform::wm_mousemove) {
+        if (m.message == screen_message_mouse_move) {
             mLastMoveAt = Now();
             mLastMovePoint = m.lparam;
             mHoverDue = true;
@@ -194,7 +192,7 @@ void ScreensDemoApp::HandInput()
     mScreenInput.clear();
     if (mHoverDue && Now() - mLastMoveAt >= kHoverTime) {
         mHoverDue = false;
-        mScreens->on_window_message(0x02A1, 0, mLastMovePoint);
+        mScreens->on_window_message(screen_message_mouse_hover, 0, mLastMovePoint);
     }
 }
 

@@ -12,15 +12,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace platform {
-class HeadlessWindowSystem;
-}
 
 namespace kovra::corvel {
 
@@ -48,8 +45,10 @@ public:
     ScreensDemoApp(platform::Services& services, platform::DisplayServices* display, const std::string& data_folder);
     ~ScreensDemoApp() override;
 
-    // Hands the script's messages to the headless windows; the run ends a second after the last.
-    void Script(platform::HeadlessWindowSystem& windows, const ScreensDemoScript& script);
+    // Hands the script's messages to deliver (with the time each is due on the clock); the run
+    // ends a second after the last.
+    using Deliver = std::function<void(const platform::WindowMessage&, std::uint32_t)>;
+    void Script(const ScreensDemoScript& script, const Deliver& deliver);
     // The pictures the script took, by name ("" for the unnamed one).
     [[nodiscard]] const std::map<std::string, std::unique_ptr<Tulo::MemoryImage>>& Shots() const { return mShots; }
     // The unnamed shot, or the picture as it is now.

@@ -1,6 +1,5 @@
 #include "corvel/tools/screens_demo_screens.h"
 
-#include "corvel/events/events.h"
 #include "corvel/screens/corvel_screen_system.h"
 #include "corvel/screens/screen_capture.h"
 #include "corvel/screens/screen_control.h"
@@ -8,6 +7,8 @@
 
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
+
+#include "base/xml_text.h"
 
 namespace kovra::corvel {
 
@@ -18,47 +19,10 @@ constexpr char kBox[] = "menu/screens_demo_box";
 
 std::string path_in(const char* screen, const char* name) { return std::string(screen) + "/" + name; }
 
+// The log's text of an entry (8-bit; the demo's names are plain letters).
+std::string log_text(const std::u16string& text) { return xml::to_ansi(text, Tulo::XMLEncoding::Utf16); }
+
 }  // namespace
-
-DemoButton::DemoButton(Control* parent, const std::string& path, std::function<void()> on_click)
-    : Control(parent, path), m_label(this, path), m_on_click(std::move(on_click))
-{
-    if (Skin* skin = Skin::instance())
-        m_fill = skin->color(path + "/fill");
-    m_label.set_position({0, 0});
-    m_label.set_dimensions({dimensions().width(), 0});
-    m_label.fit_to_text();
-    m_label.center_in_parent();
-}
-
-EventAccepted DemoButton::accepts(const events::Event& event)
-{
-    return dynamic_cast<const SelectPressEvent*>(&event) || dynamic_cast<const SelectReleaseEvent*>(&event);
-}
-
-EventHandled DemoButton::handle(const events::Event& event)
-{
-    const auto& cursor = static_cast<const CursorEvent&>(event);
-    const bool inside = !event.owner() && contains(cursor.position());
-    if (dynamic_cast<const SelectPressEvent*>(&event)) {
-        m_pressed = inside;
-        return inside;
-    }
-    const bool click = m_pressed && inside;
-    m_pressed = false;
-    if (click && m_on_click)
-        m_on_click();
-    return click;
-}
-
-void DemoButton::draw(Tulo::Graphics* g)
-{
-    const math::Dimensions2i size = dimensions();
-    g->SetColor(m_fill);
-    g->FillRect(0, 0, size.width(), size.height());
-    g->SetColor(Tulo::Color(0, 0, 0, 90));
-    g->DrawRect(0, 0, size.width() - 1, size.height() - 1);
-}
 
 void FadeInEffect::on_start()
 {
@@ -93,8 +57,9 @@ DemoBoxScreen::DemoBoxScreen(ScreenSystem* system, DemoLog log)
       m_log(std::move(log)),
       m_title(&control(), path_in(kBox, "title")),
       m_body(&control(), path_in(kBox, "body")),
-      m_close(&control(), path_in(kBox, "close"), [this] { close("button"); })
+      m_close(&control(), path_in(kBox, "close"))
 {
+    m_close.set_on_activate([this] { close("button"); });
     // The picture the effect fades in is taken where the box will stand.
     control().set_modal(true);
     m_log("box: shade alpha " + std::to_string(modal_shade().color().GetAlpha()));
@@ -116,10 +81,22 @@ DemoMainScreen::DemoMainScreen(ScreenSystem* system, DemoLog log)
       m_log(std::move(log)),
       m_title(&control(), path_in(kMain, "title")),
       m_hint(&control(), path_in(kMain, "hint")),
-      m_open(&control(), path_in(kMain, "open"), [this] { open_box(); }),
-      m_info(&control(), path_in(kMain, "info"))
+      m_open(&control(), path_in(kMain, "open")),
+      m_info(&control(), path_in(kMain, "info")),
+      m_name(control().widget(), path_in(kMain, "name")),
+      m_volume(control().widget(), path_in(kMain, "volume")),
+      m_players(control().widget(), path_in(kMain, "players"))
 {
+    m_open.set_on_activate([this] { open_box(); });
     m_info.set_tooltip(make_text_tooltip(path_in(kMain, "tooltip"), u""));
+    m_name.set_text(u"Ann");
+    m_name.set_change_callback([this] { m_log("name: " + log_text(m_name.text())); });
+    m_volume.set_percent(50);
+    m_volume.set_change_callback([this](int percent) { m_log("volume: " + std::to_string(percent)); });
+    for (const char16_t* player : {u"Ann", u"Bob", u"Carla", u"A player whose name is far too long for the list", u"Dora",
+                                   u"Eve", u"Finn", u"Greta", u"Hugo", u"Ida", u"Jon", u"Kai"})
+        m_players.add_row(player);
+    m_players.set_select_callback([this](int row) { m_log("list: row " + std::to_string(row) + " selected"); });
 }
 
 void DemoMainScreen::open_box()

@@ -1,9 +1,14 @@
 #pragma once
 // The screens of screens_demo, all from the demo skin: a full screen with a title, a hint, a
-// button that opens a modal box and a sign at the right edge whose tooltip shows on a resting
-// cursor; and the box, which fades in over a shade and closes with its button or Escape. Each
-// notes what happens in the demo's log.
+// button that opens a modal box, a name field, a volume slider, a list of players with its
+// scroll bar and a sign at the right edge whose tooltip shows on a resting cursor; and the box,
+// which fades in over a shade and closes with its button or Escape. Each notes what happens in
+// the demo's log.
 
+#include "corvel/controls/edit_box.h"
+#include "corvel/controls/image_text_push_button.h"
+#include "corvel/controls/list_box.h"
+#include "corvel/controls/slidebar.h"
 #include "corvel/controls/static_controls.h"
 #include "corvel/controls/tooltip.h"
 #include "corvel/screens/basic_screen.h"
@@ -16,23 +21,6 @@
 namespace kovra::corvel {
 
 using DemoLog = std::function<void(const std::string&)>;
-
-// A plain clickable box with a label: fill colour at "<path>/fill", label text, font and colour
-// at the path. A press and a release inside click it.
-class DemoButton : public Control {
-public:
-    DemoButton(Control* parent, const std::string& path, std::function<void()> on_click);
-
-    [[nodiscard]] EventAccepted accepts(const events::Event& event) override;
-    [[nodiscard]] EventHandled handle(const events::Event& event) override;
-    void draw(Tulo::Graphics* g) override;
-
-private:
-    StaticText m_label;
-    Tulo::Color m_fill;
-    std::function<void()> m_on_click;
-    bool m_pressed = false;
-};
 
 // Fades its screen's picture in over a darkening that grows to the screen's shade.
 class FadeInEffect : public PushScreenEffect {
@@ -65,7 +53,7 @@ private:
     DemoLog m_log;
     StaticText m_title;
     StaticText m_body;
-    DemoButton m_close;
+    ImageTextPushButton m_close;
     FadeInEffect m_effect{this, 8};
 };
 
@@ -82,8 +70,11 @@ private:
     DemoLog m_log;
     StaticText m_title;
     StaticText m_hint;
-    DemoButton m_open;
+    ImageTextPushButton m_open;
     StaticImage m_info;
+    EditBox m_name;
+    Slidebar m_volume;
+    ListBox m_players;
     std::unique_ptr<DemoBoxScreen> m_box;
 };
 

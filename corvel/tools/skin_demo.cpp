@@ -1,5 +1,6 @@
 // Builds one screen's controls from the demo skin and writes a screenshot:
 //   skin_demo --headless [--skin menu/test_screen] [--lang en|ru] [--data FOLDER] [--time S] --shot out.png
+//   skin_demo --headless --controls [--skin menu/controls_screen] --lang en --shot out.png
 // FOLDER is the assembled data folder (the build's "data": skins, texts, properties, pictures
 // and fonts); the language defaults to the one its "language_id.xml" names.
 
@@ -26,6 +27,8 @@ int main(int argc, char** argv)
         const bool has_value = i + 1 < argc;
         if (a == "--headless") {
             // The only way this program draws.
+        } else if (a == "--controls") {
+            options.controls = true;
         } else if (a == "--skin" && has_value) {
             options.screen = argv[++i];
         } else if (a == "--lang" && has_value) {
@@ -42,8 +45,8 @@ int main(int argc, char** argv)
         }
     }
     if (shot.empty()) {
-        std::fprintf(stderr, "usage: skin_demo --headless [--skin PATH] [--lang LANG] [--data FOLDER] [--time S] "
-                             "--shot FILE.png\n");
+        std::fprintf(stderr, "usage: skin_demo --headless [--controls] [--skin PATH] [--lang LANG] [--data FOLDER] "
+                             "[--time S] --shot FILE.png\n");
         return 2;
     }
     std::string error;

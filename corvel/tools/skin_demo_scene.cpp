@@ -1,15 +1,25 @@
 #include "corvel/tools/skin_demo_scene.h"
 
 #include "corvel/controls/animation_spot.h"
+#include "corvel/controls/edit_box.h"
+#include "corvel/controls/image_check_button.h"
+#include "corvel/controls/image_text_push_button.h"
+#include "corvel/controls/list_box.h"
+#include "corvel/controls/slidebar.h"
 #include "corvel/controls/static_controls.h"
+#include "corvel/events/input.h"
 #include "corvel/look/text_spot_prop.h"
+#include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"
 #include "corvel/skins/skin_startup.h"
 
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
+#include "framework/resources/memory_resource_host.h"
 
 #include "base/properties/property_manager_registry.h"
+
+#include <filesystem>
 
 namespace kovra::corvel {
 
@@ -51,16 +61,76 @@ void SkinDemoScreen::SpotLayer::draw(Tulo::Graphics* g)
         spot->draw_if_visible(g);
 }
 
-std::unique_ptr<Tulo::MemoryImage> draw_skin_demo(const SkinDemoOptions& options, std::string& error)
+namespace {
+
+// Every skinned control once, in the states a player meets them: a button as it is, one under
+// the cursor and one disabled, a checked check box, an edit box with a name, a slider at 60 %
+// and a list of players too long for its box, one row too wide and one selected.
+class ControlsScreen {
+public:
+    explicit ControlsScreen(const std::string& path)
+        : m_root(path),
+          m_ok(&m_root, path + "/ok"),
+          m_hovered(&m_root, path + "/hovered"),
+          m_off(&m_root, path + "/off"),
+          m_music(&m_root, path + "/music"),
+          m_name(m_root.widget(), path + "/name"),
+          m_volume(m_root.widget(), path + "/volume"),
+          m_players(m_root.widget(), path + "/players")
+    {
+        Input input;
+        const math::Point2i corner = m_hovered.global_position();
+        const math::Dimensions2i size = m_hovered.dimensions();
+        input.set_position({corner.x() + size.width() / 2, corner.y() + size.height() / 2});
+        (void)m_hovered.handle(PositionEvent(&input, {}));
+        m_off.disable();
+        m_music.set_checked(true);
+        m_name.set_text(u"Ann");
+        m_volume.set_percent(60);
+        for (const char16_t* player : {u"Ann", u"Bob", u"A player whose name is far too long for the list", u"Dora",
+                                       u"Eve", u"Finn", u"Greta", u"Hugo", u"Ida", u"Jon"})
+            m_players.add_row(player);
+        m_players.set_selection(1);
+    }
+
+    Control& root() { return m_root; }
+
+private:
+    Control m_root;
+    ImageTextPushButton m_ok;
+    ImageTextPushButton m_hovered;
+    ImageTextPushButton m_off;
+    ImageCheckButton m_music;
+    EditBox m_name;
+    Slidebar m_volume;
+    ListBox m_players;
+};
+
+// Runs with another current folder; the previous folder comes back afterwards.
+class InFolder {
+public:
+    explicit InFolder(const std::filesystem::path& folder) : m_previous(std::filesystem::current_path())
+    {
+        std::filesystem::current_path(folder);
+    }
+    ~InFolder()
+    {
+        std::error_code ignored;
+        std::filesystem::current_path(m_previous, ignored);
+    }
+    InFolder(const InFolder&) = delete;
+    InFolder& operator=(const InFolder&) = delete;
+
+private:
+    std::filesystem::path m_previous;
+};
+
+// The screen's root and everything on it over the common skin's screen colour.
+std::unique_ptr<Tulo::MemoryImage> draw_screen(Control& root, const std::string& path, std::string& error)
 {
-    const auto skins = SkinStartup::open(options.data_folder, options.language, error);
-    if (!skins)
-        return nullptr;
-    SkinDemoScreen screen(options.screen);
-    screen.advance(options.time);
-    const math::Dimensions2i size = screen.root().dimensions();
+    const math::Dimensions2i size = root.dimensions();
     if (size.width() <= 0 || size.height() <= 0) {
-        error = "the skin gives the screen \"" + options.screen + "\" no size";
+        error = "the skin gives the screen \"" + path + "\" no size";
         return nullptr;
     }
     auto picture = std::make_unique<Tulo::MemoryImage>(nullptr);
@@ -68,7 +138,42 @@ std::unique_ptr<Tulo::MemoryImage> draw_skin_demo(const SkinDemoOptions& options
     Tulo::Graphics g(picture.get());
     g.SetColor(Skin::second_instance()->color("common/screen"));
     g.FillRect(0, 0, size.width(), size.height());
-    screen.root().draw_at(&g, 0, 0);
+    root.draw_at(&g, 0, 0);
+    return picture;
+}
+
+}  // namespace
+
+std::unique_ptr<Tulo::MemoryImage> draw_skin_demo(const SkinDemoOptions& options, std::string& error)
+{
+    const auto skins = SkinStartup::open(options.data_folder, options.language, error);
+    if (!skins)
+        return nullptr;
+    if (!options.controls) {
+        SkinDemoScreen screen(options.screen);
+        screen.advance(options.time);
+        return draw_screen(screen.root(), options.screen, error);
+    }
+    // The main skin again, reading the data's resource manifests into resources.
+    Tulo::MemoryResourceHost host;
+    ResourceManager resources(&host);
+    Skin::create_instance(&resources);
+    try {
+        // The manifest's pictures and fonts lie below the data folder.
+        InFolder in_data(skins->data_folder());
+        Skin::instance()->load_resources("Controls");
+    } catch (const std::exception& e) {
+        error = std::string("the controls' resources do not load: ") + e.what();
+        Skin::destroy_instance();
+        return nullptr;
+    }
+    const std::string path = options.screen == SkinDemoOptions().screen ? "menu/controls_screen" : options.screen;
+    std::unique_ptr<Tulo::MemoryImage> picture;
+    {
+        ControlsScreen screen(path);
+        picture = draw_screen(screen.root(), path, error);
+    }
+    Skin::destroy_instance();  // before the resources it holds go
     return picture;
 }
 

@@ -9,11 +9,9 @@
 #include "framework/crash/crash_report_handler.h"
 #include "framework/crash/crash_windows.h"
 #include "framework/image_files/image_lib.h"
+#include "framework/tools/demo_services.h"
 #include "framework/tools/widget_demo_app.h"
-#include "platform/headless/headless_display_services.h"
 #include "platform/headless/headless_window_system.h"
-#include "platform/sdl/sdl_display_services.h"
-#include "platform/sdl/sdl_window_system.h"
 
 #include <signal.h>
 
@@ -63,20 +61,11 @@ int main(int argc, char** argv)
         headless = true;  // scripted input needs the headless windows
     }
 
-    std::unique_ptr<platform::Services> real;
-    std::unique_ptr<platform::HeadlessServices> fake;
-    if (!headless)
-        real = platform::make_sdl_services();
-    if (!real)
-        fake = std::make_unique<platform::HeadlessServices>();
-    platform::Services& services = real ? *real : fake->services;
-    const auto display = real ? platform::make_sdl_display_services(*services.windows)
-                              : platform::make_headless_display_services(fake->windows, fake->clock);
-
-    Tulo::WidgetDemoApp app(services, display.get());
+    Tulo::DemoServices services(headless);
+    Tulo::WidgetDemoApp app(services.Services(), services.Display());
     app.Initialise();
-    if (fake)
-        app.Script(fake->windows, script.value_or(Tulo::WidgetScript{}));
+    if (platform::HeadlessWindowSystem* windows = services.HeadlessWindows())
+        app.Script(*windows, script.value_or(Tulo::WidgetScript{}));
     if (crash) {
         Tulo::CrashFault fault;
         fault.signal = SIGSEGV;

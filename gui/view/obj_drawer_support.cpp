@@ -3,6 +3,8 @@
 #include "base/config_value.h"
 #include "base/report.h"
 #include "core/skin_attributes.h"
+#include "corvel/a3d/load_animation.h"
+#include "corvel/a3d/texture_source.h"
 #include "framework/image/image.h"
 #include "core/game_lib_strings.h"
 #include "logic/objects_data/presentation_data.h"
@@ -13,7 +15,7 @@ namespace kovra::game::gui {
 
 namespace {
 
-const corvel::ConfigValueReadOnly<std::string> objects_images_folder("data/@objects_images_folder",
+const corvel::ConfigValueReadOnly<std::string> objects_images_folder_value("data/@objects_images_folder",
                                                                      "data\\Gui\\Objects");
 
 const char* const contour_params_path = "menu/game/ObjDrawer/contour_params";
@@ -26,14 +28,22 @@ int contour_int(const char* attribute)
 
 }  // namespace
 
+std::string objects_images_folder() { return objects_images_folder_value.value(); }
+
 std::string obj_image_path(const logic::PresentationData& data)
 {
-    return objects_images_folder.value() + "/" + data.file_name;
+    return objects_images_folder() + "/" + data.file_name;
 }
 
 std::string obj_a3d_path(const logic::PresentationData& data)
 {
     return obj_image_path(data) + ".a3d";
+}
+
+std::shared_ptr<corvel::a3d::Animation> load_obj_animation(const std::string& path)
+{
+    static corvel::a3d::FileTextureSource textures([](const std::string& file) { return lib::load_image_file(file); });
+    return corvel::a3d::load_animation(path, textures);
 }
 
 math::Point2<float> frame_size(const Tulo::Image& image, int num_rows)

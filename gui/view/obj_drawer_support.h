@@ -13,11 +13,16 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace Tulo {
 class Image;
 }  // namespace Tulo
+
+namespace kovra::corvel::a3d {
+class Animation;
+}  // namespace kovra::corvel::a3d
 
 namespace kovra::game::logic {
 class PresentationData;
@@ -25,10 +30,15 @@ class PresentationData;
 
 namespace kovra::game::gui {
 
-// "data/@objects_images_folder" (default "data\Gui\Objects") + "/" + the data's file name.
+// "data/@objects_images_folder" (default "data\Gui\Objects"): the folder of the object images.
+[[nodiscard]] std::string objects_images_folder();
+// objects_images_folder() + "/" + the data's file name.
 [[nodiscard]] std::string obj_image_path(const logic::PresentationData& data);
 // obj_image_path + ".a3d".
 [[nodiscard]] std::string obj_a3d_path(const logic::PresentationData& data);
+// The a3d animation at the path with its textures decoded by the game's image loading; empty
+// when the file is missing or damaged (logged, naming it).
+[[nodiscard]] std::shared_ptr<corvel::a3d::Animation> load_obj_animation(const std::string& path);
 
 // The size of one frame of an image whose frames are its cels in num_rows rows (one row for
 // fewer); the image itself is left as it is.

@@ -1,6 +1,8 @@
 #pragma once
 // Marking files written from their text description (data/logic/levels/*_marking.txt): one
-// place a line, "id window plane x y level [key ...]", "#" starting a comment. The marking file
+// place a line, "id window plane x y level [key ...]", "#" starting a comment. Among the keys,
+// "obj=NAME" puts that object on the place from the start, "everpresent" marks it as never
+// thinned out and "lit" switches its light source on from the start. The marking file
 // is binary; the repository keeps the text, and the file is made from it by the marking's own
 // writer.
 
@@ -41,8 +43,16 @@ inline std::list<Place> places_from_text(const std::string& text_path)
         if (!(fields >> window >> plane >> x >> y >> level))
             throw std::runtime_error(text_path + ":" + std::to_string(number) + ": expected window plane x y level");
         Place place(id, Position(window, plane, {x, y}, level, 1));
-        for (std::string key; fields >> key;)
-            place.keys().add(key);
+        for (std::string key; fields >> key;) {
+            if (key.rfind("obj=", 0) == 0)
+                place.set_obj_name(ObjCreationData::Name(key.substr(4)));
+            else if (key == "everpresent")
+                place.set_obj_everpresent(true);
+            else if (key == "lit")
+                place.obj_creation_data().lit = true;
+            else
+                place.keys().add(key);
+        }
         places.push_back(std::move(place));
     }
     return places;

@@ -17,7 +17,7 @@ namespace kovra::game::logic::testing {
 
 inline std::string objects_fixture_path(const std::string& name)
 {
-    return (std::filesystem::path(__FILE__).parent_path() / "data" / "objects" / name).string();
+    return (std::filesystem::path(KOVRA_SOURCE_DIR) / "logic" / "testing" / "data" / "objects" / name).string();
 }
 
 inline ObjsDataManager static_objects_fixture()

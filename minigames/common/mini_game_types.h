@@ -15,6 +15,9 @@
 namespace kovra::corvel {
 class XmlAttributesReader;
 }
+namespace kovra::screens {
+class Screen;
+}
 
 namespace kovra::minigames {
 
@@ -32,14 +35,28 @@ struct MiniGameServices {
     Action puzzle_action;
     Action pipe_action;
     Action quorbix_action;
+
+    // The settings table's file, named when a value in it is bad.
+    std::string settings_file;
+    // The host screen (not owned); null for a game run without one, which then counts as on top.
+    screens::Screen* host_screen = nullptr;
+    // The cursor manager's query and command for the system cursor (carving hides it over its surface).
+    std::function<bool()> system_cursor_shown;
+    std::function<void(bool)> show_system_cursor;
 };
 
 using MiniGameMaker = std::function<std::unique_ptr<corvel::MiniGameBase>(
     const corvel::XmlAttributesReader& table, const std::string& id, const MiniGameServices& services)>;
 
+// What the host's test button does to a game of the type, called with the button's new state
+// (the combination lock checks on the press, pipe move runs the water while it is down); empty
+// for the types the button does nothing to.
+using MiniGameTestAction = std::function<void(corvel::MiniGameBase& game, bool down)>;
+
 struct MiniGameType {
     std::string name;
     MiniGameMaker make;
+    MiniGameTestAction test = {};
 };
 
 // Every mini-game type, in the host's order of comparison.

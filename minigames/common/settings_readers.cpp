@@ -1,5 +1,8 @@
 #include "minigames/common/settings_readers.h"
 
+#include "base/exception.h"
+#include "base/log.h"
+
 #include <charconv>
 #include <climits>
 #include <limits>
@@ -83,6 +86,20 @@ math::Point2<int> parse_point2i(std::string_view text)
     return {leading_int(text), leading_int(after_first_semicolon(text))};
 }
 
+math::Point2<int> parse_point2i_reported(std::string_view text)
+{
+    if (text.find(';') == std::string_view::npos)
+        error_log << "EXPECT: incorrect string for Vector2I: " << text << std::endl;
+    return parse_point2i(text);
+}
+
+Tulo::Color parse_rgb(std::string_view text)
+{
+    const std::string_view green = after_first_semicolon(text);
+    const std::string_view blue = after_first_semicolon(green);
+    return rgb_to_color(leading_int(text), leading_int(green), leading_int(blue));
+}
+
 Tulo::Color rgb_to_color(int red, int green, int blue)
 {
     return Tulo::Color(red, green, blue);
@@ -93,19 +110,35 @@ std::string read_text(const corvel::XmlAttributesReader& reader, const std::stri
     return reader.value(key);
 }
 
+namespace {
+
+// The conversion's error with the key it was reading, so that a bad settings value names it.
+template <class Read>
+auto read_number(const std::string& key, Read read)
+{
+    try {
+        return read();
+    } catch (const std::exception& e) {
+        const std::string message = std::string(e.what()) + " (key \"" + key + "\")";
+        throw Exception(message.c_str());
+    }
+}
+
+}  // namespace
+
 unsigned int read_uint(const corvel::XmlAttributesReader& reader, const std::string& key)
 {
-    return reader.get_uint(key);
+    return read_number(key, [&] { return reader.get_uint(key); });
 }
 
 int read_int(const corvel::XmlAttributesReader& reader, const std::string& key)
 {
-    return reader.get_int(key);
+    return read_number(key, [&] { return reader.get_int(key); });
 }
 
 float read_float(const corvel::XmlAttributesReader& reader, const std::string& key)
 {
-    return reader.get_float(key);
+    return read_number(key, [&] { return reader.get_float(key); });
 }
 
 }  // namespace kovra

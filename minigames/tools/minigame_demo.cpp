@@ -1,26 +1,37 @@
 // Runs one mini-game without the host screen and writes a screenshot:
 //   minigame_demo --headless --type TYPE --id ID [--data FOLDER] [--table FILE] [--seed N]
-//                 [--script FILE] [--frames N] [--expect-complete] --shot out.png
+//                 [--script FILE] [--frames N] [--expect-complete] [--reference FILE] --shot out.png
 // FOLDER is the assembled data folder (the build's "data"); the settings table defaults to
 // "logic/levels/mini_games.xml" below it, where the host reads it. A frame lasts 20 ms. The
 // script drives the mouse, one command per line ('#' starts a comment):
-//   move X Y | down | up | rdown | rup | click X Y | wait MS
-// The run ends after the script and the given number of frames more (default 1). The exit
-// status is 0, or 3 when --expect-complete was given and the game is not complete.
+//   move X Y | down | up | rdown | rup | click X Y | rclick X Y | wait MS | test | button down|up
+// ("test" presses and releases the host's test button, "button" only presses or releases it:
+// the combination lock's check, pipe move's water test). The run ends after the
+// script and the given number of frames more (default 1). With --reference the shot is compared
+// with that PNG (at most one pixel in 200 may differ by more than 8 steps in a channel; with
+// KOVRA_UPDATE_REFERENCE_IMAGES set the reference is written instead). The exit status is 0, 3
+// when --expect-complete was given and the game is not complete, 4 when the shot differs.
 
 #include "minigames/common/mini_game_types.h"
 #include "minigames/common/minigame_config.h"
 
+#include "corvel/skins/skin.h"
 #include "corvel/skins/skin_startup.h"
 
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
+#include "framework/image_files/image_lib.h"
+#include "framework/raster/rasterizer_table.h"
+#include "framework/resources/memory_resource_host.h"
+#include "framework/resources/resource_manager.h"
 
+#include "base/config_store.h"
 #include "base/xml_attributes_reader.h"
 
 #include "platform/random.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -44,6 +55,7 @@ struct Options {
     std::string id;
     std::string script;
     std::string shot;
+    std::string reference;
     int frames = 1;
     unsigned seed = 1;
     bool expect_complete = false;
@@ -51,7 +63,10 @@ struct Options {
 
 class Run {
 public:
-    explicit Run(kovra::corvel::MiniGameBase& game) : m_game(game) {}
+    Run(kovra::corvel::MiniGameBase& game, kovra::minigames::MiniGameTestAction test)
+        : m_game(game), m_test(std::move(test))
+    {
+    }
 
     void frames(int count)
     {
@@ -68,14 +83,27 @@ public:
             return true;
         int x = 0;
         int y = 0;
+        const auto click = [&](void (kovra::corvel::MiniGameBase::*down)(), void (kovra::corvel::MiniGameBase::*up)()) {
+            m_mouse = {x, y};
+            frames(1);
+            (m_game.*down)();
+            frames(1);
+            (m_game.*up)();
+        };
         if (word == "move" && in >> x >> y) {
             m_mouse = {x, y};
         } else if (word == "click" && in >> x >> y) {
-            m_mouse = {x, y};
-            frames(1);
-            m_game.lbutton_down();
-            frames(1);
-            m_game.lbutton_up();
+            click(&kovra::corvel::MiniGameBase::lbutton_down, &kovra::corvel::MiniGameBase::lbutton_up);
+        } else if (word == "rclick" && in >> x >> y) {
+            click(&kovra::corvel::MiniGameBase::rbutton_down, &kovra::corvel::MiniGameBase::rbutton_up);
+        } else if (word == "test") {
+            if (m_test) {
+                m_test(m_game, true);
+                m_test(m_game, false);
+            }
+        } else if (word == "button" && in >> word && (word == "down" || word == "up")) {
+            if (m_test)
+                m_test(m_game, word == "down");
         } else if (word == "down") {
             m_game.lbutton_down();
         } else if (word == "up") {
@@ -99,6 +127,7 @@ public:
 
 private:
     kovra::corvel::MiniGameBase& m_game;
+    kovra::minigames::MiniGameTestAction m_test;
     kovra::math::Point2i m_mouse;
 };
 
@@ -127,6 +156,8 @@ bool parse(int argc, char** argv, Options& options)
             options.frames = std::atoi(argv[++i]);
         } else if (a == "--seed") {
             options.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (a == "--reference") {
+            options.reference = argv[++i];
         } else if (a == "--shot") {
             options.shot = argv[++i];
         } else {
@@ -134,6 +165,55 @@ bool parse(int argc, char** argv, Options& options)
         }
     }
     return !options.type.empty() && !options.id.empty() && !options.shot.empty();
+}
+
+int channel_difference(std::uint32_t a, std::uint32_t b)
+{
+    int most = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return most;
+}
+
+// True when the picture matches the reference within the tolerance (or the reference was written).
+bool matches_reference(Tulo::MemoryImage& picture, const std::string& reference)
+{
+    ImageLib::Image drawn(picture.GetWidth(), picture.GetHeight());
+    std::copy_n(picture.GetBits(), drawn.PixelCount(), drawn.bits.get());
+    if (std::getenv("KOVRA_UPDATE_REFERENCE_IMAGES")) {
+        const bool written = ImageLib::SavePng(reference, drawn);
+        std::printf("minigame_demo: %s %s\n", written ? "wrote" : "could not write", reference.c_str());
+        return written;
+    }
+    std::string error;
+    const auto expected = ImageLib::ReadPng(reference, &error);
+    if (!expected || expected->width != drawn.width || expected->height != drawn.height) {
+        std::fprintf(stderr, "minigame_demo: the reference \"%s\" does not fit: %s\n", reference.c_str(),
+                     expected ? "another size" : error.c_str());
+        return false;
+    }
+    std::size_t off = 0;
+    for (std::size_t i = 0; i < drawn.PixelCount(); ++i)
+        off += channel_difference(drawn.bits[i], expected->bits[i]) > 8 ? 1 : 0;
+    if (off * 200 > drawn.PixelCount()) {
+        std::fprintf(stderr, "minigame_demo: %zu pixels differ from \"%s\"\n", off, reference.c_str());
+        return false;
+    }
+    return true;
+}
+
+// The games that draw text take their fonts from the main skin's resources: the skin is made
+// again over a resource manager and every font its manifest declares is loaded (the manifest's
+// paths are relative to the data folder). A font that does not load is simply missing.
+void load_skin_fonts(Tulo::ResourceManager& resources, const std::string& data_folder)
+{
+    kovra::corvel::Skin::create_instance(&resources);
+    std::error_code ignored;
+    const std::filesystem::path here = std::filesystem::current_path(ignored);
+    std::filesystem::current_path(data_folder, ignored);
+    for (const auto& [id, record] : resources.Fonts())
+        (void)resources.FetchFont(id);
+    std::filesystem::current_path(here, ignored);
 }
 
 }  // namespace
@@ -159,6 +239,8 @@ int main(int argc, char** argv)
     const std::string shot = std::filesystem::absolute(options.shot).string();
     const std::string table_path =
         options.table.empty() ? "" : std::filesystem::absolute(options.table).string();
+    const std::string reference =
+        options.reference.empty() ? "" : std::filesystem::absolute(options.reference).string();
 
     std::string error;
     const auto skins = kovra::corvel::SkinStartup::open(options.data, "", error);
@@ -166,6 +248,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "minigame_demo: %s\n", error.c_str());
         return 1;
     }
+    Tulo::MemoryResourceHost resource_host;
+    Tulo::ResourceManager resources(&resource_host);
+    load_skin_fonts(resources, skins->data_folder());
     const std::string table_file =
         table_path.empty() ? skins->data_folder() + "logic/levels/mini_games.xml" : table_path;
     kovra::corvel::XmlAttributesReader table;
@@ -174,16 +259,29 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // No configuration file: every configuration value the games read (the screen size, the
+    // debug switches) takes its default.
+    (void)kovra::corvel::application_config().load("");
+    (void)kovra::corvel::application_config().load_values();
+    Tulo::InitRasterizerTable();  // the triangle lists' software path, as the application does at start-up
     platform::srand(options.seed);
     Run* run = nullptr;
     kovra::minigames::MiniGameServices services;
     services.mouse_position = [&run] { return run ? run->mouse() : kovra::math::Point2i{}; };
-    auto game = kovra::minigames::create_mini_game(options.type, table, options.id, services);
-    if (!game) {
+    services.settings_file = table_file;
+    const auto& types = kovra::minigames::mini_game_types();
+    const auto type = std::find_if(types.begin(), types.end(), [&](const auto& t) { return t.name == options.type; });
+    if (type == types.end()) {
         std::fprintf(stderr, "minigame_demo: Incorrect mini-game type: %s\n", options.type.c_str());
         return 1;
     }
-    Run driver(*game);
+    auto game = kovra::minigames::create_mini_game(options.type, table, options.id, services);
+    if (!game) {
+        std::fprintf(stderr, "minigame_demo: the mini-game \"%s\" could not be made from %s (see the log)\n",
+                     options.id.c_str(), table_file.c_str());
+        return 1;
+    }
+    Run driver(*game, type->test);
     run = &driver;
     std::istringstream lines(script);
     std::string line;
@@ -203,5 +301,7 @@ int main(int argc, char** argv)
     }
     const bool complete = game->is_complete();
     std::printf("minigame_demo: wrote %s; the game is %s\n", shot.c_str(), complete ? "complete" : "not complete");
-    return options.expect_complete && !complete ? 3 : 0;
+    if (options.expect_complete && !complete)
+        return 3;
+    return !reference.empty() && !matches_reference(picture, reference) ? 4 : 0;
 }

@@ -5,6 +5,7 @@
 #include "corvel/events/input.h"
 #include "corvel/screens/basic_screen.h"
 #include "corvel/screens/screen_control.h"
+#include "corvel/screens/tests/screen_test_fixture.h"
 #include "corvel/skins/skin.h"
 
 #include "framework/widgets/widget_manager.h"
@@ -214,6 +215,66 @@ TEST_F(Routing, AControlDestroyedByAnEarlierHandlerIsSkipped)
     SelectPressEvent press(&system.input());
     system.dispatch(press);
     EXPECT_EQ(journal, (Journal{"B1", "B", "A2", "A1", "A"}));
+}
+
+// A control of a screen with a 100 x 40 tooltip.
+struct Tipped {
+    Tipped(BasicScreen& screen, math::Point2i at, math::Dimensions2i size) : control(&screen.control(), "")
+    {
+        control.set_position(at);
+        control.set_dimensions(size);
+        auto content = std::make_shared<Control>();
+        content->set_dimensions({100, 40});
+        tip = std::make_shared<Tooltip>("", content);
+        control.set_tooltip(tip);
+    }
+    Control control;
+    std::shared_ptr<Tooltip> tip;
+};
+
+std::intptr_t point_word(int x, int y)
+{
+    return static_cast<std::intptr_t>((static_cast<std::uint32_t>(y & 0xFFFF) << 16) | static_cast<std::uint32_t>(x & 0xFFFF));
+}
+
+TEST(TooltipLookUp, OnlyFromTheTopScreenAndGoneWhenTheCursorLeaves)
+{
+    testing::ScreenFixture f;
+    testing::Journal journal;
+    testing::NotingScreen base(&f.system, "", journal);
+    testing::NotingScreen box(&f.system, "", journal);
+    base.control().set_dimensions({1024, 768});
+    box.control().set_dimensions({300, 200});
+    Tipped on_base(base, {0, 600}, {200, 100});
+    Tipped on_box(box, {240, 20}, {60, 30});
+    f.push(base);
+    const auto hover = [&](int x, int y) { f.system.on_window_message(screen_message_mouse_hover, 0, point_word(x, y)); };
+
+    hover(20, 650);
+    EXPECT_EQ(f.system.shown_tooltip(), on_base.tip);
+    EXPECT_TRUE(on_base.tip->is_shown());
+    EXPECT_EQ(on_base.tip->position(), math::Point2i(0, 612));  // held at the left border
+
+    f.push(box, true);
+    box.control().set_position({724, 0});  // its control reaches the right border
+    hover(150, 680);  // the screen under the box shows none
+
+    EXPECT_EQ(f.system.shown_tooltip(), nullptr);
+    EXPECT_EQ(f.root.mPopup, nullptr);
+    hover(990, 30);
+    EXPECT_EQ(f.system.shown_tooltip(), on_box.tip);
+    EXPECT_EQ(on_box.tip->position(), math::Point2i(924, 0));  // ends at the right border
+    on_box.tip->set_offset({4, -3});
+    hover(991, 31);  // the shown tooltip holds the point: it stays where it is
+    EXPECT_EQ(on_box.tip->position(), math::Point2i(924, 0));
+    f.root.DismissPopup();
+    hover(991, 31);  // the popup went elsewhere: shown anew, moved by its offset
+    EXPECT_EQ(on_box.tip->position(), math::Point2i(920, 3));
+    EXPECT_TRUE(on_box.tip->is_shown());
+
+    f.system.on_window_message(screen_message_mouse_move, 0, point_word(500, 500));
+    EXPECT_EQ(f.system.shown_tooltip(), nullptr);
+    EXPECT_FALSE(on_box.tip->is_shown());
 }
 
 TEST(TooltipPlace, CentredAboveTheCursorAndKeptOnTheScreen)

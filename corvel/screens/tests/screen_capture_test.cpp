@@ -6,6 +6,7 @@
 
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
+#include "framework/widgets/widget_manager.h"
 
 #include <gtest/gtest.h>
 
@@ -135,6 +136,19 @@ TEST(InactiveScreenDrawer, FadesInAGreyPictureWhileCoveredAndDropsItWhenUncovere
             EXPECT_EQ(drawer->picture(), nullptr);
         }
     }
+}
+
+TEST(InactiveScreenDrawer, LetsThePointerThroughToTheWidgetsUnderIt)
+{
+    ScreenFixture f(kScreens, kDrawers);
+    RedScreen screen(&f.system, "menu/s");
+    Tulo::Widget field;
+    field.SetBounds(0, 0, 12, 10);
+    screen.control().widget()->InsertChild(&field);
+    f.push(screen);
+    ASSERT_NE(drawer_of(screen), nullptr);  // on top of the field
+    EXPECT_EQ(f.root.PickWidget(5, 5, nullptr, nullptr), &field);
+    screen.control().widget()->DetachChild(&field);
 }
 
 TEST(InactiveScreenDrawer, CoveredRootDrawsNothingOfItsOwnWhileTheDrawerStandsIn)

@@ -1,5 +1,6 @@
 // The screens demo's scripted run, replayed headless: what it logs, and its two pictures (the
-// modal box over the grey screen, the tooltip at the right edge) compared with the reference
+// modal box over the grey screen; the typed name, moved slider, scrolled list and the tooltip at
+// the right edge) compared with the reference
 // pictures beside this test within a small tolerance. Regenerate them on purpose only:
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/corvel/corvel_tests --gtest_filter='ScreensDemo*'
 
@@ -39,7 +40,7 @@ ImageLib::Image copy_of(Tulo::MemoryImage& picture)
     return out;
 }
 
-TEST(ScreensDemo, ScriptedRunOpensTheBoxShowsTheTooltipAndClosesTheBox)
+TEST(ScreensDemo, ScriptedRunOpensTheBoxUsesTheControlsShowsTheTooltip)
 {
     std::string error;
     const auto script = kovra::corvel::parse_screens_demo_script(read_file(kSource + "/tools/screens_demo.script"), error);
@@ -52,7 +53,7 @@ TEST(ScreensDemo, ScriptedRunOpensTheBoxShowsTheTooltipAndClosesTheBox)
         kovra::corvel::ScreensDemoApp app(host.services, display.get(), KOVRA_BUILD_DATA_DIR);
         app.Initialise();
         ASSERT_EQ(app.Error(), "");
-        app.Script(host.windows, *script);
+        app.Script(*script, [&](const platform::WindowMessage& message, std::uint32_t at) { host.windows.script(message, at); });
         app.RunLoop();
         log = app.mLog;
         for (const auto& [name, picture] : app.Shots())
@@ -70,12 +71,28 @@ TEST(ScreensDemo, ScriptedRunOpensTheBoxShowsTheTooltipAndClosesTheBox)
         small.SetSize(80, 60);
         EXPECT_THROW(kovra::corvel::capture_screen(small), std::runtime_error);
     }
+    // Presses on the framework's widgets (field, slider, list) reach the screen's root unowned.
     const std::vector<std::string> expect = {
+        "name: Ann",
         "screen: open the box",
         "box: shade alpha 128",
         "box: faded in",
         "box: close by button",
         "box: closed",
+        "screen: press on the background",
+        "name: L",
+        "name: Le",
+        "name: Lee",
+        "screen: press on the background",
+        "volume: 55",
+        "volume: 62",
+        "volume: 68",
+        "volume: 74",
+        "volume: 74",
+        "screen: press on the background",
+        "screen: press on the background",
+        "list: row 5 selected",
+        "screen: press on the background",
         "tooltip: shown from 532,0 to 800,73",
         "tooltip: hidden",
         "screen: open the box",

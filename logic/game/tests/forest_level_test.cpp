@@ -45,7 +45,7 @@ namespace {
 namespace fs = std::filesystem;
 
 // The repository's data folder (this file is logic/game/tests/ below the repository).
-const fs::path kDataFolder = fs::path(__FILE__).parent_path().parent_path().parent_path().parent_path() / "data";
+const fs::path kDataFolder = fs::path(KOVRA_SOURCE_DIR) / "data";
 const char* const kLevel = "data/logic/levels/forest";
 constexpr float kImageSide = 40.0f;  // every image of the level, anchored at its top-left corner
 
@@ -194,10 +194,11 @@ TEST_F(ForestLevel, ItsFilesGiveTheObjectData)
 {
     const ObjsDataManager manager(reader().data());
     for (const char* name : {"candle", "apple", "pear", "plum", "cup_red", "cup_blue", "bowl_big", "bowl_small",
-                             "feather", "stone"})
+                             "feather", "stone", "scissors", "hut_room", "lamp", "lantern", "clock", "rain"})
         EXPECT_TRUE(manager.obj_data_exists(BasicStrDup<char>(std::string(name)))) << name;
     EXPECT_TRUE(manager.shadow_exists(BasicStrDup<char>(std::string("p_stone"))));
-    EXPECT_EQ(reader().level_obj_names().size(), 9u);
+    EXPECT_EQ(reader().level_obj_names().size(), 29u);  // 22 hidden things and 7 of scenery
+    EXPECT_TRUE(manager.light_source_presentation_data(BasicStrDup<char>(std::string("ls_lamp"))));
 }
 
 TEST_F(ForestLevel, EveryPlayModeStartsFindsByClickAndOneSeedChoosesTheSameObjects)

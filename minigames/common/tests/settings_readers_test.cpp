@@ -37,6 +37,15 @@ TEST(MiniGameSettingsReaders, ParsePoint2iReadsLikeAtoi)
     }
 }
 
+TEST(MiniGameSettingsReaders, ColourTextsReadThreeNumbers)
+{
+    const struct { const char* text; Tulo::Color color; } cases[] = {
+        {"255;128;0", {255, 128, 0, 255}}, {"10;20", {10, 20, 0, 255}}, {"", {0, 0, 0, 255}}, {" 7;x;-2", {7, 0, -2, 255}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(parse_rgb(c.text), c.color) << c.text;
+}
+
 TEST(MiniGameSettingsReaders, ColourIsOpaqueAndUnclamped)
 {
     EXPECT_EQ(rgb_to_color(255, 128, 0), Tulo::Color(255, 128, 0, 255));

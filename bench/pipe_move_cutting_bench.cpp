@@ -1,0 +1,85 @@
+// The pipe move level's start: the demo's pipe cut into elements along its cutting mask, and
+// every element's connections found in the marking mask, beside a plain pass over the same
+// mask's pixels (the least any cut has to do). Goal: the level starts in well under 100 ms.
+
+#include "minigames/pipe_move/connection_finder.h"
+#include "minigames/pipe_move/mask_splitter.h"
+#include "minigames/pipe_move/pipe_board.h"
+
+#include "framework/fonts/memory_font_host.h"
+#include "framework/image/memory_image.h"
+
+#include "base/xml_attributes_reader.h"
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+
+#ifndef KOVRA_BUILD_DATA_DIR
+#define KOVRA_BUILD_DATA_DIR "data"
+#endif
+
+namespace {
+
+std::shared_ptr<Tulo::MemoryImage> demo_picture(const char* name)
+{
+    const std::string path = std::string(KOVRA_BUILD_DATA_DIR) + "/Gui/MiniGames/PipeMove/" + name + ".png";
+    return std::shared_ptr<Tulo::MemoryImage>(Tulo::LoadMemoryImage(path, nullptr));
+}
+
+struct DemoPipe {
+    std::shared_ptr<Tulo::MemoryImage> pipe = demo_picture("pipe");
+    std::shared_ptr<Tulo::MemoryImage> cutting = demo_picture("cutting_mask");
+    std::shared_ptr<Tulo::MemoryImage> marking = demo_picture("marking_mask");
+    bool ready(benchmark::State& state) const
+    {
+        if (pipe && cutting && marking)
+            return true;
+        state.SkipWithError("the demo's pipe pictures are not in the build's data folder");
+        return false;
+    }
+};
+
+void BM_PipeMoveCutAndConnectDemo(benchmark::State& state)
+{
+    const DemoPipe demo;
+    if (!demo.ready(state))
+        return;
+    auto settings = std::make_shared<kovra::pipe_move::PipeMoveSettings>(kovra::corvel::XmlAttributesReader(), "p",
+                                                                        nullptr);
+    kovra::pipe_move::PipeBoard board(settings, nullptr);
+    std::size_t pieces = 0;
+    for (auto _ : state) {
+        const kovra::pipe_move::MaskSplitter splitter(demo.pipe, demo.cutting, 110);
+        for (const auto& piece : splitter.pieces()) {
+            auto element = std::make_shared<kovra::pipe_move::PipeMoveElement>(board, piece.image, piece.shadow,
+                                                                               piece.position, 1);
+            const kovra::pipe_move::ConnectionFinder finder(*element, piece.position, demo.marking);
+        }
+        pieces = splitter.pieces().size();
+    }
+    state.counters["pieces"] = static_cast<double>(pieces);
+    state.SetItemsProcessed(state.iterations() * demo.cutting->GetWidth() * demo.cutting->GetHeight());
+}
+BENCHMARK(BM_PipeMoveCutAndConnectDemo)->Unit(benchmark::kMillisecond);
+
+// The same pixels read once, each keyed as the cutter keys its colour.
+void BM_PipeMoveMaskPlainPass(benchmark::State& state)
+{
+    const DemoPipe demo;
+    if (!demo.ready(state))
+        return;
+    const std::uint32_t* bits = demo.cutting->GetBits();
+    const std::size_t count = static_cast<std::size_t>(demo.cutting->GetWidth()) * demo.cutting->GetHeight();
+    for (auto _ : state) {
+        std::uint32_t sum = 0;
+        for (std::size_t i = 0; i < count; ++i)
+            sum += kovra::pipe_move::mask_color_key(bits[i]);
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(count));
+}
+BENCHMARK(BM_PipeMoveMaskPlainPass)->Unit(benchmark::kMillisecond);
+
+}  // namespace

@@ -1,0 +1,38 @@
+#include "framework/tools/demo_services.h"
+
+#include "platform/headless/headless_display_services.h"
+#include "platform/headless/headless_window_system.h"
+#include "platform/sdl/sdl_display_services.h"
+#include "platform/sdl/sdl_window_system.h"
+
+namespace Tulo {
+
+DemoServices::DemoServices(bool headless)
+{
+    if (!headless)
+        mReal = platform::make_sdl_services();
+    if (!mReal)
+        mFake = std::make_unique<platform::HeadlessServices>();
+    mDisplay = mReal ? platform::make_sdl_display_services(*mReal->windows)
+                     : platform::make_headless_display_services(mFake->windows, mFake->clock);
+}
+
+DemoServices::~DemoServices() = default;
+
+platform::Services& DemoServices::Services()
+{
+    return mReal ? *mReal : mFake->services;
+}
+
+platform::HeadlessWindowSystem* DemoServices::HeadlessWindows() const
+{
+    return mFake ? &mFake->windows : nullptr;
+}
+
+void DemoServices::Script(const platform::WindowMessage& message, std::uint32_t at)
+{
+    if (mFake)
+        mFake->windows.script(message, at);
+}
+
+}  // namespace Tulo

@@ -1,0 +1,40 @@
+#pragma once
+// The services a demo program runs on: an SDL2 window, or, headless (or when no window can
+// open), the headless back-end, whose windows replay scripted input on a virtual clock.
+
+#include "platform/display_services.h"
+#include "platform/services.h"
+#include "platform/window_system.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace platform {
+class HeadlessWindowSystem;
+struct HeadlessServices;
+}  // namespace platform
+
+namespace Tulo {
+
+class DemoServices {
+public:
+    explicit DemoServices(bool headless);
+    ~DemoServices();
+    DemoServices(const DemoServices&) = delete;
+    DemoServices& operator=(const DemoServices&) = delete;
+
+    [[nodiscard]] platform::Services& Services();
+    [[nodiscard]] platform::DisplayServices* Display() const { return mDisplay.get(); }
+    // Null with a real window.
+    [[nodiscard]] platform::HeadlessWindowSystem* HeadlessWindows() const;
+    // Headless: the message reaches the windows at that time of the virtual clock; with a real
+    // window nothing.
+    void Script(const platform::WindowMessage& message, std::uint32_t at);
+
+private:
+    std::unique_ptr<platform::Services> mReal;
+    std::unique_ptr<platform::HeadlessServices> mFake;
+    std::unique_ptr<platform::DisplayServices> mDisplay;
+};
+
+}  // namespace Tulo

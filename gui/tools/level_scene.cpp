@@ -1,0 +1,344 @@
+#include "gui/tools/level_scene.h"
+
+#include "base/config_store.h"
+#include "base/exception.h"
+#include "base/xml_attributes_reader.h"
+#include "core/skin_attributes.h"
+#include "framework/image/graphics.h"
+#include "corvel/skins/animation_data.h"
+#include "gui/lib/image_cache.h"
+#include "gui/view/images_cache_worker.h"
+#include "gui/view/rain_drawer.h"
+#include "gui/view/obj_drawer_support.h"
+#include "gui/view/obj_renderer.h"
+#include "logic/actions/game_action_catalogue.h"
+#include "logic/actions/game_action_payloads.h"
+#include "logic/actions/game_packet_sender.h"
+#include "logic/game/game.h"
+#include "logic/game/game_creator.h"
+#include "logic/game/mission.h"
+#include "logic/level/level_marking.h"
+#include "logic/objects/dynamic_obj.h"
+#include "logic/objects/material_obj.h"
+#include "logic/objects_data/objs_data_manager.h"
+#include "logic/objects_data/objs_data_reader.h"
+#include "logic/objects_data/presentation_data.h"
+#include "logic/testing/game_fixture.h"
+#include "logic/testing/marking_text.h"
+#include "platform/random.h"
+
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <system_error>
+
+namespace kovra::game::gui::demo {
+
+namespace fs = std::filesystem;
+
+LevelSceneOptions default_level_scene_options()
+{
+    LevelSceneOptions options;
+    options.source_data = KOVRA_SOURCE_DATA_DIR;
+    options.built_data = KOVRA_BUILT_DATA_DIR;
+    return options;
+}
+
+namespace {
+
+// What the play screen would hand the level's game: renderers for new objects, their shapes,
+// the images' natural sizes, the bus.
+class SceneCreator final : public logic::GameCreator {
+public:
+    SceneCreator(LevelScene& scene, logic::GamePacketSender& bus, core::ObjsDataReader& reader, std::string path)
+        : m_scene(scene), m_bus(bus), m_reader(reader), m_path(std::move(path)),
+          m_manager(std::make_shared<logic::ObjsDataManager>(reader.data()))
+    {
+    }
+
+    std::shared_ptr<logic::Mission> new_mission() override { return std::make_shared<logic::Mission>(); }
+    logic::GameCallbacks::ObjAdded obj_added_func() override
+    {
+        return [this](const std::weak_ptr<logic::Obj>& obj) {
+            if (auto material = std::dynamic_pointer_cast<logic::MaterialObj>(obj.lock()))
+                m_scene.add_renderer(std::make_shared<ObjRenderer>(&m_scene, material));
+        };
+    }
+    logic::GameCallbacks::ObjRenderer obj_renderer_func() override { return nullptr; }
+    logic::GameCallbacks::ObjRemoved obj_removed_func() override { return nullptr; }
+    logic::GameCallbacks::ActionSink action_sink_func() override
+    {
+        return [this](const std::shared_ptr<logic::GameAction>& action) { m_bus.send(*action); };
+    }
+    logic::GameCallbacks::CursorPosition cursor_position_func() override { return nullptr; }
+    logic::GameCallbacks::ObjShape obj_shape_func() override
+    {
+        return [this](const logic::MaterialObj& obj) -> std::shared_ptr<logic::Shape> {
+            auto* renderer = dynamic_cast<ObjRenderer*>(m_scene.renderer_obj(obj).get());
+            return renderer ? renderer->shape() : nullptr;
+        };
+    }
+    logic::GameCallbacks::ImageParams image_params_func() override
+    {
+        return [this](const std::string& name) {
+            std::array<float, 4> rect{logic::PositionDrawingParams::default_size.x(),
+                                      logic::PositionDrawingParams::default_size.y(),
+                                      logic::PositionDrawingParams::default_pivot.x(),
+                                      logic::PositionDrawingParams::default_pivot.y()};
+            if (const auto data = m_manager->presentation_data(BasicStrDup<char>(name)))
+                (void)obj_drawer::get_presentation_image_rect(*data, m_scene.obj_visuals_cache().images(), rect);
+            return logic::ObjDrawingImageParams({rect[0], rect[1]}, {rect[2], rect[3]});
+        };
+    }
+    logic::GameCallbacks::RegisterDynObjData register_dyn_obj_data_func() override
+    {
+        return [this](const std::string& level, const std::string& element) {
+            return m_reader.register_dyn_obj_data(level, element);
+        };
+    }
+    logic::GameCallbacks::RegisterStatePresentation register_state_presentation_func() override
+    {
+        return [this](const std::string& obj, const std::string& level, const std::string& element) {
+            return m_reader.register_state_presentation(obj, level, element);
+        };
+    }
+    std::shared_ptr<logic::ObjsDataManager> objs_data_manager() override { return m_manager; }
+    logic::CampaignProgressData* campaign_data() override { return &m_campaign; }
+    std::string level_path() override { return m_path; }
+
+private:
+    LevelScene& m_scene;
+    logic::GamePacketSender& m_bus;
+    core::ObjsDataReader& m_reader;
+    std::string m_path;
+    std::shared_ptr<logic::ObjsDataManager> m_manager;
+    logic::testing::FakeCampaignData m_campaign;  // a player with no items
+};
+
+// The common skin's values the game view reads, while no skin of the game is installed: the alpha
+// from which a pixel counts as visible and the look of the contours.
+class SceneSkin final : public core::SkinAttributes {
+public:
+    bool attribute_exist(const std::string& path, const std::string& attribute) const override
+    {
+        return find(path, attribute) != nullptr;
+    }
+    std::string string_value(const std::string& path, const std::string& attribute) const override
+    {
+        const char* text = find(path, attribute);
+        return text ? text : "";
+    }
+    int int_value(const std::string& path, const std::string& attribute) const override
+    {
+        const char* text = find(path, attribute);
+        return text ? std::atoi(text) : 0;
+    }
+    float float_value(const std::string& path, const std::string& attribute, float default_value) const override
+    {
+        const char* text = find(path, attribute);
+        return text ? static_cast<float>(std::atof(text)) : default_value;
+    }
+    bool bool_value(const std::string& path, const std::string& attribute) const override
+    {
+        return string_value(path, attribute) == "true";
+    }
+    std::u16string text(const std::string& path) const override { return {path.begin(), path.end()}; }
+
+private:
+    static const char* find(const std::string& path, const std::string& attribute)
+    {
+        static const struct {
+            const char* path;
+            const char* attribute;
+            const char* value;
+        } values[] = {
+            {"menu/game", "visible_pixel_alpha", "100"},
+            {"menu/game/ObjDrawer/contour_params", "color", "255;230;120"},
+            {"menu/game/ObjDrawer/contour_params", "width", "3"},
+            {"menu/game/ObjDrawer/contour_params", "alpha0", "255"},
+            {"menu/game/ObjDrawer/contour_params", "alpha1", "40"},
+        };
+        for (const auto& v : values)
+            if (path == v.path && attribute == v.attribute)
+                return v.value;
+        return nullptr;
+    }
+};
+
+fs::path make_working_folder()
+{
+    static std::atomic<int> counter{0};
+    const fs::path folder = fs::temp_directory_path() /
+                            ("kovra_level_scene_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
+    fs::remove_all(folder);
+    fs::create_directories(folder / "data");
+    return folder;
+}
+
+}  // namespace
+
+// The rain drawer as the object drawer sees the rain of a presentation.
+class SceneRain final : public PresentationRain {
+public:
+    SceneRain(const std::shared_ptr<Tulo::Image>& mask, math::Point2<float> position, const logic::RainData& data)
+        : drawer(mask, position, data)
+    {
+    }
+    void draw(Tulo::Graphics& g) override { drawer.draw(g); }
+    void update(float dt) override { drawer.update(dt); }
+    void create_darkening() override { drawer.create_darkening(); }
+    void remove_darkening() override { drawer.remove_darkening(); }
+    bool has_darkening() const override { return drawer.darkening() != nullptr; }
+
+    RainDrawer drawer;
+};
+
+struct LevelScene::Impl {
+    SceneSkin skin;
+    bool skin_installed = false;
+    fs::path folder;
+    fs::path previous_folder;
+    logic::GamePacketSender bus;
+    core::ObjsDataReader reader;
+    std::unique_ptr<SceneCreator> creator;
+    logic::Game game;
+    std::unique_ptr<Lighting> lighting;  // made in the working folder, where its pictures are
+
+    ~Impl()
+    {
+        if (skin_installed)
+            core::set_common_skin_attributes(nullptr);
+        std::error_code ignored;
+        fs::current_path(previous_folder, ignored);
+        fs::remove_all(folder, ignored);
+    }
+};
+
+LevelScene::LevelScene(const LevelSceneOptions& options) : m_options(options), m_impl(std::make_unique<Impl>())
+{
+    Impl& impl = *m_impl;
+    const std::string level_path = "data/logic/levels/" + options.level;
+    const fs::path level_text = options.source_data / "logic" / "levels" / (options.level + ".xml");
+    if (!fs::exists(level_text))
+        throw Exception(("no level \"" + level_text.string() + "\"").c_str());
+    if (!fs::exists(options.built_data / "Gui"))
+        throw Exception(("no built pictures in \"" + (options.built_data / "Gui").string() + "\"").c_str());
+
+    // The level's texts and its marking, made from its text, beside the built pictures.
+    impl.folder = make_working_folder();
+    fs::copy(options.source_data / "logic", impl.folder / "data" / "logic", fs::copy_options::recursive);
+    fs::create_directory_symlink(fs::absolute(options.built_data / "Gui"), impl.folder / "data" / "Gui");
+    impl.previous_folder = fs::current_path();
+    fs::current_path(impl.folder);
+    const std::string marking_text = level_path + "_marking.txt";
+    if (fs::exists(marking_text))
+        logic::testing::write_marking_from_text(marking_text, level_path + ".dat");
+
+    if (!core::common_skin_attributes()) {
+        core::set_common_skin_attributes(&impl.skin);
+        impl.skin_installed = true;
+    }
+    corvel::ConfigStore& store = corvel::application_config();
+    (void)store.load("");
+    store.set("data/@objects_folder", "data/logic/objects");
+    store.set("debug/@skip_checking_playlists", "1");
+    (void)store.load_values();
+
+    impl.bus.subscribe(logic::GameActionId::game_packet_sender_request, [&impl](logic::GameAction& action) {
+        if (auto data = action.data<logic::GameActionId::game_packet_sender_request>())
+            data->game_packet_sender = &impl.bus;
+    });
+    impl.lighting = std::make_unique<Lighting>(*this);
+    // As the play desktop does: the lighting hears of the level's objects and of switched lights.
+    impl.bus.subscribe(logic::GameActionId::level_objs_created,
+                       [&impl](logic::GameAction&) { impl.lighting->on_init_game_objs(); });
+    impl.bus.subscribe(logic::GameActionId::light_source_change, [&impl](logic::GameAction& action) {
+        if (auto data = action.data<logic::GameActionId::light_source_change>())
+            impl.lighting->on_light_source_changed(data->obj);
+    });
+    const std::string darkening =
+        corvel::XmlAttributesReader(level_path + ".xml").value("level/darkening/@file_name");
+    impl.lighting->load_level_lighting(darkening.empty() ? std::string() : "data/gui/Lightings/" + darkening);
+    impl.reader.read_common_objs(false);
+    impl.reader.read_objs_files(logic::LevelMarking::level_data_files(level_path));
+    impl.creator = std::make_unique<SceneCreator>(*this, impl.bus, impl.reader, level_path);
+    platform::srand(options.seed);  // the same objects in the same places at every run
+    impl.game.start(*impl.creator);
+    m_drawn_play_time = impl.game.play_time();
+}
+
+LevelScene::~LevelScene()
+{
+    m_renderers.clear();
+}
+
+const fs::path& LevelScene::folder() const { return m_impl->folder; }
+
+void LevelScene::build_caches()
+{
+    ImagesCacheWorker worker(m_renderers.renderers());
+    worker.start();
+    worker.join();
+}
+
+void LevelScene::update(float dt) { m_impl->game.update(dt); }
+
+void LevelScene::draw(Tulo::Graphics& g)
+{
+    logic::Game& game = m_impl->game;
+    const float dt = game.play_time() - m_drawn_play_time;
+    FrameState state;
+    state.paused = game.is_paused();
+    state.editor_mode = game.editor_mode() != 0;
+    const std::shared_ptr<logic::MaterialObj> window_obj = game.dyn_obj_in_separate_window().lock();
+    state.dyn_obj_in_separate_window = window_obj.get();
+    state.width = 1024;
+    state.height = 768;
+    FrameHooks hooks;
+    if (m_options.lighting)
+        hooks.draw_lighting = [this](Tulo::Graphics& graphics) { m_impl->lighting->draw(&graphics); };
+    m_renderers.draw_frame(g, dt, state, hooks);
+    m_drawn_play_time = game.play_time();
+}
+
+logic::Game* LevelScene::game() const { return &m_impl->game; }
+
+Lighting* LevelScene::lighting() { return m_impl->lighting.get(); }
+
+std::shared_ptr<PresentationRain> LevelScene::make_rain(const std::shared_ptr<Tulo::Image>& mask,
+                                                        math::Point2<float> position,
+                                                        const logic::PresentationData& data)
+{
+    return std::make_shared<SceneRain>(mask, position, data.rain_data);
+}
+
+void LevelScene::add_darkening(const std::weak_ptr<PresentationRain>& rain)
+{
+    if (const auto held = std::dynamic_pointer_cast<SceneRain>(rain.lock()))
+        m_impl->lighting->add_darkening(held->drawer.darkening());
+}
+
+std::optional<LightingHost::LightFrame> LevelScene::light_frame(const logic::MaterialObj& obj) const
+{
+    const auto* renderer = dynamic_cast<const ObjRenderer*>(m_renderers.renderer_obj(obj).get());
+    if (!renderer)
+        return std::nullopt;
+    return LightFrame{renderer->light_animation_index(), renderer->lighting_factor()};
+}
+
+void LevelScene::add_renderer(const std::shared_ptr<BasicGameRenderer>& renderer) { m_renderers.add_renderer(renderer); }
+
+std::shared_ptr<BasicGameRenderer> LevelScene::renderer_obj(const logic::MaterialObj& obj) const
+{
+    return m_renderers.renderer_obj(obj);
+}
+
+void draw_level_frame(LevelScene& scene, Tulo::Graphics& g)
+{
+    g.SetColor(Tulo::Color(0, 0, 0));
+    g.FillRect(0, 0, 1024, 768);
+    scene.draw(g);
+}
+
+}  // namespace kovra::game::gui::demo

@@ -1,0 +1,80 @@
+// Draws a demo level headless, through the display's 3D device or its software roads, and writes
+// the last frame as a PNG:
+//   scene_demo [--level NAME] [--frames N] [--shot out.png] [--software] [--unlit]
+//              [--source-data DIR] [--built-data DIR]
+
+#include "gui/tools/headless_screen.h"
+#include "gui/tools/level_scene.h"
+
+#include "base/config_store.h"
+#include "framework/image/graphics.h"
+#include "framework/image/png_writer.h"
+#include "framework/surface/dd_image.h"
+
+#include <cstdio>
+#include <exception>
+#include <string>
+
+namespace {
+
+int usage()
+{
+    std::fprintf(stderr, "usage: scene_demo [--level NAME] [--frames N] [--shot out.png] [--software] [--unlit]\n"
+                         "                  [--source-data DIR] [--built-data DIR]\n");
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    using namespace kovra::game::gui::demo;
+    LevelSceneOptions options = default_level_scene_options();
+    int frames = 1;
+    std::string shot = "scene.png";
+    bool software = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (a == "--level" && has_value)
+            options.level = argv[++i];
+        else if (a == "--frames" && has_value)
+            frames = std::max(1, std::atoi(argv[++i]));
+        else if (a == "--shot" && has_value)
+            shot = argv[++i];
+        else if (a == "--software")
+            software = true;
+        else if (a == "--unlit")
+            options.lighting = false;
+        else if (a == "--source-data" && has_value)
+            options.source_data = std::filesystem::absolute(argv[++i]);
+        else if (a == "--built-data" && has_value)
+            options.built_data = std::filesystem::absolute(argv[++i]);
+        else
+            return usage();
+    }
+    const std::filesystem::path shot_path = std::filesystem::absolute(shot);
+    try {
+        (void)kovra::corvel::application_config().load_values();
+        HeadlessScreen screen(software);
+        options.acceleration_3d = !software;
+        LevelScene scene(options);
+        scene.build_caches();
+        Tulo::Graphics g(&screen.frame());
+        for (int frame = 0; frame < frames; ++frame) {
+            scene.update(1.0f / 60.0f);
+            draw_level_frame(scene, g);
+        }
+        const auto pixels = screen.pixels();
+        if (pixels.empty() || !Tulo::SavePng(shot_path.string(), pixels.data(), HeadlessScreen::width, HeadlessScreen::height)) {
+            std::fprintf(stderr, "scene_demo: cannot write \"%s\"\n", shot_path.c_str());
+            return 1;
+        }
+        std::printf("scene_demo: %s, %d frames through the %s road: %s\n", options.level.c_str(), frames,
+                    screen.is_3d() ? "3D" : "software", shot_path.c_str());
+        return 0;
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "scene_demo: %s\n", e.what());
+        return 1;
+    }
+}

@@ -1,0 +1,81 @@
+#pragma once
+// What the renderers of the game view ask of the play screen's desktop that holds them: the
+// level's game, adding renderers, the renderer of an object, the shared visuals cache, the mouse,
+// the level lighting and the rain of rain presentations. The desktop implements it; renderers
+// hold this face, never the desktop itself.
+
+#include "base/math/point2.h"
+
+#include <memory>
+
+namespace Tulo {
+class Graphics;
+class Image;
+}  // namespace Tulo
+
+namespace kovra::game::logic {
+class Game;
+class MaterialObj;
+class PresentationData;
+struct PositionDrawingParams;
+}  // namespace kovra::game::logic
+
+namespace kovra::game::gui {
+
+class BasicGameRenderer;
+class Lighting;
+class ObjVisualsCache;
+
+// The rain a rain presentation draws over its landing mask; the desktop makes it.
+class PresentationRain {
+public:
+    virtual ~PresentationRain() = default;
+    virtual void draw(Tulo::Graphics& g) = 0;
+    virtual void update(float dt) = 0;
+    // The darkening that the rain lays on the level lighting while its presentation is shown.
+    virtual void create_darkening() = 0;
+    virtual void remove_darkening() = 0;
+    [[nodiscard]] virtual bool has_darkening() const = 0;
+};
+
+class DesktopContext {
+public:
+    virtual ~DesktopContext() = default;
+
+    // The level's game; null before a level is set up.
+    [[nodiscard]] virtual logic::Game* game() const = 0;
+    // Appends the renderer to the desktop's list; one added during the frame walk is updated and
+    // drawn in the same frame.
+    virtual void add_renderer(const std::shared_ptr<BasicGameRenderer>& renderer) = 0;
+    // The first renderer of the list whose rendered object is obj; empty when none.
+    [[nodiscard]] virtual std::shared_ptr<BasicGameRenderer> renderer_obj(const logic::MaterialObj& obj) const = 0;
+    // The pictures, a3d animations and shadows shared by the renderers of the desktop.
+    [[nodiscard]] virtual ObjVisualsCache& obj_visuals_cache() = 0;
+    [[nodiscard]] virtual math::Point2<int> mouse_position() const = 0;
+    // The level lighting; null where the desktop draws none.
+    [[nodiscard]] virtual Lighting* lighting() { return nullptr; }
+
+    // The rain of a rain presentation drawn at position over the landing mask; empty where the
+    // desktop makes none.
+    [[nodiscard]] virtual std::shared_ptr<PresentationRain> make_rain(const std::shared_ptr<Tulo::Image>& /*mask*/,
+                                                                      math::Point2<float> /*position*/,
+                                                                      const logic::PresentationData& /*data*/)
+    {
+        return nullptr;
+    }
+    // Hands a rain's darkening to the level lighting (once, when the rain is made).
+    virtual void add_darkening(const std::weak_ptr<PresentationRain>& /*rain*/) {}
+    // Starts one tips light (the hint's sparkles) over the picture of an object drawn with the
+    // parameters by the renderer; nothing where the desktop has no such effect.
+    virtual void add_tip_stars(const std::shared_ptr<Tulo::Image>& /*picture*/,
+                               const logic::PositionDrawingParams& /*params*/, BasicGameRenderer& /*renderer*/)
+    {
+    }
+
+protected:
+    DesktopContext() = default;
+    DesktopContext(const DesktopContext&) = default;
+    DesktopContext& operator=(const DesktopContext&) = default;
+};
+
+}  // namespace kovra::game::gui

@@ -1,0 +1,23 @@
+#include "gui/view/level_positions.h"
+
+#include "logic/game/game.h"
+#include "logic/geometry/position.h"
+
+namespace kovra::game::gui {
+
+math::Point2<float> absolute_position(const logic::Game& game, std::uint32_t window, std::int32_t plane,
+                                      math::Point2<float> point)
+{
+    if (const logic::Plane* p = logic::plane_by_index(game.planes(), static_cast<std::uint32_t>(plane)))
+        point = p->to_global(point);
+    if (window < game.windows().size())
+        point = game.windows()[window].to_global(point);
+    return point;
+}
+
+math::Point2<float> absolute_position(const logic::Game& game, const logic::Position& position)
+{
+    return absolute_position(game, position.window(), position.plane(), position.point());
+}
+
+}  // namespace kovra::game::gui

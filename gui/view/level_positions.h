@@ -1,0 +1,22 @@
+#pragma once
+// Where a position of a level object lies on the screen: its point moved by its plane and then by
+// its level window.
+
+#include "base/math/point2.h"
+
+#include <cstdint>
+
+namespace kovra::game::logic {
+class Game;
+class Position;
+}  // namespace kovra::game::logic
+
+namespace kovra::game::gui {
+
+// The point through the plane of that index and the window of that index; a missing plane or
+// window moves nothing.
+[[nodiscard]] math::Point2<float> absolute_position(const logic::Game& game, std::uint32_t window,
+                                                    std::int32_t plane, math::Point2<float> point);
+[[nodiscard]] math::Point2<float> absolute_position(const logic::Game& game, const logic::Position& position);
+
+}  // namespace kovra::game::gui

@@ -1,0 +1,441 @@
+#include "gui/view/lighting.h"
+
+#include "base/config_value.h"
+#include "base/profiler.h"
+#include "base/report.h"
+#include "framework/image/graphics.h"
+#include "framework/surface/dd_image.h"
+#include "gui/interface/input_control.h"
+#include "gui/view/darkening.h"
+#include "gui/view/lighting_image_ops.h"
+#include "logic/game/game.h"
+#include "logic/geometry/shape.h"
+#include "logic/objects/material_obj.h"
+#include "logic/objects_data/light_source_presentation_data.h"
+#include "logic/objects_data/objs_data_manager.h"
+#include "logic/objects_data/presentation_data.h"
+
+#include <algorithm>
+
+namespace kovra::game::gui {
+
+namespace {
+
+const corvel::ConfigValueReadOnly<bool> darkening_disable("debug/@darkening_disable", false);
+const corvel::ConfigValueReadOnly<bool> cheating("debug/@cheating", false);
+const corvel::ConfigValueReadOnly<std::string> data_folder("data/@path", "Data/");
+
+constexpr int draw_normal = 0;
+constexpr int draw_additive = 1;
+constexpr int draw_multiply = 2;
+constexpr int vk_d = 68;
+
+bool g_lighting_shown = true;
+
+// The configured data folder before a relative path.
+std::string data_path(const std::string& relative)
+{
+    return data_folder.value() + relative;
+}
+
+// The main skin's loading, without keeping the image in any cache.
+std::shared_ptr<Tulo::Image> load_uncached(const std::string& path)
+{
+    if (path.empty())
+        return nullptr;
+    lib::ImageCache once;
+    return lib::get_image(once, path);
+}
+
+Tulo::MemoryImage* memory(const std::shared_ptr<Tulo::Image>& image)
+{
+    return dynamic_cast<Tulo::MemoryImage*>(image.get());
+}
+
+math::Point2i cel_size(const Tulo::Image& image)
+{
+    return {image.GetCelWidth(), image.GetCelHeight()};
+}
+
+}  // namespace
+
+Lighting::Lighting(LightingHost& host) : m_host(host), m_key_control(std::make_unique<InputControl>())
+{
+    m_lighting_original[software] = load_uncached("data//Gui//Images//darkening_software");
+    m_software = !m_host.is_acceleration_3d();
+    m_key_control->add_to_parent(m_host.control());
+    m_key_control->set_on_key_press([this](int key) { on_key_press(key); });
+}
+
+Lighting::~Lighting() = default;
+
+bool Lighting::lighting_shown()
+{
+    return g_lighting_shown;
+}
+
+void Lighting::set_lighting_shown(bool shown)
+{
+    g_lighting_shown = shown;
+}
+
+void Lighting::on_key_press(int key_code)
+{
+    if (key_code == vk_d && cheating.value())
+        g_lighting_shown = !g_lighting_shown;
+}
+
+void Lighting::load_level_lighting(const std::string& path)
+{
+    m_lighting_original[hardware] = load_uncached(path);
+    m_dirty = true;
+    const auto& level = m_lighting_original[hardware];
+    if (!level)
+        return;
+    const auto& veil = m_lighting_original[software];
+    if (!veil) {
+        report_expectation("m_lighting_original[software]");
+        return;
+    }
+    if (veil->GetWidth() != level->GetWidth())
+        report_expectation("m_lighting_original[software]->GetWidth() == m_lighting_original[hardware]->GetWidth()");
+    if (veil->GetHeight() != level->GetHeight())
+        report_expectation("m_lighting_original[software]->GetHeight() == m_lighting_original[hardware]->GetHeight()");
+}
+
+void Lighting::on_init_game_objs()
+{
+    const ProfileScope scope("Lighting::on_init_game_objs()");
+    logic::Game* game = m_host.game();
+    if (!m_lighting_original[hardware] || !game)
+        return;
+    m_light_sources.clear();
+    const auto& data = game->objs_data_manager();
+    for (const auto& obj : game->objects()) {
+        auto material = std::dynamic_pointer_cast<logic::MaterialObj>(obj);
+        if (!material || !data)
+            continue;
+        const auto name = material->presentation_curr_name();
+        if (!data->presentation_exists(name))
+            continue;
+        const auto presentation = data->presentation_data(name);
+        if (presentation && presentation->light_source)
+            m_light_sources.push_back({material, {0, 0}, 0.0f});
+    }
+    m_dirty = true;
+}
+
+void Lighting::on_light_source_changed(const std::weak_ptr<logic::MaterialObj>& obj)
+{
+    if (!m_lighting_original[hardware])
+        return;
+    const auto same = [&](const LightSourceState& s) { return !s.obj.owner_before(obj) && !obj.owner_before(s.obj); };
+    if (std::none_of(m_light_sources.begin(), m_light_sources.end(), same))
+        m_light_sources.push_back({obj, {0, 0}, 0.0f});
+    m_dirty = true;
+}
+
+void Lighting::add_darkening(const std::weak_ptr<lighting::Darkening>& darkening)
+{
+    m_darkenings.push_back(darkening);
+    m_dirty = true;
+}
+
+void Lighting::add_light_spot(math::Point2i point)
+{
+    m_light_spots.push_back(point);
+    m_dirty = true;
+}
+
+void Lighting::remove_light_spot(math::Point2i point)
+{
+    if (const auto it = std::find(m_light_spots.begin(), m_light_spots.end(), point); it != m_light_spots.end())
+        m_light_spots.erase(it);
+    m_dirty = true;
+}
+
+bool Lighting::has_lighting() const
+{
+    if (m_lighting_original[hardware])
+        return true;
+    return std::any_of(m_darkenings.begin(), m_darkenings.end(), [](const auto& weak) {
+        const auto darkening = weak.lock();
+        return darkening && darkening->intensity() != 0.0f;
+    });
+}
+
+std::shared_ptr<logic::MaterialObj> Lighting::lit_obj(const LightSourceState& state) const
+{
+    auto obj = state.obj.lock();
+    logic::Game* game = m_host.game();
+    if (!obj || !obj->lit || !game || !game->objs_data_manager())
+        return nullptr;
+    return game->objs_data_manager()->presentation_exists(obj->presentation_curr_name()) ? obj : nullptr;
+}
+
+namespace {
+
+// The light-source presentation the object's shown presentation names; null when there is none
+// (such a registered light lights nothing).
+std::shared_ptr<logic::LightSourcePresentationData> light_source_data(logic::Game& game, logic::MaterialObj& obj)
+{
+    const auto& data = game.objs_data_manager();
+    const auto presentation = data ? data->presentation_data(obj.presentation_curr_name()) : nullptr;
+    if (!presentation || !presentation->light_source)
+        return nullptr;
+    return data->light_source_presentation_data(presentation->light_source->presentation_id);
+}
+
+}  // namespace
+
+std::shared_ptr<Tulo::Image> Lighting::light_image(logic::MaterialObj& obj)
+{
+    if (!obj.position.presentation_name().empty())
+        return lib::get_image(m_images, data_path("gui/lightings/" + obj.position.presentation_name()));
+    logic::Game* game = m_host.game();
+    const auto source = game ? light_source_data(*game, obj) : nullptr;
+    if (!source)
+        return nullptr;
+    return lib::get_image(m_images, data_path("gui/lightings/" + source->lighting_image_default));
+}
+
+math::Point2i Lighting::light_position(logic::MaterialObj& obj, const Tulo::Image* image) const
+{
+    if (!obj.position.presentation_name().empty())
+        return {0, 0};
+    logic::Game* game = m_host.game();
+    const auto source = game ? light_source_data(*game, obj) : nullptr;
+    if (!source || source->lighting_default_center_pos_missing || !image)
+        return {0, 0};
+    math::Point2f centre{0.0f, 0.0f};
+    const int index = m_host.light_frame(obj).value_or(LightingHost::LightFrame{}).animation_index;
+    if (static_cast<unsigned>(index) < source->light_source_animations.size() && obj.shape()) {
+        const auto presentation = game->objs_data_manager()->presentation_data(obj.presentation_curr_name());
+        const math::Point2f fire = obj.shape()->image_to_level(presentation->light_source->fire_point);
+        const math::Point2f junction = source->light_source_animations[static_cast<std::size_t>(index)].junction_point;
+        const float scale = obj.position.drawing_params(0).scale;
+        centre = {fire.x() + (source->lighting_default_center_pos.x() - junction.x()) * scale,
+                  fire.y() + (source->lighting_default_center_pos.y() - junction.y()) * scale};
+    }
+    return {static_cast<int>(centre.x()) - image->GetCelWidth() / 2,
+            static_cast<int>(centre.y()) - image->GetCelHeight() / 2};
+}
+
+float Lighting::lighting_factor(const logic::MaterialObj& obj) const
+{
+    return m_host.light_frame(obj).value_or(LightingHost::LightFrame{}).lighting_factor;
+}
+
+std::shared_ptr<Tulo::Image> Lighting::light_spot_image()
+{
+    return lib::get_image(m_images, data_path("gui//images//LightSource"));
+}
+
+void Lighting::create_lighting_images()
+{
+    const math::Dimensions2i size = m_host.dimensions();
+    const auto fits = [&](const std::shared_ptr<Tulo::Image>& image) {
+        return image->GetWidth() == size.width() && image->GetHeight() == size.height();
+    };
+    if (!m_lighting_original[software] || !fits(m_lighting_original[software]))
+        report_expectation("image_size(*m_lighting_original[software]) == m_game_desktop.dimensions().vector()");
+    if (m_lighting_original[hardware] && !fits(m_lighting_original[hardware]))
+        report_expectation(
+            "!m_lighting_original[hardware] || image_size(*m_lighting_original[hardware]) == m_game_desktop.dimensions().vector()");
+    m_lighting_without_torch = std::make_shared<Tulo::DDImage>();
+    m_lighting_with_torch = std::make_shared<Tulo::DDImage>();
+    m_lighting_without_torch->SetSize(size.width(), size.height());
+    m_lighting_with_torch->SetSize(size.width(), size.height());
+}
+
+void Lighting::apply_light(Tulo::Image& light, math::Point2i position, float intensity)
+{
+    auto* light_pixels = dynamic_cast<Tulo::MemoryImage*>(&light);
+    if (m_software) {
+        if (light_pixels)
+            apply_torch_to_alpha(*m_lighting_without_torch, *light_pixels, position);
+        return;
+    }
+    math::Point2<int> at = position;
+    const Tulo::Rect part = clip_rect(at, cel_size(light), *m_lighting_without_torch);
+    for (float a = intensity; a > 0.0f;) {
+        Tulo::Color colour(255, 255, 255, 255);
+        if (a >= 1.0f) {
+            a -= 1.0f;
+        } else {
+            const int grey = static_cast<int>(a * 255.0f);
+            colour = Tulo::Color(grey, grey, grey, 255);
+            a = 0.0f;
+        }
+        m_lighting_without_torch->Blit(&light, at.x(), at.y(), part, colour, draw_additive);
+    }
+}
+
+void Lighting::apply_light_sources()
+{
+    for (auto& state : m_light_sources) {
+        const auto obj = lit_obj(state);
+        if (!obj)
+            continue;
+        const auto image = light_image(*obj);
+        state.position = light_position(*obj, image.get());
+        state.intensity = lighting_factor(*obj);
+        if (image)
+            apply_light(*image, state.position, state.intensity);
+    }
+}
+
+void Lighting::apply_light_spots()
+{
+    const auto image = light_spot_image();
+    if (!image)
+        return;
+    const math::Point2i size = cel_size(*image);
+    for (const math::Point2i p : m_light_spots)
+        apply_light(*image, {p.x() - size.x() / 2, p.y() - size.y() / 2}, 1.0f);
+}
+
+void Lighting::calc_lighting_static()
+{
+    const ProfileScope scope("Lighting::calc_lighting_static");
+    m_dirty = false;
+    if (!has_lighting())
+        return;
+    if (!m_lighting_without_torch || !m_lighting_with_torch)
+        create_lighting_images();
+    const bool is_hardware = !m_software;
+    bool applied = false;
+    if (m_lighting_original[hardware]) {
+        const ProfileScope level_scope("apply level darkening old");
+        if (Tulo::MemoryImage* level = memory(m_lighting_original[mode()])) {
+            apply_darkening(*m_lighting_without_torch, *level, level, 1.0f, true, is_hardware);
+            applied = true;
+        }
+    }
+    if (is_hardware) {
+        const ProfileScope darkenings_scope("apply level m_darkenings");
+        lib::ImageCache& cache = m_host.visuals_images();
+        for (const auto& weak : m_darkenings) {
+            const auto darkening = weak.lock();
+            if (!darkening)
+                continue;
+            const std::string& path = darkening->image_path();
+            const auto image = lib::get_image(cache, path, true);
+            const std::string inverted_path = path + "-invert";
+            std::shared_ptr<Tulo::Image> inverted;
+            if (lib::has_image(cache, inverted_path)) {
+                inverted = lib::get_image(cache, inverted_path);
+            } else if (Tulo::MemoryImage* source = memory(image)) {
+                // Built once per path and kept in the desktop's cache under the "-invert" name.
+                auto made = make_inverted_image(*source, std::make_shared<Tulo::DDImage>());
+                made->mFilePath = inverted_path;
+                inverted = made;
+                lib::store_image(cache, inverted);
+            }
+            if (Tulo::MemoryImage* picture = memory(image)) {
+                apply_darkening(*m_lighting_without_torch, *picture, memory(inverted), darkening->intensity(), !applied,
+                                is_hardware);
+                applied = true;
+            } else {
+                report_expectation("darkening_image");
+            }
+            darkening->clear_changed();
+        }
+    }
+    if (!applied) {
+        m_lighting_without_torch->ClearToTransparent();
+        return;
+    }
+    apply_light_sources();
+    apply_light_spots();
+}
+
+bool Lighting::lighting_changed()
+{
+    for (const auto& weak : m_darkenings)
+        if (const auto darkening = weak.lock(); darkening && darkening->changed())
+            return true;
+    for (const auto& state : m_light_sources) {
+        const auto obj = lit_obj(state);
+        if (!obj)
+            continue;
+        const auto image = light_image(*obj);
+        if (light_position(*obj, image.get()) != state.position || lighting_factor(*obj) != state.intensity)
+            return true;
+    }
+    return false;
+}
+
+bool Lighting::torch_enabled() const
+{
+    logic::Game* game = m_host.game();
+    return m_lighting_original[hardware] && game && !game->is_paused() &&
+           logic::player_has_item(*game, BasicStrDup<char>(std::string("torch")));
+}
+
+void Lighting::draw(Tulo::Graphics* g)
+{
+    const ProfileScope scope("Lighting::draw");
+    m_drawn = nullptr;
+    if (darkening_disable.value() || !g_lighting_shown)
+        return;
+    for (auto i = m_darkenings.size(); i-- > 0;)
+        if (m_darkenings[i].expired())
+            m_darkenings.erase(m_darkenings.begin() + static_cast<std::ptrdiff_t>(i));
+    if (!has_lighting())
+        return;
+    const bool no_acceleration = !m_host.is_acceleration_3d();
+    const bool recalc = m_dirty || m_software != no_acceleration || lighting_changed();
+    m_software = no_acceleration;
+    if (recalc)
+        calc_lighting_static();
+    if (!m_lighting_without_torch)
+        return;
+
+    Tulo::DDImage* image = m_lighting_without_torch.get();
+    if (torch_enabled()) {
+        const ProfileScope torch_scope("apply torch");
+        const math::Point2i mouse = m_host.mouse_position();
+        if (recalc || mouse != m_torch_position) {
+            m_torch_position = mouse;
+            if (m_software) {
+                const ProfileScope copy_scope("m_lighting_with_torch->SetBits(m_lighting_without_torch)");
+                (void)m_lighting_with_torch->GetBits();
+                m_lighting_with_torch->AssignBits(m_lighting_without_torch->GetBits(), m_lighting_without_torch->GetWidth(),
+                                                  m_lighting_without_torch->GetHeight(), true);
+            } else {
+                const ProfileScope copy_scope("m_lighting_with_torch->Blt(m_lighting_without_torch)");
+                m_lighting_with_torch->Blit(m_lighting_without_torch.get(), 0, 0,
+                                            {0, 0, m_lighting_without_torch->GetWidth(), m_lighting_without_torch->GetHeight()},
+                                            Tulo::Color(255, 255, 255, 255), draw_normal);
+            }
+            if (const auto torch = light_spot_image()) {
+                const math::Point2i size = cel_size(*torch);
+                const math::Point2i at{mouse.x() - size.x() / 2, mouse.y() - size.y() / 2};
+                if (m_software) {
+                    if (auto* light = memory(torch))
+                        apply_torch_to_alpha(*m_lighting_with_torch, *light, at);
+                } else {
+                    math::Point2<int> clamped = at;
+                    const Tulo::Rect part = clip_rect(clamped, size, *m_lighting_with_torch);
+                    m_lighting_with_torch->Blit(torch.get(), clamped.x(), clamped.y(), part,
+                                                Tulo::Color(255, 255, 255, 255), draw_additive);
+                }
+            }
+        }
+        image = m_lighting_with_torch.get();
+    }
+
+    const ProfileScope draw_scope("draw lighting");
+    if (m_software) {
+        g->DrawImage(image, 0, 0);
+    } else {
+        const int saved = g->GetDrawMode();
+        g->SetDrawMode(draw_multiply);
+        g->DrawImage(image, 0, 0);
+        g->SetDrawMode(saved);
+    }
+    m_drawn = image;
+}
+
+}  // namespace kovra::game::gui

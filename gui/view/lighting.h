@@ -1,0 +1,146 @@
+#pragma once
+// The level lighting: one screen-sized image laid over the drawn scene once per frame. With 3-D
+// acceleration it is a light map (white lit, black dark) multiplied over the scene, built from
+// the level's light map, the rain's darkenings and the light sources added on; without it, a
+// dark veil in which the lights punch clear holes. Switched-on light-source objects, light spots
+// of the tutorial and, for a player who owns a "torch", a torch at the mouse light it. The image
+// is rebuilt only when something changed. The play desktop owns one and reaches it through
+// LightingHost.
+
+#include "base/math/dimensions2.h"
+#include "base/math/point2.h"
+#include "gui/lib/image_cache.h"
+
+#include <array>
+#include <list>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace Tulo {
+class DDImage;
+class Graphics;
+class Image;
+}  // namespace Tulo
+
+namespace kovra::corvel {
+class Control;
+}
+
+namespace kovra::game::logic {
+class Game;
+class MaterialObj;
+}  // namespace kovra::game::logic
+
+namespace kovra::game::gui {
+
+class InputControl;
+
+namespace lighting {
+class Darkening;
+}
+
+// What the lighting asks of the play desktop that owns it.
+class LightingHost {
+public:
+    // The light an object's renderer shows this frame: the index of its light-source animation
+    // (-1 without one) and its intensity.
+    struct LightFrame {
+        int animation_index = -1;
+        float lighting_factor = 0.0f;
+    };
+
+    virtual ~LightingHost() = default;
+    // The level's game; null before a level is set up.
+    [[nodiscard]] virtual logic::Game* game() const = 0;
+    [[nodiscard]] virtual math::Dimensions2i dimensions() const = 0;
+    [[nodiscard]] virtual math::Point2i mouse_position() const = 0;
+    [[nodiscard]] virtual bool is_acceleration_3d() const = 0;
+    // The image table of the desktop's object visuals cache (darkening pictures and their inverses).
+    [[nodiscard]] virtual lib::ImageCache& visuals_images() = 0;
+    // The desktop's control, the parent of the lighting's key control; may be null.
+    [[nodiscard]] virtual corvel::Control* control() = 0;
+    // Empty when the object has no renderer on the desktop.
+    [[nodiscard]] virtual std::optional<LightFrame> light_frame(const logic::MaterialObj& obj) const = 0;
+};
+
+class Lighting {
+public:
+    enum Mode : int { hardware = 0, software = 1 };
+
+    // Loads the software veil "data//Gui//Images//darkening_software" and listens for the
+    // developer key on the host's control.
+    explicit Lighting(LightingHost& host);
+    ~Lighting();
+    Lighting(const Lighting&) = delete;
+    Lighting& operator=(const Lighting&) = delete;
+
+    // The level's light map (empty or missing path: none); checked against the veil's size.
+    void load_level_lighting(const std::string& path);
+    // The level's objects exist: registers every object whose shown presentation has a light.
+    void on_init_game_objs();
+    // A light was switched: registers the object when it is new; marks the lighting dirty.
+    void on_light_source_changed(const std::weak_ptr<logic::MaterialObj>& obj);
+    void add_darkening(const std::weak_ptr<lighting::Darkening>& darkening);
+    void add_light_spot(math::Point2i point);
+    // Removes the first equal point; marks the lighting dirty either way.
+    void remove_light_spot(math::Point2i point);
+    // Lays the lighting over the frame (recalculated first when needed).
+    void draw(Tulo::Graphics* g);
+    // 68 (D) with "debug/@cheating" set hides or shows the lighting.
+    void on_key_press(int key_code);
+
+    // A level light map, or a live darkening above 0.
+    [[nodiscard]] bool has_lighting() const;
+    [[nodiscard]] bool is_dirty() const { return m_dirty; }
+    [[nodiscard]] bool is_software() const { return m_software; }
+    // The image the last draw laid over the frame (null when it drew nothing).
+    [[nodiscard]] Tulo::Image* drawn_image() const { return m_drawn; }
+    [[nodiscard]] const std::shared_ptr<Tulo::DDImage>& lighting_without_torch() const { return m_lighting_without_torch; }
+    [[nodiscard]] const std::shared_ptr<Tulo::DDImage>& lighting_with_torch() const { return m_lighting_with_torch; }
+    [[nodiscard]] std::size_t light_source_count() const { return m_light_sources.size(); }
+    // The process-wide switch the developer key flips; true at start.
+    [[nodiscard]] static bool lighting_shown();
+    static void set_lighting_shown(bool shown);
+
+private:
+    struct LightSourceState {
+        std::weak_ptr<logic::MaterialObj> obj;
+        math::Point2i position;  // top-left of the light image as last applied
+        float intensity = 0.0f;  // as last applied
+    };
+
+    void calc_lighting_static();
+    void create_lighting_images();
+    void apply_light_sources();
+    void apply_light_spots();
+    // Adds the light image at position in hardware mode (white whole times, then the rest in grey)
+    // or clears the veil under it in software mode.
+    void apply_light(Tulo::Image& light, math::Point2i position, float intensity);
+    [[nodiscard]] bool lighting_changed();
+    [[nodiscard]] bool torch_enabled() const;
+    // The object, when it is alive, switched on, and shows an existing presentation.
+    [[nodiscard]] std::shared_ptr<logic::MaterialObj> lit_obj(const LightSourceState& state) const;
+    [[nodiscard]] std::shared_ptr<Tulo::Image> light_image(logic::MaterialObj& obj);
+    [[nodiscard]] math::Point2i light_position(logic::MaterialObj& obj, const Tulo::Image* image) const;
+    [[nodiscard]] float lighting_factor(const logic::MaterialObj& obj) const;
+    [[nodiscard]] std::shared_ptr<Tulo::Image> light_spot_image();
+    [[nodiscard]] Mode mode() const { return m_software ? software : hardware; }
+
+    LightingHost& m_host;
+    std::unique_ptr<InputControl> m_key_control;
+    bool m_software = false;
+    std::vector<std::weak_ptr<lighting::Darkening>> m_darkenings;
+    std::array<std::shared_ptr<Tulo::Image>, 2> m_lighting_original;
+    bool m_dirty = false;
+    std::shared_ptr<Tulo::DDImage> m_lighting_without_torch;
+    std::shared_ptr<Tulo::DDImage> m_lighting_with_torch;
+    math::Point2i m_torch_position;
+    lib::ImageCache m_images;
+    std::vector<LightSourceState> m_light_sources;
+    std::list<math::Point2i> m_light_spots;
+    Tulo::Image* m_drawn = nullptr;
+};
+
+}  // namespace kovra::game::gui

@@ -1,0 +1,315 @@
+#include "gui/view/lighting.h"
+
+#include "base/config_store.h"
+#include "base/testing/log_capture.h"
+#include "framework/image/graphics.h"
+#include "framework/surface/dd_image.h"
+#include "gui/lib/image_cache.h"
+#include "gui/tools/headless_screen.h"
+#include "gui/testing/test_images.h"
+#include "gui/view/darkening.h"
+#include "logic/objects/static_obj.h"
+#include "logic/objects_data/light_source_presentation_data.h"
+#include "logic/objects_data/static_obj_data.h"
+#include "logic/testing/material_obj_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace kovra::game::gui {
+namespace {
+
+using logic::testing::LevelGame;
+
+constexpr int kW = 8, kH = 6;  // the desktop
+
+std::uint32_t pixel(const Tulo::MemoryImage& image, int x, int y)
+{
+    return const_cast<Tulo::MemoryImage&>(image).GetBits()[y * image.GetWidth() + x];
+}
+int red(std::uint32_t p) { return static_cast<int>((p >> 16) & 0xFF); }
+int alpha(std::uint32_t p) { return static_cast<int>(p >> 24); }
+
+// Pictures by path, as the skin would load them.
+class Pictures {
+public:
+    Pictures()
+    {
+        lib::set_image_loader([this](const std::string& path) -> std::shared_ptr<Tulo::Image> {
+            const auto it = images.find(path);
+            return it == images.end() ? nullptr : it->second;
+        });
+    }
+    ~Pictures() { lib::set_image_loader(nullptr); }
+    std::map<std::string, std::shared_ptr<Tulo::Image>> images;
+};
+
+class Host final : public LightingHost {
+public:
+    logic::Game* game() const override { return level ? &level->game : nullptr; }
+    math::Dimensions2i dimensions() const override { return {kW, kH}; }
+    math::Point2i mouse_position() const override { return mouse; }
+    bool is_acceleration_3d() const override { return acceleration; }
+    lib::ImageCache& visuals_images() override { return visuals; }
+    corvel::Control* control() override { return nullptr; }
+    std::optional<LightFrame> light_frame(const logic::MaterialObj&) const override { return frame; }
+
+    LevelGame* level = nullptr;
+    math::Point2i mouse{0, 0};
+    bool acceleration = true;
+    lib::ImageCache visuals;
+    LightFrame frame{0, 1.0f};
+};
+
+class LightingTest : public ::testing::Test {
+protected:
+    LightingTest()
+    {
+        (void)corvel::application_config().load("");
+        (void)corvel::application_config().load_values();
+        // The veil: black at alpha 200; the level's light map: dark grey (16) everywhere.
+        pictures.images["data//Gui//Images//darkening_software"] = testing::solid_image(kW, kH, 0xC8000000u);
+        pictures.images["level.png"] = testing::solid_image(kW, kH, 0xFF101010u);
+        // A 2 x 2 light of grey 32, and the lamp that carries it with its fire at (1, 1).
+        pictures.images["Data/gui/lightings/glow.png"] = testing::solid_image(2, 2, 0xFF202020u);
+        host.level = &level;
+        level.start();
+        auto& lamp = level.presentation("p_lamp");
+        lamp.light_source = std::make_shared<logic::presentation_data::LightSource>();
+        lamp.light_source->presentation_id = BasicStrDup<char>(std::string("ls"));
+        lamp.light_source->fire_point = {1.0f, 1.0f};
+        lamp.light_source->turn_off_available = true;
+        auto light = std::make_shared<logic::LightSourcePresentationData>();
+        light->id = BasicStrDup<char>(std::string("ls"));
+        light->lighting_image_default = "glow.png";
+        light->lighting_default_center_pos = {3.0f, 2.0f};
+        light->light_source_animations.resize(1);
+        light->light_source_animations[0].junction_point = {1.0f, 1.0f};
+        level.creator.manager->data()->light_source_presentations[light->id] = light;
+        auto data = std::make_shared<logic::StaticObjData>();
+        data->name = BasicStrDup<char>(std::string("lamp"));
+        data->states.push_back({BasicStrDup<char>(std::string("p_lamp")), {}});
+        level.register_data(data);
+        lamp_obj = std::make_shared<logic::StaticObj>();
+        lamp_obj->set_name(data->name);
+        level.game.add_obj(lamp_obj);
+        // The fixture's shape maps image points to the level unchanged: the light's centre is the
+        // fire point plus (centre - junction), (3, 2); its corner (3 - 1, 2 - 1).
+    }
+    ~LightingTest() override { Lighting::set_lighting_shown(true); }
+
+    // One frame drawn onto a white screen; the lighting image it laid over (the screen when none).
+    Tulo::MemoryImage& frame(Lighting& lighting)
+    {
+        Tulo::Graphics g(&display.frame());
+        g.SetColor(Tulo::Color(255, 255, 255));
+        g.FillRect(0, 0, demo::HeadlessScreen::width, demo::HeadlessScreen::height);
+        lighting.draw(&g);
+        return lighting.drawn_image() ? *dynamic_cast<Tulo::MemoryImage*>(lighting.drawn_image()) : display.frame();
+    }
+    // The screen's pixel after the last frame.
+    std::uint32_t screen_pixel(int x, int y) { return display.pixels()[static_cast<std::size_t>(y) * demo::HeadlessScreen::width + x]; }
+
+    // The lighting images are the display's surfaces: with it, they blend as the game's do.
+    demo::HeadlessScreen display{false};
+    Pictures pictures;
+    LevelGame level;
+    Host host;
+    std::shared_ptr<logic::StaticObj> lamp_obj;
+};
+
+TEST_F(LightingTest, ALightIsAddedOnceInWhitePerWholeIntensityAndTheRestInGrey)
+{
+    const struct {
+        float intensity;
+        int added;  // to the light map's red under the light (grey 32)
+    } cases[] = {
+        {0.0f, 0},                 // adds nothing
+        {0.5f, 16},                // grey 127: 32 * 127 / 255
+        {1.0f, 32},                // once in white
+        {2.5f, 32 + 32 + 16},      // twice in white, once in grey 127
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.intensity);
+        host.frame.lighting_factor = c.intensity;
+        Lighting lighting(host);
+        lighting.load_level_lighting("level.png");
+        lamp_obj->lit = true;
+        lighting.on_init_game_objs();
+        ASSERT_EQ(lighting.light_source_count(), 1u);
+        Tulo::MemoryImage& map = frame(lighting);
+        ASSERT_NE(lighting.drawn_image(), nullptr);
+        const int dark = red(pixel(map, 4, 2));  // beside the light: the level's map
+        EXPECT_NEAR(dark, 16, 1);
+        EXPECT_EQ(red(pixel(map, 1, 1)), dark);
+        // Each add of the display's surfaces may lose a little to rounding.
+        EXPECT_NEAR(red(pixel(map, 2, 1)), dark + c.added, 3);
+        EXPECT_NEAR(red(pixel(map, 3, 2)), dark + c.added, 3);
+        // Multiplied over the white screen: the screen takes the map's colour.
+        EXPECT_NEAR(red(screen_pixel(3, 2)), dark + c.added, 4);
+        EXPECT_NEAR(red(screen_pixel(5, 4)), dark, 2);
+        EXPECT_EQ(red(screen_pixel(kW, 0)), 255);  // beyond the desktop
+    }
+}
+
+TEST_F(LightingTest, ASwitchedOffLightOrAMissingLightSourceLightsNothing)
+{
+    Lighting lighting(host);
+    lighting.load_level_lighting("level.png");
+    lighting.on_init_game_objs();
+    const int dark = red(pixel(frame(lighting), 4, 2));
+    EXPECT_NEAR(red(pixel(frame(lighting), 3, 2)), dark, 1);  // off
+    lamp_obj->lit = true;
+    level.creator.manager->data()->light_source_presentations.clear();
+    lighting.on_light_source_changed(lamp_obj);
+    EXPECT_EQ(lighting.light_source_count(), 1u);  // known already
+    EXPECT_TRUE(lighting.is_dirty());
+    EXPECT_NEAR(red(pixel(frame(lighting), 3, 2)), dark, 1);  // no light-source data: skipped
+}
+
+TEST_F(LightingTest, SoftwareModeClearsTheVeilUnderBrightLightPixelsOnly)
+{
+    // Light pixels of red + green + blue 89 (mean 29) and 90 (mean 30, the threshold).
+    pictures.images["Data/gui/lightings/glow.png"] = testing::image_of(2, 2, {0xFF1E1E1Du, 0xFF1E1E1Eu, 0xFF000000u, 0xFFFFFFFFu});
+    host.acceleration = false;
+    Lighting lighting(host);
+    lighting.load_level_lighting("level.png");
+    lamp_obj->lit = true;
+    lighting.on_init_game_objs();
+    Tulo::MemoryImage& veil = frame(lighting);
+    EXPECT_TRUE(lighting.is_software());
+    EXPECT_EQ(pixel(veil, 2, 1), 0xC8000000u);  // mean 29: stays
+    EXPECT_EQ(alpha(pixel(veil, 3, 1)), 0);      // mean 30: clear
+    EXPECT_EQ(alpha(pixel(veil, 2, 2)), 200);
+    EXPECT_EQ(alpha(pixel(veil, 3, 2)), 0);
+    EXPECT_EQ(pixel(veil, 5, 4), 0xC8000000u);  // elsewhere the veil as it is
+    // Drawn in the normal mode: the white screen darkened by the veil, clear under the light.
+    EXPECT_LT(red(screen_pixel(5, 4)), 100);
+    EXPECT_EQ(red(screen_pixel(3, 1)), 255);
+}
+
+TEST_F(LightingTest, ADarkeningBelowOneIsLaidOnWithItsInverseAndLightsOnlyWhileAlive)
+{
+    // No level light map: the rain's darkening of grey 64 at intensity 0.5 is the first image laid
+    // on, then its inverse at alpha 127: D + (1 - L) (1 - D) per channel.
+    pictures.images["rain.png"] = testing::solid_image(kW, kH, 0xFF404040u);
+    Lighting lighting(host);
+    auto darkening = std::make_shared<lighting::Darkening>("rain.png");
+    darkening->set_intensity(0.5f);
+    lighting.add_darkening(darkening);
+    EXPECT_TRUE(lighting.has_lighting());
+    const int expected = static_cast<int>(255 * (64.0 / 255.0 + 0.5 * (1.0 - 64.0 / 255.0)));
+    EXPECT_NEAR(red(pixel(frame(lighting), 0, 0)), expected, 2);
+    EXPECT_FALSE(darkening->changed());
+    EXPECT_TRUE(lib::has_image(host.visuals, "rain.png-invert"));  // built once, kept in the desktop's cache
+
+    // At 0 it does not light; once its owner lets it go it is dropped and nothing is drawn.
+    darkening->set_intensity(0.0f);
+    EXPECT_FALSE(lighting.has_lighting());
+    darkening->set_intensity(1.0f);
+    darkening.reset();
+    (void)frame(lighting);
+    EXPECT_EQ(lighting.drawn_image(), nullptr);
+
+    Lighting never(host);
+    never.add_darkening(std::make_shared<lighting::Darkening>("rain.png"));  // dead at once
+    (void)frame(never);
+    EXPECT_EQ(never.lighting_without_torch(), nullptr);  // never calculated
+}
+
+TEST_F(LightingTest, RecalculatesOnlyWhenSomethingChanged)
+{
+    Lighting lighting(host);
+    lighting.load_level_lighting("level.png");
+    lamp_obj->lit = true;
+    lighting.on_init_game_objs();
+    (void)frame(lighting);
+    EXPECT_FALSE(lighting.is_dirty());
+    EXPECT_FALSE(lighting.is_software());
+
+    // Changing the map's pixels behind the lighting's back shows only after a recalculation.
+    Tulo::MemoryImage& map = *lighting.lighting_without_torch();
+    map.GetBits()[0] = 0xFF777777u;
+    map.MarkBitsChanged();
+    EXPECT_EQ(pixel(frame(lighting), 0, 0), 0xFF777777u);  // nothing changed: kept
+    host.frame.lighting_factor = 2.0f;                      // the light breathes
+    EXPECT_NEAR(red(pixel(frame(lighting), 0, 0)), 16, 2);
+    map.GetBits()[0] = 0xFF777777u;
+    host.acceleration = false;                              // the mode switched
+    (void)frame(lighting);
+    EXPECT_TRUE(lighting.is_software());
+    EXPECT_EQ(pixel(*lighting.lighting_without_torch(), 0, 0), 0xC8000000u);
+
+    lighting.remove_light_spot({50, 50});  // not there: only marks the lighting dirty
+    EXPECT_TRUE(lighting.is_dirty());
+}
+
+TEST_F(LightingTest, TheTorchFollowsTheMouseOfAPlayerWhoOwnsItAndHidesInPause)
+{
+    pictures.images["Data/gui//images//LightSource"] = testing::solid_image(2, 2, 0xFF808080u);
+    Lighting lighting(host);
+    lighting.load_level_lighting("level.png");
+    host.mouse = {5, 3};
+    (void)frame(lighting);
+    EXPECT_EQ(lighting.drawn_image(), lighting.lighting_without_torch().get());  // no torch yet
+
+    level.creator.campaign.add_item(0, BasicStrDup<char>(std::string("torch")));
+    Tulo::MemoryImage& lit = frame(lighting);
+    EXPECT_EQ(lighting.drawn_image(), lighting.lighting_with_torch().get());
+    EXPECT_NEAR(red(pixel(lit, 4, 2)), 16 + 128, 4);
+    EXPECT_NEAR(red(pixel(lit, 5, 3)), 16 + 128, 4);
+    EXPECT_NEAR(red(pixel(lit, 3, 2)), 16, 2);
+    host.mouse = {1, 1};
+    Tulo::MemoryImage& moved = frame(lighting);
+    EXPECT_NEAR(red(pixel(moved, 4, 2)), 16, 2);  // restored from the static image
+    EXPECT_NEAR(red(pixel(moved, 0, 0)), 16 + 128, 4);
+
+    level.game.pause();
+    (void)frame(lighting);
+    EXPECT_EQ(lighting.drawn_image(), lighting.lighting_without_torch().get());
+    level.game.resume();
+}
+
+TEST_F(LightingTest, LightSpotsAndTheDeveloperKey)
+{
+    pictures.images["Data/gui//images//LightSource"] = testing::solid_image(2, 2, 0xFF808080u);
+    Lighting lighting(host);
+    lighting.load_level_lighting("level.png");
+    lighting.add_light_spot({6, 4});
+    EXPECT_NEAR(red(pixel(frame(lighting), 5, 3)), 16 + 128, 4);
+    lighting.remove_light_spot({6, 4});
+    EXPECT_NEAR(red(pixel(frame(lighting), 5, 3)), 16, 2);
+
+    lighting.on_key_press(68);  // without "debug/@cheating": nothing
+    EXPECT_TRUE(Lighting::lighting_shown());
+    corvel::application_config().set("debug/@cheating", "1");
+    (void)corvel::application_config().load_values();
+    lighting.on_key_press(68);
+    EXPECT_FALSE(Lighting::lighting_shown());
+    (void)frame(lighting);
+    EXPECT_EQ(lighting.drawn_image(), nullptr);
+    lighting.on_key_press(68);
+    EXPECT_TRUE(Lighting::lighting_shown());
+    corvel::application_config().set("debug/@cheating", "0");
+    (void)corvel::application_config().load_values();
+}
+
+TEST_F(LightingTest, ImagesOfTheWrongSizeAreReported)
+{
+    const testing::LogCapture log;
+    pictures.images["level.png"] = testing::solid_image(kW + 1, kH, 0xFF101010u);
+    Lighting lighting(host);
+    lighting.load_level_lighting("level.png");
+    EXPECT_EQ(log.expectations("m_lighting_original[software]->GetWidth() == m_lighting_original[hardware]->GetWidth()"), 1);
+    (void)frame(lighting);
+    EXPECT_EQ(log.expectations("!m_lighting_original[hardware] || image_size(*m_lighting_original[hardware]) == "
+                               "m_game_desktop.dimensions().vector()"),
+              1);
+    EXPECT_EQ(log.expectations("image_size(lighting) == image_size(darkening)"), 1);
+    ASSERT_NE(lighting.lighting_without_torch(), nullptr);
+    EXPECT_EQ(lighting.lighting_without_torch()->GetWidth(), kW);  // made at the desktop's size regardless
+}
+
+}  // namespace
+}  // namespace kovra::game::gui

@@ -1,0 +1,61 @@
+#pragma once
+// The mini-game "carving": the player copies the pattern of a finished example onto a blank
+// surface by stamping it with instruments. A stamp makes the upper layer transparent under the
+// instrument's mask (revealing the lower layer) and darkens a shadow layer drawn multiplied over
+// the surface. The game is complete when, per instrument, the stamps match the instrument's
+// marks one to one within the distance tolerance. While the mouse is over the surface the system
+// cursor is hidden and the instrument's own cursor is drawn.
+
+#include "minigames/common/mini_game_base.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Tulo {
+class Image;
+class MemoryImage;
+}  // namespace Tulo
+
+namespace kovra::carving {
+
+struct CarvingSettings;
+
+class Carving : public corvel::MiniGameBase {
+public:
+    Carving();
+    // Shows the system cursor again when the game hid it.
+    ~Carving() override;
+
+    // Loads the example, the layers and each instrument's marks from CarvingSettings (other
+    // settings are reported and build nothing); instrument 0 is selected.
+    void create(const std::shared_ptr<corvel::MiniGameSettingsBase>& settings) override;
+    // Drops the settings.
+    void clear() override;
+    void draw(Tulo::Graphics* g) override;
+    [[nodiscard]] bool is_complete() override;
+
+    // The instrument the next stamps use (the host's instrument buttons call this).
+    void select_instrument(std::size_t n);
+    [[nodiscard]] std::size_t selected_instrument() const;
+    [[nodiscard]] std::size_t stamp_count(std::size_t instrument) const;
+    // Instrument n's marks, in the example's pixels.
+    [[nodiscard]] const std::vector<math::Point2i>& marks(std::size_t instrument) const;
+    [[nodiscard]] std::shared_ptr<Tulo::MemoryImage> upper_layer() const;
+    [[nodiscard]] const Tulo::MemoryImage* shadow_layer() const;
+    // The picture at the path, loaded once for the game and owned by it (the layers are written to).
+    [[nodiscard]] std::shared_ptr<Tulo::Image> image(const std::string& path);
+
+protected:
+    void on_update(float dt) override;
+    void on_lbutton_down() override;
+    void on_lbutton_up() override {}
+    void on_rbutton_down() override {}
+    void on_rbutton_up() override {}
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m;
+};
+
+}  // namespace kovra::carving

@@ -1,0 +1,37 @@
+#include "minigames/common/image_cache.h"
+
+#include "corvel/skins/skin.h"
+
+#include "framework/image/memory_image.h"
+
+#include "base/report.h"
+
+namespace kovra::minigames {
+
+std::shared_ptr<Tulo::Image> get_image(ImageCache& cache, const std::string& path)
+{
+    const auto found = cache.find(path);
+    if (found != cache.end())
+        return found->second;
+    corvel::Skin* skin = corvel::Skin::instance();
+    std::shared_ptr<Tulo::Image> image = skin ? skin->get_image(path, true) : nullptr;
+    cache[path] = image;
+    return image;
+}
+
+std::shared_ptr<Tulo::MemoryImage> get_memory_image(ImageCache& cache, const std::string& path)
+{
+    return std::dynamic_pointer_cast<Tulo::MemoryImage>(get_image(cache, path));
+}
+
+bool ReportOnce::expect(bool condition, const std::string& text)
+{
+    if (condition)
+        return true;
+    if (!m_reported[text])
+        report_expectation(text.c_str());
+    m_reported[text] = true;
+    return false;
+}
+
+}  // namespace kovra::minigames

@@ -1,0 +1,33 @@
+#pragma once
+// A mini-game's own picture cache: each exact path is loaded once per game through the main
+// skin (kept out of the skin's own cache), and a path that does not load stays cached empty.
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Tulo {
+class Image;
+class MemoryImage;
+}
+
+namespace kovra::minigames {
+
+using ImageCache = std::map<std::string, std::shared_ptr<Tulo::Image>>;
+
+// The cached entry (also an empty one), else the loaded picture; empty without a skin.
+[[nodiscard]] std::shared_ptr<Tulo::Image> get_image(ImageCache& cache, const std::string& path);
+// The picture as a memory image whose pixels can be read; empty when it is another kind.
+[[nodiscard]] std::shared_ptr<Tulo::MemoryImage> get_memory_image(ImageCache& cache, const std::string& path);
+
+// Reports each distinct failed expectation once, for checks that would repeat every frame.
+class ReportOnce {
+public:
+    // True when the condition holds; otherwise reports it the first time and is false.
+    bool expect(bool condition, const std::string& text);
+
+private:
+    std::map<std::string, bool> m_reported;
+};
+
+}  // namespace kovra::minigames

@@ -1,0 +1,19 @@
+#pragma once
+// Builds a game from its settings table, or reports why it cannot: a settings value that is bad
+// (a conversion that fails, a value the game refuses) ends in a log record naming the table's
+// file, the game's id and the key, and no game. The program goes on.
+
+#include "minigames/common/mini_game_types.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kovra::minigames {
+
+// The game make() built, or null after the report when it threw.
+[[nodiscard]] std::unique_ptr<corvel::MiniGameBase> create_or_report(
+    const MiniGameServices& services, const std::string& id,
+    const std::function<std::unique_ptr<corvel::MiniGameBase>()>& make);
+
+}  // namespace kovra::minigames
