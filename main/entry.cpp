@@ -1,64 +1,108 @@
-// Program entry. Until the game application exists it starts the foundation only: the
-// program's folder becomes the current folder, the log settings are read at the first record,
-// one record per category is written, and the program says where its log went.
+// Program entry. Until the game application exists it runs the shell's application over the
+// demo data: the logos fade in and out, then the demo skin's screen is shown, in an SDL2 window
+// until it is closed, or headless for a number of clock steps.
+//   kovra [--headless] [--frames N] [--shot out.png] [--data FOLDER]
+
+#include "main/shell_demo_app.h"
 
 #include "base/crash_handler.h"
-#include "base/file_operations.h"
-#include "base/log.h"
 #include "base/process_paths.h"
 #include "base/profiler.h"
 #include "base/report.h"
+#include "platform/headless/headless_display_services.h"
+#include "platform/headless/headless_window_system.h"
+#include "platform/sdl/sdl_display_services.h"
+#include "platform/sdl/sdl_window_system.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <memory>
 #include <string>
-#include <system_error>
 
 namespace {
 
-// The program's folder holds its log and log settings, as it will hold the game's data.
-void enter_program_folder()
+constexpr std::uint64_t kHeadlessFrames = 300;  // nobody can close a headless window
+
+int usage()
 {
-    const std::string program = kovra::module_file_path();
-    const kovra::PathParts parts = kovra::split_path(program);
-    if (parts.folder.empty())
-        return;
-    std::error_code ignored;
-    std::filesystem::current_path(std::string(parts.folder), ignored);
+    std::fputs("usage: kovra [--headless] [--frames N] [--shot out.png] [--data FOLDER]\n", stderr);
+    return 2;
 }
 
-int run()
+int run(int argc, char** argv)
 {
-    enter_program_folder();
-    const std::string folder = kovra::current_directory();
-    const std::string settings = folder + "/" + kovra::log_settings_file_name();
-    const std::string log = folder + "/" + kovra::log_file_name();
+    kovra::game::ShellDemoOptions options;
+    options.data_folder.clear();
+    std::string shot;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (a == "--headless")
+            options.headless = true;
+        else if (a == "--frames" && has_value)
+            options.frames = std::strtoull(argv[++i], nullptr, 10);
+        else if (a == "--shot" && has_value)
+            shot = argv[++i];
+        else if (a == "--data" && has_value)
+            options.data_folder = argv[++i];
+        else
+            return usage();
+    }
+    const std::string program = kovra::module_file_path();
+    const std::string program_folder = program.substr(0, program.find_last_of('/') + 1);
+    if (options.data_folder.empty())
+        options.data_folder = kovra::game::find_data_folder(program_folder);
+    if (options.data_folder.empty() || !std::filesystem::is_directory(options.data_folder)) {
+        std::fprintf(stderr,
+                     "kovra: no data folder at \"%s\": build the demo data with tools/build.sh, or name the folder "
+                     "with --data\n",
+                     options.data_folder.empty() ? (program_folder + "data").c_str() : options.data_folder.c_str());
+        return 1;
+    }
 
-    kovra::info_log << "kovra started in " << folder << std::endl;  // reads the log settings
-    kovra::warning_log << "only the foundation runs; the game itself is not built yet" << std::endl;
-    kovra::error_log << "no error: this record shows how errors are written" << '\n'
-                     << "continuation lines stand under the first line's text" << std::endl;
-    kovra::flush_logs();
+    std::unique_ptr<platform::Services> real;
+    std::unique_ptr<platform::HeadlessServices> fake;
+    if (!options.headless) {
+        real = platform::make_sdl_services();
+        if (!real)
+            std::fputs("kovra: no window can be opened here; running headless\n", stderr);
+    }
+    if (!real) {
+        options.headless = true;
+        if (options.frames == 0)
+            options.frames = kHeadlessFrames;
+        fake = std::make_unique<platform::HeadlessServices>();
+    }
+    platform::Services& services = real ? *real : fake->services;
+    const auto display = real ? platform::make_sdl_display_services(*services.windows)
+                              : platform::make_headless_display_services(fake->windows, fake->clock);
 
-    std::printf("kovra: log settings %s %s\n", settings.c_str(),
-                kovra::file_exists(settings) ? "read" : "not present (every record is written)");
-    if (kovra::file_exists(log))
-        std::printf("kovra: log written to %s\n", log.c_str());
-    else
-        std::printf("kovra: no log written (%s could not be created, or the settings silence every record)\n",
-                    log.c_str());
+    kovra::game::ShellDemoApp app(services, display.get(), options);
+    app.Initialise();
+    app.RunLoop();
+    std::printf("kovra: %s run of %llu steps ended%s\n", options.headless ? "headless" : "window",
+                static_cast<unsigned long long>(app.step_count()),
+                app.menu_reached() ? " on the skinned screen" : " before the skinned screen");
+    if (!shot.empty()) {
+        if (!app.SaveScreenPng(shot)) {
+            std::fprintf(stderr, "kovra: cannot write the picture \"%s\"\n", shot.c_str());
+            return 1;
+        }
+        std::printf("kovra: wrote %s\n", shot.c_str());
+    }
     return 0;
 }
 
 }  // namespace
 
-int main(int, char**)
+int main(int argc, char** argv)
 {
     kovra::install_unhandled_exception_filter();
     const kovra::ProfileScope scope("Main");
     try {
-        return run();
+        return run(argc, argv);
     } catch (const std::exception& e) {
         kovra::report_exception_box(e, kovra::report_type_ok);
     } catch (...) {

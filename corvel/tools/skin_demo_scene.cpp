@@ -23,69 +23,45 @@
 
 namespace kovra::corvel {
 
-namespace {
+SkinDemoScreen::SkinDemoScreen(const std::string& path)
+    : m_root(path),
+      m_background(&m_root, path + "/background"),
+      m_icon(&m_root, path + "/icon"),
+      m_missing(&m_root, path + "/missing"),
+      m_band(&m_root, path + "/band"),
+      m_spots(&m_root, path),
+      m_title(&m_spots, path + "/title", path + "/title", lang_property_manager_id),
+      m_body(&m_spots, path + "/body", path + "/body", lang_property_manager_id)
+{
+    Skin& skin = *Skin::instance();
+    m_band.set_color(skin.color(path + "/band"));
+    m_band.set_rect(Tulo::Rect{0, 0, m_band.dimensions().width(), m_band.dimensions().height()});
+    m_spots.set_position({0, 0});
+    m_spots.set_dimensions(m_root.dimensions());
 
-// The test screen as a game screen would build it: pictures and a band as static controls,
-// texts as editable text spots and a frame animation, drawn by a layer above the pictures.
-class TestScreen {
-public:
-    explicit TestScreen(const std::string& path)
-        : m_root(path),
-          m_background(&m_root, path + "/background"),
-          m_icon(&m_root, path + "/icon"),
-          m_missing(&m_root, path + "/missing"),
-          m_band(&m_root, path + "/band"),
-          m_spots(&m_root, path),
-          m_title(&m_spots, path + "/title", path + "/title", lang_property_manager_id),
-          m_body(&m_spots, path + "/body", path + "/body", lang_property_manager_id)
-    {
-        Skin& skin = *Skin::instance();
-        m_band.set_color(skin.color(path + "/band"));
-        m_band.set_rect(Tulo::Rect{0, 0, m_band.dimensions().width(), m_band.dimensions().height()});
-        m_spots.set_position({0, 0});
-        m_spots.set_dimensions(m_root.dimensions());
-
-        // A picture file carries no cel grid: the skin says how many cels the sheet has.
-        const std::string flame = path + "/flame";
-        m_flame_image = skin.get_image(skin.image_path(flame));
-        if (m_flame_image) {
-            m_flame_image->mNumCols = skin.int_value(flame, "cols", 1);
-            m_flame.set_animation(m_flame_image.get());
-        }
-        m_flame.set_position(skin.position(flame));
-        m_flame.set_play_time(skin.float_value(flame, "play_time", 1.0f));
-        m_flame.set_loop(skin.bool_value(flame, "loop"));
-        m_flame.play();
-        m_spots.spots = {m_title.text_spot(), m_body.text_spot(), &m_flame};
+    // A picture file carries no cel grid: the skin says how many cels the sheet has.
+    const std::string flame = path + "/flame";
+    m_flame_image = skin.get_image(skin.image_path(flame));
+    if (m_flame_image) {
+        m_flame_image->mNumCols = skin.int_value(flame, "cols", 1);
+        m_flame.set_animation(m_flame_image.get());
     }
+    m_flame.set_position(skin.position(flame));
+    m_flame.set_play_time(skin.float_value(flame, "play_time", 1.0f));
+    m_flame.set_loop(skin.bool_value(flame, "loop"));
+    m_flame.play();
+    m_spots.spots = {m_title.text_spot(), m_body.text_spot(), &m_flame};
+}
 
-    void advance(float seconds) { m_flame.update(seconds); }
-    Control& root() { return m_root; }
+SkinDemoScreen::~SkinDemoScreen() = default;
 
-private:
-    // Draws spots in its own coordinates, above the controls attached before it.
-    class SpotLayer final : public Control {
-    public:
-        SpotLayer(Control* parent, const std::string&) : Control(parent, std::string()) {}
-        void draw(Tulo::Graphics* g) override
-        {
-            for (BasicSpot* spot : spots)
-                spot->draw_if_visible(g);
-        }
-        std::vector<BasicSpot*> spots;
-    };
+void SkinDemoScreen::SpotLayer::draw(Tulo::Graphics* g)
+{
+    for (BasicSpot* spot : spots)
+        spot->draw_if_visible(g);
+}
 
-    Control m_root;
-    StaticImage m_background;
-    StaticImage m_icon;
-    StaticImage m_missing;
-    StaticFillRect m_band;
-    SpotLayer m_spots;
-    TextSpotProp m_title;
-    TextSpotProp m_body;
-    std::shared_ptr<Tulo::Image> m_flame_image;
-    AnimationSpot m_flame;
-};
+namespace {
 
 // Every skinned control once, in the states a player meets them: a button as it is, one under
 // the cursor and one disabled, a checked check box, an edit box with a name, a slider at 60 %
@@ -174,7 +150,7 @@ std::unique_ptr<Tulo::MemoryImage> draw_skin_demo(const SkinDemoOptions& options
     if (!skins)
         return nullptr;
     if (!options.controls) {
-        TestScreen screen(options.screen);
+        SkinDemoScreen screen(options.screen);
         screen.advance(options.time);
         return draw_screen(screen.root(), options.screen, error);
     }

@@ -6,6 +6,8 @@
 #include "framework/crash/debug_output.h"
 #include "framework/display/direct3d_tester.h"
 #include "framework/display/display_interface.h"
+#include "framework/surface/dd_image.h"
+#include "framework/widgets/widget_manager.h"
 #include "framework/util/format_text.h"
 #include "platform/text.h"
 
@@ -143,6 +145,14 @@ bool TuloAppBase::StartDisplay()
         return true;
     }
     if (result == DDInterface::RESULT_OK) {
+        // The widget tree draws into the display's frame when asked to, unless the application
+        // gave it a picture of its own.
+        Image*& target = mWidgetManager->mScreenImage;
+        if (mWidgetsDrawToDisplay && (!target || target == mDisplayFrameGiven)) {
+            target = mDisplay->GetFrameImage();
+            mDisplayFrameGiven = target;
+            mWidgetManager->InvalidateTree();
+        }
         CommitImagesPass();
         return true;
     }

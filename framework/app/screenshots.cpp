@@ -114,6 +114,40 @@ void WriteThumbnail(const std::string& path, const std::vector<std::uint32_t>& p
 
 }  // namespace
 
+bool TuloAppBase::CaptureScreen(std::vector<std::uint32_t>& pixels, int& width, int& height)
+{
+    pixels.clear();
+    width = height = 0;
+    if (!mDisplay || !mDisplay->GetFrameSurface())
+        return false;
+    // The screen surface is taken from the display while a surface image reads it, so that
+    // the image is not the frame the 3D device draws.
+    std::lock_guard lock(mDisplay->mCritSect);
+    std::shared_ptr<platform::Surface>& owner =
+        mDisplay->mVideoOnlyDraw && mDisplay->mBackBuffer ? mDisplay->mBackBuffer : mDisplay->mDrawSurface;
+    std::shared_ptr<platform::Surface> screen = std::move(owner);
+    {
+        DDImage capture(mDisplay.get());
+        capture.SetSurface(screen);
+        if (const std::uint32_t* bits = capture.GetBits()) {
+            width = capture.GetWidth();
+            height = capture.GetHeight();
+            pixels.assign(bits, bits + static_cast<std::size_t>(width) * height);
+        }
+        capture.DropSurface();
+    }
+    owner = std::move(screen);
+    return !pixels.empty();
+}
+
+bool TuloAppBase::SaveScreenPng(const std::string& path)
+{
+    std::vector<std::uint32_t> pixels;
+    int width = 0;
+    int height = 0;
+    return CaptureScreen(pixels, width, height) && SavePng(path, pixels.data(), width, height);
+}
+
 void TuloAppBase::TakeScreenshot()
 {
     if (!mDisplay || !mDisplay->GetFrameSurface())
@@ -126,25 +160,7 @@ void TuloAppBase::TakeScreenshot()
     std::vector<std::uint32_t> pixels;
     int width = 0;
     int height = 0;
-    {
-        // The screen surface is taken from the display while a surface image reads it, so that
-        // the image is not the frame the 3D device draws.
-        std::lock_guard lock(mDisplay->mCritSect);
-        std::shared_ptr<platform::Surface>& owner =
-            mDisplay->mVideoOnlyDraw && mDisplay->mBackBuffer ? mDisplay->mBackBuffer : mDisplay->mDrawSurface;
-        std::shared_ptr<platform::Surface> screen = std::move(owner);
-        {
-            DDImage capture(mDisplay.get());
-            capture.SetSurface(screen);
-            if (const std::uint32_t* bits = capture.GetBits()) {
-                width = capture.GetWidth();
-                height = capture.GetHeight();
-                pixels.assign(bits, bits + static_cast<std::size_t>(width) * height);
-            }
-            capture.DropSurface();
-        }
-        owner = std::move(screen);
-    }
+    (void)CaptureScreen(pixels, width, height);
     if (!pixels.empty() && SavePng(path, pixels.data(), width, height))
         ResetUpdateTimer(false);
 }

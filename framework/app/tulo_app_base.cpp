@@ -10,6 +10,7 @@
 #include "framework/resources/resource_manager.h"
 #include "framework/util/path_utils.h"
 #include "framework/util/text_utils.h"
+#include "platform/display_device.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/named_mutex.h"
@@ -41,6 +42,19 @@ bool MakeFolders(const std::string& folder)
         return false;
     return platform::make_directory(folder) || platform::is_directory(folder);
 }
+
+// The texts the framework's dialogs use until the game puts its own language's in their place.
+const std::pair<const char*, const char16_t*> kDefaultTexts[] = {
+    {"DIALOG_BUTTON_OK", u"OK"},
+    {"DIALOG_BUTTON_CANCEL", u"CANCEL"},
+    {"UPDATE_CHECK_TITLE", u"Update Check"},
+    {"UPDATE_CHECK_BODY", u"Checking if there are any updates available for this product ..."},
+    {"UP_TO_DATE_TITLE", u"Up to Date"},
+    {"UP_TO_DATE_BODY", u"There are no updates available for this product at this time."},
+    {"NEW_VERSION_TITLE", u"New Version"},
+    {"NEW_VERSION_BODY",
+     u"There is an update available for this product.  Would you like to visit the web site to download it?"},
+};
 
 std::uint32_t CurrentThreadId()
 {
@@ -88,6 +102,8 @@ TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
     mTiming.mLastTimeCheck = mStartTick;  // the loop's time accounting starts now
     mAspectRatio.Set(4, 3);
     FillAddClampTable(mAddClampTable);
+    for (const auto& [key, text] : kDefaultTexts)
+        mStringTable[key] = text;
     mDemo.mStem = "tuloapp";
     mDemo.mFileName = mDemo.mStem + ".dmo";
     mResourceManager = std::make_unique<ResourceManager>(this);
@@ -155,6 +171,7 @@ void TuloAppBase::CloseDown()
         mMusicInterface->StopAllTracks();
     if (mMainWindow != platform::no_window)
         mServices.windows->show_window(mMainWindow, platform::ShowCommand::hide);
+    RestoreDesktopWindows();
     if (mSettingsRead)
         SaveSettings();
 }
@@ -192,7 +209,15 @@ double TuloAppBase::GetLoadingFraction()
 
 void TuloAppBase::ExitNow(int code)
 {
+    RestoreDesktopWindows();
     std::exit(code);
+}
+
+void TuloAppBase::RestoreDesktopWindows()
+{
+    // The window system puts the other programs' windows back itself; the mode is ours to undo.
+    if (mDisplayServices && mDisplayServices->display && mDisplayServices->display->in_display_mode())
+        (void)mDisplayServices->display->restore_display_mode();
 }
 
 std::u16string TuloAppBase::GetString(const std::string& key, const std::u16string& defaultText) const

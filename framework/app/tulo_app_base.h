@@ -116,8 +116,9 @@ public:
     virtual void ExitIfRunningTwice();
     virtual void OnCloseRequest() {}
     [[nodiscard]] virtual bool IsMainWindowEnabled() const { return !mWindowState.mWindowDisabled; }
-    // The window procedure of the main window and the message window.
-    std::intptr_t MainWindowProc(const platform::WindowMessage& message);
+    // The window procedure of the main window and the message window; a derived application
+    // subclasses the window by overriding it and passing what it does not keep to the base.
+    virtual std::intptr_t MainWindowProc(const platform::WindowMessage& message);
 
     // --- deferred input ---
     // Processes queued messages, all or only the first; true when messages remain.
@@ -197,6 +198,10 @@ public:
     // --- screenshots and the image dump (screenshots.cpp) ---
     // Saves what the screen shows as "_screenshots/image<N>.png" below the data folder.
     void TakeScreenshot();
+    // What the screen shows now, as ARGB rows; false (nothing) without a display.
+    bool CaptureScreen(std::vector<std::uint32_t>& pixels, int& width, int& height);
+    // The screen as a PNG file; false without a display or when the file cannot be written.
+    bool SaveScreenPng(const std::string& path);
     // Writes every image of the set, a thumbnail of each and "imagelist.html" into "_dump".
     void DumpImages();
 
@@ -319,8 +324,13 @@ public:
     // resource (the game sets mProductVersion from its own data).
     [[nodiscard]] virtual std::string ReadProductVersion(const std::string& path) { return {}; }
     virtual void OnLoadingDone() {}
-    // Ends the process with the code.
+    // Ends the process with the code, the desktop's display mode given back first.
     [[noreturn]] void ExitNow(int code);
+    // Gives the desktop its display mode back when the program changed it (full screen).
+    void RestoreDesktopWindows();
+    // Unused hooks of the application object (slots 87 and 89).
+    virtual void OnUnusedHook87() {}
+    [[nodiscard]] virtual bool OnUnusedQuery89() { return false; }
 
     // --- dialogs, message boxes and web pages (dialogs.cpp, web_pages.cpp) ---
     // A new dialog without images (owned by the caller until attached).
@@ -410,6 +420,11 @@ public:
     // without them the program runs without a display.
     platform::DisplayServices* mDisplayServices = nullptr;
     std::unique_ptr<DDInterface> mDisplay;
+    // The widget tree draws into the display's frame (set by applications that draw through
+    // their widgets; message boxes then become the application's own dialogs in the window).
+    bool mWidgetsDrawToDisplay = false;
+    // The display's frame picture as last handed to the widget manager (null: none handed).
+    Image* mDisplayFrameGiven = nullptr;
     Rect mGameArea;
     bool m3DChanged = false;
     bool mAuto3D = false;                // the display's 3D acceptance test decides on 3D mode
@@ -444,6 +459,8 @@ public:
     bool mShutdownRequested = false;
     bool mInSystemPopup = false;
     bool mPageFlip = true;
+    // The system is a Tablet PC (the edit widgets ask): Linux names no such kind, so false.
+    bool mTabletPC = false;
     std::int32_t mLoadingSteps = 0;
     std::int32_t mLoadingStepsDone = 0;
     std::uint32_t mStartTick = 0;

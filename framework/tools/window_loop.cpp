@@ -1,25 +1,69 @@
 // window_loop: runs the framework's main loop in a window (SDL2) or headless, until the window
-// is closed or the given seconds of updates have run, and prints the loop's statistics.
-//   window_loop [--headless] [--seconds N]
+// is closed or the given seconds of updates have run, and prints the loop's statistics. The
+// window shows a backdrop the widget tree draws into the display: a band sweeps across it with
+// the updates, so that a running loop can be told from a stuck one.
+//   window_loop [--headless] [--seconds N] [--shot out.png]
 
+#include "framework/image/graphics.h"
 #include "framework/tools/timed_loop_app.h"
+#include "framework/widgets/widget.h"
+#include "framework/widgets/widget_manager.h"
+#include "platform/headless/headless_display_services.h"
 #include "platform/headless/headless_window_system.h"
+#include "platform/sdl/sdl_display_services.h"
 #include "platform/sdl/sdl_window_system.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <string>
 
 namespace {
 
+// A dark blue field with a light band that moves one pixel per update.
+class Backdrop : public Tulo::Widget {
+public:
+    void Tick() override
+    {
+        Tulo::Widget::Tick();
+        ++mUpdates;
+        Invalidate();
+    }
+    void Paint(Tulo::Graphics* g) override
+    {
+        g->SetColor(Tulo::Color(20, 30, 70));
+        g->FillRect(0, 0, mWidth, mHeight);
+        g->SetColor(Tulo::Color(230, 180, 90));
+        g->FillRect(mUpdates % (mWidth > 0 ? mWidth : 1), 0, 8, mHeight);
+    }
+
+private:
+    int mUpdates = 0;
+};
+
 class LoopApp : public Tulo::tools::TimedLoopApp {
 public:
-    LoopApp(platform::Services& services, int seconds) : TimedLoopApp(services, seconds)
+    LoopApp(platform::Services& services, platform::DisplayServices* display, int seconds)
+        : TimedLoopApp(services, seconds)
     {
         mProductName = "KovraWindowLoop";
         mWindowTitle = u"Kovra: main loop";
+        mSingleInstance = false;
+        mDisplayServices = display;
+        mWidgetsDrawToDisplay = true;
     }
+    ~LoopApp() override { mWidgetManager->DetachChild(&mBackdrop); }
+
+protected:
+    void OnInitHookA() override
+    {
+        mBackdrop.SetBounds(0, 0, mWidth, mHeight);
+        mWidgetManager->InsertChild(&mBackdrop);
+    }
+
+private:
+    Backdrop mBackdrop;
 };
 
 }  // namespace
@@ -28,13 +72,16 @@ int main(int argc, char** argv)
 {
     bool headless = false;
     int seconds = 0;
+    std::string shot;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--headless") == 0) {
             headless = true;
         } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
             seconds = std::atoi(argv[++i]);
+        } else if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc) {
+            shot = argv[++i];
         } else {
-            std::fputs("usage: window_loop [--headless] [--seconds N]\n", stderr);
+            std::fputs("usage: window_loop [--headless] [--seconds N] [--shot out.png]\n", stderr);
             return 2;
         }
     }
@@ -48,11 +95,21 @@ int main(int argc, char** argv)
         fake = std::make_unique<platform::HeadlessServices>();
     }
     platform::Services& services = real ? *real : fake->services;
+    const auto display = real ? platform::make_sdl_display_services(*services.windows)
+                              : platform::make_headless_display_services(fake->windows, fake->clock);
     const std::uint32_t start = services.clock->now_ms();
-    LoopApp app(services, seconds);
+    LoopApp app(services, display.get(), seconds);
     app.Initialise();
     app.RunLoop();
     std::printf("%s: %.2f s, %d updates, %d frames drawn, %d sleeps\n", real ? "window" : "headless",
-                (services.clock->now_ms() - start) / 1000.0, app.mTiming.mUpdateCount, app.mDrawCount.load(), app.mTiming.mSleepCount);
+                (services.clock->now_ms() - start) / 1000.0, app.mTiming.mUpdateCount, app.mDrawCount.load(),
+                app.mTiming.mSleepCount);
+    if (!shot.empty()) {
+        if (!app.SaveScreenPng(shot)) {
+            std::fprintf(stderr, "window_loop: cannot write \"%s\"\n", shot.c_str());
+            return 1;
+        }
+        std::printf("window_loop: wrote %s\n", shot.c_str());
+    }
     return 0;
 }

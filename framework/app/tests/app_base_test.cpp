@@ -60,6 +60,14 @@ TEST(AppBase, OneApplicationObjectIsReachableWhileItLives)
         EXPECT_EQ(app.GetString("MISSING", u"default"), u"default");
         app.SetString("MISSING", u"set");
         EXPECT_EQ(app.GetString("MISSING", u"default"), u"set");
+        // The framework's dialogs have their texts from the start; the game may replace them.
+        EXPECT_EQ(app.GetString("DIALOG_BUTTON_OK", u""), u"OK");
+        EXPECT_EQ(app.GetString("DIALOG_BUTTON_CANCEL", u""), u"CANCEL");
+        EXPECT_EQ(app.GetString("UP_TO_DATE_TITLE", u""), u"Up to Date");
+        EXPECT_EQ(app.mStringTable.size(), 9u);  // eight defaults and the one set above
+        EXPECT_FALSE(app.mTabletPC);
+        EXPECT_EQ(app.mMinVideoMemory, 6);
+        EXPECT_EQ(app.mRecommendedVideoMemory, 14);
     }
     EXPECT_EQ(Tulo::gTuloAppBase, nullptr);
 }

@@ -1,0 +1,277 @@
+#include "corvel/shell/app.h"
+
+#include "corvel/screens/corvel_screen_system.h"
+#include "corvel/shell/frame_meter.h"
+#include "corvel/shell/step_clock.h"
+#include "corvel/skins/path_manager.h"
+#include "corvel/skins/shell_resource_manager.h"
+
+#include "framework/widgets/widget_manager.h"
+
+#include "base/config_store.h"
+#include "base/config_value.h"
+#include "base/directories.h"
+#include "base/log.h"
+#include "base/process_paths.h"
+#include "base/profiler.h"
+#include "base/properties/property_manager_registry.h"
+
+#include <deque>
+#include <optional>
+
+namespace kovra::corvel {
+
+namespace {
+
+ConfigValueReadOnly<float> step_seconds("app/@dt", 0.032f);
+ConfigValueReadOnly<bool> use_visual_property_holders("app/@use_visual_property_holders", false);
+ConfigValueReadOnly<bool> debug_keys("debug/@debug_keys", false);
+
+constexpr std::uint64_t kIdleSleepAfterMs = 5000;
+constexpr std::uint32_t kIdleSleepMs = 10;
+// The window procedure's message numbers the shell looks at.
+constexpr std::uint32_t wm_close = 0x0010;
+constexpr std::uint32_t wm_keyfirst = 0x0100;
+constexpr std::uint32_t wm_keylast = 0x0108;
+constexpr std::uint32_t wm_mousefirst = 0x0200;
+constexpr std::uint32_t wm_mouselast = 0x020D;
+constexpr std::uint32_t wm_ncmousemove = 0x00A0;
+constexpr std::uint32_t wm_mousehover = 0x02A1;
+constexpr std::uint32_t wm_app = 0x8000;
+
+std::string program_folder()
+{
+    const std::string program = module_file_path();
+    const std::size_t slash = program.find_last_of("/\\");
+    return slash == std::string::npos ? std::string() : program.substr(0, slash + 1);
+}
+
+}  // namespace
+
+std::string config_file_path(const std::string& program_folder, const std::string& config_name,
+                             const std::string& suffix)
+{
+    if (program_folder.empty())
+        return "_kovra.cfg.xml";
+    return program_folder + "config/" + config_name + suffix + ".cfg.xml";
+}
+
+std::string user_config_relative_path(const std::string& config_name, const std::string& program_file)
+{
+    std::string name = config_name;
+    if (name.empty()) {
+        const std::size_t slash = program_file.find_last_of("/\\");
+        name = slash == std::string::npos ? program_file : program_file.substr(slash + 1);
+        if (const std::size_t dot = name.rfind('.'); dot != std::string::npos)
+            name.erase(dot);
+    }
+    if (name.empty())
+        name = "config";
+    return "config/" + name + "_user.cfg.xml";
+}
+
+bool is_queued_input(std::uint32_t message)
+{
+    return (message >= wm_mousefirst && message <= wm_mouselast) || (message >= wm_keyfirst && message <= wm_keylast) ||
+           message == wm_ncmousemove || message >= wm_app;
+}
+
+class App_Impl_ {
+public:
+    explicit App_Impl_(App& owner) : owner(owner), frame_meter(owner.Services().clock->now_us() / 1000) {}
+
+    [[nodiscard]] std::uint64_t now() const { return owner.Services().clock->now_us() / 1000; }
+
+    // To the shell's screen system, or to another one that takes window input.
+    void deliver(const MessageEntry& entry) const
+    {
+        if (auto* corvel_system = dynamic_cast<ScreenSystem*>(screen_system))
+            corvel_system->on_window_message(entry.message, entry.wparam,
+                                             static_cast<std::intptr_t>(static_cast<std::int32_t>(entry.lparam)));
+        else if (auto* target = dynamic_cast<WindowMessageTarget*>(screen_system))
+            target->on_window_message(entry.message, entry.wparam, entry.lparam);
+    }
+
+    void deliver_messages()
+    {
+        if (screen_system && !queue.empty()) {
+            // A message may lead to more input being queued: only what is here now is handed over.
+            std::deque<MessageEntry> taken;
+            taken.swap(queue);
+            for (const MessageEntry& entry : taken)
+                deliver(entry);
+        }
+        queue.clear();
+    }
+
+    App& owner;
+    screens::ScreenSystem* screen_system = nullptr;
+    ResourceManager* resource_manager = nullptr;
+    PropertyManagerRegistry properties;
+    // The inactivity stopwatch: when the application went out of focus (none while it has it).
+    std::optional<std::uint64_t> inactive_since;
+    StepClock clock;
+    FrameMeter frame_meter;
+    std::uint64_t steps = 0;
+    std::string config_name = "config";
+    std::string common_properties_path = "xml/properties.xml";
+    std::string language_properties_path;
+    std::string application_config_path;
+    std::string user_config_path;
+    std::string user_config_fallback_path;
+    std::deque<MessageEntry> queue;
+};
+
+App::App(platform::Services& services) : Tulo::TuloAppBase(services), m(std::make_unique<App_Impl_>(*this))
+{
+    mWidgetsDrawToDisplay = true;  // the screens are controls in the widget tree
+    auto manager = std::make_unique<ResourceManager>(this);
+    m->resource_manager = manager.get();
+    mResourceManager = std::move(manager);
+    m->clock.restart(m->now());
+    set_property_managers(&m->properties);
+}
+
+App::~App()
+{
+    // The widgets belong to the controls and screens that made them: they only leave the tree.
+    mWidgetManager->DropChildren(false, true);
+    if (!user_config().save(user_config_path()))
+        warning_log << "Cannot save user configuration file \"" << user_config_path() << '"' << std::endl;
+    if (property_managers() == &m->properties)
+        set_property_managers(nullptr);
+}
+
+const std::string& App::application_config_path()
+{
+    if (m->application_config_path.empty())
+        m->application_config_path = config_file_path(program_folder(), m->config_name, "");
+    return m->application_config_path;
+}
+
+const std::string& App::user_config_fallback_path()
+{
+    if (m->user_config_fallback_path.empty())
+        m->user_config_fallback_path = config_file_path(program_folder(), m->config_name, "_user");
+    return m->user_config_fallback_path;
+}
+
+const std::string& App::user_config_path()
+{
+    if (m->user_config_path.empty())
+        m->user_config_path = PathManager::product_file(user_config_relative_path(m->config_name, module_file_path()));
+    return m->user_config_path;
+}
+
+void App::Initialise()
+{
+    ConfigStore& application = application_config();
+    if (!application.load(application_config_path()))
+        warning_log << "Cannot load application configuration file \"" << application_config_path() << '"' << std::endl;
+    if (application.load_values()) {
+        (void)create_directories(application_config_path());
+        if (!application.save(application_config_path()))
+            warning_log << "Cannot save application configuration file \"" << application_config_path() << '"'
+                        << std::endl;
+    }
+
+    ConfigStore& user = user_config();
+    if (!user.load(user_config_path()) && !user.load(user_config_fallback_path()))
+        warning_log << "Cannot load user configuration file \"" << user_config_path() << '"' << std::endl;
+    (void)user.load_values();
+    (void)create_directories(user_config_path());
+    if (!user.save(user_config_path()))
+        warning_log << "Cannot save user configuration file \"" << user_config_path() << '"' << std::endl;
+
+    const float seconds = step_seconds.value() > 0.0f ? step_seconds.value() : 0.0f;
+    m->clock.set_period(static_cast<std::uint64_t>(seconds * 1000.0f) + 1);
+    mDebugKeysOn = debug_keys.value();
+
+    Tulo::TuloAppBase::Initialise();
+    m->clock.restart(m->now());
+    m->screen_system = create_screen_system();
+    // No visual-holders editor exists in this program, so there is none to publish whatever
+    // "app/@use_visual_property_holders" says.
+    (void)use_visual_property_holders.value();
+    if (!m->common_properties_path.empty())
+        m->properties.add(common_property_manager_id, m->common_properties_path);
+    if (!m->language_properties_path.empty())
+        m->properties.add(lang_property_manager_id, m->language_properties_path);
+}
+
+void App::MakeMainWindow()
+{
+    Tulo::TuloAppBase::MakeMainWindow();
+    if (mMainWindow == platform::no_window || !mWindowed)
+        return;
+    auto& windows = *mServices.windows;
+    const platform::ScreenRect desktop = windows.screen_rect();
+    const platform::ScreenRect window = windows.window_rect(mMainWindow);
+    windows.move_window(mMainWindow, desktop.left + (desktop.width() - window.width()) / 2,
+                        desktop.top + (desktop.height() - window.height()) / 2);
+}
+
+void App::RunUntilQuit()
+{
+    Tulo::TuloAppBase::RunUntilQuit();
+}
+
+bool App::ProcessStep()
+{
+    const bool result = Tulo::TuloAppBase::ProcessStep();
+    tick();
+    const bool inactive = !mWindowState.mActive || mWindowState.mMinimized;
+    if (inactive && !m->inactive_since)
+        m->inactive_since = m->now();
+    else if (!inactive)
+        m->inactive_since.reset();
+    if (inactive && m->now() - *m->inactive_since > kIdleSleepAfterMs)
+        mServices.clock->sleep_ms(kIdleSleepMs);
+    return result;
+}
+
+std::intptr_t App::MainWindowProc(const platform::WindowMessage& message)
+{
+    if (message.message == wm_close && message.wparam == 0 && !can_close())
+        return 0;
+    const std::intptr_t answer = Tulo::TuloAppBase::MainWindowProc(message);
+    if (message.window != mMainWindow)
+        return answer;
+    if (message.message == wm_mousehover && m->screen_system)
+        m->deliver({message.message, static_cast<std::uint32_t>(message.wparam),
+                    static_cast<std::uint32_t>(message.lparam)});
+    // F9 (layout property window) and Ctrl+H (visual-holders editor) belong to developer tools
+    // this program does not have.
+    if (m->screen_system && is_queued_input(message.message))
+        m->queue.push_back({message.message, static_cast<std::uint32_t>(message.wparam),
+                            static_cast<std::uint32_t>(message.lparam)});
+    return answer;
+}
+
+void App::tick()
+{
+    const ProfileScope scope("App_Impl_::tick()");
+    const std::uint64_t now = m->now();
+    m->frame_meter.update(now);
+    for (std::uint64_t due = m->clock.take_steps(now); due > 0; --due) {
+        m->deliver_messages();
+        if (m->screen_system)
+            m->screen_system->tick();
+        ++m->steps;
+    }
+    if (is_finished())
+        CloseDown();
+}
+
+screens::ScreenSystem* App::screen_system() const { return m->screen_system; }
+ResourceManager* App::resource_manager() const { return m->resource_manager; }
+std::uint64_t App::time() const { return m->clock.period(); }
+float App::fps() const { return m->frame_meter.fps(); }
+float App::slowest_fps() const { return m->frame_meter.slowest_fps(); }
+void App::set_config_name(const std::string& name) { m->config_name = name; }
+void App::set_common_properties_path(const std::string& path) { m->common_properties_path = path; }
+void App::set_language_properties_path(const std::string& path) { m->language_properties_path = path; }
+std::size_t App::queued_message_count() const { return m->queue.size(); }
+std::uint64_t App::step_count() const { return m->steps; }
+
+}  // namespace kovra::corvel

@@ -1,0 +1,101 @@
+#pragma once
+// The maker's application shell between the framework's application base and the game: the two
+// configuration stores (loaded before the framework starts, saved back), a fixed-step clock
+// that hands the queued window input to the screen system and advances the screen stack, a
+// window procedure that queues input for the clock and asks before the window closes, the
+// frame-rate meter, an idle sleep after five seconds without focus, and the shell's resource
+// manager and property registry. A derived application supplies the screen system, the
+// end-of-program test and the close confirmation.
+
+#include "framework/app/tulo_app_base.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace kovra::screens {
+class ScreenSystem;
+}
+
+namespace kovra::corvel {
+
+class App_Impl_;
+class ResourceManager;
+
+// One queued window message, as the clock hands it over.
+struct MessageEntry {
+    std::uint32_t message = 0;
+    std::uint32_t wparam = 0;
+    std::uint32_t lparam = 0;
+    friend bool operator==(const MessageEntry&, const MessageEntry&) = default;
+};
+
+// What a screen system other than the shell's (ScreenSystem) implements to receive the window
+// input the clock hands over.
+class WindowMessageTarget {
+public:
+    virtual ~WindowMessageTarget() = default;
+    virtual void on_window_message(std::uint32_t message, std::uint32_t wparam, std::uint32_t lparam) = 0;
+};
+
+// program_folder (with its trailing separator) + "config/" + name + suffix + ".cfg.xml";
+// "_kovra.cfg.xml" when the program's folder is unknown (empty).
+[[nodiscard]] std::string config_file_path(const std::string& program_folder, const std::string& config_name,
+                                           const std::string& suffix);
+// The user file's name below the product folder: "config/" + name + "_user.cfg.xml", where name
+// is the config name, else the program file's name without extension, else "config".
+[[nodiscard]] std::string user_config_relative_path(const std::string& config_name, const std::string& program_file);
+// Whether the window message is input the clock queues for the screen system.
+[[nodiscard]] bool is_queued_input(std::uint32_t message);
+
+class App : public Tulo::TuloAppBase {
+public:
+    // Puts the shell's resource manager in place of the framework's.
+    explicit App(platform::Services& services);
+    // Saves the user store to the user file.
+    ~App() override;
+
+    // The configuration stores, the framework's start-up, then the screen system and the two
+    // property files.
+    void Initialise() override;
+    void MakeMainWindow() override;
+    void RunUntilQuit() override;
+    // One pass of the framework's loop, then the clock, then the idle sleep.
+    bool ProcessStep() override;
+    std::intptr_t MainWindowProc(const platform::WindowMessage& message) override;
+
+    // True when the program should close down.
+    [[nodiscard]] virtual bool is_finished() = 0;
+    // The derived application makes (and owns) its screen system, normally a ScreenSystem.
+    virtual screens::ScreenSystem* create_screen_system() = 0;
+    // False keeps the window open after a close request (the game asks the player first).
+    [[nodiscard]] virtual bool can_close() { return true; }
+
+    [[nodiscard]] screens::ScreenSystem* screen_system() const;
+    [[nodiscard]] ResourceManager* resource_manager() const;
+    // Milliseconds of one clock step (the screens' frame time).
+    [[nodiscard]] std::uint64_t time() const;
+    [[nodiscard]] float fps() const;
+    [[nodiscard]] float slowest_fps() const;
+
+    void set_config_name(const std::string& name);
+    void set_common_properties_path(const std::string& path);
+    void set_language_properties_path(const std::string& path);
+    // Computed on first use and kept.
+    [[nodiscard]] const std::string& application_config_path();
+    [[nodiscard]] const std::string& user_config_path();
+    [[nodiscard]] const std::string& user_config_fallback_path();
+
+    // The clock: runs the steps due now (each hands over the queued input first, then ticks the
+    // screen system), then closes down when is_finished says so.
+    void tick();
+    // Input queued for the next step.
+    [[nodiscard]] std::size_t queued_message_count() const;
+    // Clock steps run so far.
+    [[nodiscard]] std::uint64_t step_count() const;
+
+private:
+    std::unique_ptr<App_Impl_> m;
+};
+
+}  // namespace kovra::corvel

@@ -1,0 +1,449 @@
+#include "corvel/shell/particle_emitter.h"
+
+#include "framework/app/tulo_app_base.h"
+#include "framework/image/graphics.h"
+#include "framework/image/image.h"
+#include "framework/image/transform.h"
+
+#include "base/log.h"
+#include "base/pak_interface.h"
+
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+
+namespace kovra::corvel {
+
+namespace {
+
+constexpr float kHalfPi = 1.5707964f;
+
+struct Random {
+    bool seeded = false;
+    std::uint32_t seed = 0;
+};
+
+Random& random_state()
+{
+    static Random state;
+    return state;
+}
+
+void seed_once()
+{
+    Random& r = random_state();
+    if (!r.seeded) {
+        r.seeded = true;
+        r.seed = Tulo::gTuloAppBase ? Tulo::gTuloAppBase->Now() : 0;
+    }
+}
+
+// A float in [a, b], both ends included.
+float random_between(float a, float b)
+{
+    Random& r = random_state();
+    r.seed = r.seed * 214013u + 2531011u;
+    return a + static_cast<float>(r.seed >> 16) * 1.5259021893143654e-05f * (b - a);
+}
+
+float inverse_square_root(float x)
+{
+    const auto bits = std::bit_cast<std::int32_t>(x);
+    float y = std::bit_cast<float>(0x5F3759DF - (bits >> 1));
+    return y * (1.5f - x * 0.4999f * y * y);
+}
+
+float read_float(const std::uint8_t* at)
+{
+    const std::uint32_t bits = std::uint32_t{at[0]} | std::uint32_t{at[1]} << 8 | std::uint32_t{at[2]} << 16 |
+                               std::uint32_t{at[3]} << 24;
+    return std::bit_cast<float>(bits);
+}
+
+void write_float(std::uint8_t* at, float value)
+{
+    const auto bits = std::bit_cast<std::uint32_t>(value);
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<std::uint8_t>(bits >> (8 * i));
+}
+
+// The description's floats after the emission, by byte offset: one table for reading and writing.
+struct FloatField {
+    std::size_t offset;
+    float ParticleDescription::*field;
+};
+constexpr FloatField kFloatFields[] = {
+    {8, &ParticleDescription::lifetime},         {12, &ParticleDescription::life_min},
+    {16, &ParticleDescription::life_max},        {20, &ParticleDescription::direction},
+    {24, &ParticleDescription::spread},          {32, &ParticleDescription::speed_min},
+    {36, &ParticleDescription::speed_max},       {40, &ParticleDescription::gravity_min},
+    {44, &ParticleDescription::gravity_max},     {48, &ParticleDescription::radial_min},
+    {52, &ParticleDescription::radial_max},      {56, &ParticleDescription::tangential_min},
+    {60, &ParticleDescription::tangential_max},  {64, &ParticleDescription::size_start},
+    {68, &ParticleDescription::size_end},        {72, &ParticleDescription::size_variation},
+    {76, &ParticleDescription::spin_start},      {80, &ParticleDescription::spin_end},
+    {84, &ParticleDescription::spin_variation},  {120, &ParticleDescription::color_variation},
+    {124, &ParticleDescription::alpha_variation},
+};
+constexpr float ParticleColor::*kChannels[] = {&ParticleColor::red, &ParticleColor::green, &ParticleColor::blue,
+                                               &ParticleColor::alpha};
+constexpr std::size_t kColorStart = 88;
+constexpr std::size_t kColorEnd = 104;
+
+std::uint32_t channel_byte(float value)
+{
+    return static_cast<std::uint32_t>(std::clamp(value * 255.0f, 0.0f, 255.0f));
+}
+
+}  // namespace
+
+std::optional<ParticleDescription> ParticleDescription::from_bytes(std::span<const std::uint8_t> bytes)
+{
+    if (bytes.size() < kFileSize)
+        return std::nullopt;
+    ParticleDescription d;
+    const std::uint8_t* b = bytes.data();
+    d.emission = static_cast<std::int32_t>(std::uint32_t{b[4]} | std::uint32_t{b[5]} << 8 | std::uint32_t{b[6]} << 16 |
+                                           std::uint32_t{b[7]} << 24);
+    for (const FloatField& f : kFloatFields)
+        d.*f.field = read_float(b + f.offset);
+    d.relative = b[28] != 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        d.color_start.*kChannels[i] = read_float(b + kColorStart + 4 * i);
+        d.color_end.*kChannels[i] = read_float(b + kColorEnd + 4 * i);
+    }
+    return d;
+}
+
+std::array<std::uint8_t, ParticleDescription::kFileSize> ParticleDescription::to_bytes() const
+{
+    std::array<std::uint8_t, kFileSize> bytes{};
+    for (int i = 0; i < 4; ++i)
+        bytes[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(emission) >> (8 * i));
+    for (const FloatField& f : kFloatFields)
+        write_float(bytes.data() + f.offset, this->*f.field);
+    bytes[28] = relative ? 1 : 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+        write_float(bytes.data() + kColorStart + 4 * i, color_start.*kChannels[i]);
+        write_float(bytes.data() + kColorEnd + 4 * i, color_end.*kChannels[i]);
+    }
+    return bytes;
+}
+
+std::optional<ParticleDescription> read_particle_description(const std::string& file_name)
+{
+    PakInterfaceBase& pak = pak_interface();
+    PakFile* file = pak.open(file_name.c_str(), "rb");
+    if (!file) {
+        warning_log << "particle description \"" << file_name << "\" cannot be opened" << std::endl;
+        return std::nullopt;
+    }
+    std::array<std::uint8_t, ParticleDescription::kFileSize> bytes{};
+    const std::size_t read = pak.read(bytes.data(), 1, bytes.size(), file);
+    pak.close(file);
+    if (read < bytes.size()) {
+        warning_log << "particle description \"" << file_name << "\" is damaged: " << std::to_string(read)
+                    << " bytes instead of 128" << std::endl;
+        return std::nullopt;
+    }
+    return ParticleDescription::from_bytes(bytes);
+}
+
+ParticleDescription load_particle_description(const std::string& file_name, Tulo::Image* sprite)
+{
+    ParticleDescription d = read_particle_description(file_name).value_or(ParticleDescription{});
+    for (float* value : {&d.speed_min, &d.speed_max, &d.gravity_min, &d.gravity_max, &d.radial_min, &d.radial_max,
+                         &d.tangential_min, &d.tangential_max})
+        *value /= 100.0f;
+    d.sprite = sprite;
+    return d;
+}
+
+void seed_particle_random(std::uint32_t seed)
+{
+    random_state().seeded = true;
+    random_state().seed = seed;
+}
+
+ParticleEmitter::ParticleEmitter(const std::string& file_name, Tulo::Image* sprite, float frames_per_second)
+{
+    seed_once();
+    if (const auto description = read_particle_description(file_name)) {
+        m_description = *description;
+    } else {
+        m_loaded = false;  // empty: emits nothing, draws nothing
+    }
+    m_description.sprite = sprite;
+    reset(frames_per_second);
+}
+
+ParticleEmitter::ParticleEmitter(const ParticleDescription& description, float frames_per_second)
+    : m_description(description)
+{
+    seed_once();
+    reset(frames_per_second);
+}
+
+ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
+{
+    *this = other;
+}
+
+ParticleEmitter& ParticleEmitter::operator=(const ParticleEmitter& other)
+{
+    if (this != &other) {
+        m_description = other.m_description;
+        m_loaded = other.m_loaded;
+        m_step_length = other.m_step_length;
+        m_accumulator = other.m_accumulator;
+        m_age = other.m_age;
+        m_remainder = other.m_remainder;
+        m_previous_x = other.m_previous_x;
+        m_previous_y = other.m_previous_y;
+        m_x = other.m_x;
+        m_y = other.m_y;
+        m_offset_x = other.m_offset_x;
+        m_offset_y = other.m_offset_y;
+        m_live = other.m_live;
+        m_box_x1 = other.m_box_x1;
+        m_box_y1 = other.m_box_y1;
+        m_box_x2 = other.m_box_x2;
+        m_box_y2 = other.m_box_y2;
+        m_box_empty = other.m_box_empty;
+        m_track_box = other.m_track_box;
+        m_particles = other.m_particles;
+    }
+    m_additive = false;
+    return *this;
+}
+
+void ParticleEmitter::reset(float frames_per_second)
+{
+    m_previous_x = m_previous_y = m_x = m_y = 0;
+    m_offset_x = m_offset_y = 0;
+    m_remainder = 0;
+    m_live = 0;
+    m_age = kStopped;
+    m_step_length = frames_per_second != 0.0f ? 1.0f / frames_per_second : 0.0f;
+    m_accumulator = 0;
+    m_box_empty = true;
+    m_track_box = false;
+    m_additive = false;
+}
+
+void ParticleEmitter::start()
+{
+    m_age = m_description.lifetime == kEndless ? kEndless : 0.0f;
+    m_accumulator = 0;
+}
+
+void ParticleEmitter::start_at(float x, float y)
+{
+    halt(false);
+    set_position(x, y, false);
+    start();
+}
+
+void ParticleEmitter::halt(bool kill)
+{
+    m_age = kStopped;
+    if (kill) {
+        m_live = 0;
+        m_box_empty = true;
+    }
+}
+
+void ParticleEmitter::set_position(float x, float y, bool move_particles)
+{
+    if (move_particles) {
+        const float dx = x - m_x;
+        const float dy = y - m_y;
+        for (int i = 0; i < m_live; ++i) {
+            m_particles[static_cast<std::size_t>(i)].x += dx;
+            m_particles[static_cast<std::size_t>(i)].y += dy;
+        }
+        m_previous_x += dx;
+        m_previous_y += dy;
+    } else if (is_stopped()) {
+        m_previous_x = x;
+        m_previous_y = y;
+    } else {
+        m_previous_x = m_x;
+        m_previous_y = m_y;
+    }
+    m_x = x;
+    m_y = y;
+}
+
+void ParticleEmitter::advance(float seconds)
+{
+    if (m_step_length == 0.0f) {
+        step(seconds);
+        return;
+    }
+    m_accumulator += seconds;
+    if (m_accumulator >= m_step_length) {
+        step(m_step_length);
+        while (m_accumulator >= m_step_length)
+            m_accumulator -= m_step_length;
+    }
+}
+
+void ParticleEmitter::grow_box(float x, float y)
+{
+    if (m_box_empty) {
+        m_box_x1 = m_box_x2 = x;
+        m_box_y1 = m_box_y2 = y;
+        m_box_empty = false;
+        return;
+    }
+    m_box_x1 = std::min(m_box_x1, x);
+    m_box_y1 = std::min(m_box_y1, y);
+    m_box_x2 = std::max(m_box_x2, x);
+    m_box_y2 = std::max(m_box_y2, y);
+}
+
+void ParticleEmitter::step(float dt)
+{
+    if (m_age >= 0.0f) {
+        m_age += dt;
+        if (m_age >= m_description.lifetime)
+            m_age = kStopped;
+    }
+    if (m_track_box)
+        m_box_empty = true;
+
+    for (int i = 0; i < m_live;) {
+        Particle& p = m_particles[static_cast<std::size_t>(i)];
+        p.age += dt;
+        if (p.age >= p.life) {
+            p = m_particles[static_cast<std::size_t>(m_live - 1)];
+            --m_live;
+            continue;  // the particle moved here is processed in its place
+        }
+        float radial_x = p.x - m_x;
+        float radial_y = p.y - m_y;
+        const float scale = inverse_square_root(radial_x * radial_x + radial_y * radial_y);
+        radial_x *= scale;
+        radial_y *= scale;
+        float tangential_x = -radial_y * p.tangential;
+        float tangential_y = radial_x * p.tangential;
+        radial_x *= p.radial;
+        radial_y *= p.radial;
+        p.velocity_x += (radial_x + tangential_x) * dt;
+        p.velocity_y += (radial_y + tangential_y) * dt;
+        p.velocity_y += p.gravity * dt;
+        p.x += p.velocity_x;  // velocity is a distance per step
+        p.y += p.velocity_y;
+        p.spin += p.spin_change * dt;
+        p.size += p.size_change * dt;
+        for (const auto channel : kChannels)
+            p.color.*channel += p.color_change.*channel * dt;
+        if (m_track_box)
+            grow_box(p.x, p.y);
+        ++i;
+    }
+
+    if (!is_stopped()) {
+        const float wanted = static_cast<float>(m_description.emission) * dt + m_remainder;
+        const auto count = static_cast<int>(wanted);
+        m_remainder = wanted - static_cast<float>(count);
+        for (int made = 0; made < count && m_live < kMaxParticles; ++made)
+            emit_one();
+    }
+    m_previous_x = m_x;
+    m_previous_y = m_y;
+}
+
+void ParticleEmitter::emit_one()
+{
+    const ParticleDescription& d = m_description;
+    Particle& p = m_particles[static_cast<std::size_t>(m_live++)];
+    p = Particle{};
+    p.life = random_between(d.life_min, d.life_max);
+    const float along = random_between(0.0f, 1.0f);
+    p.x = m_previous_x + (m_x - m_previous_x) * along;
+    p.y = m_previous_y + (m_y - m_previous_y) * along;
+    p.x += random_between(-2.0f, 2.0f);
+    p.y += random_between(-2.0f, 2.0f);
+    float angle = d.direction - kHalfPi + random_between(0.0f, d.spread) - d.spread / 2.0f;
+    if (d.relative)
+        angle += std::atan2(m_previous_y - m_y, m_previous_x - m_x) + kHalfPi;
+    const float speed = random_between(d.speed_min, d.speed_max);
+    p.velocity_x = std::cos(angle) * speed;
+    p.velocity_y = std::sin(angle) * speed;
+    p.gravity = random_between(d.gravity_min, d.gravity_max);
+    p.radial = random_between(d.radial_min, d.radial_max);
+    p.tangential = random_between(d.tangential_min, d.tangential_max);
+    // A particle without life dies at its first step: its changes stay 0 instead of infinite.
+    const float per_second = p.life > 0.0f ? 1.0f / p.life : 0.0f;
+    p.size = random_between(d.size_start, d.size_start + (d.size_end - d.size_start) * d.size_variation);
+    p.size_change = (d.size_end - p.size) * per_second;
+    p.spin = random_between(d.spin_start, d.spin_start + (d.spin_end - d.spin_start) * d.spin_variation);
+    p.spin_change = (d.spin_end - p.spin) * per_second;
+    for (const auto channel : kChannels) {
+        const float variation = channel == &ParticleColor::alpha ? d.alpha_variation : d.color_variation;
+        const float start = d.color_start.*channel;
+        p.color.*channel = random_between(start, start + (d.color_end.*channel - start) * variation);
+        p.color_change.*channel = (d.color_end.*channel - p.color.*channel) * per_second;
+    }
+    if (m_track_box)
+        grow_box(p.x, p.y);
+}
+
+std::uint32_t ParticleEmitter::pack_color(const ParticleColor& color)
+{
+    return channel_byte(color.alpha) << 24 | channel_byte(color.red) << 16 | channel_byte(color.green) << 8 |
+           channel_byte(color.blue);
+}
+
+void ParticleEmitter::draw(Tulo::Graphics* g)
+{
+    Tulo::Image* sprite = m_description.sprite;
+    if (!g || !sprite || m_live == 0)
+        return;
+    const int mode = g->GetDrawMode();
+    if (m_additive && mode == 0)
+        g->SetDrawMode(1);
+    else if (!m_additive && mode == 1)
+        g->SetDrawMode(0);
+    const bool tinted = g->GetTintImages();
+    g->SetTintImages(true);
+    const Tulo::Color saved = g->GetColor();
+    const bool device = Tulo::gTuloAppBase && Tulo::gTuloAppBase->IsDisplay3D();
+    for (int i = 0; i < m_live; ++i) {
+        const Particle& p = m_particles[static_cast<std::size_t>(i)];
+        const std::uint32_t packed = pack_color(p.color);
+        g->SetColor(Tulo::Color(static_cast<int>(packed >> 16 & 0xFF), static_cast<int>(packed >> 8 & 0xFF),
+                                static_cast<int>(packed & 0xFF), static_cast<int>(packed >> 24)));
+        const float x = p.x + m_offset_x;
+        const float y = p.y + m_offset_y;
+        if (device) {
+            Tulo::Transform transform;
+            transform.RotateRad(p.spin * p.age);
+            transform.Scale(p.size, p.size);
+            g->DrawImageTransformFloat(sprite, transform, x, y);
+        } else {
+            const float h = static_cast<float>(sprite->GetWidth()) * 0.5f;
+            g->DrawImageRotated(sprite, static_cast<int>(x - h), static_cast<int>(y - h), p.spin * p.age,
+                                static_cast<int>(h), static_cast<int>(h), nullptr);
+        }
+    }
+    g->SetColor(saved);
+    g->SetTintImages(tinted);
+    g->SetDrawMode(mode);
+}
+
+bool ParticleEmitter::bounding_box(float& x1, float& y1, float& x2, float& y2) const
+{
+    if (m_box_empty)
+        return false;
+    x1 = m_box_x1;
+    y1 = m_box_y1;
+    x2 = m_box_x2;
+    y2 = m_box_y2;
+    return true;
+}
+
+}  // namespace kovra::corvel
