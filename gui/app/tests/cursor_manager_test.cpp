@@ -47,6 +47,19 @@ public:
 
 constexpr std::uint32_t red = 0xFFFF0000;
 constexpr std::uint32_t blue = 0xFF0000FF;
+constexpr std::uint32_t black = 0xFF000000;
+
+// Drawing tinted white may round a channel down by one.
+::testing::AssertionResult near(std::uint32_t got, std::uint32_t want)
+{
+    for (int shift = 0; shift < 32; shift += 8) {
+        const int a = static_cast<int>((got >> shift) & 0xFF);
+        const int b = static_cast<int>((want >> shift) & 0xFF);
+        if (a - b > 1 || b - a > 1)
+            return ::testing::AssertionFailure() << std::hex << got << " is not " << want;
+    }
+    return ::testing::AssertionSuccess();
+}
 
 TEST(CursorIds, NamesAndSystemKinds)
 {
@@ -156,19 +169,19 @@ struct DrawnCursor {
 TEST(CursorManager, DrawsCentredOnTheMouseOnlyWhenCustomAndShown)
 {
     DrawnCursor off;
-    EXPECT_EQ(off.draw_and_read(16, 16), 0xFF000000u);  // custom off: the system draws
+    EXPECT_TRUE(near(off.draw_and_read(16, 16), black));  // custom off: the system draws
 
     DrawnCursor on;
     on.manager.set_custom(true);
-    EXPECT_EQ(on.draw_and_read(14, 14), red);  // top-left of a 4x4 picture centred on (16, 16)
-    EXPECT_EQ(on.draw_and_read(13, 13), 0xFF000000u);
-    EXPECT_EQ(on.draw_and_read(18, 18), 0xFF000000u);
+    EXPECT_TRUE(near(on.draw_and_read(14, 14), red));  // top-left of a 4x4 picture centred on (16, 16)
+    EXPECT_TRUE(near(on.draw_and_read(13, 13), black));
+    EXPECT_TRUE(near(on.draw_and_read(18, 18), black));
 
     DrawnCursor hidden;
     hidden.manager.set_custom(true);
     hidden.manager.hide_cursor();
     EXPECT_FALSE(hidden.system.system_visible);
-    EXPECT_EQ(hidden.draw_and_read(16, 16), 0xFF000000u);
+    EXPECT_TRUE(near(hidden.draw_and_read(16, 16), black));
 }
 
 TEST(CursorManager, AlphaZeroHidesThePictureButKeepsTheCursor)
@@ -176,7 +189,7 @@ TEST(CursorManager, AlphaZeroHidesThePictureButKeepsTheCursor)
     DrawnCursor faded;
     faded.manager.set_custom(true);
     faded.manager.set_alpha(0);
-    EXPECT_EQ(faded.draw_and_read(16, 16), 0xFF000000u);
+    EXPECT_TRUE(near(faded.draw_and_read(16, 16), black));
     EXPECT_EQ(faded.manager.current_id(), 0);
 }
 
@@ -185,7 +198,7 @@ TEST(CursorManager, FrameworkHandKindDrawsTheCustomHand)
     DrawnCursor widget_hand;
     widget_hand.manager.set_custom(true);
     widget_hand.system.kind = system_cursor_hand;
-    EXPECT_EQ(widget_hand.draw_and_read(16, 16), blue);
+    EXPECT_TRUE(near(widget_hand.draw_and_read(16, 16), blue));
 }
 
 }  // namespace
