@@ -1,5 +1,7 @@
 #include "gui/screens/hidden_art_loading.h"
 
+#include "gui/screens/skin_font.h"
+
 #include "corvel/controls/animation_spot.h"
 #include "corvel/skins/animation_data.h"
 #include "corvel/skins/skin.h"
@@ -126,7 +128,7 @@ std::shared_ptr<Tulo::Image> HiddenArtLoading::entry_art(const std::string& key,
     if (!skin.element_exists(key))
         return lib::get_image(m_image_cache, art_folder + std::to_string(index));
     // A text as art: drawn once into an image exactly as large as the text.
-    Tulo::Font* font = skin.font_at(key + "/font");
+    Tulo::Font* font = skin_font(skin, key);
     const std::u16string text = skin.text(key);
     if (!font)
         return nullptr;

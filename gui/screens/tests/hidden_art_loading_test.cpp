@@ -35,21 +35,25 @@ public:
     std::uint64_t ms = 0;
 };
 
-constexpr const char* texts = R"(<menu><loading>Loading</loading><loading_value>%value%%</loading_value></menu>)";
+// The caption's texts and any further ones of the test, all under "menu".
+std::string texts(const std::string& extra)
+{
+    return "<menu><loading>Loading</loading><loading_value>%value%%</loading_value>" + extra + "</menu>";
+}
 
 // A skin with the given entries under "menu/HiddenArtLoading", art pictures 0 to 2 of one
 // colour each (16 x 8, frames in 2 rows for picture 0), a 320 x 240 design size and
 // recording fonts for the caption.
 class LoadingSkin {
 public:
-    explicit LoadingSkin(const std::string& element)
+    explicit LoadingSkin(const std::string& element, const std::string& extra_texts = "")
     {
         corvel::application_config().set("screen/@lx", 320);
         corvel::application_config().set("screen/@ly", 240);
         font0 = resources.add_font("HiddenArtLoading/loading_progress_text_font0", std::make_unique<FixedAdvanceFont>());
         font1 = resources.add_font("HiddenArtLoading/loading_progress_text_font1", std::make_unique<FixedAdvanceFont>());
         const std::string skin = "<menu>" + element + "</menu>";
-        corvel::testing::make_skin_with(fixture, resources, skin, texts);
+        corvel::testing::make_skin_with(fixture, resources, skin, texts(extra_texts));
         pictures["data/Gui/Screens/Loading/animation0"] = testing::solid_image(16, 16, 0xFFFF0000);
         pictures["data/Gui/Screens/Loading/animation1"] = testing::solid_image(200, 8, 0xFF00FF00);
         pictures["data/Gui/Screens/Loading/animation2"] = testing::solid_image(16, 8, 0xFF0000FF);
@@ -191,6 +195,19 @@ TEST(HiddenArtLoading, EntriesWithoutArtOrWithoutAppearTimeAreSafe)
     const auto canvas = draw_at(picture, skin.clock, 2000);
     EXPECT_GE(pixel(*canvas, 41, 1) & 0xFF, 0xFEu);  // blue, tinted white
     EXPECT_EQ(pixel(*canvas, 41, 1) & 0xFFFF00, 0u);
+}
+
+TEST(HiddenArtLoading, ATextElementIsArtAsLargeAsTheText)
+{
+    LoadingSkin skin(element("", R"(<animation0 position="5;5" level="0" start_time="0"/>)"),
+                     "<HiddenArtLoading><animation0>Hello</animation0></HiddenArtLoading>");
+    skin.resources.add_font("menu/HiddenArtLoading/animation0/font", std::make_unique<FixedAdvanceFont>(10, 20));
+    const HiddenArtLoading picture("menu/HiddenArtLoading", skin.clock);
+    ASSERT_EQ(picture.animations().size(), 1u);
+    const Tulo::Image* art = picture.animations()[0].spot->image();
+    ASSERT_NE(art, nullptr);
+    EXPECT_EQ(art->GetWidth(), 50);
+    EXPECT_EQ(art->GetHeight(), 20);
 }
 
 TEST(HiddenArtLoading, PictureMatchesTheReference)
