@@ -251,7 +251,10 @@ void HiddenArtLoading::draw(Tulo::Graphics& g)
     const float dt = static_cast<float>(now - m_last_draw) / 1000.0f;
     m_last_draw = now;
 
-    corvel::Skin& skin = *corvel::Skin::instance();
+    corvel::Skin* skin_instance = corvel::Skin::instance();
+    if (!KOVRA_EXPECT(skin_instance))
+        return;
+    corvel::Skin& skin = *skin_instance;
     const std::string caption_path = m_skin_path + "/loading_progress_text";
     const math::Point2i pos = skin.position(caption_path);
     const int x_max = skin.int_value(caption_path, "x_max");

@@ -5,6 +5,7 @@
 #include "gui/screens/hidden_art_loading.h"
 
 #include "gui/lib/image_cache.h"
+#include "gui/testing/reference_image.h"
 #include "gui/testing/test_images.h"
 #include "base/config_store.h"
 #include "base/testing/log_capture.h"
@@ -12,12 +13,9 @@
 #include "corvel/testing/fixed_advance_font.h"
 #include "corvel/testing/test_resources.h"
 #include "framework/image/graphics.h"
-#include "framework/image/png_writer.h"
-#include "framework/testing/png_reading.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 #include <string>
 
@@ -227,21 +225,8 @@ TEST(HiddenArtLoading, PictureMatchesTheReference)
     EXPECT_EQ(skin.font1->draws.back().clip.width, 150);
     EXPECT_EQ(skin.font0->draws.back().clip.x, 150);
 
-    const char* name = "hidden_art_loading.png";
-    const int w = canvas->GetWidth(), h = canvas->GetHeight();
-    const std::uint32_t* bits = canvas->GetBits();
-    const std::vector<std::uint32_t> pixels(bits, bits + w * h);
-    ASSERT_TRUE(Tulo::SavePng(name, bits, w, h));  // for a look
-    const std::string reference = std::string(KOVRA_GUI_SOURCE_DIR) + "/screens/tests/reference/" + name;
-    if (std::getenv("KOVRA_UPDATE_REFERENCE_IMAGES")) {
-        ASSERT_TRUE(Tulo::SavePng(reference, bits, w, h));
-        return;
-    }
-    const auto expected = Tulo::testing::ReadPng(reference);
-    ASSERT_EQ(expected.width, w) << reference;
-    ASSERT_EQ(expected.height, h);
-    const auto difference = Tulo::testing::ComparePictures(pixels, expected.pixels, 2);
-    EXPECT_LE(difference.pixels_over, w * h / 200) << "largest difference " << difference.largest;
+    kovra::testing::expect_reference(std::string(KOVRA_GUI_SOURCE_DIR) + "/screens/tests/reference",
+                                     "hidden_art_loading.png", canvas);
 }
 
 }  // namespace
