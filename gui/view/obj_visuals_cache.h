@@ -15,6 +15,10 @@ namespace kovra::corvel::a3d {
 class Animation;
 }  // namespace kovra::corvel::a3d
 
+namespace kovra::game::core {
+class ObjsDataReader;
+}  // namespace kovra::game::core
+
 namespace kovra::game::gui {
 
 class ObjVisualsCache {
@@ -27,6 +31,10 @@ public:
     // The shadow picture of a shadow name: the objects images folder + "/shadows/" + the name.
     [[nodiscard]] std::shared_ptr<Tulo::Image> shadow_image(const std::string& shadow_file_name);
 
+    // The session's object data reader, set by the desktop after construction; not owned.
+    void set_objs_data_reader(core::ObjsDataReader* reader) { m_objs_data_reader = reader; }
+    [[nodiscard]] core::ObjsDataReader* objs_data_reader() const { return m_objs_data_reader; }
+
     // The image table (path to picture) handed to get_image by other users of the desktop's cache;
     // main thread only.
     [[nodiscard]] lib::ImageCache& images() { return m_images; }
@@ -35,6 +43,7 @@ private:
     std::mutex m_mutex;
     lib::ImageCache m_images;
     std::map<std::string, std::shared_ptr<corvel::a3d::Animation>> m_animations;
+    core::ObjsDataReader* m_objs_data_reader = nullptr;
 };
 
 }  // namespace kovra::game::gui
