@@ -101,8 +101,6 @@ public:
     // afterwards. Moves on a flip.
     [[nodiscard]] std::uint8_t* bits() { return m_bits.data(); }
     void changed_by_renderer(const SurfaceRect& area) { changed(area); }
-    // Pixels were written through bits(); the listener hears of it with changed_by_renderer.
-    void note_written() { ++m_version; }
     // Moves on every change (blits, fills, unlocks, flips), so copies know when they are stale.
     [[nodiscard]] std::uint32_t version() const { return m_version; }
 

@@ -426,7 +426,6 @@ void fill_software_triangle(const TriangleState& state, const TLVertex& a, const
                             + static_cast<std::size_t>(lo) * static_cast<std::size_t>(bytes);
         write({row, format, plain, opaque, kept}, colours.data(), hi - lo + 1);
     }
-    target.note_written();
 }
 
 }  // namespace platform
