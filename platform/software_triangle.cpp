@@ -4,7 +4,6 @@
 #include <cmath>
 #include <cstring>
 #include <optional>
-#include <vector>
 
 // Every pixel's value is worked out with the same float expressions, in the same order, as a
 // plain per-pixel loop over the bounding box would; only work that cannot change a result is
@@ -77,6 +76,9 @@ bool clip_to_edge(const EdgeRow& e, int& lo, int& hi)
     return lo <= hi;
 }
 
+// Pixels of a row are shaded this many at a time, through small arrays on the stack.
+constexpr int span_chunk = 128;
+
 int channel(std::uint32_t argb, int shift)
 {
     return static_cast<int>((argb >> shift) & 0xFF);
@@ -143,6 +145,26 @@ public:
         return m_format.to_argb(load(p, m_bytes));
     }
 
+    // texels at (xs[i], ys[i]) for i below count, the format's reading chosen once.
+    void gather(const int* xs, const int* ys, int count, std::uint32_t* out) const
+    {
+        const auto each = [&](auto read) {
+            for (int i = 0; i < count; ++i)
+                out[i] = read(m_bits + static_cast<std::size_t>(ys[i]) * m_pitch + static_cast<std::size_t>(xs[i]) * m_bytes);
+        };
+        switch (m_kind) {
+        case Kind::plain_32:
+            each([this](const std::uint8_t* p) { return load(p, 4) | m_opaque; });
+            return;
+        case Kind::indexed:
+            each([this](const std::uint8_t* p) { return m_palette->argb(*p); });
+            return;
+        case Kind::other:
+            break;
+        }
+        each([this](const std::uint8_t* p) { return m_format.to_argb(load(p, m_bytes)); });
+    }
+
 private:
     enum class Kind { plain_32, indexed, other };
     const std::uint8_t* m_bits;
@@ -161,6 +183,30 @@ public:
           m_wrap(address == TextureAddress::wrap), m_linear(linear)
     {
     }
+    // Nearest samples of a span: the texel indices first (a loop the vectoriser takes), then the texels.
+    void sample_span(const float* u, const float* v, int count, std::uint32_t* out) const
+    {
+        if (m_linear) {
+            for (int i = 0; i < count; ++i)
+                out[i] = sample(u[i], v[i]);
+            return;
+        }
+        int xs[span_chunk];
+        int ys[span_chunk];
+        if (m_wrap) {
+            for (int i = 0; i < count; ++i) {
+                xs[i] = wrap(floor_index(u[i] * m_fw), m_w);
+                ys[i] = wrap(floor_index(v[i] * m_fh), m_h);
+            }
+        } else {
+            for (int i = 0; i < count; ++i) {
+                xs[i] = std::clamp(floor_index(u[i] * m_fw), 0, m_w - 1);
+                ys[i] = std::clamp(floor_index(v[i] * m_fh), 0, m_h - 1);
+            }
+        }
+        m_texels.gather(xs, ys, count, out);
+    }
+
     [[nodiscard]] std::uint32_t sample(float u, float v) const
     {
         if (!m_linear)
@@ -187,12 +233,8 @@ public:
     }
 
 private:
-    [[nodiscard]] int address(int i, int size) const
-    {
-        if (m_wrap)
-            return ((i % size) + size) % size;
-        return std::clamp(i, 0, size - 1);
-    }
+    static int wrap(int i, int size) { return ((i % size) + size) % size; }
+    [[nodiscard]] int address(int i, int size) const { return m_wrap ? wrap(i, size) : std::clamp(i, 0, size - 1); }
 
     TexelReader m_texels;
     int m_w, m_h;
@@ -205,15 +247,29 @@ private:
 class Shade {
 public:
     Shade(std::uint32_t a, std::uint32_t b, std::uint32_t c) : m_a(a), m_b(b), m_c(c), m_uniform(a == b && b == c) {}
+    // The colours of a span; true when every one is the corners' one colour.
+    bool span(const float* la, const float* lb, const float* lc, int count, std::uint32_t* out) const
+    {
+        if (m_uniform) {
+            // While the weights sum to 1 within 0.001 every channel lands within 0.26 of the
+            // corners' value, so it rounds back to exactly that.
+            bool near_one = true;
+            for (int i = 0; i < count; ++i) {
+                const float sum = la[i] + lb[i] + lc[i];
+                near_one &= sum > 0.999f && sum < 1.001f;
+            }
+            if (near_one)
+                return true;
+        }
+        for (int i = 0; i < count; ++i)
+            out[i] = at(la[i], lb[i], lc[i]);
+        return false;
+    }
+    [[nodiscard]] std::uint32_t colour() const { return m_a; }
+
+private:
     [[nodiscard]] std::uint32_t at(float la, float lb, float lc) const
     {
-        // One colour at every corner: while the weights sum to 1 within 0.001 every channel lands
-        // within 0.26 of the corners' value, so it rounds back to exactly that.
-        if (m_uniform) {
-            const float sum = la + lb + lc;
-            if (sum > 0.999f && sum < 1.001f)
-                return m_a;
-        }
         std::uint32_t colour = 0;
         for (int shift : {24, 16, 8, 0}) {
             const float value = la * static_cast<float>(channel(m_a, shift)) + lb * static_cast<float>(channel(m_b, shift))
@@ -223,7 +279,6 @@ public:
         return colour;
     }
 
-private:
     std::uint32_t m_a, m_b, m_c;
     bool m_uniform;
 };
@@ -260,6 +315,16 @@ template <BlendFactor S, BlendFactor D>
 std::uint32_t blend(std::uint32_t src, std::uint32_t dst)
 {
     const int alpha = channel(src, 24);
+    // Where a factor is the source's alpha, a transparent or opaque source gives one of the two
+    // colours back whole: (0 * s + 255 * d + 127) / 255 == d, (255 * s + 0 * d + 127) / 255 == s.
+    if constexpr (S == BlendFactor::src_alpha && (D == BlendFactor::inv_src_alpha || D == BlendFactor::one)) {
+        if (alpha == 0)
+            return dst;
+    }
+    if constexpr (S == BlendFactor::src_alpha && D == BlendFactor::inv_src_alpha) {
+        if (alpha == 255)
+            return src;
+    }
     std::uint32_t out = 0;
     for (int shift : {24, 16, 8, 0}) {
         const int s = channel(src, shift);
@@ -399,8 +464,8 @@ void fill_software_triangle(const TriangleState& state, const TLVertex& a, const
     std::optional<Sampler> sampler;
     if (textured && state.texture->width() > 0 && state.texture->height() > 0)
         sampler.emplace(*state.texture, state.address, state.linear);
-    thread_local std::vector<std::uint32_t> colours;
-    colours.resize(static_cast<std::size_t>(x1 - x0 + 1));
+    float la[span_chunk], lb[span_chunk], lc[span_chunk], u[span_chunk], v[span_chunk];
+    std::uint32_t colours[span_chunk], texels[span_chunk];
 
     for (int y = y0; y <= y1; ++y) {
         const auto py = static_cast<float>(y);
@@ -410,21 +475,35 @@ void fill_software_triangle(const TriangleState& state, const TLVertex& a, const
         int lo = x0, hi = x1;
         if (!clip_to_edge(ea, lo, hi) || !clip_to_edge(eb, lo, hi) || !clip_to_edge(ec, lo, hi))
             continue;
-        for (int x = lo; x <= hi; ++x) {
-            const auto px = static_cast<float>(x);
-            const float la = ea.at(px) / area;
-            const float lb = eb.at(px) / area;
-            const float lc = ec.at(px) / area;
-            std::uint32_t colour = shade.at(la, lb, lc);
-            if (sampler)
-                colour = modulate(sampler->sample(la * a.u + lb * b->u + lc * c->u, la * a.v + lb * b->v + lc * c->v), colour);
-            else if (textured)
-                colour = 0;
-            colours[static_cast<std::size_t>(x - lo)] = colour;
+        for (int start = lo; start <= hi; start += span_chunk) {
+            const int count = std::min(span_chunk, hi - start + 1);
+            for (int i = 0; i < count; ++i) {
+                const auto px = static_cast<float>(start + i);
+                la[i] = ea.at(px) / area;
+                lb[i] = eb.at(px) / area;
+                lc[i] = ec.at(px) / area;
+            }
+            const bool one_colour = shade.span(la, lb, lc, count, colours);
+            const std::uint32_t* out = colours;
+            if (sampler) {
+                for (int i = 0; i < count; ++i) {
+                    u[i] = la[i] * a.u + lb[i] * b->u + lc[i] * c->u;
+                    v[i] = la[i] * a.v + lb[i] * b->v + lc[i] * c->v;
+                }
+                sampler->sample_span(u, v, count, texels);
+                out = texels;
+                if (!one_colour || shade.colour() != 0xFFFFFFFF)
+                    for (int i = 0; i < count; ++i)
+                        texels[i] = modulate(texels[i], one_colour ? shade.colour() : colours[i]);
+            } else if (textured) {
+                std::fill_n(colours, count, 0u);
+            } else if (one_colour) {
+                std::fill_n(colours, count, shade.colour());
+            }
+            std::uint8_t* row = target.bits() + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.pitch())
+                                + static_cast<std::size_t>(start) * static_cast<std::size_t>(bytes);
+            write({row, format, plain, opaque, kept}, out, count);
         }
-        std::uint8_t* row = target.bits() + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.pitch())
-                            + static_cast<std::size_t>(lo) * static_cast<std::size_t>(bytes);
-        write({row, format, plain, opaque, kept}, colours.data(), hi - lo + 1);
     }
 }
 
