@@ -223,6 +223,10 @@ public:
         const std::uint32_t p10 = m_texels.at(right, top_row);
         const std::uint32_t p01 = m_texels.at(left, bottom_row);
         const std::uint32_t p11 = m_texels.at(right, bottom_row);
+        // Four equal texels (the clear parts of a sprite) or a sample on a texel's centre come
+        // out as that texel: the weights sum to 1 within far less than half a step.
+        if ((p00 == p10 && p00 == p01 && p00 == p11) || (fx == 0 && fy == 0))
+            return p00;
         std::uint32_t out = 0;
         for (int shift : {24, 16, 8, 0}) {
             const float top = static_cast<float>(channel(p00, shift)) * (1 - fx) + static_cast<float>(channel(p10, shift)) * fx;
