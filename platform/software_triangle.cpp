@@ -1,5 +1,7 @@
 #include "platform/software_triangle.h"
 
+#include "platform/pixel_conversion.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -90,29 +92,25 @@ long round_non_negative(float value)
     return static_cast<long>(static_cast<double>(value) + 0.5);
 }
 
-// floor for a texture coordinate; far-off (or NaN) coordinates are pinned well outside any texture.
+// floor for a texture coordinate; far-off (or NaN) coordinates are pinned well outside any
+// texture. Written without branches, so loops over it vectorise.
 int floor_index(float value)
 {
     constexpr float far = 1 << 30;
-    if (!(value > -far))
-        value = -far;
-    if (!(value < far))
-        value = far;
+    value = value > -far ? value : -far;
+    value = value < far ? value : far;
     const int i = static_cast<int>(value);
     return static_cast<float>(i) > value ? i - 1 : i;
 }
 
-std::uint32_t load(const std::uint8_t* at, int bytes)
+// std::lround of a filtered channel (0 to 255) in float alone: from 0.5 on, adding 0.5 stays exact
+// or rounds within the same whole number; below 0.5 (where 0.49999997 + 0.5 would round up to 1)
+// the answer is 0.
+int round_channel(float value)
 {
-    std::uint32_t v = 0;
-    std::memcpy(&v, at, static_cast<std::size_t>(bytes));
-    return v;
+    return value < 0.5f ? 0 : static_cast<int>(value + 0.5f);
 }
 
-void store(std::uint8_t* at, std::uint32_t v, int bytes)
-{
-    std::memcpy(at, &v, static_cast<std::size_t>(bytes));
-}
 
 // A 32-bit format with the usual channel places, alpha present or not: no shifting needed.
 bool is_plain_32(const PixelFormat& f)
@@ -136,13 +134,13 @@ public:
         const std::uint8_t* p = m_bits + static_cast<std::size_t>(y) * m_pitch + static_cast<std::size_t>(x) * m_bytes;
         switch (m_kind) {
         case Kind::plain_32:
-            return load(p, 4) | m_opaque;
+            return load_pixel_bytes(p, 4) | m_opaque;
         case Kind::indexed:
             return m_palette->argb(*p);
         case Kind::other:
             break;
         }
-        return m_format.to_argb(load(p, m_bytes));
+        return m_format.to_argb(load_pixel_bytes(p, m_bytes));
     }
 
     // texels at (xs[i], ys[i]) for i below count, the format's reading chosen once.
@@ -154,7 +152,7 @@ public:
         };
         switch (m_kind) {
         case Kind::plain_32:
-            each([this](const std::uint8_t* p) { return load(p, 4) | m_opaque; });
+            each([this](const std::uint8_t* p) { return load_pixel_bytes(p, 4) | m_opaque; });
             return;
         case Kind::indexed:
             each([this](const std::uint8_t* p) { return m_palette->argb(*p); });
@@ -162,7 +160,7 @@ public:
         case Kind::other:
             break;
         }
-        each([this](const std::uint8_t* p) { return m_format.to_argb(load(p, m_bytes)); });
+        each([this](const std::uint8_t* p) { return m_format.to_argb(load_pixel_bytes(p, m_bytes)); });
     }
 
 private:
@@ -187,8 +185,18 @@ public:
     void sample_span(const float* u, const float* v, int count, std::uint32_t* out) const
     {
         if (m_linear) {
+            int lefts[span_chunk], tops[span_chunk];
+            float fxs[span_chunk], fys[span_chunk];
+            for (int i = 0; i < count; ++i) {
+                const float x = u[i] * m_fw - 0.5f;
+                const float y = v[i] * m_fh - 0.5f;
+                lefts[i] = floor_index(x);
+                tops[i] = floor_index(y);
+                fxs[i] = x - static_cast<float>(lefts[i]);
+                fys[i] = y - static_cast<float>(tops[i]);
+            }
             for (int i = 0; i < count; ++i)
-                out[i] = sample(u[i], v[i]);
+                out[i] = bilinear(lefts[i], tops[i], fxs[i], fys[i]);
             return;
         }
         int xs[span_chunk];
@@ -207,16 +215,10 @@ public:
         m_texels.gather(xs, ys, count, out);
     }
 
-    [[nodiscard]] std::uint32_t sample(float u, float v) const
+private:
+    // The four texels right and below (x0, y0), weighted by the fractions fx and fy.
+    [[nodiscard]] std::uint32_t bilinear(int x0, int y0, float fx, float fy) const
     {
-        if (!m_linear)
-            return m_texels.at(address(floor_index(u * m_fw), m_w), address(floor_index(v * m_fh), m_h));
-        const float x = u * m_fw - 0.5f;
-        const float y = v * m_fh - 0.5f;
-        const int x0 = floor_index(x);
-        const int y0 = floor_index(y);
-        const float fx = x - static_cast<float>(x0);
-        const float fy = y - static_cast<float>(y0);
         const int left = address(x0, m_w), right = address(x0 + 1, m_w);
         const int top_row = address(y0, m_h), bottom_row = address(y0 + 1, m_h);
         const std::uint32_t p00 = m_texels.at(left, top_row);
@@ -231,12 +233,11 @@ public:
         for (int shift : {24, 16, 8, 0}) {
             const float top = static_cast<float>(channel(p00, shift)) * (1 - fx) + static_cast<float>(channel(p10, shift)) * fx;
             const float bottom = static_cast<float>(channel(p01, shift)) * (1 - fx) + static_cast<float>(channel(p11, shift)) * fx;
-            out |= static_cast<std::uint32_t>(round_non_negative(top * (1 - fy) + bottom * fy)) << shift;
+            out |= static_cast<std::uint32_t>(round_channel(top * (1 - fy) + bottom * fy)) << shift;
         }
         return out;
     }
 
-private:
     static int wrap(int i, int size) { return ((i % size) + size) % size; }
     [[nodiscard]] int address(int i, int size) const { return m_wrap ? wrap(i, size) : std::clamp(i, 0, size - 1); }
 
@@ -354,14 +355,14 @@ void blend_span(const RowWriter& w, const std::uint32_t* colours, int count)
     if (w.plain_32) {
         for (int i = 0; i < count; ++i) {
             std::uint8_t* p = w.row + static_cast<std::size_t>(i) * 4;
-            store(p, blend<S, D>(colours[i], load(p, 4) | w.opaque) & w.kept, 4);
+            store_pixel_bytes(p, blend<S, D>(colours[i], load_pixel_bytes(p, 4) | w.opaque) & w.kept, 4);
         }
         return;
     }
     const int bytes = w.format.bytes_per_pixel();
     for (int i = 0; i < count; ++i) {
         std::uint8_t* p = w.row + static_cast<std::size_t>(i) * bytes;
-        store(p, w.format.from_argb(blend<S, D>(colours[i], w.format.to_argb(load(p, bytes)))), bytes);
+        store_pixel_bytes(p, w.format.from_argb(blend<S, D>(colours[i], w.format.to_argb(load_pixel_bytes(p, bytes)))), bytes);
     }
 }
 
@@ -369,12 +370,12 @@ void copy_span(const RowWriter& w, const std::uint32_t* colours, int count)
 {
     if (w.plain_32) {
         for (int i = 0; i < count; ++i)
-            store(w.row + static_cast<std::size_t>(i) * 4, colours[i] & w.kept, 4);
+            store_pixel_bytes(w.row + static_cast<std::size_t>(i) * 4, colours[i] & w.kept, 4);
         return;
     }
     const int bytes = w.format.bytes_per_pixel();
     for (int i = 0; i < count; ++i)
-        store(w.row + static_cast<std::size_t>(i) * bytes, w.format.from_argb(colours[i]), bytes);
+        store_pixel_bytes(w.row + static_cast<std::size_t>(i) * bytes, w.format.from_argb(colours[i]), bytes);
 }
 
 using SpanWriter = void (*)(const RowWriter&, const std::uint32_t*, int);
