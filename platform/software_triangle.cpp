@@ -258,12 +258,12 @@ public:
         if (m_uniform) {
             // While the weights sum to 1 within 0.001 every channel lands within 0.26 of the
             // corners' value, so it rounds back to exactly that.
-            bool near_one = true;
+            int near_one = 1;  // an int and & rather than &&, so the loop vectorises
             for (int i = 0; i < count; ++i) {
                 const float sum = la[i] + lb[i] + lc[i];
-                near_one &= sum > 0.999f && sum < 1.001f;
+                near_one &= static_cast<int>(sum > 0.999f) & static_cast<int>(sum < 1.001f);
             }
-            if (near_one)
+            if (near_one != 0)
                 return true;
         }
         for (int i = 0; i < count; ++i)
