@@ -34,7 +34,6 @@ private:
     void fill_triangle(const TLVertex& a, const TLVertex& b, const TLVertex& c);
     void draw_line(const TLVertex& a, const TLVertex& b);
     void plot(int x, int y, std::uint32_t argb);
-    [[nodiscard]] std::uint32_t sample(float u, float v) const;
     [[nodiscard]] SurfaceRect drawable() const;
 
     Direct3DCaps m_caps;

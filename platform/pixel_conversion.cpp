@@ -17,17 +17,6 @@ bool contiguous(std::uint32_t mask)
     return (field & (field + 1)) == 0;
 }
 
-std::uint32_t load(const std::uint8_t* at, int bytes)
-{
-    std::uint32_t v = 0;
-    std::memcpy(&v, at, static_cast<std::size_t>(bytes));
-    return v;
-}
-
-void store(std::uint8_t* at, std::uint32_t v, int bytes)
-{
-    std::memcpy(at, &v, static_cast<std::size_t>(bytes));
-}
 
 using Shifts = std::array<PixelConversion::Shift, 4>;
 
@@ -134,8 +123,8 @@ void PixelConversion::convert_row(const std::uint8_t* src, int src_bytes, std::u
         shift_row_any(src, src_bytes, dest, dest_bytes, count, m_shifts, m_constant))
         return;
     for (int i = 0; i < count; ++i)
-        store(dest + static_cast<std::size_t>(i) * static_cast<std::size_t>(dest_bytes),
-              (*this)(load(src + static_cast<std::size_t>(i) * static_cast<std::size_t>(src_bytes), src_bytes)),
+        store_pixel_bytes(dest + static_cast<std::size_t>(i) * static_cast<std::size_t>(dest_bytes),
+              (*this)(load_pixel_bytes(src + static_cast<std::size_t>(i) * static_cast<std::size_t>(src_bytes), src_bytes)),
               dest_bytes);
 }
 

@@ -7,8 +7,22 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace platform {
+
+// One pixel of `bytes` (1 to 4) bytes, little-endian (the pixel loops' order, and the host's).
+inline std::uint32_t load_pixel_bytes(const std::uint8_t* at, int bytes)
+{
+    std::uint32_t v = 0;
+    std::memcpy(&v, at, static_cast<std::size_t>(bytes));
+    return v;
+}
+
+inline void store_pixel_bytes(std::uint8_t* at, std::uint32_t v, int bytes)
+{
+    std::memcpy(at, &v, static_cast<std::size_t>(bytes));
+}
 
 class PixelConversion {
 public:

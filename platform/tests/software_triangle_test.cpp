@@ -1,0 +1,296 @@
+#include "platform/software_triangle.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <random>
+#include <vector>
+
+namespace {
+
+using platform::BlendFactor;
+using platform::PixelFormat;
+using platform::Surface;
+using platform::TLVertex;
+using platform::TriangleState;
+
+// The plain rasteriser the span fill must agree with: every pixel of the bounding box tested and
+// shaded on its own, reading and writing through the surface's pixel calls.
+namespace plain {
+
+int channel(std::uint32_t argb, int shift)
+{
+    return static_cast<int>((argb >> shift) & 0xFF);
+}
+
+int factor(BlendFactor f, int src_alpha, int src_channel)
+{
+    switch (f) {
+    case BlendFactor::zero:
+        return 0;
+    case BlendFactor::one:
+        return 255;
+    case BlendFactor::src_alpha:
+        return src_alpha;
+    case BlendFactor::inv_src_alpha:
+        return 255 - src_alpha;
+    case BlendFactor::src_color:
+        return src_channel;
+    }
+    return 0;
+}
+
+float edge(float ax, float ay, float bx, float by, float px, float py)
+{
+    return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
+}
+
+bool top_left(float ax, float ay, float bx, float by)
+{
+    return (ay == by && bx < ax) || by < ay;
+}
+
+std::uint32_t sample(const TriangleState& s, float u, float v)
+{
+    const Surface& t = *s.texture;
+    const int w = t.width();
+    const int h = t.height();
+    auto address = [&s](int i, int size) {
+        if (s.address == platform::TextureAddress::wrap)
+            return ((i % size) + size) % size;
+        return std::clamp(i, 0, size - 1);
+    };
+    if (!s.linear)
+        return t.argb(address(static_cast<int>(std::floor(u * static_cast<float>(w))), w),
+                      address(static_cast<int>(std::floor(v * static_cast<float>(h))), h));
+    const float x = u * static_cast<float>(w) - 0.5f;
+    const float y = v * static_cast<float>(h) - 0.5f;
+    const int x0 = static_cast<int>(std::floor(x));
+    const int y0 = static_cast<int>(std::floor(y));
+    const float fx = x - static_cast<float>(x0);
+    const float fy = y - static_cast<float>(y0);
+    const std::uint32_t p00 = t.argb(address(x0, w), address(y0, h));
+    const std::uint32_t p10 = t.argb(address(x0 + 1, w), address(y0, h));
+    const std::uint32_t p01 = t.argb(address(x0, w), address(y0 + 1, h));
+    const std::uint32_t p11 = t.argb(address(x0 + 1, w), address(y0 + 1, h));
+    std::uint32_t out = 0;
+    for (int shift : {24, 16, 8, 0}) {
+        const float top = static_cast<float>(channel(p00, shift)) * (1 - fx) + static_cast<float>(channel(p10, shift)) * fx;
+        const float bottom = static_cast<float>(channel(p01, shift)) * (1 - fx) + static_cast<float>(channel(p11, shift)) * fx;
+        out |= static_cast<std::uint32_t>(std::lround(top * (1 - fy) + bottom * fy)) << shift;
+    }
+    return out;
+}
+
+void plot(const TriangleState& s, int x, int y, std::uint32_t src)
+{
+    Surface& target = *s.target;
+    const PixelFormat& format = target.format();
+    if (!s.blend) {
+        target.set_pixel(x, y, format.from_argb(src));
+        return;
+    }
+    const std::uint32_t dst = format.to_argb(target.pixel(x, y));
+    const int alpha = channel(src, 24);
+    std::uint32_t out = 0;
+    for (int shift : {24, 16, 8, 0}) {
+        const int sc = channel(src, shift);
+        const int d = channel(dst, shift);
+        const int value = (sc * factor(s.source, alpha, sc) + d * factor(s.dest, alpha, sc) + 127) / 255;
+        out |= static_cast<std::uint32_t>(std::min(value, 255)) << shift;
+    }
+    target.set_pixel(x, y, format.from_argb(out));
+}
+
+void fill_triangle(const TriangleState& s, const TLVertex& a, const TLVertex& b0, const TLVertex& c0)
+{
+    const TLVertex* b = &b0;
+    const TLVertex* c = &c0;
+    float area = edge(a.x, a.y, b->x, b->y, c->x, c->y);
+    if (area == 0.0f || !std::isfinite(area))
+        return;
+    if (area < 0.0f) {
+        std::swap(b, c);
+        area = -area;
+    }
+    const auto& bounds = s.bounds;
+    const int x0 = std::max(bounds.left, static_cast<int>(std::ceil(std::max(std::min({a.x, b->x, c->x}), -1e6f))));
+    const int x1 = std::min(bounds.right - 1, static_cast<int>(std::floor(std::min(std::max({a.x, b->x, c->x}), 1e6f))));
+    const int y0 = std::max(bounds.top, static_cast<int>(std::ceil(std::max(std::min({a.y, b->y, c->y}), -1e6f))));
+    const int y1 = std::min(bounds.bottom - 1, static_cast<int>(std::floor(std::min(std::max({a.y, b->y, c->y}), 1e6f))));
+    const bool tlA = top_left(b->x, b->y, c->x, c->y);
+    const bool tlB = top_left(c->x, c->y, a.x, a.y);
+    const bool tlC = top_left(a.x, a.y, b->x, b->y);
+    for (int y = y0; y <= y1; ++y) {
+        const auto py = static_cast<float>(y);
+        for (int x = x0; x <= x1; ++x) {
+            const auto px = static_cast<float>(x);
+            const float wa = edge(b->x, b->y, c->x, c->y, px, py);
+            const float wb = edge(c->x, c->y, a.x, a.y, px, py);
+            const float wc = edge(a.x, a.y, b->x, b->y, px, py);
+            if (wa < 0 || wb < 0 || wc < 0 || (wa == 0 && !tlA) || (wb == 0 && !tlB) || (wc == 0 && !tlC))
+                continue;
+            const float la = wa / area;
+            const float lb = wb / area;
+            const float lc = wc / area;
+            std::uint32_t colour = 0;
+            for (int shift : {24, 16, 8, 0}) {
+                const float value = la * static_cast<float>(channel(a.diffuse, shift)) + lb * static_cast<float>(channel(b->diffuse, shift))
+                                    + lc * static_cast<float>(channel(c->diffuse, shift));
+                colour |= static_cast<std::uint32_t>(std::clamp(std::lround(value), 0L, 255L)) << shift;
+            }
+            if (s.texture) {
+                const std::uint32_t texel = sample(s, la * a.u + lb * b->u + lc * c->u, la * a.v + lb * b->v + lc * c->v);
+                std::uint32_t modulated = 0;
+                for (int shift : {24, 16, 8, 0})
+                    modulated |= static_cast<std::uint32_t>((channel(texel, shift) * channel(colour, shift) + 127) / 255) << shift;
+                colour = modulated;
+            }
+            plot(s, x, y, colour);
+        }
+    }
+}
+
+}  // namespace plain
+
+struct FormatCase {
+    const char* name;
+    PixelFormat target;
+    PixelFormat texture;  // bits_per_pixel 0: untextured
+    bool palette;
+};
+
+const FormatCase kFormats[] = {
+    {"xrgb target, argb texture", PixelFormat::xrgb8888(), PixelFormat::argb8888(), false},
+    {"argb target, palette texture", PixelFormat::argb8888(), PixelFormat::palette8(), true},
+    {"xrgb target, untextured", PixelFormat::xrgb8888(), {0, 0, 0, 0, 0}, false},
+    {"rgb565 target, a4r4g4b4 texture", PixelFormat::rgb565(), {16, 0x0F00, 0x00F0, 0x000F, 0xF000}, false},
+    {"rgb888 target, r5g6b5 texture", PixelFormat::rgb888(), PixelFormat::rgb565(), false},
+    {"argb target, xrgb texture", PixelFormat::argb8888(), PixelFormat::xrgb8888(), false},
+};
+
+constexpr BlendFactor kFactors[] = {BlendFactor::zero, BlendFactor::one, BlendFactor::src_alpha, BlendFactor::inv_src_alpha,
+                                    BlendFactor::src_color};
+
+std::shared_ptr<Surface> RandomSurface(int w, int h, PixelFormat format, std::mt19937& random)
+{
+    auto surface = std::make_shared<Surface>(w, h, format, 0);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            surface->set_pixel(x, y, static_cast<std::uint32_t>(random()));
+    return surface;
+}
+
+// Random triangles (big, thin, off the edges, sharing edges with the one before) with random
+// state, drawn by both fills onto equal targets: every pixel must match.
+TEST(SoftwareTriangle, SpanFillMatchesThePlainFillPixelForPixel)
+{
+    for (const FormatCase& format : kFormats) {
+        for (unsigned seed : {1u, 2u, 3u, 7u, 42u, 1234u}) {
+            SCOPED_TRACE(std::string(format.name) + ", seed " + std::to_string(seed));
+            std::mt19937 random(seed);
+            auto fast = RandomSurface(61, 47, format.target, random);
+            auto plain_target = std::make_shared<Surface>(*fast);
+            std::shared_ptr<Surface> texture;
+            if (format.texture.bits_per_pixel) {
+                const int sizes[] = {1, 3, 8, 16};
+                texture = RandomSurface(sizes[random() % 4], sizes[random() % 4], format.texture, random);
+                if (format.palette) {
+                    std::vector<platform::PaletteEntry> entries(platform::palette_size);
+                    for (auto& e : entries)
+                        e = {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+                             static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random())};
+                    ASSERT_EQ(texture->set_palette(std::make_shared<platform::Palette>(platform::palette_8bit | platform::palette_alpha,
+                                                                                       entries.data())),
+                              platform::dd_ok);
+                }
+            }
+            std::uniform_real_distribution<float> coordinate(-20.0f, 80.0f);
+            std::uniform_real_distribution<float> tex(-1.5f, 2.5f);
+            TLVertex previous[3]{};
+            for (int i = 0; i < 60; ++i) {
+                TriangleState state;
+                state.bounds = (i % 5 == 0) ? platform::SurfaceRect{5, 3, 50, 40} : fast->rect();
+                state.texture = texture.get();
+                state.blend = random() % 4 != 0;
+                state.source = kFactors[random() % 5];
+                state.dest = kFactors[random() % 5];
+                state.linear = random() % 2 != 0;
+                state.address = random() % 2 ? platform::TextureAddress::wrap : platform::TextureAddress::clamp;
+                TLVertex v[3];
+                const bool uniform = random() % 2 != 0;
+                const std::uint32_t colour = random() % 3 == 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(random());
+                for (auto& vertex : v) {
+                    // Whole and half coordinates now and then, so pixels fall exactly on edges.
+                    const int snap = static_cast<int>(random() % 3);
+                    auto place = [&] {
+                        const float c = coordinate(random);
+                        return snap == 0 ? c : snap == 1 ? std::round(c) : std::round(c) + 0.5f;
+                    };
+                    vertex = TLVertex{place(), place(), 0, 1, uniform ? colour : static_cast<std::uint32_t>(random()), 0, tex(random), tex(random)};
+                }
+                if (i % 3 == 1) {  // a neighbour across the previous triangle's edge
+                    v[0] = previous[1];
+                    v[1] = previous[0];
+                }
+                std::copy(std::begin(v), std::end(v), std::begin(previous));
+                state.target = fast.get();
+                platform::fill_software_triangle(state, v[0], v[1], v[2]);
+                state.target = plain_target.get();
+                plain::fill_triangle(state, v[0], v[1], v[2]);
+            }
+            ASSERT_EQ(fast->read_argb(fast->rect()), plain_target->read_argb(plain_target->rect()));
+            for (int y = 0; y < fast->height(); ++y)
+                for (int x = 0; x < fast->width(); ++x)
+                    ASSERT_EQ(fast->pixel(x, y), plain_target->pixel(x, y)) << x << "," << y;
+        }
+    }
+}
+
+// Thin slivers and huge triangles far off the target: coverage decided near float rounding.
+TEST(SoftwareTriangle, SliversAndHugeTrianglesMatchThePlainFill)
+{
+    struct Case {
+        const char* name;
+        TLVertex a, b, c;
+    };
+    const Case cases[] = {
+        {"sliver", {0.3f, 0.1f, 0, 1, 0x80FF8040}, {60.7f, 46.9f, 0, 1, 0x80FF8040}, {60.71f, 46.95f, 0, 1, 0x80FF8040}},
+        {"horizontal sliver", {-5.0f, 10.0f, 0, 1, 0xFF102030}, {70.0f, 10.0f, 0, 1, 0xFF405060}, {70.0f, 10.00001f, 0, 1, 0xFF708090}},
+        {"huge", {-1e7f, -1e7f, 0, 1, 0x7F00FF00}, {3e7f, 20.0f, 0, 1, 0x7F00FF00}, {10.0f, 4e7f, 0, 1, 0x7F00FF00}},
+        {"far corners", {-3000.5f, 23.25f, 0, 1, 0xC0123456}, {5000.0f, -900.0f, 0, 1, 0x40FFFFFF}, {30.0f, 5000.0f, 0, 1, 0xFFFFFFFF}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::mt19937 random(9);
+        auto fast = RandomSurface(61, 47, PixelFormat::xrgb8888(), random);
+        auto plain_target = std::make_shared<Surface>(*fast);
+        TriangleState state;
+        state.bounds = fast->rect();
+        state.target = fast.get();
+        platform::fill_software_triangle(state, c.a, c.b, c.c);
+        state.target = plain_target.get();
+        plain::fill_triangle(state, c.a, c.b, c.c);
+        EXPECT_EQ(fast->read_argb(fast->rect()), plain_target->read_argb(plain_target->rect()));
+    }
+}
+
+TEST(SoftwareTriangle, TextureWithoutTexelsReadsAsTransparentBlack)
+{
+    auto target = std::make_shared<Surface>(8, 8, PixelFormat::xrgb8888(), 0);
+    target->fill(nullptr, 0x336699);
+    Surface empty(0, 0, PixelFormat::argb8888(), 0);
+    TriangleState state;
+    state.target = target.get();
+    state.bounds = target->rect();
+    state.texture = &empty;
+    state.address = platform::TextureAddress::wrap;
+    state.blend = false;
+    platform::fill_software_triangle(state, {-1, -1, 0, 1, 0xFFFFFFFF}, {9, -1, 0, 1, 0xFFFFFFFF}, {-1, 9, 0, 1, 0xFFFFFFFF});
+    EXPECT_EQ(target->argb(0, 0), 0xFF000000u);
+    EXPECT_EQ(target->argb(7, 7), 0xFF336699u);  // beyond the diagonal
+}
+
+}  // namespace
