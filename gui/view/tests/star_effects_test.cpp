@@ -1,0 +1,161 @@
+// Stars, their container, the burst where a coin lands and the scattering of stars along an outline.
+
+#include "gui/view/effect_renderer.h"
+#include "gui/view/star_builders.h"
+#include "gui/view/tests/effects_desktop.h"
+
+#include "corvel/testing/skin_fixture.h"
+#include "gui/testing/test_images.h"
+#include "platform/random.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace kovra::game::gui {
+namespace {
+
+std::shared_ptr<SpotRenderer> star(float life, math::Point2<float> velocity = {}, math::Point2<float> accel = {})
+{
+    StarParams p;
+    p.image = kovra::testing::solid_image(4, 4, 0xFFFFFFFFu);
+    p.velocity = velocity;
+    p.acceleration = accel;
+    p.t1 = p.play_time = life;
+    return std::make_shared<SpotRenderer>(p);
+}
+
+TEST(SpotRenderer, MovesWithTheNewVelocityAndFinishesWhenItsLifeRunsOut)
+{
+    auto s = star(1.0f, {10.0f, 0.0f}, {0.0f, 20.0f});
+    s->update(0.5f);
+    // velocity first (10, 10), then the position with it.
+    EXPECT_FLOAT_EQ(s->position().x(), 5.0f);
+    EXPECT_FLOAT_EQ(s->position().y(), 5.0f);
+    EXPECT_FALSE(s->is_finished());
+    s->update(0.5f);
+    EXPECT_TRUE(s->is_finished());
+    EXPECT_TRUE([] { auto z = star(0.0f); z->update(0.01f); return z->is_finished(); }());
+}
+
+TEST(EffectRenderer, AnEntryWaitsForItsStartTimeThenGetsThatFramesWholeStep)
+{
+    StarList list{{0.0f, star(10.0f, {1.0f, 0.0f})}, {2.0f, star(10.0f, {1.0f, 0.0f})}};
+    EffectRenderer stars(list);
+    stars.update(1.5f);
+    EXPECT_FLOAT_EQ(list.front().star->position().x(), 1.5f);
+    EXPECT_FLOAT_EQ(list.back().star->position().x(), 0.0f);  // clock 1.5 < 2.0: untouched
+    stars.update(1.0f);                                        // clock 2.5: starts with dt 1.0
+    EXPECT_FLOAT_EQ(list.back().star->position().x(), 1.0f);
+    EXPECT_FLOAT_EQ(list.back().star->life(), 9.0f);
+}
+
+TEST(EffectRenderer, DropsFinishedStarsAndTheSimpleRendererEndsWithTheLastOne)
+{
+    EffectRendererSimple effect(nullptr, {{0.0f, star(0.5f)}, {0.0f, star(1.0f)}}, 500000000);
+    EXPECT_FALSE(effect.visible_in_pause());
+    effect.update(0.6f);
+    EXPECT_EQ(effect.size(), 1u);
+    EXPECT_FALSE(effect.is_finished());
+    effect.update(0.6f);
+    EXPECT_TRUE(effect.is_finished());
+}
+
+class ExplosionTest : public ::testing::Test {
+protected:
+    void make_skin(const std::string& attributes)
+    {
+        skins.make_common_skin("<skin><boom " + attributes + "/></skin>");
+    }
+    corvel::testing::SkinFixture skins;
+    testing::EffectsDesktop desktop;
+};
+
+constexpr const char* burst = "star_fname=\"star.png\" num_rows=\"1\" play_time=\"1\" stars_num=\"3\" "
+                              "star_speed_interval=\"10;20\" star_accel_interval=\"0;0\" ";
+
+TEST_F(ExplosionTest, StarsFlyOutInTheDrawnOrderAndTheScaleNeverDropsBelowOne)
+{
+    make_skin(std::string(burst) + "scaling_speed=\"-5\" scaling_accel=\"0\"");
+    desktop.cache.images()["star.png"] = kovra::testing::solid_image(2, 2, 0xFFFFFFFFu);
+    platform::srand(7);
+    const float r[4] = {static_cast<float>(platform::rand()) / 32767.0f, static_cast<float>(platform::rand()) / 32767.0f,
+                        0.0f, 0.0f};
+    platform::srand(7);
+    auto boom = create_explosion(&desktop, {50.0f, 50.0f}, "boom");
+    ASSERT_EQ(boom->size(), 3u);
+    // First star: angle from the first draw, speed from the second.
+    const float a = r[0] * 6.2831854820251465f;
+    const float speed = 10.0f + 10.0f * r[1];
+    const auto v = boom->stars().front().star->velocity();
+    EXPECT_NEAR(v.x(), std::cos(a) * speed, 1e-3);
+    EXPECT_NEAR(v.y(), std::sin(a) * speed, 1e-3);
+
+    EXPECT_FALSE(desktop.may_complete());
+    boom->update(0.1f);
+    EXPECT_FLOAT_EQ(boom->scale(), 1.0f);
+    boom.reset();
+    EXPECT_TRUE(desktop.may_complete());
+}
+
+TEST_F(ExplosionTest, WithoutStarPictureOrRowsItMakesNoStarsAndEndsAtOnce)
+{
+    for (const char* rows : {"num_rows=\"0\"", "num_rows=\"1\""}) {
+        make_skin(std::string("star_fname=\"missing.png\" play_time=\"1\" stars_num=\"5\" scaling_speed=\"0\" "
+                              "scaling_accel=\"0\" ") + rows);
+        desktop.cache.images()["missing.png"] = nullptr;
+        auto boom = create_explosion(&desktop, {0.0f, 0.0f}, "boom");
+        EXPECT_TRUE(boom->is_finished()) << rows;
+    }
+}
+
+TEST(StarScatter, SpacingIsTotalOverMaximumButNeverBelowTheInterval)
+{
+    const Polyline line300{{0, 0}, {300, 0}};
+    const Polyline line4{{0, 0}, {4, 0}};
+    struct Case {
+        std::vector<Polyline> outline;
+        float interval;
+        unsigned max;
+        std::vector<float> first;  // distances of the first stars
+        std::size_t count;
+    };
+    const Case cases[] = {
+        {{line300}, 1.0f, 200, {0.0f, 1.5f, 3.0f}, 200},
+        {{line300}, 5.0f, 200, {0.0f, 5.0f, 10.0f}, 60},
+        {{line4}, 1.5f, 200, {0.0f, 1.5f, 3.0f}, 3},
+        {{Polyline{{2, 2}}, line4}, 1.5f, 200, {0.0f, 1.5f, 3.0f}, 3},  // a lone point gets no star
+        {{}, 1.0f, 200, {}, 0},
+    };
+    for (const Case& c : cases) {
+        std::vector<float> at;
+        scatter_along_outline(c.outline, c.interval, c.max, [&](math::Point2<float> q, float d, float) {
+            EXPECT_FLOAT_EQ(q.x(), d);
+            at.push_back(d);
+        });
+        EXPECT_EQ(at.size(), c.count);
+        for (std::size_t i = 0; i < c.first.size() && i < at.size(); ++i)
+            EXPECT_FLOAT_EQ(at[i], c.first[i]);
+    }
+}
+
+TEST(StarScatter, TheOutlineClosesAroundTheVisiblePixelsOfTheArea)
+{
+    // A 3 x 3 block inside a 5 x 5 image, a lone pixel in a corner, a faint pixel below the threshold.
+    std::vector<std::uint32_t> pixels(25, 0);
+    for (int y = 1; y < 4; ++y)
+        for (int x = 1; x < 4; ++x)
+            pixels[static_cast<std::size_t>(y * 5 + x)] = 0xFF000000u;
+    pixels[4] = 0xFF000000u;
+    pixels[20] = 0x10000000u;
+    auto image = kovra::testing::image_of(5, 5, pixels);
+    const auto outline = trace_outline(*image, {0, 0, 5, 5}, 0x20);
+    ASSERT_EQ(outline.size(), 2u);
+    EXPECT_EQ(outline[0].size(), 1u);  // the lone pixel (4, 0) comes first in raster order
+    EXPECT_FLOAT_EQ(polyline_length(outline[1]), 8.0f);
+    EXPECT_EQ(outline[1].front(), outline[1].back());
+    EXPECT_TRUE(trace_outline(*kovra::testing::image_of(4, 4, {}), {0, 0, 4, 4}, 0).empty());
+}
+
+}  // namespace
+}  // namespace kovra::game::gui
