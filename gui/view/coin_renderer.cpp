@@ -112,8 +112,11 @@ CoinRenderer::~CoinRenderer()
     credit();
     if (m_path.positions_empty() || !m_path.is_finished() || !m_desktop)
         return;
+    // The landing point is the path's last key; the curve's own value may stop a rounding short.
+    const math::Vector2f last = m_path.movement().positions.back().value;
     const math::Vector2f p = m_path.position();
-    const math::Point2<float> at{static_cast<float>(static_cast<int>(p.x())), static_cast<float>(static_cast<int>(p.y()))};
+    const math::Point2<float> at{static_cast<float>(static_cast<int>(last.x())),
+                                 static_cast<float>(static_cast<int>(last.y()))};
     if (auto text = make_pop_up_score(m_desktop, m_count, at)) {
         text->set_ignore_effects_query(false);
         m_desktop->add_renderer(text);

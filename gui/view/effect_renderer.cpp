@@ -6,6 +6,7 @@
 #include "gui/lib/image_cache.h"
 #include "gui/lib/spot_state.h"
 #include "gui/view/desktop_context.h"
+#include "gui/view/level_positions.h"
 #include "gui/view/obj_drawer.h"
 #include "gui/view/obj_renderer.h"
 #include "gui/view/obj_visuals_cache.h"
@@ -129,6 +130,38 @@ void EffectTipRenderer::draw(Tulo::Graphics* g)
     }
     for (const StarEntry& entry : m_stars)
         const_cast<corvel::AnimationSpot&>(entry.star->spot()).draw_if_visible(g);
+}
+
+OpenObjRenderer::OpenObjRenderer(DesktopContext* desktop, StarList stars, math::Point2<float> screen_point,
+                                 const logic::Position& position, std::function<void()> finished, std::int32_t level)
+    : EffectRendererSimple(desktop, std::move(stars), level),
+      m_position(position),
+      m_last_point(screen_point),
+      m_finished(std::move(finished))
+{
+    const math::Point2<float> p = screen_point_of_position();
+    m_offset = {screen_point.x() - p.x(), screen_point.y() - p.y()};
+}
+
+OpenObjRenderer::~OpenObjRenderer()
+{
+    if (m_finished)
+        m_finished();
+}
+
+math::Point2<float> OpenObjRenderer::screen_point_of_position() const
+{
+    logic::Game* game = m_desktop ? m_desktop->game() : nullptr;
+    return game ? absolute_position(*game, m_position) : m_position.point();
+}
+
+void OpenObjRenderer::update(float dt)
+{
+    EffectRenderer::update(dt);
+    const math::Point2<float> p = screen_point_of_position();
+    const math::Point2<float> now{p.x() + m_offset.x(), p.y() + m_offset.y()};
+    move_by({now.x() - m_last_point.x(), now.y() - m_last_point.y()});
+    m_last_point = now;
 }
 
 ExplosionRenderer::ExplosionRenderer(DesktopContext* desktop, math::Point2<float> centre, const std::string& skin_path,

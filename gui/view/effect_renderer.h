@@ -9,6 +9,7 @@
 
 #include "gui/lib/images_from_one_texture_drawer.h"
 #include "logic/actions/game_packet_client.h"
+#include "logic/geometry/position.h"
 
 #include <functional>
 #include <list>
@@ -76,6 +77,24 @@ public:
 private:
     std::weak_ptr<ObjRenderer> m_obj_renderer;
     math::Point2<float> m_last_point;
+};
+
+// Stars around an object that opens; they follow the object's plane and window, and the callback
+// runs when the renderer goes (after its last star).
+class OpenObjRenderer : public EffectRendererSimple {
+public:
+    OpenObjRenderer(DesktopContext* desktop, StarList stars, math::Point2<float> screen_point,
+                    const logic::Position& position, std::function<void()> finished, std::int32_t level);
+    ~OpenObjRenderer() override;
+    void update(float dt) override;
+
+private:
+    [[nodiscard]] math::Point2<float> screen_point_of_position() const;
+
+    logic::Position m_position;
+    math::Point2<float> m_offset;
+    math::Point2<float> m_last_point;
+    std::function<void()> m_finished;
 };
 
 // A burst of stars from a centre, read from a skin path; holds the level's completion while alive.

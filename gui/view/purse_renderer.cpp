@@ -75,11 +75,9 @@ PurseRenderer::PurseRenderer(DesktopContext* desktop, std::uint32_t amount) : Ba
         m_spot.set_play_time(1.0f);
         m_spot.play();
     }
-    if (logic::Game* game = desktop ? desktop->game() : nullptr) {
-        logic::connect_to_registry(*game, m_client);
-        m_client.subscribe(logic::GameActionId::take_obj_score_prize, [this](logic::GameAction& a) { on_prize(a); });
-    }
     hold_level_completion(desktop, m_client, [] { return true; });
+    if (m_client.sender())
+        m_client.subscribe(logic::GameActionId::take_obj_score_prize, [this](logic::GameAction& a) { on_prize(a); });
     if (m_client.sender())
         m_client.subscribe(logic::GameActionId::score_changed, [this](logic::GameAction&) {
             credit();

@@ -17,13 +17,17 @@ class MemoryImage;
 }  // namespace Tulo
 
 namespace kovra::game::logic {
+class Position;
 struct PositionDrawingParams;
-}
+}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 
 class DesktopContext;
+class EffectRendererSimple;
 class EffectTipRenderer;
+class OpenObjRenderer;
+class TakeObjEffectContourAndAlpha;
 class ExplosionRenderer;
 class ObjRenderer;
 
@@ -38,7 +42,7 @@ using Polyline = std::vector<math::Point2<int>>;
 
 // Calls make(point, d, length) for stars every spacing pixels along each polyline of positive
 // length, spacing = total / max_stars, never below interval.
-void scatter_along_outline(const std::vector<Polyline>& outline, float interval, unsigned max_stars,
+void scatter_along_outline(const std::vector<Polyline>& outline, float interval, float max_stars,
                            const std::function<void(math::Point2<float>, float, float)>& make);
 
 // The tip's sparkles around the object of the renderer; empty when it has expired or shows nothing.
@@ -46,6 +50,28 @@ void scatter_along_outline(const std::vector<Polyline>& outline, float interval,
                                                                   const std::shared_ptr<Tulo::Image>& image,
                                                                   const logic::PositionDrawingParams& params,
                                                                   const std::weak_ptr<ObjRenderer>& obj_renderer);
+// The stars around a taken object and the fading silhouette that carries them; empty when the
+// object's drawer shows nothing.
+[[nodiscard]] std::shared_ptr<TakeObjEffectContourAndAlpha> create_take_obj_stars(ObjRenderer& obj_renderer,
+                                                                                  DesktopContext* desktop,
+                                                                                  const std::shared_ptr<Tulo::Image>& image,
+                                                                                  math::Point2<float> screen_point,
+                                                                                  const logic::Position& position);
+// Stars that fly up from the outline of an opening object (both ends first) and sparkle inside it.
+[[nodiscard]] std::shared_ptr<OpenObjRenderer> create_open_obj_stars(DesktopContext* desktop,
+                                                                    const std::shared_ptr<Tulo::Image>& image,
+                                                                    math::Point2<float> screen_point,
+                                                                    const logic::Position& position,
+                                                                    std::function<void()> finished);
+// The number of inner stars of a cel: width x height x rate, truncated (the rate as a float).
+[[nodiscard]] int inner_stars_count(int cel_width, int cel_height, float rate);
+// Stars along the outline of a compound part, read from a skin path of the common skin.
+[[nodiscard]] std::shared_ptr<EffectRendererSimple> create_outline_stars(DesktopContext* desktop,
+                                                                        const std::shared_ptr<Tulo::Image>& image,
+                                                                        math::Rect2<int> frame, math::Point2<int> shift,
+                                                                        const logic::PositionDrawingParams& params,
+                                                                        math::Point2<float> point,
+                                                                        const std::string& skin_path);
 [[nodiscard]] std::shared_ptr<ExplosionRenderer> create_explosion(DesktopContext* desktop, math::Point2<float> centre,
                                                                   const std::string& skin_path);
 

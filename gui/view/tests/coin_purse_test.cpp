@@ -30,14 +30,14 @@ protected:
                    const std::string& unfilling = "1")
     {
         skins.make_common_skin(
-            "<skin><menu><game>"
+            "<menu><game>"
             "<PurseRenderer enable=\"true\" coins_all=\"" + coins_all + "\" unfilling_speed=\"" + unfilling +
             "\" image_from_cursor_shift=\"0;0\" purse_num_rows=\"1\"/>"
             "<CoinRenderer speed=\"100\" acceleration=\"" + coin_accel + "\" animation_time=\"1\" coin_num_rows=\"1\">"
             "<stars stars_per_sec=\"0\" speed_abs=\"1\" accel=\"0\" play_time=\"1\" fname=\"star.png\" num_rows=\"1\"/>"
             "<explosion star_fname=\"star.png\" num_rows=\"1\" play_time=\"0.5\" stars_num=\"2\" "
             "star_speed_interval=\"1;2\" star_accel_interval=\"0;0\" scaling_speed=\"0\" scaling_accel=\"0\"/>"
-            "</CoinRenderer></game></menu></skin>");
+            "</CoinRenderer></game></menu>");
     }
     // Updates the purse as the desktop would until it is finished.
     std::vector<std::int32_t> empty_purse(PurseRenderer& purse, float dt)
@@ -183,11 +183,11 @@ TEST(TextRenderer, LinesStackUpwardsFromTheLastAndFadeOverThreeSeconds)
     EXPECT_EQ(font.draws[0].y, 200);
     EXPECT_EQ(font.draws[1].y, 180);
     EXPECT_EQ(font.draws[2].y, 160);
-    for (int i = 0; i < 300; ++i)
-        text.update(0.01f);
+    for (int i = 0; i < 6; ++i)
+        text.update(0.5f);
     EXPECT_TRUE(text.is_finished());
-    EXPECT_NEAR(text.alpha(), 0.0f, 0.01f);
-    EXPECT_NEAR(text.position().y(), 155.0f, 0.01f);
+    EXPECT_FLOAT_EQ(text.alpha(), 0.0f);
+    EXPECT_FLOAT_EQ(text.position().y(), 155.0f);
 }
 
 TEST(TextRenderer, HoldsTheLevelOnlyWhenAskedTo)

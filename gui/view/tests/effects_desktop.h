@@ -15,8 +15,19 @@
 
 namespace kovra::game::gui::testing {
 
-class ScoreRecorder final : public logic::testing::FakeCampaignData {
+class ScoreRecorder final : public logic::CampaignProgressData {
 public:
+    const std::vector<logic::ProgressItem>& items(std::uint32_t) const override { return m_items; }
+    void add_item(std::uint32_t, logic::PooledName) override {}
+    bool remove_item(std::uint32_t, logic::PooledName) override { return false; }
+    std::uint32_t counter(std::uint32_t) const override { return 0; }
+    std::uint32_t add_counter(std::uint32_t, std::uint32_t) override { return 0; }
+    std::uint32_t reduce_counter(std::uint32_t, std::uint32_t) override { return 0; }
+    std::uint32_t fouls_left(std::uint32_t) const override { return 0; }
+    std::uint32_t add_fouls_left(std::uint32_t, std::uint32_t) override { return 0; }
+    std::uint32_t reduce_fouls_left(std::uint32_t, std::uint32_t) override { return 0; }
+    std::int32_t score(std::uint32_t) const override { return total(); }
+    void dec_score(std::int32_t, std::uint32_t) override {}
     void inc_score(std::int32_t amount, std::uint32_t kind) override { credits.push_back({amount, kind}); }
     [[nodiscard]] std::int32_t total() const
     {
@@ -26,6 +37,9 @@ public:
         return sum;
     }
     std::vector<std::pair<std::int32_t, std::uint32_t>> credits;
+
+private:
+    std::vector<logic::ProgressItem> m_items;
 };
 
 class EffectsDesktop final : public DesktopContext {

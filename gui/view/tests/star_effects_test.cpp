@@ -4,6 +4,7 @@
 #include "gui/view/star_builders.h"
 #include "gui/view/tests/effects_desktop.h"
 
+#include "base/config_store.h"
 #include "corvel/testing/skin_fixture.h"
 #include "gui/testing/test_images.h"
 #include "platform/random.h"
@@ -65,7 +66,7 @@ class ExplosionTest : public ::testing::Test {
 protected:
     void make_skin(const std::string& attributes)
     {
-        skins.make_common_skin("<skin><boom " + attributes + "/></skin>");
+        skins.make_common_skin("<menu><boom " + attributes + "/></menu>");
     }
     corvel::testing::SkinFixture skins;
     testing::EffectsDesktop desktop;
@@ -82,7 +83,7 @@ TEST_F(ExplosionTest, StarsFlyOutInTheDrawnOrderAndTheScaleNeverDropsBelowOne)
     const float r[4] = {static_cast<float>(platform::rand()) / 32767.0f, static_cast<float>(platform::rand()) / 32767.0f,
                         0.0f, 0.0f};
     platform::srand(7);
-    auto boom = create_explosion(&desktop, {50.0f, 50.0f}, "boom");
+    auto boom = create_explosion(&desktop, {50.0f, 50.0f}, "menu/boom");
     ASSERT_EQ(boom->size(), 3u);
     // First star: angle from the first draw, speed from the second.
     const float a = r[0] * 6.2831854820251465f;
@@ -104,7 +105,7 @@ TEST_F(ExplosionTest, WithoutStarPictureOrRowsItMakesNoStarsAndEndsAtOnce)
         make_skin(std::string("star_fname=\"missing.png\" play_time=\"1\" stars_num=\"5\" scaling_speed=\"0\" "
                               "scaling_accel=\"0\" ") + rows);
         desktop.cache.images()["missing.png"] = nullptr;
-        auto boom = create_explosion(&desktop, {0.0f, 0.0f}, "boom");
+        auto boom = create_explosion(&desktop, {0.0f, 0.0f}, "menu/boom");
         EXPECT_TRUE(boom->is_finished()) << rows;
     }
 }
@@ -141,20 +142,70 @@ TEST(StarScatter, SpacingIsTotalOverMaximumButNeverBelowTheInterval)
 
 TEST(StarScatter, TheOutlineClosesAroundTheVisiblePixelsOfTheArea)
 {
-    // A 3 x 3 block inside a 5 x 5 image, a lone pixel in a corner, a faint pixel below the threshold.
-    std::vector<std::uint32_t> pixels(25, 0);
+    // A 3 x 3 block inside a 6 x 6 image, a lone pixel in a corner, a faint pixel below the threshold.
+    std::vector<std::uint32_t> pixels(36, 0);
     for (int y = 1; y < 4; ++y)
         for (int x = 1; x < 4; ++x)
-            pixels[static_cast<std::size_t>(y * 5 + x)] = 0xFF000000u;
-    pixels[4] = 0xFF000000u;
-    pixels[20] = 0x10000000u;
-    auto image = kovra::testing::image_of(5, 5, pixels);
-    const auto outline = trace_outline(*image, {0, 0, 5, 5}, 0x20);
+            pixels[static_cast<std::size_t>(y * 6 + x)] = 0xFF000000u;
+    pixels[5] = 0xFF000000u;
+    pixels[30] = 0x10000000u;
+    auto image = kovra::testing::image_of(6, 6, pixels);
+    const auto outline = trace_outline(*image, {0, 0, 6, 6}, 0x20);
     ASSERT_EQ(outline.size(), 2u);
-    EXPECT_EQ(outline[0].size(), 1u);  // the lone pixel (4, 0) comes first in raster order
+    EXPECT_EQ(outline[0].size(), 1u);  // the lone pixel (5, 0) comes first in raster order
     EXPECT_FLOAT_EQ(polyline_length(outline[1]), 8.0f);
     EXPECT_EQ(outline[1].front(), outline[1].back());
     EXPECT_TRUE(trace_outline(*kovra::testing::image_of(4, 4, {}), {0, 0, 4, 4}, 0).empty());
+}
+
+}  // namespace
+}  // namespace kovra::game::gui
+
+namespace kovra::game::gui {
+namespace {
+
+TEST(StarScatter, InnerStarsCountTruncatesTheFloatRate)
+{
+    EXPECT_EQ(inner_stars_count(100, 50, 0.01f), 49);  // the float rate lies just below 0.01
+    EXPECT_EQ(inner_stars_count(100, 50, 0.0101f), 50);
+    EXPECT_EQ(inner_stars_count(0, 50, 0.5f), 0);
+}
+
+TEST_F(ExplosionTest, CompoundPartStarsWithoutAPictureReportAndEndAtOnce)
+{
+    skins.make_common_skin("<menu><part star_image_path=\"\"/></menu>");
+    auto picture = kovra::testing::solid_image(4, 4, 0xFFFFFFFFu);
+    auto stars = create_outline_stars(&desktop, picture, {0, 0, 4, 4}, {0, 0}, {}, {0.0f, 0.0f}, "menu/part");
+    ASSERT_TRUE(stars);
+    EXPECT_TRUE(stars->is_finished());
+}
+
+TEST_F(ExplosionTest, OpenObjectStarsStartFromBothEndsAndTheCallbackRunsWhenTheyAreGone)
+{
+    corvel::ConfigStore& store = corvel::application_config();
+    store.set("effect_open_obj/@stars_contour_time_creation", "1.0");
+    store.set("effect_open_obj/@stars_inside_rate", "0");
+    (void)store.load_values();
+    // A 1 x 5 bar: its outline runs down and back up, 8 pixels long.
+    auto picture = kovra::testing::solid_image(1, 5, 0xFFFFFFFFu);
+    bool called = false;
+    auto open = create_open_obj_stars(&desktop, picture, {10.0f, 10.0f}, logic::Position(0, -1, {0.0f, 0.0f}, 1, 1),
+                                      [&] { called = true; });
+    ASSERT_TRUE(open);
+    std::vector<float> starts;
+    for (const StarEntry& e : open->stars())
+        starts.push_back(e.start_time);
+    ASSERT_EQ(starts.size(), 8u);
+    EXPECT_FLOAT_EQ(starts.front(), 0.01f);  // an end
+    EXPECT_FLOAT_EQ(starts[4], 1.01f);       // the middle
+    for (int i = 0; i < 400 && !open->is_finished(); ++i)
+        open->update(0.01f);
+    EXPECT_TRUE(open->is_finished());
+    open.reset();
+    EXPECT_TRUE(called);
+    store.set("effect_open_obj/@stars_contour_time_creation", "0");
+    store.set("effect_open_obj/@stars_inside_rate", "0.01");
+    (void)store.load_values();
 }
 
 }  // namespace
