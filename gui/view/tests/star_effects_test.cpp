@@ -6,6 +6,9 @@
 
 #include "base/config_store.h"
 #include "corvel/testing/skin_fixture.h"
+#include "framework/image/graphics.h"
+#include "framework/image/memory_image.h"
+#include "framework/raster/rasterizer_table.h"
 #include "gui/testing/test_images.h"
 #include "platform/random.h"
 
@@ -206,6 +209,35 @@ TEST_F(ExplosionTest, OpenObjectStarsStartFromBothEndsAndTheCallbackRunsWhenThey
     store.set("effect_open_obj/@stars_contour_time_creation", "0");
     store.set("effect_open_obj/@stars_inside_rate", "0.01");
     (void)store.load_values();
+}
+
+}  // namespace
+}  // namespace kovra::game::gui
+
+namespace kovra::game::gui {
+namespace {
+
+TEST(EffectRenderer, DrawsOnlyTheStartedStarsThatMayDrawNow)
+{
+    Tulo::InitRasterizerTable();  // the application does it at start-up
+    Tulo::MemoryImage target(nullptr);
+    target.SetSize(32, 16);
+    target.ClearToTransparent();
+    Tulo::Graphics g(&target);
+    g.SetColor(Tulo::Color(255, 255, 255));
+    StarParams p;
+    p.image = kovra::testing::solid_image(4, 4, 0xFFFF0000u);
+    p.t1 = p.play_time = 1.0f;
+    p.draw_without_acceleration = true;
+    p.additive = false;  // a memory destination has no additive triangles; the 3-D device draws those
+    p.position = {8.0f, 8.0f};
+    StarList list{{0.0f, std::make_shared<SpotRenderer>(p)}};
+    p.position = {24.0f, 8.0f};
+    list.push_back({5.0f, std::make_shared<SpotRenderer>(p)});  // not started yet
+    EffectRenderer stars(list);
+    stars.draw(&g);
+    EXPECT_EQ(target.GetBits()[8 * 32 + 8] >> 24, 0xFFu);
+    EXPECT_EQ(target.GetBits()[8 * 32 + 24], 0u);
 }
 
 }  // namespace
