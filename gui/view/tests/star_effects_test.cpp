@@ -1,7 +1,9 @@
 // Stars, their container, the burst where a coin lands and the scattering of stars along an outline.
 
 #include "gui/view/effect_renderer.h"
+#include "gui/view/obj_renderer.h"
 #include "gui/view/star_builders.h"
+#include "logic/objects/static_obj.h"
 #include "gui/view/tests/effects_desktop.h"
 
 #include "base/config_store.h"
@@ -238,6 +240,24 @@ TEST(EffectRenderer, DrawsOnlyTheStartedStarsThatMayDrawNow)
     stars.draw(&g);
     EXPECT_EQ(target.GetBits()[8 * 32 + 8] >> 24, 0xFFu);
     EXPECT_EQ(target.GetBits()[8 * 32 + 24], 0u);
+}
+
+}  // namespace
+}  // namespace kovra::game::gui
+
+namespace kovra::game::gui {
+namespace {
+
+TEST(EffectTipRenderer, EndsWithItsObjectRendererEvenWithStarsLeft)
+{
+    logic::testing::StartedGame game;
+    auto obj = std::make_shared<logic::StaticObj>();
+    auto renderer = std::make_shared<ObjRenderer>(nullptr, obj);
+    EffectTipRenderer tip(nullptr, {{0.0f, star(5.0f)}}, renderer, 510000000);
+    tip.update(0.1f);
+    EXPECT_FALSE(tip.is_finished());
+    renderer.reset();
+    EXPECT_TRUE(tip.is_finished());
 }
 
 }  // namespace
