@@ -69,9 +69,6 @@ protected:
     DesktopContext* m_desktop = nullptr;
 };
 
-// A second base of the short star effects; adds no virtual operation.
-class EffectRenderer {};
-
 struct DrawOrderEntry {
     std::int32_t plane_index = 0;
     std::int32_t level = 0;

@@ -5,6 +5,9 @@
 // hold this face, never the desktop itself.
 
 #include "base/math/point2.h"
+#include "base/math/rect2.h"
+
+#include <string>
 
 #include <memory>
 
@@ -14,6 +17,7 @@ class Image;
 }  // namespace Tulo
 
 namespace kovra::game::logic {
+class CampaignProgressData;
 class Game;
 class MaterialObj;
 class PresentationData;
@@ -66,11 +70,21 @@ public:
     // Hands a rain's darkening to the level lighting (once, when the rain is made).
     virtual void add_darkening(const std::weak_ptr<PresentationRain>& /*rain*/) {}
     // Starts one tips light (the hint's sparkles) over the picture of an object drawn with the
-    // parameters by the renderer; nothing where the desktop has no such effect.
-    virtual void add_tip_stars(const std::shared_ptr<Tulo::Image>& /*picture*/,
-                               const logic::PositionDrawingParams& /*params*/, BasicGameRenderer& /*renderer*/)
+    // parameters by the renderer: stars along its outline that follow it, added to the desktop.
+    virtual void add_tip_stars(const std::shared_ptr<Tulo::Image>& picture, const logic::PositionDrawingParams& params,
+                               BasicGameRenderer& renderer);
+    // The mouse with its fraction, for what flies from the cursor.
+    [[nodiscard]] virtual math::Point2<float> mouse_position_f() const
     {
+        const math::Point2<int> p = mouse_position();
+        return {static_cast<float>(p.x()), static_cast<float>(p.y())};
     }
+    // The logged-in player's campaign progress, which takes score prizes; null without one.
+    [[nodiscard]] virtual logic::CampaignProgressData* campaign_progress() { return nullptr; }
+    // The interface's coins area on the screen, where flying coins land; empty without one.
+    [[nodiscard]] virtual math::Rect2<float> coins_area() const { return {}; }
+    // Plays a sound of the game by its data path; nothing where the desktop has no sound.
+    virtual void play_sound(const std::string& /*path*/) {}
 
 protected:
     DesktopContext() = default;
