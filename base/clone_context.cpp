@@ -7,24 +7,24 @@
 namespace kovra {
 
 namespace {
-CloneContext* g_current = nullptr;
+CloneContext* g_clone_context_current = nullptr;
 }  // namespace
 
-CloneContext::CloneContext() : m_outer(g_current)
+CloneContext::CloneContext() : m_outer(g_clone_context_current)
 {
-    g_current = this;
+    g_clone_context_current = this;
 }
 
 CloneContext::~CloneContext()
 {
     for (auto& [source, shared] : m_shared)
         shared.refs->release();
-    g_current = m_outer;
+    g_clone_context_current = m_outer;
 }
 
 CloneContext* CloneContext::current()
 {
-    return g_current;
+    return g_clone_context_current;
 }
 
 void* CloneContext::find_clone(const void* source) const

@@ -18,7 +18,7 @@ namespace kovra::corvel {
 namespace {
 constexpr std::string_view k_line_end = "\r\n";
 
-std::vector<std::string> split_path(std::string_view path)
+std::vector<std::string> config_split_path(std::string_view path)
 {
     std::vector<std::string> steps(1);
     for (const char c : path) {
@@ -35,7 +35,7 @@ std::vector<std::string> split_path(std::string_view path)
 void write_element(std::string& out, const std::string& path,
                    std::span<const std::pair<std::string, ConfigAttribute>> entries)
 {
-    const std::vector<std::string> steps = split_path(path);
+    const std::vector<std::string> steps = config_split_path(path);
     const std::size_t depth = steps.size();
     for (std::size_t i = 0; i + 1 < depth; ++i)
         out.append(2 * (i + 1), ' ').append("<").append(steps[i]).append(">").append(k_line_end);

@@ -8,7 +8,7 @@
 namespace kovra {
 
 namespace {
-constexpr std::uint32_t output_bit = 0x2;
+constexpr std::uint32_t stream_output_bit = 0x2;
 constexpr std::uint32_t output_truncate = 0x12;
 
 std::atomic<LogStream*> g_default_stream{nullptr};
@@ -23,7 +23,7 @@ LogStream::LogStream(LogFileBuf* buffer, const char* file_name, std::uint32_t mo
     : std::ostream(buffer), m_buffer(buffer)
 {
     if (buffer)
-        buffer->open(file_name, mode | output_bit);
+        buffer->open(file_name, mode | stream_output_bit);
 }
 
 LogStream::LogStream(LogFileBuf* buffer) : std::ostream(buffer), m_buffer(buffer)
@@ -46,7 +46,7 @@ LogStream* default_log_stream()
     // Never destroyed: channels of other globals may still write while those are destroyed.
     // The buffer gets its file without its lock: the log lock is held here, and it is never
     // taken before a buffer's lock (see LogChannel::record).
-    auto* buffer = new LogFileBuf(log_file_name().c_str(), output_truncate | output_bit);
+    auto* buffer = new LogFileBuf(log_file_name().c_str(), output_truncate | stream_output_bit);
     auto* stream = new LogStream(buffer);
     g_default_stream.store(stream);
     std::atexit(flush_logs_at_exit);

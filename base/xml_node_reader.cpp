@@ -14,7 +14,7 @@
 namespace kovra::corvel::xml {
 
 namespace {
-constexpr std::string_view k_line_end = "\r\n";
+constexpr std::string_view xml_node_reader_k_line_end = "\r\n";
 
 NodePtr find_in(const std::vector<NodePtr>& nodes, const std::string& name)
 {
@@ -45,7 +45,7 @@ public:
             const std::vector<NodePtr>& children = current.node->children();
             if (current.next_child < children.size()) {
                 const NodePtr& child = children[current.next_child++];
-                out += k_line_end;
+                out += xml_node_reader_k_line_end;
                 if (child && write_start(*child, depth + 1))
                     open.push_back({child.get()});
                 continue;
@@ -70,14 +70,14 @@ private:
         out += '<';
         out += node.name();
         if (!node.attributes().empty()) {
-            out += k_line_end;
+            out += xml_node_reader_k_line_end;
             for (const Attribute& attribute : node.attributes()) {
                 indent(depth + 1);
                 out += attribute.name();
                 out += "=\"";
                 write_escaped(attribute.value());
                 out += '"';
-                out += k_line_end;
+                out += xml_node_reader_k_line_end;
             }
             indent(depth);
         }
@@ -92,11 +92,11 @@ private:
     void write_end(const Node& node, int depth)
     {
         if (!node.value().empty()) {
-            out += k_line_end;
+            out += xml_node_reader_k_line_end;
             indent(depth + 1);
             write_escaped(node.value());
         }
-        out += k_line_end;
+        out += xml_node_reader_k_line_end;
         indent(depth);
         out += "</";
         out += node.name();
@@ -199,8 +199,8 @@ std::string XmlNodeReader::document_text() const
     writer.out += "<?xml version=\"1.0\" encoding=\"";
     writer.out += m_encoding == 1 ? "utf-8" : "windows-1251";
     writer.out += "\"?>";
-    writer.out += k_line_end;
-    writer.out += k_line_end;
+    writer.out += xml_node_reader_k_line_end;
+    writer.out += xml_node_reader_k_line_end;
     for (const NodePtr& node : m_nodes)
         if (node)
             writer.write_tree(*node);

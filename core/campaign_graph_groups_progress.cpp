@@ -12,7 +12,7 @@
 namespace kovra::game::core {
 namespace {
 
-const Factory<CampaignGraphGroupsProgress, 3> factory("class kovra::game::core::CampaignGraphGroupsProgress");
+const Factory<CampaignGraphGroupsProgress, 3> campaign_graph_groups_progress_factory("class kovra::game::core::CampaignGraphGroupsProgress");
 
 }  // namespace
 

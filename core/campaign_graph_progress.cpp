@@ -12,7 +12,7 @@
 namespace kovra::game::core {
 namespace {
 
-const Factory<CampaignGraphProgress, 3> factory("class kovra::game::core::CampaignGraphProgress");
+const Factory<CampaignGraphProgress, 3> campaign_graph_progress_factory("class kovra::game::core::CampaignGraphProgress");
 
 }  // namespace
 

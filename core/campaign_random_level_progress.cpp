@@ -11,7 +11,7 @@
 namespace kovra::game::core {
 namespace {
 
-const Factory<CampaignRandomLevelProgress, 3> factory("class kovra::game::core::CampaignRandomLevelProgress");
+const Factory<CampaignRandomLevelProgress, 3> campaign_random_level_progress_factory("class kovra::game::core::CampaignRandomLevelProgress");
 
 }  // namespace
 

@@ -3,18 +3,18 @@
 namespace kovra::game::core {
 namespace {
 
-const SkinValues* g_common_skin = nullptr;
+const SkinValues* g_skin_values_common_skin = nullptr;
 
 }  // namespace
 
 const SkinValues* common_skin_values()
 {
-    return g_common_skin;
+    return g_skin_values_common_skin;
 }
 
 void set_common_skin_values(const SkinValues* skin)
 {
-    g_common_skin = skin;
+    g_skin_values_common_skin = skin;
 }
 
 }  // namespace kovra::game::core

@@ -25,7 +25,7 @@ bool kept_errno()
     return false;
 }
 
-bool fail(int code)
+bool fail_with(int code)
 {
     set_last_error(static_cast<std::uint32_t>(code));
     return false;
@@ -48,7 +48,7 @@ bool write_all(int fd, const char* bytes, std::size_t count)
         if (put < 0 && errno == EINTR)
             continue;
         if (put <= 0)
-            return put == 0 ? fail(EIO) : kept_errno();
+            return put == 0 ? fail_with(EIO) : kept_errno();
         bytes += put;
         count -= static_cast<std::size_t>(put);
     }
@@ -66,7 +66,7 @@ bool copy_native(const std::string& from, const std::string& to, bool fail_if_ex
     if (!looked || !S_ISREG(info.st_mode)) {
         const int code = !looked ? errno : S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
         ::close(source);
-        return fail(code);
+        return fail_with(code);
     }
     const int target = ::open(to.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | (fail_if_exists ? O_EXCL : 0),
                               info.st_mode & 07777);
@@ -153,7 +153,7 @@ bool remove_file(std::string_view path)
     if (!stat_path(file, info))
         return false;
     if (S_ISDIR(info.st_mode))
-        return fail(EISDIR);
+        return fail_with(EISDIR);
     return ::unlink(file.c_str()) == 0 || kept_errno();
 }
 
@@ -169,7 +169,7 @@ bool move(std::string_view from, std::string_view to)
     if (!stat_path(source, info))
         return false;
     if (!S_ISREG(info.st_mode))
-        return fail(EXDEV);
+        return fail_with(EXDEV);
     return copy_native(source, target, false) && (::unlink(source.c_str()) == 0 || kept_errno());
 }
 

@@ -17,7 +17,7 @@ bool name_exists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-char fold(char c)
+char fold_ascii_case(char c)
 {
     return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
@@ -27,7 +27,7 @@ bool equal_ignoring_case(std::string_view a, std::string_view b)
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
-        if (fold(a[i]) != fold(b[i]))
+        if (fold_ascii_case(a[i]) != fold_ascii_case(b[i]))
             return false;
     return true;
 }

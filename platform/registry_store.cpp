@@ -13,7 +13,7 @@ namespace platform {
 
 namespace {
 
-std::string fold(std::string_view text)
+std::string registry_store_fold(std::string_view text)
 {
     std::string folded(text);
     for (char& c : folded)
@@ -209,7 +209,7 @@ void RegistryStore::load()
                 damaged = true;
                 break;
             }
-            current = fold(*path);
+            current = registry_store_fold(*path);
             keys[current].name = *path;
             have_key = true;
             continue;
@@ -221,7 +221,7 @@ void RegistryStore::load()
             damaged = true;
             break;
         }
-        keys[current].values[fold(*name)] = {*name, *value};
+        keys[current].values[registry_store_fold(*name)] = {*name, *value};
     }
     if (damaged) {
         // Kept aside for a look later; never overwritten by the empty settings.
@@ -235,10 +235,10 @@ void RegistryStore::load()
 std::optional<RegistryValue> RegistryStore::read(std::string_view key, std::string_view name)
 {
     load();
-    const auto k = m_keys.find(fold(key));
+    const auto k = m_keys.find(registry_store_fold(key));
     if (k == m_keys.end())
         return std::nullopt;
-    const auto v = k->second.values.find(fold(name));
+    const auto v = k->second.values.find(registry_store_fold(name));
     if (v == k->second.values.end())
         return std::nullopt;
     return v->second.second;
@@ -249,10 +249,10 @@ bool RegistryStore::write(std::string_view key, std::string_view name, std::uint
 {
     load();
     auto keys = m_keys;
-    Key& k = keys[fold(key)];
+    Key& k = keys[registry_store_fold(key)];
     if (k.name.empty())
         k.name = key;
-    k.values[fold(name)] = {std::string(name), RegistryValue{type, {data.begin(), data.end()}}};
+    k.values[registry_store_fold(name)] = {std::string(name), RegistryValue{type, {data.begin(), data.end()}}};
     if (!save(keys))
         return false;
     m_keys = std::move(keys);
@@ -263,8 +263,8 @@ bool RegistryStore::erase(std::string_view key, std::string_view name)
 {
     load();
     auto keys = m_keys;
-    const auto k = keys.find(fold(key));
-    if (k == keys.end() || k->second.values.erase(fold(name)) == 0)
+    const auto k = keys.find(registry_store_fold(key));
+    if (k == keys.end() || k->second.values.erase(registry_store_fold(name)) == 0)
         return false;
     if (!save(keys))
         return false;

@@ -7,11 +7,11 @@ namespace kovra::properties {
 
 namespace {
 
-bool is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
+bool property_value_updater_is_space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 void skip_spaces(std::string_view text, std::size_t& at)
 {
-    while (at < text.size() && is_space(text[at]))
+    while (at < text.size() && property_value_updater_is_space(text[at]))
         ++at;
 }
 

@@ -51,7 +51,7 @@ TEST(File, OpenModesTable)
         {0x42, false, false, 0, nullptr},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "mode 0x" << std::hex << c.mode << (c.existed ? " existing" : " missing"));
+        SCOPED_TRACE(::testing::Message() << "mode 0x" << std::hex << c.mode << (c.existed ? " existing" : " missing"));
         const TempDir dir;
         const auto path = dir / "f.bin";
         if (c.existed)
@@ -107,7 +107,7 @@ TEST(File, TextModeReadsCrLfAsLfAndStopsAtCtrlZ)
         const TempDir dir;
         const auto path = dir.write("t.txt", std::string_view(c.bytes, c.size));
         for (std::size_t chunk : {1u, 2u, 3u, 64u}) {
-            SCOPED_TRACE(testing::Message() << testing::PrintToString(std::string(c.bytes, c.size)) << " chunk " << chunk);
+            SCOPED_TRACE(::testing::Message() << ::testing::PrintToString(std::string(c.bytes, c.size)) << " chunk " << chunk);
             File text;
             ASSERT_TRUE(text.open(path.string(), 0x1));
             EXPECT_EQ(read_all(text, chunk), c.text);
@@ -146,7 +146,7 @@ TEST(File, SeekRules)
         {-1, 0, -1}, {-11, 2, -1}, {0, 2, 10}, {-10, 2, 0}, {4, 0, 4}, {2, 1, 6}, {-7, 1, -1}, {0, 3, -1}, {0, -1, -1},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.offset << " from " << c.origin);
+        SCOPED_TRACE(::testing::Message() << c.offset << " from " << c.origin);
         EXPECT_EQ(file.seek(c.offset, c.origin), c.expect);
         if (c.expect < 0) {
             EXPECT_EQ(file.last_error().code(), static_cast<std::uint32_t>(EINVAL));

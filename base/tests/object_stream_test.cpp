@@ -62,13 +62,13 @@ const kovra::Factory<Node, 3> node_factory("class kovra::test::Node");
 const kovra::Factory<Sloppy, 3> sloppy_factory("class kovra::test::Sloppy");
 const kovra::Factory<Throwing, 3> throwing_factory("class kovra::test::Throwing");
 
-std::string le32(std::uint32_t v)
+std::string object_stream_le32(std::uint32_t v)
 {
     return std::string(reinterpret_cast<const char*>(&v), 4);
 }
 std::string name_ref(const std::string& name)
 {
-    return le32(0) + le32(static_cast<std::uint32_t>(name.size())) + name;
+    return object_stream_le32(0) + object_stream_le32(static_cast<std::uint32_t>(name.size())) + name;
 }
 std::string contents(const MemBuf& buffer)
 {
@@ -99,7 +99,7 @@ TEST(ObjectStream, ObjectWrittenTwiceIsStoredOnce)
     s.out.write_object(&value);
     s.out.write_object(&value);
     s.out.write_object(nullptr);
-    EXPECT_EQ(contents(s.buffer), le32(2) + name_ref("class kovra::test::Value") + le32(4) + le32(42) + le32(2) + le32(0));
+    EXPECT_EQ(contents(s.buffer), object_stream_le32(2) + name_ref("class kovra::test::Value") + object_stream_le32(4) + object_stream_le32(42) + object_stream_le32(2) + object_stream_le32(0));
 
     IStream& in = s.reader();
     std::unique_ptr<Value> first(in.read_object<Value>());
@@ -145,9 +145,9 @@ TEST(ObjectStream, ObjectsOfTwoClassesInBothEncodings)
         bool legacy;
         std::string expect;
     } cases[] = {
-        {"current", false, le32(2) + name_ref(a) + le32(3) + name_ref(b) + le32(4) + le32(1) + le32(5) + le32(2)},
+        {"current", false, object_stream_le32(2) + name_ref(a) + object_stream_le32(3) + name_ref(b) + object_stream_le32(4) + object_stream_le32(1) + object_stream_le32(5) + object_stream_le32(2)},
         {"legacy", true,
-         le32(2) + le32(24) + a + le32(3) + le32(24) + b + le32(4) + le32(0) + le32(1) + le32(5) + le32(0) + le32(2)},
+         object_stream_le32(2) + object_stream_le32(24) + a + object_stream_le32(3) + object_stream_le32(24) + b + object_stream_le32(4) + object_stream_le32(0) + object_stream_le32(1) + object_stream_le32(5) + object_stream_le32(0) + object_stream_le32(2)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -186,8 +186,8 @@ TEST(ObjectStream, FactoryReferenceBytesOfBothEncodings)
         bool legacy;
         std::string expect;
     } cases[] = {
-        {false, le32(0) + le32(6) + a + le32(0) + le32(6) + b + le32(1) + le32(2)},
-        {true, le32(6) + a + le32(6) + b + le32(0) + le32(1) + le32(0) + le32(2)},
+        {false, object_stream_le32(0) + object_stream_le32(6) + a + object_stream_le32(0) + object_stream_le32(6) + b + object_stream_le32(1) + object_stream_le32(2)},
+        {true, object_stream_le32(6) + a + object_stream_le32(6) + b + object_stream_le32(0) + object_stream_le32(1) + object_stream_le32(0) + object_stream_le32(2)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.legacy);
@@ -211,7 +211,7 @@ TEST(ObjectStream, UntrackedObjectIsWrittenInFullEveryTime)
     Other other;
     s.out.write_object(&other, true);
     s.out.write_object(&other, true);
-    EXPECT_EQ(contents(s.buffer), le32(1) + name_ref("class kovra::test::Other") + le32(1) + le32(1));
+    EXPECT_EQ(contents(s.buffer), object_stream_le32(1) + name_ref("class kovra::test::Other") + object_stream_le32(1) + object_stream_le32(1));
     IStream& in = s.reader();
     std::unique_ptr<Other> first(in.read_object<Other>());
     std::unique_ptr<Other> second(in.read_object<Other>());
@@ -320,7 +320,7 @@ TEST(ObjectStream, RawBlocksAreSharedByIdentity)
     s.out.write_block(data, 8, "long");
     s.out.write_block(data, 8, "long");
     s.out.write_block(nullptr, 8, "long");
-    EXPECT_EQ(contents(s.buffer), le32(2) + name_ref("long") + le32(8) + le32(7) + le32(8) + le32(2) + le32(0));
+    EXPECT_EQ(contents(s.buffer), object_stream_le32(2) + name_ref("long") + object_stream_le32(8) + object_stream_le32(7) + object_stream_le32(8) + object_stream_le32(2) + object_stream_le32(0));
     IStream& in = s.reader();
     void* block = in.read_block();
     ASSERT_NE(block, nullptr);
@@ -339,15 +339,15 @@ TEST(ObjectStream, DamagedReferencesFailWithoutCrashing)
         std::uint32_t state;
     } cases[] = {
         // Without a class the object is passed over; on a failed stream that fails too.
-        {"name length 0", le32(2) + le32(0) + le32(0), Stream::failed | Stream::object_lost},
-        {"name length 4097", le32(2) + le32(0) + le32(4097) + std::string(4097, 'n'), Stream::failed | Stream::object_lost},
-        {"name length 4096 of no class", le32(2) + le32(0) + le32(4096) + long_name + le32(0), 0},
-        {"factory id never read", le32(2) + le32(3) + le32(0), Stream::failed | Stream::object_lost},
-        {"name longer than the stream", le32(2) + le32(0) + le32(30) + "short",
+        {"name length 0", object_stream_le32(2) + object_stream_le32(0) + object_stream_le32(0), Stream::failed | Stream::object_lost},
+        {"name length 4097", object_stream_le32(2) + object_stream_le32(0) + object_stream_le32(4097) + std::string(4097, 'n'), Stream::failed | Stream::object_lost},
+        {"name length 4096 of no class", object_stream_le32(2) + object_stream_le32(0) + object_stream_le32(4096) + long_name + object_stream_le32(0), 0},
+        {"factory id never read", object_stream_le32(2) + object_stream_le32(3) + object_stream_le32(0), Stream::failed | Stream::object_lost},
+        {"name longer than the stream", object_stream_le32(2) + object_stream_le32(0) + object_stream_le32(30) + "short",
          Stream::end_of_data | Stream::failed | Stream::object_lost},
-        {"body length beyond the stream", le32(2) + le32(0) + le32(7) + "Unknown" + le32(1000) + "x",
+        {"body length beyond the stream", object_stream_le32(2) + object_stream_le32(0) + object_stream_le32(7) + "Unknown" + object_stream_le32(1000) + "x",
          Stream::failed | Stream::object_lost},
-        {"no length to skip", le32(2) + le32(0) + le32(7) + "Unknown" + le32(0xFFFFFFFF),
+        {"no length to skip", object_stream_le32(2) + object_stream_le32(0) + object_stream_le32(7) + "Unknown" + object_stream_le32(0xFFFFFFFF),
          Stream::failed | Stream::object_lost},
     };
     for (const auto& c : cases) {
@@ -362,7 +362,7 @@ TEST(ObjectStream, DamagedReferencesFailWithoutCrashing)
 
 TEST(ObjectStream, ErrorNamesTheInvalidFactoryId)
 {
-    std::stringbuf buffer(le32(2) + le32(3), std::ios_base::in);
+    std::stringbuf buffer(object_stream_le32(2) + object_stream_le32(3), std::ios_base::in);
     IStream in(&buffer);
     try {
         in.read_object();

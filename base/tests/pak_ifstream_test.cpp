@@ -11,7 +11,7 @@ using kovra::corvel::PakIFStream;
 using platform::testing::TempDir;
 
 namespace {
-std::string le32(std::uint32_t v)
+std::string pak_ifstream_le32(std::uint32_t v)
 {
     return std::string(reinterpret_cast<const char*>(&v), 4);
 }
@@ -20,7 +20,7 @@ std::string le32(std::uint32_t v)
 TEST(PakIFStream, ReadsACurrentStreamThroughThePackLayer)
 {
     TempDir dir;
-    const auto path = dir.write("levels/marks.dat", std::string("kovra::io::Stream") + le32(2) + le32(3) + "abc");
+    const auto path = dir.write("levels/marks.dat", std::string("kovra::io::Stream") + pak_ifstream_le32(2) + pak_ifstream_le32(3) + "abc");
     PakIFStream in(path.c_str());
     ASSERT_TRUE(in.is_open());
     EXPECT_EQ(in.flags(), 2u);

@@ -18,7 +18,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string report(float threshold)
+std::string profiler_report(float threshold)
 {
     std::ostringstream out;
     kovra::profiler_write_report(out, threshold);
@@ -72,7 +72,7 @@ TEST(Profiler, NestedScopesFormTheThreadsTree)
             std::this_thread::sleep_for(10ms);
         }
     });
-    const std::string part = thread_part(report(0.0f), outer);
+    const std::string part = thread_part(profiler_report(0.0f), outer);
     ASSERT_FALSE(part.empty());
     EXPECT_NE(line_of(part, "all").find("all: 100.00%"), std::string::npos) << part;
     const std::string outer_line = line_of(part, std::string("  ") + outer);
@@ -90,8 +90,8 @@ TEST(Profiler, SecondReportCountsNothingTwice)
         kovra::ProfileScope scope(region);
         std::this_thread::sleep_for(20ms);
     });
-    const std::string first = thread_part(report(0.0f), region);
-    const std::string second = thread_part(report(0.0f), region);
+    const std::string first = thread_part(profiler_report(0.0f), region);
+    const std::string second = thread_part(profiler_report(0.0f), region);
     ASSERT_FALSE(first.empty());
     EXPECT_EQ(first, second);
 }
@@ -108,7 +108,7 @@ TEST(Profiler, SameTextSharesANodeEqualCharactersDoNot)
         { kovra::ProfileScope second_place(dup); }
         { kovra::ProfileScope other_text(same_characters); }
     });
-    const std::string part = thread_part(report(0.0f), parent);
+    const std::string part = thread_part(profiler_report(0.0f), parent);
     const std::string indented = std::string("    ") + dup + ": ";
     int lines = 0, with_three = 0, with_one = 0;
     for (auto at = part.find(indented); at != std::string::npos; at = part.find(indented, at + 1)) {
@@ -140,12 +140,12 @@ TEST(Profiler, OpenScopeCountsUpToTheReportAndOnceAfterReset)
         std::unique_lock guard(lock);
         changed.wait(guard, [&] { return opened; });
     }
-    const std::string before = line_of(thread_part(report(0.0f), region), std::string("  ") + region);
+    const std::string before = line_of(thread_part(profiler_report(0.0f), region), std::string("  ") + region);
     EXPECT_GE(time_of(before), 0.03) << before;
     EXPECT_NE(before.find(". n: 1. "), std::string::npos) << before;
 
     kovra::profiler_reset();
-    const std::string after = line_of(thread_part(report(0.0f), region), std::string("  ") + region);
+    const std::string after = line_of(thread_part(profiler_report(0.0f), region), std::string("  ") + region);
     EXPECT_NE(after.find(". n: 1. "), std::string::npos) << after;
     EXPECT_LT(time_of(after), time_of(before));
     {
@@ -169,7 +169,7 @@ TEST(Profiler, RegionEnteredInsideItselfCountsEachEntry)
         }
         std::this_thread::sleep_for(10ms);
     });
-    const std::string line = line_of(thread_part(report(0.0f), region), std::string("  ") + region);
+    const std::string line = line_of(thread_part(profiler_report(0.0f), region), std::string("  ") + region);
     EXPECT_NE(line.find(". n: 2. "), std::string::npos) << line;
     EXPECT_GE(time_of(line), 0.03) << line;  // 20 ms outside plus 10 ms inside
     EXPECT_LT(time_of(line), 10.0) << line;
@@ -188,7 +188,7 @@ TEST(Profiler, MarkedRegionIsReportedBelowTheThreshold)
         }
         std::this_thread::sleep_for(20ms);
     });
-    const std::string part = thread_part(report(50.0f), outer);
+    const std::string part = thread_part(profiler_report(50.0f), outer);
     EXPECT_NE(part.find(std::string("\n      ") + marked + ": "), std::string::npos) << part;
     EXPECT_EQ(part.find(quiet), std::string::npos) << part;
 }
@@ -209,13 +209,13 @@ TEST(Profiler, ReportReadsTreesThatOtherThreadsAreGrowing)
     while (rounds == 0)
         std::this_thread::yield();
     for (int i = 0; i < 60; ++i) {
-        report(0.0f);
+        profiler_report(0.0f);
         if (i % 20 == 0)
             kovra::profiler_reset();
     }
     stop = true;
     worker.join();
-    EXPECT_NE(report(0.0f).find("  grow"), std::string::npos);
+    EXPECT_NE(profiler_report(0.0f).find("  grow"), std::string::npos);
 }
 
 TEST(Profiler, RunWritesProfileLogWithCalibrationNode)

@@ -61,7 +61,7 @@ struct Holder : Object {
 const kovra::Factory<Counted, 3> counted_factory("class kovra::test::Counted");
 const kovra::Factory<Holder, 3> holder_factory("class kovra::test::Holder");
 
-std::string le32(std::uint32_t v)
+std::string ptr_ref_le32(std::uint32_t v)
 {
     return std::string(reinterpret_cast<const char*>(&v), 4);
 }
@@ -94,7 +94,7 @@ TEST_F(PtrRefTest, EmptyHandleWritesTwoNullWords)
     MemBuf buffer;
     OStream out(&buffer);
     kovra::io::write_ptr_ref(out, PtrRef<Counted>());
-    EXPECT_EQ(std::string(buffer.data(), buffer.size()), le32(0) + le32(0));
+    EXPECT_EQ(std::string(buffer.data(), buffer.size()), ptr_ref_le32(0) + ptr_ref_le32(0));
 }
 
 TEST_F(PtrRefTest, WrittenCountIsZeroAndRestored)
@@ -105,8 +105,8 @@ TEST_F(PtrRefTest, WrittenCountIsZeroAndRestored)
     kovra::io::write_ptr_ref(out, a);
     EXPECT_EQ(a.use_count(), 3);
     const std::string bytes(buffer.data(), buffer.size());
-    EXPECT_EQ(bytes.substr(bytes.size() - 4), le32(0));
-    EXPECT_NE(bytes.find(le32(4) + le32(0)), std::string::npos);  // "long", 4 bytes: 0
+    EXPECT_EQ(bytes.substr(bytes.size() - 4), ptr_ref_le32(0));
+    EXPECT_NE(bytes.find(ptr_ref_le32(4) + ptr_ref_le32(0)), std::string::npos);  // "long", 4 bytes: 0
 }
 
 TEST_F(PtrRefTest, SharingSurvivesARoundTrip)
@@ -177,9 +177,9 @@ TEST_F(PtrRefTest, CountingBlockOfAnotherObjectIsRefused)
     }
     std::string bytes(buffer.data(), buffer.size());
     // The second block's reference word: after the first block (id 3) comes object 4 and block 5.
-    const auto at = bytes.rfind(le32(5));
+    const auto at = bytes.rfind(ptr_ref_le32(5));
     ASSERT_NE(at, std::string::npos);
-    bytes = bytes.substr(0, at) + le32(3);
+    bytes = bytes.substr(0, at) + ptr_ref_le32(3);
     std::stringbuf damaged(bytes, std::ios_base::in);
     IStream in(&damaged);
     in.set_exceptions(0);
@@ -201,7 +201,7 @@ TEST_F(PtrRefTest, StoredCountIsIgnoredWhenRead)
         kovra::io::write_ptr_ref(out, a);
     }
     std::string bytes(buffer.data(), buffer.size());
-    bytes.replace(bytes.size() - 4, 4, le32(0xFFFFFFFF));  // a damaged count of -1
+    bytes.replace(bytes.size() - 4, 4, ptr_ref_le32(0xFFFFFFFF));  // a damaged count of -1
     std::stringbuf damaged(bytes, std::ios_base::in);
     Counted::destroyed = 0;
     PtrRef<Counted> a;
@@ -227,7 +227,7 @@ TEST_F(PtrRefTest, HandleWhoseBlockCannotBeReadTakesNoOwnership)
         kovra::io::write_ptr_ref(out, a);
     }
     std::string bytes(buffer.data(), buffer.size());
-    bytes.replace(bytes.size() - 4, 4, le32(9) + le32(7));  // a new block with a factory id never read
+    bytes.replace(bytes.size() - 4, 4, ptr_ref_le32(9) + ptr_ref_le32(7));  // a new block with a factory id never read
     std::stringbuf damaged(bytes, std::ios_base::in);
     IStream in(&damaged);
     in.set_exceptions(0);
@@ -256,9 +256,9 @@ TEST_F(PtrRefTest, RefusedObjectTakesWhatItOwnedWithIt)
     }
     std::string bytes(buffer.data(), buffer.size());
     // The holder's block (id 5, name id 3, 4 bytes of 0) becomes a reference to the leaf's block.
-    const std::string tail = le32(5) + le32(3) + le32(4) + le32(0) + le32(3) + le32(4);
+    const std::string tail = ptr_ref_le32(5) + ptr_ref_le32(3) + ptr_ref_le32(4) + ptr_ref_le32(0) + ptr_ref_le32(3) + ptr_ref_le32(4);
     ASSERT_EQ(bytes.substr(bytes.size() - tail.size()), tail);
-    bytes.replace(bytes.size() - tail.size(), tail.size(), le32(4) + le32(3) + le32(4));
+    bytes.replace(bytes.size() - tail.size(), tail.size(), ptr_ref_le32(4) + ptr_ref_le32(3) + ptr_ref_le32(4));
     std::stringbuf damaged(bytes, std::ios_base::in);
     IStream in(&damaged);
     in.set_exceptions(0);

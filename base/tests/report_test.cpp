@@ -20,7 +20,7 @@ using testing::compare_text;
 using testing::expect_in_fresh_process;
 
 // What the last box showed; answers with a set button.
-struct BoxRecorder {
+struct ReportBoxRecorder {
     std::string text;
     std::string caption;
     std::uint32_t style = 0;
@@ -43,7 +43,7 @@ class ReportTest : public ::testing::Test {
 protected:
     void SetUp() override { m_previous = platform::set_message_box_handler(m_box.handler()); }
     void TearDown() override { platform::set_message_box_handler(std::move(m_previous)); }
-    BoxRecorder m_box;
+    ReportBoxRecorder m_box;
 
 private:
     platform::MessageBoxHandler m_previous;
@@ -111,7 +111,7 @@ TEST(RecentLogLines, LongLinesAreCutAndReadingGoesOn)
 TEST(ReportError, BoxEndsWithTheRecentLinesOfTheInfoLog)
 {
     expect_in_fresh_process([](const TempDir&) {
-        BoxRecorder box;
+        ReportBoxRecorder box;
         platform::set_message_box_handler(box.handler());
         report_error("Early", "Error", 0, nullptr, "extra");
         std::string failure = compare_text("before any info record", "Early\n\nextra", box.text);
@@ -133,7 +133,7 @@ TEST(ReportError, BoxEndsWithTheRecentLinesOfTheInfoLog)
 TEST(ReportError, UnreadableLogGivesTheHeadingAlone)
 {
     expect_in_fresh_process([](const TempDir& folder) {
-        BoxRecorder box;
+        ReportBoxRecorder box;
         platform::set_message_box_handler(box.handler());
         info_log << "written" << std::endl;
         std::filesystem::remove(folder / log_file_name());

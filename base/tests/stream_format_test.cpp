@@ -20,7 +20,7 @@ using kovra::io::Stream;
 
 namespace {
 
-std::string contents(const MemBuf& buffer)
+std::string stream_format_contents(const MemBuf& buffer)
 {
     return std::string(buffer.data() ? buffer.data() : "", buffer.size());
 }
@@ -36,7 +36,7 @@ struct BytesIn {
     IStream in;
 };
 
-std::string le32(std::uint32_t v)
+std::string stream_format_le32(std::uint32_t v)
 {
     return std::string(reinterpret_cast<const char*>(&v), 4);
 }
@@ -49,7 +49,7 @@ TEST(StreamHeader, WrittenAsSignatureAndFlagsTwo)
     OStream out(&buffer);
     out.write_header();
     kovra::io::write_u32(out, 7);
-    EXPECT_EQ(contents(buffer), std::string("kovra::io::Stream") + le32(2) + le32(7));
+    EXPECT_EQ(stream_format_contents(buffer), std::string("kovra::io::Stream") + stream_format_le32(2) + stream_format_le32(7));
     EXPECT_EQ(out.header_size(), 21u);
 
     IStream in(&buffer);
@@ -67,7 +67,7 @@ TEST(StreamHeader, WrittenAsSignatureAndFlagsTwo)
 
 TEST(StreamHeader, FlagsFromFileAreMergedAndBitOneDropped)
 {
-    BytesIn source(std::string("kovra::io::Stream") + le32(0x1 | 0x4 | 0x100));
+    BytesIn source(std::string("kovra::io::Stream") + stream_format_le32(0x1 | 0x4 | 0x100));
     source.in.read_header();
     EXPECT_EQ(source.in.flags(), 0x4u | 0x100u);  // 0x2 cleared, 0x1 never taken from a file
 }
@@ -75,7 +75,7 @@ TEST(StreamHeader, FlagsFromFileAreMergedAndBitOneDropped)
 TEST(StreamHeader, InputWithoutSignatureIsLegacyFromByteZero)
 {
     const std::string signature = "kovra::io::Stream";
-    std::string wrong17 = signature + le32(2);
+    std::string wrong17 = signature + stream_format_le32(2);
     wrong17[16] = 'X';
     const struct {
         const char* what;
@@ -106,7 +106,7 @@ TEST(StreamHeader, InputWithoutSignatureIsLegacyFromByteZero)
 
 TEST(StreamHeader, ProbeRestoresStateAndMask)
 {
-    BytesIn source(std::string("kovra::io::Stream") + le32(2), 1);
+    BytesIn source(std::string("kovra::io::Stream") + stream_format_le32(2), 1);
     source.in.set_state(Stream::object_lost);
     source.in.read_header();
     EXPECT_EQ(source.in.exceptions(), 1u);
@@ -190,9 +190,9 @@ TEST(StreamValues, StringLayouts)
     OStream out(&buffer);
     kovra::io::write_string(out, "");
     kovra::io::write_wstring(out, u"abc");
-    EXPECT_EQ(contents(buffer), le32(0) + le32(3) + std::string("a\0b\0c\0", 6));
+    EXPECT_EQ(stream_format_contents(buffer), stream_format_le32(0) + stream_format_le32(3) + std::string("a\0b\0c\0", 6));
 
-    BytesIn source(le32(0xFFFFFFFF) + le32(1) + "z");
+    BytesIn source(stream_format_le32(0xFFFFFFFF) + stream_format_le32(1) + "z");
     std::string text = "old";
     source.in.read_string(text);
     EXPECT_EQ(text, "");  // the "no string" length reads no bytes
@@ -214,7 +214,7 @@ TEST(StreamValues, ContainerCounts)
             4);
     };
     {
-        BytesIn source(le32(0xFFFFFFFE) + le32(2) + le32(10) + le32(20));
+        BytesIn source(stream_format_le32(0xFFFFFFFE) + stream_format_le32(2) + stream_format_le32(10) + stream_format_le32(20));
         std::vector<std::uint32_t> items{99};
         read_u32s(source.in, items);
         EXPECT_EQ(items, (std::vector<std::uint32_t>{10, 20}));
@@ -222,7 +222,7 @@ TEST(StreamValues, ContainerCounts)
     }
     {
         // The count says 5, the stream ends after 3: 3 elements and a failed stream.
-        BytesIn source(le32(5) + le32(1) + le32(2) + le32(3), 0);
+        BytesIn source(stream_format_le32(5) + stream_format_le32(1) + stream_format_le32(2) + stream_format_le32(3), 0);
         std::vector<std::uint32_t> items;
         kovra::io::read_container(source.in, items, [](IStream& i) {
             std::uint32_t v = 0;
@@ -241,12 +241,12 @@ TEST(StreamValues, ClaimsLargerThanTheBytesLeftFailWithoutReading)
         std::string bytes;
         int kind;  // 0 string, 1 16-bit string, 2 container of 4-byte elements
     } cases[] = {
-        {"string of 2 GiB", le32(0x7FFFFFFF) + "abc", 0},
-        {"string one byte too long", le32(4) + "abc", 0},
-        {"16-bit string of 4 G units", le32(0xFFFFFFFE) + "abcd", 1},
-        {"16-bit string, odd byte short", le32(2) + "abc", 1},
-        {"container count after escape", le32(0xFFFFFFFE) + le32(0xFFFFFFF0) + le32(1), 2},
-        {"container of 2 elements in 7 bytes", le32(2) + "1234567", 2},
+        {"string of 2 GiB", stream_format_le32(0x7FFFFFFF) + "abc", 0},
+        {"string one byte too long", stream_format_le32(4) + "abc", 0},
+        {"16-bit string of 4 G units", stream_format_le32(0xFFFFFFFE) + "abcd", 1},
+        {"16-bit string, odd byte short", stream_format_le32(2) + "abc", 1},
+        {"container count after escape", stream_format_le32(0xFFFFFFFE) + stream_format_le32(0xFFFFFFF0) + stream_format_le32(1), 2},
+        {"container of 2 elements in 7 bytes", stream_format_le32(2) + "1234567", 2},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -286,7 +286,7 @@ private:
 
 TEST(StreamValues, HugeLengthOnBufferOfUnknownSizeFailsQuickly)
 {
-    UnknownSizeBuf buffer(le32(0xFFFFFFF0) + std::string(100000, 'a'));
+    UnknownSizeBuf buffer(stream_format_le32(0xFFFFFFF0) + std::string(100000, 'a'));
     IStream in(&buffer);
     in.set_exceptions(0);
     std::string text;
@@ -310,10 +310,10 @@ TEST(StreamValues, ValuesAcrossTheEdgesOfTheBuffersWindow)
             kovra::io::write_pod<1>(out, byte);
             kovra::io::write_u32(out, i * 2654435761u);
             kovra::io::write_16_bytes(out, Wide{i, ~i, i * 3, 7});
-            expect += std::string(1, static_cast<char>(byte)) + le32(i * 2654435761u) + le32(i) + le32(~i) + le32(i * 3) + le32(7);
+            expect += std::string(1, static_cast<char>(byte)) + stream_format_le32(i * 2654435761u) + stream_format_le32(i) + stream_format_le32(~i) + stream_format_le32(i * 3) + stream_format_le32(7);
             if (i % 97 == 0) {
                 kovra::io::write_string(out, std::string(i % 300, 'x'));
-                expect += le32(i % 300) + std::string(i % 300, 'x');
+                expect += stream_format_le32(i % 300) + std::string(i % 300, 'x');
             }
         }
     };
@@ -347,7 +347,7 @@ TEST(StreamValues, ValuesAcrossTheEdgesOfTheBuffersWindow)
         write_all(out);
         ASSERT_TRUE(out);
     }
-    EXPECT_EQ(contents(memory), expect);
+    EXPECT_EQ(stream_format_contents(memory), expect);
     IStream from_memory(&memory);
     from_memory.set_exceptions(0);
     read_all(from_memory);
@@ -370,7 +370,7 @@ TEST(StreamValues, FailedReadKeepsTheValue)
         explicit Pooled(const char* t) : text(t) {}
         std::string text = "kept";
     };
-    BytesIn source(le32(3) + "ab", 0);
+    BytesIn source(stream_format_le32(3) + "ab", 0);
     std::uint32_t v = 42;
     Pooled pooled;
     kovra::io::read_pooled_string(source.in, pooled);

@@ -41,13 +41,13 @@ struct EightBytes : Partial {
 const kovra::Factory<TwoBytes, 3> two_bytes_factory("class kovra::test::TwoBytes");
 const kovra::Factory<EightBytes, 3> eight_bytes_factory("class kovra::test::EightBytes");
 
-std::string le32(std::uint32_t v)
+std::string stream_log_lines_le32(std::uint32_t v)
 {
     return std::string(reinterpret_cast<const char*>(&v), 4);
 }
-std::string name_ref(const std::string& name)
+std::string stream_log_lines_name_ref(const std::string& name)
 {
-    return le32(0) + le32(static_cast<std::uint32_t>(name.size())) + name;
+    return stream_log_lines_le32(0) + stream_log_lines_le32(static_cast<std::uint32_t>(name.size())) + name;
 }
 
 // Takes at most `room` bytes, then refuses: writes that fail part-way.
@@ -80,37 +80,37 @@ TEST(StreamLogLines, DamagedInputIsLoggedWordForWord)
             bool legacy;
             std::string lines;
         } cases[] = {
-            {"skipped object", le32(2) + name_ref("class kovra::test::Gone") + le32(4) + le32(0), 2, false,
+            {"skipped object", stream_log_lines_le32(2) + stream_log_lines_name_ref("class kovra::test::Gone") + stream_log_lines_le32(4) + stream_log_lines_le32(0), 2, false,
              "[kovra.io] warning: `class kovra::test::Gone' factory not found.\n"
              "[kovra.io] warning: Object skipped.\n"},
-            {"no body lengths", le32(2) + name_ref("Unknown") + le32(0), 0, false,
+            {"no body lengths", stream_log_lines_le32(2) + stream_log_lines_name_ref("Unknown") + stream_log_lines_le32(0), 0, false,
              "[kovra.io] warning: `Unknown' factory not found.\n[kovra.io] error: Failed to skip object.\n"},
-            {"length not available", le32(2) + name_ref("Unknown") + le32(0xFFFFFFFF), 2, false,
+            {"length not available", stream_log_lines_le32(2) + stream_log_lines_name_ref("Unknown") + stream_log_lines_le32(0xFFFFFFFF), 2, false,
              "[kovra.io] warning: `Unknown' factory not found.\n"
              "[kovra.io] error: Data length is not available for skipping.\n"},
-            {"body beyond the stream", le32(2) + name_ref("Unknown") + le32(1000) + "x", 2, false,
+            {"body beyond the stream", stream_log_lines_le32(2) + stream_log_lines_name_ref("Unknown") + stream_log_lines_le32(1000) + "x", 2, false,
              "[kovra.io] warning: `Unknown' factory not found.\n"
              "[kovra.io] error: Seek failed while skipping data.\n"},
-            {"name length 0", le32(2) + le32(0) + le32(0), 2, false,
+            {"name length 0", stream_log_lines_le32(2) + stream_log_lines_le32(0) + stream_log_lines_le32(0), 2, false,
              "[kovra.io] error: Invalid factory name length (0).\n"},
-            {"name length 4097", le32(2) + le32(0) + le32(4097) + std::string(4097, 'n'), 2, false,
+            {"name length 4097", stream_log_lines_le32(2) + stream_log_lines_le32(0) + stream_log_lines_le32(4097) + std::string(4097, 'n'), 2, false,
              "[kovra.io] error: Invalid factory name length (4097).\n"},
-            {"factory id never read", le32(2) + le32(3), 2, false,
+            {"factory id never read", stream_log_lines_le32(2) + stream_log_lines_le32(3), 2, false,
              "[kovra.io] error: Invalid factory id (3) while loading object. There are 0 factories loaded at the "
              "time.\n"},
-            {"name cut short", le32(2) + le32(0) + le32(30) + "short", 2, false,
+            {"name cut short", stream_log_lines_le32(2) + stream_log_lines_le32(0) + stream_log_lines_le32(30) + "short", 2, false,
              "[kovra.io] error: Reading factory name failed.\n"},
-            {"name length missing", le32(2) + le32(0), 2, false,
+            {"name length missing", stream_log_lines_le32(2) + stream_log_lines_le32(0), 2, false,
              "[kovra.io] error: Failed to read factory name length.\n"},
             // Legacy streams have no body lengths: the object cannot be passed over either.
-            {"legacy id missing", le32(2) + le32(0), 2, true,
+            {"legacy id missing", stream_log_lines_le32(2) + stream_log_lines_le32(0), 2, true,
              "[kovra.io] error: Failed to read factory id.\n[kovra.io] error: Failed to skip object.\n"},
-            {"legacy id 0", le32(2) + le32(0) + le32(0), 2, true,
+            {"legacy id 0", stream_log_lines_le32(2) + stream_log_lines_le32(0) + stream_log_lines_le32(0), 2, true,
              "[kovra.io] error: Invalid factory id (0) while loading object. There are 0 factories loaded at the "
              "time.\n[kovra.io] error: Failed to skip object.\n"},
-            {"loaded less", le32(2) + name_ref("class kovra::test::TwoBytes") + le32(4) + "abcd", 2, false,
+            {"loaded less", stream_log_lines_le32(2) + stream_log_lines_name_ref("class kovra::test::TwoBytes") + stream_log_lines_le32(4) + "abcd", 2, false,
              "[] error: Object: class kovra::test::TwoBytes - loaded less than must\n"},
-            {"loaded more", le32(2) + name_ref("class kovra::test::EightBytes") + le32(4) + "abcdefgh", 2, false,
+            {"loaded more", stream_log_lines_le32(2) + stream_log_lines_name_ref("class kovra::test::EightBytes") + stream_log_lines_le32(4) + "abcdefgh", 2, false,
              "[] error: Object: class kovra::test::EightBytes - loaded more than must\n"},
         };
         std::string failures;

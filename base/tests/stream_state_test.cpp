@@ -18,7 +18,7 @@ using kovra::io::OStream;
 using kovra::io::Stream;
 
 namespace {
-std::string failure_text(const std::function<void()>& action)
+std::string stream_state_failure_text(const std::function<void()>& action)
 {
     try {
         action();
@@ -80,7 +80,7 @@ TEST(StreamState, MaskDecidesWhetherAShortReadThrows)
 
     kovra::io::MemBuf memory;
     IStream loud(&memory);
-    EXPECT_EQ(failure_text([&] { kovra::io::read_u32(loud, v); }), "i/o error ('class kovra::io::MemBuf')");
+    EXPECT_EQ(stream_state_failure_text([&] { kovra::io::read_u32(loud, v); }), "i/o error ('class kovra::io::MemBuf')");
 }
 
 TEST(StreamState, SettingTheMaskOnAFailedStreamThrowsAtOnce)
@@ -89,7 +89,7 @@ TEST(StreamState, SettingTheMaskOnAFailedStreamThrowsAtOnce)
     IStream in(&buffer);
     in.set_exceptions(0);
     in.set_state(Stream::failed);
-    EXPECT_EQ(failure_text([&] { in.set_exceptions(Stream::failed); }), "i/o error ('class std::__cxx11::basic_stringbuf<char, std::char_traits<char>, std::allocator<char> >')");
+    EXPECT_EQ(stream_state_failure_text([&] { in.set_exceptions(Stream::failed); }), "i/o error ('class std::__cxx11::basic_stringbuf<char, std::char_traits<char>, std::allocator<char> >')");
     in.set_exceptions(0);
     in.clear();
     EXPECT_EQ(in.state(), 0u);
@@ -107,7 +107,7 @@ TEST(StreamState, FailedStreamWritesNothingAndKeepsItsState)
     EXPECT_EQ(out.state(), Stream::failed | Stream::end_of_data);
 
     OStream nowhere;
-    EXPECT_EQ(failure_text([&] { kovra::io::write_u32(nowhere, 5); }), "i/o error");
+    EXPECT_EQ(stream_state_failure_text([&] { kovra::io::write_u32(nowhere, 5); }), "i/o error");
     EXPECT_EQ(nowhere.state(), Stream::bad | Stream::failed);
 }
 
@@ -120,12 +120,12 @@ TEST(StreamState, FailureNamesTheStream)
     IStream in;
     in.set_buffer(&named);
     std::uint32_t v;
-    EXPECT_EQ(failure_text([&] { kovra::io::read_u32(in, v); }), "i/o error ('saves/profiles.dat')");
+    EXPECT_EQ(stream_state_failure_text([&] { kovra::io::read_u32(in, v); }), "i/o error ('saves/profiles.dat')");
 
     IStream bare;
     bare.set_name("undo");
     bare.set_exceptions(0);
-    EXPECT_EQ(failure_text([&] { bare.set_exceptions(Stream::bad); }), "i/o error ('undo')");
+    EXPECT_EQ(stream_state_failure_text([&] { bare.set_exceptions(Stream::bad); }), "i/o error ('undo')");
 }
 
 TEST(StreamState, ErrorRecordTexts)

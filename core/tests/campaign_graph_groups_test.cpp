@@ -14,7 +14,7 @@ using testing::RecordingPoster;
 using testing::texts;
 using Ids = std::vector<std::string>;
 
-LevelId id(const char* text)
+LevelId campaign_graph_groups_id(const char* text)
 {
     return LevelId(std::string(text));
 }
@@ -51,7 +51,7 @@ TEST_F(GraphGroupsCampaignTest, GroupsOpenWhenTheGroupsTheyListAreComplete)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.play ? step.play : "start");
         if (step.play)
-            testing::play_level(*progress, campaign, id(step.play));
+            testing::play_level(*progress, campaign, campaign_graph_groups_id(step.play));
         LogCapture log;
         EXPECT_EQ(texts(progress->available_levels()), step.available);
         EXPECT_EQ(log.text(), "");
@@ -82,15 +82,15 @@ TEST_F(GraphGroupsCampaignTest, FinishingEveryLevelPostsCampaignComplete)
 
 TEST_F(GraphGroupsCampaignTest, RecordsGrowOnDemandAndSaveAsTheyStand)
 {
-    groups.level_info(id("1;2;3"));
+    groups.level_info(campaign_graph_groups_id("1;2;3"));
     ASSERT_EQ(groups.levels_table().size(), 2u);
     EXPECT_TRUE(groups.levels_table()[0].empty());
     ASSERT_EQ(groups.levels_table()[1].size(), 3u);
     EXPECT_EQ(groups.levels_table()[1][2].size(), 4u);
 
-    testing::play_level(*progress, campaign, id("0;0;0"));
-    progress->start_level(id("0;0;1"));
-    progress->finish_level_action(id("0;0;1"), 0);
+    testing::play_level(*progress, campaign, campaign_graph_groups_id("0;0;0"));
+    progress->start_level(campaign_graph_groups_id("0;0;1"));
+    progress->finish_level_action(campaign_graph_groups_id("0;0;1"), 0);
     progress->inc_score(25, 3);
     const auto loaded = testing::save_and_load(*progress);
     ASSERT_TRUE(loaded);

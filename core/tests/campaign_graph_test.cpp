@@ -15,9 +15,9 @@ namespace {
 using kovra::testing::LogCapture;
 using testing::RecordingPoster;
 using testing::texts;
-using Ids = std::vector<std::string>;
+using CampaignGraphIds = std::vector<std::string>;
 
-LevelId id(const char* text)
+LevelId campaign_graph_id(const char* text)
 {
     return LevelId(std::string(text));
 }
@@ -36,7 +36,7 @@ TEST_F(GraphCampaignTest, LevelsOpenAlongTheirActivationLists)
     // Each step plays one level; then the levels offered and the chapter still being played.
     const struct {
         const char* play;
-        Ids available;
+        CampaignGraphIds available;
         const char* chapter;
     } steps[] = {
         {nullptr, {"0;0"}, "chapters/0.jpg"},
@@ -50,7 +50,7 @@ TEST_F(GraphCampaignTest, LevelsOpenAlongTheirActivationLists)
     for (const auto& step : steps) {
         SCOPED_TRACE(step.play ? step.play : "start");
         if (step.play)
-            testing::play_level(*progress, campaign, id(step.play));
+            testing::play_level(*progress, campaign, campaign_graph_id(step.play));
         EXPECT_EQ(texts(progress->available_levels()), step.available);
         EXPECT_EQ(current_background(), step.chapter);
     }
@@ -60,30 +60,30 @@ TEST_F(GraphCampaignTest, LevelsOpenAlongTheirActivationLists)
 
 TEST_F(GraphCampaignTest, ALevelIsCompleteOnlyAfterItsLastAction)
 {
-    const LevelId level = id("0;1");
-    testing::play_level(*progress, campaign, id("0;0"));
+    const LevelId level = campaign_graph_id("0;1");
+    testing::play_level(*progress, campaign, campaign_graph_id("0;0"));
     progress->start_level(level);
     for (std::uint32_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(texts(progress->available_levels()), Ids{"0;1"}) << i;
+        EXPECT_EQ(texts(progress->available_levels()), CampaignGraphIds{"0;1"}) << i;
         progress->begin_level_action(level, i);
         progress->finish_level_action(level, i);
     }
-    EXPECT_EQ(texts(progress->available_levels()), Ids{"0;2"});
+    EXPECT_EQ(texts(progress->available_levels()), CampaignGraphIds{"0;2"});
 }
 
 TEST_F(GraphCampaignTest, RecordsGrowOnDemandAndSaveAsTheyStand)
 {
     auto& graph = dynamic_cast<CampaignGraphProgress&>(*progress);
-    graph.level_info(id("2;5"));
+    graph.level_info(campaign_graph_id("2;5"));
     ASSERT_EQ(graph.levels_table().size(), 3u);
     EXPECT_TRUE(graph.levels_table()[0].empty());
     EXPECT_TRUE(graph.levels_table()[1].empty());
     EXPECT_EQ(graph.levels_table()[2].size(), 6u);
     EXPECT_EQ(graph.levels_table()[2][5], LevelInfo());
 
-    testing::play_level(*progress, campaign, id("0;0"));
-    progress->start_level(id("0;1"));
-    progress->finish_level_action(id("0;1"), 0);
+    testing::play_level(*progress, campaign, campaign_graph_id("0;0"));
+    progress->start_level(campaign_graph_id("0;1"));
+    progress->finish_level_action(campaign_graph_id("0;1"), 0);
     progress->add_time(3.0f);
     const auto loaded = testing::save_and_load(*progress);
     ASSERT_TRUE(loaded);
@@ -91,8 +91,8 @@ TEST_F(GraphCampaignTest, RecordsGrowOnDemandAndSaveAsTheyStand)
     const auto& reloaded = dynamic_cast<const CampaignGraphProgress&>(*loaded);
     EXPECT_EQ(reloaded.levels_table(), graph.levels_table());
     ASSERT_TRUE(loaded->bind_campaign(&campaign, &poster));
-    EXPECT_EQ(texts(loaded->available_levels()), Ids{"0;1"});
-    EXPECT_EQ(loaded->level_action_curr_index(id("0;1")), 1u);
+    EXPECT_EQ(texts(loaded->available_levels()), CampaignGraphIds{"0;1"});
+    EXPECT_EQ(loaded->level_action_curr_index(campaign_graph_id("0;1")), 1u);
 }
 
 TEST_F(GraphCampaignTest, IdsNoTableMayHoldGiveAFreshRecordEachTime)
@@ -101,9 +101,9 @@ TEST_F(GraphCampaignTest, IdsNoTableMayHoldGiveAFreshRecordEachTime)
     for (const char* text : {"-1;0", "0;-3", "0;10000", "99999;0"}) {
         SCOPED_TRACE(text);
         LogCapture log;
-        LevelInfo& info = graph.level_info(id(text));
+        LevelInfo& info = graph.level_info(campaign_graph_id(text));
         info.complete = true;
-        EXPECT_FALSE(graph.level_info(id(text)).complete);
+        EXPECT_FALSE(graph.level_info(campaign_graph_id(text)).complete);
         EXPECT_EQ(log.count("EXPECT:"), 2);
     }
     EXPECT_TRUE(graph.levels_table().empty());

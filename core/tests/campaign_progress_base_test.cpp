@@ -19,7 +19,7 @@ namespace {
 using kovra::testing::LogCapture;
 using testing::RecordingPoster;
 
-LevelId id(const char* text)
+LevelId campaign_progress_base_id(const char* text)
 {
     return LevelId(std::string(text));
 }
@@ -67,15 +67,15 @@ private:
 
 TEST_F(ProgressBaseTest, ItemsCountUpAndGoAtZero)
 {
-    progress->add_item(0, id("key"));
-    progress->add_item(0, id("coin"));
-    progress->add_item(7, id("key"));
+    progress->add_item(0, campaign_progress_base_id("key"));
+    progress->add_item(0, campaign_progress_base_id("coin"));
+    progress->add_item(7, campaign_progress_base_id("key"));
     ASSERT_EQ(progress->items(0).size(), 2u);
     EXPECT_EQ(progress->items(0)[0].count, 2u);
-    EXPECT_TRUE(progress->remove_item(0, id("coin")));
-    EXPECT_FALSE(progress->remove_item(0, id("coin")));
-    EXPECT_FALSE(progress->remove_item(0, id("rope")));
-    EXPECT_TRUE(progress->remove_item(0, id("key")));
+    EXPECT_TRUE(progress->remove_item(0, campaign_progress_base_id("coin")));
+    EXPECT_FALSE(progress->remove_item(0, campaign_progress_base_id("coin")));
+    EXPECT_FALSE(progress->remove_item(0, campaign_progress_base_id("rope")));
+    EXPECT_TRUE(progress->remove_item(0, campaign_progress_base_id("key")));
     ASSERT_EQ(progress->items(0).size(), 1u);
     EXPECT_EQ(progress->items(0)[0].count, 1u);
 }
@@ -111,7 +111,7 @@ TEST_F(ProgressBaseTest, ScoreEventsChangeTheFieldsOfTheirKind)
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << (c.inc ? "inc " : "dec ") << c.kind);
         auto p = testing::new_progress(campaign, &poster);
-        p->start_level(id("0;1"));
+        p->start_level(campaign_progress_base_id("0;1"));
         LogCapture log;
         if (c.inc)
             p->inc_score(10, c.kind);
@@ -142,7 +142,7 @@ TEST_F(ProgressBaseTest, WithoutALevelOnlyTheLevelScoreIsLeftOut)
 
 TEST_F(ProgressBaseTest, ActionsFinishInOrderAndASecondFinishIsReported)
 {
-    const LevelId level = id("0;0");
+    const LevelId level = campaign_progress_base_id("0;0");
     progress->start_level(level);
     for (std::uint32_t i = 0; i < 3; ++i) {
         EXPECT_FALSE(progress->level_info(level).complete);
@@ -161,22 +161,22 @@ TEST_F(ProgressBaseTest, ActionsFinishInOrderAndASecondFinishIsReported)
     EXPECT_EQ(log.expectations("level_action_curr_index(level_id_base) == action_index"), 1);
     EXPECT_EQ(log.expectations("action_index == action_index_"), 1);
     EXPECT_EQ(second->completed_actions().size(), 2u);  // the pair stands once
-    second->finish_level_action(id("0;1"), 0);  // not the level being played: reported, still done
+    second->finish_level_action(campaign_progress_base_id("0;1"), 0);  // not the level being played: reported, still done
     EXPECT_EQ(log.expectations("level_id_curr() == level_id_base"), 1);
-    EXPECT_TRUE(second->level_info(id("0;1")).complete);
+    EXPECT_TRUE(second->level_info(campaign_progress_base_id("0;1")).complete);
 }
 
 TEST_F(ProgressBaseTest, LastLevelPostsCampaignCompleteOnEveryLaterFinish)
 {
-    testing::play_level(*progress, campaign, id("0;1"));
+    testing::play_level(*progress, campaign, campaign_progress_base_id("0;1"));
     EXPECT_EQ(poster.posted, (std::vector<GameActionId>{GameActionId::score_changed}));
-    testing::play_level(*progress, campaign, id("0;0"));
+    testing::play_level(*progress, campaign, campaign_progress_base_id("0;0"));
     EXPECT_EQ(poster.posted, (std::vector<GameActionId>{GameActionId::score_changed, GameActionId::campaign_progress_moved,
                                                         GameActionId::score_changed}));
     EXPECT_EQ(progress->current_chapter(), nullptr);
     LogCapture log;
-    progress->start_level(id("0;0"));
-    progress->finish_level_action(id("0;0"), 0);  // replayed: reported, and posted once more
+    progress->start_level(campaign_progress_base_id("0;0"));
+    progress->finish_level_action(campaign_progress_base_id("0;0"), 0);  // replayed: reported, and posted once more
     EXPECT_EQ(log.expectations("!level_info_.complete"), 1);
     EXPECT_EQ(poster.posted.back(), GameActionId::campaign_progress_moved);
     EXPECT_EQ(poster.posted.size(), 4u);
@@ -185,9 +185,9 @@ TEST_F(ProgressBaseTest, LastLevelPostsCampaignCompleteOnEveryLaterFinish)
 TEST_F(ProgressBaseTest, EndingALevelWithoutRegistryStillClearsIt)
 {
     progress->bind_campaign(&campaign, nullptr);
-    progress->start_level(id("0;1"));
+    progress->start_level(campaign_progress_base_id("0;1"));
     LogCapture log;
-    progress->end_level(id("0;0"));
+    progress->end_level(campaign_progress_base_id("0;0"));
     EXPECT_EQ(log.expectations("m_packets_sender"), 1);
     EXPECT_EQ(log.expectations("level_id_curr() == level_id"), 1);
     EXPECT_TRUE(progress->level_id_curr().empty());
@@ -196,11 +196,11 @@ TEST_F(ProgressBaseTest, EndingALevelWithoutRegistryStillClearsIt)
 TEST_F(ProgressBaseTest, TimeGoesToTheCampaignAndTheLevelBeingPlayed)
 {
     progress->add_time(1.5f);
-    progress->start_level(id("0;1"));
+    progress->start_level(campaign_progress_base_id("0;1"));
     progress->add_time(2.0f);
     EXPECT_EQ(progress->total_time(), 3.5f);
-    EXPECT_EQ(progress->level_info(id("0;1")).time, 2.0f);
-    EXPECT_EQ(progress->level_info(id("0;0")).time, 0.0f);
+    EXPECT_EQ(progress->level_info(campaign_progress_base_id("0;1")).time, 2.0f);
+    EXPECT_EQ(progress->level_info(campaign_progress_base_id("0;0")).time, 0.0f);
 }
 
 TEST_F(ProgressBaseTest, InitTakesFoulsFromTheCampaignAndScoreFromTheSkin)
@@ -209,7 +209,7 @@ TEST_F(ProgressBaseTest, InitTakesFoulsFromTheCampaignAndScoreFromTheSkin)
     skin.score_initial = 250;
     const testing::SkinScope installed(skin);
     progress->inc_score(5, 1);
-    progress->add_item(0, id("key"));
+    progress->add_item(0, campaign_progress_base_id("key"));
     progress->init(&campaign);
     EXPECT_EQ(progress->score(1), 250);
     EXPECT_EQ(progress->score(2), 0);
@@ -219,20 +219,20 @@ TEST_F(ProgressBaseTest, InitTakesFoulsFromTheCampaignAndScoreFromTheSkin)
         const ConfigScope infinity("debug/@score_initial_infinity", "true");
         progress->init(&campaign);
         EXPECT_EQ(progress->score(1), 1000000000);
-        EXPECT_EQ(progress->level_info(id("0;0")).score, 1000000000);
+        EXPECT_EQ(progress->level_info(campaign_progress_base_id("0;0")).score, 1000000000);
     }
     EXPECT_EQ(LevelInfo().score, 0);
 }
 
 TEST_F(ProgressBaseTest, SavedProgressLoadsEqual)
 {
-    progress->add_item(0, id("key"));
-    progress->add_item(0, id("key"));
+    progress->add_item(0, campaign_progress_base_id("key"));
+    progress->add_item(0, campaign_progress_base_id("key"));
     progress->add_counter(0, 3);
     progress->reduce_fouls_left(0, 1);
-    testing::play_level(*progress, campaign, id("0;1"));
-    progress->start_level(id("0;0"));
-    progress->finish_level_action(id("0;0"), 0);
+    testing::play_level(*progress, campaign, campaign_progress_base_id("0;1"));
+    progress->start_level(campaign_progress_base_id("0;0"));
+    progress->finish_level_action(campaign_progress_base_id("0;0"), 0);
     progress->inc_score(40, 0);
     progress->add_time(12.25f);
     const auto loaded = testing::save_and_load(*progress);
@@ -241,7 +241,7 @@ TEST_F(ProgressBaseTest, SavedProgressLoadsEqual)
     EXPECT_EQ(dynamic_cast<CampaignGraphProgress&>(*loaded).levels_table(),
               dynamic_cast<CampaignGraphProgress&>(*progress).levels_table());
     EXPECT_TRUE(loaded->bind_campaign(&campaign, &poster));
-    EXPECT_EQ(loaded->level_action_curr_index(id("0;0")), 1u);
+    EXPECT_EQ(loaded->level_action_curr_index(campaign_progress_base_id("0;0")), 1u);
 }
 
 // The body of a graph progress, written by hand: version, base part with the given format
@@ -288,7 +288,7 @@ TEST(ProgressBaseStoredForm, FormatFlagZeroHasNoCompletedActions)
     EXPECT_EQ(progress.score(1), 100);
     EXPECT_EQ(progress.score(2), 150);
     ASSERT_EQ(progress.completed_actions().size(), 1u);
-    EXPECT_EQ(progress.completed_actions()[0], (CompletedAction{id("0;1"), 2}));
+    EXPECT_EQ(progress.completed_actions()[0], (CompletedAction{campaign_progress_base_id("0;1"), 2}));
 
     load_body(progress, graph_body(0, "", false));
     EXPECT_TRUE(progress.level_id_curr().empty());

@@ -220,7 +220,7 @@ TEST(Session, APlayerWhoseProgressDoesNotFitStartsAnew)
 }
 
 // Every file and link below the root with its contents.
-std::map<std::string, std::string> snapshot(const fs::path& root)
+std::map<std::string, std::string> session_snapshot(const fs::path& root)
 {
     std::map<std::string, std::string> files;
     for (auto it = fs::recursive_directory_iterator(root); it != fs::recursive_directory_iterator(); ++it) {
@@ -268,13 +268,13 @@ TEST(Session, AStoredIdThatWouldEscapeTheSavesIsRepairedAndNothingOutsideIsTouch
     EXPECT_TRUE(is_stored_player_id(player->stored_id()));
     start.session->select_profile(mal);
     write_file(start.session->level_save_path("0;0"), "mine");
-    const auto before = snapshot(home.path());
+    const auto before = session_snapshot(home.path());
 
     start.session->remove_level_save("0;0");
     start.session->remove_player_autosave();
     auto expected = before;
     expected.erase("data/saves/autosave/" + player->stored_id() + "/level_0;0");
-    auto after = snapshot(home.path());
+    auto after = session_snapshot(home.path());
     EXPECT_EQ(after, expected);
     EXPECT_FALSE(fs::exists(home / ("data/saves/autosave/" + player->stored_id())));
 }

@@ -140,7 +140,7 @@ TEST(PixelConversion, RandomSurfaceBltsGiveTheReferencePixels)
             }
             dest.set_clip(clip);
             source.set_color_key(key ? std::optional<std::uint32_t>(0x1234 & byte_mask(source.format())) : std::nullopt);
-            SCOPED_TRACE(testing::Message() << "seed " << seed << " trial " << trial << (self ? " self" : "")
+            SCOPED_TRACE(::testing::Message() << "seed " << seed << " trial " << trial << (self ? " self" : "")
                                             << (key ? " key" : "") << " d " << d.left << ',' << d.top << ','
                                             << d.right << ',' << d.bottom << " s " << s.left << ',' << s.top << ','
                                             << s.right << ',' << s.bottom);

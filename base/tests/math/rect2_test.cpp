@@ -16,7 +16,7 @@ TEST(Rect2, ContainsIsHalfOpen)
         {-1, 0, false}, {0, -1, false}, {10, 5, false}, {5, 2, true},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.x << ',' << c.y);
+        SCOPED_TRACE(::testing::Message() << c.x << ',' << c.y);
         EXPECT_EQ(r.contains({c.x, c.y}), c.inside);
     }
 }
@@ -115,7 +115,7 @@ TEST(Rect2, OverlapIsStrictAndSymmetric)
         {{nan, nan, nan, nan}, {20, 20, 30, 30}, true},  // nothing rejects
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.a.left() << ',' << c.a.top() << " / " << c.b.left() << ',' << c.b.top());
+        SCOPED_TRACE(::testing::Message() << c.a.left() << ',' << c.a.top() << " / " << c.b.left() << ',' << c.b.top());
         EXPECT_EQ(Rect2<float>::intersects(c.a, c.b), c.expect);
         EXPECT_EQ(Rect2<float>::intersects(c.b, c.a), c.expect);
     }

@@ -42,7 +42,7 @@ struct Recorder : PropertyManagerEvents {
     std::vector<std::string> events;
 };
 
-std::shared_ptr<Property> put(Properties& set, const std::string& name, const std::string& value)
+std::shared_ptr<Property> property_manager_put(Properties& set, const std::string& name, const std::string& value)
 {
     auto p = std::make_shared<Property>(name, value);
     set.add_property(p);
@@ -63,9 +63,9 @@ TEST(Properties, FindPrefersOwnThenParentsDepthFirst)
     auto base = m.create("base");
     auto middle = m.create("middle");
     auto leaf = m.create("leaf");
-    put(*base, "color", "base");
-    put(*base, "font", "base");
-    put(*middle, "color", "middle");
+    property_manager_put(*base, "color", "base");
+    property_manager_put(*base, "font", "base");
+    property_manager_put(*middle, "color", "middle");
     ASSERT_EQ(middle->add_parent("base"), base.get());
     ASSERT_EQ(leaf->add_parent("middle"), middle.get());
     EXPECT_EQ(leaf->add_parent("middle"), middle.get());  // already linked
@@ -74,7 +74,7 @@ TEST(Properties, FindPrefersOwnThenParentsDepthFirst)
     EXPECT_EQ(leaf->find_property("color")->value(), "middle");
     EXPECT_EQ(leaf->find_property("font")->owner(), base.get());
     EXPECT_EQ(leaf->find_property("size"), nullptr);
-    put(*leaf, "color", "leaf");
+    property_manager_put(*leaf, "color", "leaf");
     EXPECT_EQ(leaf->find_property("color")->value(), "leaf");
 
     EXPECT_EQ(leaf->remove_parent("middle"), middle.get());
@@ -113,14 +113,14 @@ TEST(Properties, ChangesReachInheritingReadersButNotOverriders)
     Recorder recorder;
     m.add_listener(&recorder);
     auto base = m.create("base");
-    auto title = put(*base, "title", "A");
+    auto title = property_manager_put(*base, "title", "A");
     PropertyHolder inheriting(m, "inheriting");
     PropertyHolder overriding(m, "overriding");
     PropertyHolder grandchild(m, "grandchild");
     ASSERT_TRUE(inheriting.properties()->add_parent("base"));
     ASSERT_TRUE(overriding.properties()->add_parent("base"));
     ASSERT_TRUE(grandchild.properties()->add_parent("inheriting"));
-    put(*overriding.properties(), "title", "own");
+    property_manager_put(*overriding.properties(), "title", "own");
 
     std::vector<std::string> seen_base, seen_inheriting, seen_overriding, seen_grandchild;
     PropertyHolder base_holder(m, "base");
@@ -145,8 +145,8 @@ TEST(Properties, ChangesReachInheritingReadersButNotOverriders)
 TEST(Properties, ChangingAReferenceRelinksAndDeliversTheNewParentsValues)
 {
     CountingManager m;
-    put(*m.create("red_style"), "color", "255,0,0");
-    put(*m.create("blue_style"), "color", "0,0,255");
+    property_manager_put(*m.create("red_style"), "color", "255,0,0");
+    property_manager_put(*m.create("blue_style"), "color", "0,0,255");
     PropertyHolder button(m, "button");
     ASSERT_EQ(button.link("style", "red_style"), m.find("red_style").get());
     const auto style = button.properties()->own_property("style");
@@ -174,8 +174,8 @@ TEST(Properties, LinkingCreatesWhatIsMissing)
     EXPECT_EQ(m.find("frame").get(), frame);
 
     // A name only inherited gets an own reference property with the inherited value.
-    put(*frame, "skin", "dark");
-    put(*m.create("dark"), "alpha", "128");
+    property_manager_put(*frame, "skin", "dark");
+    property_manager_put(*m.create("dark"), "alpha", "128");
     EXPECT_EQ(holder.link("skin", "light"), m.find("dark").get());
     EXPECT_TRUE(holder.properties()->own_property("skin")->is_reference());
     EXPECT_FALSE(frame->own_property("skin")->is_reference());
@@ -320,7 +320,7 @@ TEST(PropertyManager, HoldersAndSetsOutliveTheirManagerSafely)
     auto manager = std::make_unique<CountingManager>();
     auto holder = std::make_unique<PropertyHolder>(*manager, "a");
     std::shared_ptr<Properties> kept = manager->find("a");
-    std::shared_ptr<Property> p = put(*kept, "x", "1");
+    std::shared_ptr<Property> p = property_manager_put(*kept, "x", "1");
     manager->open("f");
     manager->create("b")->add_property(std::make_shared<Property>("y", "2"));
     manager.reset();  // saves, then lets go of everything
