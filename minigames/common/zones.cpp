@@ -8,12 +8,12 @@
 #include "minigames/common/minigame_math.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace kovra::minigames {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 constexpr std::uint8_t kVersion = 0;
 
 float distance(math::Point2<float> a, math::Point2<float> b)
@@ -118,14 +118,14 @@ bool ZoneCircle<Space>::contains(float x, float y) const
 template <class Space>
 float ZoneCircle<Space>::area() const
 {
-    return m_radius * m_radius * kPi;
+    return m_radius * m_radius * std::numbers::pi_v<float>;
 }
 
 template <class Space>
 math::Point2<float> ZoneCircle<Space>::random_point() const
 {
     const float r = math::random_unit() * m_radius;
-    const float a = math::random_unit() * kPi * 2.0f;
+    const float a = math::random_unit() * std::numbers::pi_v<float> * 2.0f;
     return {m_center.x() + r * std::cos(a), m_center.y() + r * std::sin(a)};
 }
 

@@ -5,13 +5,13 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 
 namespace kovra::walk {
 
 namespace {
 
-constexpr float kPi = 3.14159265358979f;
-constexpr float kTwoPi = 2.0f * kPi;
+constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
 
 }  // namespace
 

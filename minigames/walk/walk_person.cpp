@@ -10,12 +10,12 @@
 #include "base/report.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace kovra::walk {
 
 namespace {
 
-constexpr float kPi = 3.1415927f;
 
 corvel::ConfigValueReadOnly<bool> draw_person_circle("debug/@walk_draw_person_circle", false);
 corvel::ConfigValueReadOnly<bool> hero_disable_moving_by_mouse("debug/@walk_hero_disable_moving_by_mouse", false);
@@ -105,10 +105,10 @@ void WalkPerson::turn(float dt)
     const float a = normalize_angle(m_angle);
     const float t = normalize_angle(m_target_angle);
     const float diff = t - a;
-    const float direction = (diff >= 0.0f) != (std::fabs(diff) > kPi) ? 1.0f : -1.0f;
+    const float direction = (diff >= 0.0f) != (std::fabs(diff) > std::numbers::pi_v<float>) ? 1.0f : -1.0f;
     float dist = std::fabs(m_angle - m_target_angle);
-    if (dist > kPi)
-        dist = 2.0f * kPi - dist;
+    if (dist > std::numbers::pi_v<float>)
+        dist = 2.0f * std::numbers::pi_v<float> - dist;
     const float step = m_rotation_speed * dt;
     if (step < dist)
         set_angle(m_angle + direction * step);
@@ -132,8 +132,8 @@ void WalkPerson::draw(Tulo::Graphics* g)
     const Tulo::Color saved = g->mColor;
     g->SetColor(Tulo::Color(255, 255, 0));
     for (int i = 0; i < 20; ++i) {
-        const float a0 = 2.0f * kPi * static_cast<float>(i) / 20.0f;
-        const float a1 = 2.0f * kPi * static_cast<float>(i + 1) / 20.0f;
+        const float a0 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / 20.0f;
+        const float a1 = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i + 1) / 20.0f;
         g->DrawLine(static_cast<int>(m_position.x() + radius * std::cos(a0)), static_cast<int>(m_position.y() + radius * std::sin(a0)),
                     static_cast<int>(m_position.x() + radius * std::cos(a1)), static_cast<int>(m_position.y() + radius * std::sin(a1)));
     }
@@ -170,9 +170,9 @@ void WalkHero::update(float dt)
     if (world->is_key_down(vk_down))
         set_target(position() - facing * stride);
     if (world->is_key_down(vk_left))
-        set_angle(angle() - kPi * 0.66f * dt);
+        set_angle(angle() - std::numbers::pi_v<float> * 0.66f * dt);
     if (world->is_key_down(vk_right))
-        set_angle(angle() + kPi * 0.66f * dt);
+        set_angle(angle() + std::numbers::pi_v<float> * 0.66f * dt);
 }
 
 void WalkHero::lbutton_up()
@@ -269,8 +269,8 @@ void WalkEnemy::look_at_hero()
     m_path_action_running = false;
     const float delta = std::atan2(to_hero.y(), to_hero.x()) - angle();
     float dist = std::fabs(delta);
-    if (dist > kPi)
-        dist = std::fabs(2.0f * kPi - dist);
+    if (dist > std::numbers::pi_v<float>)
+        dist = std::fabs(2.0f * std::numbers::pi_v<float> - dist);
     const float speed = world->person_settings().turn_to_hero_speed;
     const float time = speed > 0.0f ? dist / speed : (dist > 0.0f ? instant : 0.0f);
     if (time != 0.0f) {

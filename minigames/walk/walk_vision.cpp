@@ -17,6 +17,7 @@
 #include <limits>
 #include <string>
 #include <vector>
+#include <numbers>
 
 namespace kovra::walk {
 
@@ -26,7 +27,6 @@ using P = math::Point2<float>;
 using V = math::Vector2<float>;
 using Triangle = std::array<Tulo::TriVertex, 3>;
 
-constexpr float kPi = 3.1415927f;
 
 // One buffer for every vision, rebuilt by each drawing, so that drawing allocates nothing.
 VisionFan g_fan;
@@ -130,9 +130,9 @@ float wrapped_angle(V v)
 {
     float a = std::atan2(v.y(), v.x());
     while (a < 0.0f)
-        a += 2.0f * kPi;
-    while (a >= 2.0f * kPi)
-        a -= 2.0f * kPi;
+        a += 2.0f * std::numbers::pi_v<float>;
+    while (a >= 2.0f * std::numbers::pi_v<float>)
+        a -= 2.0f * std::numbers::pi_v<float>;
     return a;
 }
 
@@ -140,7 +140,7 @@ float wrapped_angle(V v)
 bool forward(float a, float b)
 {
     const float diff = b - a;
-    return (diff >= 0.0f) != (std::fabs(diff) > kPi);
+    return (diff >= 0.0f) != (std::fabs(diff) > std::numbers::pi_v<float>);
 }
 
 bool crosses(P s0, P s1, P a, P b)
@@ -213,7 +213,7 @@ void repair_seams(float reference)
               [reference](const Triangle& a, const Triangle& b) {
                   const auto key = [reference](const Triangle& t) {
                       float k = wrapped_angle(at(t[1]) - at(t[0])) - reference;
-                      return k < 0.0f ? k + 2.0f * kPi : k;
+                      return k < 0.0f ? k + 2.0f * std::numbers::pi_v<float> : k;
                   };
                   return key(a) < key(b);
               });

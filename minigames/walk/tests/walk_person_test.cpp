@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <vector>
+#include <numbers>
 
 namespace kovra::walk {
 namespace {
@@ -18,7 +19,6 @@ namespace {
 using testing::picture;
 using testing::Scene;
 
-constexpr float kPi = 3.1415927f;
 
 WalkEnemyPath path_of(const std::vector<math::Point2<float>>& points, bool closed)
 {
@@ -59,7 +59,7 @@ TEST(WalkPerson, TurnsTheShortWayAcrossAFullTurn)
     EXPECT_EQ(seen.back(), 0.1f);          // ... and it stops on the target
     for (const float a : seen) {
         EXPECT_GE(a, 0.0f);
-        EXPECT_LT(a, 2.0f * kPi);
+        EXPECT_LT(a, 2.0f * std::numbers::pi_v<float>);
     }
     hero.set_target_angle(3.0f, 0.0f);
     hero.update(1.0f);
@@ -111,7 +111,7 @@ TEST(WalkPerson, WithTheDeveloperSwitchTheArrowKeysSteerTheHero)
     EXPECT_NEAR(hero.position().x(), 20.0f, 1e-4f);
     scene.keys = {0x27};  // right: turns clockwise
     hero.update(0.5f);
-    EXPECT_NEAR(hero.angle(), kPi * 0.33f, 1e-4f);
+    EXPECT_NEAR(hero.angle(), std::numbers::pi_v<float> * 0.33f, 1e-4f);
     scene.keys = {0x25};
     hero.update(0.5f);
     EXPECT_NEAR(hero.angle(), 0.0f, 1e-4f);
@@ -184,15 +184,15 @@ TEST(WalkEnemy, AStandingEnemyFollowsTheHeroInRangeWithItsEyes)
     EXPECT_TRUE(enemy.turning_to_hero());
     for (int i = 0; i < 60; ++i)
         enemy.update(0.02f);
-    EXPECT_NEAR(enemy.angle(), kPi / 2, 1e-3f);  // looking down at the hero
+    EXPECT_NEAR(enemy.angle(), std::numbers::pi_v<float> / 2, 1e-3f);  // looking down at the hero
     hero.reset({-30.0f, 0.0f}, 0.0f);
     for (int i = 0; i < 60; ++i)
         enemy.update(0.02f);
-    EXPECT_NEAR(enemy.angle(), kPi, 1e-3f);
+    EXPECT_NEAR(enemy.angle(), std::numbers::pi_v<float>, 1e-3f);
     hero.reset({0.0f, 51.0f}, 0.0f);  // out of range: it keeps looking where it looked
     for (int i = 0; i < 60; ++i)
         enemy.update(0.02f);
-    EXPECT_NEAR(enemy.angle(), kPi, 1e-3f);
+    EXPECT_NEAR(enemy.angle(), std::numbers::pi_v<float>, 1e-3f);
     EXPECT_FALSE(enemy.turning_to_hero());
 }
 
