@@ -3,6 +3,7 @@
 #include "framework/display/display_interface.h"
 #include "framework/image/memory_image.h"
 #include "platform/display_surface.h"
+#include "platform/pixel_conversion.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -27,11 +28,9 @@ void CopyCanvasToDisplay(DDInterface* display, MemoryImage& canvas)
     const int bytes = format.bytes_per_pixel();
     for (int y = 0; y < height; ++y) {
         std::uint8_t* row = area.bits + static_cast<std::ptrdiff_t>(y) * area.pitch;
-        for (int x = 0; x < width; ++x) {
-            const std::uint32_t native = format.from_argb(bits[y * canvasWidth + x] | 0xFF000000u);
-            for (int i = 0; i < bytes; ++i)
-                row[x * bytes + i] = static_cast<std::uint8_t>(native >> (8 * i));
-        }
+        for (int x = 0; x < width; ++x)
+            platform::store_pixel_bytes(row + x * bytes, format.from_argb(bits[y * canvasWidth + x] | 0xFF000000u),
+                                        bytes);
     }
     (void)surface->unlock();
 }

@@ -8,10 +8,7 @@
 #include "framework/tools/timed_loop_app.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
-#include "platform/headless/headless_display_services.h"
-#include "platform/headless/headless_window_system.h"
-#include "platform/sdl/sdl_display_services.h"
-#include "platform/sdl/sdl_window_system.h"
+#include "framework/tools/demo_services.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -85,20 +82,13 @@ int main(int argc, char** argv)
             return 2;
         }
     }
-    std::unique_ptr<platform::Services> real;
-    std::unique_ptr<platform::HeadlessServices> fake;
-    if (!headless)
-        real = platform::make_sdl_services();
-    if (!real) {
-        if (seconds <= 0)
-            seconds = 5;  // nobody can close a headless window
-        fake = std::make_unique<platform::HeadlessServices>();
-    }
-    platform::Services& services = real ? *real : fake->services;
-    const auto display = real ? platform::make_sdl_display_services(*services.windows)
-                              : platform::make_headless_display_services(fake->windows, fake->clock);
+    Tulo::DemoServices demo(headless);
+    const bool real = demo.HeadlessWindows() == nullptr;
+    if (!real && seconds <= 0)
+        seconds = 5;  // nobody can close a headless window
+    platform::Services& services = demo.Services();
     const std::uint32_t start = services.clock->now_ms();
-    LoopApp app(services, display.get(), seconds);
+    LoopApp app(services, demo.Display(), seconds);
     app.Initialise();
     app.RunLoop();
     std::printf("%s: %.2f s, %d updates, %d frames drawn, %d sleeps\n", real ? "window" : "headless",
