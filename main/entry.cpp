@@ -9,16 +9,12 @@
 #include "base/process_paths.h"
 #include "base/profiler.h"
 #include "base/report.h"
-#include "platform/headless/headless_display_services.h"
-#include "platform/headless/headless_window_system.h"
-#include "platform/sdl/sdl_display_services.h"
-#include "platform/sdl/sdl_window_system.h"
+#include "framework/tools/demo_services.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
-#include <memory>
 #include <string>
 
 namespace {
@@ -62,24 +58,16 @@ int run(int argc, char** argv)
         return 1;
     }
 
-    std::unique_ptr<platform::Services> real;
-    std::unique_ptr<platform::HeadlessServices> fake;
-    if (!options.headless) {
-        real = platform::make_sdl_services();
-        if (!real)
+    Tulo::DemoServices host(options.headless);
+    if (host.HeadlessWindows()) {
+        if (!options.headless)
             std::fputs("kovra: no window can be opened here; running headless\n", stderr);
-    }
-    if (!real) {
         options.headless = true;
         if (options.frames == 0)
             options.frames = kHeadlessFrames;
-        fake = std::make_unique<platform::HeadlessServices>();
     }
-    platform::Services& services = real ? *real : fake->services;
-    const auto display = real ? platform::make_sdl_display_services(*services.windows)
-                              : platform::make_headless_display_services(fake->windows, fake->clock);
 
-    kovra::game::ShellDemoApp app(services, display.get(), options);
+    kovra::game::ShellDemoApp app(host.Services(), host.Display(), options);
     app.Initialise();
     app.RunLoop();
     std::printf("kovra: %s run of %llu steps ended%s\n", options.headless ? "headless" : "window",
