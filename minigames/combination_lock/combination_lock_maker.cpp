@@ -10,13 +10,7 @@ std::unique_ptr<corvel::MiniGameBase> make_combination_lock(const corvel::XmlAtt
                                                             const std::string& id,
                                                             const minigames::MiniGameServices& services)
 {
-    return minigames::create_or_report(services, id, [&]() -> std::unique_ptr<corvel::MiniGameBase> {
-        auto settings = std::make_shared<CombinationLockSettings>(table, id, services.mouse_position);
-        settings->set_callbacks(services.mouse_position, services.action_23, services.action_24);
-        auto game = std::make_unique<CombinationLock>();
-        game->create(settings);
-        return game;
-    });
+    return minigames::make_game<CombinationLock, CombinationLockSettings>(table, id, services);
 }
 
 void check_combination_lock(corvel::MiniGameBase& game)

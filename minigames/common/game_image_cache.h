@@ -3,13 +3,10 @@
 // game's life (a path that does not load is remembered as missing). Games that write into their
 // pictures load them past the skin's cache, so that each game starts from the file.
 
-#include <map>
+#include "minigames/common/image_cache.h"
+
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-}
 
 namespace kovra::minigames {
 
@@ -24,7 +21,7 @@ public:
 
 private:
     bool m_own_copy;
-    std::map<std::string, std::shared_ptr<Tulo::Image>> m_images;
+    ImageCache m_images;
 };
 
 }  // namespace kovra::minigames

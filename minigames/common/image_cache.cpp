@@ -8,13 +8,13 @@
 
 namespace kovra::minigames {
 
-std::shared_ptr<Tulo::Image> get_image(ImageCache& cache, const std::string& path)
+std::shared_ptr<Tulo::Image> get_image(ImageCache& cache, const std::string& path, bool own_copy)
 {
     const auto found = cache.find(path);
     if (found != cache.end())
         return found->second;
     corvel::Skin* skin = corvel::Skin::instance();
-    std::shared_ptr<Tulo::Image> image = skin ? skin->get_image(path, true) : nullptr;
+    std::shared_ptr<Tulo::Image> image = skin ? skin->get_image(path, own_copy) : nullptr;
     cache[path] = image;
     return image;
 }

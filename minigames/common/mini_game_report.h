@@ -16,4 +16,18 @@ namespace kovra::minigames {
     const MiniGameServices& services, const std::string& id,
     const std::function<std::unique_ptr<corvel::MiniGameBase>()>& make);
 
+// The maker for a game whose settings take (table, id, mouse) and post through the settings base.
+template <class Game, class Settings>
+std::unique_ptr<corvel::MiniGameBase> make_game(const corvel::XmlAttributesReader& table, const std::string& id,
+                                                const MiniGameServices& services)
+{
+    return create_or_report(services, id, [&]() -> std::unique_ptr<corvel::MiniGameBase> {
+        auto settings = std::make_shared<Settings>(table, id, services.mouse_position);
+        settings->set_callbacks(services.mouse_position, services.action_23, services.action_24);
+        auto game = std::make_unique<Game>();
+        game->create(settings);
+        return game;
+    });
+}
+
 }  // namespace kovra::minigames
