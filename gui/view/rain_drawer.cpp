@@ -15,6 +15,7 @@
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 
 namespace kovra::game::gui {
@@ -27,7 +28,7 @@ const corvel::ConfigValueReadOnly<bool> debug_out("debug/@debug_out", false);
 
 // The range of the two-draw random number: 32767 * 32768.
 constexpr std::uint64_t rand_32_max = 32767ull * 32768ull;
-constexpr float half_pi = 1.5707963705062866f;
+constexpr float half_pi = std::numbers::pi_v<float> / 2.0f;
 
 float lerp(math::Point2f interval, float r)
 {
