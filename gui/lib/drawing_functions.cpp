@@ -4,6 +4,7 @@
 #include "framework/image/image.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace kovra::game::lib {
 
@@ -101,7 +102,7 @@ void draw_circle(Tulo::Graphics& g, Circle circle, Tulo::Color color, unsigned n
 {
     const Tulo::Color previous = g.GetColor();
     g.SetColor(color);
-    constexpr float pi = 3.1415927f;
+    constexpr float pi = std::numbers::pi_v<float>;
     const auto angle = [n](unsigned i) {
         return static_cast<float>(2.0 * static_cast<double>(pi) * static_cast<double>(i) / static_cast<double>(n));
     };

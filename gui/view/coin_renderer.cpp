@@ -15,12 +15,13 @@
 #include "logic/game/game.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace kovra::game::gui {
 
 namespace {
 
-constexpr float two_pi = 6.2831854820251465f;
+constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
 constexpr std::uint32_t score_event_coin = 4;
 
 float common_float(const std::string& path, const std::string& name)

@@ -15,11 +15,12 @@
 #include "platform/random.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace kovra::game::gui {
 
 namespace {
-constexpr float two_pi = 6.2831854820251465f;
+constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
 }  // namespace
 
 float random_fraction()

@@ -341,6 +341,12 @@ void Lighting::calc_lighting_static()
             }
             darkening->clear_changed();
         }
+    } else {
+        // The software roads lay no darkening, but its change is taken all the same: otherwise a
+        // darkening changed once (every new one is) asks for a rebuild at every frame.
+        for (const auto& weak : m_darkenings)
+            if (const auto darkening = weak.lock())
+                darkening->clear_changed();
     }
     if (!applied) {
         m_lighting_without_torch->ClearToTransparent();

@@ -8,6 +8,7 @@
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
+#include "gui/lib/drawing_functions.h"
 #include "gui/view/desktop_context.h"
 #include "gui/view/obj_drawer_support.h"
 #include "logic/objects_data/presentation_data.h"
@@ -39,15 +40,6 @@ Point2<float> image_size(const Tulo::Image& image)
     return {static_cast<float>(image.GetWidth()), static_cast<float>(image.GetHeight())};
 }
 
-// Draws the image with DrawImage at the truncated point, or DrawImageFloat.
-void draw_image_at(Tulo::Graphics& g, Tulo::Image* image, Point2<float> p, bool integral)
-{
-    if (integral)
-        g.DrawImage(image, trunc_int(p.x()), trunc_int(p.y()));
-    else
-        g.DrawImageFloat(image, p.x(), p.y());
-}
-
 }  // namespace
 
 bool acceleration_3d() { return acceleration_3d_value.value(); }
@@ -58,7 +50,7 @@ void CompoundPartRecord::draw(Tulo::Graphics& g, Point2<float> point, bool integ
         return;
     if (!KOVRA_EXPECT(image))
         return;
-    draw_image_at(g, image.get(), point, integral);
+    lib::draw_image_at(g, *image, point, integral);
 }
 
 Presentation::Presentation() = default;
@@ -86,7 +78,7 @@ void Presentation::draw(Tulo::Graphics& g, Point2<float> position)
                 animation_drawer.set_position({trunc_int(p.x()), trunc_int(p.y())});
             animation_drawer.draw(&g);
         } else {
-            draw_image_at(g, image_cache.get(), p, !accelerated);
+            lib::draw_image_at(g, *image_cache, p, !accelerated);
         }
         return;
     }
@@ -131,7 +123,7 @@ void Presentation::draw(Tulo::Graphics& g, Point2<float> position)
         if (!image_cache)
             return;
         const bool integral = !acceleration_3d();
-        draw_image_at(g, image_cache.get(), p, integral);
+        lib::draw_image_at(g, *image_cache, p, integral);
         if (!parts_consistent())
             return;
         for (std::size_t i = 0; i < compound_parts.size(); ++i)

@@ -10,10 +10,12 @@
 #include "gui/lib/spot_state.h"
 #include "gui/view/curve_value.h"
 #include "gui/view/darkening.h"
+#include "gui/view/effect_renderer.h"
 #include "platform/random.h"
 
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <string>
 
 namespace kovra::game::gui {
@@ -26,13 +28,7 @@ const corvel::ConfigValueReadOnly<bool> debug_out("debug/@debug_out", false);
 
 // The range of the two-draw random number: 32767 * 32768.
 constexpr std::uint64_t rand_32_max = 32767ull * 32768ull;
-constexpr float half_pi = 1.5707963705062866f;
-
-// rand() / 32767 in [0, 1].
-float random_fraction()
-{
-    return static_cast<float>(platform::rand()) / 32767.0f;
-}
+constexpr float half_pi = std::numbers::pi_v<float> / 2.0f;
 
 float lerp(math::Point2f interval, float r)
 {

@@ -16,12 +16,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace kovra::game::gui {
 
 namespace {
 
-constexpr float two_pi = 6.2831854820251465f;
+constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
 
 const corvel::ConfigValueReadOnly<float> take_stars_interval("effect_take_obj/@stars_interval", 1.0f);
 const corvel::ConfigValueReadOnly<float> take_star_life_time("effect_take_obj/@star_life_time", 1.0f);

@@ -245,6 +245,22 @@ TEST_F(LightingTest, RecalculatesOnlyWhenSomethingChanged)
     EXPECT_TRUE(lighting.is_dirty());
 }
 
+TEST_F(LightingTest, SoftwareModeTakesADarkeningsChangeSoTheLightingIsNotRebuiltEveryFrame)
+{
+    pictures.images["rain.png"] = testing::solid_image(kW, kH, 0xFF404040u);
+    host.acceleration = false;
+    Lighting lighting(host);
+    lighting.load_level_lighting("level.png");
+    auto darkening = std::make_shared<lighting::Darkening>("rain.png");
+    lighting.add_darkening(darkening);
+    (void)frame(lighting);
+    EXPECT_FALSE(darkening->changed());
+    Tulo::MemoryImage& veil = *lighting.lighting_without_torch();
+    veil.GetBits()[0] = 0xFF777777u;
+    veil.MarkBitsChanged();
+    EXPECT_EQ(pixel(frame(lighting), 0, 0), 0xFF777777u);  // nothing changed: kept
+}
+
 TEST_F(LightingTest, TheTorchFollowsTheMouseOfAPlayerWhoOwnsItAndHidesInPause)
 {
     pictures.images["Data/gui//images//LightSource"] = testing::solid_image(2, 2, 0xFF808080u);
