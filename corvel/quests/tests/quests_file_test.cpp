@@ -345,3 +345,50 @@ TEST(QuestsFile, TextsWrittenUnderThePrefixReadBackAndLeaveTheRestAlone)
 
 }  // namespace
 }  // namespace kovra::corvel::quests
+
+namespace kovra::corvel::quests {
+namespace {
+
+// The demo data's story: every dialogue text a screen asks for stands in both language files.
+TEST(QuestsFile, DemoStoryHasEveryTextInBothLanguages)
+{
+    const std::string data = std::string(KOVRA_CORVEL_SOURCE_DIR) + "/../data/";
+    Quests quests;
+    read_quests_xml(data + "logic/levels/dialogs.xml", quests);
+    const Quest* q = quests.find_quest("q");
+    ASSERT_NE(q, nullptr);
+    ASSERT_NE(q->find_sub_quest("intro"), nullptr);
+    ASSERT_NE(q->find_sub_quest("cave_entry"), nullptr);  // the campaign's scenario action
+    const QuestDialog& intro = *q->find_sub_quest("intro")->dialog();
+    ASSERT_NE(intro.question(1), nullptr);
+    ASSERT_NE(intro.question(1)->answer(0).dialog(), nullptr);  // a nested answer dialogue
+
+    for (const char* language : {"en.xml", "ru.xml"}) {
+        SCOPED_TRACE(language);
+        const xml::XmlNodeReader texts(data + language);
+        int found = 0;
+        std::function<void(const QuestDialog&, const std::string&)> walk = [&](const QuestDialog& d, const std::string& base) {
+            for (std::size_t i = 0; i < d.size(); ++i) {
+                std::u16string text;
+                const std::string path = d.phrase(i) ? dialog_text_path::phrase(base, i) : dialog_text_path::question(base);
+                EXPECT_TRUE(xml::get_value(texts, path, "text", text) && !text.empty()) << path;
+                ++found;
+                if (const QuestDialogQuestion* question = d.question(i))
+                    for (std::size_t j = 0; j < question->answer_count(); ++j) {
+                        const std::string answer = dialog_text_path::answer(base, j);
+                        EXPECT_TRUE(xml::get_value(texts, answer, "text", text) && !text.empty()) << answer;
+                        if (const QuestDialog* nested = question->answer(j).dialog())
+                            walk(*nested, answer);
+                    }
+            }
+        };
+        for (const auto& [name, sub_quest] : q->sub_quests())
+            walk(*sub_quest->dialog(), dialog_text_base("menu/dialogs", "q", name));
+        EXPECT_EQ(found, 6);
+        EXPECT_TRUE(read_quest_texts(data + language, "menu/dialogs", quests));
+        EXPECT_FALSE(q->header().empty());
+    }
+}
+
+}  // namespace
+}  // namespace kovra::corvel::quests
