@@ -68,11 +68,11 @@ bool read_list(io::IStream& in, std::size_t min_item_bytes, ReadItem read_item)
 void save_element(io::OStream& out, const QuestElement& element)
 {
     io::write_u32(out, 0);
-    out.write_string(element.kind().data(), element.kind().size());
+    io::write_string(out, element.kind());
     out.write_count(element.attributes().size());
     for (const auto& [name, value] : element.attributes()) {
-        out.write_string(name.data(), name.size());
-        out.write_string(value.data(), value.size());
+        io::write_string(out, name);
+        io::write_string(out, value);
     }
 }
 
@@ -113,7 +113,7 @@ void save_names(io::OStream& out, const std::vector<std::string>& names)
 {
     out.write_count(names.size());
     for (const std::string& name : names)
-        out.write_string(name.data(), name.size());
+        io::write_string(out, name);
 }
 
 bool load_names(io::IStream& in, std::vector<std::string>& names)
@@ -129,9 +129,9 @@ bool load_names(io::IStream& in, std::vector<std::string>& names)
 void save_phrase(io::OStream& out, const QuestDialogPhrase& phrase)
 {
     io::write_u32(out, phrase_version);
-    out.write_string(phrase.talker.data(), phrase.talker.size());
-    out.write_wstring(phrase.text.data(), phrase.text.size());
-    out.write_string(phrase.background.data(), phrase.background.size());
+    io::write_string(out, phrase.talker);
+    io::write_wstring(out, phrase.text);
+    io::write_string(out, phrase.background);
 }
 
 bool load_phrase(io::IStream& in, QuestDialogPhrase& phrase)
@@ -153,7 +153,7 @@ bool load_dialog(io::IStream& in, QuestDialog& dialog, SubQuest* sub_quest);
 void save_answer(io::OStream& out, const QuestDialogAnswer& answer)
 {
     io::write_u32(out, 0);
-    out.write_wstring(answer.text().data(), answer.text().size());
+    io::write_wstring(out, answer.text());
     write_flag(out, answer.dialog() != nullptr);
     if (const QuestDialog* nested = answer.dialog())
         save_dialog(out, *nested);
@@ -247,9 +247,9 @@ bool load_dialog(io::IStream& in, QuestDialog& dialog, SubQuest* sub_quest)
 void save_sub_quest(io::OStream& out, const SubQuest& sub_quest)
 {
     io::write_u32(out, 0);
-    out.write_string(sub_quest.name().data(), sub_quest.name().size());
-    out.write_wstring(sub_quest.header().data(), sub_quest.header().size());
-    out.write_string(sub_quest.holder().data(), sub_quest.holder().size());
+    io::write_string(out, sub_quest.name());
+    io::write_wstring(out, sub_quest.header());
+    io::write_string(out, sub_quest.holder());
     save_elements(out, sub_quest.actions());
     write_flag(out, sub_quest.dialog() != nullptr);
     if (const QuestDialog* dialog = sub_quest.dialog())
@@ -283,9 +283,9 @@ std::shared_ptr<SubQuest> load_sub_quest(io::IStream& in, Quest& quest)
 void save_quest(io::OStream& out, const Quest& quest)
 {
     io::write_u32(out, 0);
-    out.write_string(quest.name().data(), quest.name().size());
-    out.write_wstring(quest.header().data(), quest.header().size());
-    out.write_wstring(quest.detail().data(), quest.detail().size());
+    io::write_string(out, quest.name());
+    io::write_wstring(out, quest.header());
+    io::write_wstring(out, quest.detail());
     write_flag(out, quest.is_enabled());
     io::write_u32(out, quest.status());
     save_elements(out, quest.enable_conditions());
