@@ -20,6 +20,9 @@ constexpr std::size_t min_item_size = 4 + 1 + 1;
 constexpr std::size_t min_answer_size = 4 + 4 + 1 + 4 + 4;
 
 constexpr std::uint32_t phrase_version = 1;
+// Answers nest dialogues; a stream nesting deeper than this is taken as damaged rather than
+// read by a recursion as deep as the stream is long.
+constexpr int max_dialog_depth = 64;
 
 // A record of a later version than this program writes: the stream is refused.
 bool read_version(io::IStream& in, std::uint32_t newest, std::uint32_t& version)
@@ -148,7 +151,7 @@ bool load_phrase(io::IStream& in, QuestDialogPhrase& phrase)
 }
 
 void save_dialog(io::OStream& out, const QuestDialog& dialog);
-bool load_dialog(io::IStream& in, QuestDialog& dialog, SubQuest* sub_quest);
+bool load_dialog(io::IStream& in, QuestDialog& dialog, SubQuest* sub_quest, int depth);
 
 void save_answer(io::OStream& out, const QuestDialogAnswer& answer)
 {
@@ -161,7 +164,7 @@ void save_answer(io::OStream& out, const QuestDialogAnswer& answer)
     save_elements(out, answer.conditions());
 }
 
-bool load_answer(io::IStream& in, QuestDialogAnswer& answer, SubQuest* sub_quest)
+bool load_answer(io::IStream& in, QuestDialogAnswer& answer, SubQuest* sub_quest, int depth)
 {
     if (!read_version(in))
         return false;
@@ -170,7 +173,7 @@ bool load_answer(io::IStream& in, QuestDialogAnswer& answer, SubQuest* sub_quest
     answer.set_text(std::move(text));
     if (read_flag(in)) {
         auto nested = std::make_shared<QuestDialog>();
-        if (!load_dialog(in, *nested, sub_quest))
+        if (!load_dialog(in, *nested, sub_quest, depth + 1))
             return false;
         answer.set_dialog(std::move(nested));
     }
@@ -186,7 +189,7 @@ void save_question(io::OStream& out, const QuestDialogQuestion& question)
         save_answer(out, question.answer(j));
 }
 
-bool load_question(io::IStream& in, QuestDialogQuestion& question, SubQuest* sub_quest)
+bool load_question(io::IStream& in, QuestDialogQuestion& question, SubQuest* sub_quest, int depth)
 {
     if (!read_version(in))
         return false;
@@ -198,7 +201,7 @@ bool load_question(io::IStream& in, QuestDialogQuestion& question, SubQuest* sub
     // A plain count here, checked against the bytes left like the lists.
     return read_list(in, min_answer_size, [&](io::IStream& i) {
         auto answer = std::make_shared<QuestDialogAnswer>(&question);
-        if (load_answer(i, *answer, sub_quest))
+        if (load_answer(i, *answer, sub_quest, depth))
             question.add_answer(std::move(answer));
     });
 }
@@ -218,8 +221,12 @@ void save_dialog(io::OStream& out, const QuestDialog& dialog)
     }
 }
 
-bool load_dialog(io::IStream& in, QuestDialog& dialog, SubQuest* sub_quest)
+bool load_dialog(io::IStream& in, QuestDialog& dialog, SubQuest* sub_quest, int depth)
 {
+    if (depth > max_dialog_depth) {
+        in.set_state(io::Stream::failed);
+        return false;
+    }
     if (!read_version(in))
         return false;
     dialog.clear();
@@ -231,7 +238,7 @@ bool load_dialog(io::IStream& in, QuestDialog& dialog, SubQuest* sub_quest)
         std::shared_ptr<QuestDialogQuestion> question;
         if (i && read_flag(i)) {
             question = std::make_shared<QuestDialogQuestion>(sub_quest);
-            if (!load_question(i, *question, sub_quest))
+            if (!load_question(i, *question, sub_quest, depth))
                 return;
         }
         if (!i)
@@ -273,7 +280,7 @@ std::shared_ptr<SubQuest> load_sub_quest(io::IStream& in, Quest& quest)
         return nullptr;
     if (read_flag(in)) {
         auto dialog = std::make_shared<QuestDialog>();
-        if (!load_dialog(in, *dialog, sub_quest.get()))
+        if (!load_dialog(in, *dialog, sub_quest.get(), 0))
             return nullptr;
         sub_quest->set_dialog(std::move(dialog));
     }

@@ -5,6 +5,7 @@
 #include "framework/image/memory_image.h"
 #include "gui/view/star_builders.h"
 
+#include <algorithm>
 #include <array>
 
 namespace kovra::game::gui {
@@ -109,15 +110,21 @@ void ImageOutlines::build(Tulo::MemoryImage& image, float k, const OutlineRegion
 {
     outlines.clear();
     offset = {static_cast<float>(region.position.x() - region.x0), static_cast<float>(region.position.y() - region.y0)};
-    if (region.x1 <= region.x0 || region.y1 <= region.y0)
+    // Pixels outside the image are invisible, so the part of the region inside it traces the same.
+    OutlineRegion inside = region;
+    inside.x0 = std::max(region.x0, 0);
+    inside.y0 = std::max(region.y0, 0);
+    inside.x1 = std::min(region.x1, image.GetWidth());
+    inside.y1 = std::min(region.y1, image.GetHeight());
+    if (inside.x1 <= inside.x0 || inside.y1 <= inside.y0)
         return;
-    RegionPixels pixels(image, k, region);
+    RegionPixels pixels(image, k, inside);
     // A boundary walk passes each pixel at most once per side it faces.
     const std::size_t max_steps =
-        8 * static_cast<std::size_t>(region.x1 - region.x0) * static_cast<std::size_t>(region.y1 - region.y0) + 8;
+        8 * static_cast<std::size_t>(inside.x1 - inside.x0) * static_cast<std::size_t>(inside.y1 - inside.y0) + 8;
     // Column by column, each from the top; what lies before the last start is visited or invisible.
-    for (int x = region.x0; x < region.x1; ++x)
-        for (int y = region.y0; y < region.y1; ++y) {
+    for (int x = inside.x0; x < inside.x1; ++x)
+        for (int y = inside.y0; y < inside.y1; ++y) {
             const math::Point2i p{x, y};
             if (pixels.visited(p) || !pixels.visible(p))
                 continue;

@@ -141,9 +141,9 @@ struct Bytes {
     std::string text;
 };
 
-// A collection of one quest "q" with one sub-quest "s" whose dialogue holds one phrase record
-// (as given) and whose actions list is written as given.
-std::string one_phrase_collection(const std::string& phrase_record, const std::string& actions_list)
+// A collection of one quest "q" with one sub-quest "s" whose actions list and dialogue record
+// are written as given.
+std::string one_dialog_collection(const std::string& actions_list, const std::string& dialog_record)
 {
     return Bytes()
                .u32(0).u32(1)                                            // collection
@@ -152,7 +152,25 @@ std::string one_phrase_collection(const std::string& phrase_record, const std::s
                .u32(1)                                                   // sub-quests
                .u32(0).str("s").wide(u"").str("")                        // sub-quest
                .text +
-           actions_list + Bytes().u8(1).u32(0).u32(1).u32(0).u8(1).text + phrase_record + Bytes().u8(0).text;
+           actions_list + Bytes().u8(1).text + dialog_record;
+}
+
+// The same with a dialogue of one phrase record (as given).
+std::string one_phrase_collection(const std::string& phrase_record, const std::string& actions_list)
+{
+    return one_dialog_collection(actions_list, Bytes().u32(0).u32(1).u32(0).u8(1).text + phrase_record + Bytes().u8(0).text);
+}
+
+// A dialogue of one question whose first answer nests the next one, depth times.
+std::string nested_dialog(int depth)
+{
+    const std::string phrase = Bytes().u32(1).str("").wide(u"").str("").text;
+    std::string inner;
+    for (int level = 0; level <= depth; ++level) {
+        const std::string answer = Bytes().u32(0).wide(u"").u8(inner.empty() ? 0 : 1).text + inner + Bytes().u32(0).u32(0).text;
+        inner = Bytes().u32(0).u32(1).u32(0).u8(0).u8(1).u32(0).text + phrase + Bytes().u32(1).text + answer;
+    }
+    return inner;
 }
 
 TEST(QuestStateStream, ReadsOlderPhrasesAndLongCounts)
@@ -173,6 +191,15 @@ TEST(QuestStateStream, ReadsOlderPhrasesAndLongCounts)
     const auto& actions = quests.find_quest("q")->find_sub_quest("s")->actions();
     ASSERT_EQ(actions.size(), 2u);
     EXPECT_EQ(actions[1].attributes().at("item"), "lamp");
+
+    ASSERT_TRUE(load(one_dialog_collection(Bytes().u32(0).text, nested_dialog(64)), quests));
+    const QuestDialog* dialog = quests.find_quest("q")->find_sub_quest("s")->dialog();
+    int depth = 0;
+    while (dialog->question(0)->answer(0).dialog()) {
+        dialog = dialog->question(0)->answer(0).dialog();
+        ++depth;
+    }
+    EXPECT_EQ(depth, 64);
 }
 
 TEST(QuestStateStream, DamagedStreamsAreRefusedAndChangeNothing)
@@ -190,6 +217,7 @@ TEST(QuestStateStream, DamagedStreamsAreRefusedAndChangeNothing)
         {"long count beyond the bytes", one_phrase_collection(phrase_v1, Bytes().u32(0xFFFFFFFE).u32(0x7FFFFFFF).text)},
         {"newer phrase", one_phrase_collection(Bytes().u32(2).str("t").wide(u"Hi").str("").text, Bytes().u32(0).text)},
         {"string longer than the bytes", one_phrase_collection(Bytes().u32(1).u32(0x10000000).text, Bytes().u32(0).text)},
+        {"dialogues nested too deep", one_dialog_collection(Bytes().u32(0).text, nested_dialog(65))},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
