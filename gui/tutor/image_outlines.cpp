@@ -17,40 +17,44 @@ constexpr std::array<math::Point2i, 8> outline_directions{{
     {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1},
 }};
 
+// The region's visibility, worked out once per pixel, and the visited flags.
 class RegionPixels {
 public:
+    // r lies inside the image.
     RegionPixels(Tulo::MemoryImage& image, float k, const OutlineRegion& r)
-        : m_bits(image.GetBits()), m_width(image.GetWidth()), m_height(image.GetHeight()), m_k(k), m_r(r),
-          m_visited(static_cast<std::size_t>(r.x1 - r.x0) * static_cast<std::size_t>(r.y1 - r.y0), false)
+        : m_r(r), m_width(static_cast<std::size_t>(r.x1 - r.x0)),
+          m_flags(m_width * static_cast<std::size_t>(r.y1 - r.y0), 0)
     {
+        const std::uint32_t* bits = image.GetBits();
+        if (!bits)
+            return;
+        const int threshold = core::visible_pixel_alpha();
+        for (int y = r.y0; y < r.y1; ++y)
+            for (int x = r.x0; x < r.x1; ++x)
+                if (core::is_visible_pixel(bits[static_cast<std::size_t>(y) * image.GetWidth() + x], k, threshold))
+                    m_flags[index({x, y})] = visible_flag;
     }
+
+    [[nodiscard]] bool visible(math::Point2i p) const { return in_region(p) && (m_flags[index(p)] & visible_flag); }
+    [[nodiscard]] bool visited(math::Point2i p) const { return m_flags[index(p)] & visited_flag; }
+    void visit(math::Point2i p) { m_flags[index(p)] |= visited_flag; }
+
+private:
+    static constexpr std::uint8_t visible_flag = 1;
+    static constexpr std::uint8_t visited_flag = 2;
 
     [[nodiscard]] bool in_region(math::Point2i p) const
     {
         return p.x() >= m_r.x0 && p.x() < m_r.x1 && p.y() >= m_r.y0 && p.y() < m_r.y1;
     }
-    // In the region and visible.
-    [[nodiscard]] bool visible(math::Point2i p) const
-    {
-        if (!in_region(p) || !m_bits || p.x() < 0 || p.y() < 0 || p.x() >= m_width || p.y() >= m_height)
-            return false;
-        return core::is_visible_pixel(m_bits[static_cast<std::size_t>(p.y()) * m_width + p.x()], m_k);
-    }
-    [[nodiscard]] bool visited(math::Point2i p) const { return m_visited[index(p)]; }
-    void visit(math::Point2i p) { m_visited[index(p)] = true; }
-
-private:
     [[nodiscard]] std::size_t index(math::Point2i p) const
     {
-        return static_cast<std::size_t>(p.y() - m_r.y0) * static_cast<std::size_t>(m_r.x1 - m_r.x0) +
-               static_cast<std::size_t>(p.x() - m_r.x0);
+        return static_cast<std::size_t>(p.y() - m_r.y0) * m_width + static_cast<std::size_t>(p.x() - m_r.x0);
     }
 
-    const std::uint32_t* m_bits;
-    int m_width, m_height;
-    float m_k;
     OutlineRegion m_r;
-    std::vector<bool> m_visited;
+    std::size_t m_width;
+    std::vector<std::uint8_t> m_flags;
 };
 
 math::Point2i step(math::Point2i p, int d)
