@@ -16,7 +16,7 @@ namespace {
 
 constexpr char quests_nl = '\n';
 
-std::string indent(int n)
+std::string quest_indent(int n)
 {
     return std::string(static_cast<std::size_t>(n), ' ');
 }
@@ -32,29 +32,29 @@ std::string wide_value(const std::u16string& text)
 }
 
 // name="value", without the leading space.
-std::string attribute_text(const std::string& name, const std::string& utf8_value)
+std::string quest_attribute_text(const std::string& name, const std::string& utf8_value)
 {
     return name + "=\"" + utf8_value + "\"";
 }
 
-void write_element(std::ostream& out, const QuestElement& element)
+void write_quest_element(std::ostream& out, const QuestElement& element)
 {
     out << '<' << ansi_value(element.kind());
     for (const auto& [name, value] : element.attributes())
-        out << ' ' << attribute_text(ansi_value(name), ansi_value(value));
+        out << ' ' << quest_attribute_text(ansi_value(name), ansi_value(value));
     out << " />";
 }
 
-void write_elements(std::ostream& out, const std::vector<QuestElement>& elements, int n)
+void write_quest_elements(std::ostream& out, const std::vector<QuestElement>& elements, int n)
 {
     for (const QuestElement& element : elements) {
-        out << indent(n);
-        write_element(out, element);
+        out << quest_indent(n);
+        write_quest_element(out, element);
         out << quests_nl;
     }
 }
 
-void write_dialog(std::ostream& out, const QuestDialog& dialog, int n, bool with_texts);
+void write_quest_dialog(std::ostream& out, const QuestDialog& dialog, int n, bool with_texts);
 
 // Writes each visited item of a dialogue at its indentation.
 class DialogFlusher : public QuestDialogEvents {
@@ -65,56 +65,56 @@ public:
     void fill_phrase(const QuestDialogPhrase& phrase, const std::string& /*key*/) override
     {
         const int m = m_indent;
-        m_out << indent(m) << "<phrase" << quests_nl;
+        m_out << quest_indent(m) << "<phrase" << quests_nl;
         write_own_phrase(phrase);
-        m_out << indent(m) << "/>";
+        m_out << quest_indent(m) << "/>";
     }
 
     void fill_question(const QuestDialogQuestion& question) override
     {
         const int m = m_indent;
-        m_out << indent(m) << "<question" << quests_nl;
+        m_out << quest_indent(m) << "<question" << quests_nl;
         write_own_phrase(question.phrase());
-        m_out << indent(m) << '>' << quests_nl;
+        m_out << quest_indent(m) << '>' << quests_nl;
         for (std::size_t j = 0; j < question.answer_count(); ++j)
             write_answer(question.answer(j));
-        m_out << indent(m) << "</question>";
+        m_out << quest_indent(m) << "</question>";
     }
 
 private:
     void write_own_phrase(const QuestDialogPhrase& phrase)
     {
-        m_out << indent(m_indent + 2) << attribute_text("talker", ansi_value(phrase.talker)) << quests_nl;
+        m_out << quest_indent(m_indent + 2) << quest_attribute_text("talker", ansi_value(phrase.talker)) << quests_nl;
         if (m_with_texts)
-            m_out << indent(m_indent + 2) << attribute_text("text", wide_value(phrase.text)) << quests_nl;
+            m_out << quest_indent(m_indent + 2) << quest_attribute_text("text", wide_value(phrase.text)) << quests_nl;
     }
 
     void write_answer(const QuestDialogAnswer& answer)
     {
         const int m = m_indent;
-        m_out << indent(m + 2) << "<answer";
+        m_out << quest_indent(m + 2) << "<answer";
         if (m_with_texts)
-            m_out << ' ' << attribute_text("text", wide_value(answer.text()));
+            m_out << ' ' << quest_attribute_text("text", wide_value(answer.text()));
         if (answer.conditions().empty() && !answer.dialog() && answer.actions().empty()) {
             m_out << " />" << quests_nl;
             return;
         }
         m_out << '>';
         if (!answer.conditions().empty()) {
-            m_out << quests_nl << indent(m + 4) << "<active_if>" << quests_nl;
-            write_elements(m_out, answer.conditions(), m + 6);
-            m_out << indent(m + 4) << "</active_if>";
+            m_out << quests_nl << quest_indent(m + 4) << "<active_if>" << quests_nl;
+            write_quest_elements(m_out, answer.conditions(), m + 6);
+            m_out << quest_indent(m + 4) << "</active_if>";
         }
         if (const QuestDialog* nested = answer.dialog()) {
             m_out << quests_nl;
-            write_dialog(m_out, *nested, m + 4, m_with_texts);
+            write_quest_dialog(m_out, *nested, m + 4, m_with_texts);
         }
         if (!answer.actions().empty()) {
-            m_out << quests_nl << indent(m + 4) << "<actions>" << quests_nl;
-            write_elements(m_out, answer.actions(), m + 6);
-            m_out << indent(m + 4) << "</actions>";
+            m_out << quests_nl << quest_indent(m + 4) << "<actions>" << quests_nl;
+            write_quest_elements(m_out, answer.actions(), m + 6);
+            m_out << quest_indent(m + 4) << "</actions>";
         }
-        m_out << quests_nl << indent(m + 2) << "</answer>" << quests_nl;
+        m_out << quests_nl << quest_indent(m + 2) << "</answer>" << quests_nl;
     }
 
     std::ostream& m_out;
@@ -122,56 +122,56 @@ private:
     bool m_with_texts;
 };
 
-void write_dialog(std::ostream& out, const QuestDialog& dialog, int n, bool with_texts)
+void write_quest_dialog(std::ostream& out, const QuestDialog& dialog, int n, bool with_texts)
 {
-    out << indent(n) << "<dialog>" << quests_nl;
+    out << quest_indent(n) << "<dialog>" << quests_nl;
     DialogFlusher flusher(out, n + 2, with_texts);
     for (std::size_t i = 0; i < dialog.size(); ++i) {
         std::string key;
         dialog.visit(i, flusher, key);
         out << quests_nl;
     }
-    out << indent(n) << "</dialog>";
+    out << quest_indent(n) << "</dialog>";
 }
 
 void write_sub_quest(std::ostream& out, const SubQuest& sub_quest, int n, bool with_texts)
 {
     const std::string name = ansi_value(sub_quest.name());
-    out << quests_nl << indent(n) << "<!-- " << name << " -->" << quests_nl;
-    out << indent(n) << '<' << name << ' ' << attribute_text("holder", ansi_value(sub_quest.holder()));
+    out << quests_nl << quest_indent(n) << "<!-- " << name << " -->" << quests_nl;
+    out << quest_indent(n) << '<' << name << ' ' << quest_attribute_text("holder", ansi_value(sub_quest.holder()));
     if (with_texts)
-        out << ' ' << attribute_text("header", wide_value(sub_quest.header()));
+        out << ' ' << quest_attribute_text("header", wide_value(sub_quest.header()));
     out << '>' << quests_nl;
     if (const QuestDialog* dialog = sub_quest.dialog())
-        write_dialog(out, *dialog, n + 2, with_texts);
-    out << quests_nl << indent(n + 2) << "<actions>" << quests_nl;
-    write_elements(out, sub_quest.actions(), n + 4);
-    out << indent(n + 2) << "</actions>" << quests_nl;
-    out << indent(n) << "</" << name << '>' << quests_nl;
+        write_quest_dialog(out, *dialog, n + 2, with_texts);
+    out << quests_nl << quest_indent(n + 2) << "<actions>" << quests_nl;
+    write_quest_elements(out, sub_quest.actions(), n + 4);
+    out << quest_indent(n + 2) << "</actions>" << quests_nl;
+    out << quest_indent(n) << "</" << name << '>' << quests_nl;
 }
 
 void write_quest(std::ostream& out, const Quest& quest, int n, bool with_texts)
 {
     const std::string name = ansi_value(quest.name());
-    out << indent(n) << "<!-- //////////////////// " << name << " //////////////////// -->" << quests_nl;
-    out << indent(n) << '<' << name;
+    out << quest_indent(n) << "<!-- //////////////////// " << name << " //////////////////// -->" << quests_nl;
+    out << quest_indent(n) << '<' << name;
     if (with_texts)
-        out << ' ' << attribute_text("header", wide_value(quest.header()));
+        out << ' ' << quest_attribute_text("header", wide_value(quest.header()));
     std::string enabled;
     for (const std::string& sub_name : quest.enabled_sub_quests())
         enabled += (enabled.empty() ? "" : "; ") + sub_name;
-    out << ' ' << attribute_text("enabled_sub_quests", ansi_value(enabled)) << '>' << quests_nl << quests_nl;
-    out << indent(n + 2) << "<enable_condition>" << quests_nl;
-    write_elements(out, quest.enable_conditions(), n + 4);
-    out << indent(n + 2) << "</enable_condition>" << quests_nl << quests_nl;
-    out << indent(n + 2) << "<sub_quests>" << quests_nl;
+    out << ' ' << quest_attribute_text("enabled_sub_quests", ansi_value(enabled)) << '>' << quests_nl << quests_nl;
+    out << quest_indent(n + 2) << "<enable_condition>" << quests_nl;
+    write_quest_elements(out, quest.enable_conditions(), n + 4);
+    out << quest_indent(n + 2) << "</enable_condition>" << quests_nl << quests_nl;
+    out << quest_indent(n + 2) << "<sub_quests>" << quests_nl;
     for (const auto& [sub_name, sub_quest] : quest.sub_quests())
         write_sub_quest(out, *sub_quest, n + 4, with_texts);
-    out << quests_nl << indent(n + 2) << "</sub_quests>" << quests_nl;
+    out << quests_nl << quest_indent(n + 2) << "</sub_quests>" << quests_nl;
     out << quests_nl << "  </" << name << '>' << quests_nl << quests_nl;
 }
 
-void set_text(xml::XmlNodeReader& document, const std::string& path, const char* attribute,
+void set_quest_text(xml::XmlNodeReader& document, const std::string& path, const char* attribute,
               const std::u16string& value)
 {
     if (const xml::NodePtr node = xml::create_node(document, path))
@@ -182,13 +182,13 @@ void set_dialog_texts(xml::XmlNodeReader& document, const std::string& base, con
 {
     for (std::size_t i = 0; i < dialog.size(); ++i) {
         if (const QuestDialogPhrase* phrase = dialog.phrase(i)) {
-            set_text(document, dialog_text_path::phrase(base, i), "text", phrase->text);
+            set_quest_text(document, dialog_text_path::phrase(base, i), "text", phrase->text);
         } else if (const QuestDialogQuestion* question = dialog.question(i)) {
-            set_text(document, dialog_text_path::question(base), "text", question->phrase().text);
+            set_quest_text(document, dialog_text_path::question(base), "text", question->phrase().text);
             for (std::size_t j = 0; j < question->answer_count(); ++j) {
                 const QuestDialogAnswer& answer = question->answer(j);
                 const std::string path = dialog_text_path::answer(base, j);
-                set_text(document, path, "text", answer.text());
+                set_quest_text(document, path, "text", answer.text());
                 if (const QuestDialog* nested = answer.dialog())
                     set_dialog_texts(document, path, *nested);
             }
@@ -221,9 +221,9 @@ bool write_quest_texts(const std::string& path, const std::string& prefix, const
         if (const xml::NodePtr node = xml::find_node(document, prefix))
             *node = xml::Node(node->name());
     for (const auto& [quest_name, quest] : quests.quests()) {
-        set_text(document, quest_text_path(prefix, quest_name), "header", quest->header());
+        set_quest_text(document, quest_text_path(prefix, quest_name), "header", quest->header());
         for (const auto& [sub_name, sub_quest] : quest->sub_quests()) {
-            set_text(document, sub_quest_text_path(prefix, quest_name, sub_name), "header", sub_quest->header());
+            set_quest_text(document, sub_quest_text_path(prefix, quest_name, sub_name), "header", sub_quest->header());
             if (const QuestDialog* dialog = sub_quest->dialog())
                 set_dialog_texts(document, dialog_text_base(prefix, quest_name, sub_name), *dialog);
         }

@@ -22,7 +22,7 @@ struct QuestsState {
     Quest* main_quest = nullptr;
 };
 
-QuestsState& state()
+QuestsState& quests_state()
 {
     static QuestsState instance;
     return instance;
@@ -44,12 +44,12 @@ void read_quests_once(QuestsState& s)
 
 Quests& collection()
 {
-    return state().quests;
+    return quests_state().quests;
 }
 
 SubQuest* init(const std::string& sub_quest_name)
 {
-    QuestsState& s = state();
+    QuestsState& s = quests_state();
     if (!s.initialised) {
         ProfileScope scope("quests::init");
         read_quests_once(s);
@@ -59,12 +59,12 @@ SubQuest* init(const std::string& sub_quest_name)
 
 bool initialised()
 {
-    return state().initialised;
+    return quests_state().initialised;
 }
 
 void reset_for_tests()
 {
-    QuestsState& s = state();
+    QuestsState& s = quests_state();
     s.quests.clear();
     s.initialised = false;
     s.main_quest = nullptr;

@@ -57,14 +57,14 @@ private:
     std::vector<std::uint8_t> m_flags;
 };
 
-math::Point2i step(math::Point2i p, int d)
+math::Point2i outline_step(math::Point2i p, int d)
 {
     return {p.x() + outline_directions[d].x(), p.y() + outline_directions[d].y()};
 }
 
 // Moore tracing from the start: each step tries the directions clockwise from the one after the
 // pixel it came from, and the trace ends when it would step onto the start again.
-std::vector<math::Point2i> trace(RegionPixels& pixels, math::Point2i start, std::size_t max_steps)
+std::vector<math::Point2i> trace_outline_from(RegionPixels& pixels, math::Point2i start, std::size_t max_steps)
 {
     std::vector<math::Point2i> outline{start};
     pixels.visit(start);
@@ -73,7 +73,7 @@ std::vector<math::Point2i> trace(RegionPixels& pixels, math::Point2i start, std:
         int d = d0;
         bool moved = false;
         do {
-            const math::Point2i c = step(outline.back(), d);
+            const math::Point2i c = outline_step(outline.back(), d);
             if (c.x() == start.x() && c.y() == start.y())
                 return outline;
             if (pixels.visible(c)) {
@@ -92,14 +92,14 @@ std::vector<math::Point2i> trace(RegionPixels& pixels, math::Point2i start, std:
 }
 
 // Marks the whole 8-connected area of the outline, so that it yields no second outline.
-void mark_area(RegionPixels& pixels, const std::vector<math::Point2i>& outline)
+void mark_outline_area(RegionPixels& pixels, const std::vector<math::Point2i>& outline)
 {
     std::vector<math::Point2i> stack = outline;
     while (!stack.empty()) {
         const math::Point2i p = stack.back();
         stack.pop_back();
         for (int d = 0; d < 8; ++d) {
-            const math::Point2i n = step(p, d);
+            const math::Point2i n = outline_step(p, d);
             if (pixels.visible(n) && !pixels.visited(n)) {
                 pixels.visit(n);
                 stack.push_back(n);
@@ -132,8 +132,8 @@ void ImageOutlines::build(Tulo::MemoryImage& image, float k, const OutlineRegion
             const math::Point2i p{x, y};
             if (pixels.visited(p) || !pixels.visible(p))
                 continue;
-            outlines.push_back(trace(pixels, p, max_steps));
-            mark_area(pixels, outlines.back());
+            outlines.push_back(trace_outline_from(pixels, p, max_steps));
+            mark_outline_area(pixels, outlines.back());
         }
 }
 

@@ -16,7 +16,7 @@ namespace {
 using Points = std::vector<math::Point2i>;
 
 // The image from rows of text: '#' opaque, digits alpha 0..9 x 10 + 90 (so '1' is 100, '0' 90), '.' clear.
-std::unique_ptr<Tulo::MemoryImage> picture(const std::vector<std::string>& rows)
+std::unique_ptr<Tulo::MemoryImage> outline_picture(const std::vector<std::string>& rows)
 {
     auto image = std::make_unique<Tulo::MemoryImage>();
     const int w = static_cast<int>(rows[0].size()), h = static_cast<int>(rows.size());
@@ -36,7 +36,7 @@ protected:
     ImageOutlinesTest() { skin.values = {{"menu/game/@visible_pixel_alpha", "100"}}; }
     ImageOutlines outlines_of(const std::vector<std::string>& rows, float k = 0.0f)
     {
-        auto image = picture(rows);
+        auto image = outline_picture(rows);
         ImageOutlines outlines;
         outlines.build(*image, k, {{0, 0}, 0, 0, image->GetWidth(), image->GetHeight()});
         return outlines;
@@ -107,7 +107,7 @@ TEST_F(ImageOutlinesTest, VisibilityFollowsTheSkinThresholdAndFactor)
         SCOPED_TRACE(std::string(1, c.pixel) + " k=" + std::to_string(c.k));
         EXPECT_EQ(outlines_of({std::string(1, c.pixel)}, c.k).outlines.size(), c.visible ? 1u : 0u);
     }
-    auto image = picture({"."});
+    auto image = outline_picture({"."});
     image->GetBits()[0] = 99u << 24;
     ImageOutlines outlines;
     outlines.build(*image, 0.0f, {{0, 0}, 0, 0, 1, 1});
@@ -116,7 +116,7 @@ TEST_F(ImageOutlinesTest, VisibilityFollowsTheSkinThresholdAndFactor)
 
 TEST_F(ImageOutlinesTest, RegionLimitsTheTraceAndSetsTheOffset)
 {
-    auto image = picture({"##..", "##..", "..##", "..##"});
+    auto image = outline_picture({"##..", "##..", "..##", "..##"});
     ImageOutlines outlines;
     outlines.build(*image, 0.0f, {{100, 50}, 2, 1, 6, 4});  // reaches past the image: nothing there
     EXPECT_EQ(outlines.outlines, (std::vector<Points>{{{2, 2}, {3, 2}, {3, 3}, {2, 3}}}));
