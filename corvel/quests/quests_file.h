@@ -13,9 +13,9 @@ namespace kovra::corvel::quests {
 class Quests;
 
 // Reads the file into the collection; a quest named again replaces the earlier one after taking
-// its run-time state. A file that cannot be read or has no "quests" element changes nothing; a
-// parse error is logged with the file and line, and what came before it is kept.
-void read_quests_xml(const std::string& path, Quests& quests);
+// its run-time state. A file that cannot be read or has no "quests" element changes nothing
+// (false); a parse error is logged with the file and line, and what came before it is kept.
+bool read_quests_xml(const std::string& path, Quests& quests);
 // Fills headers and dialogue texts from the language file under prefix ("menu/dialogs"); absent
 // texts keep their values. False, nothing changed, when the file cannot be read.
 bool read_quest_texts(const std::string& path, const std::string& prefix, Quests& quests);

@@ -192,14 +192,14 @@ std::string dialog_text_base(const std::string& prefix, const std::string& quest
     return sub_quest_text_path(prefix, quest, sub_quest) + "/dialog";
 }
 
-void read_quests_xml(const std::string& path, Quests& quests)
+bool read_quests_xml(const std::string& path, Quests& quests)
 {
     xml::XmlNodeReader reader;
     if (!load_unicode(reader, path))
-        return;
+        return false;
     const xml::NodePtr root = xml::find_node(reader, "quests");
     if (!root)
-        return;
+        return false;
     for (const xml::NodePtr& child : root->children()) {
         if (!child)
             continue;
@@ -208,6 +208,7 @@ void read_quests_xml(const std::string& path, Quests& quests)
             quest->take_state(*older);
         quests.add_quest(std::move(quest));
     }
+    return true;
 }
 
 bool read_quest_texts(const std::string& path, const std::string& prefix, Quests& quests)

@@ -6,6 +6,7 @@
 #include "corvel/skins/skin.h"
 
 #include "base/config_value.h"
+#include "base/log.h"
 #include "base/pak_interface.h"
 #include "base/profiler.h"
 #include "base/report.h"
@@ -32,7 +33,9 @@ void read_quests_once(QuestsState& s)
 {
     const std::string path = quests_levels_dir.value() + "/dialogs.xml";
     const std::string local = PathManager::resource_local_path(path);
-    read_quests_xml(pak_interface().file_exists(local.c_str()) ? local : path, s.quests);
+    const std::string& file = pak_interface().file_exists(local.c_str()) ? local : path;
+    if (!read_quests_xml(file, s.quests))
+        error_log << "The quests file \"" << file << "\" cannot be read or has no quests" << std::endl;
     s.main_quest = s.quests.find_quest("q");
     const bool g_q = s.main_quest != nullptr;
     KOVRA_EXPECT(g_q);

@@ -206,8 +206,8 @@ TEST(QuestsFile, ABrokenEntryIsReportedWithFileAndLineAndTheQuestsBeforeItStay)
 
     Quests untouched;
     untouched.add_quest(std::make_shared<Quest>(&untouched, "kept"));
-    read_quests_xml((dir / "missing.xml").string(), untouched);
-    read_quests_xml(dir.write("other.xml", "<stories><q/></stories>").string(), untouched);
+    EXPECT_FALSE(read_quests_xml((dir / "missing.xml").string(), untouched));
+    EXPECT_FALSE(read_quests_xml(dir.write("other.xml", "<stories><q/></stories>").string(), untouched));
     EXPECT_EQ(untouched.quests().size(), 1u);
 }
 

@@ -51,6 +51,7 @@ TEST(QuestsInit, WithoutTheMainQuestReportsAndNeverReadsAgain)
     const kovra::testing::LogCapture log;
     EXPECT_EQ(init("meet"), nullptr);
     EXPECT_EQ(log.expectations("g_q"), 1);
+    EXPECT_NE(log.text().find((scope.dir / "levels/dialogs.xml").string()), std::string::npos) << log.text();
     EXPECT_TRUE(initialised());
     scope.dir.write("levels/dialogs.xml", "<quests><q><sub_quests><meet/></sub_quests></q></quests>");
     EXPECT_EQ(init("meet"), nullptr);
