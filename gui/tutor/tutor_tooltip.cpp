@@ -2,11 +2,10 @@
 
 #include "base/config_store.h"
 #include "base/config_value.h"
-#include "base/log.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/controls/static_controls.h"
 #include "corvel/skins/skin.h"
-#include "framework/fonts/sys_font.h"
+#include "framework/image/font.h"
 #include "framework/image/memory_image.h"
 #include "gui/view/desktop_context.h"
 #include "gui/view/lighting.h"
@@ -54,14 +53,7 @@ TutorTooltip::TutorTooltip(const std::string& skin_path) : Tooltip(skin_path), m
     corvel::Skin* skin = corvel::Skin::instance();
     if (skin)
         m->text->set_text(skin->text(skin_path + "/text"));
-    const std::string font_id = skin_path + "/font";
-    Tulo::Font* font = skin ? skin->try_font(font_id) : nullptr;
-    if (!font) {
-        error_log << "The tutor tooltip font \"" << font_id << "\" is missing; a system font is used" << std::endl;
-        m->fallback_font = std::make_unique<Tulo::SysFont>("SansSerif", 14, false, false, false);
-        font = m->fallback_font.get();
-    }
-    m->text->set_font(font);
+    m->text->set_font(corvel::tooltip_font(skin_path, m->fallback_font));
     m->text->set_color(skin ? skin->color(skin_path + "/text") : Tulo::Color(0, 0, 0, 255));
     layout();
 }
