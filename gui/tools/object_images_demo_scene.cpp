@@ -20,7 +20,7 @@ namespace kovra::game::gui::demo {
 namespace {
 
 // The checker's corners stretched over rectangles narrower and wider than its half.
-void corners(Tulo::Graphics& g, Tulo::MemoryImage& checker)
+void objects_demo_corners(Tulo::Graphics& g, Tulo::MemoryImage& checker)
 {
     const math::Rect2<int> rects[] = {math::Rect2<int>(8, 8, 48, 48), math::Rect2<int>(56, 8, 119, 38),
                                       math::Rect2<int>(56, 46, 73, 106), math::Rect2<int>(81, 46, 111, 76)};
@@ -29,7 +29,7 @@ void corners(Tulo::Graphics& g, Tulo::MemoryImage& checker)
 }
 
 // The checker as it is, mirrored left to right, top to bottom and both.
-void mirrors(Tulo::Graphics& g)
+void objects_demo_mirrors(Tulo::Graphics& g)
 {
     const struct {
         bool horizontally, vertically;
@@ -45,7 +45,7 @@ void mirrors(Tulo::Graphics& g)
 
 // The task list picture of a checker presentation turned by half a radian, fitted into a box
 // of 72 and outlined in yellow: the outline, then the picture inside it.
-void task_picture(Tulo::Graphics& g)
+void objects_demo_task_picture(Tulo::Graphics& g)
 {
     namespace fs = std::filesystem;
     const fs::path folder = fs::temp_directory_path() / ("kovra_object_images_demo_" + std::to_string(::getpid()));
@@ -83,7 +83,7 @@ void task_picture(Tulo::Graphics& g)
 
 // Where the fairy may enter a small screen: 80 points of the border enlarged by half of a
 // 16 x 12 object, on all four edges.
-void border_points(Tulo::Graphics& g)
+void objects_demo_border_points(Tulo::Graphics& g)
 {
     const int left = 380, top = 24;
     g.SetColor(Tulo::Color(60, 160, 255));
@@ -103,10 +103,10 @@ std::shared_ptr<Tulo::MemoryImage> draw_object_images_demo()
     auto picture = filled_image(object_images_scene_width, object_images_scene_height, 0xFF202830u);
     Tulo::Graphics g(picture.get());
     const auto checker = checker_texture(64, 8);
-    corners(g, *checker);
-    mirrors(g);
-    task_picture(g);
-    border_points(g);
+    objects_demo_corners(g, *checker);
+    objects_demo_mirrors(g);
+    objects_demo_task_picture(g);
+    objects_demo_border_points(g);
     return picture;
 }
 

@@ -18,8 +18,8 @@
 namespace kovra::game::lib {
 namespace {
 
-constexpr std::uint32_t kRed = 0xFFFF0000u;
-constexpr std::uint32_t kBlue = 0xFF0000FFu;
+constexpr std::uint32_t kPictureRed = 0xFFFF0000u;
+constexpr std::uint32_t kPictureBlue = 0xFF0000FFu;
 
 // A 20 x 10 picture, red on the left half and blue on the right, in an objects folder of its
 // own; a presentation of it, and one that plays it as two frames of 20 x 5.
@@ -30,7 +30,7 @@ protected:
         std::vector<std::uint32_t> pixels;
         for (int y = 0; y < 10; ++y)
             for (int x = 0; x < 20; ++x)
-                pixels.push_back(x < 10 ? kRed : kBlue);
+                pixels.push_back(x < 10 ? kPictureRed : kPictureBlue);
         EXPECT_TRUE(Tulo::SavePng((dir / "thing.png").string(), pixels.data(), 20, 10));
         corvel::ConfigStore& store = corvel::application_config();
         store.set("data/@objects_images_folder", dir.path().string());
@@ -60,13 +60,13 @@ protected:
 };
 
 // Red or blue as drawn (scaling may round a channel); 0 for anything else.
-std::uint32_t colour_at(Tulo::MemoryImage& image, int x, int y)
+std::uint32_t task_picture_colour_at(Tulo::MemoryImage& image, int x, int y)
 {
     const std::uint32_t p = image.GetBits()[y * image.GetWidth() + x];
     const std::uint32_t alpha = p >> 24, red = (p >> 16) & 0xFF, green = (p >> 8) & 0xFF, blue = p & 0xFF;
     if (alpha < 250 || green > 8)
         return 0;
-    return red > 245 && blue < 8 ? kRed : blue > 245 && red < 8 ? kBlue : 0;
+    return red > 245 && blue < 8 ? kPictureRed : blue > 245 && red < 8 ? kPictureBlue : 0;
 }
 
 TEST_F(TaskListPictureTest, PicturesAreTurnedFittedAndOutlined)
@@ -77,11 +77,11 @@ TEST_F(TaskListPictureTest, PicturesAreTurnedFittedAndOutlined)
         int width, height;           // of the fitted picture
         std::uint32_t left, right;   // its colours at mid-height near both ends
     } cases[] = {
-        {"as it is", {"thing"}, 40, 20, kRed, kBlue},
-        {"mirrored", {"thing", 0.0f, true, false}, 40, 20, kBlue, kRed},
-        {"upside down", {"thing", 0.0f, false, true}, 40, 20, kRed, kBlue},
+        {"as it is", {"thing"}, 40, 20, kPictureRed, kPictureBlue},
+        {"mirrored", {"thing", 0.0f, true, false}, 40, 20, kPictureBlue, kPictureRed},
+        {"upside down", {"thing", 0.0f, false, true}, 40, 20, kPictureRed, kPictureBlue},
         {"turned a quarter", {"thing", std::numbers::pi_v<float> / 2, false, false}, 20, 40, 0, 0},
-        {"first frame of two", {"strip"}, 40, 10, kRed, kBlue},
+        {"first frame of two", {"strip"}, 40, 10, kPictureRed, kPictureBlue},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -92,8 +92,8 @@ TEST_F(TaskListPictureTest, PicturesAreTurnedFittedAndOutlined)
         EXPECT_EQ(fitted.GetWidth(), c.width);
         EXPECT_EQ(fitted.GetHeight(), c.height);
         if (c.left) {
-            EXPECT_EQ(colour_at(fitted, 1, c.height / 2), c.left);
-            EXPECT_EQ(colour_at(fitted, c.width - 2, c.height / 2), c.right);
+            EXPECT_EQ(task_picture_colour_at(fitted, 1, c.height / 2), c.left);
+            EXPECT_EQ(task_picture_colour_at(fitted, c.width - 2, c.height / 2), c.right);
         }
         ASSERT_TRUE(result.picture);
         EXPECT_EQ(result.picture->GetWidth(), c.width + 4);  // the outline around it
@@ -114,7 +114,7 @@ struct IconImages final : core::SkinImages {
         if (path != icon)
             return nullptr;
         auto image = std::make_shared<core::ArgbImage>(20, 10);
-        std::fill(image->bits().begin(), image->bits().end(), kRed);
+        std::fill(image->bits().begin(), image->bits().end(), kPictureRed);
         return image;
     }
     std::string icon;
@@ -129,7 +129,7 @@ TEST_F(TaskListPictureTest, ARepresentationFillsTheWholeBoxWithoutOutline)
     ASSERT_TRUE(result.picture);
     EXPECT_EQ(result.picture->GetWidth(), 30);
     EXPECT_EQ(result.picture->GetHeight(), 15);
-    EXPECT_EQ(colour_at(*result.picture, 15, 7), kRed);
+    EXPECT_EQ(task_picture_colour_at(*result.picture, 15, 7), kPictureRed);
     EXPECT_FALSE(result.picture_before_outline);
     EXPECT_EQ(result.outline_offset, math::Point2<int>(0, 0));
 }
