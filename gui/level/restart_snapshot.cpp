@@ -41,7 +41,8 @@ core::CampaignPlayer* snapshot_player(core::Session& session)
 }
 
 // The logged-in player, with the paths of its snapshot of the level; null when there is no
-// player ("player" reported) or the id names no folder.
+// player ("player" reported), the id names no folder or the player's folder is a symbolic link
+// (as for the session's own deletions, nothing is deleted or replaced through one).
 core::CampaignPlayer* snapshot_of(core::Session& session, const LevelFiles& files, SnapshotPaths& paths)
 {
     core::CampaignPlayer* player = snapshot_player(session);
@@ -52,6 +53,11 @@ core::CampaignPlayer* snapshot_of(core::Session& session, const LevelFiles& file
         return nullptr;
     paths.player_file = paths.folder + "/" + kSnapshotPlayerFileName;
     paths.autosave = session.player_autosave_path();
+    if (platform::is_symbolic_link(paths.autosave)) {
+        error_log << "No restart snapshot in \"" << paths.autosave << "\": the player's folder is a symbolic link"
+                  << std::endl;
+        return nullptr;
+    }
     paths.results = session.results_manager().path();
     paths.results_copy = paths.folder + "/" + snapshot_file_name_of(paths.results);
     return player;

@@ -4,7 +4,9 @@
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "gui/testing/game_desktop.h"
+#include "gui/level/tests/forest_home.h"
 #include "gui/testing/test_images.h"
+#include "gui/view/obj_drawer.h"
 #include "logic/game/game.h"
 #include "logic/objects/static_obj.h"
 #include "platform/random.h"
@@ -151,6 +153,26 @@ TEST(ObjectImages, WithoutAnObjectRendererTheLightingIsNone)
     logic::StaticObj obj;
     EXPECT_EQ(obj_renderer_index(desktop, obj), -1);
     EXPECT_EQ(obj_renderer_value(desktop, obj), 0.0f);
+}
+
+TEST(ObjectImages, ShadowsGoWhereTheirJunctionPointMeetsThePosition)
+{
+    gui::testing::ForestHome home;
+    gui::testing::ForestPlay play(home);
+    play.start("by_title", 3);
+    // The second window lies right of the first; the stone's shadow is joined at (20, 4).
+    const LevelPoint point{1, 0, {10.0f, 20.0f}};
+    EXPECT_EQ(absolute_position(play.game, point), math::Point2<float>(1034.0f, 20.0f));
+    EXPECT_EQ(shadow_position(play.game, point, "p_stone", {3.0f, 4.0f}), math::Point2<float>(1017.0f, 20.0f));
+    EXPECT_EQ(shadow_position(play.game, point, "p_nothing", {3.0f, 4.0f}), math::Point2<float>(1037.0f, 24.0f));
+}
+
+TEST(ObjectImages, ADrawerThatDrewNothingIsAtTheOrigin)
+{
+    const gui::obj_drawer::ObjDrawer drawer(nullptr);
+    EXPECT_EQ(obj_screen_position(drawer), math::Point2<float>(0.0f, 0.0f));
+    gui::obj_drawer::ObjDrawer unused(nullptr);
+    EXPECT_FALSE(obj_presentation_image(unused));
 }
 
 }  // namespace
