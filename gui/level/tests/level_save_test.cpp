@@ -24,12 +24,12 @@ using testing::SquareShape;
 
 constexpr std::uint32_t kBlotMark = 0xB107B107u;
 
-// Every file below the folder, with its bytes.
+// Every file below the folder, with its bytes (the test's log, which a run may keep there, left out).
 std::map<std::string, std::string> level_save_tree(const fs::path& folder)
 {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && entry.path().extension() != ".log")
             files[fs::relative(entry.path(), folder).string()] = TempDir::read(entry.path());
     return files;
 }
