@@ -452,6 +452,12 @@ std::u16string CorvelVisualHoldersManager::clipboard_text() const
     return m_impl->app.ReadClipboardText();
 }
 
+void CorvelVisualHoldersManager::deactivate_shown()
+{
+    m_impl->each_listener_of(m_impl->shown_holders(),
+                             [](Holder* h, CorvelVisualHoldersEventListener& l) { l.on_deactivated(h); });
+}
+
 void CorvelVisualHoldersManager::draw(Tulo::Graphics* g) { m_impl->Paint(g); }
 
 void CorvelVisualHoldersManager::set_property_window(PropertyWindowAccess* window) { m_impl->property_window = window; }

@@ -69,6 +69,9 @@ public:
     // The listener hears the editor's events for the holder; the manager shares its ownership.
     void add_listener(RectanglePropertyHolderBase* holder, std::shared_ptr<CorvelVisualHoldersEventListener> listener);
 
+    // The items the property window shows stop being edited (their listeners are deactivated):
+    // the window is closing.
+    void deactivate_shown();
     // The window's text clipboard (empty when it holds no text).
     [[nodiscard]] std::u16string clipboard_text() const;
     // Replaces the property window the editor talks to (null: the module's holder).

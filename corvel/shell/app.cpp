@@ -43,7 +43,6 @@ constexpr std::uint32_t wm_ncmousemove = 0x00A0;
 constexpr std::uint32_t wm_mousehover = 0x02A1;
 constexpr std::uint32_t wm_app = 0x8000;
 constexpr std::uint32_t wm_keydown = 0x0100;
-constexpr std::uintptr_t vk_control = 0x11;
 constexpr std::uintptr_t vk_f9 = 0x78;
 constexpr std::uintptr_t key_h = 0x48;
 
@@ -118,7 +117,7 @@ public:
     {
         if (!CorvelVisualHoldersManager::instance())
             return;
-        if (key == key_h && owner.mWidgetManager->IsKeyDown(static_cast<int>(vk_control))) {
+        if (key == key_h && owner.mWindowState.mCtrlDown) {
             if (visual_holders->is_shown())
                 visual_holders->hide();
             else
@@ -129,6 +128,8 @@ public:
                 window.show();
                 return;
             }
+            // Texts being edited lose their caret first: it must not be saved with them.
+            visual_holders->deactivate_shown();
             window.hide();
             for (const auto& manager : {common_properties(), lang_properties()})
                 if (manager)
@@ -290,6 +291,12 @@ bool App::ProcessStep()
     if (inactive && m->now() - *m->inactive_since > kIdleSleepAfterMs)
         mServices.clock->sleep_ms(kIdleSleepMs);
     return result;
+}
+
+void App::OnRunEnded()
+{
+    m->visual_holders->hide();
+    Tulo::TuloAppBase::OnRunEnded();
 }
 
 std::intptr_t App::MainWindowProc(const platform::WindowMessage& message)

@@ -63,6 +63,8 @@ public:
     void RunUntilQuit() override;
     // One pass of the framework's loop, then the clock, then the idle sleep.
     bool ProcessStep() override;
+    // Hides the layout editor before the settings are saved: the cursor it took is given back.
+    void OnRunEnded() override;
     std::intptr_t MainWindowProc(const platform::WindowMessage& message) override;
 
     // True when the program should close down.
