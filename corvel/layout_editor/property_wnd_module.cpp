@@ -268,6 +268,8 @@ void PropertyWndModule::edit(properties::Properties* set, int x, int y)
     if (other)
         if (const auto partner = other->find(set->id()); partner && partner.get() != set)
             sets.push_back(partner.get());
+    // The window opens on the sets: the next F9 closes it.
+    m_shown = true;
     wnd->edit(sets, x, y);
 }
 

@@ -63,6 +63,9 @@ void PropertyWindow::edit(std::vector<properties::Properties*>& sets, int x, int
 
 std::vector<properties::Properties*>* PropertyWindow::edited_properties()
 {
+    // A closed window edits nothing: the layout editor then shows and nudges no item for it.
+    if (!m_wanted)
+        return nullptr;
     drop_gone_sets();
     return &m_sets;
 }

@@ -31,7 +31,11 @@ namespace {
 namespace fs = std::filesystem;
 using Script = std::vector<std::pair<std::uint32_t, platform::WindowMessage>>;
 
-constexpr const char* kConfigName = "layout_editing_run";
+// One configuration file per test: tests run side by side, and only some switch the editor on.
+std::string config_name()
+{
+    return std::string("layout_editing_run_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+}
 constexpr std::uintptr_t vk_f9 = 0x78;
 
 // The program's own configuration file, with the layout editor switched on.
@@ -40,7 +44,7 @@ public:
     LayoutEditorSwitch()
     {
         const std::string program = platform::executable_path();
-        m_file = fs::path(program).parent_path() / "config" / (std::string(kConfigName) + ".cfg.xml");
+        m_file = fs::path(program).parent_path() / "config" / (config_name() + ".cfg.xml");
         fs::create_directories(m_file.parent_path());
         std::ofstream(m_file) << "<config><app use_visual_property_holders=\"true\"/></config>";
     }
@@ -82,7 +86,7 @@ EditedRun run(const fs::path& data, std::uint64_t frames, const Script& script)
     EditedRun result;
     {
         ShellDemoApp app(host.services, display.get(), options);
-        app.set_config_name(kConfigName);
+        app.set_config_name(config_name());
         app.Initialise();
         for (auto [at, m] : script) {
             m.window = app.mMainWindow;

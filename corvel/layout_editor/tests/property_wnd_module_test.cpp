@@ -10,9 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -147,8 +145,7 @@ TEST_F(PropertyWindowTest, TheModuleEditsASetWithItsPartner)
     ASSERT_TRUE(window.edited_properties(sets));
     EXPECT_EQ(sets, std::vector<properties::Properties*>{m_skin.common().find("menu/b").get()});
 
-    // Shown in the game window: a click on the property row, typing and Enter change it.
-    window.show();
+    // Open in the game window: a click on the property row, typing and Enter change it.
     EXPECT_TRUE(window.is_shown());
     m_app.widgets().PointerPressed(30, 10 + 4 + 14 + 5, Tulo::kClickLeft);
     m_app.widgets().PointerReleased(30, 10 + 4 + 14 + 5, Tulo::kClickLeft);
@@ -163,6 +160,9 @@ TEST_F(PropertyWindowTest, TheModuleEditsASetWithItsPartner)
     EXPECT_FALSE(window.edited_properties(sets));
     window.hide();
     EXPECT_FALSE(window.is_shown());
+    window.edit(m_skin.common().find("menu/a").get(), 10, 10);
+    window.hide();
+    EXPECT_FALSE(window.edited_properties(sets));  // a closed window edits nothing
 }
 
 class MissingPropertyWindow : public PropertyWindowTest {
@@ -191,21 +191,13 @@ TEST_F(MissingPropertyWindow, EverythingWorksWithoutIt)
     EXPECT_FALSE(PropertyWndModule::instance().loaded());
 }
 
-std::string read_file(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST_F(PropertyWindowTest, F9SavesOnlyTheChangedManagerWhenTheWindowCloses)
 {
     const auto common_file = m_skin.dir().write("common.xml", "<menu><a position=\"1; 2\"/></menu>");
     const auto lang_file = m_skin.dir().write("lang.xml", "<menu><a font=\"F\"/></menu>");
     property_managers()->add(common_property_manager_id, common_file.string());
     property_managers()->add(lang_property_manager_id, lang_file.string());
-    const std::string lang_before = read_file(lang_file);
+    const std::string lang_before = platform::testing::TempDir::read(lang_file.string());
 
     const auto f9 = [this] {
         platform::WindowMessage message;
@@ -219,10 +211,10 @@ TEST_F(PropertyWindowTest, F9SavesOnlyTheChangedManagerWhenTheWindowCloses)
     common_properties()->find("menu/a")->find_property("position")->set_value("7; 8");
     f9();
     EXPECT_FALSE(PropertyWndModule::instance().is_shown());
-    EXPECT_NE(read_file(common_file).find("position=\"7; 8\""), std::string::npos);
-    EXPECT_NE(read_file(common_file.string() + ".bak").find("position=\"1; 2\""), std::string::npos);
+    EXPECT_NE(platform::testing::TempDir::read(common_file.string()).find("position=\"7; 8\""), std::string::npos);
+    EXPECT_NE(platform::testing::TempDir::read(common_file.string() + ".bak").find("position=\"1; 2\""), std::string::npos);
     EXPECT_FALSE(std::filesystem::exists(common_file.string() + ".tmp"));
-    EXPECT_EQ(read_file(lang_file), lang_before);
+    EXPECT_EQ(platform::testing::TempDir::read(lang_file.string()), lang_before);
     EXPECT_FALSE(std::filesystem::exists(lang_file.string() + ".bak"));
     EXPECT_FALSE(common_properties()->modified());
 }
