@@ -331,3 +331,23 @@ TEST_F(LayoutEditor, DrawsFramesAroundTheShownAndHoveredItems)
 
 }  // namespace
 }  // namespace kovra::corvel
+
+namespace kovra::corvel {
+namespace {
+
+TEST(LayoutEditorLifetime, AManagerDestroyedWhileShownLeavesTheWidgetTree)
+{
+    testing::LayoutEditorApp app;
+    const std::size_t before = app.widgets().Children().size();
+    {
+        CorvelVisualHoldersManager manager(app);
+        manager.show();
+        manager.show();  // shown once only
+        EXPECT_EQ(app.widgets().Children().size(), before + 1);
+    }
+    EXPECT_EQ(app.widgets().Children().size(), before);
+    app.widgets().PointerMoved(10, 10);  // nothing left in the tree points at it
+}
+
+}  // namespace
+}  // namespace kovra::corvel
