@@ -129,6 +129,7 @@ bool XmlNodeReader::load(const std::string& file_name)
     m_nodes.clear();
     m_encoding = 0;
     m_widened_bytes = false;
+    m_failed = false;
     if (file_name.empty())
         return false;
     Tulo::XMLParser parser;
@@ -147,7 +148,8 @@ bool XmlNodeReader::load(const std::string& file_name)
             break;
         m_nodes.push_back(std::move(node));
     }
-    if (parser.IsFailed())
+    m_failed = parser.IsFailed();
+    if (m_failed)
         warning_log << "\"" << file_name << "\" line " << parser.CurrentLine() << ": "
                     << platform::utf16_to_utf8(parser.ErrorMessage()) << "; only what came before is read" << std::endl;
     return true;

@@ -32,6 +32,8 @@ public:
     // Windows-1251) and writes the tree as UTF-8, so no character is lost on the way back.
     void use_unicode();
 
+    // The last load stopped at a parse error.
+    [[nodiscard]] bool failed() const { return m_failed; }
     [[nodiscard]] std::vector<NodePtr>& nodes() { return m_nodes; }
     [[nodiscard]] const std::vector<NodePtr>& nodes() const { return m_nodes; }
     // 1 when the file was read as UTF-8 (and is written so), 0 otherwise.
@@ -48,6 +50,7 @@ private:
 
     std::vector<NodePtr> m_nodes;
     int m_encoding = 0;
+    bool m_failed = false;
     bool m_widened_bytes = false;  // read from an 8-bit file: values hold the file's bytes
 };
 

@@ -222,6 +222,12 @@ void CorvelPropertyManager::load(const std::string& file_name)
     xml::XmlNodeReader reader;
     if (!reader.load(file_name))
         return;
+    // A copy of a damaged file is kept aside: the next save writes only what could be read.
+    if (reader.failed()) {
+        const bool kept = copy_file(file_name, file_name + ".bad", true);
+        warning_log << "layout properties file \"" << file_name << "\" is damaged; the rest takes its defaults"
+                    << (kept ? " and a copy is kept as \"" + file_name + ".bad\"" : std::string()) << std::endl;
+    }
     LayoutLoader loader(*this, reader.source_encoding());
     for (const xml::NodePtr& node : reader.nodes())
         if (node)

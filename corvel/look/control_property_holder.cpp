@@ -9,6 +9,7 @@ namespace kovra::corvel {
 ControlPropertyHolder::ControlPropertyHolder(Control* control, const std::string& id)
     : RectanglePropertyHolderBase(id, false), m_control(control)
 {
+    register_with_editor();
 }
 
 math::Point2i ControlPropertyHolder::position() { return stored_point("position", m_control->position()); }

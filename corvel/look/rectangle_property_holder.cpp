@@ -1,5 +1,6 @@
 #include "corvel/look/rectangle_property_holder.h"
 
+#include "corvel/layout_editor/corvel_visual_holders_manager.h"
 #include "corvel/look/property_text.h"
 
 #include "base/properties/properties.h"
@@ -35,8 +36,21 @@ RectanglePropertyHolder::RectanglePropertyHolder(const std::string& id, std::str
     declare(kFallbackPosition, kFallbackSize);
 }
 
+RectanglePropertyHolderBase::~RectanglePropertyHolderBase()
+{
+    if (CorvelVisualHoldersManager* editor = CorvelVisualHoldersManager::instance())
+        editor->remove_holder(this);
+}
+
+void RectanglePropertyHolderBase::register_with_editor()
+{
+    if (CorvelVisualHoldersManager* editor = CorvelVisualHoldersManager::instance())
+        editor->add_holder(this);
+}
+
 void RectanglePropertyHolder::declare(math::Point2i position, math::Dimensions2i size)
 {
+    register_with_editor();
     (void)get_point("position", position);
     (void)get_dimensions("dimensions", size);
 }

@@ -12,6 +12,8 @@ namespace kovra::corvel {
 class RectanglePropertyHolderBase : public CorvelPropertyHolder {
 public:
     using CorvelPropertyHolder::CorvelPropertyHolder;
+    // Leaves the layout editor.
+    ~RectanglePropertyHolderBase() override;
 
     // The item's place in its parent's coordinates and its size.
     [[nodiscard]] virtual math::Point2i position() = 0;
@@ -25,6 +27,8 @@ public:
     [[nodiscard]] virtual bool is_selectable() = 0;
 
 protected:
+    // Joins the layout editor when it is switched on (on top of the items registered before).
+    void register_with_editor();
     // The stored text of a two-int property read back; the fallback when the holder lost its
     // set or the property.
     [[nodiscard]] math::Point2i stored_point(const std::string& name, math::Point2i fallback) const;

@@ -1,5 +1,7 @@
 #include "corvel/look/text_spot_prop.h"
 
+#include "corvel/layout_editor/corvel_visual_holders_manager.h"
+#include "corvel/look/text_spot_editing.h"
 #include "corvel/skins/skin.h"
 
 #include "framework/fonts/image_font.h"
@@ -83,6 +85,10 @@ void TextSpotProp::init()
     (void)m_spot_holder->get_value(
         "rect_alignment_ver", "top",
         make_updater<std::string>([this](const std::string& text) { set_rect_alignment_ver(text); }));
+    if (CorvelVisualHoldersManager* editor = CorvelVisualHoldersManager::instance()) {
+        m_editing_listener = make_text_spot_editing_listener(*this);
+        editor->add_listener(m_spot_holder.get(), m_editing_listener);
+    }
     reload_text();
 }
 
@@ -90,16 +96,14 @@ void TextSpotProp::set_text_path(const std::string& path)
 {
     if (path == m_text_path)
         return;
-    // Editing ends here: the caret would otherwise land in (or past the end of) the new text.
-    if (m_caret_shown && !m_text_path.empty())
-        remove_caret();
-    m_cursor = -1;
+    end_editing();
     m_text_path = path;
     reload_text();
 }
 
 void TextSpotProp::assign_text_path(const std::string& path)
 {
+    end_editing();
     m_text_path = path;
     if (path.empty())
         return;
@@ -133,6 +137,16 @@ void TextSpotProp::remove_caret()
         reload_text();
     }
     m_caret_shown = false;
+}
+
+void TextSpotProp::end_editing()
+{
+    // The caret would otherwise land in (or past the end of) the new text, and an undo would
+    // write a snapshot of the old text into it.
+    if (m_caret_shown && !m_text_path.empty())
+        remove_caret();
+    m_cursor = -1;
+    m_undo->clear();
 }
 
 void TextSpotProp::set_font(const std::string& name)

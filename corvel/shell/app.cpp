@@ -1,10 +1,13 @@
 #include "corvel/shell/app.h"
 
+#include "corvel/layout_editor/corvel_visual_holders_manager.h"
+#include "corvel/layout_editor/property_wnd_module.h"
 #include "corvel/screens/corvel_screen_system.h"
 #include "corvel/shell/frame_meter.h"
 #include "corvel/shell/step_clock.h"
 #include "corvel/skins/path_manager.h"
 #include "corvel/skins/shell_resource_manager.h"
+#include "corvel/skins/skin.h"
 
 #include "framework/widgets/widget_manager.h"
 
@@ -14,6 +17,7 @@
 #include "base/log.h"
 #include "base/process_paths.h"
 #include "base/profiler.h"
+#include "base/properties/corvel_property_manager.h"
 #include "base/properties/property_manager_registry.h"
 
 #include <deque>
@@ -38,6 +42,9 @@ constexpr std::uint32_t wm_mouselast = 0x020D;
 constexpr std::uint32_t wm_ncmousemove = 0x00A0;
 constexpr std::uint32_t wm_mousehover = 0x02A1;
 constexpr std::uint32_t wm_app = 0x8000;
+constexpr std::uint32_t wm_keydown = 0x0100;
+constexpr std::uintptr_t vk_f9 = 0x78;
+constexpr std::uintptr_t key_h = 0x48;
 
 std::string program_folder()
 {
@@ -104,7 +111,52 @@ public:
         queue.clear();
     }
 
+    // The layout editor's keys: Ctrl+H shows or hides the holders, F9 the property window
+    // (hiding it saves what changed). Both only while the layout editor is switched on.
+    void layout_editor_key(std::uintptr_t key)
+    {
+        if (!CorvelVisualHoldersManager::instance())
+            return;
+        if (key == key_h && owner.mWindowState.mCtrlDown) {
+            if (visual_holders->is_shown())
+                visual_holders->hide();
+            else
+                visual_holders->show();
+        } else if (key == vk_f9) {
+            PropertyWndModule& window = PropertyWndModule::instance();
+            if (!window.is_shown()) {
+                window.show();
+                return;
+            }
+            // Texts being edited lose their caret first: it must not be saved with them.
+            visual_holders->deactivate_shown();
+            window.hide();
+            for (const auto& manager : {common_properties(), lang_properties()})
+                if (manager)
+                    manager->flush();
+            if (Skin* skin = Skin::instance(); skin && !skin->save_texts())
+                warning_log << "Cannot save the edited skin texts" << std::endl;
+        }
+    }
+
+    [[nodiscard]] prop_wnd::WindowHost property_window_host() const
+    {
+        prop_wnd::WindowHost host;
+        host.widgets = owner.mWidgetManager.get();
+        host.width = owner.mWidth;
+        host.height = owner.mHeight;
+        if (Skin* skin = Skin::instance())
+            host.font = skin->try_font("FONT_MAIN");
+        if (owner.mMainWindow != platform::no_window && owner.Services().windows) {
+            const platform::ScreenRect client = owner.Services().windows->client_rect_on_screen(owner.mMainWindow);
+            host.left = client.left;
+            host.top = client.top;
+        }
+        return host;
+    }
+
     App& owner;
+    std::unique_ptr<CorvelVisualHoldersManager> visual_holders;
     screens::ScreenSystem* screen_system = nullptr;
     ResourceManager* resource_manager = nullptr;
     PropertyManagerRegistry properties;
@@ -130,10 +182,18 @@ App::App(platform::Services& services) : Tulo::TuloAppBase(services), m(std::mak
     mResourceManager = std::move(manager);
     m->clock.restart(m->now());
     set_property_managers(&m->properties);
+    m->visual_holders = std::make_unique<CorvelVisualHoldersManager>(*this);
 }
 
 App::~App()
 {
+    // The property window goes first, then the layout editor is withdrawn before it is destroyed.
+    PropertyWndModule::release_instance();
+    PropertyWndModule::set_enabled(false);
+    PropertyWndModule::set_window_host(nullptr);
+    if (CorvelVisualHoldersManager::instance() == m->visual_holders.get())
+        CorvelVisualHoldersManager::set_instance(nullptr);
+    m->visual_holders->hide();
     // The widgets belong to the controls and screens that made them: they only leave the tree.
     mWidgetManager->DropChildren(false, true);
     if (!user_config().save(user_config_path()))
@@ -190,9 +250,12 @@ void App::Initialise()
     Tulo::TuloAppBase::Initialise();
     m->clock.restart(m->now());
     m->screen_system = create_screen_system();
-    // No visual-holders editor exists in this program, so there is none to publish whatever
-    // "app/@use_visual_property_holders" says.
-    (void)use_visual_property_holders.value();
+    // The layout editor exists only when switched on: without an instance no holder registers
+    // and its keys do nothing; the property window module is never loaded.
+    const bool layout_editor = use_visual_property_holders.value();
+    CorvelVisualHoldersManager::set_instance(layout_editor ? m->visual_holders.get() : nullptr);
+    PropertyWndModule::set_enabled(layout_editor);
+    PropertyWndModule::set_window_host([this] { return m->property_window_host(); });
     if (!m->common_properties_path.empty())
         m->properties.add(common_property_manager_id, m->common_properties_path);
     if (!m->language_properties_path.empty())
@@ -230,6 +293,12 @@ bool App::ProcessStep()
     return result;
 }
 
+void App::OnRunEnded()
+{
+    m->visual_holders->hide();
+    Tulo::TuloAppBase::OnRunEnded();
+}
+
 std::intptr_t App::MainWindowProc(const platform::WindowMessage& message)
 {
     if (message.message == wm_close && message.wparam == 0 && !can_close())
@@ -237,16 +306,21 @@ std::intptr_t App::MainWindowProc(const platform::WindowMessage& message)
     const std::intptr_t answer = Tulo::TuloAppBase::MainWindowProc(message);
     if (message.window != mMainWindow)
         return answer;
+    if (message.message == wm_keydown)
+        m->layout_editor_key(message.wparam);
+    // While the layout editor is shown, the input is its own: the screens hear none of it.
+    if (CorvelVisualHoldersManager::is_active())
+        return answer;
     if (message.message == wm_mousehover && m->screen_system)
         m->deliver({message.message, static_cast<std::uint32_t>(message.wparam),
                     static_cast<std::uint32_t>(message.lparam)});
-    // F9 (layout property window) and Ctrl+H (visual-holders editor) belong to developer tools
-    // this program does not have.
     if (m->screen_system && is_queued_input(message.message))
         m->queue.push_back({message.message, static_cast<std::uint32_t>(message.wparam),
                             static_cast<std::uint32_t>(message.lparam)});
     return answer;
 }
+
+CorvelVisualHoldersManager& App::visual_holders() const { return *m->visual_holders; }
 
 void App::tick()
 {

@@ -20,6 +20,7 @@ class ScreenSystem;
 namespace kovra::corvel {
 
 class App_Impl_;
+class CorvelVisualHoldersManager;
 class ResourceManager;
 
 // One queued window message, as the clock hands it over.
@@ -62,6 +63,8 @@ public:
     void RunUntilQuit() override;
     // One pass of the framework's loop, then the clock, then the idle sleep.
     bool ProcessStep() override;
+    // Hides the layout editor before the settings are saved: the cursor it took is given back.
+    void OnRunEnded() override;
     std::intptr_t MainWindowProc(const platform::WindowMessage& message) override;
 
     // True when the program should close down.
@@ -72,6 +75,8 @@ public:
     [[nodiscard]] virtual bool can_close() { return true; }
 
     [[nodiscard]] screens::ScreenSystem* screen_system() const;
+    // The layout editor; published as its instance only when switched on.
+    [[nodiscard]] CorvelVisualHoldersManager& visual_holders() const;
     [[nodiscard]] ResourceManager* resource_manager() const;
     // Milliseconds of one clock step (the screens' frame time).
     [[nodiscard]] std::uint64_t time() const;

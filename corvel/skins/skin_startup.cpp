@@ -1,5 +1,6 @@
 #include "corvel/skins/skin_startup.h"
 
+#include "corvel/layout_editor/corvel_visual_holders_manager.h"
 #include "corvel/skins/skin.h"
 
 #include "base/properties/corvel_property_manager.h"
@@ -45,8 +46,16 @@ SkinStartup::SkinStartup(std::unique_ptr<State> state) : m(std::move(state))
     const std::string& folder = m->data_folder;
     const std::string& language = m->language;
     set_property_managers(&m->registry);
-    m->registry.add(common_property_manager_id, "")->load(folder + "properties.xml");
-    m->registry.add(lang_property_manager_id, "")->load(folder + "properties_" + language + ".xml");
+    const std::string common_file = folder + "properties.xml";
+    const std::string lang_file = folder + "properties_" + language + ".xml";
+    // Only the layout editor writes the layout files back: then they are opened by name.
+    if (CorvelVisualHoldersManager::instance()) {
+        m->registry.add(common_property_manager_id, common_file);
+        m->registry.add(lang_property_manager_id, lang_file);
+    } else {
+        m->registry.add(common_property_manager_id, "")->load(common_file);
+        m->registry.add(lang_property_manager_id, "")->load(lang_file);
+    }
     Skin::set_language(language);
     Skin::set_data_folder(folder);
     Skin::set_skin_path(folder + "skin_" + language + ".xml");

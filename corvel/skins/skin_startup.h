@@ -3,7 +3,8 @@
 // (language file, layout properties, main skin, common skin), for the programs that draw skinned
 // things without the whole shell (demos, tools, tests). While it lives the current folder is the
 // data folder's parent, as the game runs beside its data; the previous one comes back after.
-// The data's files are loaded without their file names, so nothing here rewrites them.
+// The data's files are loaded without their file names, so nothing here rewrites them, unless
+// the layout editor is switched on: then the layout properties files are saved when changed.
 
 #include <filesystem>
 #include <memory>

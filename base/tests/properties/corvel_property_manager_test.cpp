@@ -124,9 +124,17 @@ TEST(CorvelPropertyManager, MissingOrMalformedFilesGiveWhatCouldBeRead)
     m.open((dir / "absent.xml").string());
     EXPECT_TRUE(m.sets().empty());
 
-    m.open(dir.write("broken.xml", "<a x=\"1\"><b y=\"2\"/><c").string());
+    EXPECT_FALSE(std::filesystem::exists(dir / "absent.xml.bad"));
+
+    const std::string broken = "<a x=\"1\"><b y=\"2\"/><c";
+    m.open(dir.write("broken.xml", broken).string());
     EXPECT_EQ(m.find("a/b")->find_property("y")->value(), "2");
     EXPECT_FALSE(m.modified());
+    // The damaged file is kept aside, so saving what was read loses nothing of it.
+    EXPECT_EQ(TempDir::read((dir / "broken.xml.bad").string()), broken);
+    m.find("a/b")->find_property("y")->set_value("3");
+    m.flush();
+    EXPECT_EQ(TempDir::read((dir / "broken.xml.bad").string()), broken);
 }
 
 TEST(CorvelPropertyManager, WritesTheDocumentShape)

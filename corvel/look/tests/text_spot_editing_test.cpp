@@ -1,0 +1,172 @@
+#include "corvel/look/text_spot_editing.h"
+#include "corvel/look/text_spot_prop.h"
+#include "corvel/testing/layout_editor_app.h"
+#include "corvel/testing/skin_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace kovra::corvel {
+namespace {
+
+using testing::LayoutEditorApp;
+using testing::SkinFixture;
+
+constexpr int key_backspace = 8;
+constexpr int key_enter = 13;
+constexpr int key_end = 35;
+constexpr int key_home = 36;
+constexpr int key_left = 37;
+constexpr int key_right = 39;
+constexpr int key_delete = 46;
+constexpr int key_v = 86;
+constexpr int key_z = 90;
+
+// One thing the developer does: a key, a typed character, activation or deactivation, with the
+// control and shift keys as given.
+struct Step {
+    enum Kind { key, typed, activate, deactivate } kind;
+    int code = 0;
+    bool ctrl = false;
+    bool shift = false;
+};
+
+Step key_of(int code, bool ctrl = false, bool shift = false) { return {Step::key, code, ctrl, shift}; }
+Step typed(char16_t c, bool ctrl = false) { return {Step::typed, c, ctrl, false}; }
+const Step activate{Step::activate};
+const Step deactivate{Step::deactivate};
+
+class TextSpotEditing : public ::testing::Test {
+protected:
+    TextSpotEditing() { m_skin.make_skin("<m/>", "<menu><box><text>x</text></box></menu>"); }
+
+    // Runs the steps on a spot whose skin text starts as given; the skin text after them.
+    std::u16string run(const std::u16string& start, const std::vector<Step>& steps)
+    {
+        m_prop.reset();  // its end takes its caret out of the skin text
+        Skin::instance()->set_value("menu/box/text", start);
+        m_prop = std::make_unique<TextSpotProp>(nullptr, "menu/box/text", "menu/box/text", lang_property_manager_id);
+        const auto listener = make_text_spot_editing_listener(*m_prop);
+        for (const Step& step : steps) {
+            listener->set_control_down(step.ctrl);
+            listener->set_shift_down(step.shift);
+            switch (step.kind) {
+            case Step::key: listener->on_key_down(nullptr, step.code); break;
+            case Step::typed: listener->on_char(nullptr, static_cast<char16_t>(step.code)); break;
+            case Step::activate: listener->on_activated(nullptr); break;
+            case Step::deactivate: listener->on_deactivated(nullptr); break;
+            }
+        }
+        const std::u16string text = Skin::instance()->text("menu/box/text");
+        // The spot shows the skin text, its escaped line breaks as line feeds.
+        std::u16string shown = text;
+        for (std::size_t at = shown.find(u"\\n"); at != std::u16string::npos; at = shown.find(u"\\n", at))
+            shown.replace(at, 2, u"\n");
+        EXPECT_EQ(m_prop->text_spot()->text(), shown);
+        return text;
+    }
+
+    LayoutEditorApp m_app;
+    SkinFixture m_skin;
+    std::unique_ptr<TextSpotProp> m_prop;
+};
+
+TEST_F(TextSpotEditing, CaretKeysAndEscapedLineBreaksAsUnits)
+{
+    const struct {
+        const char* name;
+        std::u16string start;
+        std::vector<Step> steps;
+        std::u16string expect;
+        int cursor;
+    } cases[] = {
+        {"activation puts the caret at the end", u"abc", {activate}, u"abc_", 3},
+        {"deactivation takes it out", u"abc", {activate, deactivate}, u"abc", -1},
+        {"typing", u"ab", {activate, typed('c')}, u"abc_", 3},
+        {"home then typing", u"ab", {activate, key_of(key_home), typed('x')}, u"x_ab", 1},
+        {"end", u"ab", {activate, key_of(key_home), key_of(key_end)}, u"ab_", 2},
+        {"backspace takes an escape whole", u"a\\n", {activate, key_of(key_backspace)}, u"a_", 1},
+        {"backspace one letter", u"ab", {activate, key_of(key_backspace)}, u"a_", 1},
+        {"backspace at the start", u"ab", {activate, key_of(key_home), key_of(key_backspace)}, u"_ab", 0},
+        {"left over an escape", u"a\\n", {activate, key_of(key_left)}, u"a_\\n", 1},
+        {"left at the start", u"a", {activate, key_of(key_home), key_of(key_left)}, u"_a", 0},
+        {"right over an escape", u"\\nb", {activate, key_of(key_home), key_of(key_right)}, u"\\n_b", 2},
+        {"right at the end", u"ab", {activate, key_of(key_right)}, u"ab_", 2},
+        {"delete an escape", u"\\nb", {activate, key_of(key_home), key_of(key_delete)}, u"_b", 0},
+        {"delete the last letter", u"ab", {activate, key_of(key_left), key_of(key_delete)}, u"a_", 1},
+        {"delete a lone backslash", u"a\\", {activate, key_of(key_left), key_of(key_delete)}, u"a_", 1},
+        {"delete at the end", u"ab", {activate, key_of(key_delete)}, u"ab_", 2},
+        {"enter inserts a line feed", u"ab", {activate, key_of(key_left), key_of(key_enter)}, u"a\n_b", 2},
+        {"shift blocks the keys", u"ab", {activate, key_of(key_left, false, true), key_of(key_backspace, false, true)},
+         u"ab_", 2},
+        {"control characters are not text", u"ab",
+         {activate, typed(13), typed(9), typed(27), typed(0x7F), typed(8), typed(0x1A)}, u"ab_", 2},
+        {"characters typed with Ctrl held", u"ab", {activate, typed('v', true)}, u"ab_", 2},
+        {"keys before activation do nothing", u"ab", {key_of(key_backspace), typed('x')}, u"ab", -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(run(c.start, c.steps), c.expect);
+        EXPECT_EQ(m_prop->cursor(), c.cursor);
+    }
+}
+
+TEST_F(TextSpotEditing, UndoAndRedoBringEditsBack)
+{
+    const Step undo = key_of(key_z, true);
+    const Step redo = key_of(key_z, true, true);
+    const struct {
+        const char* name;
+        std::vector<Step> steps;
+        std::u16string expect;
+    } cases[] = {
+        {"undo a typed letter", {activate, typed('c'), undo}, u"ab_"},
+        {"redo it", {activate, typed('c'), undo, redo}, u"abc_"},
+        {"redo right after an edit does nothing", {activate, typed('c'), redo}, u"abc_"},
+        {"two undos, two redos", {activate, typed('c'), typed('d'), undo, undo, redo, redo}, u"abcd_"},
+        {"a new edit drops the redo", {activate, typed('c'), undo, typed('x'), redo}, u"abx_"},
+        {"undo of a deletion", {activate, key_of(key_home), key_of(key_delete), undo}, u"ab_"},
+        {"undo with nothing recorded", {activate, undo}, u"ab_"},
+        {"redo while not editing starts editing", {activate, typed('c'), undo, deactivate, redo}, u"abc_"},
+        {"undo needs the caret", {activate, typed('c'), deactivate, undo}, u"abc"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(run(u"ab", c.steps), c.expect);
+    }
+    // A snapshot never holds the caret: deactivation leaves the restored text clean.
+    run(u"ab", {activate, typed('c'), undo, deactivate});
+    EXPECT_EQ(Skin::instance()->text("menu/box/text"), u"ab");
+}
+
+TEST_F(TextSpotEditing, PasteInsertsTheClipboardAtTheCaret)
+{
+    m_app.PutClipboardText(u"12345");
+    EXPECT_EQ(run(u"abcd", {activate, key_of(key_left), key_of(key_left), key_of(key_v, true)}), u"ab12345_cd");
+    EXPECT_EQ(m_prop->cursor(), 7);
+    EXPECT_EQ(run(u"ab", {activate, key_of(key_v, true), key_of(key_z, true)}), u"ab_");
+    m_app.PutClipboardText(u"");
+    EXPECT_EQ(run(u"ab", {activate, key_of(key_v, true), key_of(key_z, true)}), u"ab_");
+    EXPECT_FALSE(m_prop->undo_redo()->can_redo());  // an empty paste records nothing
+}
+
+TEST_F(TextSpotEditing, ANewTextPathEndsTheEditing)
+{
+    Skin::instance()->set_value("menu/other", u"other");
+    run(u"ab", {activate, typed('c')});
+    m_prop->set_text_path("menu/other");
+    EXPECT_EQ(Skin::instance()->text("menu/box/text"), u"abc");
+    EXPECT_EQ(m_prop->cursor(), -1);
+    EXPECT_FALSE(m_prop->undo_redo()->can_undo());
+    // The editor's keys now find no caret and leave the new text alone.
+    const auto listener = make_text_spot_editing_listener(*m_prop);
+    listener->on_key_down(nullptr, key_backspace);
+    listener->set_control_down(true);
+    listener->on_key_down(nullptr, key_z);
+    EXPECT_EQ(Skin::instance()->text("menu/other"), u"other");
+}
+
+}  // namespace
+}  // namespace kovra::corvel
