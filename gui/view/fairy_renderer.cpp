@@ -85,6 +85,11 @@ FairyRenderer::FairyRenderer(DesktopContext* desktop)
     m_plane_index = -20000;
 
     m_image = lib::get_image(m_images, fairy_image_path);
+    // Without its numbers the fairy could never arrive anywhere: it is left out (each missing one
+    // is reported below).
+    if (!skin_values_exist(corvel::Skin::second_instance(), skin_path,
+                           {"speed_average", "num_points", "speed_after_click", "animation_num_rows", "animation_time"}))
+        m_image.reset();
     if (m_image)
         m_frames = std::make_shared<corvel::AnimationRegularData>(
             *m_image, required_skin_int(corvel::Skin::second_instance(), skin_path, "animation_num_rows"));

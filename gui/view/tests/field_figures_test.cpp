@@ -156,6 +156,18 @@ TEST_F(FieldFiguresTest, AnUncaughtFairyLeavesTheScreenWhenItsTimeIsUp)
     EXPECT_TRUE(p.y() < 0.0f || p.x() > 1024.0f || p.y() > 768.0f) << p.x() << ',' << p.y();
 }
 
+TEST_F(FieldFiguresTest, AFairyWithoutItsSkinNumbersIsLeftOut)
+{
+    skins.make_common_skin("<menu><game><fairy speed_average=\"200\" num_points=\"3\"/></game></menu>");
+    FairyRenderer fairy(&desktop);
+    EXPECT_TRUE(fairy.is_finished());
+    images.erase("data/gui/images/fairy_hint");
+    skins.make_common_skin("<menu><game><fairy speed_average=\"200\" num_points=\"3\" speed_after_click=\"400\" "
+                           "animation_num_rows=\"1\" animation_time=\"1\"/></game></menu>");
+    FairyRenderer no_picture(&desktop);
+    EXPECT_TRUE(no_picture.is_finished());
+}
+
 class GhostRendererTest : public FieldFiguresTest {
 protected:
     GhostRendererTest()
