@@ -7,6 +7,7 @@
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "gui/field/skin_numbers.h"
+#include "gui/lib/drawing_functions.h"
 #include "gui/view/desktop_context.h"
 #include "gui/view/presentation.h"
 #include "logic/game/game.h"
@@ -211,13 +212,7 @@ void Ghost::make_new_path()
 
 void Ghost::draw_frame_part(Tulo::Graphics& g, const Tulo::Rect& src, float x, float y) const
 {
-    const Tulo::Color saved_colour = g.GetColor();
-    const bool saved_tint = g.mTintImages;
-    g.SetColor(Tulo::Color(255, 255, 255, static_cast<int>(m_alpha)));
-    g.SetTintImages(true);
-    g.DrawImageFloat(m_image.get(), x, y, src);
-    g.SetColor(saved_colour);
-    g.SetTintImages(saved_tint);
+    lib::draw_image_alpha_f(g, *m_image, {x, y}, static_cast<int>(m_alpha), src);
 }
 
 void Ghost::draw(Tulo::Graphics& g)

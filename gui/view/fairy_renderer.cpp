@@ -6,6 +6,7 @@
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 #include "gui/field/skin_numbers.h"
+#include "gui/lib/drawing_functions.h"
 #include "gui/view/desktop_context.h"
 #include "gui/view/effect_renderer.h"
 #include "logic/actions/game_action_catalogue.h"
@@ -39,19 +40,12 @@ float play_time_of(const DesktopContext* desktop)
     return game ? game->play_time() : 0.0f;
 }
 
-// Draws the image's source part tinted white with the alpha, in the draw mode, restoring the
-// context afterwards.
+// The image's source part tinted white with the alpha, in the draw mode.
 void draw_faded(Tulo::Graphics& g, Tulo::Image* image, float x, float y, const Tulo::Rect& src, int alpha, int mode)
 {
-    const Tulo::Color saved_colour = g.GetColor();
-    const bool saved_tint = g.GetTintImages();
     const int saved_mode = g.GetDrawMode();
-    g.SetColor(Tulo::Color(255, 255, 255, alpha));
-    g.SetTintImages(true);
     g.SetDrawMode(mode);
-    g.DrawImageFloat(image, x, y, src);
-    g.SetColor(saved_colour);
-    g.SetTintImages(saved_tint);
+    lib::draw_image_alpha_f(g, *image, {x, y}, alpha, src);
     g.SetDrawMode(saved_mode);
 }
 
