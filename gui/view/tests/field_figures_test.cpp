@@ -5,6 +5,8 @@
 #include "gui/view/ghost_renderer.h"
 
 #include "corvel/testing/skin_fixture.h"
+#include "framework/image/graphics.h"
+#include "framework/image/memory_image.h"
 #include "gui/fouls/ghost.h"
 #include "gui/lib/image_cache.h"
 #include "gui/testing/game_desktop.h"
@@ -281,6 +283,46 @@ TEST_F(GhostRendererTest, TheLevelClockRunsThreeTimesAsFastWhileTheGhostLives)
         renderer->on_click(column(50));
     renderer->update(0.5f);
     EXPECT_NEAR(desktop.level_time, 2.0f, 1e-4f);
+}
+
+TEST_F(GhostRendererTest, TheLifeBarSlidesUpToRestAndAfterTheKillBackDownForTheNextGhost)
+{
+    images["data\\Gui\\Images\\ghost_life"] = kovra::testing::solid_image(100, 10, 0xFF00FF00u);
+    images["data\\Gui\\Images\\ghost_life_background"] = kovra::testing::solid_image(100, 10, 0xFF000000u);
+    GhostRenderer::set_life_bar_offset(150);
+    auto screen = kovra::testing::solid_image(1024, 668, 0xFF202020u);
+    Tulo::Graphics g(screen.get());
+    auto renderer = release();
+    std::vector<int> offsets;
+    for (int i = 0; i < 3; ++i) {
+        renderer->draw(&g);
+        offsets.push_back(GhostRenderer::life_bar_offset());
+    }
+    EXPECT_EQ(offsets, (std::vector<int>{129, 111, 96}));  // offset - offset / 7
+    for (int i = 0; i < 60; ++i)
+        renderer->draw(&g);
+    EXPECT_EQ(GhostRenderer::life_bar_offset(), 6);  // where offset / 7 is 0
+    for (int i = 0; i < 10; ++i)
+        renderer->on_click(column(50));
+    renderer->draw(&g);
+    EXPECT_EQ(GhostRenderer::life_bar_offset(), 7);  // offset + offset / 7 + 1
+    for (int i = 0; i < 100; ++i)
+        renderer->draw(&g);
+    const int rested = GhostRenderer::life_bar_offset();
+    EXPECT_GE(rested, 150);
+    auto next = release();
+    EXPECT_EQ(GhostRenderer::life_bar_offset(), rested);
+    // The bar sits centred at the field's foot, offset rows lower, filled as far as the life left.
+    for (int i = 0; i < 5; ++i)
+        next->on_click(column(50));  // 0.4995 of the life: 49 of 100 columns
+    GhostRenderer::set_life_bar_offset(2);
+    next->draw(&g);  // life > 0 and offset 2: 2 - 2 / 7
+    const int y = 668 - 2 * 10 + 2;
+    const auto green = [&](int x) { return (screen->GetBits()[static_cast<std::size_t>(y * 1024 + x)] >> 8) & 0xFFu; };
+    EXPECT_GT(green(512 - 50), 200u);
+    EXPECT_GT(green(512 - 50 + 48), 200u);
+    EXPECT_LT(green(512 - 50 + 49), 10u);  // the empty bar
+    EXPECT_LT(green(512 + 49), 10u);
 }
 
 TEST_F(GhostRendererTest, TheNoGhostFlagComesBackOnlyWithTheLastGhost)
