@@ -11,6 +11,8 @@
 #include "corvel/testing/skin_fixture.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
+#include "framework/image/png_writer.h"
+#include "gui/testing/test_images.h"
 #include "gui/lib/tooltip_text_button.h"
 #include "gui/testing/game_desktop.h"
 #include "logic/actions/game_action_catalogue.h"
@@ -19,6 +21,7 @@
 #include "logic/persons/person.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/testing/fake_skin.h"
+#include "logic/testing/game_fixture.h"
 #include "logic/testing/material_obj_fixture.h"
 
 #include <gtest/gtest.h>
@@ -35,6 +38,7 @@ protected:
         skins.make_skin("<menu/>", "<persons><ann>Find my cat</ann></persons>");
         skins.make_common_skin(R"(<menu><game><persons><tooltip><border left="10" top="10" right="10" bottom="10"/>
             </tooltip></persons></game></menu>)");
+        logic::testing::use_default_config();  // a screen of 768 rows: persons stand at its foot
         fake_skin.add_image("persons/ann.png", 200, 300);
         level.start();
         logic::PersonParams params;
@@ -75,6 +79,35 @@ TEST_F(PersonRendererTest, AWaitingPersonShowsItsTooltipOnceAndPausesTheGameUnti
     renderer.update(0.0f);
     EXPECT_EQ(renderer.tooltip(), nullptr);
     EXPECT_FALSE(level.game.is_paused());
+}
+
+TEST_F(PersonRendererTest, AWaitingPersonIsDrawnOverTheDarkenedField)
+{
+    const std::string picture = (skins.dir().path() / "forester.png").string();
+    const std::vector<std::uint32_t> red(200 * 300, 0xFFFF0000u);
+    ASSERT_TRUE(Tulo::SavePng(picture, red.data(), 200, 300));
+    fake_skin.add_image(picture, 200, 300);
+    logic::PersonParams params = person->params();
+    params.image_path = picture;
+    auto forester = std::make_shared<logic::Person>(params);
+    level.game.add_obj(forester);
+    for (int i = 0; i < 1000 && forester->state() != State::shown; ++i)
+        level.game.update(0.1f);
+    ASSERT_EQ(forester->state(), State::shown);
+
+    PersonRenderer renderer(&desktop, forester);
+    ASSERT_NE(renderer.image(), nullptr);
+    auto screen = kovra::testing::solid_image(1024, 768, 0xFFC8C8C8u);
+    Tulo::Graphics g(screen.get());
+    renderer.draw(&g);
+    const auto at = [&](int x, int y) { return screen->GetBits()[static_cast<std::size_t>(y * 1024 + x)]; };
+    const math::Point2f p = forester->position();
+    ASSERT_TRUE(p.x() >= 0 && p.x() < 1000 && p.y() >= 0 && p.y() < 750) << p.x() << "," << p.y();
+    const std::uint32_t person_pixel = at(static_cast<int>(p.x()) + 10, static_cast<int>(p.y()) + 10);
+    EXPECT_GE((person_pixel >> 16) & 0xFFu, 250u);  // the picture, undarkened
+    EXPECT_EQ(person_pixel & 0xFFFFu, 0u);
+    // The rest of the field under black of alpha 150: 200 * 105 / 255 = 82.
+    EXPECT_NEAR(static_cast<int>(at(600, 100) & 0xFFu), 200 * 105 / 255, 2);
 }
 
 TEST_F(PersonRendererTest, APauseNobodyLiftedIsLiftedWhenTheRendererGoes)
