@@ -1,7 +1,7 @@
 #pragma once
 // What the renderers of the game view ask of the play screen's desktop that holds them: the
 // level's game, adding renderers, the renderer of an object, the shared visuals cache, the mouse,
-// the level lighting and the rain of rain presentations. The desktop implements it; renderers
+// the level lighting, the rain of rain presentations, the free field and the ghost flags. The desktop implements it; renderers
 // hold this face, never the desktop itself.
 
 #include "base/math/point2.h"
@@ -15,6 +15,10 @@ namespace Tulo {
 class Graphics;
 class Image;
 }  // namespace Tulo
+
+namespace kovra::corvel {
+class Control;
+}  // namespace kovra::corvel
 
 namespace kovra::game::logic {
 class CampaignProgressData;
@@ -85,6 +89,23 @@ public:
     [[nodiscard]] virtual math::Rect2<float> coins_area() const { return {}; }
     // Plays a sound of the game by its data path; nothing where the desktop has no sound.
     virtual void play_sound(const std::string& /*path*/) {}
+
+    // The free playing field: the desktop's rectangle without the interface band.
+    [[nodiscard]] virtual math::Rect2<int> field_rect() const { return {}; }
+    // The in-game interface's tip button on the screen; empty without one.
+    [[nodiscard]] virtual math::Rect2<int> tip_button_rect() const { return {}; }
+    // Seconds of one application clock step.
+    [[nodiscard]] virtual float tick_seconds() const { return 0.01f; }
+    // Seconds added to the logged-in player's campaign and level time (the level clock).
+    virtual void add_level_time(float /*seconds*/) {}
+    // The desktop as a control: the parent of the tooltips shown over the field; null without one.
+    [[nodiscard]] virtual corvel::Control* control() { return nullptr; }
+    // While false the desktop passes no press on to the game and runs no level-complete check.
+    virtual void set_no_ghost_on_field(bool /*no_ghost*/) {}
+    // True while a ghost renderer of the desktop lives.
+    [[nodiscard]] virtual bool has_ghost_renderer() const { return false; }
+    // The moment of a hit on a ghost: the desktop shows its ghost-kick cursor for a while.
+    virtual void mark_ghost_kick() {}
 
 protected:
     DesktopContext() = default;

@@ -192,6 +192,17 @@ TEST_F(ForestLevel, ItsFilesGiveTheObjectData)
     EXPECT_TRUE(manager.light_source_presentation_data(BasicStrDup<char>(std::string("ls_lamp"))));
 }
 
+TEST_F(ForestLevel, TheForesterComesWithABonusTask)
+{
+    const auto level = start("by_title", 7);
+    const auto& persons = level->game.marking().persons();
+    ASSERT_EQ(persons.size(), 1u);
+    EXPECT_EQ(persons[0].image_path, "data/gui/images/forester");
+    EXPECT_EQ(persons[0].lang_xml_path, "menu/persons/forester");
+    EXPECT_EQ(persons[0].bonus_task_size, 2u);
+    EXPECT_EQ(persons[0].tooltip_position, math::Vector2<int>(170, 40));
+}
+
 TEST_F(ForestLevel, EveryPlayModeStartsFindsByClickAndOneSeedChoosesTheSameObjects)
 {
     const struct {
