@@ -91,34 +91,30 @@ bool DisappearanceByBrush::is_finished() const
 
 void DisappearanceByBrush::draw(Tulo::Graphics& g, math::Point2<int> position)
 {
-    if (m_state == 1) {
-        if (const auto picture = m_replay ? m_replay->image() : nullptr)
-            g.DrawImage(picture.get(), position.x(), position.y());
-        return;
-    }
-    if (m_image)
-        g.DrawImage(m_image.get(), position.x(), position.y());
-    if (!m_image_appear) {
-        report_expectation("m_image_appear");
-        return;
-    }
-    lib::blit_image_alpha(g, *m_image_appear, position, static_cast<int>(m_appear_alpha));
+    draw_at(g, {static_cast<float>(position.x()), static_cast<float>(position.y())}, true);
 }
 
-void DisappearanceByBrush::draw(Tulo::Graphics& g, math::Point2<float> position)
+void DisappearanceByBrush::draw(Tulo::Graphics& g, math::Point2<float> position) { draw_at(g, position, false); }
+
+void DisappearanceByBrush::draw_at(Tulo::Graphics& g, math::Point2<float> position, bool whole_pixels)
 {
     if (m_state == 1) {
         if (const auto picture = m_replay ? m_replay->image() : nullptr)
-            g.DrawImageFloat(picture.get(), position.x(), position.y());
+            lib::draw_image_at(g, *picture, position, whole_pixels);
         return;
     }
     if (m_image)
-        g.DrawImageFloat(m_image.get(), position.x(), position.y());
+        lib::draw_image_at(g, *m_image, position, whole_pixels);
     if (!m_image_appear) {
         report_expectation("m_image_appear");
         return;
     }
-    lib::blit_image_alpha_f(g, *m_image_appear, position, static_cast<int>(m_appear_alpha));
+    const int alpha = static_cast<int>(m_appear_alpha);
+    if (whole_pixels)
+        lib::blit_image_alpha(g, *m_image_appear, {static_cast<int>(position.x()), static_cast<int>(position.y())},
+                              alpha);
+    else
+        lib::blit_image_alpha_f(g, *m_image_appear, position, alpha);
 }
 
 void DisappearanceByBrush::draw_instrument(Tulo::Graphics& g, math::Point2<float> position, bool whole_pixels)

@@ -74,6 +74,7 @@ public:
 
 private:
     void start_brushing();
+    void draw_at(Tulo::Graphics& g, math::Point2<float> position, bool whole_pixels);
 
     int m_state = 0;  // 0 caption fading in, 1 brushing
     std::shared_ptr<Tulo::MemoryImage> m_image;

@@ -69,7 +69,7 @@ public:
                         "title_color=\"255;255;255\" text_elements_color=\"255;255;0\">"
                         "<joining acceleration=\"400\" speed_max=\"200\" back_acceleration=\"400\"/>"
                         "</tasks_list></interface></game></menu>",
-                        "<menu><objs><t_cup>Cup</t_cup></objs></menu>");
+                        "<menu><objs><t_cup>Cup</t_cup><t_two>Two words</t_two></objs></menu>");
         skins.make_common_skin("<menu><game><interface><tasks_list>"
                                "<contour_params color=\"0;0;0\" width=\"2\" alpha0=\"255\" alpha1=\"0\"/>"
                                "<on_change_task_list><DisappearanceByAlphaParams alpha_dst=\"0\" alpha_speed=\"510\"/>"

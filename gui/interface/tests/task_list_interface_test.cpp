@@ -238,6 +238,51 @@ TEST(TaskListInterface, TheHeadingComesAfterTheLastTaskWhileTheNecessaryActionIs
     EXPECT_TRUE(panel.elements().empty());
 }
 
+// One word a line, each 10 high and 12 below the one before.
+class WordLines final : public lib::LaidOutText {
+public:
+    explicit WordLines(const std::u16string& text)
+    {
+        std::u16string word;
+        for (const char16_t c : text + u" ") {
+            if (c != u' ') {
+                word += c;
+            } else if (!word.empty()) {
+                m_words.push_back(word);
+                word.clear();
+            }
+        }
+    }
+    math::Dimensions2<int> extent() const override
+    {
+        return {40, m_words.empty() ? 0 : 10 + 12 * (lines_count() - 1)};
+    }
+    int lines_count() const override { return static_cast<int>(m_words.size()); }
+    std::u16string line_text(int i) const override { return i >= 0 && i < lines_count() ? m_words[i] : u""; }
+    math::Point2<int> line_offset(int) const override { return {}; }
+    void draw(Tulo::Graphics& g) const override { g.FillRect(0, 0, 4, extent().height()); }
+
+private:
+    std::vector<std::u16string> m_words;
+};
+
+TEST(TaskListInterface, FittedElementsTakeTheHeightOfTheirLaidOutTitles)
+{
+    TaskListFixture f("", "fit");
+    auto list = std::make_shared<Takeable<logic::TasksListTitles>>();
+    for (const char* key : {"t_two", "t_cup", "t_two"})
+        list->add_title(key);
+    f.install(list);
+    TaskListHooks hooks = f.hooks();
+    hooks.layout_text = [](const std::u16string& text, const lib::TextLook&) { return std::make_shared<WordLines>(text); };
+    f.panel = std::make_unique<TaskListInterface>(&f.desktop, testing::task_list_key, hooks);
+    f.panel->update(0.02f);
+    // Two lines make 22 pixels, one line 10; 5 between elements.
+    EXPECT_EQ(placed(f), (std::vector<Placed>{{0, 0, 20, u"Two words"}, {0, 1, 47, u"Cup"}, {0, 2, 62, u"Two words"}}));
+    EXPECT_EQ(f.panel->element_ly(*f.elements()[0]), 22);
+    EXPECT_EQ(f.panel->cell_position({0, 3}), math::Point2<int>(10, 89));
+}
+
 TEST(TaskListInterface, AnElementThatStartsLeavingAnnouncesItsTaskEvenWithoutAnEffect)
 {
     TaskListFixture f;
