@@ -21,7 +21,7 @@ namespace kovra::game::gui {
 
 namespace {
 
-std::shared_ptr<Tulo::MemoryImage> transparent_cell(math::Dimensions2i size)
+std::shared_ptr<Tulo::MemoryImage> task_element_transparent_cell(math::Dimensions2i size)
 {
     auto image = std::make_shared<Tulo::MemoryImage>(nullptr);
     image->SetSize(std::max(size.width(), 0), std::max(size.height(), 0));
@@ -110,14 +110,14 @@ std::shared_ptr<ElementDisappearance> TaskElementInterface::make_brush_disappear
     Tulo::Image& picture = *m_images.image;
     const int left = (cell.width() - picture.GetWidth()) / 2;
     const int top = (cell.height() - picture.GetHeight()) / 2;
-    auto image = transparent_cell(cell);
+    auto image = task_element_transparent_cell(cell);
     {
         Tulo::Graphics g(image.get());
         g.DrawImage(&picture, left, top);
     }
     std::shared_ptr<Tulo::MemoryImage> caption;
     if (m_images.second_image) {
-        caption = transparent_cell(cell);
+        caption = task_element_transparent_cell(cell);
         Tulo::Graphics g(caption.get());
         g.DrawImage(m_images.second_image.get(), left + m_images.second_offset.x(), top + m_images.second_offset.y());
     }

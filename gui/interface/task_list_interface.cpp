@@ -38,15 +38,15 @@ Tulo::Color task_list_color(corvel::Skin& skin, const std::string& path, const c
     return {rgb.red, rgb.green, rgb.blue, 255};
 }
 
-std::u16string widened(const std::string& text) { return {text.begin(), text.end()}; }
+std::u16string task_list_widened(const std::string& text) { return {text.begin(), text.end()}; }
 
-std::u16string decimal(long long value)
+std::u16string task_list_decimal(long long value)
 {
-    return widened(std::to_string(value));
+    return task_list_widened(std::to_string(value));
 }
 
 // The kind of a list, or -1 for none.
-int kind_of(const logic::TasksList* list) { return list ? static_cast<int>(list->type()) : -1; }
+int task_list_kind_of(const logic::TasksList* list) { return list ? static_cast<int>(list->type()) : -1; }
 
 }  // namespace
 
@@ -237,7 +237,7 @@ std::u16string TaskListInterface::element_text(int task_index) const
     const std::string key = element_skin_text_key(task_index);
     if (!key.empty()) {
         if (!skin->exists(key))
-            skin->set_value(key, widened(key));
+            skin->set_value(key, task_list_widened(key));
         return skin->text(key);
     }
     if (task_index < 0) {
@@ -246,7 +246,7 @@ std::u16string TaskListInterface::element_text(int task_index) const
     }
     const auto list = m_elements_task_list.lock();
     const auto i = static_cast<std::uint32_t>(task_index);
-    switch (kind_of(list.get())) {
+    switch (task_list_kind_of(list.get())) {
     case static_cast<int>(logic::TaskListType::titles):
         report_expectation("element_skin_text_key().empty() for play_mode == by_title");
         return {};
@@ -258,17 +258,17 @@ std::u16string TaskListInterface::element_text(int task_index) const
                 return {};
             }
             if (pairs->task_mode() == logic::TasksListPairs::TaskMode::num)
-                return skin->text("menu/game/interface/tasks_list/pairs/left") + decimal(pairs->num_left());
+                return skin->text("menu/game/interface/tasks_list/pairs/left") + task_list_decimal(pairs->num_left());
         }
         return {};
     case static_cast<int>(logic::TaskListType::differences):
         if (const auto* differences = dynamic_cast<const logic::TasksListDifferences*>(list.get()))
-            return skin->text("menu/game/interface/tasks_list/differences/left") + decimal(differences->num_left());
+            return skin->text("menu/game/interface/tasks_list/differences/left") + task_list_decimal(differences->num_left());
         return {};
     case static_cast<int>(logic::TaskListType::groups):
         if (const auto* groups = dynamic_cast<const logic::TasksListGroups*>(list.get())) {
             const logic::TasksListGroups::Group& group = groups->group(i);
-            return skin->text("menu/groups/" + group.title_key) + u" " + decimal(group.num);
+            return skin->text("menu/groups/" + group.title_key) + u" " + task_list_decimal(group.num);
         }
         return {};
     default:
@@ -288,7 +288,7 @@ ElementImages TaskListInterface::element_images(int task_index) const
         record.image = lib::make_text_image(layouter(), text, text_look());
         return record;
     }
-    if (kind_of(list.get()) != static_cast<int>(logic::TaskListType::images)) {
+    if (task_list_kind_of(list.get()) != static_cast<int>(logic::TaskListType::images)) {
         const std::string message = "empty text for task_element_id = " + std::to_string(task_index);
         report_expectation(message.c_str());
         return record;
@@ -406,7 +406,7 @@ void TaskListInterface::update(float dt)
 
     if (m_elements_task_list.lock() == list || m_elements.empty()) {
         m_elements_task_list = list;
-        m_elements_kind = kind_of(list.get());
+        m_elements_kind = task_list_kind_of(list.get());
         const logic::TasksList::Indices shown = list->output_group_0();
         std::set<int> carried;
         for (const auto& element : m_elements)
@@ -458,7 +458,7 @@ void TaskListInterface::draw(Tulo::Graphics* g)
         if (Tulo::Font* font = skin ? skin->try_font("DebugFont") : nullptr) {
             g->SetFont(font);
             g->SetColor(Tulo::Color(255, 255, 255, 255));
-            g->DrawString(u"TaskListInterface::elments.size() = " + decimal(static_cast<long long>(m_elements.size())),
+            g->DrawString(u"TaskListInterface::elments.size() = " + task_list_decimal(static_cast<long long>(m_elements.size())),
                           0, 100);
         }
     }

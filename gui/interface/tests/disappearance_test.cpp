@@ -44,7 +44,7 @@ private:
 };
 
 // Every channel within one level: the blend's arithmetic may take a level off.
-bool near(std::uint32_t a, std::uint32_t b)
+bool disappearance_near(std::uint32_t a, std::uint32_t b)
 {
     for (int shift = 0; shift < 32; shift += 8) {
         const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
@@ -54,7 +54,7 @@ bool near(std::uint32_t a, std::uint32_t b)
     return true;
 }
 
-DisappearanceByBrushParams brush_params(float appear_time)
+DisappearanceByBrushParams disappearance_brush_params(float appear_time)
 {
     DisappearanceByBrushParams p;
     p.brush_path_fname = "data/brushes";
@@ -68,7 +68,7 @@ TEST(DisappearanceByBrush, TheCaptionFadesInIsMergedAndThePictureIsBrushedAway)
     std::vector<std::string> log;
     auto picture = kovra::testing::solid_image(4, 4, 0xFF0000FFu);
     auto caption = kovra::testing::image_of(4, 4, {0xFFFF0000u});
-    DisappearanceByBrush effect(picture, caption, brush_params(0.5f), std::make_unique<RecordingReplay>(log));
+    DisappearanceByBrush effect(picture, caption, disappearance_brush_params(0.5f), std::make_unique<RecordingReplay>(log));
     std::vector<int> alphas;
     for (int i = 0; i < 5; ++i) {
         EXPECT_FALSE(effect.is_finished());
@@ -80,7 +80,7 @@ TEST(DisappearanceByBrush, TheCaptionFadesInIsMergedAndThePictureIsBrushedAway)
     EXPECT_EQ(effect.state(), 1);  // brushing began in the fifth update
     EXPECT_EQ(log, (std::vector<std::string>{"image 0 10", "load data/brushes/brush_data__element_image.dat",
                                              "start 1"}));
-    EXPECT_TRUE(near(picture->GetBits()[0], 0xFFFF0000u));  // the caption is in the brushed picture
+    EXPECT_TRUE(disappearance_near(picture->GetBits()[0], 0xFFFF0000u));  // the caption is in the brushed picture
     EXPECT_EQ(picture->GetBits()[1], 0xFF0000FFu);
     for (int i = 0; i < 3 && !effect.is_finished(); ++i)
         effect.update(0.11f);
@@ -90,7 +90,7 @@ TEST(DisappearanceByBrush, TheCaptionFadesInIsMergedAndThePictureIsBrushedAway)
 TEST(DisappearanceByBrush, WithoutACaptionBrushingStartsAtOnceOnTheTextTrack)
 {
     std::vector<std::string> log;
-    DisappearanceByBrush effect(kovra::testing::solid_image(4, 4, 0xFF0000FFu), nullptr, brush_params(0.5f),
+    DisappearanceByBrush effect(kovra::testing::solid_image(4, 4, 0xFF0000FFu), nullptr, disappearance_brush_params(0.5f),
                                 std::make_unique<RecordingReplay>(log));
     EXPECT_EQ(effect.state(), 1);
     EXPECT_EQ(effect.track_path(), "data/brushes/brush_data__element_text.dat");
@@ -103,7 +103,7 @@ TEST(DisappearanceByBrush, AZeroFadeTimeMergesTheCaptionAtTheFirstUpdate)
 {
     std::vector<std::string> log;
     DisappearanceByBrush effect(kovra::testing::solid_image(4, 4, 0xFF0000FFu),
-                                kovra::testing::solid_image(4, 4, 0xFF00FF00u), brush_params(0.0f),
+                                kovra::testing::solid_image(4, 4, 0xFF00FF00u), disappearance_brush_params(0.0f),
                                 std::make_unique<RecordingReplay>(log));
     EXPECT_EQ(effect.state(), 0);
     effect.update(0.01f);
@@ -113,7 +113,7 @@ TEST(DisappearanceByBrush, AZeroFadeTimeMergesTheCaptionAtTheFirstUpdate)
 
 TEST(DisappearanceByBrush, WithoutAReplayTheBrushingEndsAtOnce)
 {
-    DisappearanceByBrush effect(kovra::testing::solid_image(4, 4, 0xFF0000FFu), nullptr, brush_params(0.5f), nullptr);
+    DisappearanceByBrush effect(kovra::testing::solid_image(4, 4, 0xFF0000FFu), nullptr, disappearance_brush_params(0.5f), nullptr);
     EXPECT_TRUE(effect.is_finished());
 }
 
@@ -132,7 +132,7 @@ TEST(DisappearanceByBrushParams, AreReadOnlyWithTheirThreeAttributes)
     EXPECT_EQ(p.brush_shift, math::Point2<int>(-3, 4));
 }
 
-DisappearanceByCross two_line_cross(const DisappearanceByCrossParams& params)
+DisappearanceByCross disappearance_two_line_cross(const DisappearanceByCrossParams& params)
 {
     DisappearanceByCross::Images lines{kovra::testing::solid_image(40, 10, 0xFF000000u),
                                        kovra::testing::solid_image(20, 10, 0xFF000000u)};
@@ -143,7 +143,7 @@ DisappearanceByCross two_line_cross(const DisappearanceByCrossParams& params)
 TEST(DisappearanceByCross, CrossesTheLinesOneAfterAnotherThenFades)
 {
     DisappearanceByCrossParams params;  // 1 s to cross, then both alphas fall 255 a second to 0
-    DisappearanceByCross cross = two_line_cross(params);
+    DisappearanceByCross cross = disappearance_two_line_cross(params);
     const struct {
         float dt;
         int first;
@@ -174,7 +174,7 @@ TEST(DisappearanceByCross, FinishesWhenTheSlowerOfTheTwoFadesEnds)
     DisappearanceByCrossParams params;
     params.cross_time = 0.1f;
     params.instrument_alpha_speed = 127.5f;
-    DisappearanceByCross cross = two_line_cross(params);
+    DisappearanceByCross cross = disappearance_two_line_cross(params);
     cross.update(0.2f);
     cross.update(1.0f);
     EXPECT_EQ(cross.alpha(), 0.0f);
@@ -187,7 +187,7 @@ TEST(DisappearanceByCross, ThePenRidesOnTheTipOfTheStroke)
 {
     DisappearanceByCrossParams params;
     params.instrument_shift = {1, 2};
-    DisappearanceByCross cross = two_line_cross(params);
+    DisappearanceByCross cross = disappearance_two_line_cross(params);
     auto screen = kovra::testing::solid_image(200, 100, 0xFFFFFFFFu);
     Tulo::Graphics g(screen.get());
     cross.update(0.75f);
@@ -195,9 +195,9 @@ TEST(DisappearanceByCross, ThePenRidesOnTheTipOfTheStroke)
     // Lines centred in the 100 x 30 cell: 20 high in all, from y 25; the second at x 50.
     EXPECT_EQ(cross.instrument_position(), math::Point2<float>(60.0f, 38.0f));
     cross.draw_instrument(g, {}, true);
-    EXPECT_TRUE(near(screen->GetBits()[40 * 200 + 61], 0xFF00FF00u));
-    EXPECT_TRUE(near(screen->GetBits()[44 * 200 + 65], 0xFF00FF00u));
-    EXPECT_TRUE(near(screen->GetBits()[44 * 200 + 66], 0xFF000000u));  // the second line beyond the pen
+    EXPECT_TRUE(disappearance_near(screen->GetBits()[40 * 200 + 61], 0xFF00FF00u));
+    EXPECT_TRUE(disappearance_near(screen->GetBits()[44 * 200 + 65], 0xFF00FF00u));
+    EXPECT_TRUE(disappearance_near(screen->GetBits()[44 * 200 + 66], 0xFF000000u));  // the second line beyond the pen
 }
 
 TEST(DisappearanceByCross, WithoutACrossImageTheLinesStillFadeAndFinish)

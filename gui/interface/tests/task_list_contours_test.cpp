@@ -21,21 +21,21 @@ namespace {
 
 using testing::TaskListFixture;
 
-class InFolder {
+class ContoursInFolder {
 public:
-    explicit InFolder(const std::filesystem::path& folder) : m_previous(std::filesystem::current_path())
+    explicit ContoursInFolder(const std::filesystem::path& folder) : m_previous(std::filesystem::current_path())
     {
         std::filesystem::current_path(folder);
     }
-    ~InFolder() { std::filesystem::current_path(m_previous); }
-    InFolder(const InFolder&) = delete;
-    InFolder& operator=(const InFolder&) = delete;
+    ~ContoursInFolder() { std::filesystem::current_path(m_previous); }
+    ContoursInFolder(const ContoursInFolder&) = delete;
+    ContoursInFolder& operator=(const ContoursInFolder&) = delete;
 
 private:
     std::filesystem::path m_previous;
 };
 
-void add_static(logic::ObjsDataManager& manager, const std::string& name, const std::string& presentation)
+void contours_add_static(logic::ObjsDataManager& manager, const std::string& name, const std::string& presentation)
 {
     auto p = std::make_shared<logic::PresentationData>();
     p->id = BasicStrDup<char>(presentation);
@@ -71,8 +71,8 @@ TEST(TaskListContours, EachMarkedObjectGetsASheetOfItsImageBesideItsOutline)
     };
     TaskListInterface panel(&f.desktop, testing::task_list_key, hooks);
     logic::ObjsDataManager objs;
-    add_static(objs, "cup", "p_cup");
-    add_static(objs, "bowl", "p_bowl");
+    contours_add_static(objs, "cup", "p_cup");
+    contours_add_static(objs, "bowl", "p_bowl");
     logic::LevelMarking marking;
     marking.places().push_back(marked_place(1, "cup", true));
     marking.places().push_back(marked_place(2, "bowl", false));     // not marked: skipped
@@ -80,7 +80,7 @@ TEST(TaskListContours, EachMarkedObjectGetsASheetOfItsImageBesideItsOutline)
 
     const platform::testing::TempDir dir;
     {
-        const InFolder in(dir.path());
+        const ContoursInFolder in(dir.path());
         create_task_list_contours(marking, panel, objs);
     }
     EXPECT_EQ(asked, std::vector<std::string>{"p_cup"});

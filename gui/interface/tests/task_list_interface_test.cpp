@@ -16,17 +16,17 @@ namespace {
 using testing::TaskListFixture;
 using testing::Takeable;
 
-struct Placed {
+struct PlacedElement {
     int column;
     int row;
     float y;
     std::u16string text;
-    friend bool operator==(const Placed&, const Placed&) = default;
+    friend bool operator==(const PlacedElement&, const PlacedElement&) = default;
 };
 
-std::vector<Placed> placed(const TaskListFixture& f)
+std::vector<PlacedElement> placed_elements(const TaskListFixture& f)
 {
-    std::vector<Placed> out;
+    std::vector<PlacedElement> out;
     for (const auto& e : f.elements())
         out.push_back({e->column(), e->row(), e->position().y(), e->text()});
     return out;
@@ -37,7 +37,7 @@ TEST(TaskListInterface, FillsItsGridForEachKindOfList)
     const struct {
         const char* kind;
         std::function<void(TaskListFixture&)> install;
-        std::vector<Placed> expected;
+        std::vector<PlacedElement> expected;
     } cases[] = {
         {"titles: columns fill top to bottom, the seventh waits",
          [](TaskListFixture& f) { f.install(TaskListFixture::titles(7)); },
@@ -84,7 +84,7 @@ TEST(TaskListInterface, FillsItsGridForEachKindOfList)
         c.install(f);
         TaskListInterface& panel = f.make_panel();
         panel.update(0.02f);
-        EXPECT_EQ(placed(f), c.expected);
+        EXPECT_EQ(placed_elements(f), c.expected);
         for (const auto& e : f.elements()) {
             ASSERT_TRUE(e->image());
             EXPECT_FLOAT_EQ(e->position().x(), static_cast<float>(10 + 100 * e->column()));
@@ -120,7 +120,7 @@ TEST(TaskListInterface, AnElementThatLeavesLetsTheOnesBelowGlideUpAndStopExactly
     }
     EXPECT_TRUE(glided);
     EXPECT_EQ(f.leaving, std::vector<int>{0});
-    EXPECT_EQ(placed(f), (std::vector<Placed>{{0, 0, 20, u"menu/objs/t1"},
+    EXPECT_EQ(placed_elements(f), (std::vector<PlacedElement>{{0, 0, 20, u"menu/objs/t1"},
                                               {0, 1, 45, u"menu/objs/t2"},
                                               {1, 0, 20, u"menu/objs/t3"},
                                               {1, 1, 45, u"menu/objs/t4"}}));
@@ -180,7 +180,7 @@ TEST(TaskListInterface, AReplacedListFadesEveryElementFromItsAlphaThenRefills)
     panel.update(0.05f);  // the old ones still fade: nothing new yet
     EXPECT_EQ(panel.elements().size(), 3u);
     f.settle(0.05f, 10);
-    EXPECT_EQ(placed(f), (std::vector<Placed>{{0, 0, 20, u"Cup"}, {0, 1, 45, u"menu/objs/other"}}));
+    EXPECT_EQ(placed_elements(f), (std::vector<PlacedElement>{{0, 0, 20, u"Cup"}, {0, 1, 45, u"menu/objs/other"}}));
 }
 
 TEST(TaskListInterface, APressSendsTheTaskIndexOfTheElementUnderItAndNothingInTheGap)
@@ -278,7 +278,7 @@ TEST(TaskListInterface, FittedElementsTakeTheHeightOfTheirLaidOutTitles)
     f.panel = std::make_unique<TaskListInterface>(&f.desktop, testing::task_list_key, hooks);
     f.panel->update(0.02f);
     // Two lines make 22 pixels, one line 10; 5 between elements.
-    EXPECT_EQ(placed(f), (std::vector<Placed>{{0, 0, 20, u"Two words"}, {0, 1, 47, u"Cup"}, {0, 2, 62, u"Two words"}}));
+    EXPECT_EQ(placed_elements(f), (std::vector<PlacedElement>{{0, 0, 20, u"Two words"}, {0, 1, 47, u"Cup"}, {0, 2, 62, u"Two words"}}));
     EXPECT_EQ(f.panel->element_ly(*f.elements()[0]), 22);
     EXPECT_EQ(f.panel->cell_position({0, 3}), math::Point2<int>(10, 89));
 }

@@ -16,15 +16,15 @@
 namespace kovra::game::gui::demo {
 namespace {
 
-constexpr int band_top = 600;  // the panel lies in the band under the scene
+constexpr int task_list_band_top = 600;  // the panel lies in the band under the scene
 
-std::shared_ptr<Tulo::MemoryImage> band_of(const std::vector<std::uint32_t>& pixels)
+std::shared_ptr<Tulo::MemoryImage> task_list_band_of(const std::vector<std::uint32_t>& pixels)
 {
     auto band = std::make_shared<Tulo::MemoryImage>(nullptr);
-    const int height = HeadlessScreen::height - band_top;
+    const int height = HeadlessScreen::height - task_list_band_top;
     band->SetSize(HeadlessScreen::width, height);
     std::uint32_t* to = band->GetBits();
-    const std::uint32_t* from = pixels.data() + static_cast<std::size_t>(band_top) * HeadlessScreen::width;
+    const std::uint32_t* from = pixels.data() + static_cast<std::size_t>(task_list_band_top) * HeadlessScreen::width;
     // Only the colour is compared: the frame's alpha is the display's business.
     std::transform(from, from + static_cast<std::size_t>(height) * HeadlessScreen::width, to,
                    [](std::uint32_t p) { return p | 0xFF000000u; });
@@ -52,7 +52,7 @@ TEST(TaskListPanel, ShowsTheDemoLevelsTasksInTwoPlayModes)
         ASSERT_EQ(frame.pixels.size(), static_cast<std::size_t>(HeadlessScreen::width) * HeadlessScreen::height);
         EXPECT_EQ(frame.elements, c.elements);
         kovra::testing::expect_reference(std::string(KOVRA_GUI_SOURCE_DIR) + "/interface/tests/reference", c.reference,
-                                         band_of(frame.pixels));
+                                         task_list_band_of(frame.pixels));
     }
 }
 
