@@ -7,11 +7,13 @@
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
+#include "gui/interface/disappearance_by_cross.h"
 #include "gui/lib/image_cache.h"
 #include "gui/view/desktop_context.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/game/game.h"
 #include "logic/objects_data/objs_data_manager.h"
+#include "logic/tasks/task_element_queries.h"
 #include "logic/tasks/tasks_list_images.h"
 #include "logic/tasks/tasks_list_pairs.h"
 #include "logic/tasks/tasks_list_titles.h"
@@ -70,6 +72,20 @@ int cel_height(const Tulo::Image* image) { return image ? image->GetCelHeight() 
 
 }  // namespace
 
+BonusItemEffectMaker cross_out_effect()
+{
+    return [](math::Dimensions2i size, const std::vector<std::shared_ptr<Tulo::MemoryImage>>& lines,
+              const std::shared_ptr<Tulo::Image>& cross, const std::shared_ptr<Tulo::Image>& instrument,
+              const std::string& params_path) -> std::shared_ptr<ElementDisappearance> {
+        DisappearanceByCrossParams params;
+        corvel::Skin* skin = corvel::Skin::second_instance();
+        if (!skin || !params.read(*skin, params_path))
+            report_expectation("loaded");
+        return std::make_shared<DisappearanceByCross>(
+            size, DisappearanceByCross::Images(lines.begin(), lines.end()), cross, instrument, params);
+    };
+}
+
 int BonusTaskInterface::Item::height() const
 {
     int h = 0;
@@ -79,7 +95,7 @@ int BonusTaskInterface::Item::height() const
 }
 
 BonusTaskInterface::BonusTaskInterface(DesktopContext* desktop, lib::TextLayouter layout, BonusItemEffectMaker effects)
-    : BasicGameRenderer(desktop, 0), m_layout(std::move(layout)), m_effects(std::move(effects))
+    : InterfaceElementBasicRenderer(desktop, 0, 0), m_layout(std::move(layout)), m_effects(std::move(effects))
 {
     if (logic::Game* game = desktop ? desktop->game() : nullptr)
         logic::connect_to_registry(*game, m_client);
@@ -316,7 +332,8 @@ math::Rect2<int> BonusTaskInterface::rect() const
 
 void BonusTaskInterface::on_click(math::Point2i point)
 {
-    if (!bonus_task_cheating.value() || !m_take_task)
+    logic::Game* game = m_desktop ? m_desktop->game() : nullptr;
+    if (!bonus_task_cheating.value() || !game || !game->tasks_list())
         return;
     const int x = static_cast<int>(m_current.x()) + m_items_box.left();
     const int width = m_items_box.right() - m_items_box.left();
@@ -325,7 +342,7 @@ void BonusTaskInterface::on_click(math::Point2i point)
             continue;
         const int y = static_cast<int>(m_current.y()) + m_items_box.top() + item.y;
         if (x <= point.x() && point.x() < x + width && y <= point.y() && point.y() < y + item.height())
-            m_take_task(static_cast<std::uint32_t>(item.task_index));
+            logic::take_obj_for_task_element(*game, *game->tasks_list(), static_cast<std::uint32_t>(item.task_index));
     }
 }
 

@@ -4,9 +4,9 @@
 // and slides out once the bonus task is empty. Its skin values are the common skin's under
 // "menu/game/interface/BonusTask". The in-game interface makes it and hands it to the desktop.
 
+#include "gui/interface/interface_element_renderers.h"
 #include "gui/lib/element_disappearance.h"
 #include "gui/lib/text_images.h"
-#include "gui/view/basic_renderer.h"
 #include "gui/view/obj_visuals_cache.h"
 
 #include "base/math/dimensions2.h"
@@ -33,13 +33,17 @@ class GameAction;
 namespace kovra::game::gui {
 
 // Makes the crossing-out effect of one item: its size, its line images, the cross and the tool
-// pictures and the skin path of its parameters. Empty: the panel crosses the lines out itself.
+// pictures and the skin path of its parameters. Empty (or an empty effect): the panel crosses the
+// lines out itself.
 using BonusItemEffectMaker = std::function<std::shared_ptr<ElementDisappearance>(
     math::Dimensions2i size, const std::vector<std::shared_ptr<Tulo::MemoryImage>>& lines,
     const std::shared_ptr<Tulo::Image>& cross, const std::shared_ptr<Tulo::Image>& instrument,
     const std::string& params_path)>;
 
-class BonusTaskInterface final : public BasicGameRenderer {
+// The crossing-out by a pen, its parameters from the common skin ("loaded" reported without them).
+[[nodiscard]] BonusItemEffectMaker cross_out_effect();
+
+class BonusTaskInterface final : public InterfaceElementBasicRenderer {
 public:
     enum State : int { appearing = 0, shown = 1, disappearing = 2, hidden = 3 };
 
@@ -56,7 +60,8 @@ public:
     };
 
     // layout lays the texts out into lines; effects makes the items' crossing-out.
-    BonusTaskInterface(DesktopContext* desktop, lib::TextLayouter layout, BonusItemEffectMaker effects = {});
+    BonusTaskInterface(DesktopContext* desktop, lib::TextLayouter layout,
+                       BonusItemEffectMaker effects = cross_out_effect());
 
     [[nodiscard]] bool is_finished() const override { return false; }
     void draw(Tulo::Graphics* g) override;
@@ -68,10 +73,8 @@ public:
     void disappear();
     // At once, without a slide; every item is dropped.
     void hide();
-    // A press on the field: with "debug/@cheating" the pressed item's task is taken through the
-    // developers' take-task operation, when one is set.
+    // A press on the field: with "debug/@cheating" the game takes the pressed item's object.
     void on_click(math::Point2i point);
-    void set_take_task(std::function<void(std::uint32_t task_index)> take) { m_take_task = std::move(take); }
     // Game action 35: the taken element's items are crossed out.
     void on_erase_from_task(logic::GameAction& action);
 
@@ -108,7 +111,6 @@ private:
     math::Rect2<int> m_items_box;  // relative to the panel's position
     float m_cross_time = 0.0f;
     std::function<bool()> m_interface_shown;
-    std::function<void(std::uint32_t)> m_take_task;
 };
 
 }  // namespace kovra::game::gui

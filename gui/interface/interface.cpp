@@ -15,6 +15,9 @@
 #include "gui/interface/game_tip_button.h"
 #include "gui/interface/interface_clock.h"
 #include "gui/interface/interface_desktop.h"
+#include "gui/interface/interface_element_renderers.h"
+#include "gui/interface/task_element_interface.h"
+#include "gui/interface/task_list_interface.h"
 #include "gui/lib/image_cache.h"
 #include "gui/view/obj_visuals_cache.h"
 #include "logic/actions/game_action_catalogue.h"
@@ -24,6 +27,7 @@
 #include "logic/objects/dynamic_obj.h"
 
 #include <algorithm>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -96,7 +100,7 @@ public:
     InterfaceClock clock;
     corvel::StringSpot score_spot;
     bool draw_enabled = true;
-    std::shared_ptr<TaskListPanel> task_list;
+    std::shared_ptr<TaskListInterface> task_list;
     std::shared_ptr<BonusTaskInterface> bonus_task;
     bool fouls_enabled = false;
     math::Rect2<int> fouls;
@@ -126,6 +130,11 @@ Interface::Interface(InterfaceDesktop* desktop) : m(std::make_unique<Impl_>(desk
             m->buttons.push_back(std::make_unique<corvel::ImageTextPushButton>(parent, interface_skin + suffixes[i]));
         }
     }
+    TaskListHooks hooks;
+    hooks.is_shown = [this] { return is_shown(); };
+    if (desktop)
+        hooks.layout_text = desktop->text_layouter();
+    m->task_list = std::make_shared<TaskListInterface>(desktop, interface_skin + "/tasks_list", std::move(hooks));
     m->bonus_task = std::make_shared<BonusTaskInterface>(desktop, desktop ? desktop->text_layouter() : lib::TextLayouter{});
     m->bonus_task->set_interface_shown([this] { return is_shown(); });
 
@@ -178,7 +187,6 @@ Interface::~Interface()
 
 void Interface::set_on_menu(std::function<void()> callback) { m->on_menu = std::move(callback); }
 void Interface::set_on_campaign(std::function<void()> callback) { m->on_campaign = std::move(callback); }
-void Interface::set_task_list_interface(std::shared_ptr<TaskListPanel> panel) { m->task_list = std::move(panel); }
 
 bool Interface::draw_enabled() const { return m->draw_enabled; }
 void Interface::set_draw_enabled(bool enabled) { m->draw_enabled = enabled; }
@@ -244,20 +252,18 @@ void Interface::draw(Tulo::Graphics& g, float dt)
         m->client.subscribe(logic::GameActionId::on_click, [this](logic::GameAction&) {
             const math::Point2i at = m->desktop->mouse_position();
             m->bonus_task->on_click(at);
-            if (m->task_list)
-                m->task_list->on_click(at);
+            m->task_list->on_click(at);
         });
         m->client.subscribe(logic::GameActionId::tasks_list_set, [this](logic::GameAction&) {
             m->bonus_task->hide();
-            if (m->task_list)
-                m->task_list->on_change_task_list();
+            m->task_list->on_change_task_list();
         });
         m->client.subscribe(logic::GameActionId::level_prepared, [this](logic::GameAction&) {
-            // The upper strip of the interface is drawn by its own renderer, made by the desktop.
+            if (auto upper = lib::get_image(m->cache.images(), "data/Gui/backgrounds/interface1"))
+                m->desktop->add_renderer(std::make_shared<InterfaceUpper>(m->desktop, -1, 100000000, upper, m->position,
+                                                                          [this] { return is_shown(); }));
             m->desktop->add_renderer(m->bonus_task);
-            if (m->task_list)
-                if (auto r = m->task_list->renderer())
-                    m->desktop->add_renderer(r);
+            m->desktop->add_renderer(m->task_list);
         });
     }
 
@@ -344,9 +350,7 @@ std::shared_ptr<Tulo::MemoryImage> Interface::capture()
     DrawList list = make_draw_list(10);
     if (m->bonus_task)
         list.push_back({m->bonus_task->plane_index(), m->bonus_task->level(), m->bonus_task.get()});
-    std::shared_ptr<BasicGameRenderer> task_renderer = m->task_list ? m->task_list->renderer() : nullptr;
-    if (task_renderer)
-        list.push_back({task_renderer->plane_index(), task_renderer->level(), task_renderer.get()});
+    list.push_back({m->task_list->plane_index(), m->task_list->level(), m->task_list.get()});
     for (const DrawOrderEntry& e : sort_draw_list(list, true))
         e.renderer->draw(&g);
 
@@ -384,7 +388,12 @@ math::Rect2<int> Interface::background_rect() const
 }
 
 math::Rect2<int> Interface::fouls_rect() const { return m->fouls_enabled ? m->fouls : math::Rect2<int>{}; }
-math::Rect2<int> Interface::task_list_rect() const { return m->task_list ? m->task_list->rect() : math::Rect2<int>{}; }
+math::Rect2<int> Interface::task_list_rect() const
+{
+    const math::Point2<int> at = m->task_list->current_position();
+    const math::Dimensions2i size = m->task_list->current_size();
+    return interface_rect_of(at, size.width(), size.height());
+}
 
 math::Rect2<int> Interface::tip_button_rect() const
 {
@@ -405,30 +414,28 @@ math::Rect2<int> Interface::score_rect() const
 math::Rect2<int> Interface::bonus_task_rect() const { return m->bonus_task->rect(); }
 bool Interface::bonus_task_waiting() const { return m->bonus_task->is_waiting(); }
 const Interface::Corners& Interface::coins_area() const { return m->coins; }
-TaskListPanel* Interface::task_list_interface() const { return m->task_list.get(); }
+TaskListInterface* Interface::task_list_interface() const { return m->task_list.get(); }
 GameTipButton* Interface::tip_button() const { return m->tip; }
-int Interface::task_elements_count() const { return m->task_list ? m->task_list->elements_count() : 0; }
+int Interface::task_elements_count() const { return static_cast<int>(m->task_list->elements().size()); }
 
 int Interface::task_element_alpha(int n) const
 {
-    if (!m->task_list || n < 0 || n >= m->task_list->elements_count()) {
+    if (n < 0 || n >= task_elements_count()) {
         report_expectation("n < task_elements_count()");
         return 0;
     }
-    return m->task_list->element_alpha(n);
+    return static_cast<int>((*std::next(m->task_list->elements().begin(), n))->alpha());
 }
 
 void Interface::clear_task_panels()
 {
-    if (m->task_list)
-        m->task_list->clear_elements();
+    m->task_list->clear_elements();
     m->bonus_task->hide();
 }
 
 void Interface::reset_task_panels()
 {
-    if (m->task_list)
-        m->task_list->reset();
+    m->task_list->reset();
     m->bonus_task->hide();
 }
 

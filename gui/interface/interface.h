@@ -27,23 +27,7 @@ class BasicGameRenderer;
 class BonusTaskInterface;
 class GameTipButton;
 class InterfaceDesktop;
-
-// The task list panel as the interface drives it: presses, a new task list, clearing, the
-// questions of the tutorial. The panel is also a renderer of the desktop.
-class TaskListPanel {
-public:
-    virtual ~TaskListPanel() = default;
-    virtual void on_click(math::Point2i point) = 0;
-    virtual void on_change_task_list() = 0;
-    virtual void clear_elements() = 0;
-    // clear_elements and the reset of the hint picture.
-    virtual void reset() = 0;
-    [[nodiscard]] virtual int elements_count() const = 0;
-    // Alpha 0..255 of element n (below elements_count).
-    [[nodiscard]] virtual int element_alpha(int n) const = 0;
-    [[nodiscard]] virtual math::Rect2<int> rect() const = 0;
-    [[nodiscard]] virtual std::shared_ptr<BasicGameRenderer> renderer() = 0;
-};
+class TaskListInterface;
 
 class Interface {
 public:
@@ -58,8 +42,6 @@ public:
 
     void set_on_menu(std::function<void()> callback);
     void set_on_campaign(std::function<void()> callback);
-    // The panel of the task list (made by its own module); the interface drives it from now on.
-    void set_task_list_interface(std::shared_ptr<TaskListPanel> panel);
 
     // Once a frame; dt in seconds.
     void draw(Tulo::Graphics& g, float dt);
@@ -81,7 +63,7 @@ public:
     [[nodiscard]] math::Rect2<int> bonus_task_rect() const;
     [[nodiscard]] bool bonus_task_waiting() const;
     [[nodiscard]] const Corners& coins_area() const;
-    [[nodiscard]] TaskListPanel* task_list_interface() const;
+    [[nodiscard]] TaskListInterface* task_list_interface() const;
     [[nodiscard]] GameTipButton* tip_button() const;
     [[nodiscard]] int task_elements_count() const;
     [[nodiscard]] int task_element_alpha(int n) const;

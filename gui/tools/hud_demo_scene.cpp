@@ -18,6 +18,7 @@
 #include "gui/interface/bonus_task_interface.h"
 #include "gui/interface/interface.h"
 #include "gui/interface/interface_desktop.h"
+#include "gui/interface/task_list_interface.h"
 #include "logic/game/game.h"
 
 #include <filesystem>
@@ -123,11 +124,15 @@ void draw_hud(LevelScene& scene, Tulo::MemoryImage& picture)
 {
     HudDesktop desktop(scene);
     Interface hud(&desktop);
-    for (int frame = 0; frame < 60; ++frame)
-        hud.bonus_task()->update(0.05f);  // slid in where the level has a bonus task
+    // The panels as the desktop would run them for a second: the task list has filled its grid.
+    for (int frame = 0; frame < 20; ++frame) {
+        hud.task_list_interface()->update(0.05f);
+        hud.bonus_task()->update(0.05f);
+    }
     Tulo::Graphics g(&picture);
     hud.draw(g, 0.1f);
     hud.bonus_task()->draw(&g);
+    hud.task_list_interface()->draw(&g);
     // The buttons stand relative to the band, as the interface's capture draws them.
     const math::Rect2<int> band = hud.background_rect();
     for (const int i : {Interface::menu_button, Interface::campaign_button, Interface::restart_button,
@@ -172,7 +177,7 @@ std::shared_ptr<Tulo::MemoryImage> draw_hud_demo(const std::string& play_mode)
         corvel::Skin::create_second_instance(&resources);
         {
             HudFolder in_data(skins->data_folder());
-            for (const char* group : {"Controls", "GameInterface"})
+            for (const char* group : {"Controls", "GameInterface", "TaskList"})
                 corvel::Skin::instance()->load_resources(group);
         }
         draw_hud(scene, *picture);

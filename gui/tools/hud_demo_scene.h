@@ -1,7 +1,8 @@
 #pragma once
 // The in-game interface over the demo level, drawn headless: the level half a second into play
-// in the given play mode, then the interface band with its clock, score and buttons, the bonus
-// task panel (when the level holds a bonus task) and the differences mode's frame. Shared by
+// in the given play mode, then the interface band with its clock, score and buttons, the task
+// list, the bonus task panel (when the level holds a bonus task) and the differences mode's
+// frame. Shared by
 // scene_demo and the reference-picture test.
 
 #include <memory>

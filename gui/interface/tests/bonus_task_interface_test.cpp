@@ -149,7 +149,7 @@ TEST_F(BonusPanel, ATakenObjectIsCrossedAndTheEmptyTaskSlidesOutOnTheNextUpdate)
 
 TEST_F(BonusPanel, AnItemWithoutEffectCrossesItselfOutOverTheCrossTime)
 {
-    BonusTaskInterface panel(&desktop, layout());
+    BonusTaskInterface panel(&desktop, layout(), [](auto&&...) { return std::shared_ptr<ElementDisappearance>(); });
     platform::srand(3);
     ASSERT_TRUE(titles->create_output_group_1(1));
     const std::uint32_t first = *titles->output_group_1_cur().begin();

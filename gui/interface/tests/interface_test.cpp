@@ -111,7 +111,11 @@ protected:
         corvel::testing::make_skin_with(
             fixture, resources,
             R"(<menu><game><interface position="100;200" background="data/Gui/backgrounds/hud">)"
-            R"(<score position="10;0"/><time position="50;0"/></interface></game></menu>)",
+            R"(<score position="10;0"/><time position="50;0"/>)"
+            R"(<tasks_list position="0;0" dimensions="100;40" rows_num="1" cols_num="2" element_ly_type="const")"
+            R"( element_text_ly="20" element_image_ly="20" elements_interval_y="4" appear_alpha_speed="510">)"
+            R"(<joining acceleration="600" speed_max="300" back_acceleration="600"/></tasks_list>)"
+            R"(</interface></game></menu>)",
             R"(<menu><game><interface><score>Score: %value%</score></interface></game></menu>)");
     }
     ~Hud() override { lib::set_image_loader({}); }
