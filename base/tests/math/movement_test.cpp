@@ -1,7 +1,6 @@
 #include "base/math/movement.h"
 
-#include "base/io/istream.h"
-#include "base/io/ostream.h"
+#include "base/testing/byte_streams.h"
 #include "base/testing/log_capture.h"
 #include "base/xml_attributes_reader.h"
 
@@ -9,52 +8,15 @@
 
 #include <cmath>
 #include <cstdint>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace kovra::game::lib {
 namespace {
 
-// Object streams over bytes in memory, and expected bytes composed field by field.
-class BytesOut {
-public:
-    BytesOut() : m_out(&m_buffer) {}
-    io::OStream& stream() { return m_out; }
-    [[nodiscard]] std::string bytes() const { return m_buffer.str(); }
-
-private:
-    std::stringbuf m_buffer{std::ios_base::out};
-    io::OStream m_out;
-};
-
-class BytesIn {
-public:
-    explicit BytesIn(std::string bytes) : m_buffer(std::move(bytes), std::ios_base::in), m_in(&m_buffer)
-    {
-        m_in.set_exceptions(0);
-    }
-    io::IStream& stream() { return m_in; }
-
-private:
-    std::stringbuf m_buffer;
-    io::IStream m_in;
-};
-
-class Bytes {
-public:
-    Bytes& u8(std::uint8_t v) { return raw(&v, 1); }
-    Bytes& f32(float v) { return raw(&v, 4); }
-    [[nodiscard]] const std::string& str() const { return m_bytes; }
-
-private:
-    Bytes& raw(const void* p, std::size_t n)
-    {
-        m_bytes.append(static_cast<const char*>(p), n);
-        return *this;
-    }
-    std::string m_bytes;
-};
+using kovra::testing::Bytes;
+using kovra::testing::BytesIn;
+using kovra::testing::BytesOut;
 
 struct Steps {
     std::vector<float> values;
