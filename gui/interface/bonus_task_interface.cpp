@@ -67,8 +67,8 @@ Tulo::Color bonus_color(const std::string& name)
     return Tulo::Color(rgb.red, rgb.green, rgb.blue, 255);
 }
 
-int cel_width(const Tulo::Image* image) { return image ? image->GetCelWidth() : 0; }
-int cel_height(const Tulo::Image* image) { return image ? image->GetCelHeight() : 0; }
+int bonus_cel_width(const Tulo::Image* image) { return image ? image->GetCelWidth() : 0; }
+int bonus_cel_height(const Tulo::Image* image) { return image ? image->GetCelHeight() : 0; }
 
 }  // namespace
 
@@ -90,7 +90,7 @@ int BonusTaskInterface::Item::height() const
 {
     int h = 0;
     for (const auto& line : lines)
-        h += cel_height(line.get());
+        h += bonus_cel_height(line.get());
     return h;
 }
 
@@ -109,7 +109,7 @@ BonusTaskInterface::BonusTaskInterface(DesktopContext* desktop, lib::TextLayoute
         m_shown = bonus_pair(bonus_string(bonus_task_skin, "position"));
         if (!m_image)
             report_expectation("m_image");
-        m_hidden = {m_shown.x() - cel_width(m_image.get()), m_shown.y()};
+        m_hidden = {m_shown.x() - bonus_cel_width(m_image.get()), m_shown.y()};
     }
     const core::SkinAttributes* skin = bonus_common_skin();
     m_plane_index = skin && skin->attribute_exist(bonus_task_skin, "plane_index")
@@ -305,7 +305,7 @@ void BonusTaskInterface::rebuild_items()
         m_items.push_back(make_item(lines_of(text, items_font, "items_color", true), static_cast<int>(index), y));
         const Item& added = m_items.back();
         for (const auto& line : added.lines)
-            if (cel_width(line.get()) > cel_width(added.cross_image.get()))
+            if (bonus_cel_width(line.get()) > bonus_cel_width(added.cross_image.get()))
                 report_expectation("Ширина картинки перечеркивания дожна быть не меньше ширины строк");
     }
 }
@@ -327,7 +327,7 @@ math::Rect2<int> BonusTaskInterface::rect() const
 {
     if (!m_image)
         report_expectation("m_image");
-    return {m_shown.x(), m_shown.y(), m_shown.x() + cel_width(m_image.get()), m_shown.y() + cel_height(m_image.get())};
+    return {m_shown.x(), m_shown.y(), m_shown.x() + bonus_cel_width(m_image.get()), m_shown.y() + bonus_cel_height(m_image.get())};
 }
 
 void BonusTaskInterface::on_click(math::Point2i point)
@@ -368,7 +368,7 @@ void BonusTaskInterface::draw_item(Tulo::Graphics& g, const Item& item, bool who
         Tulo::MemoryImage* line = item.lines[i].get();
         if (!line)
             continue;
-        const float free = static_cast<float>(width - cel_width(line)) / 2.0f;
+        const float free = static_cast<float>(width - bonus_cel_width(line)) / 2.0f;
         const float line_x = x + (whole_pixels ? std::trunc(free) : free);
         if (whole_pixels)
             g.DrawImage(line, static_cast<int>(line_x), static_cast<int>(line_y));
@@ -376,8 +376,8 @@ void BonusTaskInterface::draw_item(Tulo::Graphics& g, const Item& item, bool who
             g.DrawImageFloat(line, line_x, line_y);
         if (item.crossed && item.cross_image) {
             const float t = std::clamp((item.cross_progress - static_cast<float>(i) / n) * n, 0.0f, 1.0f);
-            const int w = std::min(static_cast<int>(static_cast<float>(cel_width(line)) * t), cel_width(item.cross_image.get()));
-            const Tulo::Rect part{0, 0, w, cel_height(item.cross_image.get())};
+            const int w = std::min(static_cast<int>(static_cast<float>(bonus_cel_width(line)) * t), bonus_cel_width(item.cross_image.get()));
+            const Tulo::Rect part{0, 0, w, bonus_cel_height(item.cross_image.get())};
             if (w > 0) {
                 if (whole_pixels)
                     g.DrawImage(item.cross_image.get(), static_cast<int>(line_x), static_cast<int>(line_y), part);
@@ -385,7 +385,7 @@ void BonusTaskInterface::draw_item(Tulo::Graphics& g, const Item& item, bool who
                     g.DrawImageFloat(item.cross_image.get(), line_x, line_y, part);
             }
         }
-        line_y += static_cast<float>(cel_height(line));
+        line_y += static_cast<float>(bonus_cel_height(line));
     }
 }
 

@@ -74,7 +74,7 @@ std::vector<std::uint32_t> clock_hand()
     return pixels;
 }
 
-std::shared_ptr<logic::PresentationData> demo_data(const std::string& id, const std::string& file)
+std::shared_ptr<logic::PresentationData> compound_demo_data(const std::string& id, const std::string& file)
 {
     auto d = std::make_shared<logic::PresentationData>();
     d->id = BasicStrDup<char>(id);
@@ -84,7 +84,7 @@ std::shared_ptr<logic::PresentationData> demo_data(const std::string& id, const 
     return d;
 }
 
-std::shared_ptr<ObjRenderer> demo_renderer(CompoundDemoDesktop& desktop, const std::shared_ptr<logic::MaterialObj>& obj,
+std::shared_ptr<ObjRenderer> compound_demo_renderer(CompoundDemoDesktop& desktop, const std::shared_ptr<logic::MaterialObj>& obj,
                                            const std::shared_ptr<logic::PresentationData>& data,
                                            math::Point2<float> size, math::Point2<float> position,
                                            const obj_drawer::ObjDrawer::CompoundStats& stats, Tulo::Graphics& g)
@@ -130,11 +130,11 @@ std::shared_ptr<Tulo::MemoryImage> draw_compound_part_demo()
         Tulo::Graphics prepare(&scratch);
         auto compound = std::make_shared<logic::CompoundObj>();
         auto part = std::make_shared<logic::StaticObj>();
-        auto clock = demo_data("p_clock", "clock.png");
+        auto clock = compound_demo_data("p_clock", "clock.png");
         clock->out_type = logic::out_compound;
         clock->compound_out_data.parts = {{"hand.png", {21, 4}}};
-        auto compound_renderer = demo_renderer(desktop, compound, clock, {48, 48}, {176, 40}, {true}, prepare);
-        const auto part_renderer = demo_renderer(desktop, part, demo_data("p_hand", "hand.png"), {6, 20}, {24, 90}, {}, prepare);
+        auto compound_renderer = compound_demo_renderer(desktop, compound, clock, {48, 48}, {176, 40}, {true}, prepare);
+        const auto part_renderer = compound_demo_renderer(desktop, part, compound_demo_data("p_hand", "hand.png"), {6, 20}, {24, 90}, {}, prepare);
 
         (void)part_renderer;
         SetCompoundPartRenderer flight(&desktop, logic::GameActionData_SetCompoundPart(compound, part, 0, false));

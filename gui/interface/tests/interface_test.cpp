@@ -73,7 +73,7 @@ TEST(InterfaceScore, ReplacesTheValueAndShowsZeroForAFailedMission)
 }
 
 // The effects desktop with the interface's questions answered by the test.
-class HudDesktop final : public InterfaceDesktop {
+class HudTestDesktop final : public InterfaceDesktop {
 public:
     logic::Game* game() const override { return inner.game(); }
     void add_renderer(const std::shared_ptr<BasicGameRenderer>& r) override { inner.add_renderer(r); }
@@ -131,7 +131,7 @@ protected:
     std::map<std::string, std::shared_ptr<Tulo::Image>> images;
     corvel::testing::TestResources resources;
     corvel::testing::SkinFixture fixture;
-    HudDesktop desktop;
+    HudTestDesktop desktop;
 };
 
 TEST_F(Hud, DrawsTheClockAndTheScoreAndAFailedMissionScoresZero)

@@ -27,7 +27,7 @@ struct CyclerSkin : ::testing::Test {
 };
 
 // The top-left of the red pixels drawn into a 64 x 64 picture; (-1, -1) when none.
-math::Point2i red_corner(const ButtonCycler& cycler)
+math::Point2i cycler_red_corner(const ButtonCycler& cycler)
 {
     Tulo::MemoryImage target(nullptr);
     target.SetSize(64, 64);
@@ -68,9 +68,9 @@ TEST_F(CyclerSkin, PictureTravelsBetweenTheStopsWhileMoving)
     ButtonCycler cycler;
     cycler.init(&button, {40, 20}, {100, 100, 0}, false);
     cycler.next();
-    EXPECT_EQ(red_corner(cycler), (math::Point2i{10, 20}));  // not moved yet
+    EXPECT_EQ(cycler_red_corner(cycler), (math::Point2i{10, 20}));  // not moved yet
     cycler.update(0.5f);  // speed 50, 25 pixels on
-    EXPECT_EQ(red_corner(cycler), (math::Point2i{35, 20}));
+    EXPECT_EQ(cycler_red_corner(cycler), (math::Point2i{35, 20}));
 }
 
 TEST_F(CyclerSkin, EqualStopsDrawThePictureOnThemWithoutNaN)
@@ -79,7 +79,7 @@ TEST_F(CyclerSkin, EqualStopsDrawThePictureOnThemWithoutNaN)
     ButtonCycler cycler;
     cycler.init(&button, button.position(), {100, 100, 100}, false);
     cycler.next();
-    EXPECT_EQ(red_corner(cycler), (math::Point2i{10, 20}));
+    EXPECT_EQ(cycler_red_corner(cycler), (math::Point2i{10, 20}));
     cycler.update(0.1f);
     EXPECT_FALSE(cycler.is_moving());  // nothing to travel: arrived
     EXPECT_EQ(button.position(), (math::Point2i{10, 20}));
