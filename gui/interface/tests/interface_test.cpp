@@ -15,11 +15,15 @@
 #include "gui/lib/image_cache.h"
 #include "gui/view/obj_visuals_cache.h"
 #include "gui/view/tests/effects_desktop.h"
+#include "logic/actions/game_action_catalogue.h"
+#include "logic/actions/game_packet_client.h"
+#include "logic/game/game_context.h"
 #include "logic/game/mission.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 namespace kovra::game::gui {
@@ -87,12 +91,14 @@ public:
     float total_play_time() const override { return play_time; }
     bool interface_allowed() const override { return allowed; }
     bool may_leave_level() const override { return true; }
+    std::optional<math::Rect2<float>> separate_window_rect() const override { return window; }
     void save_level_for_restart() override { ++saved; }
 
     mutable testing::EffectsDesktop inner;
     float play_time = 0.0f;
     bool allowed = true;
     int saved = 0;
+    std::optional<math::Rect2<float>> window;
 };
 
 class Hud : public ::testing::Test {
@@ -172,6 +178,38 @@ TEST_F(Hud, NotShownItHidesItsButtonsAndDrawsNothing)
     frame(hud);
     for (int i = Interface::menu_button; i <= Interface::close_button; ++i)
         EXPECT_FALSE(hud.button(i)->is_visible()) << i;
+}
+
+TEST_F(Hud, AListenerRefusingTheCampaignDisablesOnlyThatButton)
+{
+    Interface hud(&desktop);
+    frame(hud);  // the first frame subscribes to the game's bus
+    logic::GamePacketClient refuser;
+    logic::connect_to_registry(*desktop.game(), refuser);
+    refuser.subscribe(logic::GameActionId::interface_flag, [](logic::GameAction& action) {
+        if (auto answer = action.data<logic::GameActionId::interface_flag>())
+            answer->value = false;
+    });
+    frame(hud);
+    EXPECT_FALSE(hud.button(Interface::campaign_button)->is_enabled());
+    for (const int i : {Interface::menu_button, Interface::restart_button, Interface::tip_button_index})
+        EXPECT_TRUE(hud.button(i)->is_enabled()) << i;
+    refuser.disconnect_all();
+    frame(hud);
+    EXPECT_TRUE(hud.button(Interface::campaign_button)->is_enabled());
+}
+
+TEST_F(Hud, TheCloseButtonStandsAtTheSeparateWindowsTopRightWhileOneIsOpen)
+{
+    Interface hud(&desktop);
+    corvel::ImageTextPushButton& close = *hud.button(Interface::close_button);
+    desktop.window = math::Rect2<float>{100.7f, 50.2f, 300.9f, 250.0f};
+    frame(hud);
+    EXPECT_TRUE(close.is_visible());
+    EXPECT_EQ(close.position(), (math::Point2i{300 - close.dimensions().width(), 50}));
+    desktop.window.reset();
+    frame(hud);
+    EXPECT_FALSE(close.is_visible());
 }
 
 TEST_F(Hud, TheCampaignButtonSavesTheLevelForARestartWhileTheMissionRuns)
