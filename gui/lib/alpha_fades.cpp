@@ -20,22 +20,6 @@ bool read_fade(const core::SkinAttributes& skin, const std::string& path, float 
     return true;
 }
 
-Tulo::Rect whole(const Tulo::Image& image)
-{
-    return {0, 0, image.GetWidth(), image.GetHeight()};
-}
-
-// The image blitted at (x, y) into the destination, cut to the destination's bounds first.
-void blit_inside(Tulo::Image& destination, Tulo::Image& image, int x, int y, const Tulo::Color& color)
-{
-    Tulo::Rect source = whole(image);
-    const Tulo::Rect placed = Tulo::Intersect({x, y, source.width, source.height}, whole(destination));
-    if (placed.width <= 0 || placed.height <= 0)
-        return;
-    source = {placed.x - x, placed.y - y, placed.width, placed.height};
-    destination.Blit(&image, placed.x, placed.y, source, color, 0);
-}
-
 }  // namespace
 
 bool AppearanceByAlphaParams::read(const core::SkinAttributes& skin, const std::string& path)
@@ -85,15 +69,13 @@ void DisappearanceByAlpha::update(float dt)
 void DisappearanceByAlpha::draw(Tulo::Graphics& g, math::Point2<int> position)
 {
     if (m_image)
-        blit_inside(*g.mDestImage, *m_image, position.x(), position.y(),
-                    Tulo::Color(255, 255, 255, static_cast<int>(m_alpha)));
+        lib::blit_image_alpha(g, *m_image, position, static_cast<int>(m_alpha));
 }
 
 void DisappearanceByAlpha::draw(Tulo::Graphics& g, math::Point2<float> position)
 {
     if (m_image)
-        g.mDestImage->BlitFloat(m_image.get(), position.x(), position.y(), whole(*m_image), whole(*g.mDestImage),
-                                Tulo::Color(255, 255, 255, static_cast<int>(m_alpha)), 0);
+        lib::blit_image_alpha_f(g, *m_image, position, static_cast<int>(m_alpha));
 }
 
 }  // namespace kovra::game::gui

@@ -90,6 +90,24 @@ void draw_image_alpha_at(Tulo::Graphics& g, Tulo::Image& image, math::Point2<flo
     draw_image_alpha_at(g, image, position, alpha, snap, whole(image));
 }
 
+void blit_image_alpha(Tulo::Graphics& g, Tulo::Image& image, math::Point2<int> position, int alpha)
+{
+    Tulo::Image& destination = *g.mDestImage;
+    const Tulo::Rect placed =
+        Tulo::Intersect({position.x(), position.y(), image.GetWidth(), image.GetHeight()}, whole(destination));
+    if (placed.width <= 0 || placed.height <= 0)
+        return;
+    const Tulo::Rect source{placed.x - position.x(), placed.y - position.y(), placed.width, placed.height};
+    destination.Blit(&image, placed.x, placed.y, source, Tulo::Color(255, 255, 255, alpha), 0);
+}
+
+void blit_image_alpha_f(Tulo::Graphics& g, Tulo::Image& image, math::Point2<float> position, int alpha)
+{
+    Tulo::Image& destination = *g.mDestImage;
+    destination.BlitFloat(&image, position.x(), position.y(), whole(image), whole(destination),
+                          Tulo::Color(255, 255, 255, alpha), 0);
+}
+
 void draw_image_at(Tulo::Graphics& g, Tulo::Image& image, math::Point2<float> position, bool snap)
 {
     if (snap)

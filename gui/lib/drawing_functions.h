@@ -34,6 +34,11 @@ void draw_image_alpha_at(Tulo::Graphics& g, Tulo::Image& image, math::Point2<flo
 void draw_image_alpha_at(Tulo::Graphics& g, Tulo::Image& image, math::Point2<float> position, int alpha, bool snap);
 // The whole image with the context's own colour and tint, at the truncated position when snap is set.
 void draw_image_at(Tulo::Graphics& g, Tulo::Image& image, math::Point2<float> position, bool snap);
+// The whole image blitted straight into the context's destination image, tinted white with that
+// alpha in the normal mode: the context's translation and clip are not applied, but nothing is
+// written outside the destination.
+void blit_image_alpha(Tulo::Graphics& g, Tulo::Image& image, math::Point2<int> position, int alpha);
+void blit_image_alpha_f(Tulo::Graphics& g, Tulo::Image& image, math::Point2<float> position, int alpha);
 
 struct Circle {
     float x = 0;

@@ -1,6 +1,8 @@
-// Draws the star effects mid-flight headless and writes the picture as a PNG:
-//   effects_demo [--out FILE.png]
+// Draws the star effects (or, with --scene compound, a compound object's part flying into it)
+// mid-flight headless and writes the picture as a PNG:
+//   effects_demo [--scene stars|compound] [--out FILE.png]
 
+#include "gui/tools/compound_part_demo_scene.h"
 #include "gui/tools/effects_demo_scene.h"
 
 #include "base/config_store.h"
@@ -13,17 +15,22 @@
 int main(int argc, char** argv)
 {
     std::string out = "effects.png";
+    std::string scene = "stars";
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--out" && i + 1 < argc) {
             out = argv[++i];
+        } else if (a == "--scene" && i + 1 < argc && (std::string(argv[i + 1]) == "stars" ||
+                                                       std::string(argv[i + 1]) == "compound")) {
+            scene = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: effects_demo [--out FILE.png]\n");
+            std::fprintf(stderr, "usage: effects_demo [--scene stars|compound] [--out FILE.png]\n");
             return 2;
         }
     }
     (void)kovra::corvel::application_config().load_values();
-    const auto picture = kovra::game::gui::demo::draw_effects_demo();
+    const auto picture = scene == "compound" ? kovra::game::gui::demo::draw_compound_part_demo()
+                                             : kovra::game::gui::demo::draw_effects_demo();
     if (!Tulo::SavePng(out, picture->GetBits(), picture->GetWidth(), picture->GetHeight())) {
         std::fprintf(stderr, "effects_demo: cannot write \"%s\"\n", out.c_str());
         return 1;

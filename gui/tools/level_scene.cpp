@@ -243,6 +243,8 @@ LevelScene::LevelScene(const LevelSceneOptions& options) : m_options(options), m
     (void)store.load("");
     store.set("data/@objects_folder", "data/logic/objects");
     store.set("debug/@skip_checking_playlists", "1");
+    if (!options.play_mode.empty())
+        store.set("debug/@play_mode_prefer", options.play_mode);
     (void)store.load_values();
 
     impl.bus.subscribe(logic::GameActionId::game_packet_sender_request, [&impl](logic::GameAction& action) {

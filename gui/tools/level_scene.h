@@ -24,6 +24,7 @@ struct LevelSceneOptions {
     bool acceleration_3d = true;                  // the lighting's light map; false: its software veil
     bool lighting = true;                         // draw the level lighting
     std::uint32_t seed = 7;                       // the random generator's seed at the level's start
+    std::string play_mode;                        // the play mode to prefer ("by_title", ...); empty: the level's
 };
 
 // The repository's and the build's data folders as this build knows them.

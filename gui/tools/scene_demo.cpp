@@ -1,13 +1,16 @@
 // Draws a demo level headless, through the display's 3D device or its software roads, and writes
-// the last frame as a PNG:
+// the last frame as a PNG; with --hud MODE, the demo level in that play mode under the in-game
+// interface instead:
 //   scene_demo [--level NAME] [--frames N] [--shot out.png] [--software] [--unlit]
-//              [--source-data DIR] [--built-data DIR]
+//              [--source-data DIR] [--built-data DIR] [--hud by_title|search_differences|...]
 
 #include "gui/tools/headless_screen.h"
+#include "gui/tools/hud_demo_scene.h"
 #include "gui/tools/level_scene.h"
 
 #include "base/config_store.h"
 #include "framework/image/graphics.h"
+#include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
 #include "framework/surface/dd_image.h"
 
@@ -20,7 +23,7 @@ namespace {
 int usage()
 {
     std::fprintf(stderr, "usage: scene_demo [--level NAME] [--frames N] [--shot out.png] [--software] [--unlit]\n"
-                         "                  [--source-data DIR] [--built-data DIR]\n");
+                         "                  [--source-data DIR] [--built-data DIR] [--hud MODE]\n");
     return 2;
 }
 
@@ -33,6 +36,7 @@ int main(int argc, char** argv)
     int frames = 1;
     std::string shot = "scene.png";
     bool software = false;
+    std::string hud;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool has_value = i + 1 < argc;
@@ -50,12 +54,23 @@ int main(int argc, char** argv)
             options.source_data = std::filesystem::absolute(argv[++i]);
         else if (a == "--built-data" && has_value)
             options.built_data = std::filesystem::absolute(argv[++i]);
+        else if (a == "--hud" && has_value)
+            hud = argv[++i];
         else
             return usage();
     }
     const std::filesystem::path shot_path = std::filesystem::absolute(shot);
     try {
         (void)kovra::corvel::application_config().load_values();
+        if (!hud.empty()) {
+            const auto picture = draw_hud_demo(hud);
+            if (!Tulo::SavePng(shot_path.string(), *picture)) {
+                std::fprintf(stderr, "scene_demo: cannot write \"%s\"\n", shot_path.c_str());
+                return 1;
+            }
+            std::printf("scene_demo: the interface over the demo level in %s: %s\n", hud.c_str(), shot_path.c_str());
+            return 0;
+        }
         HeadlessScreen screen(software);
         options.acceleration_3d = !software;
         LevelScene scene(options);

@@ -44,6 +44,8 @@ public:
     virtual void update(float dt) = 0;
 
     [[nodiscard]] std::int32_t level() const { return m_level; }
+    // For the effects another renderer creates just above (or below) itself.
+    void set_level(std::int32_t level) { m_level = level; }
     [[nodiscard]] std::int32_t plane_index() const { return m_plane_index; }
 
 protected:

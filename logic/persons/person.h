@@ -8,7 +8,7 @@
 
 #include "base/math/point2.h"
 #include "logic/actions/game_packet_client.h"
-#include "logic/persons/movement.h"
+#include "base/math/movement.h"
 #include "logic/objects/obj.h"
 #include "logic/persons/person_params.h"
 

@@ -4,7 +4,7 @@
 // task of a number of objects, or both). Copied by value into each person and into saved games.
 
 #include "base/math/vector2.h"
-#include "logic/persons/movement_params.h"
+#include "base/math/movement.h"
 
 #include <cstdint>
 #include <memory>

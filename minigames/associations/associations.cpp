@@ -78,9 +78,9 @@ void AssociationElement::update(float dt)
         const float dy = static_cast<float>(m_target.y() - m_start.y());
         const float length = std::sqrt(dx * dx + dy * dy);
         const math::Point2i offset =
-            math::to_point2i({dx / length * m_movement.value(), dy / length * m_movement.value()});
+            math::to_point2i({dx / length * m_movement.value, dy / length * m_movement.value});
         m_position = {m_start.x() + offset.x(), m_start.y() + offset.y()};
-        if (m_movement.finished())
+        if (m_movement.finished)
             m_start = m_position = m_target;
     }
     m_looks[current_look()]->set_position(m_position);

@@ -12,7 +12,7 @@
 #include "minigames/associations/associations_settings.h"
 #include "minigames/common/image_cache.h"
 #include "minigames/common/mini_game_base.h"
-#include "minigames/common/movement.h"
+#include "base/math/movement.h"
 
 #include "base/math/point2.h"
 
@@ -65,7 +65,7 @@ private:
     math::Point2i m_position;
     math::Point2i m_start;
     math::Point2i m_target;
-    minigames::Movement m_movement;
+    game::lib::Movement m_movement;
     int m_index;
 };
 

@@ -4,7 +4,7 @@
 // sits beside its question, how answers glide, and which answer belongs to which question.
 
 #include "minigames/common/mini_game_base.h"
-#include "minigames/common/movement.h"
+#include "base/math/movement.h"
 
 #include "base/math/point2.h"
 
@@ -35,7 +35,7 @@ struct AssociationsSettings : corvel::MiniGameSettingsBase {
     math::Point2i answer_shift;  // from a question's corner to the answer given to it
     math::Point2i answers_pos;
     math::Point2i answers_interval;
-    minigames::MovementParams answers_movement;
+    game::lib::MovementParams answers_movement;
     std::vector<int> answers_right;  // entry k: the index of the answer that belongs to question k
 
     [[nodiscard]] std::string background_path() const { return graphics_dir + "/background"; }

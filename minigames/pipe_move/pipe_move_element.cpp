@@ -404,7 +404,7 @@ void PipeMoveElement::draw_effects(Tulo::Graphics* g)
         spark->draw(g);
 }
 
-void PipeMoveElement::ShiftMover::start(math::Point2<float> vector, const minigames::MovementParams& params)
+void PipeMoveElement::ShiftMover::start(math::Point2<float> vector, const game::lib::MovementParams& params)
 {
     m_last = 0.0f;
     m_vector = vector;
@@ -413,12 +413,12 @@ void PipeMoveElement::ShiftMover::start(math::Point2<float> vector, const miniga
 
 void PipeMoveElement::ShiftMover::update(float dt)
 {
-    if (m_movement.finished())
+    if (m_movement.finished)
         return;
     m_movement.update(dt);
-    const float step = m_movement.value() - m_last;
+    const float step = m_movement.value - m_last;
     m_point = {m_point.x() + m_vector.x() * step, m_point.y() + m_vector.y() * step};
-    m_last = m_movement.value();
+    m_last = m_movement.value;
 }
 
 void PipeMoveElement::Follower::set_active(bool active)

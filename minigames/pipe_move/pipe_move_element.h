@@ -5,7 +5,7 @@
 // tint toward the colour of its connection state and owns the welding sparks of its joints.
 // Where it fits and how it is joined is the board's business (pipe_board.h).
 
-#include "minigames/common/movement.h"
+#include "base/math/movement.h"
 
 #include "corvel/controls/animation_spot.h"
 
@@ -130,15 +130,15 @@ public:
     class ShiftMover {
     public:
         explicit ShiftMover(math::Point2<float>& point) : m_point(point) {}
-        void start(math::Point2<float> vector, const minigames::MovementParams& params);
+        void start(math::Point2<float> vector, const game::lib::MovementParams& params);
         void update(float dt);
-        [[nodiscard]] bool finished() const { return m_movement.finished(); }
+        [[nodiscard]] bool finished() const { return m_movement.finished; }
         [[nodiscard]] float progress() const { return m_last; }
 
     private:
         math::Point2<float>& m_point;
         math::Point2<float> m_vector;
-        minigames::Movement m_movement;
+        game::lib::Movement m_movement;
         float m_last = 0.0f;
     };
     // Moves a point by the mouse's movement while active.

@@ -4,7 +4,7 @@
 // over, and the tuning of catching, attaching, detaching, shadows, colours and leaks.
 
 #include "minigames/common/mini_game_base.h"
-#include "minigames/common/movement.h"
+#include "base/math/movement.h"
 #include "minigames/common/zones.h"
 
 #include "base/math/point2.h"
@@ -41,7 +41,7 @@ struct PipeMoveSettings : corvel::MiniGameSettingsBase {
     float leak_spot_play_time = 0.0f;
     math::Point2<float> leak_spot_speed_interval;  // lowest, highest
     std::string leak_image_path;
-    minigames::MovementParams shift_mover_params;
+    game::lib::MovementParams shift_mover_params;
     int detach_radius = 0;
     float up_scale = 0.0f;
     float color_change_time = 0.0f;

@@ -93,7 +93,7 @@ void PuzzleRotationElement::update(float dt)
         break;
     case turning:
         m_turn.update(dt);
-        if (m_turn.finished()) {
+        if (m_turn.finished) {
             m_state = settling;
             m_scale = 1.0f;
             m_spot.set_draw_factor_a(orientation_angle(m_orientation + direction_step(m_direction)));
@@ -130,7 +130,7 @@ void PuzzleRotationElement::draw(Tulo::Graphics* g)
             draw_turned(image, orientation_angle(m_orientation));
         break;
     case turning:
-        draw_turned(m_image_up.get(), m_turn.value());
+        draw_turned(m_image_up.get(), m_turn.value);
         break;
     default: {
         const bool quick = g->GetQuickStretch();

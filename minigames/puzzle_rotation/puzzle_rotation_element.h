@@ -3,7 +3,7 @@
 // turns. A press lifts it (it grows to its "up" picture's size), turns it a quarter turn with
 // an accelerated movement and settles it back; only a resting tile takes a press.
 
-#include "minigames/common/movement.h"
+#include "base/math/movement.h"
 
 #include "corvel/controls/animation_spot.h"
 
@@ -39,7 +39,7 @@ public:
     void set_orientation(int orientation) { m_orientation = orientation; }
     [[nodiscard]] int state() const { return m_state; }
     [[nodiscard]] float scale() const { return m_scale; }
-    [[nodiscard]] float turn_angle() const { return m_turn.value(); }
+    [[nodiscard]] float turn_angle() const { return m_turn.value; }
     [[nodiscard]] bool is_usable() const { return m_image_down && m_image_up; }
     // The scale at which the up picture covers the area of the down picture.
     [[nodiscard]] float rest_scale() const;
@@ -59,7 +59,7 @@ private:
     int m_state = resting;
     float m_scale = 0.0f;
     int m_direction = left_turn;
-    minigames::Movement m_turn;
+    game::lib::Movement m_turn;
 };
 
 // -(o x pi / 2): orientation 1 is drawn a quarter turn in the negative angle direction.

@@ -4,7 +4,7 @@
 // the timing of a tile's lift, turn and settle.
 
 #include "minigames/common/mini_game_base.h"
-#include "minigames/common/movement.h"
+#include "base/math/movement.h"
 
 #include "base/math/point2.h"
 
@@ -33,7 +33,7 @@ struct PuzzleRotationSettings : corvel::MiniGameSettingsBase {
     math::Point2<int> cell_size;        // x width, y height, pixels
     float time_up = 0.0f;               // seconds of the lift
     float time_down = 0.0f;             // seconds of the settle
-    minigames::MovementParams rotation; // radians per second (squared)
+    game::lib::MovementParams rotation; // radians per second (squared)
 
     [[nodiscard]] int rows() const { return board_rows_cols.x(); }
     [[nodiscard]] int columns() const { return board_rows_cols.y(); }

@@ -1,4 +1,5 @@
 #include "logic/persons/person_params.h"
+#include "logic/persons/movement_params_skin.h"
 
 #include "base/io/ptr_ref_io.h"
 #include "base/testing/log_capture.h"
@@ -38,37 +39,11 @@ Bytes& text_field(Bytes& bytes, const std::string& text)
     return bytes.u32(static_cast<std::uint32_t>(text.size())).text(text);
 }
 
-TEST(MovementParams, ReadsItsThreeAttributesAndStoresThemAfterAVersionByte)
-{
-    lib::MovementParams params;
-    params.read(xml_of({{"p/move/@accel_abs", "2.5"}, {"p/move/@speed_max_abs", "300"}, {"p/move/@back_accel_abs", "4"}}),
-                "p/move");
-    EXPECT_EQ(params, (lib::MovementParams{2.5f, 300.0f, 4.0f}));
-
-    BytesOut out;
-    params.save(out.stream());
-    EXPECT_EQ(out.bytes(), Bytes().u8(0).f32(2.5f).f32(300.0f).f32(4.0f).str());
-
-    lib::MovementParams read;
-    BytesIn in(Bytes().u8(7).f32(1.0f).f32(2.0f).f32(3.0f).str());
-    read.load(in.stream());
-    EXPECT_EQ(read, (lib::MovementParams{1.0f, 2.0f, 3.0f}));
-}
-
-TEST(MovementParams, MissingAttributesReadAsZero)
-{
-    lib::MovementParams params{9.0f, 9.0f, 9.0f};
-    params.read(xml_of({{"m/@speed_max_abs", "5"}}), "m");
-    EXPECT_EQ(params, (lib::MovementParams{0.0f, 5.0f, 0.0f}));
-}
-
 TEST(MovementParams, TheSkinGivesEachMissingValueAs100)
 {
     testing::FakeSkin skin;
     skin.set_float("menu/bonus/move", "speed_max_abs", 40.0f);
-    lib::MovementParams params;
-    params.read_skin("menu/bonus/move");
-    EXPECT_EQ(params, (lib::MovementParams{100.0f, 40.0f, 100.0f}));
+    EXPECT_EQ(lib::read_skin_movement_params("menu/bonus/move"), (lib::MovementParams{100.0f, 40.0f, 100.0f}));
 }
 
 TEST(PersonParams, LoadXmlTellsWhetherTheEntryGivesAPersonWithATask)

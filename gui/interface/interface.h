@@ -1,0 +1,93 @@
+#pragma once
+// The head-up display of a hidden-object level: the menu, campaign, restart, tip and
+// window-close buttons, the clock, the score, the tip charge, the background (and the frame of
+// the differences mode), the area flying coins aim at, and the panels it hands to the desktop
+// once the game is prepared. The desktop builds one and keeps it for its whole life.
+
+#include "base/math/point2.h"
+#include "base/math/rect2.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+namespace Tulo {
+class Graphics;
+class MemoryImage;
+}  // namespace Tulo
+
+namespace kovra::corvel {
+class ImageTextPushButton;
+}  // namespace kovra::corvel
+
+namespace kovra::game::gui {
+
+class BasicGameRenderer;
+class BonusTaskInterface;
+class GameTipButton;
+class InterfaceDesktop;
+class TaskListInterface;
+
+class Interface {
+public:
+    using Corners = std::array<math::Point2<float>, 4>;
+
+    // Reads the skin under "menu/game/interface"; the buttons become children of the desktop's
+    // interface control. The desktop is not owned and outlives the interface.
+    explicit Interface(InterfaceDesktop* desktop);
+    virtual ~Interface();
+    Interface(const Interface&) = delete;
+    Interface& operator=(const Interface&) = delete;
+
+    void set_on_menu(std::function<void()> callback);
+    void set_on_campaign(std::function<void()> callback);
+
+    // Once a frame; dt in seconds.
+    void draw(Tulo::Graphics& g, float dt);
+    [[nodiscard]] bool draw_enabled() const;
+    void set_draw_enabled(bool enabled);
+    [[nodiscard]] bool is_shown() const;
+    void hide_buttons();
+    // A new image with the interface, its panels and its buttons painted in.
+    [[nodiscard]] std::shared_ptr<Tulo::MemoryImage> capture();
+
+    // The point lies on a pixel of the background with alpha above 0.
+    [[nodiscard]] bool hit_test(math::Point2i point) const;
+    [[nodiscard]] math::Rect2<int> background_rect() const;
+    [[nodiscard]] math::Rect2<int> fouls_rect() const;
+    [[nodiscard]] math::Rect2<int> task_list_rect() const;
+    [[nodiscard]] math::Rect2<int> tip_button_rect() const;
+    [[nodiscard]] math::Rect2<int> time_rect() const;
+    [[nodiscard]] math::Rect2<int> score_rect() const;
+    [[nodiscard]] math::Rect2<int> bonus_task_rect() const;
+    [[nodiscard]] bool bonus_task_waiting() const;
+    [[nodiscard]] const Corners& coins_area() const;
+    [[nodiscard]] TaskListInterface* task_list_interface() const;
+    [[nodiscard]] GameTipButton* tip_button() const;
+    [[nodiscard]] int task_elements_count() const;
+    [[nodiscard]] int task_element_alpha(int n) const;
+    void clear_task_panels();
+    void reset_task_panels();
+
+    [[nodiscard]] BonusTaskInterface* bonus_task() const;
+    [[nodiscard]] float displayed_time() const;
+    // The texts of the clock and the score as last drawn.
+    [[nodiscard]] std::u16string time_text() const;
+    [[nodiscard]] std::u16string score_text() const;
+    [[nodiscard]] corvel::ImageTextPushButton* button(int index) const;
+    enum ButtonIndex : int { menu_button = 0, campaign_button, restart_button, tip_button_index, close_button };
+
+    // What the buttons and game actions run (public for the desktop's shortcuts and the tests).
+    void on_menu_button();
+    void on_campaign_button();
+    void on_restart_button();
+    void on_tip_button();
+    void on_close_button();
+
+private:
+    class Impl_;
+    std::unique_ptr<Impl_> m;
+};
+
+}  // namespace kovra::game::gui

@@ -1,0 +1,95 @@
+#include "gui/tools/task_list_demo_scene.h"
+
+#include "base/config_store.h"
+#include "base/exception.h"
+#include "corvel/skins/shell_resource_manager.h"
+#include "corvel/skins/skin.h"
+#include "corvel/skins/skin_startup.h"
+#include "framework/image/graphics.h"
+#include "framework/resources/memory_resource_host.h"
+#include "framework/surface/dd_image.h"
+#include "gui/interface/task_element_interface.h"
+#include "gui/lib/drawing_functions.h"
+#include "gui/tools/headless_screen.h"
+#include "logic/game/game.h"
+#include "logic/tasks/task_element_queries.h"
+#include "logic/tasks/tasks_list.h"
+
+#include <filesystem>
+
+namespace kovra::game::gui::demo {
+
+namespace {
+
+constexpr float task_list_demo_step = 1.0f / 30.0f;
+
+// The main skin again, over resources that hold the panel's fonts (the shell's start makes it
+// without any).
+class TaskListDemoSkins {
+public:
+    explicit TaskListDemoSkins(const std::filesystem::path& built_data) : m_resources(&m_host)
+    {
+        std::string error;
+        m_startup = corvel::SkinStartup::open(built_data.string(), "en", error);
+        if (!m_startup)
+            throw Exception(("the skins do not start: " + error).c_str());
+        corvel::Skin::create_instance(&m_resources);
+        const std::filesystem::path previous = std::filesystem::current_path();
+        std::filesystem::current_path(built_data);
+        try {
+            corvel::Skin::instance()->load_resources("TaskList");
+        } catch (const std::exception& e) {
+            std::filesystem::current_path(previous);
+            throw Exception((std::string("the task list's fonts do not load: ") + e.what()).c_str());
+        }
+        std::filesystem::current_path(previous);
+    }
+    ~TaskListDemoSkins() { corvel::Skin::destroy_instance(); }
+    TaskListDemoSkins(const TaskListDemoSkins&) = delete;
+    TaskListDemoSkins& operator=(const TaskListDemoSkins&) = delete;
+
+private:
+    Tulo::MemoryResourceHost m_host;
+    corvel::ResourceManager m_resources;
+    std::unique_ptr<corvel::SkinStartup> m_startup;
+};
+
+void advance(LevelScene& scene, TaskListInterface& panel, Tulo::Graphics& g, float seconds)
+{
+    for (float t = 0.0f; t < seconds; t += task_list_demo_step) {
+        scene.update(task_list_demo_step);
+        draw_level_frame(scene, g);
+        // The interface's band under the panel, so that its texts read well over the scene.
+        lib::darken_rect(g, {0, 620, HeadlessScreen::width, HeadlessScreen::height}, 160);
+        panel.update(task_list_demo_step);
+        panel.draw(&g);
+    }
+}
+
+}  // namespace
+
+TaskListDemoFrame draw_task_list_demo(const TaskListDemoOptions& options)
+{
+    LevelSceneOptions scene_options = default_level_scene_options();
+    scene_options.play_mode = options.play_mode;
+    const TaskListDemoSkins skins(scene_options.built_data);
+    (void)corvel::application_config().load_values();
+    HeadlessScreen screen(false);
+    LevelScene scene(scene_options);
+    scene.build_caches();
+    TaskListInterface panel(&scene, "menu/game/interface/tasks_list");
+    Tulo::Graphics g(&screen.frame());
+    advance(scene, panel, g, 1.0f);
+
+    logic::Game& game = *scene.game();
+    if (options.take_first && game.tasks_list() && !panel.elements().empty()) {
+        const int index = panel.elements().front()->task_index();
+        if (index >= 0) {
+            logic::take_obj_for_task_element(game, *game.tasks_list(), static_cast<std::uint32_t>(index));
+            advance(scene, panel, g, options.after_take);
+        }
+    }
+    return {screen.pixels(), panel.elements().size()};
+}
+
+}  // namespace kovra::game::gui::demo
