@@ -1,6 +1,10 @@
 #include "gui/interface/task_element_interface.h"
 
+#include "base/config_value.h"
+#include "base/properties/property_manager_registry.h"
 #include "base/report.h"
+#include "corvel/look/corvel_property_holder.h"
+#include "corvel/look/text_spot_prop.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
@@ -21,6 +25,8 @@ namespace kovra::game::gui {
 
 namespace {
 
+const corvel::ConfigValueReadOnly<bool> task_element_debug_out("debug/@debug_out", false);
+
 std::shared_ptr<Tulo::MemoryImage> task_element_transparent_cell(math::Dimensions2i size)
 {
     auto image = std::make_shared<Tulo::MemoryImage>(nullptr);
@@ -30,6 +36,50 @@ std::shared_ptr<Tulo::MemoryImage> task_element_transparent_cell(math::Dimension
 }
 
 }  // namespace
+
+TaskElementInterface::TaskElementInterface(TaskListInterface& panel) : m_panel(panel)
+{
+    corvel::CorvelPropertyHolder holder("menu/textspotprop_path", true);
+    (void)holder.get_value("value", m_panel.skin_key() + "/textspotprops/", nullptr);
+}
+
+TaskElementInterface::~TaskElementInterface() = default;
+
+bool TaskElementInterface::text_spot_ready()
+{
+    const std::string key = m_panel.element_skin_text_key(m_task_index);
+    if (key.empty())
+        return false;
+    if (!m_text_spot) {
+        const std::string spot_path =
+            m_panel.skin_key() + "/textspotprops/element" + std::to_string(m_task_index);
+        m_text_spot = std::make_shared<corvel::TextSpotProp>(nullptr, spot_path, key, corvel::lang_property_manager_id);
+        corvel::TextSpot& spot = *m_text_spot->text_spot();
+        spot.set_font(m_panel.elements_font());
+        spot.set_color(m_panel.text_elements_color());
+        spot.set_dimensions({m_panel.cell_width(), 50});
+        spot.set_split_long_words(false);
+        spot.set_alignment(1);
+    }
+    return true;
+}
+
+void TaskElementInterface::draw_by_text_spot(Tulo::Graphics& g, math::Point2<int> point)
+{
+    if (m_text_spot) {
+        m_text_spot->text_spot()->set_position(point);
+        m_text_spot->text_spot()->draw_if_visible(&g);
+    }
+    if (task_element_debug_out.value()) {
+        corvel::Skin* skin = corvel::Skin::instance();
+        if (Tulo::Font* font = skin ? skin->try_font("DebugFont") : nullptr) {
+            g.SetFont(font);
+            g.SetColor(Tulo::Color(255, 255, 255, 255));
+            g.DrawString(u"TaskElementInterface::draw_by_text_spot", m_panel.current_position().x(),
+                         m_panel.current_position().y());
+        }
+    }
+}
 
 void TaskElementInterface::refresh_visuals()
 {
@@ -189,7 +239,9 @@ void TaskElementInterface::draw(Tulo::Graphics& g)
             lib::blit_image_alpha_f(g, picture, c, static_cast<int>(m_alpha));
         break;
     case shown:
-        if (m_speed == 0.0f)
+        if (m_speed == 0.0f && text_spot_ready())
+            draw_by_text_spot(g, top_left);
+        else if (m_speed == 0.0f)
             g.DrawImage(&picture, ci.x(), ci.y());
         else
             g.DrawImageFloat(&picture, c.x(), c.y());

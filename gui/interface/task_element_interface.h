@@ -17,6 +17,10 @@ class Graphics;
 class Image;
 }  // namespace Tulo
 
+namespace kovra::corvel {
+class TextSpotProp;
+}  // namespace kovra::corvel
+
 namespace kovra::game::gui {
 
 class ElementDisappearance;
@@ -25,7 +29,11 @@ class TaskElementInterface {
 public:
     enum State { appearing = 0, shown = 1, disappearing = 2, finished = 3 };
 
-    explicit TaskElementInterface(TaskListInterface& panel) : m_panel(panel) {}
+    // Tells the layout editor where the entries' title spots live ("menu/textspotprop_path").
+    explicit TaskElementInterface(TaskListInterface& panel);
+    ~TaskElementInterface();
+    TaskElementInterface(const TaskElementInterface&) = delete;
+    TaskElementInterface& operator=(const TaskElementInterface&) = delete;
 
     // Once a frame: refreshes the visuals, advances the state, slides toward the element's cell.
     void update(float dt);
@@ -34,6 +42,11 @@ public:
     void draw_instrument(Tulo::Graphics& g);
     // State 2 with the effect (which may be empty); action 56 tells the task index.
     void start_disappearing(std::shared_ptr<ElementDisappearance> effect);
+    // The title through its editable text spot at the point; nothing before the spot exists.
+    void draw_by_text_spot(Tulo::Graphics& g, math::Point2<int> point);
+    // The title's text spot, made on first use; false for an element without a skin text.
+    [[nodiscard]] bool text_spot_ready();
+    [[nodiscard]] const std::shared_ptr<corvel::TextSpotProp>& text_spot() const { return m_text_spot; }
 
     [[nodiscard]] math::Point2<float> position() const { return m_position; }
     void set_position(math::Point2<float> position) { m_position = position; }
@@ -77,6 +90,7 @@ private:
     float m_speed = 0.0f;
     lib::Movement m_slide;
     std::shared_ptr<ElementDisappearance> m_effect;
+    std::shared_ptr<corvel::TextSpotProp> m_text_spot;
 };
 
 }  // namespace kovra::game::gui

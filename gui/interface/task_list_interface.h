@@ -131,6 +131,8 @@ public:
     [[nodiscard]] float joining_back_acceleration() const { return m_joining_back_acceleration; }
     [[nodiscard]] const core::ContourParams& contour_params() const { return m_contour_params; }
     [[nodiscard]] int element_image_ly() const { return static_cast<int>(m_element_image_ly); }
+    [[nodiscard]] Tulo::Font* elements_font() const { return m_elements_font; }
+    [[nodiscard]] const Tulo::Color& text_elements_color() const { return m_text_elements_color; }
     // Sends the action through the panel's client (connected to the game's bus on first use).
     void send(logic::GameAction& action);
 

@@ -3,6 +3,8 @@
 
 #include "gui/interface/tests/task_list_fixture.h"
 
+#include "corvel/look/corvel_property_holder.h"
+#include "corvel/look/text_spot_prop.h"
 #include "gui/lib/alpha_fades.h"
 
 #include <gtest/gtest.h>
@@ -281,6 +283,33 @@ TEST(TaskListInterface, FittedElementsTakeTheHeightOfTheirLaidOutTitles)
     EXPECT_EQ(placed_elements(f), (std::vector<PlacedElement>{{0, 0, 20, u"Two words"}, {0, 1, 47, u"Cup"}, {0, 2, 62, u"Two words"}}));
     EXPECT_EQ(f.panel->element_ly(*f.elements()[0]), 22);
     EXPECT_EQ(f.panel->cell_position({0, 3}), math::Point2<int>(10, 89));
+}
+
+TEST(TaskListInterface, ATitleAtRestIsShownThroughItsEditableTextSpot)
+{
+    TaskListFixture f;
+    f.install(TaskListFixture::titles(2));
+    TaskListInterface& panel = f.make_panel();
+    f.settle(0.25f, 2);
+    auto screen = kovra::testing::solid_image(300, 200, 0xFF000000u);
+    Tulo::Graphics g(screen.get());
+    panel.draw(&g);
+    const auto second = f.elements()[1];
+    ASSERT_TRUE(second->text_spot());
+    const corvel::TextSpot& spot = *second->text_spot()->text_spot();
+    EXPECT_EQ(spot.text(), u"menu/objs/t1");
+    EXPECT_EQ(spot.position(), math::Point2i(10, 45));
+    EXPECT_EQ(spot.dimensions(), math::Dimensions2i(100, 50));
+    EXPECT_EQ(corvel::CorvelPropertyHolder("menu/textspotprop_path", true).get_value("value", "", nullptr),
+              testing::task_list_key + "/textspotprops/");
+
+    // Counters have no skin text of their own: no spot, the picture is drawn.
+    TaskListFixture pairs;
+    pairs.install(std::make_shared<Takeable<logic::TasksListDifferences>>(2));
+    pairs.make_panel();
+    pairs.settle(0.25f, 2);
+    pairs.panel->draw(&g);
+    EXPECT_FALSE(pairs.elements().front()->text_spot());
 }
 
 TEST(TaskListInterface, AnElementThatStartsLeavingAnnouncesItsTaskEvenWithoutAnEffect)
