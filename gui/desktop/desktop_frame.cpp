@@ -279,6 +279,12 @@ void GameDesktop::Impl::leave_level()
     call(on_level_end, "level-end");
 }
 
+void GameDesktop::leave_level_after_complete()
+{
+    m_impl->host.request_pop(1);
+    m_impl->leave_level();
+}
+
 void GameDesktop::Impl::update_fairy()
 {
     if (!fairy_enabled)

@@ -295,6 +295,11 @@ std::shared_ptr<BasicGameRenderer> GameDesktop::renderer_obj(const logic::Materi
     return m_impl->renderers.renderer_obj(obj);
 }
 
+const std::vector<std::shared_ptr<BasicGameRenderer>>& GameDesktop::renderers() const
+{
+    return m_impl->renderers.renderers();
+}
+
 ObjVisualsCache& GameDesktop::obj_visuals_cache() { return m_impl->visuals; }
 math::Point2<int> GameDesktop::mouse_position() const { return m_impl->mouse; }
 

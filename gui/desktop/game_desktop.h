@@ -102,6 +102,10 @@ public:
     // DesktopContext and LightingHost.
     [[nodiscard]] logic::Game* game() const override;
     void add_renderer(const std::shared_ptr<BasicGameRenderer>& renderer) override;
+    // The renderers in list order (the loading screen builds their caches).
+    [[nodiscard]] const std::vector<std::shared_ptr<BasicGameRenderer>>& renderers() const;
+    // Pops the level-complete screen and leaves the level (its answer).
+    void leave_level_after_complete();
     // Adds a ghost of the ghost foul: a renderer that is offered every click first.
     void add_ghost(const std::shared_ptr<BasicGameRenderer>& ghost);
     [[nodiscard]] std::shared_ptr<BasicGameRenderer> renderer_obj(const logic::MaterialObj& obj) const override;
