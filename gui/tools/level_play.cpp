@@ -77,6 +77,10 @@ LevelPlay::LevelPlay(const LevelPlayOptions& options) : m_impl(std::make_unique<
     auto profile = std::make_shared<core::Profile>(options.player);
     impl.profiles.add(profile);
     impl.session->select_profile(profile);
+    // As the campaign flow does before it opens a level: the player's first open level is played.
+    if (const auto player = profile->property<core::CampaignPlayer>(); player && player->progress())
+        if (const auto levels = player->progress()->available_levels(); !levels.empty())
+            player->progress()->start_level(levels.front());
 
     DesktopLevel level{options.level, options.level, impl.folder->level_path()};
     impl.desktop = std::make_unique<GameDesktop>(nullptr, *this, std::move(level));
