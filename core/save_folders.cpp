@@ -3,11 +3,23 @@
 #include "base/directories.h"
 #include "base/file_operations.h"
 #include "base/log.h"
-#include "core/level_id.h"
 #include "core/player_id.h"
 #include "platform/file_system.h"
 
+#include <algorithm>
+
 namespace kovra::game::core {
+
+bool is_level_file_id(std::string_view id)
+{
+    constexpr std::size_t longest = 128;
+    if (id.empty() || id.size() > longest || id.front() == '.' || id.find("..") != std::string_view::npos)
+        return false;
+    return std::all_of(id.begin(), id.end(), [](char c) {
+        return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == '.' || c == ';';
+    });
+}
 
 std::string SaveFolders::results_path() const
 {
@@ -31,7 +43,7 @@ std::string SaveFolders::player_folder(const std::string& player_id) const
 std::string SaveFolders::level_file_path(const std::string& player_id, const char* prefix,
                                          const std::string& level_id) const
 {
-    if (!is_valid_level_id(level_id)) {
+    if (!is_level_file_id(level_id)) {
         error_log << "Refused level id \"" << level_id << "\": it names no save" << std::endl;
         return {};
     }

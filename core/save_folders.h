@@ -6,8 +6,15 @@
 // every deletion stays inside the autosave folder without following symbolic links.
 
 #include <string>
+#include <string_view>
 
 namespace kovra::game::core {
+
+// A level id that may name a level's files: a campaign id ("c;l") or a plain name such as
+// "forest": 1 to 128 of the characters A-Z, a-z, 0-9, "_", "-", ".", ";", not beginning with
+// "." and without "..". Separators, drive prefixes and the characters a file name cannot hold
+// are refused, so that the id never leads a path out of its folder.
+[[nodiscard]] bool is_level_file_id(std::string_view id);
 
 class SaveFolders {
 public:
@@ -24,7 +31,8 @@ public:
     // The autosave folder, "/", the player's id (as CampaignPlayer::id answers it). An id that
     // is not of the player-id form answers an empty text and is logged.
     [[nodiscard]] std::string player_folder(const std::string& player_id) const;
-    // The player's folder, "/level_", the level id; empty (logged) for an id of the wrong form.
+    // The player's folder, "/level_", the level id; empty (logged) for an id that is not a
+    // level file id.
     [[nodiscard]] std::string level_save_path(const std::string& player_id, const std::string& level_id) const;
     // The player's folder, "/restart_for_", the level id; empty (logged) as above.
     [[nodiscard]] std::string restart_save_path(const std::string& player_id, const std::string& level_id) const;

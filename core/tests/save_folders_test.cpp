@@ -41,6 +41,28 @@ TEST(SaveFolders, IdsOfTheWrongFormNameNoPath)
     }
 }
 
+TEST(SaveFolders, LevelFileIdsAreNamesThatStayInTheirFolder)
+{
+    const struct {
+        const char* id;
+        bool valid;
+    } cases[] = {
+        {"0;1", true}, {"2;0;15", true}, {"forest", true}, {"Forest_2-b", true}, {"river.v2", true},
+        {"", false}, {".", false}, {"..", false}, {".hidden", false}, {"a..b", false},
+        {"a/b", false}, {"a\\b", false}, {"C:level", false}, {"level?", false}, {"le vel", false},
+        {"<level>", false}, {"level|x", false}, {"le\"vel", false}, {"le*vel", false}, {"\xE0\xE1", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        EXPECT_EQ(is_level_file_id(c.id), c.valid);
+        EXPECT_EQ(SaveFolders("home/").level_save_path(kId, c.id).empty(), !c.valid);
+    }
+    EXPECT_TRUE(is_level_file_id(std::string(128, 'a')));
+    EXPECT_FALSE(is_level_file_id(std::string(129, 'a')));
+    EXPECT_FALSE(is_level_file_id(std::string_view("ab\0c", 4)));
+    EXPECT_EQ(SaveFolders("home/").level_save_path(kId, "forest"), "home/saves\\autosave/" + kId + "/level_forest");
+}
+
 TEST(SaveFolders, LevelSaveTestAndRemoval)
 {
     const TempDir home;

@@ -1,0 +1,110 @@
+#include "gui/level/level_save.h"
+
+#include "base/file_operations.h"
+#include "base/io/istream.h"
+#include "base/io/ostream.h"
+#include "base/io/stream_values.h"
+#include "base/log.h"
+#include "base/xml_attributes_reader.h"
+#include "core/player_file.h"
+#include "core/session.h"
+#include "gui/level/level_files.h"
+#include "logic/game/game.h"
+
+namespace kovra::game::gui {
+
+std::string darkening_file(const LevelFiles& files)
+{
+    const corvel::XmlAttributesReader description(files.base_path() + ".xml");
+    if (!description.loaded() || !description.exists("level/darkening/@file_name"))
+        return {};
+    return "data/gui/Lightings/" + description.value("level/darkening/@file_name");
+}
+
+std::string level_save_picture_path(const std::string& save_path)
+{
+    const std::size_t name = save_path.find_last_of("/\\") + 1;  // 0 without a folder
+    const std::size_t dot = save_path.rfind('.');
+    const std::size_t stem_end = dot != std::string::npos && dot > name ? dot : save_path.size();
+    return save_path.substr(0, stem_end) + "_foul_blot.png";
+}
+
+bool save_level(core::Session& session, const LevelFiles& files, logic::Game& game, const LevelSaveHooks& hooks)
+{
+    const std::string path = session.level_save_path(files.id());
+    if (path.empty()) {
+        error_log << "The level \"" << files.id() << "\" is not saved: it has no save path" << std::endl;
+        return false;
+    }
+    core::PlayerFile file(path);
+    return file.write([&](io::OStream& out) {
+        io::write_pod<1>(out, static_cast<std::uint8_t>(hooks.save_blot ? 1 : 0));
+        files.save(out);
+        game.save(out);
+        if (hooks.save_blot)
+            hooks.save_blot(out, path);
+    });
+}
+
+LevelSaveResult load_level(core::Session& session, LevelFiles& files, logic::Game& game, logic::GameCreator& creator,
+                           const LevelSaveHooks& hooks)
+{
+    const std::string path = session.level_save_path(files.id());
+    if (path.empty())
+        return {};
+    const LevelFiles previous = files;
+    core::PlayerFile file(path);
+    const core::PlayerFileLoad read = file.read([&](io::IStream& in) {
+        if (hooks.clear_renderers)
+            hooks.clear_renderers();
+        std::uint8_t has_blot = 0;
+        io::read_pod<1>(in, has_blot);
+        LevelFiles saved_files = files;
+        saved_files.load(in);
+        if (!in)
+            core::throw_damaged("its level files cannot be read");
+        files = saved_files;  // the game loads the level the save names
+        if (hooks.load_darkenings)
+            hooks.load_darkenings(darkening_file(files));
+        game.start(creator, &in);
+        if (!in)
+            core::throw_damaged("its game cannot be read");
+        if (has_blot) {
+            if (!hooks.load_blot)
+                core::throw_damaged("it holds a blot record that cannot be read here");
+            hooks.load_blot(in, path);
+        }
+    });
+    switch (read) {
+    case core::PlayerFileLoad::missing:
+        return {};
+    case core::PlayerFileLoad::loaded:
+        return {LevelSaveRead::loaded, {}};
+    case core::PlayerFileLoad::damaged:
+    case core::PlayerFileLoad::refused:
+        break;
+    }
+    files = previous;
+    return {LevelSaveRead::damaged, file.problem()};
+}
+
+LevelSaveResult resume_level(core::Session& session, LevelFiles& files, logic::Game& game, logic::GameCreator& creator,
+                             const LevelSaveHooks& hooks)
+{
+    const std::string level_id = files.id();
+    if (!session.has_level_save(level_id))
+        return {};
+    game.reset();
+    LevelSaveResult result = load_level(session, files, game, creator, hooks);
+    if (result.read == LevelSaveRead::loaded) {
+        session.remove_level_save(level_id);
+        return result;
+    }
+    // What the save held so far goes; the level starts fresh.
+    if (hooks.clear_renderers)
+        hooks.clear_renderers();
+    game.reset();
+    return result;
+}
+
+}  // namespace kovra::game::gui

@@ -1,0 +1,80 @@
+#pragma once
+// The play desktop's game creator: a starting level's game asks it for its mission, for the
+// callbacks into the desktop, for the session's object data, for the player's campaign progress
+// and for the level's path. Every answer is made anew from the desktop (or the session it
+// holds); the creator keeps nothing it hands out.
+
+#include "base/math/point2.h"
+#include "logic/game/game_creator.h"
+
+#include <memory>
+#include <string>
+
+namespace kovra::game {
+class LevelFiles;
+}  // namespace kovra::game
+
+namespace kovra::game::core {
+class Session;
+}  // namespace kovra::game::core
+
+namespace kovra::game::logic {
+class Obj;
+}  // namespace kovra::game::logic
+
+namespace kovra::game::gui {
+
+// What the creator binds the game's callbacks to: the play desktop (GameDesktop implements it).
+class GameCreatorDesktop {
+public:
+    virtual ~GameCreatorDesktop() = default;
+
+    // Slot 2: a new object joined the game (the desktop makes its renderer).
+    virtual void on_obj_added(const std::weak_ptr<logic::Obj>& obj) = 0;
+    // Slot 3: the object changed (its renderers are made anew).
+    virtual void on_obj_changed(logic::Obj& obj) = 0;
+    // Slot 4: an object notification, which the desktop does not act on.
+    virtual void on_obj_notification(const std::weak_ptr<logic::Obj>& /*obj*/) {}
+    // Slot 5: every game action of the level passes here.
+    virtual void do_action(const std::shared_ptr<logic::GameAction>& action) = 0;
+    // Slot 6: the pointer as a float point.
+    [[nodiscard]] virtual math::Point2f mouse_position_f() const = 0;
+    // Slot 7: the shape of the object's renderer.
+    [[nodiscard]] virtual std::shared_ptr<logic::Shape> obj_shape_function(const logic::MaterialObj& obj) = 0;
+    // Slot 8: size and pivot of a presentation's image.
+    [[nodiscard]] virtual logic::ObjDrawingImageParams presentation_image_params(const std::string& name) = 0;
+    // The session (object data and the logged-in player); null when there is none.
+    [[nodiscard]] virtual core::Session* session() const = 0;
+    // The level being played.
+    [[nodiscard]] virtual const LevelFiles& level_files() const = 0;
+};
+
+class SimpleGameCreator final : public logic::GameCreator {
+public:
+    // The desktop outlives the creator (it holds it by value).
+    explicit SimpleGameCreator(GameCreatorDesktop& desktop) : m_desktop(&desktop) {}
+
+    std::shared_ptr<logic::Mission> new_mission() override;                                  // 1
+    logic::GameCallbacks::ObjAdded obj_added_func() override;                                // 2
+    logic::GameCallbacks::ObjRenderer obj_renderer_func() override;                          // 3
+    logic::GameCallbacks::ObjRemoved obj_removed_func() override;                            // 4
+    logic::GameCallbacks::ActionSink action_sink_func() override;                            // 5
+    logic::GameCallbacks::CursorPosition cursor_position_func() override;                    // 6
+    logic::GameCallbacks::ObjShape obj_shape_func() override;                                // 7
+    logic::GameCallbacks::ImageParams image_params_func() override;                          // 8
+    // 9, 10: the texts the session's object data reader finds in the level's description.
+    logic::GameCallbacks::RegisterDynObjData register_dyn_obj_data_func() override;
+    logic::GameCallbacks::RegisterStatePresentation register_state_presentation_func() override;
+    // 11: a table set over the session's object data; without a session or reader an empty
+    // one, reported as "objs_data_reader".
+    std::shared_ptr<logic::ObjsDataManager> objs_data_manager() override;
+    // 12: the logged-in player's campaign progress; null when there is none.
+    logic::CampaignProgressData* campaign_data() override;
+    // 13: the base path of the desktop's level files.
+    std::string level_path() override;
+
+private:
+    GameCreatorDesktop* m_desktop;
+};
+
+}  // namespace kovra::game::gui

@@ -1,0 +1,214 @@
+#include "gui/level/level_save.h"
+
+#include "base/io/istream.h"
+#include "base/io/ostream.h"
+#include "base/io/stream_values.h"
+#include "core/player_file.h"
+#include "gui/level/restart_snapshot.h"
+#include "gui/level/tests/forest_home.h"
+#include "logic/tasks/tasks_list.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <set>
+
+namespace kovra::game::gui {
+namespace {
+
+namespace fs = std::filesystem;
+using platform::testing::TempDir;
+using testing::ForestHome;
+using testing::ForestPlay;
+using testing::SquareShape;
+
+constexpr std::uint32_t kBlotMark = 0xB107B107u;
+
+// Every file below the folder, with its bytes.
+std::map<std::string, std::string> tree(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file())
+            files[fs::relative(entry.path(), folder).string()] = TempDir::read(entry.path());
+    return files;
+}
+
+class LevelSaveTest : public ::testing::Test {
+protected:
+    LevelSaveTest()
+    {
+        hooks.save_blot = [](io::OStream& out, const std::string&) { io::write_u32(out, kBlotMark); };
+        hooks.load_blot = [this](io::IStream& in, const std::string&) { io::read_u32(in, blot_read); };
+        hooks.clear_renderers = [this] { ++renderers_cleared; };
+        hooks.load_darkenings = [this](const std::string& file) { darkenings.push_back(file); };
+    }
+
+    [[nodiscard]] std::string save_path() const
+    {
+        return platform::normalize_separators(home.session->level_save_path("forest"));
+    }
+    // A level by keys with one of its two fruits found and 1.5 s played, saved.
+    void play_and_save(ForestPlay& play)
+    {
+        play.desktop.files.set_name("Hut");
+        play.start("by_keys", 5);
+        std::vector<std::shared_ptr<logic::MaterialObj>> wanted;
+        for (const auto& obj : play.game.objects())
+            if (auto material = std::dynamic_pointer_cast<logic::MaterialObj>(obj))
+                if (play.game.tasks_list()->is_takeable(*material))
+                    wanted.push_back(material);
+        ASSERT_EQ(wanted.size(), 2u);
+        play.game.update(0.0f);
+        play.game.click(SquareShape(play.game, *wanted[0]).box().center());
+        play.game.update(1.5f);
+        ASSERT_TRUE(save_level(*home.session, play.desktop.files, play.game, hooks));
+    }
+    [[nodiscard]] std::size_t takeable_count(ForestPlay& play) const
+    {
+        std::size_t n = 0;
+        for (const auto& obj : play.game.objects())
+            if (auto material = std::dynamic_pointer_cast<logic::MaterialObj>(obj))
+                n += play.game.tasks_list()->is_takeable(*material) ? 1 : 0;
+        return n;
+    }
+
+    ForestHome home;
+    LevelSaveHooks hooks;
+    std::uint32_t blot_read = 0;
+    int renderers_cleared = 0;
+    std::vector<std::string> darkenings;
+};
+
+TEST_F(LevelSaveTest, ALeftLevelIsResumedFromItsSaveWhichIsThenDeleted)
+{
+    ForestPlay first(home);
+    play_and_save(first);
+    // Only the save itself is left in the player's folder: the temporary file was renamed.
+    const fs::path player_folder = fs::path(save_path()).parent_path();
+    EXPECT_EQ(tree(player_folder).size(), 1u);
+    ASSERT_TRUE(fs::exists(save_path()));
+
+    ForestPlay second(home);
+    const LevelSaveResult result = resume_level(*home.session, second.desktop.files, second.game, second.creator, hooks);
+    EXPECT_EQ(result.read, LevelSaveRead::loaded);
+    EXPECT_TRUE(result.problem.empty());
+    EXPECT_FALSE(fs::exists(save_path()));
+    EXPECT_FALSE(home.session->has_level_save("forest"));
+
+    EXPECT_EQ(second.desktop.files.name(), BasicStrDup<char>(std::string("Hut")));
+    EXPECT_EQ(second.desktop.files.base_path(), ForestHome::kLevel);
+    EXPECT_EQ(blot_read, kBlotMark);
+    EXPECT_EQ(renderers_cleared, 1);
+    EXPECT_EQ(darkenings, (std::vector<std::string>{"data/gui/Lightings/forest.png"}));
+    ASSERT_TRUE(second.game.started());
+    EXPECT_FLOAT_EQ(second.game.play_time(), first.game.play_time());
+    EXPECT_EQ(second.game.play_mode(), logic::PlayMode::by_keys);
+    EXPECT_EQ(takeable_count(second), 1u);  // the fruit found stays found
+    EXPECT_EQ(second.desktop.added.size(), second.game.objects().size());
+
+    // Nothing more to resume.
+    ForestPlay third(home);
+    EXPECT_EQ(resume_level(*home.session, third.desktop.files, third.game, third.creator, hooks).read,
+              LevelSaveRead::missing);
+    EXPECT_FALSE(third.game.started());
+}
+
+TEST_F(LevelSaveTest, ASaveThatCannotBeWrittenLeavesTheOldOne)
+{
+    ForestPlay play(home);
+    play_and_save(play);
+    const std::string before = TempDir::read(save_path());
+    hooks.save_blot = [](io::OStream&, const std::string&) { throw Exception("the blot picture cannot be written"); };
+    play.game.update(2.0f);
+    EXPECT_FALSE(save_level(*home.session, play.desktop.files, play.game, hooks));
+    EXPECT_EQ(TempDir::read(save_path()), before);
+    EXPECT_EQ(tree(fs::path(save_path()).parent_path()).size(), 1u);
+}
+
+TEST_F(LevelSaveTest, ADamagedSaveIsKeptAsideAndTheLevelStartsFresh)
+{
+    ForestPlay saved(home);
+    play_and_save(saved);
+    const std::string good = TempDir::read(save_path());
+    // A save whose level files name a level outside the levels folder.
+    std::string foreign;
+    {
+        core::PlayerFile file(save_path() + ".foreign");
+        ASSERT_TRUE(file.write([](io::OStream& out) {
+            io::write_pod<1>(out, std::uint8_t{0});
+            io::write_pod<1>(out, std::uint8_t{0});
+            io::write_string(out, "");
+            io::write_string(out, "data/logic/levels/../../../x");
+            io::write_string(out, "../../../x");
+        }));
+        foreign = TempDir::read(save_path() + ".foreign");
+        fs::remove(save_path() + ".foreign");
+    }
+    const struct {
+        const char* name;
+        std::string bytes;
+        bool without_blot_reader;
+    } cases[] = {
+        {"cut in the game's record", good.substr(0, good.size() / 2), false},
+        {"not a save at all", "level save", false},
+        {"a foreign level", foreign, false},
+        {"a blot record nobody reads", good, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        home.dir.write(fs::relative(save_path(), home.dir.path()).string(), c.bytes);
+        fs::remove(save_path() + ".bad");
+        LevelSaveHooks used = hooks;
+        if (c.without_blot_reader)
+            used.load_blot = nullptr;
+        ForestPlay play(home);
+        const int cleared_before = renderers_cleared;
+        const LevelSaveResult result = resume_level(*home.session, play.desktop.files, play.game, play.creator, used);
+        EXPECT_EQ(result.read, LevelSaveRead::damaged);
+        EXPECT_NE(result.problem.find(save_path()), std::string::npos) << result.problem;
+        EXPECT_FALSE(fs::exists(save_path()));
+        EXPECT_EQ(TempDir::read(save_path() + ".bad"), c.bytes);
+        EXPECT_FALSE(play.game.started());
+        EXPECT_TRUE(play.game.objects().empty());
+        EXPECT_GT(renderers_cleared, cleared_before);
+        EXPECT_EQ(play.desktop.files.id(), "forest");
+        EXPECT_FALSE(play.desktop.files.has_name());
+        // The level can start anew.
+        play.start("by_title", 3);
+        EXPECT_TRUE(play.game.started());
+    }
+}
+
+TEST_F(LevelSaveTest, IdsThatWouldLeaveTheFolderNameNoFile)
+{
+    const auto before = tree(home.dir.path());
+    for (const char* id : {"../x", "../../../../tmp/x", "a/b", "a\\b", "C:x", "..", ""}) {
+        SCOPED_TRACE(id);
+        ForestPlay play(home);
+        play.desktop.files = LevelFiles(id);
+        EXPECT_FALSE(save_level(*home.session, play.desktop.files, play.game, hooks));
+        EXPECT_EQ(load_level(*home.session, play.desktop.files, play.game, play.creator, hooks).read,
+                  LevelSaveRead::missing);
+        write_restart_snapshot(*home.session, play.desktop.files);
+        restore_restart_snapshot(*home.session, play.desktop.files);
+    }
+    EXPECT_EQ(tree(home.dir.path()), before);
+}
+
+TEST(LevelSavePicture, IsNamedAfterTheSaveWithoutItsExtension)
+{
+    const struct {
+        const char* save;
+        const char* picture;
+    } cases[] = {
+        {"saves\\autosave/ID/level_0;1", "saves\\autosave/ID/level_0;1_foul_blot.png"},
+        {"a.b/level_forest.v2", "a.b/level_forest_foul_blot.png"},
+        {"level_x", "level_x_foul_blot.png"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(level_save_picture_path(c.save), c.picture) << c.save;
+}
+
+}  // namespace
+}  // namespace kovra::game::gui
