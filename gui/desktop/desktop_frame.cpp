@@ -18,6 +18,7 @@
 #include "gui/app/cursor_manager.h"
 #include "gui/desktop/desktop_config.h"
 #include "gui/desktop/game_desktop_impl.h"
+#include "gui/level/restart_snapshot.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/actions/game_action_payloads.h"
 #include "logic/game/mission.h"
@@ -244,7 +245,7 @@ void GameDesktop::Impl::complete_level()
     info.level_score = progress ? progress->score(0) : level_score;
     const std::shared_ptr<core::Profile> profile = session.profile();
     auto result = std::make_shared<core::ScoreLevelResult>(BasicStrDup<char>(profile ? profile->name() : std::string()),
-                                                           BasicStrDup<char>(level.id), info.level_score);
+                                                           BasicStrDup<char>(level.id()), info.level_score);
     session.results_manager().add_level_result(result);
     const std::uint32_t rank = session.results_manager().level_result_rank(result);
     info.place = rank == core::ResultsManager::kNotRanked ? 0 : rank + 1;
@@ -266,8 +267,7 @@ void GameDesktop::Impl::fail_level()
         on_mission_failed();
     failed_handled = true;
     (void)host.session().profiles().save();
-    if (hooks.restore_restart_snapshot)
-        hooks.restore_restart_snapshot();
+    restore_restart_snapshot(host.session(), level);
 }
 
 void GameDesktop::Impl::leave_level()

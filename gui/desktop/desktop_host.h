@@ -1,7 +1,7 @@
 #pragma once
 // What the play desktop asks of the screens around it and of the pieces other rooms build: the
 // session and screen system (through DesktopHost, which the play screen or a test stand-in
-// implements) and the level saves, the in-game interface, the tutor and the modal screens
+// implements) and the in-game interface, the tutor, the fouls' renderers and the modal screens
 // (through DesktopHooks, each optional: an empty hook is skipped, or logged where the level
 // needs it).
 
@@ -35,16 +35,6 @@ class GameAction;
 namespace kovra::game::gui {
 
 class BasicGameRenderer;
-
-// The level a desktop plays: its id, its folder and its display name. Without a name no campaign
-// level is played (the editor's test play): no level save, no loading screen, no tutor.
-struct DesktopLevel {
-    std::optional<std::string> name;
-    std::string id;
-    std::string base_path;  // "data/logic/levels/<id>"
-
-    [[nodiscard]] bool has_name() const { return name.has_value(); }
-};
 
 class DesktopHost {
 public:
@@ -81,12 +71,6 @@ struct LevelCompleteInfo {
 };
 
 struct DesktopHooks {
-    // Level save and restart snapshot of the level being played.
-    std::function<void()> save_level;
-    std::function<bool()> load_level;  // true when a save was read
-    std::function<void()> write_restart_snapshot;
-    std::function<void()> restore_restart_snapshot;
-
     // The in-game interface: drawn between the two renderer passes with the game and tick steps;
     // its panel's rectangle on the desktop (empty without one) and whether a point of it is opaque.
     std::function<void(Tulo::Graphics&, float game_dt, float tick_dt)> draw_interface;

@@ -97,8 +97,12 @@ corvel::EventHandled GameDesktop::handle(const corvel::events::Event& event)
                 save_level_if_running();
             break;
         case desktop_key_f3:
-            if (developer && impl.hooks.load_level)
-                (void)impl.hooks.load_level();
+            if (developer) {
+                const LevelSaveResult read =
+                    load_level(impl.host.session(), impl.level, impl.game, impl.creator, impl.save_hooks());
+                if (read.read == LevelSaveRead::loaded && impl.on_pause)
+                    impl.on_pause();
+            }
             break;
         default:
             break;

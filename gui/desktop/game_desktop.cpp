@@ -4,7 +4,6 @@
 #include "base/log.h"
 #include "base/profiler.h"
 #include "base/report.h"
-#include "base/xml_attributes_reader.h"
 #include "core/campaign_player.h"
 #include "core/campaign_progress_base.h"
 #include "core/profile.h"
@@ -16,6 +15,7 @@
 #include "gui/app/cursor_manager.h"
 #include "gui/desktop/desktop_config.h"
 #include "gui/desktop/game_desktop_impl.h"
+#include "gui/level/restart_snapshot.h"
 #include "gui/view/obj_drawer_support.h"
 #include "gui/view/obj_renderer.h"
 #include "logic/actions/game_action_catalogue.h"
@@ -34,18 +34,7 @@
 
 namespace kovra::game::gui {
 
-namespace {
-
-// The darkening picture a level names in its description; empty when it names none.
-std::string level_darkening_file(const DesktopLevel& level)
-{
-    const std::string name = corvel::XmlAttributesReader(level.base_path + ".xml").value("level/darkening/@file_name");
-    return name.empty() ? std::string() : "data/gui/Lightings/" + name;
-}
-
-}  // namespace
-
-GameDesktop::Impl::Impl(GameDesktop& owner, DesktopHost& host, DesktopLevel level)
+GameDesktop::Impl::Impl(GameDesktop& owner, DesktopHost& host, LevelFiles level)
     : owner(owner), host(host), level(std::move(level)), creator(owner), second_cursor(owner)
 {
 }
@@ -77,7 +66,7 @@ void GameDesktop::Impl::call(const std::function<void()>& callback, const char* 
         error_log << "GameDesktop: no " << name << " callback is set" << std::endl;
 }
 
-GameDesktop::GameDesktop(corvel::Control* parent, DesktopHost& host, DesktopLevel level)
+GameDesktop::GameDesktop(corvel::Control* parent, DesktopHost& host, LevelFiles level)
     : m_impl(std::make_unique<Impl>(*this, host, std::move(level)))
 {
     if (parent)
@@ -88,7 +77,7 @@ GameDesktop::GameDesktop(corvel::Control* parent, DesktopHost& host, DesktopLeve
         skin && skin->attribute_exist("menu/game/fairies-manager", "enable"))
         m_impl->fairy_enabled = skin->bool_value("menu/game/fairies-manager", "enable");
     if (m_impl->level.has_name())
-        m_impl->lighting->load_level_lighting(level_darkening_file(m_impl->level));
+        m_impl->lighting->load_level_lighting(darkening_file(m_impl->level));
 }
 
 GameDesktop::~GameDesktop()
@@ -124,25 +113,23 @@ bool GameDesktop::prepare_game()
     bool loaded = false;
     try {
         if (core::ObjsDataReader* reader = session.objs_data_reader())
-            reader->read_objs_files(logic::LevelMarking::level_data_files(impl.level.base_path));
-        if (impl.level.has_name() && session.has_level_save(impl.level.id)) {
-            impl.game.reset();
-            loaded = impl.hooks.load_level && impl.hooks.load_level();
-            // A save read is spent; one that failed to read is kept aside by the loader, never
-            // deleted here.
-            if (loaded)
-                session.remove_level_save(impl.level.id);
-            else
-                impl.game.reset();
+            reader->read_objs_files(logic::LevelMarking::level_data_files(impl.level.base_path()));
+        if (impl.level.has_name()) {
+            // A save read whole is spent; a damaged one is kept aside and the level starts fresh.
+            const LevelSaveResult resumed = resume_level(session, impl.level, impl.game, impl.creator, impl.save_hooks());
+            loaded = resumed.read == LevelSaveRead::loaded;
+            if (resumed.read == LevelSaveRead::damaged)
+                error_log << resumed.problem << std::endl;
+            if (loaded && impl.on_pause)
+                impl.on_pause();
         }
         if (!loaded) {
-            if (impl.hooks.write_restart_snapshot)
-                impl.hooks.write_restart_snapshot();
+            write_restart_snapshot(session, impl.level);
             impl.game.start(impl.creator);
         }
     } catch (const std::exception& e) {
         // Bad level data ends this level, not the program.
-        error_log << "cannot start level \"" << impl.level.base_path << "\": " << e.what() << std::endl;
+        error_log << "cannot start level \"" << impl.level.base_path() << "\": " << e.what() << std::endl;
         stop_game();
         impl.renderers.clear();
         impl.host.request_pop(1);
@@ -152,7 +139,7 @@ bool GameDesktop::prepare_game()
     }
 
     // Ten default best results when the level has none yet.
-    const BasicStrDup<char> level_id(impl.level.id);
+    const BasicStrDup<char> level_id(impl.level.id());
     if (session.results_manager().level_results(level_id, 1).empty()) {
         const core::SkinAttributes* skin = core::main_skin_attributes();
         const std::u16string player = skin ? skin->text("menu/best-results/default/player") : u"";
@@ -196,8 +183,7 @@ void GameDesktop::restart_level()
     if (m_impl->hooks.reset_interface)
         m_impl->hooks.reset_interface();
     stop_game();
-    if (m_impl->hooks.restore_restart_snapshot)
-        m_impl->hooks.restore_restart_snapshot();
+    restore_restart_snapshot(m_impl->host.session(), m_impl->level);
     (void)prepare_game();
 }
 
@@ -209,12 +195,22 @@ void GameDesktop::stop_game()
 
 void GameDesktop::save_level_if_running()
 {
-    if (m_impl->level_started && m_impl->mission_state() == logic::Mission::State::in_progress &&
-        m_impl->hooks.save_level)
-        m_impl->hooks.save_level();
+    if (m_impl->level_started && m_impl->mission_state() == logic::Mission::State::in_progress)
+        (void)save_level(m_impl->host.session(), m_impl->level, m_impl->game, m_impl->save_hooks());
 }
 
-void GameDesktop::obj_added(const std::weak_ptr<logic::Obj>& obj)
+LevelSaveHooks GameDesktop::Impl::save_hooks()
+{
+    LevelSaveHooks hooks;
+    hooks.clear_renderers = [this] {
+        renderers.clear();
+        ghosts.clear();
+    };
+    hooks.load_darkenings = [this](const std::string& file) { lighting->load_level_lighting(file); };
+    return hooks;
+}
+
+void GameDesktop::on_obj_added(const std::weak_ptr<logic::Obj>& obj)
 {
     // Material objects get an object renderer; persons, whose renderer another room builds, and
     // other objects get none here.
@@ -222,7 +218,7 @@ void GameDesktop::obj_added(const std::weak_ptr<logic::Obj>& obj)
         add_renderer(std::make_shared<ObjRenderer>(this, material));
 }
 
-void GameDesktop::obj_changed(logic::Obj& obj)
+void GameDesktop::on_obj_changed(logic::Obj& obj)
 {
     RendererList kept;
     for (const auto& renderer : m_impl->renderers.renderers()) {
@@ -231,7 +227,7 @@ void GameDesktop::obj_changed(logic::Obj& obj)
             kept.add_renderer(renderer);
     }
     m_impl->renderers = std::move(kept);
-    obj_added(m_impl->game.obj_shared_ptr(&obj));
+    on_obj_added(m_impl->game.obj_shared_ptr(&obj));
 }
 
 std::shared_ptr<logic::Shape> GameDesktop::obj_shape_function(const logic::MaterialObj& obj)
@@ -243,22 +239,22 @@ std::shared_ptr<logic::Shape> GameDesktop::obj_shape_function(const logic::Mater
     return nullptr;
 }
 
-std::array<float, 4> GameDesktop::presentation_params(const std::string& presentation_name)
+logic::ObjDrawingImageParams GameDesktop::presentation_image_params(const std::string& presentation_name)
 {
     std::array<float, 4> params{128.0f, 128.0f, 0.5f, 0.5f};
     const auto& manager = m_impl->game.objs_data_manager();
     const BasicStrDup<char> name(presentation_name);
-    if (!KOVRA_EXPECT(manager && manager->presentation_exists(name)))
-        return params;
-    std::array<float, 4> found = params;
-    if (const auto data = manager->presentation_data(name);
-        data && obj_drawer::get_presentation_image_rect(*data, m_impl->visuals.images(), found))
-        params = found;
-    return params;
+    if (KOVRA_EXPECT(manager && manager->presentation_exists(name))) {
+        std::array<float, 4> found = params;
+        if (const auto data = manager->presentation_data(name);
+            data && obj_drawer::get_presentation_image_rect(*data, m_impl->visuals.images(), found))
+            params = found;
+    }
+    return logic::ObjDrawingImageParams({params[0], params[1]}, {params[2], params[3]});
 }
 
-core::Session& GameDesktop::session() const { return m_impl->host.session(); }
-const DesktopLevel& GameDesktop::level_files() const { return m_impl->level; }
+core::Session* GameDesktop::session() const { return &m_impl->host.session(); }
+const LevelFiles& GameDesktop::level_files() const { return m_impl->level; }
 bool GameDesktop::level_started() const { return m_impl->level_started; }
 float GameDesktop::time() const { return m_impl->game.play_time(); }
 const SecondCursor& GameDesktop::second_cursor() const { return m_impl->second_cursor; }

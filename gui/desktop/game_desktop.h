@@ -9,6 +9,7 @@
 #include "corvel/controls/control.h"
 #include "gui/desktop/desktop_host.h"
 #include "gui/desktop/second_cursor.h"
+#include "gui/level/simple_game_creator.h"
 #include "gui/view/desktop_context.h"
 #include "gui/view/lighting.h"
 #include "logic/actions/game_action.h"
@@ -30,11 +31,12 @@ namespace kovra::game::gui {
 class GameDesktop final : public corvel::Control,
                           public DesktopContext,
                           public LightingHost,
-                          public SecondCursor::Host {
+                          public SecondCursor::Host,
+                          public GameCreatorDesktop {
 public:
     // Neither the parent nor the host is owned; the host outlives the desktop. The level's
     // darkenings load now (when the level has a name).
-    GameDesktop(corvel::Control* parent, DesktopHost& host, DesktopLevel level);
+    GameDesktop(corvel::Control* parent, DesktopHost& host, LevelFiles level);
     // Saves a running campaign level, stops the game and gives the cursor its full opacity.
     ~GameDesktop() override;
 
@@ -73,19 +75,20 @@ public:
     void click();
 
     // Sends the action through the session's registry, then carries out its effect on screen.
-    void do_action(const std::shared_ptr<logic::GameAction>& action);
+    void do_action(const std::shared_ptr<logic::GameAction>& action) override;
     void do_action(logic::GameActionId id);
     // The hint on these objects: their highlights, the sound and the camera's auto-scroll.
     void show_tip(const std::vector<std::shared_ptr<logic::MaterialObj>>& objs);
 
-    // The callbacks the game receives through its creator.
-    void obj_added(const std::weak_ptr<logic::Obj>& obj);
-    void obj_changed(logic::Obj& obj);
-    [[nodiscard]] std::shared_ptr<logic::Shape> obj_shape_function(const logic::MaterialObj& obj);
-    [[nodiscard]] std::array<float, 4> presentation_params(const std::string& presentation_name);
+    // The callbacks the game receives through its creator. A material object without a renderer
+    // has no shape (logged); a presentation the object data lacks gets the default parameters.
+    void on_obj_added(const std::weak_ptr<logic::Obj>& obj) override;
+    void on_obj_changed(logic::Obj& obj) override;
+    [[nodiscard]] std::shared_ptr<logic::Shape> obj_shape_function(const logic::MaterialObj& obj) override;
+    [[nodiscard]] logic::ObjDrawingImageParams presentation_image_params(const std::string& name) override;
 
-    [[nodiscard]] core::Session& session() const;
-    [[nodiscard]] const DesktopLevel& level_files() const;
+    [[nodiscard]] core::Session* session() const override;
+    [[nodiscard]] const LevelFiles& level_files() const override;
     [[nodiscard]] bool level_started() const;
     [[nodiscard]] float time() const;
     [[nodiscard]] bool has_live_ghost() const;

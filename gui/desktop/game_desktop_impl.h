@@ -4,7 +4,9 @@
 // and the game-action handlers (desktop_actions.cpp).
 
 #include "gui/desktop/camera_scroll.h"
-#include "gui/desktop/desktop_game_creator.h"
+#include "gui/level/level_files.h"
+#include "gui/level/level_save.h"
+#include "gui/level/simple_game_creator.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/view/obj_visuals_cache.h"
 #include "gui/view/renderer_list.h"
@@ -23,7 +25,7 @@ namespace kovra::game::gui {
 inline constexpr float desktop_infinity = std::numeric_limits<float>::infinity();
 
 struct GameDesktop::Impl {
-    Impl(GameDesktop& owner, DesktopHost& host, DesktopLevel level);
+    Impl(GameDesktop& owner, DesktopHost& host, LevelFiles level);
 
     [[nodiscard]] core::CampaignPlayer* campaign_player() const;
     [[nodiscard]] logic::Mission::State mission_state() const;
@@ -46,6 +48,9 @@ struct GameDesktop::Impl {
     void leave_level();
     void update_fairy();
 
+    // What the level save asks of the desktop.
+    [[nodiscard]] LevelSaveHooks save_hooks();
+
     // Game-action handlers.
     void carry_out(logic::GameAction& action);
     void foul();
@@ -55,12 +60,12 @@ struct GameDesktop::Impl {
     GameDesktop& owner;
     DesktopHost& host;
     DesktopHooks hooks;
-    DesktopLevel level;
+    LevelFiles level;
     std::function<void()> on_menu, on_pause, on_level_complete, on_mission_failed, on_level_end;
 
     bool level_started = false;
     logic::Game game;
-    DesktopGameCreator creator;
+    SimpleGameCreator creator;
     RendererList renderers;
     std::vector<std::weak_ptr<BasicGameRenderer>> ghosts;
     ObjVisualsCache visuals;

@@ -12,6 +12,7 @@
 #include "framework/image/png_writer.h"
 #include "framework/surface/dd_image.h"
 #include "gui/desktop/game_desktop.h"
+#include "gui/level/level_files.h"
 #include "gui/tools/demo_level_folder.h"
 #include "gui/tools/headless_screen.h"
 #include "gui/view/images_cache_worker.h"
@@ -82,7 +83,7 @@ LevelPlay::LevelPlay(const LevelPlayOptions& options) : m_impl(std::make_unique<
         if (const auto levels = player->progress()->available_levels(); !levels.empty())
             player->progress()->start_level(levels.front());
 
-    DesktopLevel level{options.level, options.level, impl.folder->level_path()};
+    LevelFiles level(options.level, options.level);
     impl.desktop = std::make_unique<GameDesktop>(nullptr, *this, std::move(level));
     impl.desktop->set_dimensions({HeadlessScreen::width, HeadlessScreen::height});
     DesktopHooks hooks;

@@ -289,12 +289,41 @@ TEST(GameDesktopActions, MissionFailureIsHandledOnceAndRestoresTheSnapshot)
 {
     LevelPlay play(demo::default_level_play_options());
     GameDesktop& desktop = play.desktop();
-    int restores = 0;
-    desktop.hooks().restore_restart_snapshot = [&] { ++restores; };
+    const std::string snapshot = play.session().restart_save_path("forest");
+    ASSERT_FALSE(snapshot.empty());
+    EXPECT_TRUE(fs::exists(snapshot));  // written as the level started
+    core::CampaignProgressBase& progress = progress_of(play);
+    const std::int32_t total_before = progress.score(2);
+    progress.inc_score(70, 0);
     desktop.game()->mission()->fail();
     ASSERT_TRUE(run(play, "wait 100\n"));
     EXPECT_EQ(journal_count(play, "mission failed"), 1u);
-    EXPECT_EQ(restores, 1);
+    EXPECT_FALSE(fs::exists(snapshot));  // put back and removed
+    EXPECT_EQ(progress_of(play).score(2), total_before);  // the player record as it was
+    EXPECT_FALSE(desktop.play_input_enabled() && journal_count(play, "level complete") > 0);
+}
+
+TEST(GameDesktopActions, LeavingARunningLevelSavesItAndComingBackResumesIt)
+{
+    LevelPlayOptions options = demo::default_level_play_options();
+    std::string save;
+    std::size_t objects = 0;
+    {
+        LevelPlay play(options);
+        ASSERT_TRUE(run(play, "wait 100\nfind\nwait 100\n"));
+        objects = play.desktop().game()->objects().size();
+        save = play.session().level_save_path("forest");
+        play.desktop().save_level_if_running();
+        EXPECT_TRUE(fs::exists(save));
+        // The next start of the level resumes it and spends the save.
+        EXPECT_TRUE(play.desktop().prepare_game());
+        EXPECT_FALSE(fs::exists(save));
+        EXPECT_EQ(play.desktop().game()->objects().size(), objects);
+        // A finished level writes no save.
+        play.desktop().game()->mission()->complete();
+        play.desktop().save_level_if_running();
+        EXPECT_FALSE(fs::exists(save));
+    }
 }
 
 TEST(GameDesktopInput, EscapeSpaceAndDeveloperKeys)
