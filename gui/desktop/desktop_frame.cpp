@@ -268,6 +268,9 @@ void GameDesktop::Impl::fail_level()
     failed_handled = true;
     (void)host.session().profiles().save();
     restore_restart_snapshot(host.session(), level);
+    // The restored player record brings a progress object of its own: the game, still on screen
+    // under the failed screen, must not keep reading the one it replaced.
+    game.set_campaign_data(owner.campaign_progress());
 }
 
 void GameDesktop::Impl::leave_level()

@@ -44,7 +44,7 @@ void SecondCursor::on_draw(Tulo::Graphics& g) const
         return;
     const std::optional<math::Point2f> mirrored = mirror_point(*game, m_host.mouse_position_f());
     const CursorManager* cursors = m_host.cursor_manager();
-    if (!mirrored || !cursors)
+    if (!mirrored || !cursors || !cursors->is_custom())
         return;
     const std::shared_ptr<Tulo::Image> image = cursors->current_image();
     if (!image)

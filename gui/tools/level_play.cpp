@@ -26,6 +26,7 @@
 #include "logic/tasks/tasks_list.h"
 #include "platform/random.h"
 
+#include <algorithm>
 #include <istream>
 #include <sstream>
 
@@ -52,6 +53,7 @@ struct LevelPlay::Impl {
     std::unique_ptr<GameDesktop> desktop;
     PlayJournal journal;
     bool started = false;
+    const logic::MaterialObj* last_found = nullptr;  // compared, never used
 };
 
 LevelPlay::LevelPlay(const LevelPlayOptions& options) : m_impl(std::make_unique<Impl>())
@@ -137,10 +139,15 @@ bool LevelPlay::find()
     logic::Game& game = *desktop.game();
     if (!game.tasks_list())
         return false;
-    for (const auto& obj : game.objects()) {
-        auto material = std::dynamic_pointer_cast<logic::MaterialObj>(obj);
-        if (!material || !game.tasks_list()->is_takeable(*material))
-            continue;
+    // In the pairs mode a find is half of a pair: the object clicked last is tried last.
+    std::vector<std::shared_ptr<logic::MaterialObj>> wanted;
+    for (const auto& obj : game.objects())
+        if (auto material = std::dynamic_pointer_cast<logic::MaterialObj>(obj);
+            material && game.tasks_list()->is_takeable(*material))
+            wanted.push_back(material);
+    std::stable_partition(wanted.begin(), wanted.end(),
+                          [&](const auto& material) { return material.get() != m_impl->last_found; });
+    for (const auto& material : wanted) {
         auto renderer = std::dynamic_pointer_cast<ObjRenderer>(desktop.renderer_obj(*material));
         const auto shape = renderer ? renderer->shape() : nullptr;
         if (!shape)
@@ -159,6 +166,7 @@ bool LevelPlay::find()
                                      .lock();
                 if (top != material)
                     continue;
+                m_impl->last_found = material.get();
                 return run_line("click " + std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)));
             }
     }

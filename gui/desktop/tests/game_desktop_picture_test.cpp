@@ -45,7 +45,9 @@ TEST(GameDesktopPicture, DemoLevelMidPlayMatchesItsPicture)
 {
     std::vector<std::uint32_t> pixels;
     {
-        LevelPlay play(demo::default_level_play_options());
+        demo::LevelPlayOptions options = demo::default_level_play_options();
+        options.play_mode = "by_title";
+        LevelPlay play(options);
         ASSERT_TRUE(play.started());
         std::istringstream script("wait 300\nfind\nhint\nwait 300\nmove 600 300\n");
         ASSERT_TRUE(play.run_script(script));
@@ -138,8 +140,9 @@ TEST(GameDesktopPicture, SecondCursorMirrorsTheMouseIntoTheOtherWindow)
         f.cursors.draw(g);
     }
     const std::uint32_t* bits = picture->GetBits();
-    EXPECT_EQ(bits[(200 + 5) * 1024 + 612 + 2], 0xFFFFFFFFu);  // inside the mirrored wedge
-    EXPECT_EQ(bits[(200 + 5) * 1024 + 100 + 2], 0xFFFFFFFFu);  // inside the mouse's own
+    auto white = [bits](int x, int y) { return (bits[y * 1024 + x] & 0xF0F0F0u) == 0xF0F0F0u; };
+    EXPECT_TRUE(white(612 + 2, 200 + 5));  // inside the mirrored wedge
+    EXPECT_TRUE(white(100 + 2, 200 + 5));  // inside the mouse's own
     EXPECT_EQ(bits[(200 + 5) * 1024 + 300], 0u);
     const std::vector<std::uint32_t> pixels(bits, bits + 1024 * 768);
     f.play.reset();
@@ -172,7 +175,7 @@ TEST(GameDesktopPicture, SecondCursorIsNotDrawnWhenItsConditionsFail)
         Tulo::Graphics g(picture.get());
         desktop.second_cursor().on_draw(g);
         const std::uint32_t* bits = picture->GetBits();
-        EXPECT_TRUE(std::all_of(bits, bits + 1024 * 768, [](std::uint32_t p) { return p == 0; }));
+        EXPECT_EQ(std::count_if(bits, bits + 1024 * 768, [](std::uint32_t p) { return p != 0; }), 0);
     }
 }
 

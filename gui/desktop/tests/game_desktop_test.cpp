@@ -56,6 +56,21 @@ core::CampaignProgressBase& progress_of(LevelPlay& play)
     return *play.session().profile()->property<core::CampaignPlayer>()->progress();
 }
 
+// Whether the file of a save path (written with Windows separators) is on the disk.
+bool on_disk(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return fs::exists(path);
+}
+
+// The demo level in the mode that finds objects by their titles.
+LevelPlayOptions by_title()
+{
+    LevelPlayOptions options = demo::default_level_play_options();
+    options.play_mode = "by_title";
+    return options;
+}
+
 bool run(LevelPlay& play, const std::string& script)
 {
     std::istringstream in(script);
@@ -64,7 +79,7 @@ bool run(LevelPlay& play, const std::string& script)
 
 TEST(GameDesktopPlay, DemoLevelIsPlayedToItsEnd)
 {
-    LevelPlay play(demo::default_level_play_options());
+    LevelPlay play(by_title());
     ASSERT_TRUE(play.started());
     EXPECT_TRUE(journal_has(play, "sound data//sound//game//start_level"));
     logic::Game& game = *play.desktop().game();
@@ -86,8 +101,8 @@ TEST(GameDesktopPlay, DemoLevelIsPlayedToItsEnd)
     EXPECT_EQ(results.size(), 11u);
     EXPECT_TRUE(std::any_of(results.begin(), results.end(),
                             [](const auto& r) { return r->player_name().str() == "Ann"; }));
-    EXPECT_TRUE(fs::exists(play.session().profiles().path()));
-    EXPECT_TRUE(fs::exists(play.session().results_manager().path()));
+    EXPECT_TRUE(on_disk(play.session().profiles().path())) << play.session().profiles().path();
+    EXPECT_TRUE(on_disk(play.session().results_manager().path()));
     // Play time was booked while the mission ran.
     EXPECT_GT(progress_of(play).total_time(), 0.1f);
 }
@@ -119,7 +134,7 @@ TEST(GameDesktopPlay, EveryPlayModeStarts)
 TEST(GameDesktopPlay, SamePlayDrawsTheSameFrames)
 {
     auto hashes = [] {
-        LevelPlay play(demo::default_level_play_options());
+        LevelPlay play(by_title());
         std::vector<std::uint64_t> result;
         for (const char* line : {"wait 100", "move 900 400", "find", "hint", "wait 300", "click 5 5", "find"}) {
             EXPECT_TRUE(play.run_line(line));
@@ -144,7 +159,7 @@ TEST(GameDesktopPlay, BadLevelFilesEndTheLevelWithTheFileNamed)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         testing::LogCapture log;
-        LevelPlayOptions options = demo::default_level_play_options();
+        LevelPlayOptions options = by_title();
         options.before_start = [&c](const fs::path& folder) { std::ofstream(folder / c.file) << c.content; };
         LevelPlay play(options);
         EXPECT_FALSE(play.started());
@@ -159,20 +174,20 @@ TEST(GameDesktopPlay, BadLevelFilesEndTheLevelWithTheFileNamed)
 // The common skin's foul settings the tests choose.
 class FoulSkin final : public core::SkinAttributes {
 public:
-    FoulSkin(int type, int value) : m_type(type), m_value(value) {}
+    FoulSkin(std::string type, int value) : m_type(std::move(type)), m_value(value) {}
     bool attribute_exist(const std::string& path, const std::string& attribute) const override
     {
         return path == "menu/game/fouls" && (attribute == "type" || attribute == "value");
     }
     std::string string_value(const std::string& path, const std::string& attribute) const override
     {
-        return attribute_exist(path, attribute) ? std::to_string(int_value(path, attribute)) : std::string();
+        if (!attribute_exist(path, attribute))
+            return {};
+        return attribute == "type" ? m_type : std::to_string(m_value);
     }
     int int_value(const std::string& path, const std::string& attribute) const override
     {
-        if (path != "menu/game/fouls")
-            return 0;
-        return attribute == "type" ? m_type : attribute == "value" ? m_value : 0;
+        return path == "menu/game/fouls" && attribute == "value" ? m_value : 0;
     }
     float float_value(const std::string& path, const std::string& attribute, float default_value) const override
     {
@@ -182,15 +197,15 @@ public:
     std::u16string text(const std::string& path) const override { return {path.begin(), path.end()}; }
 
 private:
-    int m_type;
+    std::string m_type;  // "ghosts", "score", "cursor_hide", "blot"
     int m_value;
 };
 
 struct FoulPlay {
-    FoulPlay(int type, int value) : skin(type, value)
+    FoulPlay(const char* type, int value) : skin(type, value)
     {
         core::set_common_skin_attributes(&skin);
-        play = std::make_unique<LevelPlay>(demo::default_level_play_options());
+        play = std::make_unique<LevelPlay>(by_title());
         DesktopHooks& hooks = play->desktop().hooks();
         hooks.start_blot = [this] { ++blots; };
         hooks.start_ghost_foul = [this] { ++ghosts; };
@@ -211,7 +226,7 @@ struct FoulPlay {
 
 TEST(GameDesktopFouls, ScoreFoulTakesTheSkinValueAndFailsAtZero)
 {
-    FoulPlay f(2, 20);
+    FoulPlay f("score", 20);
     core::CampaignProgressBase& progress = progress_of(*f.play);
     progress.inc_score(50, 0);
     f.play->desktop().do_action(logic::GameActionId::foul);
@@ -226,16 +241,16 @@ TEST(GameDesktopFouls, ScoreFoulTakesTheSkinValueAndFailsAtZero)
 
 TEST(GameDesktopFouls, CursorHideFoulExtendsWithoutASecondHide)
 {
-    FoulPlay f(3, 4);
+    FoulPlay f("cursor_hide", 1);
     GameDesktop& desktop = f.play->desktop();
     const float t0 = desktop.time();
     desktop.do_action(logic::GameActionId::foul);
-    EXPECT_FLOAT_EQ(desktop.show_cursor_time(), t0 + 4.0f);
+    EXPECT_FLOAT_EQ(desktop.show_cursor_time(), t0 + 1.0f);
     desktop.do_action(logic::GameActionId::foul);
-    EXPECT_FLOAT_EQ(desktop.show_cursor_time(), t0 + 8.0f);
+    EXPECT_FLOAT_EQ(desktop.show_cursor_time(), t0 + 2.0f);
     EXPECT_EQ(journal_count(*f.play, "system cursor hidden"), 1u);
     // The cursor comes back once the hidden time has passed.
-    ASSERT_TRUE(run(*f.play, "wait 8200\n"));
+    ASSERT_TRUE(run(*f.play, "wait 2200\n"));
     EXPECT_EQ(journal_count(*f.play, "system cursor shown"), 1u);
     EXPECT_EQ(desktop.show_cursor_time(), std::numeric_limits<float>::infinity());
 }
@@ -243,13 +258,13 @@ TEST(GameDesktopFouls, CursorHideFoulExtendsWithoutASecondHide)
 TEST(GameDesktopFouls, BlotAndGhostFoulsStartTheirEffects)
 {
     {
-        FoulPlay f(4, 0);
+        FoulPlay f("blot", 0);
         f.play->desktop().do_action(logic::GameActionId::foul);
         EXPECT_EQ(f.blots, 1);
         EXPECT_EQ(f.ghosts, 0);
     }
     {
-        FoulPlay f(1, 0);
+        FoulPlay f("ghosts", 0);
         core::CampaignProgressBase& progress = progress_of(*f.play);
         progress.reduce_counter(6, progress.counter(6));
         f.play->desktop().do_action(logic::GameActionId::foul);
@@ -263,7 +278,7 @@ TEST(GameDesktopFouls, BlotAndGhostFoulsStartTheirEffects)
 
 TEST(GameDesktopActions, LostLifeGoesOnOrFailsAtTheLastLife)
 {
-    LevelPlay play(demo::default_level_play_options());
+    LevelPlay play(by_title());
     GameDesktop& desktop = play.desktop();
     logic::Game& game = *desktop.game();
     bool answer = true;
@@ -287,25 +302,25 @@ TEST(GameDesktopActions, LostLifeGoesOnOrFailsAtTheLastLife)
 
 TEST(GameDesktopActions, MissionFailureIsHandledOnceAndRestoresTheSnapshot)
 {
-    LevelPlay play(demo::default_level_play_options());
+    LevelPlay play(by_title());
     GameDesktop& desktop = play.desktop();
     const std::string snapshot = play.session().restart_save_path("forest");
     ASSERT_FALSE(snapshot.empty());
-    EXPECT_TRUE(fs::exists(snapshot));  // written as the level started
+    EXPECT_TRUE(on_disk(snapshot));  // written as the level started
     core::CampaignProgressBase& progress = progress_of(play);
     const std::int32_t total_before = progress.score(2);
     progress.inc_score(70, 0);
     desktop.game()->mission()->fail();
     ASSERT_TRUE(run(play, "wait 100\n"));
     EXPECT_EQ(journal_count(play, "mission failed"), 1u);
-    EXPECT_FALSE(fs::exists(snapshot));  // put back and removed
+    EXPECT_FALSE(on_disk(snapshot));  // put back and removed
     EXPECT_EQ(progress_of(play).score(2), total_before);  // the player record as it was
     EXPECT_FALSE(desktop.play_input_enabled() && journal_count(play, "level complete") > 0);
 }
 
 TEST(GameDesktopActions, LeavingARunningLevelSavesItAndComingBackResumesIt)
 {
-    LevelPlayOptions options = demo::default_level_play_options();
+    LevelPlayOptions options = by_title();
     std::string save;
     std::size_t objects = 0;
     {
@@ -314,21 +329,21 @@ TEST(GameDesktopActions, LeavingARunningLevelSavesItAndComingBackResumesIt)
         objects = play.desktop().game()->objects().size();
         save = play.session().level_save_path("forest");
         play.desktop().save_level_if_running();
-        EXPECT_TRUE(fs::exists(save));
+        EXPECT_TRUE(on_disk(save));
         // The next start of the level resumes it and spends the save.
         EXPECT_TRUE(play.desktop().prepare_game());
-        EXPECT_FALSE(fs::exists(save));
+        EXPECT_FALSE(on_disk(save));
         EXPECT_EQ(play.desktop().game()->objects().size(), objects);
         // A finished level writes no save.
         play.desktop().game()->mission()->complete();
         play.desktop().save_level_if_running();
-        EXPECT_FALSE(fs::exists(save));
+        EXPECT_FALSE(on_disk(save));
     }
 }
 
 TEST(GameDesktopInput, EscapeSpaceAndDeveloperKeys)
 {
-    LevelPlay play(demo::default_level_play_options());
+    LevelPlay play(by_title());
     corvel::ConfigStore& store = corvel::application_config();
     store.set("debug/@cheating", "1");
     (void)store.load_values();
