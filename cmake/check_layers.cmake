@@ -16,10 +16,10 @@ set(uses_core base)
 set(uses_logic core base)
 set(uses_framework base platform)
 set(uses_corvel framework base)
-set(uses_main platform base core logic framework corvel)
-set(uses_gui main platform base core logic framework corvel)
+set(uses_main gui platform base core logic framework corvel)
+set(uses_gui platform base core logic framework corvel)
 set(uses_minigames corvel framework base)
-set(layers platform base core logic framework corvel main gui minigames)
+set(layers platform base core logic framework corvel gui main minigames)
 
 # The platform's run-time services that the game data and the game rules call as the game calls
 # the C run-time and Win32 (text code pages, the seeded random generator, message boxes, file

@@ -1,86 +1,177 @@
-// Program entry. Until the game application exists it runs the shell's application over the
-// demo data: the logos fade in and out, then the demo skin's screen is shown, in an SDL2 window
-// until it is closed, or headless for a number of clock steps.
-//   kovra [--headless] [--frames N] [--shot out.png] [--data FOLDER]
+// Program entry: the game in an SDL2 window, or headless for a number of clock steps.
+//   kovra [--headless] [--frames N] [--shot out.png] [--shot-at STEP out.png] [--script FILE]
+//         [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE]
+// The game runs in its data folder's parent, which the start-up files are named from.
 
-#include "main/shell_demo_app.h"
+#include "main/game_app.h"
 
 #include "base/crash_handler.h"
 #include "base/process_paths.h"
 #include "base/profiler.h"
 #include "base/report.h"
 #include "framework/tools/demo_services.h"
+#include "framework/tools/widget_demo_app.h"
+#include "platform/headless/headless_window_system.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <string>
 
 namespace {
 
-constexpr std::uint64_t kHeadlessFrames = 300;  // nobody can close a headless window
+constexpr std::uint64_t kHeadlessFrames = 1200;  // nobody can close a headless window
 
 int usage()
 {
-    std::fputs("usage: kovra [--headless] [--frames N] [--shot out.png] [--data FOLDER]\n", stderr);
+    std::fputs("usage: kovra [--headless] [--frames N] [--shot out.png] [--shot-at STEP out.png] [--script FILE]\n"
+               "             [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE]\n",
+               stderr);
     return 2;
+}
+
+struct EntryOptions {
+    kovra::game::GameAppOptions app;
+    std::string data_folder;
+    std::string shot;
+    std::string script;
+    std::string play;
+    std::string record;
+};
+
+// "data" beside the program, else the build's "data" one folder up; empty when neither exists.
+std::string find_data_folder(const std::string& program_folder)
+{
+    namespace fs = std::filesystem;
+    for (const char* candidate : {"data", "../data"}) {
+        std::error_code error;
+        const fs::path folder = fs::weakly_canonical(fs::path(program_folder) / candidate, error);
+        if (!error && fs::is_directory(folder, error))
+            return folder.string();
+    }
+    return {};
+}
+
+int fail(const std::string& message)
+{
+    std::fprintf(stderr, "kovra: %s\n", message.c_str());
+    return 1;
 }
 
 int run(int argc, char** argv)
 {
-    kovra::game::ShellDemoOptions options;
-    options.data_folder.clear();
-    std::string shot;
+    EntryOptions options;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const bool has_value = i + 1 < argc;
         if (a == "--headless")
-            options.headless = true;
+            options.app.headless = true;
         else if (a == "--frames" && has_value)
-            options.frames = std::strtoull(argv[++i], nullptr, 10);
+            options.app.frames = std::strtoull(argv[++i], nullptr, 10);
         else if (a == "--shot" && has_value)
-            shot = argv[++i];
+            options.shot = argv[++i];
+        else if (a == "--shot-at" && i + 2 < argc) {
+            const std::uint64_t step = std::strtoull(argv[++i], nullptr, 10);
+            options.app.shots.emplace_back(step, argv[++i]);
+        } else if (a == "--script" && has_value)
+            options.script = argv[++i];
         else if (a == "--data" && has_value)
             options.data_folder = argv[++i];
+        else if (a == "--play" && has_value)
+            options.play = argv[++i];
+        else if (a == "--record" && has_value)
+            options.record = argv[++i];
         else
             return usage();
     }
+    std::sort(options.app.shots.begin(), options.app.shots.end());
+
+    namespace fs = std::filesystem;
     const std::string program = kovra::module_file_path();
     const std::string program_folder = program.substr(0, program.find_last_of('/') + 1);
     if (options.data_folder.empty())
-        options.data_folder = kovra::game::find_data_folder(program_folder);
-    if (options.data_folder.empty() || !std::filesystem::is_directory(options.data_folder)) {
-        std::fprintf(stderr,
-                     "kovra: no data folder at \"%s\": build the demo data with tools/build.sh, or name the folder "
-                     "with --data\n",
-                     options.data_folder.empty() ? (program_folder + "data").c_str() : options.data_folder.c_str());
-        return 1;
-    }
+        options.data_folder = find_data_folder(program_folder);
+    if (options.data_folder.empty() || !fs::is_directory(options.data_folder))
+        return fail("no data folder at \"" +
+                    (options.data_folder.empty() ? program_folder + "data" : options.data_folder) +
+                    "\": build the demo data with tools/build.sh, or name the folder with --data");
+    const fs::path data = fs::absolute(options.data_folder).lexically_normal();
+    const fs::path folder = data.has_filename() ? data : data.parent_path();
+    std::string name = folder.filename().string();
+    for (char& c : name)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (name != "data")
+        return fail("the data folder \"" + folder.string() + "\" must be named \"data\"");
 
-    Tulo::DemoServices host(options.headless);
+    std::optional<Tulo::WidgetScript> script;
+    if (!options.script.empty()) {
+        std::ifstream in(options.script);
+        if (!in)
+            return fail("cannot read the script \"" + options.script + "\"");
+        std::stringstream text;
+        text << in.rdbuf();
+        std::string error;
+        script = Tulo::ParseWidgetScript(text.str(), error);
+        if (!script)
+            return fail("script \"" + options.script + "\": " + error);
+    }
+    // Pictures and files named relative to where the program was started stay there.
+    for (auto& [step, path] : options.app.shots)
+        path = fs::absolute(path).string();
+    if (!options.shot.empty())
+        options.shot = fs::absolute(options.shot).string();
+    for (std::string* path : {&options.play, &options.record})
+        if (!path->empty())
+            *path = fs::absolute(*path).string();
+    fs::current_path(folder.parent_path());
+
+    Tulo::DemoServices host(options.app.headless);
     if (host.HeadlessWindows()) {
-        if (!options.headless)
+        if (!options.app.headless)
             std::fputs("kovra: no window can be opened here; running headless\n", stderr);
-        options.headless = true;
-        if (options.frames == 0)
-            options.frames = kHeadlessFrames;
+        options.app.headless = true;
+        if (options.app.frames == 0)
+            options.app.frames = kHeadlessFrames;
     }
 
-    kovra::game::ShellDemoApp app(host.Services(), host.Display(), options);
-    app.Initialise();
-    app.RunLoop();
-    std::printf("kovra: %s run of %llu steps ended%s\n", options.headless ? "headless" : "window",
-                static_cast<unsigned long long>(app.step_count()),
-                app.menu_reached() ? " on the skinned screen" : " before the skinned screen");
-    if (!shot.empty()) {
-        if (!app.SaveScreenPng(shot)) {
-            std::fprintf(stderr, "kovra: cannot write the picture \"%s\"\n", shot.c_str());
-            return 1;
-        }
-        std::printf("kovra: wrote %s\n", shot.c_str());
+    kovra::game::GameApp app(host.Services(), host.Display(), options.app);
+    app.mWorkingFolder = folder.parent_path().string();
+    if (!options.play.empty()) {
+        app.ApplyCommandLineParam("-play", "");
+        app.ApplyCommandLineParam("-demofile", options.play);
+    } else if (!options.record.empty()) {
+        app.ApplyCommandLineParam("-record", "");
+        app.ApplyCommandLineParam("-demofile", options.record);
     }
-    return 0;
+    app.Initialise();
+    if (script) {
+        for (auto [at, message] : script->messages) {
+            message.window = app.mMainWindow;
+            host.Script(message, at);
+        }
+    }
+    app.RunLoop();
+
+    std::string shown;
+    for (const std::string& what : app.shown())
+        shown += (shown.empty() ? "" : ", ") + what;
+    std::printf("kovra: %s run of %llu steps ended%s (shown: %s)\n", options.app.headless ? "headless" : "window",
+                static_cast<unsigned long long>(app.step_count()),
+                app.exit_requested() ? " after the player confirmed the close" : "", shown.c_str());
+    for (const std::string& path : app.failed_shots())
+        std::fprintf(stderr, "kovra: cannot write the picture \"%s\"\n", path.c_str());
+    if (!options.shot.empty()) {
+        if (!app.SaveScreenPng(options.shot))
+            return fail("cannot write the picture \"" + options.shot + "\"");
+        std::printf("kovra: wrote %s\n", options.shot.c_str());
+    }
+    return app.failed_shots().empty() ? 0 : 1;
 }
 
 }  // namespace
@@ -92,6 +183,8 @@ int main(int argc, char** argv)
     try {
         return run(argc, argv);
     } catch (const std::exception& e) {
+        // The start-up's fatal errors name their file: said here too, for a run without a box.
+        std::fprintf(stderr, "kovra: %s\n", e.what());
         kovra::report_exception_box(e, kovra::report_type_ok);
     } catch (...) {
         kovra::report_error("unknown exception", "kovra", kovra::report_type_ok);

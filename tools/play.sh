@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds the program and its data only (not the tests or benchmarks:
-# tools/test.sh builds those), and runs it in a window. Its arguments go to the program:
-#   tools/play.sh [--headless] [--frames N] [--shot out.png] [--data FOLDER]
+# Installs what is needed, builds the game and its data only (not the tests or benchmarks:
+# tools/test.sh builds those), and runs it in an SDL2 window: logos, the loading screen, then the
+# main menu. Its arguments go to the program:
+#   tools/play.sh [--headless] [--frames N] [--shot out.png] [--shot-at STEP out.png]
+#                 [--script FILE] [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE]
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/build.sh" --target kovra

@@ -159,8 +159,7 @@ std::unique_ptr<Tulo::MemoryImage> draw_skin_demo(const SkinDemoOptions& options
     ResourceManager resources(&host);
     Skin::create_instance(&resources);
     try {
-        // The manifest's pictures and fonts lie below the data folder.
-        InFolder in_data(skins->data_folder());
+        // The manifest names its pictures and fonts from the data folder's parent, the current one.
         Skin::instance()->load_resources("Controls");
     } catch (const std::exception& e) {
         error = std::string("the controls' resources do not load: ") + e.what();

@@ -88,7 +88,11 @@ int main(int argc, char** argv)
     out = std::filesystem::absolute(out).string();
     std::error_code ec;
     std::filesystem::create_directories(out, ec);
-    std::filesystem::current_path(data, ec);  // the manifest's paths are relative to the data folder
+    // The manifest's paths are relative to the folder that holds the data folder.
+    if (!std::filesystem::is_directory(data, ec))
+        ec = std::make_error_code(std::errc::no_such_file_or_directory);
+    else
+        std::filesystem::current_path(std::filesystem::absolute(data).lexically_normal().parent_path(), ec);
     if (ec) {
         std::fprintf(stderr, "resdemo: no data folder \"%s\"\n", data.c_str());
         return 1;
@@ -110,7 +114,7 @@ int main(int argc, char** argv)
     Tulo::DSoundManager sounds(services->audio.get(), services->windows.get(), *services->clock, window, false);
     Tulo::MemoryResourceHost host(&sounds);
     Tulo::ResourceManager resources(&host);
-    if (!resources.ParseManifestFile("resources.xml") || !resources.LoadGroup("Init")) {
+    if (!resources.ParseManifestFile("data/resources.xml") || !resources.LoadGroup("Init")) {
         std::fprintf(stderr, "resdemo: %s\n", resources.GetLastErrorText().c_str());
         return 1;
     }

@@ -19,14 +19,14 @@ namespace fs = std::filesystem;
 
 const fs::path demo_data = KOVRA_BUILD_DATA_DIR;
 
-// The demo data's manifest is read from its folder, as the program reads it.
+// The demo data's manifest is read from the folder that holds the data, as the program reads it.
 TEST(ShellResourceManager, LoadsTheDemoGroupOneResourceAtATime)
 {
     Tulo::testing::SoundRig sounds;
     Tulo::MemoryResourceHost host(sounds.manager.get());
-    Tulo::testing::InFolder in(demo_data);
+    Tulo::testing::InFolder in(demo_data.parent_path());
     ResourceManager resources(&host);
-    ASSERT_TRUE(resources.ParseManifestFile("resources.xml")) << resources.GetLastErrorText();
+    ASSERT_TRUE(resources.ParseManifestFile("data/resources.xml")) << resources.GetLastErrorText();
     resources.start_loading("Init");
     EXPECT_EQ(resources.total_count(), resources.CountGroupResources("Init"));
     EXPECT_EQ(resources.total_count(), 3 + 3 + 4);  // "!program" is the program's own image, not counted
@@ -116,10 +116,10 @@ TEST(SkinResourceIds, ImagesAndFontsOfALoadedGroup)
 {
     Tulo::testing::SoundRig sounds;
     Tulo::MemoryResourceHost host(sounds.manager.get());
-    Tulo::testing::InFolder in(demo_data);
+    Tulo::testing::InFolder in(demo_data.parent_path());
     ResourceManager resources(&host);
     const std::string saved = Skin::resources_path();
-    Skin::set_resources_path("resources.xml");
+    Skin::set_resources_path("data/resources.xml");
     Skin skin(&resources, "", "en", "", false);
     Skin::set_resources_path(saved);
 

@@ -1,0 +1,58 @@
+#pragma once
+// What the game's screens ask of the application that runs them. The program's application
+// object implements it beside the shell's application; the game's screens reach it with
+// game_app() (session_accessors.h) without knowing the program's own class.
+
+#include "base/math/dimensions2.h"
+#include "base/math/point2.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace kovra::corvel {
+class ResourceManager;
+}
+
+namespace kovra::game {
+class CursorSystem;
+}
+
+namespace kovra::game::gui {
+
+class ScreenSystem;
+class StopwatchSource;
+
+class GameApplication {
+public:
+    virtual ~GameApplication() = default;
+
+    // Null until the shell's start-up made it.
+    [[nodiscard]] virtual ScreenSystem* screen_system() const = 0;
+    // Milliseconds of the current clock step.
+    [[nodiscard]] virtual std::uint64_t tick_time() const = 0;
+    [[nodiscard]] virtual corvel::ResourceManager* resource_manager() const = 0;
+    // The framework's cursor kind and the window's system cursor.
+    [[nodiscard]] virtual CursorSystem& cursor_system() = 0;
+    // The pointer in the main window's client coordinates; nothing without a window.
+    [[nodiscard]] virtual std::optional<math::Point2i> pointer_in_client() const = 0;
+    // The main window's client area; nothing without a window.
+    [[nodiscard]] virtual std::optional<math::Dimensions2i> client_size() const = 0;
+    // The clock the game's stopwatches read (virtual time in a headless run).
+    [[nodiscard]] virtual const StopwatchSource& stopwatch_source() const = 0;
+    // Gives the time to the other threads (a headless run advances its clock instead).
+    virtual void sleep_ms(std::uint32_t ms) = 0;
+
+    // Loads the playlist file when it differs from the one loaded and starts it; the random
+    // flag is brought in line either way.
+    virtual void play_playlist(const std::string& file_name, bool random) = 0;
+    virtual void stop_music() = 0;
+    // The start-up resources are in: cursors and best results are set up.
+    virtual void on_resources_loaded() = 0;
+    // Each pass of the main loop ends with a 10 ms sleep while set.
+    virtual void set_low_cpu_mode(bool on) = 0;
+    // The player confirmed the close: the program ends at the shell's next question.
+    virtual void do_exit() = 0;
+};
+
+}  // namespace kovra::game::gui

@@ -1,0 +1,33 @@
+#pragma once
+// How every part of the game reaches the application, the screen system, the session, the
+// campaign and the current player. Each answers null when its object is missing, after the
+// expectation report ("EXPECT: ..." on the error log), so callers check instead of crashing.
+
+#include <memory>
+
+namespace kovra::game::core {
+class CampaignBase;
+class CampaignPlayer;
+class Session;
+}  // namespace kovra::game::core
+
+namespace kovra::game::gui {
+
+class BasicScreen;
+class GameApplication;
+class ScreenSystem;
+
+// The framework's application object as the game's application.
+[[nodiscard]] GameApplication* game_app();
+[[nodiscard]] ScreenSystem* screen_system();
+// The session of the screen system's controller.
+[[nodiscard]] core::Session* session();
+// The campaign description of the session (the session reports it when missing).
+[[nodiscard]] const core::CampaignBase* campaign();
+// The campaign player of the logged-in profile; null when nobody is logged in.
+[[nodiscard]] std::shared_ptr<core::CampaignPlayer> player();
+
+// Clears the session's results of the screen's controller and fills the default best results.
+void reset_results(const BasicScreen& screen);
+
+}  // namespace kovra::game::gui

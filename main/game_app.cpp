@@ -1,0 +1,366 @@
+#include "main/game_app.h"
+
+#include "main/close_question_screen.h"
+#include "main/first_screens.h"
+
+#include "gui/interface/current_cursor_position.h"
+#include "gui/session/data_path.h"
+#include "gui/session/loading_screen.h"
+#include "gui/session/screen_system.h"
+#include "gui/session/session_controller.h"
+
+#include "core/game_action_id.h"
+#include "core/game_actions.h"
+#include "core/player_file.h"
+#include "core/session.h"
+#include "core/session_stats.h"
+#include "logic/objects_data/objs_data_reader.h"
+
+#include "corvel/skins/path_manager.h"
+#include "corvel/skins/shell_resource_manager.h"
+#include "corvel/skins/skin.h"
+#include "framework/display/display_interface.h"
+#include "framework/image/graphics.h"
+#include "framework/surface/dd_image.h"
+#include "framework/raster/rasterizer_table.h"
+
+#include "base/config_store.h"
+#include "base/config_value.h"
+#include "base/file_operations.h"
+#include "base/io/stream_values.h"
+#include "base/log.h"
+#include "base/properties/corvel_property_manager.h"
+#include "base/properties/property_manager_registry.h"
+#include "base/report.h"
+
+namespace kovra::game {
+
+namespace {
+
+const corvel::ConfigValueReadOnly<std::string> data_path_setting("data/@path", "Data/");
+const corvel::ConfigValueReadOnly<std::string> music_playlist_setting("data/@music_playlist",
+                                                                      "Data/Music/playlist.txt");
+const corvel::ConfigValueReadOnly<float> music_fadein_speed("music/@fadein_speed", 0.01f);
+const corvel::ConfigValueReadOnly<float> music_fadeout_speed("music/@fadeout_speed", 0.01f);
+const corvel::ConfigValueReadOnly<int> design_width("screen/@lx", 1024);
+const corvel::ConfigValueReadOnly<int> design_height("screen/@ly", 768);
+const corvel::UserConfigValueReadOnly<bool> full_screen("screen/@full_screen", true);
+const corvel::UserConfigValue<bool> acceleration_3d("screen/@acceleration_3d", true);
+const corvel::UserConfigValueReadOnly<bool> custom_cursors("screen/@custom_cursors", true);
+const corvel::UserConfigValueReadOnly<int> sound_volume("sound/@volume", 30);
+const corvel::UserConfigValueReadOnly<int> music_volume("music/@volume", 50);
+
+constexpr const char* kCompany = "Kovratown4";
+
+// A start-up file the game cannot do without: its absence ends the start-up naming it.
+void require_file(const std::string& path, const char* function, int line)
+{
+    if (!file_exists(path)) {
+        const std::string message = "Cannot open " + path;
+        throw_runtime_error({".\\main\\GameApp", line, function}, message.c_str());
+    }
+}
+
+}  // namespace
+
+GameApp::GameApp(platform::Services& services, platform::DisplayServices* display, const GameAppOptions& options)
+    : corvel::App(services), m_options(options), m_stopwatch_source(*services.clock), m_cursor_system(*this)
+{
+    mDisplayServices = display;
+    mCompanyName = kCompany;
+    mProductName = ProductFiles::name;
+    mProductVersion = ProductFiles::version;
+    mRegistryKey = mCompanyName + "\\" + mProductName;
+    mVSyncUpdates = true;
+    mAuto3D = true;
+    mWidth = 1024;
+    mHeight = 768;
+    mCommandLineRead = true;      // the entry hands over the options it understood
+    mStartLoadingThread = false;  // the loading screen loads on the main thread, slice by slice
+    mSingleInstance = !options.headless;
+    const std::string& publisher = publisher_folder();
+    Tulo::SetUserDataSubFolder("/" + mCompanyName + "/" + mProductName + "/" + publisher + "/");
+    corvel::PathManager::set_product_folder(mCompanyName + "/" + mProductName + "/" + publisher);
+    set_config_name("config");
+    m_profiles.load(Tulo::GetUserDataFolder() + core::kProfilesFileName);
+}
+
+GameApp::~GameApp()
+{
+    write_stats();
+    m_playlist.stop();
+    // The screens take their widgets out of the tree as they go, before their system.
+    m_screen_system.reset();
+    if (m_skins_built) {
+        corvel::Skin::destroy_instance();
+        corvel::Skin::destroy_second_instance();
+    }
+}
+
+void GameApp::Initialise()
+{
+    mWidth = 1024;
+    mHeight = 768;
+    corvel::App::Initialise();
+    if (mShutdown)
+        return;
+    if (m_screen_system && !m_screen_system->is_3d_available())
+        corvel::user_config().set(acceleration_3d.key(), false);
+    const bool use_3d = corvel::user_config().get(acceleration_3d.key(), false);
+    // A run without a display has no full screen to switch to.
+    SwitchScreen(!full_screen.value() || m_options.headless, use_3d, false);
+    start_game_layer();
+}
+
+void GameApp::start_game_layer()
+{
+    set_data_path(data_path_setting.value());
+    const std::string& language = language_id();
+    // Loaded without their names: the sets note every value read with its default, and saving
+    // them back would rewrite the data at every run and shadow later edits of the skins.
+    if (corvel::PropertyManagerRegistry* properties = corvel::property_managers()) {
+        properties->add(corvel::lang_property_manager_id, "")->load(data_file_path("properties_" + language + ".xml"));
+        properties->add(corvel::common_property_manager_id, "")->load(data_file_path("properties.xml"));
+    }
+
+    const std::string skin_file = data_file_path("skin_" + language + ".xml");
+    const std::string texts_file = data_file_path(language + ".xml");
+    const std::string resources_file = data_file_path("resources.xml");
+    const std::string common_skin_file = data_file_path("common_skin.xml");
+    for (const std::string* file : {&skin_file, &texts_file, &resources_file, &common_skin_file})
+        require_file(*file, "kovra::game::GameApp::init", __LINE__);
+    corvel::Skin::set_skin_path(skin_file);
+    corvel::Skin::set_data_folder(data_path());
+    corvel::Skin::set_language(language);
+    corvel::Skin::set_texts_path(texts_file);
+    corvel::Skin::set_resources_path(resources_file);
+    corvel::Skin::set_screen_dimensions(design_width.value(), design_height.value());
+    corvel::Skin::create_instance(corvel::App::resource_manager());
+    m_skins_built = true;
+    corvel::Skin::instance()->load_resources("Init");
+    corvel::Skin::set_common_skin_path(common_skin_file);
+    corvel::Skin::create_second_instance(corvel::App::resource_manager());
+
+    post_action(core::GameActionId::skins_loaded);
+    if (core::Session* s = session())
+        if (core::ObjsDataReader* reader = s->objs_data_reader())
+            reader->read_common_objs(true);
+
+    if (m_screen_system) {
+        m_screen_system->set_cursor_kind(0);
+        gui::set_cursor_input(&m_screen_system->input());
+    }
+    SetCustomCursorsEnabled(false);
+    SetSfxLevel(sound_volume.value() / 100.0);
+    SetMusicLevel(music_volume.value() / 100.0);
+    m_playlist.set_fade_in_speed(music_fadein_speed.value());
+    m_playlist.set_fade_out_speed(music_fadeout_speed.value());
+    play_playlist(music_playlist_setting.value(), false);
+    Tulo::InitRasterizerTable();
+
+    mWindowTitle = corvel::Skin::instance()->text("menu/window_name");
+    if (mMainWindow != platform::no_window)
+        mServices.windows->set_window_title(mMainWindow, mWindowTitle);
+    m_started = true;
+}
+
+screens::ScreenSystem* GameApp::create_screen_system()
+{
+    m_screen_system.reset();
+    m_screen_system = std::make_unique<gui::ScreenSystem>(mWidgetManager.get(), corvel::App::resource_manager(),
+                                                          &m_profiles, this);
+    if (auto* single = dynamic_cast<gui::SingleSessionController*>(m_screen_system->session_controller().get()))
+        single->set_first_screens(first_screens(*this, [this](const std::string& what) { m_shown.push_back(what); }));
+    read_stats();
+    return m_screen_system.get();
+}
+
+core::Session* GameApp::session() const
+{
+    if (!m_screen_system || !m_screen_system->session_controller())
+        return nullptr;
+    return m_screen_system->session_controller()->session();
+}
+
+void GameApp::post_action(core::GameActionId id)
+{
+    if (core::Session* s = session())
+        s->game_actions().post_action(id);
+}
+
+std::string GameApp::stats_file_path() { return Tulo::GetUserDataFolder() + core::kStatsFileName; }
+
+void GameApp::read_stats()
+{
+    core::Session* s = session();
+    if (!s || !file_exists(stats_file_path()))
+        return;
+    core::PlayerFile file(stats_file_path());
+    core::SessionStats read;
+    // A damaged file is kept aside by the player file; the session starts without statistics.
+    (void)file.read([&](io::IStream& in) {
+        std::uint8_t version = 0;
+        io::read_pod<1>(in, version);
+        s->read_stats(in);
+    });
+    if (!file.problem().empty())
+        warning_log << file.problem() << std::endl;
+}
+
+void GameApp::write_stats()
+{
+    core::Session* s = session();
+    if (!s || !m_started)
+        return;
+    // Written to a temporary file that replaces the old one only when complete.
+    core::PlayerFile file(stats_file_path());
+    if (!file.write([&](io::OStream& out) {
+            io::write_pod<1>(out, std::uint8_t{0});
+            s->write_stats(out);
+        }))
+        error_log << "Cannot write the statistics file \"" << stats_file_path() << '"' << std::endl;
+}
+
+bool GameApp::is_finished()
+{
+    if (m_options.frames > 0 && step_count() >= m_options.frames)
+        return true;
+    if (m_exit_requested)
+        return true;
+    if (!m_screen_system || !m_screen_system->has_started() || !m_screen_system->is_empty())
+        return false;
+    return !m_screen_system->has_pending_commands();
+}
+
+bool GameApp::can_close()
+{
+    if (!m_screen_system)
+        return true;
+    screens::Screen* top = m_screen_system->top_screen();
+    if (dynamic_cast<gui::LoadingScreen*>(top))
+        return true;
+    if (dynamic_cast<CloseQuestionScreen*>(top))
+        return false;
+    auto question = std::make_shared<CloseQuestionScreen>(m_screen_system.get());
+    question->set_on_result([this] { do_exit(); });
+    question->set_on_decline([this] {
+        if (m_screen_system)
+            m_screen_system->request_pop_screen();
+    });
+    if (const auto& controller = m_screen_system->session_controller())
+        controller->push_modal_screen(question);
+    m_shown.push_back("close question");
+    return false;
+}
+
+void GameApp::do_exit()
+{
+    info_log << "GameApp::do_exit()" << std::endl;
+    m_exit_requested = true;
+    post_action(core::GameActionId::game_screen_closing);
+    post_action(core::GameActionId::program_exits);
+}
+
+bool GameApp::ProcessStep()
+{
+    const bool result = corvel::App::ProcessStep();
+    m_playlist.update();
+    while (m_next_shot < m_options.shots.size() && step_count() >= m_options.shots[m_next_shot].first) {
+        const std::string& path = m_options.shots[m_next_shot++].second;
+        if (!SaveScreenPng(path))
+            m_failed_shots.push_back(path);
+    }
+    mServices.clock->sleep_ms(m_low_cpu_mode ? 10 : 0);
+    return result;
+}
+
+bool GameApp::PumpStep(bool* updated)
+{
+    bool did_update = false;
+    const bool result = corvel::App::PumpStep(&did_update);
+    if (updated)
+        *updated = did_update;
+    if (!did_update)
+        mServices.clock->sleep_ms(1);  // yield between passes instead of spinning
+    return result;
+}
+
+void GameApp::PresentFrame(const Tulo::Rect* area)
+{
+    if (m_screen_system && mDisplay)
+        if (Tulo::DDImage* frame = mDisplay->GetFrameImage()) {
+            Tulo::Graphics g(frame);
+            m_screen_system->cursor_manager().draw(g);
+        }
+    corvel::App::PresentFrame(area);
+}
+
+void GameApp::OnGainFocus()
+{
+    corvel::App::OnGainFocus();
+    if (m_screen_system)
+        m_screen_system->clear_inactive();
+}
+
+void GameApp::OnLoseFocus()
+{
+    corvel::App::OnLoseFocus();
+    if (m_screen_system)
+        m_screen_system->set_inactive();
+}
+
+std::optional<math::Point2i> GameApp::pointer_in_client() const
+{
+    if (mMainWindow == platform::no_window)
+        return std::nullopt;
+    int x = 0;
+    int y = 0;
+    if (!mServices.windows->cursor_position(x, y))
+        return std::nullopt;
+    const platform::ScreenRect client = mServices.windows->client_rect_on_screen(mMainWindow);
+    return math::Point2i{x - client.left, y - client.top};
+}
+
+std::optional<math::Dimensions2i> GameApp::client_size() const
+{
+    if (mMainWindow == platform::no_window)
+        return std::nullopt;
+    const platform::ScreenRect client = mServices.windows->client_rect_on_screen(mMainWindow);
+    return math::Dimensions2i{client.width(), client.height()};
+}
+
+void GameApp::sleep_ms(std::uint32_t ms) { mServices.clock->sleep_ms(ms); }
+
+void GameApp::play_playlist(const std::string& file_name, bool random)
+{
+    bool loaded = false;
+    if (file_name != m_playlist.file_name()) {
+        m_playlist.stop();
+        loaded = m_playlist.load(file_name);
+        if (!loaded)
+            warning_log << "music list \"" << file_name << "\" cannot be read: no music" << std::endl;
+    }
+    const std::uint32_t order = random ? corvel::MusicPlaylist::random_order : corvel::MusicPlaylist::in_file_order;
+    if (m_playlist.order() != order)
+        m_playlist.set_order(order);
+    if (loaded)
+        m_playlist.play();
+}
+
+void GameApp::stop_music() { m_playlist.stop(); }
+
+void GameApp::on_resources_loaded()
+{
+    m_shown.push_back("loading");
+    if (m_screen_system) {
+        CursorManager& cursors = m_screen_system->cursor_manager();
+        cursors.reload();
+        cursors.set_custom(true);
+    }
+    SetCustomCursorsEnabled(custom_cursors.value());
+    if (core::Session* s = session())
+        if (s->best_results(1).empty())
+            s->fill_default_best_results();
+}
+
+}  // namespace kovra::game

@@ -1,0 +1,118 @@
+#pragma once
+// The game's application: the shell's application with the game's start-up over the data folder
+// (product settings, language, texts, skins, resources, common object data), the player
+// profiles, the music playlist, the game's screen system with its session controller, the close
+// confirmation, and the session statistics written when it goes. The program entry makes one.
+
+#include "main/product_files.h"
+
+#include "gui/app/cursor_manager.h"
+#include "gui/app/stopwatch.h"
+#include "gui/session/game_application.h"
+
+#include "core/game_action_id.h"
+#include "core/profiles.h"
+#include "corvel/shell/app.h"
+#include "corvel/shell/music_playlist.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+struct DisplayServices;
+}
+
+namespace kovra::game::core {
+class Session;
+}
+
+namespace kovra::game::gui {
+class ScreenSystem;
+}
+
+namespace kovra::game {
+
+struct GameAppOptions {
+    std::uint64_t frames = 0;  // clock steps to run; 0: until the program ends by itself
+    bool headless = false;
+    // Pictures of the screen taken after the given clock steps, in the order of the steps.
+    std::vector<std::pair<std::uint64_t, std::string>> shots;
+};
+
+class GameApp : private ProductFiles, public corvel::App, public gui::GameApplication {
+public:
+    // Reads the product's settings (fatal when "data/properties.xml" cannot be read), names the
+    // user's folders after the publisher's folder and loads the profiles. The current folder is
+    // the one the game runs in (its data folder's parent).
+    GameApp(platform::Services& services, platform::DisplayServices* display, const GameAppOptions& options);
+    // Writes the statistics, then lets the screens, skins and profiles go.
+    ~GameApp() override;
+
+    // The shell's start-up (configuration, window, display, sound, screen system), then the
+    // game's: data path, properties, skins, group "Init", common object data, cursors, volumes,
+    // music, the rasteriser table and the window title.
+    void Initialise() override;
+    bool ProcessStep() override;
+    bool PumpStep(bool* updated) override;
+    void PresentFrame(const Tulo::Rect* area) override;
+    void OnGainFocus() override;
+    void OnLoseFocus() override;
+
+    // should_quit: after a confirmed close, or when the stack is left empty once the session
+    // started (and the step limit of a test run).
+    [[nodiscard]] bool is_finished() override;
+    screens::ScreenSystem* create_screen_system() override;
+    // on_close_request: at once during the loading screen, never while the question is shown,
+    // else the question is pushed and the window stays.
+    [[nodiscard]] bool can_close() override;
+
+    [[nodiscard]] gui::ScreenSystem* screen_system() const override { return m_screen_system.get(); }
+    [[nodiscard]] std::uint64_t tick_time() const override { return time(); }
+    [[nodiscard]] corvel::ResourceManager* resource_manager() const override { return corvel::App::resource_manager(); }
+    [[nodiscard]] CursorSystem& cursor_system() override { return m_cursor_system; }
+    [[nodiscard]] std::optional<math::Point2i> pointer_in_client() const override;
+    [[nodiscard]] std::optional<math::Dimensions2i> client_size() const override;
+    [[nodiscard]] const gui::StopwatchSource& stopwatch_source() const override { return m_stopwatch_source; }
+    void sleep_ms(std::uint32_t ms) override;
+    void play_playlist(const std::string& file_name, bool random) override;
+    void stop_music() override;
+    void on_resources_loaded() override;
+    void set_low_cpu_mode(bool on) override { m_low_cpu_mode = on; }
+    void do_exit() override;
+
+    [[nodiscard]] core::Profiles& profiles() { return m_profiles; }
+    [[nodiscard]] const corvel::MusicPlaylist& playlist() const { return m_playlist; }
+    [[nodiscard]] bool exit_requested() const { return m_exit_requested; }
+    // "saves\stats.dat" in the user's data folder.
+    [[nodiscard]] static std::string stats_file_path();
+    // The first screens shown so far: "logos", "loading", "main menu", "close question".
+    [[nodiscard]] const std::vector<std::string>& shown() const { return m_shown; }
+    // The scripted pictures that could not be written.
+    [[nodiscard]] const std::vector<std::string>& failed_shots() const { return m_failed_shots; }
+
+private:
+    void start_game_layer();
+    void read_stats();
+    void write_stats();
+    void post_action(core::GameActionId id);
+    [[nodiscard]] core::Session* session() const;
+
+    GameAppOptions m_options;
+    bool m_exit_requested = false;
+    core::Profiles m_profiles;
+    std::unique_ptr<gui::ScreenSystem> m_screen_system;
+    corvel::MusicPlaylist m_playlist;
+    bool m_low_cpu_mode = false;
+    gui::ClockStopwatchSource m_stopwatch_source;
+    AppCursorSystem m_cursor_system;
+    std::vector<std::string> m_shown;
+    std::size_t m_next_shot = 0;
+    std::vector<std::string> m_failed_shots;
+    bool m_skins_built = false;
+    bool m_started = false;  // the start-up went through: only then are statistics written
+};
+
+}  // namespace kovra::game

@@ -1,0 +1,48 @@
+#include "main/product_files.h"
+
+#include "base/report.h"
+#include "base/xml_attributes_reader.h"
+
+namespace kovra::game {
+
+namespace {
+
+constexpr const char* kPropertiesFile = "data/properties.xml";
+
+std::string g_publisher_folder;
+std::string g_language_id;
+
+std::string product_value(const char* function, int line, const std::string& key)
+{
+    corvel::XmlAttributesReader table;
+    if (!table.load(kPropertiesFile))
+        throw_runtime_error({".\\main\\GameApp", line, function}, "Cannot open data/properties.xml");
+    if (!table.contains(key)) {
+        report_expectation("xml_reader.exists(xml_key)");
+        return {};
+    }
+    return table.value(key);
+}
+
+const std::string& kept_value(std::string& kept, const char* file, const char* key)
+{
+    if (kept.empty())
+        kept = corvel::XmlAttributesReader(file).value(key);
+    return kept;
+}
+
+}  // namespace
+
+std::string product_name() { return product_value("product_name", __LINE__, "app/@ProdName"); }
+std::string product_version() { return product_value("product_version", __LINE__, "app/@ProductVersion"); }
+
+const std::string& publisher_folder() { return kept_value(g_publisher_folder, "Data/publisher.xml", "path/@folder"); }
+const std::string& language_id() { return kept_value(g_language_id, "Data/language_id.xml", "language/@lang"); }
+
+void forget_product_files()
+{
+    g_publisher_folder.clear();
+    g_language_id.clear();
+}
+
+}  // namespace kovra::game

@@ -1,0 +1,168 @@
+// The program itself, run headless from a fresh user folder. Its reference pictures are
+// regenerated on purpose only:
+//   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_tests --gtest_filter='Program.*'
+
+#include "gui/testing/reference_image.h"
+
+#include "framework/image/memory_image.h"
+#include "framework/testing/png_reading.h"
+#include "platform/testing/scoped_environment.h"
+#include "platform/testing/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct ProgramRun {
+    int exit_code = -1;
+    std::string output;  // stdout and stderr
+};
+
+ProgramRun run_program(const std::string& arguments)
+{
+    ProgramRun run;
+    const std::string command = std::string("'") + KOVRA_PROGRAM + "' " + arguments + " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe)
+        return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe))
+        run.output += buffer;
+    const int status = pclose(pipe);
+    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return run;
+}
+
+std::string file_bytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::shared_ptr<Tulo::MemoryImage> picture(const fs::path& png)
+{
+    const Tulo::testing::PngPicture read = Tulo::testing::ReadPng(png.string());
+    auto image = std::make_shared<Tulo::MemoryImage>();
+    if (read.width > 0) {
+        image->SetSize(read.width, read.height);
+        std::copy(read.pixels.begin(), read.pixels.end(), image->GetBits());
+        image->MarkBitsChanged();
+    }
+    return image;
+}
+
+// The user's folder of the product below the data home (company, product, publisher's folder).
+constexpr const char* kUserFolder = "Kovratown4/Kovra/Kovra";
+// After the logos; the loading picture is in its minimum time.
+constexpr int kLoadingStep = 150;
+// The main menu, before the scripted close.
+constexpr int kMenuStep = 240;
+
+TEST(Program, FirstRunShowsLogosLoadingAndMenuThenAsksBeforeClosing)
+{
+    const platform::testing::TempDir home;
+    const platform::testing::TempDir shots;
+    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+    const std::string script = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/close_game.script";
+    const fs::path loading = shots.path() / "loading.png";
+    const fs::path menu = shots.path() / "menu.png";
+    const ProgramRun run = run_program("--headless --frames 3000 --script '" + script + "' --shot-at " +
+                                std::to_string(kLoadingStep) + " '" + loading.string() + "' --shot-at " +
+                                std::to_string(kMenuStep) + " '" + menu.string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("after the player confirmed the close (shown: logos, loading, main menu with sparks, "
+                              "close question)"),
+              std::string::npos)
+        << run.output;
+
+    // The statistics: the stream header, then the version byte 0 and the session's record.
+    const std::string stats = file_bytes(home.path() / kUserFolder / "saves/stats.dat");
+    ASSERT_GE(stats.size(), 22u) << "no statistics written";
+    EXPECT_EQ(stats.substr(0, 17), "kovra::io::Stream");
+    EXPECT_EQ(stats[21], '\0');
+    EXPECT_FALSE(fs::exists(home.path() / kUserFolder / "saves/stats.dat.tmp"));
+
+    const std::string reference = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference";
+    kovra::testing::expect_reference(reference, "program_loading.png", picture(loading));
+    kovra::testing::expect_reference(reference, "program_menu.png", picture(menu));
+}
+
+TEST(Program, TheCloseQuestionFollowsTheQuitRules)
+{
+    const struct {
+        const char* name;
+        const char* script;
+        const char* expect;  // the end of the run's last line
+    } cases[] = {
+        // The loading screen lets the window close at once, without a question.
+        {"close while loading", "wait 5000\nclose\n", "ended (shown: logos)"},
+        // A second close while the question is shown asks nothing more.
+        {"close twice, then yes", "wait 9000\nclose\nwait 500\nclose\nwait 500\nkey 13\n",
+         "ended after the player confirmed the close (shown: logos, loading, main menu with sparks, close question)"},
+        // Escape declines: the question goes and the game runs on to its last step.
+        {"close, then no", "wait 9000\nclose\nwait 500\nkey 27\nwait 500\nclose\nwait 500\nkey 13\n",
+         "ended after the player confirmed the close (shown: logos, loading, main menu with sparks, close question, "
+         "close question)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::testing::TempDir home;
+        const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+        const fs::path script = home.path() / "run.script";
+        std::ofstream(script) << c.script;
+        const ProgramRun run = run_program("--headless --frames 1500 --script '" + script.string() + "'");
+        EXPECT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_NE(run.output.find(c.expect), std::string::npos) << run.output;
+    }
+}
+
+TEST(Program, AMissingStartUpFileEndsTheStartNamingIt)
+{
+    const struct {
+        const char* file;
+        const char* message;
+        bool user_folder_untouched;  // the product file is read before anything of the user's
+    } cases[] = {
+        {"properties.xml", "Cannot open data/properties.xml", true},
+        {"skin_en.xml", "Cannot open data/skin_en.xml", false},
+        {"resources.xml", "Cannot open data/resources.xml", false},
+        {"common_skin.xml", "Cannot open data/common_skin.xml", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        const platform::testing::TempDir home;
+        const platform::testing::TempDir copy;
+        const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+        const fs::path data = copy.path() / "data";
+        fs::create_directories(data);
+        for (const char* file : {"properties.xml", "publisher.xml", "language_id.xml", "skin_en.xml", "en.xml",
+                                 "resources.xml", "common_skin.xml"})
+            if (std::string(file) != c.file)
+                fs::copy_file(fs::path(KOVRA_BUILD_DATA_DIR) / file, data / file);
+        const ProgramRun run = run_program("--headless --frames 10 --data '" + data.string() + "'");
+        EXPECT_EQ(run.exit_code, 1) << run.output;
+        EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
+        if (c.user_folder_untouched)
+            EXPECT_TRUE(fs::is_empty(home.path())) << run.output;
+        EXPECT_FALSE(fs::exists(home.path() / kUserFolder / "saves/stats.dat"));
+    }
+}
+
+TEST(Program, MissingDataFolderEndsWithAMessage)
+{
+    const ProgramRun run = run_program("--headless --data /no/such/data");
+    EXPECT_EQ(run.exit_code, 1);
+    EXPECT_NE(run.output.find("no data folder at"), std::string::npos) << run.output;
+}
+
+}  // namespace
