@@ -42,14 +42,42 @@ LevelPlayOptions default_level_play_options()
     return options;
 }
 
+struct DemoPlayerSession::Impl {
+    std::string user_folder;
+    core::Profiles profiles;
+    std::unique_ptr<core::SingleSession> session;
+};
+
+DemoPlayerSession::DemoPlayerSession(const fs::path& folder, const std::string& player) : m_impl(std::make_unique<Impl>())
+{
+    Impl& impl = *m_impl;
+    impl.user_folder = (folder / "home").string() + "/";
+    fs::create_directories(impl.user_folder + "saves");
+    impl.profiles.load(impl.user_folder + core::kProfilesFileName);
+    auto actions = std::make_unique<logic::SessionGameActions>();
+    logic::GamePacketSender& bus = actions->sender();
+    auto reader = std::make_shared<core::ObjsDataReader>();
+    reader->read_common_objs(false);
+    impl.session = std::make_unique<core::SingleSession>(impl.profiles, impl.user_folder, std::move(actions), reader);
+    logic::GameAction skins_loaded(logic::GameActionId::skins_loaded);
+    bus.send(skins_loaded);
+    auto profile = std::make_shared<core::Profile>(player);
+    impl.profiles.add(profile);
+    impl.session->select_profile(profile);
+    if (const auto campaign_player = profile->property<core::CampaignPlayer>(); campaign_player && campaign_player->progress())
+        if (const auto levels = campaign_player->progress()->available_levels(); !levels.empty())
+            campaign_player->progress()->start_level(levels.front());
+}
+
+DemoPlayerSession::~DemoPlayerSession() = default;
+core::Session& DemoPlayerSession::session() { return *m_impl->session; }
+const std::string& DemoPlayerSession::user_folder() const { return m_impl->user_folder; }
+
 struct LevelPlay::Impl {
     LevelPlayOptions options;
     std::unique_ptr<DemoLevelFolder> folder;
     std::unique_ptr<HeadlessScreen> screen;
-    std::string user_folder;
-    core::Profiles profiles;
-    logic::GamePacketSender* bus = nullptr;
-    std::unique_ptr<core::SingleSession> session;
+    std::unique_ptr<DemoPlayerSession> player;
     std::unique_ptr<GameDesktop> desktop;
     PlayJournal journal;
     bool started = false;
@@ -67,23 +95,7 @@ LevelPlay::LevelPlay(const LevelPlayOptions& options) : m_impl(std::make_unique<
         store.set("debug/@play_mode_prefer", options.play_mode);
     (void)store.load_values();
 
-    impl.user_folder = (impl.folder->folder() / "home").string() + "/";
-    fs::create_directories(impl.user_folder + "saves");
-    impl.profiles.load(impl.user_folder + core::kProfilesFileName);
-    auto actions = std::make_unique<logic::SessionGameActions>();
-    impl.bus = &actions->sender();
-    auto reader = std::make_shared<core::ObjsDataReader>();
-    reader->read_common_objs(false);
-    impl.session = std::make_unique<core::SingleSession>(impl.profiles, impl.user_folder, std::move(actions), reader);
-    logic::GameAction skins_loaded(logic::GameActionId::skins_loaded);
-    impl.bus->send(skins_loaded);
-    auto profile = std::make_shared<core::Profile>(options.player);
-    impl.profiles.add(profile);
-    impl.session->select_profile(profile);
-    // As the campaign flow does before it opens a level: the player's first open level is played.
-    if (const auto player = profile->property<core::CampaignPlayer>(); player && player->progress())
-        if (const auto levels = player->progress()->available_levels(); !levels.empty())
-            player->progress()->start_level(levels.front());
+    impl.player = std::make_unique<DemoPlayerSession>(impl.folder->folder(), options.player);
 
     LevelFiles level(options.level, options.level);
     impl.desktop = std::make_unique<GameDesktop>(nullptr, *this, std::move(level));
@@ -114,13 +126,13 @@ LevelPlay::LevelPlay(const LevelPlayOptions& options) : m_impl(std::make_unique<
 LevelPlay::~LevelPlay()
 {
     m_impl->desktop.reset();
-    m_impl->session.reset();
+    m_impl->player.reset();
 }
 
 bool LevelPlay::started() const { return m_impl->started; }
 GameDesktop& LevelPlay::desktop() { return *m_impl->desktop; }
 const PlayJournal& LevelPlay::journal() const { return m_impl->journal; }
-const std::string& LevelPlay::user_folder() const { return m_impl->user_folder; }
+const std::string& LevelPlay::user_folder() const { return m_impl->player->user_folder(); }
 const fs::path& LevelPlay::folder() const { return m_impl->folder->folder(); }
 
 void LevelPlay::frame()
@@ -265,7 +277,7 @@ bool LevelPlay::save_shot(const std::string& path) const
     return !data.empty() && Tulo::SavePng(path, data.data(), HeadlessScreen::width, HeadlessScreen::height);
 }
 
-core::Session& LevelPlay::session() { return *m_impl->session; }
+core::Session& LevelPlay::session() { return m_impl->player->session(); }
 std::uint32_t LevelPlay::tick_time_ms() const { return m_impl->options.tick_ms; }
 bool LevelPlay::desktop_on_top() const { return true; }
 void LevelPlay::request_pop(int count) { m_impl->journal.push_back("pop " + std::to_string(count)); }

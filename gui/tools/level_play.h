@@ -24,6 +24,10 @@
 #include <string>
 #include <vector>
 
+namespace kovra::game::core {
+class Session;
+}  // namespace kovra::game::core
+
 namespace kovra::game::gui {
 class GameDesktop;
 }  // namespace kovra::game::gui
@@ -49,6 +53,24 @@ struct LevelPlayOptions {
 
 // The repository's and the build's data folders as this build knows them.
 [[nodiscard]] LevelPlayOptions default_level_play_options();
+
+// A session with one player logged in, in a user folder "home/" below the folder, playing the
+// campaign's first open level (as the campaign flow does before it opens a level).
+class DemoPlayerSession {
+public:
+    DemoPlayerSession(const std::filesystem::path& folder, const std::string& player);
+    ~DemoPlayerSession();
+    DemoPlayerSession(const DemoPlayerSession&) = delete;
+    DemoPlayerSession& operator=(const DemoPlayerSession&) = delete;
+
+    [[nodiscard]] core::Session& session();
+    // Ends with a separator.
+    [[nodiscard]] const std::string& user_folder() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_impl;
+};
 
 // What happened during the play, in order ("sound ...", "level complete ...", "level end", ...).
 using PlayJournal = std::vector<std::string>;
