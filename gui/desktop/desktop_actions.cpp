@@ -15,9 +15,14 @@
 #include "gui/desktop/camera_scroll.h"
 #include "gui/desktop/desktop_config.h"
 #include "gui/desktop/game_desktop_impl.h"
+#include "framework/image/memory_image.h"
+#include "gui/lib/object_images.h"
 #include "gui/view/animation_renderer.h"
+#include "gui/view/effect_renderer.h"
+#include "gui/view/obj_disappearance_renderer.h"
 #include "gui/view/obj_renderer.h"
 #include "gui/view/purse_renderer.h"
+#include "gui/view/star_builders.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/actions/game_action_payloads.h"
 #include "logic/actions/game_packet_sender.h"
@@ -85,6 +90,8 @@ void GameDesktop::Impl::carry_out(logic::GameAction& action)
             take_effects(*data->obj, data->item);
         break;
     case Id::dyn_obj_unlock:
+        if (const auto data = action.data<Id::dyn_obj_unlock>(); data && data->obj)
+            open_obj_effect(*data);
         host.play_sound(sounds + "dyn_obj_unlock");
         break;
     case Id::dyn_obj_new_state:
@@ -196,9 +203,41 @@ void GameDesktop::Impl::foul()
     host.play_sound(std::string(desktop_sound_folder) + "foul");
 }
 
+void GameDesktop::Impl::open_obj_effect(logic::GameActionDynObjUnlock& data)
+{
+    // The stars of the opening object; the object opens when they end. Without a picture to
+    // draw them from it opens at once, never waiting for an effect that does not come.
+    auto* renderer = dynamic_cast<ObjRenderer*>(owner.renderer_obj(*data.obj).get());
+    const std::shared_ptr<Tulo::Image> image = renderer ? lib::obj_presentation_image(renderer->drawer()) : nullptr;
+    if (!image) {
+        data.finished = true;
+        return;
+    }
+    if (auto stars = create_open_obj_stars(&owner, image, lib::obj_screen_position(renderer->drawer()),
+                                           data.obj->position, data.on_unlocked))
+        owner.add_renderer(stars);
+    else
+        data.finished = true;
+}
+
+void GameDesktop::Impl::create_take_obj_renderers(logic::MaterialObj& obj)
+{
+    ProfileScope scope("GameDesktop::Impl_::create_take_obj_renderers()");
+    auto renderer = std::dynamic_pointer_cast<ObjRenderer>(owner.renderer_obj(obj));
+    const std::shared_ptr<Tulo::Image> image = renderer ? lib::obj_presentation_image(renderer->drawer()) : nullptr;
+    const core::SkinAttributes* skin = core::common_skin_attributes();
+    const std::string path = "menu/game/take_obj_effects/TakeObjEffectContourAndAlpha";
+    if (!image || !skin || !skin->attribute_exist(path, "enable") || !skin->bool_value(path, "enable"))
+        return;
+    if (auto effect = create_take_obj_stars(*renderer, &owner, image, lib::obj_screen_position(renderer->drawer()),
+                                            obj.position))
+        owner.add_renderer(effect);
+}
+
 void GameDesktop::Impl::take_effects(logic::MaterialObj& obj, bool to_inventory)
 {
     const std::shared_ptr<BasicGameRenderer> renderer = owner.renderer_obj(obj);
+    create_take_obj_renderers(obj);
     const core::CampaignBase* campaign = host.session().campaign();
     const std::uint32_t group = obj.creation_data().score_group;
     if (renderer && campaign && group < campaign->score_groups().size()) {

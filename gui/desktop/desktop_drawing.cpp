@@ -5,6 +5,7 @@
 
 #include "base/profiler.h"
 #include "framework/image/graphics.h"
+#include "framework/image/memory_image.h"
 #include "gui/app/cursor_manager.h"
 #include "gui/desktop/desktop_config.h"
 #include "gui/desktop/game_desktop_impl.h"
@@ -51,6 +52,16 @@ void GameDesktop::draw_game(Tulo::Graphics& g, bool with_interface)
             impl.hooks.draw_interface(graphics, game_dt, tick_dt);
         };
     impl.renderers.draw_frame(g, game_dt, state, frame);
+}
+
+std::shared_ptr<Tulo::MemoryImage> GameDesktop::make_screenshot()
+{
+    auto picture = std::make_shared<Tulo::MemoryImage>(nullptr);
+    const math::Dimensions2i size = corvel::Control::dimensions();
+    picture->SetSize(size.width(), size.height());
+    Tulo::Graphics g(picture.get());
+    draw_game(g, false);
+    return picture;
 }
 
 }  // namespace kovra::game::gui

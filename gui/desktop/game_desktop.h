@@ -20,6 +20,10 @@
 #include <string>
 #include <vector>
 
+namespace Tulo {
+class MemoryImage;
+}  // namespace Tulo
+
 namespace kovra::game::logic {
 class GameAction;
 class Obj;
@@ -68,6 +72,10 @@ public:
     void draw(Tulo::Graphics* g) override;
     // The game world and, with the flag, the interface; the game time is the frame's mark.
     void draw_game(Tulo::Graphics& g, bool with_interface);
+
+    // A new picture of the desktop's size with the game world drawn into it, without the
+    // interface (the scaling end screen shows it).
+    [[nodiscard]] std::shared_ptr<Tulo::MemoryImage> make_screenshot();
 
     corvel::EventAccepted accepts(const corvel::events::Event& event) override;
     corvel::EventHandled handle(const corvel::events::Event& event) override;

@@ -20,6 +20,10 @@ namespace kovra::game::core {
 class CampaignPlayer;
 }  // namespace kovra::game::core
 
+namespace kovra::game::logic {
+class GameActionDynObjUnlock;
+}  // namespace kovra::game::logic
+
 namespace kovra::game::gui {
 
 inline constexpr float desktop_infinity = std::numeric_limits<float>::infinity();
@@ -55,6 +59,8 @@ struct GameDesktop::Impl {
     void carry_out(logic::GameAction& action);
     void foul();
     void take_effects(logic::MaterialObj& obj, bool to_inventory);
+    void create_take_obj_renderers(logic::MaterialObj& obj);
+    void open_obj_effect(logic::GameActionDynObjUnlock& data);
     void lose_life();
 
     GameDesktop& owner;

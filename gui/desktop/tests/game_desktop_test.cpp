@@ -17,11 +17,13 @@
 #include "core/skin_attributes.h"
 #include "corvel/events/events.h"
 #include "corvel/events/input.h"
+#include "framework/image/memory_image.h"
 #include "gui/tools/level_play.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/game/game.h"
 #include "logic/game/mission.h"
 #include "logic/tasks/tasks_list.h"
+#include "logic/testing/byte_streams.h"
 #include "platform/message_box.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +105,10 @@ TEST(GameDesktopPlay, DemoLevelIsPlayedToItsEnd)
                             [](const auto& r) { return r->player_name().str() == "Ann"; }));
     EXPECT_TRUE(on_disk(play.session().profiles().path())) << play.session().profiles().path();
     EXPECT_TRUE(on_disk(play.session().results_manager().path()));
+    // The scaling end screen's picture: the game world without the interface.
+    const auto shot = play.desktop().make_screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->GetWidth(), 1024);
     // Play time was booked while the mission ran.
     EXPECT_GT(progress_of(play).total_time(), 0.1f);
 }
@@ -158,7 +164,7 @@ TEST(GameDesktopPlay, BadLevelFilesEndTheLevelWithTheFileNamed)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        testing::LogCapture log;
+        kovra::testing::LogCapture log;
         LevelPlayOptions options = by_title();
         options.before_start = [&c](const fs::path& folder) { std::ofstream(folder / c.file) << c.content; };
         LevelPlay play(options);
@@ -316,6 +322,17 @@ TEST(GameDesktopActions, MissionFailureIsHandledOnceAndRestoresTheSnapshot)
     EXPECT_FALSE(on_disk(snapshot));  // put back and removed
     EXPECT_EQ(progress_of(play).score(2), total_before);  // the player record as it was
     EXPECT_FALSE(desktop.play_input_enabled() && journal_count(play, "level complete") > 0);
+}
+
+TEST(GameDesktopActions, UndefinedMissionIsReportedOnce)
+{
+    LevelPlay play(by_title());
+    logic::testing::BytesIn in(logic::testing::Bytes().u8(0).i32(0).str());
+    play.desktop().game()->mission()->load(in.stream());
+    ASSERT_EQ(play.desktop().game()->mission()->state(), logic::Mission::State::undefined);
+    kovra::testing::LogCapture log;
+    ASSERT_TRUE(run(play, "wait 200\n"));
+    EXPECT_EQ(log.expectations("Mission::undefined"), 1);
 }
 
 TEST(GameDesktopActions, LeavingARunningLevelSavesItAndComingBackResumesIt)
