@@ -16,6 +16,7 @@
 #include "gui/desktop/desktop_config.h"
 #include "gui/desktop/game_desktop_impl.h"
 #include "gui/level/restart_snapshot.h"
+#include "gui/view/images_cache_worker.h"
 #include "gui/view/obj_drawer_support.h"
 #include "gui/view/obj_renderer.h"
 #include "logic/actions/game_action_catalogue.h"
@@ -294,6 +295,13 @@ std::shared_ptr<BasicGameRenderer> GameDesktop::renderer_obj(const logic::Materi
 const std::vector<std::shared_ptr<BasicGameRenderer>>& GameDesktop::renderers() const
 {
     return m_impl->renderers.renderers();
+}
+
+void GameDesktop::build_renderer_caches()
+{
+    ImagesCacheWorker worker(m_impl->renderers.renderers());
+    worker.start();
+    worker.join();
 }
 
 ObjVisualsCache& GameDesktop::obj_visuals_cache() { return m_impl->visuals; }

@@ -115,6 +115,9 @@ public:
     void add_renderer(const std::shared_ptr<BasicGameRenderer>& renderer) override;
     // The renderers in list order (the loading screen builds their caches).
     [[nodiscard]] const std::vector<std::shared_ptr<BasicGameRenderer>>& renderers() const;
+    // Builds every renderer's caches on the loading worker and waits for it (the work the level
+    // loading screen shows its progress for).
+    void build_renderer_caches();
     // Pops the level-complete screen and leaves the level (its answer).
     void leave_level_after_complete();
     // Adds a ghost of the ghost foul: a renderer that is offered every click first.

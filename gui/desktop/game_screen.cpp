@@ -72,6 +72,11 @@ GameScreen::GameScreen(ScreenSystem* system, LevelFiles level)
     desktop.set_on_menu([this] { show_break_screen(); });
     desktop.set_on_pause([this] { show_pause_screen(); });
     desktop.set_on_mission_failed([this] { show_mission_failed_screen(); });
+    // Until the level loading screen exists the caches are built at once, before play.
+    desktop.hooks().show_loading = [&desktop](const std::function<void()>& done) {
+        desktop.build_renderer_caches();
+        done();
+    };
 }
 
 GameScreen::~GameScreen()

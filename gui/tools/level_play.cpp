@@ -15,7 +15,7 @@
 #include "gui/level/level_files.h"
 #include "gui/tools/demo_level_folder.h"
 #include "gui/tools/headless_screen.h"
-#include "gui/view/images_cache_worker.h"
+#include "gui/tools/level_scene.h"
 #include "gui/view/obj_renderer.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/actions/session_game_actions.h"
@@ -36,9 +36,10 @@ namespace fs = std::filesystem;
 
 LevelPlayOptions default_level_play_options()
 {
+    const LevelSceneOptions scene = default_level_scene_options();
     LevelPlayOptions options;
-    options.source_data = KOVRA_SOURCE_DATA_DIR;
-    options.built_data = KOVRA_BUILT_DATA_DIR;
+    options.source_data = scene.source_data;
+    options.built_data = scene.built_data;
     return options;
 }
 
@@ -103,9 +104,7 @@ LevelPlay::LevelPlay(const LevelPlayOptions& options) : m_impl(std::make_unique<
     DesktopHooks hooks;
     // In place of the loading screen: the caches built at once, then play.
     hooks.show_loading = [&impl](const std::function<void()>& done) {
-        ImagesCacheWorker worker(impl.desktop->renderers());
-        worker.start();
-        worker.join();
+        impl.desktop->build_renderer_caches();
         done();
     };
     hooks.show_level_complete = [&impl](const LevelCompleteInfo& info) {
