@@ -64,6 +64,21 @@ void GameDesktop::calculate()
     }
 }
 
+void GameDesktop::on_activated()
+{
+    if (m_impl->show_cursor_time != desktop_infinity)
+        m_impl->host.show_system_cursor(false);
+}
+
+void GameDesktop::on_deactivated()
+{
+    m_impl->restore_cursor();
+    if (m_impl->show_cursor_time != desktop_infinity)
+        m_impl->host.show_system_cursor(true);
+    if (CursorManager* cursors = m_impl->host.cursor_manager())
+        cursors->set_alpha(255);
+}
+
 void GameDesktop::Impl::calculate()
 {
     ProfileScope scope("GameDesktop::Impl_::calculate()");

@@ -66,6 +66,11 @@ public:
     // Writes the level save when the level is started and its mission in progress.
     void save_level_if_running();
 
+    // The play screen became the top screen again: a running cursor-hide foul hides the system
+    // cursor again. Left: the cursor the desktop chose and its opacity are given back.
+    void on_activated();
+    void on_deactivated();
+
     // The frame step: the game, the camera, play time, tutor, mission check, cursor.
     void calculate();
     // The whole frame into g (the level editor's background, the game, the second cursor).

@@ -17,7 +17,6 @@
 #include "logic/actions/session_game_actions.h"
 #include "logic/game/game.h"
 
-#include <limits>
 
 namespace kovra::game::gui {
 
@@ -96,19 +95,13 @@ GameDesktop& GameScreen::desktop() { return m_impl->desktop; }
 void GameScreen::on_activated()
 {
     BasicScreen::on_activated();
-    // A running cursor-hide foul hides the system cursor again.
-    if (m_impl->desktop.show_cursor_time() != std::numeric_limits<float>::infinity())
-        show_system_cursor(false);
+    m_impl->desktop.on_activated();
 }
 
 void GameScreen::on_deactivated()
 {
     BasicScreen::on_deactivated();
-    if (CursorManager* cursors = cursor_manager()) {
-        cursors->set_alpha(255);
-        if (m_impl->desktop.show_cursor_time() != std::numeric_limits<float>::infinity())
-            cursors->show_cursor();
-    }
+    m_impl->desktop.on_deactivated();
 }
 
 void GameScreen::on_calculate()
