@@ -38,15 +38,7 @@ TextTooltip::TextTooltip(const std::string& skin_path, const std::u16string& tex
     m->text->set_position({padding_left(), padding_top()});
     Skin* skin = Skin::instance();
     m->text->set_text(tooltip_text(skin, skin_path, text));
-    const std::string font_id = skin_path + "/font";
-    Tulo::Font* font = skin ? skin->try_font(font_id) : nullptr;
-    if (!font) {
-        // A missing font is no reason to stop: the system's sans-serif stands in.
-        error_log << "The tooltip font \"" << font_id << "\" is missing; a system font is used" << std::endl;
-        m->fallback_font = std::make_unique<Tulo::SysFont>("SansSerif", 14, false, false, false);
-        font = m->fallback_font.get();
-    }
-    m->text->set_font(font);
+    m->text->set_font(tooltip_font(skin_path, m->fallback_font));
     m->text->set_color(skin ? skin->color(skin_path + "/text") : Tulo::Color(0, 0, 0, 255));
     update_layout();
 }
@@ -55,6 +47,18 @@ TextTooltip::~TextTooltip()
 {
     // The text is a child: it leaves before its font goes.
     m->text->detach();
+}
+
+Tulo::Font* tooltip_font(const std::string& skin_path, std::unique_ptr<Tulo::Font>& fallback)
+{
+    const std::string font_id = skin_path + "/font";
+    Skin* skin = Skin::instance();
+    if (Tulo::Font* font = skin ? skin->try_font(font_id) : nullptr)
+        return font;
+    // A missing font is no reason to stop: the system's sans-serif stands in.
+    error_log << "The tooltip font \"" << font_id << "\" is missing; a system font is used" << std::endl;
+    fallback = std::make_unique<Tulo::SysFont>("SansSerif", 14, false, false, false);
+    return fallback.get();
 }
 
 std::shared_ptr<TextTooltip> make_text_tooltip(const std::string& skin_path, const std::u16string& text)

@@ -136,6 +136,10 @@ private:
 
 [[nodiscard]] std::shared_ptr<TextTooltip> make_text_tooltip(const std::string& skin_path, const std::u16string& text);
 
+// A tooltip's text font: the main skin's font at skin_path + "/font"; when it is missing (logged),
+// the system's "SansSerif" at 14 points, made into fallback, which the tooltip keeps.
+[[nodiscard]] Tulo::Font* tooltip_font(const std::string& skin_path, std::unique_ptr<Tulo::Font>& fallback);
+
 // The application's width; the layout screen's without an application.
 [[nodiscard]] int application_width();
 

@@ -40,18 +40,27 @@ core::CampaignPlayer* snapshot_player(core::Session& session)
     return profile ? profile->property<core::CampaignPlayer>().get() : nullptr;
 }
 
-// Empty folder when the snapshot has no place (nobody logged in, an id that names no folder).
-SnapshotPaths snapshot_paths(core::Session& session, const LevelFiles& files)
+// The logged-in player, with the paths of its snapshot of the level; null when there is no
+// player ("player" reported), the id names no folder or the player's folder is a symbolic link
+// (as for the session's own deletions, nothing is deleted or replaced through one).
+core::CampaignPlayer* snapshot_of(core::Session& session, const LevelFiles& files, SnapshotPaths& paths)
 {
-    SnapshotPaths paths;
+    core::CampaignPlayer* player = snapshot_player(session);
+    if (!KOVRA_EXPECT(player))
+        return nullptr;
     paths.folder = session.restart_save_path(files.id());
     if (paths.folder.empty())
-        return paths;
+        return nullptr;
     paths.player_file = paths.folder + "/" + kSnapshotPlayerFileName;
     paths.autosave = session.player_autosave_path();
+    if (platform::is_symbolic_link(paths.autosave)) {
+        error_log << "No restart snapshot in \"" << paths.autosave << "\": the player's folder is a symbolic link"
+                  << std::endl;
+        return nullptr;
+    }
     paths.results = session.results_manager().path();
     paths.results_copy = paths.folder + "/" + snapshot_file_name_of(paths.results);
-    return paths;
+    return player;
 }
 
 // The plain files directly in the folder (no folders, no symbolic links).
@@ -88,11 +97,9 @@ bool snapshot_copy_into_place(const std::string& from, const std::string& to)
 
 void write_restart_snapshot(core::Session& session, const LevelFiles& files)
 {
-    core::CampaignPlayer* player = snapshot_player(session);
-    if (!KOVRA_EXPECT(player))
-        return;
-    const SnapshotPaths paths = snapshot_paths(session, files);
-    if (paths.folder.empty())
+    SnapshotPaths paths;
+    core::CampaignPlayer* player = snapshot_of(session, files, paths);
+    if (!player)
         return;
 
     if (file_exists(paths.folder))
@@ -118,11 +125,9 @@ void write_restart_snapshot(core::Session& session, const LevelFiles& files)
 
 void restore_restart_snapshot(core::Session& session, const LevelFiles& files)
 {
-    core::CampaignPlayer* player = snapshot_player(session);
-    if (!KOVRA_EXPECT(player))
-        return;
-    const SnapshotPaths paths = snapshot_paths(session, files);
-    if (paths.folder.empty())
+    SnapshotPaths paths;
+    core::CampaignPlayer* player = snapshot_of(session, files, paths);
+    if (!player)
         return;
     if (!snapshot_expect(file_exists(paths.player_file), "File::exists(player_data_file)"))
         return;

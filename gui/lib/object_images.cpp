@@ -12,6 +12,7 @@
 #include "gui/view/obj_drawer.h"
 #include "gui/view/obj_renderer.h"
 #include "gui/view/presentation.h"
+#include "gui/view/presentation_images.h"
 #include "logic/game/game.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/shadow_data.h"
@@ -53,22 +54,14 @@ math::Point2<float> obj_screen_position(const gui::obj_drawer::ObjDrawer& drawer
     return presentation->position_minus_shift(drawer.obj_position());
 }
 
-std::shared_ptr<Tulo::MemoryImage> obj_presentation_image(const gui::obj_drawer::ObjDrawer& drawer)
+std::shared_ptr<Tulo::MemoryImage> obj_presentation_image(gui::obj_drawer::ObjDrawer& drawer)
 {
-    gui::obj_drawer::Presentation* presentation = drawer.presentation_last();
-    if (!KOVRA_EXPECT(presentation))
-        return nullptr;
-    return presentation_image(*presentation);
+    return gui::obj_drawer::obj_presentation(drawer);
 }
 
 std::shared_ptr<Tulo::MemoryImage> presentation_image(gui::obj_drawer::Presentation& presentation)
 {
-    const math::Rect2<float> bounds = presentation.bounding_rect({0.0f, 0.0f});
-    auto image = std::make_shared<Tulo::MemoryImage>();
-    image->SetSize(static_cast<int>(bounds.width() + 0.5f), static_cast<int>(bounds.height() + 0.5f));
-    Tulo::Graphics g(image.get());
-    presentation.draw(g, {-bounds.left(), -bounds.top()});
-    return image;
+    return gui::obj_drawer::render_presentation_to_image(presentation);
 }
 
 int obj_renderer_index(const gui::DesktopContext& desktop, const logic::MaterialObj& obj)

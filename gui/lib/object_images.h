@@ -43,10 +43,11 @@ namespace kovra::game::lib {
 // "presentation && drawer.obj_position_inited()", without a presentation or a position.
 [[nodiscard]] math::Point2<float> obj_screen_position(const gui::obj_drawer::ObjDrawer& drawer);
 // The current presentation drawn into an image of its own; null, reported as "presentation",
-// without one.
-[[nodiscard]] std::shared_ptr<Tulo::MemoryImage> obj_presentation_image(const gui::obj_drawer::ObjDrawer& drawer);
+// without one (the view's obj_presentation).
+[[nodiscard]] std::shared_ptr<Tulo::MemoryImage> obj_presentation_image(gui::obj_drawer::ObjDrawer& drawer);
 // A new image as large as the presentation's bounds (each side rounded), holding the
-// presentation drawn with the bounds' top-left at (0, 0).
+// presentation drawn with the bounds' top-left at (0, 0); null for a presentation that covers
+// nothing or too much (the view's render_presentation_to_image).
 [[nodiscard]] std::shared_ptr<Tulo::MemoryImage> presentation_image(gui::obj_drawer::Presentation& presentation);
 
 // The light-source animation index and the lighting value of the object's renderer; -1 and 0

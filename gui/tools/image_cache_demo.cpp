@@ -1,6 +1,6 @@
-// Draws the object image caches' warps and effects, or the game library's drawing, headless and
-// writes the picture as a PNG:
-//   image_cache_demo [--scene caches|library] [--out FILE.png]
+// Draws the object image caches' warps and effects, the game library's drawing or the object
+// image functions, headless, and writes the picture as a PNG:
+//   image_cache_demo [--scene caches|library|objects] [--out FILE.png]
 
 #include "gui/lib/text_images.h"
 #include "gui/tools/image_cache_demo_scene.h"
@@ -19,19 +19,22 @@ int main(int argc, char** argv)
         const std::string a = argv[i];
         if (a == "--out" && i + 1 < argc) {
             out = argv[++i];
-        } else if (a == "--scene" && i + 1 < argc && (std::string(argv[i + 1]) == "caches" ||
-                                                       std::string(argv[i + 1]) == "library")) {
+        } else if (a == "--scene" && i + 1 < argc &&
+                   (std::string(argv[i + 1]) == "caches" || std::string(argv[i + 1]) == "library" ||
+                    std::string(argv[i + 1]) == "objects")) {
             scene = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: image_cache_demo [--scene caches|library] [--out FILE.png]\n");
+            std::fprintf(stderr, "usage: image_cache_demo [--scene caches|library|objects] [--out FILE.png]\n");
             return 2;
         }
     }
     if (out.empty())
-        out = scene == "caches" ? "image_caches.png" : "game_library.png";
+        out = scene == "caches" ? "image_caches.png" : scene == "library" ? "game_library.png" : "object_images.png";
     (void)kovra::corvel::application_config().load_values();  // the defaults of the tuning values
-    const auto picture = scene == "caches" ? kovra::game::gui::demo::draw_image_cache_demo()
-                                           : kovra::game::gui::demo::draw_game_lib_demo();
+    namespace demo = kovra::game::gui::demo;
+    const auto picture = scene == "caches"    ? demo::draw_image_cache_demo()
+                         : scene == "library" ? demo::draw_game_lib_demo()
+                                              : demo::draw_object_images_demo();
     if (!kovra::game::lib::save_image_png(out, *picture)) {
         std::fprintf(stderr, "image_cache_demo: cannot write \"%s\"\n", out.c_str());
         return 1;

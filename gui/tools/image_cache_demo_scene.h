@@ -31,4 +31,12 @@ inline constexpr int game_lib_scene_height = 192;
 
 [[nodiscard]] std::shared_ptr<Tulo::MemoryImage> draw_game_lib_demo();
 
+inline constexpr int object_images_scene_width = 488;
+inline constexpr int object_images_scene_height = 128;
+
+// The object image functions: a checker's corners stretched over rectangles, the checker
+// mirrored each way, a task list picture turned, fitted and outlined, and entry points on the
+// border of a small screen.
+[[nodiscard]] std::shared_ptr<Tulo::MemoryImage> draw_object_images_demo();
+
 }  // namespace kovra::game::gui::demo

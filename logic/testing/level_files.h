@@ -3,6 +3,7 @@
 // (wrapped in the document's root element), marking files written from a LevelMarking, and the
 // working folder moved into the folder while relative data paths are looked up.
 
+#include "base/config_store.h"
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"
 #include "logic/level/level_marking.h"
@@ -46,6 +47,20 @@ struct LevelFiles {
 
     platform::testing::TempDir dir;
 };
+
+// The configuration a level of the demo data is played with in a test: the common objects in
+// "data/logic/objects", no playlist checks, and the play mode the level is to choose (empty: the
+// level's own random choice). Everything else is back at its default.
+inline void configure_level_play(const std::string& play_mode)
+{
+    corvel::ConfigStore& store = corvel::application_config();
+    (void)store.load("");
+    store.set("data/@objects_folder", std::string("data/logic/objects"));
+    store.set("debug/@skip_checking_playlists", std::string("1"));
+    if (!play_mode.empty())
+        store.set("debug/@play_mode_prefer", play_mode);
+    (void)store.load_values();
+}
 
 // The working folder for the guard's life.
 class CurrentDir {

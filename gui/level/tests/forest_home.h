@@ -4,7 +4,6 @@
 // a session with the common and the level's object data and the campaign built, the player "Ann"
 // logged in, and a desktop stand-in that the simple game creator binds the game to.
 
-#include "base/config_store.h"
 #include "core/campaign_player.h"
 #include "core/profile.h"
 #include "core/profiles.h"
@@ -133,16 +132,7 @@ public:
     ~ForestHome() { configure(""); }
 
     // The play mode the level chooses ("" for the level's own random choice).
-    static void configure(const std::string& play_mode)
-    {
-        corvel::ConfigStore& store = corvel::application_config();
-        (void)store.load("");
-        store.set("data/@objects_folder", "data/logic/objects");
-        store.set("debug/@skip_checking_playlists", "1");
-        if (!play_mode.empty())
-            store.set("debug/@play_mode_prefer", play_mode);
-        (void)store.load_values();
-    }
+    static void configure(const std::string& play_mode) { logic::testing::configure_level_play(play_mode); }
 
     [[nodiscard]] core::CampaignPlayer& player() const
     {

@@ -26,7 +26,7 @@ private:
     }
 };
 
-Bytes record(const std::string& name, const std::string& base_path, const std::string& id)
+Bytes level_files_record(const std::string& name, const std::string& base_path, const std::string& id)
 {
     Bytes b;
     b.u8(0).u32(static_cast<std::uint32_t>(name.size())).text(name);
@@ -57,7 +57,7 @@ TEST(LevelFiles, RecordRoundTripKeepsTheStoredFolder)
         const LevelsDir dir("old/levels");
         LevelFiles("Hut", "forest").save(out.stream());
     }
-    EXPECT_EQ(out.bytes(), record("Hut", "old/levels/forest", "forest").str());
+    EXPECT_EQ(out.bytes(), level_files_record("Hut", "old/levels/forest", "forest").str());
     EXPECT_EQ(LevelFiles("forest").base_path(), "data/logic/levels/forest");
 
     BytesIn in(out.bytes());
@@ -70,7 +70,7 @@ TEST(LevelFiles, RecordRoundTripKeepsTheStoredFolder)
 
     BytesOut unnamed;
     LevelFiles("0;1").save(unnamed.stream());
-    EXPECT_EQ(unnamed.bytes(), record("", "data/logic/levels/0;1", "0;1").str());
+    EXPECT_EQ(unnamed.bytes(), level_files_record("", "data/logic/levels/0;1", "0;1").str());
 }
 
 TEST(LevelFiles, StoredFoldersOutsideTheDataAreRebuiltAndBadIdsRefused)
@@ -94,7 +94,7 @@ TEST(LevelFiles, StoredFoldersOutsideTheDataAreRebuiltAndBadIdsRefused)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.base_path + std::string(" ") + c.id);
-        BytesIn in(record("", c.base_path, c.id).str());
+        BytesIn in(level_files_record("", c.base_path, c.id).str());
         LevelFiles loaded("0;0");
         loaded.load(in.stream());
         if (!c.expect) {
@@ -107,7 +107,7 @@ TEST(LevelFiles, StoredFoldersOutsideTheDataAreRebuiltAndBadIdsRefused)
         EXPECT_EQ(loaded.id(), c.id);
     }
     // A record cut short leaves the level files as they were.
-    const std::string whole = record("Hut", "data/forest", "forest").str();
+    const std::string whole = level_files_record("Hut", "data/forest", "forest").str();
     BytesIn cut(whole.substr(0, whole.size() - 2));
     LevelFiles kept("0;0");
     kept.load(cut.stream());

@@ -24,12 +24,12 @@ using testing::SquareShape;
 
 constexpr std::uint32_t kBlotMark = 0xB107B107u;
 
-// Every file below the folder, with its bytes.
-std::map<std::string, std::string> tree(const fs::path& folder)
+// Every file below the folder, with its bytes (the test's log, which a run may keep there, left out).
+std::map<std::string, std::string> level_save_tree(const fs::path& folder)
 {
     std::map<std::string, std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
-        if (entry.is_regular_file())
+        if (entry.is_regular_file() && entry.path().extension() != ".log")
             files[fs::relative(entry.path(), folder).string()] = TempDir::read(entry.path());
     return files;
 }
@@ -86,7 +86,7 @@ TEST_F(LevelSaveTest, ALeftLevelIsResumedFromItsSaveWhichIsThenDeleted)
     play_and_save(first);
     // Only the save itself is left in the player's folder: the temporary file was renamed.
     const fs::path player_folder = fs::path(save_path()).parent_path();
-    EXPECT_EQ(tree(player_folder).size(), 1u);
+    EXPECT_EQ(level_save_tree(player_folder).size(), 1u);
     ASSERT_TRUE(fs::exists(save_path()));
 
     ForestPlay second(home);
@@ -123,7 +123,7 @@ TEST_F(LevelSaveTest, ASaveThatCannotBeWrittenLeavesTheOldOne)
     play.game.update(2.0f);
     EXPECT_FALSE(save_level(*home.session, play.desktop.files, play.game, hooks));
     EXPECT_EQ(TempDir::read(save_path()), before);
-    EXPECT_EQ(tree(fs::path(save_path()).parent_path()).size(), 1u);
+    EXPECT_EQ(level_save_tree(fs::path(save_path()).parent_path()).size(), 1u);
 }
 
 TEST_F(LevelSaveTest, ADamagedSaveIsKeptAsideAndTheLevelStartsFresh)
@@ -182,7 +182,7 @@ TEST_F(LevelSaveTest, ADamagedSaveIsKeptAsideAndTheLevelStartsFresh)
 
 TEST_F(LevelSaveTest, IdsThatWouldLeaveTheFolderNameNoFile)
 {
-    const auto before = tree(home.dir.path());
+    const auto before = level_save_tree(home.dir.path());
     for (const char* id : {"../x", "../../../../tmp/x", "a/b", "a\\b", "C:x", "..", ""}) {
         SCOPED_TRACE(id);
         ForestPlay play(home);
@@ -193,7 +193,7 @@ TEST_F(LevelSaveTest, IdsThatWouldLeaveTheFolderNameNoFile)
         write_restart_snapshot(*home.session, play.desktop.files);
         restore_restart_snapshot(*home.session, play.desktop.files);
     }
-    EXPECT_EQ(tree(home.dir.path()), before);
+    EXPECT_EQ(level_save_tree(home.dir.path()), before);
 }
 
 TEST(LevelSavePicture, IsNamedAfterTheSaveWithoutItsExtension)

@@ -134,5 +134,18 @@ TEST_F(RestartSnapshotTest, ADamagedPlayerRecordLeavesThePlayerAsItIs)
     EXPECT_FALSE(fs::exists(snapshot()));
 }
 
+TEST_F(RestartSnapshotTest, NothingIsWrittenOrDeletedThroughALinkedPlayerFolder)
+{
+    const TempDir outside;
+    outside.write("level_forest", "not the game's");
+    fs::remove_all(autosave());
+    fs::create_directories(autosave().parent_path());
+    fs::create_directory_symlink(outside.path(), autosave());
+    write_restart_snapshot(*home.session, forest);
+    restore_restart_snapshot(*home.session, forest);
+    EXPECT_FALSE(fs::exists(outside / "restart_for_forest"));
+    EXPECT_EQ(TempDir::read(outside / "level_forest"), "not the game's");
+}
+
 }  // namespace
 }  // namespace kovra::game::gui

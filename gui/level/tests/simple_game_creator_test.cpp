@@ -16,7 +16,7 @@ namespace {
 using testing::ForestHome;
 using testing::ForestPlay;
 
-int count(const std::vector<logic::GameActionId>& ids, logic::GameActionId id)
+int creator_test_count(const std::vector<logic::GameActionId>& ids, logic::GameActionId id)
 {
     return static_cast<int>(std::count(ids.begin(), ids.end(), id));
 }
@@ -50,7 +50,7 @@ TEST_F(SimpleGameCreatorTest, BuildsTheDemoLevelInEveryPlayMode)
         // The game's callbacks reach the desktop: every object was announced, the level's
         // actions went through its sink, images are measured and the pointer read by it.
         EXPECT_EQ(play.desktop.added.size(), game.objects().size());
-        EXPECT_EQ(count(play.desktop.posted, logic::GameActionId::level_objs_created), 1);
+        EXPECT_EQ(creator_test_count(play.desktop.posted, logic::GameActionId::level_objs_created), 1);
         EXPECT_EQ(game.image_params("p_apple"), logic::ObjDrawingImageParams({40.0f, 40.0f}, {0.0f, 0.0f}));
         EXPECT_EQ(play.desktop.asked_params, (std::vector<std::string>{"p_apple"}));
         EXPECT_EQ(game.cursor_position(), play.desktop.mouse);

@@ -4,7 +4,9 @@
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "gui/testing/game_desktop.h"
+#include "gui/level/tests/forest_home.h"
 #include "gui/testing/test_images.h"
+#include "gui/view/obj_drawer.h"
 #include "logic/game/game.h"
 #include "logic/objects/static_obj.h"
 #include "platform/random.h"
@@ -25,7 +27,7 @@ std::uint32_t object_images_pixel(int x, int y)
 }
 
 // The pixel as drawn, each channel rounded to the step of object_images_pixel.
-std::uint32_t drawn(std::uint32_t pixel)
+std::uint32_t object_images_drawn(std::uint32_t pixel)
 {
     std::uint32_t result = pixel & 0xFF000000u;
     for (const int shift : {16, 8, 0}) {
@@ -35,7 +37,7 @@ std::uint32_t drawn(std::uint32_t pixel)
     return result;
 }
 
-std::shared_ptr<Tulo::MemoryImage> numbered_image(int width, int height)
+std::shared_ptr<Tulo::MemoryImage> object_images_numbered(int width, int height)
 {
     std::vector<std::uint32_t> pixels;
     for (int y = 0; y < height; ++y)
@@ -44,7 +46,7 @@ std::shared_ptr<Tulo::MemoryImage> numbered_image(int width, int height)
     return kovra::testing::image_of(width, height, pixels);
 }
 
-std::uint32_t pixel_at(Tulo::MemoryImage& image, int x, int y)
+std::uint32_t object_images_pixel_at(Tulo::MemoryImage& image, int x, int y)
 {
     return image.GetBits()[y * image.GetWidth() + x];
 }
@@ -52,7 +54,7 @@ std::uint32_t pixel_at(Tulo::MemoryImage& image, int x, int y)
 TEST(ObjectImages, ImageCornersFillTheRectangleExactly)
 {
     constexpr std::uint32_t background = 0xFF0000F0u;
-    const auto source = numbered_image(10, 8);
+    const auto source = object_images_numbered(10, 8);
     const struct {
         math::Rect2<int> rect;
         bool drawn;
@@ -80,7 +82,7 @@ TEST(ObjectImages, ImageCornersFillTheRectangleExactly)
                     const int sy = dy < h / 2 ? dy : 8 - (h + 1) / 2 + (dy - h / 2);
                     expect = object_images_pixel(sx, sy);
                 }
-                ASSERT_EQ(drawn(pixel_at(*target, x, y)), expect) << x << "," << y;
+                ASSERT_EQ(object_images_drawn(object_images_pixel_at(*target, x, y)), expect) << x << "," << y;
             }
     }
 }
@@ -94,11 +96,11 @@ TEST(ObjectImages, MirrorMovesEveryPixelOnce)
     for (const int height : {2, 3}) {
         for (const auto& c : cases) {
             SCOPED_TRACE(::testing::Message() << c.horizontally << c.vertically << " height " << height);
-            const auto image = numbered_image(3, height);
+            const auto image = object_images_numbered(3, height);
             mirror_image(*image, c.horizontally, c.vertically);
             for (int y = 0; y < height; ++y)
                 for (int x = 0; x < 3; ++x)
-                    EXPECT_EQ(pixel_at(*image, x, y), object_images_pixel(c.horizontally ? 2 - x : x,
+                    EXPECT_EQ(object_images_pixel_at(*image, x, y), object_images_pixel(c.horizontally ? 2 - x : x,
                                                                           c.vertically ? height - 1 - y : y));
         }
     }
@@ -140,7 +142,7 @@ TEST(ObjectImages, ImagesAreDrawnInsideTheClip)
     draw_image_at(*target, math::Rect2<int>(0, 0, 5, 8), *dot, {3.0f, 2.0f});
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            EXPECT_EQ(drawn(pixel_at(*target, x, y)), x >= 3 && x < 5 && y >= 2 && y < 6 ? 0xFFF0F0F0u : 0xFF000000u)
+            EXPECT_EQ(object_images_drawn(object_images_pixel_at(*target, x, y)), x >= 3 && x < 5 && y >= 2 && y < 6 ? 0xFFF0F0F0u : 0xFF000000u)
                 << x << "," << y;
 }
 
@@ -151,6 +153,26 @@ TEST(ObjectImages, WithoutAnObjectRendererTheLightingIsNone)
     logic::StaticObj obj;
     EXPECT_EQ(obj_renderer_index(desktop, obj), -1);
     EXPECT_EQ(obj_renderer_value(desktop, obj), 0.0f);
+}
+
+TEST(ObjectImages, ShadowsGoWhereTheirJunctionPointMeetsThePosition)
+{
+    gui::testing::ForestHome home;
+    gui::testing::ForestPlay play(home);
+    play.start("by_title", 3);
+    // The second window lies right of the first; the stone's shadow is joined at (20, 4).
+    const LevelPoint point{1, 0, {10.0f, 20.0f}};
+    EXPECT_EQ(absolute_position(play.game, point), math::Point2<float>(1034.0f, 20.0f));
+    EXPECT_EQ(shadow_position(play.game, point, "p_stone", {3.0f, 4.0f}), math::Point2<float>(1017.0f, 20.0f));
+    EXPECT_EQ(shadow_position(play.game, point, "p_nothing", {3.0f, 4.0f}), math::Point2<float>(1037.0f, 24.0f));
+}
+
+TEST(ObjectImages, ADrawerThatDrewNothingIsAtTheOrigin)
+{
+    const gui::obj_drawer::ObjDrawer drawer(nullptr);
+    EXPECT_EQ(obj_screen_position(drawer), math::Point2<float>(0.0f, 0.0f));
+    gui::obj_drawer::ObjDrawer unused(nullptr);
+    EXPECT_FALSE(obj_presentation_image(unused));
 }
 
 }  // namespace

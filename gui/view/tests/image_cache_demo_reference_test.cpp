@@ -22,6 +22,7 @@ TEST(ImageCacheDemo, PicturesMatchTheReferences)
     (void)kovra::corvel::application_config().load_values();
     expect_reference("image_caches.png", kovra::game::gui::demo::draw_image_cache_demo());
     expect_reference("game_library.png", kovra::game::gui::demo::draw_game_lib_demo());
+    expect_reference("object_images.png", kovra::game::gui::demo::draw_object_images_demo());
 }
 
 TEST(EffectsDemo, StarsMidFlightMatchTheReference)

@@ -136,16 +136,7 @@ protected:
     }
     ~ForestLevel() override { configure(""); }
 
-    static void configure(const std::string& play_mode)
-    {
-        corvel::ConfigStore& store = corvel::application_config();
-        (void)store.load("");
-        store.set("data/@objects_folder", "data/logic/objects");
-        store.set("debug/@skip_checking_playlists", "1");
-        if (!play_mode.empty())
-            store.set("debug/@play_mode_prefer", play_mode);
-        (void)store.load_values();
-    }
+    static void configure(const std::string& play_mode) { testing::configure_level_play(play_mode); }
     core::ObjsDataReader& reader() { return *session->objs_data_reader(); }
 
     // A game of the level started in the mode, with the random generator seeded.
