@@ -105,22 +105,23 @@ TEST(Program, TheCloseQuestionFollowsTheQuitRules)
         const char* expect;  // the end of the run's last line
     } cases[] = {
         // The loading screen lets the window close at once, without a question.
-        {"close while loading", "wait 5000\nclose\n", "ended (shown: logos)"},
+        {"close while loading", "wait 500\nkey 32\nwait 1000\nclose\n", "ended (shown: logos)"},
         // A second close while the question is shown asks nothing more.
-        {"close twice, then yes", "wait 9000\nclose\nwait 500\nclose\nwait 500\nkey 13\n",
+        {"close twice, then yes", "wait 500\nkey 32\nwait 4000\nclose\nwait 300\nclose\nwait 300\nkey 13\n",
          "ended after the player confirmed the close (shown: logos, loading, main menu with sparks, close question)"},
-        // Escape declines: the question goes and the game runs on to its last step.
-        {"close, then no", "wait 9000\nclose\nwait 500\nkey 27\nwait 500\nclose\nwait 500\nkey 13\n",
+        // Escape declines: the question goes and the game runs on; the next close asks again.
+        {"close, then no", "wait 500\nkey 32\nwait 4000\nclose\nwait 300\nkey 27\nwait 300\nclose\nwait 300\nkey 13\n",
          "ended after the player confirmed the close (shown: logos, loading, main menu with sparks, close question, "
          "close question)"},
     };
+    // A key skips the logos.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const platform::testing::TempDir home;
         const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
         const fs::path script = home.path() / "run.script";
         std::ofstream(script) << c.script;
-        const ProgramRun run = run_program("--headless --frames 1500 --script '" + script.string() + "'");
+        const ProgramRun run = run_program("--headless --frames 600 --script '" + script.string() + "'");
         EXPECT_EQ(run.exit_code, 0) << run.output;
         EXPECT_NE(run.output.find(c.expect), std::string::npos) << run.output;
     }
