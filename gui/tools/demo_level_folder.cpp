@@ -1,8 +1,8 @@
 #include "gui/tools/demo_level_folder.h"
 
-#include "base/config_store.h"
 #include "base/exception.h"
 #include "core/skin_attributes.h"
+#include "logic/testing/level_files.h"
 #include "logic/testing/marking_text.h"
 
 #include <unistd.h>
@@ -111,11 +111,7 @@ DemoLevelFolder::DemoLevelFolder(const fs::path& source_data, const fs::path& bu
         core::set_common_skin_attributes(&impl.skin);
         impl.skin_installed = true;
     }
-    corvel::ConfigStore& store = corvel::application_config();
-    (void)store.load("");
-    store.set("data/@objects_folder", "data/logic/objects");
-    store.set("debug/@skip_checking_playlists", "1");
-    (void)store.load_values();
+    logic::testing::configure_level_play("");
 }
 
 DemoLevelFolder::~DemoLevelFolder()

@@ -1,6 +1,6 @@
 #include "gui/tools/level_play.h"
 
-#include "base/config_store.h"
+#include "logic/testing/level_files.h"
 #include "base/exception.h"
 #include "base/log.h"
 #include "core/campaign_player.h"
@@ -91,10 +91,7 @@ LevelPlay::LevelPlay(const LevelPlayOptions& options) : m_impl(std::make_unique<
     impl.options = options;
     impl.screen = std::make_unique<HeadlessScreen>(options.software);
     impl.folder = std::make_unique<DemoLevelFolder>(options.source_data, options.built_data, options.level);
-    corvel::ConfigStore& store = corvel::application_config();
-    if (!options.play_mode.empty())
-        store.set("debug/@play_mode_prefer", options.play_mode);
-    (void)store.load_values();
+    logic::testing::configure_level_play(options.play_mode);
 
     impl.player = std::make_unique<DemoPlayerSession>(impl.folder->folder(), options.player);
 
