@@ -140,38 +140,45 @@ int run(int argc, char** argv)
             options.app.frames = kHeadlessFrames;
     }
 
-    kovra::game::GameApp app(host.Services(), host.Display(), options.app);
-    app.mWorkingFolder = folder.parent_path().string();
-    if (!options.play.empty()) {
-        app.ApplyCommandLineParam("-play", "");
-        app.ApplyCommandLineParam("-demofile", options.play);
-    } else if (!options.record.empty()) {
-        app.ApplyCommandLineParam("-record", "");
-        app.ApplyCommandLineParam("-demofile", options.record);
-    }
-    app.Initialise();
-    if (script) {
-        for (auto [at, message] : script->messages) {
-            message.window = app.mMainWindow;
-            host.Script(message, at);
+    int result = 0;
+    {
+        kovra::game::GameApp app(host.Services(), host.Display(), options.app);
+        app.mWorkingFolder = folder.parent_path().string();
+        if (!options.play.empty()) {
+            app.ApplyCommandLineParam("-play", "");
+            app.ApplyCommandLineParam("-demofile", options.play);
+        } else if (!options.record.empty()) {
+            app.ApplyCommandLineParam("-record", "");
+            app.ApplyCommandLineParam("-demofile", options.record);
+        }
+        app.Initialise();
+        if (script) {
+            for (auto [at, message] : script->messages) {
+                message.window = app.mMainWindow;
+                host.Script(message, at);
+            }
+        }
+        app.RunLoop();
+
+        std::string shown;
+        for (const std::string& what : app.shown())
+            shown += (shown.empty() ? "" : ", ") + what;
+        std::printf("kovra: %s run of %llu steps ended%s (shown: %s)\n", options.app.headless ? "headless" : "window",
+                    static_cast<unsigned long long>(app.step_count()),
+                    app.exit_requested() ? " after the player confirmed the close" : "", shown.c_str());
+        for (const std::string& path : app.failed_shots()) {
+            std::fprintf(stderr, "kovra: cannot write the picture \"%s\"\n", path.c_str());
+            result = 1;
+        }
+        if (!options.shot.empty()) {
+            if (app.SaveScreenPng(options.shot))
+                std::printf("kovra: wrote %s\n", options.shot.c_str());
+            else
+                result = fail("cannot write the picture \"" + options.shot + "\"");
         }
     }
-    app.RunLoop();
-
-    std::string shown;
-    for (const std::string& what : app.shown())
-        shown += (shown.empty() ? "" : ", ") + what;
-    std::printf("kovra: %s run of %llu steps ended%s (shown: %s)\n", options.app.headless ? "headless" : "window",
-                static_cast<unsigned long long>(app.step_count()),
-                app.exit_requested() ? " after the player confirmed the close" : "", shown.c_str());
-    for (const std::string& path : app.failed_shots())
-        std::fprintf(stderr, "kovra: cannot write the picture \"%s\"\n", path.c_str());
-    if (!options.shot.empty()) {
-        if (!app.SaveScreenPng(options.shot))
-            return fail("cannot write the picture \"" + options.shot + "\"");
-        std::printf("kovra: wrote %s\n", options.shot.c_str());
-    }
-    return app.failed_shots().empty() ? 0 : 1;
+    kovra::profiler_write_report(1.0f);
+    return result;
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "corvel/skins/path_manager.h"
 #include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"
+#include "corvel/skins/skin_sounds.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/graphics.h"
 #include "framework/surface/dd_image.h"
@@ -348,6 +349,8 @@ void GameApp::play_playlist(const std::string& file_name, bool random)
 }
 
 void GameApp::stop_music() { m_playlist.stop(); }
+
+void GameApp::play_sound_variant(const std::string& name) { (void)corvel::play_sound_variant(name, false); }
 
 void GameApp::on_resources_loaded()
 {

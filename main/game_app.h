@@ -79,6 +79,7 @@ public:
     void sleep_ms(std::uint32_t ms) override;
     void play_playlist(const std::string& file_name, bool random) override;
     void stop_music() override;
+    void play_sound_variant(const std::string& name) override;
     void on_resources_loaded() override;
     void set_low_cpu_mode(bool on) override { m_low_cpu_mode = on; }
     void do_exit() override;

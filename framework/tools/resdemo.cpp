@@ -152,7 +152,7 @@ int main(int argc, char** argv)
         wait(700);
     }
     Tulo::BassMusicInterface music(services->audio.get(), window);
-    if (music.LoadTrack(1, "music/theme.ogg")) {
+    if (music.LoadTrack(1, "data/music/theme.ogg")) {
         music.SetTrackVolume(1, 0.0);
         music.FadeInTrack(1, 0, 0.02, false);
         for (int step = 0; step < 300; ++step) {  // three seconds of updates, 10 ms each

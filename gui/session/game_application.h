@@ -47,6 +47,8 @@ public:
     // flag is brought in line either way.
     virtual void play_playlist(const std::string& file_name, bool random) = 0;
     virtual void stop_music() = 0;
+    // One of the skin sounds name + "_0", name + "_1" ... at random; the bare name without any.
+    virtual void play_sound_variant(const std::string& name) = 0;
     // The start-up resources are in: cursors and best results are set up.
     virtual void on_resources_loaded() = 0;
     // Each pass of the main loop ends with a 10 ms sleep while set.

@@ -222,16 +222,13 @@ bool matches_reference(Tulo::MemoryImage& picture, const std::string& reference)
 
 // The games that draw text take their fonts from the main skin's resources: the skin is made
 // again over a resource manager and every font its manifest declares is loaded (the manifest's
-// paths are relative to the data folder). A font that does not load is simply missing.
-void load_skin_fonts(Tulo::ResourceManager& resources, const std::string& data_folder)
+// paths are relative to the data folder's parent, the current folder while the skins live). A
+// font that does not load is simply missing.
+void load_skin_fonts(Tulo::ResourceManager& resources)
 {
     kovra::corvel::Skin::create_instance(&resources);
-    std::error_code ignored;
-    const std::filesystem::path here = std::filesystem::current_path(ignored);
-    std::filesystem::current_path(data_folder, ignored);
     for (const auto& [id, record] : resources.Fonts())
         (void)resources.FetchFont(id);
-    std::filesystem::current_path(here, ignored);
 }
 
 }  // namespace
@@ -268,7 +265,7 @@ int main(int argc, char** argv)
     }
     Tulo::MemoryResourceHost resource_host;
     Tulo::ResourceManager resources(&resource_host);
-    load_skin_fonts(resources, skins->data_folder());
+    load_skin_fonts(resources);
     const std::string table_file =
         table_path.empty() ? skins->data_folder() + "logic/levels/mini_games.xml" : table_path;
     kovra::corvel::XmlAttributesReader table;

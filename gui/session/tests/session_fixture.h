@@ -9,6 +9,7 @@
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 
+#include "base/config_store.h"
 #include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"
 #include "corvel/testing/skin_fixture.h"
@@ -64,6 +65,7 @@ public:
         calls.push_back("play " + file_name + (random ? " random" : ""));
     }
     void stop_music() override { calls.push_back("stop music"); }
+    void play_sound_variant(const std::string& name) override { calls.push_back("sound " + name); }
     void on_resources_loaded() override { calls.push_back("resources loaded"); }
     void set_low_cpu_mode(bool on) override { calls.push_back(on ? "low cpu" : "normal cpu"); }
     void do_exit() override { calls.push_back("exit"); }
@@ -88,6 +90,8 @@ struct SessionFixture {
     explicit SessionFixture(std::string_view skin_xml = "<menu/>", std::string_view common_xml = "<common/>",
                             std::string_view texts_xml = {}, bool single_session = false)
     {
+        // The configuration values take their defaults (or what a test set) from the store.
+        (void)corvel::application_config().load_values();
         if (!single_session)
             system.set_session_controller(std::make_shared<QuietController>(&system));
         corvel::Skin::set_screen_dimensions(1024, 768);
