@@ -26,11 +26,12 @@ math::Point2<int> truncated(math::Point2<float> p) { return {static_cast<int>(p.
 
 math::Point2<int> cel_size(const Tulo::MemoryImage& image) { return {image.GetCelWidth(), image.GetCelHeight()}; }
 
-void set_alphas(Tulo::MemoryImage& image, const Tulo::MemoryImage* alphas_from)
+// Every pixel takes the alpha of the same pixel of alphas_from (same size), or 0 without it.
+void set_alphas(Tulo::MemoryImage& image, Tulo::MemoryImage* alphas_from)
 {
     std::uint32_t* bits = image.GetBits();
     const std::size_t count = static_cast<std::size_t>(image.GetWidth()) * image.GetHeight();
-    const std::uint32_t* from = alphas_from ? const_cast<Tulo::MemoryImage*>(alphas_from)->GetBits() : nullptr;
+    const std::uint32_t* from = alphas_from ? alphas_from->GetBits() : nullptr;
     for (std::size_t i = 0; i < count; ++i)
         bits[i] = (bits[i] & 0x00FFFFFFu) | (from ? from[i] & 0xFF000000u : 0u);
     image.MarkBitsChanged();

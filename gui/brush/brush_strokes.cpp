@@ -86,6 +86,44 @@ void visit_stroke(const BrushStroke& s, int width, int height, Apply apply)
     }
 }
 
+// rule(x, y, alpha, brush alpha) -> the pixel's new alpha; written only when it differs.
+template <class Rule>
+void stroke_pixels(Tulo::MemoryImage& image, const BrushStroke& stroke, Rule rule)
+{
+    std::uint32_t* bits = image.GetBits();
+    const int width = image.GetWidth();
+    visit_stroke(stroke, width, image.GetHeight(), [&](int x, int y, int a) {
+        std::uint32_t& pixel = bits[static_cast<std::size_t>(y) * width + x];
+        const int alpha = alpha_of(pixel);
+        const int changed = rule(x, y, alpha, a);
+        if (changed != alpha)
+            pixel = with_alpha(pixel, changed);
+    });
+}
+
+template <class Rule>
+void stroke_pixels(lib::ImageFromParts& parts, const BrushStroke& stroke, Rule rule)
+{
+    visit_stroke(stroke, parts.size().x(), parts.size().y(), [&](int x, int y, int a) {
+        const auto where = parts.part_and_offset(x, y);
+        const std::uint32_t pixel = parts.parts()[where->part]->GetBits()[where->offset];
+        const int alpha = alpha_of(pixel);
+        const int changed = rule(x, y, alpha, a);
+        if (changed != alpha)
+            *parts.pixel(x, y) = with_alpha(pixel, changed);  // marks the part changed
+    });
+}
+
+// Appearance: up to the brush alpha, never above the same pixel of the given image.
+auto raised_under(const std::uint32_t* ceiling, int width)
+{
+    return [ceiling, width](int x, int y, int alpha, int a) {
+        return std::max(alpha, std::min(a, alpha_of(ceiling[static_cast<std::size_t>(y) * width + x])));
+    };
+}
+
+int lowered(int /*x*/, int /*y*/, int alpha, int a) { return std::min(alpha, 255 - a); }
+
 bool same_size(Tulo::MemoryImage& a, Tulo::MemoryImage& b)
 {
     return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight();
@@ -134,29 +172,13 @@ void stroke_appear(Tulo::MemoryImage& image, Tulo::MemoryImage& ceiling, const B
 {
     if (!KOVRA_EXPECT(same_size(image, ceiling)))
         return;
-    std::uint32_t* bits = image.GetBits();
     const std::uint32_t* top = ceiling.GetBits();
-    const int width = image.GetWidth();
-    visit_stroke(stroke, width, image.GetHeight(), [&](int x, int y, int a) {
-        const std::size_t i = static_cast<std::size_t>(y) * width + x;
-        const int alpha = alpha_of(bits[i]);
-        const int raised = std::max(alpha, std::min(a, alpha_of(top[i])));
-        if (raised != alpha)
-            bits[i] = with_alpha(bits[i], raised);
-    });
+    stroke_pixels(image, stroke, raised_under(top, ceiling.GetWidth()));
 }
 
 void stroke_disappear(Tulo::MemoryImage& image, const BrushStroke& stroke)
 {
-    std::uint32_t* bits = image.GetBits();
-    const int width = image.GetWidth();
-    visit_stroke(stroke, width, image.GetHeight(), [&](int x, int y, int a) {
-        const std::size_t i = static_cast<std::size_t>(y) * width + x;
-        const int alpha = alpha_of(bits[i]);
-        const int lowered = std::min(alpha, 255 - a);
-        if (lowered != alpha)
-            bits[i] = with_alpha(bits[i], lowered);
-    });
+    stroke_pixels(image, stroke, lowered);
 }
 
 void stroke_appear(lib::ImageFromParts& parts, Tulo::MemoryImage& ceiling, const BrushStroke& stroke)
@@ -164,27 +186,12 @@ void stroke_appear(lib::ImageFromParts& parts, Tulo::MemoryImage& ceiling, const
     if (!KOVRA_EXPECT(parts.size() == (math::Point2<int>{ceiling.GetWidth(), ceiling.GetHeight()})))
         return;
     const std::uint32_t* top = ceiling.GetBits();
-    const int width = ceiling.GetWidth();
-    visit_stroke(stroke, parts.size().x(), parts.size().y(), [&](int x, int y, int a) {
-        const auto where = parts.part_and_offset(x, y);
-        const std::uint32_t pixel = parts.parts()[where->part]->GetBits()[where->offset];
-        const int alpha = alpha_of(pixel);
-        const int raised = std::max(alpha, std::min(a, alpha_of(top[static_cast<std::size_t>(y) * width + x])));
-        if (raised != alpha)
-            *parts.pixel(x, y) = with_alpha(pixel, raised);
-    });
+    stroke_pixels(parts, stroke, raised_under(top, ceiling.GetWidth()));
 }
 
 void stroke_disappear(lib::ImageFromParts& parts, const BrushStroke& stroke)
 {
-    visit_stroke(stroke, parts.size().x(), parts.size().y(), [&](int x, int y, int a) {
-        const auto where = parts.part_and_offset(x, y);
-        const std::uint32_t pixel = parts.parts()[where->part]->GetBits()[where->offset];
-        const int alpha = alpha_of(pixel);
-        const int lowered = std::min(alpha, 255 - a);
-        if (lowered != alpha)
-            *parts.pixel(x, y) = with_alpha(pixel, lowered);
-    });
+    stroke_pixels(parts, stroke, lowered);
 }
 
 void stroke_appear(lib::TriangleGrid& mesh, const BrushStroke& stroke)
