@@ -7,6 +7,7 @@
 #include "gui/lib/triangle_grid.h"
 #include "gui/testing/reference_image.h"
 #include "gui/testing/test_images.h"
+#include "gui/tools/brush_demo_scene.h"
 #include "logic/persons/movement_data.h"
 #include "platform/testing/temp_dir.h"
 
@@ -140,35 +141,11 @@ TEST(BrushEffect, MeshStrokesWorkInMeshPoints)
     EXPECT_EQ(mesh.point_color(4, 2) >> 24, 0u);
 }
 
-// A picture seven tenths revealed by a recorded zigzag, compared with the reference.
+// The demo's reveal picture compared with the reference.
 TEST(BrushEffect, RevealPicture)
 {
-    auto picture = std::make_shared<Tulo::MemoryImage>(nullptr);
-    picture->SetSize(64, 48);
-    for (int y = 0; y < 48; ++y)
-        for (int x = 0; x < 64; ++x)
-            picture->GetBits()[y * 64 + x] = 0xFF000000u | static_cast<std::uint32_t>(x * 4) << 16 |
-                                             static_cast<std::uint32_t>(y * 5) << 8 | (((x / 8 + y / 8) % 2) ? 0xC0u : 0x20u);
-    picture->MarkBitsChanged();
-    BrushEffect effect;
-    effect.init(picture, BrushEffect::image_type_simple, 10);
-    const float points[][2] = {{4, 6}, {60, 10}, {6, 24}, {58, 28}, {8, 42}, {60, 44}};
-    // The zigzag recorded one point a second by another effect and read from its file.
-    const platform::testing::TempDir dir;
-    const std::string file = (dir.path() / "zigzag.dat").string();
-    {
-        BrushEffect writer;
-        writer.init(picture, BrushEffect::image_type_simple, 10);
-        writer.start_record({4, 6}, {14, 255, 5}, BrushEffect::mode_appearance);
-        for (int i = 1; i < 6; ++i)
-            writer.update_record(1.0f, {points[i][0], points[i][1]});
-        writer.save(file);
-    }
-    effect.load(file);
-    effect.start_play(BrushEffect::mode_appearance, 2.0f);
-    for (int frame = 0; frame < 70; ++frame)
-        effect.update_play(0.02f);
-    kovra::testing::expect_reference(KOVRA_GUI_SOURCE_DIR "/brush/tests/reference", "brush_reveal.png", effect.image());
+    kovra::testing::expect_reference(KOVRA_GUI_SOURCE_DIR "/brush/tests/reference", "brush_reveal.png",
+                                     demo::draw_brush_reveal_demo());
 }
 
 TEST(BrushEffectReplay, ReplaysATrackFileAndEndsAtOnceWithoutOne)
