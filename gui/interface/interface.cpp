@@ -11,6 +11,7 @@
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
+#include "gui/brush/brush_effect_replay.h"
 #include "gui/interface/bonus_task_interface.h"
 #include "gui/interface/game_tip_button.h"
 #include "gui/interface/interface_clock.h"
@@ -132,6 +133,7 @@ Interface::Interface(InterfaceDesktop* desktop) : m(std::make_unique<Impl_>(desk
     }
     TaskListHooks hooks;
     hooks.is_shown = [this] { return is_shown(); };
+    hooks.make_brush_replay = make_brush_effect_replay;
     if (desktop)
         hooks.layout_text = desktop->text_layouter();
     m->task_list = std::make_shared<TaskListInterface>(desktop, interface_skin + "/tasks_list", std::move(hooks));

@@ -33,6 +33,8 @@ public:
     [[nodiscard]] std::set<std::pair<int, int>>& changed_points() { return m_changed_points; }
     [[nodiscard]] unsigned version() const { return m_version; }
     [[nodiscard]] math::Point2<float> position() const { return m_position; }
+    // Width and height of one cell in pixels.
+    [[nodiscard]] math::Point2<float> cell_size() const { return m_step; }
     // Frees the mesh; the position stays.
     void clear();
 

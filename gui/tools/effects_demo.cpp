@@ -1,7 +1,8 @@
-// Draws the star effects (or, with --scene compound, a compound object's part flying into it)
-// mid-flight headless and writes the picture as a PNG:
-//   effects_demo [--scene stars|compound] [--out FILE.png]
+// Draws the star effects (or, with --scene compound, a compound object's part flying into it;
+// with --scene brush, a picture revealed by a brush) headless and writes the picture as a PNG:
+//   effects_demo [--scene stars|compound|brush] [--out FILE.png]
 
+#include "gui/tools/brush_demo_scene.h"
 #include "gui/tools/compound_part_demo_scene.h"
 #include "gui/tools/effects_demo_scene.h"
 
@@ -20,17 +21,20 @@ int main(int argc, char** argv)
         const std::string a = argv[i];
         if (a == "--out" && i + 1 < argc) {
             out = argv[++i];
-        } else if (a == "--scene" && i + 1 < argc && (std::string(argv[i + 1]) == "stars" ||
-                                                       std::string(argv[i + 1]) == "compound")) {
+        } else if (a == "--scene" && i + 1 < argc &&
+                   (std::string(argv[i + 1]) == "stars" || std::string(argv[i + 1]) == "compound" ||
+                    std::string(argv[i + 1]) == "brush")) {
             scene = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: effects_demo [--scene stars|compound] [--out FILE.png]\n");
+            std::fprintf(stderr, "usage: effects_demo [--scene stars|compound|brush] [--out FILE.png]\n");
             return 2;
         }
     }
     (void)kovra::corvel::application_config().load_values();
-    const auto picture = scene == "compound" ? kovra::game::gui::demo::draw_compound_part_demo()
-                                             : kovra::game::gui::demo::draw_effects_demo();
+    namespace demo = kovra::game::gui::demo;
+    const auto picture = scene == "compound" ? demo::draw_compound_part_demo()
+                         : scene == "brush"  ? demo::draw_brush_reveal_demo()
+                                             : demo::draw_effects_demo();
     if (!Tulo::SavePng(out, picture->GetBits(), picture->GetWidth(), picture->GetHeight())) {
         std::fprintf(stderr, "effects_demo: cannot write \"%s\"\n", out.c_str());
         return 1;
