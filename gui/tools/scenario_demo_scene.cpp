@@ -1,4 +1,4 @@
-#include "gui/tools/story_demo_scene.h"
+#include "gui/tools/scenario_demo_scene.h"
 
 #include "gui/app/cursor_manager.h"
 #include "gui/app/stopwatch.h"
@@ -25,13 +25,13 @@ namespace kovra::game::gui::demo {
 
 namespace {
 
-constexpr int story_demo_width = 1024;
-constexpr int story_demo_height = 768;
+constexpr int scenario_demo_width = 1024;
+constexpr int scenario_demo_height = 768;
 
 // The little the story screens ask of the program: its screen system and a tick.
-class StoryDemoApp final : public GameApplication {
+class ScenarioDemoApp final : public GameApplication {
 public:
-    explicit StoryDemoApp(ScreenSystem* system) : m_system(system) {}
+    explicit ScenarioDemoApp(ScreenSystem* system) : m_system(system) {}
     ScreenSystem* screen_system() const override { return m_system; }
     std::uint64_t tick_time() const override { return 17; }
     corvel::ResourceManager* resource_manager() const override { return nullptr; }
@@ -58,9 +58,9 @@ private:
     NoCursors m_cursors;
 };
 
-class StoryDemoController final : public SessionControllerBase {
+class ScenarioDemoController final : public SessionControllerBase {
 public:
-    explicit StoryDemoController(ScreenSystem* system) : SessionControllerBase(system, nullptr) {}
+    explicit ScenarioDemoController(ScreenSystem* system) : SessionControllerBase(system, nullptr) {}
 };
 
 std::unique_ptr<Tulo::MemoryImage> draw_scenario(const std::string& data_folder, const std::string& dialogs,
@@ -76,16 +76,16 @@ std::unique_ptr<Tulo::MemoryImage> draw_scenario(const std::string& data_folder,
         throw std::runtime_error("no sub-quest q/cave_entry in " + dialogs);
 
     Tulo::WidgetManager root(nullptr);
-    root.mWidth = story_demo_width;
-    root.mHeight = story_demo_height;
+    root.mWidth = scenario_demo_width;
+    root.mHeight = scenario_demo_height;
     ScreenSystem system(&root, &resources, nullptr, nullptr);
     // Only the story screen: no logos or loading screen of a run.
-    system.set_session_controller(std::make_shared<StoryDemoController>(&system));
-    StoryDemoApp app(&system);
+    system.set_session_controller(std::make_shared<ScenarioDemoController>(&system));
+    ScenarioDemoApp app(&system);
     corvel::quests::QuestsEvents events;
     auto picture = std::make_unique<Tulo::MemoryImage>();
-    picture->SetSize(story_demo_width, story_demo_height);
-    std::fill_n(picture->GetBits(), story_demo_width * story_demo_height, 0xFF000000u);
+    picture->SetSize(scenario_demo_width, scenario_demo_height);
+    std::fill_n(picture->GetBits(), scenario_demo_width * scenario_demo_height, 0xFF000000u);
     {
         dusk_grove::ScenarioActionScreen screen(&app, cave, data_folder + "Gui/LevelsActions/Scenario/cave_entry.png",
                                                 &events);
@@ -114,7 +114,7 @@ std::unique_ptr<Tulo::MemoryImage> draw_scenario_demo(const std::string& data_fo
     corvel::ResourceManager resources(&host);
     corvel::Skin::create_instance(&resources);
     corvel::Skin::create_second_instance(&resources);
-    corvel::Skin::set_screen_dimensions(story_demo_width, story_demo_height);
+    corvel::Skin::set_screen_dimensions(scenario_demo_width, scenario_demo_height);
     std::unique_ptr<Tulo::MemoryImage> picture;
     try {
         corvel::Skin::instance()->load_resources("Common");

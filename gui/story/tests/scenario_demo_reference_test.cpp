@@ -1,5 +1,5 @@
 #include "gui/testing/reference_image.h"
-#include "gui/tools/story_demo_scene.h"
+#include "gui/tools/scenario_demo_scene.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 namespace kovra::game::gui {
 namespace {
 
-TEST(StoryDemo, TheScenarioScreenShowsItsPictureCaptionAndButtonAsTheReference)
+TEST(ScenarioDemo, TheScenarioScreenShowsItsPictureCaptionAndButtonAsTheReference)
 {
     std::string error;
     std::shared_ptr<Tulo::MemoryImage> picture = demo::draw_scenario_demo(
