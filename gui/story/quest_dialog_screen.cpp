@@ -1,7 +1,6 @@
 #include "gui/story/quest_dialog_screen.h"
 
 #include "gui/lib/image_cache.h"
-#include "gui/session/game_application.h"
 #include "gui/session/screen_system.h"
 
 #include "base/config_value.h"
@@ -50,9 +49,9 @@ bool skin_point(const std::string& path, const std::string& name, math::Point2i&
 
 }  // namespace
 
-QuestDialogScreen::QuestDialogScreen(game::gui::GameApplication* app, corvel::quests::SubQuest* sub_quest,
+QuestDialogScreen::QuestDialogScreen(game::gui::ScreenSystem* system, corvel::quests::SubQuest* sub_quest,
                                      const AnswerCallback& on_answer, corvel::quests::QuestsEvents* events)
-    : BasicModalScreen(app ? app->screen_system() : nullptr, kQuestDialogPath), m_events(events),
+    : BasicModalScreen(system, kQuestDialogPath), m_events(events),
       m_sub_quest(sub_quest), m_dialog(sub_quest ? sub_quest->dialog() : nullptr), m_on_answer(on_answer)
 {
     KOVRA_EXPECT(m_events);

@@ -32,7 +32,7 @@ class SubQuest;
 }  // namespace kovra::corvel
 
 namespace kovra::game::gui {
-class GameApplication;
+class ScreenSystem;
 }
 
 namespace kovra::dusk_grove {
@@ -42,9 +42,10 @@ public:
     class DialogPage;
     using AnswerCallback = std::function<void(const std::string&)>;
 
-    // The sub-quest and the events are the creator's and outlive the screen; an empty answer
-    // callback is never called (a person's dialogue on the play screen gives none).
-    QuestDialogScreen(game::gui::GameApplication* app, corvel::quests::SubQuest* sub_quest,
+    // system: the application's screen system. The sub-quest and the events are the creator's and
+    // outlive the screen; an empty answer callback is never called (a person's dialogue on the
+    // play screen gives none).
+    QuestDialogScreen(game::gui::ScreenSystem* system, corvel::quests::SubQuest* sub_quest,
                       const AnswerCallback& on_answer, corvel::quests::QuestsEvents* events);
     ~QuestDialogScreen() override;
 

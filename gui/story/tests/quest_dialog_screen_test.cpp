@@ -86,7 +86,7 @@ TEST(QuestDialogScreen, PlaysThroughANestedAnswerAndBack)
     StoryFixture story;
     NotedEvents events;
     std::vector<std::string> answers;
-    QuestDialogScreen screen(&f.app, story.sub.get(), [&](const std::string& a) { answers.push_back(a); }, &events);
+    QuestDialogScreen screen(&f.system, story.sub.get(), [&](const std::string& a) { answers.push_back(a); }, &events);
     int ended = 0;
     screen.set_end_callback([&] { ++ended; });
 
@@ -158,7 +158,7 @@ TEST(QuestDialogScreen, StepButtonsFollowTheItem)
     game::gui::testing::SessionFixture f;
     StoryFixture story;
     NotedEvents events;
-    QuestDialogScreen screen(&f.app, story.sub.get(), {}, &events);
+    QuestDialogScreen screen(&f.system, story.sub.get(), {}, &events);
     QuestDialogScreen::DialogPage& page = screen.outer_page();
     EXPECT_FALSE(page.prev_button().is_enabled());
     EXPECT_TRUE(page.next_button().is_enabled());
@@ -182,7 +182,7 @@ TEST(QuestDialogScreen, ASinglePhraseOffersOnlyOk)
     dialog->add_phrase({"owl", u"Only", ""});
     sub->set_dialog(dialog);
     NotedEvents events;
-    QuestDialogScreen screen(&f.app, sub.get(), {}, &events);
+    QuestDialogScreen screen(&f.system, sub.get(), {}, &events);
     int ended = 0;
     screen.set_end_callback([&] { ++ended; });
     QuestDialogScreen::DialogPage& page = screen.outer_page();
