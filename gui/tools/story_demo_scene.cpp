@@ -84,7 +84,6 @@ std::unique_ptr<Tulo::MemoryImage> draw_story_demo(const std::string& data_folde
     std::unique_ptr<Tulo::MemoryImage> picture;
     // The start-up runs in the data folder's parent, where data paths ("data/...") begin.
     try {
-        corvel::Skin::instance()->load_resources("Common");
         Tulo::WidgetManager root(nullptr);
         root.mWidth = story_demo_width;
         root.mHeight = story_demo_height;
