@@ -44,6 +44,8 @@ public:
     void on_calculate() override;
     void on_activated() override;
     void on_screen_control_draw(Tulo::Graphics* g) override;
+    // Escape does nothing: the comic ends only through finish, which its owner waits for.
+    void on_back() override {}
 
     [[nodiscard]] const std::vector<Fragment>& fragments() const { return m_fragments; }
     [[nodiscard]] std::size_t fragment_index() const { return m_fragment_index; }
@@ -52,6 +54,7 @@ public:
     [[nodiscard]] int fade() const { return m_fade; }
     [[nodiscard]] float fly_progress() const { return m_fly_progress; }
     [[nodiscard]] const corvel::StaticText& caption() const { return m_caption; }
+    [[nodiscard]] corvel::ImageTextPushButton& next_button() { return m_next; }
 
 private:
     void read_fragments(const std::string& images_folder, const std::string& fragments_path);

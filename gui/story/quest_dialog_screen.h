@@ -54,6 +54,8 @@ public:
     void finish();
 
     void on_screen_control_draw(Tulo::Graphics* g) override;
+    // Escape does nothing: the dialogue ends only through finish, which its owner waits for.
+    void on_back() override {}
 
     [[nodiscard]] DialogPage& outer_page() const { return *m_page; }
     // The innermost page: the one the player sees.

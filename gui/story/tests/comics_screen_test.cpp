@@ -1,6 +1,7 @@
 #include "gui/story/comics_screen.h"
 
 #include "gui/session/tests/session_fixture.h"
+#include "gui/story/tests/story_clicks.h"
 
 #include "framework/image/png_writer.h"
 #include "platform/testing/temp_dir.h"
@@ -63,6 +64,24 @@ TEST(ComicsScreen, TurnsCaptionsThenPanelsThenEnds)
     EXPECT_EQ(ended, 0);
     screen.on_next();
     EXPECT_EQ(ended, 1);
+}
+
+TEST(ComicsScreen, TheNextButtonTurnsAndEscapeDoesNotEnd)
+{
+    ComicsFixture c;
+    int ended = 0;
+    ComicsScreen screen(&c.f.system, c.dir.path().string(), "menu/page", [&] { ++ended; });
+    c.f.system.request_push_screen(&screen);
+    c.f.tick();
+    screen.on_back();  // Escape
+    c.f.tick();
+    EXPECT_FALSE(screen.is_popped());
+    EXPECT_EQ(ended, 0);
+    // The test skin gives the button no size: give it one to be clicked.
+    corvel::ImageTextPushButton& next = screen.next_button();
+    next.set_dimensions({40, 20});
+    testing::click(c.f.system, next);
+    EXPECT_EQ(screen.caption().text(), u"Second");
 }
 
 TEST(ComicsScreen, APanelFliesToItsPlaceByItselfAndFadesInPerStep)

@@ -1,6 +1,7 @@
 #include "gui/story/quest_dialog_screen.h"
 
 #include "gui/session/tests/session_fixture.h"
+#include "gui/story/tests/story_clicks.h"
 
 #include "corvel/controls/image_push_button.h"
 #include "corvel/controls/image_text_push_button.h"
@@ -193,6 +194,42 @@ TEST(QuestDialogScreen, ASinglePhraseOffersOnlyOk)
     EXPECT_TRUE(page.item_buttons().front()->is_visible());
     screen.finish();
     EXPECT_EQ(ended, 1);
+}
+
+TEST(QuestDialogScreen, ButtonsStepSkipAndEscapeKeepsTheTalk)
+{
+    game::gui::testing::SessionFixture f;
+    StoryFixture story;
+    NotedEvents events;
+    QuestDialogScreen screen(&f.system, story.sub.get(), {}, &events);
+    int ended = 0;
+    screen.set_end_callback([&] { ++ended; });
+    f.system.request_push_modal_screen(&screen);
+    f.tick();
+    QuestDialogScreen::DialogPage& page = screen.outer_page();
+    // Buttons without skin pictures have no size: give them one to be clicked.
+    for (corvel::Control* button : std::initializer_list<corvel::Control*>{&page.next_button(), &page.prev_button(),
+                                                                          &page.skip_button()})
+        button->set_dimensions({40, 20});
+    page.next_button().set_position({0, 0});
+    page.prev_button().set_position({50, 0});
+    page.skip_button().set_position({100, 0});
+
+    game::gui::testing::click(f.system, page.next_button());
+    EXPECT_EQ(page.index(), 1);
+    game::gui::testing::click(f.system, page.prev_button());
+    EXPECT_EQ(page.index(), 0);
+
+    screen.on_back();  // Escape
+    f.tick();
+    EXPECT_FALSE(screen.is_popped());
+    EXPECT_EQ(ended, 0);
+
+    game::gui::testing::click(f.system, page.skip_button());
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(events.actions, (std::vector<std::string>{"talk_done"}));
+    f.tick();
+    EXPECT_TRUE(screen.is_popped());
 }
 
 }  // namespace
