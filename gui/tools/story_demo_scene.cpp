@@ -1,5 +1,6 @@
 #include "gui/tools/story_demo_scene.h"
 
+#include "gui/tools/demo_skins.h"
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 #include "gui/story/comics_screen.h"
@@ -8,12 +9,9 @@
 #include "corvel/quests/quests.h"
 #include "corvel/quests/quests_file.h"
 #include "corvel/screens/screen_control.h"
-#include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"
-#include "corvel/skins/skin_startup.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
-#include "framework/resources/memory_resource_host.h"
 #include "framework/widgets/widget_manager.h"
 
 namespace kovra::game::gui::demo {
@@ -73,29 +71,21 @@ std::unique_ptr<Tulo::MemoryImage> draw_page(ScreenSystem& system, StoryPage pag
 
 std::unique_ptr<Tulo::MemoryImage> draw_story_demo(const std::string& data_folder, StoryPage page, std::string& error)
 {
-    const auto skins = corvel::SkinStartup::open(data_folder, "en", error);
+    const auto skins = DemoSkins::open(data_folder, story_demo_width, story_demo_height, error);
     if (!skins)
         return nullptr;
-    Tulo::MemoryResourceHost host;
-    corvel::ResourceManager resources(&host);
-    corvel::Skin::create_instance(&resources);
-    corvel::Skin::create_second_instance(&resources);
-    corvel::Skin::set_screen_dimensions(story_demo_width, story_demo_height);
     std::unique_ptr<Tulo::MemoryImage> picture;
-    // The start-up runs in the data folder's parent, where data paths ("data/...") begin.
     try {
         Tulo::WidgetManager root(nullptr);
         root.mWidth = story_demo_width;
         root.mHeight = story_demo_height;
-        ScreenSystem system(&root, &resources, nullptr, nullptr);
+        ScreenSystem system(&root, &skins->resources(), nullptr, nullptr);
         system.set_session_controller(std::make_shared<StoryDemoController>(&system));
         picture = draw_page(system, page, error);
     } catch (const std::exception& e) {
         error = std::string("the story screens do not load: ") + e.what();
         picture.reset();
     }
-    corvel::Skin::destroy_instance();
-    corvel::Skin::destroy_second_instance();
     return picture;
 }
 
