@@ -1,9 +1,10 @@
 #include "gui/tools/level_scene.h"
 
+#include "gui/tools/demo_level_folder.h"
+
 #include "base/config_store.h"
 #include "base/exception.h"
 #include "base/xml_attributes_reader.h"
-#include "core/skin_attributes.h"
 #include "framework/image/graphics.h"
 #include "corvel/skins/animation_data.h"
 #include "gui/lib/image_cache.h"
@@ -24,14 +25,9 @@
 #include "logic/objects_data/objs_data_reader.h"
 #include "logic/objects_data/presentation_data.h"
 #include "logic/testing/game_fixture.h"
-#include "logic/testing/marking_text.h"
 #include "platform/random.h"
 
-#include <unistd.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <system_error>
 
 namespace kovra::game::gui::demo {
 
@@ -116,66 +112,6 @@ private:
     logic::testing::FakeCampaignData m_campaign;  // a player with no items
 };
 
-// The common skin's values the game view reads, while no skin of the game is installed: the alpha
-// from which a pixel counts as visible and the look of the contours.
-class SceneSkin final : public core::SkinAttributes {
-public:
-    bool attribute_exist(const std::string& path, const std::string& attribute) const override
-    {
-        return find(path, attribute) != nullptr;
-    }
-    std::string string_value(const std::string& path, const std::string& attribute) const override
-    {
-        const char* text = find(path, attribute);
-        return text ? text : "";
-    }
-    int int_value(const std::string& path, const std::string& attribute) const override
-    {
-        const char* text = find(path, attribute);
-        return text ? std::atoi(text) : 0;
-    }
-    float float_value(const std::string& path, const std::string& attribute, float default_value) const override
-    {
-        const char* text = find(path, attribute);
-        return text ? static_cast<float>(std::atof(text)) : default_value;
-    }
-    bool bool_value(const std::string& path, const std::string& attribute) const override
-    {
-        return string_value(path, attribute) == "true";
-    }
-    std::u16string text(const std::string& path) const override { return {path.begin(), path.end()}; }
-
-private:
-    static const char* find(const std::string& path, const std::string& attribute)
-    {
-        static const struct {
-            const char* path;
-            const char* attribute;
-            const char* value;
-        } values[] = {
-            {"menu/game", "visible_pixel_alpha", "100"},
-            {"menu/game/ObjDrawer/contour_params", "color", "255;230;120"},
-            {"menu/game/ObjDrawer/contour_params", "width", "3"},
-            {"menu/game/ObjDrawer/contour_params", "alpha0", "255"},
-            {"menu/game/ObjDrawer/contour_params", "alpha1", "40"},
-        };
-        for (const auto& v : values)
-            if (path == v.path && attribute == v.attribute)
-                return v.value;
-        return nullptr;
-    }
-};
-
-fs::path make_working_folder()
-{
-    static std::atomic<int> counter{0};
-    const fs::path folder = fs::temp_directory_path() /
-                            ("kovra_level_scene_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-    fs::remove_all(folder);
-    fs::create_directories(folder / "data");
-    return folder;
-}
-
 }  // namespace
 
 // The rain drawer as the object drawer sees the rain of a presentation.
@@ -195,57 +131,20 @@ public:
 };
 
 struct LevelScene::Impl {
-    SceneSkin skin;
-    bool skin_installed = false;
-    fs::path folder;
-    fs::path previous_folder;
+    std::unique_ptr<DemoLevelFolder> folder;
     logic::GamePacketSender bus;
     core::ObjsDataReader reader;
     std::unique_ptr<SceneCreator> creator;
     logic::Game game;
     std::unique_ptr<Lighting> lighting;  // made in the working folder, where its pictures are
-
-    ~Impl()
-    {
-        if (skin_installed)
-            core::set_common_skin_attributes(nullptr);
-        std::error_code ignored;
-        fs::current_path(previous_folder, ignored);
-        fs::remove_all(folder, ignored);
-    }
 };
 
 LevelScene::LevelScene(const LevelSceneOptions& options) : m_options(options), m_impl(std::make_unique<Impl>())
 {
     Impl& impl = *m_impl;
-    const std::string level_path = "data/logic/levels/" + options.level;
-    const fs::path level_text = options.source_data / "logic" / "levels" / (options.level + ".xml");
-    if (!fs::exists(level_text))
-        throw Exception(("no level \"" + level_text.string() + "\"").c_str());
-    if (!fs::exists(options.built_data / "Gui"))
-        throw Exception(("no built pictures in \"" + (options.built_data / "Gui").string() + "\"").c_str());
-
-    // The level's texts and its marking, made from its text, beside the built pictures.
-    impl.folder = make_working_folder();
-    fs::copy(options.source_data / "logic", impl.folder / "data" / "logic", fs::copy_options::recursive);
-    fs::create_directory_symlink(fs::absolute(options.built_data / "Gui"), impl.folder / "data" / "Gui");
-    impl.previous_folder = fs::current_path();
-    fs::current_path(impl.folder);
-    const std::string marking_text = level_path + "_marking.txt";
-    if (fs::exists(marking_text))
-        logic::testing::write_marking_from_text(marking_text, level_path + ".dat");
-
-    if (!core::common_skin_attributes()) {
-        core::set_common_skin_attributes(&impl.skin);
-        impl.skin_installed = true;
-    }
-    corvel::ConfigStore& store = corvel::application_config();
-    (void)store.load("");
-    store.set("data/@objects_folder", "data/logic/objects");
-    store.set("debug/@skip_checking_playlists", "1");
-    if (!options.play_mode.empty())
-        store.set("debug/@play_mode_prefer", options.play_mode);
-    (void)store.load_values();
+    impl.folder = std::make_unique<DemoLevelFolder>(options.source_data, options.built_data, options.level,
+                                                   options.play_mode);
+    const std::string level_path = impl.folder->level_path();
 
     impl.bus.subscribe(logic::GameActionId::game_packet_sender_request, [&impl](logic::GameAction& action) {
         if (auto data = action.data<logic::GameActionId::game_packet_sender_request>())
@@ -275,7 +174,7 @@ LevelScene::~LevelScene()
     m_renderers.clear();
 }
 
-const fs::path& LevelScene::folder() const { return m_impl->folder; }
+const fs::path& LevelScene::folder() const { return m_impl->folder->folder(); }
 
 void LevelScene::build_caches()
 {

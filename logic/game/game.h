@@ -141,6 +141,8 @@ public:
 
     // The current player's campaign progress; null is reported as "m_campaign_data".
     [[nodiscard]] CampaignProgressData* campaign_data() const override;
+    // Points the game at the player's progress anew (restoring a snapshot replaces it); not owned.
+    void set_campaign_data(CampaignProgressData* data) { m_campaign_data = data; }
     // False (and "m_campaign_data" reported) without campaign data; otherwise whether the
     // player has fouls left.
     [[nodiscard]] bool campaign_data_flag() const override;

@@ -29,6 +29,9 @@ public:
 
     // Sets the state to complete and posts action 17 through the game; nothing when complete.
     void complete();
+    // Sets the state to failed (the play screen's developer key, a foul that empties the score,
+    // the last life lost).
+    void fail() { m_state = State::failed; }
 
     // While suspended the update does not complete the mission (a person's own task list is
     // in place of the level's).

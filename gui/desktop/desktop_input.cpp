@@ -1,0 +1,160 @@
+// The play desktop's input: the screen system's events (Escape, Space, the arrow keys, the
+// developer keys, presses of the play area) and the click that reaches the game.
+
+#include "gui/desktop/game_desktop.h"
+
+#include "base/log.h"
+#include "base/profiler.h"
+#include "corvel/events/events.h"
+#include "corvel/skins/skin.h"
+#include "gui/app/cursor_manager.h"
+#include "gui/desktop/desktop_config.h"
+#include "gui/desktop/game_desktop_impl.h"
+#include "logic/actions/game_action_catalogue.h"
+#include "logic/actions/game_action_payloads.h"
+#include "logic/game/mission.h"
+#include "platform/message_box.h"
+
+namespace kovra::game::gui {
+
+namespace {
+
+// Windows virtual-key codes the desktop answers.
+enum DesktopKey : std::uint32_t {
+    desktop_key_escape = 0x1B,
+    desktop_key_space = 0x20,
+    desktop_key_left = 0x25,
+    desktop_key_right = 0x27,
+    desktop_key_control = 0x11,
+    desktop_key_c = 0x43,
+    desktop_key_p = 0x50,
+    desktop_key_s = 0x53,
+    desktop_key_x = 0x58,
+    desktop_key_f2 = 0x71,
+    desktop_key_f3 = 0x72,
+};
+
+}  // namespace
+
+corvel::EventAccepted GameDesktop::accepts(const corvel::events::Event& event)
+{
+    return dynamic_cast<const corvel::CursorEvent*>(&event) != nullptr ||
+           dynamic_cast<const corvel::KeyboardEvent*>(&event) != nullptr;
+}
+
+corvel::EventHandled GameDesktop::handle(const corvel::events::Event& event)
+{
+    Impl& impl = *m_impl;
+    const bool free = event.owner() == nullptr;
+    if (const auto* cursor = dynamic_cast<const corvel::CursorEvent*>(&event); cursor && cursor->input())
+        impl.mouse = cursor->position();
+    const bool playing = free && !impl.game.is_paused();
+
+    if (const auto* press = dynamic_cast<const corvel::KeyPressEvent*>(&event); press && free) {
+        const bool developer = desktop_config::cheating.value();
+        switch (press->key_code()) {
+        case desktop_key_escape:
+            if (impl.on_menu) {
+                impl.on_menu();
+                return true;
+            }
+            break;
+        case desktop_key_space:
+            if (impl.on_pause)
+                impl.on_pause();
+            break;
+        case desktop_key_left:
+            impl.scroll_left_key = true;
+            break;
+        case desktop_key_right:
+            impl.scroll_right_key = true;
+            break;
+        case desktop_key_c:
+            if (developer && impl.game.editor_mode() == 0 && impl.game.mission())
+                impl.game.mission()->complete();
+            break;
+        case desktop_key_x:
+            if (developer && impl.game.editor_mode() == 0 && impl.game.mission())
+                impl.game.mission()->fail();
+            break;
+        case desktop_key_p:
+            if (developer) {
+                profiler_write_report(1.0f);
+                profiler_reset();
+            }
+            break;
+        case desktop_key_s:
+            if (developer && press->is_key_down(desktop_key_control)) {
+                // Saved first, so the box tells what really happened.
+                corvel::Skin* skin = corvel::Skin::instance();
+                const bool saved = skin && skin->save_texts();
+                (void)platform::message_box(saved ? "Texts has been saved." : "Texts could not be saved.",
+                                            "Message", platform::mb_ok);
+            }
+            break;
+        case desktop_key_f2:
+            if (developer)
+                save_level_if_running();
+            break;
+        case desktop_key_f3:
+            if (developer) {
+                const LevelSaveResult read =
+                    load_level(impl.host.session(), impl.level, impl.game, impl.creator, impl.save_hooks());
+                if (read.read == LevelSaveRead::loaded && impl.on_pause)
+                    impl.on_pause();
+            }
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+    if (const auto* release = dynamic_cast<const corvel::KeyReleaseEvent*>(&event); release && free) {
+        if (release->key_code() == desktop_key_left)
+            impl.scroll_left_key = false;
+        if (release->key_code() == desktop_key_right)
+            impl.scroll_right_key = false;
+        return false;
+    }
+    if (dynamic_cast<const corvel::PositionEvent*>(&event))
+        return playing;
+    if (dynamic_cast<const corvel::SelectPressEvent*>(&event)) {
+        if (!playing)
+            return false;
+        // The level editor is a developer module that this program does not load: in its mode
+        // presses do nothing.
+        if (impl.game.editor_mode() == 0)
+            click();
+        return true;
+    }
+    if (dynamic_cast<const corvel::ContextPressEvent*>(&event))
+        return playing;
+    return false;
+}
+
+void GameDesktop::click()
+{
+    Impl& impl = *m_impl;
+    const math::Point2<int> point = impl.mouse;
+    for (const auto& ghost : impl.ghosts)
+        if (const auto held = ghost.lock(); held && impl.hooks.ghost_click)
+            impl.hooks.ghost_click(*held, point);
+
+    auto payload = std::make_shared<logic::GameActionData_OnClick>();
+    auto action = logic::GameAction::with<logic::GameActionId::on_click>(payload);
+    impl.send(action);
+
+    const bool on_panel = impl.hooks.interface_opaque_at && impl.hooks.interface_opaque_at(point);
+    const CursorManager* cursors = impl.host.cursor_manager();
+    const bool cursor_shown = !cursors || cursors->is_cursor_shown();
+    if (impl.play_input_enabled && !on_panel && payload->proceed && cursor_shown)
+        impl.game.click(mouse_position_f());
+}
+
+void GameDesktop::add_ghost(const std::shared_ptr<BasicGameRenderer>& ghost)
+{
+    add_renderer(ghost);
+    m_impl->ghosts.push_back(ghost);
+}
+
+}  // namespace kovra::game::gui

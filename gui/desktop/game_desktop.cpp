@@ -1,0 +1,341 @@
+#include "gui/desktop/game_desktop.h"
+
+#include "base/exception.h"
+#include "base/log.h"
+#include "base/profiler.h"
+#include "base/report.h"
+#include "core/campaign_player.h"
+#include "core/campaign_progress_base.h"
+#include "core/profile.h"
+#include "core/profiles.h"
+#include "core/results_manager.h"
+#include "core/score_level_result.h"
+#include "core/session.h"
+#include "core/skin_attributes.h"
+#include "gui/app/cursor_manager.h"
+#include "gui/desktop/desktop_config.h"
+#include "gui/desktop/game_desktop_impl.h"
+#include "gui/level/restart_snapshot.h"
+#include "gui/view/images_cache_worker.h"
+#include "gui/view/obj_drawer_support.h"
+#include "gui/view/obj_renderer.h"
+#include "logic/actions/game_action_catalogue.h"
+#include "logic/actions/game_packet_sender.h"
+#include "logic/actions/session_game_actions.h"
+#include "logic/game/mission.h"
+#include "logic/level/level_marking.h"
+#include "logic/objects/material_obj.h"
+#include "logic/objects/obj.h"
+#include "logic/objects_data/objs_data_manager.h"
+#include "logic/objects_data/objs_data_reader.h"
+#include "logic/objects_data/presentation_data.h"
+#include "platform/text.h"
+
+#include <algorithm>
+
+namespace kovra::game::gui {
+
+GameDesktop::Impl::Impl(GameDesktop& owner, DesktopHost& host, LevelFiles level)
+    : owner(owner), host(host), level(std::move(level)), creator(owner), second_cursor(owner)
+{
+}
+
+core::CampaignPlayer* GameDesktop::Impl::campaign_player() const
+{
+    const std::shared_ptr<core::Profile> profile = host.session().profile();
+    return profile ? profile->property<core::CampaignPlayer>().get() : nullptr;
+}
+
+logic::Mission::State GameDesktop::Impl::mission_state() const
+{
+    return game.mission() ? game.mission()->state() : logic::Mission::State::undefined;
+}
+
+float GameDesktop::Impl::tick_seconds() const { return static_cast<float>(host.tick_time_ms()) / 1000.0f; }
+
+void GameDesktop::Impl::send(logic::GameAction& action)
+{
+    if (logic::GamePacketSender* sender = logic::game_packet_sender(host.session().game_actions()))
+        sender->send(action);
+}
+
+void GameDesktop::Impl::call(const std::function<void()>& callback, const char* name)
+{
+    if (callback)
+        callback();
+    else
+        error_log << "GameDesktop: no " << name << " callback is set" << std::endl;
+}
+
+GameDesktop::GameDesktop(corvel::Control* parent, DesktopHost& host, LevelFiles level)
+    : m_impl(std::make_unique<Impl>(*this, host, std::move(level)))
+{
+    if (parent)
+        parent->attach_to(this);
+    m_impl->lighting = std::make_unique<Lighting>(*this);
+    m_impl->visuals.set_objs_data_reader(host.session().objs_data_reader());
+    if (const core::SkinAttributes* skin = core::main_skin_attributes();
+        skin && skin->attribute_exist("menu/game/fairies-manager", "enable"))
+        m_impl->fairy_enabled = skin->bool_value("menu/game/fairies-manager", "enable");
+    if (m_impl->level.has_name())
+        m_impl->lighting->load_level_lighting(darkening_file(m_impl->level));
+}
+
+GameDesktop::~GameDesktop()
+{
+    if (CursorManager* cursors = m_impl->host.cursor_manager())
+        cursors->set_alpha(255);
+    if (m_impl->level.has_name() && m_impl->game.editor_mode() != 1)
+        save_level_if_running();
+    stop_game();
+    m_impl->renderers.clear();
+}
+
+void GameDesktop::set_hooks(DesktopHooks hooks) { m_impl->hooks = std::move(hooks); }
+DesktopHooks& GameDesktop::hooks() { return m_impl->hooks; }
+void GameDesktop::set_on_menu(std::function<void()> callback) { m_impl->on_menu = std::move(callback); }
+void GameDesktop::set_on_pause(std::function<void()> callback) { m_impl->on_pause = std::move(callback); }
+void GameDesktop::set_on_level_complete(std::function<void()> callback) { m_impl->on_level_complete = std::move(callback); }
+void GameDesktop::set_on_mission_failed(std::function<void()> callback) { m_impl->on_mission_failed = std::move(callback); }
+void GameDesktop::set_on_level_end(std::function<void()> callback) { m_impl->on_level_end = std::move(callback); }
+
+bool GameDesktop::prepare_game()
+{
+    ProfileScope scope("GameDesktop::Impl_::prepare_game()");
+    Impl& impl = *m_impl;
+    impl.renderers.clear();
+    impl.ghosts.clear();
+    impl.play_input_enabled = true;
+    impl.complete_screen_shown = impl.failed_handled = impl.complete_handled = false;
+    impl.undefined_mission_reported = false;
+    impl.auto_scroll = {};
+    core::Session& session = impl.host.session();
+
+    bool loaded = false;
+    try {
+        if (core::ObjsDataReader* reader = session.objs_data_reader())
+            reader->read_objs_files(logic::LevelMarking::level_data_files(impl.level.base_path()));
+        if (impl.level.has_name()) {
+            // A save read whole is spent; a damaged one is kept aside and the level starts fresh.
+            const LevelSaveResult resumed = resume_level(session, impl.level, impl.game, impl.creator, impl.save_hooks());
+            loaded = resumed.read == LevelSaveRead::loaded;
+            if (resumed.read == LevelSaveRead::damaged)
+                error_log << resumed.problem << std::endl;
+            if (loaded && impl.on_pause)
+                impl.on_pause();
+        }
+        if (!loaded) {
+            write_restart_snapshot(session, impl.level);
+            impl.game.start(impl.creator);
+        }
+    } catch (const std::exception& e) {
+        // Bad level data ends this level, not the program.
+        error_log << "cannot start level \"" << impl.level.base_path() << "\": " << e.what() << std::endl;
+        stop_game();
+        impl.renderers.clear();
+        impl.host.request_pop(1);
+        if (impl.on_level_end)
+            impl.on_level_end();
+        return false;
+    }
+
+    // Ten default best results when the level has none yet.
+    const BasicStrDup<char> level_id(impl.level.id());
+    if (session.results_manager().level_results(level_id, 1).empty()) {
+        const core::SkinAttributes* skin = core::main_skin_attributes();
+        const std::u16string player = skin ? skin->text("menu/best-results/default/player") : u"";
+        const std::int32_t base = impl.game.marking().result_default();
+        const std::int32_t delta = impl.game.marking().result_default_delta();
+        const std::string name = platform::utf16_to_ansi(player);
+        for (std::int32_t k = 1; k <= 10; ++k)
+            session.results_manager().add_level_result(std::make_shared<core::ScoreLevelResult>(
+                BasicStrDup<char>(name + std::to_string(k)), level_id, base + (k - 1) * delta));
+    }
+
+    impl.level_started = true;
+    impl.time_mark = impl.game.play_time();
+    logic::GameAction prepared(logic::GameActionId::level_prepared);
+    impl.send(prepared);
+    if (!impl.level.has_name() || !impl.hooks.show_loading) {
+        on_level_loading_complete();
+    } else {
+        set_enabled(false);
+        if (impl.hooks.show_interface_buttons)
+            impl.hooks.show_interface_buttons(false);
+        impl.hooks.show_loading([this] { on_level_loading_complete(); });
+    }
+    return true;
+}
+
+void GameDesktop::on_level_loading_complete()
+{
+    ProfileScope scope("GameDesktop::Impl_::on_level_loading_complete()");
+    set_enabled(true);
+    if (!m_impl->level.has_name()) {
+        if (m_impl->hooks.show_interface_buttons)
+            m_impl->hooks.show_interface_buttons(false);
+    } else {
+        m_impl->host.play_sound("data//sound//game//start_level");
+    }
+}
+
+void GameDesktop::restart_level()
+{
+    if (m_impl->hooks.reset_interface)
+        m_impl->hooks.reset_interface();
+    stop_game();
+    restore_restart_snapshot(m_impl->host.session(), m_impl->level);
+    (void)prepare_game();
+}
+
+void GameDesktop::stop_game()
+{
+    m_impl->game.reset();
+    m_impl->level_started = false;
+}
+
+void GameDesktop::save_level_if_running()
+{
+    if (m_impl->level_started && m_impl->mission_state() == logic::Mission::State::in_progress)
+        (void)save_level(m_impl->host.session(), m_impl->level, m_impl->game, m_impl->save_hooks());
+}
+
+LevelSaveHooks GameDesktop::Impl::save_hooks()
+{
+    LevelSaveHooks hooks;
+    hooks.clear_renderers = [this] {
+        renderers.clear();
+        ghosts.clear();
+    };
+    hooks.load_darkenings = [this](const std::string& file) { lighting->load_level_lighting(file); };
+    return hooks;
+}
+
+void GameDesktop::on_obj_added(const std::weak_ptr<logic::Obj>& obj)
+{
+    // Material objects get an object renderer; persons, whose renderer another room builds, and
+    // other objects get none here.
+    if (auto material = std::dynamic_pointer_cast<logic::MaterialObj>(obj.lock()))
+        add_renderer(std::make_shared<ObjRenderer>(this, material));
+}
+
+void GameDesktop::on_obj_changed(logic::Obj& obj)
+{
+    RendererList kept;
+    for (const auto& renderer : m_impl->renderers.renderers()) {
+        const std::shared_ptr<logic::MaterialObj> shown = renderer->rendered_obj().lock();
+        if (!shown || shown.get() != &obj)
+            kept.add_renderer(renderer);
+    }
+    m_impl->renderers = std::move(kept);
+    on_obj_added(m_impl->game.obj_shared_ptr(&obj));
+}
+
+std::shared_ptr<logic::Shape> GameDesktop::obj_shape_function(const logic::MaterialObj& obj)
+{
+    if (auto* renderer = dynamic_cast<ObjRenderer*>(renderer_obj(obj).get()))
+        return renderer->shape();
+    // A lookup the game recovers from: no shape, logged, never the end of the program.
+    error_log << "Can not find Renderer for MaterialObj \"" << obj.name.str() << "\"" << std::endl;
+    return nullptr;
+}
+
+logic::ObjDrawingImageParams GameDesktop::presentation_image_params(const std::string& presentation_name)
+{
+    std::array<float, 4> params{128.0f, 128.0f, 0.5f, 0.5f};
+    const auto& manager = m_impl->game.objs_data_manager();
+    const BasicStrDup<char> name(presentation_name);
+    if (KOVRA_EXPECT(manager && manager->presentation_exists(name))) {
+        std::array<float, 4> found = params;
+        if (const auto data = manager->presentation_data(name);
+            data && obj_drawer::get_presentation_image_rect(*data, m_impl->visuals.images(), found))
+            params = found;
+    }
+    return logic::ObjDrawingImageParams({params[0], params[1]}, {params[2], params[3]});
+}
+
+core::Session* GameDesktop::session() const { return &m_impl->host.session(); }
+const LevelFiles& GameDesktop::level_files() const { return m_impl->level; }
+bool GameDesktop::level_started() const { return m_impl->level_started; }
+float GameDesktop::time() const { return m_impl->game.play_time(); }
+const SecondCursor& GameDesktop::second_cursor() const { return m_impl->second_cursor; }
+void GameDesktop::set_play_input_enabled(bool enabled) { m_impl->play_input_enabled = enabled; }
+void GameDesktop::mark_ghost_kick() { m_impl->last_ghost_kick_time = time(); }
+void GameDesktop::set_mouse_position(math::Point2<int> position) { m_impl->mouse = position; }
+float GameDesktop::show_cursor_time() const { return m_impl->show_cursor_time; }
+
+std::optional<float> GameDesktop::auto_scroll_remaining() const
+{
+    if (!m_impl->auto_scroll.active)
+        return std::nullopt;
+    return m_impl->auto_scroll.remaining;
+}
+
+bool GameDesktop::has_live_ghost() const
+{
+    return std::any_of(m_impl->ghosts.begin(), m_impl->ghosts.end(),
+                       [](const std::weak_ptr<BasicGameRenderer>& ghost) { return !ghost.expired(); });
+}
+
+bool GameDesktop::dyn_obj_in_separate_window() const { return !m_impl->game.dyn_obj_in_separate_window().expired(); }
+
+logic::Game* GameDesktop::game() const { return &m_impl->game; }
+
+void GameDesktop::add_renderer(const std::shared_ptr<BasicGameRenderer>& renderer)
+{
+    m_impl->renderers.add_renderer(renderer);
+}
+
+std::shared_ptr<BasicGameRenderer> GameDesktop::renderer_obj(const logic::MaterialObj& obj) const
+{
+    ProfileScope scope("GameDesktop::renderer_obj");
+    return m_impl->renderers.renderer_obj(obj);
+}
+
+const std::vector<std::shared_ptr<BasicGameRenderer>>& GameDesktop::renderers() const
+{
+    return m_impl->renderers.renderers();
+}
+
+void GameDesktop::build_renderer_caches()
+{
+    ImagesCacheWorker worker(m_impl->renderers.renderers());
+    worker.start();
+    worker.join();
+}
+
+ObjVisualsCache& GameDesktop::obj_visuals_cache() { return m_impl->visuals; }
+math::Point2<int> GameDesktop::mouse_position() const { return m_impl->mouse; }
+
+math::Point2<float> GameDesktop::mouse_position_f() const
+{
+    return {static_cast<float>(m_impl->mouse.x()), static_cast<float>(m_impl->mouse.y())};
+}
+
+Lighting* GameDesktop::lighting() { return m_impl->lighting.get(); }
+
+logic::CampaignProgressData* GameDesktop::campaign_progress()
+{
+    core::CampaignPlayer* player = m_impl->campaign_player();
+    return player ? player->progress().get() : nullptr;
+}
+
+void GameDesktop::play_sound(const std::string& path) { m_impl->host.play_sound(path); }
+
+math::Dimensions2i GameDesktop::dimensions() const { return corvel::Control::dimensions(); }
+bool GameDesktop::is_acceleration_3d() const { return m_impl->host.is_acceleration_3d(); }
+lib::ImageCache& GameDesktop::visuals_images() { return m_impl->visuals.images(); }
+
+std::optional<LightingHost::LightFrame> GameDesktop::light_frame(const logic::MaterialObj& obj) const
+{
+    const auto* renderer = dynamic_cast<const ObjRenderer*>(renderer_obj(obj).get());
+    if (!renderer)
+        return std::nullopt;
+    return LightFrame{renderer->light_animation_index(), renderer->lighting_factor()};
+}
+
+bool GameDesktop::play_input_enabled() const { return m_impl->play_input_enabled; }
+bool GameDesktop::desktop_on_top_screen() const { return m_impl->host.desktop_on_top(); }
+const CursorManager* GameDesktop::cursor_manager() const { return m_impl->host.cursor_manager(); }
+
+}  // namespace kovra::game::gui

@@ -1,0 +1,97 @@
+#pragma once
+// The play desktop's state, shared by its files: structure and preparation (game_desktop.cpp),
+// the frame step (desktop_frame.cpp), drawing (desktop_drawing.cpp), input (desktop_input.cpp)
+// and the game-action handlers (desktop_actions.cpp).
+
+#include "gui/desktop/camera_scroll.h"
+#include "gui/level/level_files.h"
+#include "gui/level/level_save.h"
+#include "gui/level/simple_game_creator.h"
+#include "gui/desktop/game_desktop.h"
+#include "gui/view/obj_visuals_cache.h"
+#include "gui/view/renderer_list.h"
+#include "logic/game/game.h"
+#include "logic/game/mission.h"
+
+#include <limits>
+#include <memory>
+
+namespace kovra::game::core {
+class CampaignPlayer;
+}  // namespace kovra::game::core
+
+namespace kovra::game::logic {
+class GameActionDynObjUnlock;
+}  // namespace kovra::game::logic
+
+namespace kovra::game::gui {
+
+inline constexpr float desktop_infinity = std::numeric_limits<float>::infinity();
+
+struct GameDesktop::Impl {
+    Impl(GameDesktop& owner, DesktopHost& host, LevelFiles level);
+
+    [[nodiscard]] core::CampaignPlayer* campaign_player() const;
+    [[nodiscard]] logic::Mission::State mission_state() const;
+    [[nodiscard]] float tick_seconds() const;
+    // Sends the action through the session's registry (the subscribers run first).
+    void send(logic::GameAction& action);
+    // Runs a callback the level needs; an empty one is logged instead.
+    static void call(const std::function<void()>& callback, const char* name);
+
+    // Frame step pieces.
+    void calculate();
+    void scroll_camera(float dt);
+    void choose_cursor();
+    void set_cursor_kind(int kind);
+    void restore_cursor();
+    void check_mission(logic::Mission::State state);
+    void complete_level();
+    void fail_level();
+    [[nodiscard]] bool may_show_level_complete();
+    void leave_level();
+    void update_fairy();
+
+    // What the level save asks of the desktop.
+    [[nodiscard]] LevelSaveHooks save_hooks();
+
+    // Game-action handlers.
+    void carry_out(logic::GameAction& action);
+    void foul();
+    void take_effects(logic::MaterialObj& obj, bool to_inventory);
+    void create_take_obj_renderers(logic::MaterialObj& obj);
+    void open_obj_effect(logic::GameActionDynObjUnlock& data);
+    void lose_life();
+
+    GameDesktop& owner;
+    DesktopHost& host;
+    DesktopHooks hooks;
+    LevelFiles level;
+    std::function<void()> on_menu, on_pause, on_level_complete, on_mission_failed, on_level_end;
+
+    bool level_started = false;
+    logic::Game game;
+    SimpleGameCreator creator;
+    RendererList renderers;
+    std::vector<std::weak_ptr<BasicGameRenderer>> ghosts;
+    ObjVisualsCache visuals;
+    std::unique_ptr<Lighting> lighting;
+    SecondCursor second_cursor;
+
+    math::Point2<int> mouse{0, 0};
+    bool scroll_left_key = false, scroll_right_key = false;
+    bool cursor_overridden = false;
+    int saved_cursor_kind = 0;
+    bool play_input_enabled = true;
+    bool complete_screen_shown = false, failed_handled = false, complete_handled = false;
+    bool undefined_mission_reported = false;
+    AutoScroll auto_scroll;
+    float last_ghost_kick_time = -desktop_infinity;
+    float show_cursor_time = desktop_infinity;
+    float time_mark = 0.0f;  // the game time of the last drawn frame
+
+    bool fairy_enabled = true;
+    float fairy_next_time = desktop_infinity;
+};
+
+}  // namespace kovra::game::gui

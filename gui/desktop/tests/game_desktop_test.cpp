@@ -1,0 +1,397 @@
+// The play desktop over the demo level "forest", headless: the level played to its end by
+// scripted clicks, every play mode started, the same play drawing the same frames twice, bad
+// level files ending the level with a message, the fouls' effects, a lost life, and the
+// developer keys that report their real result.
+
+#include "gui/desktop/game_desktop.h"
+
+#include "base/config_store.h"
+#include "base/testing/log_capture.h"
+#include "core/campaign_player.h"
+#include "core/campaign_progress_base.h"
+#include "core/profile.h"
+#include "core/profiles.h"
+#include "core/results_manager.h"
+#include "core/score_level_result.h"
+#include "core/session.h"
+#include "core/skin_attributes.h"
+#include "corvel/events/events.h"
+#include "corvel/events/input.h"
+#include "framework/image/memory_image.h"
+#include "gui/tools/level_play.h"
+#include "logic/actions/game_action_catalogue.h"
+#include "logic/game/game.h"
+#include "logic/game/mission.h"
+#include "logic/tasks/tasks_list.h"
+#include "logic/testing/byte_streams.h"
+#include "platform/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kovra::game::gui {
+namespace {
+
+namespace fs = std::filesystem;
+using demo::LevelPlay;
+using demo::LevelPlayOptions;
+
+bool journal_has(const LevelPlay& play, const std::string& line)
+{
+    const auto& journal = play.journal();
+    return std::find(journal.begin(), journal.end(), line) != journal.end();
+}
+
+std::size_t journal_count(const LevelPlay& play, const std::string& prefix)
+{
+    return static_cast<std::size_t>(std::count_if(play.journal().begin(), play.journal().end(),
+                                                  [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
+}
+
+core::CampaignProgressBase& progress_of(LevelPlay& play)
+{
+    return *play.session().profile()->property<core::CampaignPlayer>()->progress();
+}
+
+// Whether the file of a save path (written with Windows separators) is on the disk.
+bool on_disk(std::string path)
+{
+    std::replace(path.begin(), path.end(), '\\', '/');
+    return fs::exists(path);
+}
+
+// The demo level in the mode that finds objects by their titles.
+LevelPlayOptions by_title()
+{
+    LevelPlayOptions options = demo::default_level_play_options();
+    options.play_mode = "by_title";
+    return options;
+}
+
+bool run(LevelPlay& play, const std::string& script)
+{
+    std::istringstream in(script);
+    return play.run_script(in);
+}
+
+TEST(GameDesktopPlay, DemoLevelIsPlayedToItsEnd)
+{
+    LevelPlay play(by_title());
+    ASSERT_TRUE(play.started());
+    EXPECT_TRUE(journal_has(play, "sound data//sound//game//start_level"));
+    logic::Game& game = *play.desktop().game();
+    ASSERT_TRUE(game.tasks_list());
+    EXPECT_FALSE(game.all_tasks_done());
+    // Ten default best results before anyone played.
+    EXPECT_EQ(play.session().results_manager().level_results(BasicStrDup<char>(std::string("forest")), 20).size(), 10u);
+
+    ASSERT_TRUE(run(play, "wait 200\nfind_all\nwait 200\n"));
+
+    EXPECT_TRUE(game.all_tasks_done());
+    EXPECT_GE(journal_count(play, "sound data//sound//game//take_obj"), 1u);
+    EXPECT_EQ(journal_count(play, "level-complete callback"), 1u);
+    EXPECT_EQ(journal_count(play, "level complete score"), 1u);  // shown once only
+    EXPECT_TRUE(journal_has(play, "sound data//sound//game//game_level_complete"));
+    EXPECT_TRUE(journal_has(play, "level end"));
+    // The player's result joined the level's best results; the profiles were saved.
+    const auto results = play.session().results_manager().level_results(BasicStrDup<char>(std::string("forest")), 20);
+    EXPECT_EQ(results.size(), 11u);
+    EXPECT_TRUE(std::any_of(results.begin(), results.end(),
+                            [](const auto& r) { return r->player_name().str() == "Ann"; }));
+    EXPECT_TRUE(on_disk(play.session().profiles().path())) << play.session().profiles().path();
+    EXPECT_TRUE(on_disk(play.session().results_manager().path()));
+    // The scaling end screen's picture: the game world without the interface.
+    const auto shot = play.desktop().make_screenshot();
+    ASSERT_TRUE(shot);
+    EXPECT_EQ(shot->GetWidth(), 1024);
+    // Play time was booked while the mission ran.
+    EXPECT_GT(progress_of(play).total_time(), 0.1f);
+}
+
+TEST(GameDesktopPlay, EveryPlayModeStarts)
+{
+    const struct {
+        const char* name;
+        logic::PlayMode mode;
+    } modes[] = {
+        {"by_title", logic::PlayMode::by_title},
+        {"search_pairs", logic::PlayMode::search_pairs},
+        {"search_differences", logic::PlayMode::search_differences},
+        {"by_image", logic::PlayMode::by_image},
+        {"by_keys", logic::PlayMode::by_keys},
+    };
+    for (const auto& m : modes) {
+        SCOPED_TRACE(m.name);
+        LevelPlayOptions options = demo::default_level_play_options();
+        options.play_mode = m.name;
+        LevelPlay play(options);
+        ASSERT_TRUE(play.started());
+        EXPECT_EQ(play.desktop().game()->play_mode(), m.mode);
+        EXPECT_TRUE(run(play, "wait 100\nfind\nwait 100\n"));
+        EXPECT_FALSE(journal_has(play, "nothing to find"));
+    }
+}
+
+TEST(GameDesktopPlay, SamePlayDrawsTheSameFrames)
+{
+    auto hashes = [] {
+        LevelPlay play(by_title());
+        std::vector<std::uint64_t> result;
+        for (const char* line : {"wait 100", "move 900 400", "find", "hint", "wait 300", "click 5 5", "find"}) {
+            EXPECT_TRUE(play.run_line(line));
+            result.push_back(play.frame_hash());
+        }
+        return result;
+    };
+    const std::vector<std::uint64_t> first = hashes();
+    EXPECT_EQ(first, hashes());
+    EXPECT_NE(first.front(), first.back());  // the play changed the picture
+}
+
+TEST(GameDesktopPlay, BadLevelFilesEndTheLevelWithTheFileNamed)
+{
+    const struct {
+        const char* file;
+        const char* content;
+    } cases[] = {
+        {"data/logic/levels/forest.dat", "not a marking"},
+        {"data/logic/levels/forest.xml", "<root><level"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        kovra::testing::LogCapture log;
+        LevelPlayOptions options = by_title();
+        options.before_start = [&c](const fs::path& folder) { std::ofstream(folder / c.file) << c.content; };
+        LevelPlay play(options);
+        EXPECT_FALSE(play.started());
+        EXPECT_FALSE(play.desktop().level_started());
+        EXPECT_TRUE(journal_has(play, "pop 1"));
+        EXPECT_TRUE(journal_has(play, "level end"));
+        EXPECT_NE(log.text().find("forest"), std::string::npos) << log.text();
+        EXPECT_NE(log.text().find("cannot start level"), std::string::npos) << log.text();
+    }
+}
+
+// The common skin's foul settings the tests choose.
+class FoulSkin final : public core::SkinAttributes {
+public:
+    FoulSkin(std::string type, int value) : m_type(std::move(type)), m_value(value) {}
+    bool attribute_exist(const std::string& path, const std::string& attribute) const override
+    {
+        return path == "menu/game/fouls" && (attribute == "type" || attribute == "value");
+    }
+    std::string string_value(const std::string& path, const std::string& attribute) const override
+    {
+        if (!attribute_exist(path, attribute))
+            return {};
+        return attribute == "type" ? m_type : std::to_string(m_value);
+    }
+    int int_value(const std::string& path, const std::string& attribute) const override
+    {
+        return path == "menu/game/fouls" && attribute == "value" ? m_value : 0;
+    }
+    float float_value(const std::string& path, const std::string& attribute, float default_value) const override
+    {
+        return attribute_exist(path, attribute) ? static_cast<float>(int_value(path, attribute)) : default_value;
+    }
+    bool bool_value(const std::string&, const std::string&) const override { return false; }
+    std::u16string text(const std::string& path) const override { return {path.begin(), path.end()}; }
+
+private:
+    std::string m_type;  // "ghosts", "score", "cursor_hide", "blot"
+    int m_value;
+};
+
+struct FoulPlay {
+    FoulPlay(const char* type, int value) : skin(type, value)
+    {
+        core::set_common_skin_attributes(&skin);
+        play = std::make_unique<LevelPlay>(by_title());
+        DesktopHooks& hooks = play->desktop().hooks();
+        hooks.start_blot = [this] { ++blots; };
+        hooks.start_ghost_foul = [this] { ++ghosts; };
+        play->frame();
+    }
+    ~FoulPlay()
+    {
+        play.reset();
+        core::set_common_skin_attributes(nullptr);
+    }
+    logic::Mission::State state() const { return play->desktop().game()->mission()->state(); }
+
+    FoulSkin skin;
+    std::unique_ptr<LevelPlay> play;
+    int blots = 0;
+    int ghosts = 0;
+};
+
+TEST(GameDesktopFouls, ScoreFoulTakesTheSkinValueAndFailsAtZero)
+{
+    FoulPlay f("score", 20);
+    core::CampaignProgressBase& progress = progress_of(*f.play);
+    progress.inc_score(50, 0);
+    f.play->desktop().do_action(logic::GameActionId::foul);
+    EXPECT_EQ(progress.score(0), 30);
+    EXPECT_EQ(f.state(), logic::Mission::State::in_progress);
+    f.play->desktop().do_action(logic::GameActionId::foul);
+    f.play->desktop().do_action(logic::GameActionId::foul);
+    EXPECT_EQ(progress.score(0), 0);  // the last foul takes only the 10 left
+    EXPECT_EQ(f.state(), logic::Mission::State::failed);
+    EXPECT_EQ(journal_count(*f.play, "sound data//sound//game//foul"), 3u);
+}
+
+TEST(GameDesktopFouls, CursorHideFoulExtendsWithoutASecondHide)
+{
+    FoulPlay f("cursor_hide", 1);
+    GameDesktop& desktop = f.play->desktop();
+    const float t0 = desktop.time();
+    desktop.do_action(logic::GameActionId::foul);
+    EXPECT_FLOAT_EQ(desktop.show_cursor_time(), t0 + 1.0f);
+    desktop.do_action(logic::GameActionId::foul);
+    EXPECT_FLOAT_EQ(desktop.show_cursor_time(), t0 + 2.0f);
+    EXPECT_EQ(journal_count(*f.play, "system cursor hidden"), 1u);
+    // The cursor comes back once the hidden time has passed.
+    ASSERT_TRUE(run(*f.play, "wait 2200\n"));
+    EXPECT_EQ(journal_count(*f.play, "system cursor shown"), 1u);
+    EXPECT_EQ(desktop.show_cursor_time(), std::numeric_limits<float>::infinity());
+}
+
+TEST(GameDesktopFouls, BlotAndGhostFoulsStartTheirEffects)
+{
+    {
+        FoulPlay f("blot", 0);
+        f.play->desktop().do_action(logic::GameActionId::foul);
+        EXPECT_EQ(f.blots, 1);
+        EXPECT_EQ(f.ghosts, 0);
+    }
+    {
+        FoulPlay f("ghosts", 0);
+        core::CampaignProgressBase& progress = progress_of(*f.play);
+        progress.reduce_counter(6, progress.counter(6));
+        f.play->desktop().do_action(logic::GameActionId::foul);
+        EXPECT_EQ(f.ghosts, 0);  // no ghost foul left to the player
+        progress.add_counter(6, 2);
+        f.play->desktop().do_action(logic::GameActionId::foul);
+        EXPECT_EQ(f.ghosts, 1);
+        EXPECT_EQ(progress.counter(6), 1u);
+    }
+}
+
+TEST(GameDesktopActions, LostLifeGoesOnOrFailsAtTheLastLife)
+{
+    LevelPlay play(by_title());
+    GameDesktop& desktop = play.desktop();
+    logic::Game& game = *desktop.game();
+    bool answer = true;
+    int screens = 0;
+    desktop.hooks().show_lose_life = [&](const std::function<void(bool)>& answered) {
+        ++screens;
+        answered(answer);
+    };
+    game.set_lives(2);
+    desktop.do_action(logic::GameActionId::obj_pointed);
+    EXPECT_EQ(screens, 1);
+    EXPECT_EQ(game.mission()->state(), logic::Mission::State::in_progress);
+    game.set_lives(0);
+    desktop.do_action(logic::GameActionId::obj_pointed);
+    EXPECT_EQ(screens, 1);  // no screen: the mission ends
+    EXPECT_EQ(game.mission()->state(), logic::Mission::State::failed);
+
+    // Action 2 is logged and ignored.
+    desktop.do_action(logic::GameActionId::cursor_over_obj);
+}
+
+TEST(GameDesktopActions, MissionFailureIsHandledOnceAndRestoresTheSnapshot)
+{
+    LevelPlay play(by_title());
+    GameDesktop& desktop = play.desktop();
+    const std::string snapshot = play.session().restart_save_path("forest");
+    ASSERT_FALSE(snapshot.empty());
+    EXPECT_TRUE(on_disk(snapshot));  // written as the level started
+    core::CampaignProgressBase& progress = progress_of(play);
+    const std::int32_t total_before = progress.score(2);
+    progress.inc_score(70, 0);
+    desktop.game()->mission()->fail();
+    ASSERT_TRUE(run(play, "wait 100\n"));
+    EXPECT_EQ(journal_count(play, "mission failed"), 1u);
+    EXPECT_FALSE(on_disk(snapshot));  // put back and removed
+    EXPECT_EQ(progress_of(play).score(2), total_before);  // the player record as it was
+    EXPECT_FALSE(desktop.play_input_enabled() && journal_count(play, "level complete") > 0);
+}
+
+TEST(GameDesktopActions, UndefinedMissionIsReportedOnce)
+{
+    LevelPlay play(by_title());
+    logic::testing::BytesIn in(logic::testing::Bytes().u8(0).i32(0).str());
+    play.desktop().game()->mission()->load(in.stream());
+    ASSERT_EQ(play.desktop().game()->mission()->state(), logic::Mission::State::undefined);
+    kovra::testing::LogCapture log;
+    ASSERT_TRUE(run(play, "wait 200\n"));
+    EXPECT_EQ(log.expectations("Mission::undefined"), 1);
+}
+
+TEST(GameDesktopActions, LeavingARunningLevelSavesItAndComingBackResumesIt)
+{
+    LevelPlayOptions options = by_title();
+    std::string save;
+    std::size_t objects = 0;
+    {
+        LevelPlay play(options);
+        ASSERT_TRUE(run(play, "wait 100\nfind\nwait 100\n"));
+        objects = play.desktop().game()->objects().size();
+        save = play.session().level_save_path("forest");
+        play.desktop().save_level_if_running();
+        EXPECT_TRUE(on_disk(save));
+        // The next start of the level resumes it and spends the save.
+        EXPECT_TRUE(play.desktop().prepare_game());
+        EXPECT_FALSE(on_disk(save));
+        EXPECT_EQ(play.desktop().game()->objects().size(), objects);
+        // A finished level writes no save.
+        play.desktop().game()->mission()->complete();
+        play.desktop().save_level_if_running();
+        EXPECT_FALSE(on_disk(save));
+    }
+}
+
+TEST(GameDesktopInput, EscapeSpaceAndDeveloperKeys)
+{
+    LevelPlay play(by_title());
+    corvel::ConfigStore& store = corvel::application_config();
+    store.set("debug/@cheating", "1");
+    (void)store.load_values();
+    GameDesktop& desktop = play.desktop();
+    int menus = 0;
+    int pauses = 0;
+    desktop.set_on_menu([&] { ++menus; });
+    desktop.set_on_pause([&] { ++pauses; });
+    std::vector<std::string> boxes;
+    const auto previous = platform::set_message_box_handler([&](const char* text, const char*, std::uint32_t, void*) {
+        boxes.emplace_back(text);
+        return static_cast<int>(platform::id_ok);
+    });
+
+    ASSERT_TRUE(run(play, "key 0x1B\nkey 0x20\nkey 0x53\n"));
+    EXPECT_EQ(menus, 1);
+    EXPECT_EQ(pauses, 1);
+    EXPECT_TRUE(boxes.empty());  // S alone does nothing
+    // Ctrl+S tells what the save really did: without a skin of texts nothing was saved.
+    corvel::Input input;
+    input.set_key_down(0x11, true);
+    const corvel::KeyPressEvent ctrl_s(&input, 0x53, false);
+    (void)desktop.handle(ctrl_s);
+    EXPECT_EQ(boxes, std::vector<std::string>{"Texts could not be saved."});
+
+    ASSERT_TRUE(run(play, "key 0x43\nwait 100\n"));  // C completes the mission
+    EXPECT_EQ(desktop.game()->mission()->state(), logic::Mission::State::complete);
+    platform::set_message_box_handler(previous);
+    store.set("debug/@cheating", "0");
+    (void)store.load_values();
+}
+
+}  // namespace
+}  // namespace kovra::game::gui
