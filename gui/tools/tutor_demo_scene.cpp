@@ -1,11 +1,10 @@
 #include "gui/tools/tutor_demo_scene.h"
 
-#include "corvel/skins/shell_resource_manager.h"
+#include "gui/tools/demo_skins.h"
+
 #include "corvel/skins/skin.h"
-#include "corvel/skins/skin_startup.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
-#include "framework/resources/memory_resource_host.h"
 #include "gui/tutor/image_outlines.h"
 #include "gui/tutor/tutor_tooltip.h"
 
@@ -84,15 +83,9 @@ std::unique_ptr<Tulo::MemoryImage> draw_with_skins()
 
 std::unique_ptr<Tulo::MemoryImage> draw_tutor_demo(const std::string& data_folder, std::string& error)
 {
-    const auto skins = corvel::SkinStartup::open(data_folder, "en", error);
+    const auto skins = DemoSkins::open(data_folder, tutor_demo_width, tutor_demo_height, error);
     if (!skins)
         return nullptr;
-    // Both skins again over resources, as the game's screens have them.
-    Tulo::MemoryResourceHost host;
-    corvel::ResourceManager resources(&host);
-    corvel::Skin::create_instance(&resources);
-    corvel::Skin::create_second_instance(&resources);
-    corvel::Skin::set_screen_dimensions(tutor_demo_width, tutor_demo_height);
     std::unique_ptr<Tulo::MemoryImage> picture;
     try {
         // The manifest names its pictures and fonts from the data folder's parent, the current
@@ -103,9 +96,6 @@ std::unique_ptr<Tulo::MemoryImage> draw_tutor_demo(const std::string& data_folde
     } catch (const std::exception& e) {
         error = std::string("the tutor's resources do not load: ") + e.what();
     }
-    // Before the resources they hold go.
-    corvel::Skin::destroy_instance();
-    corvel::Skin::destroy_second_instance();
     return picture;
 }
 
