@@ -1,9 +1,9 @@
 #include "main/game_app.h"
 
-#include "main/close_question_screen.h"
 #include "main/first_screens.h"
 
 #include "gui/interface/current_cursor_position.h"
+#include "gui/menus/confirm_close_game_screen.h"
 #include "gui/session/data_path.h"
 #include "gui/session/loading_screen.h"
 #include "gui/session/screen_system.h"
@@ -249,14 +249,11 @@ bool GameApp::can_close()
     screens::Screen* top = m_screen_system->top_screen();
     if (dynamic_cast<gui::LoadingScreen*>(top))
         return true;
-    if (dynamic_cast<CloseQuestionScreen*>(top))
+    if (dynamic_cast<gui::ConfirmCloseGameScreen*>(top))
         return false;
-    auto question = std::make_shared<CloseQuestionScreen>(m_screen_system.get());
-    question->set_on_result([this] { do_exit(); });
-    question->set_on_decline([this] {
-        if (m_screen_system)
-            m_screen_system->request_pop_screen();
-    });
+    // The box pops itself on either answer.
+    auto question = std::make_shared<gui::ConfirmCloseGameScreen>(m_screen_system.get());
+    question->set_callback([this] { do_exit(); });
     if (const auto& controller = m_screen_system->session_controller())
         controller->push_modal_screen(question);
     m_shown.push_back("close question");

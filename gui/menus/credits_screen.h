@@ -1,0 +1,37 @@
+#pragma once
+// The credits: a slide show (picture and caption per slide, each fading in over the previous
+// one, round and round) over a fixed background, shown as a full screen; "/ok" or Escape
+// leaves it.
+
+#include "gui/screens/credits_slide_show.h"
+#include "gui/session/basic_screen.h"
+#include "gui/view/obj_visuals_cache.h"
+
+#include <memory>
+
+namespace kovra::corvel {
+class ImageTextPushButton;
+}
+
+namespace kovra::game::gui {
+
+class CreditsScreen : public BasicScreen {
+public:
+    explicit CreditsScreen(ScreenSystem* system);
+    ~CreditsScreen() override;
+
+    // The base step, then the slide show by the screen system's tick.
+    void on_calculate() override;
+    // The background picture when it loads, then the slide show.
+    void on_screen_control_draw(Tulo::Graphics* g) override;
+
+    [[nodiscard]] corvel::ImageTextPushButton& ok_button() const { return *m_ok; }
+    [[nodiscard]] const CreditsSlideShow& slide_show() const { return m_slide_show; }
+
+private:
+    std::unique_ptr<corvel::ImageTextPushButton> m_ok;
+    ObjVisualsCache m_cache;
+    CreditsSlideShow m_slide_show;
+};
+
+}  // namespace kovra::game::gui

@@ -1,0 +1,21 @@
+#pragma once
+// A modal box of the menus drawn headless over a plain screen, as the game shows it: the shade
+// over the screen below, the dialog look, title, text and buttons. Skins, pictures and fonts come
+// from an assembled data folder (the build's "data").
+
+#include <memory>
+#include <string>
+
+namespace Tulo {
+class MemoryImage;
+}
+
+namespace kovra::game::gui::demo {
+
+// 1024 x 768: the box asking to remove the player "Anna" ("Анна" in Russian) in the language
+// (empty: the data's own).
+// Null with the reason in error when the data cannot be read.
+[[nodiscard]] std::unique_ptr<Tulo::MemoryImage> draw_modal_box_demo(const std::string& data_folder,
+                                                                     const std::string& language, std::string& error);
+
+}  // namespace kovra::game::gui::demo
