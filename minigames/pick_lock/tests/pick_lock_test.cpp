@@ -330,6 +330,42 @@ TEST_F(PickLockGame, AWarningShakesTheHandleOutAndBackFasterTheFartherTheKeyStra
     EXPECT_EQ(events, std::vector<int>({51}));
 }
 
+TEST_F(PickLockGame, NearZeroTheAngleIsJudgedAroundTheCircle)
+{
+    // The arc passes 0; the first target lies just past it. Pushing with the key just before 0
+    // is 0.13 away from the target, inside every tolerance, not a full turn away.
+    corvel::XmlAttributesReader r = settings_table();
+    r["g/@key_angle_initial"] = "6.0";
+    r["g/@key_angle_interval"] = "5.5;0.8";
+    r["g/PickIterations/@angle_xoy_0"] = "0.1";
+    build(r);
+    mouse_at(6.0f, 80.0f);
+    game->lbutton_down();
+    ASSERT_EQ(key().state(), PickLockKey::state_held);
+    hold_at(0.1f, 40.0f);
+    ASSERT_EQ(key().action(), action_pushing);
+    hold_at(6.25f, 50.0f);
+    EXPECT_EQ(key().state(), PickLockKey::state_held);
+    EXPECT_NEAR(key().angle_deviation(), 0.133f, 0.02f);
+}
+
+TEST_F(PickLockGame, TheCursorShowsAHandOverTheKeyAndDraggingWhileHeld)
+{
+    const struct { math::Point2i at; bool press; int cursor; } cases[] = {
+        {{700, 700}, false, corvel::mini_game_cursor_pointer},
+        {{505, 330}, false, corvel::mini_game_cursor_hand},
+        {{505, 330}, true, corvel::mini_game_cursor_dragging},
+    };
+    for (const auto& c : cases) {
+        build(settings_table());
+        mouse = c.at;
+        if (c.press)
+            game->lbutton_down();
+        game->update(0.02f);
+        EXPECT_EQ(game->cursor(), c.cursor);
+    }
+}
+
 TEST_F(PickLockGame, WithoutIterationsTheLockIsOpenAtOnceAndRightClicksDoNothing)
 {
     build(settings_table(false));
