@@ -9,6 +9,7 @@
 #include "minigames/gears/make_gears.h"
 #include "minigames/painter/painter.h"
 #include "minigames/pipe/pipe_maker.h"
+#include "minigames/pick_lock/pick_lock_maker.h"
 #include "minigames/pipe_move/pipe_move.h"
 #include "minigames/pipe_move/pipe_move_settings.h"
 #include "minigames/puzzle/make_puzzle.h"
@@ -56,6 +57,7 @@ const std::vector<MiniGameType>& mini_game_types()
         {"radio", radio::make_radio, {}, radio::radio_panel()},
         {"associations", associations::make_associations, associations::check_associations},
         {"carving", carving::make_carving},
+        {"pick_lock", pick_lock::make_pick_lock},
         {"puzzle_rotation", make_game<puzzle_rotation::PuzzleRotation, puzzle_rotation::PuzzleRotationSettings>},
     };
     return types;

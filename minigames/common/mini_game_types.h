@@ -36,6 +36,13 @@ struct MiniGameServices {
     Action puzzle_action;
     Action pipe_action;
     Action quorbix_action;
+    // The pick lock's phases, by its move (0 turn, 1 push): the host posts 48 or 49 when the
+    // move changes and 51 or 50 when the door handle's warning ends; 52 when a success click
+    // ends, 53 when the key is back after a foul.
+    std::function<void(int move)> pick_lock_phase_changed;
+    std::function<void(int move)> pick_lock_warning_finished;
+    Action pick_lock_success_click_finished;
+    Action pick_lock_foul_finished;
 
     // The settings table's file, named when a value in it is bad.
     std::string settings_file;
