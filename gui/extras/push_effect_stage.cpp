@@ -1,11 +1,10 @@
 #include "gui/extras/push_effect_stage.h"
 
+#include "corvel/shell/app.h"
 #include "framework/app/tulo_app_base.h"
 #include "framework/image/graphics.h"
 #include "gui/lib/drawing_functions.h"
 #include "gui/lib/object_images.h"
-#include "gui/session/game_application.h"
-#include "gui/session/session_accessors.h"
 
 namespace kovra::game::gui {
 
@@ -15,8 +14,8 @@ PushEffectStage PushEffectStage::of_application()
     if (const Tulo::TuloAppBase* app = Tulo::gTuloAppBase) {
         stage.width = app->mWidth;
         stage.height = app->mHeight;
-        if (const GameApplication* game = game_app())
-            stage.dt = static_cast<float>(static_cast<double>(game->tick_time()) / 1000.0);
+        if (const auto* shell = dynamic_cast<const corvel::App*>(app))
+            stage.dt = static_cast<float>(static_cast<double>(shell->time()) / 1000.0);
     }
     stage.acceleration_3d = [] { return lib::is_acceleration_3d(); };
     return stage;
