@@ -16,6 +16,7 @@
 #include "core/session_stats.h"
 #include "logic/objects_data/objs_data_reader.h"
 
+#include "corvel/layout_editor/corvel_visual_holders_manager.h"
 #include "corvel/skins/path_manager.h"
 #include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"
@@ -117,11 +118,19 @@ void GameApp::start_game_layer()
 {
     set_data_path(data_path_setting.value());
     const std::string& language = language_id();
-    // Loaded without their names: the sets note every value read with its default, and saving
+    // Opened by name only for the layout editor, which writes its edits back. Otherwise they are
+    // loaded without their names: the sets note every value read with its default, and saving
     // them back would rewrite the data at every run and shadow later edits of the skins.
     if (corvel::PropertyManagerRegistry* properties = corvel::property_managers()) {
-        properties->add(corvel::lang_property_manager_id, "")->load(data_file_path("properties_" + language + ".xml"));
-        properties->add(corvel::common_property_manager_id, "")->load(data_file_path("properties.xml"));
+        const bool layout_editor = corvel::CorvelVisualHoldersManager::instance() != nullptr;
+        const auto open = [&](const char* id, const std::string& file) {
+            if (layout_editor)
+                properties->add(id, file);
+            else
+                properties->add(id, "")->load(file);
+        };
+        open(corvel::lang_property_manager_id, data_file_path("properties_" + language + ".xml"));
+        open(corvel::common_property_manager_id, data_file_path("properties.xml"));
     }
 
     const std::string skin_file = data_file_path("skin_" + language + ".xml");

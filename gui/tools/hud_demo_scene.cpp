@@ -21,7 +21,6 @@
 #include "gui/interface/task_list_interface.h"
 #include "logic/game/game.h"
 
-#include <filesystem>
 #include <system_error>
 #include <vector>
 
@@ -101,24 +100,6 @@ private:
     HudScore m_score;
 };
 
-class HudFolder {
-public:
-    explicit HudFolder(const std::filesystem::path& folder) : m_previous(std::filesystem::current_path())
-    {
-        std::filesystem::current_path(folder);
-    }
-    ~HudFolder()
-    {
-        std::error_code ignored;
-        std::filesystem::current_path(m_previous, ignored);
-    }
-    HudFolder(const HudFolder&) = delete;
-    HudFolder& operator=(const HudFolder&) = delete;
-
-private:
-    std::filesystem::path m_previous;
-};
-
 // The interface and its bonus panel over the picture of the scene's level.
 void draw_hud(LevelScene& scene, Tulo::MemoryImage& picture)
 {
@@ -175,11 +156,9 @@ std::shared_ptr<Tulo::MemoryImage> draw_hud_demo(const std::string& play_mode)
         corvel::ResourceManager resources(&host);
         corvel::Skin::create_instance(&resources);
         corvel::Skin::create_second_instance(&resources);
-        {
-            HudFolder in_data(skins->data_folder());
-            for (const char* group : {"Controls", "GameInterface", "TaskList"})
-                corvel::Skin::instance()->load_resources(group);
-        }
+        // The manifest names them from the data folder's parent, where the start-up went.
+        for (const char* group : {"Controls", "GameInterface", "TaskList"})
+            corvel::Skin::instance()->load_resources(group);
         draw_hud(scene, *picture);
         corvel::Skin::destroy_second_instance();  // before the resources they hold go
         corvel::Skin::destroy_instance();

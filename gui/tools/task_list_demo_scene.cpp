@@ -34,15 +34,12 @@ public:
         if (!m_startup)
             throw Exception(("the skins do not start: " + error).c_str());
         corvel::Skin::create_instance(&m_resources);
-        const std::filesystem::path previous = std::filesystem::current_path();
-        std::filesystem::current_path(built_data);
+        // The manifest names the fonts from the data folder's parent, where the start-up went.
         try {
             corvel::Skin::instance()->load_resources("TaskList");
         } catch (const std::exception& e) {
-            std::filesystem::current_path(previous);
             throw Exception((std::string("the task list's fonts do not load: ") + e.what()).c_str());
         }
-        std::filesystem::current_path(previous);
     }
     ~TaskListDemoSkins() { corvel::Skin::destroy_instance(); }
     TaskListDemoSkins(const TaskListDemoSkins&) = delete;

@@ -10,7 +10,6 @@
 #include "gui/tutor/tutor_tooltip.h"
 
 #include <cmath>
-#include <filesystem>
 
 namespace kovra::game::gui::demo {
 
@@ -96,17 +95,10 @@ std::unique_ptr<Tulo::MemoryImage> draw_tutor_demo(const std::string& data_folde
     corvel::Skin::set_screen_dimensions(tutor_demo_width, tutor_demo_height);
     std::unique_ptr<Tulo::MemoryImage> picture;
     try {
-        // The manifest's pictures and fonts lie below the data folder.
-        const std::filesystem::path previous = std::filesystem::current_path();
-        std::filesystem::current_path(skins->data_folder());
-        try {
-            corvel::Skin::instance()->load_resources("Controls");
-            corvel::Skin::instance()->load_resources("Tutor");
-        } catch (...) {
-            std::filesystem::current_path(previous);
-            throw;
-        }
-        std::filesystem::current_path(previous);
+        // The manifest names its pictures and fonts from the data folder's parent, the current
+        // folder while the skins' start-up lives.
+        corvel::Skin::instance()->load_resources("Controls");
+        corvel::Skin::instance()->load_resources("Tutor");
         picture = draw_with_skins();
     } catch (const std::exception& e) {
         error = std::string("the tutor's resources do not load: ") + e.what();

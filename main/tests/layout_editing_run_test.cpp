@@ -1,7 +1,8 @@
-// The layout editor on the program's skinned screen, headless: a text spot is dragged and a text
-// edited in place, F9 saves, and the program started again shows both changes.
+// The layout editor in the game, headless: after the logos and the loading screen, a text spot
+// of the main menu's skinned screen is dragged and a text edited in place, F9 saves, and the
+// game started again shows both changes.
 
-#include "main/shell_demo_app.h"
+#include "main/game_app.h"
 
 #include "corvel/layout_editor/corvel_visual_holders_manager.h"
 #include "corvel/shell/particle_emitter.h"
@@ -11,17 +12,21 @@
 #include "base/properties/properties.h"
 #include "base/properties/property.h"
 #include "base/properties/property_manager_registry.h"
+#include "framework/app/tulo_app_base.h"
 #include "framework/testing/reference_image.h"
 #include "platform/headless/headless_display_services.h"
 #include "platform/headless/headless_window_system.h"
 #include "platform/process_paths.h"
+#include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/window_messages.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -55,11 +60,18 @@ private:
 };
 
 struct EditedRun {
+    bool menu_shown = false;
     std::size_t holders = 0;
     std::string title_position;
     std::u16string body;
     ImageLib::Image picture{0, 0};
 };
+
+std::string file_text(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
 
 platform::WindowMessage message(std::uint32_t number, std::uintptr_t wparam = 0, std::intptr_t lparam = 0)
 {
@@ -71,21 +83,28 @@ platform::WindowMessage at_point(std::uint32_t number, int x, int y, std::uintpt
     return message(number, buttons, platform::make_lparam(x, y));
 }
 
-// Runs the program on the data folder for the steps with the script, and reads back what the
-// layout and the texts hold at its end.
-EditedRun run(const fs::path& data, std::uint64_t frames, const Script& script)
+// The game runs this many clock steps: past the logos, the loading screen and the script.
+constexpr std::uint64_t kSteps = 200;
+
+// Runs the game on the data folder (from its parent, with a user folder of its own beside the
+// data) for the steps with the script, and reads back what the layout and the texts hold at its
+// end.
+EditedRun run(const fs::path& data, const Script& script)
 {
     const fs::path folder = fs::current_path();
+    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", (data.parent_path() / "home").string());
     corvel::seed_particle_random(1);  // the sparks draw the same in every run, whatever ran before
     platform::HeadlessServices host;
     const auto display = platform::make_headless_display_services(host.windows, host.clock);
-    ShellDemoOptions options;
-    options.data_folder = data.string();
-    options.frames = frames;
+    GameAppOptions options;
+    options.frames = kSteps;
     options.headless = true;
     EditedRun result;
+    fs::current_path(data.parent_path());
+    Tulo::SetUserDataSubFolder("");  // the user's folder is found again below this run's home
     {
-        ShellDemoApp app(host.services, display.get(), options);
+        GameApp app(host.services, display.get(), options);
+        app.mWorkingFolder = data.parent_path().string();
         app.set_config_name(config_name());
         app.Initialise();
         for (auto [at, m] : script) {
@@ -93,6 +112,7 @@ EditedRun run(const fs::path& data, std::uint64_t frames, const Script& script)
             host.windows.script(m, host.clock.now_ms() + at);
         }
         app.RunLoop();
+        result.menu_shown = std::find(app.shown().begin(), app.shown().end(), "main menu with sparks") != app.shown().end();
         result.holders = app.visual_holders().holders().size();
         if (const auto lang = corvel::lang_properties())
             if (const auto set = lang->find("menu/test_screen/title"))
@@ -111,16 +131,36 @@ EditedRun run(const fs::path& data, std::uint64_t frames, const Script& script)
     return result;
 }
 
-// The logos skipped, then Ctrl+H: the layout editor is shown from 1.5 s on.
+// The main menu's screen is centred in the game's window; the script's points are on it.
+constexpr int kWindowWidth = 1024;
+constexpr int kScreenLeft = 272;
+constexpr int kScreenTop = 224;
+
+platform::WindowMessage on_screen(std::uint32_t number, int x, int y, std::uintptr_t buttons = 0)
+{
+    return at_point(number, kScreenLeft + x, kScreenTop + y, buttons);
+}
+
+// A key skips the logos; the loading screen follows, then the main menu.
+Script skip_logos()
+{
+    return {{500, message(platform::wm_keydown, ' ')}};
+}
+
+// Then Ctrl+H: the layout editor is shown over the main menu from 5 s on.
+constexpr std::uint32_t kEditorShown = 5000;
+
 Script show_editor()
 {
-    return {
-        {500, message(platform::wm_keydown, ' ')},
-        {1500, message(platform::wm_keydown, platform::vk_control)},
-        {1510, message(platform::wm_keydown, 'H')},
-        {1520, message(platform::wm_keyup, 'H')},
-        {1530, message(platform::wm_keyup, platform::vk_control)},
+    Script script = skip_logos();
+    const Script ctrl_h = {
+        {kEditorShown, message(platform::wm_keydown, platform::vk_control)},
+        {kEditorShown + 10, message(platform::wm_keydown, 'H')},
+        {kEditorShown + 20, message(platform::wm_keyup, 'H')},
+        {kEditorShown + 30, message(platform::wm_keyup, platform::vk_control)},
     };
+    script.insert(script.end(), ctrl_h.begin(), ctrl_h.end());
+    return script;
 }
 
 TEST(LayoutEditingRun, MovesAndEditsSavesAndTheNextRunShowsIt)
@@ -130,35 +170,37 @@ TEST(LayoutEditingRun, MovesAndEditsSavesAndTheNextRunShowsIt)
     const fs::path data = dir.path() / "data";
     fs::copy(KOVRA_BUILD_DATA_DIR, data, fs::copy_options::recursive);
 
-    const EditedRun before = run(data, 100, {});
+    const EditedRun before = run(data, skip_logos());
+    ASSERT_TRUE(before.menu_shown);
     ASSERT_EQ(before.title_position, "24; 18");
     ASSERT_FALSE(before.body.empty());
 
-    // The screen lies centred at (80, 80): the title at (104, 98), the body at (104, 164).
+    // On the screen, the title stands at (24, 18) and the body at (24, 84).
     Script script = show_editor();
+    const std::uint32_t t = kEditorShown;
     const Script edit = {
-        {1600, message(platform::wm_keydown, vk_f9)},  // the property window opens
-        {1700, at_point(platform::wm_mousemove, 200, 110)},
-        {1710, at_point(platform::wm_lbuttondown, 200, 110, platform::mk_lbutton)},
-        {1720, at_point(platform::wm_mousemove, 210, 115, platform::mk_lbutton)},
-        {1730, at_point(platform::wm_mousemove, 230, 120, platform::mk_lbutton)},
-        {1740, at_point(platform::wm_lbuttonup, 230, 120)},
-        {1800, at_point(platform::wm_rbuttondown, 150, 250, platform::mk_rbutton)},
-        {1810, at_point(platform::wm_rbuttonup, 150, 250)},
-        {1900, message(platform::wm_char, '!')},
-        {1910, message(platform::wm_char, '!')},
-        {1920, message(platform::wm_keydown, 8)},  // Backspace: one "!" goes again
-        {1930, message(platform::wm_char, '?')},
+        {t + 100, message(platform::wm_keydown, vk_f9)},  // the property window opens
+        {t + 200, on_screen(platform::wm_mousemove, 120, 30)},
+        {t + 210, on_screen(platform::wm_lbuttondown, 120, 30, platform::mk_lbutton)},
+        {t + 220, on_screen(platform::wm_mousemove, 130, 35, platform::mk_lbutton)},
+        {t + 230, on_screen(platform::wm_mousemove, 150, 40, platform::mk_lbutton)},
+        {t + 240, on_screen(platform::wm_lbuttonup, 150, 40)},
+        {t + 300, on_screen(platform::wm_rbuttondown, 70, 170, platform::mk_rbutton)},
+        {t + 310, on_screen(platform::wm_rbuttonup, 70, 170)},
+        {t + 400, message(platform::wm_char, '!')},
+        {t + 410, message(platform::wm_char, '!')},
+        {t + 420, message(platform::wm_keydown, 8)},  // Backspace: one "!" goes again
+        {t + 430, message(platform::wm_char, '?')},
         // F9 closes the window while the text is being edited: it is saved without its caret.
-        {2100, message(platform::wm_keydown, vk_f9)},
+        {t + 600, message(platform::wm_keydown, vk_f9)},
     };
     script.insert(script.end(), edit.begin(), edit.end());
-    const EditedRun edited = run(data, 100, script);
+    const EditedRun edited = run(data, script);
     EXPECT_EQ(edited.title_position, "54; 28");
     EXPECT_EQ(edited.body, before.body + u"!?");
     EXPECT_TRUE(fs::exists(data / "properties_en.xml.bak"));
 
-    const EditedRun again = run(data, 100, {});
+    const EditedRun again = run(data, skip_logos());
     EXPECT_EQ(again.title_position, "54; 28");
     EXPECT_EQ(again.body, before.body + u"!?");
 }
@@ -169,19 +211,25 @@ TEST(LayoutEditingRun, SwitchedOffCtrlHDoesNothingAndNoHolderRegisters)
     const fs::path data = dir.path() / "data";
     fs::copy(KOVRA_BUILD_DATA_DIR, data, fs::copy_options::recursive);
     Script script = show_editor();
-    script.push_back({1600, at_point(platform::wm_mousemove, 200, 200)});
+    script.push_back({kEditorShown + 100, on_screen(platform::wm_mousemove, 120, 120)});
     // The left edge of the body text's frame, drawn only while the editor is shown.
     const auto frame_red = [](const EditedRun& run) {
-        return (run.picture.bits[200 * run.picture.width + 104] & 0xFFFFFF) == 0xFF0000;
+        return (run.picture.bits[(kScreenTop + 120) * run.picture.width + kScreenLeft + 24] & 0xFFFFFF) == 0xFF0000;
     };
-    const EditedRun off = run(data, 100, script);
+    const std::string layout = file_text(data / "properties_en.xml");
+    const EditedRun off = run(data, script);
+    ASSERT_TRUE(off.menu_shown);
     EXPECT_EQ(off.holders, 0u);
-    ASSERT_EQ(off.picture.width, ShellDemoApp::kWidth);
+    ASSERT_EQ(off.picture.width, kWindowWidth);
     EXPECT_FALSE(frame_red(off));
+    // Without the editor the layout files are only read: nothing is written back into the data.
+    EXPECT_EQ(file_text(data / "properties_en.xml"), layout);
+    EXPECT_FALSE(fs::exists(data / "properties_en.xml.bak"));
     const LayoutEditorSwitch layout_editor;
-    const EditedRun on = run(data, 100, script);
+    const EditedRun on = run(data, script);
+    ASSERT_TRUE(on.menu_shown);
     EXPECT_GT(on.holders, 2u);
-    ASSERT_EQ(on.picture.width, ShellDemoApp::kWidth);
+    ASSERT_EQ(on.picture.width, kWindowWidth);
     EXPECT_TRUE(frame_red(on));
 }
 
@@ -191,7 +239,8 @@ TEST(LayoutEditingRun, ADamagedLayoutFileIsKeptAsideAndTheDefaultsShow)
     const fs::path data = dir.path() / "data";
     fs::copy(KOVRA_BUILD_DATA_DIR, data, fs::copy_options::recursive);
     std::ofstream(data / "properties_en.xml") << "<menu><test_screen><title position=\"1; 2\"/><body";
-    const EditedRun damaged = run(data, 100, {});
+    const EditedRun damaged = run(data, skip_logos());
+    ASSERT_TRUE(damaged.menu_shown);
     EXPECT_TRUE(fs::exists(data / "properties_en.xml.bad"));
     EXPECT_EQ(damaged.title_position, "1; 2");  // what came before the damage
     EXPECT_FALSE(damaged.body.empty());
@@ -204,9 +253,10 @@ TEST(LayoutEditingRun, TheHoldersShownOverTheScreen)
     const fs::path data = dir.path() / "data";
     fs::copy(KOVRA_BUILD_DATA_DIR, data, fs::copy_options::recursive);
     Script script = show_editor();
-    script.push_back({1600, at_point(platform::wm_mousemove, 200, 200)});  // over the body text
-    const EditedRun shown = run(data, 100, script);
-    ASSERT_EQ(shown.picture.width, ShellDemoApp::kWidth);
+    script.push_back({kEditorShown + 100, on_screen(platform::wm_mousemove, 120, 120)});  // over the body text
+    const EditedRun shown = run(data, script);
+    ASSERT_TRUE(shown.menu_shown);
+    ASSERT_EQ(shown.picture.width, kWindowWidth);
     Tulo::testing::ExpectMatchesReference(shown.picture, KOVRA_MAIN_SOURCE_DIR "/tests/reference/kovra_layout_editor.png");
 }
 
