@@ -4,7 +4,7 @@
 // actions and closes the screen. The campaign pushes it as a modal screen.
 
 #include "gui/session/basic_screen.h"
-#include "gui/story/fader_push_screen_effect.h"
+#include "gui/extras/fader_push_screen_effect.h"
 
 #include "corvel/controls/image_spot.h"
 #include "corvel/quests/quest_dialog.h"

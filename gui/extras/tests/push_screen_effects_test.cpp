@@ -1,0 +1,188 @@
+#include "gui/extras/fader_push_screen_effect.h"
+#include "gui/extras/push_screen_effect_factory.h"
+#include "gui/extras/wave_push_screen_effect.h"
+
+#include "corvel/screens/tests/screen_test_fixture.h"
+#include "framework/image/graphics.h"
+#include "framework/image/memory_image.h"
+#include "gui/testing/reference_image.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace kovra::game::gui {
+namespace {
+
+using corvel::testing::ScreenFixture;
+
+constexpr int stage_w = 96;
+constexpr int stage_h = 72;
+
+// A 64 x 48 screen of horizontal colour bands crossed by dark vertical bars, so that a sideways
+// sway of its strips shows.
+class BandedScreen : public corvel::BasicScreen {
+public:
+    using BasicScreen::BasicScreen;
+    void on_screen_control_draw(Tulo::Graphics* g) override
+    {
+        const Tulo::Color bands[] = {{220, 60, 40}, {240, 200, 40}, {60, 160, 220}};
+        for (int y = 0; y < dimensions().height(); y += 6) {
+            g->SetColor(bands[(y / 6) % 3]);
+            g->FillRect(0, y, dimensions().width(), 6);
+        }
+        g->SetColor(Tulo::Color(20, 20, 60));
+        for (int x = 4; x < dimensions().width(); x += 12)
+            g->FillRect(x, 0, 3, dimensions().height());
+    }
+};
+
+constexpr char screens_skin[] = R"(<menu><s dimensions="64;48"/></menu>)";
+
+PushEffectStage stage(float dt, bool accelerated = true)
+{
+    return {stage_w, stage_h, dt, [accelerated] { return accelerated; }};
+}
+
+// The screens below: a grey checker.
+void draw_below(Tulo::Graphics& g)
+{
+    for (int y = 0; y < stage_h; y += 8)
+        for (int x = 0; x < stage_w; x += 8) {
+            const int v = ((x + y) / 8) % 2 ? 150 : 100;
+            g.SetColor(Tulo::Color(v, v, v));
+            g.FillRect(x, y, 8, 8);
+        }
+}
+
+// The frames drawn after each update until the effect ends, side by side.
+std::shared_ptr<Tulo::MemoryImage> film(corvel::PushScreenEffect& effect, int frames)
+{
+    auto picture = std::make_shared<Tulo::MemoryImage>();
+    picture->SetSize(stage_w * frames, stage_h);
+    Tulo::MemoryImage frame;
+    frame.SetSize(stage_w, stage_h);
+    effect.on_start();
+    for (int i = 0; i < frames; ++i) {
+        const bool running = effect.step();
+        EXPECT_EQ(running, i + 1 < frames) << "frame " << i;
+        Tulo::Graphics g(&frame);
+        draw_below(g);
+        effect.on_draw(&g);
+        Tulo::Graphics film_g(picture.get());
+        film_g.DrawImage(&frame, i * stage_w, 0);
+    }
+    effect.on_stop();
+    return picture;
+}
+
+const std::string reference_folder = std::string(KOVRA_GUI_SOURCE_DIR) + "/extras/tests/reference";
+
+TEST(PushScreenEffects, FrameSequencesMatchTheirReferences)
+{
+    ScreenFixture f(screens_skin);
+    BandedScreen screen(&f.system, "menu/s");
+    screen.set_shade_alpha(0.6f);
+
+    WaveValues wave_values;
+    wave_values.fade_time = 0.4f;
+    wave_values.segment_height = 8;
+    wave_values.wave_speed = 6.0f;
+    wave_values.wave_amplitude_max = 12.0f;
+    wave_values.wave_stretching = 0.35f;
+    WavePushScreenEffect wave(&screen, stage(0.1f), wave_values);
+    kovra::testing::expect_reference(reference_folder, "push_effect_wave.png", film(wave, 4));
+
+    // Without the device the strips overlap by a pixel; the wave itself ends at its first update.
+    WavePushScreenEffect flat_wave(&screen, stage(0.1f, false), wave_values);
+    kovra::testing::expect_reference(reference_folder, "push_effect_wave_unaccelerated.png", film(flat_wave, 1));
+
+    dusk_grove::FaderPushScreenEffect fader(&screen, stage(0.1f), 0.3f);
+    kovra::testing::expect_reference(reference_folder, "push_effect_fader.png", film(fader, 3));
+}
+
+TEST(PushScreenEffects, ProgressStopsAtOneOnTheStepThatReachesIt)
+{
+    struct Case {
+        const char* name;
+        float fade_time;
+        float dt;
+        int steps;
+    };
+    const Case cases[] = {
+        {"0.25 s in 0.1 s steps", 0.25f, 0.1f, 3},
+        {"exactly four steps", 0.4f, 0.1f, 4},
+        {"a step longer than the fade", 0.05f, 0.1f, 1},
+        {"no fade time", 0.0f, 0.1f, 1},
+        {"a negative fade time", -1.0f, 0.1f, 1},
+        {"no time step", 0.0f, 0.0f, 1},
+    };
+    ScreenFixture f(screens_skin);
+    BandedScreen screen(&f.system, "menu/s");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WaveValues values;
+        values.fade_time = c.fade_time;
+        values.segment_height = 8;
+        values.wave_amplitude_max = 10.0f;
+        dusk_grove::FaderPushScreenEffect fader(&screen, stage(c.dt), c.fade_time);
+        WavePushScreenEffect wave(&screen, stage(c.dt), values);
+        for (corvel::PushScreenEffect* effect : {static_cast<corvel::PushScreenEffect*>(&fader),
+                                                 static_cast<corvel::PushScreenEffect*>(&wave)}) {
+            effect->on_start();
+            int steps = 1;
+            while (effect->step() && steps < 100)
+                ++steps;
+            EXPECT_EQ(steps, c.steps);
+        }
+        EXPECT_EQ(fader.progress(), 1.0f);
+        EXPECT_EQ(wave.progress(), 1.0f);
+        // The sway decays from the progress before each step.
+        if (c.steps > 1)
+            EXPECT_NEAR(wave.amplitude(), (1.0f - (c.steps - 1) * c.dt / c.fade_time) * 10.0f, 1e-4f);
+    }
+}
+
+TEST(PushScreenEffects, TheScreensSkinChoosesTheEffect)
+{
+    constexpr char main_skin[] = R"(<menu>
+        <plain dimensions="64;48"/>
+        <waving dimensions="64;48"/>
+        <odd dimensions="64;48"/>
+        <typed dimensions="64;48" type="ask"/>
+        <untyped dimensions="64;48" type=""/>
+    </menu>)";
+    constexpr char second_skin[] = R"(<menu>
+        <waving push_screen_effect_type="WavePushScreenEffect"/>
+        <odd push_screen_effect_type="SlidePushScreenEffect"/>
+        <dialogs><ask push_screen_effect_type="WavePushScreenEffect"/></dialogs>
+        <wave_push_screen_effect fade_time="0.5" segment_height="4" wave_speed="3" wave_amplitude_max="8"
+                                 wave_stretching="0.2"/>
+    </menu>)";
+    struct Case {
+        const char* path;
+        const char* type_path;
+        bool wave;
+    };
+    const Case cases[] = {
+        {"menu/plain", "menu/plain", false},
+        {"menu/waving", "menu/waving", true},
+        {"menu/odd", "menu/odd", false},  // reported, shown without an effect
+        {"menu/typed", "menu/dialogs/ask", true},
+        {"menu/untyped", "", false},
+    };
+    ScreenFixture f(main_skin, second_skin);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        BandedScreen screen(&f.system, c.path);
+        EXPECT_EQ(push_effect_type_path(c.path), c.type_path);
+        const auto effect = create_push_screen_effect(&screen, c.path);
+        EXPECT_EQ(dynamic_cast<WavePushScreenEffect*>(effect.get()) != nullptr, c.wave);
+        EXPECT_EQ(effect != nullptr, c.wave);
+    }
+}
+
+}  // namespace
+}  // namespace kovra::game::gui
