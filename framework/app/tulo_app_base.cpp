@@ -139,12 +139,17 @@ TuloAppBase::~TuloAppBase()
         mCursorThread.join();
     WaitForLoadingThread();
     mPakInterface.reset();
-    // The shared images are the application's; images that outlive it forget it.
+    // The shared images are the application's; images that outlive it forget it, and give back
+    // their display textures now: once they forget the application, their deletion no longer
+    // tells the display, which would free their textures again when it closes.
     for (auto& [key, record] : mSharedImages)
         delete record.mImage;
     mSharedImages.clear();
-    for (MemoryImage* image : ImagesNow())
+    for (MemoryImage* image : ImagesNow()) {
+        if (mDisplay)
+            mDisplay->ReleaseImageTextures(image);
         image->mApp = nullptr;
+    }
     mImageSet.clear();
     if (GetDefaultImageHost() == this)
         SetDefaultImageHost(nullptr);

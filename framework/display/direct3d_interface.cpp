@@ -158,6 +158,7 @@ bool D3DInterface::CreateImageTexture(MemoryImage* image)
     bool purge = false;
     if (!image->mTexture) {
         image->mTexture = new TextureData();
+        image->mTexture->mOwner = this;
         purge = image->mPurgeRequested;
         created = true;
         if (mDisplay) {

@@ -12,6 +12,8 @@
 
 namespace Tulo {
 
+class D3DInterface;
+
 class MemoryImage;
 struct TriVertex;
 class Matrix3;
@@ -73,6 +75,8 @@ public:
     float mMaxTotalU = 0.0f;
     float mMaxTotalV = 0.0f;
     int mPixelFormat = 0;  // a platform::TextureFormatKind; 0: no usable textures
+    // The interface that made it and keeps its image in its set until the image lets it go.
+    D3DInterface* mOwner = nullptr;
     unsigned mImageFlags = 0;
 };
 

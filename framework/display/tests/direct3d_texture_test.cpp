@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include <vector>
 
 namespace {
@@ -124,6 +126,18 @@ TEST_F(Direct3DTextures, ImageBecomesAGridOfPieces)
     display3D.ReleaseImageTextures(&image);
     EXPECT_EQ(image.mTexture, nullptr);
     EXPECT_FALSE(D3D().mImageSet.count(&image));
+}
+
+TEST_F(Direct3DTextures, AnImageWithoutApplicationLeavesTheSetWhenItGoes)
+{
+    // Left in the set, the interface would free the gone image's textures again when it closes.
+    Start();
+    auto image = std::make_unique<Tulo::MemoryImage>(nullptr);
+    Fill(*image, 8, 8, 0xFF00FF00);
+    ASSERT_TRUE(D3D().CreateImageTexture(image.get()));
+    const Tulo::MemoryImage* gone = image.get();
+    image.reset();
+    EXPECT_FALSE(D3D().mImageSet.count(const_cast<Tulo::MemoryImage*>(gone)));
 }
 
 TEST_F(Direct3DTextures, FormatFollowsAlphaAndFlags)
