@@ -21,6 +21,8 @@ struct PickLock::Impl {
     std::shared_ptr<PickLockSettings> settings;
     std::shared_ptr<PickLockKey> key;
     std::shared_ptr<PickLockDoorHandle> door_handle;
+    std::shared_ptr<Tulo::Image> background;
+    std::shared_ptr<Tulo::Image> front;
 };
 
 PickLock::PickLock() : m(std::make_unique<Impl>()) {}
@@ -30,6 +32,8 @@ PickLock::~PickLock()
     m->door_handle.reset();
     m->key.reset();
     m->settings.reset();
+    m->background.reset();
+    m->front.reset();
     m->images.clear();
 }
 
@@ -43,6 +47,8 @@ void PickLock::create(const std::shared_ptr<corvel::MiniGameSettingsBase>& setti
         report_expectation("the pick lock was given settings of another game");
         return;
     }
+    m->background = image(m->settings->background_path());
+    m->front = image(m->settings->background_1_path());
     m->key = std::make_shared<PickLockKey>(*this);
     m->door_handle = std::make_shared<PickLockDoorHandle>(*this);
 }
@@ -105,12 +111,12 @@ void PickLock::draw(Tulo::Graphics* graphics)
     if (!m->settings || !m->key || !m->door_handle || !graphics)
         return;
     const PickLockSettings& s = *m->settings;
-    if (const auto background = image(s.background_path()))
-        graphics->DrawImage(background.get(), 0, 0);
+    if (m->background)
+        graphics->DrawImage(m->background.get(), 0, 0);
     m->door_handle->draw(graphics);
     m->key->draw(graphics);
-    if (const auto front = image(s.background_1_path()))
-        graphics->DrawImage(front.get(), s.background_1_pos.x(), s.background_1_pos.y());
+    if (m->front)
+        graphics->DrawImage(m->front.get(), s.background_1_pos.x(), s.background_1_pos.y());
     if (minigames::cheating.value())
         s.pick_lock_plane.draw_debug(*graphics);
 }
