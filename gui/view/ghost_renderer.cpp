@@ -28,7 +28,6 @@ constexpr int life_bar_rest_offset = 150;
 
 int g_life_bar_offset = life_bar_rest_offset;
 
-// Read again by every renderer and shared by all of them.
 float ghost_average_speed()
 {
     return required_skin_float(corvel::Skin::instance(), GhostRenderer::skin_path, "speed_average");
@@ -55,7 +54,8 @@ GhostRenderer::GhostRenderer(DesktopContext* desktop, std::shared_ptr<Ghost> gho
         m_ghost->set_image_in_rect(picture, 0.0f, to_float(field));
         m_ghost->set_wave(true);
         const int points = required_skin_int(corvel::Skin::instance(), skin_path, "num_points");
-        m_ghost->set_movement(ghost_average_speed(), 0.0f, 0.0f, static_cast<unsigned>(std::max(points, 0)));
+        m_average_speed = ghost_average_speed();
+        m_ghost->set_movement(m_average_speed, 0.0f, 0.0f, static_cast<unsigned>(std::max(points, 0)));
     }
     if (desktop)
         desktop->set_no_ghost_on_field(false);
@@ -93,7 +93,7 @@ void GhostRenderer::update(float dt)
         m_speed_factor = std::min(top, m_speed_factor + change);
     }
     if (m_ghost) {
-        m_ghost->set_speed(ghost_average_speed() * m_speed_factor);
+        m_ghost->set_speed(m_average_speed * m_speed_factor);
         m_ghost->update(dt);
     }
     if (m_life > 0.0f && m_desktop)

@@ -50,6 +50,7 @@ private:
     std::shared_ptr<Ghost> m_ghost;
     float m_life = 1.0f;
     float m_speed_factor = 1.0f;
+    float m_average_speed = 0.0f;  // from the skin once: a missing value is reported once, not every frame
     float m_boost_time = 0.0f;
     lib::ImageCache m_images;
 };
