@@ -15,12 +15,12 @@ namespace kovra::game::gui::demo {
 
 class DemoSkins {
 public:
-    // In English, for a screen of that size; null with the reason in error when the data folder
-    // cannot be opened.
+    // In the language given (English unless told), for a screen of that size; null with the
+    // reason in error when the data folder cannot be opened.
     [[nodiscard]] static std::unique_ptr<DemoSkins> open(const std::string& data_folder, int width, int height,
-                                                         std::string& error)
+                                                         std::string& error, const std::string& language = "en")
     {
-        auto startup = corvel::SkinStartup::open(data_folder, "en", error);
+        auto startup = corvel::SkinStartup::open(data_folder, language, error);
         if (!startup)
             return nullptr;
         return std::unique_ptr<DemoSkins>(new DemoSkins(std::move(startup), width, height));

@@ -1,5 +1,7 @@
 #include "gui/tools/scenario_demo_scene.h"
 
+#include "gui/tools/demo_skins.h"
+
 #include "gui/app/cursor_manager.h"
 #include "gui/app/stopwatch.h"
 #include "gui/session/game_application.h"
@@ -10,12 +12,9 @@
 #include "corvel/quests/quests.h"
 #include "corvel/quests/quests_file.h"
 #include "corvel/screens/screen_capture.h"
-#include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"
-#include "corvel/skins/skin_startup.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
-#include "framework/resources/memory_resource_host.h"
 #include "framework/widgets/widget_manager.h"
 
 #include <algorithm>
@@ -106,24 +105,16 @@ std::unique_ptr<Tulo::MemoryImage> draw_scenario(const std::string& data_folder,
 std::unique_ptr<Tulo::MemoryImage> draw_scenario_demo(const std::string& data_folder, const std::string& language,
                                                       const std::string& quests_file, std::string& error)
 {
-    const auto skins = corvel::SkinStartup::open(data_folder, language, error);
+    const auto skins = DemoSkins::open(data_folder, scenario_demo_width, scenario_demo_height, error, language);
     if (!skins)
         return nullptr;
-    // Both skins again over resources, as the game's screens have them.
-    Tulo::MemoryResourceHost host;
-    corvel::ResourceManager resources(&host);
-    corvel::Skin::create_instance(&resources);
-    corvel::Skin::create_second_instance(&resources);
-    corvel::Skin::set_screen_dimensions(scenario_demo_width, scenario_demo_height);
     std::unique_ptr<Tulo::MemoryImage> picture;
     try {
         corvel::Skin::instance()->load_resources("Common");
-        picture = draw_scenario(skins->data_folder(), quests_file, resources);
+        picture = draw_scenario(skins->data_folder(), quests_file, skins->resources());
     } catch (const std::exception& e) {
         error = std::string("the scenario screen cannot be drawn: ") + e.what();
     }
-    corvel::Skin::destroy_instance();
-    corvel::Skin::destroy_second_instance();
     return picture;
 }
 
