@@ -149,12 +149,9 @@ void GameDesktop::Impl::choose_cursor()
         else
             set_cursor_kind(kind);
     } else {
-        bool ghost_present = false;
-        for (const auto& ghost : ghosts)
-            ghost_present = ghost_present || !ghost.expired();
         if (last_ghost_kick_time + desktop_config::ghost_kick_time.value() >= game.play_time())
             set_cursor_kind(desktop_cursor_ghost_inside);
-        else if (ghost_present)
+        else if (owner.has_live_ghost())
             set_cursor_kind(desktop_cursor_ghost_outside);
         else
             restore_cursor();
