@@ -26,7 +26,7 @@ namespace {
 
 using EditBoxRegistry = impl::WidgetIdRegistry<EditBox, impl::EBListener>;
 
-EditBoxRegistry& registry() { return EditBoxRegistry::instance(); }
+EditBoxRegistry& edit_boxes() { return EditBoxRegistry::instance(); }
 
 }  // namespace
 
@@ -41,7 +41,7 @@ struct EditBox::Impl {
 
 void impl::EBListener::OnReturnPressed(int id, const std::u16string&)
 {
-    EditBox* box = registry().find(id);
+    EditBox* box = edit_boxes().find(id);
     if (box && box->impl().on_return)
         box->impl().on_return(box->text());
 }
@@ -49,26 +49,26 @@ void impl::EBListener::OnReturnPressed(int id, const std::u16string&)
 // A box already gone refuses everything.
 bool impl::EBListener::FilterKey(int id, int keyCode)
 {
-    EditBox* box = registry().find(id);
+    EditBox* box = edit_boxes().find(id);
     return box && box->filter_key(keyCode);
 }
 
 bool impl::EBListener::FilterChar(int id, char16_t ch)
 {
-    EditBox* box = registry().find(id);
+    EditBox* box = edit_boxes().find(id);
     return box && box->filter_char(ch);
 }
 
 bool impl::EBListener::FilterText(int id, const std::u16string& text)
 {
-    EditBox* box = registry().find(id);
+    EditBox* box = edit_boxes().find(id);
     return box && box->filter_text(text);
 }
 
 EditBox::EditBox(Tulo::WidgetContainer* parent) : EditBox(parent, std::string()) {}
 
 EditBox::EditBox(Tulo::WidgetContainer* parent, const std::string& skin_path)
-    : Tulo::EditWidget(registry().add(this), registry().listener()), m(std::make_unique<Impl>())
+    : Tulo::EditWidget(edit_boxes().add(this), edit_boxes().listener()), m(std::make_unique<Impl>())
 {
     m->skin_path = skin_path;
     m->parent = parent;
@@ -80,7 +80,7 @@ EditBox::EditBox(Tulo::WidgetContainer* parent, const std::string& skin_path)
 
 EditBox::~EditBox()
 {
-    registry().remove(mId);
+    edit_boxes().remove(mId);
     if (m->parent)
         m->parent->DetachChild(this);
 }

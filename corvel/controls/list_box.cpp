@@ -29,7 +29,7 @@ namespace {
 
 using ListBoxRegistry = impl::WidgetIdRegistry<ListBox, impl::LBListener>;
 
-ListBoxRegistry& registry() { return ListBoxRegistry::instance(); }
+ListBoxRegistry& list_boxes() { return ListBoxRegistry::instance(); }
 
 // Room kept beside a row's text (the scroll bar's place) before it is shortened.
 constexpr int kShorteningMargin = 30;
@@ -38,7 +38,7 @@ constexpr int kShorteningMargin = 30;
 
 void impl::LBListener::OnRowClicked(int id, int row, int clickCount)
 {
-    ListBox* box = registry().find(id);
+    ListBox* box = list_boxes().find(id);
     if (!box)
         return;
     if (clickCount == 1)
@@ -49,7 +49,7 @@ void impl::LBListener::OnRowClicked(int id, int row, int clickCount)
 
 void impl::LBListener::OnHoverRowChanged(int id, int oldRow, int newRow)
 {
-    if (ListBox* box = registry().find(id))
+    if (ListBox* box = list_boxes().find(id))
         box->on_hover_changed(oldRow, newRow);
 }
 
@@ -64,14 +64,14 @@ struct ListBox::Impl {
 };
 
 ListBox::ListBox(Tulo::WidgetContainer* parent, const std::string& skin_path)
-    : Tulo::ListWidget(registry().add(this), nullptr, registry().listener()), m(std::make_unique<Impl>())
+    : Tulo::ListWidget(list_boxes().add(this), nullptr, list_boxes().listener()), m(std::make_unique<Impl>())
 {
     m->skin_path = skin_path;
     m->parent = parent;
     try {
         style_from_skin();
     } catch (...) {
-        registry().remove(mId);
+        list_boxes().remove(mId);
         throw;
     }
     if (parent)
@@ -80,7 +80,7 @@ ListBox::ListBox(Tulo::WidgetContainer* parent, const std::string& skin_path)
 
 ListBox::~ListBox()
 {
-    registry().remove(mId);
+    list_boxes().remove(mId);
     if (m->parent)
         m->parent->DetachChild(this);
     m->scroll_bar.reset();

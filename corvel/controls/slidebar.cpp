@@ -19,7 +19,7 @@ namespace {
 
 using SlidebarRegistry = impl::WidgetIdRegistry<Slidebar, impl::Listener>;
 
-SlidebarRegistry& registry() { return SlidebarRegistry::instance(); }
+SlidebarRegistry& slidebars() { return SlidebarRegistry::instance(); }
 
 // Truncated, but a percentage set and read back stays the same (0.29 is 28.999... in binary).
 int to_percent(double fraction) { return static_cast<int>(fraction * 100.0 + 1e-9); }
@@ -28,7 +28,7 @@ int to_percent(double fraction) { return static_cast<int>(fraction * 100.0 + 1e-
 
 void impl::Listener::OnSliderMoved(int id, double fraction)
 {
-    if (const Slidebar* slidebar = registry().find(id))
+    if (const Slidebar* slidebar = slidebars().find(id))
         slidebar->report(fraction);
 }
 
@@ -47,7 +47,7 @@ Slidebar::Slidebar(Tulo::WidgetContainer* parent, const std::string& skin_path)
 
 // The images are read before the id is taken: a missing thumb leaves no id behind.
 Slidebar::Slidebar(Tulo::WidgetContainer* parent, const std::string& skin_path, Images images)
-    : Tulo::Slider(images.track, images.thumb, registry().add(this), registry().listener()), m_skin_path(skin_path),
+    : Tulo::Slider(images.track, images.thumb, slidebars().add(this), slidebars().listener()), m_skin_path(skin_path),
       m_parent(parent)
 {
     if (Skin* skin = Skin::instance())
@@ -58,7 +58,7 @@ Slidebar::Slidebar(Tulo::WidgetContainer* parent, const std::string& skin_path, 
 
 Slidebar::~Slidebar()
 {
-    registry().remove(mId);
+    slidebars().remove(mId);
     if (m_parent)
         m_parent->DetachChild(this);
 }

@@ -13,12 +13,7 @@ namespace {
 
 constexpr int kMaxCodes = 4096;
 // A GIF code of at least 3 bits gives at most 4096 pixels; real files stay far below this.
-constexpr std::uint64_t kPixelsPerByte = 4096;
-
-std::uint16_t U16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+constexpr std::uint64_t kGifPixelsPerByte = 4096;
 
 // Reads a chain of data sub-blocks up to its zero-length terminator. Each block overwrites
 // `last` (when given), so that it ends holding the last non-empty one.
@@ -231,8 +226,8 @@ std::unique_ptr<Image> DecodeGifFrom(ByteSource& source, std::string& reason)
         reason = "the GIF image descriptor is cut short";
         return nullptr;
     }
-    const int width = U16(descriptor + 4);
-    const int height = U16(descriptor + 6);
+    const int width = ReadU16LE(descriptor + 4);
+    const int height = ReadU16LE(descriptor + 6);
     const std::uint8_t packed = descriptor[8];
     std::array<std::uint8_t, 768> localTable{};
     int colorCount = globalCount;
@@ -250,7 +245,7 @@ std::unique_ptr<Image> DecodeGifFrom(ByteSource& source, std::string& reason)
         colors[i] = 0xFF000000u | (std::uint32_t{table[i * 3]} << 16) | (std::uint32_t{table[i * 3 + 1]} << 8) |
                     table[i * 3 + 2];
 
-    if (!CheckClaimedSize(width, height, source.Remaining(), kPixelsPerByte, reason))
+    if (!CheckClaimedSize(width, height, source.Remaining(), kGifPixelsPerByte, reason))
         return nullptr;
     const int minCodeSize = source.ReadByte();
     if (minCodeSize < 1 || minCodeSize > 8) {

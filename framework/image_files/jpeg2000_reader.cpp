@@ -16,7 +16,7 @@ namespace {
 std::atomic<bool> g_codecLoaded{true};
 
 // A code block of zeros costs a handful of bits for thousands of pixels.
-constexpr std::uint64_t kPixelsPerByte = 8192;
+constexpr std::uint64_t kJpeg2000PixelsPerByte = 8192;
 constexpr std::uint8_t kJp2Signature[12] = {0, 0, 0, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A};
 
 OPJ_SIZE_T StreamRead(void* buffer, OPJ_SIZE_T count, void* data)
@@ -134,7 +134,7 @@ std::unique_ptr<Image> DecodeJpeg2000From(ByteSource& source, std::string& reaso
     const std::int64_t width = std::int64_t{c.image->x1} - c.image->x0;
     const std::int64_t height = std::int64_t{c.image->y1} - c.image->y0;
     // The decoder allocates its planes from the header, so the claim is weighed first.
-    if (!CheckClaimedSize(width, height, source.Size(), kPixelsPerByte, reason))
+    if (!CheckClaimedSize(width, height, source.Size(), kJpeg2000PixelsPerByte, reason))
         return nullptr;
     if (c.image->numcomps < 1) {
         reason = "JPEG 2000: no components";

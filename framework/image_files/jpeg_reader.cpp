@@ -17,7 +17,7 @@ namespace {
 
 constexpr std::size_t kBufferSize = 4096;
 // Far beyond what baseline or progressive data reaches per byte.
-constexpr std::uint64_t kPixelsPerByte = 8192;
+constexpr std::uint64_t kJpegPixelsPerByte = 8192;
 
 struct ErrorManager {
     jpeg_error_mgr base;
@@ -130,7 +130,7 @@ bool DecodeInto(JpegState& s, ByteSource& source, std::string& reason, std::uniq
     s.info.src = &s.source.base;
 
     jpeg_read_header(&s.info, TRUE);
-    if (!CheckClaimedSize(s.info.image_width, s.info.image_height, source.Size(), kPixelsPerByte, reason)) {
+    if (!CheckClaimedSize(s.info.image_width, s.info.image_height, source.Size(), kJpegPixelsPerByte, reason)) {
         jpeg_destroy_decompress(&s.info);
         return false;
     }

@@ -17,21 +17,21 @@ namespace ImageLib {
 
 namespace {
 
-struct ErrorManager {
+struct WriteErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
 };
 
-void OnErrorExit(j_common_ptr info)
+void OnWriteErrorExit(j_common_ptr info)
 {
-    std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
+    std::longjmp(reinterpret_cast<WriteErrorManager*>(info->err)->jump, 1);
 }
 
-void OnMessage(j_common_ptr) {}
+void OnWriteMessage(j_common_ptr) {}
 
 struct JpegWrite {
     jpeg_compress_struct info;
-    ErrorManager errors;
+    WriteErrorManager errors;
     unsigned char* buffer;
     unsigned long size;
 };
@@ -40,8 +40,8 @@ struct JpegWrite {
 bool EncodeInto(JpegWrite& w, const Image& image, int quality)
 {
     w.info.err = jpeg_std_error(&w.errors.base);
-    w.errors.base.error_exit = OnErrorExit;
-    w.errors.base.output_message = OnMessage;
+    w.errors.base.error_exit = OnWriteErrorExit;
+    w.errors.base.output_message = OnWriteMessage;
     if (setjmp(w.errors.jump)) {
         jpeg_destroy_compress(&w.info);
         return false;

@@ -20,16 +20,16 @@ void WriteData(png_structp png, png_bytep data, png_size_t length)
 
 void Flush(png_structp) {}
 
-void OnError(png_structp png, png_const_charp)
+void OnWriteError(png_structp png, png_const_charp)
 {
     png_longjmp(png, 1);
 }
 
-void OnWarning(png_structp, png_const_charp) {}
+void OnWriteWarning(png_structp, png_const_charp) {}
 
 bool EncodeInto(const Image& image, std::string* out)
 {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnError, OnWarning);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, OnWriteError, OnWriteWarning);
     if (png == nullptr)
         return false;
     png_infop info = png_create_info_struct(png);

@@ -21,6 +21,12 @@ inline constexpr std::int64_t kMaxImagePixels = std::int64_t{1} << 26;
 [[nodiscard]] bool CheckClaimedSize(std::int64_t width, std::int64_t height, std::uint64_t bytesLeft,
                                     std::uint64_t pixelsPerByte, std::string& reason);
 
+// A little-endian 16-bit value, as the TGA and GIF headers store them.
+[[nodiscard]] inline std::uint16_t ReadU16LE(const std::uint8_t* p)
+{
+    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
+}
+
 // The decoders: an image, or null with the reason.
 using Decoder = std::unique_ptr<Image> (*)(ByteSource& source, std::string& reason);
 std::unique_ptr<Image> DecodeTgaFrom(ByteSource& source, std::string& reason);

@@ -16,11 +16,6 @@ constexpr int kTrueColorRle = 10;
 constexpr std::uint8_t kTopOrigin = 0x20;
 constexpr std::uint8_t kRightToLeft = 0x10;
 
-std::uint16_t U16(const std::uint8_t* p)
-{
-    return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
-
 std::uint32_t Pixel(const std::uint8_t* bgra)
 {
     return static_cast<std::uint32_t>(bgra[0]) | (static_cast<std::uint32_t>(bgra[1]) << 8) |
@@ -77,10 +72,10 @@ std::unique_ptr<Image> DecodeTgaFrom(ByteSource& source, std::string& reason)
     const int idLength = header[0];
     const int colorMapType = header[1];
     const int imageType = header[2];
-    const int colorMapLength = U16(header + 5);
+    const int colorMapLength = ReadU16LE(header + 5);
     const int colorMapEntryBits = header[7];
-    const int width = U16(header + 12);
-    const int height = U16(header + 14);
+    const int width = ReadU16LE(header + 12);
+    const int height = ReadU16LE(header + 14);
     const int depth = header[16];
     const std::uint8_t descriptor = header[17];
     if (depth != 32) {

@@ -142,7 +142,7 @@ struct OverColour {
     }
 };
 
-struct AddWhite {
+struct StretchAddWhite {
     std::array<ChannelFormat, 3> channels;
     std::uint32_t operator()(std::uint32_t D, std::uint32_t S) const
     {
@@ -238,7 +238,7 @@ bool DDImage::StretchNearest(Image* src, const Rect& C, const RectD& F, const Co
         if (drawMode == 2)
             run(Multiply{f.channels});
         else if (drawMode == 1 && white)
-            run(AddWhite{f.channels});
+            run(StretchAddWhite{f.channels});
         else if (drawMode == 1)
             run(AddColour{f.channels, {c.cr, c.cg, c.cb}});
         else if (white && f.eightBitChannels())

@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kDialogColours[][3] = {{255, 255, 255}, {255, 255, 0}, {255, 255, 255}, {255, 255, 255},
                                      {255, 255, 255}, {80, 80, 80},   {255, 255, 255}};
-enum DialogColour { kHeader = 0, kLines = 1, kFooter = 2, kButtonLabel = 3, kButtonLabelHovered = 4, kFace = 5, kOutline = 6 };
+enum DialogColour { kHeader = 0, kLines = 1, kFooter = 2, kButtonLabel = 3, kButtonLabelHovered = 4, kDialogFace = 5, kDialogOutline = 6 };
 
 Color DefaultColour(int index)
 {
@@ -179,9 +179,9 @@ void Dialog::Paint(Graphics* g)
                              mHeight - mBackgroundInsets.top - mBackgroundInsets.bottom},
                         mFrameImage);
     } else {
-        g->SetColor(GetColourAt(kOutline, DefaultColour(kOutline)));
+        g->SetColor(GetColourAt(kDialogOutline, DefaultColour(kDialogOutline)));
         g->DrawRect(12, 12, mWidth - 25, mHeight - 25);
-        g->SetColor(GetColourAt(kFace, DefaultColour(kFace)));
+        g->SetColor(GetColourAt(kDialogFace, DefaultColour(kDialogFace)));
         g->FillRect(13, 13, mWidth - 26, mHeight - 26);
         g->SetColor(Color(0, 0, 0, 128));
         g->FillRect(mWidth - 12, 24, 12, mHeight - 36);

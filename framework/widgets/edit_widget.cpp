@@ -13,7 +13,7 @@ namespace Tulo {
 namespace {
 
 constexpr int kEditColours[][3] = {{255, 255, 255}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {255, 255, 255}};
-enum EditColour { kBackground = 0, kOutline = 1, kText = 2, kSelection = 3, kSelectedText = 4 };
+enum EditColour { kEditBackground = 0, kEditOutline = 1, kText = 2, kSelection = 3, kEditSelectedText = 4 };
 
 enum EditKey : int {
     kShift = 16, kControl = 17, kBackspace = 8, kReturn = 13, kEnd = 35, kHome = 36, kLeft = 37, kRight = 39, kDelete = 46
@@ -372,7 +372,7 @@ void EditWidget::OnPointerLeave() { SetCursorKind(0); }
 
 void EditWidget::Invalidate()
 {
-    if (GetColourAt(kBackground).GetAlpha() == 255)
+    if (GetColourAt(kEditBackground).GetAlpha() == 255)
         Widget::Invalidate();
     else
         InvalidateFully();
@@ -450,7 +450,7 @@ void EditWidget::Paint(Graphics* g)
     if (!mFont)
         mFont = std::make_unique<SysFont>(AppOf(mManager), "Arial Unicode MS", 10, 0, false, false, false);
     const std::u16string s = ShownText();
-    g->SetColor(GetColourAt(kBackground));
+    g->SetColor(GetColourAt(kEditBackground));
     g->FillRect(0, 0, mWidth, mHeight);
     const bool active = mHasFocus || mShowSelectionAlways;
     const int fontHeight = mFont->GetHeight();
@@ -477,10 +477,10 @@ void EditWidget::Paint(Graphics* g)
                 copy.FillRect(0, 0, mWidth, mHeight);
             }
         }
-        copy.SetColor(GetColourAt(pass == 1 && active ? kSelectedText : kText));
+        copy.SetColor(GetColourAt(pass == 1 && active ? kEditSelectedText : kText));
         copy.DrawString(visible, 4, (mHeight - fontHeight) / 2 + mFont->GetAscent());
     }
-    g->SetColor(GetColourAt(kOutline));
+    g->SetColor(GetColourAt(kEditOutline));
     g->DrawRect(0, 0, mWidth - 1, mHeight - 1);
 }
 

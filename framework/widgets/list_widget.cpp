@@ -14,7 +14,7 @@ namespace Tulo {
 namespace {
 
 constexpr int kListColours[][3] = {{255, 255, 255}, {255, 255, 255}, {0, 0, 0}, {0, 192, 0}, {0, 0, 128}, {255, 255, 255}};
-enum ListColour { kBackground = 0, kBorder = 1, kNewRowText = 2, kHoverText = 3, kSelectionBand = 4, kSelectedText = 5 };
+enum ListColour { kListBackground = 0, kBorder = 1, kNewRowText = 2, kHoverText = 3, kSelectionBand = 4, kListSelectedText = 5 };
 
 // Moves an index that pointed at a row to where that row went; -1 when it is gone.
 int FollowRow(int index, int removed)
@@ -302,7 +302,7 @@ void ListWidget::StackingChanged()
 
 void ListWidget::Paint(Graphics* g)
 {
-    g->SetColor(GetColourAt(kBackground));
+    g->SetColor(GetColourAt(kListBackground));
     g->FillRect(0, 0, mWidth, mHeight);
     Graphics text(*g);
     text.IntersectClip(4, 4, mWidth - 8, mHeight - 8);
@@ -322,7 +322,7 @@ void ListWidget::Paint(Graphics* g)
         if (i == mHoverRow)
             text.SetColor(GetColourAt(kHoverText));
         else if (i == mSelectedRow && mColours.size() > 5)
-            text.SetColor(GetColourAt(kSelectedText));
+            text.SetColor(GetColourAt(kListSelectedText));
         else
             text.SetColor(mRowColors[static_cast<std::size_t>(i)]);
         if (!mFont)

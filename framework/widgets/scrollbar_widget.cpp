@@ -6,7 +6,7 @@ namespace Tulo {
 
 namespace {
 
-const Color kFace{212, 212, 212};
+const Color kScrollFace{212, 212, 212};
 const Color kLight{255, 255, 255};
 const Color kDark{0, 0, 0};
 const Color kShadow{132, 132, 132};
@@ -50,7 +50,7 @@ void ScrollbuttonWidget::Paint(Graphics* g)
 {
     const int w = mWidth;
     const int h = mHeight;
-    Fill(g, kFace, 0, 0, w, h);
+    Fill(g, kScrollFace, 0, 0, w, h);
     int offset = 0;
     if (!IsShownPressed()) {
         RaisedEdges(g, 0, 0, w, h);
@@ -295,7 +295,7 @@ void ScrollbarWidget::ButtonHeld(int id)
 
 void ScrollbarWidget::PaintThumb(Graphics* g, int x, int y, int width, int height)
 {
-    Fill(g, kFace, x, y, width, height);
+    Fill(g, kScrollFace, x, y, width, height);
     RaisedEdges(g, x, y, width, height);
 }
 

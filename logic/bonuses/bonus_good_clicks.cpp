@@ -7,7 +7,7 @@
 namespace kovra::game::logic {
 
 namespace {
-const Factory<BonusGoodClicks, 3> factory("class kovra::game::logic::BonusGoodClicks");
+const Factory<BonusGoodClicks, 3> bonus_good_clicks_factory("class kovra::game::logic::BonusGoodClicks");
 
 }  // namespace
 

@@ -17,7 +17,7 @@ namespace kovra::game::logic {
 
 namespace {
 
-const Factory<BonusTaskManager, 3> factory("class kovra::game::logic::BonusTaskManager");
+const Factory<BonusTaskManager, 3> bonus_task_manager_factory("class kovra::game::logic::BonusTaskManager");
 
 
 // The element of the bonus task's source at position src.size() - cur.size() + offset, in

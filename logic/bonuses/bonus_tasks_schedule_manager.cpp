@@ -16,7 +16,7 @@
 namespace kovra::game::logic {
 
 namespace {
-const Factory<BonusTasksScheduleManager, 3> factory("class kovra::game::logic::BonusTasksScheduleManager");
+const Factory<BonusTasksScheduleManager, 3> bonus_tasks_schedule_manager_factory("class kovra::game::logic::BonusTasksScheduleManager");
 
 
 // Given once per run of the program, however many levels are too small.

@@ -7,7 +7,7 @@
 namespace kovra::game::logic {
 
 namespace {
-const Factory<BonusWithoutTips, 3> factory("class kovra::game::logic::BonusWithoutTips");
+const Factory<BonusWithoutTips, 3> bonus_without_tips_factory("class kovra::game::logic::BonusWithoutTips");
 
 }  // namespace
 

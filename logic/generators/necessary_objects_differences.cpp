@@ -1,4 +1,5 @@
 #include "logic/generators/necessary_objects_differences.h"
+#include "logic/generators/random_index.h"
 
 #include "base/factory.h"
 #include "base/io/stream_values.h"
@@ -18,12 +19,7 @@
 namespace kovra::game::logic {
 
 namespace {
-const Factory<NecessaryObjectsDifferences, 3> factory("class kovra::game::logic::NecessaryObjectsDifferences");
-
-std::size_t random_index(std::size_t n)
-{
-    return static_cast<std::size_t>(platform::rand()) % n;
-}
+const Factory<NecessaryObjectsDifferences, 3> necessary_objects_differences_factory("class kovra::game::logic::NecessaryObjectsDifferences");
 
 // The randomable objects that are no items, less those the places already hold; `empty`
 // receives the indices of the places that hold nothing.

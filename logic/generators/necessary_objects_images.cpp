@@ -1,4 +1,5 @@
 #include "logic/generators/necessary_objects_images.h"
+#include "logic/generators/random_index.h"
 
 #include "base/factory.h"
 #include "base/io/stream_values.h"
@@ -21,14 +22,9 @@ namespace kovra::game::logic {
 
 namespace {
 
-const Factory<NecessaryObjectsImages, 3> factory("class kovra::game::logic::NecessaryObjectsImages");
+const Factory<NecessaryObjectsImages, 3> necessary_objects_images_factory("class kovra::game::logic::NecessaryObjectsImages");
 
 constexpr std::size_t smallest_text = 4;  // its length word
-
-std::size_t random_index(std::size_t n)
-{
-    return static_cast<std::size_t>(platform::rand()) % n;
-}
 
 // The picture of a presentation as it stands on the place: the angle and flips of the first
 // drawing parameters of the place's first position.

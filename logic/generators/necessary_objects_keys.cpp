@@ -26,7 +26,7 @@ namespace kovra::game::logic {
 
 namespace {
 
-const Factory<NecessaryObjectsKeys, 3> factory("class kovra::game::logic::NecessaryObjectsKeys");
+const Factory<NecessaryObjectsKeys, 3> necessary_objects_keys_factory("class kovra::game::logic::NecessaryObjectsKeys");
 
 // u8 version, an empty title (its length word), i32 num, and an empty key set (u8, u32).
 constexpr std::size_t smallest_group = 1 + 4 + 4 + 1 + 4;

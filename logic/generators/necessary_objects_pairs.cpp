@@ -20,7 +20,7 @@ namespace kovra::game::logic {
 
 namespace {
 
-const Factory<NecessaryObjectsPairs, 3> factory("class kovra::game::logic::NecessaryObjectsPairs");
+const Factory<NecessaryObjectsPairs, 3> necessary_objects_pairs_factory("class kovra::game::logic::NecessaryObjectsPairs");
 
 constexpr std::size_t smallest_text = 4;  // its length word
 

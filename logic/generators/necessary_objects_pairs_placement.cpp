@@ -1,6 +1,7 @@
 // The pair search of the search-pairs generator: candidates of objects that pair, and the
 // placement of one candidate on two places.
 #include "logic/generators/necessary_objects_pairs.h"
+#include "logic/generators/random_index.h"
 
 #include "base/profiler.h"
 #include "base/report.h"
@@ -18,11 +19,6 @@
 namespace kovra::game::logic {
 
 namespace {
-
-std::size_t random_index(std::size_t n)
-{
-    return static_cast<std::size_t>(platform::rand()) % n;
-}
 
 // One place a candidate could use, with the candidate's objects that may stand there.
 struct PlaceChoice {

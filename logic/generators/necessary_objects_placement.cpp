@@ -1,4 +1,5 @@
 #include "logic/generators/necessary_objects_placement.h"
+#include "logic/generators/random_index.h"
 
 #include "base/report.h"
 #include "logic/objects/keys_holder.h"
@@ -16,11 +17,6 @@ namespace kovra::game::logic {
 namespace {
 
 using Matching = lib::maximum_bipartite_matching;
-
-std::size_t random_index(std::size_t n)
-{
-    return static_cast<std::size_t>(platform::rand()) % n;
-}
 
 // The places, ascending, that the object fits.
 std::vector<std::int32_t> fitting_places(const ObjsDataManager& objs_data, const ObjData& obj, const PlaceList& places)

@@ -31,7 +31,7 @@ namespace kovra::game::logic {
 
 namespace {
 
-const Factory<NecessaryObjectsTitles, 3> factory("class kovra::game::logic::NecessaryObjectsTitles");
+const Factory<NecessaryObjectsTitles, 3> necessary_objects_titles_factory("class kovra::game::logic::NecessaryObjectsTitles");
 
 constexpr std::uint8_t version = 1;
 

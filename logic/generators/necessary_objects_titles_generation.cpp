@@ -1,4 +1,5 @@
 #include "logic/generators/necessary_objects_titles_generation.h"
+#include "logic/generators/random_index.h"
 
 #include "base/report.h"
 #include "logic/objects_data/obj_data.h"
@@ -12,11 +13,6 @@
 namespace kovra::game::logic {
 
 namespace {
-
-std::size_t random_index(std::size_t n)
-{
-    return static_cast<std::size_t>(platform::rand()) % n;
-}
 
 bool report_place_index()
 {

@@ -76,7 +76,7 @@ void LevelMarking::set_places(const Places& places)
 bool LevelMarking::read_marking_file_if_exists()
 {
     const std::string path = marking_file_path(m_level_file_path_without_ext);
-    if (!pak_interface().file_exists(path.c_str()))
+    if (!kovra::pak_interface().file_exists(path.c_str()))
         return false;
     const std::string failure = "cannot read the marking file \"" + path + "\"";
     corvel::PakIFStream in(path.c_str());

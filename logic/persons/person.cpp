@@ -17,7 +17,7 @@ namespace kovra::game::logic {
 
 namespace {
 
-const Factory<Person, 3> factory("class kovra::game::logic::Person");
+const Factory<Person, 3> person_factory("class kovra::game::logic::Person");
 
 
 // A slide runs from 0 to 1 of the way between the two positions.

@@ -14,7 +14,7 @@
 namespace kovra::game::logic {
 
 namespace {
-const Factory<PersonsManager, 3> factory("class kovra::game::logic::PersonsManager");
+const Factory<PersonsManager, 3> persons_manager_factory("class kovra::game::logic::PersonsManager");
 }  // namespace
 
 void PersonsManager::save(io::OStream& out) const

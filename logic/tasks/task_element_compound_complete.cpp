@@ -8,7 +8,7 @@
 namespace kovra::game::logic {
 
 namespace {
-const Factory<TaskElementCompoundComplete, 3> factory("class kovra::game::logic::TaskElementCompoundComplete");
+const Factory<TaskElementCompoundComplete, 3> task_element_compound_complete_factory("class kovra::game::logic::TaskElementCompoundComplete");
 }  // namespace
 
 void TaskElementCompoundComplete::save(io::OStream& out) const

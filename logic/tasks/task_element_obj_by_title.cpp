@@ -6,7 +6,7 @@
 namespace kovra::game::logic {
 
 namespace {
-const Factory<TaskElementObjByTitle, 3> factory("class kovra::game::logic::TaskElementObjByTitle");
+const Factory<TaskElementObjByTitle, 3> task_element_obj_by_title_factory("class kovra::game::logic::TaskElementObjByTitle");
 }  // namespace
 
 void TaskElementObjByTitle::save(io::OStream& out) const

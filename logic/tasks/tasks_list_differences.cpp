@@ -13,9 +13,9 @@ namespace kovra::game::logic {
 
 namespace {
 
-const Factory<TasksListDifferences, 3> factory("class kovra::game::logic::TasksListDifferences");
+const Factory<TasksListDifferences, 3> tasks_list_differences_factory("class kovra::game::logic::TasksListDifferences");
 
-constexpr std::uint8_t version = 0;
+constexpr std::uint8_t differences_version = 0;
 
 }  // namespace
 
@@ -66,7 +66,7 @@ void TasksListDifferences::matching_elements(MaterialObj&, std::vector<std::uint
 
 void TasksListDifferences::save(io::OStream& out) const
 {
-    io::write_pod<1>(out, version);
+    io::write_pod<1>(out, differences_version);
     save_base(out);
     io::write_pod<4>(out, m_num_left);
 }

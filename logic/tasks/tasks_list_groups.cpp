@@ -15,9 +15,9 @@ namespace kovra::game::logic {
 
 namespace {
 
-const Factory<TasksListGroups, 3> factory("class kovra::game::logic::TasksListGroups");
+const Factory<TasksListGroups, 3> tasks_list_groups_factory("class kovra::game::logic::TasksListGroups");
 
-constexpr std::uint8_t version = 0;
+constexpr std::uint8_t groups_version = 0;
 constexpr std::uint8_t group_version = 0;
 // Map key, title key and key count words, both version bytes and num.
 constexpr std::size_t smallest_group = 4 + 1 + 4 + 1 + 4 + 4;
@@ -117,7 +117,7 @@ void TasksListGroups::matching_elements(MaterialObj& obj, std::vector<std::uint3
 
 void TasksListGroups::save(io::OStream& out) const
 {
-    io::write_pod<1>(out, version);
+    io::write_pod<1>(out, groups_version);
     save_base(out);
     io::write_container(out, m_groups, [](io::OStream& o, const Groups::value_type& entry) {
         io::write_string(o, entry.first);

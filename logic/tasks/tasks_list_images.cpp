@@ -9,9 +9,9 @@ namespace kovra::game::logic {
 
 namespace {
 
-const Factory<TasksListImages, 3> factory("class kovra::game::logic::TasksListImages");
+const Factory<TasksListImages, 3> tasks_list_images_factory("class kovra::game::logic::TasksListImages");
 
-constexpr std::uint8_t version = 0;
+constexpr std::uint8_t images_version = 0;
 constexpr std::uint8_t item_version = 0;
 constexpr std::size_t smallest_item = 1 + 4 + 4 + 1 + 1;  // version, name length, angle, two flags
 
@@ -66,7 +66,7 @@ void TasksListImages::matching_elements(MaterialObj& obj, std::vector<std::uint3
 
 void TasksListImages::save(io::OStream& out) const
 {
-    io::write_pod<1>(out, version);
+    io::write_pod<1>(out, images_version);
     save_base(out);
     io::write_container(out, m_items, [](io::OStream& o, const ImageItem& item) {
         io::write_pod<1>(o, item_version);

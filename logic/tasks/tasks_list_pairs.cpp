@@ -14,10 +14,10 @@ namespace kovra::game::logic {
 
 namespace {
 
-const Factory<TasksListPairs, 3> factory("class kovra::game::logic::TasksListPairs");
+const Factory<TasksListPairs, 3> tasks_list_pairs_factory("class kovra::game::logic::TasksListPairs");
 
-constexpr std::uint8_t version = 0;
-constexpr std::size_t smallest_text = 4;  // its length word
+constexpr std::uint8_t pairs_version = 0;
+constexpr std::size_t smallest_pair_text = 4;  // its length word
 
 }  // namespace
 
@@ -174,7 +174,7 @@ void TasksListPairs::hint_objs(const LevelObjs& objs, MaterialObjs& result)
 
 void TasksListPairs::save(io::OStream& out) const
 {
-    io::write_pod<1>(out, version);
+    io::write_pod<1>(out, pairs_version);
     save_base(out);
     io::write_u32(out, static_cast<std::uint32_t>(m_task_mode));
     io::write_container(out, m_variants, [](io::OStream& o, const std::string& key) { io::write_string(o, key); });
@@ -197,7 +197,7 @@ void TasksListPairs::load(io::IStream& in)
             io::read_string(i, key);
             return key;
         },
-        smallest_text);
+        smallest_pair_text);
     io::read_pod<4>(in, m_num_left);
     io::read_u32(in, m_take_counter);
 }

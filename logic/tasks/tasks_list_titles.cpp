@@ -13,9 +13,9 @@ namespace kovra::game::logic {
 
 namespace {
 
-const Factory<TasksListTitles, 3> factory("class kovra::game::logic::TasksListTitles");
+const Factory<TasksListTitles, 3> tasks_list_titles_factory("class kovra::game::logic::TasksListTitles");
 
-constexpr std::uint8_t version = 1;
+constexpr std::uint8_t titles_version = 1;
 
 }  // namespace
 
@@ -98,7 +98,7 @@ void TasksListTitles::matching_elements(MaterialObj& obj, std::vector<std::uint3
 
 void TasksListTitles::save(io::OStream& out) const
 {
-    io::write_pod<1>(out, version);
+    io::write_pod<1>(out, titles_version);
     save_base(out);
     write_task_elements(out, m_elements);
 }

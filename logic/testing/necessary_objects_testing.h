@@ -26,6 +26,15 @@ inline corvel::xml::XmlNodeReader xml_tree(const std::string& text)
     return reader;
 }
 
+// Where a level description holds its generator's settings, and a description holding the given
+// generator elements there.
+inline constexpr const char* necessary_objects_path = "root/level/play_params/necessary_objects";
+
+inline corvel::xml::XmlNodeReader level_with(const std::string& necessary_objects)
+{
+    return xml_tree("<root><level><play_params>" + necessary_objects + "</play_params></level></root>");
+}
+
 // Writes every pointer as a shared reference into one stream and reads them back in order.
 template <class T>
 std::vector<std::shared_ptr<T>> shared_round_trip(const std::vector<std::shared_ptr<T>>& written)

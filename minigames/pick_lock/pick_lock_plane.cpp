@@ -76,7 +76,7 @@ math::Vector3f read_direction(const corvel::XmlAttributesReader& reader, const s
 
 math::Point2i to_pixels(math::Point2f p) { return math::to_point2i(p); }
 
-void line(Tulo::Graphics& g, math::Point2f a, math::Point2f b)
+void plane_line(Tulo::Graphics& g, math::Point2f a, math::Point2f b)
 {
     const math::Point2i from = to_pixels(a);
     const math::Point2i to = to_pixels(b);
@@ -147,7 +147,7 @@ void PickLockPlane::draw_debug(Tulo::Graphics& graphics) const
     const math::Point2f corners[4] = {project(point_at(-100.0f, -100.0f)), project(point_at(-100.0f, 100.0f)),
                                       project(point_at(100.0f, 100.0f)), project(point_at(100.0f, -100.0f))};
     for (int i = 0; i < 4; ++i)
-        line(graphics, corners[i], corners[(i + 1) % 4]);
+        plane_line(graphics, corners[i], corners[(i + 1) % 4]);
     const math::Point2f o = project(m_origin);
     draw_arrow(graphics, o, project(m_origin + axis_x() * 100.0f), Tulo::Color(255, 0, 0));
     draw_arrow(graphics, o, project(m_origin + axis_y() * 100.0f), Tulo::Color(0, 255, 0));
@@ -165,9 +165,9 @@ void draw_arrow(Tulo::Graphics& graphics, math::Point2f from, math::Point2f to, 
     const float l = std::sqrt(length_squared);
     const float ux = dx / l, uy = dy / l;
     const float wx = uy, wy = -ux;
-    line(graphics, from, to);
-    line(graphics, to, {to.x() - ux * 10.0f - wx * 3.0f, to.y() - uy * 10.0f - wy * 3.0f});
-    line(graphics, to, {to.x() - ux * 10.0f + wx * 3.0f, to.y() - uy * 10.0f + wy * 3.0f});
+    plane_line(graphics, from, to);
+    plane_line(graphics, to, {to.x() - ux * 10.0f - wx * 3.0f, to.y() - uy * 10.0f - wy * 3.0f});
+    plane_line(graphics, to, {to.x() - ux * 10.0f + wx * 3.0f, to.y() - uy * 10.0f + wy * 3.0f});
 }
 
 }  // namespace kovra::pick_lock

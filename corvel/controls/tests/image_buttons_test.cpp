@@ -16,15 +16,15 @@ namespace kovra::corvel {
 namespace {
 
 // Sends one cursor event at a point, as the screen system would.
-enum class Kind { move, press, release };
+enum class ButtonEventKind { move, press, release };
 
-void send(BasicButton& button, Input& input, Kind kind, math::Point2i at)
+void send(BasicButton& button, Input& input, ButtonEventKind kind, math::Point2i at)
 {
     input.set_position(at);
     switch (kind) {
-    case Kind::move: (void)button.handle(PositionEvent(&input, {})); break;
-    case Kind::press: (void)button.handle(SelectPressEvent(&input)); break;
-    case Kind::release: (void)button.handle(SelectReleaseEvent(&input)); break;
+    case ButtonEventKind::move: (void)button.handle(PositionEvent(&input, {})); break;
+    case ButtonEventKind::press: (void)button.handle(SelectPressEvent(&input)); break;
+    case ButtonEventKind::release: (void)button.handle(SelectReleaseEvent(&input)); break;
     }
 }
 
@@ -79,13 +79,13 @@ TEST_F(ImageButtons, PushButtonImagesFollowTheNotifications)
     ImagePushButton button(nullptr, "menu/b");
     EXPECT_TRUE(button.is_editable());
     const struct {
-        Kind kind;
+        ButtonEventKind kind;
         math::Point2i at;
         const char* shown;
     } steps[] = {
-        {Kind::move, kInside, "active"},       {Kind::press, kInside, "selected"}, {Kind::move, kOutside, "normal"},
-        {Kind::move, kInside, "selected"},     {Kind::release, kInside, "active"}, {Kind::press, kInside, "selected"},
-        {Kind::move, kOutside, "normal"},      {Kind::release, kOutside, "normal"},
+        {ButtonEventKind::move, kInside, "active"},       {ButtonEventKind::press, kInside, "selected"}, {ButtonEventKind::move, kOutside, "normal"},
+        {ButtonEventKind::move, kInside, "selected"},     {ButtonEventKind::release, kInside, "active"}, {ButtonEventKind::press, kInside, "selected"},
+        {ButtonEventKind::move, kOutside, "normal"},      {ButtonEventKind::release, kOutside, "normal"},
     };
     for (const auto& s : steps) {
         send(button, input, s.kind, s.at);
@@ -123,24 +123,24 @@ TEST_F(ImageButtons, CheckButtonTogglesOnAReleaseOverIt)
         EXPECT_EQ(checks.size(), static_cast<std::size_t>(activations));  // toggled before the activation
     });
     const struct {
-        Kind kind;
+        ButtonEventKind kind;
         math::Point2i at;
         const char* shown;
         bool checked;
     } clicks[] = {
-        {Kind::move, kInside, "active", false},
-        {Kind::press, kInside, "selected", false},
-        {Kind::release, kInside, "checked-active", true},
-        {Kind::move, kOutside, "checked-normal", true},
-        {Kind::move, kInside, "checked-active", true},
-        {Kind::press, kInside, "checked-selected", true},
-        {Kind::release, kInside, "active", false},
+        {ButtonEventKind::move, kInside, "active", false},
+        {ButtonEventKind::press, kInside, "selected", false},
+        {ButtonEventKind::release, kInside, "checked-active", true},
+        {ButtonEventKind::move, kOutside, "checked-normal", true},
+        {ButtonEventKind::move, kInside, "checked-active", true},
+        {ButtonEventKind::press, kInside, "checked-selected", true},
+        {ButtonEventKind::release, kInside, "active", false},
         // pressed, left, released outside: no toggle
-        {Kind::press, kInside, "selected", false},
-        {Kind::move, kOutside, "normal", false},
-        {Kind::move, kInside, "selected", false},
-        {Kind::move, kOutside, "normal", false},
-        {Kind::release, kOutside, "normal", false},
+        {ButtonEventKind::press, kInside, "selected", false},
+        {ButtonEventKind::move, kOutside, "normal", false},
+        {ButtonEventKind::move, kInside, "selected", false},
+        {ButtonEventKind::move, kOutside, "normal", false},
+        {ButtonEventKind::release, kOutside, "normal", false},
     };
     for (const auto& s : clicks) {
         send(button, input, s.kind, s.at);

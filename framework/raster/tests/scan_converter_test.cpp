@@ -50,7 +50,7 @@ constexpr std::int32_t Fx(double v)
     return static_cast<std::int32_t>(v * 65536.0);
 }
 
-RasterVertex V(double x, double y)
+RasterVertex vtx(double x, double y)
 {
     return {Fx(x), Fx(y)};
 }
@@ -62,23 +62,23 @@ TEST(ScanConvert, DrawsTheTopLeftFillRule)
         RasterVertex corners[3];
         const char* picture;
     } cases[] = {
-        {"right angle top left", {V(0, 0), V(4, 0), V(0, 4)},
+        {"right angle top left", {vtx(0, 0), vtx(4, 0), vtx(0, 4)},
          "1111.\n111..\n11...\n1....\n.....\n"},
-        {"right angle bottom left", {V(0, 0), V(0, 4), V(4, 4)},
+        {"right angle bottom left", {vtx(0, 0), vtx(0, 4), vtx(4, 4)},
          ".....\n1....\n11...\n111..\n.....\n"},
-        {"half-pixel corners", {V(0.5, 0.5), V(4.5, 0.5), V(0.5, 4.5)},
+        {"half-pixel corners", {vtx(0.5, 0.5), vtx(4.5, 0.5), vtx(0.5, 4.5)},
          ".....\n.111.\n.11..\n.1...\n.....\n"},
-        {"rows between the same two rows", {V(0, 1.2), V(4, 1.5), V(1, 1.9)},
+        {"rows between the same two rows", {vtx(0, 1.2), vtx(4, 1.5), vtx(1, 1.9)},
          ".....\n.....\n.....\n.....\n.....\n"},
-        {"top on a row, bottom half a row below", {V(0, 1), V(4, 1), V(0, 1.5)},
+        {"top on a row, bottom half a row below", {vtx(0, 1), vtx(4, 1), vtx(0, 1.5)},
          ".....\n1111.\n.....\n.....\n.....\n"},
-        {"flat top", {V(1, 1), V(4, 1), V(1, 4)},
+        {"flat top", {vtx(1, 1), vtx(4, 1), vtx(1, 4)},
          ".....\n.111.\n.11..\n.1...\n.....\n"},
-        {"flat bottom, any winding", {V(2, 0), V(4, 4), V(0, 4)},
+        {"flat bottom, any winding", {vtx(2, 0), vtx(4, 4), vtx(0, 4)},
          ".....\n..1..\n.11..\n.111.\n.....\n"},
-        {"middle vertex on the long edge", {V(0, 0), V(2, 2), V(4, 4)},
+        {"middle vertex on the long edge", {vtx(0, 0), vtx(2, 2), vtx(4, 4)},
          ".....\n.....\n.....\n.....\n.....\n"},
-        {"all three equal", {V(2, 2), V(2, 2), V(2, 2)},
+        {"all three equal", {vtx(2, 2), vtx(2, 2), vtx(2, 2)},
          ".....\n.....\n.....\n.....\n.....\n"},
     };
     for (const auto& c : cases) {
@@ -100,7 +100,7 @@ TEST(ScanConvert, TrianglesSharingEdgesCoverEachPixelOnce)
         const bool border_y = j == 0 || j == kCells;
         const double jx = border_x ? 0.0 : ((i * 7 + j * 3) % 5 - 2) * 0.61;
         const double jy = border_y ? 0.0 : ((i * 5 + j * 11) % 7 - 3) * 0.43;
-        return V(2 + i * kStep + jx, 2 + j * kStep + jy);
+        return vtx(2 + i * kStep + jx, 2 + j * kStep + jy);
     };
     Canvas canvas{52, 52};
     for (int j = 0; j < kCells; ++j)

@@ -13,7 +13,7 @@
 namespace kovra::game::logic {
 namespace {
 
-constexpr GameActionId kTaken = GameActionId::take_obj;
+constexpr GameActionId kTakeObj = GameActionId::take_obj;
 constexpr GameActionId kOther = GameActionId::take_obj_score_prize;
 
 // A registry with named handlers that record their calls; a handler may carry a side effect.
@@ -48,87 +48,87 @@ TEST(GamePacketSender, DispatchRulesHoldWhileHandlersChangeTheLists)
         Names second_send;
     } cases[] = {
         {"handlers run in subscription order",
-         [](Bus& b) { b.add(kTaken, "A"); b.add(kTaken, "B"); b.add(kTaken, "C"); },
+         [](Bus& b) { b.add(kTakeObj, "A"); b.add(kTakeObj, "B"); b.add(kTakeObj, "C"); },
          {"A", "B", "C"}, {"A", "B", "C"}},
         {"B unsubscribes C while running",
          [](Bus& b) {
-             b.add(kTaken, "A");
-             b.add(kTaken, "B", [&b](GameAction&) { b.remove("C"); });
-             b.add(kTaken, "C");
+             b.add(kTakeObj, "A");
+             b.add(kTakeObj, "B", [&b](GameAction&) { b.remove("C"); });
+             b.add(kTakeObj, "C");
          },
          {"A", "B"}, {"A", "B"}},
         {"a handler unsubscribes itself",
          [](Bus& b) {
-             b.add(kTaken, "A", [&b](GameAction&) { b.remove("A"); });
-             b.add(kTaken, "B");
+             b.add(kTakeObj, "A", [&b](GameAction&) { b.remove("A"); });
+             b.add(kTakeObj, "B");
          },
          {"A", "B"}, {"B"}},
         {"A subscribes D while running: D runs in the same dispatch",
          [](Bus& b) {
-             b.add(kTaken, "A", [&b](GameAction&) {
+             b.add(kTakeObj, "A", [&b](GameAction&) {
                  if (!b.connections.count("D"))
-                     b.add(kTaken, "D");
+                     b.add(kTakeObj, "D");
              });
-             b.add(kTaken, "B");
+             b.add(kTakeObj, "B");
          },
          {"A", "B", "D"}, {"A", "B", "D"}},
         {"the last handler subscribes D: D first runs on the next send",
          [](Bus& b) {
-             b.add(kTaken, "A");
-             b.add(kTaken, "B", [&b](GameAction&) {
+             b.add(kTakeObj, "A");
+             b.add(kTakeObj, "B", [&b](GameAction&) {
                  if (!b.connections.count("D"))
-                     b.add(kTaken, "D");
+                     b.add(kTakeObj, "D");
              });
          },
          {"A", "B"}, {"A", "B", "D"}},
         {"a nested send of the same id runs to completion, then the outer one goes on",
          [](Bus& b) {
-             b.add(kTaken, "A", [&b, depth = std::make_shared<int>(0)](GameAction&) {
+             b.add(kTakeObj, "A", [&b, depth = std::make_shared<int>(0)](GameAction&) {
                  if (*depth == 0) {
                      ++*depth;
-                     b.send(kTaken);
+                     b.send(kTakeObj);
                      --*depth;
                  }
              });
-             b.add(kTaken, "B");
-             b.add(kTaken, "C");
+             b.add(kTakeObj, "B");
+             b.add(kTakeObj, "C");
          },
          {"A", "A", "B", "C", "B", "C"}, {"A", "A", "B", "C", "B", "C"}},
         {"a nested send removes the handler the outer send would call next",
          [](Bus& b) {
-             b.add(kTaken, "A", [&b, depth = std::make_shared<int>(0)](GameAction&) {
+             b.add(kTakeObj, "A", [&b, depth = std::make_shared<int>(0)](GameAction&) {
                  if (*depth == 0) {
                      ++*depth;
-                     b.send(kTaken);
+                     b.send(kTakeObj);
                      --*depth;
                  }
              });
-             b.add(kTaken, "B");
-             b.add(kTaken, "C", [&b](GameAction&) {
-                 if (b.sender.handler_count(kTaken) == 3)
+             b.add(kTakeObj, "B");
+             b.add(kTakeObj, "C", [&b](GameAction&) {
+                 if (b.sender.handler_count(kTakeObj) == 3)
                      b.remove("B");
              });
          },
          {"A", "A", "B", "C", "C"}, {"A", "A", "C", "C"}},
         {"a handler sends another id whose handler removes the next one",
          [](Bus& b) {
-             b.add(kTaken, "A", [&b](GameAction&) { b.send(kOther); });
-             b.add(kTaken, "B");
-             b.add(kTaken, "C");
+             b.add(kTakeObj, "A", [&b](GameAction&) { b.send(kOther); });
+             b.add(kTakeObj, "B");
+             b.add(kTakeObj, "C");
              b.add(kOther, "T", [&b](GameAction&) {
-                 if (b.sender.handler_count(kTaken) == 3)
+                 if (b.sender.handler_count(kTakeObj) == 3)
                      b.remove("B");
              });
          },
          {"A", "T", "C"}, {"A", "T", "C"}},
         {"unsubscribing a handle twice or a default handle does nothing",
          [](Bus& b) {
-             b.add(kTaken, "A");
-             b.add(kTaken, "B");
+             b.add(kTakeObj, "A");
+             b.add(kTakeObj, "B");
              b.remove("A");
              b.remove("A");
              b.sender.unsubscribe(GamePacketConnection{});
-             b.sender.unsubscribe(GamePacketConnection{action_number(kTaken), 0});
+             b.sender.unsubscribe(GamePacketConnection{action_number(kTakeObj), 0});
          },
          {"B"}, {"B"}},
     };
@@ -136,10 +136,10 @@ TEST(GamePacketSender, DispatchRulesHoldWhileHandlersChangeTheLists)
         SCOPED_TRACE(c.name);
         Bus bus;
         c.setup(bus);
-        bus.send(kTaken);
+        bus.send(kTakeObj);
         EXPECT_EQ(bus.calls, c.first_send);
         bus.calls.clear();
-        bus.send(kTaken);
+        bus.send(kTakeObj);
         EXPECT_EQ(bus.calls, c.second_send);
     }
 }
@@ -148,10 +148,10 @@ TEST(GamePacketSender, HandleOfAnotherRegistryIsIgnored)
 {
     Bus first;
     Bus second;
-    first.add(kTaken, "A");
-    second.add(kTaken, "B");
+    first.add(kTakeObj, "A");
+    second.add(kTakeObj, "B");
     first.sender.unsubscribe(second.connections.at("B"));
-    second.send(kTaken);
+    second.send(kTakeObj);
     EXPECT_EQ(second.calls, std::vector<std::string>{"B"});
 }
 
@@ -159,22 +159,22 @@ TEST(GamePacketSender, ThrowingHandlerLeavesNoDispatchBehind)
 {
     Bus bus;
     bool thrown = false;
-    bus.add(kTaken, "A", [&](GameAction&) {
+    bus.add(kTakeObj, "A", [&](GameAction&) {
         if (!thrown) {
             thrown = true;
             throw std::runtime_error("handler failed");
         }
     });
-    bus.add(kTaken, "B");
-    bus.add(kTaken, "C");
-    EXPECT_THROW(bus.send(kTaken), std::runtime_error);
+    bus.add(kTakeObj, "B");
+    bus.add(kTakeObj, "C");
+    EXPECT_THROW(bus.send(kTakeObj), std::runtime_error);
     EXPECT_EQ(bus.calls, std::vector<std::string>{"A"});
 
     // A record left from the failed send would still point into the list: removing B would
     // move it, and the next sends must neither skip nor repeat anyone.
     bus.calls.clear();
     bus.remove("B");
-    bus.send(kTaken);
+    bus.send(kTakeObj);
     bus.send(kOther);
     EXPECT_EQ(bus.calls, (std::vector<std::string>{"A", "C"}));
 }
@@ -182,9 +182,9 @@ TEST(GamePacketSender, ThrowingHandlerLeavesNoDispatchBehind)
 TEST(GamePacketSender, EmptyHandlerRaisesBadCall)
 {
     Bus bus;
-    bus.sender.subscribe(kTaken, GamePacketHandler{});
-    bus.add(kTaken, "B");
-    EXPECT_THROW(bus.send(kTaken), std::bad_function_call);
+    bus.sender.subscribe(kTakeObj, GamePacketHandler{});
+    bus.add(kTakeObj, "B");
+    EXPECT_THROW(bus.send(kTakeObj), std::bad_function_call);
     EXPECT_TRUE(bus.calls.empty());
 }
 

@@ -19,8 +19,6 @@
 namespace kovra::game::logic {
 namespace {
 
-constexpr const char* path = "root/level/play_params/necessary_objects";
-
 KeysGroup group(std::string title_key, std::vector<std::string> keys, std::int32_t num)
 {
     KeysGroup result;
@@ -44,12 +42,12 @@ TEST(NecessaryObjectsKeys, ReadsCompleteGroupsWithTheirNumberedKeys)
                                        R"(</necessary_objects></play_params></level></root>)");
     NecessaryObjectsKeys generator;
     generator.set_groups({group("old", {}, 1)});
-    generator.load_xml(xml, path);
+    generator.load_xml(xml, testing::necessary_objects_path);
     EXPECT_EQ(generator.num(), 9);
     EXPECT_EQ(generator.output_group(), 1);
     const std::vector<KeysGroup> expected{group("g/wood", {"wood", "old"}, 3), group("g/bare", {}, 2)};
     EXPECT_EQ(generator.groups(), expected);
-    EXPECT_EQ(NecessaryObjectsKeys::read_groups_xml(xml, path), expected);
+    EXPECT_EQ(NecessaryObjectsKeys::read_groups_xml(xml, testing::necessary_objects_path), expected);
     EXPECT_TRUE(NecessaryObjectsKeys::read_groups_xml(xml, "root/level/absent").empty());
 }
 

@@ -26,13 +26,6 @@
 namespace kovra::game::logic {
 namespace {
 
-constexpr const char* path = "root/level/play_params/necessary_objects";
-
-corvel::xml::XmlNodeReader level_with(const std::string& necessary_objects)
-{
-    return testing::xml_tree("<root><level><play_params>" + necessary_objects + "</play_params></level></root>");
-}
-
 NecessaryObjects::MarkingPlaces places_holding(std::initializer_list<const char*> names)
 {
     NecessaryObjects::MarkingPlaces places;
@@ -53,11 +46,11 @@ std::vector<std::uint32_t> score_groups(const NecessaryObjects::MarkingPlaces& p
 
 TEST(NecessaryObjectsPairs, ReadsTitleKeysLikeTheTitlesGenerator)
 {
-    const auto xml = level_with(R"(<necessary_objects num="3" output_group="1" obj0="a" obj1="b" obj3="gap">)"
+    const auto xml = testing::level_with(R"(<necessary_objects num="3" output_group="1" obj0="a" obj1="b" obj3="gap">)"
                                 R"(<obj title_key="c"/><obj/><obj title_key="a"/></necessary_objects>)");
     NecessaryObjectsPairs generator(SearchPairsTaskMode::num);
     generator.set_title_keys({"old"});
-    generator.load_xml(xml, path);
+    generator.load_xml(xml, testing::necessary_objects_path);
     EXPECT_EQ(generator.num(), 3);
     EXPECT_EQ(generator.task_mode(), SearchPairsTaskMode::num);
     EXPECT_EQ(generator.title_keys(), (std::vector<std::string>{"a", "b", "c", "a"}));
@@ -107,14 +100,14 @@ TEST(NecessaryObjectsPairs, EveryTitleNeedsAnObjectThatIsNoItem)
 TEST(NecessaryObjectsPairs, ScoreGroupGoesToEveryPlaceOfThePair)
 {
     const ObjsDataManager objs_data = testing::static_objects_fixture();
-    const auto xml = level_with(R"(<necessary_objects>)"
+    const auto xml = testing::level_with(R"(<necessary_objects>)"
                                 R"(<obj title_key="t_barrel" score_group="4"/>)"
                                 R"(<obj title_key="t_lamp" score_group="6"/>)"
                                 R"(<obj title_key="t_barrel" score_group=" 5x"/>)"
                                 R"(</necessary_objects>)");
     auto places = places_holding({"barrel", "", "lamp", "barrel", "ghost"});
     kovra::testing::LogCapture log;
-    NecessaryObjectsPairs().load_score_groups(objs_data, xml, path, places);
+    NecessaryObjectsPairs().load_score_groups(objs_data, xml, testing::necessary_objects_path, places);
     EXPECT_EQ(score_groups(places), (std::vector<std::uint32_t>{5, 0, 6, 5, 0}));
     EXPECT_EQ(log.expectations(platform::utf8_to_ansi("На уровне меньше 2 предметов с title_key = ") + "t_lamp"), 1);
     EXPECT_EQ(log.count("EXPECT: "), 1);
@@ -234,10 +227,10 @@ TEST(NecessaryObjectsDifferences, FillingAndTheMarkingCheck)
 
 TEST(NecessaryObjectsImages, ReadsPresentationNamesAndKeepsThemStored)
 {
-    const auto xml = level_with(R"(<necessary_objects num="2" output_group="0" obj0="barrel_open" obj2="gap">)"
+    const auto xml = testing::level_with(R"(<necessary_objects num="2" output_group="0" obj0="barrel_open" obj2="gap">)"
                                 R"(<obj presentation_name="lamp"/><obj title_key="not a name"/></necessary_objects>)");
     auto generator = std::make_shared<NecessaryObjectsImages>(ImageType::part);
-    generator->load_xml(xml, path);
+    generator->load_xml(xml, testing::necessary_objects_path);
     const NecessaryObjectsImages::Names expected{BasicStrDup<char>("barrel_open"), BasicStrDup<char>("lamp")};
     EXPECT_EQ(generator->presentation_names(), expected);
 
@@ -278,13 +271,13 @@ TEST(NecessaryObjectsImages, EveryNameNeedsAnObjectThatIsNoItem)
 TEST(NecessaryObjectsImages, ScoreGroupGoesToTheFirstPlaceShowingThePresentation)
 {
     const ObjsDataManager objs_data = testing::static_objects_fixture();
-    const auto xml = level_with(R"(<necessary_objects>)"
+    const auto xml = testing::level_with(R"(<necessary_objects>)"
                                 R"(<obj presentation_name="barrel_open" score_group="3"/>)"
                                 R"(<obj presentation_name="vase" score_group="8"/>)"
                                 R"(</necessary_objects>)");
     auto places = places_holding({"", "nobody", "barrel", "barrel"});
     kovra::testing::LogCapture log;
-    NecessaryObjectsImages().load_score_groups(objs_data, xml, path, places);
+    NecessaryObjectsImages().load_score_groups(objs_data, xml, testing::necessary_objects_path, places);
     EXPECT_EQ(score_groups(places), (std::vector<std::uint32_t>{0, 0, 3, 0}));
     // Each walk reports the places without registered objects it passes.
     EXPECT_EQ(log.expectations("objs_data_manager.exist()"), 2);
@@ -407,13 +400,13 @@ TEST(NecessaryObjects, OnlyTheTitlesGeneratorWritesItsConfiguration)
         std::make_shared<NecessaryObjectsImages>(), std::make_shared<NecessaryObjectsKeys>()};
     for (const auto& generator : generators) {
         try {
-            generator->save_xml(xml, path);
+            generator->save_xml(xml, testing::necessary_objects_path);
             ADD_FAILURE() << "written";
         } catch (const std::runtime_error& e) {
             EXPECT_STREQ(e.what(), "NOT IMPLEMENTED");
         }
     }
-    EXPECT_EQ(corvel::xml::find_node(xml, path), nullptr);
+    EXPECT_EQ(corvel::xml::find_node(xml, testing::necessary_objects_path), nullptr);
 }
 
 }  // namespace

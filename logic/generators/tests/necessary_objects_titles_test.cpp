@@ -18,13 +18,6 @@
 namespace kovra::game::logic {
 namespace {
 
-constexpr const char* path = "root/level/play_params/necessary_objects";
-
-corvel::xml::XmlNodeReader level_with(const std::string& necessary_objects)
-{
-    return testing::xml_tree("<root><level><play_params>" + necessary_objects + "</play_params></level></root>");
-}
-
 // "t:<title key>" or "c:<presentation id>" per element, in order.
 std::vector<std::string> describe(const NecessaryObjectsTitles::Elements& elements)
 {
@@ -42,7 +35,7 @@ std::vector<std::string> describe(const NecessaryObjectsTitles::Elements& elemen
 
 TEST(NecessaryObjectsTitles, ReadsNumberedTitlesThenObjChildrenThenTaskElements)
 {
-    const auto xml = level_with(R"(<necessary_objects num="5" output_group="3" obj0="a" obj1="b" obj3="gap">)"
+    const auto xml = testing::level_with(R"(<necessary_objects num="5" output_group="3" obj0="a" obj1="b" obj3="gap">)"
                                 R"(<task_element type="compound_complete" presentation_data_id="clock"/>)"
                                 R"(<obj title_key="c" score_group="2"/>)"
                                 R"(<obj score_group="4"/>)"
@@ -54,7 +47,7 @@ TEST(NecessaryObjectsTitles, ReadsNumberedTitlesThenObjChildrenThenTaskElements)
     NecessaryObjectsTitles generator;
     generator.set_given_task_elements({make_task_element_obj_by_title("old")});
     kovra::testing::LogCapture log;
-    generator.load_xml(xml, path);
+    generator.load_xml(xml, testing::necessary_objects_path);
     EXPECT_EQ(generator.num(), 5);
     EXPECT_EQ(generator.output_group(), 3);
     EXPECT_EQ(describe(generator.given_task_elements()),
@@ -62,27 +55,27 @@ TEST(NecessaryObjectsTitles, ReadsNumberedTitlesThenObjChildrenThenTaskElements)
     EXPECT_EQ(log.expectations("task_element"), 2);  // the element reader's report and ours
 
     // The persons' lists read the same form; an absent element gives no elements.
-    EXPECT_EQ(describe(NecessaryObjectsTitles::read_task_elements_xml(xml, path)),
+    EXPECT_EQ(describe(NecessaryObjectsTitles::read_task_elements_xml(xml, testing::necessary_objects_path)),
               describe(generator.given_task_elements()));
     EXPECT_TRUE(NecessaryObjectsTitles::read_task_elements_xml(xml, "root/level/absent").empty());
 }
 
 TEST(NecessaryObjectsTitles, WrittenElementsComeBackAsTaskElementChildren)
 {
-    auto xml = level_with(R"(<necessary_objects/>)");
+    auto xml = testing::level_with(R"(<necessary_objects/>)");
     NecessaryObjectsTitles written;
     written.set_num(4);
     auto compound = std::make_shared<TaskElementCompoundComplete>();
     compound->set_presentation_data_id(BasicStrDup<char>("clock"));
     written.set_given_task_elements({make_task_element_obj_by_title("x"), compound, make_task_element_obj_by_title("y")});
-    written.save_xml(xml, path);
+    written.save_xml(xml, testing::necessary_objects_path);
 
-    const auto node = corvel::xml::find_node(xml, path);
+    const auto node = corvel::xml::find_node(xml, testing::necessary_objects_path);
     ASSERT_NE(node, nullptr);
     EXPECT_EQ(node->find_attribute("obj0"), nullptr);
     EXPECT_EQ(node->children().size(), 3u);
     NecessaryObjectsTitles read;
-    read.load_xml(xml, path);
+    read.load_xml(xml, testing::necessary_objects_path);
     EXPECT_EQ(read.num(), 4);
     EXPECT_EQ(describe(read.given_task_elements()), (std::vector<std::string>{"t:x", "c:clock", "t:y"}));
 }
@@ -165,7 +158,7 @@ TEST(NecessaryObjectsTitles, ObjectDataMustServeEveryGivenElement)
 TEST(NecessaryObjectsTitles, ScoreGroupGoesToTheFirstPlaceShowingTheTitle)
 {
     const ObjsDataManager objs_data = testing::static_objects_fixture();
-    const auto xml = level_with(R"(<necessary_objects>)"
+    const auto xml = testing::level_with(R"(<necessary_objects>)"
                                 R"(<obj title_key="t_barrel_open" score_group="7"/>)"
                                 R"(<obj title_key="t_lamp"/>)"
                                 R"(<obj title_key="t_key" score_group="2"/>)"
@@ -177,7 +170,7 @@ TEST(NecessaryObjectsTitles, ScoreGroupGoesToTheFirstPlaceShowingTheTitle)
         (place++)->set_obj_name(BasicStrDup<char>(name));
 
     kovra::testing::LogCapture log;
-    NecessaryObjectsTitles().load_score_groups(objs_data, xml, path, places);
+    NecessaryObjectsTitles().load_score_groups(objs_data, xml, testing::necessary_objects_path, places);
     std::vector<std::uint32_t> groups;
     for (const Place& p : places)
         groups.push_back(p.obj_creation_data().score_group);

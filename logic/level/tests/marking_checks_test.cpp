@@ -17,7 +17,7 @@
 namespace kovra::game::logic {
 namespace {
 
-Position on_plane(std::int32_t plane, std::uint32_t level, math::Point2f point = {1, 2}, std::uint32_t window = 0)
+Position placed_on_plane(std::int32_t plane, std::uint32_t level, math::Point2f point = {1, 2}, std::uint32_t window = 0)
 {
     return Position(window, plane, point, level, 1);
 }
@@ -74,19 +74,19 @@ TEST(MarkingChecks, SharedLevelsFoundAtFirstPositionsRenumberTheWholePlane)
         bool reported;
     } cases[] = {
         {"two first states share a level",
-         {dyn_obj("a", {on_plane(0, 3)}), dyn_obj("b", {on_plane(0, 3)})}, {}, {0, 1}, {}, true},
+         {dyn_obj("a", {placed_on_plane(0, 3)}), dyn_obj("b", {placed_on_plane(0, 3)})}, {}, {0, 1}, {}, true},
         {"a second state meets a first one: not looked at",
-         {dyn_obj("a", {on_plane(0, 3)}), dyn_obj("b", {on_plane(0, 1), on_plane(0, 3)})}, {}, {3, 1, 3}, {}, false},
+         {dyn_obj("a", {placed_on_plane(0, 3)}), dyn_obj("b", {placed_on_plane(0, 1), placed_on_plane(0, 3)})}, {}, {3, 1, 3}, {}, false},
         {"a first state meets a second one",
-         {dyn_obj("b", {on_plane(0, 1), on_plane(0, 3)}), dyn_obj("a", {on_plane(0, 3)})}, {}, {0, 1, 2}, {}, true},
+         {dyn_obj("b", {placed_on_plane(0, 1), placed_on_plane(0, 3)}), dyn_obj("a", {placed_on_plane(0, 3)})}, {}, {0, 1, 2}, {}, true},
         {"a free place meets a state; other planes keep theirs",
-         {dyn_obj("a", {on_plane(0, 4), on_plane(1, 9)})},
-         {place_at(1, {on_plane(0, 4)}), place_at(2, {on_plane(0, 7), on_plane(0, 4)}), place_at(3, {on_plane(1, 8)})},
+         {dyn_obj("a", {placed_on_plane(0, 4), placed_on_plane(1, 9)})},
+         {place_at(1, {placed_on_plane(0, 4)}), place_at(2, {placed_on_plane(0, 7), placed_on_plane(0, 4)}), place_at(3, {placed_on_plane(1, 8)})},
          {0, 9},
          {1, 3, 2, 8},
          true},
         {"a place's second position is not looked at",
-         {dyn_obj("a", {on_plane(0, 4)})}, {place_at(2, {on_plane(0, 7), on_plane(0, 4)})}, {4}, {7, 4}, false},
+         {dyn_obj("a", {placed_on_plane(0, 4)})}, {place_at(2, {placed_on_plane(0, 7), placed_on_plane(0, 4)})}, {4}, {7, 4}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -108,11 +108,11 @@ TEST(MarkingChecks, BoundPlacesAreLeftToTheirObject)
 {
     LevelMarking marking;
     marking.set_planes({{800, 600}});
-    DynObjInfo chest = dyn_obj("chest", {on_plane(0, 2)});
+    DynObjInfo chest = dyn_obj("chest", {placed_on_plane(0, 2)});
     chest.states[0].place_id = 5;
     marking.dyn_obj_infos() = {chest};
     marking.xml_dyn_obj_infos() = {chest};
-    marking.places() = {place_at(5, {on_plane(0, 2)})};  // the chest's own place shares its level
+    marking.places() = {place_at(5, {placed_on_plane(0, 2)})};  // the chest's own place shares its level
     kovra::testing::LogCapture log;
     marking.check_levels();
     EXPECT_EQ(log.text(), "");
@@ -123,10 +123,10 @@ TEST(MarkingChecks, EmptyPlacesAndPlacesOutsideTheirWindowAreReported)
     LevelMarking marking;
     marking.set_windows({{{0, 0}, {800, 600}}, {{100, 50}, {200, 100}}});
     marking.places() = {
-        place_at(1, {on_plane(0, 0, {-0.5f, 10}), on_plane(0, 0, {799.9f, 599.9f})}, ""),  // truncated: inside
-        place_at(2, {on_plane(0, 0, {800, 10}), on_plane(0, 0, {10, -1.5f})}),                 // both outside
-        place_at(3, {on_plane(0, 0, {150, 60}, 1), on_plane(0, 0, {99, 60}, 1)}, ""),           // second outside
-        place_at(4, {on_plane(0, 0, {10, 10}, 2)}),  // no such window
+        place_at(1, {placed_on_plane(0, 0, {-0.5f, 10}), placed_on_plane(0, 0, {799.9f, 599.9f})}, ""),  // truncated: inside
+        place_at(2, {placed_on_plane(0, 0, {800, 10}), placed_on_plane(0, 0, {10, -1.5f})}),                 // both outside
+        place_at(3, {placed_on_plane(0, 0, {150, 60}, 1), placed_on_plane(0, 0, {99, 60}, 1)}, ""),           // second outside
+        place_at(4, {placed_on_plane(0, 0, {10, 10}, 2)}),  // no such window
     };
     kovra::testing::LogCapture log;
     marking.report_empty_places();
@@ -139,7 +139,7 @@ TEST(MarkingChecks, EmptyPlacesAndPlacesOutsideTheirWindowAreReported)
                               "99; 60\nEXPECT: position.window() < m_windows.size()\n");
 
     log.clear();
-    marking.places() = {place_at(1, {on_plane(0, 0)})};
+    marking.places() = {place_at(1, {placed_on_plane(0, 0)})};
     marking.report_empty_places();
     EXPECT_EQ(log.text(), "");
 }
@@ -173,7 +173,7 @@ TEST(MarkingChecks, AutoMarkingAsksEveryRecordWithAllPlaces)
     } cases[] = {{{true, true}, true}, {{false, true}, false}, {{true, false}, false}, {{}, true}};
     for (const auto& c : cases) {
         LevelMarking marking;
-        marking.places() = {place_at(1, {on_plane(0, 0)}), place_at(2, {on_plane(0, 1)}, "")};
+        marking.places() = {place_at(1, {placed_on_plane(0, 0)}), place_at(2, {placed_on_plane(0, 1)}, "")};
         std::vector<std::shared_ptr<FixedGenerator>> generators;
         for (const bool accepts : c.accepts) {
             generators.push_back(std::make_shared<FixedGenerator>(accepts));
@@ -221,7 +221,7 @@ TEST_F(MarkingChecksOnLoad, PlacesOfRemovedObjectsBecomeEmptyAndTheSwitchesAddRe
 {
     level.add_static("vase", "vase_p");
     LevelMarking saved;
-    saved.places() = {place_at(1, {on_plane(0, 0, {10, 10})}), place_at(2, {on_plane(0, 1, {900, 10})}, "removed")};
+    saved.places() = {place_at(1, {placed_on_plane(0, 0, {10, 10})}), place_at(2, {placed_on_plane(0, 1, {900, 10})}, "removed")};
     level.files.write_marking(saved);
     const std::string path = level.files.describe(
         R"(prize="1")", std::string(testing::keys_play_params) + testing::level_results +

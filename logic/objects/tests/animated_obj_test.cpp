@@ -1,4 +1,5 @@
 #include "logic/objects/animated_obj.h"
+#include "logic/testing/text_helpers.h"
 
 #include "base/io/istream.h"
 #include "base/io/mem_buf.h"
@@ -21,12 +22,9 @@
 namespace kovra::game::logic {
 namespace {
 
-using testing::LevelGame;
+using namespace kovra::game::logic::testing;
 
-BasicStrDup<char> pooled(const std::string& text)
-{
-    return BasicStrDup<char>(text);
-}
+using testing::LevelGame;
 
 AnimatedObjStateData anim_state(const char* presentation, const char* animation, float time,
                                 const char* obj_new = "", ObjNewLimitation limitation = ObjNewLimitation::none)

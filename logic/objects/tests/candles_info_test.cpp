@@ -1,4 +1,5 @@
 #include "logic/objects/candles_info.h"
+#include "logic/testing/text_helpers.h"
 
 #include "base/testing/log_capture.h"
 #include "logic/objects_data/compound_obj_data.h"
@@ -15,10 +16,7 @@
 namespace kovra::game::logic {
 namespace {
 
-BasicStrDup<char> pooled(const std::string& text)
-{
-    return BasicStrDup<char>(text);
-}
+using namespace kovra::game::logic::testing;
 
 struct Registry {
     ObjsDataManager manager;

@@ -1,4 +1,5 @@
 #include "logic/objects/compound_obj.h"
+#include "logic/testing/text_helpers.h"
 
 #include "base/io/istream.h"
 #include "base/io/mem_buf.h"
@@ -15,10 +16,7 @@
 namespace kovra::game::logic {
 namespace {
 
-BasicStrDup<char> pooled(const std::string& text)
-{
-    return BasicStrDup<char>(text);
-}
+using namespace kovra::game::logic::testing;
 
 std::shared_ptr<CompoundObjData> clock_data()
 {

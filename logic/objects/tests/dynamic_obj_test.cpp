@@ -1,4 +1,5 @@
 #include "logic/objects/dynamic_obj.h"
+#include "logic/testing/text_helpers.h"
 
 #include "base/io/istream.h"
 #include "base/io/mem_buf.h"
@@ -25,12 +26,9 @@
 namespace kovra::game::logic {
 namespace {
 
-using testing::LevelGame;
+using namespace kovra::game::logic::testing;
 
-BasicStrDup<char> pooled(const std::string& text)
-{
-    return BasicStrDup<char>(text);
-}
+using testing::LevelGame;
 
 DynObjState state(float x, const char* presentation, bool separate_window = false)
 {

@@ -1,4 +1,5 @@
 #include "logic/objects/material_obj.h"
+#include "logic/testing/text_helpers.h"
 
 #include "base/testing/log_capture.h"
 #include "logic/objects/compound_obj.h"
@@ -23,12 +24,9 @@
 namespace kovra::game::logic {
 namespace {
 
-using testing::LevelGame;
+using namespace kovra::game::logic::testing;
 
-BasicStrDup<char> pooled(const std::string& text)
-{
-    return BasicStrDup<char>(text);
-}
+using testing::LevelGame;
 
 ObjReaction reaction(ObjEventType event, ObjActionId id, std::shared_ptr<ObjActionData> data)
 {

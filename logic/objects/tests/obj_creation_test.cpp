@@ -1,4 +1,5 @@
 #include "logic/objects/obj_creation.h"
+#include "logic/testing/text_helpers.h"
 
 #include "base/testing/log_capture.h"
 #include "logic/objects/animated_obj.h"
@@ -27,12 +28,9 @@
 namespace kovra::game::logic {
 namespace {
 
-using testing::LevelGame;
+using namespace kovra::game::logic::testing;
 
-BasicStrDup<char> pooled(const std::string& text)
-{
-    return BasicStrDup<char>(text);
-}
+using testing::LevelGame;
 
 // A started level that knows one object of each kind.
 class ObjCreationTest : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "logic/objects_data/compound_obj_data.h"
+#include "logic/testing/text_helpers.h"
 
 #include "base/testing/log_capture.h"
 #include "logic/testing/obj_data_xml_files.h"
@@ -11,20 +12,9 @@
 namespace kovra::game::logic {
 namespace {
 
+using namespace kovra::game::logic::testing;
+
 using testing::XmlFile;
-
-BasicStrDup<char> pooled(const std::string& text)
-{
-    return BasicStrDup<char>(text);
-}
-
-std::vector<std::string> texts(const std::vector<BasicStrDup<char>>& names)
-{
-    std::vector<std::string> out;
-    for (BasicStrDup<char> name : names)
-        out.push_back(name.str());
-    return out;
-}
 
 struct Reading {
     CompoundObjData data;
@@ -32,7 +22,7 @@ struct Reading {
     std::string log;
 };
 
-Reading read_data(const std::string& xml)
+Reading read_compound(const std::string& xml)
 {
     XmlFile file;
     Reading result;
@@ -50,7 +40,7 @@ Reading read_data(const std::string& xml)
 
 TEST(CompoundObjData, StepsEndAtTheFirstWithoutItemOrPresentation)
 {
-    const Reading r = read_data(
+    const Reading r = read_compound(
         "<CompoundObj><presentation id=\"empty_clock\"/>"
         "<state0 item_obj_name=\"hand\"><presentation id=\"clock_hand\"/></state0>"
         "<state1><presentation id=\"clock_face\"/></state1>"
@@ -63,7 +53,7 @@ TEST(CompoundObjData, StepsEndAtTheFirstWithoutItemOrPresentation)
     EXPECT_EQ(r.registered, (std::vector<std::string>{"empty_clock", "clock_hand", "clock_face"}));
     EXPECT_EQ(r.log, "");
 
-    const Reading no_presentation = read_data(
+    const Reading no_presentation = read_compound(
         "<CompoundObj><presentation id=\"a\"/><state0 item_obj_name=\"hand\"/>"
         "<state1 item_obj_name=\"key\"><presentation id=\"b\"/></state1></CompoundObj>");
     EXPECT_TRUE(no_presentation.data.steps.empty());
@@ -71,7 +61,7 @@ TEST(CompoundObjData, StepsEndAtTheFirstWithoutItemOrPresentation)
 
 TEST(CompoundObjData, MissingFirstPresentationIsReportedAndListedEmpty)
 {
-    const Reading r = read_data("<state_0><presentation id=\"shelf\"/></state_0>"
+    const Reading r = read_compound("<state_0><presentation id=\"shelf\"/></state_0>"
                                 "<CompoundObj><state0 item_obj_name=\"book\"><presentation id=\"shelf\"/></state0>"
                                 "<state1 item_obj_name=\"vase\"><presentation id=\"shelf_full\"/></state1>"
                                 "</CompoundObj>");

@@ -1,4 +1,5 @@
 #include "logic/objects_data/dynamic_obj_data.h"
+#include "logic/testing/text_helpers.h"
 
 #include "base/exception.h"
 #include "base/testing/log_capture.h"
@@ -16,20 +17,9 @@
 namespace kovra::game::logic {
 namespace {
 
+using namespace kovra::game::logic::testing;
+
 using testing::XmlFile;
-
-BasicStrDup<char> pooled(const char* text)
-{
-    return BasicStrDup<char>(std::string(text));
-}
-
-std::vector<std::string> texts(const std::vector<BasicStrDup<char>>& names)
-{
-    std::vector<std::string> out;
-    for (const auto& name : names)
-        out.push_back(name.str());
-    return out;
-}
 
 TEST(DynamicObjData, ReadsItsChangeSettingsWithTheirDefaults)
 {

@@ -1,4 +1,5 @@
 #include "logic/objects_data/obj_data.h"
+#include "logic/testing/text_helpers.h"
 
 #include "base/testing/log_capture.h"
 #include "logic/objects/obj_action_data_cursor_type.h"
@@ -15,13 +16,10 @@
 namespace kovra::game::logic {
 namespace {
 
+using namespace kovra::game::logic::testing;
+
 using testing::attribute_at;
 using testing::XmlFile;
-
-BasicStrDup<char> pooled(const char* text)
-{
-    return BasicStrDup<char>(std::string(text));
-}
 
 // Stands in for the registry's presentation callbacks: a presentation is its attribute "id";
 // every path asked for is remembered.

@@ -1,4 +1,5 @@
 #include "logic/objects_data/objs_data_manager.h"
+#include "logic/testing/text_helpers.h"
 #include "logic/objects_data/objs_data_manager_queries.h"
 
 #include "base/testing/log_capture.h"
@@ -17,19 +18,13 @@
 namespace kovra::game::logic {
 namespace {
 
+using namespace kovra::game::logic::testing;
+
 using Name = BasicStrDup<char>;
 
 Name name(const char* text)
 {
     return Name(std::string(text));
-}
-
-KeysHolder keys_of(std::initializer_list<const char*> texts)
-{
-    KeysHolder keys;
-    for (const char* text : texts)
-        keys.add(text);
-    return keys;
 }
 
 std::multiset<std::string> names_of(const ObjsDataManager::ObjDataList& list)

@@ -1,4 +1,5 @@
 #include "logic/objects_data/presentation_data.h"
+#include "logic/testing/text_helpers.h"
 
 #include "base/testing/log_capture.h"
 #include "logic/objects_data/presentation_data_xml.h"
@@ -11,20 +12,14 @@
 namespace kovra::game::logic {
 namespace {
 
+using namespace kovra::game::logic::testing;
+
 using testing::reader_of;
 using testing::WrittenDocument;
 
 std::string document(const std::string& presentation_element)
 {
     return "<doc>" + presentation_element + "</doc>";
-}
-
-KeysHolder keys_of(std::initializer_list<const char*> texts)
-{
-    KeysHolder keys;
-    for (const char* text : texts)
-        keys.add(text);
-    return keys;
 }
 
 TEST(PresentationData, ReadsEachKeyWithItsDefaultsAndReports)

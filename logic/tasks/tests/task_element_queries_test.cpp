@@ -1,4 +1,5 @@
 #include "logic/tasks/task_element_queries.h"
+#include "logic/testing/text_helpers.h"
 
 #include "base/testing/log_capture.h"
 #include "logic/objects/compound_obj.h"
@@ -18,7 +19,7 @@
 namespace kovra::game::logic {
 namespace {
 
-BasicStrDup<char> pooled(const std::string& text) { return BasicStrDup<char>(text); }
+using namespace kovra::game::logic::testing;
 
 struct QueriesLevel {
     QueriesLevel() { level.start(); }

@@ -1,4 +1,5 @@
 #include "logic/tasks/tasks_list_differences.h"
+#include "logic/testing/text_helpers.h"
 
 #include "base/io/ptr_ref_io.h"
 #include "base/testing/log_capture.h"
@@ -19,12 +20,9 @@
 namespace kovra::game::logic {
 namespace {
 
-using testing::LevelGame;
+using namespace kovra::game::logic::testing;
 
-BasicStrDup<char> pooled(const std::string& text)
-{
-    return BasicStrDup<char>(text);
-}
+using testing::LevelGame;
 
 // A started level of two windows; an object named "lamp" is made a dynamic object.
 struct DifferencesLevel {

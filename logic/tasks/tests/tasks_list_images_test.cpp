@@ -1,4 +1,5 @@
 #include "logic/tasks/tasks_list_images.h"
+#include "logic/testing/text_helpers.h"
 
 #include "base/io/ptr_ref_io.h"
 #include "base/testing/log_capture.h"
@@ -19,14 +20,11 @@
 namespace kovra::game::logic {
 namespace {
 
+using namespace kovra::game::logic::testing;
+
 using testing::LevelGame;
 using Item = TasksListImages::ImageItem;
 using Indices = TasksList::Indices;
-
-BasicStrDup<char> pooled(const std::string& text)
-{
-    return BasicStrDup<char>(text);
-}
 
 Item item(const char* name)
 {

@@ -30,7 +30,7 @@ TEST(MiniGameMath, WrapMovesByWholePeriods)
         {5.0f, 3, 1, 3},                   // reversed interval
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.v << " in [" << c.lo << ", " << c.hi << ")");
+        SCOPED_TRACE(::testing::Message() << c.v << " in [" << c.lo << ", " << c.hi << ")");
         EXPECT_FLOAT_EQ(wrap(c.v, c.lo, c.hi), c.expect);
     }
 }

@@ -17,7 +17,7 @@ TEST(TextParams, ReadsFourAttributesAndPutsThemOnASpot)
     r["game/title/@color"] = "10;20";
     r["game/title/@position"] = "100;50";
     r["game/title/@dimensions"] = "300;40";
-    testing::LogCapture log;
+    kovra::testing::LogCapture log;
     TextParams params;
     params.read(r, "game/title");
     EXPECT_EQ(log.text(), "");
@@ -39,7 +39,7 @@ TEST(TextParams, MissingKeysAreReportedAndReadAsEmpty)
 {
     XmlAttributesReader r;
     r["game/title/@font_id"] = "";  // present but empty: no report
-    testing::LogCapture log;
+    kovra::testing::LogCapture log;
     TextParams params;
     params.read(r, "game/title");
     EXPECT_EQ(log.count("Not exists value for: game/title/@font_id"), 0);

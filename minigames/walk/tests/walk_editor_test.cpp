@@ -13,7 +13,7 @@ using P = math::Point2<float>;
 
 constexpr std::uint32_t vk_delete = 0x2E;
 
-WalkSegment wall(P a, P b, bool blocks_sight = true) { return {{a, b}, blocks_sight}; }
+WalkSegment editor_wall(P a, P b, bool blocks_sight = true) { return {{a, b}, blocks_sight}; }
 
 class WalkEditorTest : public ::testing::Test {
 protected:
@@ -48,7 +48,7 @@ protected:
 
 TEST_F(WalkEditorTest, WallEndsArePickedStrictlyInsideTheRadius)
 {
-    scene.walls.add_segment(wall({100, 100}, {200, 100}));
+    scene.walls.add_segment(editor_wall({100, 100}, {200, 100}));
     struct Case {
         P at;
         bool picked;
@@ -63,10 +63,10 @@ TEST_F(WalkEditorTest, WallEndsArePickedStrictlyInsideTheRadius)
 
 TEST_F(WalkEditorTest, CoincidingWallEndsAreDraggedTogether)
 {
-    scene.walls.add_segment(wall({100, 100}, {200, 100}));
-    scene.walls.add_segment(wall({300, 300}, {200, 100}));
-    scene.walls.add_segment(wall({200, 100}, {200, 0}));
-    scene.walls.add_segment(wall({201, 100}, {400, 400}));  // near but not the same point
+    scene.walls.add_segment(editor_wall({100, 100}, {200, 100}));
+    scene.walls.add_segment(editor_wall({300, 300}, {200, 100}));
+    scene.walls.add_segment(editor_wall({200, 100}, {200, 0}));
+    scene.walls.add_segment(editor_wall({201, 100}, {400, 400}));  // near but not the same point
 
     at(199, 101);
     editor.lbutton_down();
@@ -84,9 +84,9 @@ TEST_F(WalkEditorTest, CoincidingWallEndsAreDraggedTogether)
 
 TEST_F(WalkEditorTest, PressingAWallEndGivesItsWallsTheSegmentFlag)
 {
-    scene.walls.add_segment(wall({100, 100}, {200, 100}, true));
-    scene.walls.add_segment(wall({200, 100}, {200, 200}, true));
-    scene.walls.add_segment(wall({300, 300}, {400, 300}, true));
+    scene.walls.add_segment(editor_wall({100, 100}, {200, 100}, true));
+    scene.walls.add_segment(editor_wall({200, 100}, {200, 200}, true));
+    scene.walls.add_segment(editor_wall({300, 300}, {400, 300}, true));
     editor.set_segment_flag(false);  // no marker yet: nothing changes
     EXPECT_TRUE(scene.walls.segments()[0].blocks_sight);
     click(200, 100);
@@ -107,21 +107,21 @@ TEST_F(WalkEditorTest, RightClicksChainWallsSnappingToEndsAndNeverOfZeroLength)
     rclick(100, 100);
     rclick(12, 8);  // snaps onto the first end: the chain closes
     ASSERT_EQ(scene.walls.segments().size(), 3u);
-    EXPECT_EQ(scene.walls.segments()[0], wall({10, 10}, {100, 10}));
-    EXPECT_EQ(scene.walls.segments()[1], wall({100, 10}, {100, 100}));
-    EXPECT_EQ(scene.walls.segments()[2], wall({100, 100}, {10, 10}));
+    EXPECT_EQ(scene.walls.segments()[0], editor_wall({10, 10}, {100, 10}));
+    EXPECT_EQ(scene.walls.segments()[1], editor_wall({100, 10}, {100, 100}));
+    EXPECT_EQ(scene.walls.segments()[2], editor_wall({100, 100}, {10, 10}));
     EXPECT_TRUE(scene.walls.modified());
 }
 
 TEST_F(WalkEditorTest, DeleteRemovesEveryWallAtTheMarkerOncePerPress)
 {
-    scene.walls.add_segment(wall({10, 10}, {100, 10}));
-    scene.walls.add_segment(wall({100, 10}, {100, 100}));
-    scene.walls.add_segment(wall({100, 100}, {200, 200}));
+    scene.walls.add_segment(editor_wall({10, 10}, {100, 10}));
+    scene.walls.add_segment(editor_wall({100, 10}, {100, 100}));
+    scene.walls.add_segment(editor_wall({100, 100}, {200, 200}));
     click(100, 10);
     press_delete();
     ASSERT_EQ(scene.walls.segments().size(), 1u);
-    EXPECT_EQ(scene.walls.segments()[0], wall({100, 100}, {200, 200}));
+    EXPECT_EQ(scene.walls.segments()[0], editor_wall({100, 100}, {200, 200}));
 }
 
 TEST_F(WalkEditorTest, PathsGrowAtTheEndAndSnapToTheirOwnPoints)

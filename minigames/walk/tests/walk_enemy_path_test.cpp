@@ -86,7 +86,7 @@ TEST_F(WalkEnemyPaths, LongCountsOldVersionsAndPointsOffTheScreen)
     bytes += std::string(1, '\0');
     EXPECT_EQ(load_body(bytes).points.size(), 3u);
 
-    testing::LogCapture log;
+    kovra::testing::LogCapture log;
     const WalkEnemyPath old = load_body(std::string("\x01", 1) + u32(1) + std::string(1, '\0') + f32(1) + f32(2) + u32(0));
     EXPECT_TRUE(old.points.empty());
     EXPECT_FALSE(old.closed);
@@ -107,7 +107,7 @@ TEST_F(WalkEnemyPaths, RemovePointAndDeepCopies)
     EXPECT_EQ(path.points[0].rotations[0].dangle, 1.0f);
     path.remove_point(0);
     EXPECT_TRUE(path.points.empty());  // the only point: an empty path
-    testing::LogCapture log;
+    kovra::testing::LogCapture log;
     path.remove_point(0);
     EXPECT_EQ(log.expectations("i < points.size()"), 1);
 
@@ -162,7 +162,7 @@ TEST_F(WalkEnemyPaths, DamagedFileIsRefusedByName)
     for (const auto& bytes : cases) {
         dir.write("enemies.dat", bytes);
         walk::WalkEnemyPaths kept{patrol};
-        testing::LogCapture log;
+        kovra::testing::LogCapture log;
         EXPECT_FALSE(read_enemies_file(path, kept));
         EXPECT_NE(log.text().find("\"" + path + "\""), std::string::npos) << log.text();
         ASSERT_EQ(kept.size(), 1u);

@@ -87,7 +87,7 @@ TEST_F(WalkGameTest, SettingsReadTheTableAndDefaultTheRest)
 TEST_F(WalkGameTest, ABadValueMakesNoGameAndNamesTableAndKey)
 {
     table["w/enemy/@turn_to_hero_speed"] = "fast";
-    testing::LogCapture log;
+    kovra::testing::LogCapture log;
     EXPECT_EQ(make(), nullptr);
     EXPECT_NE(log.text().find("mini_games.xml"), std::string::npos) << log.text();
     EXPECT_NE(log.text().find("turn_to_hero_speed"), std::string::npos) << log.text();
@@ -99,7 +99,7 @@ TEST_F(WalkGameTest, DamagedDataFilesAreRefusedByName)
         platform::testing::TempDir here;
         table["w/@graphics_dir"] = (here / "walk").string();
         (void)here.write(std::string("walk/") + name, "kovra::io::Stream\x02 damaged");
-        testing::LogCapture log;
+        kovra::testing::LogCapture log;
         EXPECT_EQ(make(), nullptr) << name;
         EXPECT_NE(log.text().find(name), std::string::npos) << log.text();
     }
@@ -125,7 +125,7 @@ TEST_F(WalkGameTest, CompleteOnTheFinishCircleNotAHairBeyond)
 TEST_F(WalkGameTest, NeverCompleteWithoutSettingsOrHero)
 {
     Walk game;
-    testing::LogCapture log;
+    kovra::testing::LogCapture log;
     EXPECT_FALSE(game.is_complete());
     game.create(std::make_shared<corvel::MiniGameSettingsBase>());
     EXPECT_FALSE(game.ready());
