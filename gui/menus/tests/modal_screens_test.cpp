@@ -2,6 +2,11 @@
 #include "gui/menus/confirm_close_game_screen.h"
 #include "gui/menus/confirm_screens.h"
 #include "gui/menus/game_pause_screen.h"
+#include "gui/menus/new_player_screen.h"
+#include "gui/menus/options_screen.h"
+#include "gui/menus/purchase_screens.h"
+#include "gui/menus/select_player_screen.h"
+#include "gui/menus/tests/menus_fixture.h"
 #include "gui/session/tests/session_fixture.h"
 
 #include "core/profiles.h"
@@ -10,11 +15,13 @@
 #include "corvel/screens/corvel_screen_system.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/actions/session_game_actions.h"
+#include "logic/game/game.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -220,6 +227,124 @@ TEST(ModalScreens, EveryAnswerCallsBackAndLeavesTheStackAsTheBoxSays)
         m.f.tick();
         EXPECT_EQ(m.f.system.top_screen(), c.pops ? static_cast<screens::Screen*>(&m.plain) : box.get());
         EXPECT_EQ(m.f.system.contains(&m.plain), true);
+    }
+}
+
+// The options, player and purchase boxes: the same answers, each box over its own skin, and
+// what an answer changed (a purchase, a player logged in) noted beside what was heard.
+struct MenuBoxMade {
+    std::shared_ptr<screens::Screen> screen;
+    std::function<corvel::Control*(const std::string&)> button;
+    std::function<void(Heard&)> observe = [](Heard&) {};
+};
+using MenuBoxMaker = std::function<MenuBoxMade(testing::MenusFixture&, Heard&)>;
+
+MenuBoxMaker options_box()
+{
+    return [](testing::MenusFixture& m, Heard& heard) {
+        auto box = std::make_shared<OptionsScreen>(&m.f.system);
+        box->set_callback([&heard](ButtonId id) { heard.push_back("answer " + std::to_string(id)); });
+        std::map<std::string, corvel::Control*> buttons{{"/ok", &box->ok_button()}, {"/cancel", &box->cancel_button()}};
+        return MenuBoxMade{box, [buttons](const std::string& key) { return buttons.at(key); }};
+    };
+}
+
+MenuBoxMaker new_player_box()
+{
+    return [](testing::MenusFixture& m, Heard& heard) {
+        auto box = std::make_shared<NewPlayerScreen>(&m.f.system, true);
+        box->set_callback([&heard](const std::string& name) { heard.push_back("name " + name); });
+        box->edit().set_text(u"Bob");
+        box->edit().Tick();
+        std::map<std::string, corvel::Control*> buttons{{"/ok", &box->ok_button()}, {"/cancel", &box->cancel_button()}};
+        return MenuBoxMade{box, [buttons](const std::string& key) { return buttons.at(key); }};
+    };
+}
+
+MenuBoxMaker select_player_box()
+{
+    return [](testing::MenusFixture& m, Heard&) {
+        m.add_profile("Anna");
+        m.add_profile("Bob");
+        auto box = std::make_shared<SelectPlayerScreen>(&m.f.system);
+        return MenuBoxMade{box, [box](const std::string&) { return &box->ok_button(); },
+                           [&m](Heard& heard) { heard.push_back("player " + m.current_name()); }};
+    };
+}
+
+MenuBoxMaker tip_buy_box()
+{
+    return [](testing::MenusFixture& m, Heard&) {
+        auto game = std::make_shared<logic::Game>();
+        auto player = testing::player_with_score(100);
+        auto box = std::make_shared<TipBuyScreen>(&m.f.system, *game, player);
+        return MenuBoxMade{box, [box](const std::string& key) { return box->button(key); },
+                           [game, player](Heard& heard) {
+                               heard.push_back("score " + std::to_string(player->progress()->score(0)));
+                           }};
+    };
+}
+
+MenuBoxMaker trophy_buy_box()
+{
+    return [](testing::MenusFixture& m, Heard& heard) {
+        m.session.select_profile(m.add_profile("Anna", testing::player_with_score(100)));
+        core::Trophy trophy;
+        trophy.fname = "lamp";
+        trophy.price = 50;
+        auto box = std::make_shared<TrophyBuyScreen>(&m.f.system, trophy);
+        box->set_callback([&heard](const core::Trophy& t) { heard.push_back("trophy " + t.fname); });
+        return MenuBoxMade{box, [box](const std::string& key) { return box->button(key); }};
+    };
+}
+
+TEST(ModalScreens, OptionsPlayerAndPurchaseBoxesAnswerAndLeaveTheStackAsTheySay)
+{
+    const struct {
+        const char* box;
+        MenuBoxMaker make;
+        const char* input;  // a button's key, "enter" or "escape"
+        Heard heard;
+        bool pops;
+    } cases[] = {
+        {"options", options_box(), "/ok", {"answer 0"}, false},
+        {"options", options_box(), "/cancel", {}, false},  // never shown
+        {"options", options_box(), "enter", {}, false},
+        {"options", options_box(), "escape", {"answer 1"}, false},
+        {"new player", new_player_box(), "/ok", {"name Bob"}, false},
+        {"new player", new_player_box(), "/cancel", {"name "}, false},
+        {"new player", new_player_box(), "enter", {"name Bob"}, false},
+        {"new player", new_player_box(), "escape", {"name "}, false},
+        {"select player", select_player_box(), "/ok", {"player Anna"}, true},
+        {"select player", select_player_box(), "enter", {"player Anna"}, true},
+        {"select player", select_player_box(), "escape", {"player (nobody)"}, true},
+        {"tip", tip_buy_box(), "/ok", {"score 70"}, true},
+        {"tip", tip_buy_box(), "/cancel", {"score 100"}, true},
+        {"tip", tip_buy_box(), "enter", {"score 70"}, true},
+        {"tip", tip_buy_box(), "escape", {"score 100"}, true},
+        {"trophy", trophy_buy_box(), "/ok", {"trophy lamp"}, true},
+        {"trophy", trophy_buy_box(), "/cancel", {}, true},
+        {"trophy", trophy_buy_box(), "enter", {"trophy lamp"}, true},
+        {"trophy", trophy_buy_box(), "escape", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + ", " + c.input);
+        testing::MenusFixture m;
+        Heard heard;
+        const MenuBoxMade made = c.make(m, heard);
+        m.push(made.screen);
+        ASSERT_EQ(m.f.system.top_screen(), made.screen.get());
+        if (c.input == std::string("enter"))
+            m.key(vk_return);
+        else if (c.input == std::string("escape"))
+            m.key(vk_escape);
+        else
+            m.click(*made.button(c.input));
+        made.observe(heard);
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(m.f.system.top_screen(), made.screen.get());
+        m.f.tick();
+        EXPECT_EQ(m.f.system.top_screen(), c.pops ? static_cast<screens::Screen*>(&m.plain) : made.screen.get());
     }
 }
 
