@@ -1,9 +1,11 @@
 #include "gui/tools/modal_box_demo_scene.h"
 
 #include "gui/menus/confirm_screens.h"
+#include "gui/menus/options_screen.h"
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 
+#include "base/config_store.h"
 #include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"
 #include "corvel/skins/skin_startup.h"
@@ -15,6 +17,7 @@
 #include "platform/headless/headless_window_system.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace kovra::game::gui::demo {
 
@@ -29,7 +32,10 @@ public:
     explicit ModalBoxDemoController(ScreenSystem* system) : SessionControllerBase(system, nullptr) {}
 };
 
-std::unique_ptr<Tulo::MemoryImage> draw_box(corvel::ResourceManager& resources, const std::string& player_name)
+using ModalBoxDemoMaker = std::function<std::shared_ptr<screens::Screen>(ScreenSystem& system, const std::string& language)>;
+
+std::unique_ptr<Tulo::MemoryImage> draw_box(corvel::ResourceManager& resources, const ModalBoxDemoMaker& make_box,
+                                             const std::string& language)
 {
     Tulo::WidgetManager root(nullptr);
     root.mWidth = modal_box_demo_width;
@@ -38,8 +44,7 @@ std::unique_ptr<Tulo::MemoryImage> draw_box(corvel::ResourceManager& resources, 
     system.set_session_controller(std::make_shared<ModalBoxDemoController>(&system));
     auto plain = std::make_shared<BasicScreen>(&system, "");
     system.session_controller()->push_screen(plain);
-    auto box = std::make_shared<ConfirmRemovePlayerScreen>(&system, player_name);
-    system.session_controller()->push_modal_screen(box);
+    system.session_controller()->push_modal_screen(make_box(system, language));
     system.tick();
 
     auto picture = std::make_unique<Tulo::MemoryImage>(nullptr);
@@ -52,10 +57,8 @@ std::unique_ptr<Tulo::MemoryImage> draw_box(corvel::ResourceManager& resources, 
     return picture;
 }
 
-}  // namespace
-
-std::unique_ptr<Tulo::MemoryImage> draw_modal_box_demo(const std::string& data_folder, const std::string& language,
-                                                       std::string& error)
+std::unique_ptr<Tulo::MemoryImage> draw_demo_box(const std::string& data_folder, const std::string& language,
+                                                 const ModalBoxDemoMaker& make_box, std::string& error)
 {
     const auto skins = corvel::SkinStartup::open(data_folder, language, error);
     if (!skins)
@@ -76,8 +79,7 @@ std::unique_ptr<Tulo::MemoryImage> draw_modal_box_demo(const std::string& data_f
         // The fonts and the buttons' pictures, as the game has them once its loading is done.
         for (const char* group : {"Init", "Common"})
             corvel::Skin::instance()->load_resources(group);
-        // Names are 8-bit (Windows-1251) as the profiles keep them: "Анна" in the Russian box.
-        picture = draw_box(resources, skins->language() == "ru" ? "\xC0\xED\xED\xE0" : "Anna");
+        picture = draw_box(resources, make_box, skins->language());
     } catch (const std::exception& e) {
         error = std::string("the modal box's resources do not load: ") + e.what();
     }
@@ -85,6 +87,31 @@ std::unique_ptr<Tulo::MemoryImage> draw_modal_box_demo(const std::string& data_f
     corvel::Skin::destroy_instance();
     corvel::Skin::destroy_second_instance();
     return picture;
+}
+
+}  // namespace
+
+std::unique_ptr<Tulo::MemoryImage> draw_modal_box_demo(const std::string& data_folder, const std::string& language,
+                                                       std::string& error)
+{
+    return draw_demo_box(data_folder, language, [](ScreenSystem& system, const std::string& shown_language) {
+        // Names are 8-bit (Windows-1251) as the profiles keep them: "Анна" in the Russian box.
+        return std::make_shared<ConfirmRemovePlayerScreen>(&system, shown_language == "ru" ? "\xC0\xED\xED\xE0" : "Anna");
+    }, error);
+}
+
+std::unique_ptr<Tulo::MemoryImage> draw_options_box_demo(const std::string& data_folder, const std::string& language,
+                                                         std::string& error)
+{
+    corvel::ConfigStore& user = corvel::user_config();
+    user.set("screen/@full_screen", false);
+    user.set("screen/@acceleration_3d", true);
+    user.set("screen/@custom_cursors", true);
+    user.set("music/@volume", 40);
+    user.set("sound/@volume", 70);
+    return draw_demo_box(data_folder, language, [](ScreenSystem& system, const std::string&) {
+        return std::make_shared<OptionsScreen>(&system);
+    }, error);
 }
 
 }  // namespace kovra::game::gui::demo

@@ -17,5 +17,9 @@ namespace kovra::game::gui::demo {
 // Null with the reason in error when the data cannot be read.
 [[nodiscard]] std::unique_ptr<Tulo::MemoryImage> draw_modal_box_demo(const std::string& data_folder,
                                                                      const std::string& language, std::string& error);
+// 1024 x 768: the options box, windowed, with the game's own cursors, music at 40 and sound at 70
+// (written into the user configuration first); without a 3-D display its 3-D box is greyed.
+[[nodiscard]] std::unique_ptr<Tulo::MemoryImage> draw_options_box_demo(const std::string& data_folder,
+                                                                       const std::string& language, std::string& error);
 
 }  // namespace kovra::game::gui::demo
