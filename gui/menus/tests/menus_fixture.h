@@ -100,6 +100,22 @@ inline std::shared_ptr<core::CampaignPlayer> player_with_score(std::int32_t scor
     return player;
 }
 
+// A key pressed and let go, as the window passes it on.
+inline void press_key(ScreenSystem& system, std::uintptr_t code)
+{
+    system.on_window_message(corvel::screen_message_key_down, code, 0);
+    system.on_window_message(corvel::screen_message_key_up, code, 0);
+}
+
+// The mouse moved to the point, pressed and let go there.
+inline void click_at(ScreenSystem& system, math::Point2i point)
+{
+    const auto lparam = static_cast<std::intptr_t>(point.x() | (point.y() << 16));
+    system.on_window_message(corvel::screen_message_mouse_move, 0, lparam);
+    system.on_window_message(corvel::screen_message_left_down, 0, lparam);
+    system.on_window_message(corvel::screen_message_left_up, 0, lparam);
+}
+
 class MenusController final : public SessionControllerBase {
 public:
     MenusController(ScreenSystem* system, core::Session* session) : SessionControllerBase(system, nullptr)
@@ -125,19 +141,11 @@ struct MenusFixture {
         f.system.session_controller()->push_modal_screen(box);
         f.tick();
     }
-    void key(std::uintptr_t code)
-    {
-        f.system.on_window_message(corvel::screen_message_key_down, code, 0);
-        f.system.on_window_message(corvel::screen_message_key_up, code, 0);
-    }
-    void click(const corvel::Control& control, std::uint32_t down = corvel::screen_message_left_down,
-               std::uint32_t up = corvel::screen_message_left_up)
+    void key(std::uintptr_t code) { press_key(f.system, code); }
+    void click(const corvel::Control& control)
     {
         const math::Point2i at = control.global_position();
-        const auto lparam = static_cast<std::intptr_t>((at.x() + 5) | ((at.y() + 5) << 16));
-        f.system.on_window_message(corvel::screen_message_mouse_move, 0, lparam);
-        f.system.on_window_message(down, 0, lparam);
-        f.system.on_window_message(up, 0, lparam);
+        click_at(f.system, {at.x() + 5, at.y() + 5});
     }
     // A profile of that name in the store, with the player given (or a new one).
     std::shared_ptr<core::Profile> add_profile(const std::string& name,

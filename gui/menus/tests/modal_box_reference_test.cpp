@@ -16,32 +16,31 @@
 
 namespace {
 
-TEST(ModalBoxPicture, TheRemovePlayerBoxMatchesTheReferences)
+using ModalBoxPictureDrawing = std::unique_ptr<Tulo::MemoryImage> (*)(const std::string&, const std::string&,
+                                                                       std::string&);
+
+// The box drawn in both languages against "<name>_en.png" and "<name>_ru.png".
+void expect_box_pictures(const std::string& name, ModalBoxPictureDrawing draw)
 {
     (void)kovra::corvel::application_config().load_values();
     const std::string folder = std::string(KOVRA_GUI_SOURCE_DIR) + "/menus/tests/reference";
     for (const char* language : {"en", "ru"}) {
         std::string error;
-        const std::unique_ptr<Tulo::MemoryImage> picture =
-            kovra::game::gui::demo::draw_modal_box_demo(KOVRA_GUI_BUILT_DATA_DIR, language, error);
+        const std::unique_ptr<Tulo::MemoryImage> picture = draw(KOVRA_GUI_BUILT_DATA_DIR, language, error);
         ASSERT_TRUE(picture) << error;
-        kovra::testing::expect_reference(folder, (std::string("remove_player_") + language + ".png").c_str(),
+        kovra::testing::expect_reference(folder, (name + "_" + language + ".png").c_str(),
                                          std::shared_ptr<Tulo::MemoryImage>(picture.get(), [](Tulo::MemoryImage*) {}));
     }
 }
 
+TEST(ModalBoxPicture, TheRemovePlayerBoxMatchesTheReferences)
+{
+    expect_box_pictures("remove_player", kovra::game::gui::demo::draw_modal_box_demo);
+}
+
 TEST(ModalBoxPicture, TheOptionsBoxMatchesTheReferences)
 {
-    (void)kovra::corvel::application_config().load_values();
-    const std::string folder = std::string(KOVRA_GUI_SOURCE_DIR) + "/menus/tests/reference";
-    for (const char* language : {"en", "ru"}) {
-        std::string error;
-        const std::unique_ptr<Tulo::MemoryImage> picture =
-            kovra::game::gui::demo::draw_options_box_demo(KOVRA_GUI_BUILT_DATA_DIR, language, error);
-        ASSERT_TRUE(picture) << error;
-        kovra::testing::expect_reference(folder, (std::string("options_") + language + ".png").c_str(),
-                                         std::shared_ptr<Tulo::MemoryImage>(picture.get(), [](Tulo::MemoryImage*) {}));
-    }
+    expect_box_pictures("options", kovra::game::gui::demo::draw_options_box_demo);
 }
 
 }  // namespace

@@ -79,18 +79,8 @@ struct ModalFixture {
         f.system.session_controller()->push_modal_screen(box);
         f.tick();
     }
-    void key(std::uintptr_t code)
-    {
-        f.system.on_window_message(corvel::screen_message_key_down, code, 0);
-        f.system.on_window_message(corvel::screen_message_key_up, code, 0);
-    }
-    void click_at(math::Point2i point)
-    {
-        const auto lparam = static_cast<std::intptr_t>(point.x() | (point.y() << 16));
-        f.system.on_window_message(corvel::screen_message_mouse_move, 0, lparam);
-        f.system.on_window_message(corvel::screen_message_left_down, 0, lparam);
-        f.system.on_window_message(corvel::screen_message_left_up, 0, lparam);
-    }
+    void key(std::uintptr_t code) { testing::press_key(f.system, code); }
+    void click_at(math::Point2i point) { testing::click_at(f.system, point); }
     void click(const corvel::Control& control)
     {
         const math::Point2i at = control.global_position();

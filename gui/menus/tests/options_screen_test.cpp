@@ -1,6 +1,8 @@
 #include "gui/menus/options_screen.h"
 
+#include "gui/desktop/game_screen.h"
 #include "gui/menus/credits_screen.h"
+#include "gui/menus/menu_screen_makers.h"
 #include "gui/menus/tests/menus_fixture.h"
 
 #include "base/config_store.h"
@@ -194,6 +196,18 @@ TEST(OptionsScreen, CreditsOpenOverTheBoxAsAFullScreen)
     EXPECT_NE(dynamic_cast<CreditsScreen*>(o.f.system.top_screen()), nullptr);
     EXPECT_TRUE(o.f.system.contains(box.get()));
     EXPECT_TRUE(o.answers.empty());
+}
+
+TEST(OptionsScreen, ItsMakerServesThePlayScreensBreakMenu)
+{
+    OptionsFixture o;
+    GameScreenModals modals;
+    modals.options = make_options_screen;
+    const std::shared_ptr<screens::Screen> box = modals.options(o.f.system, [&o](int id) { o.answers.push_back(id); });
+    o.push(box);
+    o.key(testing::menus_vk_escape);
+    EXPECT_EQ(o.answers, std::vector<ButtonId>{OptionsScreen::cancel});
+    EXPECT_EQ(o.f.system.top_screen(), box.get());  // the owner pops it
 }
 
 }  // namespace

@@ -48,6 +48,13 @@ struct PlayersFixture : MenusFixture {
         box.edit().set_text(text);
         box.edit().Tick();
     }
+    // "/new-player" on the list: the name box it opened, or null.
+    NewPlayerScreen* open_name_box(const SelectPlayerScreen& list)
+    {
+        click(list.new_player_button());
+        f.tick();
+        return dynamic_cast<NewPlayerScreen*>(f.system.top_screen());
+    }
     std::vector<std::u16string> rows(const SelectPlayerScreen& list) const
     {
         std::vector<std::u16string> texts;
@@ -202,37 +209,33 @@ TEST(SelectPlayerScreen, LoggingInClosesTheListAndChangesThePlayer)
 
 TEST(SelectPlayerScreen, ANewNameClosesBothBoxesAndLogsTheNewPlayerIn)
 {
-    PlayersFixture p;
-    p.add_profile("Anna");
-    const auto list = std::make_shared<SelectPlayerScreen>(&p.f.system);
-    p.push(list);
-    p.click(list->new_player_button());
-    p.f.tick();
-    auto* box = dynamic_cast<NewPlayerScreen*>(p.f.system.top_screen());
-    ASSERT_NE(box, nullptr);
-    PlayersFixture::type(*box, u"Анна");
-    p.key(testing::menus_vk_return);
-    p.f.tick();
-    EXPECT_EQ(p.f.system.top_screen(), &p.plain);
-    EXPECT_EQ(p.current_name(), anna_1251);
-    EXPECT_EQ(p.profiles.count(), 2u);
-    EXPECT_EQ(p.heard, std::vector<std::string>{"entered " + anna_1251});
-}
-
-TEST(SelectPlayerScreen, CancellingTheNewNameLeavesTheListAsItWas)
-{
-    PlayersFixture p;
-    p.add_profile("Anna");
-    const auto list = std::make_shared<SelectPlayerScreen>(&p.f.system);
-    p.push(list);
-    p.click(list->new_player_button());
-    p.f.tick();
-    ASSERT_NE(dynamic_cast<NewPlayerScreen*>(p.f.system.top_screen()), nullptr);
-    p.key(testing::menus_vk_escape);
-    p.f.tick();
-    EXPECT_EQ(p.f.system.top_screen(), list.get());
-    EXPECT_EQ(p.profiles.count(), 1u);
-    EXPECT_EQ(p.current_name(), "(nobody)");
+    const struct {
+        const char* name;
+        std::u16string typed;
+        std::uintptr_t key;
+        bool both_closed;  // else the list stays
+        std::string current;
+        std::vector<std::string> heard;
+    } cases[] = {
+        {"a new name", u"Анна", testing::menus_vk_return, true, anna_1251, {"entered " + anna_1251}},
+        {"cancelled", u"Анна", testing::menus_vk_escape, false, "(nobody)", {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PlayersFixture p;
+        p.add_profile("Anna");
+        const auto list = std::make_shared<SelectPlayerScreen>(&p.f.system);
+        p.push(list);
+        NewPlayerScreen* box = p.open_name_box(*list);
+        ASSERT_NE(box, nullptr);
+        PlayersFixture::type(*box, c.typed);
+        p.key(c.key);
+        p.f.tick();
+        EXPECT_EQ(p.f.system.top_screen(), c.both_closed ? static_cast<screens::Screen*>(&p.plain) : list.get());
+        EXPECT_EQ(p.current_name(), c.current);
+        EXPECT_EQ(p.profiles.count(), c.both_closed ? 2u : 1u);
+        EXPECT_EQ(p.heard, c.heard);
+    }
 }
 
 TEST(SelectPlayerScreen, RemovingAPlayerMovesTheLastIntoItsPlace)
@@ -285,9 +288,7 @@ TEST(SelectPlayerScreen, ThePlayersReadBackEqualFromTheProfilesFile)
             p.add_profile(name);
         const auto list = std::make_shared<SelectPlayerScreen>(&p.f.system);
         p.push(list);
-        p.click(list->new_player_button());
-        p.f.tick();
-        auto* box = dynamic_cast<NewPlayerScreen*>(p.f.system.top_screen());
+        NewPlayerScreen* box = p.open_name_box(*list);
         ASSERT_NE(box, nullptr);
         PlayersFixture::type(*box, u"Ёлка");
         p.click(box->ok_button());
