@@ -1,6 +1,7 @@
 #include "gui/tools/modal_box_demo_scene.h"
 
 #include "gui/menus/confirm_screens.h"
+#include "gui/menus/level_complete_screen.h"
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 
@@ -15,6 +16,7 @@
 #include "platform/headless/headless_window_system.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace kovra::game::gui::demo {
 
@@ -29,7 +31,24 @@ public:
     explicit ModalBoxDemoController(ScreenSystem* system) : SessionControllerBase(system, nullptr) {}
 };
 
-std::unique_ptr<Tulo::MemoryImage> draw_box(corvel::ResourceManager& resources, const std::string& player_name)
+using BoxMaker = std::function<std::shared_ptr<screens::Screen>(ScreenSystem*)>;
+
+// A level's end with every row of the table filled: 1450 points, two bonuses, third place.
+std::shared_ptr<screens::Screen> make_level_complete_demo_box(ScreenSystem* system)
+{
+    auto box = std::make_shared<LevelCompleteScreen>(system, "forest", [] {});
+    box->set_restart([] {});
+    corvel::Skin& skin = *corvel::Skin::instance();
+    const std::string rows = "menu/LevelCompleteScreen/table_bonuses/";
+    box->set_bonuses({{skin.text(rows + "level_complete"), 1450},
+                      {skin.text(rows + "BonusGoodClicks"), 500},
+                      {skin.text(rows + "BonusWithoutTips"), 200}});
+    box->set_level_score(600);
+    box->set_result(2750, 3);
+    return box;
+}
+
+std::unique_ptr<Tulo::MemoryImage> draw_box(corvel::ResourceManager& resources, const BoxMaker& make_box)
 {
     Tulo::WidgetManager root(nullptr);
     root.mWidth = modal_box_demo_width;
@@ -38,8 +57,7 @@ std::unique_ptr<Tulo::MemoryImage> draw_box(corvel::ResourceManager& resources, 
     system.set_session_controller(std::make_shared<ModalBoxDemoController>(&system));
     auto plain = std::make_shared<BasicScreen>(&system, "");
     system.session_controller()->push_screen(plain);
-    auto box = std::make_shared<ConfirmRemovePlayerScreen>(&system, player_name);
-    system.session_controller()->push_modal_screen(box);
+    system.session_controller()->push_modal_screen(make_box(&system));
     system.tick();
 
     auto picture = std::make_unique<Tulo::MemoryImage>(nullptr);
@@ -55,7 +73,7 @@ std::unique_ptr<Tulo::MemoryImage> draw_box(corvel::ResourceManager& resources, 
 }  // namespace
 
 std::unique_ptr<Tulo::MemoryImage> draw_modal_box_demo(const std::string& data_folder, const std::string& language,
-                                                       std::string& error)
+                                                       std::string& error, ModalBoxDemo which)
 {
     const auto skins = corvel::SkinStartup::open(data_folder, language, error);
     if (!skins)
@@ -77,7 +95,12 @@ std::unique_ptr<Tulo::MemoryImage> draw_modal_box_demo(const std::string& data_f
         for (const char* group : {"Init", "Common"})
             corvel::Skin::instance()->load_resources(group);
         // Names are 8-bit (Windows-1251) as the profiles keep them: "Анна" in the Russian box.
-        picture = draw_box(resources, skins->language() == "ru" ? "\xC0\xED\xED\xE0" : "Anna");
+        const std::string player = skins->language() == "ru" ? "\xC0\xED\xED\xE0" : "Anna";
+        const BoxMaker remove_player = [&player](ScreenSystem* system) {
+            return std::make_shared<ConfirmRemovePlayerScreen>(system, player);
+        };
+        picture = draw_box(resources, which == ModalBoxDemo::level_complete ? BoxMaker(make_level_complete_demo_box)
+                                                                           : remove_player);
     } catch (const std::exception& e) {
         error = std::string("the modal box's resources do not load: ") + e.what();
     }
