@@ -1,6 +1,6 @@
-// Draws a modal box of the menus headless into a PNG: the box asking to remove a player, or the
-// box at the end of a level.
-//   modal_box_demo [--data FOLDER] [--language en|ru] [--box remove_player|level_complete] [--out FILE.png]
+// Draws a modal box of the menus headless into a PNG: the box asking to remove a player, the box
+// at the end of a level or the best results table.
+//   modal_box_demo [--data FOLDER] [--language en|ru] [--box remove_player|level_complete|best_results] [--out FILE.png]
 #include "gui/tools/modal_box_demo_scene.h"
 
 #include "framework/image/memory_image.h"
@@ -25,11 +25,13 @@ int main(int argc, char** argv)
             box = kovra::game::gui::demo::ModalBoxDemo::remove_player;
         } else if (std::strcmp(argv[i], "--box") == 0 && std::strcmp(argv[i + 1], "level_complete") == 0) {
             box = kovra::game::gui::demo::ModalBoxDemo::level_complete;
+        } else if (std::strcmp(argv[i], "--box") == 0 && std::strcmp(argv[i + 1], "best_results") == 0) {
+            box = kovra::game::gui::demo::ModalBoxDemo::best_results;
         } else if (std::strcmp(argv[i], "--out") == 0) {
             out = argv[i + 1];
         } else {
             std::fprintf(stderr, "usage: modal_box_demo [--data FOLDER] [--language en|ru] "
-                                 "[--box remove_player|level_complete] [--out FILE.png]\n");
+                                 "[--box remove_player|level_complete|best_results] [--out FILE.png]\n");
             return 2;
         }
     }

@@ -1,10 +1,15 @@
 #include "gui/tools/modal_box_demo_scene.h"
 
 #include "gui/menus/confirm_screens.h"
+#include "gui/interface/skin_attributes_of.h"
 #include "gui/menus/level_complete_screen.h"
+#include "gui/menus/results_screens.h"
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 
+#include "core/profiles.h"
+#include "core/session.h"
+#include "core/skin_attributes.h"
 #include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"
 #include "corvel/skins/skin_startup.h"
@@ -13,10 +18,12 @@
 #include "framework/resources/memory_resource_host.h"
 #include "framework/sound/dsound_manager.h"
 #include "framework/widgets/widget_manager.h"
+#include "logic/actions/session_game_actions.h"
 #include "platform/headless/headless_window_system.h"
 
 #include <filesystem>
 #include <functional>
+#include <random>
 
 namespace kovra::game::gui::demo {
 
@@ -28,7 +35,34 @@ constexpr int modal_box_demo_height = 768;
 // Starts no screens of its own: the demo pushes what it shows.
 class ModalBoxDemoController final : public SessionControllerBase {
 public:
-    explicit ModalBoxDemoController(ScreenSystem* system) : SessionControllerBase(system, nullptr) {}
+    ModalBoxDemoController(ScreenSystem* system, core::Session* session) : SessionControllerBase(system, nullptr)
+    {
+        set_session(session);
+    }
+};
+
+// A session whose results file lives in a folder of its own, removed with it.
+class ModalBoxDemoSession {
+public:
+    ModalBoxDemoSession()
+        : m_folder(std::filesystem::temp_directory_path() /
+                   ("kovra_modal_box_demo_" + std::to_string(std::random_device{}()))),
+          m_session(m_profiles, m_folder.string() + "/", std::make_unique<logic::SessionGameActions>())
+    {
+    }
+    ~ModalBoxDemoSession()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    ModalBoxDemoSession(const ModalBoxDemoSession&) = delete;
+    ModalBoxDemoSession& operator=(const ModalBoxDemoSession&) = delete;
+    [[nodiscard]] core::Session& session() { return m_session; }
+
+private:
+    std::filesystem::path m_folder;
+    core::Profiles m_profiles;
+    core::SingleSession m_session;
 };
 
 using BoxMaker = std::function<std::shared_ptr<screens::Screen>(ScreenSystem*)>;
@@ -48,13 +82,25 @@ std::shared_ptr<screens::Screen> make_level_complete_demo_box(ScreenSystem* syst
     return box;
 }
 
+// The table of the skin's default best results.
+std::shared_ptr<screens::Screen> make_best_results_demo_box(ScreenSystem* system)
+{
+    core::Session* session = system->session_controller()->session();
+    const SkinAttributesOf skin(*corvel::Skin::instance());
+    core::set_main_skin_attributes(&skin);
+    session->fill_default_best_results();
+    core::set_main_skin_attributes(nullptr);
+    return make_best_results_screen(system);
+}
+
 std::unique_ptr<Tulo::MemoryImage> draw_box(corvel::ResourceManager& resources, const BoxMaker& make_box)
 {
     Tulo::WidgetManager root(nullptr);
     root.mWidth = modal_box_demo_width;
     root.mHeight = modal_box_demo_height;
+    ModalBoxDemoSession session;
     ScreenSystem system(&root, &resources, nullptr, nullptr);
-    system.set_session_controller(std::make_shared<ModalBoxDemoController>(&system));
+    system.set_session_controller(std::make_shared<ModalBoxDemoController>(&system, &session.session()));
     auto plain = std::make_shared<BasicScreen>(&system, "");
     system.session_controller()->push_screen(plain);
     system.session_controller()->push_modal_screen(make_box(&system));
@@ -99,8 +145,8 @@ std::unique_ptr<Tulo::MemoryImage> draw_modal_box_demo(const std::string& data_f
         const BoxMaker remove_player = [&player](ScreenSystem* system) {
             return std::make_shared<ConfirmRemovePlayerScreen>(system, player);
         };
-        picture = draw_box(resources, which == ModalBoxDemo::level_complete ? BoxMaker(make_level_complete_demo_box)
-                                                                           : remove_player);
+        const BoxMaker makers[] = {remove_player, make_level_complete_demo_box, make_best_results_demo_box};
+        picture = draw_box(resources, makers[static_cast<int>(which)]);
     } catch (const std::exception& e) {
         error = std::string("the modal box's resources do not load: ") + e.what();
     }

@@ -16,6 +16,7 @@ namespace kovra::game::gui::demo {
 enum class ModalBoxDemo {
     remove_player,   // the question before the player "Anna" ("Анна" in Russian) is removed
     level_complete,  // the end of a level: its score, two bonuses, the total and the third place
+    best_results,    // the best results table with the skin's default rows
 };
 
 // 1024 x 768: the box in the language (empty: the data's own).

@@ -24,7 +24,8 @@ TEST(ModalBoxPicture, TheBoxesMatchTheReferences)
     const struct {
         ModalBoxDemo box;
         const char* name;
-    } boxes[] = {{ModalBoxDemo::remove_player, "remove_player_"}, {ModalBoxDemo::level_complete, "level_complete_"}};
+    } boxes[] = {{ModalBoxDemo::remove_player, "remove_player_"}, {ModalBoxDemo::level_complete, "level_complete_"},
+                  {ModalBoxDemo::best_results, "best_results_"}};
     for (const auto& b : boxes)
         for (const char* language : {"en", "ru"}) {
             SCOPED_TRACE(std::string(b.name) + language);
