@@ -213,6 +213,8 @@ TEST(ModalScreens, EveryAnswerCallsBackAndLeavesTheStackAsTheBoxSays)
         {"game mode", answering_with_id<SelectGameModeScreen>(), "/back", {"answer 2"}, After::stays},
         {"game mode", answering_with_id<SelectGameModeScreen>(), "enter", {}, After::stays},
         {"game mode", answering_with_id<SelectGameModeScreen>(), "escape", {}, After::stays},
+        {"pause", answering<GamePauseScreen>(), "enter", {}, After::stays},
+        {"pause", answering<GamePauseScreen>(), "escape", {}, After::stays},
         {"level complete", level_complete(), "/continue", {"continue"}, After::stays},
         {"level complete", level_complete(), "/restart", {}, After::above},
         {"level complete", level_complete(), "/records", {}, After::above},
