@@ -1,5 +1,5 @@
-// The blot foul: how blots grow over a level, erasing with a scripted mouse until the blot ends,
-// the eraser cursor, and the blot kept in the level's save and resumed from it.
+// The blot foul: how blots grow over a level, erasing along the demo's recorded brush wipe until
+// the blot ends, the eraser cursor, and the blot kept in the level's save and resumed from it.
 
 #include "gui/fouls/foul_blot.h"
 
@@ -11,6 +11,7 @@
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "gui/app/cursor_manager.h"
+#include "gui/brush/brush_data_file.h"
 #include "gui/level/level_save.h"
 #include "gui/level/tests/forest_home.h"
 #include "gui/lib/brush_params.h"
@@ -117,6 +118,20 @@ std::vector<math::Point2<int>> sweep(const BlotDesktop& desk)
     return path;
 }
 
+// The mouse along the demo's recorded brush wipe (the brush editor's recording), fitted to the
+// play area.
+std::vector<math::Point2<int>> recorded_wipe(const BlotDesktop& desk)
+{
+    BrushData wipe = load_brush_data(std::string(KOVRA_GUI_BUILT_DATA_DIR) +
+                                     "/Gui/Effects/BrushPushScreenEffect/brush_data.dat");
+    EXPECT_TRUE(wipe.rescale_to({desk.area.width(), desk.area.height()}));
+    std::vector<math::Point2<int>> path;
+    for (const auto& key : wipe.track.positions)
+        path.push_back({desk.area.left() + static_cast<int>(key.value.x()),
+                        desk.area.top() + static_cast<int>(key.value.y())});
+    return path;
+}
+
 int visible_pixels(Tulo::MemoryImage& image, int threshold)
 {
     int count = 0;
@@ -208,7 +223,7 @@ TEST(FoulBlot, ScriptedErasingEndsTheBlotAndGivesTheInputAndCursorBack)
         EXPECT_EQ(desk.cursors.current_id(), 0);  // out again: given back
 
         int frames = 0;
-        for (const math::Point2<int> p : sweep(desk)) {
+        for (const math::Point2<int> p : recorded_wipe(desk)) {
             if (!blot.is_erasing())
                 break;
             desk.mouse = p;
