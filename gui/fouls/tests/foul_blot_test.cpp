@@ -7,7 +7,6 @@
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"
 #include "base/testing/log_capture.h"
-#include "core/skin_attributes.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "gui/app/cursor_manager.h"
@@ -15,7 +14,10 @@
 #include "gui/level/level_save.h"
 #include "gui/level/tests/forest_home.h"
 #include "gui/lib/brush_params.h"
+#include "gui/testing/reference_image.h"
+#include "gui/testing/table_skin.h"
 #include "gui/testing/test_images.h"
+#include "gui/tools/blot_demo_scene.h"
 #include "gui/view/obj_visuals_cache.h"
 #include "platform/path_resolver.h"
 #include "platform/random.h"
@@ -30,41 +32,7 @@
 namespace kovra::game::gui {
 namespace {
 
-// The common skin as a table of "path/@attribute" -> value.
-class TableSkin final : public core::SkinAttributes {
-public:
-    explicit TableSkin(std::map<std::string, std::string> values) : m_values(std::move(values))
-    {
-        core::set_common_skin_attributes(this);
-    }
-    ~TableSkin() override { core::set_common_skin_attributes(nullptr); }
-
-    bool attribute_exist(const std::string& path, const std::string& attribute) const override
-    {
-        return m_values.count(path + "/@" + attribute) != 0;
-    }
-    std::string string_value(const std::string& path, const std::string& attribute) const override
-    {
-        const auto found = m_values.find(path + "/@" + attribute);
-        return found == m_values.end() ? std::string() : found->second;
-    }
-    int int_value(const std::string& path, const std::string& attribute) const override
-    {
-        return static_cast<int>(float_value(path, attribute, 0.0f));
-    }
-    float float_value(const std::string& path, const std::string& attribute, float default_value) const override
-    {
-        return attribute_exist(path, attribute) ? std::stof(string_value(path, attribute)) : default_value;
-    }
-    bool bool_value(const std::string& path, const std::string& attribute) const override
-    {
-        return string_value(path, attribute) == "true";
-    }
-    std::u16string text(const std::string& path) const override { return {path.begin(), path.end()}; }
-
-private:
-    std::map<std::string, std::string> m_values;
-};
+using testing::TableSkin;
 
 class Cursors final : public CursorSystem, public CursorPictures {
 public:
@@ -376,6 +344,13 @@ TEST(FoulBlot, ASaveWithoutItsPictureOrPathLeavesNoBlot)
     EXPECT_FALSE(loaded.image());        // ... but without the picture there is no blot
     loaded.update(0.01f);
     EXPECT_FALSE(loaded.is_erasing());
+}
+
+TEST(FoulBlot, AHalfRubbedBlotMatchesItsReference)
+{
+    const auto picture = demo::draw_blot_demo(KOVRA_GUI_BUILT_DATA_DIR);
+    kovra::testing::expect_reference(std::string(KOVRA_GUI_SOURCE_DIR) + "/fouls/tests/reference", "blot_half_rubbed.png",
+                                     picture);
 }
 
 }  // namespace
