@@ -95,6 +95,8 @@ struct FoulBlot::Impl {
         (void)KOVRA_EXPECT(m_game_desktop);
         return m_game_desktop;
     }
+    // Both counts take the alpha from which a pixel shows within 0..255, so that they agree.
+    [[nodiscard]] int visible_alpha() const { return std::clamp(settings.visible_pixel_alpha, 0, 255); }
     [[nodiscard]] bool finished() const
     {
         // A blot without a visible pixel has nothing to erase: it is over (never 0 / 0).
@@ -189,7 +191,7 @@ int FoulBlot::Impl::count_visible_pixels() const
         return 0;
     const std::uint32_t* bits = image->GetBits();
     const std::size_t count = static_cast<std::size_t>(image->GetWidth()) * image->GetHeight();
-    const auto threshold = static_cast<std::uint32_t>(std::clamp(settings.visible_pixel_alpha, 0, 255));
+    const auto threshold = static_cast<std::uint32_t>(visible_alpha());
     return static_cast<int>(std::count_if(bits, bits + count, [threshold](std::uint32_t p) { return (p >> 24) >= threshold; }));
 }
 
@@ -198,8 +200,7 @@ int FoulBlot::Impl::count_visible_near(math::Point2<int> p0, math::Point2<int> p
     const std::shared_ptr<Tulo::MemoryImage>& erased = brush_effect.image();
     if (!erased)
         return 0;
-    return count_alpha_near(*erased, BrushStroke{p0, p1, brush_params.size / 2.0f, brush_params},
-                            settings.visible_pixel_alpha);
+    return count_alpha_near(*erased, BrushStroke{p0, p1, brush_params.size / 2.0f, brush_params}, visible_alpha());
 }
 
 void FoulBlot::Impl::start_brush()

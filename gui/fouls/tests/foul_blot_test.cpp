@@ -25,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <vector>
@@ -161,12 +162,18 @@ TEST(FoulBlot, ScriptedErasingEndsTheBlotAndGivesTheInputAndCursorBack)
 {
     const struct {
         const char* need;
+        const char* visible_alpha;
         bool all_gone;  // the blot ends only once every visible pixel is gone
-    } cases[] = {{"1.0", true}, {"0.5", false}};
+    } cases[] = {
+        {"1.0", "100", true},
+        {"0.5", "100", false},
+        {"1.0", "300", true},  // beyond an alpha: taken as 255, the pictures' own
+    };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.need);
+        SCOPED_TRACE(std::string(c.need) + " " + c.visible_alpha);
         std::map<std::string, std::string> values = blot_skin;
         values["menu/game/fouls/FoulBlot/@erased_part_need"] = c.need;
+        values["menu/game/fouls/FoulBlot/@visible_pixel_alpha"] = c.visible_alpha;
         values["menu/game/fouls/FoulBlot/blot_scale/@start_value"] = "1";
         const TableSkin skin(values);
         BlotDesktop desk({30, 20});
@@ -179,6 +186,7 @@ TEST(FoulBlot, ScriptedErasingEndsTheBlotAndGivesTheInputAndCursorBack)
         ASSERT_TRUE(blot.is_erasing());
         EXPECT_FALSE(desk.input);
         const int at_start = blot.visible_at_start();
+        const int threshold = std::min(std::stoi(c.visible_alpha), 255);
         ASSERT_GT(at_start, 0);
 
         blot.update(0.01f);
@@ -199,13 +207,13 @@ TEST(FoulBlot, ScriptedErasingEndsTheBlotAndGivesTheInputAndCursorBack)
             ++frames;
             // The running count is the erased picture's own.
             if (blot.is_erasing())
-                ASSERT_EQ(blot.visible_now(), visible_pixels(*blot.erased_image(), 100)) << "frame " << frames;
+                ASSERT_EQ(blot.visible_now(), visible_pixels(*blot.erased_image(), threshold)) << "frame " << frames;
         }
         EXPECT_FALSE(blot.is_erasing());
         EXPECT_TRUE(desk.input);
         EXPECT_EQ(desk.cursors.current_id(), 0);
         EXPECT_FALSE(blot.image());
-        const int left = visible_pixels(*blot.erased_image(), 100);
+        const int left = visible_pixels(*blot.erased_image(), threshold);
         if (c.all_gone)
             EXPECT_EQ(left, 0);
         else
