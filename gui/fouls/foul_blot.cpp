@@ -212,7 +212,9 @@ void FoulBlot::Impl::start_brush()
     }
     brush_effect.init(image, BrushEffect::image_type_simple, 10);
     brush_effect.start_record(as_float(last_position), brush_params, BrushEffect::mode_disappearance);
-    saved_cursor = no_cursor_saved;
+    // A blot replacing one on screen would otherwise forget the cursor the eraser stands in for,
+    // and later save the eraser itself as the one to give back.
+    restore_cursor();
 }
 
 void FoulBlot::Impl::on_before_brush_movement(math::Point2<int> p0, math::Point2<int> p1)

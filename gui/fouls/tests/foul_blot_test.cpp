@@ -225,6 +225,29 @@ TEST(FoulBlot, ScriptedErasingEndsTheBlotAndGivesTheInputAndCursorBack)
     }
 }
 
+TEST(FoulBlot, ABlotStartedOverAnotherStillGivesTheFirstCursorBack)
+{
+    std::map<std::string, std::string> values = blot_skin;
+    values["menu/game/fouls/FoulBlot/blot_scale/@start_value"] = "1";
+    const TableSkin skin(values);
+    BlotDesktop desk({30});
+    FoulBlot blot;
+    blot.init(FoulBlot::foul_type_blot, &desk, FoulBlot::desktop_skin_path);
+    desk.cursors.set_cursor(5);
+    platform::srand(2);
+    blot.start();
+    desk.mouse = {50, 40};
+    blot.update(0.01f);
+    ASSERT_EQ(desk.cursors.current_id(), FoulBlot::cursor_blot_eraser);
+    blot.start();  // while the eraser shows
+    for (const math::Point2<int> p : recorded_wipe(desk)) {
+        desk.mouse = p;
+        blot.update(0.01f);
+    }
+    ASSERT_FALSE(blot.is_erasing());
+    EXPECT_EQ(desk.cursors.current_id(), 5);
+}
+
 TEST(FoulBlot, NothingVisibleMeansNoBlotAndTheInputStays)
 {
     const struct {
