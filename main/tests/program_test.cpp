@@ -65,8 +65,8 @@ std::shared_ptr<Tulo::MemoryImage> picture(const fs::path& png)
 constexpr const char* kUserFolder = "Kovratown4/Kovra/Kovra";
 // After the logos; the loading picture is in its minimum time.
 constexpr int kLoadingStep = 150;
-// The main menu, before the scripted close.
-constexpr int kMenuStep = 240;
+// The main menu with the script's strokes on its paint board, before the scripted close.
+constexpr int kMenuStep = 400;
 
 TEST(Program, FirstRunShowsLogosLoadingAndMenuThenAsksBeforeClosing)
 {
