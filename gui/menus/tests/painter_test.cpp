@@ -3,6 +3,7 @@
 #include "gui/lib/image_cache.h"
 #include "gui/session/basic_screen.h"
 #include "gui/session/tests/session_fixture.h"
+#include "gui/testing/pictures_by_path.h"
 #include "gui/testing/test_images.h"
 
 #include "core/profile.h"
@@ -47,8 +48,8 @@ constexpr const char* kPainterSkin = R"(<menu><main><Painter>
   <ColoursTubes><ColourTube_0 position="0;0" dimensions="30;30"/><ColourTube_1 position="0;40" dimensions="30;30"/></ColoursTubes>
 </Painter></main></menu>)";
 
-class PainterPictures {
-public:
+// The board's mask (its left 10 columns black), light and cursor pictures.
+struct PainterPictures : kovra::testing::PicturesByPath {
     PainterPictures()
     {
         auto mask = kovra::testing::solid_image(40, 30, 0xFFFFFFFFu);
@@ -58,16 +59,7 @@ public:
         pictures["data/mask"] = mask;
         pictures["data/light"] = kovra::testing::solid_image(40, 30, 0xFFFFFFFFu);
         pictures["data/cursor"] = kovra::testing::solid_image(2, 2, 0xFF00FF00u);
-        lib::set_image_loader([this](const std::string& path) -> std::shared_ptr<Tulo::Image> {
-            const auto found = pictures.find(path);
-            return found == pictures.end() ? nullptr : found->second;
-        });
     }
-    ~PainterPictures() { lib::set_image_loader({}); }
-    PainterPictures(const PainterPictures&) = delete;
-    PainterPictures& operator=(const PainterPictures&) = delete;
-
-    std::map<std::string, std::shared_ptr<Tulo::Image>> pictures;
 };
 
 class PainterController final : public SessionControllerBase {
