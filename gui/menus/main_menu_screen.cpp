@@ -434,12 +434,11 @@ void MainMenuScreen::on_screen_control_draw(Tulo::Graphics* g)
     m_strings.draw(*g);
     if (m_painter)
         m_painter->draw(*g);
+    const bool first_look = !lib::has_image(m_cache, kTitlePath);  // a missing title is reported once
     if (const auto title = lib::get_image(m_cache, kTitlePath))
         g->DrawImage(title.get(), 0, 0);
-    else if (!lib::has_image(m_cache, std::string(kTitlePath) + "#reported")) {
+    else if (first_look)
         error_log << "EXPECT: title" << std::endl;
-        m_cache[std::string(kTitlePath) + "#reported"] = nullptr;
-    }
     if (corvel::TextSpot* welcome = m_welcome->text_spot())
         welcome->draw_if_visible(g);
     m_publisher->draw_if_visible(g);
