@@ -13,7 +13,6 @@
 #include "framework/widgets/widget_manager.h"
 #include "platform/headless/headless_window_system.h"
 
-
 namespace kovra::game::gui::demo {
 
 namespace {
