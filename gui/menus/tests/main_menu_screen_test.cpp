@@ -5,6 +5,7 @@
 #include "gui/session/tests/session_fixture.h"
 #include "gui/story/comics_screen.h"
 
+#include "base/config_store.h"
 #include "core/campaign_base.h"
 #include "core/campaign_progress_base.h"
 #include "corvel/controls/image_text_push_button.h"
@@ -285,6 +286,27 @@ TEST(MainMenuScreen, ThePlayButtonIsWiredAndTheGalleryButtonFollowsThePictures)
     m.f.system.on_window_message(corvel::screen_message_left_up, 0, lparam);
     m.f.tick();
     EXPECT_NE(dynamic_cast<ComicsScreen*>(m.f.system.top_screen()), nullptr);
+}
+
+// The developer's quick start: the campaign restarts and the map opens at the current level on
+// the first frame with a player, once in a run however often the menu is made.
+TEST(MainMenuScreen, TheQuickStartHappensOncePerRun)
+{
+    for (const bool first : {true, false}) {
+        SCOPED_TRACE(first ? "first menu" : "second menu");
+        MainMenuFixture m;
+        corvel::application_config().set("debug/@cheating", true);
+        corvel::application_config().set("debug/@start_level_id", std::string("0;0"));
+        (void)corvel::application_config().load_values();
+        m.progress().add_time(12.0f);
+        m.show_menu();
+        m.f.tick();
+        EXPECT_EQ(m.opened, first ? Opened{"campaign at the current level"} : Opened{});
+        EXPECT_EQ(m.progress().total_time(), first ? 0.0f : 12.0f);
+    }
+    corvel::application_config().set("debug/@cheating", false);
+    corvel::application_config().set("debug/@start_level_id", std::string());
+    (void)corvel::application_config().load_values();
 }
 
 }  // namespace
