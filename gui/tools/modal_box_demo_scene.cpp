@@ -1,28 +1,28 @@
 #include "gui/tools/modal_box_demo_scene.h"
 
+#include "gui/interface/skin_attributes_of.h"
 #include "gui/menus/confirm_screens.h"
+#include "gui/menus/level_complete_screen.h"
 #include "gui/menus/options_screen.h"
+#include "gui/menus/results_screens.h"
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
+#include "gui/tools/demo_skins.h"
+
 #include "base/config_store.h"
-#include "corvel/skins/shell_resource_manager.h"
-#include "corvel/skins/skin.h"
-#include "corvel/skins/skin_startup.h"
-#include "framework/image/graphics.h"
-#include "framework/image/memory_image.h"
-#include "framework/resources/memory_resource_host.h"
-#include "framework/sound/dsound_manager.h"
-#include "framework/widgets/widget_manager.h"
-#include "platform/headless/headless_window_system.h"
-#include <filesystem>
-#include <functional>
-#include "gui/interface/skin_attributes_of.h"
-#include "gui/menus/level_complete_screen.h"
-#include "gui/menus/results_screens.h"
 #include "core/profiles.h"
 #include "core/session.h"
 #include "core/skin_attributes.h"
+#include "corvel/skins/skin.h"
+#include "framework/image/graphics.h"
+#include "framework/image/memory_image.h"
+#include "framework/sound/dsound_manager.h"
+#include "framework/widgets/widget_manager.h"
 #include "logic/actions/session_game_actions.h"
+#include "platform/headless/headless_window_system.h"
+
+#include <filesystem>
+#include <functional>
 #include <random>
 
 namespace kovra::game::gui::demo {
@@ -122,32 +122,24 @@ std::unique_ptr<Tulo::MemoryImage> draw_box(corvel::ResourceManager& resources, 
 std::unique_ptr<Tulo::MemoryImage> draw_demo_box(const std::string& data_folder, const std::string& language,
                                                  const ModalBoxDemoMaker& make_box, std::string& error)
 {
-    const auto skins = corvel::SkinStartup::open(data_folder, language, error);
-    if (!skins)
-        return nullptr;
-    // Both skins again over resources, as the game's screens have them; the start-up group's
-    // sounds load into a headless sound manager.
+    // The start-up group's sounds load into a headless sound manager.
     platform::HeadlessServices services;
     const platform::WindowHandle window = services.services.windows->create_window(platform::WindowOptions{});
     Tulo::DSoundManager sounds(services.services.audio.get(), services.services.windows.get(),
                                *services.services.clock, window, false);
-    Tulo::MemoryResourceHost host(&sounds);
-    corvel::ResourceManager resources(&host);
-    corvel::Skin::create_instance(&resources);
-    corvel::Skin::create_second_instance(&resources);
-    corvel::Skin::set_screen_dimensions(modal_box_demo_width, modal_box_demo_height);
+    const auto skins = DemoSkins::open(data_folder, modal_box_demo_width, modal_box_demo_height, error,
+                                       language.empty() ? "en" : language, &sounds);
+    if (!skins)
+        return nullptr;
     std::unique_ptr<Tulo::MemoryImage> picture;
     try {
         // The fonts and the buttons' pictures, as the game has them once its loading is done.
         for (const char* group : {"Init", "Common"})
             corvel::Skin::instance()->load_resources(group);
-        picture = draw_box(resources, make_box, skins->language());
+        picture = draw_box(skins->resources(), make_box, skins->language());
     } catch (const std::exception& e) {
         error = std::string("the modal box's resources do not load: ") + e.what();
     }
-    // Before the resources they hold go.
-    corvel::Skin::destroy_instance();
-    corvel::Skin::destroy_second_instance();
     return picture;
 }
 
