@@ -11,8 +11,15 @@
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/quests/quests_init.h"
 #include "corvel/screens/screen_control.h"
+#include "corvel/skins/shell_resource_manager.h"
+#include "corvel/skins/skin.h"
+#include "corvel/skins/skin_startup.h"
+#include "framework/resources/memory_resource_host.h"
+#include "framework/sound/dsound_manager.h"
+#include "platform/headless/headless_window_system.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
+#include "framework/surface/dd_image.h"
 #include "framework/widgets/widget_manager.h"
 #include "gui/campaign/campaign_manager.h"
 #include "gui/desktop/game_desktop.h"
@@ -25,7 +32,7 @@
 #include "gui/story/scenario_action_screen.h"
 #include "gui/story/tests/story_clicks.h"
 #include "gui/tools/demo_level_folder.h"
-#include "gui/tools/demo_skins.h"
+#include "gui/tools/headless_screen.h"
 #include "gui/tools/wanted_object_point.h"
 #include "logic/actions/game_action.h"
 #include "logic/actions/session_game_actions.h"
@@ -33,6 +40,8 @@
 #include "logic/game/mission.h"
 #include "logic/objects_data/objs_data_reader.h"
 #include "platform/random.h"
+
+#include <set>
 
 namespace kovra::game::gui::demo {
 
@@ -78,8 +87,15 @@ CampaignPlayOptions default_campaign_play_options()
 
 struct CampaignPlay::Impl {
     std::unique_ptr<DemoLevelFolder> folder;
-    std::unique_ptr<DemoSkins> skins;
+    std::unique_ptr<corvel::SkinStartup> startup;
+    // The start-up group's sounds load into a headless sound manager.
+    platform::HeadlessServices sound_services;
+    std::unique_ptr<Tulo::DSoundManager> sounds;
+    std::unique_ptr<Tulo::MemoryResourceHost> host;
+    std::unique_ptr<corvel::ResourceManager> resources;
     std::unique_ptr<testing::FakeGameApp> app;
+    // The display the level's object pictures are made for (the framework's application then).
+    std::unique_ptr<HeadlessScreen> screen;
     std::unique_ptr<Tulo::WidgetManager> root;
     std::unique_ptr<ScreenSystem> system;
     std::string user_folder;
@@ -106,14 +122,27 @@ CampaignPlay::CampaignPlay(const CampaignPlayOptions& options) : m_impl(std::mak
         options.before_start(impl.folder->folder());
 
     std::string error;
-    impl.skins = DemoSkins::open("data", campaign_play_width, campaign_play_height, error, options.language);
-    if (!impl.skins)
+    impl.startup = corvel::SkinStartup::open("data", options.language, error);
+    if (!impl.startup)
         throw Exception(("the demo skins do not open: " + error).c_str());
+    const platform::WindowHandle window = impl.sound_services.services.windows->create_window(platform::WindowOptions{});
+    impl.sounds = std::make_unique<Tulo::DSoundManager>(impl.sound_services.services.audio.get(),
+                                                        impl.sound_services.services.windows.get(),
+                                                        *impl.sound_services.services.clock, window, false);
+    impl.host = std::make_unique<Tulo::MemoryResourceHost>(impl.sounds.get());
+    impl.resources = std::make_unique<corvel::ResourceManager>(impl.host.get());
+    corvel::Skin::create_instance(impl.resources.get());
+    corvel::Skin::create_second_instance(impl.resources.get());
+    corvel::Skin::set_screen_dimensions(campaign_play_width, campaign_play_height);
+    // What the program loads at its start and on its loading screen (the captions' fonts).
+    for (const char* group : {"Init", "Common"})
+        corvel::Skin::instance()->load_resources(group);
     impl.app = std::make_unique<testing::FakeGameApp>();
+    impl.screen = std::make_unique<HeadlessScreen>(false);
     impl.root = std::make_unique<Tulo::WidgetManager>(nullptr);
     impl.root->mWidth = campaign_play_width;
     impl.root->mHeight = campaign_play_height;
-    impl.system = std::make_unique<ScreenSystem>(impl.root.get(), &impl.skins->resources(), nullptr, impl.app.get());
+    impl.system = std::make_unique<ScreenSystem>(impl.root.get(), impl.resources.get(), nullptr, impl.app.get());
     impl.app->system = impl.system.get();
 
     // The campaign and the quests are read once a run: this folder's are read anew (the demo
@@ -161,7 +190,11 @@ CampaignPlay::~CampaignPlay()
     impl.map.reset();
     impl.system.reset();
     impl.session.reset();
-    impl.skins.reset();
+    impl.screen.reset();
+    // The skins go before the resources they hold.
+    corvel::Skin::destroy_instance();
+    corvel::Skin::destroy_second_instance();
+    impl.resources.reset();
 }
 
 CampaignManager& CampaignPlay::manager() { return *m_impl->manager; }
@@ -226,6 +259,7 @@ bool CampaignPlay::play_top(bool fail_level)
     };
     for (int t = 0; t < campaign_play_settle_ticks && playing(); ++t)
         tick();
+    std::set<std::string> answered;  // the dialogue's questions answered once
     // Steps of scripted input, each followed by the update steps it needs; a screen that has not
     // left after all of them is stuck.
     for (int step = 0; step < 2000 && playing(); ++step) {
@@ -238,12 +272,20 @@ bool CampaignPlay::play_top(bool fail_level)
                     offered.push_back(button.get());
             if (offered.size() > 1 && !impl.dialogue_picture)
                 impl.dialogue_picture = draw_top();
-            if (shown_and_enabled(page.next_button()))
+            // A question's first answer (a nested dialogue in the demo), its last one when the
+            // question comes back after a nested dialogue; else the next phrase, else the last
+            // phrase's ok.
+            if (offered.size() > 1)
+                testing::click(*impl.system, answered.insert(dialogue.current_text_key()).second ? *offered.front()
+                                                                                                  : *offered.back());
+            else if (!offered.empty() && !shown_and_enabled(page.next_button()))
+                testing::click(*impl.system, *offered.front());
+            else if (shown_and_enabled(page.next_button()))
                 testing::click(*impl.system, page.next_button());
-            else if (!offered.empty())
-                testing::click(*impl.system, *offered.front());  // the first answer, or the ok button
         } else if (kind == "scenario") {
-            testing::click(*impl.system, static_cast<dusk_grove::ScenarioActionScreen&>(*screen).page().next_button());
+            // Its fade-in steps by the shell's clock, which the stand-in application lacks: the
+            // fade never ends and holds the screen's input back, so its button is pressed itself.
+            static_cast<dusk_grove::ScenarioActionScreen&>(*screen).page().next_button().set_pressed(true);
         } else if (kind == "comic") {
             auto& comic = static_cast<ComicsScreen&>(*screen);
             if (comic.state() == ComicsScreen::placed && !impl.comic_picture)
@@ -252,6 +294,9 @@ bool CampaignPlay::play_top(bool fail_level)
         } else if (kind == "level") {
             GameDesktop& desktop = static_cast<GameScreen&>(*screen).desktop();
             logic::Game* game = desktop.game();
+            // Objects take their places on screen as they are drawn.
+            Tulo::Graphics frame(&impl.screen->frame());
+            static_cast<GameScreen&>(*screen).control().draw_at(&frame, 0, 0);
             if (desktop.level_started() && game && game->mission() &&
                 game->mission()->state() == logic::Mission::State::in_progress) {
                 if (fail_level) {
