@@ -5,7 +5,6 @@
 #include "core/campaign_player.h"
 #include "core/campaign_progress_base.h"
 #include "core/profile.h"
-#include "core/profiles.h"
 #include "core/session.h"
 #include "corvel/controls/image_push_button.h"
 #include "corvel/controls/image_text_push_button.h"
@@ -33,12 +32,11 @@
 #include "gui/story/tests/story_clicks.h"
 #include "gui/tools/demo_level_folder.h"
 #include "gui/tools/headless_screen.h"
+#include "gui/tools/level_play.h"
 #include "gui/tools/wanted_object_point.h"
 #include "logic/actions/game_action.h"
-#include "logic/actions/session_game_actions.h"
 #include "logic/game/game.h"
 #include "logic/game/mission.h"
-#include "logic/objects_data/objs_data_reader.h"
 #include "platform/random.h"
 
 #include <set>
@@ -98,9 +96,7 @@ struct CampaignPlay::Impl {
     std::unique_ptr<HeadlessScreen> screen;
     std::unique_ptr<Tulo::WidgetManager> root;
     std::unique_ptr<ScreenSystem> system;
-    std::string user_folder;
-    core::Profiles profiles;
-    std::unique_ptr<core::SingleSession> session;
+    std::unique_ptr<DemoPlayerSession> player;
     std::shared_ptr<CampaignPlayController> controller;
     std::shared_ptr<BasicScreen> map;
     std::unique_ptr<CampaignManager> manager;
@@ -149,21 +145,9 @@ CampaignPlay::CampaignPlay(const CampaignPlayOptions& options) : m_impl(std::mak
     // data has no language variants of them).
     core::process_campaign_file() = core::CampaignFile();
     corvel::quests::reset_for_tests();
-    impl.user_folder = (impl.folder->folder() / "home").string() + "/";
-    fs::create_directories(impl.user_folder + "saves");
-    impl.profiles.load(impl.user_folder + core::kProfilesFileName);
-    auto actions = std::make_unique<logic::SessionGameActions>();
-    logic::GamePacketSender& bus = actions->sender();
-    auto reader = std::make_shared<core::ObjsDataReader>();
-    reader->read_common_objs(false);
-    impl.session = std::make_unique<core::SingleSession>(impl.profiles, impl.user_folder, std::move(actions), reader);
-    logic::GameAction skins_loaded(logic::GameActionId::skins_loaded);
-    bus.send(skins_loaded);
-    auto profile = std::make_shared<core::Profile>(options.player);
-    impl.profiles.add(profile);
-    impl.session->select_profile(profile);
+    impl.player = std::make_unique<DemoPlayerSession>(impl.folder->folder(), options.player);
 
-    impl.controller = std::make_shared<CampaignPlayController>(impl.system.get(), *impl.session);
+    impl.controller = std::make_shared<CampaignPlayController>(impl.system.get(), impl.player->session());
     impl.system->set_session_controller(impl.controller);
     impl.map = std::make_shared<BasicScreen>(impl.system.get(), "");
     impl.controller->push_screen(impl.map);
@@ -189,7 +173,7 @@ CampaignPlay::~CampaignPlay()
         impl.controller->clear_screens();
     impl.map.reset();
     impl.system.reset();
-    impl.session.reset();
+    impl.player.reset();
     impl.screen.reset();
     // The skins go before the resources they hold.
     corvel::Skin::destroy_instance();
@@ -198,11 +182,11 @@ CampaignPlay::~CampaignPlay()
 }
 
 CampaignManager& CampaignPlay::manager() { return *m_impl->manager; }
-core::Session& CampaignPlay::session() { return *m_impl->session; }
+core::Session& CampaignPlay::session() { return m_impl->player->session(); }
 core::CampaignProgressBase& CampaignPlay::progress() { return *m_impl->manager->campaign_progress(); }
 ScreenSystem& CampaignPlay::system() { return *m_impl->system; }
 const fs::path& CampaignPlay::folder() const { return m_impl->folder->folder(); }
-const std::string& CampaignPlay::user_folder() const { return m_impl->user_folder; }
+const std::string& CampaignPlay::user_folder() const { return m_impl->player->user_folder(); }
 const std::vector<std::string>& CampaignPlay::shown() const { return m_impl->shown; }
 const std::shared_ptr<Tulo::MemoryImage>& CampaignPlay::dialogue_picture() const { return m_impl->dialogue_picture; }
 const std::shared_ptr<Tulo::MemoryImage>& CampaignPlay::comic_picture() const { return m_impl->comic_picture; }
