@@ -5,6 +5,7 @@
 #include "gui/menus/choice_screens.h"
 
 #include "corvel/controls/image_text_push_button.h"
+#include "corvel/screens/screen_control.h"
 
 #include "logic/actions/game_action_catalogue.h"
 
@@ -141,7 +142,8 @@ TEST(CampaignScreen, OnActivationStartsTheChaptersOwnLevelAndTheCurrentLevelWhen
         CampaignScreen map(&m.f.system, c.start_current, m.makers, m.map_player());
         map.on_activated();
         EXPECT_EQ(m.started, c.started);
-        EXPECT_EQ(map.is_enabled(), !c.start_current);
+        // Going on with the level, the map stays unseen under the level's screens.
+        EXPECT_EQ(map.control().is_visible(), !c.start_current);
     }
 }
 

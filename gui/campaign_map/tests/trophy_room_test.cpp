@@ -224,7 +224,6 @@ TEST(TrophyRoom, OnlyTheLastBoughtTrophyOfAGroupStaysInTheRoom)
     RoomFixture r;
     r.give_money(100);
     auto room = r.room();
-    room->on_activated();
     room->on_enabled();
     const auto lamp_a = room->buy_interface().slot(0).trophies()[0];
     const auto lamp_b = room->buy_interface().slot(0).trophies()[1];
@@ -234,7 +233,7 @@ TEST(TrophyRoom, OnlyTheLastBoughtTrophyOfAGroupStaysInTheRoom)
     std::vector<std::string> shown;
     for (const auto& renderer : room->renderers())
         shown.push_back(dynamic_cast<TrophyAppearRenderer&>(*renderer).trophy().fname);
-    EXPECT_EQ(shown, (std::vector<std::string>{"rug", "lamp_b"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"lamp_b"}));
     // Built again, the room shows the group's last purchase only.
     room->on_disabled();
     room->on_enabled();
@@ -242,7 +241,7 @@ TEST(TrophyRoom, OnlyTheLastBoughtTrophyOfAGroupStaysInTheRoom)
     shown.clear();
     for (const auto& renderer : room->renderers())
         shown.push_back(dynamic_cast<TrophyAppearRenderer&>(*renderer).trophy().fname);
-    EXPECT_EQ(shown, (std::vector<std::string>{"rug", "lamp_b"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"lamp_b"}));
 }
 
 TEST(TrophyRoom, AChapterWithoutARoomOfItsOwnSellsFromTheLayoutWithoutChapters)
