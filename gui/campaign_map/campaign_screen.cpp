@@ -1,6 +1,7 @@
 #include "gui/campaign_map/campaign_screen.h"
 
 #include "gui/campaign_map/debug_start_level.h"
+#include "gui/campaign_map/map_campaign_manager.h"
 #include "gui/interface/level_button.h"
 #include "gui/lib/controls_array.h"
 #include "gui/menus/choice_screens.h"
@@ -373,7 +374,10 @@ void CampaignScreen::on_screen_control_draw(Tulo::Graphics* g)
 std::shared_ptr<CampaignScreen> make_campaign_screen(ScreenSystem& system, bool start_current_level,
                                                      const MapScreenMakers& makers)
 {
-    return std::make_shared<CampaignScreen>(&system, start_current_level, makers);
+    MapScreenMakers with_manager = makers;
+    if (!with_manager.campaign_manager)
+        with_manager.campaign_manager = campaign_manager_maker();
+    return std::make_shared<CampaignScreen>(&system, start_current_level, std::move(with_manager));
 }
 
 }  // namespace kovra::game::gui

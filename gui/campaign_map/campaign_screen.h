@@ -78,7 +78,8 @@ private:
     StartLevel m_start_level;
 };
 
-// The main menu's maker of the campaign map.
+// The main menu's maker of the campaign map; without a campaign manager maker the game's own
+// CampaignManager runs the levels.
 [[nodiscard]] std::shared_ptr<CampaignScreen> make_campaign_screen(ScreenSystem& system, bool start_current_level,
                                                                    const MapScreenMakers& makers);
 

@@ -1,6 +1,7 @@
 #include "gui/campaign_map/trophy_screen.h"
 
 #include "gui/campaign_map/debug_start_level.h"
+#include "gui/campaign_map/map_campaign_manager.h"
 #include "gui/campaign_map/trophy_buy_interface.h"
 #include "gui/field/field_action_data.h"
 #include "gui/menus/choice_screens.h"
@@ -427,7 +428,10 @@ void TrophyScreen::draw_money(Tulo::Graphics* g)
 std::shared_ptr<TrophyScreen> make_trophy_room_screen(ScreenSystem& system, int mode, bool continue_saved_game,
                                                        const MapScreenMakers& makers)
 {
-    return std::make_shared<TrophyScreen>(&system, mode, continue_saved_game, makers);
+    MapScreenMakers with_manager = makers;
+    if (!with_manager.campaign_manager)
+        with_manager.campaign_manager = campaign_manager_maker();
+    return std::make_shared<TrophyScreen>(&system, mode, continue_saved_game, std::move(with_manager));
 }
 
 }  // namespace kovra::game::gui

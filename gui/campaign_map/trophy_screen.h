@@ -89,7 +89,8 @@ private:
     std::vector<std::shared_ptr<corvel::ImageTextPushButton>> m_debug_level_buttons;
 };
 
-// The main menu's maker of the trophy room (view or campaign mode).
+// The main menu's maker of the trophy room (view or campaign mode); without a campaign manager
+// maker the game's own CampaignManager runs the levels.
 [[nodiscard]] std::shared_ptr<TrophyScreen> make_trophy_room_screen(ScreenSystem& system, int mode,
                                                                      bool continue_saved_game,
                                                                      const MapScreenMakers& makers);

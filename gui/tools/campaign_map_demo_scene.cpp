@@ -7,6 +7,7 @@
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 
+#include "base/config_store.h"
 #include "base/xml_attributes_reader.h"
 #include "core/campaign_graph.h"
 #include "core/campaign_player.h"
@@ -102,6 +103,9 @@ std::unique_ptr<Tulo::MemoryImage> draw_campaign_map_demo(const std::string& dat
     const auto skins = corvel::SkinStartup::open(data_folder, language, error);
     if (!skins)
         return nullptr;
+    // The configuration values (screen size, debug switches) take their defaults, as in a game
+    // started without a configuration file.
+    (void)corvel::application_config().load_values();
     corvel::XmlAttributesReader table;
     if (!table.load(skins->data_folder() + "logic/levels/campaign.xml")) {
         error = "cannot read the campaign \"" + skins->data_folder() + "logic/levels/campaign.xml\"";
