@@ -1,5 +1,5 @@
 // Draws the campaign map or the trophy room headless into a PNG from the demo data.
-//   campaign_map_demo [--scene map|trophy_room] [--data FOLDER] [--language en|ru] [--out FILE.png]
+//   campaign_map_demo [--scene map|trophy_room|gallery] [--data FOLDER] [--language en|ru] [--out FILE.png]
 #include "gui/tools/campaign_map_demo_scene.h"
 
 #include "framework/image/memory_image.h"
@@ -27,8 +27,10 @@ int main(int argc, char** argv)
             scene = demo::MapDemoScene::campaign_map;
         } else if (std::strcmp(argv[i], "--scene") == 0 && std::strcmp(argv[i + 1], "trophy_room") == 0) {
             scene = demo::MapDemoScene::trophy_room;
+        } else if (std::strcmp(argv[i], "--scene") == 0 && std::strcmp(argv[i + 1], "gallery") == 0) {
+            scene = demo::MapDemoScene::gallery;
         } else {
-            std::fprintf(stderr, "usage: campaign_map_demo [--scene map|trophy_room] [--data FOLDER] "
+            std::fprintf(stderr, "usage: campaign_map_demo [--scene map|trophy_room|gallery] [--data FOLDER] "
                                  "[--language en|ru] [--out FILE.png]\n");
             return 2;
         }

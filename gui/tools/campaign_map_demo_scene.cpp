@@ -1,6 +1,7 @@
 #include "gui/tools/campaign_map_demo_scene.h"
 
 #include "gui/campaign_map/campaign_screen.h"
+#include "gui/campaign_map/gallery_screen.h"
 #include "gui/campaign_map/trophy_screen.h"
 #include "gui/interface/level_button.h"
 #include "gui/session/data_path.h"
@@ -75,9 +76,11 @@ std::unique_ptr<Tulo::MemoryImage> draw_map_scene(corvel::ResourceManager& resou
     if (scene == MapDemoScene::campaign_map) {
         map = std::make_shared<CampaignScreen>(&system, false, makers, player);
         system.session_controller()->push_screen(map);
-    } else {
+    } else if (scene == MapDemoScene::trophy_room) {
         system.session_controller()->push_screen(
             std::make_shared<TrophyScreen>(&system, TrophyScreen::campaign, false, makers, player));
+    } else {
+        system.session_controller()->push_screen(std::make_shared<GalleryScreen>(&system, -1, player));
     }
     system.tick();
     system.tick();

@@ -13,7 +13,9 @@ class MemoryImage;
 
 namespace kovra::game::gui::demo {
 
-enum class MapDemoScene { campaign_map, trophy_room };
+// The gallery shows the completed forest's page without its picture: the demo has no level
+// objects loaded.
+enum class MapDemoScene { campaign_map, trophy_room, gallery };
 
 // 1024 x 768 in the language given (empty: the data's own); null with the reason in error when
 // the data cannot be read.
