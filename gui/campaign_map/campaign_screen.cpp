@@ -2,6 +2,7 @@
 
 #include "gui/campaign_map/debug_start_level.h"
 #include "gui/campaign_map/map_campaign_manager.h"
+#include "gui/campaign_map/map_screen_steps.h"
 #include "gui/interface/level_button.h"
 #include "gui/lib/controls_array.h"
 #include "gui/menus/choice_screens.h"
@@ -54,12 +55,6 @@ bool campaign_profile_reported = false;
 std::string campaign_path(const char* key)
 {
     return std::string(kCampaignPath) + key;
-}
-
-std::u16string campaign_decimal(int value)
-{
-    const std::string digits = std::to_string(value);
-    return {digits.begin(), digits.end()};
 }
 
 bool campaign_contains(const std::vector<std::string>& ids, const std::string& id)
@@ -130,13 +125,7 @@ std::vector<std::string> CampaignScreen::open_levels() const
 
 void CampaignScreen::start_level(const std::string& level_id)
 {
-    if (level_id.empty())
-        return;
-    if (!m_start_level) {
-        report_expectation("campaign manager");
-        return;
-    }
-    m_start_level(level_id);
+    start_map_level(m_start_level, level_id);
 }
 
 void CampaignScreen::on_activated()
@@ -196,14 +185,8 @@ void CampaignScreen::on_calculate()
     for (const auto& button : m_level_buttons)
         button->update_alpha(dt);
     m_chosen_level.set_text(u"");
-    if (open_levels().empty() && system && !system->has_pending_commands() && system->top_screen() == this) {
-        system->request_pop_screen();
-        if (m_makers.best_results && session_controller())
-            session_controller()->push_modal_screen(m_makers.best_results(*screen_system()));
-        else
-            report_expectation("best results screen");
-        disable();
-    }
+    if (open_levels().empty())
+        give_way_to_best_results(*this, m_makers);
 }
 
 void CampaignScreen::load_background()
@@ -274,7 +257,7 @@ void CampaignScreen::set_level_tooltip(LevelButton& button)
         KOVRA_EXPECT(objs_left != 0);
         auto left = std::make_shared<corvel::StaticText>(tooltip_path + "/objs_left/StaticText");
         left->set_text(skin ? skin->text_with_params(campaign_path("/levels/tooltip/objs_left"),
-                                                     {{u"%value%", campaign_decimal(objs_left)}})
+                                                     {{u"%value%", decimal_text(objs_left)}})
                             : std::u16string());
         left->fit_to_text();
         const math::Dimensions2i l = left->dimensions();
@@ -297,18 +280,7 @@ void CampaignScreen::on_back_button()
     if (!system || !controller)
         return;
     auto box = std::make_shared<GameBreakScreen>(system);
-    box->set_callback([this, system, controller](ButtonId id) {
-        system->request_pop_screen();
-        if (id == GameBreakScreen::exit) {
-            system->request_pop_screen();
-        } else if (id == GameBreakScreen::options) {
-            if (!m_makers.options) {
-                report_expectation("options screen");
-                return;
-            }
-            controller->push_modal_screen(m_makers.options(*system, [system](int) { system->request_pop_screen(); }));
-        }
-    });
+    box->set_callback([this](ButtonId id) { answer_break_menu(*this, m_makers, id); });
     controller->push_modal_screen(box);
 }
 

@@ -1,5 +1,6 @@
 #include "gui/campaign_map/trophy_buy_interface.h"
 
+#include "gui/campaign_map/map_screen_steps.h"
 #include "gui/interface/skin_attributes_of.h"
 #include "gui/interface/text_spot_layout.h"
 #include "gui/lib/text_images.h"
@@ -87,12 +88,6 @@ std::shared_ptr<Tulo::MemoryImage> slot_text_image(const std::u16string& text, T
     look.color = color;
     look.width = width;
     return lib::make_text_image(text_spot_layouter(), text, look);
-}
-
-std::u16string decimal_text(int value)
-{
-    const std::string digits = std::to_string(value);
-    return {digits.begin(), digits.end()};
 }
 
 void draw_centred(Tulo::Graphics* g, Tulo::Image* image, math::Point2<float> centre, bool whole_pixels)

@@ -2,6 +2,7 @@
 
 #include "gui/campaign_map/debug_start_level.h"
 #include "gui/campaign_map/map_campaign_manager.h"
+#include "gui/campaign_map/map_screen_steps.h"
 #include "gui/campaign_map/trophy_buy_interface.h"
 #include "gui/field/field_action_data.h"
 #include "gui/menus/choice_screens.h"
@@ -45,12 +46,6 @@ const corvel::ConfigValueReadOnly<bool> trophy_play_all_game_actions("debug/@pla
 std::string trophy_room_path(const std::string& key)
 {
     return kTrophyRoomPath + key;
-}
-
-std::u16string trophy_decimal(int value)
-{
-    const std::string digits = std::to_string(value);
-    return {digits.begin(), digits.end()};
 }
 
 }  // namespace
@@ -143,13 +138,7 @@ int TrophyScreen::money() const
 
 void TrophyScreen::start_level(const std::string& level_id)
 {
-    if (level_id.empty())
-        return;
-    if (!m_start_level) {
-        report_expectation("campaign manager");
-        return;
-    }
-    m_start_level(level_id);
+    start_map_level(m_start_level, level_id);
 }
 
 void TrophyScreen::on_activated()
@@ -238,15 +227,8 @@ void TrophyScreen::on_calculate()
             disable();
         }
     }
-    if (m_mode == campaign && progress && progress->available_levels().empty() && system &&
-        !system->has_pending_commands() && system->top_screen() == this) {
-        system->request_pop_screen();
-        if (m_makers.best_results && session_controller())
-            session_controller()->push_modal_screen(m_makers.best_results(*system));
-        else
-            report_expectation("best results screen");
-        disable();
-    }
+    if (m_mode == campaign && progress && progress->available_levels().empty())
+        give_way_to_best_results(*this, m_makers);
     for (auto it = m_renderers.begin(); it != m_renderers.end();) {
         if (!(*it)->is_finished())
             (*it)->update(dt);
@@ -318,20 +300,7 @@ void TrophyScreen::on_menu()
 
 void TrophyScreen::on_game_break_result(int id)
 {
-    ScreenSystem* system = screen_system();
-    SessionControllerBase* controller = session_controller();
-    if (!system)
-        return;
-    system->request_pop_screen();
-    if (id == GameBreakScreen::exit) {
-        system->request_pop_screen();
-    } else if (id == GameBreakScreen::options) {
-        if (!m_makers.options || !controller) {
-            report_expectation("options screen");
-            return;
-        }
-        controller->push_modal_screen(m_makers.options(*system, [system](int) { system->request_pop_screen(); }));
-    }
+    answer_break_menu(*this, m_makers, id);
 }
 
 void TrophyScreen::on_screen_control_draw(Tulo::Graphics* g)
@@ -421,7 +390,7 @@ void TrophyScreen::draw_money(Tulo::Graphics* g)
     g->SetFont(font);
     g->SetColor(skin->color(path));
     const math::Point2i at = skin->position(path);
-    g->DrawString(skin->text_with_params(path, {{u"%value%", trophy_decimal(money())}}), at.x(), at.y());
+    g->DrawString(skin->text_with_params(path, {{u"%value%", decimal_text(money())}}), at.x(), at.y());
     g->SetColor(Tulo::Color(255, 255, 255, 255));
 }
 
