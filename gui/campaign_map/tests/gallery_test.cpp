@@ -2,8 +2,12 @@
 #include "gui/campaign_map/gallery_screen.h"
 
 #include "gui/campaign_map/tests/map_fixture.h"
+#include "gui/tools/demo_level_folder.h"
+#include "gui/tools/level_play.h"
 
+#include "core/session.h"
 #include "corvel/controls/image_text_push_button.h"
+#include "framework/image/memory_image.h"
 #include "logic/testing/level_files.h"
 
 #include <gtest/gtest.h>
@@ -125,6 +129,20 @@ TEST(GalleryScreen, TheZoomRunsFromTheBoxToTheWholeScreen)
     EXPECT_LT(half->width(), 1024.0f);
     // A box as large as the picture leaves nothing to zoom between (no division by zero).
     EXPECT_FALSE(gallery_zoom_rect({1024, 768}, {0, 0, 1024, 768}, 0.5f));
+}
+
+TEST(GalleryPictures, TheForestsPictureIsTheObjectOfItsLowestPlaceAtTheScreensSize)
+{
+    const demo::LevelPlayOptions options = demo::default_level_play_options();
+    demo::DemoLevelFolder folder(options.source_data, options.built_data, "forest");
+    demo::DemoPlayerSession player(folder.folder(), "Ann");
+    core::ObjsDataReader* reader = player.session().objs_data_reader();
+    const auto picture = build_level_picture(reader, "forest");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->GetWidth(), 1024);
+    EXPECT_EQ(picture->GetHeight(), 768);
+    // A level without files gives no picture.
+    EXPECT_FALSE(build_level_picture(reader, "nowhere"));
 }
 
 }  // namespace
