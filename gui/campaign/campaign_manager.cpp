@@ -37,12 +37,6 @@ const corvel::ConfigValueReadOnly<bool> campaign_skip_level_game_actions("debug/
 const corvel::ConfigValueReadOnly<bool> campaign_cheating("debug/@cheating", false);
 const corvel::ConfigValueReadOnly<std::string> campaign_start_level_id("debug/@start_level_id", "");
 
-template <class Data>
-const Data* campaign_action_data(const core::LevelActionDescriptor& action)
-{
-    return dynamic_cast<const Data*>(action.data.get());
-}
-
 }  // namespace
 
 CampaignManager::CampaignManager(gui::SessionControllerBase* controller)
@@ -87,6 +81,20 @@ void CampaignManager::start_level(core::LevelId level_id)
     do_next_action();
 }
 
+template <class Data>
+bool CampaignManager::run_action(const core::LevelActionDescriptor& action, bool skip,
+                                 void (CampaignManager::*play)(const Data&))
+{
+    const auto* data = dynamic_cast<const Data*>(action.data.get());
+    if (!data)
+        return false;
+    if (skip)
+        finish_action(true);
+    else
+        (this->*play)(*data);
+    return true;
+}
+
 void CampaignManager::do_next_action()
 {
     core::CampaignProgressBase* progress = campaign_progress();
@@ -105,61 +113,29 @@ void CampaignManager::do_next_action()
     }
     progress->begin_level_action(level, index);
     const core::LevelActionDescriptor& action = actions[index];
-    const bool play_all_games = campaign_play_all_game_actions.value();
+    const bool play_all = campaign_play_all_game_actions.value();
     // A kind the data says nothing about, or data of the wrong kind: the player would wait for
     // ever before an empty screen, so the action counts as played.
     bool run = false;
     switch (action.type) {
     case core::level_action_dialog:
-        if (const auto* data = campaign_action_data<core::LevelActionData_Dialog>(action)) {
-            run = true;
-            if (campaign_skip_dialogs.value() || play_all_games)
-                finish_action(true);
-            else
-                do_action_dialog(*data);
-        }
+        run = run_action(action, campaign_skip_dialogs.value() || play_all, &CampaignManager::do_action_dialog);
         break;
     case core::level_action_scenario_action:
-        if (const auto* data = campaign_action_data<core::LevelActionData_ScenarioAction>(action)) {
-            run = true;
-            if (play_all_games)
-                finish_action(true);
-            else
-                do_action_scenario_action(*data);
-        }
+        run = run_action(action, play_all, &CampaignManager::do_action_scenario_action);
         break;
     case core::level_action_mini_game:
-        if (const auto* data = campaign_action_data<core::LevelActionData_MiniGame>(action)) {
-            run = true;
-            if (play_all_games)
-                finish_action(true);
-            else
-                do_action_minigame(*data);
-        }
+        run = run_action(action, play_all, &CampaignManager::do_action_minigame);
         break;
     case core::level_action_game:
-        if (const auto* data = campaign_action_data<core::LevelActionData_Game>(action)) {
-            run = true;
-            if (campaign_skip_level_game_actions.value())
-                finish_action(true);
-            else
-                do_action_game(*data);
-        }
+        run = run_action(action, campaign_skip_level_game_actions.value(), &CampaignManager::do_action_game);
         break;
     case core::level_action_comics:
-        if (const auto* data = campaign_action_data<core::LevelActionData_Comics>(action)) {
-            run = true;
-            if (play_all_games)
-                finish_action(true);
-            else
-                do_action_comics(*data);
-        }
+        run = run_action(action, play_all, &CampaignManager::do_action_comics);
         break;
     case core::level_action_animation_a3d:
-        if (const auto* data = campaign_action_data<core::LevelActionData_animation_a3d>(action)) {
-            run = true;
-            do_action_animation_a3d(*data);
-        }
+        // No switch: the cut-scene screen has its own.
+        run = run_action(action, false, &CampaignManager::do_action_animation_a3d);
         break;
     default:
         break;

@@ -24,6 +24,7 @@ class QuestsEvents;
 namespace kovra::game::core {
 class CampaignPlayer;
 class CampaignProgressBase;
+struct LevelActionDescriptor;
 struct LevelActionData_Comics;
 struct LevelActionData_Dialog;
 struct LevelActionData_Game;
@@ -100,6 +101,10 @@ private:
     void do_action_game(const core::LevelActionData_Game& data);
     void do_action_comics(const core::LevelActionData_Comics& data);
     void do_action_animation_a3d(const core::LevelActionData_animation_a3d& data);
+    // Plays the action's data of its kind (or, with skip, counts it as played at once); false
+    // when the data is not of that kind.
+    template <class Data>
+    bool run_action(const core::LevelActionDescriptor& action, bool skip, void (CampaignManager::*play)(const Data&));
     void close_level(core::LevelId level);
     void fast_forward_to(const std::string& start_level_id);
     void request_pop() const;

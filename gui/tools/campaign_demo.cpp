@@ -43,12 +43,13 @@ int main(int argc, char** argv)
             return 1;
         }
         play.manager().start_level(levels.front());
+        play.tick();  // the first screen comes
         for (int screens = 0; screens < 20 && play.top_kind() != "map"; ++screens) {
-            play.tick();
             if (!play.play_top()) {
                 std::fprintf(stderr, "campaign_demo: the %s screen does not end\n", play.top_kind().c_str());
                 return 1;
             }
+            play.tick();
         }
         std::string shown;
         for (const std::string& kind : play.shown())

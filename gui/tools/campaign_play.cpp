@@ -5,14 +5,20 @@
 #include "core/campaign_player.h"
 #include "core/campaign_progress_base.h"
 #include "core/profile.h"
-#include "core/profiles.h"
 #include "core/session.h"
 #include "corvel/controls/image_push_button.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/quests/quests_init.h"
 #include "corvel/screens/screen_control.h"
+#include "corvel/skins/shell_resource_manager.h"
+#include "corvel/skins/skin.h"
+#include "corvel/skins/skin_startup.h"
+#include "framework/resources/memory_resource_host.h"
+#include "framework/sound/dsound_manager.h"
+#include "platform/headless/headless_window_system.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
+#include "framework/surface/dd_image.h"
 #include "framework/widgets/widget_manager.h"
 #include "gui/campaign/campaign_manager.h"
 #include "gui/desktop/game_desktop.h"
@@ -25,14 +31,15 @@
 #include "gui/story/scenario_action_screen.h"
 #include "gui/story/tests/story_clicks.h"
 #include "gui/tools/demo_level_folder.h"
-#include "gui/tools/demo_skins.h"
+#include "gui/tools/headless_screen.h"
+#include "gui/tools/level_play.h"
 #include "gui/tools/wanted_object_point.h"
 #include "logic/actions/game_action.h"
-#include "logic/actions/session_game_actions.h"
 #include "logic/game/game.h"
 #include "logic/game/mission.h"
-#include "logic/objects_data/objs_data_reader.h"
 #include "platform/random.h"
+
+#include <set>
 
 namespace kovra::game::gui::demo {
 
@@ -78,13 +85,18 @@ CampaignPlayOptions default_campaign_play_options()
 
 struct CampaignPlay::Impl {
     std::unique_ptr<DemoLevelFolder> folder;
-    std::unique_ptr<DemoSkins> skins;
+    std::unique_ptr<corvel::SkinStartup> startup;
+    // The start-up group's sounds load into a headless sound manager.
+    platform::HeadlessServices sound_services;
+    std::unique_ptr<Tulo::DSoundManager> sounds;
+    std::unique_ptr<Tulo::MemoryResourceHost> host;
+    std::unique_ptr<corvel::ResourceManager> resources;
     std::unique_ptr<testing::FakeGameApp> app;
+    // The display the level's object pictures are made for (the framework's application then).
+    std::unique_ptr<HeadlessScreen> screen;
     std::unique_ptr<Tulo::WidgetManager> root;
     std::unique_ptr<ScreenSystem> system;
-    std::string user_folder;
-    core::Profiles profiles;
-    std::unique_ptr<core::SingleSession> session;
+    std::unique_ptr<DemoPlayerSession> player;
     std::shared_ptr<CampaignPlayController> controller;
     std::shared_ptr<BasicScreen> map;
     std::unique_ptr<CampaignManager> manager;
@@ -106,35 +118,36 @@ CampaignPlay::CampaignPlay(const CampaignPlayOptions& options) : m_impl(std::mak
         options.before_start(impl.folder->folder());
 
     std::string error;
-    impl.skins = DemoSkins::open("data", campaign_play_width, campaign_play_height, error, options.language);
-    if (!impl.skins)
+    impl.startup = corvel::SkinStartup::open("data", options.language, error);
+    if (!impl.startup)
         throw Exception(("the demo skins do not open: " + error).c_str());
+    const platform::WindowHandle window = impl.sound_services.services.windows->create_window(platform::WindowOptions{});
+    impl.sounds = std::make_unique<Tulo::DSoundManager>(impl.sound_services.services.audio.get(),
+                                                        impl.sound_services.services.windows.get(),
+                                                        *impl.sound_services.services.clock, window, false);
+    impl.host = std::make_unique<Tulo::MemoryResourceHost>(impl.sounds.get());
+    impl.resources = std::make_unique<corvel::ResourceManager>(impl.host.get());
+    corvel::Skin::create_instance(impl.resources.get());
+    corvel::Skin::create_second_instance(impl.resources.get());
+    corvel::Skin::set_screen_dimensions(campaign_play_width, campaign_play_height);
+    // What the program loads at its start and on its loading screen (the captions' fonts).
+    for (const char* group : {"Init", "Common"})
+        corvel::Skin::instance()->load_resources(group);
     impl.app = std::make_unique<testing::FakeGameApp>();
+    impl.screen = std::make_unique<HeadlessScreen>(false);
     impl.root = std::make_unique<Tulo::WidgetManager>(nullptr);
     impl.root->mWidth = campaign_play_width;
     impl.root->mHeight = campaign_play_height;
-    impl.system = std::make_unique<ScreenSystem>(impl.root.get(), &impl.skins->resources(), nullptr, impl.app.get());
+    impl.system = std::make_unique<ScreenSystem>(impl.root.get(), impl.resources.get(), nullptr, impl.app.get());
     impl.app->system = impl.system.get();
 
     // The campaign and the quests are read once a run: this folder's are read anew (the demo
     // data has no language variants of them).
     core::process_campaign_file() = core::CampaignFile();
     corvel::quests::reset_for_tests();
-    impl.user_folder = (impl.folder->folder() / "home").string() + "/";
-    fs::create_directories(impl.user_folder + "saves");
-    impl.profiles.load(impl.user_folder + core::kProfilesFileName);
-    auto actions = std::make_unique<logic::SessionGameActions>();
-    logic::GamePacketSender& bus = actions->sender();
-    auto reader = std::make_shared<core::ObjsDataReader>();
-    reader->read_common_objs(false);
-    impl.session = std::make_unique<core::SingleSession>(impl.profiles, impl.user_folder, std::move(actions), reader);
-    logic::GameAction skins_loaded(logic::GameActionId::skins_loaded);
-    bus.send(skins_loaded);
-    auto profile = std::make_shared<core::Profile>(options.player);
-    impl.profiles.add(profile);
-    impl.session->select_profile(profile);
+    impl.player = std::make_unique<DemoPlayerSession>(impl.folder->folder(), options.player);
 
-    impl.controller = std::make_shared<CampaignPlayController>(impl.system.get(), *impl.session);
+    impl.controller = std::make_shared<CampaignPlayController>(impl.system.get(), impl.player->session());
     impl.system->set_session_controller(impl.controller);
     impl.map = std::make_shared<BasicScreen>(impl.system.get(), "");
     impl.controller->push_screen(impl.map);
@@ -160,16 +173,20 @@ CampaignPlay::~CampaignPlay()
         impl.controller->clear_screens();
     impl.map.reset();
     impl.system.reset();
-    impl.session.reset();
-    impl.skins.reset();
+    impl.player.reset();
+    impl.screen.reset();
+    // The skins go before the resources they hold.
+    corvel::Skin::destroy_instance();
+    corvel::Skin::destroy_second_instance();
+    impl.resources.reset();
 }
 
 CampaignManager& CampaignPlay::manager() { return *m_impl->manager; }
-core::Session& CampaignPlay::session() { return *m_impl->session; }
+core::Session& CampaignPlay::session() { return m_impl->player->session(); }
 core::CampaignProgressBase& CampaignPlay::progress() { return *m_impl->manager->campaign_progress(); }
 ScreenSystem& CampaignPlay::system() { return *m_impl->system; }
 const fs::path& CampaignPlay::folder() const { return m_impl->folder->folder(); }
-const std::string& CampaignPlay::user_folder() const { return m_impl->user_folder; }
+const std::string& CampaignPlay::user_folder() const { return m_impl->player->user_folder(); }
 const std::vector<std::string>& CampaignPlay::shown() const { return m_impl->shown; }
 const std::shared_ptr<Tulo::MemoryImage>& CampaignPlay::dialogue_picture() const { return m_impl->dialogue_picture; }
 const std::shared_ptr<Tulo::MemoryImage>& CampaignPlay::comic_picture() const { return m_impl->comic_picture; }
@@ -226,6 +243,7 @@ bool CampaignPlay::play_top(bool fail_level)
     };
     for (int t = 0; t < campaign_play_settle_ticks && playing(); ++t)
         tick();
+    std::set<std::string> answered;  // the dialogue's questions answered once
     // Steps of scripted input, each followed by the update steps it needs; a screen that has not
     // left after all of them is stuck.
     for (int step = 0; step < 2000 && playing(); ++step) {
@@ -238,12 +256,20 @@ bool CampaignPlay::play_top(bool fail_level)
                     offered.push_back(button.get());
             if (offered.size() > 1 && !impl.dialogue_picture)
                 impl.dialogue_picture = draw_top();
-            if (shown_and_enabled(page.next_button()))
+            // A question's first answer (a nested dialogue in the demo), its last one when the
+            // question comes back after a nested dialogue; else the next phrase, else the last
+            // phrase's ok.
+            if (offered.size() > 1)
+                testing::click(*impl.system, answered.insert(dialogue.current_text_key()).second ? *offered.front()
+                                                                                                  : *offered.back());
+            else if (!offered.empty() && !shown_and_enabled(page.next_button()))
+                testing::click(*impl.system, *offered.front());
+            else if (shown_and_enabled(page.next_button()))
                 testing::click(*impl.system, page.next_button());
-            else if (!offered.empty())
-                testing::click(*impl.system, *offered.front());  // the first answer, or the ok button
         } else if (kind == "scenario") {
-            testing::click(*impl.system, static_cast<dusk_grove::ScenarioActionScreen&>(*screen).page().next_button());
+            // Its fade-in steps by the shell's clock, which the stand-in application lacks: the
+            // fade never ends and holds the screen's input back, so its button is pressed itself.
+            static_cast<dusk_grove::ScenarioActionScreen&>(*screen).page().next_button().set_pressed(true);
         } else if (kind == "comic") {
             auto& comic = static_cast<ComicsScreen&>(*screen);
             if (comic.state() == ComicsScreen::placed && !impl.comic_picture)
@@ -252,6 +278,9 @@ bool CampaignPlay::play_top(bool fail_level)
         } else if (kind == "level") {
             GameDesktop& desktop = static_cast<GameScreen&>(*screen).desktop();
             logic::Game* game = desktop.game();
+            // Objects take their places on screen as they are drawn.
+            Tulo::Graphics frame(&impl.screen->frame());
+            static_cast<GameScreen&>(*screen).control().draw_at(&frame, 0, 0);
             if (desktop.level_started() && game && game->mission() &&
                 game->mission()->state() == logic::Mission::State::in_progress) {
                 if (fail_level) {

@@ -16,7 +16,6 @@
 #include "gui/tools/demo_level_folder.h"
 #include "gui/tools/headless_screen.h"
 #include "gui/tools/level_scene.h"
-#include "gui/tools/wanted_object_point.h"
 #include "gui/view/obj_renderer.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/actions/session_game_actions.h"
@@ -144,13 +143,42 @@ void LevelPlay::frame()
 
 bool LevelPlay::find()
 {
-    const auto target = wanted_object_point(*m_impl->desktop, HeadlessScreen::width, HeadlessScreen::height,
-                                            m_impl->last_found);
-    if (!target)
+    GameDesktop& desktop = *m_impl->desktop;
+    logic::Game& game = *desktop.game();
+    if (!game.tasks_list())
         return false;
-    m_impl->last_found = target->object;
-    return run_line("click " + std::to_string(static_cast<int>(target->point.x())) + " " +
-                    std::to_string(static_cast<int>(target->point.y())));
+    // In the pairs mode a find is half of a pair: the object clicked last is tried last.
+    std::vector<std::shared_ptr<logic::MaterialObj>> wanted;
+    for (const auto& obj : game.objects())
+        if (auto material = std::dynamic_pointer_cast<logic::MaterialObj>(obj);
+            material && game.tasks_list()->is_takeable(*material))
+            wanted.push_back(material);
+    std::stable_partition(wanted.begin(), wanted.end(),
+                          [&](const auto& material) { return material.get() != m_impl->last_found; });
+    for (const auto& material : wanted) {
+        auto renderer = std::dynamic_pointer_cast<ObjRenderer>(desktop.renderer_obj(*material));
+        const auto shape = renderer ? renderer->shape() : nullptr;
+        if (!shape)
+            continue;
+        // A point of the object's own pixels that no object in front covers.
+        const math::Rect2f box = shape->bounding_box();
+        for (float y = box.top() + 1.0f; y < box.bottom(); y += 3.0f)
+            for (float x = box.left() + 1.0f; x < box.right(); x += 3.0f) {
+                if (x < 0 || y < 0 || x >= HeadlessScreen::width || y >= HeadlessScreen::height)
+                    continue;
+                const math::Point2f p{x, y};
+                if (!shape->contains(p))
+                    continue;
+                const auto top = game.hash_rangers_map()
+                                     .top_obj_at_point(game.windows(), game.planes(), game.objs_data_manager().get(), p)
+                                     .lock();
+                if (top != material)
+                    continue;
+                m_impl->last_found = material.get();
+                return run_line("click " + std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)));
+            }
+    }
+    return false;
 }
 
 bool LevelPlay::run_line(const std::string& line)

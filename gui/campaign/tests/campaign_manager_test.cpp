@@ -129,6 +129,7 @@ TEST(CampaignManager, AFailedLevelPlaysTheSameActionAgain)
     CampaignRun run(every_kind_campaign);
     DebugSwitches skip({{"debug/@play_all_game_actions", "1"}});
     run.manager->start_level(core::LevelId("0;0"));
+    last_kept<AnimationA3D_Screen>(run)->finish();  // the cut-scene always plays
     ASSERT_EQ(run.kept<GameScreen>().size(), 1u);
     EXPECT_EQ(run.index("0;0"), 5u);
 
@@ -149,6 +150,7 @@ TEST(CampaignManager, ALevelThatCannotBePlayedGoesBackToTheMapInsteadOfStartingA
     CampaignRun run(every_kind_campaign);
     DebugSwitches skip({{"debug/@play_all_game_actions", "1"}});
     run.manager->start_level(core::LevelId("0;0"));
+    last_kept<AnimationA3D_Screen>(run)->finish();  // the cut-scene always plays
     ASSERT_EQ(run.kept<GameScreen>().size(), 1u);
     kovra::testing::LogCapture log;
     run.manager->on_level_end();  // as the play screen does when the level's data is bad

@@ -73,7 +73,7 @@ TEST(CampaignPlay, TheFirstLevelShowsEveryScreenInOrderAndItsProgressReadsBack)
     EXPECT_TRUE(play.progress().level_id_curr().empty());
     // The nested answer was taken: its remembered answer, and the comic played through.
     const auto player = play.session().profile()->property<core::CampaignPlayer>();
-    EXPECT_EQ(player->remembered_texts().count("intro-0"), 1u);
+    EXPECT_EQ(player->remembered_texts().count("intro-0"), 1u) << ::testing::PrintToString(player->remembered_texts());
 
     ASSERT_NE(play.dialogue_picture(), nullptr);
     ASSERT_NE(play.comic_picture(), nullptr);
@@ -141,7 +141,7 @@ TEST(CampaignPlay, ABadEntryIsReportedWithFileAndLineAndOnlyItsActionIsPassedOve
         {"campaign", "campaign.xml", "type=\"scenario_action\"", "type=\"scenery\"", "campaign.xml\" line 11",
          "dialogue"},
         // A quest that does not parse: the story actions it held are passed over.
-        {"quests", "dialogs.xml", "<phrase talker=\"player\"/>", "<phrase talker=\"player\"", "dialogs.xml", "comic"},
+        {"quests", "dialogs.xml", "<q enabled_sub_quests=\"intro\">", "<q enabled_sub_quests=\"intro\"", "dialogs.xml", "comic"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
