@@ -217,7 +217,7 @@ TEST(CampaignManager, StoryActionsMissingFromTheQuestsAreReportedAndPassedOver)
     EXPECT_NE(log.text().find("no scenario \"nothing\""), std::string::npos) << log.text();
 }
 
-TEST(CampaignManager, ADialogueWithABackgroundLevelHoldsThatLevelStillAndPopsItAfterwards)
+TEST(CampaignManager, ADialogueWithABackgroundLevelHoldsThatLevelStill)
 {
     CampaignRun run(R"(<kovra><campaign type="graph" num_fouls_for_level="1"><chapter0 background="b">
       <level0 level_button_id="a"><action0 type="dialog" id="talk" background_level="room"/>
