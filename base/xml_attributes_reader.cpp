@@ -147,6 +147,8 @@ private:
 bool XmlAttributesReader::load(const std::string& file_path)
 {
     m_values.clear();
+    m_lines.clear();
+    m_file_path = file_path;
     m_loaded = false;
     Tulo::XMLParser parser;
     if (!parser.OpenFile(file_path))
@@ -164,6 +166,7 @@ bool XmlAttributesReader::load(const std::string& file_path)
         const std::string name = xml::to_ansi(element.value, encoding);
         if (!element.attributes.empty()) {
             const std::string stem = path.attribute_stem(name);
+            m_lines[stem.substr(0, stem.size() - 2)] = parser.CurrentLine();
             for (const auto& [attribute, value] : element.attributes)
                 m_values[stem + xml::to_ansi(attribute, encoding)] = ConfigAttribute(xml::to_ansi(value, encoding));
         }
@@ -173,6 +176,7 @@ bool XmlAttributesReader::load(const std::string& file_path)
         error_log << "\"" << file_path << "\" line " << parser.CurrentLine() << ": "
                   << platform::utf16_to_utf8(parser.ErrorMessage()) << std::endl;
         m_values.clear();
+        m_lines.clear();
         return false;
     }
     m_loaded = true;
@@ -191,6 +195,14 @@ std::string XmlAttributesReader::value(std::string_view key) const
 {
     const auto found = m_values.find(key);
     return found == m_values.end() ? std::string() : found->second.str();
+}
+
+std::string XmlAttributesReader::where(std::string_view element_path) const
+{
+    if (m_file_path.empty())
+        return "the table";
+    const auto found = m_lines.find(element_path);
+    return "\"" + m_file_path + "\"" + (found == m_lines.end() ? "" : " line " + std::to_string(found->second));
 }
 
 std::string XmlAttributesReader::required_value(std::string_view key) const

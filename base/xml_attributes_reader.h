@@ -41,6 +41,10 @@ public:
     // Like value(); an absent key is reported as "EXPECT: Not exists value for: <key>".
     [[nodiscard]] std::string required_value(std::string_view key) const;
     [[nodiscard]] std::string value_or(std::string_view key, const std::string& default_value) const;
+    // Where an element with attributes stands, for reports: "\"<file>\" line <n>" for its path
+    // as keys name it ("campaign/chapter0/level1"); the file alone for an element it does not
+    // know; "the table" for a table not read from a file.
+    [[nodiscard]] std::string where(std::string_view element_path) const;
     // Absent: the default; present: the strict conversion (its error when the text does not convert).
     [[nodiscard]] bool get_bool(std::string_view key, bool default_value) const;
     [[nodiscard]] float get_float(std::string_view key, float default_value = 0.0f) const;
@@ -52,6 +56,8 @@ private:
     T get_as(std::string_view key, T default_value) const;
 
     Table m_values;
+    std::map<std::string, int, std::less<>> m_lines;  // element path -> line of its start tag
+    std::string m_file_path;
     bool m_loaded = false;
 };
 

@@ -1,5 +1,6 @@
 #include "core/level_action_descriptor.h"
 
+#include "base/log.h"
 #include "base/report.h"
 #include "base/xml_attributes_reader.h"
 
@@ -42,25 +43,32 @@ bool LevelActionDescriptor::load(const corvel::XmlAttributesReader& table, const
     while (kind < action_kinds.size() && type_text != action_kinds[kind].name)
         ++kind;
     if (kind == action_kinds.size()) {
-        const std::string message = "Did not find type: " + type_text + " LevelAction::path = " + path;
-        throw_runtime_error({".\\Core\\LevelActionDescriptor", 49, "kovra::game::core::LevelActionDescriptor::load"},
-                            message.c_str());
+        // One bad entry costs that action, not the campaign (nor the program).
+        error_log << table.where(path) << ": the level action " << path << " has the unknown type \"" << type_text
+                  << "\"; it is skipped" << std::endl;
+        return false;
     }
     type = static_cast<int>(kind);
     data = action_kinds[kind].make();
     const bool data_loaded = data->load(table, path);
-    if (!data_loaded)
+    if (!data_loaded) {
         report_expectation("data_loaded");
+        error_log << table.where(path) << ": the level action " << path << " (" << type_text
+                  << ") lacks what it needs; it is skipped" << std::endl;
+        data.reset();
+    }
     return data_loaded;
 }
 
 bool read_level_actions(LevelActions& list, const corvel::XmlAttributesReader& table, const std::string& level_key)
 {
     for (int n = 0;; ++n) {
-        LevelActionDescriptor action;
-        if (!action.load(table, level_key + "/action" + std::to_string(n)))
+        const std::string path = level_key + "/action" + std::to_string(n);
+        if (!table.exists(path + "/@type"))
             break;
-        list.push_back(std::move(action));
+        LevelActionDescriptor action;
+        if (action.load(table, path))
+            list.push_back(std::move(action));
     }
     return !list.empty();
 }

@@ -1,7 +1,7 @@
 #pragma once
 // One level action of a campaign level: its kind number and its data, and the reading of a
 // level's action list ("<level key>/action0", "/action1", ... up to the first that is
-// missing or fails to load).
+// missing; one of an unknown type or without what it needs is reported and skipped).
 
 #include "core/level_action_data.h"
 
@@ -13,7 +13,8 @@ namespace kovra::game::core {
 
 struct LevelActionDescriptor {
     // True when the action exists at the path and its data loaded. A type text that is none
-    // of the six kinds is a fatal error (std::runtime_error).
+    // of the six kinds, or data without a required attribute, is reported with the file and
+    // line (false).
     bool load(const corvel::XmlAttributesReader& table, const std::string& path);
 
     int type = level_action_dialog;

@@ -1,51 +1,46 @@
 #include "main/first_screens.h"
 
-#include "main/shell_demo_menu.h"
-
-#include "gui/session/data_path.h"
+#include "gui/desktop/game_screen.h"
+#include "gui/menus/logo_screen.h"
+#include "gui/menus/main_menu_screen.h"
 #include "gui/session/screen_system.h"
 
 #include "corvel/shell/app.h"
-#include "corvel/shell/logo_fader_screen.h"
-#include "corvel/skins/skin.h"
-
-#include "base/log.h"
 
 namespace kovra::game {
 
 namespace {
 
-constexpr const char* kLogos[] = {"Logos/kovra_logo.png", "Logos/corvel_logo.png"};
 constexpr float kLogoFadeSeconds = 0.5f;
 constexpr float kLogoShowSeconds = 1.0f;
+// The level "campaign" opens until the campaign map is wired.
+constexpr const char* kDemoLevel = "forest";
 
 }  // namespace
+
+gui::MainMenuScreens main_menu_screens()
+{
+    gui::MainMenuScreens screens;
+    screens.makers[gui::main_menu_screen::campaign] = [](gui::ScreenSystem& system, const gui::MainMenuScreenRequest&) {
+        (void)gui::start_level(system, kDemoLevel);  // pushes the play screen itself
+        return std::shared_ptr<screens::Screen>();
+    };
+    return screens;
+}
 
 gui::FirstScreens first_screens(corvel::App& app, std::function<void(const std::string&)> noted)
 {
     gui::FirstScreens screens;
-    screens.logos = [&app, noted](gui::ScreenSystem& system, std::function<void()> done) {
-        auto logos = std::make_shared<corvel::LogoFaderScreen>(&system);
+    screens.logos = [noted](gui::ScreenSystem& system, std::function<void()> done) {
+        auto logos = gui::create_logo_screen(system, std::move(done));
         logos->set_fade_time(kLogoFadeSeconds);
         logos->set_show_time(kLogoShowSeconds);
-        logos->set_time_step(static_cast<float>(app.time()) / 1000.0f);
-        for (const char* logo : kLogos) {
-            if (auto image = corvel::Skin::instance() ? corvel::Skin::instance()->get_image(data_file_path(logo)) : nullptr)
-                logos->add_image_logo(std::move(image));
-            else
-                warning_log << "logo \"" << data_file_path(logo) << "\" is missing: not shown" << std::endl;
-        }
-        logos->set_on_finished(std::move(done));
-        system.request_push_screen(logos.get());
         noted("logos");
-        return logos;
+        return std::shared_ptr<screens::Screen>(logos);
     };
-    screens.main_menu = [&app, noted](gui::ScreenSystem& system) -> std::shared_ptr<screens::Screen> {
-        auto menu = std::make_shared<ShellDemoMenu>(&system, app.mWidth, app.mHeight,
-                                                    static_cast<float>(app.time()) / 1000.0f,
-                                                    data_file_path("Particles/sparks.psi"),
-                                                    data_file_path("Particles/spark.png"));
-        noted(menu->sparks() ? "main menu with sparks" : "main menu");
+    screens.main_menu = [noted](gui::ScreenSystem& system) -> std::shared_ptr<screens::Screen> {
+        auto menu = std::make_shared<gui::MainMenuScreen>(&system, main_menu_screens());
+        noted("main menu");
         return menu;
     };
     return screens;

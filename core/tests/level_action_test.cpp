@@ -2,10 +2,14 @@
 
 #include "base/xml_attributes_reader.h"
 #include "base/testing/log_capture.h"
+#include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <stdexcept>
+#include <vector>
 
 namespace kovra::game::core {
 namespace {
@@ -56,31 +60,36 @@ TEST(LevelActions, EveryKindReadsItsKeys)
     EXPECT_EQ(first_game_action_index(actions), 3);
 }
 
-TEST(LevelActions, ListEndsAtTheFirstMissingOrIncompleteAction)
+TEST(LevelActions, ListEndsAtTheFirstMissingActionAndSkipsIncompleteOnes)
 {
     const struct {
         const char* what;
         corvel::XmlAttributesReader table;
-        std::size_t count;
+        std::vector<int> types;  // of the actions read
         int data_loaded_reports;
     } cases[] = {
-        {"no action0", table_of({{"l/@level_button_id", "b"}}), 0, 0},
+        {"no action0", table_of({{"l/@level_button_id", "b"}}), {}, 0},
         {"game without fname",
          table_of({{"l/action0/@type", "dialog"}, {"l/action0/@id", "a"}, {"l/action1/@type", "game"},
-                   {"l/action2/@type", "game"}, {"l/action2/@fname", "x"}}),
-         1, 1},
+                   {"l/action2/@type", "comics"}, {"l/action2/@images_folder", "x"},
+                   {"l/action2/@fragments_skin_path", "y"}}),
+         {level_action_dialog, level_action_comics}, 1},
         {"gap", table_of({{"l/action0/@type", "game"}, {"l/action0/@fname", "a"}, {"l/action2/@type", "game"},
                           {"l/action2/@fname", "c"}}),
-         1, 0},
-        {"scenario without image", table_of({{"l/action0/@type", "scenario_action"}, {"l/action0/@id", "s"}}), 0, 1},
+         {level_action_game}, 0},
+        {"scenario without image", table_of({{"l/action0/@type", "scenario_action"}, {"l/action0/@id", "s"}}), {}, 1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         LogCapture log;
         LevelActions actions;
-        EXPECT_EQ(read_level_actions(actions, c.table, "l"), c.count > 0);
-        EXPECT_EQ(actions.size(), c.count);
+        EXPECT_EQ(read_level_actions(actions, c.table, "l"), !c.types.empty());
+        std::vector<int> types;
+        for (const auto& action : actions)
+            types.push_back(action.type);
+        EXPECT_EQ(types, c.types);
         EXPECT_EQ(log.expectations("data_loaded"), c.data_loaded_reports);
+        EXPECT_EQ(log.count("it is skipped"), c.data_loaded_reports);
     }
 }
 
@@ -102,18 +111,33 @@ TEST(LevelActions, DialogBackgroundAndOpeningListStopAtTheirGaps)
     EXPECT_TRUE(data_of<LevelActionData_Dialog>(without).need_for_open.empty());
 }
 
-TEST(LevelActions, UnknownTypeIsFatalAndNamesTypeAndPath)
+TEST(LevelActions, AnUnknownTypeIsReportedWithFileAndLineAndSkipped)
 {
+    platform::testing::TempDir dir;
+    const std::string path = dir.write("campaign.xml", "<kovra>\n<campaign>\n<chapter0>\n<level0>\n"
+                                                      "  <action0 type=\"game\" fname=\"a\"/>\n"
+                                                      "  <action1 type=\"TYPE\"/>\n"
+                                                      "  <action2 type=\"game\" fname=\"c\"/>\n"
+                                                      "</level0>\n</chapter0>\n</campaign>\n</kovra>\n")
+                                 .string();
     for (const char* type : {"Dialog", "video", ""}) {
-        const auto table = table_of({{"campaign/chapter0/level0/action0/@type", type}});
-        LevelActions actions;
-        try {
-            read_level_actions(actions, table, "campaign/chapter0/level0");
-            ADD_FAILURE() << "no error for " << type;
-        } catch (const std::runtime_error& e) {
-            EXPECT_EQ(std::string(e.what()), std::string("Did not find type: ") + type +
-                                                  " LevelAction::path = campaign/chapter0/level0/action0");
+        SCOPED_TRACE(type);
+        std::string text;
+        {
+            std::ifstream in(path);
+            text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
+        const std::string typed = dir.write("typed.xml", text.replace(text.find("TYPE"), 4, type)).string();
+        const corvel::XmlAttributesReader table(typed);
+        LogCapture log;
+        LevelActions actions;
+        EXPECT_TRUE(read_level_actions(actions, table, "campaign/chapter0/level0"));
+        ASSERT_EQ(actions.size(), 2u);
+        EXPECT_EQ(data_of<LevelActionData_Game>(actions[1]).fname, "c");
+        EXPECT_NE(log.text().find("\"" + typed + "\" line 6: the level action campaign/chapter0/level0/action1 has "
+                                  "the unknown type \"" + type + "\""),
+                  std::string::npos)
+            << log.text();
     }
 }
 

@@ -49,8 +49,9 @@ TEST(ProcessCampaignFile, ErrorsNameTheFileOfTheLanguageFolderThatWasRead)
     folder.write("de/levels/campaign.xml",
                  "<k><campaign type=\"random_level\" num_fouls_for_level=\"2\"><chapter0 background=\"b\">"
                  "<level0 level_button_id=\"l\"><action0 type=\"video\"/></level0></chapter0></campaign></k>");
+    // The action of an unknown type is passed over (and reported), which leaves its level empty.
     EXPECT_EQ(construction_error<CampaignRandomLevel>(),
-              "Did not find type: video LevelAction::path = campaign/chapter0/level0/action0 ('" + german + "')");
+              "level 0;0 has no actions, so it can never be completed ('" + german + "')");
     EXPECT_EQ(campaign_xml().value("campaign/@type"), "random_level");
 
     // A file cut inside a level is refused naming it, whether the cut fails the parse or

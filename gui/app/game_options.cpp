@@ -47,6 +47,11 @@ void AppGameOptionsTarget::switch_display_mode(bool windowed, bool acceleration_
     m_app.SwitchScreen(windowed, acceleration_3d, false);
 }
 
+std::optional<DisplayMode> AppGameOptionsTarget::display_mode() const
+{
+    return DisplayMode{m_app.mWindowed, m_app.IsDisplay3D()};
+}
+
 void AppGameOptionsTarget::set_custom_cursors(bool on)
 {
     m_app.SetCustomCursorsEnabled(on);
@@ -116,8 +121,17 @@ void GameOptions::apply()
     Impl& m = *m_impl;
     const bool stored_full_screen = m.store.get(full_screen_key, false);
     const bool stored_acceleration_3d = m.store.get(acceleration_3d_key, false);
-    if (stored_full_screen != m.full_screen || stored_acceleration_3d != m.acceleration_3d)
+    if (stored_full_screen != m.full_screen || stored_acceleration_3d != m.acceleration_3d) {
         m.target.switch_display_mode(!m.full_screen, m.acceleration_3d);
+        // Only what this change asked for is taken back: a 3-D choice the display never had
+        // (no 3-D device here) stays the player's wish for the next start.
+        if (const std::optional<DisplayMode> in_force = m.target.display_mode()) {
+            if (stored_full_screen != m.full_screen)
+                m.full_screen = !in_force->windowed;
+            if (stored_acceleration_3d != m.acceleration_3d)
+                m.acceleration_3d = in_force->acceleration_3d;
+        }
+    }
     m.target.set_custom_cursors(m.custom_cursors);
     m.store.set(full_screen_key, m.full_screen);
     m.store.set(acceleration_3d_key, m.acceleration_3d);

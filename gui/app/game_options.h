@@ -4,6 +4,7 @@
 // and on apply switches the display mode when needed, sets the cursor mode and stores all five.
 
 #include <memory>
+#include <optional>
 
 namespace Tulo {
 class TuloAppBase;
@@ -15,11 +16,19 @@ class ConfigStore;
 
 namespace kovra::game {
 
+// How the display runs: in a window or on the whole screen, through the 3-D device or not.
+struct DisplayMode {
+    bool windowed = true;
+    bool acceleration_3d = false;
+};
+
 // What the options act on: the display mode, the cursor mode and the two volumes.
 class GameOptionsTarget {
 public:
     virtual ~GameOptionsTarget() = default;
     virtual void switch_display_mode(bool windowed, bool acceleration_3d) = 0;
+    // The mode in force after a switch; nothing when the target cannot tell.
+    [[nodiscard]] virtual std::optional<DisplayMode> display_mode() const { return std::nullopt; }
     virtual void set_custom_cursors(bool on) = 0;
     // 0.0 .. 1.0
     virtual void set_sound_volume(double volume) = 0;
@@ -31,6 +40,7 @@ class AppGameOptionsTarget final : public GameOptionsTarget {
 public:
     explicit AppGameOptionsTarget(Tulo::TuloAppBase& app) : m_app(app) {}
     void switch_display_mode(bool windowed, bool acceleration_3d) override;
+    [[nodiscard]] std::optional<DisplayMode> display_mode() const override;
     void set_custom_cursors(bool on) override;
     void set_sound_volume(double volume) override;
     void set_music_volume(double volume) override;
@@ -64,7 +74,9 @@ public:
     void set_music_volume(int percent);
 
     // Switches the display when full screen or 3-D differ from the store, sets the cursor mode
-    // and writes the five values into the store.
+    // and writes the five values into the store. A switch the target could not make takes the
+    // changed value back to the mode in force, so that neither the screen nor the next start
+    // sees a mode that failed.
     void apply();
 
 private:

@@ -25,10 +25,10 @@ std::uint32_t with_alpha(std::uint32_t pixel, int alpha)
     return (pixel & ~alpha_mask) | (a << 24);
 }
 
-// Calls apply(x, y, a) for every point of the stroke inside [0, width) x [0, height) whose
-// brush alpha a is at least 1.
-template <class Apply>
-void visit_stroke(const BrushStroke& s, int width, int height, Apply apply)
+// Calls near(x, y, d) for every point of [0, width) x [0, height) within the stroke's radius of
+// its segment, d being the distance.
+template <class Near>
+void visit_near(const BrushStroke& s, int width, int height, Near near)
 {
     const float r = s.radius;
     const auto at = [&](int x, int y, float d) {
@@ -38,9 +38,7 @@ void visit_stroke(const BrushStroke& s, int width, int height, Apply apply)
         if (static_cast<unsigned>(x) >= static_cast<unsigned>(width) ||
             static_cast<unsigned>(y) >= static_cast<unsigned>(height))
             return;
-        const int a = brush_alpha_at(d, s.params);
-        if (a >= 1)
-            apply(x, y, a);
+        near(x, y, d);
     };
 
     if (s.p0.y() == s.p1.y()) {
@@ -84,6 +82,17 @@ void visit_stroke(const BrushStroke& s, int width, int height, Apply apply)
         for (int x = from; x <= to; ++x)
             at(x, y, distance_to_segment({x, y}, s.p0, s.p1));
     }
+}
+
+// Calls apply(x, y, a) for every point near the stroke whose brush alpha a is at least 1.
+template <class Apply>
+void visit_stroke(const BrushStroke& s, int width, int height, Apply apply)
+{
+    visit_near(s, width, height, [&](int x, int y, float d) {
+        const int a = brush_alpha_at(d, s.params);
+        if (a >= 1)
+            apply(x, y, a);
+    });
 }
 
 // rule(x, y, alpha, brush alpha) -> the pixel's new alpha; written only when it differs.
@@ -202,6 +211,18 @@ void stroke_appear(lib::TriangleGrid& mesh, const BrushStroke& stroke)
 void stroke_disappear(lib::TriangleGrid& mesh, const BrushStroke& stroke)
 {
     stroke_mesh(mesh, stroke, [](int alpha, int a) { return alpha > a; });
+}
+
+int count_alpha_near(Tulo::MemoryImage& image, const BrushStroke& stroke, int alpha_min)
+{
+    const std::uint32_t* bits = image.GetBits();
+    const int width = image.GetWidth();
+    int count = 0;
+    visit_near(stroke, width, image.GetHeight(), [&](int x, int y, float) {
+        if (alpha_of(bits[static_cast<std::size_t>(y) * width + x]) >= alpha_min)
+            ++count;
+    });
+    return count;
 }
 
 }  // namespace kovra::game::gui

@@ -44,4 +44,9 @@ void stroke_disappear(lib::ImageFromParts& parts, const BrushStroke& stroke);
 void stroke_appear(lib::TriangleGrid& mesh, const BrushStroke& stroke);
 void stroke_disappear(lib::TriangleGrid& mesh, const BrushStroke& stroke);
 
+// How many pixels of the image within the stroke's radius of its segment have an alpha of at
+// least alpha_min. Every pixel a stroke may change is among those visited, so counting before
+// and after a stroke gives how many it took below the threshold.
+[[nodiscard]] int count_alpha_near(Tulo::MemoryImage& image, const BrushStroke& stroke, int alpha_min);
+
 }  // namespace kovra::game::gui

@@ -1,9 +1,9 @@
 #include "gui/extras/push_screen_effect_factory.h"
 
-#include "base/log.h"
 #include "base/report.h"
 #include "corvel/screens/push_screen_effect.h"
 #include "corvel/skins/skin.h"
+#include "gui/extras/brush_push_screen_effect.h"
 #include "gui/extras/wave_push_screen_effect.h"
 
 namespace kovra::game::gui {
@@ -30,6 +30,13 @@ std::string push_effect_type_path(const std::string& skin_path)
     return type.empty() ? std::string() : "menu/dialogs/" + type;
 }
 
+std::string brush_push_effect_skin_path(const std::string& skin_path)
+{
+    std::string path = skin_path + "/BrushPushScreenEffect";
+    (void)corvel::Skin::second_instance()->try_string_value(skin_path, "BrushPushScreenEffect_skin_path", path);
+    return path;
+}
+
 std::unique_ptr<corvel::PushScreenEffect> create_push_screen_effect(corvel::BasicScreen* owner,
                                                                     const std::string& skin_path)
 {
@@ -44,12 +51,9 @@ std::unique_ptr<corvel::PushScreenEffect> make_push_screen_effect(corvel::BasicS
 {
     if (type == "WavePushScreenEffect")
         return std::make_unique<WavePushScreenEffect>(owner, PushEffectStage::of_application(), WaveValues::from_skin());
-    if (type == "BrushPushScreenEffect") {
-        // FIXME: the brush push effect needs the brush effect, which is not in the tree yet; the
-        // screen is shown without an effect meanwhile.
-        error_log << "no brush push effect yet for \"" << skin_path << "\": shown at once" << std::endl;
-        return nullptr;
-    }
+    if (type == "BrushPushScreenEffect")
+        return std::make_unique<BrushPushScreenEffect>(owner, PushEffectStage::of_application(),
+                                                       brush_push_effect_skin_path(skin_path));
     if (!type.empty())
         report_expectation("effect_type.empty()");
     return nullptr;

@@ -25,4 +25,8 @@ namespace kovra::game::gui {
 // screen names no type but the main skin gives it a "type" (empty when that value is empty).
 [[nodiscard]] std::string push_effect_type_path(const std::string& skin_path);
 
+// Where a brush effect of the screen reads its track and timing: the "BrushPushScreenEffect_skin_path"
+// at the screen's path, else the screen's path + "/BrushPushScreenEffect".
+[[nodiscard]] std::string brush_push_effect_skin_path(const std::string& skin_path);
+
 }  // namespace kovra::game::gui

@@ -24,6 +24,8 @@ public:
     void on_deactivated() override;
     void on_calculate() override;
     void on_push_effect_finished() override;
+    // Escape does not close it: a pop without the callback would leave the game paused.
+    void on_back() override {}
 
     [[nodiscard]] bool close_requested() const { return m_close_requested; }
 

@@ -1,7 +1,9 @@
 // Draws the star effects (or, with --scene compound, a compound object's part flying into it;
-// with --scene brush, a picture revealed by a brush) headless and writes the picture as a PNG:
-//   effects_demo [--scene stars|compound|brush] [--out FILE.png]
+// with --scene brush, a picture revealed by a brush; with --scene blot, the blot foul half rubbed
+// away) headless and writes the picture as a PNG:
+//   effects_demo [--scene stars|compound|brush|blot] [--out FILE.png]
 
+#include "gui/tools/blot_demo_scene.h"
 #include "gui/tools/brush_demo_scene.h"
 #include "gui/tools/compound_part_demo_scene.h"
 #include "gui/tools/effects_demo_scene.h"
@@ -23,10 +25,10 @@ int main(int argc, char** argv)
             out = argv[++i];
         } else if (a == "--scene" && i + 1 < argc &&
                    (std::string(argv[i + 1]) == "stars" || std::string(argv[i + 1]) == "compound" ||
-                    std::string(argv[i + 1]) == "brush")) {
+                    std::string(argv[i + 1]) == "brush" || std::string(argv[i + 1]) == "blot")) {
             scene = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: effects_demo [--scene stars|compound|brush] [--out FILE.png]\n");
+            std::fprintf(stderr, "usage: effects_demo [--scene stars|compound|brush|blot] [--out FILE.png]\n");
             return 2;
         }
     }
@@ -34,6 +36,7 @@ int main(int argc, char** argv)
     namespace demo = kovra::game::gui::demo;
     const auto picture = scene == "compound" ? demo::draw_compound_part_demo()
                          : scene == "brush"  ? demo::draw_brush_reveal_demo()
+                         : scene == "blot"   ? demo::draw_blot_demo(KOVRA_BUILT_DATA_DIR)
                                              : demo::draw_effects_demo();
     if (!Tulo::SavePng(out, picture->GetBits(), picture->GetWidth(), picture->GetHeight())) {
         std::fprintf(stderr, "effects_demo: cannot write \"%s\"\n", out.c_str());

@@ -1,33 +1,54 @@
-// Draws a modal box of the menus headless into a PNG: the box asking to remove a player.
-//   modal_box_demo [--data FOLDER] [--language en|ru] [--out FILE.png]
+// Draws a modal box of the menus headless into a PNG: the box asking to remove a player, the
+// options box, the box at the end of a level or the best results table.
+//   modal_box_demo [--data FOLDER] [--language en|ru]
+//                  [--box remove_player|options|level_complete|best_results] [--out FILE.png]
 #include "gui/tools/modal_box_demo_scene.h"
 
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <string>
+#include <utility>
 
 int main(int argc, char** argv)
 {
     std::string data = KOVRA_BUILT_DATA_DIR;
     std::string language;
     std::string out = "modal_box_demo.png";
+    std::string box = "remove_player";
     for (int i = 1; i + 1 < argc; i += 2) {
         if (std::strcmp(argv[i], "--data") == 0) {
             data = argv[i + 1];
         } else if (std::strcmp(argv[i], "--language") == 0) {
             language = argv[i + 1];
+        } else if (std::strcmp(argv[i], "--box") == 0) {
+            box = argv[i + 1];
         } else if (std::strcmp(argv[i], "--out") == 0) {
             out = argv[i + 1];
         } else {
-            std::fprintf(stderr, "usage: modal_box_demo [--data FOLDER] [--language en|ru] [--out FILE.png]\n");
-            return 2;
+            box.clear();
+            break;
         }
     }
+    using kovra::game::gui::demo::ModalBoxDemo;
+    const std::pair<const char*, ModalBoxDemo> boxes[] = {{"remove_player", ModalBoxDemo::remove_player},
+                                                          {"level_complete", ModalBoxDemo::level_complete},
+                                                          {"best_results", ModalBoxDemo::best_results}};
+    const auto* named = std::find_if(std::begin(boxes), std::end(boxes),
+                                     [&box](const auto& entry) { return box == entry.first; });
+    if (box != "options" && named == std::end(boxes)) {
+        std::fprintf(stderr, "usage: modal_box_demo [--data FOLDER] [--language en|ru] "
+                             "[--box remove_player|options|level_complete|best_results] [--out FILE.png]\n");
+        return 2;
+    }
     std::string error;
-    const auto picture = kovra::game::gui::demo::draw_modal_box_demo(data, language, error);
+    const auto picture = box == "options"
+                             ? kovra::game::gui::demo::draw_options_box_demo(data, language, error)
+                             : kovra::game::gui::demo::draw_modal_box_demo(data, language, error, named->second);
     if (!picture) {
         std::fprintf(stderr, "modal_box_demo: %s\n", error.c_str());
         return 1;

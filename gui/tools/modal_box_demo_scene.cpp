@@ -1,20 +1,29 @@
 #include "gui/tools/modal_box_demo_scene.h"
 
+#include "gui/interface/skin_attributes_of.h"
 #include "gui/menus/confirm_screens.h"
+#include "gui/menus/level_complete_screen.h"
+#include "gui/menus/options_screen.h"
+#include "gui/menus/results_screens.h"
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
+#include "gui/tools/demo_skins.h"
 
-#include "corvel/skins/shell_resource_manager.h"
+#include "base/config_store.h"
+#include "core/profiles.h"
+#include "core/session.h"
+#include "core/skin_attributes.h"
 #include "corvel/skins/skin.h"
-#include "corvel/skins/skin_startup.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
-#include "framework/resources/memory_resource_host.h"
 #include "framework/sound/dsound_manager.h"
 #include "framework/widgets/widget_manager.h"
+#include "logic/actions/session_game_actions.h"
 #include "platform/headless/headless_window_system.h"
 
 #include <filesystem>
+#include <functional>
+#include <random>
 
 namespace kovra::game::gui::demo {
 
@@ -26,20 +35,78 @@ constexpr int modal_box_demo_height = 768;
 // Starts no screens of its own: the demo pushes what it shows.
 class ModalBoxDemoController final : public SessionControllerBase {
 public:
-    explicit ModalBoxDemoController(ScreenSystem* system) : SessionControllerBase(system, nullptr) {}
+    ModalBoxDemoController(ScreenSystem* system, core::Session* session) : SessionControllerBase(system, nullptr)
+    {
+        set_session(session);
+    }
 };
 
-std::unique_ptr<Tulo::MemoryImage> draw_box(corvel::ResourceManager& resources, const std::string& player_name)
+// A session whose results file lives in a folder of its own, removed with it.
+class ModalBoxDemoSession {
+public:
+    ModalBoxDemoSession()
+        : m_folder(std::filesystem::temp_directory_path() /
+                   ("kovra_modal_box_demo_" + std::to_string(std::random_device{}()))),
+          m_session(m_profiles, m_folder.string() + "/", std::make_unique<logic::SessionGameActions>())
+    {
+    }
+    ~ModalBoxDemoSession()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_folder, ignored);
+    }
+    ModalBoxDemoSession(const ModalBoxDemoSession&) = delete;
+    ModalBoxDemoSession& operator=(const ModalBoxDemoSession&) = delete;
+    [[nodiscard]] core::Session& session() { return m_session; }
+
+private:
+    std::filesystem::path m_folder;
+    core::Profiles m_profiles;
+    core::SingleSession m_session;
+};
+
+// A level's end with every row of the table filled: 1450 points, two bonuses, third place.
+std::shared_ptr<screens::Screen> make_level_complete_demo_box(ScreenSystem& screens, const std::string&)
+{
+    ScreenSystem* system = &screens;
+    auto box = std::make_shared<LevelCompleteScreen>(system, "forest", [] {});
+    box->set_restart([] {});
+    corvel::Skin& skin = *corvel::Skin::instance();
+    const std::string rows = "menu/LevelCompleteScreen/table_bonuses/";
+    box->set_bonuses({{skin.text(rows + "level_complete"), 1450},
+                      {skin.text(rows + "BonusGoodClicks"), 500},
+                      {skin.text(rows + "BonusWithoutTips"), 200}});
+    box->set_level_score(600);
+    box->set_result(2750, 3);
+    return box;
+}
+
+// The table of the skin's default best results.
+std::shared_ptr<screens::Screen> make_best_results_demo_box(ScreenSystem& screens, const std::string&)
+{
+    ScreenSystem* system = &screens;
+    core::Session* session = system->session_controller()->session();
+    const SkinAttributesOf skin(*corvel::Skin::instance());
+    core::set_main_skin_attributes(&skin);
+    session->fill_default_best_results();
+    core::set_main_skin_attributes(nullptr);
+    return make_best_results_screen(system);
+}
+
+using ModalBoxDemoMaker = std::function<std::shared_ptr<screens::Screen>(ScreenSystem& system, const std::string& language)>;
+
+std::unique_ptr<Tulo::MemoryImage> draw_box(corvel::ResourceManager& resources, const ModalBoxDemoMaker& make_box,
+                                             const std::string& language)
 {
     Tulo::WidgetManager root(nullptr);
     root.mWidth = modal_box_demo_width;
     root.mHeight = modal_box_demo_height;
+    ModalBoxDemoSession session;
     ScreenSystem system(&root, &resources, nullptr, nullptr);
-    system.set_session_controller(std::make_shared<ModalBoxDemoController>(&system));
+    system.set_session_controller(std::make_shared<ModalBoxDemoController>(&system, &session.session()));
     auto plain = std::make_shared<BasicScreen>(&system, "");
     system.session_controller()->push_screen(plain);
-    auto box = std::make_shared<ConfirmRemovePlayerScreen>(&system, player_name);
-    system.session_controller()->push_modal_screen(box);
+    system.session_controller()->push_modal_screen(make_box(system, language));
     system.tick();
 
     auto picture = std::make_unique<Tulo::MemoryImage>(nullptr);
@@ -52,39 +119,55 @@ std::unique_ptr<Tulo::MemoryImage> draw_box(corvel::ResourceManager& resources, 
     return picture;
 }
 
-}  // namespace
-
-std::unique_ptr<Tulo::MemoryImage> draw_modal_box_demo(const std::string& data_folder, const std::string& language,
-                                                       std::string& error)
+std::unique_ptr<Tulo::MemoryImage> draw_demo_box(const std::string& data_folder, const std::string& language,
+                                                 const ModalBoxDemoMaker& make_box, std::string& error)
 {
-    const auto skins = corvel::SkinStartup::open(data_folder, language, error);
-    if (!skins)
-        return nullptr;
-    // Both skins again over resources, as the game's screens have them; the start-up group's
-    // sounds load into a headless sound manager.
+    // The start-up group's sounds load into a headless sound manager.
     platform::HeadlessServices services;
     const platform::WindowHandle window = services.services.windows->create_window(platform::WindowOptions{});
     Tulo::DSoundManager sounds(services.services.audio.get(), services.services.windows.get(),
                                *services.services.clock, window, false);
-    Tulo::MemoryResourceHost host(&sounds);
-    corvel::ResourceManager resources(&host);
-    corvel::Skin::create_instance(&resources);
-    corvel::Skin::create_second_instance(&resources);
-    corvel::Skin::set_screen_dimensions(modal_box_demo_width, modal_box_demo_height);
+    const auto skins = DemoSkins::open(data_folder, modal_box_demo_width, modal_box_demo_height, error,
+                                       language.empty() ? "en" : language, &sounds);
+    if (!skins)
+        return nullptr;
     std::unique_ptr<Tulo::MemoryImage> picture;
     try {
         // The fonts and the buttons' pictures, as the game has them once its loading is done.
         for (const char* group : {"Init", "Common"})
             corvel::Skin::instance()->load_resources(group);
-        // Names are 8-bit (Windows-1251) as the profiles keep them: "Анна" in the Russian box.
-        picture = draw_box(resources, skins->language() == "ru" ? "\xC0\xED\xED\xE0" : "Anna");
+        picture = draw_box(skins->resources(), make_box, skins->language());
     } catch (const std::exception& e) {
         error = std::string("the modal box's resources do not load: ") + e.what();
     }
-    // Before the resources they hold go.
-    corvel::Skin::destroy_instance();
-    corvel::Skin::destroy_second_instance();
     return picture;
+}
+
+}  // namespace
+
+std::unique_ptr<Tulo::MemoryImage> draw_modal_box_demo(const std::string& data_folder, const std::string& language,
+                                                       std::string& error, ModalBoxDemo which)
+{
+    const ModalBoxDemoMaker remove_player = [](ScreenSystem& system, const std::string& shown_language) {
+        // Names are 8-bit (Windows-1251) as the profiles keep them: "Анна" in the Russian box.
+        return std::make_shared<ConfirmRemovePlayerScreen>(&system, shown_language == "ru" ? "\xC0\xED\xED\xE0" : "Anna");
+    };
+    const ModalBoxDemoMaker makers[] = {remove_player, make_level_complete_demo_box, make_best_results_demo_box};
+    return draw_demo_box(data_folder, language, makers[static_cast<int>(which)], error);
+}
+
+std::unique_ptr<Tulo::MemoryImage> draw_options_box_demo(const std::string& data_folder, const std::string& language,
+                                                         std::string& error)
+{
+    corvel::ConfigStore& user = corvel::user_config();
+    user.set("screen/@full_screen", false);
+    user.set("screen/@acceleration_3d", true);
+    user.set("screen/@custom_cursors", true);
+    user.set("music/@volume", 40);
+    user.set("sound/@volume", 70);
+    return draw_demo_box(data_folder, language, [](ScreenSystem& system, const std::string&) {
+        return std::make_shared<OptionsScreen>(&system);
+    }, error);
 }
 
 }  // namespace kovra::game::gui::demo

@@ -57,11 +57,6 @@ private:
     NoCursors m_cursors;
 };
 
-class ScenarioDemoController final : public SessionControllerBase {
-public:
-    explicit ScenarioDemoController(ScreenSystem* system) : SessionControllerBase(system, nullptr) {}
-};
-
 std::unique_ptr<Tulo::MemoryImage> draw_scenario(const std::string& data_folder, const std::string& dialogs,
                                                  corvel::ResourceManager& resources)
 {
@@ -79,7 +74,7 @@ std::unique_ptr<Tulo::MemoryImage> draw_scenario(const std::string& data_folder,
     root.mHeight = scenario_demo_height;
     ScreenSystem system(&root, &resources, nullptr, nullptr);
     // Only the story screen: no logos or loading screen of a run.
-    system.set_session_controller(std::make_shared<ScenarioDemoController>(&system));
+    system.set_session_controller(std::make_shared<DemoController>(&system));
     ScenarioDemoApp app(&system);
     corvel::quests::QuestsEvents events;
     auto picture = std::make_unique<Tulo::MemoryImage>();

@@ -21,12 +21,6 @@ namespace {
 constexpr int story_demo_width = 1024;
 constexpr int story_demo_height = 768;
 
-// Starts no screens of its own: the scene puts its screen up by hand.
-class StoryDemoController final : public SessionControllerBase {
-public:
-    explicit StoryDemoController(ScreenSystem* system) : SessionControllerBase(system, nullptr) {}
-};
-
 std::unique_ptr<Tulo::MemoryImage> draw_screen(corvel::BasicScreen& screen)
 {
     auto picture = std::make_unique<Tulo::MemoryImage>(nullptr);
@@ -80,7 +74,7 @@ std::unique_ptr<Tulo::MemoryImage> draw_story_demo(const std::string& data_folde
         root.mWidth = story_demo_width;
         root.mHeight = story_demo_height;
         ScreenSystem system(&root, &skins->resources(), nullptr, nullptr);
-        system.set_session_controller(std::make_shared<StoryDemoController>(&system));
+        system.set_session_controller(std::make_shared<DemoController>(&system));
         picture = draw_page(system, page, error);
     } catch (const std::exception& e) {
         error = std::string("the story screens do not load: ") + e.what();

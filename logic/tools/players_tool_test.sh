@@ -25,9 +25,9 @@ if "$tool" add-profile Ann 2>/dev/null; then exit 1; fi
 if [ -n "$levels" ]; then
   play() { "$tool" --levels "$levels" "$@"; }
   play campaign Ann | grep -qx 'available 0;0'
-  test "$(play play Ann | sed -n '1,3p')" = "$(printf 'play 0;0\n  action 0 dialog\n  action 1 game')"
+  test "$(play play Ann | sed -n '1,3p')" = "$(printf 'play 0;0\n  action 0 dialog\n  action 1 scenario_action')"
   play campaign Ann | grep -qx 'available 0;1 0;2'
-  play campaign Ann | grep -qx 'completed 0;0#0 0;0#1'
+  play campaign Ann | grep -qx 'completed 0;0#0 0;0#1 0;0#2 0;0#3 0;0#4'
   id=$(play campaign Ann | sed -n 's|^autosave .*/||p')
   mkdir -p "$home/kovra/saves/autosave/$id" && echo game >"$home/kovra/saves/autosave/$id/level_0;2"
   play play-all Ann >"$home/all.txt"

@@ -1,6 +1,6 @@
-// The layout editor in the game, headless: after the logos and the loading screen, a text spot
-// of the main menu's skinned screen is dragged and a text edited in place, F9 saves, and the
-// game started again shows both changes.
+// The layout editor in the game, headless: after the logos and the loading screen, the main
+// menu's greeting is dragged and its text edited in place, F9 saves, and the game started again
+// shows both changes.
 
 #include "main/game_app.h"
 
@@ -112,14 +112,14 @@ EditedRun run(const fs::path& data, const Script& script)
             host.windows.script(m, host.clock.now_ms() + at);
         }
         app.RunLoop();
-        result.menu_shown = std::find(app.shown().begin(), app.shown().end(), "main menu with sparks") != app.shown().end();
+        result.menu_shown = std::find(app.shown().begin(), app.shown().end(), "main menu") != app.shown().end();
         result.holders = app.visual_holders().holders().size();
         if (const auto lang = corvel::lang_properties())
-            if (const auto set = lang->find("menu/test_screen/title"))
+            if (const auto set = lang->find("menu/main/welcome"))
                 if (const auto position = set->find_property("position"))
                     result.title_position = position->value();
         if (corvel::Skin* skin = corvel::Skin::instance())
-            result.body = skin->text("menu/test_screen/body");
+            result.body = skin->text("menu/main/welcome");
         std::vector<std::uint32_t> pixels;
         int width = 0, height = 0;
         if (app.CaptureScreen(pixels, width, height)) {
@@ -131,10 +131,10 @@ EditedRun run(const fs::path& data, const Script& script)
     return result;
 }
 
-// The main menu's screen is centred in the game's window; the script's points are on it.
+// The main menu covers the game's window.
 constexpr int kWindowWidth = 1024;
-constexpr int kScreenLeft = 272;
-constexpr int kScreenTop = 224;
+constexpr int kScreenLeft = 0;
+constexpr int kScreenTop = 0;
 
 platform::WindowMessage on_screen(std::uint32_t number, int x, int y, std::uintptr_t buttons = 0)
 {
@@ -172,21 +172,21 @@ TEST(LayoutEditingRun, MovesAndEditsSavesAndTheNextRunShowsIt)
 
     const EditedRun before = run(data, skip_logos());
     ASSERT_TRUE(before.menu_shown);
-    ASSERT_EQ(before.title_position, "24; 18");
+    ASSERT_EQ(before.title_position, "520; 168");
     ASSERT_FALSE(before.body.empty());
 
-    // On the screen, the title stands at (24, 18) and the body at (24, 84).
+    // On the screen, the greeting stands at (520, 168), 480 x 40.
     Script script = show_editor();
     const std::uint32_t t = kEditorShown;
     const Script edit = {
         {t + 100, message(platform::wm_keydown, vk_f9)},  // the property window opens
-        {t + 200, on_screen(platform::wm_mousemove, 120, 30)},
-        {t + 210, on_screen(platform::wm_lbuttondown, 120, 30, platform::mk_lbutton)},
-        {t + 220, on_screen(platform::wm_mousemove, 130, 35, platform::mk_lbutton)},
-        {t + 230, on_screen(platform::wm_mousemove, 150, 40, platform::mk_lbutton)},
-        {t + 240, on_screen(platform::wm_lbuttonup, 150, 40)},
-        {t + 300, on_screen(platform::wm_rbuttondown, 70, 170, platform::mk_rbutton)},
-        {t + 310, on_screen(platform::wm_rbuttonup, 70, 170)},
+        {t + 200, on_screen(platform::wm_mousemove, 700, 180)},
+        {t + 210, on_screen(platform::wm_lbuttondown, 700, 180, platform::mk_lbutton)},
+        {t + 220, on_screen(platform::wm_mousemove, 710, 185, platform::mk_lbutton)},
+        {t + 230, on_screen(platform::wm_mousemove, 730, 190, platform::mk_lbutton)},
+        {t + 240, on_screen(platform::wm_lbuttonup, 730, 190)},
+        {t + 300, on_screen(platform::wm_rbuttondown, 760, 195, platform::mk_rbutton)},
+        {t + 310, on_screen(platform::wm_rbuttonup, 760, 195)},
         {t + 400, message(platform::wm_char, '!')},
         {t + 410, message(platform::wm_char, '!')},
         {t + 420, message(platform::wm_keydown, 8)},  // Backspace: one "!" goes again
@@ -196,12 +196,12 @@ TEST(LayoutEditingRun, MovesAndEditsSavesAndTheNextRunShowsIt)
     };
     script.insert(script.end(), edit.begin(), edit.end());
     const EditedRun edited = run(data, script);
-    EXPECT_EQ(edited.title_position, "54; 28");
+    EXPECT_EQ(edited.title_position, "550; 178");
     EXPECT_EQ(edited.body, before.body + u"!?");
     EXPECT_TRUE(fs::exists(data / "properties_en.xml.bak"));
 
     const EditedRun again = run(data, skip_logos());
-    EXPECT_EQ(again.title_position, "54; 28");
+    EXPECT_EQ(again.title_position, "550; 178");
     EXPECT_EQ(again.body, before.body + u"!?");
 }
 
@@ -211,10 +211,10 @@ TEST(LayoutEditingRun, SwitchedOffCtrlHDoesNothingAndNoHolderRegisters)
     const fs::path data = dir.path() / "data";
     fs::copy(KOVRA_BUILD_DATA_DIR, data, fs::copy_options::recursive);
     Script script = show_editor();
-    script.push_back({kEditorShown + 100, on_screen(platform::wm_mousemove, 120, 120)});
-    // The left edge of the body text's frame, drawn only while the editor is shown.
+    script.push_back({kEditorShown + 100, on_screen(platform::wm_mousemove, 700, 180)});
+    // The left edge of the greeting's frame, drawn only while the editor is shown.
     const auto frame_red = [](const EditedRun& run) {
-        return (run.picture.bits[(kScreenTop + 120) * run.picture.width + kScreenLeft + 24] & 0xFFFFFF) == 0xFF0000;
+        return (run.picture.bits[(kScreenTop + 188) * run.picture.width + kScreenLeft + 520] & 0xFFFFFF) == 0xFF0000;
     };
     const std::string layout = file_text(data / "properties_en.xml");
     const EditedRun off = run(data, script);
@@ -238,7 +238,7 @@ TEST(LayoutEditingRun, ADamagedLayoutFileIsKeptAsideAndTheDefaultsShow)
     const platform::testing::TempDir dir;
     const fs::path data = dir.path() / "data";
     fs::copy(KOVRA_BUILD_DATA_DIR, data, fs::copy_options::recursive);
-    std::ofstream(data / "properties_en.xml") << "<menu><test_screen><title position=\"1; 2\"/><body";
+    std::ofstream(data / "properties_en.xml") << "<menu><main><welcome position=\"1; 2\"/><body";
     const EditedRun damaged = run(data, skip_logos());
     ASSERT_TRUE(damaged.menu_shown);
     EXPECT_TRUE(fs::exists(data / "properties_en.xml.bad"));
@@ -253,7 +253,7 @@ TEST(LayoutEditingRun, TheHoldersShownOverTheScreen)
     const fs::path data = dir.path() / "data";
     fs::copy(KOVRA_BUILD_DATA_DIR, data, fs::copy_options::recursive);
     Script script = show_editor();
-    script.push_back({kEditorShown + 100, on_screen(platform::wm_mousemove, 120, 120)});  // over the body text
+    script.push_back({kEditorShown + 100, on_screen(platform::wm_mousemove, 700, 180)});  // over the greeting
     const EditedRun shown = run(data, script);
     ASSERT_TRUE(shown.menu_shown);
     ASSERT_EQ(shown.picture.width, kWindowWidth);

@@ -65,8 +65,8 @@ std::shared_ptr<Tulo::MemoryImage> picture(const fs::path& png)
 constexpr const char* kUserFolder = "Kovratown4/Kovra/Kovra";
 // After the logos; the loading picture is in its minimum time.
 constexpr int kLoadingStep = 150;
-// The main menu, before the scripted close.
-constexpr int kMenuStep = 240;
+// The main menu with the script's strokes on its paint board, before the scripted close.
+constexpr int kMenuStep = 400;
 
 TEST(Program, FirstRunShowsLogosLoadingAndMenuThenAsksBeforeClosing)
 {
@@ -80,7 +80,7 @@ TEST(Program, FirstRunShowsLogosLoadingAndMenuThenAsksBeforeClosing)
                                 std::to_string(kLoadingStep) + " '" + loading.string() + "' --shot-at " +
                                 std::to_string(kMenuStep) + " '" + menu.string() + "'");
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_NE(run.output.find("after the player confirmed the close (shown: logos, loading, main menu with sparks, "
+    EXPECT_NE(run.output.find("after the player confirmed the close (shown: logos, loading, main menu, "
                               "close question)"),
               std::string::npos)
         << run.output;
@@ -108,10 +108,10 @@ TEST(Program, TheCloseQuestionFollowsTheQuitRules)
         {"close while loading", "wait 500\nkey 32\nwait 1000\nclose\n", "ended (shown: logos)"},
         // A second close while the question is shown asks nothing more.
         {"close twice, then yes", "wait 500\nkey 32\nwait 4000\nclose\nwait 300\nclose\nwait 300\nkey 13\n",
-         "ended after the player confirmed the close (shown: logos, loading, main menu with sparks, close question)"},
+         "ended after the player confirmed the close (shown: logos, loading, main menu, close question)"},
         // Escape declines: the question goes and the game runs on; the next close asks again.
         {"close, then no", "wait 500\nkey 32\nwait 4000\nclose\nwait 300\nkey 27\nwait 300\nclose\nwait 300\nkey 13\n",
-         "ended after the player confirmed the close (shown: logos, loading, main menu with sparks, close question, "
+         "ended after the player confirmed the close (shown: logos, loading, main menu, close question, "
          "close question)"},
     };
     // A key skips the logos.

@@ -17,10 +17,12 @@ struct RecordingTarget final : GameOptionsTarget {
     {
         switches.emplace_back(windowed, acceleration_3d);
     }
+    std::optional<DisplayMode> display_mode() const override { return in_force; }
     void set_custom_cursors(bool on) override { custom_cursors = on; }
     void set_sound_volume(double volume) override { sound = volume; }
     void set_music_volume(double volume) override { music = volume; }
 
+    std::optional<DisplayMode> in_force;  // what the display runs in after a switch
     std::vector<std::pair<bool, bool>> switches;  // (windowed, 3d)
     std::optional<bool> custom_cursors;
     double sound = -1;
@@ -90,6 +92,39 @@ TEST(GameOptions, ApplySwitchesTheDisplayOnlyWhenTheModeChanged)
         EXPECT_EQ(store.get("screen/@custom_cursors", true), options.custom_cursors());
         EXPECT_EQ(store.get("sound/@volume", -1), options.sound_volume());
         EXPECT_EQ(store.get("music/@volume", -1), options.music_volume());
+    }
+}
+
+TEST(GameOptions, ASwitchThatFailedTakesTheChangedValueBackToTheModeInForce)
+{
+    using Change = std::function<void(GameOptions&)>;
+    const struct {
+        const char* name;
+        Change change;
+        std::optional<DisplayMode> in_force;
+        bool full_screen;  // shown and stored afterwards
+        bool acceleration_3d;
+    } cases[] = {
+        {"full screen refused", [](GameOptions& o) { o.set_full_screen(true); }, DisplayMode{true, true}, false, true},
+        {"full screen taken", [](GameOptions& o) { o.set_full_screen(true); }, DisplayMode{false, true}, true, true},
+        {"3d refused", [](GameOptions& o) { o.set_acceleration_3d(false); }, DisplayMode{true, true}, false, true},
+        // The display never ran in 3-D: the wish for it is kept while full screen changes.
+        {"full screen without 3d", [](GameOptions& o) { o.set_full_screen(true); }, DisplayMode{false, false}, true, true},
+        {"target cannot tell", [](GameOptions& o) { o.set_full_screen(true); }, std::nullopt, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        corvel::ConfigStore store(true);
+        RecordingTarget target;
+        target.in_force = c.in_force;
+        GameOptions options(target, store);
+        c.change(options);
+        options.apply();
+        EXPECT_EQ(target.switches.size(), 1u);
+        EXPECT_EQ(options.full_screen(), c.full_screen);
+        EXPECT_EQ(options.acceleration_3d(), c.acceleration_3d);
+        EXPECT_EQ(store.get("screen/@full_screen", !c.full_screen), c.full_screen);
+        EXPECT_EQ(store.get("screen/@acceleration_3d", !c.acceleration_3d), c.acceleration_3d);
     }
 }
 

@@ -1,20 +1,28 @@
 #include "gui/menus/choice_screens.h"
 #include "gui/menus/confirm_close_game_screen.h"
 #include "gui/menus/confirm_screens.h"
+#include "gui/menus/credits_screen.h"
 #include "gui/menus/game_pause_screen.h"
-#include "gui/session/tests/session_fixture.h"
+#include "gui/menus/level_complete_screen.h"
+#include "gui/menus/level_loading_screen.h"
+#include "gui/menus/new_player_screen.h"
+#include "gui/menus/options_screen.h"
+#include "gui/menus/purchase_screens.h"
+#include "gui/menus/results_screens.h"
+#include "gui/menus/select_player_screen.h"
+#include "gui/menus/tests/menus_fixture.h"
+#include "gui/menus/tests/modal_fixture.h"
 
-#include "core/profiles.h"
-#include "core/session.h"
+#include "core/game_score_result.h"
+#include "core/result_entry.h"
+#include "core/trophy.h"
 #include "corvel/controls/image_text_push_button.h"
-#include "corvel/screens/corvel_screen_system.h"
-#include "logic/actions/game_action_catalogue.h"
-#include "logic/actions/session_game_actions.h"
-#include "platform/testing/temp_dir.h"
+#include "logic/game/game.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,8 +30,11 @@
 namespace kovra::game::gui {
 namespace {
 
-using testing::SessionFixture;
-using Heard = std::vector<std::string>;
+using testing::Heard;
+using testing::ModalFixture;
+using testing::vk_escape;
+using testing::vk_return;
+using testing::vk_space;
 
 // Every box shares the dialog look "box"; each button stands in a row along the box's top.
 constexpr const char* kModalSkin = R"(<menu>
@@ -40,169 +51,200 @@ constexpr const char* kModalSkin = R"(<menu>
   <lose-life type="box"><continue position="0;0" dimensions="50;20"/></lose-life>
   <mission-failed type="box"><restart position="0;0" dimensions="50;20"/></mission-failed>
   <select-gamemode type="box"><campaign position="0;0" dimensions="50;20"/><single position="60;0" dimensions="50;20"/><back position="120;0" dimensions="50;20"/></select-gamemode>
+  <LevelCompleteScreen type="box"><continue position="0;0" dimensions="50;20"/><restart position="60;0" dimensions="50;20"/><records position="120;0" dimensions="50;20"/></LevelCompleteScreen>
+  <LevelRecordsScreen position="0;0" dimensions="400;300"><ok position="0;0" dimensions="50;20"/></LevelRecordsScreen>
+  <best-results position="0;0" dimensions="400;300"><cancel position="0;0" dimensions="50;20"/><clear position="60;0" dimensions="50;20"/></best-results>
+  <LevelLoadingScreen position="0;0" dimensions="1024;768"/>
+  <credits position="0;0" dimensions="1024;768"><ok position="0;0" dimensions="50;20"/></credits>
 </menu>)";
 
-constexpr std::uintptr_t vk_return = 13;
-constexpr std::uintptr_t vk_escape = 27;
-constexpr std::uintptr_t vk_space = 32;
+// The level loading screen keeps loading while the table presses its keys.
+constexpr const char* kModalCommonSkin = R"(<menu><LevelLoadingScreen loading_time_min="100"/></menu>)";
 
-// A controller whose session carries a registry of game actions, as the game's does.
-class ControllerWithSession final : public SessionControllerBase {
-public:
-    ControllerWithSession(ScreenSystem* system, core::Session* session) : SessionControllerBase(system, nullptr)
-    {
-        set_session(session);
-    }
-};
-
-struct ModalFixture {
-    ModalFixture() : f(kModalSkin)
-    {
-        f.system.set_session_controller(std::make_shared<ControllerWithSession>(&f.system, &session));
-        auto& sender = *logic::game_packet_sender(session.game_actions());
-        sender.subscribe(logic::GameActionId::take_obj_confirmed, [this](logic::GameAction& action) {
-            const auto data = action.data<logic::GameActionId::take_obj_confirmed>();
-            heard.push_back(std::string("take ") + (data && data->value ? "yes" : "no"));
-        });
-        f.system.request_push_screen(&plain);
-        f.tick();
-    }
-    void push(const std::shared_ptr<screens::Screen>& box)
-    {
-        f.system.session_controller()->push_modal_screen(box);
-        f.tick();
-    }
-    void key(std::uintptr_t code)
-    {
-        f.system.on_window_message(corvel::screen_message_key_down, code, 0);
-        f.system.on_window_message(corvel::screen_message_key_up, code, 0);
-    }
-    void click_at(math::Point2i point)
-    {
-        const auto lparam = static_cast<std::intptr_t>(point.x() | (point.y() << 16));
-        f.system.on_window_message(corvel::screen_message_mouse_move, 0, lparam);
-        f.system.on_window_message(corvel::screen_message_left_down, 0, lparam);
-        f.system.on_window_message(corvel::screen_message_left_up, 0, lparam);
-    }
-    void click(const corvel::Control& control)
-    {
-        const math::Point2i at = control.global_position();
-        click_at({at.x() + 5, at.y() + 5});
-    }
-
-    SessionFixture f;
-    platform::testing::TempDir user_folder;
-    core::Profiles profiles;
-    core::SingleSession session{profiles, user_folder.path().string() + "/",
-                                std::make_unique<logic::SessionGameActions>()};
-    BasicScreen plain{&f.system, ""};
-    Heard heard;
-};
-
-using BoxMaker = std::function<std::shared_ptr<ModalBox>(ScreenSystem*, Heard&)>;
+// Every menu screen the table pushes: made over the fixture, its callbacks noting what they heard.
+using ScreenMaker = std::function<std::shared_ptr<corvel::BasicScreen>(ModalFixture&)>;
 
 template <class Box, class... Args>
-BoxMaker answering_with_id(Args... args)
+ScreenMaker answering_with_id(Args... args)
 {
-    return [=](ScreenSystem* system, Heard& heard) {
-        auto box = std::make_shared<Box>(system, args...);
-        box->set_callback([&heard](ButtonId id) { heard.push_back("answer " + std::to_string(id)); });
+    return [=](ModalFixture& m) {
+        auto box = std::make_shared<Box>(&m.f.system, args...);
+        box->set_callback([&heard = m.heard](ButtonId id) { heard.push_back("answer " + std::to_string(id)); });
         return box;
     };
 }
 
 template <class Box, class... Args>
-BoxMaker answering(Args... args)
+ScreenMaker answering(Args... args)
 {
-    return [=](ScreenSystem* system, Heard& heard) {
-        auto box = std::make_shared<Box>(system, args...);
-        box->set_callback([&heard] { heard.push_back("answer"); });
+    return [=](ModalFixture& m) {
+        auto box = std::make_shared<Box>(&m.f.system, args...);
+        box->set_callback([&heard = m.heard] { heard.push_back("answer"); });
         return box;
     };
 }
 
-BoxMaker close_game()
+ScreenMaker close_game()
 {
-    return [](ScreenSystem* system, Heard& heard) {
-        auto box = std::make_shared<ConfirmCloseGameScreen>(system);
-        box->set_callback([&heard] { heard.push_back("exit"); });
-        box->set_cancel_callback([&heard] { heard.push_back("resume"); });
+    return [](ModalFixture& m) {
+        auto box = std::make_shared<ConfirmCloseGameScreen>(&m.f.system);
+        box->set_callback([&heard = m.heard] { heard.push_back("exit"); });
+        box->set_cancel_callback([&heard = m.heard] { heard.push_back("resume"); });
         return box;
     };
 }
 
-BoxMaker level_restart()
+ScreenMaker level_restart()
 {
-    return [](ScreenSystem* system, Heard& heard) {
-        auto box = std::make_shared<ConfirmLevelRestartScreen>(system, [&heard] { heard.push_back("restart"); });
-        box->set_callback([&heard] { heard.push_back("answer"); });
+    return [](ModalFixture& m) {
+        auto box = std::make_shared<ConfirmLevelRestartScreen>(&m.f.system, [&heard = m.heard] { heard.push_back("restart"); });
+        box->set_callback([&heard = m.heard] { heard.push_back("answer"); });
         return box;
     };
 }
 
-BoxMaker take_obj()
+ScreenMaker take_obj()
 {
-    return [](ScreenSystem* system, Heard&) { return std::make_shared<ConfirmTakeObjScreen>(system); };
+    return [](ModalFixture& m) { return std::make_shared<ConfirmTakeObjScreen>(&m.f.system); };
 }
+
+ScreenMaker level_complete()
+{
+    return [](ModalFixture& m) {
+        auto box = std::make_shared<LevelCompleteScreen>(&m.f.system, "forest", [&heard = m.heard] { heard.push_back("continue"); });
+        box->set_restart([&heard = m.heard] { heard.push_back("restart"); });
+        box->set_result(1200, 2);
+        return box;
+    };
+}
+
+// With one row, so that "/clear" is on.
+ScreenMaker best_results()
+{
+    return [](ModalFixture& m) {
+        m.session.add_result(core::ResultEntry("Anna", std::make_shared<core::GameScoreResult>(300)));
+        return make_best_results_screen(&m.f.system);
+    };
+}
+
+ScreenMaker level_records()
+{
+    return [](ModalFixture& m) { return make_level_records_screen(&m.f.system, "forest"); };
+}
+
+// Loading nothing, but for longer than the table takes.
+ScreenMaker level_loading()
+{
+    return [](ModalFixture& m) {
+        auto screen = std::make_shared<LevelLoadingScreen>(&m.f.system, LevelLoadingScreen::Renderers{});
+        screen->set_callback([&heard = m.heard] { heard.push_back("loaded"); });
+        return screen;
+    };
+}
+
+ScreenMaker credits()
+{
+    return [](ModalFixture& m) { return std::make_shared<CreditsScreen>(&m.f.system); };
+}
+
+// The screen's button at the key ("/ok" ...), or null.
+corvel::Control* button_of(corvel::BasicScreen& screen, const std::string& key)
+{
+    if (auto* box = dynamic_cast<ModalBox*>(&screen))
+        return box->button(key);
+    if (auto* results = dynamic_cast<BestResultsScreen*>(&screen))
+        return key == "/cancel" ? &results->cancel_button() : key == "/clear" ? &results->clear_button() : nullptr;
+    if (auto* records = dynamic_cast<LevelRecordsScreen*>(&screen))
+        return key == "/ok" ? &records->ok_button() : nullptr;
+    if (auto* credits_screen = dynamic_cast<CreditsScreen*>(&screen))
+        return key == "/ok" ? &credits_screen->ok_button() : nullptr;
+    return nullptr;
+}
+
+// Where the stack stands one tick after the answer.
+enum class After {
+    gone,   // the screen popped itself: the plain screen is on top again
+    stays,  // it waits for its owner
+    above,  // it opened another screen over itself
+};
 
 TEST(ModalScreens, EveryAnswerCallsBackAndLeavesTheStackAsTheBoxSays)
 {
     const struct {
         const char* box;
-        BoxMaker make;
+        ScreenMaker make;
         const char* input;  // a button's key, "enter" or "escape"
         Heard heard;
-        bool pops;  // the box popped itself; else it waits for its owner
+        After after;
     } cases[] = {
-        {"shuffle", answering<QuorbixNeedShuffleScreen>(), "/ok", {"answer"}, true},
-        {"shuffle", answering<QuorbixNeedShuffleScreen>(), "enter", {"answer"}, true},
-        {"shuffle", answering<QuorbixNeedShuffleScreen>(), "escape", {}, true},
-        {"close game", close_game(), "/ok", {"exit"}, true},
-        {"close game", close_game(), "/cancel", {"resume"}, true},
-        {"close game", close_game(), "enter", {"exit"}, true},
-        {"close game", close_game(), "escape", {"resume"}, true},
-        {"level restart", level_restart(), "/ok", {"answer", "restart"}, true},
-        {"level restart", level_restart(), "/cancel", {}, true},
-        {"level restart", level_restart(), "enter", {"answer", "restart"}, true},
-        {"level restart", level_restart(), "escape", {}, true},
-        {"remove player", answering<ConfirmRemovePlayerScreen>(std::string("Anna")), "/ok", {"answer"}, true},
-        {"remove player", answering<ConfirmRemovePlayerScreen>(std::string("Anna")), "/cancel", {}, true},
-        {"remove player", answering<ConfirmRemovePlayerScreen>(std::string("Anna")), "enter", {"answer"}, true},
-        {"remove player", answering<ConfirmRemovePlayerScreen>(std::string("Anna")), "escape", {}, true},
-        {"remove results", answering<ConfirmRemoveResultsScreen>(), "/ok", {"answer"}, true},
-        {"remove results", answering<ConfirmRemoveResultsScreen>(), "/cancel", {}, true},
-        {"remove results", answering<ConfirmRemoveResultsScreen>(), "enter", {"answer"}, true},
-        {"remove results", answering<ConfirmRemoveResultsScreen>(), "escape", {}, true},
-        {"take object", take_obj(), "/ok", {"take yes"}, true},
-        {"take object", take_obj(), "/cancel", {"take no"}, true},
-        {"take object", take_obj(), "enter", {"take yes"}, true},
-        {"take object", take_obj(), "escape", {"take no"}, true},
-        {"saved game", answering_with_id<ContinueSavedGameScreen>(), "/load-saved-game", {"answer 1"}, false},
-        {"saved game", answering_with_id<ContinueSavedGameScreen>(), "/start-new-game", {"answer 2"}, false},
-        {"saved game", answering_with_id<ContinueSavedGameScreen>(), "/cancel", {"answer 0"}, false},
-        {"saved game", answering_with_id<ContinueSavedGameScreen>(), "enter", {}, false},
-        {"saved game", answering_with_id<ContinueSavedGameScreen>(), "escape", {"answer 0"}, false},
-        {"break", answering_with_id<GameBreakScreen>(), "/continue", {"answer 1"}, false},
-        {"break", answering_with_id<GameBreakScreen>(), "/options", {"answer 2"}, false},
-        {"break", answering_with_id<GameBreakScreen>(), "/exit", {"answer 0"}, false},
-        {"break", answering_with_id<GameBreakScreen>(), "enter", {}, false},
-        {"break", answering_with_id<GameBreakScreen>(), "escape", {"answer 1"}, false},
-        {"lose life", answering<LoseLifeScreen>(), "/continue", {"answer"}, false},
-        {"lose life", answering<LoseLifeScreen>(), "enter", {"answer"}, false},
-        {"lose life", answering<LoseLifeScreen>(), "escape", {"answer"}, false},
-        {"mission failed", answering_with_id<MissionFailedScreen>(), "/restart", {"answer 0"}, false},
-        {"mission failed", answering_with_id<MissionFailedScreen>(), "enter", {}, false},
-        {"mission failed", answering_with_id<MissionFailedScreen>(), "escape", {}, false},
-        {"game mode", answering_with_id<SelectGameModeScreen>(), "/campaign", {"answer 0"}, false},
-        {"game mode", answering_with_id<SelectGameModeScreen>(), "/single", {"answer 1"}, false},
-        {"game mode", answering_with_id<SelectGameModeScreen>(), "/back", {"answer 2"}, false},
-        {"game mode", answering_with_id<SelectGameModeScreen>(), "enter", {}, false},
-        {"game mode", answering_with_id<SelectGameModeScreen>(), "escape", {}, false},
+        {"shuffle", answering<QuorbixNeedShuffleScreen>(), "/ok", {"answer"}, After::gone},
+        {"shuffle", answering<QuorbixNeedShuffleScreen>(), "enter", {"answer"}, After::gone},
+        {"shuffle", answering<QuorbixNeedShuffleScreen>(), "escape", {}, After::gone},
+        {"close game", close_game(), "/ok", {"exit"}, After::gone},
+        {"close game", close_game(), "/cancel", {"resume"}, After::gone},
+        {"close game", close_game(), "enter", {"exit"}, After::gone},
+        {"close game", close_game(), "escape", {"resume"}, After::gone},
+        {"level restart", level_restart(), "/ok", {"answer", "restart"}, After::gone},
+        {"level restart", level_restart(), "/cancel", {}, After::gone},
+        {"level restart", level_restart(), "enter", {"answer", "restart"}, After::gone},
+        {"level restart", level_restart(), "escape", {}, After::gone},
+        {"remove player", answering<ConfirmRemovePlayerScreen>(std::string("Anna")), "/ok", {"answer"}, After::gone},
+        {"remove player", answering<ConfirmRemovePlayerScreen>(std::string("Anna")), "/cancel", {}, After::gone},
+        {"remove player", answering<ConfirmRemovePlayerScreen>(std::string("Anna")), "enter", {"answer"}, After::gone},
+        {"remove player", answering<ConfirmRemovePlayerScreen>(std::string("Anna")), "escape", {}, After::gone},
+        {"remove results", answering<ConfirmRemoveResultsScreen>(), "/ok", {"answer"}, After::gone},
+        {"remove results", answering<ConfirmRemoveResultsScreen>(), "/cancel", {}, After::gone},
+        {"remove results", answering<ConfirmRemoveResultsScreen>(), "enter", {"answer"}, After::gone},
+        {"remove results", answering<ConfirmRemoveResultsScreen>(), "escape", {}, After::gone},
+        {"take object", take_obj(), "/ok", {"take yes"}, After::gone},
+        {"take object", take_obj(), "/cancel", {"take no"}, After::gone},
+        {"take object", take_obj(), "enter", {"take yes"}, After::gone},
+        {"take object", take_obj(), "escape", {"take no"}, After::gone},
+        {"saved game", answering_with_id<ContinueSavedGameScreen>(), "/load-saved-game", {"answer 1"}, After::stays},
+        {"saved game", answering_with_id<ContinueSavedGameScreen>(), "/start-new-game", {"answer 2"}, After::stays},
+        {"saved game", answering_with_id<ContinueSavedGameScreen>(), "/cancel", {"answer 0"}, After::stays},
+        {"saved game", answering_with_id<ContinueSavedGameScreen>(), "enter", {}, After::stays},
+        {"saved game", answering_with_id<ContinueSavedGameScreen>(), "escape", {"answer 0"}, After::stays},
+        {"break", answering_with_id<GameBreakScreen>(), "/continue", {"answer 1"}, After::stays},
+        {"break", answering_with_id<GameBreakScreen>(), "/options", {"answer 2"}, After::stays},
+        {"break", answering_with_id<GameBreakScreen>(), "/exit", {"answer 0"}, After::stays},
+        {"break", answering_with_id<GameBreakScreen>(), "enter", {}, After::stays},
+        {"break", answering_with_id<GameBreakScreen>(), "escape", {"answer 1"}, After::stays},
+        {"lose life", answering<LoseLifeScreen>(), "/continue", {"answer"}, After::stays},
+        {"lose life", answering<LoseLifeScreen>(), "enter", {"answer"}, After::stays},
+        {"lose life", answering<LoseLifeScreen>(), "escape", {"answer"}, After::stays},
+        {"mission failed", answering_with_id<MissionFailedScreen>(), "/restart", {"answer 0"}, After::stays},
+        {"mission failed", answering_with_id<MissionFailedScreen>(), "enter", {}, After::stays},
+        {"mission failed", answering_with_id<MissionFailedScreen>(), "escape", {}, After::stays},
+        {"game mode", answering_with_id<SelectGameModeScreen>(), "/campaign", {"answer 0"}, After::stays},
+        {"game mode", answering_with_id<SelectGameModeScreen>(), "/single", {"answer 1"}, After::stays},
+        {"game mode", answering_with_id<SelectGameModeScreen>(), "/back", {"answer 2"}, After::stays},
+        {"game mode", answering_with_id<SelectGameModeScreen>(), "enter", {}, After::stays},
+        {"game mode", answering_with_id<SelectGameModeScreen>(), "escape", {}, After::stays},
+        {"pause", answering<GamePauseScreen>(), "enter", {}, After::stays},
+        {"pause", answering<GamePauseScreen>(), "escape", {}, After::stays},
+        {"level complete", level_complete(), "/continue", {"continue"}, After::stays},
+        {"level complete", level_complete(), "/restart", {}, After::above},
+        {"level complete", level_complete(), "/records", {}, After::above},
+        {"level complete", level_complete(), "enter", {}, After::stays},
+        {"level complete", level_complete(), "escape", {}, After::stays},
+        {"level records", level_records(), "/ok", {}, After::gone},
+        {"level records", level_records(), "enter", {}, After::stays},
+        {"level records", level_records(), "escape", {}, After::gone},
+        {"best results", best_results(), "/cancel", {}, After::gone},
+        {"best results", best_results(), "/clear", {}, After::above},
+        {"best results", best_results(), "enter", {}, After::stays},
+        {"best results", best_results(), "escape", {}, After::gone},
+        {"level loading", level_loading(), "enter", {}, After::stays},
+        {"level loading", level_loading(), "escape", {}, After::stays},
+        {"credits", credits(), "/ok", {}, After::gone},
+        {"credits", credits(), "enter", {}, After::stays},
+        {"credits", credits(), "escape", {}, After::gone},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.box) + ", " + c.input);
-        ModalFixture m;
-        const std::shared_ptr<ModalBox> box = c.make(&m.f.system, m.heard);
+        ModalFixture m(kModalSkin, kModalCommonSkin);
+        const std::shared_ptr<corvel::BasicScreen> box = c.make(m);
         m.push(box);
         ASSERT_EQ(m.f.system.top_screen(), box.get());
         if (c.input == std::string("enter"))
@@ -210,7 +252,7 @@ TEST(ModalScreens, EveryAnswerCallsBackAndLeavesTheStackAsTheBoxSays)
         else if (c.input == std::string("escape"))
             m.key(vk_escape);
         else {
-            corvel::ImageTextPushButton* button = box->button(c.input);
+            corvel::Control* button = button_of(*box, c.input);
             ASSERT_NE(button, nullptr);
             m.click(*button);
         }
@@ -218,16 +260,147 @@ TEST(ModalScreens, EveryAnswerCallsBackAndLeavesTheStackAsTheBoxSays)
         EXPECT_EQ(m.heard, c.heard);
         EXPECT_EQ(m.f.system.top_screen(), box.get());
         m.f.tick();
-        EXPECT_EQ(m.f.system.top_screen(), c.pops ? static_cast<screens::Screen*>(&m.plain) : box.get());
+        switch (c.after) {
+        case After::gone:
+            EXPECT_EQ(m.f.system.top_screen(), &m.plain);
+            break;
+        case After::stays:
+            EXPECT_EQ(m.f.system.top_screen(), box.get());
+            break;
+        case After::above:
+            EXPECT_NE(m.f.system.top_screen(), box.get());
+            EXPECT_NE(m.f.system.top_screen(), &m.plain);
+            EXPECT_TRUE(m.f.system.contains(box.get()));
+            break;
+        }
         EXPECT_EQ(m.f.system.contains(&m.plain), true);
     }
 }
 
+// The options, player and purchase boxes: the same answers, each box over its own skin, and
+// what an answer changed (a purchase, a player logged in) noted beside what was heard.
+struct MenuBoxMade {
+    std::shared_ptr<screens::Screen> screen;
+    std::function<corvel::Control*(const std::string&)> button;
+    std::function<void(Heard&)> observe = [](Heard&) {};
+};
+using MenuBoxMaker = std::function<MenuBoxMade(testing::MenusFixture&, Heard&)>;
+
+MenuBoxMaker options_box()
+{
+    return [](testing::MenusFixture& m, Heard& heard) {
+        auto box = std::make_shared<OptionsScreen>(&m.f.system);
+        box->set_callback([&heard](ButtonId id) { heard.push_back("answer " + std::to_string(id)); });
+        std::map<std::string, corvel::Control*> buttons{{"/ok", &box->ok_button()}, {"/cancel", &box->cancel_button()}};
+        return MenuBoxMade{box, [buttons](const std::string& key) { return buttons.at(key); }};
+    };
+}
+
+MenuBoxMaker new_player_box()
+{
+    return [](testing::MenusFixture& m, Heard& heard) {
+        auto box = std::make_shared<NewPlayerScreen>(&m.f.system, true);
+        box->set_callback([&heard](const std::string& name) { heard.push_back("name " + name); });
+        box->edit().set_text(u"Bob");
+        box->edit().Tick();
+        std::map<std::string, corvel::Control*> buttons{{"/ok", &box->ok_button()}, {"/cancel", &box->cancel_button()}};
+        return MenuBoxMade{box, [buttons](const std::string& key) { return buttons.at(key); }};
+    };
+}
+
+MenuBoxMaker select_player_box()
+{
+    return [](testing::MenusFixture& m, Heard&) {
+        m.add_profile("Anna");
+        m.add_profile("Bob");
+        auto box = std::make_shared<SelectPlayerScreen>(&m.f.system);
+        return MenuBoxMade{box, [box](const std::string&) { return &box->ok_button(); },
+                           [&m](Heard& heard) { heard.push_back("player " + m.current_name()); }};
+    };
+}
+
+MenuBoxMaker tip_buy_box()
+{
+    return [](testing::MenusFixture& m, Heard&) {
+        auto game = std::make_shared<logic::Game>();
+        auto player = testing::player_with_score(100);
+        auto box = std::make_shared<TipBuyScreen>(&m.f.system, *game, player);
+        return MenuBoxMade{box, [box](const std::string& key) { return box->button(key); },
+                           [game, player](Heard& heard) {
+                               heard.push_back("score " + std::to_string(player->progress()->score(0)));
+                           }};
+    };
+}
+
+MenuBoxMaker trophy_buy_box()
+{
+    return [](testing::MenusFixture& m, Heard& heard) {
+        m.session.select_profile(m.add_profile("Anna", testing::player_with_score(100)));
+        core::Trophy trophy;
+        trophy.fname = "lamp";
+        trophy.price = 50;
+        auto box = std::make_shared<TrophyBuyScreen>(&m.f.system, trophy);
+        box->set_callback([&heard](const core::Trophy& t) { heard.push_back("trophy " + t.fname); });
+        return MenuBoxMade{box, [box](const std::string& key) { return box->button(key); }};
+    };
+}
+
+TEST(ModalScreens, OptionsPlayerAndPurchaseBoxesAnswerAndLeaveTheStackAsTheySay)
+{
+    const struct {
+        const char* box;
+        MenuBoxMaker make;
+        const char* input;  // a button's key, "enter" or "escape"
+        Heard heard;
+        bool pops;
+    } cases[] = {
+        {"options", options_box(), "/ok", {"answer 0"}, false},
+        {"options", options_box(), "/cancel", {}, false},  // never shown
+        {"options", options_box(), "enter", {}, false},
+        {"options", options_box(), "escape", {"answer 1"}, false},
+        {"new player", new_player_box(), "/ok", {"name Bob"}, false},
+        {"new player", new_player_box(), "/cancel", {"name "}, false},
+        {"new player", new_player_box(), "enter", {"name Bob"}, false},
+        {"new player", new_player_box(), "escape", {"name "}, false},
+        {"select player", select_player_box(), "/ok", {"player Anna"}, true},
+        {"select player", select_player_box(), "enter", {"player Anna"}, true},
+        {"select player", select_player_box(), "escape", {"player (nobody)"}, true},
+        {"tip", tip_buy_box(), "/ok", {"score 70"}, true},
+        {"tip", tip_buy_box(), "/cancel", {"score 100"}, true},
+        {"tip", tip_buy_box(), "enter", {"score 70"}, true},
+        {"tip", tip_buy_box(), "escape", {"score 100"}, true},
+        {"trophy", trophy_buy_box(), "/ok", {"trophy lamp"}, true},
+        {"trophy", trophy_buy_box(), "/cancel", {}, true},
+        {"trophy", trophy_buy_box(), "enter", {"trophy lamp"}, true},
+        {"trophy", trophy_buy_box(), "escape", {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.box) + ", " + c.input);
+        testing::MenusFixture m;
+        Heard heard;
+        const MenuBoxMade made = c.make(m, heard);
+        m.push(made.screen);
+        ASSERT_EQ(m.f.system.top_screen(), made.screen.get());
+        if (c.input == std::string("enter"))
+            m.key(vk_return);
+        else if (c.input == std::string("escape"))
+            m.key(vk_escape);
+        else
+            m.click(*made.button(c.input));
+        made.observe(heard);
+        EXPECT_EQ(heard, c.heard);
+        EXPECT_EQ(m.f.system.top_screen(), made.screen.get());
+        m.f.tick();
+        EXPECT_EQ(m.f.system.top_screen(), c.pops ? static_cast<screens::Screen*>(&m.plain) : made.screen.get());
+    }
+}
+
+
 TEST(ModalScreens, EachBoxHasTheButtonsOfItsSkinRoot)
 {
-    ModalFixture m;
+    ModalFixture m(kModalSkin);
     const struct {
-        BoxMaker make;
+        ScreenMaker make;
         std::vector<std::string> keys;
     } cases[] = {
         {answering<QuorbixNeedShuffleScreen>(), {"/ok"}},
@@ -238,9 +411,11 @@ TEST(ModalScreens, EachBoxHasTheButtonsOfItsSkinRoot)
         {answering<LoseLifeScreen>(), {"/continue"}},
         {answering_with_id<MissionFailedScreen>(), {"/restart"}},
         {answering_with_id<SelectGameModeScreen>(), {"/campaign", "/single", "/back"}},
+        {level_complete(), {"/continue", "/restart", "/records"}},
     };
     for (const auto& c : cases) {
-        const std::shared_ptr<ModalBox> box = c.make(&m.f.system, m.heard);
+        const std::shared_ptr<ModalBox> box = std::dynamic_pointer_cast<ModalBox>(c.make(m));
+        ASSERT_NE(box, nullptr);
         SCOPED_TRACE(box->root());
         EXPECT_EQ(box->button_keys(), c.keys);
         for (const std::string& key : c.keys)
@@ -250,7 +425,7 @@ TEST(ModalScreens, EachBoxHasTheButtonsOfItsSkinRoot)
 
 TEST(ModalScreens, KeysReachOnlyTheTopBox)
 {
-    ModalFixture m;
+    ModalFixture m(kModalSkin);
     auto lower = std::make_shared<GameBreakScreen>(&m.f.system);
     lower->set_callback([&m](ButtonId id) { m.heard.push_back("lower " + std::to_string(id)); });
     auto upper = std::make_shared<MissionFailedScreen>(&m.f.system);
@@ -278,7 +453,7 @@ TEST(GamePauseScreen, AClickOrSpaceClosesItOnlyWhileItIsTheTopScreen)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        ModalFixture m;
+        ModalFixture m(kModalSkin);
         auto pause = std::make_shared<GamePauseScreen>(&m.f.system);
         pause->set_callback([&m] { m.heard.push_back("answer"); });
         m.push(pause);

@@ -1,0 +1,168 @@
+// The demo campaign's first level played end to end through the campaign manager with scripted
+// input: every screen in order, the progress moving once per action, the pictures of a dialogue
+// page and a comic page, the progress read back from the saved profiles; a failed level played
+// again; bad entries in the campaign and quests files reported and passed over. Reference
+// pictures are regenerated on purpose only:
+//   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/gui/gui_tests --gtest_filter='CampaignPlay.*'
+
+#include "gui/tools/campaign_play.h"
+
+#include "gui/campaign/campaign_manager.h"
+#include "gui/testing/reference_image.h"
+
+#include "base/config_store.h"
+#include "base/testing/log_capture.h"
+#include "core/campaign_player.h"
+#include "core/campaign_progress_base.h"
+#include "core/profile.h"
+#include "core/profiles.h"
+#include "core/session.h"
+#include "framework/image/memory_image.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace kovra::game::gui {
+namespace {
+
+namespace fs = std::filesystem;
+using demo::CampaignPlay;
+
+const core::LevelId forest("0;0");
+
+std::string reference_folder() { return std::string(KOVRA_GUI_SOURCE_DIR) + "/campaign/tests/reference"; }
+
+// Replaces the first occurrence of a text in a file of the working folder.
+void change_file(const fs::path& file, const std::string& from, const std::string& to)
+{
+    std::string text;
+    {
+        std::ifstream in(file);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const auto at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+    fs::remove(file);  // it may be a link into the build's data
+    std::ofstream(file) << text;
+}
+
+TEST(CampaignPlay, TheFirstLevelShowsEveryScreenInOrderAndItsProgressReadsBack)
+{
+    CampaignPlay play(demo::default_campaign_play_options());
+    ASSERT_EQ(play.progress().available_levels().front(), forest);
+    play.manager().start_level(forest);
+    const char* kinds[] = {"dialogue", "scenario", "comic", "cut-scene", "level"};
+    std::uint32_t index = 0;
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        play.tick();
+        ASSERT_EQ(play.top_kind(), kind);
+        EXPECT_EQ(play.progress().level_action_curr_index(forest), index);
+        ASSERT_TRUE(play.play_top());
+        // Each action moves the level on by one.
+        EXPECT_EQ(play.progress().level_action_curr_index(forest), ++index);
+    }
+    play.tick();
+    EXPECT_EQ(play.shown(), (std::vector<std::string>{"map", "dialogue", "scenario", "comic", "cut-scene", "level", "map"}));
+    EXPECT_TRUE(play.progress().level_info(forest).complete);
+    EXPECT_TRUE(play.progress().level_id_curr().empty());
+    // The nested answer was taken: its remembered answer, and the comic played through.
+    const auto player = play.session().profile()->property<core::CampaignPlayer>();
+    EXPECT_EQ(player->remembered_texts().count("intro-0"), 1u) << ::testing::PrintToString(player->remembered_texts());
+
+    ASSERT_NE(play.dialogue_picture(), nullptr);
+    ASSERT_NE(play.comic_picture(), nullptr);
+    kovra::testing::expect_reference(reference_folder(), "campaign_dialogue.png", play.dialogue_picture());
+    kovra::testing::expect_reference(reference_folder(), "campaign_comic.png", play.comic_picture());
+
+    // The saved profiles hold the same progress.
+    ASSERT_TRUE(play.session().profiles().save());
+    core::Profiles read;
+    read.load(play.user_folder() + core::kProfilesFileName);
+    const auto profile = read.find("Ann");
+    ASSERT_NE(profile, nullptr);
+    const auto read_player = profile->property<core::CampaignPlayer>();
+    ASSERT_NE(read_player, nullptr);
+    ASSERT_TRUE(read_player->check_campaign(play.session().campaign()));
+    core::CampaignProgressBase& progress = *read_player->progress();
+    EXPECT_EQ(progress.completed_actions(), play.progress().completed_actions());
+    EXPECT_EQ(progress.level_info(forest), play.progress().level_info(forest));
+    EXPECT_EQ(progress.available_levels(), play.progress().available_levels());
+    EXPECT_EQ(progress.level_id_curr(), play.progress().level_id_curr());
+}
+
+TEST(CampaignPlay, AFailedLevelIsPlayedAgainAtTheSameAction)
+{
+    CampaignPlay play(demo::default_campaign_play_options());
+    corvel::application_config().set("debug/@play_all_game_actions", std::string("1"));
+    (void)corvel::application_config().load_values();
+    play.manager().start_level(forest);
+    corvel::application_config().set("debug/@play_all_game_actions", std::string("0"));
+    (void)corvel::application_config().load_values();
+    play.tick();
+    // The story was passed over up to the cut-scene, which always plays.
+    ASSERT_EQ(play.top_kind(), "cut-scene");
+    ASSERT_TRUE(play.play_top());
+    play.tick();
+    ASSERT_EQ(play.top_kind(), "level");
+    const std::uint32_t game_action = play.progress().level_action_curr_index(forest);
+    EXPECT_EQ(game_action, 4u);
+
+    ASSERT_TRUE(play.play_top(true));
+    EXPECT_EQ(play.top_kind(), "map");
+    EXPECT_EQ(play.progress().level_action_curr_index(forest), game_action);
+    EXPECT_FALSE(play.progress().level_info(forest).complete);
+
+    // From the map the level starts again at its game, and this time it is won.
+    play.manager().start_level(forest);
+    play.tick();
+    ASSERT_EQ(play.top_kind(), "level");
+    ASSERT_TRUE(play.play_top());
+    EXPECT_TRUE(play.progress().level_info(forest).complete);
+    EXPECT_EQ(play.shown(), (std::vector<std::string>{"map", "cut-scene", "level", "mission failed", "map", "level", "map"}));
+}
+
+TEST(CampaignPlay, ABadEntryIsReportedWithFileAndLineAndOnlyItsActionIsPassedOver)
+{
+    const struct {
+        const char* what;
+        const char* file;
+        const char* from;
+        const char* to;
+        const char* report;  // with the file's name
+        const char* first;   // the first screen shown
+    } cases[] = {
+        // An action of a kind nobody knows: that action goes, the dialogue before it stays.
+        {"campaign", "campaign.xml", "type=\"scenario_action\"", "type=\"scenery\"", "campaign.xml\" line 11",
+         "dialogue"},
+        // A quest that does not parse: the story actions it held are passed over.
+        {"quests", "dialogs.xml", "<q enabled_sub_quests=\"intro\">", "<q enabled_sub_quests=\"intro\"", "dialogs.xml", "comic"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        demo::CampaignPlayOptions options = demo::default_campaign_play_options();
+        options.before_start = [&c](const fs::path& folder) {
+            change_file(folder / "data/logic/levels" / c.file, c.from, c.to);
+        };
+        kovra::testing::LogCapture log;
+        CampaignPlay play(options);
+        play.manager().start_level(forest);
+        play.tick();
+        EXPECT_EQ(play.top_kind(), c.first);
+        EXPECT_NE(log.text().find(c.report), std::string::npos) << log.text();
+        // The level still plays through to its end.
+        for (int screens = 0; screens < 8 && play.top_kind() != "map"; ++screens) {
+            ASSERT_TRUE(play.play_top()) << play.top_kind();
+            play.tick();
+        }
+        EXPECT_TRUE(play.progress().level_info(forest).complete);
+    }
+}
+
+}  // namespace
+}  // namespace kovra::game::gui

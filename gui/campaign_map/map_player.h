@@ -1,0 +1,28 @@
+#pragma once
+// What the campaign map and the trophy room read of the player: the session (its game actions and
+// saved games), the logged-in player's campaign state and the campaign description. Taken from the
+// screen system's session when a screen is built; a test hands in its own.
+
+#include <memory>
+
+namespace kovra::game::core {
+class CampaignBase;
+class CampaignPlayer;
+class CampaignProgressBase;
+class Session;
+}  // namespace kovra::game::core
+
+namespace kovra::game::gui {
+
+struct MapPlayer {
+    core::Session* session = nullptr;
+    std::shared_ptr<core::CampaignPlayer> player;
+    const core::CampaignBase* campaign = nullptr;
+
+    // The session, player and campaign of the program's accessors (each reported when missing).
+    [[nodiscard]] static MapPlayer of_session();
+    // The player's progress; null without a player or progress.
+    [[nodiscard]] core::CampaignProgressBase* progress() const;
+};
+
+}  // namespace kovra::game::gui

@@ -1,0 +1,182 @@
+#include "gui/menus/level_loading_screen.h"
+
+#include "gui/menus/choice_screens.h"
+#include "gui/menus/tests/modal_fixture.h"
+#include "gui/view/basic_renderer.h"
+
+#include "base/config_store.h"
+#include "framework/app/tulo_app_base.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace kovra::game::gui {
+namespace {
+
+using testing::ModalFixture;
+
+// A renderer that is not an object's: the worker counts it and builds nothing.
+class LoadingTestRenderer final : public BasicGameRenderer {
+public:
+    LoadingTestRenderer() : BasicGameRenderer(nullptr, 0) {}
+    bool is_finished() const override { return false; }
+    void draw(Tulo::Graphics*) override {}
+    void draw_under(Tulo::Graphics*) override {}
+    void update(float) override {}
+    bool visible_in_pause() const override { return true; }
+};
+
+LevelLoadingScreen::Renderers loading_test_renderers(int count)
+{
+    LevelLoadingScreen::Renderers renderers;
+    for (int i = 0; i < count; ++i)
+        renderers.push_back(std::make_shared<LoadingTestRenderer>());
+    return renderers;
+}
+
+void set_fast_level_loading(bool fast)
+{
+    corvel::application_config().set("debug/@fast_level_loading", fast);
+    (void)corvel::application_config().load_values();
+}
+
+// The loading screen over a plain screen, its picture shown for at least 2 s of the test's clock.
+struct LoadingFixture {
+    explicit LoadingFixture(int renderer_count, const char* common = R"(<menu><LevelLoadingScreen loading_time_min="2"/></menu>)")
+        : m("<menu/>", common), renderers(loading_test_renderers(renderer_count))
+    {
+        screen = std::make_shared<LevelLoadingScreen>(&m.f.system, renderers, &clock);
+        screen->set_callback([this] { ++callbacks; });
+        m.push(screen);
+    }
+    ~LoadingFixture() { set_fast_level_loading(false); }
+    // Ticks until the worker has handled every renderer (a few seconds at most).
+    void wait_for_worker()
+    {
+        for (int i = 0; i < 5000 && screen->loaded() < screen->total(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(screen->loaded(), screen->total());
+    }
+
+    ModalFixture m;
+    testing::ManualClock clock;
+    LevelLoadingScreen::Renderers renderers;
+    std::shared_ptr<LevelLoadingScreen> screen;
+    int callbacks = 0;
+};
+
+TEST(LevelLoadingScreen, FinishesOnceWhenEveryRendererIsDoneAndThePictureWasShown)
+{
+    const struct {
+        const char* name;
+        int renderers;
+        bool fast;                  // "debug/@fast_level_loading"
+        std::uint64_t finish_at_ms;  // the clock when the screen may finish
+    } cases[] = {
+        {"the picture's minimum time", 3, false, 2000},
+        {"fast loading skips the wait", 3, true, 0},
+        {"an empty list is loaded at once", 0, false, 2000},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        set_fast_level_loading(c.fast);
+        LoadingFixture l(c.renderers);
+        l.wait_for_worker();
+        if (c.finish_at_ms > 0) {
+            l.clock.ms = c.finish_at_ms - 1;
+            l.m.f.tick();
+            EXPECT_FALSE(l.screen->is_finished());
+        }
+        l.clock.ms = c.finish_at_ms;
+        l.m.f.tick();
+        EXPECT_TRUE(l.screen->is_finished());
+        EXPECT_EQ(l.callbacks, 0);  // the pop and the call come at the next step
+        l.m.f.tick();
+        EXPECT_EQ(l.callbacks, 1);
+        for (int i = 0; i < 3; ++i)
+            l.m.f.tick();
+        EXPECT_EQ(l.callbacks, 1);
+        EXPECT_EQ(l.m.f.system.top_screen(), &l.m.plain);
+    }
+}
+
+TEST(LevelLoadingScreen, ABoxOverItDelaysTheFinishUntilItIsOnTopAgain)
+{
+    set_fast_level_loading(true);
+    LoadingFixture l(2);
+    l.wait_for_worker();
+    auto box = std::make_shared<MissionFailedScreen>(&l.m.f.system);
+    l.m.push(box);
+    for (int i = 0; i < 3; ++i)
+        l.m.f.tick();
+    EXPECT_TRUE(l.screen->is_finished());
+    EXPECT_EQ(l.callbacks, 0);
+    l.m.f.system.request_pop_screen();
+    l.m.f.tick();
+    l.m.f.tick();
+    EXPECT_EQ(l.callbacks, 1);
+    EXPECT_EQ(l.m.f.system.top_screen(), &l.m.plain);
+}
+
+TEST(LevelLoadingScreen, LeavingMidLoadStopsTheWorkerAndWaitsForIt)
+{
+    const struct {
+        const char* name;
+        bool by_action;  // game action 38, else the screen goes
+    } cases[] = {{"game action 38", true}, {"destruction", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Thousands of 1 ms steps: far from done when the test leaves.
+        LoadingFixture l(5000);
+        ASSERT_TRUE(l.screen->has_worker_thread());
+        if (c.by_action) {
+            l.m.send(logic::GameActionId::game_screen_closing);
+            EXPECT_FALSE(l.screen->has_worker_thread());
+            const std::uint32_t stopped_at = l.screen->loaded();
+            EXPECT_LT(stopped_at, l.screen->total());
+            for (int i = 0; i < 3; ++i)
+                l.m.f.tick();
+            EXPECT_EQ(l.screen->loaded(), stopped_at);
+            EXPECT_FALSE(l.screen->is_finished());
+        }
+        l.m.f.system.request_pop_screen();
+        l.m.f.tick();
+        l.screen.reset();
+        // The worker is gone with the screen: nothing holds the renderers any more.
+        for (const auto& renderer : l.renderers)
+            ASSERT_EQ(renderer.use_count(), 1);
+        EXPECT_EQ(l.callbacks, 0);
+    }
+}
+
+TEST(LevelLoadingScreen, SwitchesTheVerticalSyncOffAndGivesBackWhatItFound)
+{
+    const struct {
+        bool wait;
+        bool usable;
+    } cases[] = {{false, false}, {false, true}, {true, false}, {true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.wait) + std::to_string(c.usable));
+        ModalFixture m("<menu/>", R"(<menu><LevelLoadingScreen loading_time_min="100"/></menu>)");
+        Tulo::TuloAppBase& app = m.f.app;
+        app.mWaitForVSync = c.wait;
+        app.mVSyncUpdates = c.usable;
+        auto screen = std::make_shared<LevelLoadingScreen>(&m.f.system, LevelLoadingScreen::Renderers{});
+        m.push(screen);
+        EXPECT_FALSE(app.mWaitForVSync);
+        EXPECT_FALSE(app.mVSyncUpdates);
+        EXPECT_EQ(m.f.system.cursor_kind(), 11);  // no cursor while loading
+        m.f.system.request_pop_screen();
+        m.f.tick();
+        EXPECT_EQ(app.mWaitForVSync, c.wait);
+        EXPECT_EQ(app.mVSyncUpdates, c.usable);
+        EXPECT_NE(m.f.system.cursor_kind(), 11);
+    }
+}
+
+}  // namespace
+}  // namespace kovra::game::gui
