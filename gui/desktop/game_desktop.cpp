@@ -378,9 +378,24 @@ math::Rect2f GameDesktop::Impl::play_area() const
 
 math::Rect2<int> GameDesktop::field_rect() const
 {
-    const math::Rect2f area = m_impl->play_area();
-    return {static_cast<int>(area.left()), static_cast<int>(area.top()), static_cast<int>(area.right()),
-            static_cast<int>(area.bottom())};
+    // The band is cut off the side it lies along.
+    const math::Dimensions2i size = corvel::Control::dimensions();
+    int left = 0, top = 0, right = size.width(), bottom = size.height();
+    if (m_impl->hooks.interface_panel) {
+        const math::Rect2<int> panel = m_impl->hooks.interface_panel();
+        if (panel.left() <= left && panel.right() >= right) {
+            if (panel.top() <= top)
+                top = std::max(top, panel.bottom());
+            else if (panel.bottom() >= bottom)
+                bottom = std::min(bottom, panel.top());
+        } else if (panel.top() <= top && panel.bottom() >= bottom) {
+            if (panel.left() <= left)
+                left = std::max(left, panel.right());
+            else if (panel.right() >= right)
+                right = std::min(right, panel.left());
+        }
+    }
+    return {left, top, right, bottom};
 }
 
 math::Rect2<int> GameDesktop::tip_button_rect() const
