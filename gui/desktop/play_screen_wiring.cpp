@@ -163,8 +163,11 @@ void PlayScreenWiring::Impl::fill_hooks()
     hooks.start_ghost_foul = [this] {
         desktop.add_renderer(std::make_shared<GhostRenderer>(&desktop, take_ghost()));
     };
-    // The blot foul's starter: set by its builder.
-    hooks.start_blot = nullptr;  // BLOT: the lead puts the blot foul's start here
+    // The blot foul's starter and the level-complete screen: set by their builders. Without a
+    // level-complete screen the finished level is left at once; the loading screen's seam is
+    // the play screen's own (GameScreen's constructor).
+    hooks.start_blot = nullptr;           // BLOT: the lead puts the blot foul's start here
+    hooks.show_level_complete = nullptr;  // LEVEL COMPLETE: the lead puts the level-complete screen here
     hooks.action_effect = [this](logic::GameAction& action) { action_effect(action); };
 
     hooks.show_lose_life = [this](std::function<void(bool)> answer) {
