@@ -17,7 +17,6 @@
 #include "base/log.h"
 #include "base/process_paths.h"
 #include "base/profiler.h"
-#include "platform/window_messages.h"
 #include "base/properties/corvel_property_manager.h"
 #include "base/properties/property_manager_registry.h"
 
@@ -45,6 +44,22 @@ constexpr std::uint32_t wm_ncmousemove = 0x00A0;
 constexpr std::uint32_t wm_mousehover = 0x02A1;
 constexpr std::uint32_t wm_app = 0x8000;
 constexpr std::uint32_t wm_keydown = 0x0100;
+// The input a played demo hands the screens, and the button bits of a mouse message.
+constexpr std::uint32_t wm_keyup = 0x0101;
+constexpr std::uint32_t wm_char = 0x0102;
+constexpr std::uint32_t wm_mousemove = 0x0200;
+constexpr std::uint32_t wm_lbuttondown = 0x0201;
+constexpr std::uint32_t wm_lbuttonup = 0x0202;
+constexpr std::uint32_t wm_lbuttondblclk = 0x0203;
+constexpr std::uint32_t wm_rbuttondown = 0x0204;
+constexpr std::uint32_t wm_rbuttonup = 0x0205;
+constexpr std::uint32_t wm_rbuttondblclk = 0x0206;
+constexpr std::uint32_t wm_mbuttondown = 0x0207;
+constexpr std::uint32_t wm_mbuttonup = 0x0208;
+constexpr std::uint32_t wm_mousewheel = 0x020A;
+constexpr std::uint32_t mk_lbutton = 0x1;
+constexpr std::uint32_t mk_rbutton = 0x2;
+constexpr std::uint32_t mk_mbutton = 0x10;
 constexpr std::uintptr_t vk_f9 = 0x78;
 constexpr std::uintptr_t key_h = 0x48;
 
@@ -91,9 +106,9 @@ std::pair<std::uint32_t, std::uint32_t> played_button(int button, bool down)
 {
     switch (button) {
     case -1:
-    case -2: return {down ? (button == -2 ? platform::wm_rbuttondblclk : platform::wm_rbuttondown) : platform::wm_rbuttonup, platform::mk_rbutton};
-    case 3: return {down ? platform::wm_mbuttondown : platform::wm_mbuttonup, platform::mk_mbutton};
-    default: return {down ? (button == 2 ? platform::wm_lbuttondblclk : platform::wm_lbuttondown) : platform::wm_lbuttonup, platform::mk_lbutton};
+    case -2: return {down ? (button == -2 ? wm_rbuttondblclk : wm_rbuttondown) : wm_rbuttonup, mk_rbutton};
+    case 3: return {down ? wm_mbuttondown : wm_mbuttonup, mk_mbutton};
+    default: return {down ? (button == 2 ? wm_lbuttondblclk : wm_lbuttondown) : wm_lbuttonup, mk_lbutton};
     }
 }
 
@@ -119,7 +134,7 @@ public:
         played_x = x;
         played_y = y;
         if (app.mPlayingDemo && screen_system)
-            queue.push_back({message, wparam, static_cast<std::uint32_t>(platform::make_lparam(x, y))});
+            queue.push_back({message, wparam, (static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16) | static_cast<std::uint16_t>(x)});
     }
     void queue_played_key(const App& app, std::uint32_t message, std::uint32_t wparam)
     {
@@ -386,7 +401,7 @@ void App::StepOnce()
 void App::WidgetMouseMove(int x, int y)
 {
     Tulo::TuloAppBase::WidgetMouseMove(x, y);
-    m->queue_played(*this, platform::wm_mousemove, m->played_buttons, x, y);
+    m->queue_played(*this, wm_mousemove, m->played_buttons, x, y);
 }
 
 void App::WidgetMouseDown(int x, int y, int button)
@@ -409,26 +424,26 @@ void App::WidgetMouseWheel(int notches)
 {
     Tulo::TuloAppBase::WidgetMouseWheel(notches);
     const auto delta = static_cast<std::uint16_t>(static_cast<std::int16_t>(notches * 120));
-    m->queue_played(*this, platform::wm_mousewheel, (static_cast<std::uint32_t>(delta) << 16) | m->played_buttons,
+    m->queue_played(*this, wm_mousewheel, (static_cast<std::uint32_t>(delta) << 16) | m->played_buttons,
                     m->played_x, m->played_y);
 }
 
 void App::WidgetKeyDown(std::uint32_t key)
 {
     Tulo::TuloAppBase::WidgetKeyDown(key);
-    m->queue_played_key(*this, platform::wm_keydown, key);
+    m->queue_played_key(*this, wm_keydown, key);
 }
 
 void App::WidgetKeyUp(std::uint32_t key)
 {
     Tulo::TuloAppBase::WidgetKeyUp(key);
-    m->queue_played_key(*this, platform::wm_keyup, key);
+    m->queue_played_key(*this, wm_keyup, key);
 }
 
 void App::WidgetKeyChar(char16_t character)
 {
     Tulo::TuloAppBase::WidgetKeyChar(character);
-    m->queue_played_key(*this, platform::wm_char, character);
+    m->queue_played_key(*this, wm_char, character);
 }
 
 screens::ScreenSystem* App::screen_system() const { return m->screen_system; }
