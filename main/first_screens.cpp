@@ -1,8 +1,22 @@
 #include "main/first_screens.h"
 
-#include "gui/desktop/game_screen.h"
+#include "gui/campaign_map/campaign_screen.h"
+#include "gui/campaign_map/gallery_pictures.h"
+#include "gui/campaign_map/gallery_screen.h"
+#include "gui/campaign_map/map_campaign_manager.h"
+#include "gui/campaign_map/map_screen_makers.h"
+#include "gui/campaign_map/trophy_screen.h"
+#include "gui/desktop/play_screen_wiring.h"
 #include "gui/menus/logo_screen.h"
 #include "gui/menus/main_menu_screen.h"
+#include "gui/menus/menu_screen_makers.h"
+#include "gui/menus/new_player_screen.h"
+#include "gui/menus/options_screen.h"
+#include "gui/menus/purchase_screens.h"
+#include "gui/menus/results_screens.h"
+#include "gui/menus/select_player_screen.h"
+#include "gui/campaign/campaign_manager.h"
+#include "gui/desktop/game_screen.h"
 #include "gui/session/screen_system.h"
 
 #include "corvel/shell/app.h"
@@ -13,34 +27,88 @@ namespace {
 
 constexpr float kLogoFadeSeconds = 0.5f;
 constexpr float kLogoShowSeconds = 1.0f;
-// The level "campaign" opens until the campaign map is wired.
-constexpr const char* kDemoLevel = "forest";
+
+// What the campaign map and the trophy room open of the menus: options, best results, the
+// trophy purchase; the campaign manager plays levels on fully wired play screens.
+gui::MapScreenMakers map_screen_makers()
+{
+    gui::MapScreenMakers makers;
+    makers.campaign_manager = gui::campaign_manager_maker([](CampaignManager& manager) {
+        manager.set_game_screen_maker([](gui::ScreenSystem& system, LevelFiles level) {
+            auto screen = std::make_shared<gui::GameScreen>(&system, std::move(level));
+            gui::wire_play_screen(*screen);
+            return screen;
+        });
+    });
+    makers.options = [](gui::ScreenSystem& system, std::function<void(int)> answer) -> std::shared_ptr<screens::Screen> {
+        return gui::make_options_screen(system, std::move(answer));
+    };
+    makers.best_results = [](gui::ScreenSystem& system) -> std::shared_ptr<screens::Screen> {
+        return gui::make_best_results_screen(&system);
+    };
+    makers.trophy_buy = [](gui::ScreenSystem& system, const core::Trophy& trophy,
+                           std::function<void(const core::Trophy&)> bought) -> std::shared_ptr<screens::Screen> {
+        return gui::make_trophy_buy_screen(system, trophy, std::move(bought));
+    };
+    return makers;
+}
 
 }  // namespace
 
 gui::MainMenuScreens main_menu_screens()
 {
+    namespace names = gui::main_menu_screen;
+    using Request = gui::MainMenuScreenRequest;
+    using Made = std::shared_ptr<screens::Screen>;
     gui::MainMenuScreens screens;
-    screens.makers[gui::main_menu_screen::campaign] = [](gui::ScreenSystem& system, const gui::MainMenuScreenRequest&) {
-        (void)gui::start_level(system, kDemoLevel);  // pushes the play screen itself
-        return std::shared_ptr<screens::Screen>();
+    screens.makers[names::new_player] = [](gui::ScreenSystem& system, const Request& request) -> Made {
+        return gui::make_new_player_screen(system, request.may_cancel, request.on_name);
     };
+    screens.makers[names::select_player] = [](gui::ScreenSystem& system, const Request&) -> Made {
+        return gui::make_select_player_screen(system);
+    };
+    screens.makers[names::options] = [](gui::ScreenSystem& system, const Request& request) -> Made {
+        const auto answer = request.on_answer;
+        return gui::make_options_screen(system, [answer](int id) {
+            if (answer)
+                answer(static_cast<gui::ButtonId>(id));
+        });
+    };
+    screens.makers[names::best_results] = [](gui::ScreenSystem& system, const Request&) -> Made {
+        return gui::make_best_results_screen(&system);
+    };
+    screens.makers[names::campaign] = [](gui::ScreenSystem& system, const Request& request) -> Made {
+        return gui::make_campaign_screen(system, request.start_current_level, map_screen_makers());
+    };
+    screens.makers[names::trophy_room] = [](gui::ScreenSystem& system, const Request& request) -> Made {
+        return gui::make_trophy_room_screen(system, request.trophy_mode, request.continue_saved_game,
+                                            map_screen_makers());
+    };
+    screens.makers[names::galleries_manager] = [](gui::ScreenSystem& system, const Request&) -> Made {
+        return gui::make_galleries_screen(system);
+    };
+    screens.gallery_has_pictures = [] { return !gui::GalleryPictures().no_pictures(-1); };
     return screens;
 }
 
-gui::FirstScreens first_screens(corvel::App& app, std::function<void(const std::string&)> noted)
+gui::FirstScreens first_screens(corvel::App& app, FirstScreenHooks hooks)
 {
+    (void)app;
     gui::FirstScreens screens;
-    screens.logos = [noted](gui::ScreenSystem& system, std::function<void()> done) {
+    screens.logos = [noted = hooks.noted](gui::ScreenSystem& system, std::function<void()> done) {
         auto logos = gui::create_logo_screen(system, std::move(done));
         logos->set_fade_time(kLogoFadeSeconds);
         logos->set_show_time(kLogoShowSeconds);
-        noted("logos");
+        if (noted)
+            noted("logos");
         return std::shared_ptr<screens::Screen>(logos);
     };
-    screens.main_menu = [noted](gui::ScreenSystem& system) -> std::shared_ptr<screens::Screen> {
+    screens.main_menu = [hooks](gui::ScreenSystem& system) -> std::shared_ptr<screens::Screen> {
         auto menu = std::make_shared<gui::MainMenuScreen>(&system, main_menu_screens());
-        noted("main menu");
+        if (hooks.noted)
+            hooks.noted("main menu");
+        if (hooks.menu_made)
+            hooks.menu_made(*menu);
         return menu;
     };
     return screens;

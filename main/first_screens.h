@@ -14,11 +14,17 @@ class App;
 
 namespace kovra::game {
 
-// noted hears "logos" and "main menu" as each is made.
-[[nodiscard]] gui::FirstScreens first_screens(corvel::App& app, std::function<void(const std::string&)> noted);
+// What the program hears of its first screens: "logos" and "main menu" as each is made, and the
+// menu itself once made (before it is shown).
+struct FirstScreenHooks {
+    std::function<void(const std::string&)> noted;
+    std::function<void(screens::Screen&)> menu_made;
+};
 
-// The makers of the screens the main menu opens. Until the campaign map exists, "campaign"
-// starts the demo level for the logged-in player.
+[[nodiscard]] gui::FirstScreens first_screens(corvel::App& app, FirstScreenHooks hooks);
+
+// The makers of the screens the main menu opens: the player boxes, options, best results, the
+// campaign map, the trophy room and the galleries.
 [[nodiscard]] gui::MainMenuScreens main_menu_screens();
 
 }  // namespace kovra::game

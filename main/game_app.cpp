@@ -1,8 +1,11 @@
 #include "main/game_app.h"
 
 #include "main/first_screens.h"
+#include "main/level_start.h"
 
 #include "gui/interface/current_cursor_position.h"
+#include "gui/desktop/game_desktop.h"
+#include "gui/desktop/game_screen.h"
 #include "gui/menus/confirm_close_game_screen.h"
 #include "gui/session/data_path.h"
 #include "gui/session/loading_screen.h"
@@ -13,7 +16,10 @@
 #include "core/game_actions.h"
 #include "core/player_file.h"
 #include "core/session.h"
+#include "core/skin_attributes.h"
+#include "core/skin_values.h"
 #include "core/session_stats.h"
+#include "logic/game/game.h"
 #include "logic/objects_data/objs_data_reader.h"
 
 #include "corvel/layout_editor/corvel_visual_holders_manager.h"
@@ -53,6 +59,7 @@ const corvel::UserConfigValueReadOnly<int> sound_volume("sound/@volume", 30);
 const corvel::UserConfigValueReadOnly<int> music_volume("music/@volume", 50);
 
 constexpr const char* kCompany = "Kovratown4";
+// The level the main menu's "Play level" button starts.
 
 // A start-up file the game cannot do without: its absence ends the start-up naming it.
 void require_file(const std::string& path, const char* function, int line)
@@ -93,6 +100,10 @@ GameApp::~GameApp()
     m_playlist.stop();
     // The screens take their widgets out of the tree as they go, before their system.
     m_screen_system.reset();
+    core::set_main_skin_attributes(nullptr);
+    core::set_common_skin_attributes(nullptr);
+    core::set_common_skin_values(nullptr);
+    m_skin_faces.reset();
     if (m_skins_built) {
         corvel::Skin::destroy_instance();
         corvel::Skin::destroy_second_instance();
@@ -112,6 +123,28 @@ void GameApp::Initialise()
     // A run without a display has no full screen to switch to.
     SwitchScreen(!full_screen.value() || m_options.headless, use_3d, false);
     start_game_layer();
+    if (const auto mode = play_mode_name(m_options.play_mode))
+        prefer_play_mode(*mode);
+}
+
+void GameApp::play_level(const std::string& level)
+{
+    if (!m_screen_system)
+        return;
+    if (const auto screen = start_demo_level(*m_screen_system, level)) {
+        screen->set_on_level_end([level] { info_log << "level \"" << level << "\" ended" << std::endl; });
+        m_shown.push_back("level " + level);
+    }
+}
+
+void GameApp::log_in_some_player()
+{
+    core::Session* current = session();
+    if (!current)
+        return;
+    const std::shared_ptr<core::Profile> player = ensure_player(*current);
+    if (current->profile() != player)
+        current->select_profile(player);
 }
 
 void GameApp::start_game_layer()
@@ -150,6 +183,11 @@ void GameApp::start_game_layer()
     corvel::Skin::instance()->load_resources("Init");
     corvel::Skin::set_common_skin_path(common_skin_file);
     corvel::Skin::create_second_instance(corvel::App::resource_manager());
+    // The game data core and the game rules read the skins through these faces.
+    m_skin_faces = std::make_unique<SkinFaces>(*corvel::Skin::instance(), *corvel::Skin::second_instance());
+    core::set_main_skin_attributes(&m_skin_faces->main);
+    core::set_common_skin_attributes(&m_skin_faces->common);
+    core::set_common_skin_values(&m_skin_faces->common_values);
 
     post_action(core::GameActionId::skins_loaded);
     if (core::Session* s = session())
@@ -179,8 +217,17 @@ screens::ScreenSystem* GameApp::create_screen_system()
     m_screen_system.reset();
     m_screen_system = std::make_unique<gui::ScreenSystem>(mWidgetManager.get(), corvel::App::resource_manager(),
                                                           &m_profiles, this);
-    if (auto* single = dynamic_cast<gui::SingleSessionController*>(m_screen_system->session_controller().get()))
-        single->set_first_screens(first_screens(*this, [this](const std::string& what) { m_shown.push_back(what); }));
+    if (auto* single = dynamic_cast<gui::SingleSessionController*>(m_screen_system->session_controller().get())) {
+        FirstScreenHooks hooks;
+        hooks.noted = [this](const std::string& what) { m_shown.push_back(what); };
+        hooks.menu_made = [this](screens::Screen& menu) {
+            m_main_menu = &menu;
+            // A level asked for on the command line is played by a player the menu need not ask for.
+            if (!m_options.level.empty())
+                log_in_some_player();
+        };
+        single->set_first_screens(first_screens(*this, std::move(hooks)));
+    }
     read_stats();
     return m_screen_system.get();
 }
@@ -196,6 +243,18 @@ void GameApp::post_action(core::GameActionId id)
 {
     if (core::Session* s = session())
         s->game_actions().post_action(id);
+}
+
+const gui::StopwatchSource& GameApp::stopwatch_source() const
+{
+    if (mPlayingDemo || mRecordingDemo)
+        return m_step_stopwatch_source;
+    return m_stopwatch_source;
+}
+
+std::uint32_t GameApp::StepStopwatchSource::tick_count() const
+{
+    return static_cast<std::uint32_t>(m_app.step_count() * m_app.time());
 }
 
 std::string GameApp::stats_file_path() { return Tulo::GetUserDataFolder() + core::kStatsFileName; }
@@ -254,6 +313,12 @@ bool GameApp::can_close()
     // The box pops itself on either answer.
     auto question = std::make_shared<gui::ConfirmCloseGameScreen>(m_screen_system.get());
     question->set_callback([this] { do_exit(); });
+    // The level stands still while the question is asked; declining lets it run on.
+    if (auto* play = dynamic_cast<gui::GameScreen*>(top)) {
+        logic::Game& game = *play->desktop().game();
+        game.pause();
+        question->set_cancel_callback([&game] { game.resume(); });
+    }
     if (const auto& controller = m_screen_system->session_controller())
         controller->push_modal_screen(question);
     m_shown.push_back("close question");
@@ -272,6 +337,12 @@ bool GameApp::ProcessStep()
 {
     const bool result = corvel::App::ProcessStep();
     m_playlist.update();
+    // The level asked for on the command line starts once the main menu is on top.
+    if (!m_options.level.empty() && !m_asked_level_started && m_main_menu && m_screen_system &&
+        m_screen_system->top_screen() == m_main_menu && !m_screen_system->has_pending_commands()) {
+        m_asked_level_started = true;
+        play_level(m_options.level);
+    }
     while (m_next_shot < m_options.shots.size() && step_count() >= m_options.shots[m_next_shot].first) {
         const std::string& path = m_options.shots[m_next_shot++].second;
         if (!SaveScreenPng(path))

@@ -8,6 +8,8 @@
 
 #include "gui/app/cursor_manager.h"
 #include "gui/app/stopwatch.h"
+#include "gui/interface/skin_attributes_of.h"
+#include "gui/interface/skin_values_of.h"
 #include "gui/session/game_application.h"
 
 #include "core/game_action_id.h"
@@ -25,6 +27,10 @@ namespace platform {
 struct DisplayServices;
 }
 
+namespace kovra::screens {
+class Screen;
+}
+
 namespace kovra::game::core {
 class Session;
 }
@@ -40,6 +46,10 @@ struct GameAppOptions {
     bool headless = false;
     // Pictures of the screen taken after the given clock steps, in the order of the steps.
     std::vector<std::pair<std::uint64_t, std::string>> shots;
+    // A level of the demo data played once the main menu shows; empty: none.
+    std::string level;
+    // The play mode the levels prefer (0 to 4); below 0: the level description's choice.
+    int play_mode = -1;
 };
 
 class GameApp : private ProductFiles, public corvel::App, public gui::GameApplication {
@@ -75,7 +85,9 @@ public:
     [[nodiscard]] CursorSystem& cursor_system() override { return m_cursor_system; }
     [[nodiscard]] std::optional<math::Point2i> pointer_in_client() const override;
     [[nodiscard]] std::optional<math::Dimensions2i> client_size() const override;
-    [[nodiscard]] const gui::StopwatchSource& stopwatch_source() const override { return m_stopwatch_source; }
+    // While a demo is recorded or played the stopwatches count update steps, so that the screens
+    // that time themselves (the loading screen's least time) change at the recorded step.
+    [[nodiscard]] const gui::StopwatchSource& stopwatch_source() const override;
     void sleep_ms(std::uint32_t ms) override;
     void play_playlist(const std::string& file_name, bool random) override;
     void stop_music() override;
@@ -89,7 +101,12 @@ public:
     [[nodiscard]] bool exit_requested() const { return m_exit_requested; }
     // "saves\stats.dat" in the user's data folder.
     [[nodiscard]] static std::string stats_file_path();
-    // The first screens shown so far: "logos", "loading", "main menu", "close question".
+    // Starts the level for the current player (a new one for an empty user folder).
+    void play_level(const std::string& level);
+    // Logs in the last player, the first one, or a new one in an empty user folder.
+    void log_in_some_player();
+    // The first screens shown so far: "logos", "loading", "main menu", "close question", and
+    // "level NAME" for each level started.
     [[nodiscard]] const std::vector<std::string>& shown() const { return m_shown; }
     // The scripted pictures that could not be written.
     [[nodiscard]] const std::vector<std::string>& failed_shots() const { return m_failed_shots; }
@@ -107,13 +124,39 @@ private:
     std::unique_ptr<gui::ScreenSystem> m_screen_system;
     corvel::MusicPlaylist m_playlist;
     bool m_low_cpu_mode = false;
+    // Update steps as a millisecond clock without a counter.
+    class StepStopwatchSource final : public gui::StopwatchSource {
+    public:
+        explicit StepStopwatchSource(const GameApp& app) : m_app(app) {}
+        [[nodiscard]] std::optional<std::uint64_t> query_counter() const override { return std::nullopt; }
+        [[nodiscard]] std::optional<std::uint64_t> query_frequency() const override { return std::nullopt; }
+        [[nodiscard]] std::uint32_t tick_count() const override;
+
+    private:
+        const GameApp& m_app;
+    };
+
     gui::ClockStopwatchSource m_stopwatch_source;
+    StepStopwatchSource m_step_stopwatch_source{*this};
     AppCursorSystem m_cursor_system;
     std::vector<std::string> m_shown;
     std::size_t m_next_shot = 0;
     std::vector<std::string> m_failed_shots;
     bool m_skins_built = false;
+    // The two skins as the game data core sees them, installed while the skins live.
+    struct SkinFaces {
+        SkinFaces(corvel::Skin& main_skin, corvel::Skin& common_skin)
+            : main(main_skin), common(common_skin), common_values(common_skin)
+        {
+        }
+        gui::SkinAttributesOf main;
+        gui::SkinAttributesOf common;
+        gui::SkinValuesOf common_values;
+    };
+    std::unique_ptr<SkinFaces> m_skin_faces;
     bool m_started = false;  // the start-up went through: only then are statistics written
+    const screens::Screen* m_main_menu = nullptr;  // compared with the top screen, never used
+    bool m_asked_level_started = false;
 };
 
 }  // namespace kovra::game

@@ -47,6 +47,7 @@ void GameDesktop::draw_game(Tulo::Graphics& g, bool with_interface)
     state.height = size.height();
     FrameHooks frame;
     frame.draw_lighting = [&impl](Tulo::Graphics& graphics) { impl.lighting->draw(&graphics); };
+    frame.draw_foul_blots = [&impl](Tulo::Graphics& graphics) { impl.blot.draw(graphics); };
     if (with_interface && impl.hooks.draw_interface)
         frame.draw_interface = [&impl, game_dt, tick_dt](Tulo::Graphics& graphics) {
             impl.hooks.draw_interface(graphics, game_dt, tick_dt);

@@ -154,6 +154,7 @@ CampaignPlay::CampaignPlay(const CampaignPlayOptions& options) : m_impl(std::mak
     impl.manager = std::make_unique<CampaignManager>(impl.controller.get());
     impl.manager->set_game_screen_maker([&impl](ScreenSystem& system, LevelFiles level) {
         auto screen = std::make_shared<GameScreen>(&system, std::move(level));
+        load_at_once(screen->desktop());
         GameScreenModals modals;
         modals.mission_failed = [](ScreenSystem& on, std::function<void(int)> answer) {
             return std::make_shared<CampaignPlayFailedBox>(&on, std::move(answer));

@@ -21,12 +21,17 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kovra::game::core {
 class Session;
 }  // namespace kovra::game::core
+
+namespace kovra::game::logic {
+class MaterialObj;
+}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 class GameDesktop;
@@ -51,8 +56,22 @@ struct LevelPlayOptions {
     std::function<void(const std::filesystem::path& folder)> before_start;
 };
 
+// A point of the screen on an object the desktop's task list wants: on the object's own pixels,
+// with no other object in front, inside width x height. The object last clicked is tried last
+// (the pairs mode wants a pair). Nothing when no wanted object shows such a point.
+struct WantedPoint {
+    math::Point2<int> point;
+    const logic::MaterialObj* obj = nullptr;  // compared, never used
+};
+[[nodiscard]] std::optional<WantedPoint> find_wanted_point(GameDesktop& desktop, const logic::MaterialObj* last,
+                                                           int width, int height);
+
 // The repository's and the build's data folders as this build knows them.
 [[nodiscard]] LevelPlayOptions default_level_play_options();
+
+// Lets the desktop's level start at once after its preparation, without the loading screen, as
+// scripted plays that step the screens themselves want.
+void load_at_once(GameDesktop& desktop);
 
 // A session with one player logged in, in a user folder "home/" below the folder, playing the
 // campaign's first open level (as the campaign flow does before it opens a level).

@@ -141,10 +141,16 @@ platform::WindowMessage on_screen(std::uint32_t number, int x, int y, std::uintp
     return at_point(number, kScreenLeft + x, kScreenTop + y, buttons);
 }
 
-// A key skips the logos; the loading screen follows, then the main menu.
+// A key skips the logos; the loading screen follows, then the main menu, which asks a first
+// player's name: "Ann" and Enter.
 Script skip_logos()
 {
-    return {{500, message(platform::wm_keydown, ' ')}};
+    return {{500, message(platform::wm_keydown, ' ')},
+            {4000, message(platform::wm_char, 'A')},
+            {4010, message(platform::wm_char, 'n')},
+            {4020, message(platform::wm_char, 'n')},
+            {4030, message(platform::wm_keydown, platform::vk_return)},
+            {4040, message(platform::wm_keyup, platform::vk_return)}};
 }
 
 // Then Ctrl+H: the layout editor is shown over the main menu from 5 s on.

@@ -49,6 +49,7 @@ struct ScreenPlay {
         fixture.system.set_session_controller(std::make_shared<PlayerController>(&fixture.system, player->session()));
         fixture.tick();
         screen = std::make_shared<GameScreen>(&fixture.system, LevelFiles("forest", "forest"));
+        demo::load_at_once(screen->desktop());
         GameScreenModals modals;
         auto maker = [this](const char* what) {
             return [this, what](ScreenSystem& system, std::function<void(int)> answer) {
