@@ -1,0 +1,82 @@
+// The demo level played by a new player with the tutorial on: bad clicks raise the overlay over
+// the dimmed level with the centred bad-click tooltip (compared with its reference picture), the
+// game stands still until OK, and the learned lesson is in the player's saved record; a player
+// who switched the tutorial off sees no lesson.
+
+#include "gui/tools/tutor_demo_level.h"
+
+#include "core/campaign_player.h"
+#include "framework/image/memory_image.h"
+#include "corvel/controls/static_controls.h"
+#include "gui/desktop/game_desktop.h"
+#include "gui/desktop/game_screen.h"
+#include "gui/testing/reference_image.h"
+#include "gui/tutor/empty_screen.h"
+#include "gui/tutor/tutor.h"
+#include "gui/tutor/tutor_tooltip.h"
+#include "logic/game/game.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace kovra::game::gui {
+namespace {
+
+std::shared_ptr<Tulo::MemoryImage> as_image(const std::vector<std::uint32_t>& pixels)
+{
+    auto image = std::make_shared<Tulo::MemoryImage>(nullptr);
+    image->SetSize(1024, 768);
+    std::copy(pixels.begin(), pixels.end(), image->GetBits());
+    image->MarkBitsChanged();
+    return image;
+}
+
+TEST(TutorLevel, BadClicksRaiseTheOverlayThatPausesTheGameUntilOk)
+{
+    demo::TutorDemoLevel run(KOVRA_GUI_SOURCE_DIR "/../data", KOVRA_GUI_BUILT_DATA_DIR, false);
+    EXPECT_FALSE(run.player().lesson_shown(0));
+    const int clicks = run.bad_clicks_until_lesson(12);
+    ASSERT_NE(run.overlay(), nullptr) << clicks << " bad clicks";
+    EXPECT_EQ(clicks, 2);  // two misses lift the error (2 each) over the foul level less one miss
+    EXPECT_TRUE(run.game_paused());
+    ASSERT_EQ(run.overlay()->items().size(), 1u);
+    EXPECT_EQ(run.overlay()->items().front()->text().text(), u"Too many clicks at nothing: a click that finds nothing costs you. Look first, then click.");
+    const float paused_at = run.screen().desktop().game()->play_time();
+    for (int i = 0; i < 5; ++i)
+        run.frame();
+    EXPECT_EQ(run.screen().desktop().game()->play_time(), paused_at);  // stands still under the overlay
+    kovra::testing::expect_reference(KOVRA_GUI_SOURCE_DIR "/tutor/tests/reference", "tutor_bad_clicks.png",
+                                     as_image(run.pixels()));
+
+    ASSERT_TRUE(run.press_ok());
+    run.frame();  // the overlay finds no tooltip left and ends the lesson
+    run.frame();  // its pop
+    EXPECT_EQ(run.overlay(), nullptr);
+    EXPECT_FALSE(run.game_paused());
+    EXPECT_FALSE(run.tutor().lesson_shown());
+    run.frame();
+    EXPECT_GT(run.screen().desktop().game()->play_time(), paused_at);
+
+    const auto saved = run.saved_player();
+    ASSERT_NE(saved, nullptr);
+    EXPECT_TRUE(saved->lesson_shown(0));
+    EXPECT_EQ(saved->lesson_count(0), 1);
+    // Learned: later bad clicks may count toward a foul again.
+    EXPECT_TRUE(run.tutor().allows_bad_click_foul());
+}
+
+TEST(TutorLevel, APlayerWithTheTutorialOffSeesNoLesson)
+{
+    demo::TutorDemoLevel run(KOVRA_GUI_SOURCE_DIR "/../data", KOVRA_GUI_BUILT_DATA_DIR, true);
+    EXPECT_EQ(run.bad_clicks_until_lesson(8), 8);
+    EXPECT_EQ(run.overlay(), nullptr);
+    EXPECT_FALSE(run.game_paused());
+    EXPECT_FALSE(run.player().lesson_shown(0));
+    EXPECT_EQ(run.player().lesson_count(0), 0);
+    // Never learned, so bad clicks past the foul level less one miss never make a foul.
+    EXPECT_FALSE(run.tutor().allows_bad_click_foul());
+}
+
+}  // namespace
+}  // namespace kovra::game::gui
