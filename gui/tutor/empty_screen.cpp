@@ -6,7 +6,10 @@
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"
+#include "framework/app/tulo_app_base.h"
+#include "framework/display/display_interface.h"
 #include "framework/image/memory_image.h"
+#include "framework/surface/dd_image.h"
 #include "gui/session/screen_system.h"
 #include "gui/tutor/image_outlines.h"
 #include "gui/tutor/tutor.h"
@@ -60,7 +63,7 @@ EmptyScreen::EmptyScreen(ScreenSystem* system, Tutor* tutor, int alpha)
                     static_cast<std::uint32_t>(std::clamp(alpha, 0, 255)) << 24);
         m_dark_layer->MarkBitsChanged();
     } else if (top) {
-        capture_screen_below();
+        capture_screen_below(*top);
     }
 }
 
@@ -70,12 +73,22 @@ EmptyScreen::~EmptyScreen()
         item->detach();
 }
 
-void EmptyScreen::capture_screen_below()
+void EmptyScreen::capture_screen_below(corvel::BasicScreen& top)
 {
     ProfileScope scope("fading_to_black_and_white init");
-    const math::Dimensions2i size = corvel::Skin::screen_dimensions();
+    // The screen below drawn into the display's frame, then that frame copied: the copies have the
+    // frame's size. Without a display they stay the screen's size and empty.
+    math::Dimensions2i size = corvel::Skin::screen_dimensions();
+    Tulo::TuloAppBase* app = Tulo::gTuloAppBase;
+    Tulo::DDImage* frame = app && app->mDisplay ? app->mDisplay->GetFrameImage() : nullptr;
+    if (frame) {
+        Tulo::Graphics g(frame);
+        top.control().draw_at(&g, 0, 0);
+        size = {app->mWidth, app->mHeight};
+    }
     m_color_image = new_image(size.width(), size.height());
-    corvel::capture_screen(*m_color_image);
+    if (frame)
+        corvel::capture_screen(*m_color_image);
     m_gray_image = new_image(size.width(), size.height());
     const std::uint32_t* colour = m_color_image->GetBits();
     std::uint32_t* gray = m_gray_image->GetBits();

@@ -17,6 +17,10 @@ class Graphics;
 class MemoryImage;
 }  // namespace Tulo
 
+namespace kovra::corvel {
+class BasicScreen;
+}  // namespace kovra::corvel
+
 namespace kovra::game {
 class Tutor;
 }  // namespace kovra::game
@@ -48,7 +52,7 @@ public:
     [[nodiscard]] float gray_alpha() const { return m_alpha; }
 
 private:
-    void capture_screen_below();
+    void capture_screen_below(corvel::BasicScreen& top);
 
     Tutor* m_tutor;
     std::vector<std::shared_ptr<TutorTooltip>> m_items;

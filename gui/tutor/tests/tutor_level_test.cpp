@@ -14,7 +14,11 @@
 #include "gui/tutor/empty_screen.h"
 #include "gui/tutor/tutor.h"
 #include "gui/tutor/tutor_tooltip.h"
+#include "logic/actions/game_action.h"
+#include "logic/actions/game_packet_sender.h"
+#include "logic/actions/session_game_actions.h"
 #include "logic/game/game.h"
+#include "core/session.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +68,30 @@ TEST(TutorLevel, BadClicksRaiseTheOverlayThatPausesTheGameUntilOk)
     EXPECT_EQ(saved->lesson_count(0), 1);
     // Learned: later bad clicks may count toward a foul again.
     EXPECT_TRUE(run.tutor().allows_bad_click_foul());
+}
+
+TEST(TutorLevel, OfTwoLessonsDueTogetherTheEarlierShowsFirstTheOtherAfterOk)
+{
+    demo::TutorDemoLevel run(KOVRA_GUI_SOURCE_DIR "/../data", KOVRA_GUI_BUILT_DATA_DIR, false);
+    GameDesktop& desktop = run.screen().desktop();
+    desktop.set_mouse_position(run.empty_point());
+    run.frame();
+    desktop.click();
+    desktop.click();
+    logic::GameAction ghost(logic::GameActionId::ghost_foul);
+    logic::game_packet_sender(run.screen().session().game_actions())->send(ghost);
+    run.frame();  // both are due: the bad clicks come first in the list
+    run.frame();  // the overlay's push
+    ASSERT_NE(run.overlay(), nullptr);
+    EXPECT_EQ(run.player().lesson_count(0), 1);
+    EXPECT_EQ(run.player().lesson_count(20), 0);
+    ASSERT_TRUE(run.press_ok());
+    run.frame();  // the overlay ends the lesson
+    run.frame();  // its pop; the ghost lesson keeps no interval and is asked again
+    run.frame();
+    ASSERT_NE(run.overlay(), nullptr);
+    EXPECT_EQ(run.player().lesson_count(20), 1);
+    EXPECT_TRUE(run.player().lesson_shown(20));  // learned as it is shown
 }
 
 TEST(TutorLevel, APlayerWithTheTutorialOffSeesNoLesson)
