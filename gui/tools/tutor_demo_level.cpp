@@ -125,9 +125,7 @@ TutorDemoLevel::TutorDemoLevel(const std::filesystem::path& source_data, const s
         impl.screen->control().set_dimensions({HeadlessScreen::width, HeadlessScreen::height});
         desktop.set_dimensions({HeadlessScreen::width, HeadlessScreen::height});
     }
-    impl.tutor = std::make_unique<Tutor>(impl.system->session_controller().get(), &desktop);
-    desktop.hooks().tutor_update = [this] { m_impl->tutor->update(); };
-    desktop.hooks().tutor_allows_bad_click_foul = [this] { return m_impl->tutor->allows_bad_click_foul(); };
+    impl.tutor = install_desktop_tutor(impl.system->session_controller().get(), desktop);
     impl.system->session_controller()->push_screen(impl.screen);
     platform::srand(7);  // the same objects in the same places at every run
     frame();  // the push

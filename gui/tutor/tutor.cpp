@@ -60,6 +60,10 @@ Tutor::Tutor(gui::SessionControllerBase* controller, TutorMiniGameHost* mini_gam
 
 Tutor::~Tutor()
 {
+    if (m_hooks_installed && m_desktop) {
+        m_desktop->hooks().tutor_update = nullptr;
+        m_desktop->hooks().tutor_allows_bad_click_foul = nullptr;
+    }
     m_lessons.clear();
     if (corvel::Skin* skin = corvel::Skin::instance())
         skin->unload_resources(tutor_resource_group);
@@ -229,6 +233,16 @@ bool Tutor::allows_bad_click_foul() const
             if (const auto* bad_clicks = dynamic_cast<const TutorLesson_BadClicks*>(lesson.get()))
                 allowed = bad_clicks->allows_foul();
     return allowed;
+}
+
+std::unique_ptr<Tutor> install_desktop_tutor(gui::SessionControllerBase* controller, gui::GameDesktop& desktop)
+{
+    auto tutor = std::make_unique<Tutor>(controller, &desktop);
+    Tutor* installed = tutor.get();
+    desktop.hooks().tutor_update = [installed] { installed->update(); };
+    desktop.hooks().tutor_allows_bad_click_foul = [installed] { return installed->allows_bad_click_foul(); };
+    tutor->m_hooks_installed = true;
+    return tutor;
 }
 
 std::vector<std::shared_ptr<TutorLesson>> desktop_lessons()

@@ -124,6 +124,7 @@ public:
 
 private:
     void attach_lessons();
+    friend std::unique_ptr<Tutor> install_desktop_tutor(gui::SessionControllerBase*, gui::GameDesktop&);
 
     gui::SessionControllerBase* m_controller = nullptr;
     gui::GameDesktop* m_desktop = nullptr;
@@ -133,8 +134,14 @@ private:
     Flavour m_flavour = Flavour::desktop;
     std::vector<std::shared_ptr<TutorLesson>> m_lessons;
     bool m_lesson_shown = false;
+    bool m_hooks_installed = false;
     float m_last_lesson_end;
 };
+
+// Builds the play desktop's tutor and hooks it into the desktop's frame step and bad-click handler;
+// the hooks are taken away again when the tutor goes.
+[[nodiscard]] std::unique_ptr<Tutor> install_desktop_tutor(gui::SessionControllerBase* controller,
+                                                           gui::GameDesktop& desktop);
 
 // The lesson lists of the three flavours, in teaching order.
 [[nodiscard]] std::vector<std::shared_ptr<TutorLesson>> desktop_lessons();
