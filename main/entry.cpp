@@ -1,9 +1,12 @@
 // Program entry: the game in an SDL2 window, or headless for a number of clock steps.
 //   kovra [--headless] [--frames N] [--shot out.png] [--shot-at STEP out.png] [--script FILE]
-//         [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE]
+//         [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE] [--level NAME [--mode N]]
+// --level plays a level of the demo data once the main menu shows, for the player logged in last
+// (a new one in an empty user folder); --mode picks its play mode (0 by_title ... 4 by_keys).
 // The game runs in its data folder's parent, which the start-up files are named from.
 
 #include "main/game_app.h"
+#include "main/level_start.h"
 
 #include "base/crash_handler.h"
 #include "base/process_paths.h"
@@ -31,7 +34,7 @@ constexpr std::uint64_t kHeadlessFrames = 1200;  // nobody can close a headless 
 int usage()
 {
     std::fputs("usage: kovra [--headless] [--frames N] [--shot out.png] [--shot-at STEP out.png] [--script FILE]\n"
-               "             [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE]\n",
+               "             [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE] [--level NAME [--mode N]]\n",
                stderr);
     return 2;
 }
@@ -87,6 +90,15 @@ int run(int argc, char** argv)
             options.play = argv[++i];
         else if (a == "--record" && has_value)
             options.record = argv[++i];
+        else if (a == "--level" && has_value)
+            options.app.level = argv[++i];
+        else if (a == "--mode" && has_value) {
+            char* end = nullptr;
+            const long mode = std::strtol(argv[++i], &end, 10);
+            if (*end != '\0' || !kovra::game::play_mode_name(static_cast<int>(mode)))
+                return usage();
+            options.app.play_mode = static_cast<int>(mode);
+        }
         else
             return usage();
     }

@@ -21,8 +21,9 @@ constexpr float kLogoShowSeconds = 1.0f;
 
 }  // namespace
 
-gui::FirstScreens first_screens(corvel::App& app, std::function<void(const std::string&)> noted)
+gui::FirstScreens first_screens(corvel::App& app, FirstScreenHooks hooks)
 {
+    const auto noted = hooks.noted;
     gui::FirstScreens screens;
     screens.logos = [&app, noted](gui::ScreenSystem& system, std::function<void()> done) {
         auto logos = std::make_shared<corvel::LogoFaderScreen>(&system);
@@ -40,12 +41,16 @@ gui::FirstScreens first_screens(corvel::App& app, std::function<void(const std::
         noted("logos");
         return logos;
     };
-    screens.main_menu = [&app, noted](gui::ScreenSystem& system) -> std::shared_ptr<screens::Screen> {
+    screens.main_menu = [&app, hooks](gui::ScreenSystem& system) -> std::shared_ptr<screens::Screen> {
         auto menu = std::make_shared<ShellDemoMenu>(&system, app.mWidth, app.mHeight,
                                                     static_cast<float>(app.time()) / 1000.0f,
                                                     data_file_path("Particles/sparks.psi"),
                                                     data_file_path("Particles/spark.png"));
-        noted(menu->sparks() ? "main menu with sparks" : "main menu");
+        if (hooks.play_level)
+            menu->set_on_play_level(hooks.play_level);
+        hooks.noted(menu->sparks() ? "main menu with sparks" : "main menu");
+        if (hooks.menu_made)
+            hooks.menu_made(*menu);
         return menu;
     };
     return screens;

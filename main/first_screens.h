@@ -13,7 +13,14 @@ class App;
 
 namespace kovra::game {
 
-// noted hears "logos" and "main menu" as each is made.
-[[nodiscard]] gui::FirstScreens first_screens(corvel::App& app, std::function<void(const std::string&)> noted);
+// What the program hears of its first screens: "logos" and "main menu" as each is made, the
+// menu itself once made, and the menu's "Play level" button.
+struct FirstScreenHooks {
+    std::function<void(const std::string&)> noted;
+    std::function<void(screens::Screen&)> menu_made;
+    std::function<void()> play_level;
+};
+
+[[nodiscard]] gui::FirstScreens first_screens(corvel::App& app, FirstScreenHooks hooks);
 
 }  // namespace kovra::game

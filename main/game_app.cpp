@@ -1,8 +1,11 @@
 #include "main/game_app.h"
 
 #include "main/first_screens.h"
+#include "main/level_start.h"
 
 #include "gui/interface/current_cursor_position.h"
+#include "gui/desktop/game_desktop.h"
+#include "gui/desktop/game_screen.h"
 #include "gui/menus/confirm_close_game_screen.h"
 #include "gui/session/data_path.h"
 #include "gui/session/loading_screen.h"
@@ -14,6 +17,7 @@
 #include "core/player_file.h"
 #include "core/session.h"
 #include "core/session_stats.h"
+#include "logic/game/game.h"
 #include "logic/objects_data/objs_data_reader.h"
 
 #include "corvel/layout_editor/corvel_visual_holders_manager.h"
@@ -53,6 +57,8 @@ const corvel::UserConfigValueReadOnly<int> sound_volume("sound/@volume", 30);
 const corvel::UserConfigValueReadOnly<int> music_volume("music/@volume", 50);
 
 constexpr const char* kCompany = "Kovratown4";
+// The level the main menu's "Play level" button starts.
+constexpr const char* demo_level = "forest";
 
 // A start-up file the game cannot do without: its absence ends the start-up naming it.
 void require_file(const std::string& path, const char* function, int line)
@@ -112,6 +118,18 @@ void GameApp::Initialise()
     // A run without a display has no full screen to switch to.
     SwitchScreen(!full_screen.value() || m_options.headless, use_3d, false);
     start_game_layer();
+    if (const auto mode = play_mode_name(m_options.play_mode))
+        prefer_play_mode(*mode);
+}
+
+void GameApp::play_level(const std::string& level)
+{
+    if (!m_screen_system)
+        return;
+    if (const auto screen = start_demo_level(*m_screen_system, level)) {
+        screen->set_on_level_end([level] { info_log << "level \"" << level << "\" ended" << std::endl; });
+        m_shown.push_back("level " + level);
+    }
 }
 
 void GameApp::start_game_layer()
@@ -179,8 +197,13 @@ screens::ScreenSystem* GameApp::create_screen_system()
     m_screen_system.reset();
     m_screen_system = std::make_unique<gui::ScreenSystem>(mWidgetManager.get(), corvel::App::resource_manager(),
                                                           &m_profiles, this);
-    if (auto* single = dynamic_cast<gui::SingleSessionController*>(m_screen_system->session_controller().get()))
-        single->set_first_screens(first_screens(*this, [this](const std::string& what) { m_shown.push_back(what); }));
+    if (auto* single = dynamic_cast<gui::SingleSessionController*>(m_screen_system->session_controller().get())) {
+        FirstScreenHooks hooks;
+        hooks.noted = [this](const std::string& what) { m_shown.push_back(what); };
+        hooks.menu_made = [this](screens::Screen& menu) { m_main_menu = &menu; };
+        hooks.play_level = [this] { play_level(demo_level); };
+        single->set_first_screens(first_screens(*this, std::move(hooks)));
+    }
     read_stats();
     return m_screen_system.get();
 }
@@ -254,6 +277,12 @@ bool GameApp::can_close()
     // The box pops itself on either answer.
     auto question = std::make_shared<gui::ConfirmCloseGameScreen>(m_screen_system.get());
     question->set_callback([this] { do_exit(); });
+    // The level stands still while the question is asked; declining lets it run on.
+    if (auto* play = dynamic_cast<gui::GameScreen*>(top)) {
+        logic::Game& game = *play->desktop().game();
+        game.pause();
+        question->set_cancel_callback([&game] { game.resume(); });
+    }
     if (const auto& controller = m_screen_system->session_controller())
         controller->push_modal_screen(question);
     m_shown.push_back("close question");
@@ -272,6 +301,12 @@ bool GameApp::ProcessStep()
 {
     const bool result = corvel::App::ProcessStep();
     m_playlist.update();
+    // The level asked for on the command line starts once the main menu is on top.
+    if (!m_options.level.empty() && !m_asked_level_started && m_main_menu && m_screen_system &&
+        m_screen_system->top_screen() == m_main_menu && !m_screen_system->has_pending_commands()) {
+        m_asked_level_started = true;
+        play_level(m_options.level);
+    }
     while (m_next_shot < m_options.shots.size() && step_count() >= m_options.shots[m_next_shot].first) {
         const std::string& path = m_options.shots[m_next_shot++].second;
         if (!SaveScreenPng(path))

@@ -25,6 +25,10 @@ namespace platform {
 struct DisplayServices;
 }
 
+namespace kovra::screens {
+class Screen;
+}
+
 namespace kovra::game::core {
 class Session;
 }
@@ -40,6 +44,10 @@ struct GameAppOptions {
     bool headless = false;
     // Pictures of the screen taken after the given clock steps, in the order of the steps.
     std::vector<std::pair<std::uint64_t, std::string>> shots;
+    // A level of the demo data played once the main menu shows; empty: none.
+    std::string level;
+    // The play mode the levels prefer (0 to 4); below 0: the level description's choice.
+    int play_mode = -1;
 };
 
 class GameApp : private ProductFiles, public corvel::App, public gui::GameApplication {
@@ -89,7 +97,10 @@ public:
     [[nodiscard]] bool exit_requested() const { return m_exit_requested; }
     // "saves\stats.dat" in the user's data folder.
     [[nodiscard]] static std::string stats_file_path();
-    // The first screens shown so far: "logos", "loading", "main menu", "close question".
+    // Starts the level for the current player (a new one for an empty user folder).
+    void play_level(const std::string& level);
+    // The first screens shown so far: "logos", "loading", "main menu", "close question", and
+    // "level NAME" for each level started.
     [[nodiscard]] const std::vector<std::string>& shown() const { return m_shown; }
     // The scripted pictures that could not be written.
     [[nodiscard]] const std::vector<std::string>& failed_shots() const { return m_failed_shots; }
@@ -114,6 +125,8 @@ private:
     std::vector<std::string> m_failed_shots;
     bool m_skins_built = false;
     bool m_started = false;  // the start-up went through: only then are statistics written
+    const screens::Screen* m_main_menu = nullptr;  // compared with the top screen, never used
+    bool m_asked_level_started = false;
 };
 
 }  // namespace kovra::game

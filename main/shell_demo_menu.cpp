@@ -1,5 +1,6 @@
 #include "main/shell_demo_menu.h"
 
+#include "corvel/controls/image_text_push_button.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"
 #include "corvel/tools/skin_demo_scene.h"
@@ -8,6 +9,13 @@
 #include "framework/image/image.h"
 
 namespace kovra::game {
+
+namespace {
+
+constexpr const char* play_level_path = "menu/shell_demo_menu/play_level";
+constexpr const char* play_level_resources = "Controls";  // the pictures and font of its kind of button
+
+}  // namespace
 
 // The whole area in the common skin's screen colour.
 class ShellDemoMenu::Backdrop : public corvel::Control {
@@ -64,12 +72,22 @@ ShellDemoMenu::ShellDemoMenu(corvel::ScreenSystem* system, int width, int height
     m_spark_layer = std::make_unique<SparkLayer>(&screen, m_sparks.get());
     m_spark_layer->set_position({0, 0});
     m_spark_layer->set_dimensions(screen.dimensions());
+
+    corvel::Skin* skin = corvel::Skin::instance();
+    if (skin)
+        skin->load_resources(play_level_resources);
+    m_play_level = std::make_unique<corvel::ImageTextPushButton>(m_backdrop.get(), play_level_path);
+    if (skin)
+        m_play_level->set_text(skin->text(play_level_path));
 }
 
 ShellDemoMenu::~ShellDemoMenu()
 {
+    m_play_level.reset();
     m_spark_layer.reset();
 }
+
+void ShellDemoMenu::set_on_play_level(std::function<void()> callback) { m_play_level->set_on_activate(std::move(callback)); }
 
 void ShellDemoMenu::on_calculate()
 {

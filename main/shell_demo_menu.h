@@ -1,11 +1,13 @@
 #pragma once
 // The skinned screen the program shows after its logos: the demo skin's test screen centred on
-// the common skin's screen colour, with sparks rising from its icon.
+// the common skin's screen colour, with sparks rising from its icon, and a button that starts
+// the demo level.
 
 #include "corvel/controls/control.h"
 #include "corvel/screens/basic_screen.h"
 #include "corvel/shell/particle_emitter.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,6 +16,7 @@ class Image;
 }
 
 namespace kovra::corvel {
+class ImageTextPushButton;
 class ScreenSystem;
 class SkinDemoScreen;
 }
@@ -30,6 +33,9 @@ public:
 
     void on_calculate() override;
     [[nodiscard]] const corvel::ParticleEmitter* sparks() const { return m_sparks.get(); }
+    // What the "Play level" button does.
+    void set_on_play_level(std::function<void()> callback);
+    [[nodiscard]] corvel::ImageTextPushButton& play_level_button() const { return *m_play_level; }
 
 private:
     class Backdrop;
@@ -41,6 +47,7 @@ private:
     std::shared_ptr<Tulo::Image> m_sprite;
     std::unique_ptr<corvel::ParticleEmitter> m_sparks;
     std::unique_ptr<SparkLayer> m_spark_layer;
+    std::unique_ptr<corvel::ImageTextPushButton> m_play_level;
 };
 
 }  // namespace kovra::game

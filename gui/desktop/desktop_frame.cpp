@@ -19,6 +19,8 @@
 #include "gui/desktop/desktop_config.h"
 #include "gui/desktop/game_desktop_impl.h"
 #include "gui/level/restart_snapshot.h"
+#include "gui/field/field_action_data.h"
+#include "gui/view/fairy_renderer.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/actions/game_action_payloads.h"
 #include "logic/game/mission.h"
@@ -95,15 +97,18 @@ void GameDesktop::Impl::calculate()
         if (!desktop_config::check_level_complete_ability.value() && level.has_name() && game.editor_mode() == 0 &&
             (!game.mission() || in_progress) && hooks.tutor_update)
             hooks.tutor_update();
-        if (level.has_name() && game.mission()) {
+        if (level.has_name() && game.mission() && no_ghost_on_field) {
             ProfileScope check("check mission");
             if (mission_state() != logic::Mission::State::in_progress)
                 check_mission(mission_state());
         }
     }
     choose_cursor();
+    level_sounds.update(sounds_may_play());
     update_fairy();
 }
+
+bool GameDesktop::Impl::sounds_may_play() const { return !game.is_paused() && host.desktop_on_top(); }
 
 void GameDesktop::Impl::scroll_camera(float dt)
 {
@@ -112,18 +117,7 @@ void GameDesktop::Impl::scroll_camera(float dt)
         game.move_planes(auto_scroll_step(auto_scroll, speed, dt));
         return;
     }
-    // The play area: the desktop less the interface panel when the panel spans a whole side.
-    const math::Dimensions2i size = owner.corvel::Control::dimensions();
-    math::Rect2f area(0.0f, 0.0f, static_cast<float>(size.width()), static_cast<float>(size.height()));
-    if (hooks.interface_panel) {
-        const math::Rect2<int> panel = hooks.interface_panel();
-        const float w = static_cast<float>(panel.right() - panel.left());
-        const float h = static_cast<float>(panel.bottom() - panel.top());
-        if (w >= area.right())
-            area = math::Rect2f(0.0f, h, area.right(), area.bottom());
-        else if (h >= area.bottom())
-            area = math::Rect2f(w, 0.0f, area.right(), area.bottom());
-    }
+    const math::Rect2f area = play_area();
     EdgeScrollInput input;
     input.mouse_x = static_cast<float>(mouse.x());
     input.mouse_y = static_cast<float>(mouse.y());
@@ -315,10 +309,11 @@ void GameDesktop::Impl::update_fairy()
     }
     if (fairy_next_time <= game.play_time()) {
         fairy_next_time = desktop_infinity;
-        // The fairy's renderer and its lesson belong to the game view and the tutor: announced
-        // with action 27 for them to show it.
+        auto fairy = std::make_shared<FairyRenderer>(&owner);
+        owner.add_renderer(fairy);
         host.play_sound("data//sound//game//fairy_appear");
-        owner.do_action(logic::GameActionId::fairy);
+        owner.do_action(std::make_shared<logic::GameAction>(
+            logic::GameAction::with<logic::GameActionId::fairy>(std::make_shared<GameActionData_Fairy>(fairy))));
     }
 }
 

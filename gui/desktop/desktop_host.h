@@ -78,6 +78,12 @@ struct DesktopHooks {
     std::function<bool(math::Point2<int>)> interface_opaque_at;
     std::function<void()> reset_interface;
     std::function<void(bool)> show_interface_buttons;
+    // The interface's tip button and the area its flying coins aim at (empty without them).
+    std::function<math::Rect2<int>()> tip_button_rect;
+    std::function<math::Rect2<float>()> coins_area;
+    // The interface's questions: restart the level, buy a tip.
+    std::function<void()> confirm_level_restart;
+    std::function<void()> offer_tip_for_sale;
 
     // The tutor: its frame step, and whether a bad click may count toward a foul.
     std::function<void()> tutor_update;

@@ -147,14 +147,16 @@ void GameDesktop::click()
     const bool on_panel = impl.hooks.interface_opaque_at && impl.hooks.interface_opaque_at(point);
     const CursorManager* cursors = impl.host.cursor_manager();
     const bool cursor_shown = !cursors || cursors->is_cursor_shown();
-    if (impl.play_input_enabled && !on_panel && payload->proceed && cursor_shown)
+    if (impl.play_input_enabled && impl.no_ghost_on_field && !on_panel && payload->proceed && cursor_shown)
         impl.game.click(mouse_position_f());
 }
 
 void GameDesktop::add_ghost(const std::shared_ptr<BasicGameRenderer>& ghost)
 {
+    const std::size_t known = m_impl->ghosts.size();
     add_renderer(ghost);
-    m_impl->ghosts.push_back(ghost);
+    if (m_impl->ghosts.size() == known)  // not a ghost renderer the list notes by itself
+        m_impl->ghosts.push_back(ghost);
 }
 
 }  // namespace kovra::game::gui

@@ -29,15 +29,32 @@
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/objs_data_reader.h"
 #include "logic/objects_data/presentation_data.h"
+#include "platform/random.h"
 #include "platform/text.h"
+#include "gui/interface/text_spot_layout.h"
+#include "gui/view/ghost_renderer.h"
+#include "gui/view/person_renderer.h"
+#include "logic/persons/person.h"
 
 #include <algorithm>
 
 namespace kovra::game::gui {
 
-GameDesktop::Impl::Impl(GameDesktop& owner, DesktopHost& host, LevelFiles level)
-    : owner(owner), host(host), level(std::move(level)), creator(owner), second_cursor(owner)
+namespace {
+
+std::uint32_t draw_game_seed()
 {
+    const auto high = static_cast<std::uint32_t>(platform::rand());
+    return (high << 15) ^ static_cast<std::uint32_t>(platform::rand());
+}
+
+}  // namespace
+
+GameDesktop::Impl::Impl(GameDesktop& owner, DesktopHost& host, LevelFiles level)
+    : owner(owner), host(host), level(std::move(level)), game_seed(draw_game_seed()), creator(owner),
+      second_cursor(owner), level_sounds([this] { return game.play_time(); })
+{
+    platform::srand(game_seed);
 }
 
 core::CampaignPlayer* GameDesktop::Impl::campaign_player() const
@@ -89,6 +106,7 @@ GameDesktop::~GameDesktop()
         save_level_if_running();
     stop_game();
     m_impl->renderers.clear();
+    m_impl->interface_control.reset();
 }
 
 void GameDesktop::set_hooks(DesktopHooks hooks) { m_impl->hooks = std::move(hooks); }
@@ -98,6 +116,7 @@ void GameDesktop::set_on_pause(std::function<void()> callback) { m_impl->on_paus
 void GameDesktop::set_on_level_complete(std::function<void()> callback) { m_impl->on_level_complete = std::move(callback); }
 void GameDesktop::set_on_mission_failed(std::function<void()> callback) { m_impl->on_mission_failed = std::move(callback); }
 void GameDesktop::set_on_level_end(std::function<void()> callback) { m_impl->on_level_end = std::move(callback); }
+const std::function<void()>& GameDesktop::level_end_callback() const { return m_impl->on_level_end; }
 
 bool GameDesktop::prepare_game()
 {
@@ -106,6 +125,7 @@ bool GameDesktop::prepare_game()
     impl.renderers.clear();
     impl.ghosts.clear();
     impl.play_input_enabled = true;
+    impl.no_ghost_on_field = true;
     impl.complete_screen_shown = impl.failed_handled = impl.complete_handled = false;
     impl.undefined_mission_reported = false;
     impl.auto_scroll = {};
@@ -177,6 +197,8 @@ void GameDesktop::on_level_loading_complete()
     } else {
         m_impl->host.play_sound("data//sound//game//start_level");
     }
+    ProfileScope sounds("GameDesktop::Impl_::on_level_loading_complete()::level_sounds_player.init");
+    m_impl->level_sounds.init(m_impl->game.marking().sounds_list());
 }
 
 void GameDesktop::restart_level()
@@ -213,10 +235,12 @@ LevelSaveHooks GameDesktop::Impl::save_hooks()
 
 void GameDesktop::on_obj_added(const std::weak_ptr<logic::Obj>& obj)
 {
-    // Material objects get an object renderer; persons, whose renderer another room builds, and
-    // other objects get none here.
-    if (auto material = std::dynamic_pointer_cast<logic::MaterialObj>(obj.lock()))
+    // Material objects get an object renderer, persons theirs; other objects get none.
+    const std::shared_ptr<logic::Obj> held = obj.lock();
+    if (auto material = std::dynamic_pointer_cast<logic::MaterialObj>(held))
         add_renderer(std::make_shared<ObjRenderer>(this, material));
+    else if (auto person = std::dynamic_pointer_cast<logic::Person>(held))
+        add_renderer(std::make_shared<PersonRenderer>(this, person));
 }
 
 void GameDesktop::on_obj_changed(logic::Obj& obj)
@@ -284,6 +308,8 @@ logic::Game* GameDesktop::game() const { return &m_impl->game; }
 void GameDesktop::add_renderer(const std::shared_ptr<BasicGameRenderer>& renderer)
 {
     m_impl->renderers.add_renderer(renderer);
+    if (std::dynamic_pointer_cast<GhostRenderer>(renderer))
+        m_impl->ghosts.push_back(renderer);
 }
 
 std::shared_ptr<BasicGameRenderer> GameDesktop::renderer_obj(const logic::MaterialObj& obj) const
@@ -333,6 +359,80 @@ std::optional<LightingHost::LightFrame> GameDesktop::light_frame(const logic::Ma
         return std::nullopt;
     return LightFrame{renderer->light_animation_index(), renderer->lighting_factor()};
 }
+
+math::Rect2f GameDesktop::Impl::play_area() const
+{
+    const math::Dimensions2i size = owner.corvel::Control::dimensions();
+    math::Rect2f area(0.0f, 0.0f, static_cast<float>(size.width()), static_cast<float>(size.height()));
+    if (hooks.interface_panel) {
+        const math::Rect2<int> panel = hooks.interface_panel();
+        const float w = static_cast<float>(panel.right() - panel.left());
+        const float h = static_cast<float>(panel.bottom() - panel.top());
+        if (w >= area.right())
+            area = math::Rect2f(0.0f, h, area.right(), area.bottom());
+        else if (h >= area.bottom())
+            area = math::Rect2f(w, 0.0f, area.right(), area.bottom());
+    }
+    return area;
+}
+
+math::Rect2<int> GameDesktop::field_rect() const
+{
+    const math::Rect2f area = m_impl->play_area();
+    return {static_cast<int>(area.left()), static_cast<int>(area.top()), static_cast<int>(area.right()),
+            static_cast<int>(area.bottom())};
+}
+
+math::Rect2<int> GameDesktop::tip_button_rect() const
+{
+    return m_impl->hooks.tip_button_rect ? m_impl->hooks.tip_button_rect() : math::Rect2<int>{};
+}
+
+math::Rect2<float> GameDesktop::coins_area() const
+{
+    return m_impl->hooks.coins_area ? m_impl->hooks.coins_area() : math::Rect2<float>{};
+}
+
+float GameDesktop::tick_seconds() const { return m_impl->tick_seconds(); }
+
+void GameDesktop::add_level_time(float seconds)
+{
+    if (core::CampaignPlayer* player = m_impl->campaign_player(); player && player->progress())
+        player->progress()->add_time(seconds);
+}
+
+void GameDesktop::set_no_ghost_on_field(bool no_ghost) { m_impl->no_ghost_on_field = no_ghost; }
+bool GameDesktop::no_ghost_on_field() const { return m_impl->no_ghost_on_field; }
+
+corvel::Control* GameDesktop::interface_parent()
+{
+    if (!m_impl->interface_control)
+        m_impl->interface_control = std::make_unique<corvel::Control>(this, "menu/game/interface");
+    return m_impl->interface_control.get();
+}
+
+bool GameDesktop::interface_allowed() const
+{
+    return is_enabled() && m_impl->game.editor_mode() == 0 && m_impl->level.has_name();
+}
+
+bool GameDesktop::may_leave_level() const { return m_impl->host.desktop_on_top(); }
+
+bool GameDesktop::is_cursor_shown() const
+{
+    const CursorManager* cursors = m_impl->host.cursor_manager();
+    return !cursors || cursors->is_cursor_shown();
+}
+
+float GameDesktop::total_play_time() const
+{
+    core::CampaignPlayer* player = m_impl->campaign_player();
+    return player && player->progress() ? player->progress()->total_time() : 0.0f;
+}
+
+void GameDesktop::confirm_level_restart() { Impl::call(m_impl->hooks.confirm_level_restart, "level restart question"); }
+void GameDesktop::offer_tip_for_sale() { Impl::call(m_impl->hooks.offer_tip_for_sale, "tip purchase"); }
+lib::TextLayouter GameDesktop::text_layouter() const { return text_spot_layouter(); }
 
 bool GameDesktop::play_input_enabled() const { return m_impl->play_input_enabled; }
 bool GameDesktop::desktop_on_top_screen() const { return m_impl->host.desktop_on_top(); }

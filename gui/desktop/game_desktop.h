@@ -3,14 +3,14 @@
 // owns the level's game and the renderers that draw it, prepares and restarts the level, runs its
 // frame step (game update, camera, play time, mission check, cursor), draws the frame, turns
 // presses into clicks of the game and carries out the game's actions on screen. The renderers see
-// it as their DesktopContext; what it needs of the screens around it comes through DesktopHost
+// it as their DesktopContext, the in-game interface as its InterfaceDesktop; what it needs of the screens around it comes through DesktopHost
 // and the optional DesktopHooks.
 
 #include "corvel/controls/control.h"
 #include "gui/desktop/desktop_host.h"
 #include "gui/desktop/second_cursor.h"
+#include "gui/interface/interface_desktop.h"
 #include "gui/level/simple_game_creator.h"
-#include "gui/view/desktop_context.h"
 #include "gui/view/lighting.h"
 #include "logic/actions/game_action.h"
 
@@ -33,7 +33,7 @@ class Shape;
 namespace kovra::game::gui {
 
 class GameDesktop final : public corvel::Control,
-                          public DesktopContext,
+                          public InterfaceDesktop,
                           public LightingHost,
                           public SecondCursor::Host,
                           public GameCreatorDesktop {
@@ -51,6 +51,7 @@ public:
     void set_on_level_complete(std::function<void()> callback);
     void set_on_mission_failed(std::function<void()> callback);
     void set_on_level_end(std::function<void()> callback);
+    [[nodiscard]] const std::function<void()>& level_end_callback() const;
 
     // Prepares the level: its object data, a level save resumed or a restart snapshot written and
     // a new game started, default best results, action 60, then the loading screen (or, without a
@@ -91,7 +92,7 @@ public:
     void do_action(const std::shared_ptr<logic::GameAction>& action) override;
     void do_action(logic::GameActionId id);
     // The hint on these objects: their highlights, the sound and the camera's auto-scroll.
-    void show_tip(const std::vector<std::shared_ptr<logic::MaterialObj>>& objs);
+    void show_tip(const std::vector<std::shared_ptr<logic::MaterialObj>>& objs) override;
 
     // The callbacks the game receives through its creator. A material object without a renderer
     // has no shape (logged); a presentation the object data lacks gets the default parameters.
@@ -108,7 +109,7 @@ public:
     [[nodiscard]] bool dyn_obj_in_separate_window() const;
     [[nodiscard]] const SecondCursor& second_cursor() const;
     void set_play_input_enabled(bool enabled);
-    void mark_ghost_kick();
+    void mark_ghost_kick() override;
     void set_mouse_position(math::Point2<int> position);
     // The distance still to scroll for a hint; nothing when no auto-scroll runs.
     [[nodiscard]] std::optional<float> auto_scroll_remaining() const;
@@ -139,6 +140,29 @@ public:
     [[nodiscard]] lib::ImageCache& visuals_images() override;
     [[nodiscard]] corvel::Control* control() override { return this; }
     [[nodiscard]] std::optional<LightFrame> light_frame(const logic::MaterialObj& obj) const override;
+    // The free field: the desktop less the interface panel where the panel spans a whole side.
+    [[nodiscard]] math::Rect2<int> field_rect() const override;
+    [[nodiscard]] math::Rect2<int> tip_button_rect() const override;
+    [[nodiscard]] math::Rect2<float> coins_area() const override;
+    [[nodiscard]] float tick_seconds() const override;
+    void add_level_time(float seconds) override;
+    // While false (a ghost is on the field) presses do not reach the game and a finished level is
+    // not wound up; true again when a level is prepared.
+    void set_no_ghost_on_field(bool no_ghost) override;
+    [[nodiscard]] bool no_ghost_on_field() const;
+    [[nodiscard]] bool has_ghost_renderer() const override { return has_live_ghost(); }
+
+    // InterfaceDesktop.
+    // A child control at the interface's place: its buttons stand relative to it.
+    [[nodiscard]] corvel::Control* interface_parent() override;
+    [[nodiscard]] bool interface_allowed() const override;
+    [[nodiscard]] bool may_leave_level() const override;
+    [[nodiscard]] bool is_cursor_shown() const override;
+    [[nodiscard]] float total_play_time() const override;
+    void save_level_for_restart() override { save_level_if_running(); }
+    void confirm_level_restart() override;
+    void offer_tip_for_sale() override;
+    [[nodiscard]] lib::TextLayouter text_layouter() const override;
 
     // SecondCursor::Host.
     [[nodiscard]] bool play_input_enabled() const override;

@@ -4,6 +4,7 @@
 // and the game-action handlers (desktop_actions.cpp).
 
 #include "gui/desktop/camera_scroll.h"
+#include "gui/extras/level_sounds_player.h"
 #include "gui/level/level_files.h"
 #include "gui/level/level_save.h"
 #include "gui/level/simple_game_creator.h"
@@ -34,6 +35,8 @@ struct GameDesktop::Impl {
     [[nodiscard]] core::CampaignPlayer* campaign_player() const;
     [[nodiscard]] logic::Mission::State mission_state() const;
     [[nodiscard]] float tick_seconds() const;
+    // The desktop less the interface panel where the panel spans a whole side of it.
+    [[nodiscard]] math::Rect2f play_area() const;
     // Sends the action through the session's registry (the subscribers run first).
     void send(logic::GameAction& action);
     // Runs a callback the level needs; an empty one is logged instead.
@@ -51,6 +54,8 @@ struct GameDesktop::Impl {
     [[nodiscard]] bool may_show_level_complete();
     void leave_level();
     void update_fairy();
+    // Whether the level's ambient sounds may be heard now.
+    [[nodiscard]] bool sounds_may_play() const;
 
     // What the level save asks of the desktop.
     [[nodiscard]] LevelSaveHooks save_hooks();
@@ -70,6 +75,9 @@ struct GameDesktop::Impl {
     std::function<void()> on_menu, on_pause, on_level_complete, on_mission_failed, on_level_end;
 
     bool level_started = false;
+    // Drawn from the running sequence before the game reseeds it from the clock, and given back
+    // after: a recorded demo then replays the same level.
+    std::uint32_t game_seed;
     logic::Game game;
     SimpleGameCreator creator;
     RendererList renderers;
@@ -83,6 +91,7 @@ struct GameDesktop::Impl {
     bool cursor_overridden = false;
     int saved_cursor_kind = 0;
     bool play_input_enabled = true;
+    bool no_ghost_on_field = true;
     bool complete_screen_shown = false, failed_handled = false, complete_handled = false;
     bool undefined_mission_reported = false;
     AutoScroll auto_scroll;
@@ -92,6 +101,9 @@ struct GameDesktop::Impl {
 
     bool fairy_enabled = true;
     float fairy_next_time = desktop_infinity;
+
+    LevelSoundsPlayer level_sounds;
+    std::unique_ptr<corvel::Control> interface_control;
 };
 
 }  // namespace kovra::game::gui

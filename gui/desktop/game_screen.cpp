@@ -9,6 +9,7 @@
 #include "gui/app/cursor_manager.h"
 #include "gui/desktop/desktop_config.h"
 #include "gui/desktop/game_desktop.h"
+#include "gui/desktop/play_screen_wiring.h"
 #include "gui/session/game_application.h"
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
@@ -59,6 +60,8 @@ struct GameScreen::Impl {
     bool break_menu_open = false;
     std::function<void()> on_mission_failed;
     GameScreenModals modals;
+    // Declared after the desktop: it goes first, while the desktop it hooks into still lives.
+    std::unique_ptr<PlayScreenWiring> wiring;
 };
 
 GameScreen::GameScreen(ScreenSystem* system, LevelFiles level)
@@ -91,6 +94,16 @@ void GameScreen::set_on_level_complete(std::function<void()> callback) { m_impl-
 void GameScreen::set_on_level_end(std::function<void()> callback) { m_impl->desktop.set_on_level_end(std::move(callback)); }
 void GameScreen::set_on_mission_failed(std::function<void()> callback) { m_impl->on_mission_failed = std::move(callback); }
 GameDesktop& GameScreen::desktop() { return m_impl->desktop; }
+void GameScreen::set_wiring(std::unique_ptr<PlayScreenWiring> wiring) { m_impl->wiring = std::move(wiring); }
+PlayScreenWiring* GameScreen::wiring() const { return m_impl->wiring.get(); }
+
+void GameScreen::set_on_campaign(std::function<void()> callback)
+{
+    if (m_impl->wiring)
+        m_impl->wiring->set_on_campaign(std::move(callback));
+    else
+        error_log << "GameScreen: no interface takes the campaign callback" << std::endl;
+}
 
 void GameScreen::on_activated()
 {
@@ -241,6 +254,7 @@ std::shared_ptr<GameScreen> start_level(ScreenSystem& system, const std::string&
         return nullptr;
     }
     auto screen = std::make_shared<GameScreen>(&system, LevelFiles(level_id, level_id));
+    wire_play_screen(*screen);
     controller->push_screen(screen);
     return screen;
 }

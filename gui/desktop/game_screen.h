@@ -17,6 +17,7 @@
 namespace kovra::game::gui {
 
 class GameDesktop;
+class PlayScreenWiring;
 
 // The modal screens the play screen opens, each made with its answer callback (the button id).
 // An empty maker leaves the game running and logs that the screen is missing.
@@ -38,7 +39,12 @@ public:
     void set_on_level_complete(std::function<void()> callback);
     void set_on_level_end(std::function<void()> callback);
     void set_on_mission_failed(std::function<void()> callback);
+    // The interface's "/campaign" button (logged and ignored on a screen without interface).
+    void set_on_campaign(std::function<void()> callback);
     [[nodiscard]] GameDesktop& desktop();
+    // The interface, fouls and boxes around the desktop; it goes before the desktop does.
+    void set_wiring(std::unique_ptr<PlayScreenWiring> wiring);
+    [[nodiscard]] PlayScreenWiring* wiring() const;
 
     void on_activated() override;
     void on_deactivated() override;
@@ -67,8 +73,9 @@ private:
     std::unique_ptr<Impl> m_impl;
 };
 
-// Makes the play screen of a level of the demo data for the logged-in player and pushes it
-// through the session controller. Null (logged) without a controller or a logged-in player.
+// Makes the play screen of a level of the demo data for the logged-in player, wires it with its
+// interface, fouls and boxes, and pushes it through the session controller. Null (logged) without
+// a controller or a logged-in player.
 std::shared_ptr<GameScreen> start_level(ScreenSystem& system, const std::string& level_id);
 
 }  // namespace kovra::game::gui

@@ -244,13 +244,19 @@ void Interface::on_close_button()
         obj->change_state();
 }
 
-void Interface::draw(Tulo::Graphics& g, float dt)
+bool Interface::connect(logic::GamePacketSender* sender)
 {
     logic::Game* game = m->game();
-    if (game && !m->connected) {
-        // The game may come after the desktop made the interface: the subscriptions wait for it.
+    if (!m->connected) {
+        // Without a registry given, the game's is asked for: it may come after the desktop made
+        // the interface, so the subscriptions wait until it can be reached.
+        if (sender)
+            m->client.set_sender(sender);
+        else if (game)
+            logic::connect_to_registry(*game, m->client);
+        if (!m->client.sender())
+            return false;
         m->connected = true;
-        logic::connect_to_registry(*game, m->client);
         m->client.subscribe(logic::GameActionId::on_click, [this](logic::GameAction&) {
             const math::Point2i at = m->desktop->mouse_position();
             m->bonus_task->on_click(at);
@@ -268,6 +274,13 @@ void Interface::draw(Tulo::Graphics& g, float dt)
             m->desktop->add_renderer(m->task_list);
         });
     }
+    return m->connected;
+}
+
+void Interface::draw(Tulo::Graphics& g, float dt)
+{
+    logic::Game* game = m->game();
+    connect();
 
     if (!is_shown()) {
         hide_buttons();

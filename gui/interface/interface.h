@@ -21,6 +21,10 @@ namespace kovra::corvel {
 class ImageTextPushButton;
 }  // namespace kovra::corvel
 
+namespace kovra::game::logic {
+class GamePacketSender;
+}  // namespace kovra::game::logic
+
 namespace kovra::game::gui {
 
 class BasicGameRenderer;
@@ -43,6 +47,11 @@ public:
     void set_on_menu(std::function<void()> callback);
     void set_on_campaign(std::function<void()> callback);
 
+    // Subscribes to the game actions of the registry, or, without one, of the registry the game
+    // reaches once it runs (draw tries that until it succeeds). The play screen connects it
+    // before the level starts, so that it hears the level's first task list. True once
+    // subscribed.
+    bool connect(logic::GamePacketSender* sender = nullptr);
     // Once a frame; dt in seconds.
     void draw(Tulo::Graphics& g, float dt);
     [[nodiscard]] bool draw_enabled() const;

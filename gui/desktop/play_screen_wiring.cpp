@@ -1,0 +1,241 @@
+#include "gui/desktop/play_screen_wiring.h"
+
+#include "base/log.h"
+#include "corvel/skins/skin.h"
+#include "gui/desktop/game_desktop.h"
+#include "gui/desktop/game_screen.h"
+#include "gui/fouls/ghost.h"
+#include "gui/interface/interface.h"
+#include "gui/menus/choice_screens.h"
+#include "gui/menus/confirm_screens.h"
+#include "gui/menus/game_pause_screen.h"
+#include "gui/session/screen_system.h"
+#include "gui/session/session_controller.h"
+#include "gui/story/scaling_game_screen.h"
+#include "gui/view/ghost_renderer.h"
+#include "gui/view/set_compound_part_renderer.h"
+#include "gui/view/tooltip_renderer.h"
+#include "core/session.h"
+#include "logic/actions/game_action.h"
+#include "logic/actions/game_packet_sender.h"
+#include "logic/actions/session_game_actions.h"
+#include "logic/actions/game_action_catalogue.h"
+#include "logic/actions/game_action_payloads.h"
+
+#include "framework/image/memory_image.h"
+
+#include <algorithm>
+
+namespace kovra::game::gui {
+
+namespace {
+
+constexpr const char* ghost_meter_skin_path = "menu/game/interface/fouls/ghost";
+
+// The play desktop as the scaling end screen sees it.
+class DesktopScalingSource final : public ScalingGameSource {
+public:
+    DesktopScalingSource(GameDesktop& desktop, Interface& hud) : m_desktop(desktop), m_hud(hud) {}
+    std::shared_ptr<Tulo::MemoryImage> make_screenshot() override { return m_desktop.make_screenshot(); }
+    std::shared_ptr<Tulo::Image> interface_picture() override { return m_hud.capture(); }
+    std::string level_id() const override { return m_desktop.level_files().id(); }
+
+private:
+    GameDesktop& m_desktop;
+    Interface& m_hud;
+};
+
+math::Rect2<float> bounding_rect(const Interface::Corners& corners)
+{
+    float left = corners[0].x(), right = left, top = corners[0].y(), bottom = top;
+    for (const auto& p : corners) {
+        left = std::min(left, p.x());
+        right = std::max(right, p.x());
+        top = std::min(top, p.y());
+        bottom = std::max(bottom, p.y());
+    }
+    return {left, top, right, bottom};
+}
+
+// A float of the main skin; the fallback when the skin or the value is missing.
+float skin_float_or(const char* path, const char* name, float fallback)
+{
+    corvel::Skin* skin = corvel::Skin::instance();
+    return skin && skin->attribute_exist(path, name) ? skin->float_value(path, name) : fallback;
+}
+
+// The resource groups of the interface's buttons, texts and task list, loaded before it is made
+// and kept for the rest of the run.
+bool load_interface_resources()
+{
+    corvel::Skin* skin = corvel::Skin::instance();
+    if (!skin)
+        return false;
+    for (const char* group : {"Controls", "GameInterface", "TaskList"})
+        skin->load_resources(group);
+    return true;
+}
+
+}  // namespace
+
+struct PlayScreenWiring::Impl {
+    explicit Impl(GameScreen& screen)
+        : screen(screen), desktop(screen.desktop()), resources_loaded(load_interface_resources()), hud(&desktop)
+    {
+    }
+
+    [[nodiscard]] ScreenSystem& system() const { return *screen.screen_system(); }
+
+    void push_modal(const std::shared_ptr<screens::Screen>& box)
+    {
+        if (SessionControllerBase* controller = screen.session_controller())
+            controller->push_modal_screen(box);
+        else
+            error_log << "PlayScreenWiring: no session controller to show a box" << std::endl;
+    }
+
+    void fill_hooks();
+    void fill_modals();
+    [[nodiscard]] std::shared_ptr<Ghost> take_ghost()
+    {
+        return std::make_shared<Ghost>(&desktop, skin_float_or(ghost_meter_skin_path, "scale_time", 1.0f));
+    }
+    void action_effect(logic::GameAction& action);
+    bool show_scaling_end();
+
+    GameScreen& screen;
+    GameDesktop& desktop;
+    bool resources_loaded;
+    Interface hud;
+};
+
+PlayScreenWiring::PlayScreenWiring(GameScreen& screen) : m(std::make_unique<Impl>(screen))
+{
+    if (core::Session* session = m->desktop.session())
+        (void)m->hud.connect(logic::game_packet_sender(session->game_actions()));
+    m->hud.set_on_menu([&screen] { screen.show_break_screen(); });
+    // The band's control takes the background's size, so presses reach the buttons on it.
+    if (corvel::Control* band = m->desktop.interface_parent(); band && band->dimensions() == math::Dimensions2i{0, 0}) {
+        const math::Rect2<int> rect = m->hud.background_rect();
+        band->set_dimensions({rect.right() - rect.left(), rect.bottom() - rect.top()});
+    }
+    m->fill_hooks();
+    m->fill_modals();
+}
+
+PlayScreenWiring::~PlayScreenWiring()
+{
+    // The loading and level-complete seams are kept: they belong to the screen, not the wiring.
+    DesktopHooks& hooks = m->desktop.hooks();
+    DesktopHooks kept;
+    kept.show_loading = std::move(hooks.show_loading);
+    kept.show_level_complete = std::move(hooks.show_level_complete);
+    hooks = std::move(kept);
+}
+
+Interface& PlayScreenWiring::interface() { return m->hud; }
+
+void PlayScreenWiring::set_on_campaign(std::function<void()> callback) { m->hud.set_on_campaign(std::move(callback)); }
+
+std::shared_ptr<Ghost> PlayScreenWiring::take_ghost() { return m->take_ghost(); }
+
+void PlayScreenWiring::Impl::fill_hooks()
+{
+    DesktopHooks& hooks = desktop.hooks();
+    hooks.draw_interface = [this](Tulo::Graphics& g, float /*game_dt*/, float tick_dt) { hud.draw(g, tick_dt); };
+    hooks.interface_panel = [this] { return hud.background_rect(); };
+    hooks.interface_opaque_at = [this](math::Point2<int> point) { return hud.hit_test(point); };
+    hooks.reset_interface = [this] { hud.reset_task_panels(); };
+    hooks.show_interface_buttons = [this](bool shown) {
+        if (!shown)
+            hud.hide_buttons();
+    };
+    hooks.tip_button_rect = [this] { return hud.tip_button_rect(); };
+    hooks.coins_area = [this] { return bounding_rect(hud.coins_area()); };
+    hooks.confirm_level_restart = [this] {
+        push_modal(std::make_shared<ConfirmLevelRestartScreen>(&system(), [this] { desktop.restart_level(); }));
+    };
+
+    hooks.ghost_click = [](BasicGameRenderer& ghost, math::Point2<int> point) {
+        if (auto* renderer = dynamic_cast<GhostRenderer*>(&ghost))
+            renderer->on_click(point);
+    };
+    hooks.start_ghost_foul = [this] {
+        desktop.add_renderer(std::make_shared<GhostRenderer>(&desktop, take_ghost()));
+    };
+    // The blot foul's starter: set by its builder.
+    hooks.start_blot = nullptr;  // BLOT: the lead puts the blot foul's start here
+    hooks.action_effect = [this](logic::GameAction& action) { action_effect(action); };
+
+    hooks.show_lose_life = [this](std::function<void(bool)> answer) {
+        auto box = std::make_shared<LoseLifeScreen>(&system());
+        // The box leaves on its answer, and the player goes on.
+        box->set_callback([this, answer = std::move(answer)] {
+            system().request_pop_screen();
+            answer(true);
+        });
+        push_modal(box);
+    };
+    hooks.show_scaling_end = [this] { return show_scaling_end(); };
+}
+
+void PlayScreenWiring::Impl::fill_modals()
+{
+    GameScreenModals modals;
+    modals.break_menu = [](ScreenSystem& system, std::function<void(int)> answer) {
+        auto box = std::make_shared<GameBreakScreen>(&system);
+        box->set_callback([answer = std::move(answer)](ButtonId id) { answer(static_cast<int>(id)); });
+        return std::static_pointer_cast<screens::Screen>(box);
+    };
+    modals.pause = [](ScreenSystem& system, std::function<void(int)> answer) {
+        auto box = std::make_shared<GamePauseScreen>(&system);
+        box->set_callback([answer = std::move(answer)] { answer(0); });
+        return std::static_pointer_cast<screens::Screen>(box);
+    };
+    modals.mission_failed = [](ScreenSystem& system, std::function<void(int)> answer) {
+        auto box = std::make_shared<MissionFailedScreen>(&system);
+        box->set_callback([answer = std::move(answer)](ButtonId id) { answer(static_cast<int>(id)); });
+        return std::static_pointer_cast<screens::Screen>(box);
+    };
+    // The options screen is not wired yet: the break menu's "/options" then resumes at once.
+    screen.set_modals(std::move(modals));
+}
+
+void PlayScreenWiring::Impl::action_effect(logic::GameAction& action)
+{
+    using Id = logic::GameActionId;
+    switch (action.id()) {
+    case Id::confirm_take_obj:
+        push_modal(std::make_shared<ConfirmTakeObjScreen>(&system()));
+        break;
+    case Id::create_tooltip:
+        if (const auto request = action.data<Id::create_tooltip>())
+            desktop.add_renderer(std::make_shared<TooltipRenderer>(&desktop, *request));
+        break;
+    case Id::set_compound_part:
+        if (const auto part = action.data<Id::set_compound_part>())
+            desktop.add_renderer(std::make_shared<SetCompoundPartRenderer>(&desktop, *part));
+        break;
+    default:
+        // Mini-games (7) and dialogues (64) open screens whose hosts are not wired here.
+        error_log << "PlayScreenWiring: no screen for game action " << action.number() << std::endl;
+        break;
+    }
+}
+
+bool PlayScreenWiring::Impl::show_scaling_end()
+{
+    corvel::Skin* common = corvel::Skin::second_instance();
+    if (!common || !common->attribute_exist(ScalingGameScreen::skin_path, "background_fname"))
+        return false;
+    DesktopScalingSource source(desktop, hud);
+    auto end = std::make_shared<ScalingGameScreen>(&system(), source, desktop.level_end_callback());
+    system().request_pop_screen();
+    if (SessionControllerBase* controller = screen.session_controller())
+        controller->push_screen(end);
+    return true;
+}
+
+void wire_play_screen(GameScreen& screen) { screen.set_wiring(std::make_unique<PlayScreenWiring>(screen)); }
+
+}  // namespace kovra::game::gui

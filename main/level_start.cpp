@@ -1,0 +1,73 @@
+#include "main/level_start.h"
+
+#include "base/config_store.h"
+#include "base/log.h"
+#include "core/campaign_player.h"
+#include "core/campaign_progress_base.h"
+#include "core/profile.h"
+#include "core/profiles.h"
+#include "core/session.h"
+#include "gui/desktop/game_screen.h"
+#include "gui/session/screen_system.h"
+#include "gui/session/session_controller.h"
+
+#include <array>
+
+namespace kovra::game {
+
+namespace {
+
+constexpr std::array<const char*, 5> play_mode_names = {"by_title", "search_pairs", "search_differences", "by_image",
+                                                         "by_keys"};
+constexpr const char* default_player_name = "Player";
+
+}  // namespace
+
+std::optional<std::string> play_mode_name(int mode)
+{
+    if (mode < 0 || mode >= static_cast<int>(play_mode_names.size()))
+        return std::nullopt;
+    return play_mode_names[static_cast<std::size_t>(mode)];
+}
+
+void prefer_play_mode(const std::string& name)
+{
+    corvel::ConfigStore& store = corvel::application_config();
+    store.set("debug/@play_mode_prefer", name);
+    (void)store.load_values();
+}
+
+std::shared_ptr<core::Profile> ensure_player(core::Session& session)
+{
+    if (session.logged_in())
+        return session.profile();
+    core::Profiles& profiles = session.profiles();
+    std::shared_ptr<core::Profile> player = profiles.find(session.last_logged_profile_name());
+    if (!player)
+        player = profiles.at(0);
+    if (!player) {
+        player = std::make_shared<core::Profile>(default_player_name);
+        profiles.add(player);
+        (void)profiles.save();
+    }
+    return player;
+}
+
+std::shared_ptr<gui::GameScreen> start_demo_level(gui::ScreenSystem& system, const std::string& level)
+{
+    gui::SessionControllerBase* controller = system.session_controller().get();
+    core::Session* session = controller ? controller->session() : nullptr;
+    if (!session) {
+        error_log << "cannot start level \"" << level << "\": no session" << std::endl;
+        return nullptr;
+    }
+    const std::shared_ptr<core::Profile> player = ensure_player(*session);
+    if (session->profile() != player)
+        session->select_profile(player);
+    if (const auto campaign = player->property<core::CampaignPlayer>(); campaign && campaign->progress())
+        if (const auto levels = campaign->progress()->available_levels(); !levels.empty())
+            campaign->progress()->start_level(levels.front());
+    return gui::start_level(system, level);
+}
+
+}  // namespace kovra::game
