@@ -16,6 +16,7 @@
 #include "gui/app/stopwatch.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/desktop/game_screen.h"
+#include "gui/desktop/play_screen_wiring.h"
 #include "gui/session/game_application.h"
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
@@ -87,7 +88,7 @@ struct TutorDemoLevel::Impl {
     std::unique_ptr<Tulo::WidgetManager> root;
     std::unique_ptr<ScreenSystem> system;
     std::shared_ptr<GameScreen> screen;
-    std::unique_ptr<Tutor> tutor;
+    Tutor* tutor = nullptr;
     bool tutor_off = false;
 };
 
@@ -101,7 +102,7 @@ TutorDemoLevel::TutorDemoLevel(const std::filesystem::path& source_data, const s
     if (!impl.skins)
         throw Exception(error.c_str());
     // The tooltips' frames, fonts and OK button, read while the build's data folder is current.
-    for (const char* group : {"Controls", "Tutor"})
+    for (const char* group : {"Controls", "Tutor", "GameInterface", "TaskList"})
         corvel::Skin::instance()->load_resources(group);
     impl.display = std::make_unique<HeadlessScreen>(false);
     impl.folder = std::make_unique<DemoLevelFolder>(source_data, built_data, "forest");
@@ -125,7 +126,8 @@ TutorDemoLevel::TutorDemoLevel(const std::filesystem::path& source_data, const s
         impl.screen->control().set_dimensions({HeadlessScreen::width, HeadlessScreen::height});
         desktop.set_dimensions({HeadlessScreen::width, HeadlessScreen::height});
     }
-    impl.tutor = install_desktop_tutor(impl.system->session_controller().get(), desktop);
+    wire_play_screen(*impl.screen);
+    impl.tutor = &impl.screen->wiring()->tutor();
     impl.system->session_controller()->push_screen(impl.screen);
     platform::srand(7);  // the same objects in the same places at every run
     frame();  // the push
@@ -140,7 +142,6 @@ TutorDemoLevel::~TutorDemoLevel()
     if (impl.system && impl.system->session_controller())
         impl.system->session_controller()->clear_screens();
     impl.screen.reset();
-    impl.tutor.reset();
     impl.system.reset();
     corvel::application_config().set("debug/@tutor_disable", false);
     (void)corvel::application_config().load_values();

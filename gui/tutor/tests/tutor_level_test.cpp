@@ -12,6 +12,8 @@
 #include "gui/desktop/game_screen.h"
 #include "gui/testing/reference_image.h"
 #include "gui/tutor/empty_screen.h"
+#include "corvel/skins/skin.h"
+#include "gui/tutor/interface_lessons.h"
 #include "gui/tutor/tutor.h"
 #include "gui/tutor/tutor_tooltip.h"
 #include "logic/actions/game_action.h"
@@ -92,6 +94,31 @@ TEST(TutorLevel, OfTwoLessonsDueTogetherTheEarlierShowsFirstTheOtherAfterOk)
     ASSERT_NE(run.overlay(), nullptr);
     EXPECT_EQ(run.player().lesson_count(20), 1);
     EXPECT_TRUE(run.player().lesson_shown(20));  // learned as it is shown
+}
+
+TEST(TutorLevel, TheTaskListLessonOfTheLevelsModeComesOnceItsFirstEntryIsIn)
+{
+    demo::TutorDemoLevel run(KOVRA_GUI_SOURCE_DIR "/../data", KOVRA_GUI_BUILT_DATA_DIR, false);
+    const int mode = static_cast<int>(run.screen().desktop().game()->play_mode());
+    ASSERT_GE(mode, 0);
+    int frames = 0;
+    while (!run.overlay() && frames < 500) {
+        run.frame();
+        ++frames;
+    }
+    ASSERT_NE(run.overlay(), nullptr);
+    EXPECT_GT(frames, 2);  // not before the entry has faded in
+    ASSERT_EQ(run.overlay()->items().size(), 1u);
+    const TutorTooltip& tooltip = *run.overlay()->items().front();
+    EXPECT_EQ(tooltip.text().text(),
+              corvel::Skin::instance()->text(std::string("menu/tutor/") + tasks_list_mode_name(mode)));
+    for (int id = 1; id <= 4; ++id)
+        EXPECT_EQ(run.player().lesson_count(id), id == mode + 1 ? 1 : 0) << id;
+    ASSERT_TRUE(run.press_ok());
+    run.frame();
+    run.frame();
+    EXPECT_EQ(run.overlay(), nullptr);
+    EXPECT_FALSE(run.player().lesson_shown(mode + 1));  // only taking an object in that mode teaches it
 }
 
 TEST(TutorLevel, APlayerWithTheTutorialOffSeesNoLesson)
