@@ -27,7 +27,7 @@ namespace {
 
 using Id = logic::GameActionId;
 
-std::u16string skin_text(const std::string& key)
+std::u16string lesson_text(const std::string& key)
 {
     const corvel::Skin* skin = corvel::Skin::instance();
     return skin ? skin->text(key) : std::u16string(key.begin(), key.end());
@@ -70,7 +70,7 @@ bool TutorLesson_BadClicks::allows_foul() const
 
 TutorItems TutorLesson_BadClicks::make_items()
 {
-    auto tooltip = gui::make_tutor_tooltip(skin_text("menu/tutor/bad_clicks"), tutor()->host_rect());
+    auto tooltip = gui::make_tutor_tooltip(lesson_text("menu/tutor/bad_clicks"), tutor()->host_rect());
     tooltip->hold_game_pause(*tutor());
     return {tooltip};
 }
@@ -87,7 +87,7 @@ TutorItems TutorLesson_Ghost::teach()
     if (!m_ghost_seen)
         return {};
     mark_learned();
-    return {gui::make_tutor_tooltip(skin_text("menu/tutor/ghost"), tutor()->host_rect())};
+    return {gui::make_tutor_tooltip(lesson_text("menu/tutor/ghost"), tutor()->host_rect())};
 }
 
 // The hint fairy.
@@ -118,7 +118,7 @@ TutorItems TutorLesson_Fairy::teach()
 
 TutorItems TutorLesson_Fairy::make_items()
 {
-    const std::u16string text = skin_text("menu/tutor/fairy");
+    const std::u16string text = lesson_text("menu/tutor/fairy");
     const auto fairy = m_fairy.lock();
     if (!fairy || !fairy->position())
         return {gui::make_tutor_tooltip(text, tutor()->host_rect())};
@@ -172,7 +172,7 @@ TutorItems TutorLesson_DynObj::teach()
     if (!picture)
         return {};
     m_target = picture->centre;
-    auto tooltip = gui::make_tutor_tooltip_at_object(skin_text("menu/tutor/dyn_obj"), *desktop, m_target,
+    auto tooltip = gui::make_tutor_tooltip_at_object(lesson_text("menu/tutor/dyn_obj"), *desktop, m_target,
                                                      picture->region);
     tooltip->set_on_close([this] { m_next = time() + tutor_config::remind_interval.value(); });
     return {tooltip};
@@ -206,17 +206,17 @@ void TutorLesson_Obj::on_level_objs_created()
 {
     const logic::CandlesInfo candles = level_candles(tutor());
     switch (id()) {
-    case 24:
+    case tutor_lesson_id_candlestick:
         m_obj_name = candles.compound_obj_name.c_str();
-        m_text = skin_text("menu/tutor/candlestick");
+        m_text = lesson_text("menu/tutor/candlestick");
         break;
-    case 25:
+    case tutor_lesson_id_candle:
         m_obj_name = candles.item_obj_name.c_str();
-        m_text = skin_text("menu/tutor/candle");
+        m_text = lesson_text("menu/tutor/candle");
         break;
     default:
         m_obj_name = candles.lighter_obj_name.c_str();
-        m_text = skin_text("menu/tutor/match");
+        m_text = lesson_text("menu/tutor/match");
         break;
     }
     const logic::Game* game = tutor() ? tutor()->game() : nullptr;
@@ -243,18 +243,18 @@ TutorItems TutorLesson_Obj::teach()
     const std::optional<ObjPicture> picture = obj_picture(*desktop, *obj);
     if (!picture)
         return {};
-    if (id() == 24) {
+    if (id() == tutor_lesson_id_candlestick) {
         const logic::CandlesInfo candles = level_candles(tutor());
         const std::string shown = obj->presentation_curr_name().c_str();
         const logic::Game& game = *tutor()->game();
         if (shown == candles.compound_presentation_id.c_str()) {
             if (!logic::player_has_item(game, logic::PooledName(std::string(candles.item_obj_name.c_str()))))
                 return {};
-            m_text = skin_text("menu/tutor/candlestick");
+            m_text = lesson_text("menu/tutor/candlestick");
         } else if (shown == candles.with_item_presentation_id.c_str()) {
             if (!logic::player_has_item(game, logic::PooledName(std::string(candles.lighter_obj_name.c_str()))))
                 return {};
-            m_text = skin_text("menu/tutor/candlestick_with_candle");
+            m_text = lesson_text("menu/tutor/candlestick_with_candle");
         } else {
             return {};
         }

@@ -24,11 +24,16 @@ class FairyRenderer;
 
 namespace kovra::game {
 
+inline constexpr int tutor_lesson_id_bad_clicks = 0;
+inline constexpr int tutor_lesson_id_candlestick = 24;
+inline constexpr int tutor_lesson_id_candle = 25;
+inline constexpr int tutor_lesson_id_match = 26;
+
 // Id 0: shown (and learned) once the game's bad-click error reaches the foul level less one
 // click; until then bad clicks near the foul level make no foul.
 class TutorLesson_BadClicks final : public TutorLesson {
 public:
-    TutorLesson_BadClicks() : TutorLesson(0) {}
+    TutorLesson_BadClicks() : TutorLesson(tutor_lesson_id_bad_clicks) {}
     bool may_start() override { return true; }
     TutorItems teach() override;
     // Learned, or the error still below "bad_clicks/@error_for_foul" - "bad_clicks/@click_error".

@@ -25,7 +25,7 @@ namespace {
 
 const char* const empty_screen_path = "menu/empty_screen";
 
-std::shared_ptr<Tulo::MemoryImage> new_image(int width, int height)
+std::shared_ptr<Tulo::MemoryImage> overlay_image(int width, int height)
 {
     auto image = std::make_shared<Tulo::MemoryImage>(nullptr);
     image->SetSize(width, height);
@@ -58,7 +58,7 @@ EmptyScreen::EmptyScreen(ScreenSystem* system, Tutor* tutor, int alpha)
         report_expectation("screen");
     const math::Dimensions2i size = dimensions();
     if (m_fade_type == FadeType::dark_layer) {
-        m_dark_layer = new_image(size.width(), size.height());
+        m_dark_layer = overlay_image(size.width(), size.height());
         std::fill_n(m_dark_layer->GetBits(), static_cast<std::size_t>(size.width()) * size.height(),
                     static_cast<std::uint32_t>(std::clamp(alpha, 0, 255)) << 24);
         m_dark_layer->MarkBitsChanged();
@@ -86,10 +86,10 @@ void EmptyScreen::capture_screen_below(corvel::BasicScreen& top)
         top.control().draw_at(&g, 0, 0);
         size = {app->mWidth, app->mHeight};
     }
-    m_color_image = new_image(size.width(), size.height());
+    m_color_image = overlay_image(size.width(), size.height());
     if (frame)
         corvel::capture_screen(*m_color_image);
-    m_gray_image = new_image(size.width(), size.height());
+    m_gray_image = overlay_image(size.width(), size.height());
     const std::uint32_t* colour = m_color_image->GetBits();
     std::uint32_t* gray = m_gray_image->GetBits();
     for (std::size_t i = 0, n = static_cast<std::size_t>(size.width()) * size.height(); i < n; ++i) {

@@ -24,7 +24,7 @@ bool non_empty(const math::Rect2i& r)
     return r.width() >= 1 && r.height() >= 1;
 }
 
-std::shared_ptr<Tulo::MemoryImage> region_mask(const std::string& file)
+std::shared_ptr<Tulo::MemoryImage> element_region_mask(const std::string& file)
 {
     corvel::Skin* skin = corvel::Skin::instance();
     return skin ? std::dynamic_pointer_cast<Tulo::MemoryImage>(skin->get_image(file)) : nullptr;
@@ -73,7 +73,7 @@ TutorItems TutorLesson_InterfaceElement::make_items()
     } else if (corvel::Skin* common = corvel::Skin::second_instance()) {
         region.position = common->position(m_look.region_key);
     }
-    region.mask = region_mask(m_look.mask_file);
+    region.mask = element_region_mask(m_look.mask_file);
     auto tooltip = gui::make_tutor_tooltip_with_pointer(text(), *at, std::move(region));
     tooltip->set_on_close([this] { on_closed(); });
     return {tooltip};
@@ -266,7 +266,7 @@ TutorItems TutorLesson_Score::teach()
 
 TutorItems TutorLesson_Score::make_items()
 {
-    if (!region_mask(look().mask_file))
+    if (!element_region_mask(look().mask_file))
         report_expectation("region_without_dark.mask");
     return TutorLesson_InterfaceElement::make_items();
 }

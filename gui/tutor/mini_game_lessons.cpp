@@ -114,7 +114,7 @@ TutorItems TutorLesson_RadioTransmitting::teach()
 
 void TutorLessonByEvent::on_attach()
 {
-    client().subscribe(static_cast<Id>(m_action), [this](logic::GameAction&) { m_happened = true; });
+    client().subscribe(m_action, [this](logic::GameAction&) { m_happened = true; });
 }
 
 TutorItems TutorLessonByEvent::teach()

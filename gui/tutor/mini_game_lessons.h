@@ -5,6 +5,8 @@
 
 #include "gui/tutor/tutor_lesson.h"
 
+#include "core/game_action_id.h"
+
 #include <array>
 #include <string>
 
@@ -63,7 +65,7 @@ private:
 // Ids 37 to 40: an event of the pick-lock game, once its game action came.
 class TutorLessonByEvent final : public TutorLesson {
 public:
-    TutorLessonByEvent(int id, int action, std::string text_key)
+    TutorLessonByEvent(int id, core::GameActionId action, std::string text_key)
         : TutorLesson(id), m_action(action), m_text_key(std::move(text_key))
     {
     }
@@ -73,7 +75,7 @@ protected:
     void on_attach() override;
 
 private:
-    int m_action;
+    core::GameActionId m_action;
     std::string m_text_key;
     bool m_happened = false;
 };
@@ -88,14 +90,14 @@ public:
 
 struct PickLockLesson {
     int id;
-    int action;
+    core::GameActionId action;
     const char* text_key;
 };
 inline constexpr std::array<PickLockLesson, 4> pick_lock_lessons{{
-    {37, 50, "menu/Tutor/TutorLesson_PickLock_warning_angle"},
-    {38, 51, "menu/Tutor/TutorLesson_PickLock_warning_depth"},
-    {39, 52, "menu/Tutor/TutorLesson_PickLock_iteration_success"},
-    {40, 53, "menu/Tutor/TutorLesson_PickLock_foul"},
+    {37, core::GameActionId::mini_game_answer_1, "menu/Tutor/TutorLesson_PickLock_warning_angle"},
+    {38, core::GameActionId::mini_game_answer_0, "menu/Tutor/TutorLesson_PickLock_warning_depth"},
+    {39, core::GameActionId::mini_game_screen_event_2, "menu/Tutor/TutorLesson_PickLock_iteration_success"},
+    {40, core::GameActionId::mini_game_screen_event_3, "menu/Tutor/TutorLesson_PickLock_foul"},
 }};
 
 }  // namespace kovra::game

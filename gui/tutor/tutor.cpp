@@ -229,7 +229,7 @@ bool Tutor::allows_bad_click_foul() const
 {
     bool allowed = true;
     for (const auto& lesson : m_lessons)
-        if (lesson->id() == 0)
+        if (lesson->id() == tutor_lesson_id_bad_clicks)
             if (const auto* bad_clicks = dynamic_cast<const TutorLesson_BadClicks*>(lesson.get()))
                 allowed = bad_clicks->allows_foul();
     return allowed;
@@ -256,7 +256,7 @@ std::vector<std::shared_ptr<TutorLesson>> desktop_lessons()
     lessons.push_back(std::make_shared<TutorLesson_Tip>());
     lessons.push_back(std::make_shared<TutorLesson_DynObj>());
     lessons.push_back(std::make_shared<TutorLesson_CompoundObj>());
-    for (int id = 24; id <= 26; ++id)
+    for (int id = tutor_lesson_id_candlestick; id <= tutor_lesson_id_match; ++id)
         lessons.push_back(std::make_shared<TutorLesson_Obj>(id));
     lessons.push_back(std::make_shared<TutorLesson_LightingObj>());
     lessons.push_back(std::make_shared<TutorLesson_Time>());

@@ -126,7 +126,7 @@ TEST(MiniGameTutor, EventLessonsWaitForTheirOwnEventAndAreLearnedOnClose)
     p.tutor = std::make_unique<Tutor>(p.controller(), &p.host);
     p.frame();
     EXPECT_EQ(p.overlay(), nullptr);
-    p.send(static_cast<Id>(53));  // a pick-lock foul before any warning
+    p.send(Id::mini_game_screen_event_3);  // a pick-lock foul before any warning
     p.frame();
     ASSERT_NE(p.overlay(), nullptr);
     EXPECT_EQ(p.record().lesson_count(40), 1);
