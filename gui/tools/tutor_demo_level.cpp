@@ -93,7 +93,7 @@ struct TutorDemoLevel::Impl {
 };
 
 TutorDemoLevel::TutorDemoLevel(const std::filesystem::path& source_data, const std::filesystem::path& built_data,
-                               bool tutor_off)
+                               bool tutor_off, const std::vector<int>& learned)
     : m_impl(std::make_unique<Impl>())
 {
     Impl& impl = *m_impl;
@@ -108,6 +108,8 @@ TutorDemoLevel::TutorDemoLevel(const std::filesystem::path& source_data, const s
     impl.folder = std::make_unique<DemoLevelFolder>(source_data, built_data, "forest");
     impl.player = std::make_unique<DemoPlayerSession>(impl.folder->folder(), "Ann");
     impl.tutor_off = tutor_off;
+    for (int id : learned)
+        player().set_lesson_shown(static_cast<std::uint32_t>(id));
     corvel::application_config().set("debug/@tutor_disable", tutor_off);
     (void)corvel::application_config().load_values();
 
@@ -190,6 +192,17 @@ math::Point2i TutorDemoLevel::empty_point() const
                 return {x, y};
         }
     return {8, 8};
+}
+
+float TutorDemoLevel::run_until_lesson(float max_seconds)
+{
+    Impl& impl = *m_impl;
+    const logic::Game& game = *impl.screen->desktop().game();
+    while (!overlay() && game.play_time() <= max_seconds) {
+        impl.app.now += tutor_demo_tick_ms;
+        impl.system->tick();
+    }
+    return game.play_time();
 }
 
 int TutorDemoLevel::bad_clicks_until_lesson(int max_clicks)

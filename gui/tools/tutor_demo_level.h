@@ -31,13 +31,18 @@ class TutorDemoLevel {
 public:
     // Throws kovra::Exception with the reason when the data cannot be opened or the level does not
     // start. tutor_off: the player switched the tutorial off ("debug/@tutor_disable").
-    TutorDemoLevel(const std::filesystem::path& source_data, const std::filesystem::path& built_data, bool tutor_off);
+    // learned: lessons the player has learned before the level.
+    TutorDemoLevel(const std::filesystem::path& source_data, const std::filesystem::path& built_data, bool tutor_off,
+                   const std::vector<int>& learned = {});
     ~TutorDemoLevel();
     TutorDemoLevel(const TutorDemoLevel&) = delete;
     TutorDemoLevel& operator=(const TutorDemoLevel&) = delete;
 
     // One tick of the screen system (20 ms) and one drawn frame.
     void frame();
+    // Ticks without drawing until the overlay is up or the game's time passed max_seconds; the
+    // game time then.
+    float run_until_lesson(float max_seconds);
     // A press of the play area at the point (the mouse moves there first); a frame follows.
     void click(math::Point2i point);
     // A point of the play area where no object lies.

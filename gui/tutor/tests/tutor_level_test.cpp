@@ -25,6 +25,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <iterator>
 
 namespace kovra::game::gui {
 namespace {
@@ -119,6 +120,32 @@ TEST(TutorLevel, TheTaskListLessonOfTheLevelsModeComesOnceItsFirstEntryIsIn)
     run.frame();
     EXPECT_EQ(run.overlay(), nullptr);
     EXPECT_FALSE(run.player().lesson_shown(mode + 1));  // only taking an object in that mode teaches it
+}
+
+TEST(TutorLevel, InterfaceLessonsWaitTheirTimeOfPlay)
+{
+    // Every other lesson of the desktop learned, so that only the one of the row may come.
+    const std::vector<int> desktop_ids{0, 1, 2, 3, 4, 20, 29, 21, 22, 23, 24, 25, 26, 27, 28, 30, 31, 33, 41};
+    const struct {
+        int id;
+        float earliest;  // seconds of game time
+        const char* text;
+    } cases[] = {{21, 10.0f, "menu/tutor/tip"}, {28, 30.0f, "menu/tutor/time"}, {31, 60.0f, "menu/tutor/score"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        std::vector<int> learned;
+        std::copy_if(desktop_ids.begin(), desktop_ids.end(), std::back_inserter(learned),
+                     [&](int id) { return id != c.id; });
+        demo::TutorDemoLevel run(KOVRA_GUI_SOURCE_DIR "/../data", KOVRA_GUI_BUILT_DATA_DIR, false, learned);
+        const float shown_at = run.run_until_lesson(c.earliest + 5.0f);
+        ASSERT_NE(run.overlay(), nullptr);
+        EXPECT_GE(shown_at, c.earliest);
+        EXPECT_LT(shown_at, c.earliest + 0.1f);
+        EXPECT_EQ(run.player().lesson_count(static_cast<std::uint32_t>(c.id)), 1);
+        ASSERT_EQ(run.overlay()->items().size(), 1u);
+        EXPECT_EQ(run.overlay()->items().front()->text().text(),
+                  corvel::Skin::instance()->text(c.text));
+    }
 }
 
 TEST(TutorLevel, APlayerWithTheTutorialOffSeesNoLesson)
