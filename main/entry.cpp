@@ -156,12 +156,18 @@ int run(int argc, char** argv)
     {
         kovra::game::GameApp app(host.Services(), host.Display(), options.app);
         app.mWorkingFolder = folder.parent_path().string();
+        // The demo options reach the framework as its own command line, which it reads after the
+        // settings: a recording must not hold those reads, since playback makes them before it
+        // has loaded the file.
+        const auto demo_line = [](const char* mode, const std::string& file) {
+            return std::string("kovra ") + mode + " -demofile=\"" + file + "\"";
+        };
         if (!options.play.empty()) {
-            app.ApplyCommandLineParam("-play", "");
-            app.ApplyCommandLineParam("-demofile", options.play);
+            app.mCommandLineRead = false;
+            app.SetProcessCommandLine(demo_line("-play", options.play));
         } else if (!options.record.empty()) {
-            app.ApplyCommandLineParam("-record", "");
-            app.ApplyCommandLineParam("-demofile", options.record);
+            app.mCommandLineRead = false;
+            app.SetProcessCommandLine(demo_line("-record", options.record));
         }
         app.Initialise();
         if (script) {

@@ -221,6 +221,18 @@ void GameApp::post_action(core::GameActionId id)
         s->game_actions().post_action(id);
 }
 
+const gui::StopwatchSource& GameApp::stopwatch_source() const
+{
+    if (mPlayingDemo || mRecordingDemo)
+        return m_step_stopwatch_source;
+    return m_stopwatch_source;
+}
+
+std::uint32_t GameApp::StepStopwatchSource::tick_count() const
+{
+    return static_cast<std::uint32_t>(m_app.step_count() * m_app.time());
+}
+
 std::string GameApp::stats_file_path() { return Tulo::GetUserDataFolder() + core::kStatsFileName; }
 
 void GameApp::read_stats()

@@ -83,7 +83,9 @@ public:
     [[nodiscard]] CursorSystem& cursor_system() override { return m_cursor_system; }
     [[nodiscard]] std::optional<math::Point2i> pointer_in_client() const override;
     [[nodiscard]] std::optional<math::Dimensions2i> client_size() const override;
-    [[nodiscard]] const gui::StopwatchSource& stopwatch_source() const override { return m_stopwatch_source; }
+    // While a demo is recorded or played the stopwatches count update steps, so that the screens
+    // that time themselves (the loading screen's least time) change at the recorded step.
+    [[nodiscard]] const gui::StopwatchSource& stopwatch_source() const override;
     void sleep_ms(std::uint32_t ms) override;
     void play_playlist(const std::string& file_name, bool random) override;
     void stop_music() override;
@@ -118,7 +120,20 @@ private:
     std::unique_ptr<gui::ScreenSystem> m_screen_system;
     corvel::MusicPlaylist m_playlist;
     bool m_low_cpu_mode = false;
+    // Update steps as a millisecond clock without a counter.
+    class StepStopwatchSource final : public gui::StopwatchSource {
+    public:
+        explicit StepStopwatchSource(const GameApp& app) : m_app(app) {}
+        [[nodiscard]] std::optional<std::uint64_t> query_counter() const override { return std::nullopt; }
+        [[nodiscard]] std::optional<std::uint64_t> query_frequency() const override { return std::nullopt; }
+        [[nodiscard]] std::uint32_t tick_count() const override;
+
+    private:
+        const GameApp& m_app;
+    };
+
     gui::ClockStopwatchSource m_stopwatch_source;
+    StepStopwatchSource m_step_stopwatch_source{*this};
     AppCursorSystem m_cursor_system;
     std::vector<std::string> m_shown;
     std::size_t m_next_shot = 0;

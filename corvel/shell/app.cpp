@@ -17,11 +17,13 @@
 #include "base/log.h"
 #include "base/process_paths.h"
 #include "base/profiler.h"
+#include "platform/window_messages.h"
 #include "base/properties/corvel_property_manager.h"
 #include "base/properties/property_manager_registry.h"
 
 #include <deque>
 #include <optional>
+#include <utility>
 
 namespace kovra::corvel {
 
@@ -83,6 +85,18 @@ bool is_queued_input(std::uint32_t message)
            message == wm_ncmousemove || message >= wm_app;
 }
 
+// The window message and key bit of a button code the framework hands the widgets (1 left, 2 a
+// left double click, -1 right, -2 a right double click, 3 middle).
+std::pair<std::uint32_t, std::uint32_t> played_button(int button, bool down)
+{
+    switch (button) {
+    case -1:
+    case -2: return {down ? (button == -2 ? platform::wm_rbuttondblclk : platform::wm_rbuttondown) : platform::wm_rbuttonup, platform::mk_rbutton};
+    case 3: return {down ? platform::wm_mbuttondown : platform::wm_mbuttonup, platform::mk_mbutton};
+    default: return {down ? (button == 2 ? platform::wm_lbuttondblclk : platform::wm_lbuttondown) : platform::wm_lbuttonup, platform::mk_lbutton};
+    }
+}
+
 class App_Impl_ {
 public:
     explicit App_Impl_(App& owner) : owner(owner), frame_meter(owner.Services().clock->now_us() / 1000) {}
@@ -97,6 +111,20 @@ public:
                                              static_cast<std::intptr_t>(static_cast<std::int32_t>(entry.lparam)));
         else if (auto* target = dynamic_cast<WindowMessageTarget*>(screen_system))
             target->on_window_message(entry.message, entry.wparam, entry.lparam);
+    }
+
+    // Input of a played demo, queued for the screens like the window message it stands for.
+    void queue_played(const App& app, std::uint32_t message, std::uint32_t wparam, int x, int y)
+    {
+        played_x = x;
+        played_y = y;
+        if (app.mPlayingDemo && screen_system)
+            queue.push_back({message, wparam, static_cast<std::uint32_t>(platform::make_lparam(x, y))});
+    }
+    void queue_played_key(const App& app, std::uint32_t message, std::uint32_t wparam)
+    {
+        if (app.mPlayingDemo && screen_system)
+            queue.push_back({message, wparam, 0});
     }
 
     void deliver_messages()
@@ -165,6 +193,10 @@ public:
     StepClock clock;
     FrameMeter frame_meter;
     std::uint64_t steps = 0;
+    // The buttons a played demo holds down, as window-message key bits, and its last mouse point.
+    std::uint32_t played_buttons = 0;
+    int played_x = 0;
+    int played_y = 0;
     std::string config_name = "config";
     std::string common_properties_path = "xml/properties.xml";
     std::string language_properties_path;
@@ -314,7 +346,8 @@ std::intptr_t App::MainWindowProc(const platform::WindowMessage& message)
     if (message.message == wm_mousehover && m->screen_system)
         m->deliver({message.message, static_cast<std::uint32_t>(message.wparam),
                     static_cast<std::uint32_t>(message.lparam)});
-    if (m->screen_system && is_queued_input(message.message))
+    // A played demo's input stands in for the window's.
+    if (m->screen_system && is_queued_input(message.message) && !mPlayingDemo)
         m->queue.push_back({message.message, static_cast<std::uint32_t>(message.wparam),
                             static_cast<std::uint32_t>(message.lparam)});
     return answer;
@@ -327,14 +360,75 @@ void App::tick()
     const ProfileScope scope("App_Impl_::tick()");
     const std::uint64_t now = m->now();
     m->frame_meter.update(now);
-    for (std::uint64_t due = m->clock.take_steps(now); due > 0; --due) {
-        m->deliver_messages();
-        if (m->screen_system)
-            m->screen_system->tick();
-        ++m->steps;
-    }
+    const std::uint64_t due_steps = m->clock.take_steps(now);
+    if (!demo_running())
+        for (std::uint64_t due = due_steps; due > 0; --due)
+            step_screens();
     if (is_finished())
         CloseDown();
+}
+
+void App::step_screens()
+{
+    m->deliver_messages();
+    if (m->screen_system)
+        m->screen_system->tick();
+    ++m->steps;
+}
+
+void App::StepOnce()
+{
+    Tulo::TuloAppBase::StepOnce();
+    if (demo_running())
+        step_screens();
+}
+
+void App::WidgetMouseMove(int x, int y)
+{
+    Tulo::TuloAppBase::WidgetMouseMove(x, y);
+    m->queue_played(*this, platform::wm_mousemove, m->played_buttons, x, y);
+}
+
+void App::WidgetMouseDown(int x, int y, int button)
+{
+    Tulo::TuloAppBase::WidgetMouseDown(x, y, button);
+    const auto [message, bit] = played_button(button, true);
+    m->played_buttons |= bit;
+    m->queue_played(*this, message, m->played_buttons, x, y);
+}
+
+void App::WidgetMouseUp(int x, int y, int button)
+{
+    Tulo::TuloAppBase::WidgetMouseUp(x, y, button);
+    const auto [message, bit] = played_button(button, false);
+    m->played_buttons &= ~bit;
+    m->queue_played(*this, message, m->played_buttons, x, y);
+}
+
+void App::WidgetMouseWheel(int notches)
+{
+    Tulo::TuloAppBase::WidgetMouseWheel(notches);
+    const auto delta = static_cast<std::uint16_t>(static_cast<std::int16_t>(notches * 120));
+    m->queue_played(*this, platform::wm_mousewheel, (static_cast<std::uint32_t>(delta) << 16) | m->played_buttons,
+                    m->played_x, m->played_y);
+}
+
+void App::WidgetKeyDown(std::uint32_t key)
+{
+    Tulo::TuloAppBase::WidgetKeyDown(key);
+    m->queue_played_key(*this, platform::wm_keydown, key);
+}
+
+void App::WidgetKeyUp(std::uint32_t key)
+{
+    Tulo::TuloAppBase::WidgetKeyUp(key);
+    m->queue_played_key(*this, platform::wm_keyup, key);
+}
+
+void App::WidgetKeyChar(char16_t character)
+{
+    Tulo::TuloAppBase::WidgetKeyChar(character);
+    m->queue_played_key(*this, platform::wm_char, character);
 }
 
 screens::ScreenSystem* App::screen_system() const { return m->screen_system; }

@@ -92,14 +92,33 @@ public:
     [[nodiscard]] const std::string& user_config_fallback_path();
 
     // The clock: runs the steps due now (each hands over the queued input first, then ticks the
-    // screen system), then closes down when is_finished says so.
+    // screen system), then closes down when is_finished says so. While a demo is recorded or
+    // played the screens step with the framework's updates instead (see StepOnce), so that they
+    // change at the update steps the demo's records are stamped with.
     void tick();
     // Input queued for the next step.
     [[nodiscard]] std::size_t queued_message_count() const;
     // Clock steps run so far.
     [[nodiscard]] std::uint64_t step_count() const;
 
+protected:
+    // The framework's update step; during a demo also one step of the screens.
+    void StepOnce() override;
+    // A played demo's input reaches the widgets through these: the screens hear it too, as the
+    // window messages it was recorded from.
+    void WidgetMouseMove(int x, int y) override;
+    void WidgetMouseDown(int x, int y, int button) override;
+    void WidgetMouseUp(int x, int y, int button) override;
+    void WidgetMouseWheel(int notches) override;
+    void WidgetKeyDown(std::uint32_t key) override;
+    void WidgetKeyUp(std::uint32_t key) override;
+    void WidgetKeyChar(char16_t character) override;
+
 private:
+    [[nodiscard]] bool demo_running() const { return mPlayingDemo || mRecordingDemo; }
+    // One step of the screens: the queued input handed over, then the screen system's tick.
+    void step_screens();
+
     std::unique_ptr<App_Impl_> m;
 };
 

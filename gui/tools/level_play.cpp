@@ -141,20 +141,17 @@ void LevelPlay::frame()
     desktop.draw(&g);
 }
 
-bool LevelPlay::find()
+std::optional<WantedPoint> find_wanted_point(GameDesktop& desktop, const logic::MaterialObj* last, int width, int height)
 {
-    GameDesktop& desktop = *m_impl->desktop;
     logic::Game& game = *desktop.game();
     if (!game.tasks_list())
-        return false;
-    // In the pairs mode a find is half of a pair: the object clicked last is tried last.
+        return std::nullopt;
     std::vector<std::shared_ptr<logic::MaterialObj>> wanted;
     for (const auto& obj : game.objects())
         if (auto material = std::dynamic_pointer_cast<logic::MaterialObj>(obj);
             material && game.tasks_list()->is_takeable(*material))
             wanted.push_back(material);
-    std::stable_partition(wanted.begin(), wanted.end(),
-                          [&](const auto& material) { return material.get() != m_impl->last_found; });
+    std::stable_partition(wanted.begin(), wanted.end(), [&](const auto& material) { return material.get() != last; });
     for (const auto& material : wanted) {
         auto renderer = std::dynamic_pointer_cast<ObjRenderer>(desktop.renderer_obj(*material));
         const auto shape = renderer ? renderer->shape() : nullptr;
@@ -164,7 +161,7 @@ bool LevelPlay::find()
         const math::Rect2f box = shape->bounding_box();
         for (float y = box.top() + 1.0f; y < box.bottom(); y += 3.0f)
             for (float x = box.left() + 1.0f; x < box.right(); x += 3.0f) {
-                if (x < 0 || y < 0 || x >= HeadlessScreen::width || y >= HeadlessScreen::height)
+                if (x < 0 || y < 0 || x >= static_cast<float>(width) || y >= static_cast<float>(height))
                     continue;
                 const math::Point2f p{x, y};
                 if (!shape->contains(p))
@@ -172,13 +169,20 @@ bool LevelPlay::find()
                 const auto top = game.hash_rangers_map()
                                      .top_obj_at_point(game.windows(), game.planes(), game.objs_data_manager().get(), p)
                                      .lock();
-                if (top != material)
-                    continue;
-                m_impl->last_found = material.get();
-                return run_line("click " + std::to_string(static_cast<int>(x)) + " " + std::to_string(static_cast<int>(y)));
+                if (top == material)
+                    return WantedPoint{{static_cast<int>(x), static_cast<int>(y)}, material.get()};
             }
     }
-    return false;
+    return std::nullopt;
+}
+
+bool LevelPlay::find()
+{
+    const auto found = find_wanted_point(*m_impl->desktop, m_impl->last_found, HeadlessScreen::width, HeadlessScreen::height);
+    if (!found)
+        return false;
+    m_impl->last_found = found->obj;
+    return run_line("click " + std::to_string(found->point.x()) + " " + std::to_string(found->point.y()));
 }
 
 bool LevelPlay::run_line(const std::string& line)

@@ -21,12 +21,17 @@
 #include <functional>
 #include <iosfwd>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace kovra::game::core {
 class Session;
 }  // namespace kovra::game::core
+
+namespace kovra::game::logic {
+class MaterialObj;
+}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 class GameDesktop;
@@ -50,6 +55,16 @@ struct LevelPlayOptions {
     // Runs in the level's working folder before the level is prepared (tests damage files here).
     std::function<void(const std::filesystem::path& folder)> before_start;
 };
+
+// A point of the screen on an object the desktop's task list wants: on the object's own pixels,
+// with no other object in front, inside width x height. The object last clicked is tried last
+// (the pairs mode wants a pair). Nothing when no wanted object shows such a point.
+struct WantedPoint {
+    math::Point2<int> point;
+    const logic::MaterialObj* obj = nullptr;  // compared, never used
+};
+[[nodiscard]] std::optional<WantedPoint> find_wanted_point(GameDesktop& desktop, const logic::MaterialObj* last,
+                                                           int width, int height);
 
 // The repository's and the build's data folders as this build knows them.
 [[nodiscard]] LevelPlayOptions default_level_play_options();
