@@ -16,6 +16,7 @@
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 #include "gui/story/scaling_game_screen.h"
+#include "gui/tutor/tutor.h"
 #include "gui/view/ghost_renderer.h"
 #include "gui/view/set_compound_part_renderer.h"
 #include "gui/view/tooltip_renderer.h"
@@ -111,6 +112,8 @@ struct PlayScreenWiring::Impl {
     GameDesktop& desktop;
     bool resources_loaded;
     Interface hud;
+    // Goes before the interface its lessons point at.
+    std::unique_ptr<Tutor> tutor;
 };
 
 PlayScreenWiring::PlayScreenWiring(GameScreen& screen) : m(std::make_unique<Impl>(screen))
@@ -125,6 +128,8 @@ PlayScreenWiring::PlayScreenWiring(GameScreen& screen) : m(std::make_unique<Impl
     }
     m->fill_hooks();
     m->fill_modals();
+    m->tutor = install_desktop_tutor(screen.session_controller(), m->desktop);
+    m->tutor->set_interface(&m->hud);
 }
 
 PlayScreenWiring::~PlayScreenWiring()
@@ -138,6 +143,7 @@ PlayScreenWiring::~PlayScreenWiring()
 }
 
 Interface& PlayScreenWiring::interface() { return m->hud; }
+Tutor& PlayScreenWiring::tutor() { return *m->tutor; }
 
 void PlayScreenWiring::set_on_campaign(std::function<void()> callback) { m->hud.set_on_campaign(std::move(callback)); }
 

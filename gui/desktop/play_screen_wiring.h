@@ -8,6 +8,10 @@
 #include <functional>
 #include <memory>
 
+namespace kovra::game {
+class Tutor;
+}  // namespace kovra::game
+
 namespace kovra::game::gui {
 
 class GameScreen;
@@ -24,6 +28,8 @@ public:
     PlayScreenWiring& operator=(const PlayScreenWiring&) = delete;
 
     [[nodiscard]] Interface& interface();
+    // The desktop's tutor, hooked into its frame step and bad-click handler.
+    [[nodiscard]] Tutor& tutor();
     // The interface's "/campaign" button: the running level is saved, then the callback runs.
     void set_on_campaign(std::function<void()> callback);
     // The ghost released by a foul of the kind "ghosts" (a fresh one: the interface keeps no

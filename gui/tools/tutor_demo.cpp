@@ -1,6 +1,8 @@
 // Draws the tutorial's look headless into a PNG: the dark overlay with a window cut out and a
-// tutor tooltip pointing into it.
-//   tutor_demo [--data FOLDER] [--out FILE.png]
+// tutor tooltip pointing into it; or, with --level, the demo level played by a new player who
+// clicks where nothing lies until the tutor explains bad clicks over the dimmed screen.
+//   tutor_demo [--data FOLDER] [--out FILE.png] [--level [--tutor-off]]
+#include "gui/tools/tutor_demo_level.h"
 #include "gui/tools/tutor_demo_scene.h"
 
 #include "framework/image/memory_image.h"
@@ -14,15 +16,44 @@ int main(int argc, char** argv)
 {
     std::string data = KOVRA_BUILT_DATA_DIR;
     std::string out = "tutor_demo.png";
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--data") == 0) {
-            data = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--out") == 0) {
-            out = argv[i + 1];
-        } else {
-            std::fprintf(stderr, "usage: tutor_demo [--data FOLDER] [--out FILE.png]\n");
+    bool level = false;
+    bool tutor_off = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--level") == 0) {
+            level = true;
+            continue;
+        }
+        if (std::strcmp(argv[i], "--tutor-off") == 0) {
+            tutor_off = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "usage: tutor_demo [--data FOLDER] [--out FILE.png] [--level [--tutor-off]]\n");
             return 2;
         }
+        if (std::strcmp(argv[i], "--data") == 0) {
+            data = argv[++i];
+        } else if (std::strcmp(argv[i], "--out") == 0) {
+            out = argv[++i];
+        } else {
+            std::fprintf(stderr, "usage: tutor_demo [--data FOLDER] [--out FILE.png] [--level [--tutor-off]]\n");
+            return 2;
+        }
+    }
+    if (level) {
+        try {
+            kovra::game::gui::demo::TutorDemoLevel run(KOVRA_SOURCE_DATA_DIR, data, tutor_off);
+            const int clicks = run.bad_clicks_until_lesson(12);
+            std::printf("%d bad clicks; lesson %s\n", clicks, run.overlay() ? "shown" : "not shown");
+            if (!run.save_shot(out)) {
+                std::fprintf(stderr, "tutor_demo: cannot write %s\n", out.c_str());
+                return 1;
+            }
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "tutor_demo: %s\n", e.what());
+            return 1;
+        }
+        return 0;
     }
     std::string error;
     const auto picture = kovra::game::gui::demo::draw_tutor_demo(data, error);

@@ -43,6 +43,8 @@ public:
     [[nodiscard]] const SmoothMovement& movement() const { return m_movement; }
     // The opacity at which a caught fairy is drawn now (255 while not caught).
     [[nodiscard]] int alpha() const;
+    // The light drawn around the fairy; null when its picture did not load.
+    [[nodiscard]] const std::shared_ptr<Tulo::Image>& fairy_light_image() const { return m_light; }
 
     // Action 26, a press on the field: a catch takes the press from the game.
     void on_click(logic::GameAction& action);

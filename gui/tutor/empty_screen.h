@@ -1,0 +1,75 @@
+#pragma once
+// The tutorial overlay: the modal screen the tutor pushes over the screen it teaches on. Its
+// controls are the lesson's tooltips; it dims everything below except the regions the tooltips
+// name, either with a translucent black layer or with a black-and-white copy of the screen below
+// that fades in over a colour copy (the skin chooses). It pops itself once every tooltip is
+// closed and tells the tutor, which resumes the game.
+
+#include "gui/session/basic_screen.h"
+
+#include "base/math/point2.h"
+
+#include <memory>
+#include <vector>
+
+namespace Tulo {
+class Graphics;
+class MemoryImage;
+}  // namespace Tulo
+
+namespace kovra::corvel {
+class BasicScreen;
+}  // namespace kovra::corvel
+
+namespace kovra::game {
+class Tutor;
+}  // namespace kovra::game
+
+namespace kovra::game::gui {
+
+class TutorTooltip;
+
+class EmptyScreen final : public BasicScreen {
+public:
+    enum class FadeType { dark_layer = 0, black_and_white = 1 };
+
+    // alpha: the opacity of the dark layer, 0 to 255. The tutor is not owned and outlives the
+    // overlay; the black-and-white copies are taken of the screen on top now.
+    EmptyScreen(ScreenSystem* system, Tutor* tutor, int alpha);
+    // Detaches every tooltip still attached.
+    ~EmptyScreen() override;
+
+    // Makes the tooltip a child of the overlay and keeps its region (when it has a mask) bright.
+    void add_item(const std::shared_ptr<TutorTooltip>& item);
+    // The base's step; with no tooltip enabled, queues its own pop and ends the lesson (once).
+    void on_calculate() override;
+    void on_screen_control_draw(Tulo::Graphics* g) override;
+
+    [[nodiscard]] FadeType fade_type() const { return m_fade_type; }
+    [[nodiscard]] const std::vector<std::shared_ptr<TutorTooltip>>& items() const { return m_items; }
+    [[nodiscard]] const Tulo::MemoryImage* dark_layer() const { return m_dark_layer.get(); }
+    [[nodiscard]] const Tulo::MemoryImage* gray_image() const { return m_gray_image.get(); }
+    [[nodiscard]] float gray_alpha() const { return m_alpha; }
+
+private:
+    void capture_screen_below(corvel::BasicScreen& top);
+
+    Tutor* m_tutor;
+    std::vector<std::shared_ptr<TutorTooltip>> m_items;
+    FadeType m_fade_type = FadeType::dark_layer;
+    math::Point2i m_top_position{0, 0};
+    std::shared_ptr<Tulo::MemoryImage> m_dark_layer;
+    float m_fade_time = 1.0f;
+    std::shared_ptr<Tulo::MemoryImage> m_gray_image;
+    std::shared_ptr<Tulo::MemoryImage> m_color_image;
+    float m_alpha = 0.0f;
+    bool m_ended = false;
+};
+
+// Blends the source into the destination under the mask placed at position, clipped to the
+// destination: mask opacity 0 keeps the destination, 255 copies the source, otherwise each channel
+// becomes (d * (255 - m) + s * m) >> 8. Images of different sizes: logged, nothing changes.
+void copy_under_mask(Tulo::MemoryImage& destination, Tulo::MemoryImage& source, math::Point2i position,
+                     Tulo::MemoryImage& mask);
+
+}  // namespace kovra::game::gui
