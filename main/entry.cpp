@@ -1,6 +1,8 @@
 // Program entry: the game in an SDL2 window, or headless for a number of clock steps.
 //   kovra [--headless] [--frames N] [--shot out.png] [--shot-at STEP out.png] [--script FILE]
-//         [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE]
+//         [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE] [--minigame NAME]
+// --minigame starts one mini-game on its host once the main menu shows: NAME is TYPE:ID (an id of
+// "mini_games.xml") or an id that a level action of the campaign runs.
 // The game runs in its data folder's parent, which the start-up files are named from.
 
 #include "main/game_app.h"
@@ -31,7 +33,7 @@ constexpr std::uint64_t kHeadlessFrames = 1200;  // nobody can close a headless 
 int usage()
 {
     std::fputs("usage: kovra [--headless] [--frames N] [--shot out.png] [--shot-at STEP out.png] [--script FILE]\n"
-               "             [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE]\n",
+               "             [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE] [--minigame NAME]\n",
                stderr);
     return 2;
 }
@@ -87,6 +89,8 @@ int run(int argc, char** argv)
             options.play = argv[++i];
         else if (a == "--record" && has_value)
             options.record = argv[++i];
+        else if (a == "--minigame" && has_value)
+            options.app.mini_game = argv[++i];
         else
             return usage();
     }

@@ -4,6 +4,7 @@
 
 #include "gui/interface/current_cursor_position.h"
 #include "gui/menus/confirm_close_game_screen.h"
+#include "gui/minigame_host/minigame_screen.h"
 #include "gui/session/data_path.h"
 #include "gui/session/loading_screen.h"
 #include "gui/session/screen_system.h"
@@ -34,6 +35,8 @@
 #include "base/properties/corvel_property_manager.h"
 #include "base/properties/property_manager_registry.h"
 #include "base/report.h"
+
+#include <algorithm>
 
 namespace kovra::game {
 
@@ -272,6 +275,7 @@ bool GameApp::ProcessStep()
 {
     const bool result = corvel::App::ProcessStep();
     m_playlist.update();
+    start_asked_mini_game();
     while (m_next_shot < m_options.shots.size() && step_count() >= m_options.shots[m_next_shot].first) {
         const std::string& path = m_options.shots[m_next_shot++].second;
         if (!SaveScreenPng(path))
@@ -279,6 +283,25 @@ bool GameApp::ProcessStep()
     }
     mServices.clock->sleep_ms(m_low_cpu_mode ? 10 : 0);
     return result;
+}
+
+void GameApp::start_asked_mini_game()
+{
+    // Once the main menu is up and settled, as a level action would start it over the menus.
+    if (m_options.mini_game.empty() || m_mini_game_started || !m_screen_system ||
+        std::find(m_shown.begin(), m_shown.end(), "main menu") == m_shown.end() ||
+        m_screen_system->has_pending_commands() || !m_screen_system->top_screen())
+        return;
+    m_mini_game_started = true;
+    const gui::MiniGameName name = gui::resolve_mini_game_name(*m_screen_system, m_options.mini_game);
+    if (name.type.empty()) {
+        error_log << "--minigame " << m_options.mini_game
+                  << ": no level action runs that mini-game; name it as TYPE:ID" << std::endl;
+        return;
+    }
+    const std::string what = name.type + ":" + name.id;
+    if (gui::start_mini_game(*m_screen_system, name.type, name.id, [this, what] { m_shown.push_back("mini-game " + what + " complete"); }))
+        m_shown.push_back("mini-game " + what);
 }
 
 bool GameApp::PumpStep(bool* updated)

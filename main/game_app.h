@@ -40,6 +40,9 @@ struct GameAppOptions {
     bool headless = false;
     // Pictures of the screen taken after the given clock steps, in the order of the steps.
     std::vector<std::pair<std::uint64_t, std::string>> shots;
+    // A mini-game ("TYPE:ID", or an id a level action of the campaign runs) started once the
+    // main menu shows; empty: none.
+    std::string mini_game;
 };
 
 class GameApp : private ProductFiles, public corvel::App, public gui::GameApplication {
@@ -56,6 +59,8 @@ public:
     // music, the rasteriser table and the window title.
     void Initialise() override;
     bool ProcessStep() override;
+    // The --minigame one; reported when it cannot start.
+    void start_asked_mini_game();
     bool PumpStep(bool* updated) override;
     void PresentFrame(const Tulo::Rect* area) override;
     void OnGainFocus() override;
@@ -113,7 +118,8 @@ private:
     std::size_t m_next_shot = 0;
     std::vector<std::string> m_failed_shots;
     bool m_skins_built = false;
-    bool m_started = false;  // the start-up went through: only then are statistics written
+    bool m_started = false;
+    bool m_mini_game_started = false;  // the --minigame one, started once  // the start-up went through: only then are statistics written
 };
 
 }  // namespace kovra::game

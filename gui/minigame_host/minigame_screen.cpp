@@ -1,5 +1,6 @@
 #include "gui/minigame_host/minigame_screen.h"
 
+#include "gui/app/cursor_ids.h"
 #include "gui/app/cursor_manager.h"
 #include "gui/menus/confirm_screens.h"
 #include "gui/menus/game_pause_screen.h"
@@ -7,17 +8,19 @@
 #include "gui/minigame_host/minigame_input_control.h"
 #include "gui/minigame_host/minigame_panel.h"
 #include "gui/session/screen_system.h"
-#include "gui/session/session_accessors.h"
 #include "gui/session/session_controller.h"
 
 #include "minigames/common/mini_game_base.h"
 #include "minigames/common/mini_game_types.h"
 #include "minigames/quorbix/quorbix.h"
 
+#include "core/campaign_base.h"
 #include "core/campaign_player.h"
+#include "core/level_action_descriptor.h"
 #include "core/campaign_progress_base.h"
 #include "core/game_action_id.h"
 #include "core/game_actions.h"
+#include "core/profile.h"
 #include "core/session.h"
 
 #include "corvel/controls/image_check_button.h"
@@ -48,11 +51,9 @@ constexpr const char* frame_path = "data//gui//backgrounds//dyn_obj_frame";
 constexpr const char* complete_sound = "data//sound//game//mini_game_complete";
 
 // The cursor manager's cursors the games' requests map onto.
-constexpr int cursor_pointer = 0;
 constexpr int cursor_attach = 6;
 constexpr int cursor_hand = 11;
 constexpr int cursor_dragging = 12;
-constexpr int cursor_none = -1;
 
 int cursor_for(const std::string& type, int kind)
 {
@@ -157,6 +158,18 @@ struct MiniGameScreen::Impl {
     std::function<void()> poster(core::GameActionId action)
     {
         return [this, action] { post(action); };
+    }
+
+    // The logged-in player's campaign time; nothing without a session or a player (a game tried
+    // from the developer's command line, a test).
+    void add_play_time(float dt) const
+    {
+        SessionControllerBase* controller = screen.session_controller();
+        core::Session* s = controller ? controller->session() : nullptr;
+        const auto profile = s ? s->profile() : nullptr;
+        const auto campaign_player = profile ? profile->property<core::CampaignPlayer>() : nullptr;
+        if (campaign_player && campaign_player->progress())
+            campaign_player->progress()->add_time(dt);
     }
 
     [[nodiscard]] bool is_top() const { return screen.screen_system()->top_screen() == &screen; }
@@ -299,8 +312,7 @@ void MiniGameScreen::on_calculate()
     impl.keep_pause();
     const float dt = static_cast<float>(static_cast<double>(screen_system()->tick_time()) / 1000.0);
     impl.game->update(dt);
-    if (const auto campaign_player = player(); campaign_player && campaign_player->progress())
-        campaign_player->progress()->add_time(dt);
+    impl.add_play_time(dt);
     if (impl.game->is_complete() && !disable_auto_mission_complete.value() && impl.is_top())
         run_completion();
     impl.keep_quorbix();
@@ -395,6 +407,25 @@ std::shared_ptr<MiniGameScreen> create_minigame_screen(ScreenSystem& system, con
         return nullptr;
     }
     return screen;
+}
+
+MiniGameName resolve_mini_game_name(ScreenSystem& system, const std::string& name)
+{
+    if (const auto colon = name.find(':'); colon != std::string::npos)
+        return {name.substr(0, colon), name.substr(colon + 1)};
+    const SessionControllerBase* controller = system.session_controller().get();
+    const core::Session* s = controller ? controller->session() : nullptr;
+    const core::CampaignBase* campaign = s ? s->campaign() : nullptr;
+    if (!campaign)
+        return {{}, name};
+    for (const core::LevelId& level : campaign->levels_ids()) {
+        for (const core::LevelActionDescriptor& action : campaign->level_actions(level)) {
+            const auto* mini_game = dynamic_cast<const core::LevelActionData_MiniGame*>(action.data.get());
+            if (mini_game && mini_game->id == name)
+                return {mini_game->mini_game_type, name};
+        }
+    }
+    return {{}, name};
 }
 
 std::shared_ptr<MiniGameScreen> start_mini_game(ScreenSystem& system, const std::string& type, const std::string& id,

@@ -81,6 +81,14 @@ private:
 [[nodiscard]] std::shared_ptr<MiniGameScreen> create_minigame_screen(ScreenSystem& system, const std::string& type,
                                                                      const std::string& id);
 
+// The type of the mini-game NAME names: "TYPE:ID" names both; a bare id takes the type of the
+// first level action of the session's campaign that runs it. Empty when none does.
+struct MiniGameName {
+    std::string type;
+    std::string id;
+};
+[[nodiscard]] MiniGameName resolve_mini_game_name(ScreenSystem& system, const std::string& name);
+
 // What the campaign and the developer's "--minigame" use: makes the host, sets on_complete as
 // its complete callback and pushes it modally. Null (reported) when no game could be made; the
 // caller then skips the action.

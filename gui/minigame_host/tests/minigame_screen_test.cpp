@@ -1,3 +1,4 @@
+#include "gui/app/cursor_ids.h"
 #include "gui/minigame_host/minigame_complete_screen.h"
 #include "gui/minigame_host/minigame_screen.h"
 #include "gui/menus/game_pause_screen.h"
@@ -165,7 +166,7 @@ TEST(MiniGameScreen, FocusLossPausesUnderThePauseBoxOnlyWhenOnTop)
         EXPECT_TRUE(h.game->is_paused());
         EXPECT_NE(dynamic_cast<GamePauseScreen*>(h.top()), nullptr);
         h.ticks(3);  // still unfocused: one box, no more
-        EXPECT_EQ(h.f.system.session_controller()->screens().size(), 3u);
+        EXPECT_EQ(h.f.system.session_controller()->screens().size(), 2u);  // the host and one box
     }
     {
         HostFixture h;
@@ -250,18 +251,20 @@ TEST(MiniGameScreen, DeveloperKeysNeedCheatingAndCompleteOnlyOnce)
     }
 }
 
-TEST(MiniGameScreen, CursorRequestsReachTheCursorManagerOnChange)
+TEST(MiniGameScreen, CursorRequestsReachTheCursorManager)
 {
+    // With custom cursors off the manager shows the cursor's system kind.
     HostFixture h;
     const struct {
         int kind;
-        int cursor;
-    } cases[] = {{1, 11}, {2, 12}, {3, 0}, {11, -1}, {0, 0}};
+        int system_kind;
+    } cases[] = {{1, system_cursor_hand},  {2, system_cursor_dragging}, {3, system_cursor_arrow},
+                 {11, system_cursor_none}, {0, system_cursor_arrow},    {2, system_cursor_dragging}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.kind);
         h.game->requested_cursor = c.kind;
         h.ticks(1);
-        EXPECT_EQ(h.f.system.cursor_manager().current_id(), c.cursor);
+        EXPECT_EQ(h.f.app.cursors.kind, c.system_kind);
     }
 }
 

@@ -1,0 +1,393 @@
+// Runs one mini-game on its host screen headless, as a level action shows it, and writes the
+// screen:
+//   minigame_host_demo --type TYPE --id ID [--data FOLDER] [--seed N] [--script FILE] [--frames N]
+//                      [--expect-complete] [--reference FILE] --shot out.png
+// FOLDER is the assembled data folder (the build's "data"); the host reads the mini-game list
+// from "logic/levels/mini_games.xml" below it. A frame is one tick of the screen system and lasts
+// 20 ms. The script is the mini-game demo's (see minigames/tools/minigame_demo.cpp): mouse
+// commands reach the host as window messages, "key" as key messages, "test" and "button" press
+// the host's test button (pipe move's test check button), "panel" a button of the host's panel.
+// After the script and the given frames (default 1) the screen is written; with
+// --expect-complete the complete box must be up, and its "/continue" must close both screens
+// and call the owner once. With --reference the picture is compared with that PNG (at most one
+// pixel in 200 may differ by more than 8 steps in a channel; KOVRA_UPDATE_REFERENCE_IMAGES set
+// writes it instead). Exit status 0, 1 on a usage or data error, 3 when not completed, 4 when the
+// picture differs.
+
+#include "gui/app/cursor_manager.h"
+#include "gui/app/stopwatch.h"
+#include "gui/minigame_host/minigame_complete_screen.h"
+#include "gui/minigame_host/minigame_screen.h"
+#include "gui/session/game_application.h"
+#include "gui/session/screen_system.h"
+#include "gui/session/session_controller.h"
+
+#include "base/config_store.h"
+#include "corvel/controls/image_check_button.h"
+#include "corvel/controls/image_text_push_button.h"
+#include "corvel/screens/corvel_screen_system.h"
+#include "corvel/skins/shell_resource_manager.h"
+#include "corvel/skins/skin.h"
+#include "corvel/skins/skin_startup.h"
+#include "framework/app/tulo_app_base.h"
+#include "framework/image/graphics.h"
+#include "framework/image/memory_image.h"
+#include "framework/image/png_writer.h"
+#include "framework/image_files/image_lib.h"
+#include "framework/raster/rasterizer_table.h"
+#include "framework/resources/memory_resource_host.h"
+#include "framework/sound/dsound_manager.h"
+#include "framework/widgets/widget_manager.h"
+#include "platform/headless/headless_window_system.h"
+#include "platform/random.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <string>
+
+namespace {
+
+using namespace kovra;
+using namespace kovra::game;
+
+constexpr int frame_ms = 20;
+constexpr int screen_width = 1024;
+constexpr int screen_height = 768;
+
+struct Options {
+    std::string data = KOVRA_BUILT_DATA_DIR;
+    std::string type;
+    std::string id;
+    std::string script;
+    std::string shot;
+    std::string reference;
+    int frames = 1;
+    unsigned seed = 1;
+    bool expect_complete = false;
+};
+
+class StillClock final : public gui::StopwatchSource {
+public:
+    std::optional<std::uint64_t> query_counter() const override { return ms; }
+    std::optional<std::uint64_t> query_frequency() const override { return 1000; }
+    std::uint32_t tick_count() const override { return static_cast<std::uint32_t>(ms); }
+    std::uint64_t ms = 0;
+};
+
+class NoCursors final : public CursorSystem {
+public:
+    int cursor_kind() const override { return kind; }
+    void set_cursor_kind(int k) override { kind = k; }
+    void show_system_cursor(bool) override {}
+    int kind = 0;
+};
+
+struct HeadlessHost {
+    platform::HeadlessServices host;
+};
+
+// The application the host asks for its tick: 20 ms a frame, no window, no music.
+class DemoApp final : private HeadlessHost, public Tulo::TuloAppBase, public gui::GameApplication {
+public:
+    DemoApp() : Tulo::TuloAppBase(host.services) {}
+    gui::ScreenSystem* screen_system() const override { return system; }
+    std::uint64_t tick_time() const override { return frame_ms; }
+    corvel::ResourceManager* resource_manager() const override { return nullptr; }
+    CursorSystem& cursor_system() override { return cursors; }
+    std::optional<math::Point2i> pointer_in_client() const override { return std::nullopt; }
+    std::optional<math::Dimensions2i> client_size() const override { return std::nullopt; }
+    const gui::StopwatchSource& stopwatch_source() const override { return clock; }
+    void sleep_ms(std::uint32_t ms) override { clock.ms += ms; }
+    void play_playlist(const std::string&, bool) override {}
+    void stop_music() override {}
+    void play_sound_variant(const std::string&) override {}
+    void on_resources_loaded() override {}
+    void set_low_cpu_mode(bool) override {}
+    void do_exit() override {}
+
+    gui::ScreenSystem* system = nullptr;
+    NoCursors cursors;
+    StillClock clock;
+};
+
+class DemoController final : public gui::SessionControllerBase {
+public:
+    explicit DemoController(gui::ScreenSystem* system) : SessionControllerBase(system, nullptr) {}
+};
+
+class Run {
+public:
+    Run(gui::ScreenSystem& system, gui::MiniGameScreen& host) : m_system(system), m_host(host) {}
+
+    void frames(int count)
+    {
+        for (int i = 0; i < count; ++i)
+            m_system.tick();
+    }
+
+    // False with a message on a line it does not know.
+    bool command(const std::string& line, int number)
+    {
+        std::istringstream in(line.substr(0, line.find('#')));
+        std::string word;
+        if (!(in >> word))
+            return true;
+        int x = 0;
+        int y = 0;
+        if (word == "move" && in >> x >> y) {
+            move(x, y);
+        } else if ((word == "click" || word == "rclick") && in >> x >> y) {
+            const bool left = word == "click";
+            move(x, y);
+            frames(1);
+            mouse(left ? corvel::screen_message_left_down : corvel::screen_message_right_down);
+            frames(1);
+            mouse(left ? corvel::screen_message_left_up : corvel::screen_message_right_up);
+        } else if (word == "test") {
+            press_test(true);
+            frames(1);
+            press_test(false);
+        } else if (word == "button" && in >> word && (word == "down" || word == "up")) {
+            press_test(word == "down");
+        } else if (word == "key" && in >> x >> word && (word == "down" || word == "up")) {
+            m_system.on_window_message(word == "down" ? corvel::screen_message_key_down : corvel::screen_message_key_up,
+                                       static_cast<std::uintptr_t>(x), 0);
+        } else if (std::string name, state; word == "panel" && in >> name >> state && (state == "down" || state == "up")) {
+            corvel::BasicButton* button = m_host.panel_button(name);
+            if (!button) {
+                std::fprintf(stderr, "minigame_host_demo: script line %d: the host has no panel button %s\n", number,
+                             name.c_str());
+                return false;
+            }
+            button->set_pressed(state == "down");
+        } else if (word == "down" || word == "up" || word == "rdown" || word == "rup") {
+            mouse(word == "down"    ? corvel::screen_message_left_down
+                  : word == "up"    ? corvel::screen_message_left_up
+                  : word == "rdown" ? corvel::screen_message_right_down
+                                    : corvel::screen_message_right_up);
+        } else if (word == "wait" && in >> x && x >= 0) {
+            frames((x + frame_ms - 1) / frame_ms);
+            return true;
+        } else {
+            std::fprintf(stderr, "minigame_host_demo: script line %d not understood: %s\n", number, line.c_str());
+            return false;
+        }
+        frames(1);
+        return true;
+    }
+
+private:
+    void move(int x, int y)
+    {
+        m_at = {x, y};
+        mouse(corvel::screen_message_mouse_move);
+    }
+    void mouse(std::uint32_t message)
+    {
+        m_system.on_window_message(message, 0, static_cast<std::intptr_t>(m_at.x() | (m_at.y() << 16)));
+    }
+    // Pipe move's water runs while the host's test check button is checked; the other games'
+    // test acts on the test button's press and release.
+    void press_test(bool down)
+    {
+        if (m_host.type() == "pipe_move") {
+            if (auto* check = dynamic_cast<corvel::ImageCheckButton*>(m_host.test_check_button()))
+                check->set_checked(down);
+        } else {
+            m_host.test_button()->set_pressed(down);
+        }
+    }
+
+    gui::ScreenSystem& m_system;
+    gui::MiniGameScreen& m_host;
+    math::Point2i m_at{0, 0};
+};
+
+bool parse(int argc, char** argv, Options& options)
+{
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const bool has_value = i + 1 < argc;
+        if (a == "--headless") {
+            // The only way this program draws.
+        } else if (a == "--expect-complete") {
+            options.expect_complete = true;
+        } else if (!has_value) {
+            return false;
+        } else if (a == "--type") {
+            options.type = argv[++i];
+        } else if (a == "--id") {
+            options.id = argv[++i];
+        } else if (a == "--data") {
+            options.data = argv[++i];
+        } else if (a == "--script") {
+            options.script = argv[++i];
+        } else if (a == "--frames") {
+            options.frames = std::atoi(argv[++i]);
+        } else if (a == "--seed") {
+            options.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
+        } else if (a == "--reference") {
+            options.reference = argv[++i];
+        } else if (a == "--shot") {
+            options.shot = argv[++i];
+        } else {
+            return false;
+        }
+    }
+    return !options.type.empty() && !options.id.empty() && !options.shot.empty();
+}
+
+int channel_difference(std::uint32_t a, std::uint32_t b)
+{
+    int most = 0;
+    for (int shift = 0; shift < 32; shift += 8)
+        most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
+    return most;
+}
+
+bool matches_reference(Tulo::MemoryImage& picture, const std::string& reference)
+{
+    ImageLib::Image drawn(picture.GetWidth(), picture.GetHeight());
+    std::copy_n(picture.GetBits(), drawn.PixelCount(), drawn.bits.get());
+    if (std::getenv("KOVRA_UPDATE_REFERENCE_IMAGES")) {
+        const bool written = ImageLib::SavePng(reference, drawn);
+        std::printf("minigame_host_demo: %s %s\n", written ? "wrote" : "could not write", reference.c_str());
+        return written;
+    }
+    std::string error;
+    const auto expected = ImageLib::ReadPng(reference, &error);
+    if (!expected || expected->width != drawn.width || expected->height != drawn.height) {
+        std::fprintf(stderr, "minigame_host_demo: the reference \"%s\" does not fit: %s\n", reference.c_str(),
+                     expected ? "another size" : error.c_str());
+        return false;
+    }
+    std::size_t off = 0;
+    for (std::size_t i = 0; i < drawn.PixelCount(); ++i)
+        off += channel_difference(drawn.bits[i], expected->bits[i]) > 8 ? 1 : 0;
+    if (off * 200 > drawn.PixelCount()) {
+        std::fprintf(stderr, "minigame_host_demo: %zu pixels differ from \"%s\"\n", off, reference.c_str());
+        return false;
+    }
+    return true;
+}
+
+int play(const Options& options, const std::string& script, const std::string& shot, const std::string& reference,
+         corvel::ResourceManager& resources, DemoApp& app)
+{
+    Tulo::WidgetManager root(nullptr);
+    root.mWidth = screen_width;
+    root.mHeight = screen_height;
+    gui::ScreenSystem system(&root, &resources, nullptr, &app);
+    app.system = &system;
+    system.set_session_controller(std::make_shared<DemoController>(&system));
+    auto plain = std::make_shared<gui::BasicScreen>(&system, "");
+    system.session_controller()->push_screen(plain);
+    system.tick();
+    int completed = 0;
+    const auto host = gui::start_mini_game(system, options.type, options.id, [&completed] { ++completed; });
+    if (!host) {
+        std::fprintf(stderr, "minigame_host_demo: the mini-game \"%s\" (%s) makes no host (see the log)\n",
+                     options.id.c_str(), options.type.c_str());
+        return 1;
+    }
+    system.tick();
+    Run run(system, *host);
+    std::istringstream lines(script);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        if (!run.command(line, number))
+            return 1;
+    }
+    run.frames(options.frames);
+    run.frames(1);  // a complete box asked for in the last frame is up now
+
+    Tulo::MemoryImage picture(nullptr);
+    picture.SetSize(screen_width, screen_height);
+    Tulo::Graphics g(&picture);
+    g.SetColor(Tulo::Color(0, 0, 0, 255));
+    g.FillRect(0, 0, screen_width, screen_height);
+    root.PaintAllTo(&g);
+    if (!Tulo::SavePng(shot, picture)) {
+        std::fprintf(stderr, "minigame_host_demo: cannot write \"%s\"\n", shot.c_str());
+        return 1;
+    }
+    // The box's "/continue" closes the box and the host, then the owner hears once.
+    auto* box = dynamic_cast<gui::MiniGameCompleteScreen*>(system.top_screen());
+    if (box) {
+        const math::Point2i at = box->button("/continue")->global_position();
+        run.command("click " + std::to_string(at.x() + 5) + " " + std::to_string(at.y() + 5), 0);
+        run.frames(2);
+    }
+    const bool complete = box && completed == 1 && system.top_screen() == plain.get();
+    std::printf("minigame_host_demo: wrote %s; the game is %s\n", shot.c_str(),
+                complete ? "complete and the host closed" : "not complete");
+    system.session_controller()->clear_screens();
+    if (options.expect_complete && !complete)
+        return 3;
+    return !reference.empty() && !matches_reference(picture, reference) ? 4 : 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    if (!parse(argc, argv, options)) {
+        std::fprintf(stderr, "usage: minigame_host_demo --type TYPE --id ID [--data FOLDER] [--seed N] [--script FILE] "
+                             "[--frames N] [--expect-complete] [--reference FILE] --shot FILE.png\n");
+        return 2;
+    }
+    // Read before the skins change the current folder.
+    std::string script;
+    if (!options.script.empty()) {
+        std::ifstream in(options.script);
+        if (!in) {
+            std::fprintf(stderr, "minigame_host_demo: cannot read the script \"%s\"\n", options.script.c_str());
+            return 1;
+        }
+        script.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    const std::string shot = std::filesystem::absolute(options.shot).string();
+    const std::string reference =
+        options.reference.empty() ? "" : std::filesystem::absolute(options.reference).string();
+
+    DemoApp app;
+    std::string error;
+    const auto skins = corvel::SkinStartup::open(options.data, "", error);
+    if (!skins) {
+        std::fprintf(stderr, "minigame_host_demo: %s\n", error.c_str());
+        return 1;
+    }
+    (void)corvel::application_config().load("");
+    (void)corvel::application_config().load_values();
+    Tulo::InitRasterizerTable();
+    platform::srand(options.seed);
+
+    platform::HeadlessServices services;
+    const platform::WindowHandle window = services.services.windows->create_window(platform::WindowOptions{});
+    Tulo::DSoundManager sounds(services.services.audio.get(), services.services.windows.get(),
+                               *services.services.clock, window, false);
+    Tulo::MemoryResourceHost host(&sounds);
+    corvel::ResourceManager resources(&host);
+    corvel::Skin::create_instance(&resources);
+    corvel::Skin::create_second_instance(&resources);
+    corvel::Skin::set_screen_dimensions(screen_width, screen_height);
+    int result = 1;
+    try {
+        for (const char* group : {"Init", "Common"})
+            corvel::Skin::instance()->load_resources(group);
+        for (const auto& [id, record] : resources.Fonts())
+            (void)resources.FetchFont(id);
+        result = play(options, script, shot, reference, resources, app);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "minigame_host_demo: %s\n", e.what());
+    }
+    corvel::Skin::destroy_instance();
+    corvel::Skin::destroy_second_instance();
+    return result;
+}
