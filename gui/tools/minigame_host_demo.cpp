@@ -2,16 +2,18 @@
 // screen:
 //   minigame_host_demo --type TYPE --id ID [--data FOLDER] [--seed N] [--script FILE] [--frames N]
 //                      [--expect-complete] [--reference FILE] --shot out.png
+//                      [--box-shot box.png [--box-reference FILE]]
 // FOLDER is the assembled data folder (the build's "data"); the host reads the mini-game list
 // from "logic/levels/mini_games.xml" below it. A frame is one tick of the screen system and lasts
 // 20 ms. The script is the mini-game demo's (see minigames/tools/minigame_demo.cpp): mouse
 // commands reach the host as window messages, "key" as key messages, "test" and "button" press
 // the host's test button (pipe move's test check button), "panel" a button of the host's panel.
-// After the script and the given frames (default 1) the screen is written; with
-// --expect-complete the complete box must be up, and its "/continue" must close both screens
-// and call the owner once. With --reference the picture is compared with that PNG (at most one
+// After the script and the given frames (default 1) the screen is written (the complete box is
+// held back until then); with --expect-complete the complete box must come up next, and its
+// "/continue" must close both screens and call the owner once. With --reference the picture is compared with that PNG (at most one
 // pixel in 200 may differ by more than 8 steps in a channel; KOVRA_UPDATE_REFERENCE_IMAGES set
-// writes it instead). Exit status 0, 1 on a usage or data error, 3 when not completed, 4 when the
+// writes it instead). --box-shot writes the screen once the complete box is up, compared with
+// --box-reference the same way. Exit status 0, 1 on a usage or data error, 3 when not completed, 4 when the
 // picture differs.
 
 #include "gui/app/cursor_manager.h"
@@ -66,6 +68,8 @@ struct Options {
     std::string script;
     std::string shot;
     std::string reference;
+    std::string box_shot;
+    std::string box_reference;
     int frames = 1;
     unsigned seed = 1;
     bool expect_complete = false;
@@ -235,6 +239,10 @@ bool parse(int argc, char** argv, Options& options)
             options.reference = argv[++i];
         } else if (a == "--shot") {
             options.shot = argv[++i];
+        } else if (a == "--box-shot") {
+            options.box_shot = argv[++i];
+        } else if (a == "--box-reference") {
+            options.box_reference = argv[++i];
         } else {
             return false;
         }
@@ -276,8 +284,23 @@ bool matches_reference(Tulo::MemoryImage& picture, const std::string& reference)
     return true;
 }
 
+// Every screen of the stack drawn into the picture and written to the path.
+bool draw_screen(Tulo::WidgetManager& root, Tulo::MemoryImage& picture, const std::string& path)
+{
+    picture.SetSize(screen_width, screen_height);
+    Tulo::Graphics g(&picture);
+    g.SetColor(Tulo::Color(0, 0, 0, 255));
+    g.FillRect(0, 0, screen_width, screen_height);
+    root.PaintAllTo(&g);
+    if (Tulo::SavePng(path, picture))
+        return true;
+    std::fprintf(stderr, "minigame_host_demo: cannot write \"%s\"\n", path.c_str());
+    return false;
+}
+
 int play(const Options& options, const std::string& script, const std::string& shot, const std::string& reference,
-         corvel::ResourceManager& resources, DemoApp& app)
+         const std::string& box_shot, const std::string& box_reference, corvel::ResourceManager& resources,
+         DemoApp& app)
 {
     Tulo::WidgetManager root(nullptr);
     root.mWidth = screen_width;
@@ -296,6 +319,10 @@ int play(const Options& options, const std::string& script, const std::string& s
         return 1;
     }
     system.tick();
+    // The picture shows the solved game on its host: the complete box waits until it is taken.
+    corvel::ConfigStore& config = corvel::application_config();
+    config.set("debug/@disable_auto_mission_complete", true);
+    (void)config.load_values();
     Run run(system, *host);
     std::istringstream lines(script);
     std::string line;
@@ -304,20 +331,23 @@ int play(const Options& options, const std::string& script, const std::string& s
             return 1;
     }
     run.frames(options.frames);
-    run.frames(1);  // a complete box asked for in the last frame is up now
 
     Tulo::MemoryImage picture(nullptr);
-    picture.SetSize(screen_width, screen_height);
-    Tulo::Graphics g(&picture);
-    g.SetColor(Tulo::Color(0, 0, 0, 255));
-    g.FillRect(0, 0, screen_width, screen_height);
-    root.PaintAllTo(&g);
-    if (!Tulo::SavePng(shot, picture)) {
-        std::fprintf(stderr, "minigame_host_demo: cannot write \"%s\"\n", shot.c_str());
+    if (!draw_screen(root, picture, shot))
         return 1;
-    }
-    // The box's "/continue" closes the box and the host, then the owner hears once.
+    // Then the host completes as it does in play: the box comes up, and its "/continue" closes
+    // the box and the host, then the owner hears once.
+    config.set("debug/@disable_auto_mission_complete", false);
+    (void)config.load_values();
+    run.frames(2);
     auto* box = dynamic_cast<gui::MiniGameCompleteScreen*>(system.top_screen());
+    bool box_matches = true;
+    if (box && !options.box_shot.empty()) {
+        Tulo::MemoryImage box_picture(nullptr);
+        if (!draw_screen(root, box_picture, box_shot))
+            return 1;
+        box_matches = box_reference.empty() || matches_reference(box_picture, box_reference);
+    }
     if (box) {
         const math::Point2i at = box->button("/continue")->global_position();
         run.command("click " + std::to_string(at.x() + 5) + " " + std::to_string(at.y() + 5), 0);
@@ -329,7 +359,8 @@ int play(const Options& options, const std::string& script, const std::string& s
     system.session_controller()->clear_screens();
     if (options.expect_complete && !complete)
         return 3;
-    return !reference.empty() && !matches_reference(picture, reference) ? 4 : 0;
+    const bool matches = reference.empty() || matches_reference(picture, reference);
+    return matches && box_matches ? 0 : 4;
 }
 
 }  // namespace
@@ -353,8 +384,12 @@ int main(int argc, char** argv)
         script.assign(std::istreambuf_iterator<char>(in), {});
     }
     const std::string shot = std::filesystem::absolute(options.shot).string();
-    const std::string reference =
-        options.reference.empty() ? "" : std::filesystem::absolute(options.reference).string();
+    const auto absolute = [](const std::string& path) {
+        return path.empty() ? path : std::filesystem::absolute(path).string();
+    };
+    const std::string reference = absolute(options.reference);
+    const std::string box_shot = absolute(options.box_shot);
+    const std::string box_reference = absolute(options.box_reference);
 
     DemoApp app;
     std::string error;
@@ -383,7 +418,7 @@ int main(int argc, char** argv)
             corvel::Skin::instance()->load_resources(group);
         for (const auto& [id, record] : resources.Fonts())
             (void)resources.FetchFont(id);
-        result = play(options, script, shot, reference, resources, app);
+        result = play(options, script, shot, reference, box_shot, box_reference, resources, app);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "minigame_host_demo: %s\n", e.what());
     }
