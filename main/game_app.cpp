@@ -289,7 +289,7 @@ void GameApp::start_asked_mini_game()
 {
     // Once the main menu is up and settled, as a level action would start it over the menus.
     if (m_options.mini_game.empty() || m_mini_game_started || !m_screen_system ||
-        std::find(m_shown.begin(), m_shown.end(), "main menu") == m_shown.end() ||
+        std::none_of(m_shown.begin(), m_shown.end(), [](const std::string& what) { return what.starts_with("main menu"); }) ||
         m_screen_system->has_pending_commands() || !m_screen_system->top_screen())
         return;
     m_mini_game_started = true;

@@ -10,6 +10,7 @@
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 
+#include "minigames/carving/carving.h"
 #include "minigames/common/mini_game_base.h"
 #include "minigames/common/mini_game_types.h"
 #include "minigames/quorbix/quorbix.h"
@@ -110,6 +111,8 @@ struct MiniGameScreen::Impl {
             if (!entry->panel.empty())
                 panel = std::make_unique<MiniGamePanel>(screen.control(), skin_path, *game, entry->panel);
         }
+        if (auto* carving = dynamic_cast<kovra::carving::Carving*>(game.get()))
+            carving->create_instrument_buttons(&screen.control(), skin_path);
         game->set_owner_value(&screen.screen_system()->input());
     }
 

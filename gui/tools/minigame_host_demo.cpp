@@ -24,6 +24,8 @@
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 
+#include "minigames/testing/reference_picture.h"
+
 #include "base/config_store.h"
 #include "corvel/controls/image_check_button.h"
 #include "corvel/controls/image_text_push_button.h"
@@ -56,6 +58,8 @@ namespace {
 
 using namespace kovra;
 using namespace kovra::game;
+
+using kovra::minigames::testing::matches_reference;
 
 constexpr int frame_ms = 20;
 constexpr int screen_width = 1024;
@@ -250,40 +254,6 @@ bool parse(int argc, char** argv, Options& options)
     return !options.type.empty() && !options.id.empty() && !options.shot.empty();
 }
 
-int channel_difference(std::uint32_t a, std::uint32_t b)
-{
-    int most = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-    return most;
-}
-
-bool matches_reference(Tulo::MemoryImage& picture, const std::string& reference)
-{
-    ImageLib::Image drawn(picture.GetWidth(), picture.GetHeight());
-    std::copy_n(picture.GetBits(), drawn.PixelCount(), drawn.bits.get());
-    if (std::getenv("KOVRA_UPDATE_REFERENCE_IMAGES")) {
-        const bool written = ImageLib::SavePng(reference, drawn);
-        std::printf("minigame_host_demo: %s %s\n", written ? "wrote" : "could not write", reference.c_str());
-        return written;
-    }
-    std::string error;
-    const auto expected = ImageLib::ReadPng(reference, &error);
-    if (!expected || expected->width != drawn.width || expected->height != drawn.height) {
-        std::fprintf(stderr, "minigame_host_demo: the reference \"%s\" does not fit: %s\n", reference.c_str(),
-                     expected ? "another size" : error.c_str());
-        return false;
-    }
-    std::size_t off = 0;
-    for (std::size_t i = 0; i < drawn.PixelCount(); ++i)
-        off += channel_difference(drawn.bits[i], expected->bits[i]) > 8 ? 1 : 0;
-    if (off * 200 > drawn.PixelCount()) {
-        std::fprintf(stderr, "minigame_host_demo: %zu pixels differ from \"%s\"\n", off, reference.c_str());
-        return false;
-    }
-    return true;
-}
-
 // Every screen of the stack drawn into the picture and written to the path.
 bool draw_screen(Tulo::WidgetManager& root, Tulo::MemoryImage& picture, const std::string& path)
 {
@@ -346,7 +316,7 @@ int play(const Options& options, const std::string& script, const std::string& s
         Tulo::MemoryImage box_picture(nullptr);
         if (!draw_screen(root, box_picture, box_shot))
             return 1;
-        box_matches = box_reference.empty() || matches_reference(box_picture, box_reference);
+        box_matches = box_reference.empty() || matches_reference(box_picture, box_reference, "minigame_host_demo");
     }
     if (box) {
         const math::Point2i at = box->button("/continue")->global_position();
@@ -359,7 +329,7 @@ int play(const Options& options, const std::string& script, const std::string& s
     system.session_controller()->clear_screens();
     if (options.expect_complete && !complete)
         return 3;
-    const bool matches = reference.empty() || matches_reference(picture, reference);
+    const bool matches = reference.empty() || matches_reference(picture, reference, "minigame_host_demo");
     return matches && box_matches ? 0 : 4;
 }
 

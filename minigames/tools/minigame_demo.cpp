@@ -17,6 +17,7 @@
 
 #include "minigames/common/mini_game_types.h"
 #include "minigames/common/minigame_config.h"
+#include "minigames/testing/reference_picture.h"
 
 #include "corvel/events/input.h"
 #include "corvel/skins/skin.h"
@@ -50,6 +51,8 @@
 #endif
 
 namespace {
+
+using kovra::minigames::testing::matches_reference;
 
 constexpr int frame_ms = 20;
 
@@ -185,41 +188,6 @@ bool parse(int argc, char** argv, Options& options)
     return !options.type.empty() && !options.id.empty() && !options.shot.empty();
 }
 
-int channel_difference(std::uint32_t a, std::uint32_t b)
-{
-    int most = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-    return most;
-}
-
-// True when the picture matches the reference within the tolerance (or the reference was written).
-bool matches_reference(Tulo::MemoryImage& picture, const std::string& reference)
-{
-    ImageLib::Image drawn(picture.GetWidth(), picture.GetHeight());
-    std::copy_n(picture.GetBits(), drawn.PixelCount(), drawn.bits.get());
-    if (std::getenv("KOVRA_UPDATE_REFERENCE_IMAGES")) {
-        const bool written = ImageLib::SavePng(reference, drawn);
-        std::printf("minigame_demo: %s %s\n", written ? "wrote" : "could not write", reference.c_str());
-        return written;
-    }
-    std::string error;
-    const auto expected = ImageLib::ReadPng(reference, &error);
-    if (!expected || expected->width != drawn.width || expected->height != drawn.height) {
-        std::fprintf(stderr, "minigame_demo: the reference \"%s\" does not fit: %s\n", reference.c_str(),
-                     expected ? "another size" : error.c_str());
-        return false;
-    }
-    std::size_t off = 0;
-    for (std::size_t i = 0; i < drawn.PixelCount(); ++i)
-        off += channel_difference(drawn.bits[i], expected->bits[i]) > 8 ? 1 : 0;
-    if (off * 200 > drawn.PixelCount()) {
-        std::fprintf(stderr, "minigame_demo: %zu pixels differ from \"%s\"\n", off, reference.c_str());
-        return false;
-    }
-    return true;
-}
-
 // The games that draw text take their fonts from the main skin's resources: the skin is made
 // again over a resource manager and every font its manifest declares is loaded (the manifest's
 // paths are relative to the data folder's parent, the current folder while the skins live). A
@@ -318,5 +286,5 @@ int main(int argc, char** argv)
     std::printf("minigame_demo: wrote %s; the game is %s\n", shot.c_str(), complete ? "complete" : "not complete");
     if (options.expect_complete && !complete)
         return 3;
-    return !reference.empty() && !matches_reference(picture, reference) ? 4 : 0;
+    return !reference.empty() && !matches_reference(picture, reference, "minigame_demo") ? 4 : 0;
 }

@@ -63,21 +63,13 @@ protected:
     void on_rbutton_up() override {}
 };
 
-class HostController final : public SessionControllerBase {
-public:
-    HostController(ScreenSystem* system, core::Session* session) : SessionControllerBase(system, nullptr)
-    {
-        set_session(session);
-    }
-};
-
 struct HostFixture {
     explicit HostFixture(bool cheating = false)
         : f(kHostSkin)
     {
         corvel::application_config().set("debug/@cheating", cheating ? "1" : "0");
         (void)corvel::application_config().load_values();
-        f.system.set_session_controller(std::make_shared<HostController>(&f.system, &session));
+        f.system.set_session_controller(std::make_shared<testing::MenusController>(&f.system, &session));
         logic::game_packet_sender(session.game_actions())
             ->subscribe(logic::GameActionId::mini_game_complete, [this](logic::GameAction&) { ++completions_posted; });
         f.system.request_push_screen(&plain);
