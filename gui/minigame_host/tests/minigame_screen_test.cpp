@@ -9,6 +9,7 @@
 #include "minigames/common/mini_game_types.h"
 
 #include "base/config_store.h"
+#include "base/testing/log_capture.h"
 #include "core/profiles.h"
 #include "core/session.h"
 #include "corvel/controls/image_text_push_button.h"
@@ -282,11 +283,13 @@ TEST(MiniGameScreen, WhatMakesNoGameIsReportedAndMakesNoScreen)
         const char* what;
         const char* list;  // null: no list file
         const char* type;
+        const char* reported;
     } cases[] = {
-        {"no list", nullptr, "pipe"},
-        {"unknown type", "<mini_games><x screen_skin_name=\"MiniGameScreen\"/></mini_games>", "no_such_game"},
+        {"no list", nullptr, "pipe", "Could not load: /nonexistent-levels/mini_games.xml"},
+        {"unknown type", "<mini_games><x screen_skin_name=\"MiniGameScreen\"/></mini_games>", "no_such_game",
+         "Incorrect mini-game type: no_such_game"},
         {"bad value", "<mini_games><x screen_skin_name=\"MiniGameScreen\"><board pos=\"a;b\" rows_cols=\"x\"/></x></mini_games>",
-         "pipe"},
+         "pipe", "mini_games.xml\": \"x/board/@rows_cols\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -297,7 +300,9 @@ TEST(MiniGameScreen, WhatMakesNoGameIsReportedAndMakesNoScreen)
         else
             corvel::application_config().set("levels/@dir", "/nonexistent-levels"), (void)corvel::application_config().load_values();
         bool called = false;
+        kovra::testing::LogCapture log;
         EXPECT_EQ(start_mini_game(h.f.system, c.type, "x", [&called] { called = true; }), nullptr);
+        EXPECT_GT(log.count(c.reported), 0) << log.text();
         h.ticks(2);
         EXPECT_EQ(h.top(), h.host.get());  // nothing pushed, the program goes on
         EXPECT_FALSE(called);
