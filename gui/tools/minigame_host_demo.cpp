@@ -24,6 +24,7 @@
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 
+#include "minigames/testing/demo_options.h"
 #include "minigames/testing/reference_picture.h"
 
 #include "base/config_store.h"
@@ -65,19 +66,7 @@ constexpr int frame_ms = 20;
 constexpr int screen_width = 1024;
 constexpr int screen_height = 768;
 
-struct Options {
-    std::string data = KOVRA_BUILT_DATA_DIR;
-    std::string type;
-    std::string id;
-    std::string script;
-    std::string shot;
-    std::string reference;
-    std::string box_shot;
-    std::string box_reference;
-    int frames = 1;
-    unsigned seed = 1;
-    bool expect_complete = false;
-};
+using Options = kovra::minigames::testing::DemoOptions;
 
 class StillClock final : public gui::StopwatchSource {
 public:
@@ -216,44 +205,6 @@ private:
     math::Point2i m_at{0, 0};
 };
 
-bool parse(int argc, char** argv, Options& options)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool has_value = i + 1 < argc;
-        if (a == "--headless") {
-            // The only way this program draws.
-        } else if (a == "--expect-complete") {
-            options.expect_complete = true;
-        } else if (!has_value) {
-            return false;
-        } else if (a == "--type") {
-            options.type = argv[++i];
-        } else if (a == "--id") {
-            options.id = argv[++i];
-        } else if (a == "--data") {
-            options.data = argv[++i];
-        } else if (a == "--script") {
-            options.script = argv[++i];
-        } else if (a == "--frames") {
-            options.frames = std::atoi(argv[++i]);
-        } else if (a == "--seed") {
-            options.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
-        } else if (a == "--reference") {
-            options.reference = argv[++i];
-        } else if (a == "--shot") {
-            options.shot = argv[++i];
-        } else if (a == "--box-shot") {
-            options.box_shot = argv[++i];
-        } else if (a == "--box-reference") {
-            options.box_reference = argv[++i];
-        } else {
-            return false;
-        }
-    }
-    return !options.type.empty() && !options.id.empty() && !options.shot.empty();
-}
-
 // Every screen of the stack drawn into the picture and written to the path.
 bool draw_screen(Tulo::WidgetManager& root, Tulo::MemoryImage& picture, const std::string& path)
 {
@@ -338,9 +289,11 @@ int play(const Options& options, const std::string& script, const std::string& s
 int main(int argc, char** argv)
 {
     Options options;
-    if (!parse(argc, argv, options)) {
+    options.data = KOVRA_BUILT_DATA_DIR;
+    if (!kovra::minigames::testing::parse_demo_options(argc, argv, options, {"--box-shot", "--box-reference"})) {
         std::fprintf(stderr, "usage: minigame_host_demo --type TYPE --id ID [--data FOLDER] [--seed N] [--script FILE] "
-                             "[--frames N] [--expect-complete] [--reference FILE] --shot FILE.png\n");
+                             "[--frames N] [--expect-complete] [--reference FILE] --shot FILE.png "
+                             "[--box-shot FILE.png [--box-reference FILE]]\n");
         return 2;
     }
     // Read before the skins change the current folder.

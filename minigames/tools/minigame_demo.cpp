@@ -17,6 +17,7 @@
 
 #include "minigames/common/mini_game_types.h"
 #include "minigames/common/minigame_config.h"
+#include "minigames/testing/demo_options.h"
 #include "minigames/testing/reference_picture.h"
 
 #include "corvel/events/input.h"
@@ -56,18 +57,7 @@ using kovra::minigames::testing::matches_reference;
 
 constexpr int frame_ms = 20;
 
-struct Options {
-    std::string data = KOVRA_BUILD_DATA_DIR;
-    std::string table;
-    std::string type;
-    std::string id;
-    std::string script;
-    std::string shot;
-    std::string reference;
-    int frames = 1;
-    unsigned seed = 1;
-    bool expect_complete = false;
-};
+using Options = kovra::minigames::testing::DemoOptions;
 
 class Run {
 public:
@@ -152,42 +142,6 @@ private:
     kovra::math::Point2i m_mouse;
 };
 
-bool parse(int argc, char** argv, Options& options)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool has_value = i + 1 < argc;
-        if (a == "--headless") {
-            // The only way this program draws.
-        } else if (a == "--expect-complete") {
-            options.expect_complete = true;
-        } else if (!has_value) {
-            return false;
-        } else if (a == "--type") {
-            options.type = argv[++i];
-        } else if (a == "--id") {
-            options.id = argv[++i];
-        } else if (a == "--data") {
-            options.data = argv[++i];
-        } else if (a == "--table") {
-            options.table = argv[++i];
-        } else if (a == "--script") {
-            options.script = argv[++i];
-        } else if (a == "--frames") {
-            options.frames = std::atoi(argv[++i]);
-        } else if (a == "--seed") {
-            options.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
-        } else if (a == "--reference") {
-            options.reference = argv[++i];
-        } else if (a == "--shot") {
-            options.shot = argv[++i];
-        } else {
-            return false;
-        }
-    }
-    return !options.type.empty() && !options.id.empty() && !options.shot.empty();
-}
-
 // The games that draw text take their fonts from the main skin's resources: the skin is made
 // again over a resource manager and every font its manifest declares is loaded (the manifest's
 // paths are relative to the data folder's parent, the current folder while the skins live). A
@@ -204,7 +158,8 @@ void load_skin_fonts(Tulo::ResourceManager& resources)
 int main(int argc, char** argv)
 {
     Options options;
-    if (!parse(argc, argv, options)) {
+    options.data = KOVRA_BUILD_DATA_DIR;
+    if (!kovra::minigames::testing::parse_demo_options(argc, argv, options, {"--table"})) {
         std::fprintf(stderr, "usage: minigame_demo --headless --type TYPE --id ID [--data FOLDER] [--table FILE] "
                              "[--seed N] [--script FILE] [--frames N] [--expect-complete] --shot FILE.png\n");
         return 2;
