@@ -446,4 +446,16 @@ std::shared_ptr<MiniGameScreen> start_mini_game(ScreenSystem& system, const std:
     return screen;
 }
 
+std::shared_ptr<MiniGameScreen> make_campaign_mini_game(ScreenSystem& system, const std::string& type,
+                                                        const std::string& id, std::function<void()> played,
+                                                        std::function<void()> to_campaign)
+{
+    auto screen = create_minigame_screen(system, type, id);
+    if (screen) {
+        screen->set_complete_callback(std::move(played));
+        screen->set_close_callback(std::move(to_campaign));
+    }
+    return screen;
+}
+
 }  // namespace kovra::game::gui

@@ -95,4 +95,11 @@ struct MiniGameName {
 std::shared_ptr<MiniGameScreen> start_mini_game(ScreenSystem& system, const std::string& type, const std::string& id,
                                                 std::function<void()> on_complete);
 
+// The campaign manager's starter: the host with `played` as its complete callback and
+// `to_campaign` as its close callback, not pushed (the manager pushes it). Null when no game
+// could be made (reported); the manager then skips the action.
+std::shared_ptr<MiniGameScreen> make_campaign_mini_game(ScreenSystem& system, const std::string& type,
+                                                        const std::string& id, std::function<void()> played,
+                                                        std::function<void()> to_campaign);
+
 }  // namespace kovra::game::gui

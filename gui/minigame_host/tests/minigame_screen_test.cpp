@@ -209,6 +209,20 @@ TEST(MiniGameScreen, CompletionShowsTheBoxAndCallsBackOnceAfterBothPops)
     EXPECT_EQ(h.completed, 1);
 }
 
+TEST(MiniGameScreen, CloseCallsBackBeforeThePopAndPoppingAfterIt)
+{
+    HostFixture h;
+    std::vector<std::string> heard;
+    h.host->set_close_callback([&] { heard.push_back(h.top() == h.host.get() ? "close on top" : "close"); });
+    h.host->set_popping_callback([&] { heard.push_back("popped"); });
+    h.host->close();
+    h.ticks(2);
+    EXPECT_EQ(heard, (std::vector<std::string>{"close on top", "popped"}));
+    EXPECT_EQ(h.top(), &h.plain);
+    EXPECT_EQ(h.completed, 0);
+    EXPECT_EQ(h.completions_posted, 0);
+}
+
 TEST(MiniGameScreen, ButtonsStopReachingASolvedGame)
 {
     HostFixture h;
