@@ -1,8 +1,11 @@
 // Program entry: the game in an SDL2 window, or headless for a number of clock steps.
 //   kovra [--headless] [--frames N] [--shot out.png] [--shot-at STEP out.png] [--script FILE]
 //         [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE] [--level NAME [--mode N]]
+//         [--minigame NAME]
 // --level plays a level of the demo data once the main menu shows, for the player logged in last
 // (a new one in an empty user folder); --mode picks its play mode (0 by_title ... 4 by_keys).
+// --minigame starts one mini-game on its host once the main menu shows: NAME is TYPE:ID (an id of
+// "mini_games.xml") or an id that a level action of the campaign runs.
 // The game runs in its data folder's parent, which the start-up files are named from.
 
 #include "main/game_app.h"
@@ -34,7 +37,8 @@ constexpr std::uint64_t kHeadlessFrames = 1200;  // nobody can close a headless 
 int usage()
 {
     std::fputs("usage: kovra [--headless] [--frames N] [--shot out.png] [--shot-at STEP out.png] [--script FILE]\n"
-               "             [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE] [--level NAME [--mode N]]\n",
+               "             [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE] [--level NAME [--mode N]]\n"
+               "             [--minigame NAME]\n",
                stderr);
     return 2;
 }
@@ -98,7 +102,8 @@ int run(int argc, char** argv)
             if (*end != '\0' || !kovra::game::play_mode_name(static_cast<int>(mode)))
                 return usage();
             options.app.play_mode = static_cast<int>(mode);
-        }
+        } else if (a == "--minigame" && has_value)
+            options.app.mini_game = argv[++i];
         else
             return usage();
     }

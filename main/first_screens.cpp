@@ -8,6 +8,7 @@
 #include "gui/campaign_map/trophy_screen.h"
 #include "gui/desktop/play_screen_wiring.h"
 #include "gui/menus/logo_screen.h"
+#include "gui/minigame_host/minigame_screen.h"
 #include "gui/menus/main_menu_screen.h"
 #include "gui/menus/menu_screen_makers.h"
 #include "gui/menus/new_player_screen.h"
@@ -15,6 +16,7 @@
 #include "gui/menus/purchase_screens.h"
 #include "gui/menus/results_screens.h"
 #include "gui/menus/select_player_screen.h"
+#include "gui/minigame_host/minigame_screen.h"
 #include "gui/campaign/campaign_manager.h"
 #include "gui/desktop/game_screen.h"
 #include "gui/session/screen_system.h"
@@ -38,6 +40,11 @@ gui::MapScreenMakers map_screen_makers()
             auto screen = std::make_shared<gui::GameScreen>(&system, std::move(level));
             gui::wire_play_screen(*screen);
             return screen;
+        });
+        manager.set_start_mini_game([](gui::ScreenSystem& system, const std::string& type, const std::string& id,
+                                       std::function<void()> played,
+                                       std::function<void()> to_campaign) -> std::shared_ptr<screens::Screen> {
+            return gui::make_campaign_mini_game(system, type, id, std::move(played), std::move(to_campaign));
         });
     });
     makers.options = [](gui::ScreenSystem& system, std::function<void(int)> answer) -> std::shared_ptr<screens::Screen> {

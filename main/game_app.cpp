@@ -7,6 +7,7 @@
 #include "gui/desktop/game_desktop.h"
 #include "gui/desktop/game_screen.h"
 #include "gui/menus/confirm_close_game_screen.h"
+#include "gui/minigame_host/minigame_screen.h"
 #include "gui/session/data_path.h"
 #include "gui/session/loading_screen.h"
 #include "gui/session/screen_system.h"
@@ -40,6 +41,8 @@
 #include "base/properties/corvel_property_manager.h"
 #include "base/properties/property_manager_registry.h"
 #include "base/report.h"
+
+#include <algorithm>
 
 namespace kovra::game {
 
@@ -222,8 +225,9 @@ screens::ScreenSystem* GameApp::create_screen_system()
         hooks.noted = [this](const std::string& what) { m_shown.push_back(what); };
         hooks.menu_made = [this](screens::Screen& menu) {
             m_main_menu = &menu;
-            // A level asked for on the command line is played by a player the menu need not ask for.
-            if (!m_options.level.empty())
+            // A level or mini-game asked for on the command line is played by a player the menu
+            // need not ask for.
+            if (!m_options.level.empty() || !m_options.mini_game.empty())
                 log_in_some_player();
         };
         single->set_first_screens(first_screens(*this, std::move(hooks)));
@@ -343,6 +347,7 @@ bool GameApp::ProcessStep()
         m_asked_level_started = true;
         play_level(m_options.level);
     }
+    start_asked_mini_game();
     while (m_next_shot < m_options.shots.size() && step_count() >= m_options.shots[m_next_shot].first) {
         const std::string& path = m_options.shots[m_next_shot++].second;
         if (!SaveScreenPng(path))
@@ -350,6 +355,25 @@ bool GameApp::ProcessStep()
     }
     mServices.clock->sleep_ms(m_low_cpu_mode ? 10 : 0);
     return result;
+}
+
+void GameApp::start_asked_mini_game()
+{
+    // Once the main menu is up and settled, as a level action would start it over the menus.
+    if (m_options.mini_game.empty() || m_mini_game_started || !m_screen_system ||
+        std::none_of(m_shown.begin(), m_shown.end(), [](const std::string& what) { return what.starts_with("main menu"); }) ||
+        m_screen_system->has_pending_commands() || !m_screen_system->top_screen())
+        return;
+    m_mini_game_started = true;
+    const gui::MiniGameName name = gui::resolve_mini_game_name(*m_screen_system, m_options.mini_game);
+    if (name.type.empty()) {
+        error_log << "--minigame " << m_options.mini_game
+                  << ": no level action runs that mini-game; name it as TYPE:ID" << std::endl;
+        return;
+    }
+    const std::string what = name.type + ":" + name.id;
+    if (gui::start_mini_game(*m_screen_system, name.type, name.id, [this, what] { m_shown.push_back("mini-game " + what + " complete"); }))
+        m_shown.push_back("mini-game " + what);
 }
 
 bool GameApp::PumpStep(bool* updated)

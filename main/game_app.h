@@ -50,6 +50,9 @@ struct GameAppOptions {
     std::string level;
     // The play mode the levels prefer (0 to 4); below 0: the level description's choice.
     int play_mode = -1;
+    // A mini-game ("TYPE:ID", or an id a level action of the campaign runs) started once the
+    // main menu shows; empty: none.
+    std::string mini_game;
 };
 
 class GameApp : private ProductFiles, public corvel::App, public gui::GameApplication {
@@ -66,6 +69,8 @@ public:
     // music, the rasteriser table and the window title.
     void Initialise() override;
     bool ProcessStep() override;
+    // The --minigame one; reported when it cannot start.
+    void start_asked_mini_game();
     bool PumpStep(bool* updated) override;
     void PresentFrame(const Tulo::Rect* area) override;
     void OnGainFocus() override;
@@ -155,6 +160,7 @@ private:
     };
     std::unique_ptr<SkinFaces> m_skin_faces;
     bool m_started = false;  // the start-up went through: only then are statistics written
+    bool m_mini_game_started = false;  // the --minigame one, started once
     const screens::Screen* m_main_menu = nullptr;  // compared with the top screen, never used
     bool m_asked_level_started = false;
 };

@@ -122,6 +122,7 @@ TutorDemoLevel::TutorDemoLevel(const std::filesystem::path& source_data, const s
     impl.system->tick();
 
     impl.screen = std::make_shared<GameScreen>(impl.system.get(), LevelFiles("forest", "forest"));
+    load_at_once(impl.screen->desktop());
     GameDesktop& desktop = impl.screen->desktop();
     // The demo skin gives the play screen no size of its own: it covers the display.
     if (impl.screen->control().dimensions() == math::Dimensions2i{0, 0}) {

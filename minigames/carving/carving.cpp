@@ -8,6 +8,7 @@
 #include "minigames/common/minigame_config.h"
 #include "minigames/common/point_conversion.h"
 
+#include "corvel/controls/image_text_push_button.h"
 #include "corvel/skins/skin.h"
 
 #include "framework/image/graphics.h"
@@ -49,6 +50,7 @@ struct Carving::Impl {
     std::shared_ptr<Tulo::Image> original;
     std::vector<RectIndex> stamps;
     std::vector<std::vector<math::Point2i>> marks;
+    std::vector<std::shared_ptr<corvel::ImageTextPushButton>> instrument_buttons;
 
     [[nodiscard]] std::shared_ptr<Tulo::MemoryImage> memory_image(Carving& owner, const std::string& path)
     {
@@ -138,6 +140,22 @@ std::shared_ptr<Tulo::Image> Carving::image(const std::string& path)
 
 void Carving::select_instrument(std::size_t n) { m->selected = n; }
 std::size_t Carving::selected_instrument() const { return m->selected; }
+
+void Carving::create_instrument_buttons(corvel::Control* parent, const std::string& skin_path)
+{
+    if (!m->settings)
+        return;
+    static constexpr const char* state_pictures[] = {"/button-normal", "/button-active", "/button-selected"};
+    for (std::size_t n = 0; n < m->settings->instruments.size(); ++n) {
+        auto button = std::make_shared<corvel::ImageTextPushButton>(parent, skin_path + "/instrument_" + std::to_string(n));
+        button->set_on_activate([this, n] { select_instrument(n); });
+        for (int state = 0; state < 3; ++state) {
+            if (const auto picture = image(m->settings->instrument_dir(n) + state_pictures[state]))
+                button->set_state_image(picture.get(), state);
+        }
+        m->instrument_buttons.push_back(std::move(button));
+    }
+}
 
 std::size_t Carving::stamp_count(std::size_t instrument) const
 {

@@ -17,6 +17,10 @@ class Image;
 class MemoryImage;
 }  // namespace Tulo
 
+namespace kovra::corvel {
+class Control;
+}
+
 namespace kovra::carving {
 
 struct CarvingSettings;
@@ -37,6 +41,10 @@ public:
 
     // The instrument the next stamps use (the host's instrument buttons call this).
     void select_instrument(std::size_t n);
+    // One button per instrument n under the parent (the host's root control), from the skin at
+    // skin_path + "/instrument_" + n, showing the instrument's "button-normal", "button-active"
+    // and "button-selected" pictures and selecting it; the game keeps them.
+    void create_instrument_buttons(corvel::Control* parent, const std::string& skin_path);
     [[nodiscard]] std::size_t selected_instrument() const;
     [[nodiscard]] std::size_t stamp_count(std::size_t instrument) const;
     // Instrument n's marks, in the example's pixels.

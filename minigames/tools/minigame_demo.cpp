@@ -17,6 +17,8 @@
 
 #include "minigames/common/mini_game_types.h"
 #include "minigames/common/minigame_config.h"
+#include "minigames/testing/demo_options.h"
+#include "minigames/testing/reference_picture.h"
 
 #include "corvel/events/input.h"
 #include "corvel/skins/skin.h"
@@ -51,20 +53,11 @@
 
 namespace {
 
+using kovra::minigames::testing::matches_reference;
+
 constexpr int frame_ms = 20;
 
-struct Options {
-    std::string data = KOVRA_BUILD_DATA_DIR;
-    std::string table;
-    std::string type;
-    std::string id;
-    std::string script;
-    std::string shot;
-    std::string reference;
-    int frames = 1;
-    unsigned seed = 1;
-    bool expect_complete = false;
-};
+using Options = kovra::minigames::testing::DemoOptions;
 
 class Run {
 public:
@@ -149,77 +142,6 @@ private:
     kovra::math::Point2i m_mouse;
 };
 
-bool parse(int argc, char** argv, Options& options)
-{
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool has_value = i + 1 < argc;
-        if (a == "--headless") {
-            // The only way this program draws.
-        } else if (a == "--expect-complete") {
-            options.expect_complete = true;
-        } else if (!has_value) {
-            return false;
-        } else if (a == "--type") {
-            options.type = argv[++i];
-        } else if (a == "--id") {
-            options.id = argv[++i];
-        } else if (a == "--data") {
-            options.data = argv[++i];
-        } else if (a == "--table") {
-            options.table = argv[++i];
-        } else if (a == "--script") {
-            options.script = argv[++i];
-        } else if (a == "--frames") {
-            options.frames = std::atoi(argv[++i]);
-        } else if (a == "--seed") {
-            options.seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
-        } else if (a == "--reference") {
-            options.reference = argv[++i];
-        } else if (a == "--shot") {
-            options.shot = argv[++i];
-        } else {
-            return false;
-        }
-    }
-    return !options.type.empty() && !options.id.empty() && !options.shot.empty();
-}
-
-int channel_difference(std::uint32_t a, std::uint32_t b)
-{
-    int most = 0;
-    for (int shift = 0; shift < 32; shift += 8)
-        most = std::max(most, std::abs(static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF)));
-    return most;
-}
-
-// True when the picture matches the reference within the tolerance (or the reference was written).
-bool matches_reference(Tulo::MemoryImage& picture, const std::string& reference)
-{
-    ImageLib::Image drawn(picture.GetWidth(), picture.GetHeight());
-    std::copy_n(picture.GetBits(), drawn.PixelCount(), drawn.bits.get());
-    if (std::getenv("KOVRA_UPDATE_REFERENCE_IMAGES")) {
-        const bool written = ImageLib::SavePng(reference, drawn);
-        std::printf("minigame_demo: %s %s\n", written ? "wrote" : "could not write", reference.c_str());
-        return written;
-    }
-    std::string error;
-    const auto expected = ImageLib::ReadPng(reference, &error);
-    if (!expected || expected->width != drawn.width || expected->height != drawn.height) {
-        std::fprintf(stderr, "minigame_demo: the reference \"%s\" does not fit: %s\n", reference.c_str(),
-                     expected ? "another size" : error.c_str());
-        return false;
-    }
-    std::size_t off = 0;
-    for (std::size_t i = 0; i < drawn.PixelCount(); ++i)
-        off += channel_difference(drawn.bits[i], expected->bits[i]) > 8 ? 1 : 0;
-    if (off * 200 > drawn.PixelCount()) {
-        std::fprintf(stderr, "minigame_demo: %zu pixels differ from \"%s\"\n", off, reference.c_str());
-        return false;
-    }
-    return true;
-}
-
 // The games that draw text take their fonts from the main skin's resources: the skin is made
 // again over a resource manager and every font its manifest declares is loaded (the manifest's
 // paths are relative to the data folder's parent, the current folder while the skins live). A
@@ -236,7 +158,8 @@ void load_skin_fonts(Tulo::ResourceManager& resources)
 int main(int argc, char** argv)
 {
     Options options;
-    if (!parse(argc, argv, options)) {
+    options.data = KOVRA_BUILD_DATA_DIR;
+    if (!kovra::minigames::testing::parse_demo_options(argc, argv, options, {"--table"})) {
         std::fprintf(stderr, "usage: minigame_demo --headless --type TYPE --id ID [--data FOLDER] [--table FILE] "
                              "[--seed N] [--script FILE] [--frames N] [--expect-complete] --shot FILE.png\n");
         return 2;
@@ -318,5 +241,5 @@ int main(int argc, char** argv)
     std::printf("minigame_demo: wrote %s; the game is %s\n", shot.c_str(), complete ? "complete" : "not complete");
     if (options.expect_complete && !complete)
         return 3;
-    return !reference.empty() && !matches_reference(picture, reference) ? 4 : 0;
+    return !reference.empty() && !matches_reference(picture, reference, "minigame_demo") ? 4 : 0;
 }

@@ -1,0 +1,113 @@
+#include "gui/minigame_host/minigame_input_control.h"
+
+#include "gui/minigame_host/minigame_screen.h"
+
+#include "minigames/common/mini_game_base.h"
+#include "minigames/common/minigame_config.h"
+#include "minigames/gears/gears.h"
+#include "minigames/walk/walk.h"
+
+#include "corvel/events/events.h"
+
+#include "base/profiler.h"
+
+namespace kovra::game::gui {
+
+namespace {
+
+constexpr std::uint32_t vk_space = 0x20;
+constexpr std::uint32_t vk_f4 = 0x73;
+constexpr int gears_mode_play = 0;
+constexpr int gears_mode_edit = 1;
+constexpr int walk_mode_play = kovra::walk::WalkWorld::play;
+constexpr int walk_mode_edit = kovra::walk::WalkWorld::edit;
+
+}  // namespace
+
+MiniGameInputControl::MiniGameInputControl(corvel::Control* parent, MiniGameScreen& screen) : m_screen(screen)
+{
+    if (parent)
+        parent->attach_to(this);
+}
+
+MiniGameInputControl::~MiniGameInputControl() = default;
+
+corvel::EventAccepted MiniGameInputControl::accepts(const corvel::events::Event& event)
+{
+    return dynamic_cast<const corvel::CursorEvent*>(&event) != nullptr ||
+           dynamic_cast<const corvel::KeyboardEvent*>(&event) != nullptr;
+}
+
+corvel::EventHandled MiniGameInputControl::handle(const corvel::events::Event& event)
+{
+    corvel::MiniGameBase* game = m_screen.mini_game();
+    if (event.owner() || !game)
+        return false;
+    if (const auto* key = dynamic_cast<const corvel::KeyPressEvent*>(&event)) {
+        on_key(key->key_code());
+        return false;
+    }
+    // Buttons stop once the game is solved (or its completion was forced).
+    if (game->is_complete() || m_screen.completion_started())
+        return false;
+    if (dynamic_cast<const corvel::SelectPressEvent*>(&event))
+        game->lbutton_down();
+    else if (dynamic_cast<const corvel::SelectReleaseEvent*>(&event))
+        game->lbutton_up();
+    else if (dynamic_cast<const corvel::ContextPressEvent*>(&event))
+        game->rbutton_down();
+    else if (dynamic_cast<const corvel::ContextReleaseEvent*>(&event))
+        game->rbutton_up();
+    return false;
+}
+
+void MiniGameInputControl::on_key(std::uint32_t key)
+{
+    corvel::MiniGameBase& game = *m_screen.mini_game();
+    auto* gears = dynamic_cast<kovra::gears::Gears*>(&game);
+    auto* walk = dynamic_cast<kovra::walk::Walk*>(&game);
+    if (key == vk_space) {
+        m_screen.pause_under_box();
+        return;
+    }
+    if (key == 'P') {
+        profiler_write_report(1.0f);
+        profiler_reset();
+        if (minigames::cheating.value() && gears)
+            gears->set_mode(gears_mode_play);
+        return;
+    }
+    if (!minigames::cheating.value())
+        return;
+    switch (key) {
+    case 'C':
+        m_screen.run_completion();
+        break;
+    case 'E':
+        if (gears)
+            gears->set_mode(gears_mode_edit);
+        else if (walk)
+            walk->toggle_editor_mode();
+        break;
+    case 'G':
+        if (gears)
+            gears->toggle_outlines();
+        break;
+    case 'S':
+        if (gears)
+            (void)gears->dump_points("gears_points.xml");
+        else if (walk) {
+            (void)walk->save_obstacles();
+            (void)walk->save_enemies_and_hero();
+        }
+        break;
+    case vk_f4:
+        if (walk)
+            walk->set_mode(walk->mode() == walk_mode_play ? walk_mode_edit : walk_mode_play);
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace kovra::game::gui

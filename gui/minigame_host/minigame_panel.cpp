@@ -1,0 +1,69 @@
+#include "gui/minigame_host/minigame_panel.h"
+
+#include "minigames/radio/radio.h"
+
+#include "corvel/controls/image_text_push_button.h"
+
+#include <algorithm>
+
+namespace kovra::game::gui {
+
+namespace {
+
+constexpr const char* radio_knobs[] = {"inc_wave_user_length", "dec_wave_user_length", "inc_wave_user_amplitude",
+                                       "dec_wave_user_amplitude"};
+constexpr const char* radio_submit = "submit_wave_user";
+constexpr const char* radio_switch = "transmitter_switch";
+
+}  // namespace
+
+MiniGamePanel::MiniGamePanel(corvel::Control& parent, const std::string& skin_path, corvel::MiniGameBase& game,
+                             const std::vector<minigames::MiniGamePanelButton>& buttons)
+    : m_game(game)
+{
+    for (const auto& binding : buttons) {
+        Entry entry{binding, std::make_unique<corvel::ImageTextPushButton>(&parent, skin_path + "/" + binding.name)};
+        if (binding.name == radio_submit || binding.name == radio_switch)
+            entry.button->hide();
+        m_entries.push_back(std::move(entry));
+    }
+}
+
+MiniGamePanel::~MiniGamePanel() = default;
+
+corvel::BasicButton* MiniGamePanel::button(const std::string& name) const
+{
+    const auto found = std::find_if(m_entries.begin(), m_entries.end(),
+                                    [&](const Entry& e) { return e.binding.name == name; });
+    return found == m_entries.end() ? nullptr : found->button.get();
+}
+
+void MiniGamePanel::update()
+{
+    follow_radio();
+    for (Entry& entry : m_entries) {
+        const bool pressed = entry.button->is_pressed();
+        if (pressed == entry.pressed)
+            continue;
+        entry.pressed = pressed;
+        if (entry.binding.action)
+            entry.binding.action(m_game, pressed);
+    }
+}
+
+void MiniGamePanel::follow_radio()
+{
+    const auto* radio = dynamic_cast<const kovra::radio::Radio*>(&m_game);
+    if (!radio)
+        return;
+    if (radio->state() == kovra::radio::Radio::state_matched && radio->background_1_alpha() > 0.0f) {
+        for (const char* knob : radio_knobs)
+            if (corvel::BasicButton* b = button(knob))
+                b->hide();
+    }
+    if (radio->state() == kovra::radio::Radio::state_transmitting)
+        if (corvel::BasicButton* b = button(radio_switch))
+            b->set_visible(true);
+}
+
+}  // namespace kovra::game::gui

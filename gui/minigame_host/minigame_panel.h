@@ -1,0 +1,47 @@
+#pragma once
+// The buttons the host shows around a game whose type names a panel (the radio's knobs, its
+// submit button and transmitter switch), each at the host's skin path + "/" + its name. A button
+// acts on the game when its pressed state changes (pressed: down, let go: up), so a knob acts on
+// its press and the transmitter switch works as a telegraph key. For the radio the panel also
+// follows the game: the knobs go once the wave matched, the switch shows for transmitting; the
+// submit button stays hidden.
+
+#include "minigames/common/mini_game_types.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kovra::corvel {
+class BasicButton;
+class Control;
+class ImageTextPushButton;
+class MiniGameBase;
+}  // namespace kovra::corvel
+
+namespace kovra::game::gui {
+
+class MiniGamePanel {
+public:
+    MiniGamePanel(corvel::Control& parent, const std::string& skin_path, corvel::MiniGameBase& game,
+                  const std::vector<minigames::MiniGamePanelButton>& buttons);
+    ~MiniGamePanel();
+
+    // Once a frame: the buttons' state changes reach the game; the radio's buttons follow it.
+    void update();
+
+    [[nodiscard]] corvel::BasicButton* button(const std::string& name) const;
+
+private:
+    struct Entry {
+        minigames::MiniGamePanelButton binding;
+        std::unique_ptr<corvel::ImageTextPushButton> button;
+        bool pressed = false;
+    };
+    void follow_radio();
+
+    corvel::MiniGameBase& m_game;
+    std::vector<Entry> m_entries;
+};
+
+}  // namespace kovra::game::gui

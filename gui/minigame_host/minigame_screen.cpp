@@ -1,0 +1,461 @@
+#include "gui/minigame_host/minigame_screen.h"
+
+#include "gui/app/cursor_ids.h"
+#include "gui/app/cursor_manager.h"
+#include "gui/menus/confirm_screens.h"
+#include "gui/menus/game_pause_screen.h"
+#include "gui/minigame_host/minigame_complete_screen.h"
+#include "gui/minigame_host/minigame_input_control.h"
+#include "gui/minigame_host/minigame_panel.h"
+#include "gui/session/screen_system.h"
+#include "gui/session/session_controller.h"
+
+#include "minigames/carving/carving.h"
+#include "minigames/common/mini_game_base.h"
+#include "minigames/common/mini_game_types.h"
+#include "minigames/quorbix/quorbix.h"
+
+#include "core/campaign_base.h"
+#include "core/campaign_player.h"
+#include "core/level_action_descriptor.h"
+#include "core/campaign_progress_base.h"
+#include "core/game_action_id.h"
+#include "core/game_actions.h"
+#include "core/profile.h"
+#include "core/session.h"
+
+#include "corvel/controls/image_check_button.h"
+#include "corvel/controls/image_text_push_button.h"
+#include "corvel/events/input.h"
+#include "corvel/screens/screen_control.h"
+#include "corvel/skins/skin.h"
+#include "corvel/skins/skin_sounds.h"
+#include "framework/image/graphics.h"
+#include "framework/image/image.h"
+
+#include "base/config_value.h"
+#include "base/log.h"
+#include "base/profiler.h"
+#include "base/xml_attributes_reader.h"
+
+#include <algorithm>
+
+namespace kovra::game::gui {
+
+namespace {
+
+const corvel::ConfigValueReadOnly<std::string> levels_dir("levels/@dir", "data/logic/levels");
+const corvel::ConfigValueReadOnly<bool> disable_auto_mission_complete("debug/@disable_auto_mission_complete", false);
+
+constexpr const char* close_button_path = "menu/game/interface/close_dyn_obj";
+constexpr const char* frame_path = "data//gui//backgrounds//dyn_obj_frame";
+constexpr const char* complete_sound = "data//sound//game//mini_game_complete";
+
+// The cursor manager's cursors the games' requests map onto.
+constexpr int cursor_attach = 6;
+constexpr int cursor_hand = 11;
+constexpr int cursor_dragging = 12;
+
+int cursor_for(const std::string& type, int kind)
+{
+    if (type == "puzzle" && kind == corvel::mini_game_cursor_attach)
+        return cursor_attach;
+    switch (kind) {
+    case corvel::mini_game_cursor_hand:
+        return cursor_hand;
+    case corvel::mini_game_cursor_dragging:
+        return cursor_dragging;
+    case corvel::mini_game_cursor_none:
+        return cursor_none;
+    default:
+        return cursor_pointer;
+    }
+}
+
+// A picture of the main skin by its path; null when it is missing.
+std::shared_ptr<Tulo::Image> skin_image(const std::string& path)
+{
+    corvel::Skin* skin = corvel::Skin::instance();
+    return skin && !path.empty() ? skin->get_image(path) : nullptr;
+}
+
+}  // namespace
+
+std::string mini_games_file() { return levels_dir.value() + "/mini_games.xml"; }
+
+struct MiniGameScreen::Impl {
+    Impl(MiniGameScreen& screen, const std::string& skin_path, const std::string& type, const GameMaker& make)
+        : screen(screen), skin_path(skin_path), type(type),
+          close_button(&screen.control(), close_button_path),
+          test_button(&screen.control(), skin_path + "/test_button"),
+          test_check_button(&screen.control(), skin_path + "/test_check_button"),
+          input(&screen.control(), screen),
+          completion_text_key(type == "puzzle" ? "menu/ObjectComplete" : "menu/LockOpen")
+    {
+        if (corvel::Skin* skin = corvel::Skin::instance()) {
+            background = skin_image(skin->string_value(skin_path, "background"));
+            frame = skin_image(frame_path);
+            const math::Point2i offset = skin->offset(close_button_path);
+            close_button.set_position({corvel::Skin::screen_dimensions().width() - offset.x() - close_button.dimensions().width(),
+                                       offset.y()});
+        }
+        close_button.set_on_activate([this] { this->screen.close(); });
+        test_check_button.set_on_check([this](bool checked) { on_test_check(checked); });
+        game = make(services(mini_games_file()));
+        if (!game)
+            return;
+        const auto& types = minigames::mini_game_types();
+        const auto entry = std::find_if(types.begin(), types.end(), [&](const auto& t) { return t.name == type; });
+        if (entry != types.end()) {
+            test_action = entry->test;
+            if (!entry->panel.empty())
+                panel = std::make_unique<MiniGamePanel>(screen.control(), skin_path, *game, entry->panel);
+        }
+        if (auto* carving = dynamic_cast<kovra::carving::Carving*>(game.get()))
+            carving->create_instrument_buttons(&screen.control(), skin_path);
+        game->set_owner_value(&screen.screen_system()->input());
+    }
+
+    minigames::MiniGameServices services(const std::string& file)
+    {
+        minigames::MiniGameServices s;
+        s.mouse_position = [this] { return mouse_position(); };
+        s.action_23 = poster(core::GameActionId::mini_game_event_1);
+        s.action_24 = poster(core::GameActionId::mini_game_event_2);
+        s.gears_action = poster(core::GameActionId::gears_event_1);
+        s.puzzle_action = poster(core::GameActionId::gears_event_2);
+        s.pipe_action = poster(core::GameActionId::gears_event_3);
+        s.quorbix_action = poster(core::GameActionId::gears_event_4);
+        s.pick_lock_phase_changed = [this](int move) {
+            post(move == 0 ? core::GameActionId::mini_game_result_0 : core::GameActionId::mini_game_result_1);
+        };
+        s.pick_lock_warning_finished = [this](int move) {
+            post(move == 0 ? core::GameActionId::mini_game_answer_0 : core::GameActionId::mini_game_answer_1);
+        };
+        s.pick_lock_success_click_finished = poster(core::GameActionId::mini_game_screen_event_2);
+        s.pick_lock_foul_finished = poster(core::GameActionId::mini_game_screen_event_3);
+        s.settings_file = file;
+        s.host_screen = &screen;
+        s.host_root = &screen.control();
+        ScreenSystem* system = screen.screen_system();
+        s.system_cursor_shown = [system] { return system->is_system_cursor_shown(); };
+        s.show_system_cursor = [system](bool show) {
+            show ? system->cursor_manager().show_cursor() : system->cursor_manager().hide_cursor();
+        };
+        return s;
+    }
+
+    [[nodiscard]] math::Point2i mouse_position() const
+    {
+        const math::Point2i at = screen.screen_system()->input().position();
+        const math::Point2i root = screen.control().global_position();
+        return {at.x() - root.x(), at.y() - root.y()};
+    }
+
+    // Through the session's registry; nothing without a session.
+    void post(core::GameActionId action) const
+    {
+        if (core::Session* s = screen.session_controller() ? screen.session_controller()->session() : nullptr)
+            s->game_actions().post_action(action);
+    }
+    std::function<void()> poster(core::GameActionId action)
+    {
+        return [this, action] { post(action); };
+    }
+
+    // The logged-in player's campaign time; nothing without a session or a player (a game tried
+    // from the developer's command line, a test).
+    void add_play_time(float dt) const
+    {
+        SessionControllerBase* controller = screen.session_controller();
+        core::Session* s = controller ? controller->session() : nullptr;
+        const auto profile = s ? s->profile() : nullptr;
+        const auto campaign_player = profile ? profile->property<core::CampaignPlayer>() : nullptr;
+        if (campaign_player && campaign_player->progress())
+            campaign_player->progress()->add_time(dt);
+    }
+
+    [[nodiscard]] bool is_top() const { return screen.screen_system()->top_screen() == &screen; }
+    [[nodiscard]] bool complete() const { return completion_started || game->is_complete(); }
+
+    // Covered or unfocused: paused by the host; on top again: the host's own pause ends.
+    void keep_pause()
+    {
+        if (game->is_complete())
+            return;
+        const bool top = is_top();
+        if (!screen.screen_system()->is_app_active()) {
+            if (top && !game->is_paused())
+                screen.pause_under_box();
+            return;
+        }
+        if (!top && !host_paused) {
+            game->pause();
+            host_paused = true;
+        } else if (top && host_paused) {
+            game->resume();
+            host_paused = false;
+        }
+    }
+
+    void keep_quorbix()
+    {
+        auto* quorbix = dynamic_cast<quorbix::Quorbix*>(game.get());
+        if (!quorbix || game->is_paused() || !quorbix->need_shuffle() || !is_top())
+            return;
+        SessionControllerBase* controller = screen.session_controller();
+        if (!controller)
+            return;
+        auto box = std::make_shared<QuorbixNeedShuffleScreen>(screen.screen_system());
+        box->set_callback([quorbix] { quorbix->shuffle(); });
+        controller->push_modal_screen(box);
+        // The cover pauses the game from the next frame; the shuffle itself waits for the answer.
+        game->pause();
+        host_paused = true;
+    }
+
+    void keep_cursor()
+    {
+        if (complete() || game->cursor() == last_cursor)
+            return;
+        last_cursor = game->cursor();
+        screen.screen_system()->cursor_manager().set_cursor(cursor_for(type, last_cursor));
+    }
+
+    // The test button acts on its press and release, as the type's test action wants.
+    void watch_test_button()
+    {
+        const bool pressed = test_button.is_pressed();
+        if (pressed == test_pressed)
+            return;
+        test_pressed = pressed;
+        if (test_action && type != "pipe_move")
+            test_action(*game, pressed);
+    }
+
+    void on_test_check(bool checked)
+    {
+        if (!game || type != "pipe_move")
+            return;
+        if (test_action)
+            test_action(*game, checked);
+        if (!game->is_complete())
+            post(core::GameActionId::mini_game_screen_event);
+    }
+
+    MiniGameScreen& screen;
+    std::string skin_path;
+    std::string type;
+    std::shared_ptr<Tulo::Image> background;
+    std::shared_ptr<Tulo::Image> frame;
+    corvel::ImageTextPushButton close_button;
+    corvel::ImageTextPushButton test_button;
+    corvel::ImageCheckButton test_check_button;
+    MiniGameInputControl input;
+    std::string completion_text_key;
+    std::unique_ptr<corvel::MiniGameBase> game;
+    minigames::MiniGameTestAction test_action;
+    std::unique_ptr<MiniGamePanel> panel;
+    std::function<void()> on_complete;
+    std::function<void()> on_close;
+    std::function<void()> on_popping;
+    int last_cursor = -1;
+    bool host_paused = false;
+    bool completion_started = false;
+    bool test_pressed = false;
+};
+
+MiniGameScreen::MiniGameScreen(ScreenSystem* system, const std::string& skin_path, const std::string& type,
+                               const GameMaker& make)
+    : BasicScreen(system, skin_path), m(std::make_unique<Impl>(*this, skin_path, type, make))
+{
+    set_playlist_random(true);
+}
+
+// The game goes first: it may still reach the host's controls as it ends.
+MiniGameScreen::~MiniGameScreen()
+{
+    if (m)
+        m->game.reset();
+}
+
+void MiniGameScreen::set_complete_callback(std::function<void()> callback) { m->on_complete = std::move(callback); }
+void MiniGameScreen::set_close_callback(std::function<void()> callback) { m->on_close = std::move(callback); }
+void MiniGameScreen::set_popping_callback(std::function<void()> callback) { m->on_popping = std::move(callback); }
+corvel::MiniGameBase* MiniGameScreen::mini_game() const { return m->game.get(); }
+const std::string& MiniGameScreen::type() const { return m->type; }
+const std::string& MiniGameScreen::completion_text_key() const { return m->completion_text_key; }
+bool MiniGameScreen::completion_started() const { return m->completion_started; }
+corvel::BasicButton* MiniGameScreen::test_button() const { return &m->test_button; }
+corvel::BasicButton* MiniGameScreen::test_check_button() const { return &m->test_check_button; }
+
+corvel::BasicButton* MiniGameScreen::panel_button(const std::string& name) const
+{
+    return m->panel ? m->panel->button(name) : nullptr;
+}
+
+void MiniGameScreen::on_deactivated()
+{
+    BasicScreen::on_deactivated();
+    if (!m->game)
+        return;
+    if (m->game->is_lbutton_held())
+        m->game->lbutton_up();
+    if (m->game->is_rbutton_held())
+        m->game->rbutton_up();
+}
+
+void MiniGameScreen::on_calculate()
+{
+    const ProfileScope scope("MiniGameScreen::on_calculate()");
+    BasicScreen::on_calculate();
+    Impl& impl = *m;
+    if (!impl.game)
+        return;
+    impl.keep_pause();
+    const float dt = static_cast<float>(static_cast<double>(screen_system()->tick_time()) / 1000.0);
+    impl.game->update(dt);
+    impl.add_play_time(dt);
+    if (impl.game->is_complete() && !disable_auto_mission_complete.value() && impl.is_top())
+        run_completion();
+    impl.keep_quorbix();
+    impl.keep_cursor();
+    impl.watch_test_button();
+    if (impl.panel)
+        impl.panel->update();
+}
+
+void MiniGameScreen::on_popped()
+{
+    BasicScreen::on_popped();
+    if (m->on_popping)
+        m->on_popping();
+}
+
+void MiniGameScreen::on_screen_control_draw(Tulo::Graphics* g)
+{
+    const ProfileScope scope("MiniGameScreen::on_screen_control_draw()");
+    BasicScreen::on_screen_control_draw(g);
+    if (m->background)
+        g->DrawImage(m->background.get(), 0, 0);
+    if (m->game)
+        m->game->draw(g);
+    if (m->frame)
+        g->DrawImage(m->frame.get(), 0, 0);
+}
+
+void MiniGameScreen::run_completion()
+{
+    Impl& impl = *m;
+    if (impl.completion_started)
+        return;
+    impl.completion_started = true;
+    impl.post(core::GameActionId::mini_game_complete);
+    auto box = std::make_shared<MiniGameCompleteScreen>(screen_system(), [this] {
+        // The box, then this screen; the owner hears after both pops were asked for.
+        screen_system()->request_pop_screen();
+        screen_system()->request_pop_screen();
+        if (m->on_complete)
+            m->on_complete();
+    });
+    box->set_texts_from_skin(impl.completion_text_key);
+    if (SessionControllerBase* controller = session_controller())
+        controller->push_modal_screen(box);
+    (void)corvel::play_sound(complete_sound, false);
+}
+
+void MiniGameScreen::pause_under_box()
+{
+    Impl& impl = *m;
+    if (!impl.game || impl.complete() || impl.game->is_paused())
+        return;
+    SessionControllerBase* controller = session_controller();
+    if (!controller)
+        return;
+    // The host's own pause: it ends when the host is on top again, after the box.
+    impl.game->pause();
+    impl.host_paused = true;
+    controller->push_modal_screen(std::make_shared<GamePauseScreen>(screen_system()));
+}
+
+void MiniGameScreen::close()
+{
+    if (m->on_close)
+        m->on_close();
+    screen_system()->request_pop_screen();
+}
+
+std::shared_ptr<MiniGameScreen> create_minigame_screen(ScreenSystem& system, const std::string& type,
+                                                       const std::string& id)
+{
+    const std::string file = mini_games_file();
+    corvel::XmlAttributesReader table;
+    if (!table.load(file)) {
+        error_log << "Could not load: " << file << std::endl;
+        return nullptr;
+    }
+    const auto& types = minigames::mini_game_types();
+    const auto entry = std::find_if(types.begin(), types.end(), [&](const auto& t) { return t.name == type; });
+    if (entry == types.end()) {
+        error_log << "Incorrect mini-game type: " << type << std::endl;
+        return nullptr;
+    }
+    const std::string skin_path = "menu/" + table.value(id + "/@screen_skin_name");
+    auto screen = std::make_shared<MiniGameScreen>(&system, skin_path, type,
+                                                   [&](const minigames::MiniGameServices& services) {
+                                                       return entry->make(table, id, services);
+                                                   });
+    if (!screen->mini_game()) {
+        error_log << "MiniGameScreen: the mini-game \"" << id << "\" of " << file << " could not be made" << std::endl;
+        return nullptr;
+    }
+    return screen;
+}
+
+MiniGameName resolve_mini_game_name(ScreenSystem& system, const std::string& name)
+{
+    if (const auto colon = name.find(':'); colon != std::string::npos)
+        return {name.substr(0, colon), name.substr(colon + 1)};
+    const SessionControllerBase* controller = system.session_controller().get();
+    const core::Session* s = controller ? controller->session() : nullptr;
+    const core::CampaignBase* campaign = s ? s->campaign() : nullptr;
+    if (!campaign)
+        return {{}, name};
+    for (const core::LevelId& level : campaign->levels_ids()) {
+        for (const core::LevelActionDescriptor& action : campaign->level_actions(level)) {
+            const auto* mini_game = dynamic_cast<const core::LevelActionData_MiniGame*>(action.data.get());
+            if (mini_game && mini_game->id == name)
+                return {mini_game->mini_game_type, name};
+        }
+    }
+    return {{}, name};
+}
+
+std::shared_ptr<MiniGameScreen> start_mini_game(ScreenSystem& system, const std::string& type, const std::string& id,
+                                                std::function<void()> on_complete)
+{
+    SessionControllerBase* controller = system.session_controller().get();
+    auto screen = controller ? create_minigame_screen(system, type, id) : nullptr;
+    if (!screen) {
+        error_log << "The mini-game \"" << id << "\" (" << type << ") cannot start; its level action is skipped"
+                  << std::endl;
+        return nullptr;
+    }
+    screen->set_complete_callback(std::move(on_complete));
+    controller->push_modal_screen(screen);
+    return screen;
+}
+
+std::shared_ptr<MiniGameScreen> make_campaign_mini_game(ScreenSystem& system, const std::string& type,
+                                                        const std::string& id, std::function<void()> played,
+                                                        std::function<void()> to_campaign)
+{
+    auto screen = create_minigame_screen(system, type, id);
+    if (screen) {
+        screen->set_complete_callback(std::move(played));
+        screen->set_close_callback(std::move(to_campaign));
+    }
+    return screen;
+}
+
+}  // namespace kovra::game::gui
