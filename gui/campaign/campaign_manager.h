@@ -46,7 +46,7 @@ class LevelFiles;
 class CampaignManager {
 public:
     // Makes a mini-game's screen: played counts the action as played, to_campaign leaves the
-    // level for the campaign map. Empty until the mini-game host exists.
+    // level for the campaign map. Without one a mini-game action is reported and counted as played.
     using MiniGameStarter = std::function<std::shared_ptr<screens::Screen>(
         gui::ScreenSystem& system, const std::string& type, const std::string& id, std::function<void()> played,
         std::function<void()> to_campaign)>;

@@ -134,7 +134,7 @@ PlayScreenWiring::PlayScreenWiring(GameScreen& screen) : m(std::make_unique<Impl
 
 PlayScreenWiring::~PlayScreenWiring()
 {
-    // The loading and level-complete seams are kept: they belong to the screen, not the wiring.
+    // The loading and level-complete hooks are kept: they reach only the desktop and the screens.
     DesktopHooks& hooks = m->desktop.hooks();
     DesktopHooks kept;
     kept.show_loading = std::move(hooks.show_loading);
