@@ -1,6 +1,9 @@
 #include "gui/desktop/play_screen_wiring.h"
 
 #include "base/log.h"
+#include "core/campaign_player.h"
+#include "core/profile.h"
+#include "core/session.h"
 #include "corvel/skins/skin.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/desktop/game_screen.h"
@@ -13,6 +16,7 @@
 #include "gui/menus/level_complete_screen.h"
 #include "gui/menus/menu_screen_makers.h"
 #include "gui/menus/options_screen.h"
+#include "gui/menus/purchase_screens.h"
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 #include "gui/story/scaling_game_screen.h"
@@ -162,6 +166,16 @@ void PlayScreenWiring::Impl::fill_hooks()
     };
     hooks.tip_button_rect = [this] { return hud.tip_button_rect(); };
     hooks.coins_area = [this] { return bounding_rect(hud.coins_area()); };
+    hooks.offer_tip_for_sale = [this] {
+        logic::Game* game = desktop.game();
+        const std::shared_ptr<core::Profile> profile = screen.session().profile();
+        std::shared_ptr<core::CampaignPlayer> player = profile ? profile->property<core::CampaignPlayer>() : nullptr;
+        if (!game || !player) {
+            warning_log << "a tip cannot be sold without a game and a player" << std::endl;
+            return;
+        }
+        push_modal(make_tip_buy_screen(system(), *game, std::move(player)));
+    };
     hooks.confirm_level_restart = [this] {
         push_modal(std::make_shared<ConfirmLevelRestartScreen>(&system(), [this] { desktop.restart_level(); }));
     };
