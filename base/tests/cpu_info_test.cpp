@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <sched.h>
+#include <sys/sysinfo.h>
 
 #include <cstring>
 #include <map>
@@ -129,13 +130,14 @@ TEST(CpuInfo, PinnedDetectionMatchesAndRefusedPinningKeepsDefaults)
 {
     cpu_set_t allowed;
     ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
-    int usable = -1, refused = -1;
-    for (int cpu = 0; cpu < 32; ++cpu) {
-        if (CPU_ISSET(cpu, &allowed) && usable < 0)
+    int usable = -1;
+    for (int cpu = 0; cpu < CPU_SETSIZE && usable < 0; ++cpu)
+        if (CPU_ISSET(cpu, &allowed))
             usable = cpu;
-        if (!CPU_ISSET(cpu, &allowed) && refused < 0)
-            refused = cpu;
-    }
+    // A processor the machine does not have is refused; one merely outside this process's mask
+    // (a run under taskset) is not, since a process may widen its own mask.
+    const int configured = get_nprocs_conf();
+    const int refused = configured < CPU_SETSIZE ? configured : -1;
     ASSERT_GE(usable, 0);
 
     const unsigned options = CpuInfo::read_features | CpuInfo::measure_frequency;
@@ -146,7 +148,7 @@ TEST(CpuInfo, PinnedDetectionMatchesAndRefusedPinningKeepsDefaults)
     EXPECT_EQ(pinned.frequency(), here.frequency());
 
     if (refused < 0)
-        GTEST_SKIP() << "every processor below 32 may run this process";
+        GTEST_SKIP() << "no processor number is left above the machine's";
     const CpuInfo untouched(refused, options);
     EXPECT_EQ(untouched.processor_class(), -1);
     EXPECT_EQ(untouched.level(), -1);
