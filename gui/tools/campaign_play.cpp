@@ -33,7 +33,6 @@
 #include "gui/tools/demo_level_folder.h"
 #include "gui/tools/headless_screen.h"
 #include "gui/tools/level_play.h"
-#include "gui/tools/wanted_object_point.h"
 #include "logic/actions/game_action.h"
 #include "logic/game/game.h"
 #include "logic/game/mission.h"
@@ -286,10 +285,10 @@ bool CampaignPlay::play_top(bool fail_level)
                 game->mission()->state() == logic::Mission::State::in_progress) {
                 if (fail_level) {
                     game->mission()->fail();
-                } else if (const auto target = wanted_object_point(desktop, campaign_play_width, campaign_play_height,
-                                                                   impl.last_found)) {
-                    impl.last_found = target->object;
-                    desktop.set_mouse_position({static_cast<int>(target->point.x()), static_cast<int>(target->point.y())});
+                } else if (const auto target = find_wanted_point(desktop, impl.last_found, campaign_play_width,
+                                                                 campaign_play_height)) {
+                    impl.last_found = target->obj;
+                    desktop.set_mouse_position(target->point);
                     tick();
                     desktop.click();
                 }
