@@ -23,6 +23,7 @@
 #include "gui/session/game_application.h"
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
+#include "gui/tools/demo_skins.h"
 
 #include "minigames/testing/demo_options.h"
 #include "minigames/testing/reference_picture.h"
@@ -33,14 +34,12 @@
 #include "corvel/screens/corvel_screen_system.h"
 #include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"
-#include "corvel/skins/skin_startup.h"
 #include "framework/app/tulo_app_base.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
 #include "framework/image_files/image_lib.h"
 #include "framework/raster/rasterizer_table.h"
-#include "framework/resources/memory_resource_host.h"
 #include "framework/sound/dsound_manager.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/headless/headless_window_system.h"
@@ -315,8 +314,13 @@ int main(int argc, char** argv)
     const std::string box_reference = absolute(options.box_reference);
 
     DemoApp app;
+    // The start-up group's sounds load into a headless sound manager.
+    platform::HeadlessServices services;
+    const platform::WindowHandle window = services.services.windows->create_window(platform::WindowOptions{});
+    Tulo::DSoundManager sounds(services.services.audio.get(), services.services.windows.get(),
+                               *services.services.clock, window, false);
     std::string error;
-    const auto skins = corvel::SkinStartup::open(options.data, "", error);
+    const auto skins = kovra::game::gui::demo::DemoSkins::open(options.data, screen_width, screen_height, error, "", &sounds);
     if (!skins) {
         std::fprintf(stderr, "minigame_host_demo: %s\n", error.c_str());
         return 1;
@@ -326,15 +330,7 @@ int main(int argc, char** argv)
     Tulo::InitRasterizerTable();
     platform::srand(options.seed);
 
-    platform::HeadlessServices services;
-    const platform::WindowHandle window = services.services.windows->create_window(platform::WindowOptions{});
-    Tulo::DSoundManager sounds(services.services.audio.get(), services.services.windows.get(),
-                               *services.services.clock, window, false);
-    Tulo::MemoryResourceHost host(&sounds);
-    corvel::ResourceManager resources(&host);
-    corvel::Skin::create_instance(&resources);
-    corvel::Skin::create_second_instance(&resources);
-    corvel::Skin::set_screen_dimensions(screen_width, screen_height);
+    corvel::ResourceManager& resources = skins->resources();
     int result = 1;
     try {
         for (const char* group : {"Init", "Common"})
@@ -345,7 +341,5 @@ int main(int argc, char** argv)
     } catch (const std::exception& e) {
         std::fprintf(stderr, "minigame_host_demo: %s\n", e.what());
     }
-    corvel::Skin::destroy_instance();
-    corvel::Skin::destroy_second_instance();
     return result;
 }
