@@ -6,7 +6,7 @@ option(KOVRA_UNITY "Compile layers and tests in batches of sources" ON)
 set(KOVRA_UNITY_BATCH 12 CACHE STRING "Sources per batch in a batched build")
 # Layers whose file-local names have not been made unique yet compile file by file; a layer
 # leaves this list once its batched build is clean.
-set(KOVRA_UNITY_PENDING gui)
+set(KOVRA_UNITY_PENDING)
 function(kovra_unity target)
   string(REGEX REPLACE "_tests$" "" layer ${target})
   if(KOVRA_UNITY AND NOT layer IN_LIST KOVRA_UNITY_PENDING)

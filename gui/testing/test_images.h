@@ -20,6 +20,12 @@ inline std::shared_ptr<Tulo::MemoryImage> solid_image(int width, int height, std
     return image;
 }
 
+// The alpha of the pixel at (x, y).
+inline int alpha_at(Tulo::MemoryImage& image, int x, int y)
+{
+    return static_cast<int>(image.GetBits()[y * image.GetWidth() + x] >> 24);
+}
+
 // The pixels row by row; none given leaves the image transparent.
 inline std::shared_ptr<Tulo::MemoryImage> image_of(int width, int height, const std::vector<std::uint32_t>& pixels)
 {

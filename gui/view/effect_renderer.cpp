@@ -20,7 +20,7 @@
 namespace kovra::game::gui {
 
 namespace {
-constexpr float two_pi = 2.0f * std::numbers::pi_v<float>;
+constexpr float effect_two_pi = 2.0f * std::numbers::pi_v<float>;
 }  // namespace
 
 float random_fraction()
@@ -189,7 +189,7 @@ ExplosionRenderer::ExplosionRenderer(DesktopContext* desktop, math::Point2<float
         const bool image_ok = KOVRA_EXPECT(image);
         // Without a picture or its rows no star can be sized: the burst is empty and ends at once.
         for (int i = 0; rows_ok && image_ok && i < stars_num; ++i) {
-            const float a = random_fraction() * two_pi;
+            const float a = random_fraction() * effect_two_pi;
             const math::Point2<float> d{std::cos(a), std::sin(a)};
             const float s = lerp(speed.x(), speed.y(), random_fraction());
             const float acc = lerp(accel.x(), accel.y(), random_fraction());
@@ -199,7 +199,7 @@ ExplosionRenderer::ExplosionRenderer(DesktopContext* desktop, math::Point2<float
             star.position = centre;
             star.velocity = {d.x() * s, d.y() * s};
             star.acceleration = {d.x() * acc, d.y() * acc};
-            star.rotation = random_fraction() * two_pi;
+            star.rotation = random_fraction() * effect_two_pi;
             star.t1 = star.play_time = play_time;
             add(0.0f, std::make_shared<SpotRenderer>(star));
         }

@@ -25,9 +25,6 @@ const corvel::ConfigValueReadOnly<bool> darkening_disable("debug/@darkening_disa
 const corvel::ConfigValueReadOnly<bool> cheating("debug/@cheating", false);
 const corvel::ConfigValueReadOnly<std::string> data_folder("data/@path", "Data/");
 
-constexpr int draw_normal = 0;
-constexpr int draw_additive = 1;
-constexpr int draw_multiply = 2;
 constexpr int vk_d = 68;
 
 bool g_lighting_shown = true;

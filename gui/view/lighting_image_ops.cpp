@@ -15,9 +15,6 @@ namespace {
 const corvel::ConfigValueReadOnly<int> software_lighting_color_threshold("Lighting/@software_lighting_color_threshold",
                                                                          30);
 
-constexpr int draw_normal = 0;
-constexpr int draw_additive = 1;
-constexpr int draw_multiply = 2;
 
 Tulo::Rect whole(const Tulo::Image& image)
 {

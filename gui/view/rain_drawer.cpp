@@ -11,6 +11,7 @@
 #include "gui/view/curve_value.h"
 #include "gui/view/darkening.h"
 #include "gui/view/effect_renderer.h"
+#include "gui/view/obj_drawer_support.h"
 #include "platform/random.h"
 
 #include <cmath>
@@ -22,8 +23,6 @@ namespace kovra::game::gui {
 
 namespace {
 
-const corvel::ConfigValueReadOnly<std::string> objects_images_folder("data/@objects_images_folder",
-                                                                     "data\\Gui\\Objects");
 const corvel::ConfigValueReadOnly<bool> debug_out("debug/@debug_out", false);
 
 // The range of the two-draw random number: 32767 * 32768.
@@ -265,7 +264,7 @@ void RainDrawer::spawn_drop()
 
 Tulo::Image* RainDrawer::image(const std::string& path)
 {
-    const std::shared_ptr<Tulo::Image> loaded = lib::get_image(m_images, objects_images_folder.value() + "/" + path);
+    const std::shared_ptr<Tulo::Image> loaded = lib::get_image(m_images, objects_images_folder() + "/" + path);
     if (!loaded)
         report_expectation("image");
     return loaded.get();

@@ -20,7 +20,7 @@
 namespace kovra::game::gui {
 namespace {
 
-int alpha_at(Tulo::MemoryImage& image, int x, int y) { return static_cast<int>(image.GetBits()[y * image.GetWidth() + x] >> 24); }
+using kovra::testing::alpha_at;
 
 // Records a straight path from (x0, y) to (x1, y) in `steps` steps of dt on a 40 x 20 image.
 void record_line(BrushEffect& effect, float x0, float x1, float y, int steps, float dt)

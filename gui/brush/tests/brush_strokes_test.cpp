@@ -16,7 +16,7 @@ namespace {
 
 using P = math::Point2<int>;
 
-int alpha_at(Tulo::MemoryImage& image, int x, int y) { return static_cast<int>(image.GetBits()[y * image.GetWidth() + x] >> 24); }
+using kovra::testing::alpha_at;
 
 std::string name_of(P a, P b)
 {

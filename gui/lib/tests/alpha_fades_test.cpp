@@ -57,7 +57,7 @@ TEST(AlphaFades, ParametersNeedBothValues)
 
 TEST(AlphaFades, AppearanceDrawsThroughTheContextDisappearanceStraightIntoTheImage)
 {
-    const auto picture = testing::solid_image(10, 4, 0xFF00FF00u);
+    const auto picture = kovra::testing::solid_image(10, 4, 0xFF00FF00u);
     Tulo::testing::RecordingImage target(100, 50);
     Tulo::Graphics g(&target);
     g.Translate(5, 5);
@@ -78,11 +78,11 @@ TEST(AlphaFades, StraightBlitsStayInsideTheDestination)
     // Placed partly or wholly outside a small destination: only the covered pixels change (the
     // sanitizer build catches a write past the image). Blending into the transparent canvas
     // rounds, and the sub-pixel blit filters, so the covered pixels are only nearly the red.
-    const auto picture = testing::solid_image(9, 7, 0xFFFF0000u);
+    const auto picture = kovra::testing::solid_image(9, 7, 0xFFFF0000u);
     for (const bool sub_pixel : {false, true}) {
         for (const auto& [x, y] : {std::pair{-5, -3}, {3, 2}, {-20, 0}, {0, 40}}) {
             SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y) + (sub_pixel ? " sub-pixel" : ""));
-            auto canvas = testing::solid_image(5, 3, 0);
+            auto canvas = kovra::testing::solid_image(5, 3, 0);
             Tulo::Graphics g(canvas.get());
             DisappearanceByAlpha fade(picture, 255, {});
             if (sub_pixel)

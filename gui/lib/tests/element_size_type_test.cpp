@@ -15,7 +15,7 @@ TEST(ElementSizeType, ExactNamesOnlyAndAFatalErrorOtherwise)
     EXPECT_EQ(element_size_type_from_str("const"), ElementSizeType::fixed);
     for (const char* wrong : {"Fit", "fit ", "", "constant"}) {
         SCOPED_TRACE(wrong);
-        const testing::LogCapture log;
+        const kovra::testing::LogCapture log;
         try {
             (void)element_size_type_from_str(wrong);
             ADD_FAILURE() << "no error";

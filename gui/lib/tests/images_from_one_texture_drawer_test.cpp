@@ -65,7 +65,7 @@ TEST(ImagesFromOneTextureDrawer, PacketsAreRunsOfOneTexture)
         {{}, {}, {}},
     };
     for (const auto& c : cases) {
-        const testing::LogCapture log;
+        const kovra::testing::LogCapture log;
         ImagesFromOneTextureDrawer drawer;
         for (Tulo::Image* t : c.textures)
             drawer.add_item(item(t));
@@ -125,7 +125,7 @@ TEST(ImagesFromOneTextureDrawer, AdditiveItemsDrawInTheirOwnCallAfterTheNormalOn
     TriangleTarget target;
     Tulo::Graphics g(&target);
     g.SetDrawMode(0);
-    const testing::LogCapture log;
+    const kovra::testing::LogCapture log;
     drawer.draw(g);
     ASSERT_EQ(target.calls.size(), 1u);
     EXPECT_EQ(target.calls[0].mode, 1);

@@ -83,7 +83,7 @@ TEST(PainterStrokes, EveryPixelTakesTheProfileOfItsDistanceToTheSegment)
     };
     const PaintableArea area = open_board();
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.a.x() << ',' << c.a.y() << " -> " << c.b.x() << ',' << c.b.y());
+        SCOPED_TRACE(::testing::Message() << c.a.x() << ',' << c.a.y() << " -> " << c.b.x() << ',' << c.b.y());
         std::vector<std::uint32_t> stroke(kSide * kSide, 0u);
         paint_segment(stroke.data(), area, c.a, c.b, brush, 0x123456);
         for (int y = 0; y < kSide; ++y)

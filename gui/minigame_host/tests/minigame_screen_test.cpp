@@ -37,7 +37,7 @@ constexpr const char* kHostSkin = R"(<menu>
   <cover type="box"/>
 </menu>)";
 
-constexpr std::uintptr_t vk_space = 0x20;
+constexpr std::uintptr_t key_space = 0x20;
 
 // A game that counts what the host does to it and is solved when the test says so.
 class StubGame final : public corvel::MiniGameBase {
@@ -176,7 +176,7 @@ TEST(MiniGameScreen, FocusLossPausesUnderThePauseBoxOnlyWhenOnTop)
 TEST(MiniGameScreen, SpacePausesUnderThePauseBox)
 {
     HostFixture h;
-    testing::press_key(h.f.system, vk_space);
+    testing::press_key(h.f.system, key_space);
     EXPECT_TRUE(h.game->is_paused());
     h.ticks(1);
     EXPECT_NE(dynamic_cast<GamePauseScreen*>(h.top()), nullptr);

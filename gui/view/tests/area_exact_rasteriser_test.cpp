@@ -59,15 +59,15 @@ TEST(AreaExactRasteriser, APixelInsideGetsTheAreaWeightedAverage)
     std::vector<std::uint32_t> texels(6 * 4, 0xFF000000u);
     texels[1 * 6 + 2] = 0xFF960000u;
     texels[1 * 6 + 1] = 0x00000000u;  // transparent: it lowers the alpha by its share
-    const auto source = testing::image_of(6, 4, texels);
+    const auto source = kovra::testing::image_of(6, 4, texels);
 
-    const auto one = testing::image_of(4, 4, {});
+    const auto one = kovra::testing::image_of(4, 4, {});
     draw_textured_triangle(*one, *source, {vertex(0, 0, 0, 0), vertex(8, 0, 2, 0), vertex(0, 8, 0, 2)});
     // red 150 * 1 / 1.5 = 100; alpha 255 * 1 / 1.5 = 170
     EXPECT_EQ(at(*one, 1, 1), 0xAA640000u);
 
     // The two halves of a square split along a diagonal through the pixel give the same value.
-    const auto two = testing::image_of(4, 4, {});
+    const auto two = kovra::testing::image_of(4, 4, {});
     CoverageAccumulator sum(*two);
     sum.add_triangle(*source, {vertex(0, 0, 0, 0), vertex(4, 0, 1, 0), vertex(4, 4, 1, 1)});
     sum.add_triangle(*source, {vertex(0, 0, 0, 0), vertex(4, 4, 1, 1), vertex(0, 4, 0, 1)});
@@ -80,8 +80,8 @@ TEST(AreaExactRasteriser, APixelInsideGetsTheAreaWeightedAverage)
 TEST(AreaExactRasteriser, BorderPixelsTakeTheirCoverage)
 {
     // The drawn region ends in the middle of column 1; every footprint lies inside the source.
-    const auto source = testing::image_of(4, 1, std::vector<std::uint32_t>(4, 0xFFC86432u));
-    const auto half = testing::image_of(3, 2, {});
+    const auto source = kovra::testing::image_of(4, 1, std::vector<std::uint32_t>(4, 0xFFC86432u));
+    const auto half = kovra::testing::image_of(3, 2, {});
     CoverageAccumulator sum(*half);
     for (const PixelTexelTriangle& t :
          {PixelTexelTriangle{vertex(0, 0, 0, 0), vertex(1.5f, 0, 0.5f, 0), vertex(0, 2, 0, 1)},
@@ -95,8 +95,8 @@ TEST(AreaExactRasteriser, BorderPixelsTakeTheirCoverage)
 
 TEST(AreaExactRasteriser, ChannelsNeverPassTheTop)
 {
-    const auto source = testing::image_of(1, 1, {0xFFFFFFFFu});
-    const auto twice = testing::image_of(2, 2, {});
+    const auto source = kovra::testing::image_of(1, 1, {0xFFFFFFFFu});
+    const auto twice = kovra::testing::image_of(2, 2, {});
     const PixelTexelTriangle t{vertex(-1, -1, 0, 0), vertex(5, -1, 1, 0), vertex(-1, 5, 0, 1)};
     draw_textured_triangle(*twice, *source, t);
     draw_textured_triangle(*twice, *source, t);
@@ -105,7 +105,7 @@ TEST(AreaExactRasteriser, ChannelsNeverPassTheTop)
 
 TEST(AreaExactRasteriser, WhatLiesOutsideOrHasNoAreaDrawsNothing)
 {
-    const auto source = testing::image_of(3, 3, std::vector<std::uint32_t>(9, 0xFF112233u));
+    const auto source = kovra::testing::image_of(3, 3, std::vector<std::uint32_t>(9, 0xFF112233u));
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (const PixelTexelTriangle& t : {
              PixelTexelTriangle{vertex(-9, -9, 0, 0), vertex(-2, -9, 1, 0), vertex(-9, -2, 0, 1)},
@@ -114,13 +114,13 @@ TEST(AreaExactRasteriser, WhatLiesOutsideOrHasNoAreaDrawsNothing)
              PixelTexelTriangle{vertex(0, 0, 0, 0), vertex(nan, 2, 1, 0), vertex(0, 4, 0, 1)},
              PixelTexelTriangle{vertex(0, 0, 0, 0), vertex(4, 0, 1e30f, 0), vertex(0, 4, 0, 1)},
          }) {
-        const auto target = testing::image_of(4, 4, {});
+        const auto target = kovra::testing::image_of(4, 4, {});
         draw_textured_triangle(*target, *source, t);
         for (int i = 0; i < 16; ++i)
             ASSERT_EQ(target->GetBits()[i], 0u) << i;
     }
     // A triangle reaching past every side draws only inside.
-    const auto target = testing::image_of(4, 4, {});
+    const auto target = kovra::testing::image_of(4, 4, {});
     draw_textured_triangle(*target, *source, {vertex(-50, -50, 0, 0), vertex(60, -50, 1, 0), vertex(-50, 60, 0, 1)});
     for (int i = 0; i < 16; ++i)
         EXPECT_EQ(target->GetBits()[i], 0xFF112233u) << i;
@@ -128,8 +128,8 @@ TEST(AreaExactRasteriser, WhatLiesOutsideOrHasNoAreaDrawsNothing)
 
 TEST(AreaExactRasteriser, AFootprintWithoutAreaTakesThePixelUnderIt)
 {
-    const auto source = testing::image_of(2, 2, {0xFF000001u, 0xFF000002u, 0xFF000003u, 0xFF000004u});
-    const auto target = testing::image_of(2, 2, {});
+    const auto source = kovra::testing::image_of(2, 2, {0xFF000001u, 0xFF000002u, 0xFF000003u, 0xFF000004u});
+    const auto target = kovra::testing::image_of(2, 2, {});
     draw_textured_triangle(*target, *source, {vertex(0, 0, 0.75f, 0.75f), vertex(2, 0, 0.75f, 0.75f), vertex(0, 2, 0.75f, 0.75f)});
     EXPECT_EQ(at(*target, 0, 0), 0xFF000004u);
     EXPECT_EQ(at(*target, 1, 1), 0u);  // outside the triangle

@@ -27,7 +27,7 @@ std::vector<std::uint32_t> adjusted(Tulo::MemoryImage& source, const std::functi
 
 TEST(ColourAdjustment, EachAdjustmentOnItsOwn)
 {
-    const auto source = testing::image_of(4, 1, {0xFF336699u, 0x80FF0000u, 0x00FFFFFFu, 0xC0808080u});
+    const auto source = kovra::testing::image_of(4, 1, {0xFF336699u, 0x80FF0000u, 0x00FFFFFFu, 0xC0808080u});
     const struct {
         const char* name;
         std::function<void(PositionDrawingParams&)> set;
@@ -55,7 +55,7 @@ TEST(ColourAdjustment, EachAdjustmentOnItsOwn)
 
 TEST(ColourAdjustment, ColourisingMapsGreysOntoTheColour)
 {
-    const auto greys = testing::image_of(4, 1, {0xFF000000u, 0xFF7F8080u, 0xFFFFFFFFu, 0x40404040u});
+    const auto greys = kovra::testing::image_of(4, 1, {0xFF000000u, 0xFF7F8080u, 0xFFFFFFFFu, 0x40404040u});
     const auto result = adjusted(*greys, [](PositionDrawingParams& p) {
         p.tint = true;
         p.tint_color = {40, 140, 220};
@@ -69,14 +69,14 @@ TEST(ColourAdjustment, ColourisingMapsGreysOntoTheColour)
 
 TEST(ColourAdjustment, ContrastSpreadsAroundTheImagesMean)
 {
-    const auto source = testing::image_of(2, 1, {0xFF404040u, 0xFFC0C0C0u});  // mean 128
+    const auto source = kovra::testing::image_of(2, 1, {0xFF404040u, 0xFFC0C0C0u});  // mean 128
     const auto result = adjusted(*source, [](PositionDrawingParams& p) { p.contrast = 0.5f; });
     EXPECT_EQ(result, (std::vector<std::uint32_t>{0xFF202020u, 0xFFE0E0E0u}));
 }
 
 TEST(ColourAdjustment, RegionsAndMirroringUseTheWholeImage)
 {
-    const auto source = testing::image_of(5, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    const auto source = kovra::testing::image_of(5, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
     const auto mirror = [](PositionDrawingParams& p) {
         p.flip_horizontal = true;
         p.flip_vertical = true;
@@ -92,7 +92,7 @@ TEST(ColourAdjustment, OddSizesAndAForeignDestination)
 {
     for (const auto& [w, h] : {std::pair{1, 1}, {3, 7}, {1, 9}, {0, 0}}) {
         SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
-        const auto source = testing::image_of(w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w * h), 0xFF804020u));
+        const auto source = kovra::testing::image_of(w, h, std::vector<std::uint32_t>(static_cast<std::size_t>(w * h), 0xFF804020u));
         const auto result = adjusted(*source, [](PositionDrawingParams& p) {
             p.flip_horizontal = p.flip_vertical = true;
             p.contrast = 1;
@@ -100,9 +100,9 @@ TEST(ColourAdjustment, OddSizesAndAForeignDestination)
         });
         EXPECT_EQ(result.size(), static_cast<std::size_t>(w * h));
     }
-    const auto source = testing::image_of(2, 2, {1, 2, 3, 4});
-    auto smaller = testing::image_of(1, 1, {7});
-    const testing::LogCapture log;
+    const auto source = kovra::testing::image_of(2, 2, {1, 2, 3, 4});
+    auto smaller = kovra::testing::image_of(1, 1, {7});
+    const kovra::testing::LogCapture log;
     create_image(smaller, 0, 0, 2, 2, *source, PositionDrawingParams());
     EXPECT_EQ(log.expectations("image_size(destination) == image_size(source)"), 1);
     EXPECT_EQ(smaller->GetBits()[0], 7u);
@@ -110,7 +110,7 @@ TEST(ColourAdjustment, OddSizesAndAForeignDestination)
 
 TEST(ColourAdjustment, NumbersThatAreNoNumbersGiveZeroChannels)
 {
-    const auto source = testing::image_of(1, 1, {0xFF808080u});
+    const auto source = kovra::testing::image_of(1, 1, {0xFF808080u});
     const auto result = adjusted(*source, [](PositionDrawingParams& p) {
         p.brightness = std::numeric_limits<float>::quiet_NaN();
         p.alpha = std::numeric_limits<float>::infinity();

@@ -24,7 +24,7 @@ protected:
 
 TEST_F(LightingImageOps, ClipRectKeepsTheVisiblePart)
 {
-    const auto screen = testing::image_of(800, 600, std::vector<std::uint32_t>(800 * 600));
+    const auto screen = kovra::testing::image_of(800, 600, std::vector<std::uint32_t>(800 * 600));
     const struct {
         int x, y;
         Tulo::Rect part;
@@ -46,7 +46,7 @@ TEST_F(LightingImageOps, ClipRectKeepsTheVisiblePart)
 TEST_F(LightingImageOps, DarkeningByIntensity)
 {
     const std::vector<std::uint32_t> dark = {0xFF000000u, 0xFF808080u, 0xFFFFFFFFu};
-    const auto darkening = testing::image_of(3, 1, dark);
+    const auto darkening = kovra::testing::image_of(3, 1, dark);
     const auto inverted = make_inverted_image(*darkening);
     EXPECT_EQ(pixels(*inverted), (std::vector<std::uint32_t>{0xFFFFFFFFu, 0xFF7F7F7Fu, 0xFF000000u}));
 
@@ -61,7 +61,7 @@ TEST_F(LightingImageOps, DarkeningByIntensity)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.intensity);
-        const auto lighting = testing::image_of(3, 1, {0xFF102030u, 0xFF102030u, 0xFF102030u});
+        const auto lighting = kovra::testing::image_of(3, 1, {0xFF102030u, 0xFF102030u, 0xFF102030u});
         apply_darkening(*lighting, *darkening, inverted.get(), c.intensity, true, false);
         // The image blits' tinting and blending each round down, by up to two levels together.
         const auto got = pixels(*lighting);
@@ -74,14 +74,14 @@ TEST_F(LightingImageOps, DarkeningByIntensity)
 
 TEST_F(LightingImageOps, DarkeningRefusesOtherSizesAndGoesOnWithoutTheInverse)
 {
-    const auto lighting = testing::image_of(2, 1, {0xFFFFFFFFu, 0xFFFFFFFFu});
-    const auto small = testing::image_of(1, 1, {0xFF000000u});
-    const testing::LogCapture log;
+    const auto lighting = kovra::testing::image_of(2, 1, {0xFFFFFFFFu, 0xFFFFFFFFu});
+    const auto small = kovra::testing::image_of(1, 1, {0xFF000000u});
+    const kovra::testing::LogCapture log;
     apply_darkening(*lighting, *small, nullptr, 1.0f, true, false);
     EXPECT_EQ(log.expectations("image_size(lighting) == image_size(darkening)"), 1);
     EXPECT_EQ(pixels(*lighting), (std::vector<std::uint32_t>{0xFFFFFFFFu, 0xFFFFFFFFu}));
 
-    const auto darkening = testing::image_of(2, 1, {0xFF000000u, 0xFF000000u});
+    const auto darkening = kovra::testing::image_of(2, 1, {0xFF000000u, 0xFF000000u});
     apply_darkening(*lighting, *darkening, nullptr, 0.25f, true, false);
     EXPECT_EQ(log.expectations("(&darkening_invert) != 0"), 1);
     EXPECT_EQ(pixels(*lighting), (std::vector<std::uint32_t>{0xFF000000u, 0xFF000000u}));
@@ -89,7 +89,7 @@ TEST_F(LightingImageOps, DarkeningRefusesOtherSizesAndGoesOnWithoutTheInverse)
 
 TEST_F(LightingImageOps, InvertedImagesAreOpaque)
 {
-    const auto source = testing::image_of(2, 1, {0xFFFFFFFFu, 0x00FF0000u});
+    const auto source = kovra::testing::image_of(2, 1, {0xFFFFFFFFu, 0x00FF0000u});
     auto into = std::make_shared<Tulo::MemoryImage>(nullptr);
     const auto inverted = make_inverted_image(*source, into);
     EXPECT_EQ(inverted, into);
@@ -99,7 +99,7 @@ TEST_F(LightingImageOps, InvertedImagesAreOpaque)
 TEST_F(LightingImageOps, TorchClearsTheVeilUnderBrightLightPixels)
 {
     // Light pixels with sums 89 (mean 29) and 90 (mean 30), then white and black.
-    const auto light = testing::image_of(2, 2, {0xFF1E1E1Du, 0xFF1E1E1Eu, 0xFFFFFFFFu, 0xFF000000u});
+    const auto light = kovra::testing::image_of(2, 2, {0xFF1E1E1Du, 0xFF1E1E1Eu, 0xFFFFFFFFu, 0xFF000000u});
     const struct {
         int x, y;
         std::vector<std::uint32_t> expected;
@@ -115,7 +115,7 @@ TEST_F(LightingImageOps, TorchClearsTheVeilUnderBrightLightPixels)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-        const auto veil = testing::image_of(3, 2, std::vector<std::uint32_t>(6, 0xE0102030u));
+        const auto veil = kovra::testing::image_of(3, 2, std::vector<std::uint32_t>(6, 0xE0102030u));
         const auto changes = veil->mChangeCount;
         apply_torch_to_alpha(*veil, *light, {c.x, c.y});
         EXPECT_EQ(pixels(*veil), c.expected);

@@ -52,7 +52,7 @@ TEST(ObjVisualsCache, AFailedAnimationLoadIsRemembered)
     // A damaged file is reported when it is read; a second read would report it again.
     const std::string path = dir.write("damaged.a3d", "not an animation").string();
     ObjVisualsCache cache;
-    testing::LogCapture log;
+    kovra::testing::LogCapture log;
     EXPECT_EQ(cache.a3d_animation(path), nullptr);
     const int reports = log.count("damaged.a3d");
     EXPECT_GT(reports, 0);

@@ -25,8 +25,8 @@ public:
     {
         (void)corvel::application_config().load("");
         (void)corvel::application_config().load_values();
-        images["data\\Gui\\Objects/drop.png"] = testing::solid_image(2, 10, 0xFFC0C0FFu);
-        images["data\\Gui\\Objects/splash.png"] = testing::solid_image(4, 4, 0xFFFFFFFFu);
+        images["data\\Gui\\Objects/drop.png"] = kovra::testing::solid_image(2, 10, 0xFFC0C0FFu);
+        images["data\\Gui\\Objects/splash.png"] = kovra::testing::solid_image(4, 4, 0xFFFFFFFFu);
         lib::set_image_loader([this](const std::string& path) -> std::shared_ptr<Tulo::Image> {
             const auto it = images.find(path);
             return it == images.end() ? nullptr : it->second;
@@ -57,7 +57,7 @@ protected:
 TEST_F(RainDrawerTest, LandingPointsWeighEachOpaquePixelByItsAlphaColumnByColumn)
 {
     // 3 x 2, rows: (0, 10, 0), (255, 0, 1); placed at (10.7, 20.2), taken as (10, 20).
-    const auto mask = testing::image_of(3, 2, {0x00FFFFFFu, 0x0A000000u, 0u, 0xFF000000u, 0u, 0x01000000u});
+    const auto mask = kovra::testing::image_of(3, 2, {0x00FFFFFFu, 0x0A000000u, 0u, 0xFF000000u, 0u, 0x01000000u});
     const RainDrawer rain(mask, {10.7f, 20.2f}, rain_data());
     const std::map<std::uint64_t, math::Point2<int>> expected{{255, {10, 21}}, {265, {11, 20}}, {266, {12, 21}}};
     EXPECT_EQ(rain.landing_points(), expected);
@@ -70,7 +70,7 @@ TEST_F(RainDrawerTest, ASeedGivesOneSequenceOfDrops)
     auto data = rain_data();
     data.angle_interval = {1.0f, 2.0f};
     data.speed_interval = {50.0f, 150.0f};
-    const auto mask = testing::solid_image(4, 1, 0xFF000000u);
+    const auto mask = kovra::testing::solid_image(4, 1, 0xFF000000u);
     platform::srand(1);  // draws 41, 18467, 6334, 26500, 19169, 15724, 11478, 29358, ...
     RainDrawer rain(mask, {0.0f, 100.0f}, data);
     rain.update(0.1f);  // one drop
@@ -97,7 +97,7 @@ TEST_F(RainDrawerTest, ASeedGivesOneSequenceOfDrops)
 TEST_F(RainDrawerTest, DropsFallStraightDownLandAndSplashAway)
 {
     // Only one pixel can be hit, and only with weight 1: every drop lands there.
-    const auto mask = testing::image_of(3, 1, {0u, 0x01000000u, 0u});
+    const auto mask = kovra::testing::image_of(3, 1, {0u, 0x01000000u, 0u});
     RainDrawer rain(mask, {5.0f, 40.0f}, rain_data());
     rain.update(0.1f);
     ASSERT_EQ(rain.drops().size(), 1u);
@@ -119,7 +119,7 @@ TEST_F(RainDrawerTest, DropsFallStraightDownLandAndSplashAway)
     EXPECT_EQ(std::count(rain.drops().begin(), rain.drops().end(), drop), 0);
 
     // Drawn as one batch: falling drops hang from their point, splashes show their frame.
-    auto screen = testing::solid_image(20, 60, 0xFF000000u);
+    auto screen = kovra::testing::solid_image(20, 60, 0xFF000000u);
     Tulo::Graphics g(screen.get());
     rain.draw(g);
     EXPECT_FALSE(rain.drops().empty());
@@ -129,7 +129,7 @@ TEST_F(RainDrawerTest, FractionalDropsCarryOverBetweenUpdates)
 {
     auto data = rain_data();
     data.num_per_sec = 2.5f;
-    const auto mask = testing::image_of(1, 1, {0xFF000000u});
+    const auto mask = kovra::testing::image_of(1, 1, {0xFF000000u});
     RainDrawer rain(mask, {0.0f, 10000.0f}, data);  // far to fall: nothing lands in the test
     std::vector<std::size_t> counts;
     for (int i = 0; i < 8; ++i) {
@@ -141,7 +141,7 @@ TEST_F(RainDrawerTest, FractionalDropsCarryOverBetweenUpdates)
 
 TEST_F(RainDrawerTest, WithoutMaskOrWithUpwardAnglesNoDropFalls)
 {
-    const testing::LogCapture log;
+    const kovra::testing::LogCapture log;
     RainDrawer no_mask(nullptr, {0.0f, 0.0f}, rain_data());
     EXPECT_EQ(log.expectations("landing_mask"), 1);
     EXPECT_TRUE(no_mask.landing_points().empty());
@@ -153,7 +153,7 @@ TEST_F(RainDrawerTest, WithoutMaskOrWithUpwardAnglesNoDropFalls)
     // Horizontal or upward rain would never land: such drops are not made.
     auto data = rain_data();
     data.angle_interval = {-0.5f, 0.0f};
-    RainDrawer upward(testing::solid_image(2, 2, 0xFF000000u), {0.0f, 10.0f}, data);
+    RainDrawer upward(kovra::testing::solid_image(2, 2, 0xFF000000u), {0.0f, 10.0f}, data);
     for (int i = 0; i < 5; ++i)
         upward.update(0.5f);
     EXPECT_TRUE(upward.drops().empty());
@@ -169,7 +169,7 @@ TEST_F(RainDrawerTest, TheDarkeningFadesInFollowsItsCurveAndFadesOutWhenTheRainS
     data.darkening_animation_data.keys = {{0.0f, 0.5f}, {1.0f, 1.0f}};
     data.raining_time_interval = {1.0f, 1.0f};
     data.between_rainings_time_interval = {0.0f, 0.0f};  // a dry spell of one update
-    const auto mask = testing::solid_image(1, 1, 0xFF000000u);
+    const auto mask = kovra::testing::solid_image(1, 1, 0xFF000000u);
     RainDrawer rain(mask, {0.0f, 0.0f}, data);
     EXPECT_EQ(rain.darkening(), nullptr);
     rain.create_darkening();
@@ -203,16 +203,16 @@ TEST_F(RainDrawerTest, ACurveOfOneKeyIsReplacedAndRainWithoutEndRainsForEver)
 {
     auto data = rain_data();
     data.darkening_animation_data.keys = {{0.3f, 0.2f}};
-    RainDrawer rain(testing::solid_image(1, 1, 0xFF000000u), {0.0f, 0.0f}, data);
+    RainDrawer rain(kovra::testing::solid_image(1, 1, 0xFF000000u), {0.0f, 0.0f}, data);
     const std::map<float, float> constant{{0.0f, 1.0f}, {1.0f, 1.0f}};
     EXPECT_EQ(rain.darkening_curve(), constant);
     EXPECT_TRUE(std::isinf(rain.time_left()));
     rain.update(1000.0f);
     EXPECT_TRUE(rain.raining());
 
-    const testing::LogCapture log;
+    const kovra::testing::LogCapture log;
     data.darkening_animation_data.keys = {{0.5f, 0.2f}, {1.0f, 0.4f}};
-    const RainDrawer late(testing::solid_image(1, 1, 0xFF000000u), {0.0f, 0.0f}, data);
+    const RainDrawer late(kovra::testing::solid_image(1, 1, 0xFF000000u), {0.0f, 0.0f}, data);
     EXPECT_EQ(log.expectations("time_min == 0 && time_max > time_min"), 1);
 }
 

@@ -55,7 +55,7 @@ const std::array<Point2<float>, 4> perspective = {{{0, 10}, {96, 0}, {110, 112},
 
 TEST(WarpedCache, TheImageJustHoldsTheQuad)
 {
-    const auto texture = testing::solid_image(8, 8, 0xFF808080u);
+    const auto texture = kovra::testing::solid_image(8, 8, 0xFF808080u);
     const auto cache = warp(with_corners({{{10.5f, 3}, {20.2f, 3}, {20.2f, 9}, {10.5f, 9}}}), *texture);
     EXPECT_EQ(cache.image->GetWidth(), 10);
     EXPECT_EQ(cache.image->GetHeight(), 7);
@@ -65,7 +65,7 @@ TEST(WarpedCache, NoSeamAlongSharedEdges)
 {
     // A plain texture through many quads: every pixel wholly inside the quad keeps the colour.
     for (const auto& corners : {trapezoid, perspective}) {
-        const auto texture = testing::solid_image(64, 64, 0xFF3C78B4u);
+        const auto texture = kovra::testing::solid_image(64, 64, 0xFF3C78B4u);
         const PositionDrawingParams params = with_corners(corners);
         const auto cache = warp(params, *texture);
         int inner = 0;
@@ -103,7 +103,7 @@ TEST(WarpedCache, AQuarterTurnMovesEveryCornerToItsNeighbour)
 {
     // Quadrants in four colours: top-left, top-right, bottom-right, bottom-left.
     const std::uint32_t colours[4] = {0xFFFF0000u, 0xFF00FF00u, 0xFF0000FFu, 0xFFFFFF00u};
-    const auto texture = testing::solid_image(16, 16, 0);
+    const auto texture = kovra::testing::solid_image(16, 16, 0);
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x)
             texture->GetBits()[y * 16 + x] = colours[y < 8 ? (x < 8 ? 0 : 1) : (x < 8 ? 3 : 2)];
@@ -128,7 +128,7 @@ TEST(WarpedCache, AQuarterTurnMovesEveryCornerToItsNeighbour)
 
 TEST(WarpedCache, ATurnedTextureLeavesTheBoxCornersTransparent)
 {
-    const auto texture = testing::solid_image(40, 40, 0xFFFFFFFFu);
+    const auto texture = kovra::testing::solid_image(40, 40, 0xFFFFFFFFu);
     PositionDrawingParams params;
     params.set_size({40, 40}, {0.5f, 0.5f});
     ASSERT_TRUE(params.set_angle(0.5f));
@@ -148,7 +148,7 @@ TEST(WarpedCache, ATurnedTextureLeavesTheBoxCornersTransparent)
 TEST(WarpedCache, ATrimmedFrameLeavesItsBorderTransparent)
 {
     // A 48 by 48 frame trimmed out of a 64 by 64 one at offset (8, 8), drawn at double size.
-    const auto texture = testing::solid_image(48, 48, 0xFF204060u);
+    const auto texture = kovra::testing::solid_image(48, 48, 0xFF204060u);
     const PositionDrawingParams params = with_corners({{{0, 0}, {128, 0}, {128, 128}, {0, 128}}});
     const auto cache = warp_still_image("trimmed", params, {{8, 8}, {0, 0, 48, 48}}, {64, 64}, {32, 32}, *texture);
     EXPECT_EQ(at(*cache.image, 8, 64), 0u);
@@ -159,7 +159,7 @@ TEST(WarpedCache, ATrimmedFrameLeavesItsBorderTransparent)
 
 TEST(WarpedCache, TheShiftPutsTheJunctionOnTheObjectPosition)
 {
-    const auto texture = testing::solid_image(64, 64, 0xFFFFFFFFu);
+    const auto texture = kovra::testing::solid_image(64, 64, 0xFFFFFFFFu);
     const PositionDrawingParams params = with_corners({{{-16, -16}, {48, -16}, {48, 48}, {-16, 48}}});
     const auto cache = warp_still_image("j", params, {{0, 0}, {0, 0, 64, 64}}, {64, 64}, {16, 16}, *texture);
     // The junction (16, 16) of the 64-pixel frame lands on the object position, 16 pixels in from
@@ -173,7 +173,7 @@ TEST(WarpedCache, TheShiftPutsTheJunctionOnTheObjectPosition)
 TEST(WarpedCache, TinyOddAndDamagedInputsStayInsideTheirImages)
 {
     for (const auto& [w, h] : {std::pair{1, 1}, {3, 5}, {7, 1}, {1, 9}}) {
-        const auto texture = testing::solid_image(w, h, 0xFF00FF00u);
+        const auto texture = kovra::testing::solid_image(w, h, 0xFF00FF00u);
         for (const auto& corners : {trapezoid, perspective,
                                     std::array<Point2<float>, 4>{{{0, 0}, {0.4f, 0}, {0.4f, 0.3f}, {0, 0.3f}}},
                                     std::array<Point2<float>, 4>{{{5, 5}, {5, 5}, {5, 5}, {5, 5}}}}) {
@@ -186,8 +186,8 @@ TEST(WarpedCache, TinyOddAndDamagedInputsStayInsideTheirImages)
         (void)turned.set_angle(2.0f);
         EXPECT_TRUE(warp(turned, *texture).image);
     }
-    const auto texture = testing::solid_image(2, 2, 0xFFFFFFFFu);
-    const testing::LogCapture log;
+    const auto texture = kovra::testing::solid_image(2, 2, 0xFFFFFFFFu);
+    const kovra::testing::LogCapture log;
     const float nan = std::numeric_limits<float>::quiet_NaN();
     for (const auto& corners : {std::array<Point2<float>, 4>{{{0, 0}, {1e9f, 0}, {1e9f, 10}, {0, 10}}},
                                 std::array<Point2<float>, 4>{{{0, 0}, {nan, 0}, {10, 10}, {0, 10}}}}) {
