@@ -26,6 +26,10 @@ public:
     [[nodiscard]] bool has_name() const { return !m_name.empty(); }
     void set_name(const std::string& name) { m_name = BasicStrDup<char>(name); }
     [[nodiscard]] const std::string& id() const { return m_id; }
+    // The id the level's saved game and restart snapshot go by: a campaign level's name is its id
+    // in the campaign ("0;1"), which the campaign and the map look saves up by; a level without
+    // a name goes by its own id.
+    [[nodiscard]] std::string save_id() const { return has_name() ? m_name.str() : m_id; }
     [[nodiscard]] const std::string& base_path() const { return m_base_path; }
 
     // u8 0, then the name, the base path and the id, each a u32 length and its characters.

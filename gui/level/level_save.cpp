@@ -31,9 +31,9 @@ std::string level_save_picture_path(const std::string& save_path)
 
 bool save_level(core::Session& session, const LevelFiles& files, logic::Game& game, const LevelSaveHooks& hooks)
 {
-    const std::string path = session.level_save_path(files.id());
+    const std::string path = session.level_save_path(files.save_id());
     if (path.empty()) {
-        error_log << "The level \"" << files.id() << "\" is not saved: it has no save path" << std::endl;
+        error_log << "The level \"" << files.save_id() << "\" is not saved: it has no save path" << std::endl;
         return false;
     }
     core::PlayerFile file(path);
@@ -49,7 +49,7 @@ bool save_level(core::Session& session, const LevelFiles& files, logic::Game& ga
 LevelSaveResult load_level(core::Session& session, LevelFiles& files, logic::Game& game, logic::GameCreator& creator,
                            const LevelSaveHooks& hooks)
 {
-    const std::string path = session.level_save_path(files.id());
+    const std::string path = session.level_save_path(files.save_id());
     if (path.empty())
         return {};
     const LevelFiles previous = files;
@@ -91,7 +91,7 @@ LevelSaveResult load_level(core::Session& session, LevelFiles& files, logic::Gam
 LevelSaveResult resume_level(core::Session& session, LevelFiles& files, logic::Game& game, logic::GameCreator& creator,
                              const LevelSaveHooks& hooks)
 {
-    const std::string level_id = files.id();
+    const std::string level_id = files.save_id();
     if (!session.has_level_save(level_id))
         return {};
     game.reset();

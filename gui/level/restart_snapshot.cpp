@@ -48,7 +48,7 @@ core::CampaignPlayer* snapshot_of(core::Session& session, const LevelFiles& file
     core::CampaignPlayer* player = snapshot_player(session);
     if (!KOVRA_EXPECT(player))
         return nullptr;
-    paths.folder = session.restart_save_path(files.id());
+    paths.folder = session.restart_save_path(files.save_id());
     if (paths.folder.empty())
         return nullptr;
     paths.player_file = paths.folder + "/" + kSnapshotPlayerFileName;
@@ -147,7 +147,7 @@ void restore_restart_snapshot(core::Session& session, const LevelFiles& files)
 
     // This level's own save files come back as they were when the level started: put back,
     // or deleted when the snapshot has none.
-    const std::string save_path = session.level_save_path(files.id());
+    const std::string save_path = session.level_save_path(files.save_id());
     for (const std::string& path : {save_path, level_save_picture_path(save_path)}) {
         const std::string kept = paths.folder + "/" + snapshot_file_name_of(path);
         if (file_exists(kept))

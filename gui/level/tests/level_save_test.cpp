@@ -23,6 +23,8 @@ using testing::ForestPlay;
 using testing::SquareShape;
 
 constexpr std::uint32_t kBlotMark = 0xB107B107u;
+// The campaign names the forest by its place in the campaign; its saves go by that name.
+constexpr const char* kCampaignLevel = "0;1";
 
 // Every file below the folder, with its bytes (the test's log, which a run may keep there, left out).
 std::map<std::string, std::string> level_save_tree(const fs::path& folder)
@@ -46,12 +48,12 @@ protected:
 
     [[nodiscard]] std::string save_path() const
     {
-        return platform::normalize_separators(home.session->level_save_path("forest"));
+        return platform::normalize_separators(home.session->level_save_path(kCampaignLevel));
     }
     // A level by keys with one of its two fruits found and 1.5 s played, saved.
     void play_and_save(ForestPlay& play)
     {
-        play.desktop.files.set_name("Hut");
+        play.desktop.files.set_name(kCampaignLevel);
         play.start("by_keys", 5);
         std::vector<std::shared_ptr<logic::MaterialObj>> wanted;
         for (const auto& obj : play.game.objects())
@@ -90,13 +92,14 @@ TEST_F(LevelSaveTest, ALeftLevelIsResumedFromItsSaveWhichIsThenDeleted)
     ASSERT_TRUE(fs::exists(save_path()));
 
     ForestPlay second(home);
+    second.desktop.files.set_name(kCampaignLevel);
     const LevelSaveResult result = resume_level(*home.session, second.desktop.files, second.game, second.creator, hooks);
     EXPECT_EQ(result.read, LevelSaveRead::loaded);
     EXPECT_TRUE(result.problem.empty());
     EXPECT_FALSE(fs::exists(save_path()));
-    EXPECT_FALSE(home.session->has_level_save("forest"));
+    EXPECT_FALSE(home.session->has_level_save(kCampaignLevel));
 
-    EXPECT_EQ(second.desktop.files.name(), BasicStrDup<char>(std::string("Hut")));
+    EXPECT_EQ(second.desktop.files.name(), BasicStrDup<char>(std::string(kCampaignLevel)));
     EXPECT_EQ(second.desktop.files.base_path(), ForestHome::kLevel);
     EXPECT_EQ(blot_read, kBlotMark);
     EXPECT_EQ(renderers_cleared, 1);
@@ -109,6 +112,7 @@ TEST_F(LevelSaveTest, ALeftLevelIsResumedFromItsSaveWhichIsThenDeleted)
 
     // Nothing more to resume.
     ForestPlay third(home);
+    third.desktop.files.set_name(kCampaignLevel);
     EXPECT_EQ(resume_level(*home.session, third.desktop.files, third.game, third.creator, hooks).read,
               LevelSaveRead::missing);
     EXPECT_FALSE(third.game.started());
@@ -163,6 +167,7 @@ TEST_F(LevelSaveTest, ADamagedSaveIsKeptAsideAndTheLevelStartsFresh)
         if (c.without_blot_reader)
             used.load_blot = nullptr;
         ForestPlay play(home);
+        play.desktop.files.set_name(kCampaignLevel);
         const int cleared_before = renderers_cleared;
         const LevelSaveResult result = resume_level(*home.session, play.desktop.files, play.game, play.creator, used);
         EXPECT_EQ(result.read, LevelSaveRead::damaged);
@@ -173,7 +178,7 @@ TEST_F(LevelSaveTest, ADamagedSaveIsKeptAsideAndTheLevelStartsFresh)
         EXPECT_TRUE(play.game.objects().empty());
         EXPECT_GT(renderers_cleared, cleared_before);
         EXPECT_EQ(play.desktop.files.id(), "forest");
-        EXPECT_FALSE(play.desktop.files.has_name());
+        EXPECT_EQ(play.desktop.files.name().str(), kCampaignLevel);
         // The level can start anew.
         play.start("by_title", 3);
         EXPECT_TRUE(play.game.started());
