@@ -8,7 +8,6 @@
 #include "gui/campaign_map/trophy_screen.h"
 #include "gui/desktop/play_screen_wiring.h"
 #include "gui/menus/logo_screen.h"
-#include "gui/minigame_host/minigame_screen.h"
 #include "gui/menus/main_menu_screen.h"
 #include "gui/menus/menu_screen_makers.h"
 #include "gui/menus/new_player_screen.h"
@@ -20,6 +19,7 @@
 #include "gui/campaign/campaign_manager.h"
 #include "gui/desktop/game_screen.h"
 #include "gui/session/screen_system.h"
+#include "gui/tutor/tutor.h"
 
 #include "corvel/shell/app.h"
 
@@ -56,6 +56,14 @@ gui::MapScreenMakers map_screen_makers()
     makers.trophy_buy = [](gui::ScreenSystem& system, const core::Trophy& trophy,
                            std::function<void(const core::Trophy&)> bought) -> std::shared_ptr<screens::Screen> {
         return gui::make_trophy_buy_screen(system, trophy, std::move(bought));
+    };
+    // The trophy room's lesson; the tutor lives as long as the room's update step.
+    makers.tutor = [](gui::ScreenSystem& system, screens::Screen& screen) -> std::function<void()> {
+        auto* room = dynamic_cast<gui::BasicScreen*>(&screen);
+        if (!room)
+            return {};
+        auto tutor = std::make_shared<Tutor>(system.session_controller().get(), room);
+        return [tutor] { tutor->update(); };
     };
     return makers;
 }
