@@ -376,8 +376,10 @@ void App::tick()
     const std::uint64_t now = m->now();
     m->frame_meter.update(now);
     const std::uint64_t due_steps = m->clock.take_steps(now);
+    // A late frame catches up on its due steps, but never past the end of the run (a run of N
+    // steps stops at N however busy the machine is).
     if (!demo_running())
-        for (std::uint64_t due = due_steps; due > 0; --due)
+        for (std::uint64_t due = due_steps; due > 0 && !is_finished(); --due)
             step_screens();
     if (is_finished())
         CloseDown();
