@@ -18,6 +18,8 @@
 #include "gui/minigame_host/minigame_screen.h"
 #include "gui/campaign/campaign_manager.h"
 #include "gui/desktop/game_screen.h"
+#include "gui/level/level_save_peek.h"
+#include "gui/session/session_accessors.h"
 #include "gui/session/screen_system.h"
 #include "gui/tutor/tutor.h"
 
@@ -56,6 +58,10 @@ gui::MapScreenMakers map_screen_makers()
     makers.trophy_buy = [](gui::ScreenSystem& system, const core::Trophy& trophy,
                            std::function<void(const core::Trophy&)> bought) -> std::shared_ptr<screens::Screen> {
         return gui::make_trophy_buy_screen(system, trophy, std::move(bought));
+    };
+    makers.objs_left_in_save = [](const std::string& level_id) -> std::optional<int> {
+        core::Session* session = gui::session();
+        return session ? gui::objects_left_in_level_save(*session, level_id) : std::nullopt;
     };
     // The trophy room's lesson; the tutor lives as long as the room's update step.
     makers.tutor = [](gui::ScreenSystem& system, screens::Screen& screen) -> std::function<void()> {

@@ -4,8 +4,10 @@
 #include "base/io/ostream.h"
 #include "base/io/stream_values.h"
 #include "core/player_file.h"
+#include "gui/level/level_save_peek.h"
 #include "gui/level/restart_snapshot.h"
 #include "gui/level/tests/forest_home.h"
+#include "logic/game/mission.h"
 #include "logic/tasks/tasks_list.h"
 
 #include <gtest/gtest.h>
@@ -116,6 +118,26 @@ TEST_F(LevelSaveTest, ALeftLevelIsResumedFromItsSaveWhichIsThenDeleted)
     EXPECT_EQ(resume_level(*home.session, third.desktop.files, third.game, third.creator, hooks).read,
               LevelSaveRead::missing);
     EXPECT_FALSE(third.game.started());
+}
+
+TEST_F(LevelSaveTest, TheMapPeeksAtTheObjectsLeftWithoutTakingTheSave)
+{
+    EXPECT_EQ(objects_left_in_level_save(*home.session, kCampaignLevel), std::nullopt);
+    ForestPlay play(home);
+    play_and_save(play);
+    const std::string before = TempDir::read(save_path());
+    ASSERT_TRUE(play.game.tasks_list());
+    const auto left = static_cast<int>(logic::objs_left_to_find(*play.game.tasks_list()));
+    EXPECT_EQ(left, 1);  // one of the two fruits was found
+    EXPECT_EQ(objects_left_in_level_save(*home.session, kCampaignLevel), left);
+    EXPECT_EQ(TempDir::read(save_path()), before);
+    EXPECT_EQ(objects_left_in_level_save(*home.session, "forest"), std::nullopt);
+
+    // A damaged save counts nothing and stays where it is for the level's own start.
+    home.dir.write(fs::relative(save_path(), home.dir.path()).string(), before.substr(0, before.size() / 2));
+    EXPECT_EQ(objects_left_in_level_save(*home.session, kCampaignLevel), std::nullopt);
+    EXPECT_TRUE(fs::exists(save_path()));
+    EXPECT_FALSE(fs::exists(save_path() + ".bad"));
 }
 
 TEST_F(LevelSaveTest, ASaveThatCannotBeWrittenLeavesTheOldOne)

@@ -1,0 +1,120 @@
+#include "gui/level/level_save_peek.h"
+
+#include "base/io/ifstream.h"
+#include "base/io/stream_values.h"
+#include "base/report.h"
+#include "core/session.h"
+#include "gui/level/level_files.h"
+#include "gui/level/simple_game_creator.h"
+#include "logic/game/game.h"
+#include "logic/game/mission.h"
+#include "logic/geometry/shape.h"
+#include "logic/objects_data/obj_drawing_image_params.h"
+#include "logic/tasks/tasks_list.h"
+#include "platform/file_system.h"
+
+#include <exception>
+
+namespace kovra::game::gui {
+
+namespace {
+
+// Nothing of a peeked game is drawn or hit: its objects have no shape.
+class UnmeasuredShape final : public logic::Shape {
+public:
+    bool is_ready() const override { return false; }
+    math::Rect2<float> bounding_box() const override { return {}; }
+    math::Rect2<float> visible_box() const override { return {}; }
+    bool contains(math::Point2f) const override { return false; }
+    math::Point2f image_to_level(math::Point2f point) const override { return point; }
+    void release() override {}
+};
+
+// A desktop for a game nobody plays: callbacks go nowhere.
+class PeekDesktop final : public GameCreatorDesktop {
+public:
+    PeekDesktop(core::Session& session, LevelFiles files) : m_session(session), m_files(std::move(files)) {}
+
+    void on_obj_added(const std::weak_ptr<logic::Obj>&) override {}
+    void on_obj_changed(logic::Obj&) override {}
+    void do_action(const std::shared_ptr<logic::GameAction>&) override {}
+    math::Point2f mouse_position_f() const override { return {}; }
+    std::shared_ptr<logic::Shape> obj_shape_function(const logic::MaterialObj&) override
+    {
+        return std::make_shared<UnmeasuredShape>();
+    }
+    logic::ObjDrawingImageParams presentation_image_params(const std::string&) override
+    {
+        return logic::ObjDrawingImageParams({0.0f, 0.0f}, {0.0f, 0.0f});
+    }
+    core::Session* session() const override { return &m_session; }
+    const LevelFiles& level_files() const override { return m_files; }
+
+private:
+    core::Session& m_session;
+    LevelFiles m_files;
+};
+
+// The play desktop's creator, but without the player's progress: a peek must not count time or
+// results into it.
+class PeekCreator final : public logic::GameCreator {
+public:
+    explicit PeekCreator(GameCreatorDesktop& desktop) : m_creator(desktop) {}
+
+    std::shared_ptr<logic::Mission> new_mission() override { return m_creator.new_mission(); }
+    logic::GameCallbacks::ObjAdded obj_added_func() override { return m_creator.obj_added_func(); }
+    logic::GameCallbacks::ObjRenderer obj_renderer_func() override { return m_creator.obj_renderer_func(); }
+    logic::GameCallbacks::ObjRemoved obj_removed_func() override { return m_creator.obj_removed_func(); }
+    logic::GameCallbacks::ActionSink action_sink_func() override { return m_creator.action_sink_func(); }
+    logic::GameCallbacks::CursorPosition cursor_position_func() override { return m_creator.cursor_position_func(); }
+    logic::GameCallbacks::ObjShape obj_shape_func() override { return m_creator.obj_shape_func(); }
+    logic::GameCallbacks::ImageParams image_params_func() override { return m_creator.image_params_func(); }
+    logic::GameCallbacks::RegisterDynObjData register_dyn_obj_data_func() override
+    {
+        return m_creator.register_dyn_obj_data_func();
+    }
+    logic::GameCallbacks::RegisterStatePresentation register_state_presentation_func() override
+    {
+        return m_creator.register_state_presentation_func();
+    }
+    std::shared_ptr<logic::ObjsDataManager> objs_data_manager() override { return m_creator.objs_data_manager(); }
+    logic::CampaignProgressData* campaign_data() override { return nullptr; }
+    std::string level_path() override { return m_creator.level_path(); }
+
+private:
+    SimpleGameCreator m_creator;
+};
+
+}  // namespace
+
+std::optional<int> objects_left_in_level_save(core::Session& session, const std::string& level_id)
+{
+    if (!session.has_level_save(level_id))
+        return std::nullopt;
+    const std::string path = session.level_save_path(level_id);
+    if (path.empty() || platform::file_kind(path) != platform::FileKind::regular)
+        return std::nullopt;
+    try {
+        io::IFStream in(path.c_str(), 0, io::Stream::default_exceptions);
+        if (in.is_legacy())
+            return std::nullopt;
+        std::uint8_t has_blot = 0;
+        io::read_pod<1>(in, has_blot);
+        LevelFiles files;
+        files.load(in);
+        if (!in)
+            return std::nullopt;
+        PeekDesktop desktop(session, files);
+        PeekCreator creator(desktop);
+        logic::Game game;
+        game.start(creator, &in);
+        if (!in || !game.tasks_list())
+            return std::nullopt;
+        return static_cast<int>(logic::objs_left_to_find(*game.tasks_list()));
+    } catch (const std::exception& failure) {
+        info_log << "The saved game \"" << path << "\" cannot be looked into: " << failure.what() << std::endl;
+        return std::nullopt;
+    }
+}
+
+}  // namespace kovra::game::gui
