@@ -1,8 +1,10 @@
 // The demo level "river" from the repository's data: played to its end in the play modes of one
 // window by clicks that only reach the scene above the interface band, as a player's do; the
-// search for differences started; and every hidden object's picture lying wholly above that band.
+// search for differences started; every hidden object's picture lying wholly above that band;
+// and the demo levels' object and group titles named in every language.
 
 #include "gui/desktop/game_desktop.h"
+#include "gui/testing/xml_element_paths.h"
 #include "gui/tools/level_play.h"
 
 #include "base/xml_attributes_reader.h"
@@ -18,6 +20,7 @@
 #include <fstream>
 #include <map>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
@@ -37,7 +40,7 @@ int interface_band_top()
     return separator == std::string::npos ? -1 : std::stoi(position.substr(separator + 1));
 }
 
-std::size_t journal_count(const LevelPlay& play, const std::string& line)
+std::size_t river_journal_count(const LevelPlay& play, const std::string& line)
 {
     return static_cast<std::size_t>(std::count(play.journal().begin(), play.journal().end(), line));
 }
@@ -87,8 +90,8 @@ TEST(RiverLevel, IsPlayedToItsEndByClicksAboveTheInterface)
         ASSERT_TRUE(play.run_line("wait 200"));
         EXPECT_TRUE(game.all_tasks_done()) << "after " << clicks << " clicks";
         EXPECT_EQ(clicks, m.finds);
-        EXPECT_EQ(journal_count(play, "level-complete callback"), 1u);
-        EXPECT_EQ(journal_count(play, "level end"), 1u);
+        EXPECT_EQ(river_journal_count(play, "level-complete callback"), 1u);
+        EXPECT_EQ(river_journal_count(play, "level end"), 1u);
     }
 }
 
@@ -144,6 +147,32 @@ TEST(RiverLevel, EveryHiddenObjectsPictureLiesAboveTheInterfaceBand)
         ++hidden;
     }
     EXPECT_GE(hidden, 20);
+}
+
+// Every title an object of a demo level shows in the task list, and every group title of its
+// task by keys, is a text of each language: a missing one shows its key to the player.
+TEST(DemoLevelTexts, EveryObjectAndGroupTitleIsNamedInEveryLanguage)
+{
+    const std::string data = KOVRA_GUI_SOURCE_DATA_DIR;
+    const std::regex title(R"re(title_key="([^"]+)")re");
+    for (const char* language : {"en", "ru"}) {
+        const std::set<std::string> texts = kovra::testing::xml_element_paths(data + "/" + language + ".xml");
+        for (const std::string level : {"forest", "river"}) {
+            // The objects' titles, then the level description's group titles.
+            const std::pair<std::string, std::string> sources[] = {{level + "_objs.xml", "/menu/objs/"},
+                                                                   {level + ".xml", "/menu/groups/"}};
+            for (const auto& [file, folder] : sources) {
+                std::ifstream in(data + "/logic/levels/" + file);
+                ASSERT_TRUE(in) << file;
+                int titles = 0;
+                for (std::string line; std::getline(in, line);)
+                    for (std::sregex_iterator at(line.begin(), line.end(), title), end; at != end; ++at, ++titles)
+                        EXPECT_TRUE(texts.contains(folder + (*at)[1].str()))
+                            << language << ".xml lacks " << folder << (*at)[1] << " (" << file << ")";
+                EXPECT_GT(titles, 0) << file;
+            }
+        }
+    }
 }
 
 }  // namespace
