@@ -46,7 +46,8 @@ std::string file_text(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The demo campaign's forest with its built pictures; the language names two of its objects.
+// The demo campaign's hidden-object levels (the forest, then the river) with their built
+// pictures; the language names two titles, which an object of each level shows.
 TEST(ObjsLocalizeReport, ListsTitledObjectsAndKeepsPicturesAlreadyWritten)
 {
     namespace fs = std::filesystem;
@@ -60,13 +61,15 @@ TEST(ObjsLocalizeReport, ListsTitledObjectsAndKeepsPicturesAlreadyWritten)
     const core::CampaignBase& campaign = *home.session->campaign();
 
     const auto first = objs_localize_report(reader, campaign);
-    ASSERT_EQ(first.size(), 2u);
+    ASSERT_EQ(first.size(), 4u);
     EXPECT_EQ(first[0].title_key, "t_apple");
     EXPECT_EQ(first[0].title, u"Apple");
     EXPECT_EQ(first[0].pair_title, u"Two apples");
     EXPECT_EQ(first[0].image_name, "forest/apple");
     EXPECT_EQ(first[1].title_key, "t_pear");
     EXPECT_EQ(first[1].pair_title, u"");
+    EXPECT_EQ(first[2].image_name, "river/apple");
+    EXPECT_EQ(first[3].image_name, "river/pear");
     const fs::path apple = "ObjsLocalizeImages/forest/apple.jpg";
     const fs::path pear = "ObjsLocalizeImages/forest/pear.jpg";
     ASSERT_TRUE(fs::exists(apple));
@@ -77,6 +80,10 @@ TEST(ObjsLocalizeReport, ListsTitledObjectsAndKeepsPicturesAlreadyWritten)
               "<img src=\"./ObjsLocalizeImages/forest/apple.jpg\">\n<BR>\n"
               "Language file path: menu/objs/t_pear<BR>\nTitle: Pear &amp; co<BR>\nPair title: <BR>\n"
               "<img src=\"./ObjsLocalizeImages/forest/pear.jpg\">\n<BR>\n"
+              "Language file path: menu/objs/t_apple<BR>\nTitle: Apple<BR>\nPair title: Two apples<BR>\n"
+              "<img src=\"./ObjsLocalizeImages/river/apple.jpg\">\n<BR>\n"
+              "Language file path: menu/objs/t_pear<BR>\nTitle: Pear &amp; co<BR>\nPair title: <BR>\n"
+              "<img src=\"./ObjsLocalizeImages/river/pear.jpg\">\n<BR>\n"
               "</BODY>\n");
 
     // A picture already there is kept as it is; one deleted by hand is written again.
@@ -84,7 +91,7 @@ TEST(ObjsLocalizeReport, ListsTitledObjectsAndKeepsPicturesAlreadyWritten)
     fs::remove(pear);
     fs::remove("items.html");
     const auto second = objs_localize_report(reader, campaign);
-    EXPECT_EQ(second.size(), 2u);
+    EXPECT_EQ(second.size(), 4u);
     EXPECT_EQ(file_text(apple), "kept");
     EXPECT_TRUE(fs::exists(pear));
     EXPECT_TRUE(fs::exists("items.html"));
