@@ -285,7 +285,7 @@ TEST(FoulBlot, ABlotIsSavedWithTheLevelAndResumedFromIt)
 {
     testing::ForestHome home;
     const std::string picture =
-        platform::normalize_separators(level_save_picture_path(home.session->level_save_path("forest")));
+        platform::normalize_separators(level_save_picture_path(home.session->level_save_path("0;1")));
     std::map<std::string, std::string> values = blot_skin;
     values["menu/game/fouls/FoulBlot/blot_scale/@start_value"] = "1";
     const TableSkin skin(values);
@@ -293,7 +293,7 @@ TEST(FoulBlot, ABlotIsSavedWithTheLevelAndResumedFromIt)
     int visible_saved = 0;
     {
         testing::ForestPlay play(home);
-        play.desktop.files.set_name("Hut");
+        play.desktop.files.set_name("0;1");  // the campaign's id of the level, which its save goes by
         play.start("by_title", 5);
         BlotDesktop desk({30});
         FoulBlot blot;
@@ -316,6 +316,7 @@ TEST(FoulBlot, ABlotIsSavedWithTheLevelAndResumedFromIt)
     ASSERT_TRUE(std::filesystem::exists(picture));
 
     testing::ForestPlay play(home);
+    play.desktop.files.set_name("0;1");
     BlotDesktop desk({30});
     FoulBlot blot;
     blot.init(FoulBlot::foul_type_blot, &desk, FoulBlot::desktop_skin_path);
