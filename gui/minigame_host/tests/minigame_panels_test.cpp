@@ -288,6 +288,22 @@ TEST(WalkEditorPanel, F4BuildsThePanelThatShowsAndEditsTheSelectedPoint)
     EXPECT_EQ(h.host->walk_rotations_box(), box);  // built once
 }
 
+TEST(WalkEditorPanel, AnotherEditorModeFillsThePanelAgain)
+{
+    WalkPanelGame data;
+    PanelsHost h("walk", true, data.maker());
+    testing::press_key(h.f.system, panels_vk_f4);
+    h.ticks(1);
+    auto* closed = dynamic_cast<corvel::ImageCheckButton*>(h.host->panel_button("path_circular"));
+    ASSERT_NE(closed, nullptr);
+    EXPECT_TRUE(closed->is_checked());  // walls: new walls block sight
+    testing::press_key(h.f.system, 'E');  // paths, nothing selected: no path is a loop
+    h.ticks(1);
+    EXPECT_FALSE(closed->is_checked());
+    EXPECT_EQ(h.host->walk_rotations_box()->text(), u"");
+    EXPECT_TRUE(dynamic_cast<walk::Walk*>(h.host->mini_game())->editor().segment_flag());
+}
+
 TEST(WalkEditorPanel, NeedsTheDeveloperSwitch)
 {
     WalkPanelGame data;
