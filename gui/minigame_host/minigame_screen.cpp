@@ -78,6 +78,26 @@ int cursor_for(const std::string& type, int kind)
     }
 }
 
+// The group of the plain buttons' pictures and fonts (the close button, the panels' buttons, the
+// tutor's OK), held while a host lives: a host may come up before any level has loaded them.
+constexpr const char* host_controls_group = "Controls";
+
+class HostControlsGroup {
+public:
+    HostControlsGroup()
+    {
+        if (corvel::Skin* skin = corvel::Skin::instance())
+            skin->load_resources(host_controls_group);
+    }
+    ~HostControlsGroup()
+    {
+        if (corvel::Skin* skin = corvel::Skin::instance())
+            skin->unload_resources(host_controls_group);
+    }
+    HostControlsGroup(const HostControlsGroup&) = delete;
+    HostControlsGroup& operator=(const HostControlsGroup&) = delete;
+};
+
 // A picture of the main skin by its path; null when it is missing.
 std::shared_ptr<Tulo::Image> skin_image(const std::string& path)
 {
@@ -271,6 +291,7 @@ struct MiniGameScreen::Impl {
     MiniGameScreen& screen;
     std::string skin_path;
     std::string type;
+    HostControlsGroup controls_group;  // before the buttons read their looks
     std::shared_ptr<Tulo::Image> background;
     std::shared_ptr<Tulo::Image> frame;
     corvel::ImageTextPushButton close_button;
