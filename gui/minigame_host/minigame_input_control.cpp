@@ -102,8 +102,10 @@ void MiniGameInputControl::on_key(std::uint32_t key)
         }
         break;
     case vk_f4:
-        if (walk)
+        if (walk) {
+            m_screen.open_walk_editor_panel();
             walk->set_mode(walk->mode() == walk_mode_play ? walk_mode_edit : walk_mode_play);
+        }
         break;
     default:
         break;

@@ -7,13 +7,19 @@
 #include "gui/minigame_host/minigame_complete_screen.h"
 #include "gui/minigame_host/minigame_input_control.h"
 #include "gui/minigame_host/minigame_panel.h"
+#include "gui/minigame_host/minigame_progress_bar.h"
+#include "gui/minigame_host/minigame_tutor_host.h"
+#include "gui/minigame_host/pick_lock_panel.h"
+#include "gui/minigame_host/walk_editor_panel.h"
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 
 #include "minigames/carving/carving.h"
 #include "minigames/common/mini_game_base.h"
 #include "minigames/common/mini_game_types.h"
+#include "minigames/pick_lock/pick_lock.h"
 #include "minigames/quorbix/quorbix.h"
+#include "minigames/walk/walk.h"
 
 #include "core/campaign_base.h"
 #include "core/campaign_player.h"
@@ -72,6 +78,26 @@ int cursor_for(const std::string& type, int kind)
     }
 }
 
+// The group of the plain buttons' pictures and fonts (the close button, the panels' buttons, the
+// tutor's OK), held while a host lives: a host may come up before any level has loaded them.
+constexpr const char* host_controls_group = "Controls";
+
+class HostControlsGroup {
+public:
+    HostControlsGroup()
+    {
+        if (corvel::Skin* skin = corvel::Skin::instance())
+            skin->load_resources(host_controls_group);
+    }
+    ~HostControlsGroup()
+    {
+        if (corvel::Skin* skin = corvel::Skin::instance())
+            skin->unload_resources(host_controls_group);
+    }
+    HostControlsGroup(const HostControlsGroup&) = delete;
+    HostControlsGroup& operator=(const HostControlsGroup&) = delete;
+};
+
 // A picture of the main skin by its path; null when it is missing.
 std::shared_ptr<Tulo::Image> skin_image(const std::string& path)
 {
@@ -90,7 +116,8 @@ struct MiniGameScreen::Impl {
           test_button(&screen.control(), skin_path + "/test_button"),
           test_check_button(&screen.control(), skin_path + "/test_check_button"),
           input(&screen.control(), screen),
-          completion_text_key(type == "puzzle" ? "menu/ObjectComplete" : "menu/LockOpen")
+          completion_text_key(type == "puzzle" ? "menu/ObjectComplete" : "menu/LockOpen"),
+          tutor_host(screen), tutor(std::make_unique<Tutor>(screen.session_controller(), &tutor_host))
     {
         if (corvel::Skin* skin = corvel::Skin::instance()) {
             background = skin_image(skin->string_value(skin_path, "background"));
@@ -113,6 +140,10 @@ struct MiniGameScreen::Impl {
         }
         if (auto* carving = dynamic_cast<kovra::carving::Carving*>(game.get()))
             carving->create_instrument_buttons(&screen.control(), skin_path);
+        if (dynamic_cast<quorbix::Quorbix*>(game.get()))
+            progress.set_up(skin_path);
+        if (auto* pick_lock = dynamic_cast<kovra::pick_lock::PickLock*>(game.get()))
+            pick_lock_panel = std::make_unique<PickLockPanel>(screen.control(), skin_path, *pick_lock);
         game->set_owner_value(&screen.screen_system()->input());
     }
 
@@ -214,6 +245,20 @@ struct MiniGameScreen::Impl {
         host_paused = true;
     }
 
+    // The bar follows the share of the elements consumed.
+    void keep_progress(float dt)
+    {
+        const auto* quorbix = dynamic_cast<const quorbix::Quorbix*>(game.get());
+        if (quorbix && quorbix->settings())
+            progress.update(dt, quorbix->consumed_count(), quorbix->settings()->num_consume_for_complete);
+    }
+
+    // A quorbix game is complete for the host once its bar is full as well.
+    [[nodiscard]] bool ready_to_complete() const
+    {
+        return !dynamic_cast<const quorbix::Quorbix*>(game.get()) || progress.value() == 1.0f;
+    }
+
     void keep_cursor()
     {
         if (complete() || game->cursor() == last_cursor)
@@ -246,6 +291,7 @@ struct MiniGameScreen::Impl {
     MiniGameScreen& screen;
     std::string skin_path;
     std::string type;
+    HostControlsGroup controls_group;  // before the buttons read their looks
     std::shared_ptr<Tulo::Image> background;
     std::shared_ptr<Tulo::Image> frame;
     corvel::ImageTextPushButton close_button;
@@ -256,9 +302,15 @@ struct MiniGameScreen::Impl {
     std::unique_ptr<corvel::MiniGameBase> game;
     minigames::MiniGameTestAction test_action;
     std::unique_ptr<MiniGamePanel> panel;
+    std::unique_ptr<PickLockPanel> pick_lock_panel;
+    std::unique_ptr<WalkEditorPanel> walk_editor_panel;
+    MiniGameProgressBar progress;
     std::function<void()> on_complete;
     std::function<void()> on_close;
     std::function<void()> on_popping;
+    MiniGameTutorHost tutor_host;
+    // Goes after the game (the screen's destructor ends the game first).
+    std::unique_ptr<Tutor> tutor;
     int last_cursor = -1;
     bool host_paused = false;
     bool completion_started = false;
@@ -291,7 +343,26 @@ corvel::BasicButton* MiniGameScreen::test_check_button() const { return &m->test
 
 corvel::BasicButton* MiniGameScreen::panel_button(const std::string& name) const
 {
-    return m->panel ? m->panel->button(name) : nullptr;
+    corvel::BasicButton* found = m->panel ? m->panel->button(name) : nullptr;
+    if (!found && m->pick_lock_panel)
+        found = m->pick_lock_panel->button(name);
+    if (!found && m->walk_editor_panel && name == "path_circular")
+        found = &m->walk_editor_panel->closed_button();
+    return found;
+}
+
+corvel::EditBox* MiniGameScreen::walk_rotations_box() const
+{
+    return m->walk_editor_panel ? &m->walk_editor_panel->rotations_box() : nullptr;
+}
+
+float MiniGameScreen::progress_value() const { return m->progress.value(); }
+
+void MiniGameScreen::open_walk_editor_panel()
+{
+    auto* walk = dynamic_cast<kovra::walk::Walk*>(m->game.get());
+    if (walk && !m->walk_editor_panel)
+        m->walk_editor_panel = std::make_unique<WalkEditorPanel>(control(), *walk);
 }
 
 void MiniGameScreen::on_deactivated()
@@ -316,13 +387,21 @@ void MiniGameScreen::on_calculate()
     const float dt = static_cast<float>(static_cast<double>(screen_system()->tick_time()) / 1000.0);
     impl.game->update(dt);
     impl.add_play_time(dt);
-    if (impl.game->is_complete() && !disable_auto_mission_complete.value() && impl.is_top())
+    if (impl.game->is_complete() && !disable_auto_mission_complete.value() && impl.is_top() &&
+        impl.ready_to_complete())
         run_completion();
     impl.keep_quorbix();
+    impl.keep_progress(dt);
     impl.keep_cursor();
+    if (!impl.complete() && !impl.game->is_paused())
+        impl.tutor->update();
     impl.watch_test_button();
+    if (impl.walk_editor_panel)
+        impl.walk_editor_panel->update();
     if (impl.panel)
         impl.panel->update();
+    if (impl.pick_lock_panel)
+        impl.pick_lock_panel->update(dt);
 }
 
 void MiniGameScreen::on_popped()
@@ -340,6 +419,7 @@ void MiniGameScreen::on_screen_control_draw(Tulo::Graphics* g)
         g->DrawImage(m->background.get(), 0, 0);
     if (m->game)
         m->game->draw(g);
+    m->progress.draw(g);
     if (m->frame)
         g->DrawImage(m->frame.get(), 0, 0);
 }

@@ -17,6 +17,7 @@
 
 namespace kovra::corvel {
 class BasicButton;
+class EditBox;
 class MiniGameBase;
 }  // namespace kovra::corvel
 
@@ -46,11 +47,18 @@ public:
     // True once the completion sequence ran (it runs once).
     [[nodiscard]] bool completion_started() const;
 
-    // The host's buttons: the test button, the test check button, and the panel's buttons by the
-    // last part of their skin path ("inc_wave_user_length" ...); null when the host has none.
+    // The host's buttons: the test button, the test check button, and the panels' buttons by the
+    // last part of their skin path ("inc_wave_user_length", "plane_normal_inc_along_x",
+    // "path_circular" ...); null when the host has none.
     [[nodiscard]] corvel::BasicButton* test_button() const;
     [[nodiscard]] corvel::BasicButton* test_check_button() const;
     [[nodiscard]] corvel::BasicButton* panel_button(const std::string& name) const;
+    // The walk editor panel's field of the selected point's turns; null until F4 built the panel.
+    [[nodiscard]] corvel::EditBox* walk_rotations_box() const;
+    // The quorbix progress bar's shown value, 0 to 1 (0 for other games).
+    [[nodiscard]] float progress_value() const;
+    // The developer's F4 on a walk game: its editor panel, built once.
+    void open_walk_editor_panel();
 
     void on_deactivated() override;
     void on_calculate() override;

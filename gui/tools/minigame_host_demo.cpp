@@ -2,7 +2,7 @@
 // screen:
 //   minigame_host_demo --type TYPE --id ID [--data FOLDER] [--seed N] [--script FILE] [--frames N]
 //                      [--expect-complete] [--reference FILE] --shot out.png
-//                      [--box-shot box.png [--box-reference FILE]]
+//                      [--box-shot box.png [--box-reference FILE]] [--cheating]
 // FOLDER is the assembled data folder (the build's "data"); the host reads the mini-game list
 // from "logic/levels/mini_games.xml" below it. A frame is one tick of the screen system and lasts
 // 20 ms. The script is the mini-game demo's (see minigames/tools/minigame_demo.cpp): mouse
@@ -13,8 +13,10 @@
 // "/continue" must close both screens and call the owner once. With --reference the picture is compared with that PNG (at most one
 // pixel in 200 may differ by more than 8 steps in a channel; KOVRA_UPDATE_REFERENCE_IMAGES set
 // writes it instead). --box-shot writes the screen once the complete box is up, compared with
-// --box-reference the same way. Exit status 0, 1 on a usage or data error, 3 when not completed, 4 when the
-// picture differs.
+// --box-reference the same way. --cheating turns the developer switch on ("debug/@cheating": the
+// developer keys, panels and drawings). The tutorial's lessons stay off: they are the host's own
+// tests' concern, and a script plays the game alone. Exit status 0, 1 on a usage or data error,
+// 3 when not completed, 4 when the picture differs.
 
 #include "gui/app/cursor_manager.h"
 #include "gui/app/stopwatch.h"
@@ -289,10 +291,11 @@ int main(int argc, char** argv)
 {
     Options options;
     options.data = KOVRA_BUILT_DATA_DIR;
-    if (!kovra::minigames::testing::parse_demo_options(argc, argv, options, {"--box-shot", "--box-reference"})) {
+    if (!kovra::minigames::testing::parse_demo_options(argc, argv, options,
+                                                       {"--box-shot", "--box-reference", "--cheating"})) {
         std::fprintf(stderr, "usage: minigame_host_demo --type TYPE --id ID [--data FOLDER] [--seed N] [--script FILE] "
                              "[--frames N] [--expect-complete] [--reference FILE] --shot FILE.png "
-                             "[--box-shot FILE.png [--box-reference FILE]]\n");
+                             "[--box-shot FILE.png [--box-reference FILE]] [--cheating]\n");
         return 2;
     }
     // Read before the skins change the current folder.
@@ -325,8 +328,11 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "minigame_host_demo: %s\n", error.c_str());
         return 1;
     }
-    (void)corvel::application_config().load("");
-    (void)corvel::application_config().load_values();
+    corvel::ConfigStore& config = corvel::application_config();
+    (void)config.load("");
+    config.set("debug/@tutor_disable", true);
+    config.set("debug/@cheating", options.cheating);
+    (void)config.load_values();
     Tulo::InitRasterizerTable();
     platform::srand(options.seed);
 

@@ -57,6 +57,8 @@ void PickLock::clear() { m->settings.reset(); }
 
 const PickLockSettings& PickLock::settings() const { return *m->settings; }
 
+PickLockPlane* PickLock::pick_lock_plane() { return m->settings ? &m->settings->pick_lock_plane : nullptr; }
+
 std::shared_ptr<Tulo::Image> PickLock::image(const std::string& path) { return minigames::get_image(m->images, path); }
 
 PickLockKey* PickLock::key() const { return m->key.get(); }

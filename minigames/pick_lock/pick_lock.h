@@ -17,6 +17,7 @@ namespace kovra::pick_lock {
 
 class PickLockDoorHandle;
 class PickLockKey;
+class PickLockPlane;
 struct PickLockSettings;
 
 class PickLock : public corvel::MiniGameBase {
@@ -33,6 +34,9 @@ public:
 
     // What the key and the door handle reach through the game.
     [[nodiscard]] const PickLockSettings& settings() const;
+    // The lock face the key's shadow falls on, which the host's developer buttons turn; null
+    // without settings.
+    [[nodiscard]] PickLockPlane* pick_lock_plane();
     [[nodiscard]] std::shared_ptr<Tulo::Image> image(const std::string& path);
     [[nodiscard]] PickLockKey* key() const;
     [[nodiscard]] PickLockDoorHandle* door_handle() const;

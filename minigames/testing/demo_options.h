@@ -1,8 +1,8 @@
 #pragma once
 // The command line of the two mini-game demo programs (without and with the host screen): the
 // options they share, and the few only one of them knows, which that program names in `extra`
-// ("--table" for the hostless one, "--box-shot" and "--box-reference" for the host's). Any other
-// option, or a value missing, refuses the line; type, id and shot are required.
+// ("--table" for the hostless one, "--box-shot", "--box-reference" and "--cheating" for the
+// host's). Any other option, or a value missing, refuses the line; type, id and shot are required.
 
 #include <algorithm>
 #include <cstdlib>
@@ -25,6 +25,7 @@ struct DemoOptions {
     int frames = 1;
     unsigned seed = 1;
     bool expect_complete = false;
+    bool cheating = false;  // the developer switch "debug/@cheating"
 };
 
 inline bool parse_demo_options(int argc, char** argv, DemoOptions& options, std::initializer_list<std::string_view> extra)
@@ -36,6 +37,10 @@ inline bool parse_demo_options(int argc, char** argv, DemoOptions& options, std:
             continue;  // the only way these programs draw
         if (a == "--expect-complete") {
             options.expect_complete = true;
+            continue;
+        }
+        if (a == "--cheating" && known(a)) {
+            options.cheating = true;
             continue;
         }
         if (i + 1 >= argc)
