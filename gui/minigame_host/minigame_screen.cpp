@@ -334,7 +334,8 @@ MiniGameScreen::~MiniGameScreen()
 void MiniGameScreen::set_complete_callback(std::function<void()> callback) { m->on_complete = std::move(callback); }
 void MiniGameScreen::set_close_callback(std::function<void()> callback) { m->on_close = std::move(callback); }
 void MiniGameScreen::set_popping_callback(std::function<void()> callback) { m->on_popping = std::move(callback); }
-corvel::MiniGameBase* MiniGameScreen::mini_game() const { return m->game.get(); }
+// Null while the screen is still being built (the tutor asks as the game is made).
+corvel::MiniGameBase* MiniGameScreen::mini_game() const { return m ? m->game.get() : nullptr; }
 const std::string& MiniGameScreen::type() const { return m->type; }
 const std::string& MiniGameScreen::completion_text_key() const { return m->completion_text_key; }
 bool MiniGameScreen::completion_started() const { return m->completion_started; }
