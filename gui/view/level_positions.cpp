@@ -2,6 +2,8 @@
 
 #include "logic/game/game.h"
 #include "logic/geometry/position.h"
+#include "logic/objects/dynamic_obj.h"
+#include "logic/objects/dynamic_obj_lookups.h"
 
 namespace kovra::game::gui {
 
@@ -18,6 +20,18 @@ math::Point2<float> absolute_position(const logic::Game& game, std::uint32_t win
 math::Point2<float> absolute_position(const logic::Game& game, const logic::Position& position)
 {
     return absolute_position(game, position.window(), position.plane(), position.point());
+}
+
+logic::DynObjStateLookup parent_state_lookup(const logic::Game* game)
+{
+    return [game](const std::string& id) -> std::optional<std::size_t> {
+        if (!game)
+            return std::nullopt;
+        const auto parent = logic::dyn_obj(*game, id);
+        if (!parent)
+            return std::nullopt;
+        return parent->current_state_index();
+    };
 }
 
 }  // namespace kovra::game::gui

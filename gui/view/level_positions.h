@@ -3,6 +3,7 @@
 // its level window.
 
 #include "base/math/point2.h"
+#include "logic/level/place.h"
 
 #include <cstdint>
 
@@ -18,5 +19,8 @@ namespace kovra::game::gui {
 [[nodiscard]] math::Point2<float> absolute_position(const logic::Game& game, std::uint32_t window,
                                                     std::int32_t plane, math::Point2<float> point);
 [[nodiscard]] math::Point2<float> absolute_position(const logic::Game& game, const logic::Position& position);
+// The current state index of the game's dynamic object of an id, for Place::position; nothing
+// for an id the game has no object of, and for every id without a game.
+[[nodiscard]] logic::DynObjStateLookup parent_state_lookup(const logic::Game* game);
 
 }  // namespace kovra::game::gui
