@@ -267,5 +267,43 @@ TEST(CampaignPlay, ABadEntryIsReportedWithFileAndLineAndOnlyItsActionIsPassedOve
     }
 }
 
+TEST(CampaignPlay, AMiniGameWithABadSettingsValueIsReportedWithFileAndKeyAndPassedOver)
+{
+    const struct {
+        const char* level;
+        std::uint32_t action;  // the mini-game's
+        const char* from;
+        const char* to;
+        const char* report;  // the file and the key
+        const char* next;    // the screen of the level's next action
+    } cases[] = {
+        {"0;1", 0, "rows_cols=\"3;4\"", "rows_cols=\"x\"", "mini_games.xml\": \"pipe_demo/board/@rows_cols\"", "level"},
+        {"0;2", 2, "num_consume_for_complete=\"3\"", "num_consume_for_complete=\"three\"",
+         "quorbix_demo/@num_consume_for_complete", "mini-game"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        demo::CampaignPlayOptions options = demo::default_campaign_play_options();
+        options.before_start = [&c](const fs::path& folder) {
+            change_file(folder / "data/logic/levels/mini_games.xml", c.from, c.to);
+        };
+        CampaignPlay play(options);
+        const core::LevelId level(c.level);
+        // Straight to the level's mini-game: the actions before it count as played.
+        play.progress().start_level(level);
+        for (std::uint32_t n = 0; n < c.action; ++n) {
+            play.progress().begin_level_action(level, n);
+            play.progress().finish_level_action(level, n);
+        }
+        kovra::testing::LogCapture log;
+        play.manager().do_next_action();
+        play.tick();
+        EXPECT_GT(log.count(c.report), 0) << log.text();
+        EXPECT_GT(log.count("mini_games.xml"), 0) << log.text();
+        EXPECT_EQ(play.progress().level_action_curr_index(level), c.action + 1);
+        EXPECT_EQ(play.top_kind(), c.next);
+    }
+}
+
 }  // namespace
 }  // namespace kovra::game::gui
