@@ -142,8 +142,10 @@ TEST(CampaignPlay, TheWholeDemoCampaignPlaysThroughFromAFreshPlayer)
     for (const auto& l : levels) {
         SCOPED_TRACE(l.id);
         const core::LevelId level(l.id);
-        const auto open = play.progress().available_levels();
-        ASSERT_NE(std::find(open.begin(), open.end(), level), open.end()) << ::testing::PrintToString(open);
+        std::vector<std::string> open;
+        for (const core::LevelId& id : play.progress().available_levels())
+            open.push_back(id.str());
+        ASSERT_NE(std::find(open.begin(), open.end(), l.id), open.end()) << ::testing::PrintToString(open);
         ASSERT_NE(play.progress().current_chapter(), nullptr);
         EXPECT_EQ(play.progress().current_chapter()->index, l.chapter);
         play.manager().start_level(level);
@@ -168,6 +170,7 @@ TEST(CampaignPlay, TheWholeDemoCampaignPlaysThroughFromAFreshPlayer)
     painter->close();
     play.tick();
     EXPECT_EQ(play.top_kind(), "map");
+    EXPECT_TRUE(play.system().top_screen()->is_enabled());  // the map takes the player's clicks again
     EXPECT_TRUE(play.progress().level_id_curr().empty());
     EXPECT_FALSE(play.progress().level_info(lake).complete);
     EXPECT_EQ(play.progress().level_action_curr_index(lake), at_painter);
