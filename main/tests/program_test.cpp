@@ -132,19 +132,24 @@ TEST(Program, TheDemoLevelStartsFromTheCommandLineInTheModeAskedWithItsInterface
     // A fresh user folder: the level is played by a new player. The picture is taken a few
     // seconds into the level.
     const struct {
+        const char* level;
         int mode;
         const char* reference;
-    } cases[] = {{0, "program_level_by_title.png"}, {2, "program_level_differences.png"}};
+    } cases[] = {{"forest", 0, "program_level_by_title.png"},
+                 {"forest", 2, "program_level_differences.png"},
+                 {"river", 0, "program_level_river_by_title.png"}};
     const std::string reference = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference";
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reference);
         const platform::testing::TempDir home;
         const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
         const fs::path shot = home.path() / "level.png";
-        const ProgramRun run = run_program("--headless --level forest --mode " + std::to_string(c.mode) +
-                                           " --frames 700 --shot-at 650 '" + shot.string() + "'");
+        const ProgramRun run = run_program(std::string("--headless --level ") + c.level + " --mode " +
+                                           std::to_string(c.mode) + " --frames 700 --shot-at 650 '" + shot.string() +
+                                           "'");
         ASSERT_EQ(run.exit_code, 0) << run.output;
-        EXPECT_NE(run.output.find("(shown: logos, loading, main menu, level forest)"), std::string::npos)
+        EXPECT_NE(run.output.find(std::string("(shown: logos, loading, main menu, level ") + c.level + ")"),
+                  std::string::npos)
             << run.output;
         kovra::testing::expect_reference(reference, c.reference, picture(shot));
     }

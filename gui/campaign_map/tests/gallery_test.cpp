@@ -131,18 +131,21 @@ TEST(GalleryScreen, TheZoomRunsFromTheBoxToTheWholeScreen)
     EXPECT_FALSE(gallery_zoom_rect({1024, 768}, {0, 0, 1024, 768}, 0.5f));
 }
 
-TEST(GalleryPictures, TheForestsPictureIsTheObjectOfItsLowestPlaceAtTheScreensSize)
+TEST(GalleryPictures, TheDemoLevelsPicturesAreTheObjectsOfTheirLowestPlacesAtTheScreensSize)
 {
-    const demo::LevelPlayOptions options = demo::default_level_play_options();
-    demo::DemoLevelFolder folder(options.source_data, options.built_data, "forest");
-    demo::DemoPlayerSession player(folder.folder(), "Ann");
-    core::ObjsDataReader* reader = player.session().objs_data_reader();
-    const auto picture = build_level_picture(reader, "forest");
-    ASSERT_TRUE(picture);
-    EXPECT_EQ(picture->GetWidth(), 1024);
-    EXPECT_EQ(picture->GetHeight(), 768);
-    // A level without files gives no picture.
-    EXPECT_FALSE(build_level_picture(reader, "nowhere"));
+    for (const char* level : {"forest", "river"}) {
+        SCOPED_TRACE(level);
+        const demo::LevelPlayOptions options = demo::default_level_play_options();
+        demo::DemoLevelFolder folder(options.source_data, options.built_data, level);
+        demo::DemoPlayerSession player(folder.folder(), "Ann");
+        core::ObjsDataReader* reader = player.session().objs_data_reader();
+        const auto picture = build_level_picture(reader, level);
+        ASSERT_TRUE(picture);
+        EXPECT_EQ(picture->GetWidth(), 1024);
+        EXPECT_EQ(picture->GetHeight(), 768);
+        // A level without files gives no picture.
+        EXPECT_FALSE(build_level_picture(reader, "nowhere"));
+    }
 }
 
 }  // namespace
