@@ -1,5 +1,6 @@
 #include "gui/tools/campaign_play.h"
 
+#include "base/config_store.h"
 #include "base/exception.h"
 #include "core/campaign_file.h"
 #include "core/campaign_player.h"
@@ -198,6 +199,10 @@ CampaignPlay::CampaignPlay(const CampaignPlayOptions& options) : m_impl(std::mak
             platform::srand(impl.started_solve->seed);
         return make_campaign_mini_game(system, type, id, std::move(played), std::move(to_campaign));
     });
+    // The scripted input plays each screen alone, as the solves were recorded: the tutorial's
+    // lessons are the tutor's own tests' concern.
+    corvel::application_config().set("debug/@tutor_disable", true);
+    (void)corvel::application_config().load_values();
     platform::srand(options.seed);  // the same objects in the same places at every run
     tick();
 }
@@ -206,6 +211,8 @@ CampaignPlay::~CampaignPlay()
 {
     Impl& impl = *m_impl;
     impl.manager.reset();
+    corvel::application_config().set("debug/@tutor_disable", false);
+    (void)corvel::application_config().load_values();
     if (impl.controller)
         impl.controller->clear_screens();
     impl.map.reset();

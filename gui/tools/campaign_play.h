@@ -6,7 +6,8 @@
 // played with scripted input (the dialogue's next buttons and first answers, the scenario's and
 // the comic's next, the cut-scene's close, clicks on the objects the level wants, a mini-game's
 // scripted solve from the mini-games' table and its complete box's "/continue") until it leaves
-// the top. The campaign demo program and the campaign's end-to-end tests use it.
+// the top; the tutorial's lessons are off ("debug/@tutor_disable") while it lives. The campaign
+// demo program and the campaign's end-to-end tests use it.
 
 #include <cstdint>
 #include <filesystem>
