@@ -1,5 +1,6 @@
 #include "gui/tools/campaign_play.h"
 
+#include "base/config_store.h"
 #include "base/exception.h"
 #include "core/campaign_file.h"
 #include "core/campaign_player.h"
@@ -24,6 +25,8 @@
 #include "gui/desktop/game_desktop.h"
 #include "gui/desktop/game_screen.h"
 #include "gui/level/level_files.h"
+#include "gui/minigame_host/minigame_complete_screen.h"
+#include "gui/minigame_host/minigame_screen.h"
 #include "gui/session/tests/session_fixture.h"
 #include "gui/story/animation_a3d_screen.h"
 #include "gui/story/comics_screen.h"
@@ -33,11 +36,16 @@
 #include "gui/tools/demo_level_folder.h"
 #include "gui/tools/headless_screen.h"
 #include "gui/tools/level_play.h"
+#include "gui/tools/minigame_host_script.h"
+#include "minigames/testing/scripted_solves.h"
+#include "corvel/screens/corvel_screen_system.h"
+#include "logic/testing/marking_text.h"
 #include "logic/actions/game_action.h"
 #include "logic/game/game.h"
 #include "logic/game/mission.h"
 #include "platform/random.h"
 
+#include <optional>
 #include <set>
 
 namespace kovra::game::gui::demo {
@@ -72,6 +80,20 @@ public:
 
 bool shown_and_enabled(const corvel::Control& control) { return control.is_visible() && control.is_enabled(); }
 
+// Every level's marking file made from its text (the folder made one for its first level).
+void write_level_markings(const fs::path& levels)
+{
+    const std::string suffix = "_marking.txt";
+    for (const auto& entry : fs::directory_iterator(levels)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        const fs::path marking = levels / (name.substr(0, name.size() - suffix.size()) + ".dat");
+        if (!fs::exists(marking))
+            logic::testing::write_marking_from_text(entry.path().string(), marking.string());
+    }
+}
+
 }  // namespace
 
 CampaignPlayOptions default_campaign_play_options()
@@ -79,6 +101,7 @@ CampaignPlayOptions default_campaign_play_options()
     CampaignPlayOptions options;
     options.source_data = KOVRA_SOURCE_DATA_DIR;
     options.built_data = KOVRA_BUILT_DATA_DIR;
+    options.minigames_source = KOVRA_MINIGAMES_SOURCE_DIR;
     return options;
 }
 
@@ -103,6 +126,10 @@ struct CampaignPlay::Impl {
     std::shared_ptr<Tulo::MemoryImage> dialogue_picture;
     std::shared_ptr<Tulo::MemoryImage> comic_picture;
     const logic::MaterialObj* last_found = nullptr;
+    std::vector<minigames::testing::ScriptedSolve> solves;
+    std::vector<std::string> solved_mini_games;
+    // The solve of the mini-game the manager started last; none when the table has none for it.
+    std::optional<minigames::testing::ScriptedSolve> started_solve;
 };
 
 CampaignPlay::CampaignPlay(const CampaignPlayOptions& options) : m_impl(std::make_unique<Impl>())
@@ -113,8 +140,11 @@ CampaignPlay::CampaignPlay(const CampaignPlayOptions& options) : m_impl(std::mak
     for (const auto& entry : fs::directory_iterator(options.built_data))
         if (const fs::path own = impl.folder->folder() / "data" / entry.path().filename(); !fs::exists(own))
             fs::create_symlink(fs::absolute(entry.path()), own);
+    write_level_markings(impl.folder->folder() / "data/logic/levels");
     if (options.before_start)
         options.before_start(impl.folder->folder());
+    if (!options.minigames_source.empty())
+        impl.solves = minigames::testing::read_scripted_solves(options.minigames_source);
 
     std::string error;
     impl.startup = corvel::SkinStartup::open("data", options.language, error);
@@ -161,6 +191,18 @@ CampaignPlay::CampaignPlay(const CampaignPlayOptions& options) : m_impl(std::mak
         screen->set_modals(std::move(modals));
         return screen;
     });
+    // A mini-game starts from the random state its solve was recorded with, whatever came before.
+    impl.manager->set_start_mini_game([&impl](ScreenSystem& system, const std::string& type, const std::string& id,
+                                              std::function<void()> played, std::function<void()> to_campaign) {
+        impl.started_solve = minigames::testing::find_scripted_solve(impl.solves, type, id);
+        if (impl.started_solve)
+            platform::srand(impl.started_solve->seed);
+        return make_campaign_mini_game(system, type, id, std::move(played), std::move(to_campaign));
+    });
+    // The scripted input plays each screen alone, as the solves were recorded: the tutorial's
+    // lessons are the tutor's own tests' concern.
+    corvel::application_config().set("debug/@tutor_disable", true);
+    (void)corvel::application_config().load_values();
     platform::srand(options.seed);  // the same objects in the same places at every run
     tick();
 }
@@ -169,6 +211,8 @@ CampaignPlay::~CampaignPlay()
 {
     Impl& impl = *m_impl;
     impl.manager.reset();
+    corvel::application_config().set("debug/@tutor_disable", false);
+    (void)corvel::application_config().load_values();
     if (impl.controller)
         impl.controller->clear_screens();
     impl.map.reset();
@@ -188,6 +232,7 @@ ScreenSystem& CampaignPlay::system() { return *m_impl->system; }
 const fs::path& CampaignPlay::folder() const { return m_impl->folder->folder(); }
 const std::string& CampaignPlay::user_folder() const { return m_impl->player->user_folder(); }
 const std::vector<std::string>& CampaignPlay::shown() const { return m_impl->shown; }
+const std::vector<std::string>& CampaignPlay::solved_mini_games() const { return m_impl->solved_mini_games; }
 const std::shared_ptr<Tulo::MemoryImage>& CampaignPlay::dialogue_picture() const { return m_impl->dialogue_picture; }
 const std::shared_ptr<Tulo::MemoryImage>& CampaignPlay::comic_picture() const { return m_impl->comic_picture; }
 
@@ -210,6 +255,10 @@ std::string CampaignPlay::top_kind() const
         return "level";
     if (dynamic_cast<const CampaignPlayFailedBox*>(top))
         return "mission failed";
+    if (dynamic_cast<const MiniGameScreen*>(top))
+        return "mini-game";
+    if (dynamic_cast<const MiniGameCompleteScreen*>(top))
+        return "mini-game complete";
     return "other";
 }
 
@@ -219,6 +268,13 @@ void CampaignPlay::tick()
     const std::string kind = top_kind();
     if (m_impl->shown.empty() || m_impl->shown.back() != kind)
         m_impl->shown.push_back(kind);
+}
+
+void CampaignPlay::press_key(int key)
+{
+    for (const auto message : {corvel::screen_message_key_down, corvel::screen_message_key_up})
+        m_impl->system->on_window_message(message, static_cast<std::uintptr_t>(key), 0);
+    tick();
 }
 
 std::unique_ptr<Tulo::MemoryImage> CampaignPlay::draw_top() const
@@ -236,12 +292,30 @@ bool CampaignPlay::play_top(bool fail_level)
     Impl& impl = *m_impl;
     screens::Screen* const screen = impl.system->top_screen();
     const std::string kind = top_kind();
-    // A level is played until its failed box has gone too.
+    // A level is played until its failed box has gone too, a mini-game until its complete box has.
     auto playing = [&] {
         const screens::Screen* top = impl.system->top_screen();
-        return top == screen || (kind == "level" && dynamic_cast<const CampaignPlayFailedBox*>(top));
+        return top == screen || (kind == "level" && dynamic_cast<const CampaignPlayFailedBox*>(top)) ||
+               (kind == "mini-game" && dynamic_cast<const MiniGameCompleteScreen*>(top));
     };
-    for (int t = 0; t < campaign_play_settle_ticks && playing(); ++t)
+    if (kind == "mini-game") {
+        // The solve starts at once, as it was recorded on a host that had just come up.
+        auto& host = static_cast<MiniGameScreen&>(*screen);
+        if (!host.completion_started()) {
+            const auto& solve = impl.started_solve;
+            if (!solve || solve->type != host.type())
+                return false;
+            MiniGameHostScript script(*impl.system, host, static_cast<int>(impl.system->tick_time()),
+                                      [this] { tick(); });
+            std::string error;
+            if (!script.run(minigames::testing::read_script(solve->script), error))
+                throw Exception(("the solve of \"" + solve->id + "\": " + error).c_str());
+            script.frames(solve->frames);
+            impl.solved_mini_games.push_back(solve->id);
+            impl.started_solve.reset();
+        }
+    }
+    for (int t = 0; kind != "mini-game" && t < campaign_play_settle_ticks && playing(); ++t)
         tick();
     std::set<std::string> answered;  // the dialogue's questions answered once
     // Steps of scripted input, each followed by the update steps it needs; a screen that has not
@@ -295,6 +369,9 @@ bool CampaignPlay::play_top(bool fail_level)
             }
             if (auto* box = dynamic_cast<CampaignPlayFailedBox*>(impl.system->top_screen()))
                 box->answer(0);  // "/restart": the failed box and the play screen go
+        } else if (kind == "mini-game" || kind == "mini-game complete") {
+            if (auto* box = dynamic_cast<MiniGameCompleteScreen*>(impl.system->top_screen()))
+                testing::click(*impl.system, *box->button("/continue"));
         }
         // The cut-scene plays to its end by itself.
         tick();

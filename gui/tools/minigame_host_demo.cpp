@@ -26,14 +26,13 @@
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 #include "gui/tools/demo_skins.h"
+#include "gui/tools/minigame_host_script.h"
 
 #include "minigames/testing/demo_options.h"
 #include "minigames/testing/reference_picture.h"
 
 #include "base/config_store.h"
-#include "corvel/controls/image_check_button.h"
 #include "corvel/controls/image_text_push_button.h"
-#include "corvel/screens/corvel_screen_system.h"
 #include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"
 #include "framework/app/tulo_app_base.h"
@@ -53,7 +52,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 
 namespace {
@@ -118,94 +116,6 @@ public:
     explicit DemoController(gui::ScreenSystem* system) : SessionControllerBase(system, nullptr) {}
 };
 
-class Run {
-public:
-    Run(gui::ScreenSystem& system, gui::MiniGameScreen& host) : m_system(system), m_host(host) {}
-
-    void frames(int count)
-    {
-        for (int i = 0; i < count; ++i)
-            m_system.tick();
-    }
-
-    // False with a message on a line it does not know.
-    bool command(const std::string& line, int number)
-    {
-        std::istringstream in(line.substr(0, line.find('#')));
-        std::string word;
-        if (!(in >> word))
-            return true;
-        int x = 0;
-        int y = 0;
-        if (word == "move" && in >> x >> y) {
-            move(x, y);
-        } else if ((word == "click" || word == "rclick") && in >> x >> y) {
-            const bool left = word == "click";
-            move(x, y);
-            frames(1);
-            mouse(left ? corvel::screen_message_left_down : corvel::screen_message_right_down);
-            frames(1);
-            mouse(left ? corvel::screen_message_left_up : corvel::screen_message_right_up);
-        } else if (word == "test") {
-            press_test(true);
-            frames(1);
-            press_test(false);
-        } else if (word == "button" && in >> word && (word == "down" || word == "up")) {
-            press_test(word == "down");
-        } else if (word == "key" && in >> x >> word && (word == "down" || word == "up")) {
-            m_system.on_window_message(word == "down" ? corvel::screen_message_key_down : corvel::screen_message_key_up,
-                                       static_cast<std::uintptr_t>(x), 0);
-        } else if (std::string name, state; word == "panel" && in >> name >> state && (state == "down" || state == "up")) {
-            corvel::BasicButton* button = m_host.panel_button(name);
-            if (!button) {
-                std::fprintf(stderr, "minigame_host_demo: script line %d: the host has no panel button %s\n", number,
-                             name.c_str());
-                return false;
-            }
-            button->set_pressed(state == "down");
-        } else if (word == "down" || word == "up" || word == "rdown" || word == "rup") {
-            mouse(word == "down"    ? corvel::screen_message_left_down
-                  : word == "up"    ? corvel::screen_message_left_up
-                  : word == "rdown" ? corvel::screen_message_right_down
-                                    : corvel::screen_message_right_up);
-        } else if (word == "wait" && in >> x && x >= 0) {
-            frames((x + frame_ms - 1) / frame_ms);
-            return true;
-        } else {
-            std::fprintf(stderr, "minigame_host_demo: script line %d not understood: %s\n", number, line.c_str());
-            return false;
-        }
-        frames(1);
-        return true;
-    }
-
-private:
-    void move(int x, int y)
-    {
-        m_at = {x, y};
-        mouse(corvel::screen_message_mouse_move);
-    }
-    void mouse(std::uint32_t message)
-    {
-        m_system.on_window_message(message, 0, static_cast<std::intptr_t>(m_at.x() | (m_at.y() << 16)));
-    }
-    // Pipe move's water runs while the host's test check button is checked; the other games'
-    // test acts on the test button's press and release.
-    void press_test(bool down)
-    {
-        if (m_host.type() == "pipe_move") {
-            if (auto* check = dynamic_cast<corvel::ImageCheckButton*>(m_host.test_check_button()))
-                check->set_checked(down);
-        } else {
-            m_host.test_button()->set_pressed(down);
-        }
-    }
-
-    gui::ScreenSystem& m_system;
-    gui::MiniGameScreen& m_host;
-    math::Point2i m_at{0, 0};
-};
-
 // Every screen of the stack drawn into the picture and written to the path.
 bool draw_screen(Tulo::WidgetManager& root, Tulo::MemoryImage& picture, const std::string& path)
 {
@@ -245,12 +155,10 @@ int play(const Options& options, const std::string& script, const std::string& s
     corvel::ConfigStore& config = corvel::application_config();
     config.set("debug/@disable_auto_mission_complete", true);
     (void)config.load_values();
-    Run run(system, *host);
-    std::istringstream lines(script);
-    std::string line;
-    for (int number = 1; std::getline(lines, line); ++number) {
-        if (!run.command(line, number))
-            return 1;
+    gui::demo::MiniGameHostScript run(system, *host, frame_ms);
+    if (std::string error; !run.run(script, error)) {
+        std::fprintf(stderr, "minigame_host_demo: script %s\n", error.c_str());
+        return 1;
     }
     run.frames(options.frames);
 
@@ -272,7 +180,7 @@ int play(const Options& options, const std::string& script, const std::string& s
     }
     if (box) {
         const math::Point2i at = box->button("/continue")->global_position();
-        run.command("click " + std::to_string(at.x() + 5) + " " + std::to_string(at.y() + 5), 0);
+        run.click({at.x() + 5, at.y() + 5});
         run.frames(2);
     }
     const bool complete = box && completed == 1 && system.top_screen() == plain.get();

@@ -1,17 +1,21 @@
-// The demo campaign's first level played end to end through the campaign manager with scripted
-// input: every screen in order, the progress moving once per action, the pictures of a dialogue
-// page and a comic page, the progress read back from the saved profiles; a failed level played
-// again; bad entries in the campaign and quests files reported and passed over. Reference
+// The demo campaign played end to end through the campaign manager with scripted input: the first
+// level's screens in order, the progress moving once per action, the pictures of a dialogue page
+// and a comic page, the progress read back from the saved profiles; then the whole campaign from a
+// fresh player, every mini-game by its scripted solve; a failed level played again; bad entries
+// in the campaign, quests and mini-games files reported and passed over. Reference
 // pictures are regenerated on purpose only:
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/gui/gui_tests --gtest_filter='CampaignPlay.*'
 
 #include "gui/tools/campaign_play.h"
 
 #include "gui/campaign/campaign_manager.h"
+#include "gui/minigame_host/minigame_screen.h"
 #include "gui/testing/reference_image.h"
 
 #include "base/config_store.h"
 #include "base/testing/log_capture.h"
+#include "core/campaign_base.h"
+#include "core/chapter_descriptor.h"
 #include "core/campaign_player.h"
 #include "core/campaign_progress_base.h"
 #include "core/profile.h"
@@ -21,6 +25,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -35,6 +40,25 @@ using demo::CampaignPlay;
 const core::LevelId forest("0;0");
 
 std::string reference_folder() { return std::string(KOVRA_GUI_SOURCE_DIR) + "/campaign/tests/reference"; }
+
+// The progress read back from the saved profiles equals the one in play.
+void expect_saved_progress_as_played(CampaignPlay& play)
+{
+    ASSERT_TRUE(play.session().profiles().save());
+    core::Profiles read;
+    read.load(play.user_folder() + core::kProfilesFileName);
+    const auto profile = read.find("Ann");
+    ASSERT_NE(profile, nullptr);
+    const auto read_player = profile->property<core::CampaignPlayer>();
+    ASSERT_NE(read_player, nullptr);
+    ASSERT_TRUE(read_player->check_campaign(play.session().campaign()));
+    core::CampaignProgressBase& progress = *read_player->progress();
+    EXPECT_EQ(progress.completed_actions(), play.progress().completed_actions());
+    for (const core::LevelId& level : play.session().campaign()->levels_ids())
+        EXPECT_EQ(progress.level_info(level), play.progress().level_info(level)) << level.str();
+    EXPECT_EQ(progress.available_levels(), play.progress().available_levels());
+    EXPECT_EQ(progress.level_id_curr(), play.progress().level_id_curr());
+}
 
 // Replaces the first occurrence of a text in a file of the working folder.
 void change_file(const fs::path& file, const std::string& from, const std::string& to)
@@ -81,19 +105,101 @@ TEST(CampaignPlay, TheFirstLevelShowsEveryScreenInOrderAndItsProgressReadsBack)
     kovra::testing::expect_reference(reference_folder(), "campaign_comic.png", play.comic_picture());
 
     // The saved profiles hold the same progress.
-    ASSERT_TRUE(play.session().profiles().save());
-    core::Profiles read;
-    read.load(play.user_folder() + core::kProfilesFileName);
-    const auto profile = read.find("Ann");
-    ASSERT_NE(profile, nullptr);
-    const auto read_player = profile->property<core::CampaignPlayer>();
-    ASSERT_NE(read_player, nullptr);
-    ASSERT_TRUE(read_player->check_campaign(play.session().campaign()));
-    core::CampaignProgressBase& progress = *read_player->progress();
-    EXPECT_EQ(progress.completed_actions(), play.progress().completed_actions());
-    EXPECT_EQ(progress.level_info(forest), play.progress().level_info(forest));
-    EXPECT_EQ(progress.available_levels(), play.progress().available_levels());
-    EXPECT_EQ(progress.level_id_curr(), play.progress().level_id_curr());
+    expect_saved_progress_as_played(play);
+}
+
+// Plays the level's actions from its current one: each screen of the given kinds comes to the
+// top in turn and moves the level on by one when played.
+void play_level_actions(CampaignPlay& play, const core::LevelId& level, const std::vector<std::string>& kinds)
+{
+    for (const std::string& kind : kinds) {
+        SCOPED_TRACE(kind);
+        play.tick();
+        ASSERT_EQ(play.top_kind(), kind);
+        const std::uint32_t index = play.progress().level_action_curr_index(level);
+        ASSERT_TRUE(play.play_top());
+        EXPECT_EQ(play.progress().level_action_curr_index(level), index + 1);
+    }
+}
+
+TEST(CampaignPlay, TheWholeDemoCampaignPlaysThroughFromAFreshPlayer)
+{
+    CampaignPlay play(demo::default_campaign_play_options());
+    const std::vector<std::string> story = {"dialogue", "scenario", "comic", "cut-scene", "level"};
+    const auto mini_games = [](std::size_t n) { return std::vector<std::string>(n, "mini-game"); };
+    const std::vector<std::string> cave = {"scenario", "cut-scene", "mini-game", "mini-game", "mini-game", "mini-game"};
+    const struct {
+        const char* id;
+        unsigned chapter;
+        std::vector<std::string> kinds;
+    } levels[] = {
+        {"0;0", 0, story},                          // forest
+        {"0;1", 0, {"mini-game", "level"}},         // river
+        {"0;2", 0, mini_games(5)},                  // tower
+        {"1;0", 1, cave},                           // cave
+        {"1;1", 1, mini_games(3)},                  // lake, up to its painter
+    };
+    for (const auto& l : levels) {
+        SCOPED_TRACE(l.id);
+        const core::LevelId level(l.id);
+        std::vector<std::string> open;
+        for (const core::LevelId& id : play.progress().available_levels())
+            open.push_back(id.str());
+        ASSERT_NE(std::find(open.begin(), open.end(), l.id), open.end()) << ::testing::PrintToString(open);
+        ASSERT_NE(play.progress().current_chapter(), nullptr);
+        EXPECT_EQ(play.progress().current_chapter()->index, l.chapter);
+        play.manager().start_level(level);
+        play_level_actions(play, level, l.kinds);
+        if (std::string(l.id) != "1;1") {
+            play.tick();
+            EXPECT_EQ(play.top_kind(), "map");
+            EXPECT_TRUE(play.progress().level_info(level).complete);
+        }
+    }
+
+    // The painter has no rules and never completes: the host's close takes the player back to
+    // the map with the level left at the painter, and the developer's 'C' completes it.
+    const core::LevelId lake("1;1");
+    play.tick();
+    ASSERT_EQ(play.top_kind(), "mini-game");
+    EXPECT_FALSE(play.play_top());  // no solve
+    auto* painter = dynamic_cast<MiniGameScreen*>(play.system().top_screen());
+    ASSERT_NE(painter, nullptr);
+    EXPECT_EQ(painter->type(), "painter");
+    const std::uint32_t at_painter = play.progress().level_action_curr_index(lake);
+    painter->close();
+    play.tick();
+    EXPECT_EQ(play.top_kind(), "map");
+    EXPECT_TRUE(play.system().top_screen()->is_enabled());  // the map takes the player's clicks again
+    EXPECT_TRUE(play.progress().level_id_curr().empty());
+    EXPECT_FALSE(play.progress().level_info(lake).complete);
+    EXPECT_EQ(play.progress().level_action_curr_index(lake), at_painter);
+
+    play.manager().start_level(lake);
+    play.tick();
+    ASSERT_EQ(play.top_kind(), "mini-game");
+    corvel::application_config().set("debug/@cheating", std::string("1"));
+    (void)corvel::application_config().load_values();
+    play.press_key('C');
+    corvel::application_config().set("debug/@cheating", std::string("0"));
+    (void)corvel::application_config().load_values();
+    play.tick();
+    ASSERT_EQ(play.top_kind(), "mini-game complete");
+    ASSERT_TRUE(play.play_top());
+    play.tick();
+    EXPECT_EQ(play.top_kind(), "map");
+
+    // Every level done, both chapters, and every other mini-game solved by its script.
+    for (const core::LevelId& level : play.session().campaign()->levels_ids())
+        EXPECT_TRUE(play.progress().level_info(level).complete) << level.str();
+    EXPECT_TRUE(play.progress().available_levels().empty());
+    EXPECT_EQ(play.progress().current_chapter(), nullptr);
+    EXPECT_TRUE(play.progress().level_id_curr().empty());
+    EXPECT_EQ(play.solved_mini_games(),
+              (std::vector<std::string>{"pipe_demo", "carving_demo", "lock_demo", "quorbix_demo", "gears_demo",
+                                        "walk_courtyard", "pipe_move_cellar", "board_recovery_circuit", "puzzle_lake",
+                                        "puzzle_rotation_garden", "associations_demo", "radio_demo", "pick_lock_demo"}));
+    expect_saved_progress_as_played(play);
 }
 
 TEST(CampaignPlay, AFailedLevelIsPlayedAgainAtTheSameAction)
@@ -161,6 +267,44 @@ TEST(CampaignPlay, ABadEntryIsReportedWithFileAndLineAndOnlyItsActionIsPassedOve
             play.tick();
         }
         EXPECT_TRUE(play.progress().level_info(forest).complete);
+    }
+}
+
+TEST(CampaignPlay, AMiniGameWithABadSettingsValueIsReportedWithFileAndKeyAndPassedOver)
+{
+    const struct {
+        const char* level;
+        std::uint32_t action;  // the mini-game's
+        const char* from;
+        const char* to;
+        const char* report;  // the file and the key
+        const char* next;    // the screen of the level's next action
+    } cases[] = {
+        {"0;1", 0, "rows_cols=\"3;4\"", "rows_cols=\"x\"", "mini_games.xml\": \"pipe_demo/board/@rows_cols\"", "level"},
+        {"0;2", 2, "num_consume_for_complete=\"3\"", "num_consume_for_complete=\"three\"",
+         "quorbix_demo/@num_consume_for_complete", "mini-game"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        demo::CampaignPlayOptions options = demo::default_campaign_play_options();
+        options.before_start = [&c](const fs::path& folder) {
+            change_file(folder / "data/logic/levels/mini_games.xml", c.from, c.to);
+        };
+        CampaignPlay play(options);
+        const core::LevelId level(c.level);
+        // Straight to the level's mini-game: the actions before it count as played.
+        play.progress().start_level(level);
+        for (std::uint32_t n = 0; n < c.action; ++n) {
+            play.progress().begin_level_action(level, n);
+            play.progress().finish_level_action(level, n);
+        }
+        kovra::testing::LogCapture log;
+        play.manager().do_next_action();
+        play.tick();
+        EXPECT_GT(log.count(c.report), 0) << log.text();
+        EXPECT_GT(log.count("mini_games.xml"), 0) << log.text();
+        EXPECT_EQ(play.progress().level_action_curr_index(level), c.action + 1);
+        EXPECT_EQ(play.top_kind(), c.next);
     }
 }
 

@@ -46,8 +46,8 @@ std::string file_text(const std::filesystem::path& path)
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// The demo campaign's hidden-object levels (the forest, then the river) with their built
-// pictures; the language names two titles, which an object of each level shows.
+// The demo campaign's levels with their built pictures; the language names two objects, which
+// the forest and the river both hold.
 TEST(ObjsLocalizeReport, ListsTitledObjectsAndKeepsPicturesAlreadyWritten)
 {
     namespace fs = std::filesystem;
@@ -61,37 +61,40 @@ TEST(ObjsLocalizeReport, ListsTitledObjectsAndKeepsPicturesAlreadyWritten)
     const core::CampaignBase& campaign = *home.session->campaign();
 
     const auto first = objs_localize_report(reader, campaign);
-    ASSERT_EQ(first.size(), 4u);
-    EXPECT_EQ(first[0].title_key, "t_apple");
-    EXPECT_EQ(first[0].title, u"Apple");
-    EXPECT_EQ(first[0].pair_title, u"Two apples");
-    EXPECT_EQ(first[0].image_name, "forest/apple");
-    EXPECT_EQ(first[1].title_key, "t_pear");
-    EXPECT_EQ(first[1].pair_title, u"");
-    EXPECT_EQ(first[2].image_name, "river/apple");
-    EXPECT_EQ(first[3].image_name, "river/pear");
+    const struct {
+        const char* title_key;
+        std::u16string title;
+        std::u16string pair_title;
+        const char* image_name;
+        const char* page_titles;  // as the page writes them
+    } rows[] = {
+        {"t_apple", u"Apple", u"Two apples", "forest/apple", "Title: Apple<BR>\nPair title: Two apples"},
+        {"t_pear", u"Pear & co", u"", "forest/pear", "Title: Pear &amp; co<BR>\nPair title: "},
+        {"t_apple", u"Apple", u"Two apples", "river/apple", "Title: Apple<BR>\nPair title: Two apples"},
+        {"t_pear", u"Pear & co", u"", "river/pear", "Title: Pear &amp; co<BR>\nPair title: "},
+    };
+    ASSERT_EQ(first.size(), std::size(rows));
+    std::string page = "<BODY>\n";
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        SCOPED_TRACE(rows[i].image_name);
+        EXPECT_EQ(first[i].title_key, rows[i].title_key);
+        EXPECT_EQ(first[i].title, rows[i].title);
+        EXPECT_EQ(first[i].pair_title, rows[i].pair_title);
+        EXPECT_EQ(first[i].image_name, rows[i].image_name);
+        EXPECT_TRUE(fs::exists(std::string("ObjsLocalizeImages/") + rows[i].image_name + ".jpg"));
+        page += std::string("Language file path: menu/objs/") + rows[i].title_key + "<BR>\n" + rows[i].page_titles +
+                "<BR>\n<img src=\"./ObjsLocalizeImages/" + rows[i].image_name + ".jpg\">\n<BR>\n";
+    }
+    EXPECT_EQ(file_text("items.html"), page + "</BODY>\n");
     const fs::path apple = "ObjsLocalizeImages/forest/apple.jpg";
     const fs::path pear = "ObjsLocalizeImages/forest/pear.jpg";
-    ASSERT_TRUE(fs::exists(apple));
-    ASSERT_TRUE(fs::exists(pear));
-    EXPECT_EQ(file_text("items.html"),
-              "<BODY>\n"
-              "Language file path: menu/objs/t_apple<BR>\nTitle: Apple<BR>\nPair title: Two apples<BR>\n"
-              "<img src=\"./ObjsLocalizeImages/forest/apple.jpg\">\n<BR>\n"
-              "Language file path: menu/objs/t_pear<BR>\nTitle: Pear &amp; co<BR>\nPair title: <BR>\n"
-              "<img src=\"./ObjsLocalizeImages/forest/pear.jpg\">\n<BR>\n"
-              "Language file path: menu/objs/t_apple<BR>\nTitle: Apple<BR>\nPair title: Two apples<BR>\n"
-              "<img src=\"./ObjsLocalizeImages/river/apple.jpg\">\n<BR>\n"
-              "Language file path: menu/objs/t_pear<BR>\nTitle: Pear &amp; co<BR>\nPair title: <BR>\n"
-              "<img src=\"./ObjsLocalizeImages/river/pear.jpg\">\n<BR>\n"
-              "</BODY>\n");
 
     // A picture already there is kept as it is; one deleted by hand is written again.
     std::ofstream(apple, std::ios::binary | std::ios::trunc) << "kept";
     fs::remove(pear);
     fs::remove("items.html");
     const auto second = objs_localize_report(reader, campaign);
-    EXPECT_EQ(second.size(), 4u);
+    EXPECT_EQ(second.size(), std::size(rows));
     EXPECT_EQ(file_text(apple), "kept");
     EXPECT_TRUE(fs::exists(pear));
     EXPECT_TRUE(fs::exists("items.html"));
