@@ -22,11 +22,6 @@ constexpr std::int64_t depth_no_level_below = -2000000000;
 
 std::int64_t depth_level_of(const logic::Position& position) { return static_cast<std::int32_t>(position.level()); }
 
-bool depth_on_plane(const logic::Position& position, std::uint32_t plane)
-{
-    return position.plane() >= 0 && static_cast<std::uint32_t>(position.plane()) == plane;
-}
-
 }  // namespace
 
 void EditorInterface::for_each_position_in_rect(math::Rect2f rect, const std::function<void(logic::Position&)>& f)
@@ -39,7 +34,7 @@ void EditorInterface::for_each_position_in_rect(math::Rect2f rect, const std::fu
         if (!math::Rect2f::intersects(drawer_shape_rect(dyn_obj_drawer(dyn_obj.get())), rect))
             continue;
         for (logic::DynObjStateInfo& state : info.states)
-            if (depth_on_plane(state.position, m_plane_index))
+            if (position_on_plane(state.position, m_plane_index))
                 f(state.position);
     }
     for (logic::Place& place : m_places.places()) {
@@ -49,7 +44,7 @@ void EditorInterface::for_each_position_in_rect(math::Rect2f rect, const std::fu
         if (!math::Rect2f::intersects(drawer_shape_rect(place_drawer(place)), rect))
             continue;
         for (logic::Position& position : place.positions())
-            if (depth_on_plane(position, m_plane_index))
+            if (position_on_plane(position, m_plane_index))
                 f(position);
     }
 }
@@ -61,44 +56,39 @@ void EditorInterface::for_each_position_on_plane(const std::function<void(logic:
         return;
     for (logic::DynObjInfo& info : game->marking().dyn_obj_infos())
         for (logic::DynObjStateInfo& state : info.states)
-            if (depth_on_plane(state.position, plane))
+            if (position_on_plane(state.position, plane))
                 f(state.position);
     for (logic::Place& place : m_places.places())
         for (logic::Position& position : place.positions())
-            if (depth_on_plane(position, plane))
+            if (position_on_plane(position, plane))
                 f(position);
 }
 
 void EditorInterface::raise_position(logic::Position& position, math::Rect2f rect)
 {
-    const std::int64_t level = depth_level_of(position);
-    std::int64_t best = depth_no_level_above;
-    // The lowest overlapping level above this one.
-    for_each_position_in_rect(rect, [&](logic::Position& other) {
-        const std::int64_t l = depth_level_of(other);
-        if (level < l && l < best)
-            best = l;
-    });
-    if (best != depth_no_level_above) {
-        make_room_above(best);
-        position.set_level(static_cast<std::uint32_t>(best + 1));
-    }
-    m_desktop->do_action(logic::GameActionId::marking_changed);
+    step_position_level(position, rect, true);
 }
 
 void EditorInterface::lower_position(logic::Position& position, math::Rect2f rect)
 {
+    step_position_level(position, rect, false);
+}
+
+void EditorInterface::step_position_level(logic::Position& position, math::Rect2f rect, bool up)
+{
     const std::int64_t level = depth_level_of(position);
-    std::int64_t best = depth_no_level_below;
-    // The highest overlapping level below this one.
+    const std::int64_t none = up ? depth_no_level_above : depth_no_level_below;
+    // The nearest overlapping level above (or below) this one; equal levels never count.
+    std::int64_t best = none;
     for_each_position_in_rect(rect, [&](logic::Position& other) {
         const std::int64_t l = depth_level_of(other);
-        if (best < l && l < level)
+        if (up ? (level < l && l < best) : (best < l && l < level))
             best = l;
     });
-    if (best != depth_no_level_below) {
-        make_room_above(best - 1);
-        position.set_level(static_cast<std::uint32_t>(best));
+    if (best != none) {
+        // Up: just above the one found. Down: in its place, which moves up with the rest.
+        make_room_above(up ? best : best - 1);
+        position.set_level(static_cast<std::uint32_t>(up ? best + 1 : best));
     }
     m_desktop->do_action(logic::GameActionId::marking_changed);
 }

@@ -283,6 +283,8 @@ private:
     EditorCallbacks m_callbacks;
 
     // ---- Depth ordering (private) ----
+    // raise_position (up) or lower_position; action 46 in every case.
+    void step_position_level(logic::Position& position, math::Rect2f rect, bool up);
     // Every level of the current plane above the threshold goes up by one.
     void make_room_above(std::int64_t threshold);
     // The selected place's current position (slots 25, 26) or the dialog's chosen dynamic-object
@@ -291,6 +293,8 @@ private:
     void move_selected_state_depth(bool up);
 
     // ---- Place selection and handles (private) ----
+    // The game when the mouse (given back as floats) lies in level window 0; null otherwise.
+    [[nodiscard]] logic::Game* game_with_mouse_in_window_zero(math::Point2f& mouse) const;
     // The topmost place on the current plane whose drawn image holds the mouse (equal levels:
     // the earlier place), or the end; a place without a live renderer is logged and skipped.
     [[nodiscard]] PlaceIt selected_place_by_image();

@@ -41,11 +41,6 @@ void overlay_fill_handle(Tulo::Graphics& g, math::Point2f at)
     g.FillRect(overlay_pixel(at.x() - 1.0f), overlay_pixel(at.y() - 1.0f), 2, 2);
 }
 
-bool overlay_on_plane(const logic::Position& position, std::uint32_t plane)
-{
-    return position.plane() >= 0 && static_cast<std::uint32_t>(position.plane()) == plane;
-}
-
 }  // namespace
 
 void EditorInterface::set_cursor_access(std::function<int()> cursor_kind, std::function<void(int)> set_cursor_kind)
@@ -106,7 +101,7 @@ void EditorInterface::draw_overlay(Tulo::Graphics& g, logic::Game& game)
     draw_place_squares(g, game);
     if (selected)
         if (logic::Position* position = place_current_position(&game, *selected);
-            position && overlay_on_plane(*position, m_plane_index)) {
+            position && position_on_plane(*position, m_plane_index)) {
             const float r = editor_config::place_radius.value();
             const math::Point2f p = absolute_position(game, *position);
             g.SetColor(Tulo::Color(0, 0, 0));
@@ -132,7 +127,7 @@ void EditorInterface::draw_place_squares(Tulo::Graphics& g, logic::Game& game)
     const float r = editor_config::place_radius.value();
     for (logic::Place& place : m_places.places()) {
         const logic::Position* position = place_current_position(&game, place);
-        if (!position || !overlay_on_plane(*position, m_plane_index))
+        if (!position || !position_on_plane(*position, m_plane_index))
             continue;
         const math::Point2f p = absolute_position(game, *position);
         g.SetColor(place.obj_name().empty() ? Tulo::Color(0, 0, 255) : Tulo::Color(255, 0, 0));

@@ -34,6 +34,11 @@ logic::Position* place_current_position(const logic::Game* game, logic::Place& p
     return &positions[index < positions.size() ? index : 0];
 }
 
+bool position_on_plane(const logic::Position& position, std::uint32_t plane)
+{
+    return position.plane() >= 0 && static_cast<std::uint32_t>(position.plane()) == plane;
+}
+
 void MoveablePoint::drag_to(math::Point2f mouse)
 {
     const math::Point2f target = mouse - m_grab_offset;

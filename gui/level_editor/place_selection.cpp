@@ -24,39 +24,42 @@ namespace kovra::game::gui {
 
 namespace {
 
-float squared_distance(math::Point2f a, math::Point2f b) { return (a - b).length_squared(); }
-
-bool on_plane(const logic::Position& position, std::uint32_t plane)
-{
-    return position.plane() >= 0 && static_cast<std::uint32_t>(position.plane()) == plane;
-}
+float selection_squared_distance(math::Point2f a, math::Point2f b) { return (a - b).length_squared(); }
 
 }  // namespace
+
+logic::Game* EditorInterface::game_with_mouse_in_window_zero(math::Point2f& mouse) const
+{
+    logic::Game* game = m_desktop->game();
+    if (!game)
+        return nullptr;
+    mouse = m_desktop->mouse_position_f();
+    // The editor works in level window 0 only.
+    return logic::window_index_at(game->windows(), mouse) == 0 ? game : nullptr;
+}
 
 EditorInterface::PlaceIt EditorInterface::nearest_place()
 {
     auto& places = m_places.places();
-    logic::Game* game = m_desktop->game();
+    math::Point2f mouse;
+    logic::Game* game = game_with_mouse_in_window_zero(mouse);
     if (!game)
-        return places.end();
-    const math::Point2f mouse = m_desktop->mouse_position_f();
-    if (logic::window_index_at(game->windows(), mouse) != 0)
         return places.end();
     const math::Point2f point = plane_local_position(*game, 0, static_cast<std::int32_t>(m_plane_index), mouse);
     const float radius = editor_config::place_radius.value();
     // Within the radius the selected place wins over nearer ones, so a press on it keeps it.
     if (m_it_sel_place != places.end())
         if (const logic::Position* position = place_current_position(game, *m_it_sel_place))
-            if (on_plane(*position, m_plane_index) && squared_distance(position->point(), point) <= radius * radius)
+            if (position_on_plane(*position, m_plane_index) && selection_squared_distance(position->point(), point) <= radius * radius)
                 return m_it_sel_place;
     const float grab = editor_config::grab_radius();
     PlaceIt result = places.end();
     float best = std::numeric_limits<float>::infinity();
     for (auto it = places.begin(); it != places.end(); ++it) {
         const logic::Position* position = place_current_position(game, *it);
-        if (!position || !on_plane(*position, m_plane_index))
+        if (!position || !position_on_plane(*position, m_plane_index))
             continue;
-        const float d2 = squared_distance(position->point(), point);
+        const float d2 = selection_squared_distance(position->point(), point);
         if (d2 <= grab * grab && d2 < best) {
             best = d2;
             result = it;
@@ -68,11 +71,9 @@ EditorInterface::PlaceIt EditorInterface::nearest_place()
 EditorInterface::PlaceIt EditorInterface::selected_place_by_image()
 {
     auto& places = m_places.places();
-    logic::Game* game = m_desktop->game();
+    math::Point2f mouse;
+    logic::Game* game = game_with_mouse_in_window_zero(mouse);
     if (!game)
-        return places.end();
-    const math::Point2f mouse = m_desktop->mouse_position_f();
-    if (logic::window_index_at(game->windows(), mouse) != 0)
         return places.end();
     PlaceIt result = places.end();
     std::uint32_t result_level = 0;
@@ -83,7 +84,7 @@ EditorInterface::PlaceIt EditorInterface::selected_place_by_image()
         // Only a strictly higher level replaces the result: equal levels keep the earlier place.
         if (result != places.end() && result_level >= position->level())
             continue;
-        if (!on_plane(*position, m_plane_index))
+        if (!position_on_plane(*position, m_plane_index))
             continue;
         // A place without a live renderer cannot be hit by its image; the developer is told in
         // the log and the search goes on, rather than the game ending.
