@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kovra::game::core {
@@ -52,6 +53,9 @@ struct LevelPlayOptions {
     std::string player = "Ann";
     // The game's cursors; null: none drawn.
     CursorManager* cursors = nullptr;
+    // Configuration values set over the level's own before the desktop is built (the level
+    // editor's tests switch "debug/@cheating" on this way).
+    std::vector<std::pair<std::string, std::string>> config;
     // Runs in the level's working folder before the level is prepared (tests damage files here).
     std::function<void(const std::filesystem::path& folder)> before_start;
 };
