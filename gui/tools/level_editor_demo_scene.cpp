@@ -2,48 +2,15 @@
 
 #include "base/config_store.h"
 #include "base/exception.h"
-#include "corvel/skins/shell_resource_manager.h"
-#include "corvel/skins/skin.h"
-#include "corvel/skins/skin_startup.h"
-#include "framework/resources/memory_resource_host.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/level_editor/editor_interface.h"
+#include "gui/tools/demo_skins.h"
 
 #include <filesystem>
 #include <memory>
 #include <string>
 
 namespace kovra::game::gui::demo {
-
-namespace {
-
-// The main skin over resources that hold the overlay's font; gone with the scene.
-class LevelEditorDemoSkins {
-public:
-    explicit LevelEditorDemoSkins(const std::filesystem::path& built_data) : m_resources(&m_host)
-    {
-        std::string error;
-        m_startup = corvel::SkinStartup::open(built_data.string(), "en", error);
-        if (!m_startup)
-            throw Exception(("the skins do not start: " + error).c_str());
-        corvel::Skin::create_instance(&m_resources);
-        try {
-            corvel::Skin::instance()->load_resources("GameInterface");
-        } catch (const std::exception& e) {
-            throw Exception((std::string("the overlay's font does not load: ") + e.what()).c_str());
-        }
-    }
-    ~LevelEditorDemoSkins() { corvel::Skin::destroy_instance(); }
-    LevelEditorDemoSkins(const LevelEditorDemoSkins&) = delete;
-    LevelEditorDemoSkins& operator=(const LevelEditorDemoSkins&) = delete;
-
-private:
-    Tulo::MemoryResourceHost m_host;
-    corvel::ResourceManager m_resources;
-    std::unique_ptr<corvel::SkinStartup> m_startup;
-};
-
-}  // namespace
 
 std::unique_ptr<LevelPlay> play_in_level_editor(const LevelPlayOptions& options)
 {
@@ -65,7 +32,16 @@ std::unique_ptr<LevelPlay> play_in_level_editor(const LevelPlayOptions& options)
 std::vector<std::uint32_t> draw_level_editor_demo(const LevelEditorDemoOptions& options)
 {
     const LevelPlayOptions play_options = default_level_play_options();
-    const LevelEditorDemoSkins skins(play_options.built_data);
+    // The skins over resources that hold the overlay's font, gone with the scene.
+    std::string error;
+    const auto skins = DemoSkins::open(play_options.built_data.string(), 1024, 768, error);
+    if (!skins)
+        throw Exception(("the skins do not start: " + error).c_str());
+    try {
+        corvel::Skin::instance()->load_resources("GameInterface");
+    } catch (const std::exception& e) {
+        throw Exception((std::string("the overlay's font does not load: ") + e.what()).c_str());
+    }
     const std::unique_ptr<LevelPlay> play = play_in_level_editor(play_options);
     if (!play->started())
         throw Exception("the demo level does not start");

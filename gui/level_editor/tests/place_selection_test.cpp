@@ -189,14 +189,21 @@ TEST(PlaceSelection, RenderersFollowThePlacesAndLetThemGo)
     EXPECT_EQ(level.editor().place_drawer(level.places().front()), nullptr);
 }
 
+// One free place of the room under the mouse at (500, 300), selected on the room's plane; its point.
+math::Point2f select_place_under_mouse(EditorOnDemoLevel& level)
+{
+    const math::Point2f local = level.put_mouse({500, 300}, 1);
+    level.editor().places_doc().set_places({EditorOnDemoLevel::make_place(1, 1, local, 1)});
+    level.editor().next_plane();
+    level.editor().select_place(level.place_it(1));
+    return local;
+}
+
 TEST(PlaceSelection, OnePressOneDragOneUndoStep)
 {
     EditorOnDemoLevel level;
     EditorInterface& editor = level.editor();
-    const math::Point2f local = level.put_mouse({500, 300}, 1);
-    level.editor().places_doc().set_places({EditorOnDemoLevel::make_place(1, 1, local, 1)});
-    editor.next_plane();
-    editor.select_place(level.place_it(1));
+    const math::Point2f local = select_place_under_mouse(level);
     int told = 0;
     editor.callbacks().editor_apply_params = [&] { ++told; };
     auto image = std::make_shared<Tulo::MemoryImage>(nullptr);
@@ -230,10 +237,7 @@ TEST(PlaceSelection, OnlyAnotherModeLetsTheHandleGo)
 {
     EditorOnDemoLevel level;
     EditorInterface& editor = level.editor();
-    const math::Point2f local = level.put_mouse({500, 300}, 1);
-    level.editor().places_doc().set_places({EditorOnDemoLevel::make_place(1, 1, local, 1)});
-    editor.next_plane();
-    editor.select_place(level.place_it(1));
+    (void)select_place_under_mouse(level);
     editor.on_select_press();
     ASSERT_TRUE(editor.has_handle());
     editor.set_mode(EditorInterface::mode_places);
