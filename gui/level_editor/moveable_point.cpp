@@ -5,8 +5,6 @@
 #include "logic/game/game.h"
 #include "logic/geometry/drawing_quad.h"
 #include "logic/level/place.h"
-#include "logic/objects/dynamic_obj.h"
-#include "logic/objects/dynamic_obj_lookups.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -28,9 +26,8 @@ logic::Position* place_current_position(const logic::Game* game, logic::Place& p
     if (positions.empty())
         return nullptr;
     std::size_t index = 0;
-    if (!place.parent_id().empty() && game)
-        if (const auto parent = logic::dyn_obj(*game, place.parent_id()))
-            index = parent->current_state_index();
+    if (!place.parent_id().empty())
+        index = parent_state_lookup(game)(place.parent_id()).value_or(0);
     return &positions[index < positions.size() ? index : 0];
 }
 
