@@ -19,6 +19,9 @@ namespace kovra::game::gui {
 [[nodiscard]] math::Point2<float> absolute_position(const logic::Game& game, std::uint32_t window,
                                                     std::int32_t plane, math::Point2<float> point);
 [[nodiscard]] math::Point2<float> absolute_position(const logic::Game& game, const logic::Position& position);
+// The reverse: a level point into the window of that index and then into the plane of that index.
+[[nodiscard]] math::Point2<float> plane_local_position(const logic::Game& game, std::uint32_t window,
+                                                       std::int32_t plane, math::Point2<float> point);
 // The current state index of the game's dynamic object of an id, for Place::position; nothing
 // for an id the game has no object of, and for every id without a game.
 [[nodiscard]] logic::DynObjStateLookup parent_state_lookup(const logic::Game* game);
