@@ -72,6 +72,9 @@ void create_level_editor(GameDesktop& desktop, GameDesktop::Impl& impl)
 {
     impl.editor = std::make_unique<EditorInterface>(&desktop);
     impl.editor->hide();
+    // The brush cursor of mask painting takes the screen's cursor and gives it back.
+    impl.editor->set_cursor_access([&impl] { return impl.host.screen_cursor_kind(); },
+                                   [&impl](int kind) { impl.set_cursor_kind(kind); });
     EditorCallbacks* record = impl.editor->init_callbacks();
     record->dialog_host = editor_dialog_host;
     impl.editor_module = std::make_unique<EditorModule>();
