@@ -1,6 +1,7 @@
 #include "gui/tools/level_play.h"
 
 #include "logic/testing/level_files.h"
+#include "base/config_store.h"
 #include "base/exception.h"
 #include "base/log.h"
 #include "core/campaign_player.h"
@@ -92,6 +93,10 @@ LevelPlay::LevelPlay(const LevelPlayOptions& options) : m_impl(std::make_unique<
     impl.screen = std::make_unique<HeadlessScreen>(options.software);
     impl.folder = std::make_unique<DemoLevelFolder>(options.source_data, options.built_data, options.level);
     logic::testing::configure_level_play(options.play_mode);
+    if (options.cheating) {
+        corvel::application_config().set("debug/@cheating", std::string("1"));
+        (void)corvel::application_config().load_values();
+    }
 
     impl.player = std::make_unique<DemoPlayerSession>(impl.folder->folder(), options.player);
 

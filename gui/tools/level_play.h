@@ -50,6 +50,8 @@ struct LevelPlayOptions {
     bool software = false;          // draw through the surfaces' software roads
     std::uint32_t tick_ms = 20;     // the update step
     std::string player = "Ann";
+    // "debug/@cheating" for the desktop: with it the desktop builds the level editor.
+    bool cheating = false;
     // The game's cursors; null: none drawn.
     CursorManager* cursors = nullptr;
     // Runs in the level's working folder before the level is prepared (tests damage files here).

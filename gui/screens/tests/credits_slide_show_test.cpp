@@ -27,7 +27,7 @@ public:
         corvel::testing::make_skin_with(fixture, resources, skin);
         const std::uint32_t colours[] = {0xFFFF0000, 0xFF0000FF, 0xFF00FF00};
         for (int i = 0; i < slides; ++i)
-            pictures["data/credits/slide" + std::to_string(i)] = testing::solid_image(4, 4, colours[i]);
+            pictures["data/credits/slide" + std::to_string(i)] = kovra::testing::solid_image(4, 4, colours[i]);
         lib::set_image_loader([this](const std::string& path) -> std::shared_ptr<Tulo::Image> {
             const auto found = pictures.find(path);
             return found == pictures.end() ? nullptr : found->second;
@@ -44,7 +44,7 @@ public:
 
 std::uint32_t drawn_pixel(CreditsSlideShow& show)
 {
-    auto canvas = testing::solid_image(40, 20, 0xFF000000);
+    auto canvas = kovra::testing::solid_image(40, 20, 0xFF000000);
     Tulo::Graphics g(canvas.get());
     show.draw(g);
     return canvas->GetBits()[0];
@@ -80,7 +80,7 @@ TEST(CreditsSlideShow, CrossFadesTheSlidesInTurn)
     EXPECT_NEAR(drawn_pixel(show) >> 16 & 0xFF, 127, 1);  // red half faded in over black
     show.update(1.0f);
     EXPECT_FLOAT_EQ(show.slide_alpha(), 255.0f);
-    testing::LogCapture log;
+    kovra::testing::LogCapture log;
     show.update(0.6f);  // past the slide time: the next slide begins
     EXPECT_EQ(show.current_index(), 1);
     EXPECT_EQ(show.previous_index(), 0);

@@ -52,9 +52,9 @@ public:
         font1 = resources.add_font("HiddenArtLoading/loading_progress_text_font1", std::make_unique<FixedAdvanceFont>());
         const std::string skin = "<menu>" + element + "</menu>";
         corvel::testing::make_skin_with(fixture, resources, skin, texts(extra_texts));
-        pictures["data/Gui/Screens/Loading/animation0"] = testing::solid_image(16, 16, 0xFFFF0000);
-        pictures["data/Gui/Screens/Loading/animation1"] = testing::solid_image(200, 8, 0xFF00FF00);
-        pictures["data/Gui/Screens/Loading/animation2"] = testing::solid_image(16, 8, 0xFF0000FF);
+        pictures["data/Gui/Screens/Loading/animation0"] = kovra::testing::solid_image(16, 16, 0xFFFF0000);
+        pictures["data/Gui/Screens/Loading/animation1"] = kovra::testing::solid_image(200, 8, 0xFF00FF00);
+        pictures["data/Gui/Screens/Loading/animation2"] = kovra::testing::solid_image(16, 8, 0xFF0000FF);
         lib::set_image_loader([this](const std::string& path) -> std::shared_ptr<Tulo::Image> {
             const auto found = pictures.find(path);
             return found == pictures.end() ? nullptr : found->second;
@@ -95,7 +95,7 @@ std::uint32_t pixel(Tulo::MemoryImage& image, int x, int y)
 
 std::shared_ptr<Tulo::MemoryImage> draw_at(HiddenArtLoading& picture, FakeClock& clock, std::uint64_t ms)
 {
-    auto canvas = testing::solid_image(320, 240, 0xFFFFFFFF);
+    auto canvas = kovra::testing::solid_image(320, 240, 0xFFFFFFFF);
     clock.ms = ms;
     Tulo::Graphics g(canvas.get());
     picture.draw(g);
@@ -120,7 +120,7 @@ TEST(HiddenArtLoading, NoEntriesFinishesAtTheFirstProgress)
 TEST(HiddenArtLoading, ReadsTheEntriesAndFitsThemToTheMinimumTime)
 {
     LoadingSkin skin(element(R"(loading_time_min="4")", three_entries));
-    testing::LogCapture log;
+    kovra::testing::LogCapture log;
     HiddenArtLoading picture("menu/HiddenArtLoading", skin.clock);
     const auto& entries = picture.animations();
     ASSERT_EQ(entries.size(), 3u);
@@ -152,7 +152,7 @@ TEST(HiddenArtLoading, MinimumTimeDefaultsToTheAnimationsEndAndShortOnesAreRepor
         EXPECT_TRUE(picture.is_finished());
     }
     LoadingSkin skin(element(R"(loading_time_min="1")", entry));
-    testing::LogCapture log;
+    kovra::testing::LogCapture log;
     const HiddenArtLoading picture("menu/HiddenArtLoading", skin.clock);
     EXPECT_EQ(log.expectations("m_loading_time_min >= all_animations_one_cycle_done_time()"), 1);
 }
@@ -186,7 +186,7 @@ TEST(HiddenArtLoading, EntriesWithoutArtOrWithoutAppearTimeAreSafe)
         R"(<animation3 position="80;0" level="0" start_time="0"/>)";
     LoadingSkin skin(element(R"(loading_time_min="9")", entries));
     skin.pictures.erase("data/Gui/Screens/Loading/animation1");
-    testing::LogCapture log;
+    kovra::testing::LogCapture log;
     HiddenArtLoading picture("menu/HiddenArtLoading", skin.clock);
     EXPECT_EQ(picture.animations().size(), 2u);
     EXPECT_EQ(log.expectations("image"), 2);

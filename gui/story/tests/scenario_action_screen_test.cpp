@@ -22,7 +22,7 @@ using game::gui::testing::SessionFixture;
 namespace quests = corvel::quests;
 
 // Notes every action the model hands over.
-class NotedEvents final : public quests::QuestsEvents {
+class ScenarioNotedEvents final : public quests::QuestsEvents {
 public:
     void on_action(const quests::QuestElement& action) override { actions.push_back(action.kind()); }
     std::vector<std::string> actions;
@@ -57,7 +57,7 @@ struct ScenarioRun {
     SessionFixture f{R"(<menu><scenario-action><text color="10;20;30" paragraph_offset="12;3"/></scenario-action></menu>)"};
     std::shared_ptr<quests::Quest> quest;
     quests::SubQuest sub_quest;
-    NotedEvents events;
+    ScenarioNotedEvents events;
 };
 
 TEST(ScenarioActionScreen, ShowsTheFirstItemOnlyAndNextRunsTheActionsAndCloses)
