@@ -25,9 +25,7 @@
 #include "platform/text.h"
 
 #include <algorithm>
-#include <cctype>
 #include <exception>
-#include <locale>
 
 namespace kovra::game::gui {
 
@@ -37,15 +35,6 @@ const corvel::ConfigValueReadOnly<bool> cut_level_path_for_add_objects_images(
     "editor/@cut_level_path_for_add_objects_images", false);
 
 const char* const add_objects_caption = "Подтверждение";
-
-bool is_a3d_path(const std::string& path)
-{
-    std::string extension = lib::file_ext(path);
-    const std::locale locale;
-    for (char& c : extension)
-        c = std::tolower(c, locale);
-    return extension == ".a3d";
-}
 
 // The dialog's "<empty>" entry stands for no name.
 std::string chosen_entry_name(const std::string& entry) { return entry == editor_empty_entry ? std::string() : entry; }
@@ -106,18 +95,9 @@ void EditorInterface::add_obj_from_animation_3d(const std::vector<std::string>& 
 {
     m_places.save_state();
     const std::string folder = level_folder_text();
-    std::string animation_name;
-    bool a3d_met = false;
-    for (const std::string& path : paths) {
-        if (!is_a3d_path(path))
-            continue;
-        if (a3d_met)
-            report_expectation("Ошибка\nСреди выбранных файлов несколько с расширением a3d");
-        a3d_met = true;
-        animation_name = lib::file_name_without_ext(path);
-    }
+    const std::string animation_name = lib::objs_from_images::animation_name_of(paths);
     const auto result = lib::objs_from_images::build(folder, {});
-    if (!a3d_met) {
+    if (animation_name.empty()) {
         report_expectation("Ошибка\nСреди выбранных файлов нет ни одного с расширением a3d");
         return;
     }

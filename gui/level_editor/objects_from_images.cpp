@@ -265,9 +265,9 @@ std::unique_ptr<ObjsFromImages> build(const std::string& folder, const std::vect
     return result;
 }
 
-void add_animation_3d(ObjsFromImages& result, const std::string& animation_name, const std::vector<std::string>& paths)
+std::string animation_name_of(const std::vector<std::string>& paths)
 {
-    std::string a3d_name;
+    std::string name;
     bool a3d_met = false;
     for (const std::string& path : paths) {
         if (lower_case(file_ext(path)) != ".a3d")
@@ -275,8 +275,14 @@ void add_animation_3d(ObjsFromImages& result, const std::string& animation_name,
         if (a3d_met)
             report_expectation("Ошибка\nСреди выбранных файлов несколько с расширением a3d");
         a3d_met = true;
-        a3d_name = file_name_without_ext(path);
+        name = file_name_without_ext(path);
     }
+    return name;
+}
+
+void add_animation_3d(ObjsFromImages& result, const std::string& animation_name, const std::vector<std::string>& paths)
+{
+    const std::string a3d_name = animation_name_of(paths);
     ObjsFromImages::Record& m = result.record();
     const std::string animation_folder = m.folder + "/Animations3D/" + animation_name;
     const BasicStrDup<char> id(animation_folder);

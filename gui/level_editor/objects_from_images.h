@@ -107,6 +107,10 @@ private:
 // chosen paths, its presentation the last chosen ".a3d" file (several are reported).
 void add_animation_3d(ObjsFromImages& result, const std::string& animation_name, const std::vector<std::string>& paths);
 
+// The file name without extension of the last chosen ".a3d" file (extension in any case); empty
+// when none is chosen. More than one is reported.
+[[nodiscard]] std::string animation_name_of(const std::vector<std::string>& paths);
+
 // Asks the developer whether to replace the existing file; false at once when there is none.
 [[nodiscard]] bool confirm_overwrite(const std::string& path);
 
