@@ -20,16 +20,24 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace Tulo {
 class Color;
+class Font;
 class Graphics;
 }  // namespace Tulo
 
+namespace kovra::game::core {
+class MaskData;
+}  // namespace kovra::game::core
+
 namespace kovra::game::logic {
+struct PositionDrawingParams;
 class DynamicObj;
+class Game;
 class ObjData;
 class Place;
 class Position;
@@ -179,6 +187,9 @@ public:
     void draw_brush(Tulo::Graphics& g);
     [[nodiscard]] std::shared_ptr<const lib::BrushMask> make_brush() const;
     void draw_planes_info(Tulo::Graphics& g);
+    // How the brush reads and sets the screen's cursor kind; the desktop wires both. Unset, the
+    // brush leaves the cursor as it is.
+    void set_cursor_access(std::function<int()> cursor_kind, std::function<void(int)> set_cursor_kind);
 
     // ---- Place parameter callbacks, docking and saving ----
 
@@ -272,12 +283,54 @@ private:
     EditorCallbacks m_callbacks;
 
     // ---- Depth ordering (private) ----
+    // raise_position (up) or lower_position; action 46 in every case.
+    void step_position_level(logic::Position& position, math::Rect2f rect, bool up);
+    // Every level of the current plane above the threshold goes up by one.
+    void make_room_above(std::int64_t threshold);
+    // The selected place's current position (slots 25, 26) or the dialog's chosen dynamic-object
+    // state (slots 42, 43) one step up or down.
+    void move_selected_place_depth(bool up);
+    void move_selected_state_depth(bool up);
 
     // ---- Place selection and handles (private) ----
+    // The game when the mouse (given back as floats) lies in level window 0; null otherwise.
+    [[nodiscard]] logic::Game* game_with_mouse_in_window_zero(math::Point2f& mouse) const;
+    // The topmost place on the current plane whose drawn image holds the mouse (equal levels:
+    // the earlier place), or the end; a place without a live renderer is logged and skipped.
+    [[nodiscard]] PlaceIt selected_place_by_image();
 
     // ---- Overlay (private) ----
+    // Everything of on_draw that runs only in editor mode.
+    void draw_overlay(Tulo::Graphics& g, logic::Game& game);
+    [[nodiscard]] bool mouse_over_interface(math::Point2<int> mouse) const;
+    void draw_place_squares(Tulo::Graphics& g, logic::Game& game);
+    void draw_texture_quad(Tulo::Graphics& g, const logic::Place& place, const logic::Position& position,
+                           math::Point2f level_point);
+    // The brush stroke from last frame's mouse point to this one into the selected place's mask.
+    void paint_mask(logic::Game& game, math::Point2<int> mouse);
+    // The mask the session's reader keeps for the place's object; null when none.
+    [[nodiscard]] std::shared_ptr<core::MaskData> mask_of(const logic::Place& place) const;
+    void show_brush_cursor();
+    void restore_cursor();
+    [[nodiscard]] Tulo::Font* overlay_font() const;
+    void draw_overlay_text(Tulo::Graphics& g, const std::string& text, const std::string& skin_path);
+    std::function<int()> m_cursor_kind;
+    std::function<void(int)> m_set_cursor_kind;
+    std::optional<int> m_cursor_before_brush;  // the kind shown before the brush appeared
 
     // ---- Place parameter callbacks (private) ----
+    using PlaceChange = std::function<void(logic::Place&, logic::Position&)>;
+    // Runs the change on the selected place and its current position (nothing without a
+    // selection), after an undo snapshot when asked.
+    void apply_to_selected_place(bool snapshot, const PlaceChange& change);
+    // One effect value of the record into a float of drawing block 0 or 1; no snapshot.
+    void apply_effect_value(float EditorCallbacks::*param, float logic::PositionDrawingParams::*value, int block);
+    // The angle (or the scale) of the record into drawing block 0 or 1; a refused value is
+    // written back into the record as the one in force.
+    void apply_turn(float EditorCallbacks::*param, int block, bool angle);
+    // The level's objects file (and shadows file) written through the session's reader; false,
+    // told to the developer, when one could not be written (the old file then stays).
+    bool save_objs_files(bool with_shadows);
 
     // ---- Adding objects and place commands (private) ----
     // The level path, or its file name alone with "editor/@cut_level_path_for_add_objects_images".

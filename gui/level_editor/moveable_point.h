@@ -11,9 +11,17 @@
 namespace kovra::game::logic {
 class Game;
 class Place;
+class Position;
 }  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
+
+// The stored position of the place's current state: the one of its parent's current state, or
+// the first without a parent (or when the parent is missing or the game is null); null for a
+// place without positions. Never asks the developer, so it may run every frame.
+[[nodiscard]] logic::Position* place_current_position(const logic::Game* game, logic::Place& place);
+// The position lies on the plane of that index (a position on no plane lies on none).
+[[nodiscard]] bool position_on_plane(const logic::Position& position, std::uint32_t plane);
 
 class MoveablePoint {
 public:

@@ -20,4 +20,14 @@ math::Point2<float> absolute_position(const logic::Game& game, const logic::Posi
     return absolute_position(game, position.window(), position.plane(), position.point());
 }
 
+math::Point2<float> plane_local_position(const logic::Game& game, std::uint32_t window, std::int32_t plane,
+                                         math::Point2<float> point)
+{
+    if (window < game.windows().size())
+        point = game.windows()[window].to_local(point);
+    if (const logic::Plane* p = logic::plane_by_index(game.planes(), static_cast<std::uint32_t>(plane)))
+        point = p->to_local(point);
+    return point;
+}
+
 }  // namespace kovra::game::gui

@@ -18,5 +18,8 @@ namespace kovra::game::gui {
 [[nodiscard]] math::Point2<float> absolute_position(const logic::Game& game, std::uint32_t window,
                                                     std::int32_t plane, math::Point2<float> point);
 [[nodiscard]] math::Point2<float> absolute_position(const logic::Game& game, const logic::Position& position);
+// The reverse: a level point into the window of that index and then into the plane of that index.
+[[nodiscard]] math::Point2<float> plane_local_position(const logic::Game& game, std::uint32_t window,
+                                                       std::int32_t plane, math::Point2<float> point);
 
 }  // namespace kovra::game::gui

@@ -47,6 +47,8 @@ public:
     // The editor lets the renderer go: it finishes at once and touches the place no more.
     void detach_place() { m_place = nullptr; }
     [[nodiscard]] const logic::Place* place() const { return m_place; }
+    // The drawer of the place's object (the level editor hit-tests and measures it).
+    [[nodiscard]] obj_drawer::ObjDrawer& drawer() { return m_drawer; }
 
 private:
     // The place's position shown now (the one of its parent's current state).

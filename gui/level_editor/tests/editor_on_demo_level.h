@@ -1,0 +1,60 @@
+#pragma once
+// A level editor over the demo level played headless, in editor mode, with helpers that lay out
+// places around a mouse point: what the editor's tests share.
+
+#include "gui/desktop/game_desktop.h"
+#include "gui/level_editor/editor_interface.h"
+#include "gui/tools/level_play.h"
+#include "gui/view/level_positions.h"
+#include "logic/game/game.h"
+#include "logic/level/place.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace kovra::game::gui::editor_testing {
+
+class EditorOnDemoLevel {
+public:
+    EditorOnDemoLevel() : m_play(demo::default_level_play_options())
+    {
+        EXPECT_TRUE(m_play.started());
+        m_editor = std::make_unique<EditorInterface>(&m_play.desktop());
+        game().set_editor_mode(1);
+    }
+    ~EditorOnDemoLevel() { m_editor.reset(); }
+
+    [[nodiscard]] demo::LevelPlay& play() { return m_play; }
+    [[nodiscard]] EditorInterface& editor() { return *m_editor; }
+    [[nodiscard]] logic::Game& game() { return *m_play.desktop().game(); }
+    [[nodiscard]] EditorInterface::Places& places() { return m_editor->places_doc().places(); }
+
+    // The mouse goes to the screen point; the point in the plane's own frame under it.
+    math::Point2f put_mouse(math::Point2<int> screen, std::int32_t plane)
+    {
+        m_play.desktop().set_mouse_position(screen);
+        return plane_local_position(game(), 0, plane,
+                                    {static_cast<float>(screen.x()), static_cast<float>(screen.y())});
+    }
+
+    // A free place in window 0 at the plane point, shown, with the object name.
+    static logic::Place make_place(std::uint32_t id, std::int32_t plane, math::Point2f point, std::uint32_t level,
+                                   const std::string& obj_name = {})
+    {
+        logic::Place place(id, logic::Position(0, plane, point, level, 1));
+        place.set_obj_name(BasicStrDup<char>(obj_name));
+        return place;
+    }
+
+    // The place of that id in the editor's list; the end when none.
+    [[nodiscard]] EditorInterface::PlaceIt place_it(std::uint32_t id) { return m_editor->find_place(id); }
+
+private:
+    demo::LevelPlay m_play;
+    std::unique_ptr<EditorInterface> m_editor;
+};
+
+}  // namespace kovra::game::gui::editor_testing
