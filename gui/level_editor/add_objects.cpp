@@ -10,12 +10,11 @@
 #include "corvel/skins/skin.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/lib/path_functions.h"
+#include "gui/level_editor/moveable_point.h"
 #include "gui/level_editor/objects_from_images.h"
 #include "gui/view/obj_drawer.h"
 #include "logic/game/game.h"
 #include "logic/level/level_marking.h"
-#include "logic/objects/dynamic_obj.h"
-#include "logic/objects/dynamic_obj_lookups.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/objs_data_reader.h"
 #include "logic/objects_data/presentation_data.h"
@@ -47,19 +46,6 @@ std::string EditorInterface::level_folder_text() const
     return cut_level_path_for_add_objects_images.value() ? lib::file_name_without_ext(path) : path;
 }
 
-logic::Position& EditorInterface::editable_position(logic::Place& place) const
-{
-    auto& positions = place.positions();
-    if (positions.empty())
-        positions.emplace_back();  // a damaged place: it gets the default position it is shown at
-    std::size_t index = 0;
-    const logic::Game* game = m_desktop->game();
-    if (!place.parent_id().empty() && game)
-        if (const auto parent = logic::dyn_obj(*game, place.parent_id()))
-            index = parent->current_state_index();
-    return positions[index < positions.size() ? index : 0];
-}
-
 std::uint32_t EditorInterface::level_above_plane(std::uint32_t plane) const
 {
     std::uint32_t highest = 0;
@@ -80,8 +66,9 @@ std::uint32_t EditorInterface::level_above_plane(std::uint32_t plane) const
 void EditorInterface::fit_to_obj_image(logic::Place& place, const std::string& obj_name)
 {
     std::array<float, 4> rect{};
-    if (obj_image_rect(obj_name, rect))
-        editable_position(place).drawing_params(0).set_size({rect[0], rect[1]}, {rect[2], rect[3]});
+    logic::Position* position = place_current_position(m_desktop->game(), place);
+    if (position && obj_image_rect(obj_name, rect))
+        position->drawing_params(0).set_size({rect[0], rect[1]}, {rect[2], rect[3]});
 }
 
 void EditorInterface::add_objs_from_images(const std::vector<std::string>& paths)

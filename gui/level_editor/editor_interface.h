@@ -335,20 +335,12 @@ private:
     // ---- Adding objects and place commands (private) ----
     // The level path, or its file name alone with "editor/@cut_level_path_for_add_objects_images".
     [[nodiscard]] std::string level_folder_text() const;
-    // The stored position the place shows now (its parent's current state), to write into.
-    [[nodiscard]] logic::Position& editable_position(logic::Place& place) const;
     // One above every position on the plane (dynamic-object states and places), at least 1.
     [[nodiscard]] std::uint32_t level_above_plane(std::uint32_t plane) const;
     // The place's current first drawing block takes the size and anchor of the object's image.
     void fit_to_obj_image(logic::Place& place, const std::string& obj_name);
 
     // ---- Press on the level (private) ----
-    [[nodiscard]] bool mouse_in_window_0(math::Point2f mouse) const;
-    // The level point in the frame of the current plane (through window 0).
-    [[nodiscard]] math::Point2f to_plane_point(math::Point2f mouse) const;
-    // The topmost place of the current plane whose drawn image holds the mouse, or the end. A place
-    // without a live renderer is reported and skipped.
-    [[nodiscard]] PlaceIt selected_place_by_image();
     // The selected place's object becomes a new mask cut from the picture of the nearest place.
     void create_mask_for_selected_place();
 };

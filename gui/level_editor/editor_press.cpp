@@ -8,6 +8,8 @@
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
 #include "gui/desktop/game_desktop.h"
+#include "gui/level_editor/moveable_point.h"
+#include "gui/view/level_positions.h"
 #include "gui/view/obj_drawer.h"
 #include "gui/view/presentation.h"
 #include "gui/view/presentation_images.h"
@@ -38,53 +40,13 @@ private:
 
 }  // namespace
 
-bool EditorInterface::mouse_in_window_0(math::Point2f mouse) const
-{
-    const logic::Game* game = m_desktop->game();
-    return game && logic::window_index_at(game->windows(), mouse) == 0;
-}
-
-math::Point2f EditorInterface::to_plane_point(math::Point2f mouse) const
-{
-    const logic::Game* game = m_desktop->game();
-    if (!game || game->windows().empty())
-        return mouse;
-    const math::Point2f in_window = game->windows()[0].to_local(mouse);
-    const auto& planes = game->planes();
-    if (m_plane_index >= planes.size() || !planes[m_plane_index])
-        return in_window;
-    return planes[m_plane_index]->to_local(in_window);
-}
-
-EditorInterface::PlaceIt EditorInterface::selected_place_by_image()
-{
-    const math::Point2f mouse = m_desktop->mouse_position_f();
-    PlaceIt result = m_places.places().end();
-    if (!mouse_in_window_0(mouse))
-        return result;
-    for (PlaceIt it = m_places.places().begin(); it != m_places.places().end(); ++it) {
-        const logic::Position& position = editable_position(*it);
-        // Only a strictly higher level replaces the place found: equal levels keep the earlier one.
-        if (result != m_places.places().end() && editable_position(*result).level() >= position.level())
-            continue;
-        if (position.plane() != static_cast<std::int32_t>(m_plane_index))
-            continue;
-        // A place without a renderer cannot be hit by its image: reported, never fatal.
-        const auto entry = m_place_renderers.find(&*it);
-        if (!KOVRA_EXPECT(entry != m_place_renderers.end()) || !KOVRA_EXPECT(!entry->second.expired()))
-            continue;
-        if (const obj_drawer::ObjDrawer* drawer = place_drawer(*it); drawer && drawer->pixel_hit(mouse))
-            result = it;
-    }
-    return result;
-}
-
 void EditorInterface::on_level_press()
 {
-    const math::Point2f mouse = m_desktop->mouse_position_f();
+    math::Point2f mouse;
+    logic::Game* game_in_window = game_with_mouse_in_window_zero(mouse);
     switch (m_mode) {
     case mode_by_image:
-        if (mouse_in_window_0(mouse)) {
+        if (game_in_window) {
             PlaceIt candidate = nearest_place();
             if (candidate == m_places.places().end())
                 candidate = selected_place_by_image();
@@ -93,12 +55,12 @@ void EditorInterface::on_level_press()
         }
         break;
     case mode_places:
-        if (mouse_in_window_0(mouse)) {
+        if (game_in_window) {
             const PlaceIt candidate = nearest_place();
             if (candidate != m_places.places().end())
                 select_place(candidate);
             else
-                add_place_at(to_plane_point(mouse));
+                add_place_at(plane_local_position(*game_in_window, 0, static_cast<std::int32_t>(m_plane_index), mouse));
         }
         break;
     case mode_mask_create:
@@ -142,7 +104,8 @@ void EditorInterface::create_mask_for_selected_place()
     if (reader->mask_data(selected_name))
         reader->remove_mask_data(selected_name);
     const std::string mask_name = reader->free_mask_name(presentation_name.str());
-    auto mask = std::make_shared<core::MaskData>(mask_name, editable_position(*selected).point(),
+    const logic::Position* selected_position = place_current_position(game, *selected);
+    auto mask = std::make_shared<core::MaskData>(mask_name, selected_position ? selected_position->point() : math::Point2f(),
                                                  std::make_shared<MaskPicture>(picture->image_orig),
                                                  drawer->drawn_position());
     mask->register_in(*reader);

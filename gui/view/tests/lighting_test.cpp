@@ -69,10 +69,10 @@ protected:
         (void)corvel::application_config().load("");
         (void)corvel::application_config().load_values();
         // The veil: black at alpha 200; the level's light map: dark grey (16) everywhere.
-        pictures.images["data//Gui//Images//darkening_software"] = testing::solid_image(kW, kH, 0xC8000000u);
-        pictures.images["level.png"] = testing::solid_image(kW, kH, 0xFF101010u);
+        pictures.images["data//Gui//Images//darkening_software"] = kovra::testing::solid_image(kW, kH, 0xC8000000u);
+        pictures.images["level.png"] = kovra::testing::solid_image(kW, kH, 0xFF101010u);
         // A 2 x 2 light of grey 32, and the lamp that carries it with its fire at (1, 1).
-        pictures.images["Data/gui/lightings/glow.png"] = testing::solid_image(2, 2, 0xFF202020u);
+        pictures.images["Data/gui/lightings/glow.png"] = kovra::testing::solid_image(2, 2, 0xFF202020u);
         host.level = &level;
         level.start();
         auto& lamp = level.presentation("p_lamp");
@@ -171,7 +171,7 @@ TEST_F(LightingTest, ASwitchedOffLightOrAMissingLightSourceLightsNothing)
 TEST_F(LightingTest, SoftwareModeClearsTheVeilUnderBrightLightPixelsOnly)
 {
     // Light pixels of red + green + blue 89 (mean 29) and 90 (mean 30, the threshold).
-    pictures.images["Data/gui/lightings/glow.png"] = testing::image_of(2, 2, {0xFF1E1E1Du, 0xFF1E1E1Eu, 0xFF000000u, 0xFFFFFFFFu});
+    pictures.images["Data/gui/lightings/glow.png"] = kovra::testing::image_of(2, 2, {0xFF1E1E1Du, 0xFF1E1E1Eu, 0xFF000000u, 0xFFFFFFFFu});
     host.acceleration = false;
     Lighting lighting(host);
     lighting.load_level_lighting("level.png");
@@ -193,7 +193,7 @@ TEST_F(LightingTest, ADarkeningBelowOneIsLaidOnWithItsInverseAndLightsOnlyWhileA
 {
     // No level light map: the rain's darkening of grey 64 at intensity 0.5 is the first image laid
     // on, then its inverse at alpha 127: D + (1 - L) (1 - D) per channel.
-    pictures.images["rain.png"] = testing::solid_image(kW, kH, 0xFF404040u);
+    pictures.images["rain.png"] = kovra::testing::solid_image(kW, kH, 0xFF404040u);
     Lighting lighting(host);
     auto darkening = std::make_shared<lighting::Darkening>("rain.png");
     darkening->set_intensity(0.5f);
@@ -247,7 +247,7 @@ TEST_F(LightingTest, RecalculatesOnlyWhenSomethingChanged)
 
 TEST_F(LightingTest, SoftwareModeTakesADarkeningsChangeSoTheLightingIsNotRebuiltEveryFrame)
 {
-    pictures.images["rain.png"] = testing::solid_image(kW, kH, 0xFF404040u);
+    pictures.images["rain.png"] = kovra::testing::solid_image(kW, kH, 0xFF404040u);
     host.acceleration = false;
     Lighting lighting(host);
     lighting.load_level_lighting("level.png");
@@ -263,7 +263,7 @@ TEST_F(LightingTest, SoftwareModeTakesADarkeningsChangeSoTheLightingIsNotRebuilt
 
 TEST_F(LightingTest, TheTorchFollowsTheMouseOfAPlayerWhoOwnsItAndHidesInPause)
 {
-    pictures.images["Data/gui//images//LightSource"] = testing::solid_image(2, 2, 0xFF808080u);
+    pictures.images["Data/gui//images//LightSource"] = kovra::testing::solid_image(2, 2, 0xFF808080u);
     Lighting lighting(host);
     lighting.load_level_lighting("level.png");
     host.mouse = {5, 3};
@@ -289,7 +289,7 @@ TEST_F(LightingTest, TheTorchFollowsTheMouseOfAPlayerWhoOwnsItAndHidesInPause)
 
 TEST_F(LightingTest, LightSpotsAndTheDeveloperKey)
 {
-    pictures.images["Data/gui//images//LightSource"] = testing::solid_image(2, 2, 0xFF808080u);
+    pictures.images["Data/gui//images//LightSource"] = kovra::testing::solid_image(2, 2, 0xFF808080u);
     Lighting lighting(host);
     lighting.load_level_lighting("level.png");
     lighting.add_light_spot({6, 4});
@@ -313,8 +313,8 @@ TEST_F(LightingTest, LightSpotsAndTheDeveloperKey)
 
 TEST_F(LightingTest, ImagesOfTheWrongSizeAreReported)
 {
-    const testing::LogCapture log;
-    pictures.images["level.png"] = testing::solid_image(kW + 1, kH, 0xFF101010u);
+    const kovra::testing::LogCapture log;
+    pictures.images["level.png"] = kovra::testing::solid_image(kW + 1, kH, 0xFF101010u);
     Lighting lighting(host);
     lighting.load_level_lighting("level.png");
     EXPECT_EQ(log.expectations("m_lighting_original[software]->GetWidth() == m_lighting_original[hardware]->GetWidth()"), 1);
