@@ -52,6 +52,8 @@ corvel::EventHandled GameDesktop::handle(const corvel::events::Event& event)
 
     if (const auto* press = dynamic_cast<const corvel::KeyPressEvent*>(&event); press && free) {
         const bool developer = desktop_config::cheating.value();
+        if (impl.editor_key(press->key_code()))
+            return false;
         switch (press->key_code()) {
         case desktop_key_escape:
             if (impl.on_menu) {
@@ -119,16 +121,20 @@ corvel::EventHandled GameDesktop::handle(const corvel::events::Event& event)
     if (dynamic_cast<const corvel::PositionEvent*>(&event))
         return playing;
     if (dynamic_cast<const corvel::SelectPressEvent*>(&event)) {
-        if (!playing)
-            return false;
-        // The level editor is a developer module that this program does not load: in its mode
-        // presses do nothing.
-        if (impl.game.editor_mode() == 0)
+        // In editor mode the press belongs to the level editor, never to the game.
+        if (playing && impl.game.editor_mode() == 0)
             click();
-        return true;
-    }
-    if (dynamic_cast<const corvel::ContextPressEvent*>(&event))
+        impl.editor_press(true, playing);
         return playing;
+    }
+    if (dynamic_cast<const corvel::ContextPressEvent*>(&event)) {
+        impl.editor_press(false, playing);
+        return playing;
+    }
+    if (dynamic_cast<const corvel::SelectReleaseEvent*>(&event))
+        impl.editor_release(true);
+    if (dynamic_cast<const corvel::ContextReleaseEvent*>(&event))
+        impl.editor_release(false);
     return false;
 }
 

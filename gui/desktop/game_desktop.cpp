@@ -97,12 +97,16 @@ GameDesktop::GameDesktop(corvel::Control* parent, DesktopHost& host, LevelFiles 
     if (m_impl->level.has_name())
         m_impl->lighting->load_level_lighting(darkening_file(m_impl->level));
     m_impl->blot.init(host.session().foul().foul_type(), &m_impl->blot_host, FoulBlot::desktop_skin_path);
+    if (desktop_config::cheating.value())
+        create_level_editor(*this, *m_impl);
 }
 
 FoulBlot& GameDesktop::foul_blot() { return m_impl->blot; }
 
 GameDesktop::~GameDesktop()
 {
+    m_impl->editor_module.reset();
+    m_impl->editor.reset();
     if (CursorManager* cursors = m_impl->host.cursor_manager())
         cursors->set_alpha(255);
     if (m_impl->level.has_name() && m_impl->game.editor_mode() != 1)
@@ -111,6 +115,10 @@ GameDesktop::~GameDesktop()
     m_impl->renderers.clear();
     m_impl->interface_control.reset();
 }
+
+void GameDesktop::set_level_files(LevelFiles level) { m_impl->level = std::move(level); }
+EditorInterface* GameDesktop::editor() const { return m_impl->editor.get(); }
+EditorModule* GameDesktop::editor_module() const { return m_impl->editor_module.get(); }
 
 void GameDesktop::set_hooks(DesktopHooks hooks) { m_impl->hooks = std::move(hooks); }
 DesktopHooks& GameDesktop::hooks() { return m_impl->hooks; }

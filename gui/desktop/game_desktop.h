@@ -32,6 +32,8 @@ class Shape;
 
 namespace kovra::game::gui {
 
+class EditorInterface;
+class EditorModule;
 class FoulBlot;
 
 class GameDesktop final : public corvel::Control,
@@ -60,6 +62,8 @@ public:
     // level name, play at once). A level whose files cannot be loaded ends with a message naming
     // the file: the game stays stopped and the level-end callback runs. Returns whether it started.
     bool prepare_game();
+    // Another level for the next prepare_game (the level editor opens levels this way).
+    void set_level_files(LevelFiles level);
     // Resets the interface, stops the game, restores the restart snapshot and prepares anew.
     void restart_level();
     // Enables the desktop after the loading screen and starts the level's sounds.
@@ -172,6 +176,13 @@ public:
     [[nodiscard]] bool play_input_enabled() const override;
     [[nodiscard]] bool desktop_on_top_screen() const override;
     [[nodiscard]] const CursorManager* cursor_manager() const override;
+
+    // The level editor and its dialog module: both exist only with "debug/@cheating" on.
+    [[nodiscard]] EditorInterface* editor() const;
+    [[nodiscard]] EditorModule* editor_module() const;
+    // Key F4: editor mode on (the control and the dialog shown, the places reloaded) or off
+    // (both hidden, the edited places given to the marking, the selection cleared).
+    void toggle_editor_mode();
 
     struct Impl;
 

@@ -11,6 +11,8 @@
 #include "gui/level/level_save.h"
 #include "gui/level/simple_game_creator.h"
 #include "gui/desktop/game_desktop.h"
+#include "gui/level_editor/editor_interface.h"
+#include "gui/level_editor/editor_module.h"
 #include "gui/view/obj_visuals_cache.h"
 #include "gui/view/renderer_list.h"
 #include "logic/game/game.h"
@@ -30,6 +32,10 @@ class GameActionDynObjUnlock;
 namespace kovra::game::gui {
 
 inline constexpr float desktop_infinity = std::numeric_limits<float>::infinity();
+
+// Builds the level editor, hidden, binds its callbacks and hands the record to the dialog
+// module's holder (only with "debug/@cheating").
+void create_level_editor(GameDesktop& desktop, GameDesktop::Impl& impl);
 
 struct GameDesktop::Impl {
     Impl(GameDesktop& owner, DesktopHost& host, LevelFiles level);
@@ -58,6 +64,13 @@ struct GameDesktop::Impl {
     void update_fairy();
     // Whether the level's ambient sounds may be heard now.
     [[nodiscard]] bool sounds_may_play() const;
+
+    // The level editor's keys: true when the key is the editor's (then nothing else of the
+    // desktop answers it). The presses: the editor's share of a left (select) or right press
+    // and release; false for a press when there is no editor.
+    bool editor_key(std::uint32_t key);
+    bool editor_press(bool select, bool free_and_playing);
+    void editor_release(bool select);
 
     // What the level save asks of the desktop.
     [[nodiscard]] LevelSaveHooks save_hooks();
@@ -108,6 +121,10 @@ struct GameDesktop::Impl {
     DesktopBlotHost blot_host{owner, host};
     FoulBlot blot;
     std::unique_ptr<corvel::Control> interface_control;
+
+    // With "debug/@cheating" only; the module goes first, so it never calls into a gone editor.
+    std::unique_ptr<EditorInterface> editor;
+    std::unique_ptr<EditorModule> editor_module;
 };
 
 }  // namespace kovra::game::gui

@@ -119,6 +119,12 @@ public:
     // Calls the dialog's editor_apply_params; without it, logs the expectation and skips it.
     void apply_params();
 
+    // The current state index of a dynamic object of the game, for Place::position.
+    [[nodiscard]] logic::DynObjStateLookup parent_state_lookup() const;
+    // The stored position of the place's current state (the first one without a parent, or
+    // when the parent is missing); null for a place without positions.
+    [[nodiscard]] logic::Position* current_position(logic::Place& place) const;
+
     [[nodiscard]] GameDesktop* desktop() const { return m_desktop; }
     [[nodiscard]] EditorCallbacks& callbacks() { return m_callbacks; }
     [[nodiscard]] PlacesWithUndo& places_doc() { return m_places; }
@@ -263,6 +269,8 @@ private:
     void grab_texture_handle(logic::Place& place, math::Point2f mouse, math::Point2f absolute);
     // The shared steps of undo and redo.
     void step_history(bool back);
+    // The first place of that id in list order, or the end.
+    [[nodiscard]] PlaceIt place_with_id(std::int64_t id);
 
     // ---- Data of the editor ----
     std::unique_ptr<Revisions> m_revisions;

@@ -30,7 +30,6 @@ class EditorModule {
 public:
     // The module "editor" beside the program.
     EditorModule();
-    // A module at that full path (tests use the build's one).
     explicit EditorModule(std::string full_path);
     // Hides the dialog and takes the record back from the module before unloading it, so the
     // module never calls into an editor that is gone.
@@ -38,6 +37,12 @@ public:
     EditorModule(const EditorModule&) = delete;
     EditorModule& operator=(const EditorModule&) = delete;
 
+    // Another module file; only before the first show or hide (tests use the build's module).
+    void set_path(std::string full_path)
+    {
+        if (!m_load_attempted)
+            m_path = std::move(full_path);
+    }
     // The record handed to the module when it loads; the record outlives the module's use.
     void set_callbacks(EditorCallbacks* record) { m_callbacks = record; }
     // Loads on first use; shows or hides only when the module says its dialog is ready.

@@ -23,8 +23,10 @@ public:
     // Replaces the list by a copy; takes no snapshot. Given its own list, does nothing.
     void set_places(const Places& places);
 
-protected:
+    // A version byte (0), then the places as the marking file stores its list.
     void write_state(io::OStream& out) override;
+    // Reads what write_state wrote into the list; a failed record ends the reading, keeping the
+    // places read before it. Always true.
     bool read_state(io::IStream& in) override;
 
 private:

@@ -93,9 +93,11 @@ LevelPlay::LevelPlay(const LevelPlayOptions& options) : m_impl(std::make_unique<
     impl.screen = std::make_unique<HeadlessScreen>(options.software);
     impl.folder = std::make_unique<DemoLevelFolder>(options.source_data, options.built_data, options.level);
     logic::testing::configure_level_play(options.play_mode);
-    if (options.cheating) {
-        corvel::application_config().set("debug/@cheating", std::string("1"));
-        (void)corvel::application_config().load_values();
+    if (!options.config.empty()) {
+        corvel::ConfigStore& store = corvel::application_config();
+        for (const auto& [key, value] : options.config)
+            store.set(key, value);
+        (void)store.load_values();
     }
 
     impl.player = std::make_unique<DemoPlayerSession>(impl.folder->folder(), options.player);

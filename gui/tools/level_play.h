@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kovra::game::core {
@@ -50,10 +51,11 @@ struct LevelPlayOptions {
     bool software = false;          // draw through the surfaces' software roads
     std::uint32_t tick_ms = 20;     // the update step
     std::string player = "Ann";
-    // "debug/@cheating" for the desktop: with it the desktop builds the level editor.
-    bool cheating = false;
     // The game's cursors; null: none drawn.
     CursorManager* cursors = nullptr;
+    // Configuration values set over the level's own before the desktop is built (the level
+    // editor's tests switch "debug/@cheating" on this way).
+    std::vector<std::pair<std::string, std::string>> config;
     // Runs in the level's working folder before the level is prepared (tests damage files here).
     std::function<void(const std::filesystem::path& folder)> before_start;
 };

@@ -1,0 +1,206 @@
+// The play desktop's side of the level editor (only with "debug/@cheating"): building it and its
+// dialog module, F4 into and out of editor mode, the editor's keys and the presses it takes.
+
+#include "gui/desktop/game_desktop.h"
+
+#include "corvel/events/events.h"
+#include "corvel/skins/skin.h"
+#include "framework/app/tulo_app_base.h"
+#include "framework/widgets/widget_manager.h"
+#include "gui/desktop/desktop_config.h"
+#include "gui/desktop/game_desktop_impl.h"
+#include "logic/objects/dynamic_obj.h"
+#include "platform/message_box.h"
+#include "platform/text.h"
+
+namespace kovra::game::gui {
+
+namespace {
+
+// Windows virtual-key codes of the editor's keys.
+enum EditorKey : std::uint32_t {
+    editor_key_delete = 46,
+    editor_key_c = 67,
+    editor_key_e = 69,
+    editor_key_v = 86,
+    editor_key_x = 88,
+    editor_key_z = 90,
+    editor_key_f4 = 115,
+    editor_key_f5 = 116,
+    editor_key_f6 = 117,
+    editor_key_f7 = 118,
+    editor_key_plus = 187,
+    editor_key_minus = 189,
+};
+
+// The dialog draws in the game window's widget tree with the skin's debug font.
+EditorCallbacks::DialogHost editor_dialog_host()
+{
+    EditorCallbacks::DialogHost host;
+    if (Tulo::gTuloAppBase) {
+        host.widgets = Tulo::gTuloAppBase->mWidgetManager.get();
+        host.width = Tulo::gTuloAppBase->mWidth;
+        host.height = Tulo::gTuloAppBase->mHeight;
+    }
+    if (corvel::Skin* skin = corvel::Skin::instance())
+        host.font = skin->try_font("DebugFont");
+    return host;
+}
+
+// Some widget of the game window holds the keyboard focus (a field of the dialog).
+bool widget_holds_focus()
+{
+    const Tulo::WidgetManager* widgets = Tulo::gTuloAppBase ? Tulo::gTuloAppBase->mWidgetManager.get() : nullptr;
+    return widgets && widgets->mFocus && widgets->mFocus->mHasFocus;
+}
+
+bool ask_yes_no(const char* utf8_text)
+{
+    const std::string text = platform::utf8_to_ansi(utf8_text);
+    const std::string caption = platform::utf8_to_ansi("Подтверждение");
+    return platform::message_box(text.c_str(), caption.c_str(), platform::mb_yesno | platform::mb_iconquestion) ==
+           platform::id_yes;
+}
+
+}  // namespace
+
+void create_level_editor(GameDesktop& desktop, GameDesktop::Impl& impl)
+{
+    impl.editor = std::make_unique<EditorInterface>(&desktop);
+    impl.editor->hide();
+    EditorCallbacks* record = impl.editor->init_callbacks();
+    record->dialog_host = editor_dialog_host;
+    impl.editor_module = std::make_unique<EditorModule>();
+    impl.editor_module->set_callbacks(record);
+}
+
+void GameDesktop::toggle_editor_mode()
+{
+    Impl& impl = *m_impl;
+    EditorInterface* editor = impl.editor.get();
+    if (!editor || !desktop_config::cheating.value())
+        return;
+    if (impl.game.editor_mode() != 1) {
+        editor->set_visible(true);
+        impl.editor_module->show_dialog();
+        impl.game.set_editor_mode(1);
+        editor->on_editor_mode_entered();
+        return;
+    }
+    editor->hide();
+    impl.editor_module->hide_dialog();
+    logic::LevelMarking& marking = impl.game.marking();
+    marking.set_places(editor->places_doc().places());
+    if (!marking.can_auto_mark(impl.game)) {
+        const std::string text =
+            platform::utf8_to_ansi("Алгоритм авторазметки не всегда сможет заполнить уровень в соответствии с заданием");
+        (void)platform::message_box(text.c_str(), "Error", platform::mb_ok);
+    }
+    impl.game.set_editor_mode(0);
+    editor->clear_selection();
+}
+
+bool GameDesktop::Impl::editor_key(std::uint32_t key)
+{
+    const bool cheating = desktop_config::cheating.value();
+    EditorInterface* e = editor.get();
+    // Editing: the editor is there, editor mode is on and no child of the editor control holds
+    // the keys (its dialog lives in the module, outside the control).
+    const bool editing = e && game.editor_mode() == 1;
+    switch (key) {
+    case editor_key_delete:
+        if (editing && !widget_holds_focus())
+            e->delete_selected_place();
+        return editing;
+    case editor_key_c:
+        if (cheating && editing)
+            e->copy_drawing_params();
+        return cheating && editing;
+    case editor_key_e:
+        if (cheating && editing && ask_yes_no("Обнулить всем точкам obj_everpresent ?"))
+            e->set_obj_everpresent_for_all(false);
+        return cheating && editing;
+    case editor_key_v:
+        if (editing)
+            e->paste_drawing_params();
+        return editing;
+    case editor_key_x:
+        if (cheating && editing)
+            e->redo();
+        return cheating && editing;
+    case editor_key_z:
+        if (editing)
+            e->undo();
+        return editing;
+    case editor_key_f4:
+        owner.toggle_editor_mode();
+        return e != nullptr;
+    case editor_key_f5:
+        if (!cheating)
+            return false;
+        if (e)
+            e->dock_left();
+        if (editor_module)
+            editor_module->show_dialog();
+        return true;
+    case editor_key_f6:
+        if (e)
+            e->hide();
+        return e != nullptr;
+    case editor_key_f7:
+        if (e)
+            e->dock_right();
+        return e != nullptr;
+    case editor_key_plus:
+        if (editing)
+            e->next_plane();
+        return editing;
+    case editor_key_minus:
+        if (editing)
+            e->previous_plane();
+        return editing;
+    default:
+        return false;
+    }
+}
+
+bool GameDesktop::Impl::editor_press(bool select, bool free_and_playing)
+{
+    EditorInterface* e = editor.get();
+    if (!e)
+        return false;
+    if (free_and_playing) {
+        const bool on_control = e->is_visible() && e->contains(mouse);
+        if (game.editor_mode() == 1 && !on_control) {
+            if (select) {
+                e->on_level_press();
+            } else {
+                const logic::HitMap::Found found = game.hash_rangers_map().objs_at_point(
+                    game.windows(), game.planes(), game.objs_data_manager().get(), owner.mouse_position_f());
+                for (const std::weak_ptr<logic::MaterialObj>& weak : found) {
+                    if (const auto obj = std::dynamic_pointer_cast<logic::DynamicObj>(weak.lock())) {
+                        obj->next_state();
+                        e->reselect_place();
+                    }
+                }
+            }
+        }
+        if (select)
+            e->on_select_press();
+        else
+            e->on_context_press();
+    }
+    return true;
+}
+
+void GameDesktop::Impl::editor_release(bool select)
+{
+    if (EditorInterface* e = editor.get()) {
+        if (select)
+            e->on_select_release();
+        else
+            e->on_context_release();
+    }
+}
+
+}  // namespace kovra::game::gui
