@@ -1,7 +1,7 @@
 #pragma once
-// The level editor over the demo level played headless: the play desktop of the forest, the
-// game in editor mode with an editor of the test's own (enter() loads the marking's places into
-// it), the objects images folder in a temporary folder, and pictures the test paints there.
+// The level editor over the demo level played headless: the play desktop of the forest with
+// cheating on, so that it builds its editor; enter() switches editor mode on with F4 (which loads
+// the marking's places into the editor). The objects images folder is a temporary one when asked.
 
 #include "base/config_store.h"
 #include "gui/desktop/game_desktop.h"
@@ -22,32 +22,44 @@ namespace kovra::game::gui::editor_testing {
 
 class EditorFixture : public ::testing::Test {
 protected:
-    EditorFixture() : play(demo::default_level_play_options())
+    // images_in_temp_folder: the objects images folder is the test's own (what the import writes
+    // lands there); otherwise the level's pictures stay where they are, to be drawn and hit.
+    explicit EditorFixture(bool images_in_temp_folder = true) : play(cheating_options())
     {
         EXPECT_TRUE(play.started());
-        corvel::ConfigStore& store = corvel::application_config();
-        store.set("data/@objects_images_folder", (dir / "objects").string());
-        (void)store.load_values();
-        game().set_editor_mode(1);
-        editor = std::make_unique<EditorInterface>(&play.desktop());
-        (void)editor->init_callbacks();
-        editor->callbacks().editor_apply_params = [this] { ++applied; };
+        if (images_in_temp_folder) {
+            corvel::ConfigStore& store = corvel::application_config();
+            store.set("data/@objects_images_folder", (dir / "objects").string());
+            (void)store.load_values();
+        }
+        editor = play.desktop().editor();
+        if (editor)
+            editor->callbacks().editor_apply_params = [this] { ++applied; };
     }
     ~EditorFixture() override
     {
-        editor.reset();
         corvel::ConfigStore& store = corvel::application_config();
         store.set("data/@objects_images_folder", std::string("data\\Gui\\Objects"));
         store.set("editor/@cut_level_path_for_add_objects_images", std::string("0"));
+        store.set("debug/@cheating", std::string("0"));
         (void)store.load_values();
     }
 
-    // The marking's places (these, when given) into the editor's working copy.
+    static demo::LevelPlayOptions cheating_options()
+    {
+        demo::LevelPlayOptions options = demo::default_level_play_options();
+        options.config = {{"debug/@cheating", "1"}};
+        return options;
+    }
+
+    // F4 into editor mode, which loads the marking's places (these, when given) into the editor.
     void enter(const EditorInterface::Places* marking_places = nullptr)
     {
+        ASSERT_NE(editor, nullptr);
         if (marking_places)
             game().marking().places() = *marking_places;
-        editor->reload_places();
+        ASSERT_TRUE(play.run_line("key 115"));
+        ASSERT_EQ(game().editor_mode(), 1);
     }
 
     [[nodiscard]] logic::Game& game() { return *play.desktop().game(); }
@@ -75,7 +87,7 @@ protected:
 
     platform::testing::TempDir dir;
     demo::LevelPlay play;
-    std::unique_ptr<EditorInterface> editor;
+    EditorInterface* editor = nullptr;  // the desktop's
     int applied = 0;
 };
 

@@ -18,7 +18,7 @@ constexpr std::uint32_t kPlank = 33;
 
 class EditorPress : public EditorFixture {
 protected:
-    EditorPress()
+    EditorPress() : EditorFixture(false)
     {
         enter();
         // The place renderers draw once, so that their images can be hit.
