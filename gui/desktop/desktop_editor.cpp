@@ -33,7 +33,8 @@ enum EditorKey : std::uint32_t {
     editor_key_minus = 189,
 };
 
-// The dialog draws in the game window's widget tree with the skin's debug font.
+// The dialog draws in the game window's widget tree with the skin's debug font (the main font
+// when the skin has none).
 EditorCallbacks::DialogHost editor_dialog_host()
 {
     EditorCallbacks::DialogHost host;
@@ -42,8 +43,11 @@ EditorCallbacks::DialogHost editor_dialog_host()
         host.width = Tulo::gTuloAppBase->mWidth;
         host.height = Tulo::gTuloAppBase->mHeight;
     }
-    if (corvel::Skin* skin = corvel::Skin::instance())
+    if (corvel::Skin* skin = corvel::Skin::instance()) {
         host.font = skin->try_font("DebugFont");
+        if (!host.font)
+            host.font = skin->try_font("FONT_MAIN");
+    }
     return host;
 }
 

@@ -110,7 +110,7 @@ void EditorInterface::move_selected_place_depth(bool up)
     if (!place || place->obj_name().empty())
         return;
     m_places.save_state();
-    logic::Position* position = place_current_position(m_desktop->game(), *place);
+    logic::Position* position = current_position(*place);
     if (!position)
         return;
     const math::Rect2f rect = place_shape_rect(*place);
@@ -144,7 +144,7 @@ void EditorInterface::move_selected_state_depth(bool up)
     logic::Position* position = &state.position;
     if (state.place_id >= 0)
         if (logic::Place* place = place_by_id(static_cast<std::uint32_t>(state.place_id)))
-            if (logic::Position* place_position = place_current_position(game, *place))
+            if (logic::Position* place_position = current_position(*place))
                 position = place_position;
     const auto dyn_obj = logic::dyn_obj(*game, info->id);
     const math::Rect2f rect = drawer_shape_rect(dyn_obj_drawer(dyn_obj.get()));

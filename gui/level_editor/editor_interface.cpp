@@ -60,15 +60,7 @@ EditorInterface::~EditorInterface()
 
 logic::DynObjStateLookup EditorInterface::parent_state_lookup() const
 {
-    const logic::Game* game = m_desktop ? m_desktop->game() : nullptr;
-    return [game](const std::string& id) -> std::optional<std::size_t> {
-        if (!game)
-            return std::nullopt;
-        const auto parent = logic::dyn_obj(*game, id);
-        if (!parent)
-            return std::nullopt;
-        return parent->current_state_index();
-    };
+    return gui::parent_state_lookup(m_desktop ? m_desktop->game() : nullptr);
 }
 
 logic::Position* EditorInterface::current_position(logic::Place& place) const

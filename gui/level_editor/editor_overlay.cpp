@@ -86,7 +86,7 @@ void EditorInterface::draw_overlay(Tulo::Graphics& g, logic::Game& game)
     if (m_handle) {
         m_handle->drag_to(mouse_f);
         if (selected)
-            if (const logic::Position* position = place_current_position(&game, *selected)) {
+            if (const logic::Position* position = current_position(*selected)) {
                 m_callbacks.param_x = position->point().x();
                 m_callbacks.param_y = position->point().y();
             }
@@ -100,7 +100,7 @@ void EditorInterface::draw_overlay(Tulo::Graphics& g, logic::Game& game)
 
     draw_place_squares(g, game);
     if (selected)
-        if (logic::Position* position = place_current_position(&game, *selected);
+        if (logic::Position* position = current_position(*selected);
             position && position_on_plane(*position, m_plane_index)) {
             const float r = editor_config::place_radius.value();
             const math::Point2f p = absolute_position(game, *position);
@@ -126,7 +126,7 @@ void EditorInterface::draw_place_squares(Tulo::Graphics& g, logic::Game& game)
 {
     const float r = editor_config::place_radius.value();
     for (logic::Place& place : m_places.places()) {
-        const logic::Position* position = place_current_position(&game, place);
+        const logic::Position* position = current_position(place);
         if (!position || !position_on_plane(*position, m_plane_index))
             continue;
         const math::Point2f p = absolute_position(game, *position);

@@ -47,7 +47,7 @@ void EditorInterface::apply_to_selected_place(bool snapshot, const PlaceChange& 
         return;
     if (snapshot)
         m_places.save_state();
-    logic::Position* position = place_current_position(m_desktop->game(), *place);
+    logic::Position* position = current_position(*place);
     if (!position)
         return;
     change(*place, *position);

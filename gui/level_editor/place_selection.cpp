@@ -49,14 +49,14 @@ EditorInterface::PlaceIt EditorInterface::nearest_place()
     const float radius = editor_config::place_radius.value();
     // Within the radius the selected place wins over nearer ones, so a press on it keeps it.
     if (m_it_sel_place != places.end())
-        if (const logic::Position* position = place_current_position(game, *m_it_sel_place))
+        if (const logic::Position* position = current_position(*m_it_sel_place))
             if (position_on_plane(*position, m_plane_index) && selection_squared_distance(position->point(), point) <= radius * radius)
                 return m_it_sel_place;
     const float grab = editor_config::grab_radius();
     PlaceIt result = places.end();
     float best = std::numeric_limits<float>::infinity();
     for (auto it = places.begin(); it != places.end(); ++it) {
-        const logic::Position* position = place_current_position(game, *it);
+        const logic::Position* position = current_position(*it);
         if (!position || !position_on_plane(*position, m_plane_index))
             continue;
         const float d2 = selection_squared_distance(position->point(), point);
@@ -78,7 +78,7 @@ EditorInterface::PlaceIt EditorInterface::selected_place_by_image()
     PlaceIt result = places.end();
     std::uint32_t result_level = 0;
     for (auto it = places.begin(); it != places.end(); ++it) {
-        const logic::Position* position = place_current_position(game, *it);
+        const logic::Position* position = current_position(*it);
         if (!position)
             continue;
         // Only a strictly higher level replaces the result: equal levels keep the earlier place.
@@ -159,7 +159,7 @@ void EditorInterface::on_context_press()
         return;
     m_places.save_state();
     const math::Point2f mouse = m_desktop->mouse_position_f();
-    const logic::Position* position = place_current_position(game, *place);
+    const logic::Position* position = current_position(*place);
     const auto shadow_data = data->shadow_data(shadow);
     if (!position || !shadow_data)
         return;

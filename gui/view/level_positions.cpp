@@ -2,6 +2,8 @@
 
 #include "logic/game/game.h"
 #include "logic/geometry/position.h"
+#include "logic/objects/dynamic_obj.h"
+#include "logic/objects/dynamic_obj_lookups.h"
 
 namespace kovra::game::gui {
 
@@ -28,6 +30,18 @@ math::Point2<float> plane_local_position(const logic::Game& game, std::uint32_t 
     if (const logic::Plane* p = logic::plane_by_index(game.planes(), static_cast<std::uint32_t>(plane)))
         point = p->to_local(point);
     return point;
+}
+
+logic::DynObjStateLookup parent_state_lookup(const logic::Game* game)
+{
+    return [game](const std::string& id) -> std::optional<std::size_t> {
+        if (!game)
+            return std::nullopt;
+        const auto parent = logic::dyn_obj(*game, id);
+        if (!parent)
+            return std::nullopt;
+        return parent->current_state_index();
+    };
 }
 
 }  // namespace kovra::game::gui

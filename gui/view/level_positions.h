@@ -3,6 +3,7 @@
 // its level window.
 
 #include "base/math/point2.h"
+#include "logic/level/place.h"
 
 #include <cstdint>
 
@@ -21,5 +22,8 @@ namespace kovra::game::gui {
 // The reverse: a level point into the window of that index and then into the plane of that index.
 [[nodiscard]] math::Point2<float> plane_local_position(const logic::Game& game, std::uint32_t window,
                                                        std::int32_t plane, math::Point2<float> point);
+// The current state index of the game's dynamic object of an id, for Place::position; nothing
+// for an id the game has no object of, and for every id without a game.
+[[nodiscard]] logic::DynObjStateLookup parent_state_lookup(const logic::Game* game);
 
 }  // namespace kovra::game::gui

@@ -29,18 +29,6 @@ obj_drawer::ObjDrawer::CompoundStats& shared_stats()
     return stats;
 }
 
-logic::DynObjStateLookup parent_state_lookup(const logic::Game* game)
-{
-    return [game](const std::string& id) -> std::optional<std::size_t> {
-        if (!game)
-            return std::nullopt;
-        const auto parent = logic::dyn_obj(*game, id);
-        if (!parent)
-            return std::nullopt;
-        return parent->current_state_index();
-    };
-}
-
 }  // namespace
 
 PlaceRenderer::PlaceRenderer(DesktopContext* desktop, logic::Place* place, const PlaceEditorView* editor)

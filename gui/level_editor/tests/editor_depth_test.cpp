@@ -18,20 +18,21 @@ namespace {
 
 using editor_testing::EditorOnDemoLevel;
 
-// Three lamps on one spot of plane 1 (ids 1, 2, 3), one far away on plane 1 (id 4) and one on
-// the spot on plane 2 (id 5), their shapes built by a few frames of the desktop.
+// Three lamps on one spot of plane 1 (places 1, 2, 3), one far away on plane 1 (4) and one on
+// the spot on plane 2 (5), their shapes built by a few frames of the desktop. Their ids are
+// 200 + the number, clear of the demo marking's ids, which its dynamic objects' states name.
 class DepthScene {
 public:
-    explicit DepthScene(const std::vector<std::uint32_t>& levels)
+    explicit DepthScene(const std::vector<std::uint32_t>& levels) : m_level(EditorOnDemoLevel::Editor::desktops)
     {
         const math::Point2f spot = m_level.put_mouse({400, 300}, 1);
         const math::Point2f far = m_level.put_mouse({900, 600}, 1);
         const math::Point2f spot2 = m_level.put_mouse({400, 300}, 2);
         EditorInterface::Places places;
         for (std::uint32_t i = 0; i < 3; ++i)
-            places.push_back(EditorOnDemoLevel::make_place(i + 1, 1, spot, levels[i], "lamp"));
-        places.push_back(EditorOnDemoLevel::make_place(4, 1, far, levels[3], "lamp"));
-        places.push_back(EditorOnDemoLevel::make_place(5, 2, spot2, levels[4], "lamp"));
+            places.push_back(EditorOnDemoLevel::make_place(depth_id(i + 1), 1, spot, levels[i], "lamp"));
+        places.push_back(EditorOnDemoLevel::make_place(depth_id(4), 1, far, levels[3], "lamp"));
+        places.push_back(EditorOnDemoLevel::make_place(depth_id(5), 2, spot2, levels[4], "lamp"));
         m_level.editor().places_doc().set_places(places);
         m_level.editor().create_place_renderers();
         m_level.editor().next_plane();  // plane 1
@@ -43,12 +44,13 @@ public:
 
     [[nodiscard]] EditorOnDemoLevel& level() { return m_level; }
     [[nodiscard]] int marking_changed() const { return m_marking_changed; }
-    // The current levels of the places by id.
+    [[nodiscard]] static std::uint32_t depth_id(std::uint32_t number) { return 200 + number; }
+    // The current levels of the places by number.
     [[nodiscard]] std::map<std::uint32_t, std::uint32_t> levels()
     {
         std::map<std::uint32_t, std::uint32_t> out;
         for (const logic::Place& place : m_level.places())
-            out[place.id()] = place.positions()[0].level();
+            out[place.id() - 200] = place.positions()[0].level();
         return out;
     }
 
@@ -79,7 +81,7 @@ TEST(EditorDepth, RaiseAndLowerStepOverTheNearestOverlappingLevel)
         DepthScene scene({1, 5, 9, 20, 7});
         EditorInterface& editor = scene.level().editor();
         ASSERT_GT(editor.place_shape_rect(scene.level().places().front()).width(), 0.0f);
-        editor.select_place(scene.level().place_it(c.id));
+        editor.select_place(scene.level().place_it(DepthScene::depth_id(c.id)));
         if (c.up)
             editor.raise_selected_place();
         else

@@ -4,6 +4,7 @@
 
 #include "gui/desktop/game_desktop.h"
 #include "gui/level_editor/editor_interface.h"
+#include "gui/tools/level_editor_demo_scene.h"
 #include "gui/tools/level_play.h"
 #include "gui/view/level_positions.h"
 #include "logic/game/game.h"
@@ -19,23 +20,38 @@ namespace kovra::game::gui::editor_testing {
 
 class EditorOnDemoLevel {
 public:
-    EditorOnDemoLevel() : m_play(demo::default_level_play_options())
-    {
-        EXPECT_TRUE(m_play.started());
-        m_editor = std::make_unique<EditorInterface>(&m_play.desktop());
-        game().set_editor_mode(1);
-    }
-    ~EditorOnDemoLevel() { m_editor.reset(); }
+    // Where the editor comes from: one of the test's own over a desktop without cheating, or the
+    // desktop's own (built with cheating on, in editor mode, so that the desktop draws the places
+    // and the overlay).
+    enum class Editor { own, desktops };
 
-    [[nodiscard]] demo::LevelPlay& play() { return m_play; }
+    explicit EditorOnDemoLevel(Editor which = Editor::own)
+    {
+        if (which == Editor::own) {
+            m_play = std::make_unique<demo::LevelPlay>(demo::default_level_play_options());
+            EXPECT_TRUE(m_play->started());
+            m_own_editor = std::make_unique<EditorInterface>(&m_play->desktop());
+            m_editor = m_own_editor.get();
+            game().set_editor_mode(1);
+        } else {
+            m_play = demo::play_in_level_editor(demo::default_level_play_options());
+            EXPECT_TRUE(m_play->started());
+            m_editor = m_play->desktop().editor();
+            // The tests lay out their own places: the marking's leave with their renderers.
+            m_editor->remove_place_renderers();
+        }
+    }
+    ~EditorOnDemoLevel() { m_own_editor.reset(); }
+
+    [[nodiscard]] demo::LevelPlay& play() { return *m_play; }
     [[nodiscard]] EditorInterface& editor() { return *m_editor; }
-    [[nodiscard]] logic::Game& game() { return *m_play.desktop().game(); }
+    [[nodiscard]] logic::Game& game() { return *m_play->desktop().game(); }
     [[nodiscard]] EditorInterface::Places& places() { return m_editor->places_doc().places(); }
 
     // The mouse goes to the screen point; the point in the plane's own frame under it.
     math::Point2f put_mouse(math::Point2<int> screen, std::int32_t plane)
     {
-        m_play.desktop().set_mouse_position(screen);
+        m_play->desktop().set_mouse_position(screen);
         return plane_local_position(game(), 0, plane,
                                     {static_cast<float>(screen.x()), static_cast<float>(screen.y())});
     }
@@ -53,8 +69,9 @@ public:
     [[nodiscard]] EditorInterface::PlaceIt place_it(std::uint32_t id) { return m_editor->find_place(id); }
 
 private:
-    demo::LevelPlay m_play;
-    std::unique_ptr<EditorInterface> m_editor;
+    std::unique_ptr<demo::LevelPlay> m_play;
+    std::unique_ptr<EditorInterface> m_own_editor;
+    EditorInterface* m_editor = nullptr;
 };
 
 }  // namespace kovra::game::gui::editor_testing

@@ -1,11 +1,14 @@
 // The level editor's overlay drawn into a picture: squares for the places of the current plane,
 // the selection frame, the texture quad with its handles in the texture mode, nothing outside
-// editor mode.
+// editor mode; the brush painting its stroke into the selected place's mask.
 
 #include "gui/level_editor/editor_interface.h"
 #include "gui/level_editor/tests/editor_on_demo_level.h"
+#include "core/session.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
+#include "logic/objects_data/mask_data.h"
+#include "logic/objects_data/objs_data_reader.h"
 
 #include <gtest/gtest.h>
 
@@ -119,6 +122,39 @@ TEST(EditorOverlay, NothingOutsideEditorMode)
     for (int y = 0; y < 768; y += 3)
         for (int x = 0; x < 1024; x += 3)
             ASSERT_EQ(picture.at(x, y), overlay_test_background) << x << ',' << y;
+}
+
+TEST(EditorOverlay, BrushPaintsEveryPixelOfTheStrokeAndErasesWithTheOtherButton)
+{
+    EditorOnDemoLevel level;
+    EditorInterface& editor = level.editor();
+    const math::Point2f origin = level.put_mouse({400, 300}, 0);
+    auto mask = std::make_shared<core::MaskData>("mask_editor_test", origin, nullptr, origin);
+    mask->set_cells(std::vector<std::uint8_t>(10 * 3, 0), {0, 0}, 10, 3);
+    level.play().desktop().session()->objs_data_reader()->add_mask_data(mask);
+    level.editor().places_doc().set_places({EditorOnDemoLevel::make_place(1, 0, origin, 1, "mask_editor_test")});
+    editor.select_place(level.places().begin());
+    editor.set_mode(EditorInterface::mode_mask_paint);
+    editor.callbacks().param_brush_size = 0.0f;  // one dot of full alpha
+    const auto row = [&] { return std::vector<std::uint8_t>(mask->cells().begin(), mask->cells().begin() + 10); };
+    OverlayPicture picture;
+
+    picture.draw(editor);  // the stroke starts where this frame leaves the mouse
+    EXPECT_EQ(row(), std::vector<std::uint8_t>(10, 0));
+    editor.on_select_press();
+    level.play().desktop().set_mouse_position({403, 300});
+    picture.draw(editor);
+    EXPECT_EQ(row(), (std::vector<std::uint8_t>{255, 255, 255, 255, 0, 0, 0, 0, 0, 0}));
+    editor.on_select_release();
+
+    // Held without moving: the one point under the mouse is lowered.
+    editor.on_context_press();
+    picture.draw(editor);
+    EXPECT_EQ(row(), (std::vector<std::uint8_t>{255, 255, 255, 0, 0, 0, 0, 0, 0, 0}));
+    editor.on_context_release();
+    level.play().desktop().set_mouse_position({409, 300});
+    picture.draw(editor);
+    EXPECT_EQ(row(), (std::vector<std::uint8_t>{255, 255, 255, 0, 0, 0, 0, 0, 0, 0}));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "gui/level_editor/editor_interface.h"
 #include "gui/level_editor/moveable_point.h"
 #include "gui/level_editor/tests/editor_on_demo_level.h"
+#include "framework/image/graphics.h"
+#include "framework/image/memory_image.h"
 #include "logic/objects_data/position_drawing_params.h"
 
 #include <gtest/gtest.h>
@@ -185,6 +187,64 @@ TEST(PlaceSelection, RenderersFollowThePlacesAndLetThemGo)
     EXPECT_TRUE(first->is_finished());
     EXPECT_FALSE(level.editor().place_renderer(level.places().front()));
     EXPECT_EQ(level.editor().place_drawer(level.places().front()), nullptr);
+}
+
+// One free place of the room under the mouse at (500, 300), selected on the room's plane; its point.
+math::Point2f select_place_under_mouse(EditorOnDemoLevel& level)
+{
+    const math::Point2f local = level.put_mouse({500, 300}, 1);
+    level.editor().places_doc().set_places({EditorOnDemoLevel::make_place(1, 1, local, 1)});
+    level.editor().next_plane();
+    level.editor().select_place(level.place_it(1));
+    return local;
+}
+
+TEST(PlaceSelection, OnePressOneDragOneUndoStep)
+{
+    EditorOnDemoLevel level;
+    EditorInterface& editor = level.editor();
+    const math::Point2f local = select_place_under_mouse(level);
+    int told = 0;
+    editor.callbacks().editor_apply_params = [&] { ++told; };
+    auto image = std::make_shared<Tulo::MemoryImage>(nullptr);
+    image->SetSize(1024, 768);
+    Tulo::Graphics g(image.get());
+
+    level.play().desktop().set_mouse_position({504, 303});  // 5 pixels off the point
+    editor.on_select_press();
+    ASSERT_TRUE(editor.has_handle());
+    for (const math::Point2<int> mouse : {math::Point2<int>{510, 310}, {530, 320}, {540, 323}}) {
+        level.play().desktop().set_mouse_position(mouse);
+        editor.on_draw(g);  // the frame's drag step
+    }
+    editor.on_select_release();
+    EXPECT_FALSE(editor.has_handle());
+    const math::Point2f moved = level.places().front().positions()[0].point();
+    EXPECT_FLOAT_EQ(moved.x(), local.x() + 36.0f);
+    EXPECT_FLOAT_EQ(moved.y(), local.y() + 20.0f);
+    // Each step published the point to the dialog.
+    EXPECT_EQ(told, 3);
+    EXPECT_EQ(editor.callbacks().param_x, moved.x());
+    EXPECT_EQ(editor.callbacks().param_y, moved.y());
+
+    EXPECT_EQ(editor.places_doc().state_count(), 1u);
+    editor.undo();
+    EXPECT_EQ(level.places().front().positions()[0].point(), local);
+    EXPECT_FALSE(editor.places_doc().can_undo());
+}
+
+TEST(PlaceSelection, OnlyAnotherModeLetsTheHandleGo)
+{
+    EditorOnDemoLevel level;
+    EditorInterface& editor = level.editor();
+    (void)select_place_under_mouse(level);
+    editor.on_select_press();
+    ASSERT_TRUE(editor.has_handle());
+    editor.set_mode(EditorInterface::mode_places);
+    EXPECT_TRUE(editor.has_handle());
+    editor.set_mode(EditorInterface::mode_by_image);
+    EXPECT_FALSE(editor.has_handle());
+    EXPECT_EQ(editor.mode(), EditorInterface::mode_by_image);
 }
 
 }  // namespace
