@@ -341,8 +341,16 @@ private:
     bool save_objs_files(bool with_shadows);
 
     // ---- Adding objects and place commands (private) ----
+    // The level path, or its file name alone with "editor/@cut_level_path_for_add_objects_images".
+    [[nodiscard]] std::string level_folder_text() const;
+    // One above every position on the plane (dynamic-object states and places), at least 1.
+    [[nodiscard]] std::uint32_t level_above_plane(std::uint32_t plane) const;
+    // The place's current first drawing block takes the size and anchor of the object's image.
+    void fit_to_obj_image(logic::Place& place, const std::string& obj_name);
 
     // ---- Press on the level (private) ----
+    // The selected place's object becomes a new mask cut from the picture of the nearest place.
+    void create_mask_for_selected_place();
 };
 
 // Slot 49: the reaction's action data becomes a new default object of the kind (0 set state,

@@ -289,6 +289,15 @@ void ObjsDataReader::add_mask_data(const std::shared_ptr<MaskData>& mask)
         m_masks[mask->name()] = mask;
 }
 
+void ObjsDataReader::remove_mask_data(const std::string& name)
+{
+    if (m_masks.erase(name) == 0)
+        return;
+    const BasicStrDup<char> pooled(name);
+    m_data->objs.erase(pooled);
+    m_data->presentations.erase(pooled);
+}
+
 std::shared_ptr<MaskData> ObjsDataReader::mask_data(const std::string& name) const
 {
     const auto found = m_masks.find(name);
@@ -608,6 +617,12 @@ void ObjsDataReader::add_level_obj_data(const std::shared_ptr<logic::ObjData>& o
     m_level_names.obj_names.insert(obj_data->name);
     ++m_level_names.level_objs_changes;
     add_obj_data(obj_data);
+}
+
+void ObjsDataReader::add_level_presentation_data(const std::shared_ptr<logic::PresentationData>& presentation)
+{
+    m_level_names.presentation_names.insert(presentation->id);
+    add_presentation_data(presentation);
 }
 
 void ObjsDataReader::add_level_shadow_data(const std::shared_ptr<logic::ShadowData>& shadow)

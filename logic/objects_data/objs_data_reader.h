@@ -113,6 +113,7 @@ public:
     void add_shadow_data(const std::shared_ptr<logic::ShadowData>& shadow);
     // The same for the level editor, also noting the name among the level's names.
     void add_level_obj_data(const std::shared_ptr<logic::ObjData>& obj_data);
+    void add_level_presentation_data(const std::shared_ptr<logic::PresentationData>& presentation);
     void add_level_shadow_data(const std::shared_ptr<logic::ShadowData>& shadow);
 
     // Writes the registered presentation of that id into the node; false, reported as
@@ -166,6 +167,9 @@ public:
     // whole). False, logged with the reason, when it could not be written.
     bool write_mask_data() const;
     void add_mask_data(const std::shared_ptr<MaskData>& mask);
+    // Forgets the mask of that name with the object data and presentation it registered, so
+    // that its name is free again.
+    void remove_mask_data(const std::string& name);
     [[nodiscard]] std::shared_ptr<MaskData> mask_data(const std::string& name) const;
     [[nodiscard]] const std::map<std::string, std::shared_ptr<MaskData>>& masks() const { return m_masks; }
     // "mask_" + base + "_" + N for the first N whose name no object data or presentation has.

@@ -2,7 +2,9 @@
 // Marking files written from their text description (data/logic/levels/*_marking.txt): one
 // place a line, "id window plane x y level [key ...]", "#" starting a comment. Among the keys,
 // "obj=NAME" puts that object on the place from the start, "everpresent" marks it as never
-// thinned out and "lit" switches its light source on from the start. The marking file
+// thinned out, "lit" switches its light source on from the start and "size=W,H" gives the
+// object's picture size (anchored at its top-left corner, or at "pivot=PX,PY" as fractions of
+// the size), as the level editor fits it to the picture when it saves. The marking file
 // is binary; the repository keeps the text, and the file is made from it by the marking's own
 // writer.
 
@@ -15,6 +17,7 @@
 #include <algorithm>
 #include <fstream>
 #include <list>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -43,9 +46,24 @@ inline std::list<Place> places_from_text(const std::string& text_path)
         if (!(fields >> window >> plane >> x >> y >> level))
             throw std::runtime_error(text_path + ":" + std::to_string(number) + ": expected window plane x y level");
         Place place(id, Position(window, plane, {x, y}, level, 1));
+        const auto pair_of = [&](const std::string& text) {
+            float a = 0, b = 0;
+            char comma = 0;
+            std::istringstream pair(text);
+            if (!(pair >> a >> comma >> b) || comma != ',')
+                throw std::runtime_error(text_path + ":" + std::to_string(number) + ": expected two numbers in \"" +
+                                         text + "\"");
+            return math::Point2f(a, b);
+        };
+        std::optional<math::Point2f> size;
+        math::Point2f pivot(0, 0);
         for (std::string key; fields >> key;) {
             if (key.rfind("obj=", 0) == 0)
                 place.set_obj_name(ObjCreationData::Name(key.substr(4)));
+            else if (key.rfind("size=", 0) == 0)
+                size = pair_of(key.substr(5));
+            else if (key.rfind("pivot=", 0) == 0)
+                pivot = pair_of(key.substr(6));
             else if (key == "everpresent")
                 place.set_obj_everpresent(true);
             else if (key == "lit")
@@ -53,6 +71,8 @@ inline std::list<Place> places_from_text(const std::string& text_path)
             else
                 place.keys().add(key);
         }
+        if (size)
+            place.positions()[0].drawing_params(0).set_size(*size, pivot);
         places.push_back(std::move(place));
     }
     return places;

@@ -117,8 +117,8 @@ TEST(CursorManager, CustomOnSelectsLoadedCursorsWithTheirHotSpots)
 {
     FakeCursorSystem system;
     FakePictures pictures;
-    pictures.images["pointer"] = testing::solid_image(8, 6, red);
-    pictures.images["magnify"] = testing::solid_image(10, 10, blue);
+    pictures.images["pointer"] = kovra::testing::solid_image(8, 6, red);
+    pictures.images["magnify"] = kovra::testing::solid_image(10, 10, blue);
     pictures.offsets["magnify"] = {1, 2};
     CursorManager manager(system, pictures);
     manager.set_custom(true);
@@ -147,15 +147,15 @@ TEST(CursorManager, CustomOnSelectsLoadedCursorsWithTheirHotSpots)
 }
 
 struct DrawnCursor {
-    std::shared_ptr<Tulo::MemoryImage> canvas = testing::solid_image(32, 32, 0xFF000000);
+    std::shared_ptr<Tulo::MemoryImage> canvas = kovra::testing::solid_image(32, 32, 0xFF000000);
     FakeCursorSystem system;
     FakePictures pictures;
     CursorManager manager{system, pictures};
 
     DrawnCursor()
     {
-        pictures.images["pointer"] = testing::solid_image(4, 4, red);
-        pictures.images["hand"] = testing::solid_image(4, 4, blue);
+        pictures.images["pointer"] = kovra::testing::solid_image(4, 4, red);
+        pictures.images["hand"] = kovra::testing::solid_image(4, 4, blue);
         manager.set_position({16, 16});
     }
     std::uint32_t draw_and_read(int x, int y)

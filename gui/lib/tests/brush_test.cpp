@@ -64,7 +64,7 @@ TEST(BrushMask, DegenerateSizes)
     EXPECT_EQ(dot->points[0], (BrushMask::Point{0, 0, 180}));
     EXPECT_TRUE(create_brush_mask({-10, 255, -5})->points.empty());
     EXPECT_TRUE(create_brush_mask({std::numeric_limits<float>::quiet_NaN(), 255, 1})->points.empty());
-    const testing::LogCapture log;
+    const kovra::testing::LogCapture log;
     EXPECT_TRUE(create_brush_mask({1e9f, 255, 5e8f})->points.empty());
     EXPECT_EQ(log.expectations("params.size <= brush_size_max"), 1);
 }

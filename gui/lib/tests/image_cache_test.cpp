@@ -80,7 +80,7 @@ TEST(GetImage, ReportsWhatWasLookedForWhenAsked)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         ImageCache cache;
-        const testing::LogCapture log;
+        const kovra::testing::LogCapture log;
         (void)get_image(cache, c.path, c.report);
         EXPECT_EQ(log.count("current_directory = \""), c.report ? 1 : 0);
         if (c.png_exists >= 0) {
@@ -98,7 +98,7 @@ TEST(GetImage, ADamagedFileIsNamedInTheLog)
     damaged.resize(damaged.size() / 2);
     const std::string path = dir.write("broken.png", damaged).string();
     ImageCache cache;
-    const testing::LogCapture log;
+    const kovra::testing::LogCapture log;
     EXPECT_FALSE(get_image(cache, path));
     EXPECT_EQ(log.count("damaged image file \"" + path + "\""), 1) << log.text();
 }
@@ -127,14 +127,14 @@ TEST(ImageCacheEntries, StoreRemoveAndTheirReports)
     auto built = std::make_shared<Tulo::MemoryImage>();
     built->mFilePath = "data/gui/lightings/dark-invert";
     {
-        const testing::LogCapture log;
+        const kovra::testing::LogCapture log;
         store_image(cache, built);
         store_image(cache, nullptr);
         EXPECT_EQ(log.expectations("image"), 1);
     }
     EXPECT_EQ(get_image(cache, "data/gui/lightings/dark-invert"), built);
 
-    const testing::LogCapture log;
+    const kovra::testing::LogCapture log;
     remove_image(cache, "data/gui/lightings/dark-invert");
     EXPECT_FALSE(has_image(cache, "data/gui/lightings/dark-invert"));
     remove_image(cache, "data/gui/lightings/dark-invert");

@@ -117,7 +117,7 @@ TEST(ImageFromParts, CopiesEveryPixelAndCommitsOnlyChangedParts)
 
 TEST(ImageFromParts, RefusesWhatWouldReachPastItsParts)
 {
-    const testing::LogCapture log;
+    const kovra::testing::LogCapture log;
     ImageFromParts image;
     image.create({8, 8}, 0, 4);
     EXPECT_TRUE(image.empty());

@@ -151,7 +151,7 @@ TEST(TextImages, PngsAreWrittenIntoNewFolders)
     const auto back = Tulo::testing::ReadPng(path);
     EXPECT_EQ(back.pixels, pixels(source));
 
-    const testing::LogCapture log;
+    const kovra::testing::LogCapture log;
     EXPECT_FALSE(save_image_png((dir / "!contours/deep/lamp.png/inside.png").string(), source));
     EXPECT_EQ(log.expectations("saved"), 1);
 }

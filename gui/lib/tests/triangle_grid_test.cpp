@@ -68,7 +68,7 @@ TEST(TriangleGrid, APointColoursAllItsCornersOnlyWhenMarkedChanged)
 TEST(TriangleGrid, CountsBelowTwoAreReportedAndRaised)
 {
     TriangleGrid grid;
-    const testing::LogCapture log;
+    const kovra::testing::LogCapture log;
     grid.create({10, 40}, 1, 5);
     EXPECT_EQ(log.expectations("points_by_x >= 2 && points_by_y >= 2"), 1);
     EXPECT_EQ(grid.points_by_x(), 2u);

@@ -188,6 +188,22 @@ TEST_F(ReaderFiles, FreeMaskNamesSkipObjectAndPresentationNames)
     EXPECT_EQ(reader.free_mask_name("door"), "mask_door_2");
 }
 
+TEST_F(ReaderFiles, ARemovedMaskFreesItsName)
+{
+    ObjsDataReader reader;
+    auto mask = std::make_shared<MaskData>("mask_door_0", math::Point2f(1, 2), nullptr, math::Point2f(0, 0));
+    mask->register_in(reader);
+    reader.add_mask_data(mask);
+    EXPECT_EQ(reader.free_mask_name("door"), "mask_door_1");
+    reader.remove_mask_data("mask_door_0");
+    EXPECT_FALSE(reader.mask_data("mask_door_0"));
+    EXPECT_FALSE(reader.obj_data(name("mask_door_0")));
+    EXPECT_FALSE(reader.presentation_data(name("mask_door_0")));
+    EXPECT_EQ(reader.free_mask_name("door"), "mask_door_0");
+    reader.remove_mask_data("mask_door_0");  // gone already: nothing happens
+    EXPECT_TRUE(reader.masks().empty());
+}
+
 // The mask data file of one mask "lid" under the key "lid".
 core::testing::Bytes mask_file_bytes()
 {
