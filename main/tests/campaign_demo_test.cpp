@@ -12,6 +12,7 @@
 // (then KOVRA_UPDATE_REFERENCE_IMAGES=1 for the pictures, if they changed on purpose too).
 
 #include "main/tests/demo_listing.h"
+#include "main/tests/program_files.h"
 #include "main/tests/scripted_game_player.h"
 
 #include "core/campaign_player.h"
@@ -22,8 +23,6 @@
 #include "core/results_manager.h"
 #include "core/score_level_result.h"
 #include "framework/app/tulo_app_base.h"
-#include "framework/image/memory_image.h"
-#include "framework/testing/png_reading.h"
 #include "gui/testing/reference_image.h"
 #include "platform/headless/headless_display_services.h"
 #include "platform/headless/headless_window_system.h"
@@ -37,7 +36,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -58,30 +56,12 @@ constexpr std::size_t kStreamHeaderBytes = 21;
 // A statistics record's stored form with empty texts.
 constexpr std::size_t kStatsRecordBytes = 266;
 
-std::string campaign_demo_file(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::uint32_t campaign_demo_u32(const std::string& bytes, std::size_t at)
 {
     std::uint32_t value = 0;
     for (std::size_t i = 0; i < 4; ++i)
         value |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes.at(at + i))) << (8 * i);
     return value;
-}
-
-std::shared_ptr<Tulo::MemoryImage> campaign_demo_picture(const fs::path& png)
-{
-    const Tulo::testing::PngPicture read = Tulo::testing::ReadPng(png.string());
-    auto image = std::make_shared<Tulo::MemoryImage>();
-    if (read.width > 0) {
-        image->SetSize(read.width, read.height);
-        std::copy(read.pixels.begin(), read.pixels.end(), image->GetBits());
-        image->MarkBitsChanged();
-    }
-    return image;
 }
 
 // Plays the game with the scripted player from a fresh user folder while the program records
@@ -116,7 +96,7 @@ std::string record_campaign_demo(const fs::path& folder)
         app.mDemo.mMarkers["end"] = static_cast<std::int32_t>(steps);
     }
     fs::current_path(before);
-    const std::string bytes = campaign_demo_file(demo);
+    const std::string bytes = testing::file_bytes(demo);
     return "# The whole game from a fresh user folder, as main/tests/campaign_demo_test.cpp says; remade by\n"
            "#   KOVRA_RECORD_DEMOS=1 build/main/main_tests --gtest_filter='CampaignDemo.*'\n" +
            testing::demo_listing(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
@@ -159,7 +139,7 @@ CampaignReplay replay_campaign_demo(const std::string& listing, const fs::path& 
 TEST(CampaignDemo, TheRecordedGameReplaysFromTheFirstStartToTheTrophyRoom)
 {
     const platform::testing::TempDir dir;
-    std::string listing = campaign_demo_file(kCampaignDemoListing);
+    std::string listing = testing::file_bytes(kCampaignDemoListing);
     if (std::getenv("KOVRA_RECORD_DEMOS")) {
         listing = record_campaign_demo(dir.path() / "recording");
         std::ofstream(kCampaignDemoListing, std::ios::binary) << listing;
@@ -169,7 +149,7 @@ TEST(CampaignDemo, TheRecordedGameReplaysFromTheFirstStartToTheTrophyRoom)
     EXPECT_NE(run.output.find("(shown: logos, loading, main menu)"), std::string::npos) << run.output;
 
     // The profiles: the stream header, a zero word, one profile: Ann, who won the forest.
-    const std::string profiles = campaign_demo_file(run.user_folder / "saves/profiles.dat");
+    const std::string profiles = testing::file_bytes(run.user_folder / "saves/profiles.dat");
     ASSERT_GT(profiles.size(), kStreamHeaderBytes + 8) << run.output;
     EXPECT_EQ(profiles.substr(0, 17), "kovra::io::Stream");
     EXPECT_EQ(campaign_demo_u32(profiles, kStreamHeaderBytes), 0u);
@@ -196,7 +176,7 @@ TEST(CampaignDemo, TheRecordedGameReplaysFromTheFirstStartToTheTrophyRoom)
 
     // The results: the best results the first run filled in, and the forest's result of Ann.
     const fs::path results_path = run.user_folder / "saves/results.bin";
-    const std::string results = campaign_demo_file(results_path);
+    const std::string results = testing::file_bytes(results_path);
     ASSERT_GT(results.size(), kStreamHeaderBytes + 4);
     EXPECT_EQ(campaign_demo_u32(results, kStreamHeaderBytes), 0u);
     core::ResultsManager manager(results_path.string(), 10);
@@ -209,7 +189,7 @@ TEST(CampaignDemo, TheRecordedGameReplaysFromTheFirstStartToTheTrophyRoom)
 
     // The session's statistics: header, file version, content version, the record (with empty
     // texts), the table (empty).
-    const std::string stats = campaign_demo_file(run.user_folder / "saves/stats.dat");
+    const std::string stats = testing::file_bytes(run.user_folder / "saves/stats.dat");
     ASSERT_EQ(stats.size(), kStreamHeaderBytes + 2 + kStatsRecordBytes + 4);
     EXPECT_EQ(stats.substr(0, 17), "kovra::io::Stream");
     EXPECT_EQ(stats[kStreamHeaderBytes], '\0');
@@ -220,7 +200,7 @@ TEST(CampaignDemo, TheRecordedGameReplaysFromTheFirstStartToTheTrophyRoom)
     const char* names[] = {"campaign_demo_main_menu.png", "campaign_demo_map_after_forest.png",
                            "campaign_demo_trophy_room.png"};
     for (std::size_t i = 0; i < run.shots.size(); ++i)
-        kovra::testing::expect_reference(reference, names[i], campaign_demo_picture(run.shots[i]));
+        kovra::testing::expect_reference(reference, names[i], testing::png_picture(run.shots[i]));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 // same player and results files, which hold the won level.
 
 #include "main/game_app.h"
+#include "main/tests/program_files.h"
 #include "main/tests/scripted_game_player.h"
 
 #include "framework/app/tulo_app_base.h"
@@ -32,12 +33,6 @@ constexpr const char* kUserFolder = "Kovratown4/Kovra/Kovra";
 constexpr std::uint64_t kStepsAfterLevel = 300;
 // A safety net: the level is over long before.
 constexpr std::uint64_t kMostSteps = 8000;
-
-std::string file_bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The player file with the player's identity (32 hexadecimal digits, new for every player made)
 // blotted out: everything else a replay must write as the recording did.
@@ -119,9 +114,9 @@ Replay replay(const fs::path& demo, const fs::path& home, const Recording& recor
             run.output += buffer;
         (void)pclose(pipe);
     }
-    run.mid_level_shot = file_bytes(mid);
-    run.end_shot = file_bytes(end);
-    run.profiles = without_player_id(file_bytes(home / kUserFolder / "saves" / "profiles.dat"));
+    run.mid_level_shot = testing::file_bytes(mid);
+    run.end_shot = testing::file_bytes(end);
+    run.profiles = without_player_id(testing::file_bytes(home / kUserFolder / "saves" / "profiles.dat"));
     return run;
 }
 
@@ -135,7 +130,7 @@ TEST(LevelDemo, ARecordedPlayOfTheDemoLevelReplaysToItsEndTheSameTwice)
                                             << " steps (" << recording.clicks << " clicks)";
     // The recorded player's files: the level was won.
     const std::string recorded_profiles =
-        without_player_id(file_bytes(dir.path() / "recording" / kUserFolder / "saves" / "profiles.dat"));
+        without_player_id(testing::file_bytes(dir.path() / "recording" / kUserFolder / "saves" / "profiles.dat"));
     ASSERT_NE(recorded_profiles.find("Player"), std::string::npos);
 
     const std::uint64_t mid_step = recording.level_end_step / 2;
