@@ -370,13 +370,13 @@ void TrophyScreen::BuyInterface::update(float dt)
         }
         slot->m_left_mover.update(dt);
         slot->m_right_mover.update(dt);
-        if (!slot->offers()) {
+        // An arrow that arrives shows itself: on a panel that is not shown it stays hidden.
+        if (!slot->offers() || m_state != shown)
             for (const auto& arrow : {slot->m_left, slot->m_right})
                 if (arrow)
                     arrow->hide();
-        } else {
+        if (slot->offers())
             ++place;
-        }
     }
     if (is_moving()) {
         m_movement.update(dt);

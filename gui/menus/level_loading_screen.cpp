@@ -75,6 +75,12 @@ LevelLoadingScreen::~LevelLoadingScreen() { terminate_loading_thread(); }
 
 void LevelLoadingScreen::start_worker()
 {
+    // A demo replays the same only when the level starts at the recorded step, which a worker's
+    // pace would decide: while one is recorded or played the caches are built here at once.
+    if (const Tulo::TuloAppBase* app = Tulo::gTuloAppBase; app && (app->mRecordingDemo || app->mPlayingDemo)) {
+        build_caches_here();
+        return;
+    }
     try {
         m_worker->start();
         m_worker_running = true;
@@ -82,11 +88,16 @@ void LevelLoadingScreen::start_worker()
         // Without a thread the caches are built here at once: the level must still start.
         error_log << "LevelLoadingScreen: no loading thread (" << e.what() << "), building the caches at once"
                   << std::endl;
-        for (const auto& renderer : m_renderers) {
-            if (auto* obj_renderer = dynamic_cast<ObjRenderer*>(renderer.get()))
-                obj_renderer->create_images_cache();
-            ++m_built_here;
-        }
+        build_caches_here();
+    }
+}
+
+void LevelLoadingScreen::build_caches_here()
+{
+    for (const auto& renderer : m_renderers) {
+        if (auto* obj_renderer = dynamic_cast<ObjRenderer*>(renderer.get()))
+            obj_renderer->create_images_cache();
+        ++m_built_here;
     }
 }
 

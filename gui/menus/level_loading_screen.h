@@ -58,6 +58,7 @@ public:
 
 private:
     void start_worker();
+    void build_caches_here();
 
     std::function<void()> m_callback;
     bool m_finished = false;

@@ -5,28 +5,14 @@
 // same player and results files, which hold the won level.
 
 #include "main/game_app.h"
+#include "main/tests/program_files.h"
+#include "main/tests/scripted_game_player.h"
 
-#include "core/campaign_player.h"
-#include "core/campaign_progress_base.h"
-#include "core/profile.h"
-#include "core/profiles.h"
-#include "corvel/controls/image_text_push_button.h"
 #include "framework/app/tulo_app_base.h"
-#include "gui/desktop/game_desktop.h"
-#include "gui/desktop/game_screen.h"
-#include "gui/menus/level_complete_screen.h"
-#include "gui/session/screen_system.h"
-#include "gui/story/scaling_game_screen.h"
-#include "gui/lib/tooltip_text_button.h"
-#include "gui/tools/level_play.h"
-#include "gui/view/person_renderer.h"
-#include "logic/game/game.h"
-#include "logic/tasks/tasks_list.h"
 #include "platform/headless/headless_display_services.h"
 #include "platform/headless/headless_window_system.h"
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
-#include "platform/window_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -34,7 +20,6 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -46,16 +31,8 @@ namespace fs = std::filesystem;
 constexpr const char* kUserFolder = "Kovratown4/Kovra/Kovra";
 // Steps the recording goes on after the level has ended (the end screen is shown).
 constexpr std::uint64_t kStepsAfterLevel = 300;
-// Steps the scripted player leaves between two clicks, so each take's effects run.
-constexpr std::uint64_t kStepsBetweenClicks = 60;
 // A safety net: the level is over long before.
 constexpr std::uint64_t kMostSteps = 8000;
-
-std::string file_bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // The player file with the player's identity (32 hexadecimal digits, new for every player made)
 // blotted out: everything else a replay must write as the recording did.
@@ -73,79 +50,6 @@ std::string without_player_id(std::string bytes)
     }
     return bytes;
 }
-
-// The game with a player: once the level shows, clicks a wanted object every few steps (and a person's tooltip button when one waits), until the level ends.
-class ScriptedPlayer final : public GameApp {
-public:
-    ScriptedPlayer(platform::HeadlessServices& host, platform::DisplayServices* display, const GameAppOptions& options)
-        : GameApp(host.services, display, options), m_host(host)
-    {
-    }
-
-    bool ProcessStep() override
-    {
-        const bool result = GameApp::ProcessStep();
-        gui::ScreenSystem* system = screen_system();
-        screens::Screen* top = system ? system->top_screen() : nullptr;
-        if (!top || step_count() < m_next_step)
-            return result;
-        if (auto* play = dynamic_cast<gui::GameScreen*>(top)) {
-            gui::GameDesktop& desktop = play->desktop();
-            if (const auto waiting = person_button(desktop))
-                click(waiting->x(), waiting->y());
-            else if (desktop.level_started() && desktop.is_enabled())
-                // Above the interface band, where presses reach the level.
-                if (const auto wanted = gui::demo::find_wanted_point(desktop, m_last, 1024, desktop.field_rect().bottom())) {
-                    click(wanted->point.x(), wanted->point.y());
-                    m_last = wanted->obj;
-                    ++m_clicks;
-                }
-        } else if ((dynamic_cast<gui::LevelCompleteScreen*>(top) || dynamic_cast<gui::ScalingGameScreen*>(top)) &&
-                   m_level_end_step == 0) {
-            m_level_end_step = step_count();
-        }
-        return result;
-    }
-
-    bool is_finished() override
-    {
-        return GameApp::is_finished() || step_count() >= kMostSteps ||
-               (m_level_end_step != 0 && step_count() >= m_level_end_step + kStepsAfterLevel);
-    }
-
-    [[nodiscard]] int clicks() const { return m_clicks; }
-    [[nodiscard]] std::uint64_t level_end_step() const { return m_level_end_step; }
-
-private:
-    // The centre of the button of a person's tooltip that waits for the player.
-    static std::optional<math::Point2i> person_button(gui::GameDesktop& desktop)
-    {
-        for (const auto& renderer : desktop.renderers())
-            if (const auto* person = dynamic_cast<const gui::PersonRenderer*>(renderer.get()))
-                if (const auto& tooltip = person->tooltip(); tooltip && tooltip->parent()) {
-                    const corvel::ImageTextPushButton& button = tooltip->button();
-                    return math::Point2i{tooltip->position().x() + button.position().x() + button.dimensions().width() / 2,
-                                         tooltip->position().y() + button.position().y() + button.dimensions().height() / 2};
-                }
-        return std::nullopt;
-    }
-
-    void click(int x, int y)
-    {
-        const std::uint32_t now = m_host.clock.now_ms();
-        const std::intptr_t at = platform::make_lparam(x, y);
-        m_host.windows.script({mMainWindow, platform::wm_mousemove, 0, at}, now + 1);
-        m_host.windows.script({mMainWindow, platform::wm_lbuttondown, platform::mk_lbutton, at}, now + 30);
-        m_host.windows.script({mMainWindow, platform::wm_lbuttonup, 0, at}, now + 60);
-        m_next_step = step_count() + kStepsBetweenClicks;
-    }
-
-    platform::HeadlessServices& m_host;
-    std::uint64_t m_next_step = 0;
-    const logic::MaterialObj* m_last = nullptr;  // compared, never used
-    int m_clicks = 0;
-    std::uint64_t m_level_end_step = 0;
-};
 
 struct Recording {
     std::uint64_t steps = 0;
@@ -169,7 +73,10 @@ Recording record(const fs::path& demo, const fs::path& home)
     fs::current_path(data.parent_path());
     Tulo::SetUserDataSubFolder("");
     {
-        ScriptedPlayer app(host, display.get(), options);
+        testing::ScriptedPlay play;
+        play.stop_after_level = kStepsAfterLevel;
+        play.most_steps = kMostSteps;
+        testing::ScriptedGamePlayer app(host, display.get(), options, play);
         app.mWorkingFolder = data.parent_path().string();
         app.mCommandLineRead = false;
         app.SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
@@ -178,7 +85,6 @@ Recording record(const fs::path& demo, const fs::path& home)
         result.steps = app.step_count();
         result.level_end_step = app.level_end_step();
         result.clicks = app.clicks();
-
     }
     fs::current_path(folder);
     return result;
@@ -208,9 +114,9 @@ Replay replay(const fs::path& demo, const fs::path& home, const Recording& recor
             run.output += buffer;
         (void)pclose(pipe);
     }
-    run.mid_level_shot = file_bytes(mid);
-    run.end_shot = file_bytes(end);
-    run.profiles = without_player_id(file_bytes(home / kUserFolder / "saves" / "profiles.dat"));
+    run.mid_level_shot = testing::file_bytes(mid);
+    run.end_shot = testing::file_bytes(end);
+    run.profiles = without_player_id(testing::file_bytes(home / kUserFolder / "saves" / "profiles.dat"));
     return run;
 }
 
@@ -224,7 +130,7 @@ TEST(LevelDemo, ARecordedPlayOfTheDemoLevelReplaysToItsEndTheSameTwice)
                                             << " steps (" << recording.clicks << " clicks)";
     // The recorded player's files: the level was won.
     const std::string recorded_profiles =
-        without_player_id(file_bytes(dir.path() / "recording" / kUserFolder / "saves" / "profiles.dat"));
+        without_player_id(testing::file_bytes(dir.path() / "recording" / kUserFolder / "saves" / "profiles.dat"));
     ASSERT_NE(recorded_profiles.find("Player"), std::string::npos);
 
     const std::uint64_t mid_step = recording.level_end_step / 2;

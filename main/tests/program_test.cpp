@@ -3,9 +3,8 @@
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_tests --gtest_filter='Program.*'
 
 #include "gui/testing/reference_image.h"
+#include "main/tests/program_files.h"
 
-#include "framework/image/memory_image.h"
-#include "framework/testing/png_reading.h"
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
 
@@ -44,24 +43,6 @@ ProgramRun run_program(const std::string& arguments)
     return run;
 }
 
-std::string file_bytes(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::shared_ptr<Tulo::MemoryImage> picture(const fs::path& png)
-{
-    const Tulo::testing::PngPicture read = Tulo::testing::ReadPng(png.string());
-    auto image = std::make_shared<Tulo::MemoryImage>();
-    if (read.width > 0) {
-        image->SetSize(read.width, read.height);
-        std::copy(read.pixels.begin(), read.pixels.end(), image->GetBits());
-        image->MarkBitsChanged();
-    }
-    return image;
-}
-
 // The user's folder of the product below the data home (company, product, publisher's folder).
 constexpr const char* kUserFolder = "Kovratown4/Kovra/Kovra";
 // After the logos; the loading picture is in its minimum time.
@@ -87,15 +68,15 @@ TEST(Program, FirstRunShowsLogosLoadingAndMenuThenAsksBeforeClosing)
         << run.output;
 
     // The statistics: the stream header, then the version byte 0 and the session's record.
-    const std::string stats = file_bytes(home.path() / kUserFolder / "saves/stats.dat");
+    const std::string stats = kovra::game::testing::file_bytes(home.path() / kUserFolder / "saves/stats.dat");
     ASSERT_GE(stats.size(), 22u) << "no statistics written";
     EXPECT_EQ(stats.substr(0, 17), "kovra::io::Stream");
     EXPECT_EQ(stats[21], '\0');
     EXPECT_FALSE(fs::exists(home.path() / kUserFolder / "saves/stats.dat.tmp"));
 
     const std::string reference = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference";
-    kovra::testing::expect_reference(reference, "program_loading.png", picture(loading));
-    kovra::testing::expect_reference(reference, "program_menu.png", picture(menu));
+    kovra::testing::expect_reference(reference, "program_loading.png", kovra::game::testing::png_picture(loading));
+    kovra::testing::expect_reference(reference, "program_menu.png", kovra::game::testing::png_picture(menu));
 }
 
 TEST(Program, TheCloseQuestionFollowsTheQuitRules)
@@ -148,7 +129,7 @@ void expect_level_shots(const std::string& level, std::initializer_list<LevelSho
         ASSERT_EQ(run.exit_code, 0) << run.output;
         EXPECT_NE(run.output.find("(shown: logos, loading, main menu, level " + level + ")"), std::string::npos)
             << run.output;
-        kovra::testing::expect_reference(reference, c.reference, picture(shot));
+        kovra::testing::expect_reference(reference, c.reference, kovra::game::testing::png_picture(shot));
     }
 }
 

@@ -90,23 +90,29 @@ TEST(TrophyBuyInterface, SellingSlotsStandAtTheFirstHomesInOrder)
 
 TEST(TrophyBuyInterface, WhenASlotSellsOutTheSlotsBelowGlideUpByYOnly)
 {
-    RoomFixture r;
-    r.bought({{0, 0, 0}, {0, 0, 1}});
-    auto room = r.room();
-    auto& buy = room->buy_interface();
-    r.player->add_trophy({0, 0, 2});
-    buy.update(0.1f);
-    const auto& slot1 = buy.slot(1);
-    EXPECT_EQ(slot1.target().y(), 100.0f);
-    EXPECT_GT(slot1.rect().top(), 100.0f);
-    EXPECT_LT(slot1.rect().top(), 200.0f);
-    EXPECT_TRUE(slot1.left_mover().is_running());
-    for (int i = 0; i < 100; ++i)
+    // The arrows arrive shown on a shown panel; on the hidden panel of the view mode they stay
+    // hidden with it.
+    for (const int mode : {TrophyScreen::campaign, TrophyScreen::view}) {
+        SCOPED_TRACE(mode);
+        RoomFixture r;
+        r.bought({{0, 0, 0}, {0, 0, 1}});
+        auto room = r.room(mode);
+        auto& buy = room->buy_interface();
+        r.player->add_trophy({0, 0, 2});
         buy.update(0.1f);
-    EXPECT_EQ(slot1.rect().top(), 100.0f);
-    EXPECT_EQ(slot1.rect().left(), 0.0f);
-    EXPECT_EQ(slot1.left_arrow()->position(), math::Point2i(5, 140));
-    EXPECT_TRUE(slot1.left_arrow()->is_visible());
+        const auto& slot1 = buy.slot(1);
+        EXPECT_EQ(slot1.target().y(), 100.0f);
+        EXPECT_GT(slot1.rect().top(), 100.0f);
+        EXPECT_LT(slot1.rect().top(), 200.0f);
+        EXPECT_TRUE(slot1.left_mover().is_running());
+        for (int i = 0; i < 100; ++i)
+            buy.update(0.1f);
+        EXPECT_EQ(slot1.rect().top(), 100.0f);
+        EXPECT_EQ(slot1.rect().left(), 0.0f);
+        EXPECT_EQ(slot1.left_arrow()->position(), math::Point2i(5, 140));
+        EXPECT_EQ(slot1.left_arrow()->is_visible(), mode == TrophyScreen::campaign);
+        EXPECT_EQ(slot1.right_arrow()->is_visible(), mode == TrophyScreen::campaign);
+    }
 }
 
 TEST(TrophyBuyInterface, TheOfferSkipsBoughtItemsAndTheArrowsPointAtUnboughtOnes)

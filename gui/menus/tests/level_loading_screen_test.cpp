@@ -153,6 +153,31 @@ TEST(LevelLoadingScreen, LeavingMidLoadStopsTheWorkerAndWaitsForIt)
     }
 }
 
+// While a demo is recorded or played, the loading ends at a step the demo fixes, never at the
+// pace of a thread: the caches are built at once.
+TEST(LevelLoadingScreen, WhileADemoRunsTheCachesAreBuiltAtOnce)
+{
+    const struct {
+        const char* name;
+        bool recording, playing;
+        bool worker;
+    } cases[] = {{"no demo", false, false, true}, {"recording", true, false, false}, {"playing", false, true, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ModalFixture m("<menu/>", R"(<menu><LevelLoadingScreen loading_time_min="2"/></menu>)");
+        m.f.app.mRecordingDemo = c.recording;
+        m.f.app.mPlayingDemo = c.playing;
+        const LevelLoadingScreen::Renderers renderers = loading_test_renderers(50);
+        auto screen = std::make_shared<LevelLoadingScreen>(&m.f.system, renderers);
+        EXPECT_EQ(screen->has_worker_thread(), c.worker);
+        if (!c.worker)
+            EXPECT_EQ(screen->loaded(), screen->total());
+        screen->terminate_loading_thread();
+        m.f.app.mRecordingDemo = false;
+        m.f.app.mPlayingDemo = false;
+    }
+}
+
 TEST(LevelLoadingScreen, SwitchesTheVerticalSyncOffAndGivesBackWhatItFound)
 {
     const struct {

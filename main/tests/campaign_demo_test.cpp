@@ -1,0 +1,207 @@
+// The whole game end to end, from a demo recorded once and kept as text beside this test
+// (demos/campaign_forest.demo): from a fresh user folder the program replays the logos, the
+// loading screen, a new player "Ann", the main menu, "Play", the opening comic, the campaign map,
+// the forest's story (dialogue, scenario, comic, cut-scene) and its level won in the campaign's
+// play mode, the level's end screens, the map again and the trophy room. Afterwards the player's
+// files hold the won level, and the pictures of the main menu, the map after the level and the
+// trophy room match the references.
+//
+// The recording is made by a scripted player (scripted_game_player.h) through the program's own
+// recording. Remake it on purpose only, when the data or the screens changed what it clicks:
+//   KOVRA_RECORD_DEMOS=1 build/main/main_tests --gtest_filter='CampaignDemo.*'
+// (then KOVRA_UPDATE_REFERENCE_IMAGES=1 for the pictures, if they changed on purpose too).
+
+#include "main/tests/demo_listing.h"
+#include "main/tests/program_files.h"
+#include "main/tests/scripted_game_player.h"
+
+#include "core/campaign_player.h"
+#include "core/campaign_progress_base.h"
+#include "core/level_id.h"
+#include "core/profile.h"
+#include "core/profiles.h"
+#include "core/results_manager.h"
+#include "core/score_level_result.h"
+#include "framework/app/tulo_app_base.h"
+#include "gui/testing/reference_image.h"
+#include "platform/headless/headless_display_services.h"
+#include "platform/headless/headless_window_system.h"
+#include "platform/testing/scoped_environment.h"
+#include "platform/testing/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace kovra::game {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kCampaignDemoUserFolder = "Kovratown4/Kovra/Kovra";
+constexpr const char* kCampaignDemoListing = KOVRA_MAIN_SOURCE_DIR "/tests/demos/campaign_forest.demo";
+// The forest is the first level of the first chapter; its five actions end with the level,
+// whose results go by its file's name.
+constexpr const char* kForestLevelId = "0;0";
+constexpr const char* kForestLevelFile = "forest";
+constexpr std::uint32_t kForestActions = 5;
+// An object stream opens with its 17-byte signature and a 32-bit flags word.
+constexpr std::size_t kStreamHeaderBytes = 21;
+// A statistics record's stored form with empty texts.
+constexpr std::size_t kStatsRecordBytes = 266;
+
+std::uint32_t campaign_demo_u32(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < 4; ++i)
+        value |= static_cast<std::uint32_t>(static_cast<std::uint8_t>(bytes.at(at + i))) << (8 * i);
+    return value;
+}
+
+// Plays the game with the scripted player from a fresh user folder while the program records
+// the demo, and answers its listing. The marks of the play become the demo's markers.
+std::string record_campaign_demo(const fs::path& folder)
+{
+    const fs::path demo = folder / "campaign.dmo";
+    const fs::path data = KOVRA_BUILD_DATA_DIR;
+    const fs::path before = fs::current_path();
+    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", (folder / "home").string());
+    platform::HeadlessServices host;
+    const auto display = platform::make_headless_display_services(host.windows, host.clock);
+    GameAppOptions options;
+    options.headless = true;
+    fs::current_path(data.parent_path());
+    Tulo::SetUserDataSubFolder("");
+    std::uint64_t steps = 0;
+    {
+        testing::ScriptedGamePlayer app(host, display.get(), options, testing::ScriptedPlay{});
+        app.mWorkingFolder = data.parent_path().string();
+        app.mCommandLineRead = false;
+        app.SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
+        app.Initialise();
+        app.RunLoop();
+        steps = app.step_count();
+        std::string met;
+        for (const std::string& kind : app.met())
+            met += kind + ", ";
+        EXPECT_EQ(app.marks().size(), 3u) << "the scripted play stopped after " << steps << " steps; it met: " << met;
+        for (const auto& [name, step] : app.marks())
+            app.mDemo.mMarkers[name] = static_cast<std::int32_t>(step);
+        app.mDemo.mMarkers["end"] = static_cast<std::int32_t>(steps);
+    }
+    fs::current_path(before);
+    const std::string bytes = testing::file_bytes(demo);
+    return "# The whole game from a fresh user folder, as main/tests/campaign_demo_test.cpp says; remade by\n"
+           "#   KOVRA_RECORD_DEMOS=1 build/main/main_tests --gtest_filter='CampaignDemo.*'\n" +
+           testing::demo_listing(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+struct CampaignReplay {
+    std::string output;
+    fs::path user_folder;
+    std::vector<fs::path> shots;
+};
+
+CampaignReplay replay_campaign_demo(const std::string& listing, const fs::path& folder)
+{
+    fs::create_directories(folder);
+    const fs::path demo = folder / "campaign.dmo";
+    const std::vector<std::uint8_t> bytes = testing::demo_from_listing(listing);
+    std::ofstream(demo, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    const auto markers = testing::demo_listing_markers(listing);
+    CampaignReplay run;
+    run.user_folder = folder / "home" / kCampaignDemoUserFolder;
+    std::string shots;
+    for (const char* name : {"main menu", "map after the level", "trophy room"}) {
+        run.shots.push_back(folder / (std::string(name) + ".png"));
+        shots += " --shot-at " + std::to_string(markers.contains(name) ? markers.at(name) : 0) + " '" +
+                 run.shots.back().string() + "'";
+    }
+    const std::string command = "KOVRA_DATA_HOME='" + (folder / "home").string() + "' SDL_AUDIODRIVER=dummy '" +
+                                KOVRA_PROGRAM + "' --headless --play '" + demo.string() + "' --frames " +
+                                std::to_string(markers.contains("end") ? markers.at("end") : 1) + shots + " 2>&1";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            run.output += buffer;
+        (void)pclose(pipe);
+    }
+    return run;
+}
+
+TEST(CampaignDemo, TheRecordedGameReplaysFromTheFirstStartToTheTrophyRoom)
+{
+    const platform::testing::TempDir dir;
+    std::string listing = testing::file_bytes(kCampaignDemoListing);
+    if (std::getenv("KOVRA_RECORD_DEMOS")) {
+        listing = record_campaign_demo(dir.path() / "recording");
+        std::ofstream(kCampaignDemoListing, std::ios::binary) << listing;
+    }
+    ASSERT_FALSE(listing.empty()) << kCampaignDemoListing;
+    const CampaignReplay run = replay_campaign_demo(listing, dir.path() / "replay");
+    EXPECT_NE(run.output.find("(shown: logos, loading, main menu)"), std::string::npos) << run.output;
+
+    // The profiles: the stream header, a zero word, one profile: Ann, who won the forest.
+    const std::string profiles = testing::file_bytes(run.user_folder / "saves/profiles.dat");
+    ASSERT_GT(profiles.size(), kStreamHeaderBytes + 8) << run.output;
+    EXPECT_EQ(profiles.substr(0, 17), "kovra::io::Stream");
+    EXPECT_EQ(campaign_demo_u32(profiles, kStreamHeaderBytes), 0u);
+    EXPECT_EQ(campaign_demo_u32(profiles, kStreamHeaderBytes + 4), 1u);
+    core::Profiles store;
+    store.load((run.user_folder / "saves/profiles.dat").string());
+    ASSERT_EQ(store.count(), 1u);
+    const std::shared_ptr<core::Profile> ann = store.find("Ann");
+    ASSERT_TRUE(ann);
+    const auto player = ann->property<core::CampaignPlayer>();
+    ASSERT_TRUE(player && player->progress());
+    const core::CampaignProgressBase& progress = *player->progress();
+    std::vector<std::uint32_t> forest_done;
+    for (const core::CompletedAction& action : progress.completed_actions())
+        if (action.level_id == core::LevelId(std::string(kForestLevelId)))
+            forest_done.push_back(action.action_index);
+    std::sort(forest_done.begin(), forest_done.end());
+    std::vector<std::uint32_t> all_actions(kForestActions);
+    for (std::uint32_t i = 0; i < kForestActions; ++i)
+        all_actions[i] = i;
+    EXPECT_EQ(forest_done, all_actions);
+    EXPECT_GT(progress.total_time(), 0.0f);  // the time played
+    EXPECT_TRUE(progress.level_id_curr().empty());  // no level is left half played
+
+    // The results: the best results the first run filled in, and the forest's result of Ann.
+    const fs::path results_path = run.user_folder / "saves/results.bin";
+    const std::string results = testing::file_bytes(results_path);
+    ASSERT_GT(results.size(), kStreamHeaderBytes + 4);
+    EXPECT_EQ(campaign_demo_u32(results, kStreamHeaderBytes), 0u);
+    core::ResultsManager manager(results_path.string(), 10);
+    EXPECT_TRUE(manager.load_problem().empty()) << manager.load_problem();
+    EXPECT_FALSE(manager.game_results(core::kBestResultsTableKey, 10).empty());
+    const auto forest = manager.level_results(core::LevelId(std::string(kForestLevelFile)), 100);
+    EXPECT_EQ(std::count_if(forest.begin(), forest.end(),
+                            [](const auto& result) { return result->player_name().str() == "Ann"; }),
+              1);
+
+    // The session's statistics: header, file version, content version, the record (with empty
+    // texts), the table (empty).
+    const std::string stats = testing::file_bytes(run.user_folder / "saves/stats.dat");
+    ASSERT_EQ(stats.size(), kStreamHeaderBytes + 2 + kStatsRecordBytes + 4);
+    EXPECT_EQ(stats.substr(0, 17), "kovra::io::Stream");
+    EXPECT_EQ(stats[kStreamHeaderBytes], '\0');
+    EXPECT_EQ(stats[kStreamHeaderBytes + 1], '\0');
+    EXPECT_EQ(campaign_demo_u32(stats, stats.size() - 4), 0u);
+
+    const std::string reference = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference";
+    const char* names[] = {"campaign_demo_main_menu.png", "campaign_demo_map_after_forest.png",
+                           "campaign_demo_trophy_room.png"};
+    for (std::size_t i = 0; i < run.shots.size(); ++i)
+        kovra::testing::expect_reference(reference, names[i], testing::png_picture(run.shots[i]));
+}
+
+}  // namespace
+}  // namespace kovra::game

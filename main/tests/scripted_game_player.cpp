@@ -1,0 +1,266 @@
+#include "main/tests/scripted_game_player.h"
+
+#include "corvel/controls/image_push_button.h"
+#include "corvel/controls/image_text_push_button.h"
+#include "gui/campaign_map/campaign_screen.h"
+#include "gui/campaign_map/trophy_screen.h"
+#include "gui/desktop/game_desktop.h"
+#include "gui/desktop/game_screen.h"
+#include "gui/interface/level_button.h"
+#include "gui/lib/tooltip_text_button.h"
+#include "gui/menus/level_complete_screen.h"
+#include "gui/menus/level_loading_screen.h"
+#include "gui/menus/logo_screen.h"
+#include "gui/menus/main_menu_screen.h"
+#include "gui/menus/new_player_screen.h"
+#include "gui/session/loading_screen.h"
+#include "gui/session/screen_system.h"
+#include "gui/story/animation_a3d_screen.h"
+#include "gui/story/comics_screen.h"
+#include "gui/story/quest_dialog_screen.h"
+#include "gui/story/scaling_game_screen.h"
+#include "gui/story/scenario_action_screen.h"
+#include "gui/tools/level_play.h"
+#include "gui/tutor/empty_screen.h"
+#include "gui/tutor/tutor_tooltip.h"
+#include "gui/view/person_renderer.h"
+#include "platform/headless/headless_window_system.h"
+#include "platform/window_messages.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace kovra::game::testing {
+
+namespace {
+
+// Steps a screen that came to the top gets to come in (its push effect) before it is answered.
+constexpr std::uint64_t kScriptedSettleSteps = 40;
+// Steps left after each input, so that what it set off runs (a take's effects, a page's fade).
+constexpr std::uint64_t kScriptedStepsBetweenInputs = 60;
+// Steps the main menu and the map after the level are shown before their picture is due.
+constexpr std::uint64_t kScriptedStepsBeforeMark = 60;
+constexpr std::uint32_t kScriptedEnter = 13;
+constexpr std::uint32_t kScriptedEscape = 27;
+constexpr std::uint32_t kScriptedSpace = 32;
+
+bool scripted_usable(const corvel::Control& control) { return control.is_visible() && control.is_enabled(); }
+
+std::string scripted_kind(const screens::Screen* top)
+{
+    if (!top)
+        return "nothing";
+    if (dynamic_cast<const gui::LogoScreen*>(top))
+        return "logos";
+    if (dynamic_cast<const gui::LoadingScreen*>(top))
+        return "loading";
+    if (dynamic_cast<const gui::NewPlayerScreen*>(top))
+        return "new player";
+    if (dynamic_cast<const gui::MainMenuScreen*>(top))
+        return "main menu";
+    if (dynamic_cast<const gui::ComicsScreen*>(top))
+        return "comic";
+    if (dynamic_cast<const gui::CampaignScreen*>(top))
+        return "map";
+    if (dynamic_cast<const dusk_grove::QuestDialogScreen*>(top))
+        return "dialogue";
+    if (dynamic_cast<const dusk_grove::ScenarioActionScreen*>(top))
+        return "scenario";
+    if (dynamic_cast<const gui::AnimationA3D_Screen*>(top))
+        return "cut-scene";
+    if (dynamic_cast<const gui::LevelLoadingScreen*>(top))
+        return "level loading";
+    if (dynamic_cast<const gui::EmptyScreen*>(top))
+        return "lesson";
+    if (dynamic_cast<const gui::GameScreen*>(top))
+        return "level";
+    if (dynamic_cast<const gui::LevelCompleteScreen*>(top))
+        return "level complete";
+    if (dynamic_cast<const gui::ScalingGameScreen*>(top))
+        return "level end";
+    if (dynamic_cast<const gui::TrophyScreen*>(top))
+        return "trophy room";
+    return "other";
+}
+
+// The centre of the button of a person's tooltip that waits for the player.
+std::optional<math::Point2i> scripted_person_button(gui::GameDesktop& desktop)
+{
+    for (const auto& renderer : desktop.renderers())
+        if (const auto* person = dynamic_cast<const gui::PersonRenderer*>(renderer.get()))
+            if (const auto& tooltip = person->tooltip(); tooltip && tooltip->parent()) {
+                const corvel::ImageTextPushButton& button = tooltip->button();
+                return math::Point2i{tooltip->position().x() + button.position().x() + button.dimensions().width() / 2,
+                                     tooltip->position().y() + button.position().y() + button.dimensions().height() / 2};
+            }
+    return std::nullopt;
+}
+
+}  // namespace
+
+ScriptedGamePlayer::ScriptedGamePlayer(platform::HeadlessServices& host, platform::DisplayServices* display,
+                                       const GameAppOptions& options, ScriptedPlay play)
+    : GameApp(host.services, display, options), m_host(host), m_play(std::move(play))
+{
+}
+
+bool ScriptedGamePlayer::ProcessStep()
+{
+    const bool result = GameApp::ProcessStep();
+    gui::ScreenSystem* system = screen_system();
+    screens::Screen* top = system ? system->top_screen() : nullptr;
+    if (top != m_top) {
+        m_top = top;
+        m_met.push_back(scripted_kind(top));
+        // The level's end screens may leave by themselves before they are answered.
+        if (m_level_end_step == 0 && (m_met.back() == "level complete" || m_met.back() == "level end"))
+            m_level_end_step = step_count();
+        m_next_step = std::max(m_next_step, step_count() + kScriptedSettleSteps);
+    }
+    if (!top || system->has_pending_commands() || step_count() < m_next_step)
+        return result;
+    answer(*top);
+    return result;
+}
+
+void ScriptedGamePlayer::answer(screens::Screen& top)
+{
+    if (dynamic_cast<gui::LogoScreen*>(&top)) {
+        key(kScriptedSpace);  // a key skips the logos
+    } else if (dynamic_cast<gui::NewPlayerScreen*>(&top)) {
+        if (!m_name_typed) {
+            m_name_typed = true;
+            type(m_play.player_name);
+        } else {
+            key(kScriptedEnter);
+        }
+    } else if (auto* menu = dynamic_cast<gui::MainMenuScreen*>(&top)) {
+        if (!m_marks.contains("main menu")) {
+            mark("main menu");
+            m_next_step = step_count() + kScriptedStepsBeforeMark;
+        } else if (!m_play_pressed) {
+            m_play_pressed = true;
+            click_control(menu->button(gui::MainMenuScreen::play));
+        } else if (m_left_map && !m_trophy_room_step) {
+            click_control(menu->button(gui::MainMenuScreen::trophy_room));
+        }
+    } else if (auto* comic = dynamic_cast<gui::ComicsScreen*>(&top)) {
+        if (scripted_usable(comic->next_button()))
+            click_control(comic->next_button());
+    } else if (auto* map = dynamic_cast<gui::CampaignScreen*>(&top)) {
+        // The chapter may start its own level by itself; else its button is clicked.
+        if (m_level_end_step == 0) {
+            for (const auto& button : map->level_buttons())
+                if (button->level_key() == m_play.level_button && scripted_usable(*button)) {
+                    click_control(*button);
+                    break;
+                }
+        } else if (m_level_end_step != 0 && !m_marks.contains("map after the level")) {
+            mark("map after the level");
+            m_next_step = step_count() + kScriptedStepsBeforeMark;
+        } else if (m_level_end_step != 0) {
+            m_left_map = true;
+            key(kScriptedEscape);  // Escape leaves the map for the main menu
+        }
+    } else if (auto* dialogue = dynamic_cast<dusk_grove::QuestDialogScreen*>(&top)) {
+        dusk_grove::QuestDialogScreen::DialogPage& page = dialogue->shown_page();
+        std::vector<const corvel::Control*> offered;
+        for (const auto& button : page.item_buttons())
+            if (scripted_usable(*button))
+                offered.push_back(button.get());
+        // A question's first answer, its last one when the question comes back after a nested
+        // dialogue; else the next phrase, else the last phrase's ok.
+        if (offered.size() > 1) {
+            const bool first_time = std::find(m_answered.begin(), m_answered.end(), dialogue->current_text_key()) ==
+                                    m_answered.end();
+            if (first_time)
+                m_answered.push_back(dialogue->current_text_key());
+            click_control(first_time ? *offered.front() : *offered.back());
+        } else if (!offered.empty() && !scripted_usable(page.next_button())) {
+            click_control(*offered.front());
+        } else if (scripted_usable(page.next_button())) {
+            click_control(page.next_button());
+        }
+    } else if (auto* scenario = dynamic_cast<dusk_grove::ScenarioActionScreen*>(&top)) {
+        if (scripted_usable(scenario->page().next_button()))
+            click_control(scenario->page().next_button());
+    } else if (auto* lesson = dynamic_cast<gui::EmptyScreen*>(&top)) {
+        for (const auto& item : lesson->items())
+            if (scripted_usable(item->ok_button())) {
+                click_control(item->ok_button());
+                break;
+            }
+    } else if (auto* play = dynamic_cast<gui::GameScreen*>(&top)) {
+        gui::GameDesktop& desktop = play->desktop();
+        if (const auto waiting = scripted_person_button(desktop)) {
+            click(waiting->x(), waiting->y());
+        } else if (desktop.level_started() && desktop.is_enabled()) {
+            // Above the interface band, where presses reach the level.
+            if (const auto wanted = gui::demo::find_wanted_point(desktop, m_last, 1024, desktop.field_rect().bottom())) {
+                click(wanted->point.x(), wanted->point.y());
+                m_last = wanted->obj;
+                ++m_clicks;
+            }
+        }
+    } else if (auto* complete = dynamic_cast<gui::LevelCompleteScreen*>(&top)) {
+        if (m_play.stop_after_level == 0)
+            if (corvel::ImageTextPushButton* go_on = complete->button("/continue"); go_on && scripted_usable(*go_on))
+                click_control(*go_on);
+    } else if (auto* end = dynamic_cast<gui::ScalingGameScreen*>(&top)) {
+        // Once the picture has shrunk into its box, a click leaves it.
+        if (m_play.stop_after_level == 0 && end->state() == gui::ScalingGameScreen::state_complete)
+            click(512, 384);
+    } else if (dynamic_cast<gui::TrophyScreen*>(&top)) {
+        if (!m_trophy_room_step) {
+            m_trophy_room_step = step_count();
+            mark("trophy room");
+        }
+    }
+    // Logos and loading screens, cut-scenes and the level's loading run by themselves.
+}
+
+bool ScriptedGamePlayer::is_finished()
+{
+    if (GameApp::is_finished() || step_count() >= m_play.most_steps)
+        return true;
+    if (m_play.stop_after_level != 0 && m_level_end_step != 0)
+        return step_count() >= m_level_end_step + m_play.stop_after_level;
+    return m_trophy_room_step != 0 && step_count() >= m_trophy_room_step + m_play.steps_in_trophy_room;
+}
+
+void ScriptedGamePlayer::mark(const std::string& name) { m_marks[name] = step_count() + kScriptedStepsBeforeMark / 2; }
+
+void ScriptedGamePlayer::click(int x, int y)
+{
+    const std::uint32_t now = m_host.clock.now_ms();
+    const std::intptr_t at = platform::make_lparam(x, y);
+    m_host.windows.script({mMainWindow, platform::wm_mousemove, 0, at}, now + 1);
+    m_host.windows.script({mMainWindow, platform::wm_lbuttondown, platform::mk_lbutton, at}, now + 30);
+    m_host.windows.script({mMainWindow, platform::wm_lbuttonup, 0, at}, now + 60);
+    m_next_step = step_count() + kScriptedStepsBetweenInputs;
+}
+
+void ScriptedGamePlayer::click_control(const corvel::Control& control)
+{
+    const math::Point2i at = control.global_position();
+    click(at.x() + control.dimensions().width() / 2, at.y() + control.dimensions().height() / 2);
+}
+
+void ScriptedGamePlayer::key(std::uint32_t code)
+{
+    const std::uint32_t now = m_host.clock.now_ms();
+    m_host.windows.script({mMainWindow, platform::wm_keydown, code, 0}, now + 1);
+    m_host.windows.script({mMainWindow, platform::wm_keyup, code, 0}, now + 30);
+    m_next_step = step_count() + kScriptedStepsBetweenInputs;
+}
+
+void ScriptedGamePlayer::type(const std::string& text)
+{
+    std::uint32_t at = m_host.clock.now_ms();
+    for (const char c : text)
+        m_host.windows.script({mMainWindow, platform::wm_char, static_cast<std::uintptr_t>(static_cast<unsigned char>(c)), 0},
+                              at += 30);
+    m_next_step = step_count() + kScriptedStepsBetweenInputs;
+}
+
+}  // namespace kovra::game::testing
