@@ -43,10 +43,18 @@ else
 fi
 if ((build_it)); then
   if [ ! -f "$build/CMakeCache.txt" ]; then
-    sanitize=OFF
-    ((asan)) && sanitize=ON
-    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DKOVRA_TESTS=ON -DSANITIZE=$sanitize >/dev/null || exit 1
+    if ((asan)) && command -v clang++ >/dev/null; then
+      # clang compiles the instrumented program in about half the time g++ takes; line tables
+      # are enough for the reports' call stacks.
+      configure=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DSANITIZE=ON
+                 "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -gline-tables-only -DNDEBUG")
+    elif ((asan)); then
+      configure=(-DSANITIZE=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG")
+    else
+      configure=("-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
+    fi
+    cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DKOVRA_TESTS=ON "${configure[@]}" >/dev/null ||
+      exit 1
   fi
   # The data tools run during the build; a leak they make is not this run's concern.
   ASAN_OPTIONS=detect_leaks=0 nice cmake --build "$build" --parallel "${KOVRA_JOBS:-3}" \
@@ -73,31 +81,45 @@ export ASAN_OPTIONS="log_path=$run/sanitizer/asan:detect_leaks=1:halt_on_error=1
 export UBSAN_OPTIONS="log_path=$run/sanitizer/ubsan:print_stacktrace=1:halt_on_error=1"
 [ -f "$top/tools/lsan.supp" ] && export LSAN_OPTIONS="suppressions=$top/tools/lsan.supp"
 
-steps_left=$(awk -v m="$minutes" 'BEGIN { printf "%d", m * 6000 }')  # 100 steps a second
-total_steps=$steps_left
+# Headless the time is the program's own clock (100 steps a second) and each round is given the
+# steps left; in a window it is the wall clock, and the input ends with the close question
+# answered yes (Enter), so that every round ends as a player would end it.
+budget_seconds=$(awk -v m="$minutes" 'BEGIN { printf "%d", m * 60 }')
+steps_left=$((budget_seconds * 100))
+total_steps=0
 failure=""
 round=0
 mode=window
 ((headless)) && mode=headless
 started=$(date +%s)
-while ((steps_left > 200)) && [ -z "$failure" ]; do
+deadline=$((started + budget_seconds))
+while [ -z "$failure" ]; do
+  if ((headless)); then
+    ((steps_left > 200)) || break
+    seconds=$((steps_left / 100))
+  else
+    seconds=$((deadline - $(date +%s)))
+    ((seconds > 5)) || break
+  fi
   round_seed=$(((seed + round * 7919) % 4294967296))
   script="$run/round-$round.script"
-  # A little more input than time, so that it never runs dry.
-  "$build/main/random_input" --seed "$round_seed" --seconds $((steps_left / 100 + 30)) \
+  "$build/main/random_input" --seed "$round_seed" --seconds "$seconds" \
     --skin "$top/data/skin_en.xml" --out "$script" || exit 1
-  command=("$run/kovra" --data "$run/data" --frames "$steps_left" --script "$script" --watchdog "$watchdog")
-  limit=$((steps_left / 100 * 4 + 300))  # a slow build may run behind the clock; the watchdog is the judge
+  for _ in 1 2 3; do printf 'close\nwait 1500\nkey 13\nwait 3000\n' >>"$script"; done
+  command=("$run/kovra" --data "$run/data" --script "$script" --watchdog "$watchdog")
   if ((headless)); then
-    (cd "$run" && timeout -k 10 "$limit" "${command[@]}" --headless >"$run/round-$round.out" 2>&1)
+    limit=$((seconds * 4 + 300))  # wall time for the program's time: a slow build runs behind
+    (cd "$run" && timeout -k 10 "$limit" "${command[@]}" --headless --frames "$steps_left" \
+      >"$run/round-$round.out" 2>&1)
   else
+    limit=$((seconds + 300))  # the watchdog judges a stalled loop; this ends one that never closes
     (cd "$run" && timeout -k 10 "$limit" xvfb-run -a -s "-screen 0 1024x768x24" "${command[@]}" \
       >"$run/round-$round.out" 2>&1)
   fi
   status=$?
   [ -f "$run/kovra.log" ] && mv "$run/kovra.log" "$run/round-$round.log"
   ran=$(sed -n 's/^kovra: [a-z]* run of \([0-9]*\) steps ended.*/\1/p' "$run/round-$round.out" | tail -n 1)
-  echo "random_play: round $round (input seed $round_seed): $(grep '^kovra: .* run of' "$run/round-$round.out" | tail -n 1 || true)"
+  echo "random_play: round $round (input seed $round_seed, $seconds s): $(grep '^kovra: .* run of' "$run/round-$round.out" | tail -n 1 || true)"
   if grep -q '^kovra: hang' "$run/round-$round.out"; then
     failure="hang in round $round: $(grep '^kovra: hang' "$run/round-$round.out")"
   elif ((status == 124 || status == 137)); then
@@ -115,11 +137,14 @@ while ((steps_left > 200)) && [ -z "$failure" ]; do
     fi
   fi
   ls "$run/sanitizer"/* >/dev/null 2>&1 && [ -z "$failure" ] && failure="a sanitizer report was written by the save check"
-  [ -n "$ran" ] && steps_left=$((steps_left - ran))
+  if [ -n "$ran" ]; then
+    steps_left=$((steps_left - ran))
+    total_steps=$((total_steps + ran))
+  fi
   round=$((round + 1))
 done
 
-echo "random_play: seed $seed, $mode$( ((asan)) && echo ', AddressSanitizer and UndefinedBehaviorSanitizer'), $((total_steps - steps_left)) of $total_steps steps in $round rounds, $(( $(date +%s) - started )) s"
+echo "random_play: seed $seed, $mode$( ((asan)) && echo ', AddressSanitizer and UndefinedBehaviorSanitizer'), $minutes min: $total_steps steps in $round rounds, $(($(date +%s) - started)) s of wall time"
 echo "random_play: screens reached (pushes):"
 cat "$run"/round-*.log 2>/dev/null | sed -n 's/.*\] pushed \(modal \)\{0,1\}class //p' | sort | uniq -c | sort -rn |
   sed 's/^/  /'

@@ -23,6 +23,17 @@ struct ScriptedWindowsRig {
         window = headless->create_window(options);
         windows = std::make_unique<Tulo::ScriptedWindowSystem>(std::move(inner), clock);
     }
+    // Scripts the lines for the rig's window.
+    void script(const std::string& text)
+    {
+        std::string error;
+        const auto parsed = Tulo::ParseWidgetScript(text, error);
+        ASSERT_TRUE(parsed) << error;
+        for (auto [at, message] : parsed->messages) {
+            message.window = window;
+            windows->script(message, at);
+        }
+    }
     // The messages waiting now, in the order they come.
     std::vector<platform::WindowMessage> drain()
     {
@@ -44,13 +55,7 @@ TEST(ScriptedWindowSystem, DeliversEachMessageOnceItsTimeHasComeBeforeTheWindows
 {
     ScriptedWindowsRig rig;
     rig.clock.advance(5000);  // the script counts from the first question, not from start-up
-    std::string error;
-    const auto script = Tulo::ParseWidgetScript("click 10 20\nwait 100\nkey 27\n", error);
-    ASSERT_TRUE(script) << error;
-    for (auto [at, message] : script->messages) {
-        message.window = rig.window;
-        rig.windows->script(message, at);
-    }
+    rig.script("click 10 20\nwait 100\nkey 27\n");
     rig.headless->post_message({rig.window, platform::wm_char, 'a', 0});
 
     // The script's times: move 0, press 20, release 40, then the key at 160 and 180.
@@ -84,13 +89,7 @@ TEST(ScriptedWindowSystem, ThePointerStandsWhereTheScriptPutIt)
     EXPECT_EQ(x, 7);  // nothing scripted yet: the system's pointer
     EXPECT_EQ(y, 8);
 
-    std::string error;
-    const auto script = Tulo::ParseWidgetScript("drag 10 20 50 60\n", error);
-    ASSERT_TRUE(script) << error;
-    for (auto [at, message] : script->messages) {
-        message.window = rig.window;
-        rig.windows->script(message, at);
-    }
+    rig.script("drag 10 20 50 60\n");
     EXPECT_EQ(rig.drain().size(), 1u);  // the first move; the clock starts counting
     rig.clock.advance(1000);
     EXPECT_EQ(rig.drain().size(), 6u);
