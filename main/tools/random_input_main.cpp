@@ -1,7 +1,8 @@
 // Writes a seeded random-input script for `kovra --script`: clicks (most on the places the skin
 // names), drags, wheel turns, keys and typing with pauses, over a screen of the program's size.
 //   random_input --seed N --seconds S [--skin data/skin_en.xml] [--size W H] [--out FILE]
-// The close question's "yes" is never aimed at, so a run mostly goes on when it is asked.
+// The close question's "yes" and the main menu's "exit" are never aimed at, so that a run mostly
+// goes on (the close message and keys still reach the question).
 
 #include "main/tools/random_input.h"
 
@@ -67,7 +68,7 @@ int main(int argc, char** argv)
             return 1;
         }
         targets = kovra::game::tools::skin_click_targets(skin, settings.screen_width, settings.screen_height,
-                                                         {"confirm-close-game/ok"});
+                                                         {"confirm-close-game/ok", "main/exit"});
     }
     const std::string script = kovra::game::tools::random_input_script(settings, targets);
     if (out_file.empty()) {
