@@ -42,4 +42,15 @@ TEST(FrameWatchdog, StaysQuietWhileFramesAreDrawn)
     EXPECT_FALSE(fired);
 }
 
+TEST(FrameWatchdogDeathTest, TheProgramsHandlerSaysHangAndEndsTheLoopsThread)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(
+        {
+            kovra::game::FrameWatchdog watchdog([] { return std::uint64_t{0}; }, 50ms, kovra::game::abort_thread_on_hang());
+            std::this_thread::sleep_for(30s);  // the loop, stuck: the watchdog ends it long before
+        },
+        "kovra: hang: no frame drawn for 0 s");
+}
+
 }  // namespace
