@@ -7,6 +7,9 @@
 # may have been written. When the random player confirms the close question early, the game is
 # started again on the same user folder with the next part of the input, until the time is used.
 #   tools/random_play.sh SEED MINUTES [--asan] [--headless] [--no-build] [--watchdog SECONDS]
+#                        [-- PROGRAM OPTIONS]
+# Options after "--" go to every start of the program, e.g. "-- --level forest" or
+# "-- --minigame gears:gears_demo" to aim the input at a level or a mini-game.
 # --asan builds and runs build-asan (AddressSanitizer and UndefinedBehaviorSanitizer; only the
 # program, its data and the tools of this run). KOVRA_BUILD_DIR names the plain build folder,
 # KOVRA_RANDOM_PLAY_DIR where the runs are kept (default: <build>/random-play/seed-SEED).
@@ -15,7 +18,7 @@ set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 
 usage() {
-  echo "usage: tools/random_play.sh SEED MINUTES [--asan] [--headless] [--no-build] [--watchdog SECONDS]" >&2
+  echo "usage: tools/random_play.sh SEED MINUTES [--asan] [--headless] [--no-build] [--watchdog SECONDS] [-- PROGRAM OPTIONS]" >&2
   exit 2
 }
 (($# >= 2)) || usage
@@ -25,8 +28,10 @@ shift 2
 [[ $seed =~ ^[0-9]+$ ]] && ((seed <= 4294967295)) || usage
 [[ $minutes =~ ^[0-9]+([.][0-9]+)?$ ]] || usage
 asan=0 headless=0 build_it=1 watchdog=60
+program_options=()
 while (($#)); do
   case $1 in
+    --) shift; program_options=("$@"); break ;;
     --asan) asan=1 ;;
     --headless) headless=1 ;;
     --no-build) build_it=0 ;;
@@ -105,8 +110,10 @@ while [ -z "$failure" ]; do
   script="$run/round-$round.script"
   "$build/main/random_input" --seed "$round_seed" --seconds "$seconds" \
     --skin "$top/data/skin_en.xml" --out "$script" || exit 1
-  for _ in 1 2 3; do printf 'close\nwait 1500\nkey 13\nwait 3000\n' >>"$script"; done
-  command=("$run/kovra" --data "$run/data" --script "$script" --watchdog "$watchdog")
+  if ((!headless)); then
+    for _ in 1 2 3; do printf 'close\nwait 1500\nkey 13\nwait 3000\n' >>"$script"; done
+  fi
+  command=("$run/kovra" --data "$run/data" --script "$script" --watchdog "$watchdog" ${program_options[@]+"${program_options[@]}"})
   if ((headless)); then
     limit=$((seconds * 4 + 300))  # wall time for the program's time: a slow build runs behind
     (cd "$run" && timeout -k 10 "$limit" "${command[@]}" --headless --frames "$steps_left" \
@@ -144,7 +151,7 @@ while [ -z "$failure" ]; do
   round=$((round + 1))
 done
 
-echo "random_play: seed $seed, $mode$( ((asan)) && echo ', AddressSanitizer and UndefinedBehaviorSanitizer'), $minutes min: $total_steps steps in $round rounds, $(($(date +%s) - started)) s of wall time"
+echo "random_play: seed $seed${program_options[*]+ (${program_options[*]})}, $mode$( ((asan)) && echo ', AddressSanitizer and UndefinedBehaviorSanitizer'), $minutes min: $total_steps steps in $round rounds, $(($(date +%s) - started)) s of wall time"
 echo "random_play: screens reached (pushes):"
 cat "$run"/round-*.log 2>/dev/null | sed -n 's/.*\] pushed \(modal \)\{0,1\}class //p' | sort | uniq -c | sort -rn |
   sed 's/^/  /'
