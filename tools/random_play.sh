@@ -82,9 +82,12 @@ chmod 700 "$run/runtime"
 cp "$build/main/kovra" "$run/kovra" || exit 1
 ln -s "$build/data" "$run/data"
 export KOVRA_DATA_HOME="$run/home" XDG_RUNTIME_DIR="$run/runtime" SDL_AUDIODRIVER=dummy
-export ASAN_OPTIONS="log_path=$run/sanitizer/asan:detect_leaks=1:halt_on_error=1"
+# Leaks are looked for headless only: in a window, SDL2's D-Bus connection and the X11 libraries it
+# loads and unloads itself leave memory behind at the end that no suppression can name.
+leaks=1
+((headless)) || leaks=0
+export ASAN_OPTIONS="log_path=$run/sanitizer/asan:detect_leaks=$leaks:halt_on_error=1"
 export UBSAN_OPTIONS="log_path=$run/sanitizer/ubsan:print_stacktrace=1:halt_on_error=1"
-[ -f "$top/tools/lsan.supp" ] && export LSAN_OPTIONS="suppressions=$top/tools/lsan.supp"
 
 # Headless the time is the program's own clock (100 steps a second) and each round is given the
 # steps left; in a window it is the wall clock, and the input ends with the close question
