@@ -64,6 +64,12 @@ public:
 
     // Stores both (neither owned) and answers campaign_type_matches.
     bool bind_campaign(const CampaignBase* campaign, GameActionPoster* packets_sender);
+    // Lets the campaign and the sender go (their owner is going), without asking the type.
+    void unbind_campaign()
+    {
+        m_campaign = nullptr;
+        m_packets_sender = nullptr;
+    }
     // The bound campaign; null is reported as "m_campaign".
     [[nodiscard]] const CampaignBase* campaign() const;
     [[nodiscard]] LevelId level_id_curr() const { return m_level_id_curr; }

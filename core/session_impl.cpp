@@ -79,7 +79,7 @@ Session_Impl_::~Session_Impl_()
         if (player->game_actions() == m_game_actions.get())
             player->set_game_actions(nullptr);
         if (player->progress() && player->campaign() == m_campaign.get())
-            player->progress()->bind_campaign(nullptr, nullptr);
+            player->progress()->unbind_campaign();
     }
     m_campaign.reset();
 }

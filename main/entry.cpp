@@ -1,13 +1,17 @@
 // Program entry: the game in an SDL2 window, or headless for a number of clock steps.
 //   kovra [--headless] [--frames N] [--shot out.png] [--shot-at STEP out.png] [--script FILE]
 //         [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE] [--level NAME [--mode N]]
-//         [--minigame NAME]
+//         [--minigame NAME] [--watchdog SECONDS]
+// --script replays input, headless on the virtual clock, in a window on the real one (counted from
+// the program's first look for input). --watchdog ends a run whose loop draws no frame for that
+// many seconds, with a report and the loop's call stack in the log.
 // --level plays a level of the demo data once the main menu shows, for the player logged in last
 // (a new one in an empty user folder); --mode picks its play mode (0 by_title ... 4 by_keys).
 // --minigame starts one mini-game on its host once the main menu shows: NAME is TYPE:ID (an id of
 // "mini_games.xml") or an id that a level action of the campaign runs.
 // The game runs in its data folder's parent, which the start-up files are named from.
 
+#include "main/frame_watchdog.h"
 #include "main/game_app.h"
 #include "main/level_start.h"
 
@@ -21,6 +25,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -38,7 +43,7 @@ int usage()
 {
     std::fputs("usage: kovra [--headless] [--frames N] [--shot out.png] [--shot-at STEP out.png] [--script FILE]\n"
                "             [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE] [--level NAME [--mode N]]\n"
-               "             [--minigame NAME]\n",
+               "             [--minigame NAME] [--watchdog SECONDS]\n",
                stderr);
     return 2;
 }
@@ -50,6 +55,7 @@ struct EntryOptions {
     std::string script;
     std::string play;
     std::string record;
+    unsigned watchdog_seconds = 0;  // 0: no watchdog
 };
 
 // "data" beside the program, else the build's "data" one folder up; empty when neither exists.
@@ -104,6 +110,13 @@ int run(int argc, char** argv)
             options.app.play_mode = static_cast<int>(mode);
         } else if (a == "--minigame" && has_value)
             options.app.mini_game = argv[++i];
+        else if (a == "--watchdog" && has_value) {
+            char* end = nullptr;
+            const unsigned long seconds = std::strtoul(argv[++i], &end, 10);
+            if (*end != '\0' || seconds == 0 || seconds > 3600)
+                return usage();
+            options.watchdog_seconds = static_cast<unsigned>(seconds);
+        }
         else
             return usage();
     }
@@ -181,7 +194,13 @@ int run(int argc, char** argv)
                 host.Script(message, at);
             }
         }
-        app.RunLoop();
+        {
+            std::optional<kovra::game::FrameWatchdog> watchdog;
+            if (options.watchdog_seconds > 0)
+                watchdog.emplace([&app] { return app.frames_presented(); },
+                                 std::chrono::seconds(options.watchdog_seconds), kovra::game::abort_thread_on_hang());
+            app.RunLoop();
+        }
 
         std::string shown;
         for (const std::string& what : app.shown())

@@ -395,6 +395,7 @@ void GameApp::PresentFrame(const Tulo::Rect* area)
             m_screen_system->cursor_manager().draw(g);
         }
     corvel::App::PresentFrame(area);
+    ++m_frames_presented;
 }
 
 void GameApp::OnGainFocus()

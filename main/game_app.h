@@ -17,6 +17,7 @@
 #include "corvel/shell/app.h"
 #include "corvel/shell/music_playlist.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -113,6 +114,8 @@ public:
     // The first screens shown so far: "logos", "loading", "main menu", "close question", and
     // "level NAME" for each level started.
     [[nodiscard]] const std::vector<std::string>& shown() const { return m_shown; }
+    // Frames presented so far; safe from any thread.
+    [[nodiscard]] std::uint64_t frames_presented() const { return m_frames_presented.load(); }
     // The scripted pictures that could not be written.
     [[nodiscard]] const std::vector<std::string>& failed_shots() const { return m_failed_shots; }
 
@@ -145,6 +148,7 @@ private:
     StepStopwatchSource m_step_stopwatch_source{*this};
     AppCursorSystem m_cursor_system;
     std::vector<std::string> m_shown;
+    std::atomic<std::uint64_t> m_frames_presented{0};
     std::size_t m_next_shot = 0;
     std::vector<std::string> m_failed_shots;
     bool m_skins_built = false;

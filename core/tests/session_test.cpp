@@ -186,6 +186,23 @@ TEST(Session, LeavingAProfileAndLoggingOut)
     EXPECT_EQ(log.count("EXPECT: player"), 2);
 }
 
+TEST(Session, TheEndOfASessionLetsItsPlayersGoWithoutAReport)
+{
+    install_graph_campaign();
+    const TempDir home;
+    Start start(home.path().string() + "/");
+    start.skins_loaded();
+    const auto ann = start.add("Ann");
+    start.session->select_profile(ann);
+    const auto player = ann->property<CampaignPlayer>();
+    ASSERT_TRUE(player && player->progress());
+    ASSERT_NE(player->progress()->campaign(), nullptr);
+
+    const kovra::testing::LogCapture log;
+    start.session.reset();
+    EXPECT_EQ(log.count("EXPECT:"), 0) << "the program's every exit logged an error";
+}
+
 TEST(Session, APlayerWhoseProgressDoesNotFitStartsAnew)
 {
     install_graph_campaign();

@@ -1,9 +1,11 @@
 #include "corvel/screens/screen_system.h"
 
+#include "base/exception.h"
 #include "base/log.h"
 #include "corvel/screens/screen.h"
 
 #include <algorithm>
+#include <typeinfo>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,13 @@ namespace {
 LogChannel& screen_log()
 {
     static LogChannel channel("Pelto.ScreenSystem", LogChannel::warning_flag);
+    return channel;
+}
+
+// Every screen that reaches the stack, so that a log tells which screens a run went through.
+LogChannel& screen_push_log()
+{
+    static LogChannel channel("Pelto.ScreenSystem.Push", LogChannel::info_flag);
     return channel;
 }
 
@@ -50,6 +59,7 @@ void ScreenSystem::Impl::push_screen(Screen* s, bool modal)
     if (modal)
         s->set_modal(true);
     stack.push_back(s);
+    screen_push_log() << "pushed " << (modal ? "modal " : "") << readable_type_name(typeid(*s)) << std::endl;
     if (modal)
         owner->on_modal_screen_pushed(s);
     else

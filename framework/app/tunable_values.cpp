@@ -248,7 +248,10 @@ bool ReloadTunableValues(const TunableReport& report)
     }
     bool changed = false;
     std::string parsed;
-    for (auto& [file, entry] : t.mFiles) {
+    for (auto& fileAndEntry : t.mFiles) {
+        // Named, not bound: the lambda below captures them, which older compilers refuse for bindings.
+        const auto& file = fileAndEntry.first;
+        auto& entry = fileAndEntry.second;
         if (!entry.mHasRegisteredSites)
             continue;
         if (const std::int64_t time = FileModifiedTime(file); time > t.mProgramTime) {

@@ -1,5 +1,6 @@
 #include "framework/tools/demo_services.h"
 
+#include "framework/tools/scripted_window_system.h"
 #include "platform/headless/headless_display_services.h"
 #include "platform/headless/headless_window_system.h"
 #include "platform/sdl/sdl_display_services.h"
@@ -15,6 +16,12 @@ DemoServices::DemoServices(bool headless)
         mFake = std::make_unique<platform::HeadlessServices>();
     mDisplay = mReal ? platform::make_sdl_display_services(*mReal->windows)
                      : platform::make_headless_display_services(mFake->windows, mFake->clock);
+    // The display keeps the real windows; everyone else asks through the script.
+    if (mReal) {
+        auto scripted = std::make_unique<ScriptedWindowSystem>(std::move(mReal->windows), *mReal->clock);
+        mScripted = scripted.get();
+        mReal->windows = std::move(scripted);
+    }
 }
 
 DemoServices::~DemoServices() = default;
@@ -33,6 +40,8 @@ void DemoServices::Script(const platform::WindowMessage& message, std::uint32_t 
 {
     if (mFake)
         mFake->windows.script(message, at);
+    else
+        mScripted->script(message, at);
 }
 
 }  // namespace Tulo

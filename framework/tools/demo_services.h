@@ -1,6 +1,7 @@
 #pragma once
 // The services a demo program runs on: an SDL2 window, or, headless (or when no window can
-// open), the headless back-end, whose windows replay scripted input on a virtual clock.
+// open), the headless back-end, whose windows replay scripted input on a virtual clock. Either
+// takes scripted input: the window's from the steady clock, counted from its first message.
 
 #include "platform/display_services.h"
 #include "platform/services.h"
@@ -16,6 +17,8 @@ struct HeadlessServices;
 
 namespace Tulo {
 
+class ScriptedWindowSystem;
+
 class DemoServices {
 public:
     explicit DemoServices(bool headless);
@@ -27,14 +30,15 @@ public:
     [[nodiscard]] platform::DisplayServices* Display() const { return mDisplay.get(); }
     // Null with a real window.
     [[nodiscard]] platform::HeadlessWindowSystem* HeadlessWindows() const;
-    // Headless: the message reaches the windows at that time of the virtual clock; with a real
-    // window nothing.
+    // The message reaches the windows at that time: of the virtual clock headless, else that
+    // long after the program first asked for input.
     void Script(const platform::WindowMessage& message, std::uint32_t at);
 
 private:
     std::unique_ptr<platform::Services> mReal;
     std::unique_ptr<platform::HeadlessServices> mFake;
     std::unique_ptr<platform::DisplayServices> mDisplay;
+    ScriptedWindowSystem* mScripted = nullptr;  // the real services' windows
 };
 
 }  // namespace Tulo

@@ -85,6 +85,14 @@ std::optional<WidgetScript> ParseWidgetScript(const std::string& text, std::stri
             add(platform::wm_mousemove, 0, PointWord(a, b));
             add(platform::wm_lbuttondown, 1, PointWord(a, b));
             add(platform::wm_lbuttonup, 0, PointWord(a, b));
+        } else if (command == "rclick" && (words >> a >> b)) {
+            add(platform::wm_mousemove, 0, PointWord(a, b));
+            add(platform::wm_rbuttondown, 2, PointWord(a, b));
+            add(platform::wm_rbuttonup, 0, PointWord(a, b));
+        } else if (command == "wheel" && (words >> a) && a >= -100 && a <= 100) {
+            // Steps of one notch (120) each; negative turns towards the player.
+            const auto delta = static_cast<std::uint16_t>(static_cast<std::int16_t>(a * 120));
+            add(platform::wm_mousewheel, static_cast<std::uintptr_t>(delta) << 16, 0);
         } else if (command == "drag" && (words >> a >> b >> c >> d)) {
             add(platform::wm_mousemove, 0, PointWord(a, b));
             add(platform::wm_lbuttondown, 1, PointWord(a, b));

@@ -174,8 +174,8 @@ void ComicsScreen::on_screen_control_draw(Tulo::Graphics* g)
     for (std::size_t i = 0; i < placed_count; ++i) {
         const Fragment& f = m_fragments[i];
         Tulo::Image* image = f.image.get();
-        g->DrawImage(image, Tulo::Rect(f.left, f.top, f.right - f.left, f.bottom - f.top),
-                     Tulo::Rect(0, 0, image->GetCelWidth(), image->GetCelHeight()));
+        g->DrawImage(image, Tulo::Rect{f.left, f.top, f.right - f.left, f.bottom - f.top},
+                     Tulo::Rect{0, 0, image->GetCelWidth(), image->GetCelHeight()});
     }
     if (m_state != placed) {
         g->SetColor(Tulo::Color(0, 0, 0, 128));
@@ -189,11 +189,11 @@ void ComicsScreen::on_screen_control_draw(Tulo::Graphics* g)
         const int x0 = (screen.width() - w0) / 2;
         corvel::Skin* common = corvel::Skin::second_instance();
         const int y0 = common ? common->int_value(kComicsPath, "position_y", 0) : 0;
-        const Tulo::Rect cel(0, 0, w0, h0);
+        const Tulo::Rect cel{0, 0, w0, h0};
         if (m_state == captions) {
             g->SetTintImages(true);
             g->SetColor(Tulo::Color(255, 255, 255, m_fade));
-            g->DrawImage(image, Tulo::Rect(x0, y0, w0, h0), cel);
+            g->DrawImage(image, Tulo::Rect{x0, y0, w0, h0}, cel);
         } else {
             const float t = m_fly_progress;
             const int rw = f.right - f.left;
@@ -202,7 +202,7 @@ void ComicsScreen::on_screen_control_draw(Tulo::Graphics* g)
             const int y = static_cast<int>(y0 + (f.top - y0) * t);
             const int w = static_cast<int>(w0 + (rw - w0) * t);
             const int h = static_cast<int>(h0 + (rh - h0) * t);
-            g->DrawImage(image, Tulo::Rect(x, y, w, h), cel);
+            g->DrawImage(image, Tulo::Rect{x, y, w, h}, cel);
         }
     }
     g->PopState();

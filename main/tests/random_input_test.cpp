@@ -1,0 +1,104 @@
+#include "main/tools/random_input.h"
+
+#include "base/xml_node_reader.h"
+#include "framework/tools/widget_demo_app.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/window_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using kovra::game::tools::ClickTarget;
+
+// A screen at its own place, a question box placed by its dialog's look, button sizes by type,
+// a nested place, one place excluded and one off the screen.
+constexpr char kSmallSkin[] = R"(<menu>
+  <main position="0;0" dimensions="1024;768">
+    <play type="main_menu" position="96;220"/>
+    <board><tube position="612;588" dimensions="40;72"/></board>
+    <far type="main_menu" position="2000;10"/>
+  </main>
+  <confirm-close-game type="question">
+    <ok type="question" position="96;172"/><cancel type="question" position="272;172"/>
+  </confirm-close-game>
+  <options-screen position="212;144" dimensions="600;480"><ok type="question" position="420;408"/></options-screen>
+  <dialogs><question position="272;264" dimensions="480;240"/></dialogs>
+  <buttons><main_menu dimensions="240;48"/><question/></buttons>
+</menu>
+)";
+
+std::vector<ClickTarget> small_skin_targets()
+{
+    const platform::testing::TempDir folder;
+    kovra::corvel::xml::XmlNodeReader skin;
+    EXPECT_TRUE(skin.load(folder.write("skin.xml", kSmallSkin).string()));
+    return kovra::game::tools::skin_click_targets(skin, 1024, 768, {"confirm-close-game/ok"});
+}
+
+TEST(RandomInput, SkinTargetsStandWhereTheirScreensPutThem)
+{
+    const auto targets = small_skin_targets();
+    const struct {
+        const char* name;
+        ClickTarget expected;  // name unused
+    } cases[] = {
+        {"main/play", {"", 96, 220, 240, 48}},                   // the button type's size
+        {"main/board/tube", {"", 612, 588, 40, 72}},             // nested, own size
+        {"confirm-close-game/cancel", {"", 544, 436, 120, 40}},  // the dialog's place, default size
+        {"options-screen/ok", {"", 632, 552, 120, 40}},          // the box's own place
+        {"dialogs/question", {"", 272, 264, 480, 240}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto found = std::find_if(targets.begin(), targets.end(), [&](const ClickTarget& t) { return t.name == c.name; });
+        ASSERT_NE(found, targets.end());
+        EXPECT_EQ(found->left, c.expected.left);
+        EXPECT_EQ(found->top, c.expected.top);
+        EXPECT_EQ(found->width, c.expected.width);
+        EXPECT_EQ(found->height, c.expected.height);
+    }
+    for (const char* absent : {"confirm-close-game/ok", "main/far", "main"}) {
+        SCOPED_TRACE(absent);
+        EXPECT_TRUE(std::none_of(targets.begin(), targets.end(), [&](const ClickTarget& t) { return t.name == absent; }));
+    }
+}
+
+TEST(RandomInput, TheSameSeedGivesTheSameScriptThatThePlayerScriptReads)
+{
+    const auto targets = small_skin_targets();
+    kovra::game::tools::RandomInputSettings settings;
+    settings.seed = 39;
+    settings.milliseconds = 120000;
+    const std::string script = kovra::game::tools::random_input_script(settings, targets);
+    EXPECT_EQ(script, kovra::game::tools::random_input_script(settings, targets));
+    settings.seed = 40;
+    EXPECT_NE(script, kovra::game::tools::random_input_script(settings, targets));
+
+    std::string error;
+    const auto parsed = Tulo::ParseWidgetScript(script, error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_GE(parsed->endsAt, 120000u);
+    EXPECT_LT(parsed->endsAt, 120000u + 10000u);
+    // Every kind of input comes, and every pointer message stays on the screen.
+    std::vector<std::uint32_t> kinds;
+    for (const auto& [at, message] : parsed->messages) {
+        kinds.push_back(message.message);
+        if (message.message >= platform::wm_mousemove && message.message <= platform::wm_mbuttondblclk) {
+            const int x = platform::signed_low_word(message.lparam);
+            const int y = platform::signed_high_word(message.lparam);
+            EXPECT_TRUE(x >= 0 && x < 1024 && y >= 0 && y < 768) << x << ',' << y;
+        }
+    }
+    for (const std::uint32_t kind : {platform::wm_lbuttondown, platform::wm_rbuttondown, platform::wm_mousewheel,
+                                     platform::wm_keydown, platform::wm_char, platform::wm_close}) {
+        SCOPED_TRACE(kind);
+        EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end());
+    }
+}
+
+}  // namespace
