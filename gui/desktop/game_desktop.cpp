@@ -19,6 +19,7 @@
 #include "gui/view/images_cache_worker.h"
 #include "gui/view/obj_drawer_support.h"
 #include "gui/view/obj_renderer.h"
+#include "gui/view/rain_presentation.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/actions/game_packet_sender.h"
 #include "logic/actions/session_game_actions.h"
@@ -353,6 +354,18 @@ math::Point2<float> GameDesktop::mouse_position_f() const
 }
 
 Lighting* GameDesktop::lighting() { return m_impl->lighting.get(); }
+
+std::shared_ptr<PresentationRain> GameDesktop::make_rain(const std::shared_ptr<Tulo::Image>& mask,
+                                                         math::Point2<float> position, const logic::PresentationData& data)
+{
+    return std::make_shared<RainPresentation>(mask, position, data.rain_data);
+}
+
+void GameDesktop::add_darkening(const std::weak_ptr<PresentationRain>& rain)
+{
+    if (m_impl->lighting)
+        add_rain_darkening(*m_impl->lighting, rain);
+}
 
 logic::CampaignProgressData* GameDesktop::campaign_progress()
 {

@@ -141,6 +141,11 @@ public:
     [[nodiscard]] math::Point2<int> mouse_position() const override;
     [[nodiscard]] math::Point2<float> mouse_position_f() const override;
     [[nodiscard]] Lighting* lighting() override;
+    // The rain of a rain presentation, its darkening laid on the level lighting.
+    [[nodiscard]] std::shared_ptr<PresentationRain> make_rain(const std::shared_ptr<Tulo::Image>& mask,
+                                                              math::Point2<float> position,
+                                                              const logic::PresentationData& data) override;
+    void add_darkening(const std::weak_ptr<PresentationRain>& rain) override;
     [[nodiscard]] logic::CampaignProgressData* campaign_progress() override;
     void play_sound(const std::string& path) override;
     [[nodiscard]] math::Dimensions2i dimensions() const override;

@@ -9,7 +9,7 @@
 #include "corvel/skins/animation_data.h"
 #include "gui/lib/image_cache.h"
 #include "gui/view/images_cache_worker.h"
-#include "gui/view/rain_drawer.h"
+#include "gui/view/rain_presentation.h"
 #include "gui/view/obj_drawer_support.h"
 #include "gui/view/obj_renderer.h"
 #include "logic/actions/game_action_catalogue.h"
@@ -114,22 +114,6 @@ private:
 
 }  // namespace
 
-// The rain drawer as the object drawer sees the rain of a presentation.
-class SceneRain final : public PresentationRain {
-public:
-    SceneRain(const std::shared_ptr<Tulo::Image>& mask, math::Point2<float> position, const logic::RainData& data)
-        : drawer(mask, position, data)
-    {
-    }
-    void draw(Tulo::Graphics& g) override { drawer.draw(g); }
-    void update(float dt) override { drawer.update(dt); }
-    void create_darkening() override { drawer.create_darkening(); }
-    void remove_darkening() override { drawer.remove_darkening(); }
-    bool has_darkening() const override { return drawer.darkening() != nullptr; }
-
-    RainDrawer drawer;
-};
-
 struct LevelScene::Impl {
     std::unique_ptr<DemoLevelFolder> folder;
     logic::GamePacketSender bus;
@@ -211,13 +195,12 @@ std::shared_ptr<PresentationRain> LevelScene::make_rain(const std::shared_ptr<Tu
                                                         math::Point2<float> position,
                                                         const logic::PresentationData& data)
 {
-    return std::make_shared<SceneRain>(mask, position, data.rain_data);
+    return std::make_shared<RainPresentation>(mask, position, data.rain_data);
 }
 
 void LevelScene::add_darkening(const std::weak_ptr<PresentationRain>& rain)
 {
-    if (const auto held = std::dynamic_pointer_cast<SceneRain>(rain.lock()))
-        m_impl->lighting->add_darkening(held->drawer.darkening());
+    add_rain_darkening(*m_impl->lighting, rain);
 }
 
 std::optional<LightingHost::LightFrame> LevelScene::light_frame(const logic::MaterialObj& obj) const

@@ -113,6 +113,17 @@ TEST(GameDesktopPlay, DemoLevelIsPlayedToItsEnd)
     EXPECT_GT(progress_of(play).total_time(), 0.1f);
 }
 
+TEST(GameDesktopPlay, TheLevelsRainIsMadeByTheDesktop)
+{
+    const kovra::testing::LogCapture log;
+    LevelPlay play(by_title());
+    ASSERT_TRUE(play.started());
+    ASSERT_TRUE(run(play, "wait 500\n"));
+    // Without a rain of its own the desktop left the rain presentation bare and the object
+    // drawer reported that on every frame.
+    EXPECT_EQ(log.expectations("p->rain_drawer"), 0);
+}
+
 TEST(GameDesktopPlay, EveryPlayModeStarts)
 {
     const struct {
