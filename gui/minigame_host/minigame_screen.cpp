@@ -319,8 +319,11 @@ struct MiniGameScreen::Impl {
 
 MiniGameScreen::MiniGameScreen(ScreenSystem* system, const std::string& skin_path, const std::string& type,
                                const GameMaker& make)
-    : BasicScreen(system, skin_path), m(std::make_unique<Impl>(*this, skin_path, type, make))
+    : BasicScreen(system, skin_path)
 {
+    // Made in the body, so that m reads null (not unbuilt memory) while the game is being made:
+    // the tutor asks for the game as the game posts its first actions.
+    m = std::make_unique<Impl>(*this, skin_path, type, make);
     set_playlist_random(true);
 }
 

@@ -13,12 +13,33 @@ TutorMiniGame* MiniGameTutorHost::mini_game() { return m_screen.mini_game() ? th
 
 std::string MiniGameTutorHost::mini_game_type() const { return m_screen.type(); }
 
-// mini_game() hands this face out only while the game exists.
-float MiniGameTutorHost::play_time() const { return m_screen.mini_game()->play_time(); }
-void MiniGameTutorHost::pause() { m_screen.mini_game()->pause(); }
-void MiniGameTutorHost::resume() { m_screen.mini_game()->resume(); }
-bool MiniGameTutorHost::left_button_held() const { return m_screen.mini_game()->is_lbutton_held(); }
-bool MiniGameTutorHost::right_button_held() const { return m_screen.mini_game()->is_rbutton_held(); }
+// A lesson may hold this face past the game's life (an earlier host's tutor still hears the
+// game actions of the next game as it is made): without a game there is nothing to ask.
+float MiniGameTutorHost::play_time() const
+{
+    const corvel::MiniGameBase* game = m_screen.mini_game();
+    return game ? game->play_time() : 0.0f;
+}
+void MiniGameTutorHost::pause()
+{
+    if (corvel::MiniGameBase* game = m_screen.mini_game())
+        game->pause();
+}
+void MiniGameTutorHost::resume()
+{
+    if (corvel::MiniGameBase* game = m_screen.mini_game())
+        game->resume();
+}
+bool MiniGameTutorHost::left_button_held() const
+{
+    const corvel::MiniGameBase* game = m_screen.mini_game();
+    return game && game->is_lbutton_held();
+}
+bool MiniGameTutorHost::right_button_held() const
+{
+    const corvel::MiniGameBase* game = m_screen.mini_game();
+    return game && game->is_rbutton_held();
+}
 
 bool MiniGameTutorHost::radio_state(int& state) const
 {

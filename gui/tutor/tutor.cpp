@@ -64,6 +64,8 @@ Tutor::~Tutor()
         m_desktop->hooks().tutor_update = nullptr;
         m_desktop->hooks().tutor_allows_bad_click_foul = nullptr;
     }
+    for (const auto& lesson : m_lessons)
+        lesson->detach();
     m_lessons.clear();
     if (corvel::Skin* skin = corvel::Skin::instance())
         skin->unload_resources(tutor_resource_group);

@@ -37,6 +37,12 @@ void TutorLesson::attach(Tutor& tutor)
     on_attach();
 }
 
+void TutorLesson::detach()
+{
+    m_client.disconnect_all();
+    m_tutor = nullptr;
+}
+
 TutorItems TutorLesson::take_items()
 {
     if (!m_active)

@@ -35,6 +35,9 @@ public:
 
     // Stores the tutor, reads whether the player learned the lesson, then on_attach.
     void attach(Tutor& tutor);
+    // The tutor goes: the lesson hears no more game actions and asks it nothing (a tooltip may
+    // keep the lesson alive a little longer).
+    void detach();
     // Nothing once learned; otherwise teach, and a non-empty answer is kept and counted shown.
     [[nodiscard]] TutorItems take_items();
     // Learned for this player, for good.
