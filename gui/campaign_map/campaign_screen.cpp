@@ -246,8 +246,12 @@ void CampaignScreen::set_level_tooltip(LevelButton& button)
     auto content = std::make_shared<lib::ControlsArray>();
     const std::string tooltip_path = kCampaignTooltipPath;
     auto description = std::make_shared<corvel::StaticText>(tooltip_path + "/level_description/StaticText");
-    const std::string text_key = campaign_path("/levels/") + button.level_id() + "/tooltip";
+    // The text goes by the level's id ("0;1"); an id cannot name an element of a well-formed
+    // text file, so the level's button name ("river") stands in when the id has no text.
     corvel::Skin* skin = corvel::Skin::instance();
+    std::string text_key = campaign_path("/levels/") + button.level_id() + "/tooltip";
+    if (skin && !skin->exists(text_key) && !button.level_key().empty())
+        text_key = campaign_path("/levels/") + button.level_key() + "/tooltip";
     KOVRA_EXPECT(skin && skin->exists(text_key));
     description->set_text(skin ? skin->text(text_key) : std::u16string());
     description->fit_to_text();

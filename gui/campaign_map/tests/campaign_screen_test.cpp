@@ -5,6 +5,7 @@
 #include "gui/menus/choice_screens.h"
 
 #include "corvel/controls/image_text_push_button.h"
+#include "base/testing/log_capture.h"
 #include "corvel/screens/screen_control.h"
 
 #include "logic/actions/game_action_catalogue.h"
@@ -64,6 +65,26 @@ TEST(CampaignScreen, OneButtonForEachOpenLevelThatTheCampaignNamesALookFor)
         EXPECT_TRUE(map.rebuild_pending());
         map.on_calculate();
         EXPECT_EQ(campaign_button_ids(map), step.buttons);
+    }
+}
+
+TEST(CampaignScreen, ALevelsTooltipTextGoesByItsIdElseByItsButtonName)
+{
+    const struct {
+        const char* texts;
+        int expectations;
+    } cases[] = {
+        {"<menu><campaign><levels><forest><tooltip>By name</tooltip></forest></levels></campaign></menu>", 0},
+        {"<menu><campaign><levels><river><tooltip>Another level</tooltip></river></levels></campaign></menu>", 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.texts);
+        kovra::testing::LogCapture log;
+        MapFixture m(kMapSkin, "<common/>", c.texts);
+        CampaignScreen map(&m.f.system, false, m.makers, m.map_player());
+        map.on_calculate();
+        ASSERT_EQ(campaign_button_ids(map), std::vector<std::string>{"0;0"});
+        EXPECT_EQ(log.expectations("skin && skin->exists(text_key)"), c.expectations);
     }
 }
 
