@@ -151,4 +151,22 @@ ImageRegion image_region(int width, int height)
     return {{0, 0}, {0, 0, width, height}};
 }
 
+void draw_frame(Tulo::Graphics& g, Tulo::Image& frame, const Tulo::Rect& rect)
+{
+    const int w = frame.GetWidth();
+    const int h = frame.GetHeight();
+    if (rect.width > w || rect.height > h)
+        return;
+    const int left = w / 2;
+    const int top = h / 2;
+    const int right = w - left;
+    const int bottom = h - top;
+    const int x1 = rect.x + rect.width - right;
+    const int y1 = rect.y + rect.height - bottom;
+    g.DrawImage(&frame, rect.x, rect.y, Tulo::Rect{0, 0, left, top});
+    g.DrawImage(&frame, x1, rect.y, Tulo::Rect{left, 0, right, top});
+    g.DrawImage(&frame, rect.x, y1, Tulo::Rect{0, top, left, bottom});
+    g.DrawImage(&frame, x1, y1, Tulo::Rect{left, top, right, bottom});
+}
+
 }  // namespace kovra::game::lib

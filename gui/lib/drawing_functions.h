@@ -40,6 +40,11 @@ void draw_image_at(Tulo::Graphics& g, Tulo::Image& image, math::Point2<float> po
 void blit_image_alpha(Tulo::Graphics& g, Tulo::Image& image, math::Point2<int> position, int alpha);
 void blit_image_alpha_f(Tulo::Graphics& g, Tulo::Image& image, math::Point2<float> position, int alpha);
 
+// A frame picture over a rectangle by its four corner quarters: each quarter of the picture at
+// the matching corner of the rectangle, so a picture larger than the rectangle keeps its corners.
+// Nothing is drawn when the rectangle is wider or taller than the picture.
+void draw_frame(Tulo::Graphics& g, Tulo::Image& frame, const Tulo::Rect& rect);
+
 struct Circle {
     float x = 0;
     float y = 0;

@@ -37,6 +37,7 @@
 #include "corvel/skins/skin.h"
 #include "corvel/skins/skin_sounds.h"
 #include "framework/image/graphics.h"
+#include "gui/lib/drawing_functions.h"
 #include "framework/image/image.h"
 
 #include "base/config_value.h"
@@ -424,8 +425,10 @@ void MiniGameScreen::on_screen_control_draw(Tulo::Graphics* g)
     if (m->game)
         m->game->draw(g);
     m->progress.draw(g);
-    if (m->frame)
-        g->DrawImage(m->frame.get(), 0, 0);
+    if (m->frame) {
+        const math::Dimensions2i size = control().dimensions();
+        lib::draw_frame(*g, *m->frame, Tulo::Rect{0, 0, size.width(), size.height()});
+    }
 }
 
 void MiniGameScreen::run_completion()

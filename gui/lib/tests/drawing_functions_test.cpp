@@ -57,6 +57,28 @@ TEST(DrawingFunctions, AlphaDrawsTintWhiteAndPutTheContextBack)
     EXPECT_FALSE(c.g.GetTintImages());
 }
 
+TEST(DrawingFunctions, AFrameIsDrawnByItsFourCornerQuarters)
+{
+    const struct {
+        Tulo::Rect rect;
+        std::vector<std::string> calls;
+    } cases[] = {
+        // The picture is 20 x 10: its quarters are 10 x 5, at the rectangle's corners.
+        {{0, 0, 20, 10},
+         {"Blit(0,0 (0,0,10,5))", "Blit(10,0 (10,0,10,5))", "Blit(0,5 (0,5,10,5))", "Blit(10,5 (10,5,10,5))"}},
+        {{3, 4, 16, 8},
+         {"Blit(3,4 (0,0,10,5))", "Blit(9,4 (10,0,10,5))", "Blit(3,7 (0,5,10,5))", "Blit(9,7 (10,5,10,5))"}},
+        {{0, 0, 21, 10}, {}},  // wider than the picture
+        {{0, 0, 20, 11}, {}},  // taller
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rect.x);
+        Canvas canvas;
+        draw_frame(canvas.g, canvas.picture, c.rect);
+        EXPECT_EQ(canvas.target.calls, c.calls);
+    }
+}
+
 TEST(DrawingFunctions, SnappedPositionsAreTruncatedTowardZero)
 {
     const struct {
