@@ -1,8 +1,9 @@
 #include "gui/minigame_host/minigame_panel.h"
 
-#include "minigames/radio/radio.h"
-
+#include "base/report.h"
 #include "corvel/controls/image_text_push_button.h"
+#include "gui/lib/drawing_functions.h"
+#include "minigames/radio/radio.h"
 
 #include <algorithm>
 
@@ -64,6 +65,27 @@ void MiniGamePanel::follow_radio()
     if (radio->state() == kovra::radio::Radio::state_transmitting)
         if (corvel::BasicButton* b = button(radio_switch))
             b->set_visible(true);
+}
+
+void MiniGamePanel::draw(Tulo::Graphics& g) const
+{
+    const auto* radio = dynamic_cast<const kovra::radio::Radio*>(&m_game);
+    if (!radio || radio->state() != kovra::radio::Radio::state_matched)
+        return;
+    const int fade = std::clamp(static_cast<int>(radio->background_1_alpha()), 0, 255);
+    const auto draw_normal = [&](const char* name, int alpha) {
+        for (const Entry& entry : m_entries) {
+            if (entry.binding.name != name)
+                continue;
+            Tulo::Image* image = entry.button->state_image(corvel::BasicButton::state_normal);
+            if (!KOVRA_EXPECT(image))
+                return;
+            lib::draw_image_alpha(g, *image, entry.button->global_position(), alpha);
+        }
+    };
+    draw_normal(radio_switch, fade);
+    for (const char* knob : radio_knobs)
+        draw_normal(knob, 255 - fade);
 }
 
 }  // namespace kovra::game::gui

@@ -12,6 +12,10 @@
 #include <string>
 #include <vector>
 
+namespace Tulo {
+class Graphics;
+}
+
 namespace kovra::corvel {
 class BasicButton;
 class Control;
@@ -29,6 +33,9 @@ public:
 
     // Once a frame: the buttons' state changes reach the game; the radio's buttons follow it.
     void update();
+    // After the game: while the radio's wave is matched, the knobs cross-fade into the
+    // transmitter switch as the radio raises its fade value.
+    void draw(Tulo::Graphics& g) const;
 
     [[nodiscard]] corvel::BasicButton* button(const std::string& name) const;
 

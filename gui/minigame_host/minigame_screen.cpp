@@ -425,6 +425,8 @@ void MiniGameScreen::on_screen_control_draw(Tulo::Graphics* g)
     if (m->game)
         m->game->draw(g);
     m->progress.draw(g);
+    if (m->panel)
+        m->panel->draw(*g);
     if (m->frame) {
         const math::Dimensions2i size = control().dimensions();
         lib::draw_frame(*g, *m->frame, Tulo::Rect{0, 0, size.width(), size.height()});
