@@ -1,5 +1,6 @@
 #include "editor_dialog.h"
 
+#include "editors/common/line_edit.h"
 #include "framework/image/font.h"
 #include "framework/image/graphics.h"
 #include "framework/widgets/widget_manager.h"
@@ -19,14 +20,6 @@ namespace {
 using game::gui::EditorCallbacks;
 
 constexpr int padding = 3;
-constexpr int key_enter = 13;
-constexpr int key_escape = 27;
-constexpr int key_backspace = 8;
-
-bool is_typed_char(char16_t c) { return c >= 0x20 && c < 0x7F; }
-
-std::u16string widen(const std::string& text) { return {text.begin(), text.end()}; }
-
 std::string number_text(float value)
 {
     char buffer[32];
@@ -377,7 +370,7 @@ void EditorDialog::Paint(Tulo::Graphics* g)
             g->FillRect(at.x, at.y + 1, column_width - 4, height - 1);
         }
         g->SetColor(row.kind == Row::Kind::heading ? Tulo::Color(40, 40, 120, 255) : Tulo::Color(0, 0, 0, 255));
-        g->DrawString(widen(row_text(i)), at.x + 2, at.y + m_host.font->GetAscent());
+        g->DrawString(editors::widen(row_text(i)), at.x + 2, at.y + m_host.font->GetAscent());
         g->PopState();
     }
 }
@@ -414,21 +407,24 @@ void EditorDialog::OnKeyPressed(int key)
 {
     if (m_editing < 0)
         return;
-    if (key == key_enter)
+    switch (editors::line_edit_key(m_value, key)) {
+    case editors::LineEditKey::apply:
         end_edit(true);
-    else if (key == key_escape)
+        break;
+    case editors::LineEditKey::cancel:
         end_edit(false);
-    else if (key == key_backspace && !m_value.empty())
-        m_value.pop_back();
+        break;
+    case editors::LineEditKey::edited:
+    case editors::LineEditKey::none:
+        break;
+    }
     Invalidate();
 }
 
 void EditorDialog::OnChar(char16_t c)
 {
-    if (m_editing >= 0 && is_typed_char(c)) {
-        m_value.push_back(static_cast<char>(c));
+    if (m_editing >= 0 && editors::line_edit_char(m_value, c))
         Invalidate();
-    }
 }
 
 void EditorDialog::end_edit(bool apply)

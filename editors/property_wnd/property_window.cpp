@@ -2,6 +2,7 @@
 
 #include "base/properties/properties.h"
 #include "base/properties/property.h"
+#include "editors/common/line_edit.h"
 
 #include "framework/image/font.h"
 #include "framework/image/graphics.h"
@@ -15,14 +16,6 @@ namespace {
 
 constexpr int window_width = 320;
 constexpr int padding = 4;
-constexpr int key_enter = 13;
-constexpr int key_escape = 27;
-constexpr int key_backspace = 8;
-
-// Property values are narrow texts: only what fits a byte is typed into them.
-bool is_value_char(char16_t c) { return c >= 0x20 && c < 0x7F; }
-
-std::u16string widen(const std::string& text) { return {text.begin(), text.end()}; }
 
 }  // namespace
 
@@ -139,11 +132,11 @@ void PropertyWindow::Paint(Tulo::Graphics* g)
         std::u16string text;
         if (!row.property) {
             g->SetColor(Tulo::Color(255, 230, 140, 255));
-            text = widen(row.set->id());
+            text = editors::widen(row.set->id());
         } else {
             g->SetColor(Tulo::Color(235, 235, 235, 255));
             const std::string& value = static_cast<int>(i) == m_selected ? m_value + "_" : row.property->value();
-            text = u"  " + widen(row.property->name()) + u": " + widen(value);
+            text = u"  " + editors::widen(row.property->name()) + u": " + editors::widen(value);
         }
         g->DrawString(text, padding, y + m_host.font->GetAscent());
     }
@@ -170,21 +163,24 @@ void PropertyWindow::OnKeyPressed(int key)
 {
     if (m_selected < 0)
         return;
-    if (key == key_enter)
+    switch (editors::line_edit_key(m_value, key)) {
+    case editors::LineEditKey::apply:
         end_edit(true);
-    else if (key == key_escape)
+        break;
+    case editors::LineEditKey::cancel:
         end_edit(false);
-    else if (key == key_backspace && !m_value.empty())
-        m_value.pop_back();
+        break;
+    case editors::LineEditKey::edited:
+    case editors::LineEditKey::none:
+        break;
+    }
     Invalidate();
 }
 
 void PropertyWindow::OnChar(char16_t c)
 {
-    if (m_selected >= 0 && is_value_char(c)) {
-        m_value.push_back(static_cast<char>(c));
+    if (m_selected >= 0 && editors::line_edit_char(m_value, c))
         Invalidate();
-    }
 }
 
 void PropertyWindow::end_edit(bool apply)

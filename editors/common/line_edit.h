@@ -1,0 +1,41 @@
+#pragma once
+// The one-line text editing the developer modules' dialogs share (the level editor's dialog and
+// the property window): plain printable characters, Backspace, Enter to apply, Escape to cancel.
+// Header only: each module is a library of its own and links no common code.
+
+#include <string>
+
+namespace kovra::editors {
+
+enum class LineEditKey { none, apply, cancel, edited };
+
+// What a key does to the text being edited.
+inline LineEditKey line_edit_key(std::string& value, int key)
+{
+    constexpr int key_backspace = 8;
+    constexpr int key_enter = 13;
+    constexpr int key_escape = 27;
+    if (key == key_enter)
+        return LineEditKey::apply;
+    if (key == key_escape)
+        return LineEditKey::cancel;
+    if (key == key_backspace && !value.empty()) {
+        value.pop_back();
+        return LineEditKey::edited;
+    }
+    return LineEditKey::none;
+}
+
+// Adds a typed character when it is a plain printable one; false otherwise.
+inline bool line_edit_char(std::string& value, char16_t c)
+{
+    if (c < 0x20 || c >= 0x7F)
+        return false;
+    value.push_back(static_cast<char>(c));
+    return true;
+}
+
+// A narrow text for drawing (the dialogs show plain ASCII).
+inline std::u16string widen(const std::string& text) { return {text.begin(), text.end()}; }
+
+}  // namespace kovra::editors
