@@ -55,36 +55,6 @@ private:
     LevelFiles m_files;
 };
 
-// The play desktop's creator, but without the player's progress: a peek must not count time or
-// results into it.
-class PeekCreator final : public logic::GameCreator {
-public:
-    explicit PeekCreator(GameCreatorDesktop& desktop) : m_creator(desktop) {}
-
-    std::shared_ptr<logic::Mission> new_mission() override { return m_creator.new_mission(); }
-    logic::GameCallbacks::ObjAdded obj_added_func() override { return m_creator.obj_added_func(); }
-    logic::GameCallbacks::ObjRenderer obj_renderer_func() override { return m_creator.obj_renderer_func(); }
-    logic::GameCallbacks::ObjRemoved obj_removed_func() override { return m_creator.obj_removed_func(); }
-    logic::GameCallbacks::ActionSink action_sink_func() override { return m_creator.action_sink_func(); }
-    logic::GameCallbacks::CursorPosition cursor_position_func() override { return m_creator.cursor_position_func(); }
-    logic::GameCallbacks::ObjShape obj_shape_func() override { return m_creator.obj_shape_func(); }
-    logic::GameCallbacks::ImageParams image_params_func() override { return m_creator.image_params_func(); }
-    logic::GameCallbacks::RegisterDynObjData register_dyn_obj_data_func() override
-    {
-        return m_creator.register_dyn_obj_data_func();
-    }
-    logic::GameCallbacks::RegisterStatePresentation register_state_presentation_func() override
-    {
-        return m_creator.register_state_presentation_func();
-    }
-    std::shared_ptr<logic::ObjsDataManager> objs_data_manager() override { return m_creator.objs_data_manager(); }
-    logic::CampaignProgressData* campaign_data() override { return nullptr; }
-    std::string level_path() override { return m_creator.level_path(); }
-
-private:
-    SimpleGameCreator m_creator;
-};
-
 }  // namespace
 
 std::optional<int> objects_left_in_level_save(core::Session& session, const std::string& level_id)
@@ -105,7 +75,7 @@ std::optional<int> objects_left_in_level_save(core::Session& session, const std:
         if (!in)
             return std::nullopt;
         PeekDesktop desktop(session, files);
-        PeekCreator creator(desktop);
+        SimpleGameCreator creator(desktop, SimpleGameCreator::Progress::none);
         logic::Game game;
         game.start(creator, &in);
         if (!in || !game.tasks_list())

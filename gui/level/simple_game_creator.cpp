@@ -89,6 +89,8 @@ std::shared_ptr<logic::ObjsDataManager> SimpleGameCreator::objs_data_manager()
 
 logic::CampaignProgressData* SimpleGameCreator::campaign_data()
 {
+    if (m_progress == Progress::none)
+        return nullptr;
     core::Session* session = m_desktop->session();
     const auto profile = session ? session->profile() : nullptr;
     const auto player = profile ? profile->property<core::CampaignPlayer>() : nullptr;

@@ -51,8 +51,14 @@ public:
 
 class SimpleGameCreator final : public logic::GameCreator {
 public:
+    // Whether the game counts into the logged-in player's campaign progress: a game read only to
+    // be looked at (a saved game's objects left) must not.
+    enum class Progress { player, none };
     // The desktop outlives the creator (it holds it by value).
-    explicit SimpleGameCreator(GameCreatorDesktop& desktop) : m_desktop(&desktop) {}
+    explicit SimpleGameCreator(GameCreatorDesktop& desktop, Progress progress = Progress::player)
+        : m_desktop(&desktop), m_progress(progress)
+    {
+    }
 
     std::shared_ptr<logic::Mission> new_mission() override;                                  // 1
     logic::GameCallbacks::ObjAdded obj_added_func() override;                                // 2
@@ -68,13 +74,14 @@ public:
     // 11: a table set over the session's object data; without a session or reader an empty
     // one, reported as "objs_data_reader".
     std::shared_ptr<logic::ObjsDataManager> objs_data_manager() override;
-    // 12: the logged-in player's campaign progress; null when there is none.
+    // 12: the logged-in player's campaign progress; null when there is none or it is not wanted.
     logic::CampaignProgressData* campaign_data() override;
     // 13: the base path of the desktop's level files.
     std::string level_path() override;
 
 private:
     GameCreatorDesktop* m_desktop;
+    Progress m_progress;
 };
 
 }  // namespace kovra::game::gui
