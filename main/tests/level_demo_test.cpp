@@ -5,6 +5,7 @@
 // same player and results files, which hold the won level.
 
 #include "main/game_app.h"
+#include "main/tests/game_folder.h"
 #include "main/tests/program_files.h"
 #include "main/tests/scripted_game_player.h"
 
@@ -28,7 +29,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUserFolder = "Kovratown4/Kovra/Kovra";
 // Steps the recording goes on after the level has ended (the end screen is shown).
 constexpr std::uint64_t kStepsAfterLevel = 300;
 // A safety net: the level is over long before.
@@ -57,27 +57,27 @@ struct Recording {
     int clicks = 0;
 };
 
-// Records the scripted play into the demo file; the game runs from the build's data folder with
-// a user folder of its own.
-Recording record(const fs::path& demo, const fs::path& home)
+// Records the scripted play into the demo file; the game runs on the game folder's data and
+// user folder.
+Recording record(const fs::path& demo, const testing::GameFolder& game)
 {
-    const fs::path folder = fs::current_path();
-    const fs::path data = KOVRA_BUILD_DATA_DIR;
-    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", home.string());
+    const fs::path before = fs::current_path();
+    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", game.home().string());
     platform::HeadlessServices host;
     const auto display = platform::make_headless_display_services(host.windows, host.clock);
     GameAppOptions options;
     options.headless = true;
     options.level = "forest";
     Recording result;
-    fs::current_path(data.parent_path());
+    fs::current_path(game.path());
     Tulo::SetUserDataSubFolder("");
     {
         testing::ScriptedPlay play;
         play.stop_after_level = kStepsAfterLevel;
         play.most_steps = kMostSteps;
         testing::ScriptedGamePlayer app(host, display.get(), options, play);
-        app.mWorkingFolder = data.parent_path().string();
+        app.mWorkingFolder = game.path().string();
+        app.set_config_name(testing::test_config_name());
         app.mCommandLineRead = false;
         app.SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
         app.Initialise();
@@ -86,60 +86,54 @@ Recording record(const fs::path& demo, const fs::path& home)
         result.level_end_step = app.level_end_step();
         result.clicks = app.clicks();
     }
-    fs::current_path(folder);
+    fs::current_path(before);
     return result;
 }
 
 struct Replay {
-    std::string output;
+    testing::ProgramRun run;
     std::string mid_level_shot;
     std::string end_shot;
     std::string profiles;
 };
 
-Replay replay(const fs::path& demo, const fs::path& home, const Recording& recording, std::uint64_t mid_step)
+Replay replay(const fs::path& demo, const Recording& recording, std::uint64_t mid_step)
 {
-    fs::create_directories(home);
-    const fs::path mid = home / "mid.png";
-    const fs::path end = home / "end.png";
-    const std::string command = "KOVRA_DATA_HOME='" + home.string() + "' SDL_AUDIODRIVER=dummy '" KOVRA_PROGRAM +
-                                std::string("' --headless --level forest --play '") + demo.string() + "' --frames " +
-                                std::to_string(recording.steps) + " --shot-at " + std::to_string(mid_step) + " '" +
-                                mid.string() + "' --shot-at " + std::to_string(recording.steps - 1) + " '" +
-                                end.string() + "' 2>&1";
-    Replay run;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            run.output += buffer;
-        (void)pclose(pipe);
-    }
-    run.mid_level_shot = testing::file_bytes(mid);
-    run.end_shot = testing::file_bytes(end);
-    run.profiles = without_player_id(testing::file_bytes(home / kUserFolder / "saves" / "profiles.dat"));
-    return run;
+    const testing::GameFolder game;
+    const fs::path mid = game.path() / "mid.png";
+    const fs::path end = game.path() / "end.png";
+    Replay replay;
+    replay.run = game.run("--headless --level forest --play '" + demo.string() + "' --frames " +
+                          std::to_string(recording.steps) + " --shot-at " + std::to_string(mid_step) + " '" +
+                          mid.string() + "' --shot-at " + std::to_string(recording.steps - 1) + " '" + end.string() +
+                          "'");
+    replay.mid_level_shot = testing::file_bytes(mid);
+    replay.end_shot = testing::file_bytes(end);
+    replay.profiles = without_player_id(testing::file_bytes(game.user_folder() / "saves" / "profiles.dat"));
+    return replay;
 }
 
 TEST(LevelDemo, ARecordedPlayOfTheDemoLevelReplaysToItsEndTheSameTwice)
 {
-    const platform::testing::TempDir dir;
-    const fs::path demo = dir.path() / "forest.dmo";
-    const Recording recording = record(demo, dir.path() / "recording");
+    const testing::GameFolder recording_folder;
+    const fs::path demo = recording_folder.path() / "forest.dmo";
+    const Recording recording = record(demo, recording_folder);
     ASSERT_TRUE(fs::exists(demo));
     ASSERT_NE(recording.level_end_step, 0u) << "the scripted player did not finish the level in " << recording.steps
                                             << " steps (" << recording.clicks << " clicks)";
     // The recorded player's files: the level was won.
     const std::string recorded_profiles =
-        without_player_id(testing::file_bytes(dir.path() / "recording" / kUserFolder / "saves" / "profiles.dat"));
+        without_player_id(testing::file_bytes(recording_folder.user_folder() / "saves" / "profiles.dat"));
     ASSERT_NE(recorded_profiles.find("Player"), std::string::npos);
 
     const std::uint64_t mid_step = recording.level_end_step / 2;
-    const Replay first = replay(demo, dir.path() / "first", recording, mid_step);
-    const Replay second = replay(demo, dir.path() / "second", recording, mid_step);
+    const Replay first = replay(demo, recording, mid_step);
+    const Replay second = replay(demo, recording, mid_step);
     for (const Replay* run : {&first, &second}) {
-        EXPECT_NE(run->output.find("steps ended (shown: logos, loading, main menu, level forest)"),
+        EXPECT_EQ(run->run.exit_code, 0) << run->run.output;
+        EXPECT_NE(run->run.output.find("steps ended (shown: logos, loading, main menu, level forest)"),
                   std::string::npos)
-            << run->output;
+            << run->run.output;
         EXPECT_FALSE(run->mid_level_shot.empty());
         EXPECT_FALSE(run->end_shot.empty());
         EXPECT_EQ(run->profiles, recorded_profiles);
