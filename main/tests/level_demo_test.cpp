@@ -29,8 +29,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Steps the recording goes on after the level has ended (the end screen is shown).
-constexpr std::uint64_t kStepsAfterLevel = 300;
+// Steps the recording goes on after the level has ended: the end screen is up and settled.
+constexpr std::uint64_t kStepsAfterLevel = 60;
 // A safety net: the level is over long before.
 constexpr std::uint64_t kMostSteps = 8000;
 
