@@ -24,7 +24,9 @@
 #include "logic/actions/game_packet_sender.h"
 #include "logic/actions/session_game_actions.h"
 #include "logic/game/mission.h"
+#include "logic/geometry/shape.h"
 #include "logic/level/level_marking.h"
+#include "logic/objects/dynamic_obj.h"
 #include "logic/objects/material_obj.h"
 #include "logic/objects/obj.h"
 #include "logic/objects_data/objs_data_manager.h"
@@ -317,6 +319,17 @@ bool GameDesktop::has_live_ghost() const
 }
 
 bool GameDesktop::dyn_obj_in_separate_window() const { return !m_impl->game.dyn_obj_in_separate_window().expired(); }
+
+std::optional<math::Rect2<float>> GameDesktop::separate_window_rect() const
+{
+    // The window is the picture of the object's state shown in it, where it is drawn.
+    const std::shared_ptr<logic::DynamicObj> shown = m_impl->game.dyn_obj_in_separate_window().lock();
+    const auto renderer = shown ? std::dynamic_pointer_cast<ObjRenderer>(renderer_obj(*shown)) : nullptr;
+    const std::shared_ptr<logic::Shape> shape = renderer ? renderer->shape() : nullptr;
+    if (!shape)
+        return std::nullopt;
+    return shape->bounding_box();
+}
 
 logic::Game* GameDesktop::game() const { return &m_impl->game; }
 
