@@ -19,6 +19,7 @@
 #include "base/process_paths.h"
 #include "base/profiler.h"
 #include "base/report.h"
+#include "framework/crash/crash_report_handler.h"
 #include "framework/tools/demo_services.h"
 #include "framework/tools/widget_demo_app.h"
 #include "platform/headless/headless_window_system.h"
@@ -228,6 +229,9 @@ int run(int argc, char** argv)
 int main(int argc, char** argv)
 {
     kovra::install_unhandled_exception_filter();
+    // A fault's report: the call stack in the log, then crash.txt, the demo being recorded and
+    // the error box.
+    (void)Tulo::CrashHandler::Install();
     const kovra::ProfileScope scope("Main");
     try {
         return run(argc, argv);
