@@ -40,4 +40,9 @@ bool WindowSystem::open_url(const std::string&)
     return false;
 }
 
+bool WindowSystem::set_window_icon(WindowHandle, const std::uint32_t*, int, int)
+{
+    return false;
+}
+
 }  // namespace platform
