@@ -189,6 +189,7 @@ int run(int argc, char** argv)
             app.SetProcessCommandLine(demo_line("-record", options.record));
         }
         app.Initialise();
+        app.set_window_icon();
         if (script) {
             for (auto [at, message] : script->messages) {
                 message.window = app.mMainWindow;
@@ -202,6 +203,7 @@ int run(int argc, char** argv)
                                  std::chrono::seconds(options.watchdog_seconds), kovra::game::abort_thread_on_hang());
             app.RunLoop();
         }
+        app.drop_text_spot_entries();
 
         std::string shown;
         for (const std::string& what : app.shown())
