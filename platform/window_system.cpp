@@ -45,4 +45,9 @@ bool WindowSystem::set_window_icon(WindowHandle, const std::uint32_t*, int, int)
     return false;
 }
 
+int WindowSystem::show_message_box(const std::string&, const std::string&, std::uint32_t, WindowHandle)
+{
+    return 0;
+}
+
 }  // namespace platform

@@ -64,6 +64,11 @@ public:
     std::optional<std::string> clipboard_text() override { return m_inner->clipboard_text(); }
     bool open_url(const std::string& url) override { return m_inner->open_url(url); }
     std::optional<platform::ScreenSaverState> screen_saver_state() const override { return m_inner->screen_saver_state(); }
+    int show_message_box(const std::string& text, const std::string& caption, std::uint32_t style,
+                         platform::WindowHandle owner) override
+    {
+        return m_inner->show_message_box(text, caption, style, owner);
+    }
 
     bool begin_timer_period(std::uint32_t period_ms) override { return m_inner->begin_timer_period(period_ms); }
     void end_timer_period(std::uint32_t period_ms) override { m_inner->end_timer_period(period_ms); }

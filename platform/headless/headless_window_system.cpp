@@ -2,6 +2,7 @@
 
 #include "platform/debug_output.h"
 #include "platform/last_error.h"
+#include "platform/message_box.h"
 
 #include <cerrno>
 
@@ -271,6 +272,13 @@ std::optional<ScreenSaverState> HeadlessWindowSystem::screen_saver_state() const
 {
     const std::lock_guard guard(m_lock);
     return m_screen_saver;
+}
+
+int HeadlessWindowSystem::show_message_box(const std::string& text, const std::string& caption, std::uint32_t style,
+                                           WindowHandle)
+{
+    m_message_boxes.push_back(caption + ": " + text);
+    return message_box_default_answer(style);
 }
 
 HeadlessServices::HeadlessServices()

@@ -59,6 +59,9 @@ public:
     void end_timer_period(std::uint32_t) override {}
     // Logged and recorded, never opened; answers as set_open_url_answer says (true at first).
     bool open_url(const std::string& url) override;
+    // Recorded and answered at once with the style's default button.
+    int show_message_box(const std::string& text, const std::string& caption, std::uint32_t style,
+                         WindowHandle owner) override;
 
     // --- steering by tests ---
     // Delivers the message once the clock reads at_ms or later, after those scripted earlier.
@@ -88,6 +91,8 @@ public:
     // A screen saver for the program to ask about (none at first, as without a display).
     void set_screen_saver_state(std::optional<ScreenSaverState> state);
     [[nodiscard]] std::optional<ScreenSaverState> screen_saver_state() const override;
+    // The system boxes shown, as "caption: text", in order.
+    [[nodiscard]] const std::vector<std::string>& message_boxes() const { return m_message_boxes; }
 
 private:
     struct Window {
@@ -123,6 +128,7 @@ private:
     std::vector<std::string> m_opened_urls;
     bool m_open_url_answer = true;
     std::optional<ScreenSaverState> m_screen_saver;
+    std::vector<std::string> m_message_boxes;
 };
 
 // Services for a run without a display: a headless clock that only moves when the program

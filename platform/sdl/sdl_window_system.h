@@ -61,6 +61,8 @@ public:
     std::optional<std::string> clipboard_text() override;
     bool open_url(const std::string& url) override;
     std::optional<ScreenSaverState> screen_saver_state() const override;
+    int show_message_box(const std::string& text, const std::string& caption, std::uint32_t style,
+                         WindowHandle owner) override;
 
 private:
     struct Timer {
