@@ -22,6 +22,7 @@
 #include "base/profiler.h"
 #include "base/replace_file.h"
 #include "base/report.h"
+#include "framework/crash/crash_report_handler.h"
 #include "framework/sound/cached_wave.h"
 #include "framework/tools/demo_services.h"
 #include "framework/tools/widget_demo_app.h"
@@ -191,6 +192,7 @@ int run(int argc, char** argv)
         if (options.app.frames == 0)
             options.app.frames = kHeadlessFrames;
     }
+    options.app.scripted = script.has_value();
 
     int result = 0;
     {
@@ -210,6 +212,7 @@ int run(int argc, char** argv)
             app.SetProcessCommandLine(demo_line("-record", options.record));
         }
         app.Initialise();
+        app.set_window_icon();
         if (script) {
             for (auto [at, message] : script->messages) {
                 message.window = app.mMainWindow;
@@ -223,6 +226,7 @@ int run(int argc, char** argv)
                                  std::chrono::seconds(options.watchdog_seconds), kovra::game::abort_thread_on_hang());
             app.RunLoop();
         }
+        app.drop_text_spot_entries();
 
         std::string shown;
         for (const std::string& what : app.shown())
@@ -253,6 +257,9 @@ int run(int argc, char** argv)
 int main(int argc, char** argv)
 {
     kovra::install_unhandled_exception_filter();
+    // A fault's report: the call stack in the log, then crash.txt, the demo being recorded and
+    // the error box.
+    (void)Tulo::CrashHandler::Install();
     const kovra::ProfileScope scope("Main");
     try {
         return run(argc, argv);

@@ -150,7 +150,8 @@ bool GameDesktop::prepare_game()
         if (core::ObjsDataReader* reader = session.objs_data_reader())
             reader->read_objs_files(logic::LevelMarking::level_data_files(impl.level.base_path()));
         if (impl.level.has_name()) {
-            // A save read whole is spent; a damaged one is kept aside and the level starts fresh.
+            // A save read whole stays until the level ends or is saved again; a damaged one is
+            // kept aside and the level starts fresh.
             const LevelSaveResult resumed = resume_level(session, impl.level, impl.game, impl.creator, impl.save_hooks());
             loaded = resumed.read == LevelSaveRead::loaded;
             if (resumed.read == LevelSaveRead::damaged)
@@ -221,6 +222,9 @@ void GameDesktop::restart_level()
     if (m_impl->hooks.reset_interface)
         m_impl->hooks.reset_interface();
     stop_game();
+    // The level starts anew: its save must not bring the old play back.
+    if (m_impl->level.has_name())
+        m_impl->host.session().remove_level_save(m_impl->level.save_id());
     restore_restart_snapshot(m_impl->host.session(), m_impl->level);
     (void)prepare_game();
 }
