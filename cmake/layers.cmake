@@ -70,6 +70,8 @@ endfunction()
 # it passes when the program ends with status 0 and, with EXPECT, printed a line matching it.
 # GAME: the build's data folder, for the game program (a copy of it runs beside that data).
 # WINDOW: in a window on a virtual X server.
+# TIMEOUT: the run's time limit, 300 s unless given (a demo program's run takes at most 20 s
+# alone on two busy cores); PROCESSORS where it is heavy.
 function(kovra_program_test name)
   cmake_parse_arguments(P "WINDOW" "EXPECT;GAME;TIMEOUT;PROCESSORS" "COMMAND;ENVIRONMENT" ${ARGN})
   set(options)
@@ -86,9 +88,10 @@ function(kovra_program_test name)
   if(P_ENVIRONMENT)
     set_tests_properties(${name} PROPERTIES ENVIRONMENT "${P_ENVIRONMENT}")
   endif()
-  if(P_TIMEOUT)
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${P_TIMEOUT})
+  if(NOT P_TIMEOUT)
+    set(P_TIMEOUT 300)
   endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${P_TIMEOUT})
   if(P_PROCESSORS)
     set_tests_properties(${name} PROPERTIES PROCESSORS ${P_PROCESSORS})
   endif()
