@@ -1,10 +1,12 @@
 # The layer rule, checked: a file includes only headers of its own layer and of the layers its
 # layer may use (README.md, "Layers"). Run by CTest:
 #   cmake -DROOT=<source folder> -P cmake/check_layers.cmake
-# Fails listing every include that reaches upward or sideways. It also fails on a game action
-# named by its bare number anywhere but the catalogue (core/game_action_id.h).
+# Fails listing every include that reaches upward or sideways, between layers and between the
+# rooms of a layer that has a room order. It also fails on a game action named by its bare number
+# anywhere but the catalogue (core/game_action_id.h).
 
 cmake_policy(SET CMP0007 NEW)
+cmake_policy(SET CMP0057 NEW)
 if(NOT ROOT)
   message(FATAL_ERROR "check_layers: pass -DROOT=<source folder>")
 endif()
@@ -16,10 +18,50 @@ set(uses_core base)
 set(uses_logic core base)
 set(uses_framework base platform)
 set(uses_corvel framework base)
-set(uses_main gui minigames platform base core logic framework corvel)
+set(uses_main gui minigames platform base core logic framework corvel editors)
 set(uses_gui minigames platform base core logic framework corvel)
 set(uses_minigames corvel framework base)
-set(layers platform base core logic framework corvel gui main minigames)
+# The developer editors are run-time modules the program loads; they drive the level editor's
+# play screen, so they sit above gui/. The level editor's tests load the module's classes.
+set(uses_editors gui logic framework corvel core base)
+set(test_uses_gui editors)
+set(layers platform base core logic framework corvel gui main minigames editors)
+
+# Rooms (sub-folders) inside a layer, bottom-up, for the layers that have an order: each entry is
+# a tier of rooms that may include the rooms of earlier tiers only, never one another. "." is the
+# layer's own top folder. Tests, test helpers, fuzz targets and the layer's tools may reach every
+# room. A room missing from its layer's order is an error, so that a new room gets its place.
+set(room_exempt tests testing tools fuzz)
+set(room_order_platform "." "headless sdl")
+set(room_order_minigames
+    "common"
+    "associations board_recovery carving combination_lock gears painter pick_lock pipe pipe_move puzzle puzzle_rotation quorbix radio walk"
+    "registry")
+set(room_order_editors "common" "editor property_wnd")
+
+# The tier of a room in an ordered layer (-1 when the room has no place).
+function(room_tier layer room out)
+  set(tier 0)
+  foreach(rooms IN LISTS room_order_${layer})
+    string(REPLACE " " ";" rooms "${rooms}")
+    if(room IN_LIST rooms)
+      set(${out} ${tier} PARENT_SCOPE)
+      return()
+    endif()
+    math(EXPR tier "${tier} + 1")
+  endforeach()
+  set(${out} -1 PARENT_SCOPE)
+endfunction()
+
+# The room of a path below a layer: its first sub-folder, or "." for the layer's own files.
+function(room_of path out)
+  string(REGEX MATCH "^[a-z_]+/([a-z_0-9]+)/" match "${path}")
+  if(match)
+    set(${out} ${CMAKE_MATCH_1} PARENT_SCOPE)
+  else()
+    set(${out} "." PARENT_SCOPE)
+  endif()
+endfunction()
 
 # The platform's run-time services that the game data and the game rules call as the game calls
 # the C run-time and Win32 (text code pages, the seeded random generator, message boxes, file
@@ -54,11 +96,30 @@ foreach(layer IN LISTS layers)
       endif()
       set(target ${CMAKE_MATCH_1})
       list(FIND layers ${target} known)
-      if(known EQUAL -1 OR target STREQUAL layer)
+      if(known EQUAL -1)
+        continue()
+      endif()
+      if(target STREQUAL layer)
+        if(room_order_${layer} AND NOT is_test)
+          room_of(${file} from_room)
+          room_of(${header} to_room)
+          if(NOT from_room IN_LIST room_exempt AND NOT from_room STREQUAL to_room)
+            room_tier(${layer} ${from_room} from_tier)
+            room_tier(${layer} ${to_room} to_tier)
+            if(from_tier EQUAL -1)
+              list(APPEND bad "${file}: room ${layer}/${from_room} has no place in the layer's room order")
+            elseif(to_tier EQUAL -1 OR NOT to_tier LESS from_tier)
+              list(APPEND bad "${file}: room ${layer}/${from_room} includes ${header}, a room at or above its own")
+            endif()
+          endif()
+        endif()
         continue()
       endif()
       list(FIND uses_${layer} ${target} allowed)
       if(NOT allowed EQUAL -1)
+        continue()
+      endif()
+      if(is_test AND target IN_LIST test_uses_${layer})
         continue()
       endif()
       if(target STREQUAL "platform")

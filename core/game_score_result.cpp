@@ -1,21 +1,17 @@
 #include "core/game_score_result.h"
 
-#include "base/io/stream_values.h"
+#include "core/versioned_value.h"
 
 namespace kovra::game::core {
 
 void GameScoreResult::save(io::OStream& out) const
 {
-    io::write_u32(out, 0);
-    io::write_pod<4>(out, m_score);
+    save_versioned_value(out, m_score);
 }
 
 void GameScoreResult::load(io::IStream& in)
 {
-    std::uint32_t version = 0;
-    io::read_u32(in, version);
-    if (in && version == 0)
-        io::read_pod<4>(in, m_score);
+    load_versioned_value(in, m_score);
 }
 
 bool GameScoreResult::equal_to(const PlayResultI& other) const

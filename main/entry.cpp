@@ -28,6 +28,7 @@
 #include "framework/tools/widget_demo_app.h"
 #include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_window_system.h"
+#include "framework/util/text_utils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -156,10 +157,7 @@ int run(int argc, char** argv)
                     "\": build the demo data with tools/build.sh, or name the folder with --data");
     const fs::path data = fs::absolute(options.data_folder).lexically_normal();
     const fs::path folder = data.has_filename() ? data : data.parent_path();
-    std::string name = folder.filename().string();
-    for (char& c : name)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (name != "data")
+    if (Tulo::LowerCase(folder.filename().string()) != "data")
         return fail("the data folder \"" + folder.string() + "\" must be named \"data\"");
 
     std::optional<Tulo::WidgetScript> script;

@@ -6,6 +6,7 @@
 #include "base/log.h"
 #include "base/process_paths.h"
 #include "base/special_folders.h"
+#include "framework/util/text_utils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -55,13 +56,6 @@ void compute_paths()
     path_log() << "System's product path: " << p.product << std::endl;
 }
 
-std::string lower(std::string text)
-{
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 }  // namespace
 
 void PathManager::set_product_folder(const std::string& name)
@@ -88,7 +82,7 @@ const std::string& PathManager::process_path()
 
 std::string PathManager::resource_local_path(const std::string& path)
 {
-    const std::string lowered = lower(path);
+    const std::string lowered = Tulo::LowerCase(path);
     std::size_t at = lowered.find("data");
     if (at == std::string::npos)
         return path;

@@ -11,6 +11,7 @@
 #include "base/properties/property.h"
 #include "base/properties/property_manager_registry.h"
 #include "base/report.h"
+#include "framework/util/text_utils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -173,10 +174,7 @@ std::string Skin::look_or_file_text(const std::string& path, const std::string& 
 
 bool Skin::bool_value(const std::string& path, const std::string& name)
 {
-    std::string text = look_or_file_text(path, name, "false");
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text == "true";
+    return Tulo::LowerCase(look_or_file_text(path, name, "false")) == "true";
 }
 
 std::string Skin::string_value(const std::string& path, const std::string& name)

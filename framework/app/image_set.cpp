@@ -19,13 +19,6 @@ namespace Tulo {
 
 namespace {
 
-std::string UpperCase(const std::string& text)
-{
-    std::string out = text;
-    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return out;
-}
-
 // The display lock guards the set and the map; without a display (tests, tools, start-up) the
 // application's own stands in.
 std::unique_lock<CriticalSection> LockImages(const std::unique_ptr<DDInterface>& display)

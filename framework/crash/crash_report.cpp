@@ -2,6 +2,7 @@
 
 #include "platform/call_frames.h"
 #include "platform/crash_signals.h"
+#include "framework/util/text_utils.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -73,13 +74,6 @@ bool ParseDecimal(std::string_view text, int& value)
         text.remove_prefix(1);
     const auto parsed = std::from_chars(text.data(), text.data() + text.size(), value);
     return parsed.ec == std::errc() && parsed.ptr == text.data() + text.size();
-}
-
-std::string ToLower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
 }
 
 bool IsHex(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
@@ -161,7 +155,7 @@ LogicalAddress GetLogicalAddress(std::uintptr_t address)
 std::string DescribeCrash(const CrashFault& fault, std::string& title)
 {
     const ExceptionKind kind = ExceptionKindOf(fault.signal, fault.code);
-    const std::string tail = "(code 0x" + ToLower(Hex(kind.code, 1)) + ") at address " + Hex(fault.address, 8) +
+    const std::string tail = "(code 0x" + LowerCase(Hex(kind.code, 1)) + ") at address " + Hex(fault.address, 8) +
                              " in thread " + Hex(fault.thread, 1) + "\r\n";
     std::string text = *kind.name ? std::string("Exception: ") + kind.name + " " + tail : "Unknown exception: " + tail;
     const LogicalAddress where = GetLogicalAddress(fault.address);

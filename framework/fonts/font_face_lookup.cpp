@@ -4,6 +4,7 @@
 #include "framework/util/buffer.h"
 
 #include "base/log.h"
+#include "framework/util/text_utils.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -32,12 +33,6 @@ struct InstalledFace {
     bool italic = false;
 };
 
-std::string Lower(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::vector<std::string> FontFolders()
 {
@@ -60,7 +55,7 @@ std::vector<InstalledFace> IndexInstalledFonts()
         std::error_code error;
         for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
              !error && it != std::filesystem::recursive_directory_iterator() && files < kMaxIndexedFiles; it.increment(error)) {
-            const std::string extension = Lower(it->path().extension().string());
+            const std::string extension = LowerCase(it->path().extension().string());
             if (extension != ".ttf" && extension != ".otf" && extension != ".ttc")
                 continue;
             ++files;
@@ -72,7 +67,7 @@ std::vector<InstalledFace> IndexInstalledFonts()
                     break;
                 count = face->num_faces;
                 if (face->family_name)
-                    faces.push_back({Lower(face->family_name), path, index, (face->style_flags & FT_STYLE_FLAG_BOLD) != 0,
+                    faces.push_back({LowerCase(face->family_name), path, index, (face->style_flags & FT_STYLE_FLAG_BOLD) != 0,
                                      (face->style_flags & FT_STYLE_FLAG_ITALIC) != 0});
                 FT_Done_Face(face);
             }
@@ -120,9 +115,9 @@ bool FindFontFace(const std::string& name, bool bold, bool italic, FontFaceSourc
     std::lock_guard<std::mutex> lock(g_lock);
     static const std::vector<InstalledFace> installed = IndexInstalledFonts();
     static std::set<std::string> reported;
-    const InstalledFace* face = BestFace(installed, Lower(name), bold, italic);
+    const InstalledFace* face = BestFace(installed, LowerCase(name), bold, italic);
     if (!face) {
-        face = BestFace(installed, Lower(kStandInFontFamily), bold, italic);
+        face = BestFace(installed, LowerCase(kStandInFontFamily), bold, italic);
         if (reported.insert(name).second) {
             if (face)
                 kovra::warning_log << "font \"" << name << "\" is not installed; " << kStandInFontFamily << " stands in for it"

@@ -4,21 +4,10 @@
 #include "framework/image_files/image_lib.h"
 
 #include "base/log.h"
+#include "framework/util/text_utils.h"
 
-#include <cctype>
 
 namespace Tulo {
-
-namespace {
-
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
-}  // namespace
 
 std::unique_ptr<MemoryImage> LoadMemoryImage(const std::string& path, ImageHost* host)
 {
@@ -41,7 +30,7 @@ void MemoryFontHost::ShowErrorMessage(const std::string& text)
 
 SharedImageHandle MemoryFontHost::GetSharedImage(const std::string& path, const std::string& variant, bool* created)
 {
-    auto& entry = m_images[{Upper(path), Upper(variant)}];
+    auto& entry = m_images[{UpperCase(path), UpperCase(variant)}];
     if (created)
         *created = !entry;
     if (!entry) {

@@ -2,6 +2,7 @@
 
 #include "framework/image/memory_image.h"
 #include "framework/image_files/image_lib.h"
+#include "framework/util/text_utils.h"
 
 #include <cctype>
 
@@ -9,12 +10,6 @@ namespace Tulo {
 
 namespace {
 
-std::string Upper(std::string text)
-{
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 std::unique_ptr<MemoryImage> Load(const std::string& path, std::uint32_t alphaOnlyColor, ImageHost* host)
 {
@@ -39,7 +34,7 @@ MemoryResourceHost::~MemoryResourceHost() = default;
 SharedImageHandle MemoryResourceHost::GetSharedImage(const std::string& path, const std::string& variant, bool* created,
                                                      std::uint32_t alphaOnlyColor)
 {
-    auto& entry = m_images[{Upper(path), Upper(variant)}];
+    auto& entry = m_images[{UpperCase(path), UpperCase(variant)}];
     if (created)
         *created = !entry;
     if (!entry) {
@@ -57,7 +52,7 @@ SharedImageHandle MemoryResourceHost::GetSharedImage(const std::string& path, co
 
 void MemoryResourceHost::ForgetSharedImage(const std::string& path, const std::string& variant)
 {
-    const auto it = m_images.find({Upper(path), Upper(variant)});
+    const auto it = m_images.find({UpperCase(path), UpperCase(variant)});
     if (it != m_images.end() && it->second->record.mRefCount == 0)
         m_images.erase(it);
 }

@@ -4,6 +4,7 @@
 #include "framework/pak/whole_file.h"
 
 #include "base/log.h"
+#include "framework/util/text_utils.h"
 
 #include <cctype>
 
@@ -14,10 +15,7 @@ namespace {
 std::string LowerExtension(const std::string& fileName)
 {
     const std::size_t dot = fileName.rfind('.');
-    std::string extension = dot == std::string::npos ? std::string() : fileName.substr(dot + 1);
-    for (char& c : extension)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return extension;
+    return LowerCase(dot == std::string::npos ? std::string() : fileName.substr(dot + 1));
 }
 
 // The engine takes volumes as the library did: whole hundredths.

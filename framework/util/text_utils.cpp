@@ -13,6 +13,11 @@ char lower_ascii(char c)
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
+char upper_ascii(char c)
+{
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
 bool is_c_space(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -72,6 +77,14 @@ std::string LowerCase(const std::string& text)
     std::string out = text;
     for (char& c : out)
         c = lower_ascii(c);
+    return out;
+}
+
+std::string UpperCase(const std::string& text)
+{
+    std::string out = text;
+    for (char& c : out)
+        c = upper_ascii(c);
     return out;
 }
 

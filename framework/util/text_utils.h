@@ -10,6 +10,7 @@ namespace Tulo {
 [[nodiscard]] std::u16string UpperCase(const std::u16string& text);
 // ASCII letters only, as the C library does in the "C" locale.
 [[nodiscard]] std::string LowerCase(const std::string& text);
+[[nodiscard]] std::string UpperCase(const std::string& text);
 // Each byte becomes the 16-bit character of the same value (0..255): no code page.
 [[nodiscard]] std::u16string Widen(const std::string& text);
 // Through the Windows-1251 code page; characters it lacks become '?'.

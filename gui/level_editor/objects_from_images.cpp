@@ -13,6 +13,7 @@
 #include "logic/objects_data/static_obj_data.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
+#include "framework/util/text_utils.h"
 
 #include <algorithm>
 #include <cctype>
@@ -26,14 +27,6 @@ const char* const shadow_suffix = "_shadow";
 const char* const confirm_caption = "Подтверждение";
 
 LogChannel objs_from_images_log("LevelEditor.ObjsFromImages", LogChannel::info_flag, 0);
-
-std::string lower_case(std::string text)
-{
-    const std::locale locale;
-    for (char& c : text)
-        c = std::tolower(c, locale);
-    return text;
-}
 
 std::string images_folder() { return core::objects_images_folder.value(); }
 
@@ -270,7 +263,7 @@ std::string animation_name_of(const std::vector<std::string>& paths)
     std::string name;
     bool a3d_met = false;
     for (const std::string& path : paths) {
-        if (lower_case(file_ext(path)) != ".a3d")
+        if (Tulo::LowerCase(file_ext(path)) != ".a3d")
             continue;
         if (a3d_met)
             report_expectation("Ошибка\nСреди выбранных файлов несколько с расширением a3d");
@@ -346,7 +339,7 @@ bool confirm_overwrite(const std::string& path)
 
 std::string shadow_owner_name(const std::string& path)
 {
-    const std::string name = lower_case(file_name_without_ext(path));
+    const std::string name = Tulo::LowerCase(file_name_without_ext(path));
     const std::string suffix = shadow_suffix;
     if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
         return {};
@@ -359,7 +352,7 @@ const std::string* shadow_owner_path(const std::vector<std::string>& paths, cons
     if (owner.empty())
         return nullptr;
     for (const std::string& chosen : paths)
-        if (lower_case(file_name_without_ext(chosen)) == owner)
+        if (Tulo::LowerCase(file_name_without_ext(chosen)) == owner)
             return &chosen;
     return nullptr;
 }

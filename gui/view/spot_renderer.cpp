@@ -4,44 +4,29 @@
 #include "framework/image/image.h"
 #include "gui/view/presentation.h"
 
-#include <limits>
-
 namespace kovra::game::gui {
 
 SpotRenderer::SpotRenderer(const StarParams& params)
     : BasicRenderer(params.level),
       m_image(params.image),
-      m_position(params.position),
-      m_velocity(params.velocity),
-      m_acceleration(params.acceleration),
-      m_life(params.t1 - params.t0),
+      m_flight({params.position, params.rotation, params.velocity, params.acceleration}, params.t1 - params.t0),
       m_draw_without_acceleration(params.draw_without_acceleration)
 {
+    corvel::AnimationSpot& spot = m_flight.spot();
     if (m_image) {
         // The rows are this star's own cut: other users of the shared image may cut it otherwise.
         auto frames = std::make_shared<corvel::AnimationRegularData>(*m_image, params.rows);
-        m_spot.set_animation(m_image.get(), frames);
-        m_half_size = {static_cast<float>(frames->frame_size().width()) * 0.5f,
-                       static_cast<float>(frames->frame_size().height()) * 0.5f};
+        spot.set_animation(m_image.get(), frames);
+        m_flight.set_frame_size(static_cast<float>(frames->frame_size().width()),
+                                static_cast<float>(frames->frame_size().height()));
     }
-    m_spot.set_loop(false);
-    m_spot.set_play_time(params.play_time);
-    m_spot.play();
-    m_spot.set_time(params.t0);
-    m_spot.set_draw_factor_a(params.rotation);
-    if (params.endless) {
-        m_spot.set_loop(true);
-        m_life = std::numeric_limits<float>::infinity();
-    }
+    spot.set_play_time(params.play_time);
+    spot.play();
+    spot.set_time(params.t0);
+    if (params.endless)
+        m_flight.set_endless();
     if (params.additive)
-        m_spot.enable_additive();
-    place();
-}
-
-void SpotRenderer::place()
-{
-    m_spot.set_position({static_cast<int>(m_position.x() - m_half_size.x()),
-                         static_cast<int>(m_position.y() - m_half_size.y())});
+        spot.enable_additive();
 }
 
 bool SpotRenderer::drawable_now() const
@@ -52,22 +37,12 @@ bool SpotRenderer::drawable_now() const
 void SpotRenderer::draw(Tulo::Graphics* g)
 {
     if (drawable_now())
-        m_spot.draw_if_visible(g);
+        m_flight.spot().draw_if_visible(g);
 }
 
 void SpotRenderer::update(float dt)
 {
-    m_life -= dt;
-    m_velocity = {m_velocity.x() + m_acceleration.x() * dt, m_velocity.y() + m_acceleration.y() * dt};
-    m_position = {m_position.x() + m_velocity.x() * dt, m_position.y() + m_velocity.y() * dt};
-    place();
-    m_spot.update(dt);
-}
-
-void SpotRenderer::move_by(math::Point2<float> delta)
-{
-    m_position = {m_position.x() + delta.x(), m_position.y() + delta.y()};
-    place();
+    m_flight.fly(dt);
 }
 
 }  // namespace kovra::game::gui

@@ -6,7 +6,7 @@
 #include "gui/view/basic_renderer.h"
 
 #include "base/math/point2.h"
-#include "corvel/controls/animation_spot.h"
+#include "corvel/controls/flying_spot.h"
 
 #include <memory>
 
@@ -35,31 +35,24 @@ class SpotRenderer : public BasicRenderer {
 public:
     explicit SpotRenderer(const StarParams& params);
 
-    [[nodiscard]] bool is_finished() const override { return m_life <= 0.0f; }
+    [[nodiscard]] bool is_finished() const override { return m_flight.is_finished(); }
     void draw(Tulo::Graphics* g) override;
     void draw_under(Tulo::Graphics*) override {}
     void update(float dt) override;
     [[nodiscard]] virtual bool is_special() const { return false; }
 
-    void move_by(math::Point2<float> delta);
-    void set_scale(float scale) { m_spot.set_draw_factor_b(scale); }
+    void move_by(math::Point2<float> delta) { m_flight.move_by(delta); }
+    void set_scale(float scale) { m_flight.spot().set_draw_factor_b(scale); }
     // Drawn only with 3-D acceleration unless built to draw without it.
     [[nodiscard]] bool drawable_now() const;
-    [[nodiscard]] const corvel::AnimationSpot& spot() const { return m_spot; }
-    [[nodiscard]] math::Point2<float> position() const { return m_position; }
-    [[nodiscard]] math::Point2<float> velocity() const { return m_velocity; }
-    [[nodiscard]] float life() const { return m_life; }
+    [[nodiscard]] const corvel::AnimationSpot& spot() const { return m_flight.spot(); }
+    [[nodiscard]] math::Point2<float> position() const { return m_flight.position(); }
+    [[nodiscard]] math::Point2<float> velocity() const { return m_flight.velocity(); }
+    [[nodiscard]] float life() const { return m_flight.life(); }
 
 private:
-    void place();
-
     std::shared_ptr<Tulo::Image> m_image;
-    corvel::AnimationSpot m_spot;
-    math::Point2<float> m_position;
-    math::Point2<float> m_half_size;
-    math::Point2<float> m_velocity;
-    math::Point2<float> m_acceleration;
-    float m_life = 0.0f;
+    corvel::FlyingSpot m_flight;
     bool m_draw_without_acceleration = false;
 };
 

@@ -8,52 +8,31 @@
 
 #include "base/report.h"
 
-#include <limits>
 
 namespace kovra::pipe_move {
 
-SpotRenderer::SpotRenderer(Tulo::Image* image, const Motion& motion, const Timing& timing)
-    : m_position(motion.position), m_velocity(motion.velocity), m_acceleration(motion.acceleration),
-      m_life(timing.end_time - timing.start_time), m_always_drawn(timing.always_drawn)
+LeakDrop::LeakDrop(Tulo::Image* image, const corvel::FlyingSpot::Motion& motion, const Timing& timing)
+    : m_flight(motion, timing.end_time - timing.start_time), m_always_drawn(timing.always_drawn)
 {
-    m_spot.set_animation(image);
-    m_spot.set_loop(false);
-    m_spot.set_play_time(timing.play_time);
-    m_spot.set_time(timing.start_time);
-    m_spot.set_draw_factor_a(motion.angle);
-    if (timing.loop) {
-        m_spot.set_loop(true);
-        m_life = std::numeric_limits<float>::infinity();
-    }
+    corvel::AnimationSpot& spot = m_flight.spot();
+    spot.set_animation(image);
+    spot.set_play_time(timing.play_time);
+    spot.set_time(timing.start_time);
+    if (timing.loop)
+        m_flight.set_endless();
     if (timing.additive)
-        m_spot.enable_additive();
-    m_spot.set_suppressed(false);
-    m_spot.play();
+        spot.enable_additive();
+    spot.set_suppressed(false);
+    spot.play();
     if (image)
-        m_half_size = {static_cast<float>(image->GetCelWidth()) * 0.5f, static_cast<float>(image->GetCelHeight()) * 0.5f};
-    place();
+        m_flight.set_frame_size(static_cast<float>(image->GetCelWidth()), static_cast<float>(image->GetCelHeight()));
 }
 
-void SpotRenderer::place()
-{
-    m_spot.set_position({static_cast<int>(m_position.x() - m_half_size.x()),
-                         static_cast<int>(m_position.y() - m_half_size.y())});
-}
-
-void SpotRenderer::update(float dt)
-{
-    m_life -= dt;
-    m_velocity = {m_velocity.x() + m_acceleration.x() * dt, m_velocity.y() + m_acceleration.y() * dt};
-    m_position = {m_position.x() + m_velocity.x() * dt, m_position.y() + m_velocity.y() * dt};
-    place();
-    m_spot.update(dt);
-}
-
-void SpotRenderer::draw(Tulo::Graphics* g)
+void LeakDrop::draw(Tulo::Graphics* g)
 {
     const Tulo::ImageHost* host = Tulo::GetDefaultImageHost();
     if (m_always_drawn || (host && host->IsDisplay3D()))
-        m_spot.draw_if_visible(g);
+        m_flight.spot().draw_if_visible(g);
 }
 
 void TimedSpots::update(float dt)
@@ -99,8 +78,8 @@ void PipeLeak::update(float dt)
         const float speed = math::random_range(s.leak_spot_speed_interval.x(), s.leak_spot_speed_interval.y());
         const math::Point2<float> velocity{static_cast<float>(m_opening.direction.x()) * speed,
                                            static_cast<float>(m_opening.direction.y()) * speed};
-        const SpotRenderer::Timing timing{0.0f, s.leak_spot_play_time, s.leak_spot_play_time, false, false, true};
-        m_drops.add(std::make_shared<SpotRenderer>(image.get(), SpotRenderer::Motion{start, angle, velocity, {}}, timing));
+        const LeakDrop::Timing timing{0.0f, s.leak_spot_play_time, s.leak_spot_play_time, false, false, true};
+        m_drops.add(std::make_shared<LeakDrop>(image.get(), corvel::FlyingSpot::Motion{start, angle, velocity, {}}, timing));
     }
     m_drops.update(dt);
 }

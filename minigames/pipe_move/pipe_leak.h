@@ -3,7 +3,7 @@
 // from random points of the connection; each drop is an animated spot flying outward, turned
 // by a random angle, until its lifetime is over.
 
-#include "corvel/controls/animation_spot.h"
+#include "corvel/controls/flying_spot.h"
 
 #include "base/math/point2.h"
 
@@ -20,15 +20,9 @@ namespace kovra::pipe_move {
 
 class PipeBoard;
 
-// One flying animated spot; position is its centre.
-class SpotRenderer {
+// One drop: a flying animated spot; position is its centre.
+class LeakDrop {
 public:
-    struct Motion {
-        math::Point2<float> position;
-        float angle = 0.0f;  // radians
-        math::Point2<float> velocity;      // pixels per second
-        math::Point2<float> acceleration;  // pixels per second squared
-    };
     struct Timing {
         float start_time = 0.0f;
         float end_time = 0.0f;
@@ -37,39 +31,32 @@ public:
         bool loop = false;            // looping spots never finish
         bool always_drawn = false;    // else drawn only on a 3D display
     };
-    SpotRenderer(Tulo::Image* image, const Motion& motion, const Timing& timing);
-    virtual ~SpotRenderer() = default;
+    LeakDrop(Tulo::Image* image, const corvel::FlyingSpot::Motion& motion, const Timing& timing);
+    virtual ~LeakDrop() = default;
 
-    virtual void update(float dt);
+    virtual void update(float dt) { m_flight.fly(dt); }
     virtual void draw(Tulo::Graphics* g);
-    [[nodiscard]] virtual bool is_finished() const { return m_life <= 0.0f; }
-    [[nodiscard]] math::Point2<float> position() const { return m_position; }
-    [[nodiscard]] math::Point2<float> velocity() const { return m_velocity; }
-    [[nodiscard]] float angle() const { return m_spot.draw_factor_a(); }
+    [[nodiscard]] virtual bool is_finished() const { return m_flight.is_finished(); }
+    [[nodiscard]] math::Point2<float> position() const { return m_flight.position(); }
+    [[nodiscard]] math::Point2<float> velocity() const { return m_flight.velocity(); }
+    [[nodiscard]] float angle() const { return m_flight.spot().draw_factor_a(); }
 
 private:
-    void place();
-
-    corvel::AnimationSpot m_spot;
-    math::Point2<float> m_position;
-    math::Point2<float> m_half_size;
-    math::Point2<float> m_velocity;
-    math::Point2<float> m_acceleration;
-    float m_life = 0.0f;
+    corvel::FlyingSpot m_flight;
     bool m_always_drawn = false;
 };
 
 // Spots with the clock time from which each takes part; finished ones are removed.
 class TimedSpots {
 public:
-    void add(std::shared_ptr<SpotRenderer> spot) { m_entries.emplace_back(m_clock, std::move(spot)); }
+    void add(std::shared_ptr<LeakDrop> spot) { m_entries.emplace_back(m_clock, std::move(spot)); }
     void update(float dt);
     void draw(Tulo::Graphics* g);
     [[nodiscard]] std::size_t size() const { return m_entries.size(); }
-    [[nodiscard]] const std::list<std::pair<float, std::shared_ptr<SpotRenderer>>>& entries() const { return m_entries; }
+    [[nodiscard]] const std::list<std::pair<float, std::shared_ptr<LeakDrop>>>& entries() const { return m_entries; }
 
 private:
-    std::list<std::pair<float, std::shared_ptr<SpotRenderer>>> m_entries;
+    std::list<std::pair<float, std::shared_ptr<LeakDrop>>> m_entries;
     float m_clock = 0.0f;
 };
 

@@ -31,6 +31,7 @@ TEST(TextConversions, Table)
     EXPECT_EQ(Tulo::TrimSpaces(" \t a b \r\n"), "a b");
     EXPECT_EQ(Tulo::TrimSpaces("   "), "");
     EXPECT_EQ(Tulo::LowerCase("AbC-\xC0"), "abc-\xC0");  // bytes above ASCII stay
+    EXPECT_EQ(Tulo::UpperCase("aBc-\xE0"), "ABC-\xE0");
     EXPECT_EQ(Tulo::UpperCase(u"abc \u0430\u044F\u0451 z"), u"ABC \u0410\u042F\u0401 Z");
     EXPECT_EQ(Tulo::Widen("a\xE9"), u"a\u00E9");  // the byte's value, no code page
     EXPECT_EQ(Tulo::Narrow(u"\u041F\u0440\u0438\u0432\u0435\u0442"), "\xCF\xF0\xE8\xE2\xE5\xF2");

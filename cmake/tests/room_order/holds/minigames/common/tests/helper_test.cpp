@@ -1,0 +1,2 @@
+// Tests may reach every room.
+#include "minigames/walk/make_walk.h"

@@ -1,0 +1,2 @@
+// The registry knows every game.
+#include "minigames/walk/make_walk.h"

@@ -1,0 +1,2 @@
+// One game reaching into another.
+#include "minigames/pipe/pipe_grid.h"

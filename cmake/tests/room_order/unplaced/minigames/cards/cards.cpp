@@ -1,0 +1,2 @@
+// A new room nobody placed.
+#include "minigames/common/mini_game_base.h"
