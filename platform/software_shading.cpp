@@ -1,0 +1,122 @@
+#include "platform/software_shading.h"
+
+#include "platform/vector_clones.h"
+
+namespace platform::shading {
+
+namespace {
+
+template <BlendFactor S, BlendFactor D>
+KOVRA_CLONE_INLINE void blend_plain_32(std::uint8_t* __restrict row, const std::uint32_t* __restrict colours, int count,
+                                       std::uint32_t opaque, std::uint32_t kept)
+{
+    for (int i = 0; i < count; ++i) {
+        std::uint8_t* p = row + static_cast<std::size_t>(i) * 4;
+        store_pixel_bytes(p, blend<S, D>(colours[i], load_pixel_bytes(p, 4) | opaque) & kept, 4);
+    }
+}
+
+template <BlendFactor S>
+KOVRA_CLONE_INLINE void blend_plain_32_to(BlendFactor dest, std::uint8_t* __restrict row,
+                                          const std::uint32_t* __restrict colours, int count, std::uint32_t opaque,
+                                          std::uint32_t kept)
+{
+    switch (dest) {
+    case BlendFactor::zero:
+        return blend_plain_32<S, BlendFactor::zero>(row, colours, count, opaque, kept);
+    case BlendFactor::one:
+        return blend_plain_32<S, BlendFactor::one>(row, colours, count, opaque, kept);
+    case BlendFactor::src_alpha:
+        return blend_plain_32<S, BlendFactor::src_alpha>(row, colours, count, opaque, kept);
+    case BlendFactor::inv_src_alpha:
+        return blend_plain_32<S, BlendFactor::inv_src_alpha>(row, colours, count, opaque, kept);
+    case BlendFactor::src_color:
+        return blend_plain_32<S, BlendFactor::src_color>(row, colours, count, opaque, kept);
+    }
+}
+
+// The colours blended into a row of plain 32-bit pixels, one loop per pair of factors.
+KOVRA_VECTOR_CLONES
+void blend_row_plain_32(BlendFactor source, BlendFactor dest, std::uint8_t* __restrict row,
+                        const std::uint32_t* __restrict colours, int count, std::uint32_t opaque, std::uint32_t kept)
+{
+    switch (source) {
+    case BlendFactor::zero:
+        return blend_plain_32_to<BlendFactor::zero>(dest, row, colours, count, opaque, kept);
+    case BlendFactor::one:
+        return blend_plain_32_to<BlendFactor::one>(dest, row, colours, count, opaque, kept);
+    case BlendFactor::src_alpha:
+        return blend_plain_32_to<BlendFactor::src_alpha>(dest, row, colours, count, opaque, kept);
+    case BlendFactor::inv_src_alpha:
+        return blend_plain_32_to<BlendFactor::inv_src_alpha>(dest, row, colours, count, opaque, kept);
+    case BlendFactor::src_color:
+        return blend_plain_32_to<BlendFactor::src_color>(dest, row, colours, count, opaque, kept);
+    }
+}
+
+template <BlendFactor S, BlendFactor D>
+void blend_span(const RowWriter& w, const std::uint32_t* colours, int count)
+{
+    if (w.plain_32) {
+        blend_row_plain_32(S, D, w.row, colours, count, w.opaque, w.kept);
+        return;
+    }
+    const int bytes = w.format.bytes_per_pixel();
+    for (int i = 0; i < count; ++i) {
+        std::uint8_t* p = w.row + static_cast<std::size_t>(i) * bytes;
+        store_pixel_bytes(p, w.format.from_argb(blend<S, D>(colours[i], w.format.to_argb(load_pixel_bytes(p, bytes)))), bytes);
+    }
+}
+
+void copy_span(const RowWriter& w, const std::uint32_t* colours, int count)
+{
+    if (w.plain_32) {
+        for (int i = 0; i < count; ++i)
+            store_pixel_bytes(w.row + static_cast<std::size_t>(i) * 4, colours[i] & w.kept, 4);
+        return;
+    }
+    const int bytes = w.format.bytes_per_pixel();
+    for (int i = 0; i < count; ++i)
+        store_pixel_bytes(w.row + static_cast<std::size_t>(i) * bytes, w.format.from_argb(colours[i]), bytes);
+}
+
+template <BlendFactor S>
+SpanWriter blend_span_for(BlendFactor dest)
+{
+    switch (dest) {
+    case BlendFactor::zero:
+        return blend_span<S, BlendFactor::zero>;
+    case BlendFactor::one:
+        return blend_span<S, BlendFactor::one>;
+    case BlendFactor::src_alpha:
+        return blend_span<S, BlendFactor::src_alpha>;
+    case BlendFactor::inv_src_alpha:
+        return blend_span<S, BlendFactor::inv_src_alpha>;
+    case BlendFactor::src_color:
+        return blend_span<S, BlendFactor::src_color>;
+    }
+    return blend_span<S, BlendFactor::zero>;
+}
+
+}  // namespace
+
+SpanWriter span_writer(bool blend_enabled, BlendFactor source, BlendFactor dest)
+{
+    if (!blend_enabled)
+        return copy_span;
+    switch (source) {
+    case BlendFactor::zero:
+        return blend_span_for<BlendFactor::zero>(dest);
+    case BlendFactor::one:
+        return blend_span_for<BlendFactor::one>(dest);
+    case BlendFactor::src_alpha:
+        return blend_span_for<BlendFactor::src_alpha>(dest);
+    case BlendFactor::inv_src_alpha:
+        return blend_span_for<BlendFactor::inv_src_alpha>(dest);
+    case BlendFactor::src_color:
+        return blend_span_for<BlendFactor::src_color>(dest);
+    }
+    return copy_span;
+}
+
+}  // namespace platform::shading
