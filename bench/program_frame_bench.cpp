@@ -129,6 +129,6 @@ void BM_ProgramFrame(benchmark::State& state)
                    : screen == ProgramScreen::mini_game ? "mini-game pipe_demo on its host"
                                                         : "main menu");
 }
-BENCHMARK(BM_ProgramFrame)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(100);
+BENCHMARK(BM_ProgramFrame)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(std::getenv("KOVRA_BENCH_FRAMES") ? std::atoi(std::getenv("KOVRA_BENCH_FRAMES")) : 100);
 
 }  // namespace

@@ -67,34 +67,36 @@ void quad_bilinear_row(const std::uint32_t* __restrict top, const std::uint32_t*
 }
 
 // Rows of a texture read as ARGB: a plain 32-bit row with alpha as it is, other rows converted
-// into a buffer, a row at a time.
+// into a buffer, the columns first to last of a row at a time.
 class QuadTexelRows {
 public:
-    explicit QuadTexelRows(Surface& t)
+    QuadTexelRows(Surface& t, int first, int last)
         : m_texture(t), m_palette(t.palette().get()), m_plain(shading::is_plain_32(t.format())),
-          m_opaque(t.format().alpha_mask ? 0u : 0xFF000000u)
+          m_opaque(t.format().alpha_mask ? 0u : 0xFF000000u), m_first(first), m_last(last)
     {
         if (!m_palette && !m_plain)
             m_conversion.emplace(t.format(), PixelFormat::argb8888());
     }
+    // The row's texels, indexed by column.
     const std::uint32_t* row(int y, std::vector<std::uint32_t>& buffer) const
     {
         const std::uint8_t* bits = m_texture.bits() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m_texture.pitch());
-        const int width = m_texture.width();
         if (m_plain && m_opaque == 0 && !m_palette)
             return reinterpret_cast<const std::uint32_t*>(bits);
-        buffer.resize(static_cast<std::size_t>(width));
+        buffer.resize(static_cast<std::size_t>(m_texture.width()));
+        std::uint32_t* out = buffer.data();
         if (m_palette) {
-            for (int x = 0; x < width; ++x)
-                buffer[static_cast<std::size_t>(x)] = m_palette->argb(bits[x]);
+            for (int x = m_first; x <= m_last; ++x)
+                out[x] = m_palette->argb(bits[x]);
         } else if (m_plain) {
-            for (int x = 0; x < width; ++x)
-                buffer[static_cast<std::size_t>(x)] = load_pixel_bytes(bits + static_cast<std::size_t>(x) * 4, 4) | m_opaque;
+            for (int x = m_first; x <= m_last; ++x)
+                out[x] = load_pixel_bytes(bits + static_cast<std::size_t>(x) * 4, 4) | m_opaque;
         } else {
-            m_conversion->convert_row(bits, m_texture.format().bytes_per_pixel(), reinterpret_cast<std::uint8_t*>(buffer.data()), 4,
-                                      width);
+            const int bytes = m_texture.format().bytes_per_pixel();
+            m_conversion->convert_row(bits + static_cast<std::size_t>(m_first) * static_cast<std::size_t>(bytes), bytes,
+                                      reinterpret_cast<std::uint8_t*>(out + m_first), 4, m_last - m_first + 1);
         }
-        return buffer.data();
+        return out;
     }
 
 private:
@@ -102,6 +104,7 @@ private:
     const Palette* m_palette;
     bool m_plain;
     std::uint32_t m_opaque;
+    int m_first, m_last;
     std::optional<PixelConversion> m_conversion;
 };
 
@@ -183,30 +186,50 @@ bool fill_software_quad(const TriangleState& state, const TLVertex (&c)[4])
             before[static_cast<std::size_t>(i)] = quad_address(shading::floor_index(u_at(x0 + i) * fw), tw, wrap);
     }
 
-    const QuadTexelRows rows(*texture);
+    // The texture columns read, and whether the row's pixels take them one after the other (an
+    // unscaled blit), so that a row's texels are used where they lie.
+    int first = tw, last = -1;
+    for (const std::vector<int>* columns : {&before, &after})
+        for (const int column : *columns) {
+            first = std::min(first, column);
+            last = std::max(last, column);
+        }
+    bool in_order = true;
+    for (int i = 1; i < count; ++i)
+        in_order = in_order && before[static_cast<std::size_t>(i)] == before[0] + i;
+    const QuadTexelRows rows(*texture, first, last);
     std::vector<std::uint32_t> top_buffer, bottom_buffer;
+    const std::uint32_t* span = colours.data();  // the row's shaded colours
     // Rows sampling the same texels (a stretch) share one shaded span.
-    QuadTap last{-1, -1, -1.0f};
+    QuadTap previous{-1, -1, -1.0f};
     for (int y = y0; y <= y1; ++y) {
         QuadTap tap;
         if (state.linear)
             tap = quad_tap(v_at(y), fh, th, wrap);
         else
             tap.before = quad_address(shading::floor_index(v_at(y) * fh), th, wrap);
-        if (tap.before != last.before || tap.after != last.after || tap.weight != last.weight) {
-            last = tap;
+        if (tap.before != previous.before || tap.after != previous.after || tap.weight != previous.weight) {
+            previous = tap;
             const std::uint32_t* top = rows.row(tap.before, top_buffer);
+            span = colours.data();
             if (!state.linear || (on_centres && tap.weight == 0.0f)) {
                 // A sample on a texel's centre is that texel.
-                for (int i = 0; i < count; ++i)
-                    colours[static_cast<std::size_t>(i)] = top[before[static_cast<std::size_t>(i)]];
+                if (in_order && colour == 0xFFFFFFFF) {
+                    span = top + before[0];
+                } else if (in_order) {
+                    std::copy_n(top + before[0], count, colours.begin());
+                } else {
+                    for (int i = 0; i < count; ++i)
+                        colours[static_cast<std::size_t>(i)] = top[before[static_cast<std::size_t>(i)]];
+                }
             } else {
                 const std::uint32_t* bottom = rows.row(tap.after, bottom_buffer);
                 quad_bilinear_row(top, bottom, before.data(), after.data(), fx.data(), tap.weight, count, colours.data());
             }
-            shading::modulate_span(colours.data(), count, colour);
+            if (span == colours.data())
+                shading::modulate_span(colours.data(), count, colour);
         }
-        write(target_row(y), colours.data(), count);
+        write(target_row(y), span, count);
     }
     return true;
 }

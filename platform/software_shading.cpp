@@ -7,12 +7,47 @@ namespace platform::shading {
 namespace {
 
 template <BlendFactor S, BlendFactor D>
-KOVRA_CLONE_INLINE void blend_plain_32(std::uint8_t* __restrict row, const std::uint32_t* __restrict colours, int count,
-                                       std::uint32_t opaque, std::uint32_t kept)
+KOVRA_CLONE_INLINE void blend_plain_32_run(std::uint8_t* __restrict row, const std::uint32_t* __restrict colours, int count,
+                                           std::uint32_t opaque, std::uint32_t kept)
 {
     for (int i = 0; i < count; ++i) {
         std::uint8_t* p = row + static_cast<std::size_t>(i) * 4;
         store_pixel_bytes(p, blend<S, D>(colours[i], load_pixel_bytes(p, 4) | opaque) & kept, 4);
+    }
+}
+
+template <BlendFactor S, BlendFactor D>
+KOVRA_CLONE_INLINE void blend_plain_32(std::uint8_t* __restrict row, const std::uint32_t* __restrict colours, int count,
+                                       std::uint32_t opaque, std::uint32_t kept)
+{
+    constexpr bool weighs_by_alpha = S == BlendFactor::src_alpha && (D == BlendFactor::inv_src_alpha || D == BlendFactor::one);
+    if constexpr (!weighs_by_alpha) {
+        blend_plain_32_run<S, D>(row, colours, count, opaque, kept);
+    } else {
+        // Runs of transparent sources leave the row as it is and, blended normally, runs of
+        // opaque ones are copied: what the blend gives them.
+        constexpr int run = 16;
+        for (int start = 0; start < count; start += run) {
+            const int n = count - start < run ? count - start : run;
+            std::uint32_t all = 0xFF000000u, any = 0;
+            for (int i = 0; i < n; ++i) {
+                all &= colours[start + i];
+                any |= colours[start + i];
+            }
+            std::uint8_t* at = row + static_cast<std::size_t>(start) * 4;
+            if ((any >> 24) == 0) {
+                if (kept != 0xFFFFFFFFu)  // the blend would drop the bits the format does not have
+                    for (int i = 0; i < n; ++i)
+                        store_pixel_bytes(at + static_cast<std::size_t>(i) * 4, load_pixel_bytes(at + static_cast<std::size_t>(i) * 4, 4) & kept, 4);
+                continue;
+            }
+            if (D == BlendFactor::inv_src_alpha && (all >> 24) == 0xFF) {
+                for (int i = 0; i < n; ++i)
+                    store_pixel_bytes(at + static_cast<std::size_t>(i) * 4, colours[start + i] & kept, 4);
+                continue;
+            }
+            blend_plain_32_run<S, D>(at, colours + start, n, opaque, kept);
+        }
     }
 }
 

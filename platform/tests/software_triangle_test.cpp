@@ -309,6 +309,13 @@ TEST(SoftwareTriangle, QuadFillMatchesItsTwoTriangles)
             std::shared_ptr<Surface> texture;
             if (format.texture.bits_per_pixel) {
                 texture = RandomSurface(1 + static_cast<int>(random() % 20), 1 + static_cast<int>(random() % 20), format.texture, random);
+                if (seed % 2 && !format.palette) {  // a sprite: runs of clear and of solid texels
+                    for (int y = 0; y < texture->height(); ++y)
+                        for (int x = 0; x < texture->width(); ++x) {
+                            const std::uint32_t alpha = (x / 4 + y) % 3 == 0 ? 0x00 : (x / 4 + y) % 3 == 1 ? 0xFF : random() & 0xFF;
+                            texture->set_pixel(x, y, format.texture.from_argb(alpha << 24 | (texture->argb(x, y) & 0xFFFFFF)));
+                        }
+                }
                 if (format.palette) {
                     std::vector<platform::PaletteEntry> entries(platform::palette_size);
                     for (auto& e : entries)
@@ -336,10 +343,15 @@ TEST(SoftwareTriangle, QuadFillMatchesItsTwoTriangles)
                     const float c = coordinate(random);
                     return snap == 0 ? c : snap == 1 ? std::round(c) : std::round(c) - 0.5f;
                 };
-                const float left = place(), top = place(), right = place(), bottom = place();
+                float left = place(), top = place(), right = place(), bottom = place();
                 // Texture corners: the whole texture, a part, mirrored or beyond it.
                 float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
-                if (random() % 2) {
+                if (texture && i % 4 == 3) {  // an unscaled blit as the display sends it
+                    left = std::round(left) - 0.5f;
+                    top = std::round(top) - 0.5f;
+                    right = left + static_cast<float>(texture->width());
+                    bottom = top + static_cast<float>(texture->height());
+                } else if (random() % 2) {
                     std::uniform_real_distribution<float> tex(-0.5f, 1.5f);
                     u0 = tex(random), u1 = tex(random), v0 = tex(random), v1 = tex(random);
                 }
