@@ -276,4 +276,21 @@ void BlitAddRow(std::uint32_t* dest, const std::uint32_t* src, int count, const 
         AddRow<false, false>(dest, src, count, kr, kg, kb);
 }
 
+KOVRA_VECTOR_CLONES
+AlphaKinds ScanAlphaKinds(const std::uint32_t* pixels, std::size_t count)
+{
+    // A block at a time, stopping once both kinds are found.
+    std::uint32_t clear = 0, partial = 0;
+    constexpr std::size_t block = 4096;
+    for (std::size_t start = 0; start < count && !(clear && partial); start += block) {
+        const std::size_t end = count - start < block ? count : start + block;
+        for (std::size_t i = start; i < end; ++i) {
+            const std::uint32_t a = pixels[i] >> 24;
+            clear |= static_cast<std::uint32_t>(a == 0);
+            partial |= static_cast<std::uint32_t>(a - 1 < 254u);
+        }
+    }
+    return {clear != 0, partial != 0};
+}
+
 }  // namespace Tulo::pixel

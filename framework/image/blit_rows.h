@@ -33,4 +33,12 @@ struct AddWeights {
 // Adds the weighted source channels to the destination's, saturating at 255; alpha stays.
 void BlitAddRow(std::uint32_t* dest, const std::uint32_t* src, int count, const AddWeights& weights);
 
+// Whether some of the count pixels are fully transparent (alpha 0) and whether some are partly
+// so (alpha 1 to 254).
+struct AlphaKinds {
+    bool clear = false;
+    bool partial = false;
+};
+[[nodiscard]] AlphaKinds ScanAlphaKinds(const std::uint32_t* pixels, std::size_t count);
+
 }  // namespace Tulo::pixel

@@ -90,7 +90,7 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
                 pixel::CopyPixels(to + static_cast<std::size_t>(row) * destPitch, from + static_cast<std::size_t>(row) * srcPitch,
                                   width);
         }
-        MarkBitsChanged();
+        MarkOpaqueBitsChanged(runLengths);
         return;
     }
     if (white) {
@@ -104,7 +104,7 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
             else
                 pixel::BlitOverRow(dest, p, s.width);
         }
-        MarkBitsChanged();
+        MarkOpaqueBitsChanged(runLengths);
         return;
     }
 
@@ -159,7 +159,9 @@ void MemoryImage::BlitAdditive(MemoryImage* src, int x, int y, const Rect& srcRe
                               static_cast<std::size_t>(x);
         pixel::BlitAddRow(dest, p, s.width, weights);
     }
+    const bool flagsFresh = !mFlagsStale;
     MarkBitsChanged();
+    mFlagsStale = !flagsFresh;  // every alpha stays as it was
 }
 
 void MemoryImage::BlitFloat(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
