@@ -211,6 +211,61 @@ KOVRA_CLONE_INLINE void CopyShort(std::uint32_t* __restrict dest, const std::uin
         dest[k] = src[k];
 }
 
+// x / 255 for x < 65535.
+KOVRA_CLONE_INLINE std::uint32_t Div255(std::uint32_t x)
+{
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// numerator / denominator truncated, for a numerator below 2^16 and a denominator from 1 to 255:
+// a single-precision quotient of such numbers is never off by enough to cross an integer.
+KOVRA_CLONE_INLINE std::uint32_t SmallQuotient(std::uint32_t numerator, std::uint32_t denominator)
+{
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<float>(numerator) / static_cast<float>(denominator)));
+}
+
+// The source alpha weighted by the colour's, the new alpha and the weights of the source and the
+// destination (out of 256) of source-over; both weights 0 when the new alpha is 0.
+struct OverWeights {
+    std::uint32_t a, na, sw, dw;
+};
+KOVRA_CLONE_INLINE OverWeights WeighOver(std::uint32_t a, std::uint32_t da)
+{
+    const std::uint32_t na = Div255((255 - da) * a) + da;
+    const std::uint32_t sw = SmallQuotient(a * 255, na > 0 ? na : 1);
+    return {a, na, na > 0 ? sw : 0, na > 0 ? 256 - sw : 0};
+}
+
+// A source pixel modulated by the colour (grey: one weight for every channel) and drawn over d.
+// OpaqueDest: d's alpha is known to be 255, so the new alpha is 255 and the source weight its
+// scaled alpha, as the division gives them.
+template <bool Grey, bool OpaqueDest>
+KOVRA_CLONE_INLINE std::uint32_t OverTinted(std::uint32_t d, std::uint32_t p, const TintWeights& tint)
+{
+    const std::uint32_t a = Div255((p >> 24) * tint.ca);
+    const OverWeights w = OpaqueDest ? OverWeights{a, 255, a, 256 - a} : WeighOver(a, d >> 24);
+    const std::uint32_t sw = w.sw, dw = w.dw, cr = tint.cr, cg = tint.cg, cb = tint.cb;
+    std::uint32_t out = w.na << 24;
+    if constexpr (Grey) {
+        out |= (((d & 0x00FF00FFu) * dw >> 8) + ((((p & 0x00FF00FFu) * cr >> 8) & 0x00FF00FFu) * sw >> 8)) & 0x00FF00FFu;
+        out |= (((d & 0x0000FF00u) * dw >> 8) + ((p & 0x0000FF00u) * cr * sw >> 16)) & 0x0000FF00u;
+    } else {
+        out |= (((d & 0xFFu) * dw >> 8) + ((p & 0xFFu) * sw * cb >> 16)) & 0xFFu;
+        out |= (((d & 0xFF00u) * dw >> 8) + ((p & 0xFF00u) * sw * cg >> 16)) & 0xFF00u;
+        out |= (((d & 0xFF0000u) * dw >> 8) + ((((p & 0xFF0000u) * sw) >> 8) * cr >> 8)) & 0xFF0000u;
+    }
+    return w.a == 0 ? d : out;
+}
+
+template <bool Grey, bool OpaqueDest>
+KOVRA_CLONE_INLINE void TintedChunk(std::uint32_t* __restrict dest, const std::uint32_t* __restrict src, int count,
+                                    const TintWeights& tint)
+{
+    const TintWeights t = tint;
+    for (int k = 0; k < count; ++k)
+        dest[k] = OverTinted<Grey, OpaqueDest>(dest[k], src[k], t);
+}
+
 }  // namespace
 
 // The plain order differs from memmove only when a pixel would be read after another was drawn
@@ -291,6 +346,52 @@ AlphaKinds ScanAlphaKinds(const std::uint32_t* pixels, std::size_t count)
         }
     }
     return {clear != 0, partial != 0};
+}
+
+KOVRA_VECTOR_CLONES
+void BlitTintedRow(std::uint32_t* dest, const std::uint32_t* src, int count, const TintWeights& tint)
+{
+    const bool grey = tint.cr == tint.cg && tint.cg == tint.cb;
+    if (Overlap(dest, src, count)) {
+        for (int k = 0; k < count; ++k)
+            dest[k] = grey ? OverTinted<true, false>(dest[k], src[k], tint) : OverTinted<false, false>(dest[k], src[k], tint);
+        return;
+    }
+    // Chunks all of alpha 0 leave the row as it is; onto opaque chunks the weights need no
+    // division.
+    for (int k = 0; k < count; k += kChunk) {
+        const int n = std::min(kChunk, count - k);
+        if (ChunkCover(src + k, n) == Cover::none)
+            continue;
+        std::uint32_t destAlphas = 0xFF000000u;
+        for (int i = 0; i < n; ++i)
+            destAlphas &= dest[k + i];
+        const int kind = (grey ? 2 : 0) + (destAlphas == 0xFF000000u ? 1 : 0);
+        switch (kind) {
+        case 0:
+            TintedChunk<false, false>(dest + k, src + k, n, tint);
+            break;
+        case 1:
+            TintedChunk<false, true>(dest + k, src + k, n, tint);
+            break;
+        case 2:
+            TintedChunk<true, false>(dest + k, src + k, n, tint);
+            break;
+        default:
+            TintedChunk<true, true>(dest + k, src + k, n, tint);
+        }
+    }
+}
+
+KOVRA_VECTOR_CLONES
+void FillOverRow(std::uint32_t* dest, int count, std::uint32_t colour, std::uint32_t ca)
+{
+    for (int k = 0; k < count; ++k) {
+        const std::uint32_t d = dest[k];
+        const OverWeights w = WeighOver(ca, d >> 24);
+        dest[k] = (w.na << 24) | ((((d & 0x00FF00FFu) * w.dw + (colour & 0x00FF00FFu) * w.sw) >> 8) & 0x00FF00FFu) |
+                  ((((d & 0x0000FF00u) * w.dw + (colour & 0x0000FF00u) * w.sw) >> 8) & 0x0000FF00u);
+    }
 }
 
 }  // namespace Tulo::pixel
