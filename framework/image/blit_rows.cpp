@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 // The loops avoid branches, divisions and table lookups per pixel so that they vectorise; each
 // gives exactly what the plain per-pixel formulas give (the tests compare them). Rows are taken
 // in chunks whose source alphas are all 0 (skipped, as every pixel would be), all 255 (a simpler
@@ -266,6 +270,41 @@ KOVRA_CLONE_INLINE void TintedChunk(std::uint32_t* __restrict dest, const std::u
         dest[k] = OverTinted<Grey, OpaqueDest>(dest[k], src[k], t);
 }
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The untinted additive loop weighed by the source alpha, eight pixels at a time in 16-bit lanes:
+// each channel c * a >> 8 (what AddAmount gives it), alpha 0, added to the destination's bytes
+// saturating. Rows that do not overlap only.
+__attribute__((target("avx2"))) void AddWeighedByAlphaAvx2(std::uint32_t* dest, const std::uint32_t* src, int count)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
+    // Each pixel's alpha (the high word's low byte of its 64 bits) into its four 16-bit lanes.
+    const __m256i alphaLanes = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6, 7,
+                                                14, 15, 14, 15, 14, 15, 14, 15);
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
+        if (_mm256_testz_si256(p, _mm256_set1_epi32(static_cast<int>(0xFF000000u))))
+            continue;  // all clear: nothing to add
+        const __m256i low = _mm256_unpacklo_epi8(p, zero);
+        const __m256i high = _mm256_unpackhi_epi8(p, zero);
+        const __m256i lowAmounts = _mm256_srli_epi16(_mm256_mullo_epi16(low, _mm256_shuffle_epi8(low, alphaLanes)), 8);
+        const __m256i highAmounts = _mm256_srli_epi16(_mm256_mullo_epi16(high, _mm256_shuffle_epi8(high, alphaLanes)), 8);
+        const __m256i amounts = _mm256_and_si256(_mm256_packus_epi16(lowAmounts, highAmounts), colours);
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dest + k));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + k), _mm256_adds_epu8(d, amounts));
+    }
+    for (; k < count; ++k)
+        dest[k] = AddBytesSaturating(dest[k], AddAmount<false, true, false>(src[k], 0, 0, 0));
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 }  // namespace
 
 // The plain order differs from memmove only when a pixel would be read after another was drawn
@@ -321,6 +360,12 @@ KOVRA_VECTOR_CLONES
 void BlitAddRow(std::uint32_t* dest, const std::uint32_t* src, int count, const AddWeights& weights)
 {
     const std::uint32_t kr = weights.kr, kg = weights.kg, kb = weights.kb;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (!weights.tinted && weights.useAlpha && HasAvx2() && !Overlap(dest, src, count)) {
+        AddWeighedByAlphaAvx2(dest, src, count);
+        return;
+    }
+#endif
     if (weights.tinted && weights.useAlpha)
         AddRow<true, true>(dest, src, count, kr, kg, kb);
     else if (weights.tinted)
