@@ -43,14 +43,34 @@ template <class From, class To>
 KOVRA_CLONE_INLINE void shift_row_of(const std::uint8_t* src, std::uint8_t* dest, int count, const Shifts& shifts, int shift_count,
                                      std::uint32_t constant)
 {
-    if (shift_count <= 1)
-        shift_row<From, To, 1>(src, dest, count, shifts, constant);
-    else if (shift_count <= 2)
-        shift_row<From, To, 2>(src, dest, count, shifts, constant);
-    else if (shift_count <= 4)
-        shift_row<From, To, 4>(src, dest, count, shifts, constant);
-    else
-        shift_row<From, To, PixelConversion::max_shifts>(src, dest, count, shifts, constant);
+    switch (shift_count) {
+    case 0:
+    case 1:
+        return shift_row<From, To, 1>(src, dest, count, shifts, constant);
+    case 2:
+        return shift_row<From, To, 2>(src, dest, count, shifts, constant);
+    case 3:
+        return shift_row<From, To, 3>(src, dest, count, shifts, constant);
+    case 4:
+        return shift_row<From, To, 4>(src, dest, count, shifts, constant);
+    case 5:
+    case 6:
+        return shift_row<From, To, 6>(src, dest, count, shifts, constant);
+    default:
+        return shift_row<From, To, PixelConversion::max_shifts>(src, dest, count, shifts, constant);
+    }
+}
+
+// The display's commonest conversion, 32-bit 8-8-8 to 5-6-5, with its shifts known.
+KOVRA_VECTOR_CLONES
+void rows_888_to_565(const std::uint8_t* __restrict src, std::uint8_t* __restrict dest, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        std::uint32_t p;
+        std::memcpy(&p, src + static_cast<std::size_t>(i) * 4, 4);
+        const auto o = static_cast<std::uint16_t>((p >> 8 & 0xF800u) | (p >> 5 & 0x07E0u) | (p >> 3 & 0x001Fu));
+        std::memcpy(dest + static_cast<std::size_t>(i) * 2, &o, 2);
+    }
 }
 
 // Rows of 16- and 32-bit pixels whose channels all move by shifts; false for other widths.
@@ -75,6 +95,9 @@ bool shift_row_any(const std::uint8_t* src, int src_bytes, std::uint8_t* dest, i
 
 PixelConversion::PixelConversion(const PixelFormat& from, const PixelFormat& to) : m_from(from), m_to(to)
 {
+    m_888_to_565 = from.bits_per_pixel == 32 && from.red_mask == 0x00FF0000 && from.green_mask == 0x0000FF00 &&
+                   from.blue_mask == 0x000000FF && to.bits_per_pixel == 16 && to.red_mask == 0xF800 && to.green_mask == 0x07E0 &&
+                   to.blue_mask == 0x001F && to.alpha_mask == 0;
     const struct {
         std::uint32_t from_mask, to_mask;
         int position;     // of the channel in an ARGB word
@@ -156,6 +179,10 @@ std::uint32_t PixelConversion::operator()(std::uint32_t pixel) const
 void PixelConversion::convert_row(const std::uint8_t* src, int src_bytes, std::uint8_t* dest, int dest_bytes,
                                   int count) const
 {
+    if (m_888_to_565) {
+        rows_888_to_565(src, dest, count);
+        return;
+    }
     if (!m_exact_formulas && m_widened_count == 0 &&
         shift_row_any(src, src_bytes, dest, dest_bytes, count, m_shifts, m_shift_count, m_constant))
         return;

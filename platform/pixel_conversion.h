@@ -53,6 +53,7 @@ private:
     PixelFormat m_from;
     PixelFormat m_to;
     bool m_exact_formulas = false;  // masks the shifts cannot follow: the per-pixel formulas
+    bool m_888_to_565 = false;      // rows by a loop of its own
     std::uint32_t m_constant = 0;   // what absent channels become (alpha 0xFF)
     void add_shift(int offset, std::uint32_t mask);
 

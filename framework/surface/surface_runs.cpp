@@ -3,6 +3,8 @@
 
 #include "framework/surface/surface_runs.h"
 
+#include "platform/vector_clones.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -191,6 +193,13 @@ void AddSaturatedRun(std::uint32_t* d, const std::uint32_t* s, int n)
 void AddSaturatedRow(std::uint32_t* d, const std::uint32_t* s, int n)
 {
     Loops().addRow(d, s, n);
+}
+
+KOVRA_VECTOR_CLONES
+void GatherSamples(std::uint32_t* __restrict out, const std::uint32_t* __restrict row, std::uint32_t x, std::uint32_t step, int count)
+{
+    for (int k = 0; k < count; ++k)
+        out[k] = row[(x + static_cast<std::uint32_t>(k) * step) >> 16];
 }
 
 }  // namespace Tulo::surface_loops
