@@ -2,6 +2,8 @@
 
 #include "platform/vector_clones.h"
 
+#include <cstring>
+
 namespace platform::shading {
 
 namespace {
@@ -15,6 +17,40 @@ KOVRA_CLONE_INLINE void blend_plain_32_run(std::uint8_t* __restrict row, const s
         store_pixel_bytes(p, blend<S, D>(colours[i], load_pixel_bytes(p, 4) | opaque) & kept, 4);
     }
 }
+
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && (defined(__clang__) || __GNUC__ >= 12)
+#define KOVRA_BLEND_LANES 1
+// Four pixels' bytes (blue, green, red, alpha each) and the same widened to 16 bits.
+using BlendBytes = std::uint8_t __attribute__((vector_size(16)));
+using BlendLanes = std::uint16_t __attribute__((vector_size(32)));
+
+// The usual blend (source weighed by its alpha, the row by the rest) four pixels at a time in
+// 16-bit lanes: the sum stays below 65535, where (x + 1 + (x >> 8)) >> 8 is exactly x / 255,
+// so every pixel is what blend<src_alpha, inv_src_alpha> gives it.
+KOVRA_CLONE_INLINE int blend_over_lanes(std::uint8_t* __restrict row, const std::uint32_t* __restrict colours, int count,
+                                        std::uint32_t opaque, std::uint32_t kept)
+{
+    BlendLanes opaque_lanes, kept_lanes;
+    for (int i = 0; i < 16; ++i) {
+        opaque_lanes[i] = static_cast<std::uint16_t>(opaque >> (i % 4 * 8) & 0xFF);
+        kept_lanes[i] = static_cast<std::uint16_t>(kept >> (i % 4 * 8) & 0xFF);
+    }
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        BlendBytes source_bytes, row_bytes;
+        std::memcpy(&source_bytes, colours + i, sizeof source_bytes);
+        std::memcpy(&row_bytes, row + static_cast<std::size_t>(i) * 4, sizeof row_bytes);
+        const BlendLanes s = __builtin_convertvector(source_bytes, BlendLanes);
+        const BlendLanes d = __builtin_convertvector(row_bytes, BlendLanes) | opaque_lanes;
+        const BlendLanes a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+        const BlendLanes x = s * a + d * (255 - a) + 127;
+        const BlendLanes v = ((x + 1 + (x >> 8)) >> 8) & kept_lanes;
+        const BlendBytes out = __builtin_convertvector(v, BlendBytes);
+        std::memcpy(row + static_cast<std::size_t>(i) * 4, &out, sizeof out);
+    }
+    return i;
+}
+#endif
 
 template <BlendFactor S, BlendFactor D>
 KOVRA_CLONE_INLINE void blend_plain_32(std::uint8_t* __restrict row, const std::uint32_t* __restrict colours, int count,
@@ -46,6 +82,13 @@ KOVRA_CLONE_INLINE void blend_plain_32(std::uint8_t* __restrict row, const std::
                     store_pixel_bytes(at + static_cast<std::size_t>(i) * 4, colours[start + i] & kept, 4);
                 continue;
             }
+#if defined(KOVRA_BLEND_LANES)
+            if constexpr (D == BlendFactor::inv_src_alpha) {
+                const int done = blend_over_lanes(at, colours + start, n, opaque, kept);
+                blend_plain_32_run<S, D>(at + static_cast<std::size_t>(done) * 4, colours + start + done, n - done, opaque, kept);
+                continue;
+            }
+#endif
             blend_plain_32_run<S, D>(at, colours + start, n, opaque, kept);
         }
     }

@@ -419,4 +419,42 @@ TEST(SoftwareTriangle, QuadFillTakesOnlyUnrotatedRectangles)
     }
 }
 
+// The usual blend (source weighed by its alpha, the target by the rest) runs its own lane loop:
+// every alpha with every source and target channel value gives the formula's pixel, on targets
+// with and without alpha.
+TEST(SoftwareTriangle, TheUsualBlendOfEveryAlphaAndChannelPairIsTheFormula)
+{
+    for (const PixelFormat& format : {PixelFormat::argb8888(), PixelFormat::xrgb8888()}) {
+        Surface fast(256, 1, format, 0);
+        Surface expected(256, 1, format, 0);
+        TriangleState state;
+        state.bounds = fast.rect();
+        state.blend = true;
+        state.source = BlendFactor::src_alpha;
+        state.dest = BlendFactor::inv_src_alpha;
+        for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
+            for (std::uint32_t value = 0; value < 256; ++value) {
+                for (int x = 0; x < 256; ++x) {
+                    const auto d = static_cast<std::uint32_t>(x);
+                    const std::uint32_t under = format.from_argb((255 - d) << 24 | d << 16 | (255 - d) << 8 | d);
+                    fast.set_pixel(x, 0, under);
+                    expected.set_pixel(x, 0, under);
+                }
+                const std::uint32_t colour = alpha << 24 | value << 16 | (255 - value) << 8 | value;
+                const TLVertex corners[4] = {{-0.5f, -0.5f, 0, 1, colour, 0, 0, 0},
+                                             {255.5f, -0.5f, 0, 1, colour, 0, 0, 0},
+                                             {255.5f, 0.5f, 0, 1, colour, 0, 0, 0},
+                                             {-0.5f, 0.5f, 0, 1, colour, 0, 0, 0}};
+                state.target = &fast;
+                ASSERT_TRUE(platform::fill_software_quad(state, corners));
+                state.target = &expected;
+                for (int x = 0; x < 256; ++x)
+                    plain::plot(state, x, 0, colour);
+                for (int x = 0; x < 256; ++x)
+                    ASSERT_EQ(fast.pixel(x, 0), expected.pixel(x, 0)) << "alpha " << alpha << ", value " << value << ", x " << x;
+            }
+        }
+    }
+}
+
 }  // namespace
