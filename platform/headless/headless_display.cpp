@@ -48,7 +48,7 @@ void HeadlessDisplay::show(const Surface& primary, const SurfaceRect&)
     m_frame.height = area.height();
     const SurfaceRect inside = intersect(area, primary.rect());
     if (inside == area) {
-        m_frame.argb = primary.read_argb(inside);
+        primary.read_argb(inside, m_frame.argb);
         return;
     }
     m_frame.argb.assign(static_cast<std::size_t>(m_frame.width) * m_frame.height, 0xFF000000u);
