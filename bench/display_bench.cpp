@@ -15,7 +15,7 @@ namespace {
 constexpr int kWidth = 640;
 constexpr int kHeight = 480;
 
-void BM_MemcpyFrame(benchmark::State& state)
+void BM_MemcpyFrame640x480(benchmark::State& state)
 {
     std::vector<std::uint8_t> from(kWidth * kHeight * 4, 1), to(kWidth * kHeight * 4);
     for (auto _ : state) {
@@ -24,7 +24,7 @@ void BM_MemcpyFrame(benchmark::State& state)
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(to.size()));
 }
-BENCHMARK(BM_MemcpyFrame);
+BENCHMARK(BM_MemcpyFrame640x480);
 
 void BM_SurfaceBlt(benchmark::State& state)
 {

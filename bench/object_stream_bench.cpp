@@ -6,12 +6,15 @@
 #include "base/io/mem_buf.h"
 #include "base/io/ofstream.h"
 #include "base/io/stream_values.h"
+#include "base/log_settings.h"
+#include "base/log_stream.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -37,6 +40,29 @@ std::string temp_path(const char* name)
     const char* dir = std::getenv("TMPDIR");
     return std::string(dir ? dir : "/tmp") + "/kovra-bench-" + std::to_string(::getpid()) + "-" + name;
 }
+
+// The file rows open two files per iteration: the streams' "file opened" records (info, level
+// 5, into the log file in the current folder) stay out while they run.
+class QuietFileOpenings {
+public:
+    QuietFileOpenings()
+    {
+        const std::lock_guard lock(kovra::log_lock());
+        kovra::LogChannelSettings& io = kovra::log_settings("kovra.io");
+        m_saved = io;
+        io.lower(4, 5);
+    }
+    ~QuietFileOpenings()
+    {
+        const std::lock_guard lock(kovra::log_lock());
+        kovra::log_settings("kovra.io") = m_saved;
+    }
+    QuietFileOpenings(const QuietFileOpenings&) = delete;
+    QuietFileOpenings& operator=(const QuietFileOpenings&) = delete;
+
+private:
+    kovra::LogChannelSettings m_saved;
+};
 
 void write_values(kovra::io::OStream& out)
 {
@@ -106,6 +132,7 @@ void BM_MemcpyValues(benchmark::State& state)
 
 void BM_FileStreamValues(benchmark::State& state)
 {
+    const QuietFileOpenings quiet;
     const std::string path = temp_path("values.dat");
     for (auto _ : state) {
         {
@@ -121,6 +148,7 @@ void BM_FileStreamValues(benchmark::State& state)
 
 void BM_FileStreamStrings(benchmark::State& state)
 {
+    const QuietFileOpenings quiet;
     const std::string path = temp_path("strings.dat");
     for (auto _ : state) {
         {

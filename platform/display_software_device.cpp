@@ -1,6 +1,6 @@
 #include "platform/display_software_device.h"
 
-#include "platform/software_triangle.h"
+#include "platform/software_quad.h"
 
 #include <algorithm>
 #include <cmath>
@@ -118,7 +118,7 @@ void SoftwareDirect3DDevice::plot(int x, int y, std::uint32_t src)
     m_target->set_pixel(x, y, format.from_argb(src));
 }
 
-void SoftwareDirect3DDevice::fill_triangle(const TLVertex& a, const TLVertex& b, const TLVertex& c)
+TriangleState SoftwareDirect3DDevice::triangle_state() const
 {
     TriangleState state;
     state.target = m_target.get();
@@ -129,7 +129,18 @@ void SoftwareDirect3DDevice::fill_triangle(const TLVertex& a, const TLVertex& b,
     state.dest = m_dest;
     state.linear = m_linear;
     state.address = m_address;
-    fill_software_triangle(state, a, b, c);
+    return state;
+}
+
+void SoftwareDirect3DDevice::fill_triangle(const TLVertex& a, const TLVertex& b, const TLVertex& c)
+{
+    fill_software_triangle(triangle_state(), a, b, c);
+}
+
+bool SoftwareDirect3DDevice::fill_quad(const TLVertex& a, const TLVertex& b, const TLVertex& c, const TLVertex& d)
+{
+    const TLVertex corners[4] = {a, b, c, d};
+    return fill_software_quad(triangle_state(), corners);
 }
 
 void SoftwareDirect3DDevice::draw_line(const TLVertex& a, const TLVertex& b)
@@ -160,10 +171,15 @@ HResult SoftwareDirect3DDevice::draw_primitive(PrimitiveType type, const TLVerte
             fill_triangle(vertices[i], vertices[i + 1], vertices[i + 2]);
         break;
     case PrimitiveType::triangle_strip:
+        // An unrotated rectangle (a blit, a filled rectangle) is drawn like a blit.
+        if (count == 4 && fill_quad(vertices[0], vertices[1], vertices[3], vertices[2]))
+            break;
         for (int i = 0; i + 2 < count; ++i)
             fill_triangle(vertices[i], vertices[i + 1], vertices[i + 2]);
         break;
     case PrimitiveType::triangle_fan:
+        if (count == 4 && fill_quad(vertices[0], vertices[1], vertices[2], vertices[3]))
+            break;
         for (int i = 1; i + 1 < count; ++i)
             fill_triangle(vertices[0], vertices[i], vertices[i + 1]);
         break;

@@ -5,6 +5,7 @@
 // uses, and lines. Deterministic, so tests compare its frames pixel by pixel.
 
 #include "platform/display_3d_device.h"
+#include "platform/software_triangle.h"
 
 namespace platform {
 
@@ -31,7 +32,10 @@ public:
     [[nodiscard]] const std::shared_ptr<Surface>& texture() const { return m_texture; }
 
 private:
+    [[nodiscard]] TriangleState triangle_state() const;
     void fill_triangle(const TLVertex& a, const TLVertex& b, const TLVertex& c);
+    // An axis-aligned rectangle given by its corners in order around it; false: not one.
+    bool fill_quad(const TLVertex& a, const TLVertex& b, const TLVertex& c, const TLVertex& d);
     void draw_line(const TLVertex& a, const TLVertex& b);
     void plot(int x, int y, std::uint32_t argb);
     [[nodiscard]] SurfaceRect drawable() const;

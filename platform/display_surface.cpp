@@ -112,13 +112,33 @@ void Surface::set_pixel(int x, int y, std::uint32_t native)
 
 std::vector<std::uint32_t> Surface::read_argb(SurfaceRect area) const
 {
-    area = intersect(area, rect());
     std::vector<std::uint32_t> out;
-    out.reserve(static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(area.height()));
-    for (int y = area.top; y < area.bottom; ++y)
-        for (int x = area.left; x < area.right; ++x)
-            out.push_back(argb(x, y));
+    read_argb(area, out);
     return out;
+}
+
+void Surface::read_argb(SurfaceRect area, std::vector<std::uint32_t>& out) const
+{
+    area = intersect(area, rect());
+    const auto width = static_cast<std::size_t>(std::max(area.width(), 0));
+    // Every pixel is written below: a buffer that keeps its size is not cleared first.
+    out.resize(width * static_cast<std::size_t>(std::max(area.height(), 0)));
+    if (out.empty())
+        return;
+    const int bytes = m_format.bytes_per_pixel();
+    const std::uint8_t* first = m_bits.data() + static_cast<std::size_t>(area.top) * m_pitch + static_cast<std::size_t>(area.left) * bytes;
+    if (m_palette) {
+        for (int y = area.top; y < area.bottom; ++y)
+            for (int x = area.left; x < area.right; ++x)
+                out[static_cast<std::size_t>(y - area.top) * width + static_cast<std::size_t>(x - area.left)] = argb(x, y);
+        return;
+    }
+    // Row by row, the channel shifts worked out once (a present reads the whole frame).
+    const PixelConversion to_argb(m_format, PixelFormat::argb8888());
+    for (int y = 0; y < area.height(); ++y)
+        to_argb.convert_row(first + static_cast<std::size_t>(y) * m_pitch, bytes,
+                            reinterpret_cast<std::uint8_t*>(out.data() + static_cast<std::size_t>(y) * width), 4,
+                            static_cast<int>(width));
 }
 
 HResult Surface::fill(const SurfaceRect* dest, std::uint32_t native_color)

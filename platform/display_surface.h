@@ -96,6 +96,8 @@ public:
     }
     // The rectangle's pixels as ARGB rows (clamped to the surface).
     [[nodiscard]] std::vector<std::uint32_t> read_argb(SurfaceRect area) const;
+    // The same into out, whose memory is kept from one read to the next (a frame a present).
+    void read_argb(SurfaceRect area, std::vector<std::uint32_t>& out) const;
 
     // The pixel memory, for a renderer that draws into the surface directly; call changed_by_renderer
     // afterwards. Moves on a flip.

@@ -40,6 +40,7 @@ public:
         int left = 0;
         std::uint32_t mask = 0;
     };
+    static constexpr int max_shifts = 8;  // two per channel
 
 private:
     // A channel widened by repeating its bits cannot be one shift: it is looked up by its value.
@@ -52,8 +53,11 @@ private:
     PixelFormat m_from;
     PixelFormat m_to;
     bool m_exact_formulas = false;  // masks the shifts cannot follow: the per-pixel formulas
+    bool m_888_to_565 = false;      // rows by a loop of its own
     std::uint32_t m_constant = 0;   // what absent channels become (alpha 0xFF)
-    std::array<Shift, 4> m_shifts{};
+    void add_shift(int offset, std::uint32_t mask);
+
+    std::array<Shift, max_shifts> m_shifts{};
     int m_shift_count = 0;
     std::array<Widened, 4> m_widened{};
     int m_widened_count = 0;

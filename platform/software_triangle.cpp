@@ -1,6 +1,7 @@
 #include "platform/software_triangle.h"
 
 #include "platform/pixel_conversion.h"
+#include "platform/software_shading.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,101 +79,11 @@ bool clip_to_edge(const EdgeRow& e, int& lo, int& hi)
     return lo <= hi;
 }
 
-// Pixels of a row are shaded this many at a time, through small arrays on the stack.
-constexpr int span_chunk = 128;
-
-int channel(std::uint32_t argb, int shift)
-{
-    return static_cast<int>((argb >> shift) & 0xFF);
-}
-
 // std::lround for a value that is not negative (the double sum is exact for any float).
 long round_non_negative(float value)
 {
     return static_cast<long>(static_cast<double>(value) + 0.5);
 }
-
-// floor for a texture coordinate; far-off (or NaN) coordinates are pinned well outside any
-// texture. Written without branches, so loops over it vectorise.
-int floor_index(float value)
-{
-    constexpr float far = 1 << 30;
-    value = value > -far ? value : -far;
-    value = value < far ? value : far;
-    const int i = static_cast<int>(value);
-    return static_cast<float>(i) > value ? i - 1 : i;
-}
-
-// std::lround of a filtered channel (0 to 255) in float alone: from 0.5 on, adding 0.5 stays exact
-// or rounds within the same whole number; below 0.5 (where 0.49999997 + 0.5 would round up to 1)
-// the answer is 0.
-int round_channel(float value)
-{
-    return value < 0.5f ? 0 : static_cast<int>(value + 0.5f);
-}
-
-
-// A 32-bit format with the usual channel places, alpha present or not: no shifting needed.
-bool is_plain_32(const PixelFormat& f)
-{
-    return f.bits_per_pixel == 32 && f.red_mask == 0x00FF0000 && f.green_mask == 0x0000FF00 && f.blue_mask == 0x000000FF
-           && (f.alpha_mask == 0 || f.alpha_mask == 0xFF000000);
-}
-
-// Texels of a texture as ARGB, read straight from its memory.
-class TexelReader {
-public:
-    explicit TexelReader(Surface& t)
-        : m_bits(t.bits()), m_pitch(static_cast<std::size_t>(t.pitch())), m_bytes(t.format().bytes_per_pixel()),
-          m_format(t.format()), m_palette(t.palette().get()),
-          m_kind(m_palette ? Kind::indexed : is_plain_32(t.format()) ? Kind::plain_32 : Kind::other),
-          m_opaque(t.format().alpha_mask ? 0u : 0xFF000000u)
-    {
-    }
-    [[nodiscard]] std::uint32_t at(int x, int y) const
-    {
-        const std::uint8_t* p = m_bits + static_cast<std::size_t>(y) * m_pitch + static_cast<std::size_t>(x) * m_bytes;
-        switch (m_kind) {
-        case Kind::plain_32:
-            return load_pixel_bytes(p, 4) | m_opaque;
-        case Kind::indexed:
-            return m_palette->argb(*p);
-        case Kind::other:
-            break;
-        }
-        return m_format.to_argb(load_pixel_bytes(p, m_bytes));
-    }
-
-    // texels at (xs[i], ys[i]) for i below count, the format's reading chosen once.
-    void gather(const int* xs, const int* ys, int count, std::uint32_t* out) const
-    {
-        const auto each = [&](auto read) {
-            for (int i = 0; i < count; ++i)
-                out[i] = read(m_bits + static_cast<std::size_t>(ys[i]) * m_pitch + static_cast<std::size_t>(xs[i]) * m_bytes);
-        };
-        switch (m_kind) {
-        case Kind::plain_32:
-            each([this](const std::uint8_t* p) { return load_pixel_bytes(p, 4) | m_opaque; });
-            return;
-        case Kind::indexed:
-            each([this](const std::uint8_t* p) { return m_palette->argb(*p); });
-            return;
-        case Kind::other:
-            break;
-        }
-        each([this](const std::uint8_t* p) { return m_format.to_argb(load_pixel_bytes(p, m_bytes)); });
-    }
-
-private:
-    enum class Kind { plain_32, indexed, other };
-    const std::uint8_t* m_bits;
-    std::size_t m_pitch;
-    int m_bytes;
-    PixelFormat m_format;
-    const Palette* m_palette;
-    Kind m_kind;
-    std::uint32_t m_opaque;
-};
 
 class Sampler {
 public:
@@ -185,13 +96,13 @@ public:
     void sample_span(const float* u, const float* v, int count, std::uint32_t* out) const
     {
         if (m_linear) {
-            int lefts[span_chunk], tops[span_chunk];
-            float fxs[span_chunk], fys[span_chunk];
+            int lefts[shading::span_chunk], tops[shading::span_chunk];
+            float fxs[shading::span_chunk], fys[shading::span_chunk];
             for (int i = 0; i < count; ++i) {
                 const float x = u[i] * m_fw - 0.5f;
                 const float y = v[i] * m_fh - 0.5f;
-                lefts[i] = floor_index(x);
-                tops[i] = floor_index(y);
+                lefts[i] = shading::floor_index(x);
+                tops[i] = shading::floor_index(y);
                 fxs[i] = x - static_cast<float>(lefts[i]);
                 fys[i] = y - static_cast<float>(tops[i]);
             }
@@ -199,17 +110,17 @@ public:
                 out[i] = bilinear(lefts[i], tops[i], fxs[i], fys[i]);
             return;
         }
-        int xs[span_chunk];
-        int ys[span_chunk];
+        int xs[shading::span_chunk];
+        int ys[shading::span_chunk];
         if (m_wrap) {
             for (int i = 0; i < count; ++i) {
-                xs[i] = wrap(floor_index(u[i] * m_fw), m_w);
-                ys[i] = wrap(floor_index(v[i] * m_fh), m_h);
+                xs[i] = shading::wrap_index(shading::floor_index(u[i] * m_fw), m_w);
+                ys[i] = shading::wrap_index(shading::floor_index(v[i] * m_fh), m_h);
             }
         } else {
             for (int i = 0; i < count; ++i) {
-                xs[i] = std::clamp(floor_index(u[i] * m_fw), 0, m_w - 1);
-                ys[i] = std::clamp(floor_index(v[i] * m_fh), 0, m_h - 1);
+                xs[i] = std::clamp(shading::floor_index(u[i] * m_fw), 0, m_w - 1);
+                ys[i] = std::clamp(shading::floor_index(v[i] * m_fh), 0, m_h - 1);
             }
         }
         m_texels.gather(xs, ys, count, out);
@@ -221,27 +132,13 @@ private:
     {
         const int left = address(x0, m_w), right = address(x0 + 1, m_w);
         const int top_row = address(y0, m_h), bottom_row = address(y0 + 1, m_h);
-        const std::uint32_t p00 = m_texels.at(left, top_row);
-        const std::uint32_t p10 = m_texels.at(right, top_row);
-        const std::uint32_t p01 = m_texels.at(left, bottom_row);
-        const std::uint32_t p11 = m_texels.at(right, bottom_row);
-        // Four equal texels (the clear parts of a sprite) or a sample on a texel's centre come
-        // out as that texel: the weights sum to 1 within far less than half a step.
-        if ((p00 == p10 && p00 == p01 && p00 == p11) || (fx == 0 && fy == 0))
-            return p00;
-        std::uint32_t out = 0;
-        for (int shift : {24, 16, 8, 0}) {
-            const float top = static_cast<float>(channel(p00, shift)) * (1 - fx) + static_cast<float>(channel(p10, shift)) * fx;
-            const float bottom = static_cast<float>(channel(p01, shift)) * (1 - fx) + static_cast<float>(channel(p11, shift)) * fx;
-            out |= static_cast<std::uint32_t>(round_channel(top * (1 - fy) + bottom * fy)) << shift;
-        }
-        return out;
+        return shading::bilinear_mix(m_texels.at(left, top_row), m_texels.at(right, top_row), m_texels.at(left, bottom_row),
+                            m_texels.at(right, bottom_row), fx, fy);
     }
 
-    static int wrap(int i, int size) { return ((i % size) + size) % size; }
-    [[nodiscard]] int address(int i, int size) const { return m_wrap ? wrap(i, size) : std::clamp(i, 0, size - 1); }
+    [[nodiscard]] int address(int i, int size) const { return m_wrap ? shading::wrap_index(i, size) : std::clamp(i, 0, size - 1); }
 
-    TexelReader m_texels;
+    shading::TexelReader m_texels;
     int m_w, m_h;
     float m_fw, m_fh;
     bool m_wrap;
@@ -277,8 +174,8 @@ private:
     {
         std::uint32_t colour = 0;
         for (int shift : {24, 16, 8, 0}) {
-            const float value = la * static_cast<float>(channel(m_a, shift)) + lb * static_cast<float>(channel(m_b, shift))
-                                + lc * static_cast<float>(channel(m_c, shift));
+            const float value = la * static_cast<float>(shading::channel(m_a, shift)) + lb * static_cast<float>(shading::channel(m_b, shift))
+                                + lc * static_cast<float>(shading::channel(m_c, shift));
             colour |= static_cast<std::uint32_t>(std::clamp(value < 0 ? 0L : round_non_negative(value), 0L, 255L)) << shift;
         }
         return colour;
@@ -288,145 +185,13 @@ private:
     bool m_uniform;
 };
 
-std::uint32_t modulate(std::uint32_t texel, std::uint32_t colour)
-{
-    if (colour == 0xFFFFFFFF)  // (t * 255 + 127) / 255 == t
-        return texel;
-    std::uint32_t out = 0;
-    for (int shift : {24, 16, 8, 0})
-        out |= static_cast<std::uint32_t>((channel(texel, shift) * channel(colour, shift) + 127) / 255) << shift;
-    return out;
-}
-
-template <BlendFactor F>
-int factor(int src_alpha, int src_channel)
-{
-    switch (F) {
-    case BlendFactor::zero:
-        return 0;
-    case BlendFactor::one:
-        return 255;
-    case BlendFactor::src_alpha:
-        return src_alpha;
-    case BlendFactor::inv_src_alpha:
-        return 255 - src_alpha;
-    case BlendFactor::src_color:
-        return src_channel;
-    }
-    return 0;
-}
-
-template <BlendFactor S, BlendFactor D>
-std::uint32_t blend(std::uint32_t src, std::uint32_t dst)
-{
-    const int alpha = channel(src, 24);
-    // Where a factor is the source's alpha, a transparent or opaque source gives one of the two
-    // colours back whole: (0 * s + 255 * d + 127) / 255 == d, (255 * s + 0 * d + 127) / 255 == s.
-    if constexpr (S == BlendFactor::src_alpha && (D == BlendFactor::inv_src_alpha || D == BlendFactor::one)) {
-        if (alpha == 0)
-            return dst;
-    }
-    if constexpr (S == BlendFactor::src_alpha && D == BlendFactor::inv_src_alpha) {
-        if (alpha == 255)
-            return src;
-    }
-    std::uint32_t out = 0;
-    for (int shift : {24, 16, 8, 0}) {
-        const int s = channel(src, shift);
-        const int d = channel(dst, shift);
-        const int value = (s * factor<S>(alpha, s) + d * factor<D>(alpha, s) + 127) / 255;
-        out |= static_cast<std::uint32_t>(std::min(value, 255)) << shift;
-    }
-    return out;
-}
-
-// How a span of ARGB colours goes into a row of the target.
-struct RowWriter {
-    std::uint8_t* row;  // the span's first pixel
-    const PixelFormat& format;
-    bool plain_32;
-    std::uint32_t opaque;  // alpha a target without it reads as
-    std::uint32_t kept;    // the bits a native pixel keeps of an ARGB colour
-};
-
-template <BlendFactor S, BlendFactor D>
-void blend_span(const RowWriter& w, const std::uint32_t* colours, int count)
-{
-    if (w.plain_32) {
-        for (int i = 0; i < count; ++i) {
-            std::uint8_t* p = w.row + static_cast<std::size_t>(i) * 4;
-            store_pixel_bytes(p, blend<S, D>(colours[i], load_pixel_bytes(p, 4) | w.opaque) & w.kept, 4);
-        }
-        return;
-    }
-    const int bytes = w.format.bytes_per_pixel();
-    for (int i = 0; i < count; ++i) {
-        std::uint8_t* p = w.row + static_cast<std::size_t>(i) * bytes;
-        store_pixel_bytes(p, w.format.from_argb(blend<S, D>(colours[i], w.format.to_argb(load_pixel_bytes(p, bytes)))), bytes);
-    }
-}
-
-void copy_span(const RowWriter& w, const std::uint32_t* colours, int count)
-{
-    if (w.plain_32) {
-        for (int i = 0; i < count; ++i)
-            store_pixel_bytes(w.row + static_cast<std::size_t>(i) * 4, colours[i] & w.kept, 4);
-        return;
-    }
-    const int bytes = w.format.bytes_per_pixel();
-    for (int i = 0; i < count; ++i)
-        store_pixel_bytes(w.row + static_cast<std::size_t>(i) * bytes, w.format.from_argb(colours[i]), bytes);
-}
-
-using SpanWriter = void (*)(const RowWriter&, const std::uint32_t*, int);
-
-template <BlendFactor S>
-SpanWriter blend_span_for(BlendFactor dest)
-{
-    switch (dest) {
-    case BlendFactor::zero:
-        return blend_span<S, BlendFactor::zero>;
-    case BlendFactor::one:
-        return blend_span<S, BlendFactor::one>;
-    case BlendFactor::src_alpha:
-        return blend_span<S, BlendFactor::src_alpha>;
-    case BlendFactor::inv_src_alpha:
-        return blend_span<S, BlendFactor::inv_src_alpha>;
-    case BlendFactor::src_color:
-        return blend_span<S, BlendFactor::src_color>;
-    }
-    return blend_span<S, BlendFactor::zero>;
-}
-
-SpanWriter span_writer(const TriangleState& state)
-{
-    if (!state.blend)
-        return copy_span;
-    switch (state.source) {
-    case BlendFactor::zero:
-        return blend_span_for<BlendFactor::zero>(state.dest);
-    case BlendFactor::one:
-        return blend_span_for<BlendFactor::one>(state.dest);
-    case BlendFactor::src_alpha:
-        return blend_span_for<BlendFactor::src_alpha>(state.dest);
-    case BlendFactor::inv_src_alpha:
-        return blend_span_for<BlendFactor::inv_src_alpha>(state.dest);
-    case BlendFactor::src_color:
-        return blend_span_for<BlendFactor::src_color>(state.dest);
-    }
-    return copy_span;
-}
-
 }  // namespace
 
 std::uint32_t blend_argb(BlendFactor source, BlendFactor dest, std::uint32_t src, std::uint32_t dst)
 {
-    TriangleState state;
-    state.source = source;
-    state.dest = dest;
     const PixelFormat argb = PixelFormat::argb8888();
     std::uint32_t out = dst;
-    span_writer(state)({reinterpret_cast<std::uint8_t*>(&out), argb, true, 0, 0xFFFFFFFF}, &src, 1);
+    shading::span_writer(true, source, dest)({reinterpret_cast<std::uint8_t*>(&out), argb, true, 0, 0xFFFFFFFF}, &src, 1);
     return out;
 }
 
@@ -459,18 +224,18 @@ void fill_software_triangle(const TriangleState& state, const TLVertex& a, const
     Surface& target = *state.target;
     const PixelFormat& format = target.format();
     const int bytes = format.bytes_per_pixel();
-    const bool plain = is_plain_32(format);
+    const bool plain = shading::is_plain_32(format);
     const std::uint32_t opaque = format.alpha_mask ? 0u : 0xFF000000u;
     const std::uint32_t kept = format.alpha_mask ? 0xFFFFFFFFu : 0x00FFFFFFu;
-    const SpanWriter write = span_writer(state);
+    const shading::SpanWriter write = shading::span_writer(state.blend, state.source, state.dest);
     const Shade shade(a.diffuse, b->diffuse, c->diffuse);
     // A texture without texels (set_texture takes any surface) reads as transparent black.
     const bool textured = state.texture != nullptr;
     std::optional<Sampler> sampler;
     if (textured && state.texture->width() > 0 && state.texture->height() > 0)
         sampler.emplace(*state.texture, state.address, state.linear);
-    float la[span_chunk], lb[span_chunk], lc[span_chunk], u[span_chunk], v[span_chunk];
-    std::uint32_t colours[span_chunk], texels[span_chunk];
+    float la[shading::span_chunk], lb[shading::span_chunk], lc[shading::span_chunk], u[shading::span_chunk], v[shading::span_chunk];
+    std::uint32_t colours[shading::span_chunk], texels[shading::span_chunk];
 
     for (int y = y0; y <= y1; ++y) {
         const auto py = static_cast<float>(y);
@@ -480,8 +245,8 @@ void fill_software_triangle(const TriangleState& state, const TLVertex& a, const
         int lo = x0, hi = x1;
         if (!clip_to_edge(ea, lo, hi) || !clip_to_edge(eb, lo, hi) || !clip_to_edge(ec, lo, hi))
             continue;
-        for (int start = lo; start <= hi; start += span_chunk) {
-            const int count = std::min(span_chunk, hi - start + 1);
+        for (int start = lo; start <= hi; start += shading::span_chunk) {
+            const int count = std::min(shading::span_chunk, hi - start + 1);
             for (int i = 0; i < count; ++i) {
                 const auto px = static_cast<float>(start + i);
                 la[i] = ea.at(px) / area;
@@ -499,7 +264,7 @@ void fill_software_triangle(const TriangleState& state, const TLVertex& a, const
                 out = texels;
                 if (!one_colour || shade.colour() != 0xFFFFFFFF)
                     for (int i = 0; i < count; ++i)
-                        texels[i] = modulate(texels[i], one_colour ? shade.colour() : colours[i]);
+                        texels[i] = shading::modulate(texels[i], one_colour ? shade.colour() : colours[i]);
             } else if (textured) {
                 std::fill_n(colours, count, 0u);
             } else if (one_colour) {

@@ -41,3 +41,27 @@ void BM_FramePixman(benchmark::State& state)
 BENCHMARK(BM_FramePixman)->ArgName("runs/over/additive/opaque_source")->DenseRange(0, 3);
 
 }  // namespace
+
+namespace {
+
+// The peer of BM_FrameSurfaceConvert (display_bench.cpp): an opaque 32-bit frame converted to
+// 16-bit 5-6-5 by pixman.
+void BM_FramePixmanConvert565(benchmark::State& state)
+{
+    auto source_pixels = bench::FramePixels(bench::Frame::opaque);
+    std::vector<std::uint16_t> dest_pixels(bench::kFramePixels);
+    pixman_image_t* source = pixman_image_create_bits(PIXMAN_x8r8g8b8, bench::kFrameWidth, bench::kFrameHeight,
+                                                      source_pixels.data(), bench::kFrameWidth * 4);
+    pixman_image_t* dest = pixman_image_create_bits(PIXMAN_r5g6b5, bench::kFrameWidth, bench::kFrameHeight,
+                                                    reinterpret_cast<std::uint32_t*>(dest_pixels.data()), bench::kFrameWidth * 2);
+    for (auto _ : state) {
+        pixman_image_composite32(PIXMAN_OP_SRC, source, nullptr, dest, 0, 0, 0, 0, 0, 0, bench::kFrameWidth, bench::kFrameHeight);
+        benchmark::ClobberMemory();
+    }
+    pixman_image_unref(source);
+    pixman_image_unref(dest);
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bench::kFramePixels * 4);
+}
+BENCHMARK(BM_FramePixmanConvert565);
+
+}  // namespace

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cstring>
+#include <vector>
 
 namespace Tulo {
 
@@ -38,15 +40,28 @@ const std::array<int, kSizeTableLength>& SizeTable()
     return table;
 }
 
-std::uint32_t ToTexel(std::uint32_t p, int kind)
+// A row of 32-bit pixels as texels of the kind, little-endian (whole rows at a time, so the
+// loops vectorise).
+void TexelRow(const std::uint32_t* pixels, std::uint8_t* texels, int count, int kind, int bytes)
 {
+    const auto each16 = [&](auto texel) {
+        for (int i = 0; i < count; ++i) {
+            const auto t = static_cast<std::uint16_t>(texel(pixels[i]));
+            std::memcpy(texels + static_cast<std::size_t>(i) * 2, &t, 2);
+        }
+    };
     switch (kind) {
     case platform::texture_a4r4g4b4:
-        return (p >> 16 & 0xF000) | (p >> 12 & 0x0F00) | (p >> 8 & 0x00F0) | (p >> 4 & 0x000F);
+        return each16([](std::uint32_t p) { return (p >> 16 & 0xF000) | (p >> 12 & 0x0F00) | (p >> 8 & 0x00F0) | (p >> 4 & 0x000F); });
     case platform::texture_r5g6b5:
-        return (p >> 8 & 0xF800) | (p >> 5 & 0x07E0) | (p >> 3 & 0x001F);
+        return each16([](std::uint32_t p) { return (p >> 8 & 0xF800) | (p >> 5 & 0x07E0) | (p >> 3 & 0x001F); });
     default:
-        return p;
+        if (bytes == 4) {
+            std::memcpy(texels, pixels, static_cast<std::size_t>(count) * 4);
+            return;
+        }
+        for (int i = 0; i < count; ++i)
+            std::memcpy(texels + static_cast<std::size_t>(i) * static_cast<std::size_t>(bytes), &pixels[i], static_cast<std::size_t>(bytes));
     }
 }
 
@@ -233,21 +248,20 @@ bool CopyImageToTexture(platform::Surface& texture, MemoryImage* image, int x, i
         const bool palette = image->IsPalettized();
         const bool indices = palette && kind == platform::texture_palette8;
         const std::uint32_t* bits = palette ? nullptr : image->GetBits();
-        auto put = [&](int tx, int ty, std::uint32_t texel) {
-            std::uint8_t* p = area.bits + static_cast<std::ptrdiff_t>(ty) * area.pitch + static_cast<std::ptrdiff_t>(tx) * bytes;
-            for (int i = 0; i < bytes; ++i)
-                p[i] = static_cast<std::uint8_t>(texel >> (8 * i));
-        };
+        std::vector<std::uint32_t> colours(palette && !indices ? static_cast<std::size_t>(cw) : 0);
         for (int row = 0; row < ch; ++row) {
             const std::size_t start = static_cast<std::size_t>(y + row) * imageWidth + x;
-            for (int col = 0; col < cw; ++col) {
-                const std::size_t i = start + col;
-                if (indices) {
-                    put(col, row, image->mPaletteIndices[i]);
-                    continue;
+            std::uint8_t* out = area.bits + static_cast<std::ptrdiff_t>(row) * area.pitch;
+            if (indices) {
+                std::copy_n(image->mPaletteIndices.get() + start, cw, out);
+            } else {
+                const std::uint32_t* source = bits + (palette ? 0 : start);
+                if (palette) {
+                    for (int col = 0; col < cw; ++col)
+                        colours[static_cast<std::size_t>(col)] = image->mPaletteColors[image->mPaletteIndices[start + col]];
+                    source = colours.data();
                 }
-                const std::uint32_t pixel = palette ? image->mPaletteColors[image->mPaletteIndices[i]] : bits[i];
-                put(col, row, ToTexel(pixel, kind));
+                TexelRow(source, out, cw, kind, bytes);
             }
             if (cw < width)  // one extra column that filtering can sample
                 std::copy_n(area.bits + static_cast<std::ptrdiff_t>(row) * area.pitch + static_cast<std::ptrdiff_t>(cw - 1) * bytes, bytes,

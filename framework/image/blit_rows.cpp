@@ -5,6 +5,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include <immintrin.h>
+#endif
+
 // The loops avoid branches, divisions and table lookups per pixel so that they vectorise; each
 // gives exactly what the plain per-pixel formulas give (the tests compare them). Rows are taken
 // in chunks whose source alphas are all 0 (skipped, as every pixel would be), all 255 (a simpler
@@ -211,6 +215,96 @@ KOVRA_CLONE_INLINE void CopyShort(std::uint32_t* __restrict dest, const std::uin
         dest[k] = src[k];
 }
 
+// x / 255 for x < 65535.
+KOVRA_CLONE_INLINE std::uint32_t Div255(std::uint32_t x)
+{
+    return (x + 1 + (x >> 8)) >> 8;
+}
+
+// numerator / denominator truncated, for a numerator below 2^16 and a denominator from 1 to 255:
+// a single-precision quotient of such numbers is never off by enough to cross an integer.
+KOVRA_CLONE_INLINE std::uint32_t SmallQuotient(std::uint32_t numerator, std::uint32_t denominator)
+{
+    return static_cast<std::uint32_t>(static_cast<std::int32_t>(static_cast<float>(numerator) / static_cast<float>(denominator)));
+}
+
+// The source alpha weighted by the colour's, the new alpha and the weights of the source and the
+// destination (out of 256) of source-over; both weights 0 when the new alpha is 0.
+struct OverWeights {
+    std::uint32_t a, na, sw, dw;
+};
+KOVRA_CLONE_INLINE OverWeights WeighOver(std::uint32_t a, std::uint32_t da)
+{
+    const std::uint32_t na = Div255((255 - da) * a) + da;
+    const std::uint32_t sw = SmallQuotient(a * 255, na > 0 ? na : 1);
+    return {a, na, na > 0 ? sw : 0, na > 0 ? 256 - sw : 0};
+}
+
+// A source pixel modulated by the colour (grey: one weight for every channel) and drawn over d.
+// OpaqueDest: d's alpha is known to be 255, so the new alpha is 255 and the source weight its
+// scaled alpha, as the division gives them.
+template <bool Grey, bool OpaqueDest>
+KOVRA_CLONE_INLINE std::uint32_t OverTinted(std::uint32_t d, std::uint32_t p, const TintWeights& tint)
+{
+    const std::uint32_t a = Div255((p >> 24) * tint.ca);
+    const OverWeights w = OpaqueDest ? OverWeights{a, 255, a, 256 - a} : WeighOver(a, d >> 24);
+    const std::uint32_t sw = w.sw, dw = w.dw, cr = tint.cr, cg = tint.cg, cb = tint.cb;
+    std::uint32_t out = w.na << 24;
+    if constexpr (Grey) {
+        out |= (((d & 0x00FF00FFu) * dw >> 8) + ((((p & 0x00FF00FFu) * cr >> 8) & 0x00FF00FFu) * sw >> 8)) & 0x00FF00FFu;
+        out |= (((d & 0x0000FF00u) * dw >> 8) + ((p & 0x0000FF00u) * cr * sw >> 16)) & 0x0000FF00u;
+    } else {
+        out |= (((d & 0xFFu) * dw >> 8) + ((p & 0xFFu) * sw * cb >> 16)) & 0xFFu;
+        out |= (((d & 0xFF00u) * dw >> 8) + ((p & 0xFF00u) * sw * cg >> 16)) & 0xFF00u;
+        out |= (((d & 0xFF0000u) * dw >> 8) + ((((p & 0xFF0000u) * sw) >> 8) * cr >> 8)) & 0xFF0000u;
+    }
+    return w.a == 0 ? d : out;
+}
+
+template <bool Grey, bool OpaqueDest>
+KOVRA_CLONE_INLINE void TintedChunk(std::uint32_t* __restrict dest, const std::uint32_t* __restrict src, int count,
+                                    const TintWeights& tint)
+{
+    const TintWeights t = tint;
+    for (int k = 0; k < count; ++k)
+        dest[k] = OverTinted<Grey, OpaqueDest>(dest[k], src[k], t);
+}
+
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+// The untinted additive loop weighed by the source alpha, eight pixels at a time in 16-bit lanes:
+// each channel c * a >> 8 (what AddAmount gives it), alpha 0, added to the destination's bytes
+// saturating. Rows that do not overlap only.
+__attribute__((target("avx2"))) void AddWeighedByAlphaAvx2(std::uint32_t* dest, const std::uint32_t* src, int count)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
+    // Each pixel's alpha (the high word's low byte of its 64 bits) into its four 16-bit lanes.
+    const __m256i alphaLanes = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6, 7,
+                                                14, 15, 14, 15, 14, 15, 14, 15);
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
+        if (_mm256_testz_si256(p, _mm256_set1_epi32(static_cast<int>(0xFF000000u))))
+            continue;  // all clear: nothing to add
+        const __m256i low = _mm256_unpacklo_epi8(p, zero);
+        const __m256i high = _mm256_unpackhi_epi8(p, zero);
+        const __m256i lowAmounts = _mm256_srli_epi16(_mm256_mullo_epi16(low, _mm256_shuffle_epi8(low, alphaLanes)), 8);
+        const __m256i highAmounts = _mm256_srli_epi16(_mm256_mullo_epi16(high, _mm256_shuffle_epi8(high, alphaLanes)), 8);
+        const __m256i amounts = _mm256_and_si256(_mm256_packus_epi16(lowAmounts, highAmounts), colours);
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dest + k));
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + k), _mm256_adds_epu8(d, amounts));
+    }
+    for (; k < count; ++k)
+        dest[k] = AddBytesSaturating(dest[k], AddAmount<false, true, false>(src[k], 0, 0, 0));
+}
+
+bool HasAvx2()
+{
+    static const bool has = __builtin_cpu_supports("avx2");
+    return has;
+}
+#endif
+
 }  // namespace
 
 // The plain order differs from memmove only when a pixel would be read after another was drawn
@@ -266,6 +360,12 @@ KOVRA_VECTOR_CLONES
 void BlitAddRow(std::uint32_t* dest, const std::uint32_t* src, int count, const AddWeights& weights)
 {
     const std::uint32_t kr = weights.kr, kg = weights.kg, kb = weights.kb;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    if (!weights.tinted && weights.useAlpha && HasAvx2() && !Overlap(dest, src, count)) {
+        AddWeighedByAlphaAvx2(dest, src, count);
+        return;
+    }
+#endif
     if (weights.tinted && weights.useAlpha)
         AddRow<true, true>(dest, src, count, kr, kg, kb);
     else if (weights.tinted)
@@ -274,6 +374,69 @@ void BlitAddRow(std::uint32_t* dest, const std::uint32_t* src, int count, const 
         AddRow<false, true>(dest, src, count, kr, kg, kb);
     else
         AddRow<false, false>(dest, src, count, kr, kg, kb);
+}
+
+KOVRA_VECTOR_CLONES
+AlphaKinds ScanAlphaKinds(const std::uint32_t* pixels, std::size_t count)
+{
+    // A block at a time, stopping once both kinds are found.
+    std::uint32_t clear = 0, partial = 0;
+    constexpr std::size_t block = 4096;
+    for (std::size_t start = 0; start < count && !(clear && partial); start += block) {
+        const std::size_t end = count - start < block ? count : start + block;
+        for (std::size_t i = start; i < end; ++i) {
+            const std::uint32_t a = pixels[i] >> 24;
+            clear |= static_cast<std::uint32_t>(a == 0);
+            partial |= static_cast<std::uint32_t>(a - 1 < 254u);
+        }
+    }
+    return {clear != 0, partial != 0};
+}
+
+KOVRA_VECTOR_CLONES
+void BlitTintedRow(std::uint32_t* dest, const std::uint32_t* src, int count, const TintWeights& tint)
+{
+    const bool grey = tint.cr == tint.cg && tint.cg == tint.cb;
+    if (Overlap(dest, src, count)) {
+        for (int k = 0; k < count; ++k)
+            dest[k] = grey ? OverTinted<true, false>(dest[k], src[k], tint) : OverTinted<false, false>(dest[k], src[k], tint);
+        return;
+    }
+    // Chunks all of alpha 0 leave the row as it is; onto opaque chunks the weights need no
+    // division.
+    for (int k = 0; k < count; k += kChunk) {
+        const int n = std::min(kChunk, count - k);
+        if (ChunkCover(src + k, n) == Cover::none)
+            continue;
+        std::uint32_t destAlphas = 0xFF000000u;
+        for (int i = 0; i < n; ++i)
+            destAlphas &= dest[k + i];
+        const int kind = (grey ? 2 : 0) + (destAlphas == 0xFF000000u ? 1 : 0);
+        switch (kind) {
+        case 0:
+            TintedChunk<false, false>(dest + k, src + k, n, tint);
+            break;
+        case 1:
+            TintedChunk<false, true>(dest + k, src + k, n, tint);
+            break;
+        case 2:
+            TintedChunk<true, false>(dest + k, src + k, n, tint);
+            break;
+        default:
+            TintedChunk<true, true>(dest + k, src + k, n, tint);
+        }
+    }
+}
+
+KOVRA_VECTOR_CLONES
+void FillOverRow(std::uint32_t* dest, int count, std::uint32_t colour, std::uint32_t ca)
+{
+    for (int k = 0; k < count; ++k) {
+        const std::uint32_t d = dest[k];
+        const OverWeights w = WeighOver(ca, d >> 24);
+        dest[k] = (w.na << 24) | ((((d & 0x00FF00FFu) * w.dw + (colour & 0x00FF00FFu) * w.sw) >> 8) & 0x00FF00FFu) |
+                  ((((d & 0x0000FF00u) * w.dw + (colour & 0x0000FF00u) * w.sw) >> 8) & 0x0000FF00u);
+    }
 }
 
 }  // namespace Tulo::pixel

@@ -33,4 +33,29 @@ struct AddWeights {
 // Adds the weighted source channels to the destination's, saturating at 255; alpha stays.
 void BlitAddRow(std::uint32_t* dest, const std::uint32_t* src, int count, const AddWeights& weights);
 
+// The colour a tinted blit modulates the source by: its alpha and channels (0 to 255).
+struct TintWeights {
+    std::uint32_t ca = 255;
+    std::uint32_t cr = 255;
+    std::uint32_t cg = 255;
+    std::uint32_t cb = 255;
+};
+
+// Source-over of the source modulated by the colour: its alpha scaled by the colour's, its
+// channels by the colour's (one multiply for all three when they are equal); pixels whose
+// scaled alpha is 0 are left alone.
+void BlitTintedRow(std::uint32_t* dest, const std::uint32_t* src, int count, const TintWeights& tint);
+
+// A colour's channels (0x..RRGGBB) with its alpha ca (0 to 255) over count pixels, the alpha
+// accumulating coverage.
+void FillOverRow(std::uint32_t* dest, int count, std::uint32_t colour, std::uint32_t ca);
+
+// Whether some of the count pixels are fully transparent (alpha 0) and whether some are partly
+// so (alpha 1 to 254).
+struct AlphaKinds {
+    bool clear = false;
+    bool partial = false;
+};
+[[nodiscard]] AlphaKinds ScanAlphaKinds(const std::uint32_t* pixels, std::size_t count);
+
 }  // namespace Tulo::pixel

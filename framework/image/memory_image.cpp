@@ -3,6 +3,7 @@
 #include "framework/display/direct3d_interface.h"
 #include "framework/display/direct3d_texture_data.h"
 
+#include "framework/image/blit_rows.h"
 #include "framework/image/exact_palette.h"
 #include "framework/image/pixel_blend.h"
 
@@ -173,18 +174,22 @@ void MemoryImage::MarkBitsChanged()
     mRLAdditive.reset();
 }
 
+void MemoryImage::MarkOpaqueBitsChanged(bool staysOpaque)
+{
+    const bool knownOpaque = staysOpaque && !mFlagsStale && !mHasTrans && !mHasAlpha;
+    MarkBitsChanged();
+    if (knownOpaque)
+        mFlagsStale = false;
+}
+
 void MemoryImage::UpdateAlphaFlags()
 {
     if (!mFlagsStale || mForced)
         return;
     const auto scan = [this](const std::uint32_t* pixels, std::size_t n) {
-        mHasTrans = false;
-        mHasAlpha = false;
-        for (std::size_t i = 0; i < n; ++i) {
-            const std::uint32_t a = pixel::Alpha(pixels[i]);
-            mHasTrans |= a == 0;
-            mHasAlpha |= a != 0 && a != 255;
-        }
+        const pixel::AlphaKinds kinds = pixel::ScanAlphaKinds(pixels, n);
+        mHasTrans = kinds.clear;
+        mHasAlpha = kinds.partial;
     };
     if (mBits != nullptr)
         scan(mBits.get(), PixelCount());

@@ -64,6 +64,9 @@ public:
     virtual void ReapplyMemoryOptions();
     // Callers that change pixels through GetBits call this afterwards.
     virtual void MarkBitsChanged();
+    // MarkBitsChanged after a drawing that leaves an image known to be opaque throughout opaque
+    // when staysOpaque: its alpha flags stay known.
+    void MarkOpaqueBitsChanged(bool staysOpaque);
     virtual void UpdateAlphaFlags();
     virtual void DropDisplayFormatCaches();
     virtual void ClearToTransparent();

@@ -90,7 +90,7 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
                 pixel::CopyPixels(to + static_cast<std::size_t>(row) * destPitch, from + static_cast<std::size_t>(row) * srcPitch,
                                   width);
         }
-        MarkBitsChanged();
+        MarkOpaqueBitsChanged(runLengths);
         return;
     }
     if (white) {
@@ -104,36 +104,17 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
             else
                 pixel::BlitOverRow(dest, p, s.width);
         }
-        MarkBitsChanged();
+        MarkOpaqueBitsChanged(runLengths);
         return;
     }
 
-    const std::uint32_t ca = static_cast<std::uint32_t>(color.GetAlpha()) & 0xFF;
-    const std::uint32_t cr = Channel(color, 16), cg = Channel(color, 8), cb = Channel(color, 0);
-    const bool grey = cr == cg && cg == cb;
+    const pixel::TintWeights tint{static_cast<std::uint32_t>(color.GetAlpha()) & 0xFF, Channel(color, 16), Channel(color, 8),
+                                  Channel(color, 0)};
+    thread_local std::vector<std::uint32_t> scratch;  // a palettised source's row
     for (int row = 0; row < s.height; ++row) {
-        const std::size_t srcOffset = static_cast<std::size_t>(s.y + row) * srcPitch + static_cast<std::size_t>(s.x);
+        const std::uint32_t* p = pixels.Row(s.x, s.y + row, s.width, scratch);
         std::uint32_t* dest = bits + static_cast<std::size_t>(y + row) * destPitch + static_cast<std::size_t>(x);
-        for (int i = 0; i < s.width; ++i) {
-            const std::uint32_t p = pixels.At(srcOffset + static_cast<std::size_t>(i));
-            const std::uint32_t d = dest[i];
-            const std::uint32_t da = pixel::Alpha(d);
-            const std::uint32_t a = pixel::Alpha(p) * ca / 255;
-            if (a == 0)
-                continue;
-            const pixel::AlphaOver w = pixel::ComputeAlphaOver(a, da);
-            std::uint32_t out = w.na << 24;
-            if (grey) {
-                out |= (((d & 0x00FF00FFu) * w.dw >> 8) + ((((p & 0x00FF00FFu) * cr >> 8) & 0x00FF00FFu) * w.sw >> 8)) &
-                       0x00FF00FFu;
-                out |= (((d & 0x0000FF00u) * w.dw >> 8) + ((p & 0x0000FF00u) * cr * w.sw >> 16)) & 0x0000FF00u;
-            } else {
-                out |= (((d & 0xFFu) * w.dw >> 8) + ((p & 0xFFu) * w.sw * cb >> 16)) & 0xFFu;
-                out |= (((d & 0xFF00u) * w.dw >> 8) + ((p & 0xFF00u) * w.sw * cg >> 16)) & 0xFF00u;
-                out |= (((d & 0xFF0000u) * w.dw >> 8) + ((((p & 0xFF0000u) * w.sw) >> 8) * cr >> 8)) & 0xFF0000u;
-            }
-            dest[i] = out;
-        }
+        pixel::BlitTintedRow(dest, p, s.width, tint);
     }
     MarkBitsChanged();
 }
@@ -159,7 +140,9 @@ void MemoryImage::BlitAdditive(MemoryImage* src, int x, int y, const Rect& srcRe
                               static_cast<std::size_t>(x);
         pixel::BlitAddRow(dest, p, s.width, weights);
     }
+    const bool flagsFresh = !mFlagsStale;
     MarkBitsChanged();
+    mFlagsStale = !flagsFresh;  // every alpha stays as it was
 }
 
 void MemoryImage::BlitFloat(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,

@@ -3,6 +3,7 @@
 
 #include "framework/image/memory_image.h"
 
+#include "framework/image/blit_rows.h"
 #include "framework/image/pixel_blend.h"
 
 #include <algorithm>
@@ -43,12 +44,7 @@ void MemoryImage::FillRect(const Rect& rect, const Color& color, int)
             std::fill(row + r.x, row + r.x + r.width, c);
             continue;
         }
-        for (int x = r.x; x < r.x + r.width; ++x) {
-            const std::uint32_t d = row[x];
-            const pixel::AlphaOver w = pixel::ComputeAlphaOver(ca, pixel::Alpha(d));
-            row[x] = (w.na << 24) | ((((d & 0x00FF00FFu) * w.dw + (c & 0x00FF00FFu) * w.sw) >> 8) & 0x00FF00FFu) |
-                     ((((d & 0x0000FF00u) * w.dw + (c & 0x0000FF00u) * w.sw) >> 8) & 0x0000FF00u);
-        }
+        pixel::FillOverRow(row + r.x, r.width, c, ca);
     }
     MarkBitsChanged();
 }

@@ -62,6 +62,17 @@ template <class P, class Words, class Op>
 void BlackSkippingBlend(const SurfaceLock& lock, const BlitArea& area, bool mirrored, const Words& words,
                         const std::uint8_t* runs, const Op& op)
 {
+    if constexpr (std::is_same_v<Op, AddBytes> && std::is_same_v<Words, DirectWords> && sizeof(P) == 4) {
+        if (!mirrored) {
+            // Whole rows, black pixels kept within the loop: the runs' walk costs more than it saves.
+            for (int row = 0; row < area.src.height; ++row)
+                AddSaturatedRow(SurfaceRow<P>(lock, area.y + row) + area.x,
+                                words.words + static_cast<std::size_t>(area.src.y + row) * area.sourcePitch +
+                                    static_cast<std::size_t>(area.src.x),
+                                area.src.width);
+            return;
+        }
+    }
     ForEachRun<P>(lock, area, mirrored, runs, [&](P* dest, std::size_t offset, int n, int dir) {
         // A black run leaves the destination as it is: transparent pixels are black once
         // premultiplied, and so (in the multiply blit too) are opaque black ones. The lighting

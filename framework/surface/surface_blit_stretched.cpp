@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <type_traits>
+#include <vector>
 
 namespace Tulo {
 
@@ -80,22 +81,30 @@ void StretchRows(const SurfaceLock& lock, const StretchWalk& w, const Words& wor
 {
     if constexpr (sizeof(P) == 4 && std::is_same_v<Op, OverWhite32>) {
         if (w.dir == 1) {
-            // The commonest stretch: the samples of a stretch of the row are gathered, then blended
-            // by the row loop of the plain blit, which gives the same pixels.
-            constexpr std::int64_t kChunk = 256;
-            std::uint32_t samples[kChunk];
+            // The commonest stretch: the samples of the row are gathered (once for the rows that
+            // sample the same source row), then blended by the row loop of the plain blit, which
+            // gives the same pixels.
+            thread_local std::vector<std::uint32_t> samples;
+            samples.resize(static_cast<std::size_t>(w.lastColumn - w.firstColumn + 1));
+            const int n = static_cast<int>(samples.size());
+            std::int64_t sampledRow = -1;
             for (std::int64_t j = w.firstRow; j <= w.lastRow; ++j) {
                 const std::int64_t sy = (std::int64_t{w.y0} + j * w.stepY) >> 16;
-                const std::size_t rowStart = static_cast<std::size_t>(sy) * w.pitch;
-                std::uint32_t* d = SurfaceRow<std::uint32_t>(lock, w.destY + static_cast<int>(j)) + w.destX0 + w.firstColumn;
-                std::int64_t x = std::int64_t{w.x0} + w.firstColumn * w.stepX;
-                for (std::int64_t i = w.firstColumn; i <= w.lastColumn; i += kChunk) {
-                    const int n = static_cast<int>(std::min(kChunk, w.lastColumn - i + 1));
-                    for (int k = 0; k < n; ++k, x += w.stepX)
-                        samples[k] = words[rowStart + static_cast<std::size_t>(x >> 16)];
-                    OverPremultipliedRow(d, samples, n);
-                    d += n;
+                if (sy != sampledRow) {
+                    sampledRow = sy;
+                    const std::size_t rowStart = static_cast<std::size_t>(sy) * w.pitch;
+                    const std::int64_t x = std::int64_t{w.x0} + w.firstColumn * w.stepX;
+                    if constexpr (std::is_same_v<Words, DirectWords>) {
+                        // Every sample lies inside the row, so the walk fits 32 bits.
+                        GatherSamples(samples.data(), words.words + rowStart, static_cast<std::uint32_t>(x),
+                                      static_cast<std::uint32_t>(w.stepX), n);
+                    } else {
+                        for (int k = 0; k < n; ++k)
+                            samples[static_cast<std::size_t>(k)] = words[rowStart + static_cast<std::size_t>((x + k * std::int64_t{w.stepX}) >> 16)];
+                    }
                 }
+                OverPremultipliedRow(SurfaceRow<std::uint32_t>(lock, w.destY + static_cast<int>(j)) + w.destX0 + w.firstColumn,
+                                     samples.data(), n);
             }
             return;
         }

@@ -3,6 +3,8 @@
 
 #include "framework/surface/surface_runs.h"
 
+#include "platform/vector_clones.h"
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -68,6 +70,25 @@ void AddRunSse2(std::uint32_t* d, const std::uint32_t* s, int n)
         d[i] = AddSaturated(d[i], s[i]);
 }
 
+void AddRowSse2(std::uint32_t* d, const std::uint32_t* s, int n)
+{
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i colours = _mm_set1_epi32(0x00FFFFFF);
+    const __m128i zero = _mm_setzero_si128();
+    for (; i + 4 <= n; i += 4) {
+        const __m128i src = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s + i));
+        const __m128i dst = _mm_loadu_si128(reinterpret_cast<const __m128i*>(d + i));
+        const __m128i black = _mm_cmpeq_epi32(_mm_and_si128(src, colours), zero);
+        const __m128i sum = _mm_and_si128(_mm_adds_epu8(dst, src), colours);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(d + i), _mm_or_si128(_mm_and_si128(black, dst), _mm_andnot_si128(black, sum)));
+    }
+#endif
+    for (; i < n; ++i)
+        if ((s[i] & 0x00FFFFFFu) != 0)
+            d[i] = AddSaturated(d[i], s[i]);
+}
+
 #if defined(KOVRA_SURFACE_AVX2)
 __attribute__((target("avx2"))) void OverRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n)
 {
@@ -117,21 +138,38 @@ __attribute__((target("avx2"))) void AddRunAvx2(std::uint32_t* d, const std::uin
     if (i < n)
         AddRunSse2(d + i, s + i, n - i);
 }
+
+__attribute__((target("avx2"))) void AddRowAvx2(std::uint32_t* d, const std::uint32_t* s, int n)
+{
+    int i = 0;
+    const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i zero = _mm256_setzero_si256();
+    for (; i + 8 <= n; i += 8) {
+        const __m256i src = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(s + i));
+        const __m256i dst = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(d + i));
+        const __m256i black = _mm256_cmpeq_epi32(_mm256_and_si256(src, colours), zero);
+        const __m256i sum = _mm256_and_si256(_mm256_adds_epu8(dst, src), colours);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(d + i), _mm256_blendv_epi8(sum, dst, black));
+    }
+    if (i < n)
+        AddRowSse2(d + i, s + i, n - i);
+}
 #endif
 
 using RowLoop = void (*)(std::uint32_t*, const std::uint32_t*, int);
 struct RowLoops {
     RowLoop over;
     RowLoop add;
+    RowLoop addRow;
 };
 
 RowLoops ChooseLoops()
 {
 #if defined(KOVRA_SURFACE_AVX2)
     if (__builtin_cpu_supports("avx2"))
-        return {OverRowAvx2, AddRunAvx2};
+        return {OverRowAvx2, AddRunAvx2, AddRowAvx2};
 #endif
-    return {OverRowSse2, AddRunSse2};
+    return {OverRowSse2, AddRunSse2, AddRowSse2};
 }
 
 const RowLoops& Loops()
@@ -150,6 +188,18 @@ void OverPremultipliedRow(std::uint32_t* d, const std::uint32_t* s, int n)
 void AddSaturatedRun(std::uint32_t* d, const std::uint32_t* s, int n)
 {
     Loops().add(d, s, n);
+}
+
+void AddSaturatedRow(std::uint32_t* d, const std::uint32_t* s, int n)
+{
+    Loops().addRow(d, s, n);
+}
+
+KOVRA_VECTOR_CLONES
+void GatherSamples(std::uint32_t* __restrict out, const std::uint32_t* __restrict row, std::uint32_t x, std::uint32_t step, int count)
+{
+    for (int k = 0; k < count; ++k)
+        out[k] = row[(x + static_cast<std::uint32_t>(k) * step) >> 16];
 }
 
 }  // namespace Tulo::surface_loops

@@ -35,4 +35,11 @@ void OverPremultipliedRow(std::uint32_t* d, const std::uint32_t* s, int n);
 // A saturating add of a run of source pixels onto the destination; the top byte becomes 0.
 void AddSaturatedRun(std::uint32_t* d, const std::uint32_t* s, int n);
 
+// count words of a source row sampled at x, x + step, ... (16.16, each sample inside the row).
+void GatherSamples(std::uint32_t* out, const std::uint32_t* row, std::uint32_t x, std::uint32_t step, int count);
+
+// The same over a whole row in which black source pixels (colour bits 0) leave their destination
+// pixel whole, as a skipped run of them does.
+void AddSaturatedRow(std::uint32_t* d, const std::uint32_t* s, int n);
+
 }  // namespace Tulo::surface_loops

@@ -1,6 +1,7 @@
 #include "gui/view/area_exact_rasteriser.h"
 
 #include "framework/image/memory_image.h"
+#include "gui/view/footprint_integral.h"
 
 #include <algorithm>
 #include <cassert>
@@ -54,9 +55,10 @@ Point crossing(Point p, Point n, const Side& side)
     return {p.x() + (side.c - p.y()) * (n.x() - p.x()) / (n.y() - p.y()), side.c};
 }
 
-void clip(Polygon& polygon, const Side& side)
+// The polygon's part on the inner side into out (emptied first).
+void clip(const Polygon& polygon, const Side& side, Polygon& out)
 {
-    Polygon out;
+    out.count = 0;
     for (int i = 0; i < polygon.count; ++i) {
         const Point p = polygon.points[i];
         const Point n = polygon.points[(i + 1) % polygon.count];
@@ -79,7 +81,93 @@ void clip(Polygon& polygon, const Side& side)
             ++i;
         }
     }
-    polygon = out;
+}
+
+// The edges of a convex polygon as lines a x + b y + c, positive inside: a unit square whose
+// corners all lie clearly on one side of them is wholly inside or wholly outside, and its
+// coverage needs no clipping. Squares near an edge are clipped as before.
+class ConvexEdges {
+public:
+    explicit ConvexEdges(std::span<const Point> polygon)
+    {
+        if (polygon.size() < 3 || polygon.size() > m_edges.size())
+            return;
+        const double turn = signed_twice_area(polygon);
+        if (!(std::fabs(turn) > 0))
+            return;
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const Point p = polygon[i], n = polygon[(i + 1) % polygon.size()];
+            double a = p.y() - n.y(), b = n.x() - p.x();
+            if (turn < 0)
+                a = -a, b = -b;
+            const double length = std::hypot(a, b);
+            if (!(length > 0)) {
+                m_count = 0;
+                return;
+            }
+            m_edges[m_count++] = {a / length, b / length, -(a * p.x() + b * p.y()) / length};
+        }
+        for (const Point& q : polygon) {
+            m_min_x = std::min(m_min_x, q.x()), m_max_x = std::max(m_max_x, q.x());
+            m_min_y = std::min(m_min_y, q.y()), m_max_y = std::max(m_max_y, q.y());
+        }
+    }
+
+    enum class Place { inside, outside, across };
+    // Where the unit square with top-left (x, y) lies; "across" whenever it is not clear.
+    [[nodiscard]] Place place(double x, double y) const
+    {
+        if (m_count == 0)
+            return Place::across;
+        // Distances well above the clipping's rounding, far below any area that counts.
+        constexpr double margin = 1e-6;
+        if (x >= m_max_x + margin || x + 1 <= m_min_x - margin || y >= m_max_y + margin || y + 1 <= m_min_y - margin)
+            return Place::outside;
+        bool inside = true;
+        for (int i = 0; i < m_count; ++i) {
+            const Edge& e = m_edges[static_cast<std::size_t>(i)];
+            const double c00 = e.a * x + e.b * y + e.c;
+            const double least = c00 + std::min(e.a, 0.0) + std::min(e.b, 0.0);
+            const double most = c00 + std::max(e.a, 0.0) + std::max(e.b, 0.0);
+            if (most < -margin)
+                return Place::outside;
+            inside = inside && least > margin;
+        }
+        return inside ? Place::inside : Place::across;
+    }
+
+private:
+    struct Edge {
+        double a = 0, b = 0, c = 0;
+    };
+    static double signed_twice_area(std::span<const Point> polygon)
+    {
+        double twice = 0;
+        for (std::size_t i = 0; i < polygon.size(); ++i) {
+            const Point p = polygon[i], n = polygon[(i + 1) % polygon.size()];
+            twice += p.x() * n.y() - n.x() * p.y();
+        }
+        return twice;
+    }
+
+    std::array<Edge, 4> m_edges{};
+    int m_count = 0;
+    double m_min_x = 1e300, m_max_x = -1e300, m_min_y = 1e300, m_max_y = -1e300;
+};
+
+// The coverage of a unit square by a convex polygon: 1 and 0 where the square lies clearly
+// inside or outside (what clipping gives them), else clipped.
+double square_coverage(double x, double y, std::span<const Point> polygon, const ConvexEdges& edges)
+{
+    switch (edges.place(x, y)) {
+    case ConvexEdges::Place::inside:
+        return 1.0;
+    case ConvexEdges::Place::outside:
+        return 0.0;
+    case ConvexEdges::Place::across:
+        break;
+    }
+    return coverage_area(x, y, polygon);
 }
 
 Accumulated unpack(std::uint32_t p)
@@ -144,16 +232,19 @@ double polygon_area(std::span<const Point> polygon)
 
 double coverage_area(double x, double y, std::span<const Point> polygon)
 {
-    Polygon p;
+    Polygon buffers[2];
+    Polygon* p = &buffers[0];
+    Polygon* out = &buffers[1];
     for (const Point& point : polygon)
-        p.add(point);
+        p->add(point);
     const Side sides[4] = {{true, x, 1}, {false, y, 1}, {true, x + 1, -1}, {false, y + 1, -1}};
     for (const Side& side : sides) {
-        if (p.count <= 2)
+        if (p->count <= 2)
             break;
-        clip(p, side);
+        clip(*p, side, *out);
+        std::swap(p, out);
     }
-    return polygon_area(p.view());
+    return polygon_area(p->view());
 }
 
 Accumulated footprint_colour(const std::uint32_t* source, int width, int height, std::span<const Point, 4> footprint)
@@ -173,10 +264,11 @@ Accumulated footprint_colour(const std::uint32_t* source, int width, int height,
     }
     const Range columns = touched(min_x, max_x, width);
     const Range rows = touched(min_y, max_y, height);
+    const ConvexEdges edges(footprint);
     Accumulated sum;
     for (int x = columns.first; x < columns.last; ++x) {
         for (int y = rows.first; y < rows.last; ++y) {
-            const double covered = coverage_area(x, y, footprint);
+            const double covered = square_coverage(x, y, footprint, edges);
             if (covered > 0)
                 add_scaled(sum, unpack(source[static_cast<std::size_t>(y) * width + x]), covered);
         }
@@ -194,6 +286,8 @@ CoverageAccumulator::CoverageAccumulator(Tulo::MemoryImage& destination)
     for (std::size_t i = 0; i < m_pixels.size(); ++i)
         m_pixels[i] = unpack(bits[i]);
 }
+
+CoverageAccumulator::~CoverageAccumulator() = default;
 
 void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTexelTriangle& triangle)
 {
@@ -228,15 +322,20 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
     const Range columns = touched(std::min({a.x(), b.x(), c.x()}), std::max({a.x(), b.x(), c.x()}), m_width);
     const Range rows = touched(std::min({a.y(), b.y(), c.y()}), std::max({a.y(), b.y(), c.y()}), m_height);
     const std::uint32_t* texels = source.GetBits();
+    if (!m_integral || m_integral_source != &source || m_integral_change != source.mChangeCount) {
+        m_integral = std::make_unique<FootprintIntegral>(texels, source_width, source_height);
+        m_integral_source = &source;
+        m_integral_change = source.mChangeCount;
+    }
+    const ConvexEdges edges(polygon);
     for (int x = columns.first; x < columns.last; ++x) {
         for (int y = rows.first; y < rows.last; ++y) {
-            const double covered = coverage_area(x, y, polygon);
+            const double covered = square_coverage(x, y, polygon, edges);
             if (!(covered > 0))
                 continue;
             const Point footprint[4] = {footprint_corner(x, y), footprint_corner(x + 1, y),
                                         footprint_corner(x + 1, y + 1), footprint_corner(x, y + 1)};
-            const Accumulated colour =
-                footprint_colour(texels, source_width, source_height, std::span<const Point, 4>(footprint));
+            const Accumulated colour = m_integral->colour(std::span<const Point, 4>(footprint));
             add_scaled(m_pixels[static_cast<std::size_t>(y) * m_width + x], colour, covered);
         }
     }

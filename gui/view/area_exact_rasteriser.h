@@ -14,6 +14,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -49,11 +50,16 @@ struct Accumulated {
 [[nodiscard]] Accumulated footprint_colour(const std::uint32_t* source, int width, int height,
                                            std::span<const math::Point2<double>, 4> footprint);
 
+class FootprintIntegral;
+
 // The sum of the triangles drawn into a width by height destination, kept unrounded.
 class CoverageAccumulator {
 public:
     // Starts from the destination's pixels.
     explicit CoverageAccumulator(Tulo::MemoryImage& destination);
+    ~CoverageAccumulator();
+    CoverageAccumulator(const CoverageAccumulator&) = delete;
+    CoverageAccumulator& operator=(const CoverageAccumulator&) = delete;
 
     // Adds one triangle sampled from the source. Triangles with a corner that is not a finite
     // number, or without area in the destination, add nothing.
@@ -65,6 +71,10 @@ private:
     int m_width = 0;
     int m_height = 0;
     std::vector<Accumulated> m_pixels;
+    // The last source's row sums, kept while triangles of one source follow each other.
+    std::unique_ptr<FootprintIntegral> m_integral;
+    const Tulo::MemoryImage* m_integral_source = nullptr;
+    std::uint32_t m_integral_change = 0;
 };
 
 // One triangle straight into the destination's pixels (read, add, store).

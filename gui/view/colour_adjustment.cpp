@@ -4,6 +4,7 @@
 #include "base/report.h"
 #include "framework/image/memory_image.h"
 #include "logic/objects_data/position_drawing_params.h"
+#include "platform/vector_clones.h"
 
 #include <algorithm>
 
@@ -12,12 +13,12 @@ namespace kovra::game::gui {
 namespace {
 
 // Clamped to [0, 255]; not a number counts as 0.
-float clamp_channel(float v)
+KOVRA_CLONE_INLINE float clamp_channel(float v)
 {
     return v > 0.0f ? (v < 255.0f ? v : 255.0f) : 0.0f;
 }
 
-std::uint32_t to_byte(float v)
+KOVRA_CLONE_INLINE std::uint32_t to_byte(float v)
 {
     return static_cast<std::uint32_t>(clamp_channel(v));
 }
@@ -39,6 +40,72 @@ HueMix hue_mix(float hue)
     return {{{w, 0, 1 - w}, {1 - w, w, 0}, {0, 1 - w, w}}};
 }
 
+// What a row of the adjustment needs, worked out once per image.
+struct ColourSteps {
+    HueMix mix;
+    float colour[3];
+    float brightness;
+    float contrast;
+    float mean;
+    float saturation;
+    float alpha_factor;
+};
+
+// One pixel, every step in the order the adjustments are listed and each float expression as
+// written (the file is built without fused multiply-adds, so vector and plain code agree).
+template <bool Tint, bool Contrast>
+KOVRA_CLONE_INLINE std::uint32_t colour_step_pixel(std::uint32_t p, const ColourSteps& k)
+{
+    const float a = static_cast<float>(p >> 24);
+    const float r = static_cast<float>((p >> 16) & 0xFF);
+    const float g = static_cast<float>((p >> 8) & 0xFF);
+    const float b = static_cast<float>(p & 0xFF);
+    float c[3];
+    if constexpr (Tint) {
+        const float l = (r + g + b) / 3.0f;
+        const float dark = l / 127.5f;
+        const float light = (l - 127.5f) / 127.5f;
+        for (int i = 0; i < 3; ++i)
+            c[i] = l < 127.5f ? k.colour[i] * dark : k.colour[i] * (1.0f - light) + 255.0f * light;
+    } else {
+        for (int i = 0; i < 3; ++i)
+            c[i] = r * k.mix[i][0] + g * k.mix[i][1] + b * k.mix[i][2];
+    }
+    for (float& v : c)
+        v = std::min(v + k.brightness, 255.0f);
+    if constexpr (Contrast)
+        for (float& v : c)
+            v = clamp_channel(v + k.contrast * (v - k.mean));
+    const float l = (c[0] + c[1] + c[2]) / 3.0f;
+    for (float& v : c)
+        v = clamp_channel(l + k.saturation * (v - l));
+    return to_byte(k.alpha_factor * a) << 24 | to_byte(c[0]) << 16 | to_byte(c[1]) << 8 | to_byte(c[2]);
+}
+
+template <bool Tint, bool Contrast>
+KOVRA_CLONE_INLINE void colour_step_span(const std::uint32_t* __restrict from, bool mirrored, std::uint32_t* __restrict to, int count,
+                                    const ColourSteps& k)
+{
+    if (mirrored) {
+        for (int i = 0; i < count; ++i)
+            to[i] = colour_step_pixel<Tint, Contrast>(from[-i], k);
+    } else {
+        for (int i = 0; i < count; ++i)
+            to[i] = colour_step_pixel<Tint, Contrast>(from[i], k);
+    }
+}
+
+// count pixels from the source row (walking left from from when mirrored) into to.
+KOVRA_VECTOR_CLONES
+void colour_step_row(const std::uint32_t* from, bool mirrored, std::uint32_t* to, int count, bool tint, bool contrast,
+                const ColourSteps& k)
+{
+    if (tint)
+        contrast ? colour_step_span<true, true>(from, mirrored, to, count, k) : colour_step_span<true, false>(from, mirrored, to, count, k);
+    else
+        contrast ? colour_step_span<false, true>(from, mirrored, to, count, k) : colour_step_span<false, false>(from, mirrored, to, count, k);
+}
+
 }  // namespace
 
 std::array<float, 3> colour_means(Tulo::MemoryImage& image)
@@ -48,14 +115,16 @@ std::array<float, 3> colour_means(Tulo::MemoryImage& image)
     if (count == 0)
         return {};
     const std::uint32_t* pixels = image.GetBits();
-    double sums[3] = {};
+    // Whole sums, exact as the doubles they become (far below 2^53).
+    std::uint64_t sums[3] = {};
     for (std::size_t i = 0; i < count; ++i) {
         sums[0] += (pixels[i] >> 16) & 0xFF;
         sums[1] += (pixels[i] >> 8) & 0xFF;
         sums[2] += pixels[i] & 0xFF;
     }
     const double n = static_cast<double>(count);
-    return {static_cast<float>(sums[0] / n), static_cast<float>(sums[1] / n), static_cast<float>(sums[2] / n)};
+    return {static_cast<float>(static_cast<double>(sums[0]) / n), static_cast<float>(static_cast<double>(sums[1]) / n),
+            static_cast<float>(static_cast<double>(sums[2]) / n)};
 }
 
 void create_image(std::shared_ptr<Tulo::MemoryImage>& destination, int x0, int y0, int x1, int y1,
@@ -81,12 +150,15 @@ void create_image(std::shared_ptr<Tulo::MemoryImage>& destination, int x0, int y
         const std::array<float, 3> means = colour_means(*destination);
         mean = (means[0] + means[1] + means[2]) / 3.0f;
     }
-    const HueMix mix = hue_mix(params.hue);
-    const float colour[3] = {static_cast<float>(params.tint_color[0]), static_cast<float>(params.tint_color[1]),
-                             static_cast<float>(params.tint_color[2])};
-    const float brightness = 255.0f * params.brightness;
-    const float saturation = params.saturation + 1.0f;
-    const float alpha_factor = params.alpha + 1.0f;
+    ColourSteps k;
+    k.mix = hue_mix(params.hue);
+    for (int i = 0; i < 3; ++i)
+        k.colour[i] = static_cast<float>(params.tint_color[static_cast<std::size_t>(i)]);
+    k.brightness = 255.0f * params.brightness;
+    k.contrast = params.contrast;
+    k.mean = mean;
+    k.saturation = params.saturation + 1.0f;
+    k.alpha_factor = params.alpha + 1.0f;
 
     const std::uint32_t* from = source.GetBits();
     std::uint32_t* to = destination->GetBits();
@@ -94,38 +166,8 @@ void create_image(std::shared_ptr<Tulo::MemoryImage>& destination, int x0, int y
         const int sy = params.flip_vertical ? height - 1 - y : y;
         const std::uint32_t* source_row = from + static_cast<std::size_t>(sy) * width;
         std::uint32_t* row = to + static_cast<std::size_t>(y) * width;
-        for (int x = x0; x < x1; ++x) {
-            const std::uint32_t p = source_row[params.flip_horizontal ? width - 1 - x : x];
-            const float a = static_cast<float>(p >> 24);
-            const float r = static_cast<float>((p >> 16) & 0xFF);
-            const float g = static_cast<float>((p >> 8) & 0xFF);
-            const float b = static_cast<float>(p & 0xFF);
-            float c[3];
-            if (params.tint) {
-                const float l = (r + g + b) / 3.0f;
-                if (l < 127.5f) {
-                    const float k = l / 127.5f;
-                    for (int i = 0; i < 3; ++i)
-                        c[i] = colour[i] * k;
-                } else {
-                    const float k = (l - 127.5f) / 127.5f;
-                    for (int i = 0; i < 3; ++i)
-                        c[i] = colour[i] * (1.0f - k) + 255.0f * k;
-                }
-            } else {
-                for (int i = 0; i < 3; ++i)
-                    c[i] = r * mix[i][0] + g * mix[i][1] + b * mix[i][2];
-            }
-            for (float& v : c)
-                v = std::min(v + brightness, 255.0f);
-            if (params.contrast != 0.0f)
-                for (float& v : c)
-                    v = clamp_channel(v + params.contrast * (v - mean));
-            const float l = (c[0] + c[1] + c[2]) / 3.0f;
-            for (float& v : c)
-                v = clamp_channel(l + saturation * (v - l));
-            row[x] = to_byte(alpha_factor * a) << 24 | to_byte(c[0]) << 16 | to_byte(c[1]) << 8 | to_byte(c[2]);
-        }
+        colour_step_row(source_row + (params.flip_horizontal ? width - 1 - x0 : x0), params.flip_horizontal, row + x0, x1 - x0,
+                   params.tint, params.contrast != 0.0f, k);
     }
     destination->MarkBitsChanged();
 }

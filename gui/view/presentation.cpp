@@ -1,5 +1,6 @@
 #include "gui/view/presentation.h"
 
+#include "base/config_store.h"
 #include "base/config_value.h"
 #include "base/profiler.h"
 #include "base/report.h"
@@ -23,7 +24,6 @@ using math::Rect2;
 
 namespace {
 
-const corvel::UserConfigValueReadOnly<bool> acceleration_3d_value("screen/@acceleration_3d", false);
 const corvel::ConfigValueReadOnly<bool> debug_out("debug/@debug_out", false);
 const corvel::ConfigValueReadOnly<int> screen_lx("screen/@lx", 1024);
 const corvel::ConfigValueReadOnly<int> screen_ly("screen/@ly", 768);
@@ -42,7 +42,11 @@ Point2<float> image_size(const Tulo::Image& image)
 
 }  // namespace
 
-bool acceleration_3d() { return acceleration_3d_value.value(); }
+// Read afresh at every draw, false when absent; the game's start-up owns the key's default.
+bool acceleration_3d()
+{
+    return corvel::ConfigValueReadOnly<bool>::read(corvel::user_config(), "screen/@acceleration_3d", false);
+}
 
 void CompoundPartRecord::draw(Tulo::Graphics& g, Point2<float> point, bool integral) const
 {

@@ -42,6 +42,15 @@ public:
         const Group* group = nullptr;
     };
 
+    // A cell's entries in visit order, and their boxes again side by side: a query reads the
+    // compact boxes and looks at an entry only when its box overlaps.
+    struct List {
+        std::vector<Ref> refs;
+        std::vector<Box> boxes;
+        [[nodiscard]] bool empty() const { return refs.empty(); }
+        [[nodiscard]] std::size_t size() const { return refs.size(); }
+    };
+
     // Cells of the given side (one that is not a positive number is taken as 1).
     explicit HashRangersGrid(double cell) : m_cell(cell > 0 && std::isfinite(cell) ? cell : 1.0) {}
 
@@ -49,6 +58,12 @@ public:
     {
         return static_cast<std::uint64_t>(static_cast<std::uint32_t>(class_rank)) << 32 |
                (static_cast<std::uint32_t>(row) ^ 0x80000000u);  // rows sort as signed
+    }
+
+    // The row class_row was made from.
+    static std::int32_t row_of_class_row(std::uint64_t class_row)
+    {
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(class_row) ^ 0x80000000u);
     }
 
     static bool before(const Ref& a, const Ref& b)
@@ -93,7 +108,7 @@ public:
         erase_from(m_large, key);
     }
 
-    // Calls with_list(list) for every non-empty list that may hold an entry overlapping q and
+    // Calls with_list(list) (a List) for every non-empty list that may hold an entry overlapping q and
     // returns true; false (nothing called) when q is too large, inverted or not a number, and
     // the caller must look another way.
     template <class WithList>
@@ -108,7 +123,7 @@ public:
         const std::int64_t y0 = std::max(r.y0, m_y0), y1 = std::min(r.y1, m_y0 + m_height - 1);
         for (std::int64_t y = y0; y <= y1; ++y)
             for (std::int64_t x = x0; x <= x1; ++x)
-                if (const std::vector<Ref>& list = m_cells[index(x, y)]; !list.empty())
+                if (const List& list = m_cells[index(x, y)]; !list.empty())
                     with_list(list);
         return true;
     }
@@ -160,7 +175,7 @@ private:
         const std::int64_t y1 = empty ? r.y1 + margin : std::max(m_y0 + m_height - 1, r.y1 + margin);
         if ((x1 - x0 + 1) * (y1 - y0 + 1) > kMaxGridCells)
             return false;
-        std::vector<std::vector<Ref>> cells(static_cast<std::size_t>((x1 - x0 + 1) * (y1 - y0 + 1)));
+        std::vector<List> cells(static_cast<std::size_t>((x1 - x0 + 1) * (y1 - y0 + 1)));
         for (std::int64_t y = 0; y < m_height; ++y)
             for (std::int64_t x = 0; x < m_width; ++x)
                 cells[static_cast<std::size_t>((m_y0 + y - y0) * (x1 - x0 + 1) + (m_x0 + x - x0))] =
@@ -177,23 +192,26 @@ private:
     {
         return static_cast<std::size_t>((y - m_y0) * m_width + (x - m_x0));
     }
-    std::vector<Ref>& cell(std::int64_t x, std::int64_t y) { return m_cells[index(x, y)]; }
+    List& cell(std::int64_t x, std::int64_t y) { return m_cells[index(x, y)]; }
 
-    static void insert_sorted(std::vector<Ref>& list, const Ref& ref)
+    static void insert_sorted(List& list, const Ref& ref)
     {
-        list.insert(std::upper_bound(list.begin(), list.end(), ref, before), ref);
+        const auto at = std::upper_bound(list.refs.begin(), list.refs.end(), ref, before);
+        list.boxes.insert(list.boxes.begin() + (at - list.refs.begin()), ref.box);
+        list.refs.insert(at, ref);
     }
 
     // Finds the entry among those of its class, row and left; false when it is not listed.
-    static bool erase_from(std::vector<Ref>& list, const Ref& key)
+    static bool erase_from(List& list, const Ref& key)
     {
         const auto same_place = [](const Ref& a, const Ref& b) {
             return a.class_row != b.class_row ? a.class_row < b.class_row : left_before(a.left, b.left);
         };
-        auto it = std::lower_bound(list.begin(), list.end(), key, same_place);
-        for (; it != list.end() && !same_place(key, *it); ++it)
+        auto it = std::lower_bound(list.refs.begin(), list.refs.end(), key, same_place);
+        for (; it != list.refs.end() && !same_place(key, *it); ++it)
             if (it->item == key.item) {
-                list.erase(it);
+                list.boxes.erase(list.boxes.begin() + (it - list.refs.begin()));
+                list.refs.erase(it);
                 return true;
             }
         return false;
@@ -201,8 +219,8 @@ private:
 
     double m_cell;
     std::int64_t m_x0 = 0, m_y0 = 0, m_width = 0, m_height = 0;
-    std::vector<std::vector<Ref>> m_cells;  // row by row
-    std::vector<Ref> m_large;               // boxes the cells do not hold
+    std::vector<List> m_cells;  // row by row
+    List m_large;               // boxes the cells do not hold
 };
 
 }  // namespace kovra::game::lib

@@ -132,16 +132,31 @@ public:
         std::vector<const Ref*> more;
         std::size_t count = 0;
         int lists = 0;
-        const bool listed = m_grid.lists_for(q, [&](const std::vector<Ref>& list) {
+        SweepLimits limits;
+        const bool listed = m_grid.lists_for(q, [&](const typename Grid::List& list) {
             ++lists;
-            for (const Ref& ref : list)
-                if (sweep_finds(ref, q)) {
+            // The overlapping boxes of a stretch of the list first, without a branch per box
+            // (dense lists make the test's outcome unpredictable), then the sweep's own limits.
+            constexpr std::size_t kStretch = 256;
+            std::uint16_t overlapping[kStretch];
+            for (std::size_t start = 0; start < list.size(); start += kStretch) {
+                const std::size_t end = std::min(list.size(), start + kStretch);
+                std::size_t n = 0;
+                for (std::size_t i = start; i < end; ++i) {
+                    overlapping[n] = static_cast<std::uint16_t>(i - start);
+                    n += overlaps(list.boxes[i], q) ? 1 : 0;
+                }
+                for (std::size_t k = 0; k < n; ++k) {
+                    const Ref& ref = list.refs[start + overlapping[k]];
+                    if (!limits.reaches(ref, q))
+                        continue;
                     if (count < kFoundInPlace)
                         found[count] = &ref;
                     else
                         more.push_back(&ref);
                     ++count;
                 }
+            }
         });
         if (!listed) {
             for (const auto& [size, bucket] : m_buckets)
@@ -179,18 +194,53 @@ private:
         return {size, rank};
     }
 
-    // What the sweep of the entry's bucket decides: its row between the rows the bucket's
-    // tallest box can reach q from and q's last row, its left not before the bucket's widest box
-    // can reach q, and its box overlapping q.
-    static bool sweep_finds(const Ref& ref, Box q)
+    // Whether the boxes share an area (touching edges do not count); without branches.
+    static bool overlaps(Box box, Box q)
     {
-        const Box box = ref.box;
-        if (!(box.left() < q.right() && q.left() < box.right() && q.top() < box.bottom() && box.top() < q.bottom()))
-            return false;
+        return static_cast<bool>(static_cast<int>(box.left() < q.right()) & static_cast<int>(q.left() < box.right()) &
+                                 static_cast<int>(q.top() < box.bottom()) & static_cast<int>(box.top() < q.bottom()));
+    }
+
+    // The sweep's limits of one query, worked out once per bucket met (a query meets few).
+    class SweepLimits {
+    public:
+        bool reaches(const Ref& ref, Box q)
+        {
+            const Bucket* bucket = ref.group;
+            std::size_t i = 0;
+            while (i < m_count && m_limits[i].bucket != bucket)
+                ++i;
+            if (i == m_count) {
+                if (m_count == kRemembered)
+                    return sweep_reaches(ref, q);
+                m_limits[m_count++] = {bucket, row_of(q.top() - bucket->max_height, bucket->cell_size),
+                                       row_of(q.bottom(), bucket->cell_size), q.left() - bucket->max_width};
+            }
+            const Limit& limit = m_limits[i];
+            const std::int32_t row = Grid::row_of_class_row(ref.class_row);
+            return row >= limit.first_row && row <= limit.last_row && !KeyLess::left_less(ref.left, limit.first_left);
+        }
+
+    private:
+        static constexpr std::size_t kRemembered = 16;
+        struct Limit {
+            const Bucket* bucket = nullptr;
+            std::int32_t first_row = 0, last_row = 0;
+            K first_left = K();
+        };
+        Limit m_limits[kRemembered];
+        std::size_t m_count = 0;
+    };
+
+    // What the sweep of the entry's bucket decides besides the overlap: its row between the rows
+    // the bucket's tallest box can reach q from and q's last row, and its left not before the
+    // bucket's widest box can reach q.
+    static bool sweep_reaches(const Ref& ref, Box q)
+    {
         const Bucket& bucket = *ref.group;
-        const std::int32_t row = ref.item->first.row;
+        const std::int32_t row = Grid::row_of_class_row(ref.class_row);  // the entry's own row, kept beside it
         return row >= row_of(q.top() - bucket.max_height, bucket.cell_size) && row <= row_of(q.bottom(), bucket.cell_size) &&
-               !KeyLess::left_less(ref.item->first.left, q.left() - bucket.max_width);
+               !KeyLess::left_less(ref.left, q.left() - bucket.max_width);
     }
 
     // A box in several lists is found once per list: sorted, its copies lie side by side.

@@ -1,5 +1,7 @@
 #include "platform/headless/headless_display.h"
 
+#include <algorithm>
+
 namespace platform {
 
 HResult HeadlessDisplay::monitor_frequency(int& hz) const
@@ -44,28 +46,19 @@ void HeadlessDisplay::show(const Surface& primary, const SurfaceRect&)
         area = windows().client_rect_on_screen(window());
     m_frame.width = area.width();
     m_frame.height = area.height();
-    m_frame.argb.assign(static_cast<std::size_t>(m_frame.width) * m_frame.height, 0xFF000000u);
     const SurfaceRect inside = intersect(area, primary.rect());
-    if (primary.palette()) {
-        for (int y = inside.top; y < inside.bottom; ++y)
-            for (int x = inside.left; x < inside.right; ++x)
-                m_frame.argb[static_cast<std::size_t>(y - area.top) * m_frame.width + (x - area.left)] = primary.argb(x, y);
+    if (inside == area) {
+        primary.read_argb(inside, m_frame.argb);
         return;
     }
-    // Whole rows at a time: a headless run shows every frame it draws, and pixel by pixel this
-    // took longer than drawing them.
-    if (!m_to_argb || m_to_argb_from != primary.format()) {
-        m_to_argb.emplace(primary.format(), PixelFormat::argb8888());
-        m_to_argb_from = primary.format();
-    }
-    const int bytes = primary.format().bytes_per_pixel();
-    for (int y = inside.top; y < inside.bottom; ++y) {
-        const std::uint8_t* source = primary.bits() + static_cast<std::size_t>(y) * primary.pitch() +
-                                     static_cast<std::size_t>(inside.left) * bytes;
-        std::uint32_t* row = m_frame.argb.data() + static_cast<std::size_t>(y - area.top) * m_frame.width +
-                             (inside.left - area.left);
-        m_to_argb->convert_row(source, bytes, reinterpret_cast<std::uint8_t*>(row), 4, inside.width());
-    }
+    m_frame.argb.assign(static_cast<std::size_t>(m_frame.width) * m_frame.height, 0xFF000000u);
+    const std::vector<std::uint32_t> shown = primary.read_argb(inside);
+    const auto inside_width = static_cast<std::size_t>(std::max(inside.width(), 0));
+    for (int y = inside.top; y < inside.bottom; ++y)
+        std::copy_n(shown.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y - inside.top) * inside_width),
+                    inside_width,
+                    m_frame.argb.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y - area.top) * m_frame.width +
+                                                                        static_cast<std::size_t>(inside.left - area.left)));
 }
 
 }  // namespace platform

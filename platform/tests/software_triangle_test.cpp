@@ -1,5 +1,7 @@
 #include "platform/software_triangle.h"
 
+#include "platform/software_quad.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -291,6 +293,168 @@ TEST(SoftwareTriangle, TextureWithoutTexelsReadsAsTransparentBlack)
     platform::fill_software_triangle(state, {-1, -1, 0, 1, 0xFFFFFFFF}, {9, -1, 0, 1, 0xFFFFFFFF}, {-1, 9, 0, 1, 0xFFFFFFFF});
     EXPECT_EQ(target->argb(0, 0), 0xFF000000u);
     EXPECT_EQ(target->argb(7, 7), 0xFF336699u);  // beyond the diagonal
+}
+
+// Unrotated rectangles (whole, half and odd coordinates, mirrored, stretched, off the edges)
+// drawn as one quad and as the two triangles of the strip the display sends for a blit: the
+// same pixels covered, each within two steps per channel where the texture is filtered (its
+// weights are worked out once per column and row instead of per pixel: a step, doubled where the
+// blend multiplies the source by itself), and exactly equal where it is sampled nearest.
+TEST(SoftwareTriangle, QuadFillMatchesItsTwoTriangles)
+{
+    for (const FormatCase& format : kFormats) {
+        for (unsigned seed : {1u, 5u, 11u, 99u}) {
+            SCOPED_TRACE(std::string(format.name) + ", seed " + std::to_string(seed));
+            std::mt19937 random(seed);
+            std::shared_ptr<Surface> texture;
+            if (format.texture.bits_per_pixel) {
+                texture = RandomSurface(1 + static_cast<int>(random() % 20), 1 + static_cast<int>(random() % 20), format.texture, random);
+                if (seed % 2 && !format.palette) {  // a sprite: runs of clear and of solid texels
+                    for (int y = 0; y < texture->height(); ++y)
+                        for (int x = 0; x < texture->width(); ++x) {
+                            const std::uint32_t alpha = (x / 4 + y) % 3 == 0 ? 0x00 : (x / 4 + y) % 3 == 1 ? 0xFF : random() & 0xFF;
+                            texture->set_pixel(x, y, format.texture.from_argb(alpha << 24 | (texture->argb(x, y) & 0xFFFFFF)));
+                        }
+                }
+                if (format.palette) {
+                    std::vector<platform::PaletteEntry> entries(platform::palette_size);
+                    for (auto& e : entries)
+                        e = {static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random()),
+                             static_cast<std::uint8_t>(random()), static_cast<std::uint8_t>(random())};
+                    ASSERT_EQ(texture->set_palette(std::make_shared<platform::Palette>(platform::palette_8bit | platform::palette_alpha,
+                                                                                       entries.data())),
+                              platform::dd_ok);
+                }
+            }
+            std::uniform_real_distribution<float> coordinate(-20.0f, 80.0f);
+            for (int i = 0; i < 80; ++i) {
+                auto quad = RandomSurface(61, 47, format.target, random);
+                auto triangles = std::make_shared<Surface>(*quad);
+                TriangleState state;
+                state.bounds = (i % 5 == 0) ? platform::SurfaceRect{5, 3, 50, 40} : quad->rect();
+                state.texture = texture.get();
+                state.blend = random() % 4 != 0;
+                state.source = kFactors[random() % 5];
+                state.dest = kFactors[random() % 5];
+                state.linear = random() % 2 != 0;
+                state.address = random() % 2 ? platform::TextureAddress::wrap : platform::TextureAddress::clamp;
+                const int snap = static_cast<int>(random() % 3);
+                auto place = [&] {
+                    const float c = coordinate(random);
+                    return snap == 0 ? c : snap == 1 ? std::round(c) : std::round(c) - 0.5f;
+                };
+                float left = place(), top = place(), right = place(), bottom = place();
+                // Texture corners: the whole texture, a part, mirrored or beyond it.
+                float u0 = 0, u1 = 1, v0 = 0, v1 = 1;
+                if (texture && i % 4 == 3) {  // an unscaled blit as the display sends it
+                    left = std::round(left) - 0.5f;
+                    top = std::round(top) - 0.5f;
+                    right = left + static_cast<float>(texture->width());
+                    bottom = top + static_cast<float>(texture->height());
+                } else if (random() % 2) {
+                    std::uniform_real_distribution<float> tex(-0.5f, 1.5f);
+                    u0 = tex(random), u1 = tex(random), v0 = tex(random), v1 = tex(random);
+                }
+                const std::uint32_t colour = random() % 3 == 0 ? 0xFFFFFFFFu : static_cast<std::uint32_t>(random());
+                const TLVertex strip[4] = {{left, top, 0, 1, colour, 0, u0, v0},
+                                           {left, bottom, 0, 1, colour, 0, u0, v1},
+                                           {right, top, 0, 1, colour, 0, u1, v0},
+                                           {right, bottom, 0, 1, colour, 0, u1, v1}};
+                state.target = quad.get();
+                const TLVertex corners[4] = {strip[0], strip[1], strip[3], strip[2]};
+                ASSERT_TRUE(platform::fill_software_quad(state, corners));
+                state.target = triangles.get();
+                plain::fill_triangle(state, strip[0], strip[1], strip[2]);
+                plain::fill_triangle(state, strip[1], strip[2], strip[3]);
+                // A nearest sample that falls on a texel's edge may take either texel.
+                const auto on_texel_edge = [&](double p, double a, double b, double ta, double tb, int size) {
+                    const double t = (ta + (p - a) * (tb - ta) / (b - a)) * size;
+                    return std::abs(t - std::round(t)) < 1e-3;
+                };
+                // A 16-bit target rounds a filtering step to a step of its own (8 for 5 bits).
+                const int tolerance = !state.linear ? 0 : format.target.bits_per_pixel == 16 ? 10 : 2;
+                for (int y = 0; y < quad->height(); ++y)
+                    for (int x = 0; x < quad->width(); ++x) {
+                        if (texture && !state.linear &&
+                            (on_texel_edge(x, left, right, u0, u1, texture->width()) ||
+                             on_texel_edge(y, top, bottom, v0, v1, texture->height())))
+                            continue;
+                        const std::uint32_t got = quad->argb(x, y), want = triangles->argb(x, y);
+                        int worst = 0;
+                        for (int shift : {24, 16, 8, 0})
+                            worst = std::max(worst, std::abs(plain::channel(got, shift) - plain::channel(want, shift)));
+                        ASSERT_LE(worst, tolerance) << "quad " << i << " at " << x << "," << y << ": " << std::hex
+                                                               << got << " for " << want;
+                    }
+            }
+        }
+    }
+}
+
+TEST(SoftwareTriangle, QuadFillTakesOnlyUnrotatedRectangles)
+{
+    auto target = std::make_shared<Surface>(8, 8, PixelFormat::xrgb8888(), 0);
+    TriangleState state;
+    state.target = target.get();
+    state.bounds = target->rect();
+    const TLVertex square[4] = {{1, 1, 0, 1, 0xFF0000FF}, {1, 5, 0, 1, 0xFF0000FF}, {5, 5, 0, 1, 0xFF0000FF}, {5, 1, 0, 1, 0xFF0000FF}};
+    EXPECT_TRUE(platform::fill_software_quad(state, square));
+    struct Case {
+        const char* name;
+        int corner;
+        TLVertex changed;
+    };
+    const Case refused[] = {
+        {"rotated", 2, {5.5f, 5, 0, 1, 0xFF0000FF}},
+        {"two colours", 1, {1, 5, 0, 1, 0xFF00FF00}},
+        {"u along y", 1, {1, 5, 0, 1, 0xFF0000FF, 0, 0.5f, 0}},
+        {"v along x", 3, {5, 1, 0, 1, 0xFF0000FF, 0, 0, 0.5f}},
+        {"not a number", 0, {std::nanf(""), 1, 0, 1, 0xFF0000FF}},
+    };
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.name);
+        TLVertex corners[4] = {square[0], square[1], square[2], square[3]};
+        corners[c.corner] = c.changed;
+        EXPECT_FALSE(platform::fill_software_quad(state, corners));
+    }
+}
+
+// The usual blend (source weighed by its alpha, the target by the rest) runs its own lane loop:
+// every alpha with every source and target channel value gives the formula's pixel, on targets
+// with and without alpha.
+TEST(SoftwareTriangle, TheUsualBlendOfEveryAlphaAndChannelPairIsTheFormula)
+{
+    for (const PixelFormat& format : {PixelFormat::argb8888(), PixelFormat::xrgb8888()}) {
+        Surface fast(256, 1, format, 0);
+        Surface expected(256, 1, format, 0);
+        TriangleState state;
+        state.bounds = fast.rect();
+        state.blend = true;
+        state.source = BlendFactor::src_alpha;
+        state.dest = BlendFactor::inv_src_alpha;
+        for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
+            for (std::uint32_t value = 0; value < 256; ++value) {
+                for (int x = 0; x < 256; ++x) {
+                    const auto d = static_cast<std::uint32_t>(x);
+                    const std::uint32_t under = format.from_argb((255 - d) << 24 | d << 16 | (255 - d) << 8 | d);
+                    fast.set_pixel(x, 0, under);
+                    expected.set_pixel(x, 0, under);
+                }
+                const std::uint32_t colour = alpha << 24 | value << 16 | (255 - value) << 8 | value;
+                const TLVertex corners[4] = {{-0.5f, -0.5f, 0, 1, colour, 0, 0, 0},
+                                             {255.5f, -0.5f, 0, 1, colour, 0, 0, 0},
+                                             {255.5f, 0.5f, 0, 1, colour, 0, 0, 0},
+                                             {-0.5f, 0.5f, 0, 1, colour, 0, 0, 0}};
+                state.target = &fast;
+                ASSERT_TRUE(platform::fill_software_quad(state, corners));
+                state.target = &expected;
+                for (int x = 0; x < 256; ++x)
+                    plain::plot(state, x, 0, colour);
+                for (int x = 0; x < 256; ++x)
+                    ASSERT_EQ(fast.pixel(x, 0), expected.pixel(x, 0)) << "alpha " << alpha << ", value " << value << ", x " << x;
+            }
+        }
+    }
 }
 
 }  // namespace

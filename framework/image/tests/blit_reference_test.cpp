@@ -293,3 +293,42 @@ TEST(BlitReference, EveryTintAndAlphaAddsAsTheFormulas)
                 ASSERT_EQ(got[i], Additive(dest[i], src[i], color, useAlpha)) << "k " << k << " pixel " << i;
         }
 }
+
+// Every pair of source and destination alpha through the tinted loop, for grey and coloured
+// tints of several alphas, and every pair of fill and destination alpha through the fill loop.
+TEST(BlitReference, EveryAlphaPairTintsAndFillsAsTheFormulas)
+{
+    Random random(977);
+    Words src(256 * 256), dest(256 * 256);
+    for (std::uint32_t sa = 0; sa < 256; ++sa)
+        for (std::uint32_t da = 0; da < 256; ++da) {
+            src[sa * 256 + da] = sa << 24 | (random.Next() & 0xFFFFFF);
+            dest[sa * 256 + da] = da << 24 | (random.Next() & 0xFFFFFF);
+        }
+    for (const Color& color : {Color(200, 100, 50, 200), Color(90, 90, 90, 255), Color(255, 255, 255, 1), Color(0, 255, 7, 128)}) {
+        SCOPED_TRACE(testing::Message() << "tint " << std::hex << color.ToInt());
+        const Tulo::pixel::TintWeights tint{static_cast<std::uint32_t>(color.GetAlpha()), Channel(color, 16), Channel(color, 8),
+                                            Channel(color, 0)};
+        Words opaque = dest;  // a destination opaque throughout takes a shorter road
+        for (auto& p : opaque)
+            p |= 0xFF000000u;
+        for (const Words* onto : {&dest, &opaque}) {
+            Words tinted = *onto;
+            Tulo::pixel::BlitTintedRow(tinted.data(), src.data(), static_cast<int>(src.size()), tint);
+            for (std::size_t i = 0; i < src.size(); ++i)
+                ASSERT_EQ(tinted[i], Modulated((*onto)[i], src[i], color)) << i;
+        }
+    }
+    for (std::uint32_t ca = 0; ca < 255; ++ca) {
+        const std::uint32_t colour = random.Next() & 0xFFFFFF;
+        Words filled(dest.begin(), dest.begin() + 256);
+        Tulo::pixel::FillOverRow(filled.data(), 256, colour, ca);
+        for (std::size_t i = 0; i < filled.size(); ++i) {
+            const std::uint32_t d = dest[i];
+            const Tulo::pixel::AlphaOver w = Tulo::pixel::ComputeAlphaOver(ca, d >> 24);
+            const std::uint32_t expect = (w.na << 24) | ((((d & 0x00FF00FFu) * w.dw + (colour & 0x00FF00FFu) * w.sw) >> 8) & 0x00FF00FFu) |
+                                         ((((d & 0x0000FF00u) * w.dw + (colour & 0x0000FF00u) * w.sw) >> 8) & 0x0000FF00u);
+            ASSERT_EQ(filled[i], expect) << "fill alpha " << ca << " at " << i;
+        }
+    }
+}

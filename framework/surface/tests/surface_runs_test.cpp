@@ -38,11 +38,15 @@ TEST(SurfaceRowLoops, EqualTheirOnePixelFormulas)
             const auto dest = Source(n, seed * 31 + 5, false);
             auto over = dest;
             auto add = dest;
+            auto addRow = dest;
             OverPremultipliedRow(over.data(), src.data(), n);
             AddSaturatedRun(add.data(), src.data(), n);
+            AddSaturatedRow(addRow.data(), src.data(), n);
             for (std::size_t i = 0; i < src.size(); ++i) {
                 EXPECT_EQ(over[i], (src[i] >> 24) == 0 ? dest[i] : OverPremultiplied(dest[i], src[i])) << i;
                 EXPECT_EQ(add[i], AddSaturated(dest[i], src[i])) << i;
+                // A black source pixel leaves the whole word, top byte too.
+                EXPECT_EQ(addRow[i], (src[i] & 0xFFFFFFu) == 0 ? dest[i] : AddSaturated(dest[i], src[i])) << i;
             }
         }
     }

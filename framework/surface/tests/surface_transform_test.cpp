@@ -191,24 +191,29 @@ TEST(SurfaceStretch, NearestSamplesStartAtTheCornerWithTruncatedSteps)
 
 TEST(SurfaceStretch, PlainAndMirroredStretchesBlendTheSameSamples)
 {
-    // The plain stretch gathers its samples and blends them a row at a time; the mirrored one
-    // goes pixel by pixel. On a single-colour background the two rows are each other reversed.
+    // The plain stretch gathers its samples (once for the rows that sample the same source row)
+    // and blends them a row at a time; the mirrored one goes pixel by pixel. On a single-colour
+    // background each row of the one is the other's reversed.
+    constexpr int kRows = 7;
     for (const auto& f : Tulo::testing::kSurfaceFormats) {
         for (const int mode : {0, 1, 2}) {
             SCOPED_TRACE(std::string(f.name) + ", mode " + std::to_string(mode));
             SurfaceDisplay d(f.format);
-            std::vector<std::uint32_t> pixels(41);
+            std::vector<std::uint32_t> pixels(41 * 3);
             for (std::size_t i = 0; i < pixels.size(); ++i)
-                pixels[i] = (i % 7 == 0 ? 0u : i % 3 == 0 ? 0xFFu : 0x30u + static_cast<std::uint32_t>(i) * 5) << 24
+                pixels[i] = (i % 7 == 0 ? 0u : i % 3 == 0 ? 0xFFu : 0x30u + static_cast<std::uint32_t>(i % 41) * 5) << 24
                             | static_cast<std::uint32_t>(i * 0x050A11);
-            auto src = d.Image(41, 1, pixels);
-            auto plain = d.Canvas(300, 1, kGrey);
-            auto mirrored = d.Canvas(300, 1, kGrey);
-            plain->BlitStretched(src.get(), {0, 0, 300, 1}, {0, 0, 41, 1}, {0, 0, 300, 1}, Color::White, mode, true);
-            mirrored->BlitStretchedMirrored(src.get(), {0, 0, 300, 1}, {0, 0, 41, 1}, {0, 0, 300, 1}, Color::White, mode, true);
+            auto src = d.Image(41, 3, pixels);
+            auto plain = d.Canvas(300, kRows, kGrey);
+            auto mirrored = d.Canvas(300, kRows, kGrey);
+            plain->BlitStretched(src.get(), {0, 0, 300, kRows}, {0, 0, 41, 3}, {0, 0, 300, kRows}, Color::White, mode, true);
+            mirrored->BlitStretchedMirrored(src.get(), {0, 0, 300, kRows}, {0, 0, 41, 3}, {0, 0, 300, kRows}, Color::White, mode,
+                                            true);
+            const auto plainPixels = SurfaceDisplay::SurfacePixels(*plain);
             auto reversed = SurfaceDisplay::SurfacePixels(*mirrored);
-            std::reverse(reversed.begin(), reversed.end());
-            EXPECT_EQ(SurfaceDisplay::SurfacePixels(*plain), reversed);
+            for (int row = 0; row < kRows; ++row)
+                std::reverse(reversed.begin() + row * 300, reversed.begin() + (row + 1) * 300);
+            EXPECT_EQ(plainPixels, reversed);
         }
     }
 }

@@ -118,5 +118,93 @@ TEST(ColourAdjustment, NumbersThatAreNoNumbersGiveZeroChannels)
     EXPECT_EQ(result[0], 0xFF000000u);
 }
 
+float plain_clamp(float v)
+{
+    return v > 0.0f ? (v < 255.0f ? v : 255.0f) : 0.0f;
+}
+
+// One pixel as the adjustments read, step by step, for comparison with the row loops.
+std::uint32_t plain_adjusted(std::uint32_t p, const PositionDrawingParams& params, float mean)
+{
+    const float shifted = params.hue < 0.0f ? params.hue + 2.0f : params.hue;
+    const float h = 3.0f - 1.5f * shifted;
+    float m[3][3];
+    if (h <= 1.0f) {
+        const float x[3][3] = {{1 - h, h, 0}, {0, 1 - h, h}, {h, 0, 1 - h}};
+        std::copy(&x[0][0], &x[0][0] + 9, &m[0][0]);
+    } else if (h <= 2.0f) {
+        const float u = h - 1.0f;
+        const float x[3][3] = {{0, 1 - u, u}, {u, 0, 1 - u}, {1 - u, u, 0}};
+        std::copy(&x[0][0], &x[0][0] + 9, &m[0][0]);
+    } else {
+        const float w = h - 2.0f;
+        const float x[3][3] = {{w, 0, 1 - w}, {1 - w, w, 0}, {0, 1 - w, w}};
+        std::copy(&x[0][0], &x[0][0] + 9, &m[0][0]);
+    }
+    const float a = static_cast<float>(p >> 24), r = static_cast<float>((p >> 16) & 0xFF),
+                g = static_cast<float>((p >> 8) & 0xFF), b = static_cast<float>(p & 0xFF);
+    float c[3];
+    for (int i = 0; i < 3; ++i) {
+        const float colour = static_cast<float>(params.tint_color[static_cast<std::size_t>(i)]);
+        if (params.tint) {
+            const float l = (r + g + b) / 3.0f;
+            c[i] = l < 127.5f ? colour * (l / 127.5f) : colour * (1.0f - (l - 127.5f) / 127.5f) + 255.0f * ((l - 127.5f) / 127.5f);
+        } else {
+            const float rm = r * m[i][0];
+            const float gm = g * m[i][1];
+            const float bm = b * m[i][2];
+            c[i] = rm + gm + bm;
+        }
+        c[i] = std::min(c[i] + 255.0f * params.brightness, 255.0f);
+        if (params.contrast != 0.0f) {
+            const float spread = params.contrast * (c[i] - mean);
+            c[i] = plain_clamp(c[i] + spread);
+        }
+    }
+    const float l = (c[0] + c[1] + c[2]) / 3.0f;
+    std::uint32_t out = static_cast<std::uint32_t>(plain_clamp((params.alpha + 1.0f) * a)) << 24;
+    for (int i = 0; i < 3; ++i) {
+        const float spread = (params.saturation + 1.0f) * (c[i] - l);
+        out |= static_cast<std::uint32_t>(plain_clamp(l + spread)) << (16 - 8 * i);
+    }
+    return out;
+}
+
+// The row loops over a seeded noise picture, every combination of colourising, contrast and
+// mirroring with odd values of the rest, against the plain per-pixel steps.
+TEST(ColourAdjustment, RowsGiveThePlainStepsPixelForPixel)
+{
+    constexpr int kWidth = 37, kHeight = 5;
+    std::vector<std::uint32_t> noise(kWidth * kHeight);
+    std::uint32_t state = 99;
+    for (auto& p : noise) {
+        state = state * 1664525u + 1013904223u;
+        p = state;
+    }
+    const auto source = kovra::testing::image_of(kWidth, kHeight, noise);
+    const auto means = colour_means(*source);
+    const float mean = (means[0] + means[1] + means[2]) / 3.0f;
+    for (int variant = 0; variant < 8; ++variant) {
+        SCOPED_TRACE(variant);
+        PositionDrawingParams params;
+        params.tint = (variant & 1) != 0;
+        params.tint_color = {37, 201, 99};
+        params.contrast = (variant & 2) != 0 ? 0.37f : 0.0f;
+        params.flip_horizontal = (variant & 4) != 0;
+        params.hue = 0.77f - 0.4f * static_cast<float>(variant);
+        params.brightness = 0.13f - 0.05f * static_cast<float>(variant);
+        params.saturation = -0.61f + 0.3f * static_cast<float>(variant);
+        params.alpha = -0.3f + 0.1f * static_cast<float>(variant);
+        const auto got = adjusted(*source, [&](PositionDrawingParams& p) { p = params; });
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) {
+                const int sx = params.flip_horizontal ? kWidth - 1 - x : x;
+                ASSERT_EQ(got[static_cast<std::size_t>(y * kWidth + x)],
+                          plain_adjusted(noise[static_cast<std::size_t>(y * kWidth + sx)], params, mean))
+                    << x << "," << y;
+            }
+    }
+}
+
 }  // namespace
 }  // namespace kovra::game::gui

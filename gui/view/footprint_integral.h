@@ -1,0 +1,41 @@
+#pragma once
+// The area-exact rasteriser's footprint colour, read from running sums of the source's rows: the
+// integral of the texels over a footprint is the integral of the row sums along its edges
+// (Green's theorem), so a footprint costs the grid cells its four edges cross instead of a
+// polygon clip per texel under it. Equal to the clipped sum within rounding far below a level.
+
+#include "gui/view/area_exact_rasteriser.h"
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace kovra::game::gui {
+
+class FootprintIntegral {
+public:
+    // Sums the rows of a width by height picture of 32-bit ARGB pixels.
+    FootprintIntegral(const std::uint32_t* source, int width, int height);
+
+    // What footprint_colour gives for the same source and footprint: the source averaged over the
+    // quadrilateral (convex, corners in order), pixels outside the picture adding nothing; a
+    // footprint without area takes the pixel under its centre.
+    [[nodiscard]] Accumulated colour(std::span<const math::Point2<double>, 4> footprint) const;
+
+private:
+    // The four channels' running sums of row y up to (not including) column x, 0 <= x <= width.
+    [[nodiscard]] const std::uint32_t* sums_before(int x, int y) const
+    {
+        return &m_sums[(static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width + 1) + static_cast<std::size_t>(x)) * 4];
+    }
+    void add_edge(math::Point2<double> p, math::Point2<double> q, int reference_column, double* integral) const;
+
+    const std::uint32_t* m_source;
+    int m_width;
+    int m_height;
+    // Red, green, blue, alpha per column boundary and row: whole numbers, exact, half the memory
+    // of doubles (a fresh cache's pages are a good part of its cost).
+    std::vector<std::uint32_t> m_sums;
+};
+
+}  // namespace kovra::game::gui

@@ -1,0 +1,200 @@
+#include "platform/software_shading.h"
+
+#include "platform/vector_clones.h"
+
+#include <cstring>
+
+namespace platform::shading {
+
+namespace {
+
+template <BlendFactor S, BlendFactor D>
+KOVRA_CLONE_INLINE void blend_plain_32_run(std::uint8_t* __restrict row, const std::uint32_t* __restrict colours, int count,
+                                           std::uint32_t opaque, std::uint32_t kept)
+{
+    for (int i = 0; i < count; ++i) {
+        std::uint8_t* p = row + static_cast<std::size_t>(i) * 4;
+        store_pixel_bytes(p, blend<S, D>(colours[i], load_pixel_bytes(p, 4) | opaque) & kept, 4);
+    }
+}
+
+#if defined(__GNUC__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__ && (defined(__clang__) || __GNUC__ >= 12)
+#define KOVRA_BLEND_LANES 1
+// Four pixels' bytes (blue, green, red, alpha each) and the same widened to 16 bits.
+using BlendBytes = std::uint8_t __attribute__((vector_size(16)));
+using BlendLanes = std::uint16_t __attribute__((vector_size(32)));
+
+// The usual blend (source weighed by its alpha, the row by the rest) four pixels at a time in
+// 16-bit lanes: the sum stays below 65535, where (x + 1 + (x >> 8)) >> 8 is exactly x / 255,
+// so every pixel is what blend<src_alpha, inv_src_alpha> gives it.
+KOVRA_CLONE_INLINE int blend_over_lanes(std::uint8_t* __restrict row, const std::uint32_t* __restrict colours, int count,
+                                        std::uint32_t opaque, std::uint32_t kept)
+{
+    BlendLanes opaque_lanes, kept_lanes;
+    for (int i = 0; i < 16; ++i) {
+        opaque_lanes[i] = static_cast<std::uint16_t>(opaque >> (i % 4 * 8) & 0xFF);
+        kept_lanes[i] = static_cast<std::uint16_t>(kept >> (i % 4 * 8) & 0xFF);
+    }
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        BlendBytes source_bytes, row_bytes;
+        std::memcpy(&source_bytes, colours + i, sizeof source_bytes);
+        std::memcpy(&row_bytes, row + static_cast<std::size_t>(i) * 4, sizeof row_bytes);
+        const BlendLanes s = __builtin_convertvector(source_bytes, BlendLanes);
+        const BlendLanes d = __builtin_convertvector(row_bytes, BlendLanes) | opaque_lanes;
+        const BlendLanes a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+        const BlendLanes x = s * a + d * (255 - a) + 127;
+        const BlendLanes v = ((x + 1 + (x >> 8)) >> 8) & kept_lanes;
+        const BlendBytes out = __builtin_convertvector(v, BlendBytes);
+        std::memcpy(row + static_cast<std::size_t>(i) * 4, &out, sizeof out);
+    }
+    return i;
+}
+#endif
+
+template <BlendFactor S, BlendFactor D>
+KOVRA_CLONE_INLINE void blend_plain_32(std::uint8_t* __restrict row, const std::uint32_t* __restrict colours, int count,
+                                       std::uint32_t opaque, std::uint32_t kept)
+{
+    constexpr bool weighs_by_alpha = S == BlendFactor::src_alpha && (D == BlendFactor::inv_src_alpha || D == BlendFactor::one);
+    if constexpr (!weighs_by_alpha) {
+        blend_plain_32_run<S, D>(row, colours, count, opaque, kept);
+    } else {
+        // Runs of transparent sources leave the row as it is and, blended normally, runs of
+        // opaque ones are copied: what the blend gives them.
+        constexpr int run = 16;
+        for (int start = 0; start < count; start += run) {
+            const int n = count - start < run ? count - start : run;
+            std::uint32_t all = 0xFF000000u, any = 0;
+            for (int i = 0; i < n; ++i) {
+                all &= colours[start + i];
+                any |= colours[start + i];
+            }
+            std::uint8_t* at = row + static_cast<std::size_t>(start) * 4;
+            if ((any >> 24) == 0) {
+                if (kept != 0xFFFFFFFFu)  // the blend would drop the bits the format does not have
+                    for (int i = 0; i < n; ++i)
+                        store_pixel_bytes(at + static_cast<std::size_t>(i) * 4, load_pixel_bytes(at + static_cast<std::size_t>(i) * 4, 4) & kept, 4);
+                continue;
+            }
+            if (D == BlendFactor::inv_src_alpha && (all >> 24) == 0xFF) {
+                for (int i = 0; i < n; ++i)
+                    store_pixel_bytes(at + static_cast<std::size_t>(i) * 4, colours[start + i] & kept, 4);
+                continue;
+            }
+#if defined(KOVRA_BLEND_LANES)
+            if constexpr (D == BlendFactor::inv_src_alpha) {
+                const int done = blend_over_lanes(at, colours + start, n, opaque, kept);
+                blend_plain_32_run<S, D>(at + static_cast<std::size_t>(done) * 4, colours + start + done, n - done, opaque, kept);
+                continue;
+            }
+#endif
+            blend_plain_32_run<S, D>(at, colours + start, n, opaque, kept);
+        }
+    }
+}
+
+template <BlendFactor S>
+KOVRA_CLONE_INLINE void blend_plain_32_to(BlendFactor dest, std::uint8_t* __restrict row,
+                                          const std::uint32_t* __restrict colours, int count, std::uint32_t opaque,
+                                          std::uint32_t kept)
+{
+    switch (dest) {
+    case BlendFactor::zero:
+        return blend_plain_32<S, BlendFactor::zero>(row, colours, count, opaque, kept);
+    case BlendFactor::one:
+        return blend_plain_32<S, BlendFactor::one>(row, colours, count, opaque, kept);
+    case BlendFactor::src_alpha:
+        return blend_plain_32<S, BlendFactor::src_alpha>(row, colours, count, opaque, kept);
+    case BlendFactor::inv_src_alpha:
+        return blend_plain_32<S, BlendFactor::inv_src_alpha>(row, colours, count, opaque, kept);
+    case BlendFactor::src_color:
+        return blend_plain_32<S, BlendFactor::src_color>(row, colours, count, opaque, kept);
+    }
+}
+
+// The colours blended into a row of plain 32-bit pixels, one loop per pair of factors.
+KOVRA_VECTOR_CLONES
+void blend_row_plain_32(BlendFactor source, BlendFactor dest, std::uint8_t* __restrict row,
+                        const std::uint32_t* __restrict colours, int count, std::uint32_t opaque, std::uint32_t kept)
+{
+    switch (source) {
+    case BlendFactor::zero:
+        return blend_plain_32_to<BlendFactor::zero>(dest, row, colours, count, opaque, kept);
+    case BlendFactor::one:
+        return blend_plain_32_to<BlendFactor::one>(dest, row, colours, count, opaque, kept);
+    case BlendFactor::src_alpha:
+        return blend_plain_32_to<BlendFactor::src_alpha>(dest, row, colours, count, opaque, kept);
+    case BlendFactor::inv_src_alpha:
+        return blend_plain_32_to<BlendFactor::inv_src_alpha>(dest, row, colours, count, opaque, kept);
+    case BlendFactor::src_color:
+        return blend_plain_32_to<BlendFactor::src_color>(dest, row, colours, count, opaque, kept);
+    }
+}
+
+template <BlendFactor S, BlendFactor D>
+void blend_span(const RowWriter& w, const std::uint32_t* colours, int count)
+{
+    if (w.plain_32) {
+        blend_row_plain_32(S, D, w.row, colours, count, w.opaque, w.kept);
+        return;
+    }
+    const int bytes = w.format.bytes_per_pixel();
+    for (int i = 0; i < count; ++i) {
+        std::uint8_t* p = w.row + static_cast<std::size_t>(i) * bytes;
+        store_pixel_bytes(p, w.format.from_argb(blend<S, D>(colours[i], w.format.to_argb(load_pixel_bytes(p, bytes)))), bytes);
+    }
+}
+
+void copy_span(const RowWriter& w, const std::uint32_t* colours, int count)
+{
+    if (w.plain_32) {
+        for (int i = 0; i < count; ++i)
+            store_pixel_bytes(w.row + static_cast<std::size_t>(i) * 4, colours[i] & w.kept, 4);
+        return;
+    }
+    const int bytes = w.format.bytes_per_pixel();
+    for (int i = 0; i < count; ++i)
+        store_pixel_bytes(w.row + static_cast<std::size_t>(i) * bytes, w.format.from_argb(colours[i]), bytes);
+}
+
+template <BlendFactor S>
+SpanWriter blend_span_for(BlendFactor dest)
+{
+    switch (dest) {
+    case BlendFactor::zero:
+        return blend_span<S, BlendFactor::zero>;
+    case BlendFactor::one:
+        return blend_span<S, BlendFactor::one>;
+    case BlendFactor::src_alpha:
+        return blend_span<S, BlendFactor::src_alpha>;
+    case BlendFactor::inv_src_alpha:
+        return blend_span<S, BlendFactor::inv_src_alpha>;
+    case BlendFactor::src_color:
+        return blend_span<S, BlendFactor::src_color>;
+    }
+    return blend_span<S, BlendFactor::zero>;
+}
+
+}  // namespace
+
+SpanWriter span_writer(bool blend_enabled, BlendFactor source, BlendFactor dest)
+{
+    if (!blend_enabled)
+        return copy_span;
+    switch (source) {
+    case BlendFactor::zero:
+        return blend_span_for<BlendFactor::zero>(dest);
+    case BlendFactor::one:
+        return blend_span_for<BlendFactor::one>(dest);
+    case BlendFactor::src_alpha:
+        return blend_span_for<BlendFactor::src_alpha>(dest);
+    case BlendFactor::inv_src_alpha:
+        return blend_span_for<BlendFactor::inv_src_alpha>(dest);
+    case BlendFactor::src_color:
+        return blend_span_for<BlendFactor::src_color>(dest);
+    }
+    return copy_span;
+}
+
+}  // namespace platform::shading
