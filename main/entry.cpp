@@ -169,6 +169,7 @@ int run(int argc, char** argv)
         if (options.app.frames == 0)
             options.app.frames = kHeadlessFrames;
     }
+    options.app.scripted = script.has_value();
 
     int result = 0;
     {

@@ -15,7 +15,6 @@
 
 #include "core/game_action_id.h"
 #include "core/game_actions.h"
-#include "core/player_file.h"
 #include "core/session.h"
 #include "core/skin_attributes.h"
 #include "core/skin_values.h"
@@ -36,7 +35,6 @@
 #include "base/config_store.h"
 #include "base/config_value.h"
 #include "base/file_operations.h"
-#include "base/io/stream_values.h"
 #include "base/log.h"
 #include "base/properties/corvel_property_manager.h"
 #include "base/properties/property_manager_registry.h"
@@ -90,6 +88,10 @@ GameApp::GameApp(platform::Services& services, platform::DisplayServices* displa
     mCommandLineRead = true;      // the entry hands over the options it understood
     mStartLoadingThread = false;  // the loading screen loads on the main thread, slice by slice
     mSingleInstance = !options.headless;
+    // Every box of the program reaches the player through the application; none waits where
+    // nobody can answer it.
+    mUnattended = options.headless || options.scripted;
+    TakeOverMessageBoxes();
     const std::string& publisher = publisher_folder();
     Tulo::SetUserDataSubFolder("/" + mCompanyName + "/" + mProductName + "/" + publisher + "/");
     corvel::PathManager::set_product_folder(mCompanyName + "/" + mProductName + "/" + publisher);
@@ -272,37 +274,32 @@ std::string GameApp::stats_file_path() { return Tulo::GetUserDataFolder() + core
 void GameApp::read_stats()
 {
     core::Session* s = session();
-    if (!s || !file_exists(stats_file_path()))
+    if (!s)
         return;
-    core::PlayerFile file(stats_file_path());
+    m_stats_file = std::make_unique<core::StatsFile>(stats_file_path());
+    // Read into new statistics, handed to the session only when read whole; the file keeps a
+    // damaged copy aside, and one it could not read is left in place and never written over.
     core::SessionStats read;
-    // A damaged file is kept aside by the player file; the session starts without statistics.
-    (void)file.read([&](io::IStream& in) {
-        std::uint8_t version = 0;
-        io::read_pod<1>(in, version);
-        s->read_stats(in);
-    });
-    if (!file.problem().empty())
-        warning_log << file.problem() << std::endl;
+    if (m_stats_file->load(read))
+        s->stats() = std::move(read);
 }
 
 void GameApp::write_stats()
 {
     core::Session* s = session();
-    if (!s || !m_started)
+    if (!s || !m_started || !m_stats_file)
         return;
-    // Written to a temporary file that replaces the old one only when complete.
-    core::PlayerFile file(stats_file_path());
-    if (!file.write([&](io::OStream& out) {
-            io::write_pod<1>(out, std::uint8_t{0});
-            s->write_stats(out);
-        }))
-        error_log << "Cannot write the statistics file \"" << stats_file_path() << '"' << std::endl;
+    // Written to a temporary file that replaces the old one only when complete; a refusal is
+    // logged by the file.
+    (void)m_stats_file->save(s->stats());
 }
 
 bool GameApp::is_finished()
 {
     if (m_options.frames > 0 && step_count() >= m_options.frames)
+        return true;
+    // Nobody can go on from where a played demo ends.
+    if (mUnattended && DemoPlaybackOver())
         return true;
     if (m_exit_requested)
         return true;

@@ -34,7 +34,8 @@ class Screen;
 
 namespace kovra::game::core {
 class Session;
-}
+class StatsFile;
+}  // namespace kovra::game::core
 
 namespace kovra::game::gui {
 class ScreenSystem;
@@ -45,6 +46,7 @@ namespace kovra::game {
 struct GameAppOptions {
     std::uint64_t frames = 0;  // clock steps to run; 0: until the program ends by itself
     bool headless = false;
+    bool scripted = false;  // the input comes from a script: nobody answers a box
     // Pictures of the screen taken after the given clock steps, in the order of the steps.
     std::vector<std::pair<std::uint64_t, std::string>> shots;
     // A level of the demo data played once the main menu shows; empty: none.
@@ -164,6 +166,9 @@ private:
     };
     std::unique_ptr<SkinFaces> m_skin_faces;
     bool m_started = false;  // the start-up went through: only then are statistics written
+    // Read at start-up and written at exit by the same file, which keeps a refusal to write
+    // over a file it could not read.
+    std::unique_ptr<core::StatsFile> m_stats_file;
     bool m_mini_game_started = false;  // the --minigame one, started once
     const screens::Screen* m_main_menu = nullptr;  // compared with the top screen, never used
     bool m_asked_level_started = false;

@@ -40,4 +40,9 @@ bool WindowSystem::open_url(const std::string&)
     return false;
 }
 
+int WindowSystem::show_message_box(const std::string&, const std::string&, std::uint32_t, WindowHandle)
+{
+    return 0;
+}
+
 }  // namespace platform

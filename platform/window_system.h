@@ -111,6 +111,11 @@ public:
     // Hands a web address to the user's browser without waiting for it; false when it could
     // not be handed on. The base refuses; callers check the address (is_web_address) first.
     virtual bool open_url(const std::string& url);
+    // The system's own modal message box (UTF-8 texts, message-box style bits), owned by the
+    // window or by none; the pressed button's id. id_none (0) when no box can be shown here:
+    // the base shows none.
+    [[nodiscard]] virtual int show_message_box(const std::string& text, const std::string& caption,
+                                               std::uint32_t style, WindowHandle owner);
 
     // Asks for sleeps and timers exact to period_ms for a while; paired with end_timer_period.
     [[nodiscard]] virtual bool begin_timer_period(std::uint32_t period_ms) = 0;

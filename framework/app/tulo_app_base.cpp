@@ -153,6 +153,13 @@ TuloAppBase::~TuloAppBase()
     mImageSet.clear();
     if (GetDefaultImageHost() == this)
         SetDefaultImageHost(nullptr);
+    if (mPreviousBoxHandler)
+        (void)platform::set_message_box_handler(std::move(*mPreviousBoxHandler));
+}
+
+bool TuloAppBase::OnMainThread() const
+{
+    return mMainThreadId == 0 || CurrentThreadId() == mMainThreadId;
 }
 
 void TuloAppBase::CloseDown()

@@ -294,8 +294,11 @@ bool TuloAppBase::StepTimed(bool allowSleep)
 bool TuloAppBase::StepFrame()
 {
     // The loading work has finished (or never started: no loading thread runs yet). A played
-    // demo finishes it where the recording did, and a due record is replayed before updating.
-    const bool loadingFinished = mPlayingDemo ? mDemo.mLoadingDone : (!mLoadingStarted || mLoadingDone);
+    // demo finishes it where the recording did, and a due record is replayed before updating;
+    // once its records have run out, the run steps on by itself.
+    const bool recordsLeft = mPlayingDemo && DemoRecordsLeft();
+    const bool loadingFinished =
+        mPlayingDemo ? mDemo.mLoadingDone || !recordsLeft : (!mLoadingStarted || mLoadingDone);
     if (loadingFinished && !mLoaded) {
         mLoaded = true;
         mYieldToLoader = false;
@@ -306,7 +309,7 @@ bool TuloAppBase::StepFrame()
             mDemo.mBuffer.PutBits(kDemoLoadingDone, 5);
         }
     }
-    if (mPlayingDemo && (mLoaded != mDemo.mLoadingDone || mTiming.mUpdateCount == mDemo.mLastRecordUpdate))
+    if (recordsLeft && (mLoaded != mDemo.mLoadingDone || mTiming.mUpdateCount == mDemo.mLastRecordUpdate))
         return false;
     if (mIdlePause.IsIdle())
         return false;

@@ -59,6 +59,11 @@ public:
     bool set_clipboard_text(const std::string& utf8) override { return m_inner->set_clipboard_text(utf8); }
     std::optional<std::string> clipboard_text() override { return m_inner->clipboard_text(); }
     bool open_url(const std::string& url) override { return m_inner->open_url(url); }
+    int show_message_box(const std::string& text, const std::string& caption, std::uint32_t style,
+                         platform::WindowHandle owner) override
+    {
+        return m_inner->show_message_box(text, caption, style, owner);
+    }
 
     bool begin_timer_period(std::uint32_t period_ms) override { return m_inner->begin_timer_period(period_ms); }
     void end_timer_period(std::uint32_t period_ms) override { m_inner->end_timer_period(period_ms); }

@@ -2,6 +2,7 @@
 
 #include "platform/debug_output.h"
 #include "platform/last_error.h"
+#include "platform/message_box.h"
 
 #include <cerrno>
 
@@ -242,6 +243,13 @@ bool HeadlessWindowSystem::open_url(const std::string& url)
     m_opened_urls.push_back(url);
     output_debug_string("web page (headless, not opened): " + url + (m_open_url_answer ? "\n" : " refused\n"));
     return m_open_url_answer;
+}
+
+int HeadlessWindowSystem::show_message_box(const std::string& text, const std::string& caption, std::uint32_t style,
+                                           WindowHandle)
+{
+    m_message_boxes.push_back(caption + ": " + text);
+    return message_box_default_answer(style);
 }
 
 HeadlessServices::HeadlessServices()

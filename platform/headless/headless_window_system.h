@@ -58,6 +58,9 @@ public:
     void end_timer_period(std::uint32_t) override {}
     // Logged and recorded, never opened; answers as set_open_url_answer says (true at first).
     bool open_url(const std::string& url) override;
+    // Recorded and answered at once with the style's default button.
+    int show_message_box(const std::string& text, const std::string& caption, std::uint32_t style,
+                         WindowHandle owner) override;
 
     // --- steering by tests ---
     // Delivers the message once the clock reads at_ms or later, after those scripted earlier.
@@ -77,6 +80,8 @@ public:
     // The addresses open_url was given, in order.
     [[nodiscard]] const std::vector<std::string>& opened_urls() const { return m_opened_urls; }
     void set_open_url_answer(bool handed_on) { m_open_url_answer = handed_on; }
+    // The system boxes shown, as "caption: text", in order.
+    [[nodiscard]] const std::vector<std::string>& message_boxes() const { return m_message_boxes; }
 
 private:
     struct Window {
@@ -110,6 +115,7 @@ private:
     bool m_cursor_visible = true;
     std::vector<std::string> m_opened_urls;
     bool m_open_url_answer = true;
+    std::vector<std::string> m_message_boxes;
 };
 
 // Services for a run without a display: a headless clock that only moves when the program

@@ -2,6 +2,7 @@
 
 #include "platform/debug_output.h"
 #include "platform/last_error.h"
+#include "platform/message_box.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_key_map.h"
 #include "platform/text.h"
@@ -418,6 +419,50 @@ std::optional<std::string> SdlWindowSystem::clipboard_text()
 bool SdlWindowSystem::open_url(const std::string& url)
 {
     return spawn_url_opener(url);
+}
+
+int SdlWindowSystem::show_message_box(const std::string& text, const std::string& caption, std::uint32_t style,
+                                      WindowHandle owner)
+{
+    const MessageBoxButtons offered = message_box_buttons(style);
+    const int default_answer = message_box_default_answer(style);
+    SDL_MessageBoxButtonData buttons[3] = {};
+    bool has_cancel = false;
+    for (int i = 0; i < offered.count; ++i) {
+        const int id = offered.ids[i];
+        buttons[i].buttonid = id;
+        buttons[i].text = message_box_button_text(id);
+        if (id == default_answer)
+            buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (id == id_cancel) {
+            buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+            has_cancel = true;
+        }
+    }
+    SDL_MessageBoxData box{};
+    switch (style & 0xF0u) {
+    case mb_iconerror: box.flags = SDL_MESSAGEBOX_ERROR; break;
+    case mb_iconwarning: box.flags = SDL_MESSAGEBOX_WARNING; break;
+    default: box.flags = SDL_MESSAGEBOX_INFORMATION; break;
+    }
+    box.flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    {
+        std::lock_guard guard(m_window_lock);
+        box.window = m_open && owner != no_window ? SDL_GetWindowFromID(owner) : nullptr;
+    }
+    box.title = caption.c_str();
+    box.message = text.c_str();
+    box.numbuttons = offered.count;
+    box.buttons = buttons;
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        output_debug_string(std::string("no message box can be shown: ") + SDL_GetError() + "\n");
+        return id_none;
+    }
+    if (pressed >= 0)
+        return pressed;
+    // Closed without a button: as Escape would answer, else the last button (No, Cancel).
+    return has_cancel ? static_cast<int>(id_cancel) : offered.ids[offered.count - 1];
 }
 
 }  // namespace platform

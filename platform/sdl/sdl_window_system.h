@@ -58,6 +58,8 @@ public:
     bool set_clipboard_text(const std::string& utf8) override;
     std::optional<std::string> clipboard_text() override;
     bool open_url(const std::string& url) override;
+    int show_message_box(const std::string& text, const std::string& caption, std::uint32_t style,
+                         WindowHandle owner) override;
 
 private:
     struct Timer {
