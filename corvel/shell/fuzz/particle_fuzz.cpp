@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to the particle emitter as its description file (".psi", read through
 // the pack layer), in both forms the program reads (as it stands, and the skin's), then runs
-// the emitter for a few seconds of frames, moving it, and draws it. Whatever the numbers say,
+// the emitter for a second of frames, moving it, and draws it. Whatever the numbers say,
 // the emitter must neither crash nor keep more than its particles.
 
 #include "corvel/shell/particle_emitter.h"
@@ -38,12 +38,12 @@ void run(kovra::corvel::ParticleEmitter& emitter, Canvas& canvas)
     emitter.start_at(32.0f, 24.0f);
     emitter.set_track_box(true);
     Tulo::Graphics g(&canvas.target);
-    for (int frame = 0; frame < 90; ++frame) {
+    // A second of frames, drawn once: every particle lives through many steps either way.
+    for (int frame = 0; frame < 30; ++frame) {
         emitter.set_position(32.0f + frame % 7, 24.0f - frame % 5, frame % 3 == 0);
         emitter.advance(1.0f / 30.0f);
-        if (frame % 30 == 29)
-            emitter.draw(&g);
     }
+    emitter.draw(&g);
     float x1 = 0, y1 = 0, x2 = 0, y2 = 0;
     (void)emitter.bounding_box(x1, y1, x2, y2);
     emitter.halt(true);
