@@ -2,11 +2,12 @@
 
 #include "base/config_text.h"
 #include "base/config_value.h"
-#include "base/file_operations.h"
 #include "base/log.h"
 #include "base/replace_file.h"
 #include "base/xml_parser.h"
 #include "base/xml_text.h"
+#include "platform/damaged_file.h"
+#include "platform/last_error.h"
 #include "platform/text.h"
 
 #include <memory>
@@ -70,13 +71,22 @@ const char* type_word(int) { return "Int"; }
 const char* type_word(unsigned int) { return "UInt"; }
 const char* type_word(float) { return "float"; }
 
-// Keeps a copy of a file that did not parse, so that saving what was read cannot lose the rest.
-void keep_damaged_file(const std::string& file_name, const Tulo::XMLParser& parser)
+// No configuration file of ours comes near this; a larger one is not read but kept aside.
+constexpr std::uint64_t k_largest_config_file = 4u << 20;
+
+// Moves a damaged file aside, so that saving what was read cannot lose the rest; false (logged)
+// when it cannot be moved, and the file must then not be written over.
+bool keep_damaged_config(const std::string& file_name, const std::string& why)
 {
-    const bool kept = copy_file(file_name, file_name + ".bad", true);
-    warning_log << "configuration file \"" << file_name << "\" is damaged at line " << parser.CurrentLine() << ": "
-                << platform::utf16_to_utf8(parser.ErrorMessage())
-                << (kept ? "; a copy is kept as \"" + file_name + ".bad\"" : std::string()) << std::endl;
+    const std::string kept = platform::keep_damaged_file(file_name);
+    if (kept.empty()) {
+        error_log << "configuration file \"" << file_name << "\" " << why << "; it cannot be kept aside ("
+                  << platform::error_text(platform::last_error()) << "), so it is left in place and not written over"
+                  << std::endl;
+        return false;
+    }
+    warning_log << "configuration file \"" << file_name << "\" " << why << "; kept as \"" << kept << '"' << std::endl;
+    return true;
 }
 }  // namespace
 
@@ -101,14 +111,43 @@ void ConfigStore::unregister_value(BasicConfigValue* value)
 bool ConfigStore::load(const std::string& file_name)
 {
     m_elements.clear();
-    Tulo::XMLParser parser;
-    if (!parser.OpenFile(file_name))
+    m_unwritable.erase(file_name);
+    // Looked at first: a named pipe would block the parser, and a file that cannot be read is
+    // no damage to keep aside but the player's, never to be written over.
+    const platform::FileToRead look = platform::look_before_reading(file_name, k_largest_config_file);
+    if (look.kind == platform::FileToRead::unreadable) {
+        error_log << "configuration file \"" << file_name << "\" cannot be read: " << look.reason
+                  << "; it is left as it is and not written over" << std::endl;
+        m_unwritable.insert(file_name);
         return false;
+    }
+    if (look.kind == platform::FileToRead::too_large) {
+        if (!keep_damaged_config(file_name, "is too large (" + std::to_string(look.size) + " bytes) to be ours"))
+            m_unwritable.insert(file_name);
+        return true;
+    }
+    Tulo::XMLParser parser;
+    if (!parser.OpenFile(file_name))  // a file missing on disk may still come from a pack file
+        return false;
+    const std::string damage = read_elements(parser);
+    if (damage.empty())
+        return true;
+    if (look.kind == platform::FileToRead::missing)
+        warning_log << "configuration file \"" << file_name << "\" " << damage << std::endl;
+    else if (!keep_damaged_config(file_name, damage))
+        m_unwritable.insert(file_name);
+    return true;
+}
+
+std::string ConfigStore::read_elements(Tulo::XMLParser& parser)
+{
+    m_elements.clear();
     const Tulo::XMLEncoding encoding = parser.Encoding();
     // The records' section path in 8-bit text, changed step by step as the parser changes it,
     // so that no record converts the whole path again.
     std::string section;
     Tulo::XMLElement element;
+    bool any_element = false;
     while (parser.NextElement(element)) {
         if (element.type == Tulo::XMLElement::EndTag) {
             const std::size_t slash = section.rfind('/');
@@ -117,6 +156,7 @@ bool ConfigStore::load(const std::string& file_name)
         }
         if (element.type != Tulo::XMLElement::StartTag)
             continue;
+        any_element = true;
         const std::string name = xml::to_ansi(element.value, encoding);
         if (!element.attributes.empty()) {
             std::string path = section + "/" + name;
@@ -130,12 +170,18 @@ bool ConfigStore::load(const std::string& file_name)
         section += name;
     }
     if (parser.IsFailed())
-        keep_damaged_file(file_name, parser);
-    return true;
+        return "is damaged at line " + std::to_string(parser.CurrentLine()) + ": " +
+               platform::utf16_to_utf8(parser.ErrorMessage());
+    return any_element ? std::string() : std::string("holds no settings (no element)");
 }
 
 bool ConfigStore::save(const std::string& file_name) const
 {
+    if (m_unwritable.contains(file_name)) {
+        error_log << "Cannot save configuration file \"" << file_name
+                  << "\": the file there could not be read and would be lost; move it away first" << std::endl;
+        return false;
+    }
     std::string out = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
     out += k_line_end;
     out += "<root>";

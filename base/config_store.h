@@ -7,10 +7,15 @@
 #include "base/config_attribute.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+namespace Tulo {
+class XMLParser;
+}
 
 namespace kovra::corvel {
 
@@ -30,10 +35,16 @@ public:
     void register_value(BasicConfigValue* value);
     void unregister_value(BasicConfigValue* value);
 
-    // Replaces the entries by the file's; false (store empty) when it cannot be opened. A parse
-    // error keeps what was read before it (true); the damaged file is copied aside to ".bad"
-    // and the error logged, so that a later save cannot lose its contents.
+    // Replaces the entries by the file's; false (store empty) when it is missing or cannot be
+    // read. A parse error keeps what was read before it (true); a damaged file (a parse error, no
+    // element at all, or far too large to be read) is moved aside to a numbered ".bad" name and
+    // logged, so that a later save cannot lose its contents. A file that cannot be read (no
+    // permission, a folder or named pipe in its place) or kept aside is left where it is, and
+    // save refuses to write over it until a later load finds the path usable.
     bool load(const std::string& file_name);
+    // Replaces the entries by what the opened parser gives, to its end or its first error; what
+    // is wrong with the document ("is damaged at line 3: ..."), empty when nothing.
+    std::string read_elements(Tulo::XMLParser& parser);
     // Writes the store through a temporary file renamed over the old one; false on failure.
     bool save(const std::string& file_name) const;
     // Loads every registered value; true when at least one of them reported true.
@@ -78,6 +89,7 @@ private:
 
     std::vector<BasicConfigValue*> m_values;
     std::map<std::string, Entries, std::less<>> m_elements;
+    std::set<std::string> m_unwritable;  // files load left in place unread: never written over
     bool m_forgiving = false;
 };
 

@@ -149,6 +149,7 @@ bool XmlAttributesReader::load(const std::string& file_path)
     m_values.clear();
     m_lines.clear();
     m_file_path = file_path;
+    m_parse_error.clear();
     m_loaded = false;
     Tulo::XMLParser parser;
     if (!parser.OpenFile(file_path))
@@ -173,8 +174,8 @@ bool XmlAttributesReader::load(const std::string& file_path)
         path.open(name);
     }
     if (parser.IsFailed()) {
-        error_log << "\"" << file_path << "\" line " << parser.CurrentLine() << ": "
-                  << platform::utf16_to_utf8(parser.ErrorMessage()) << std::endl;
+        m_parse_error = "line " + std::to_string(parser.CurrentLine()) + ": " + platform::utf16_to_utf8(parser.ErrorMessage());
+        error_log << "\"" << file_path << "\" " << m_parse_error << std::endl;
         m_values.clear();
         m_lines.clear();
         return false;

@@ -24,6 +24,9 @@ public:
     // with the file's name and line.
     bool load(const std::string& file_path);
     [[nodiscard]] bool loaded() const { return m_loaded; }
+    // Why the last load failed although the file opened ("line 3: Unexpected End of File");
+    // empty after a load that succeeded or could not open the file.
+    [[nodiscard]] const std::string& parse_error() const { return m_parse_error; }
 
     [[nodiscard]] bool contains(std::string_view key) const { return m_values.find(key) != m_values.end(); }
     [[nodiscard]] bool exists(std::string_view key) const { return contains(key); }
@@ -58,6 +61,7 @@ private:
     Table m_values;
     std::map<std::string, int, std::less<>> m_lines;  // element path -> line of its start tag
     std::string m_file_path;
+    std::string m_parse_error;
     bool m_loaded = false;
 };
 

@@ -70,7 +70,8 @@ endfunction()
 set(runtime_users core logic)
 set(runtime_headers
     platform/text.h platform/random.h platform/message_box.h
-    platform/file_system.h platform/last_error.h platform/file.h platform/path_resolver.h)
+    platform/file_system.h platform/last_error.h platform/file.h platform/path_resolver.h
+    platform/damaged_file.h)
 
 # The mini-games draw their random numbers from the same seeded generator as the game rules,
 # so that a recorded demo replays them too.

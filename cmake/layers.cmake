@@ -27,6 +27,10 @@ function(kovra_layer name)
   kovra_unity(${name})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC ${L_DEPS} PRIVATE ${L_PRIVATE_DEPS})
+  # Coverage of every layer's own code guides the fuzz targets into the readers.
+  if(KOVRA_FUZZ)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+  endif()
 endfunction()
 
 # The unit tests of a layer: every tests/*_test.cpp below the folder, linked into one binary.
@@ -95,4 +99,18 @@ function(kovra_program_test name)
   if(P_PROCESSORS)
     set_tests_properties(${name} PROPERTIES PROCESSORS ${P_PROCESSORS})
   endif()
+endfunction()
+
+# libFuzzer targets (clang only): one program per *_fuzz.cpp of the calling folder, linked with
+# DEPS.
+function(kovra_fuzz_targets)
+  cmake_parse_arguments(F "" "" "DEPS" ${ARGN})
+  file(GLOB srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_fuzz.cpp)
+  foreach(src IN LISTS srcs)
+    get_filename_component(name ${src} NAME_WE)
+    add_executable(${name} ${src})
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    target_link_libraries(${name} PRIVATE ${F_DEPS})
+  endforeach()
 endfunction()

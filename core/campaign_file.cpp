@@ -22,8 +22,14 @@ const corvel::XmlAttributesReader& CampaignFile::table(const std::string& levels
             path = std::move(variant);
     }
     m_path = path;
-    if (!m_table.load(path))
-        throw_runtime_error({".\\Core\\CampaignBase", 92, "kovra::game::core::campaign_xml"}, "Cannot open campaign file");
+    if (!m_table.load(path)) {
+        // A file that opened but does not parse is named with its damage: the fatal message is
+        // all a player sees of it.
+        const std::string message = m_table.parse_error().empty()
+                                        ? std::string("Cannot open campaign file")
+                                        : "Damaged campaign file '" + path + "': " + m_table.parse_error();
+        throw_runtime_error({".\\Core\\CampaignBase", 92, "kovra::game::core::campaign_xml"}, message.c_str());
+    }
     m_loaded = true;
     return m_table;
 }
@@ -44,7 +50,14 @@ const corvel::XmlAttributesReader& campaign_xml()
 
 void rethrow_naming_campaign_file()
 {
-    const std::string where = " ('" + process_campaign_file().path() + "')";
+    const std::string& path = process_campaign_file().path();
+    const std::string where = " ('" + path + "')";
+    try {
+        throw;
+    } catch (const std::exception& e) {
+        if (std::string(e.what()).find("'" + path + "'") != std::string::npos)
+            throw;  // the message names the file already
+    }
     try {
         throw;
     } catch (const std::domain_error& e) {

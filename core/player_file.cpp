@@ -1,7 +1,6 @@
 #include "core/player_file.h"
 
 #include "base/exception.h"
-#include "base/file_operations.h"
 #include "base/io/ifstream.h"
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"
@@ -32,27 +31,11 @@ std::string system_reason()
     return code ? platform::error_text(code) : std::string("unknown reason");
 }
 
-// Moves the damaged file to the first free ".bad" name (the last one when all are taken);
-// the name it went to, or empty when it could not be moved.
-std::string keep_damaged(const std::string& path)
-{
-    unsigned copy = 0;
-    while (copy + 1 < kDamagedCopies && file_exists(damaged_file_name(path, copy)))
-        ++copy;
-    const std::string kept = damaged_file_name(path, copy);
-    return move_file(path, kept) ? kept : std::string();
-}
-
 }  // namespace
 
 void throw_damaged(const std::string& why)
 {
     throw Exception(why.c_str());
-}
-
-std::string damaged_file_name(const std::string& path, unsigned copy)
-{
-    return copy == 0 ? path + ".bad" : path + "." + std::to_string(copy) + ".bad";
 }
 
 void PlayerFile::set_path(std::string path)
@@ -109,7 +92,7 @@ PlayerFileLoad PlayerFile::read(const std::function<void(io::IStream&)>& read_bo
     if (why.empty())
         return PlayerFileLoad::loaded;
 
-    const std::string kept = keep_damaged(m_path);
+    const std::string kept = platform::keep_damaged_file(m_path);
     if (kept.empty())
         return refuse(why + "; it cannot be kept aside as " + quoted(damaged_file_name(m_path)) + " (" +
                       system_reason() + "), so it is left in place and not written over");

@@ -4,6 +4,8 @@
 // one; a damaged file is kept aside ("<file>.bad", "<file>.1.bad", ...) for the player, and a
 // file that could not be read nor kept aside is never written over.
 
+#include "platform/damaged_file.h"
+
 #include <functional>
 #include <string>
 
@@ -24,12 +26,9 @@ enum class PlayerFileLoad {
               // kept aside. Writing over it is refused until a read finds the path usable.
 };
 
-// At most this many damaged copies of one file are kept: "<file>.bad", then "<file>.1.bad" up
-// to "<file>.9.bad". With every name taken, the last one gives way, so the oldest copies stay.
-inline constexpr unsigned kDamagedCopies = 10;
-
-// The name the copy-th damaged copy of a file is kept under (0: "<file>.bad").
-[[nodiscard]] std::string damaged_file_name(const std::string& path, unsigned copy = 0);
+// Damaged copies are kept by the platform's rule for every file of the user's.
+using platform::damaged_file_name;
+using platform::kDamagedCopies;
 
 // One player file and what its last read found.
 class PlayerFile {

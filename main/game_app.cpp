@@ -224,6 +224,12 @@ void GameApp::start_game_layer()
     corvel::Skin::set_screen_dimensions(design_width.value(), design_height.value());
     corvel::Skin::create_instance(corvel::App::resource_manager());
     m_skins_built = true;
+    // Whatever a damaged manifest declares after its damage is missing: fonts and pictures the
+    // screens need. The start ends, naming the file, as for a start-up file that is missing.
+    if (const std::string& problem = corvel::Skin::instance()->manifest_problem(); !problem.empty()) {
+        const std::string message = "Damaged resource manifest: " + problem;
+        throw_runtime_error({".\\main\\GameApp", __LINE__, "kovra::game::GameApp::init"}, message.c_str());
+    }
     corvel::Skin::instance()->load_resources("Init");
     corvel::Skin::set_common_skin_path(common_skin_file);
     corvel::Skin::create_second_instance(corvel::App::resource_manager());

@@ -15,8 +15,12 @@ std::string g_language_id;
 std::string product_value(const char* function, int line, const std::string& key)
 {
     corvel::XmlAttributesReader table;
-    if (!table.load(kPropertiesFile))
-        throw_runtime_error({".\\main\\GameApp", line, function}, "Cannot open data/properties.xml");
+    if (!table.load(kPropertiesFile)) {
+        const std::string message = table.parse_error().empty()
+                                        ? std::string("Cannot open data/properties.xml")
+                                        : "Damaged data/properties.xml: " + table.parse_error();
+        throw_runtime_error({".\\main\\GameApp", line, function}, message.c_str());
+    }
     if (!table.contains(key)) {
         report_expectation("xml_reader.exists(xml_key)");
         return {};

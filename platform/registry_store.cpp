@@ -1,5 +1,6 @@
 #include "platform/registry_store.h"
 
+#include "platform/damaged_file.h"
 #include "platform/debug_output.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
@@ -144,6 +145,11 @@ std::optional<RegistryValue> decode_value(std::string_view text)
     return value;
 }
 
+// Far beyond what the settings of a product take; a larger file is not read but kept aside.
+constexpr std::uint64_t kLargestSettingsFile = 1u << 20;
+
+// The whole file, which has been found no larger than kLargestSettingsFile; false when reading
+// fails (the last error tells why).
 bool read_whole_file(const std::string& path, std::string& out)
 {
     File file;
@@ -156,6 +162,8 @@ bool read_whole_file(const std::string& path, std::string& out)
             return false;
         if (got == 0)
             return true;
+        if (out.size() + static_cast<std::size_t>(got) > kLargestSettingsFile)
+            return set_last_error(EFBIG), false;  // it grew since it was looked at
         out.append(buffer, static_cast<std::size_t>(got));
     }
 }
@@ -181,23 +189,16 @@ std::pair<std::string_view, std::string_view> split_registry_name(std::string_vi
     return {name.substr(0, slash), name.substr(slash + 1)};
 }
 
-void RegistryStore::load()
+std::optional<RegistryStore::Keys> RegistryStore::parse(std::string_view text)
 {
-    if (m_loaded)
-        return;
-    m_loaded = true;
-    std::string text;
-    if (!exists(m_path))
-        return;
-    std::map<std::string, Key> keys;
-    bool damaged = !read_whole_file(m_path, text);
+    Keys keys;
     std::string current;  // folded path of the open key
     bool have_key = false;
-    for (std::size_t start = 0; !damaged && start < text.size();) {
+    for (std::size_t start = 0; start < text.size();) {
         std::size_t end = text.find('\n', start);
-        if (end == std::string::npos)
+        if (end == std::string_view::npos)
             end = text.size();
-        std::string_view line(text.data() + start, end - start);
+        std::string_view line = text.substr(start, end - start);
         start = end + 1;
         if (!line.empty() && line.back() == '\r')
             line.remove_suffix(1);
@@ -205,10 +206,8 @@ void RegistryStore::load()
             continue;
         if (line.front() == '[') {
             const auto path = line.back() == ']' ? unescape(line.substr(1, line.size() - 2)) : std::nullopt;
-            if (!path) {
-                damaged = true;
-                break;
-            }
+            if (!path)
+                return std::nullopt;
             current = registry_store_fold(*path);
             keys[current].name = *path;
             have_key = true;
@@ -217,19 +216,52 @@ void RegistryStore::load()
         const std::size_t equals = line.find('=');
         const auto name = equals == std::string_view::npos ? std::nullopt : unescape(line.substr(0, equals));
         const auto value = name ? decode_value(line.substr(equals + 1)) : std::nullopt;
-        if (!have_key || !value) {
-            damaged = true;
-            break;
-        }
+        if (!have_key || !value)
+            return std::nullopt;
         keys[current].values[registry_store_fold(*name)] = {*name, *value};
     }
-    if (damaged) {
-        // Kept aside for a look later; never overwritten by the empty settings.
-        output_debug_string("settings file \"" + m_path + "\" is damaged; kept as \"" + m_path + ".bad\"\r\n");
-        (void)move(m_path, m_path + ".bad");
+    return keys;
+}
+
+void RegistryStore::load()
+{
+    if (m_loaded)
+        return;
+    m_loaded = true;
+    const auto refuse = [this](const std::string& why) {
+        m_unwritable = true;
+        output_debug_string("settings file \"" + m_path + "\" " + why +
+                            "; it is left as it is and not written over\r\n");
+    };
+    const FileToRead look = look_before_reading(m_path, kLargestSettingsFile);
+    std::string text;
+    std::optional<Keys> keys;
+    switch (look.kind) {
+    case FileToRead::missing:
+        return;
+    case FileToRead::unreadable:
+        return refuse("cannot be read: " + look.reason);
+    case FileToRead::too_large:
+        break;  // damaged
+    case FileToRead::readable:
+        // A failed read is no damage: what is there may be whole.
+        if (!read_whole_file(m_path, text))
+            return refuse("cannot be read: " + error_text(last_error()));
+        keys = parse(text);
+        break;
+    }
+    if (keys) {
+        m_keys = std::move(*keys);
         return;
     }
-    m_keys = std::move(keys);
+    // Kept aside for a look later; never overwritten by the empty settings.
+    const std::string why = look.kind == FileToRead::too_large
+                                ? "is too large (" + std::to_string(look.size) + " bytes) to be read"
+                                : std::string("is damaged");
+    const std::string kept = keep_damaged_file(m_path);
+    if (kept.empty())
+        return refuse(why + " and cannot be kept aside (" + error_text(last_error()) + ")");
+    output_debug_string("settings file \"" + m_path + "\" " + why + "; kept as \"" + kept + "\"\r\n");
 }
 
 std::optional<RegistryValue> RegistryStore::read(std::string_view key, std::string_view name)
@@ -248,11 +280,14 @@ bool RegistryStore::write(std::string_view key, std::string_view name, std::uint
                           std::span<const std::uint8_t> data)
 {
     load();
+    RegistryValue value{type, {data.begin(), data.end()}};
+    if (const auto held = read(key, name); held && *held == value)
+        return true;  // nothing changed: the file stays as it is
     auto keys = m_keys;
     Key& k = keys[registry_store_fold(key)];
     if (k.name.empty())
         k.name = key;
-    k.values[registry_store_fold(name)] = {std::string(name), RegistryValue{type, {data.begin(), data.end()}}};
+    k.values[registry_store_fold(name)] = {std::string(name), std::move(value)};
     if (!save(keys))
         return false;
     m_keys = std::move(keys);
@@ -272,8 +307,10 @@ bool RegistryStore::erase(std::string_view key, std::string_view name)
     return true;
 }
 
-bool RegistryStore::save(const std::map<std::string, Key>& keys) const
+bool RegistryStore::save(const Keys& keys) const
 {
+    if (m_unwritable)
+        return set_last_error(EACCES), false;
     std::string text = "# Settings; rewritten by the program.\n";
     for (const auto& [folded, key] : keys) {
         if (key.values.empty())

@@ -1,8 +1,11 @@
 #pragma once
 // The settings of one product in place of its registry key: named values with the registry's
 // value kinds in a tree of sub-keys, kept in one small text file. Every change rewrites the
-// file through a temporary file and a rename, so a crash leaves the old file or the new one.
-// A file that cannot be read is renamed with ".bad" appended and the settings start empty.
+// file through a temporary file and a rename, so a crash leaves the old file or the new one; a
+// write that changes nothing leaves the file alone. A damaged file (or one far larger than
+// settings take) is moved to a numbered ".bad" name and the settings start empty; a file that
+// cannot be read (no permission, a folder or named pipe in its place) is left where it is and
+// every write fails, so that it is never written over.
 //
 // File lines: `[sub\key]` opens a sub-key (`[]` is the product key itself), then
 // `name=dword:0000002a`, `name=sz:text` or `name=hex(3):00,ff`; in names, keys and texts the
@@ -29,13 +32,20 @@ struct RegistryValue {
 
 class RegistryStore {
 public:
+    using Values = std::map<std::string, std::pair<std::string, RegistryValue>>;  // folded name -> (name, value)
+    struct Key {
+        std::string name;
+        Values values;
+    };
+    using Keys = std::map<std::string, Key>;  // folded key path -> key
+
     explicit RegistryStore(std::string file_path) : m_path(std::move(file_path)) {}
 
     // The value `name` of the sub-key `key` ("" the product key, "A\B" nested); nullopt when
     // absent.
     [[nodiscard]] std::optional<RegistryValue> read(std::string_view key, std::string_view name);
-    // Stores the value and rewrites the file; false (last error kept) when the file cannot be
-    // written, and the stored settings are then as before.
+    // Stores the value and rewrites the file (unless the value is stored already); false (last
+    // error kept) when the file cannot be written, and the stored settings are then as before.
     [[nodiscard]] bool write(std::string_view key, std::string_view name, std::uint32_t type,
                              std::span<const std::uint8_t> data);
     // Removes the value; false when it was absent or the file cannot be written.
@@ -43,18 +53,17 @@ public:
 
     [[nodiscard]] const std::string& path() const { return m_path; }
 
+    // The keys of a settings file's text; nullopt when it is damaged.
+    [[nodiscard]] static std::optional<Keys> parse(std::string_view text);
+
 private:
-    using Values = std::map<std::string, std::pair<std::string, RegistryValue>>;  // folded name -> (name, value)
-    struct Key {
-        std::string name;
-        Values values;
-    };
     void load();
-    [[nodiscard]] bool save(const std::map<std::string, Key>& keys) const;
+    [[nodiscard]] bool save(const Keys& keys) const;
 
     std::string m_path;
     bool m_loaded = false;
-    std::map<std::string, Key> m_keys;  // folded key path -> key
+    bool m_unwritable = false;  // the file could not be read: it is never written over
+    Keys m_keys;
 };
 
 // Splits a value name at its last backslash: ("Test3D", "RuntimeError") for

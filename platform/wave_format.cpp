@@ -8,8 +8,11 @@ WaveFormat WaveFormat::pcm(int channels, std::uint32_t rate, int bits)
     f.channels = static_cast<std::uint16_t>(channels);
     f.samples_per_second = rate;
     f.bits_per_sample = static_cast<std::uint16_t>(bits);
-    f.block_align = static_cast<std::uint16_t>(channels * bits / 8);
-    f.bytes_per_second = f.block_align * rate;
+    // Worked out wide: a file's header may give any two 16-bit values, whose product overflows
+    // an int. A frame that does not fit the field gives an alignment of 0, which never plays.
+    const std::int64_t frame = std::int64_t{f.channels} * f.bits_per_sample / 8;
+    f.block_align = frame <= 0xFFFF ? static_cast<std::uint16_t>(frame) : 0;
+    f.bytes_per_second = static_cast<std::uint32_t>(std::uint64_t{f.block_align} * rate);
     return f;
 }
 

@@ -13,7 +13,8 @@ struct WaveFormat {
     std::uint16_t block_align = 2;  // bytes per sample frame
     std::uint16_t bits_per_sample = 16;
 
-    // A PCM format with block alignment and byte rate worked out from the three values.
+    // A PCM format with block alignment and byte rate worked out from the three values (taken
+    // as 16-bit fields); an alignment beyond 16 bits is given as 0.
     [[nodiscard]] static WaveFormat pcm(int channels, std::uint32_t rate, int bits);
 };
 

@@ -8,7 +8,9 @@
 #include "base/properties/property.h"
 #include "base/xml_node_reader.h"
 #include "base/xml_text.h"
+#include "platform/damaged_file.h"
 #include "platform/file_system.h"
+#include "platform/last_error.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
 
@@ -25,6 +27,8 @@ namespace kovra::corvel {
 namespace {
 
 constexpr std::string_view line_end = "\r\n";
+// No layout file comes near this; a larger one is not read but kept aside.
+constexpr std::uint64_t k_largest_layout_file = 16u << 20;
 
 // Walks the elements depth first in document order, adding a set for every element with
 // attributes. Open elements are followed with a stack of our own, and their path is one text
@@ -219,19 +223,54 @@ CorvelPropertyManager::~CorvelPropertyManager() { flush(); }
 
 void CorvelPropertyManager::load(const std::string& file_name)
 {
-    xml::XmlNodeReader reader;
-    if (!reader.load(file_name))
+    m_unwritable = false;
+    // Looked at first: a named pipe would block the reader, and a file that cannot be read is no
+    // damage to keep aside but must never be written over.
+    const platform::FileToRead look = platform::look_before_reading(file_name, k_largest_layout_file);
+    if (look.kind == platform::FileToRead::unreadable) {
+        error_log << "layout properties file \"" << file_name << "\" cannot be read: " << look.reason
+                  << "; it is left as it is and not written over" << std::endl;
+        m_unwritable = true;
         return;
-    // A copy of a damaged file is kept aside: the next save writes only what could be read.
-    if (reader.failed()) {
-        const bool kept = copy_file(file_name, file_name + ".bad", true);
-        warning_log << "layout properties file \"" << file_name << "\" is damaged; the rest takes its defaults"
-                    << (kept ? " and a copy is kept as \"" + file_name + ".bad\"" : std::string()) << std::endl;
     }
+    if (look.kind == platform::FileToRead::too_large) {
+        keep_damaged(file_name, "is too large (" + std::to_string(look.size) + " bytes) to be read");
+        return;
+    }
+    xml::XmlNodeReader reader;
+    if (!reader.load(file_name))  // a file missing on disk may still come from a pack file
+        return;
+    if (reader.failed()) {
+        // Moved aside: the next save writes only what could be read.
+        if (look.kind == platform::FileToRead::missing)
+            warning_log << "layout properties file \"" << file_name << "\" is damaged; the rest takes its defaults"
+                        << std::endl;
+        else
+            keep_damaged(file_name, "is damaged; the rest takes its defaults");
+    }
+    add_sets(reader);
+}
+
+void CorvelPropertyManager::add_sets(const xml::XmlNodeReader& reader)
+{
     LayoutLoader loader(*this, reader.source_encoding());
     for (const xml::NodePtr& node : reader.nodes())
         if (node)
             loader.walk(*node);
+}
+
+void CorvelPropertyManager::keep_damaged(const std::string& file_name, const std::string& why)
+{
+    const std::string kept = platform::keep_damaged_file(file_name);
+    if (kept.empty()) {
+        m_unwritable = true;
+        error_log << "layout properties file \"" << file_name << "\" " << why << "; it cannot be kept aside ("
+                  << platform::error_text(platform::last_error()) << "), so it is left in place and not written over"
+                  << std::endl;
+        return;
+    }
+    warning_log << "layout properties file \"" << file_name << "\" " << why << "; kept as \"" << kept << '"'
+                << std::endl;
 }
 
 std::string CorvelPropertyManager::document_text() const
@@ -261,6 +300,8 @@ bool CorvelPropertyManager::save(const std::string& file_name)
     const std::string backup = file_name + ".bak";
     const std::string temporary = file_name + ".tmp";
     try {
+        if (m_unwritable)
+            throw std::runtime_error("the file there could not be read and would be lost; move it away first");
         if (file_exists(file_name) && platform::is_read_only(file_name) && !platform::make_writable(file_name))
             throw std::runtime_error("cannot make \"" + file_name + "\" writable");
         delete_file(temporary);

@@ -6,7 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -134,9 +139,9 @@ TEST(ConfigStore, DamagedFileIsKeptAside)
 // file is kept aside and the log names it.
 TEST(ConfigStore, DeepNestingStopsAtTheParsersLimit)
 {
-    const TempDir dir;
     for (const int depth : {20000, 200000}) {
         SCOPED_TRACE(depth);
+        const TempDir dir;
         std::string deep = "<root><a x=\"1\"/>";
         for (int i = 0; i < depth; ++i)
             deep += "<e v=\"1\">";
@@ -153,6 +158,104 @@ TEST(ConfigStore, DeepNestingStopsAtTheParsersLimit)
         EXPECT_EQ(TempDir::read(path + ".bad"), deep);
         EXPECT_EQ(log.count("\"" + path + "\" is damaged at line 1: Elements Nested Too Deep"), 1);
     }
+}
+
+// Each damaged file goes to the first free numbered ".bad" name by a rename (earlier copies and
+// a huge file cost nothing), and the log says where; the next save writes a fresh file.
+TEST(ConfigStore, DamagedFilesAreMovedToNumberedBadNames)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::uintmax_t size;  // of a file larger than any settings file, made sparse
+        const char* said;
+    } cases[] = {
+        {"parse error", "<root><a x=\"1\"/><b y=\"2\"></c>", 0, "is damaged at line 1"},
+        {"empty", "", 0, "holds no settings"},
+        {"no markup", "just some words\r\n", 0, "is damaged at line 2"},
+        {"declaration only", "<?xml version=\"1.0\"?>", 0, "holds no settings"},
+        {"huge", "", std::uintmax_t{1} << 30, "is too large (1073741824 bytes)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        const std::string path = dir.write("user.cfg.xml", c.text).string();
+        if (c.size)
+            std::filesystem::resize_file(path, c.size);
+        dir.write("user.cfg.xml.bad", "an earlier damaged copy");
+        kovra::testing::LogCapture log;
+        ConfigStore store;
+        store.set("kept/@x", 1);
+        EXPECT_TRUE(store.load(path));
+        EXPECT_FALSE(store.exists("kept/@x"));
+        EXPECT_EQ(log.count("\"" + path + "\" " + c.said), 1) << log.text();
+        EXPECT_EQ(log.count("kept as \"" + path + ".1.bad\""), 1) << log.text();
+        EXPECT_FALSE(std::filesystem::exists(path));
+        EXPECT_EQ(TempDir::read(path + ".bad"), "an earlier damaged copy");
+        if (c.size)
+            EXPECT_EQ(std::filesystem::file_size(path + ".1.bad"), c.size);
+        else
+            EXPECT_EQ(TempDir::read(path + ".1.bad"), c.text);
+        store.set("new/@x", 2);
+        ASSERT_TRUE(store.save(path));
+        ConfigStore again;
+        ASSERT_TRUE(again.load(path));
+        EXPECT_EQ(again.get("new/@x", 0), 2);
+    }
+}
+
+// What stands in a settings file's place but cannot be read is no damage: it is neither read
+// nor moved, and saving refuses to put a file over it.
+TEST(ConfigStore, AFileThatCannotBeReadIsLeftInPlaceAndNotWrittenOver)
+{
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        const char* said;
+    } cases[] = {
+        {"folder", [](const std::string& path) { std::filesystem::create_directories(path + "/inside"); }, "a folder"},
+        {"named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, "a named pipe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        const std::string path = (dir / "user.cfg.xml").string();
+        c.make(path);
+        kovra::testing::LogCapture log;
+        ConfigStore store;
+        EXPECT_FALSE(store.load(path));  // at once: opening the pipe would block
+        EXPECT_EQ(log.count("\"" + path + "\" cannot be read: " + c.said), 1) << log.text();
+        store.set("a/@b", 1);
+        EXPECT_FALSE(store.save(path));
+        EXPECT_EQ(log.count("Cannot save configuration file \"" + path + "\""), 1) << log.text();
+        EXPECT_FALSE(std::filesystem::is_regular_file(path));
+        EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
+        // Once it is gone, the store writes there again.
+        std::filesystem::remove_all(path);
+        EXPECT_FALSE(store.load(path));
+        store.set("a/@b", 1);
+        EXPECT_TRUE(store.save(path));
+    }
+}
+
+TEST(ConfigStore, AFileWithoutReadPermissionIsLeftAlone)
+{
+    const TempDir dir;
+    const std::string path = dir.write("user.cfg.xml", "<root><a b=\"1\"/></root>").string();
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    EXPECT_EXIT(
+        {
+            // As root the check runs as the unprivileged user, who cannot read the file.
+            if (::geteuid() == 0 && (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
+                std::_Exit(2);
+            ConfigStore store;
+            const bool refused = !store.load(path) && !store.save(path);
+            std::_Exit(refused && !std::filesystem::exists(path + ".bad") ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    EXPECT_EQ(TempDir::read(path), "<root><a b=\"1\"/></root>");
 }
 
 TEST(ConfigStore, FailedSaveLeavesTheOldFile)

@@ -206,6 +206,22 @@ TEST(CampaignFile, LanguageVariantWinsAndTheFileIsReadOnce)
     EXPECT_EQ(no_variant.path(), levels + "/campaign.xml");
 }
 
+// The fatal message of a file that opens but does not parse is all a player sees: it names the
+// file and where it broke.
+TEST(CampaignFile, ADamagedFileIsNamedInTheFatalMessage)
+{
+    const platform::testing::TempDir folder;
+    const std::string path = folder.write("campaign.xml", "<k><campaign type=\"graph\">\n<chapter0").string();
+    CampaignFile file;
+    try {
+        (void)file.table(folder.path().string());
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "Damaged campaign file '" + path + "': line 2: Unexpected End of File");
+    }
+    EXPECT_FALSE(file.loaded());
+}
+
 TEST(CampaignFile, MissingFileIsFatalAndTriedAgainLater)
 {
     const platform::testing::TempDir folder;

@@ -55,10 +55,17 @@ float inverse_square_root(float x)
 constexpr float ParticleColor::*kChannels[] = {&ParticleColor::red, &ParticleColor::green, &ParticleColor::blue,
                                                &ParticleColor::alpha};
 
+// A channel that is no number (a damaged file's colour) counts as 0.
 std::uint32_t channel_byte(float value)
 {
-    return static_cast<std::uint32_t>(std::clamp(value * 255.0f, 0.0f, 255.0f));
+    const float scaled = value * 255.0f;
+    return scaled > 0.0f ? static_cast<std::uint32_t>(std::min(scaled, 255.0f)) : 0;
 }
+
+// Farther out than any screen: a particle there is not drawn, and its place fits an int.
+constexpr float kFarthestDrawn = 1.0e8f;
+// Particles to emit in one step that an int still counts.
+constexpr float kLargestCount = 1.0e9f;
 
 }  // namespace
 
@@ -249,8 +256,11 @@ void ParticleEmitter::step(float dt)
 
     if (!is_stopped()) {
         const float wanted = static_cast<float>(m_description.emission) * dt + m_remainder;
-        const auto count = static_cast<int>(wanted);
-        m_remainder = wanted - static_cast<float>(count);
+        // A file's rate (or a long step) may ask for more than an int can count, or for no
+        // number at all: that much fills the emitter, no number makes none.
+        const bool countable = std::fabs(wanted) < kLargestCount;
+        const int count = countable ? static_cast<int>(wanted) : wanted > 0.0f ? kMaxParticles : 0;
+        m_remainder = countable ? wanted - static_cast<float>(count) : 0.0f;
         for (int made = 0; made < count && m_live < kMaxParticles; ++made)
             emit_one();
     }
@@ -321,6 +331,8 @@ void ParticleEmitter::draw(Tulo::Graphics* g)
                                 static_cast<int>(packed & 0xFF), static_cast<int>(packed >> 24)));
         const float x = p.x + m_offset_x;
         const float y = p.y + m_offset_y;
+        if (!(std::fabs(x) < kFarthestDrawn && std::fabs(y) < kFarthestDrawn))
+            continue;
         if (device) {
             Tulo::Transform transform;
             transform.RotateRad(p.spin * p.age);

@@ -150,6 +150,10 @@ public:
     [[nodiscard]] bool is_common() const { return m_common; }
     [[nodiscard]] const std::string& skin_file() const { return m_skin_file; }
     [[nodiscard]] Tulo::ResourceManager* resource_manager() const { return m_resources; }
+    // Why a resource manifest the main skin read is damaged, naming it ("Unexpected End of
+    // File on Line 54 in File 'data/resources.xml'"); empty when both read (or the language's
+    // own is absent).
+    [[nodiscard]] const std::string& manifest_problem() const { return m_manifest_problem; }
     // The loaded text tree (the layout editor and tests look into it).
     [[nodiscard]] const xml::XmlNodeReader& text_tree() const { return m_texts; }
 
@@ -168,6 +172,7 @@ private:
     bool m_common = false;
     std::string m_skin_file;
     std::string m_texts_path;
+    std::string m_manifest_problem;
     std::map<std::string, std::u16string> m_values;
     xml::XmlNodeReader m_texts;
     bool m_texts_changed = false;

@@ -14,11 +14,18 @@ namespace kovra::corvel {
 
 void Skin::read_manifests()
 {
-    // A failure stays in the manager's error text, which a failed group load reports.
+    // A failure also stays in the manager's error text, but a group load clears it before
+    // anything reports it: so it is logged here, naming the file, and kept for the program. A
+    // language without a manifest of its own is no failure.
     if (!m_resources)
         return;
-    (void)m_resources->ParseManifestFile(resources_path());
-    (void)m_resources->ParseManifestFile(localized_path(resources_path()));
+    const bool read = m_resources->ParseManifestFile(resources_path());
+    const std::string localized = localized_path(resources_path());
+    const bool localized_read = m_resources->ParseManifestFile(localized);
+    if (!read || (!localized_read && m_resources->GetLastErrorText() != "Resource file not found: " + localized)) {
+        m_manifest_problem = m_resources->GetLastErrorText();  // the first error recorded stays
+        error_log << "A resource manifest is damaged: " << m_manifest_problem << std::endl;
+    }
 }
 
 Tulo::Image* Skin::try_image(const std::string& id)

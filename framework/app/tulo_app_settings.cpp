@@ -132,7 +132,11 @@ bool TuloAppBase::ReadRegValueFromDemo(std::uint32_t* type, void* data, std::uin
     *length = recordedLength;
     const bool fits = data && recordedLength <= room;
     auto* out = static_cast<std::uint8_t*>(data);
-    for (std::uint32_t i = 0; i < recordedLength && !mDemo.mBuffer.IsExhausted(); ++i) {
+    // A damaged demo may claim any length: never more bytes than the stream still holds (a few
+    // bits left over make no byte, and taking none would not move the stream on).
+    const std::uint32_t left =
+        static_cast<std::uint32_t>(mDemo.mBuffer.DataBitSize() - mDemo.mBuffer.ReadBitPos()) / 8;
+    for (std::uint32_t i = 0; i < recordedLength && i < left; ++i) {
         const std::uint8_t byte = mDemo.mBuffer.TakeByte();  // read past when it does not fit: stay in step
         if (fits)
             out[i] = byte;

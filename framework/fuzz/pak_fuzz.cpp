@@ -4,11 +4,12 @@
 #include "framework/pak/pak_format.h"
 #include "framework/pak/pak_interface.h"
 
+#include "base/log_settings.h"
+#include "platform/testing/memory_file.h"
+
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -42,19 +43,24 @@ void read_everything(Tulo::PakInterface& pak, const std::string& folder, int dep
 
 }  // namespace
 
+// Nothing is logged: every damaged input would add its lines.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    kovra::global_log_settings().off = 1;
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    static const std::string folder = "/tmp/pak_fuzz_" + std::to_string(::getpid());
-    static const bool made = (::mkdir(folder.c_str(), 0700), true);
-    (void)made;
-    const std::string path = folder + "/fuzz.pak";
-    if (std::FILE* out = std::fopen(path.c_str(), "wb")) {
-        for (std::size_t i = 0; i < size; ++i)
-            std::fputc(data[i] ^ Tulo::kPakKey, out);
-        std::fclose(out);
-    }
-    Tulo::PakInterface pak(folder + "/no-loose-files");
-    if (pak.AddPack(path))
+    // The pack file lives in memory: no run leaves a file behind.
+    static platform::testing::MemoryFile file;
+    static std::vector<std::uint8_t> scrambled;
+    scrambled.assign(data, data + size);
+    for (std::uint8_t& byte : scrambled)
+        byte ^= Tulo::kPakKey;
+    file.assign(scrambled.data(), scrambled.size());
+    Tulo::PakInterface pak("/nonexistent/no-loose-files");
+    if (pak.AddPack(file.path()))
         read_everything(pak, "", 0);
     return 0;
 }

@@ -1,32 +1,23 @@
-// Feeds arbitrary bytes to the resource manifest reader as one manifest file, then loads every
-// group it declared (images from "!" paths only come from the host; files named in the input
-// are looked for and not found, or found: both paths are exercised).
+// Feeds arbitrary bytes to the resource manifest reader as one manifest file (the only file the
+// pack layer has), then loads every group it declared: images from "!" paths come from the
+// host, other files named in the input are looked for and not found.
 
 #include "framework/resources/memory_resource_host.h"
 #include "framework/resources/resource_manager.h"
 
+#include "base/fuzz/input_pak.h"
 #include "base/log_settings.h"
 
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 namespace {
 
-// The input goes to one file of our own, made once.
-const std::string& InputFile()
+// The input is the one file the pack layer has: no run touches the disk.
+kovra::fuzz::InputPak& input_pak()
 {
-    static const std::string name = [] {
-        char pattern[] = "/tmp/kovra-manifest-fuzz-XXXXXX";
-        const int fd = mkstemp(pattern);
-        if (fd < 0)
-            std::abort();
-        close(fd);
-        return std::string(pattern);
-    }();
-    return name;
+    static kovra::fuzz::InputPak pak("fuzz/resources.xml");
+    return pak;
 }
 
 }  // namespace
@@ -40,15 +31,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    std::FILE* file = std::fopen(InputFile().c_str(), "wb");
-    if (!file)
-        return 0;
-    std::fwrite(data, 1, size, file);
-    std::fclose(file);
+    kovra::fuzz::InputPak& pak = input_pak();
+    pak.set_input(data, size);
 
     Tulo::MemoryResourceHost host;
     Tulo::ResourceManager resources(&host);
-    (void)resources.ParseManifestFile(InputFile());
+    (void)resources.ParseManifestFile(pak.name());
     std::vector<std::string> groups;
     for (const auto* table : {&resources.Images(), &resources.Sounds(), &resources.Fonts()})
         for (const auto& [id, record] : *table)

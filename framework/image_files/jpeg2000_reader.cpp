@@ -18,6 +18,92 @@ std::atomic<bool> g_codecLoaded{true};
 // A code block of zeros costs a handful of bits for thousands of pixels.
 constexpr std::uint64_t kJpeg2000PixelsPerByte = 8192;
 constexpr std::uint8_t kJp2Signature[12] = {0, 0, 0, 0x0C, 'j', 'P', ' ', ' ', 0x0D, 0x0A, 0x87, 0x0A};
+// Every tile has a tile-part header at least: SOT (12 bytes) and SOD (2).
+constexpr std::uint64_t kSmallestTileBytes = 14;
+// The SIZ segment up to its component list: marker, length, capabilities, eight sizes, count.
+constexpr std::size_t kSizFixedBytes = 42;
+
+std::uint32_t BigU16(const std::uint8_t* p) { return static_cast<std::uint32_t>(p[0] << 8 | p[1]); }
+std::uint32_t BigU32(const std::uint8_t* p)
+{
+    return static_cast<std::uint32_t>(p[0]) << 24 | static_cast<std::uint32_t>(p[1]) << 16 |
+           static_cast<std::uint32_t>(p[2]) << 8 | p[3];
+}
+std::uint64_t CeilDiv(std::uint64_t a, std::uint64_t b) { return (a + b - 1) / b; }
+
+// Where the code stream of a JP2 file starts (its "jp2c" box), and how many bytes it has;
+// false when the boxes do not lead to one.
+bool FindJp2CodeStream(ByteSource& source, std::uint64_t& start, std::uint64_t& length)
+{
+    std::uint64_t at = 0;
+    while (at + 8 <= source.Size()) {
+        std::uint8_t box[16];
+        if (!source.Seek(at) || !source.ReadExact(box, 8))
+            return false;
+        std::uint64_t size = BigU32(box);
+        std::uint64_t header = 8;
+        if (size == 1) {
+            if (!source.ReadExact(box + 8, 8))
+                return false;
+            size = std::uint64_t{BigU32(box + 8)} << 32 | BigU32(box + 12);
+            header = 16;
+        } else if (size == 0) {
+            size = source.Size() - at;  // the last box runs to the end
+        }
+        if (size < header || size > source.Size() - at)
+            return false;
+        if (std::memcmp(box + 4, "jp2c", 4) == 0) {
+            start = at + header;
+            length = size - header;
+            return true;
+        }
+        at += size;
+    }
+    return false;
+}
+
+// Weighs what the code stream's SIZ segment claims (image size, tiles, components) against the
+// bytes there are, before the library reads the header: it allocates its tile records from
+// these numbers, so a few bytes could claim seconds of work and hundreds of megabytes.
+bool CheckCodeStreamClaims(ByteSource& source, bool jp2, std::string& reason)
+{
+    std::uint64_t start = 0;
+    std::uint64_t length = source.Size();
+    if (jp2 && !FindJp2CodeStream(source, start, length)) {
+        reason = "JPEG 2000: no code stream in the file";
+        return false;
+    }
+    std::uint8_t siz[kSizFixedBytes];
+    if (length < sizeof siz || !source.Seek(start) || !source.ReadExact(siz, sizeof siz)) {
+        reason = "JPEG 2000: the code stream is cut short";
+        return false;
+    }
+    if (BigU16(siz) != 0xFF4F || BigU16(siz + 2) != 0xFF51) {
+        reason = "JPEG 2000: the code stream does not begin with its size segment";
+        return false;
+    }
+    const std::uint64_t xsiz = BigU32(siz + 8), ysiz = BigU32(siz + 12);
+    const std::uint64_t xosiz = BigU32(siz + 16), yosiz = BigU32(siz + 20);
+    const std::uint64_t xtsiz = BigU32(siz + 24), ytsiz = BigU32(siz + 28);
+    const std::uint64_t xtosiz = BigU32(siz + 32), ytosiz = BigU32(siz + 36);
+    const std::uint64_t components = BigU16(siz + 40);
+    if (xosiz >= xsiz || yosiz >= ysiz || xtsiz == 0 || ytsiz == 0 || xtosiz > xosiz || ytosiz > yosiz ||
+        xtosiz + xtsiz <= xosiz || ytosiz + ytsiz <= yosiz || components == 0) {
+        reason = "JPEG 2000: the size segment is inconsistent";
+        return false;
+    }
+    if (!CheckClaimedSize(static_cast<std::int64_t>(xsiz - xosiz), static_cast<std::int64_t>(ysiz - yosiz), length,
+                          kJpeg2000PixelsPerByte, reason))
+        return false;
+    // Every tile needs its own header, and every component of a tile at least one byte.
+    const std::uint64_t tiles = CeilDiv(xsiz - xtosiz, xtsiz) * CeilDiv(ysiz - ytosiz, ytsiz);
+    if (tiles > length / kSmallestTileBytes || tiles * components > length) {
+        reason = "JPEG 2000: " + std::to_string(tiles) + " tiles of " + std::to_string(components) +
+                 " components claimed by a code stream of " + std::to_string(length) + " bytes";
+        return false;
+    }
+    return source.Seek(0);
+}
 
 OPJ_SIZE_T StreamRead(void* buffer, OPJ_SIZE_T count, void* data)
 {
@@ -113,6 +199,8 @@ std::unique_ptr<Image> DecodeJpeg2000From(ByteSource& source, std::string& reaso
         reason = "not a JPEG 2000 file";
         return nullptr;
     }
+    if (!CheckCodeStreamClaims(source, jp2, reason))
+        return nullptr;
     Codec c;
     c.codec = opj_create_decompress(jp2 ? OPJ_CODEC_JP2 : OPJ_CODEC_J2K);
     opj_set_error_handler(c.codec, OnError, &reason);

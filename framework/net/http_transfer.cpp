@@ -1,11 +1,11 @@
 #include "framework/net/http_transfer.h"
 
+#include "framework/net/http_response_reader.h"
 #include "framework/demo/demo_records.h"
 #include "framework/app/tulo_app_base.h"
 
 #include "platform/socket.h"
 
-#include <charconv>
 #include <chrono>
 
 namespace Tulo {
@@ -32,8 +32,6 @@ std::uint32_t PeekInt32(const Buffer& buffer)
     return value;
 }
 
-bool StartsWith(const std::string& text, std::string_view prefix) { return text.compare(0, prefix.size(), prefix) == 0; }
-
 }  // namespace
 
 HTTPTransfer::HTTPTransfer() : mTransferId(NewTransferId()) {}
@@ -58,7 +56,6 @@ void HTTPTransfer::BeginTransfer(const std::string& url, const std::string& requ
     mAborted = false;
     mResult = kInProgress;
     mContent.clear();
-    mContentLength = 0;
     mPort = 80;
     mUrl = url;
     std::size_t hostStart = 0;
@@ -240,106 +237,20 @@ void HTTPTransfer::Exchange(platform::TcpSocket& socket)
         mRequest.erase(0, static_cast<std::size_t>(sent));
     }
 
-    std::string received;
-    std::size_t pos = 0;
-    bool closed = false;
-    // Receives once more; false when the connection ended or the transfer stops.
-    const auto receiveMore = [&] {
-        if (mStop || closed || !WaitForSocket(socket, true, false) || mStop)
+    // Each receive waits for the socket first; a failed wait fails the transfer.
+    const auto receive = [&](std::string& received) {
+        if (mStop || !WaitForSocket(socket, true, false) || mStop)
             return false;
         char chunk[kReceiveChunk];
         const std::int64_t got = socket.receive(chunk, sizeof chunk);
-        if (got < 1) {
-            closed = true;
+        if (got < 1)
             return false;
-        }
         received.append(chunk, static_cast<std::size_t>(got));
         return true;
     };
-    const auto readLine = [&](std::string& line) {
-        for (;;) {
-            if (const std::size_t end = received.find("\r\n", pos); end != std::string::npos) {
-                line = received.substr(pos, end - pos);
-                pos = end + 2;
-                return true;
-            }
-            if (received.size() - pos > mLongestHeaderLine) {
-                Fail(kBadStatus);
-                return false;
-            }
-            if (!receiveMore())
-                return false;
-        }
-    };
-    // Moves up to `count` received bytes into the content, receiving as needed.
-    const auto takeBody = [&](std::int64_t count) {
-        while (count > 0 && !mStop) {
-            if (pos == received.size()) {
-                received.clear();
-                pos = 0;
-                if (!receiveMore())
-                    return false;
-            }
-            const auto n = static_cast<std::size_t>(std::min<std::int64_t>(count, static_cast<std::int64_t>(received.size() - pos)));
-            if (mContent.size() + n > mLargestContent) {
-                Fail(kBadStatus);
-                return false;
-            }
-            mContent.append(received, pos, n);
-            pos += n;
-            count -= static_cast<std::int64_t>(n);
-        }
-        return !mStop;
-    };
-
-    bool chunked = false;
-    std::string line;
-    for (;;) {
-        if (mStop || !readLine(line))
-            return;
-        if (line.empty())
-            break;
-        if (StartsWith(line, "HTTP/1.")) {
-            const std::string status = line.size() > 9 ? line.substr(9, 3) : std::string();
-            if (status == "404")
-                Fail(kNotFound);
-            else if (status != "200")
-                Fail(kBadStatus);
-        } else if (StartsWith(line, "Transfer-Encoding: ")) {
-            chunked = chunked || line.substr(19) != "identity";
-        } else if (StartsWith(line, "Content-Length: ")) {
-            std::int64_t length = 0;
-            const auto parsed = std::from_chars(line.data() + 16, line.data() + line.size(), length);
-            mContentLength = parsed.ec == std::errc() && length > 0 ? length : 0;
-            if (mContentLength > static_cast<std::int64_t>(mLargestContent)) {
-                Fail(kBadStatus);
-                return;
-            }
-        }
-    }
-
-    if (chunked) {
-        for (;;) {
-            if (mStop || !readLine(line))
-                return;
-            std::uint64_t size = 0;
-            const auto parsed = std::from_chars(line.data(), line.data() + line.size(), size, 16);
-            if (parsed.ec != std::errc() || size == 0)
-                return;
-            if (size > mLargestContent) {
-                Fail(kBadStatus);
-                return;
-            }
-            if (!takeBody(static_cast<std::int64_t>(size)) || !readLine(line))
-                return;  // the line read last is the chunk's closing "\r\n"
-        }
-    }
-    if (mContentLength > 0) {
-        (void)takeBody(mContentLength);
-        return;
-    }
-    // Without a length the body runs until the server closes the connection.
-    (void)takeBody(static_cast<std::int64_t>(mLargestContent) + 1);
+    HttpResponseReader reader(mLargestContent, mLongestHeaderLine);
+    if (const std::int32_t failure = reader.Read(receive, [this] { return mStop.load(); }, mContent))
+        Fail(failure);
 }
 
 }  // namespace Tulo

@@ -79,7 +79,6 @@ private:
     std::string mHost;
     std::int32_t mPort = 80;
     std::string mPath;
-    std::int64_t mContentLength = 0;
     std::string mContent;
     std::atomic<bool> mBusy{false};
     std::atomic<bool> mThreadRunning{false};

@@ -12,14 +12,14 @@ namespace Tulo {
 
 namespace {
 
-std::size_t ReadCallback(void* buffer, std::size_t size, std::size_t count, void* source)
+std::size_t OggReadCallback(void* buffer, std::size_t size, std::size_t count, void* source)
 {
     if (size == 0)
         return 0;
     return static_cast<ImageLib::ByteSource*>(source)->Read(buffer, size * count) / size;
 }
 
-int SeekCallback(void* source, ogg_int64_t offset, int origin)
+int OggSeekCallback(void* source, ogg_int64_t offset, int origin)
 {
     auto* in = static_cast<ImageLib::ByteSource*>(source);
     const std::int64_t base = origin == SEEK_CUR ? static_cast<std::int64_t>(in->Tell())
@@ -29,12 +29,12 @@ int SeekCallback(void* source, ogg_int64_t offset, int origin)
     return target >= 0 && in->Seek(static_cast<std::uint64_t>(target)) ? 0 : -1;
 }
 
-int CloseCallback(void*)
+int OggCloseCallback(void*)
 {
     return 0;  // the source belongs to the caller
 }
 
-long TellCallback(void* source)
+long OggTellCallback(void* source)
 {
     return static_cast<long>(static_cast<ImageLib::ByteSource*>(source)->Tell());
 }
@@ -52,7 +52,7 @@ public:
 
     bool Open(ImageLib::ByteSource& in, std::string* error)
     {
-        const ov_callbacks callbacks{ReadCallback, SeekCallback, CloseCallback, TellCallback};
+        const ov_callbacks callbacks{OggReadCallback, OggSeekCallback, OggCloseCallback, OggTellCallback};
         if (ov_open_callbacks(&in, &m_file, nullptr, 0, callbacks) < 0) {
             if (error)
                 *error = "not an Ogg Vorbis stream";

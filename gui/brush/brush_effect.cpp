@@ -22,7 +22,17 @@ namespace {
 
 constexpr unsigned parts_across = 10;
 
-math::Point2<int> truncated(math::Point2<float> p) { return {static_cast<int>(p.x()), static_cast<int>(p.y())}; }
+// Farther than any image reaches: a damaged track's positions stop here (no number at all goes
+// to the far end), so that they fit an int.
+constexpr float brush_track_reach = 1.0e6f;
+
+int truncated(float v)
+{
+    return v < brush_track_reach ? static_cast<int>(std::max(v, -brush_track_reach))
+                                 : static_cast<int>(brush_track_reach);
+}
+
+math::Point2<int> truncated(math::Point2<float> p) { return {truncated(p.x()), truncated(p.y())}; }
 
 math::Point2<int> cel_size(const Tulo::MemoryImage& image) { return {image.GetCelWidth(), image.GetCelHeight()}; }
 

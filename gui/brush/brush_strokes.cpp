@@ -30,7 +30,12 @@ std::uint32_t with_alpha(std::uint32_t pixel, int alpha)
 template <class Near>
 void visit_near(const BrushStroke& s, int width, int height, Near near)
 {
-    const float r = s.radius;
+    // A radius wider than the image reaches no point a narrower one would miss; none (or no
+    // number, from a damaged brush file) reaches nothing. Only rows and columns of the image are
+    // visited, however far the segment reaches beyond it.
+    if (!(s.radius >= 0.0f) || width <= 0 || height <= 0)
+        return;
+    const float r = std::min(s.radius, static_cast<float>(width) + static_cast<float>(height));
     const auto at = [&](int x, int y, float d) {
         if (r < d)
             return;
@@ -46,9 +51,9 @@ void visit_near(const BrushStroke& s, int width, int height, Near near)
         const int xl = std::min(s.p0.x(), s.p1.x());
         const int xr = std::max(s.p0.x(), s.p1.x());
         const int r2 = static_cast<int>(r);
-        for (int row = y - r2 - 1; row <= y + r2 + 1; ++row) {
+        for (int row = std::max(y - r2 - 1, 0); row <= std::min(y + r2 + 1, height - 1); ++row) {
             const double dy = row - y;
-            for (int x = xl - r2 - 1; x <= xr + r2 + 1; ++x) {
+            for (int x = std::max(xl - r2 - 1, 0); x <= std::min(xr + r2 + 1, width - 1); ++x) {
                 double d = std::abs(dy);
                 if (x < xl)
                     d = std::sqrt(double(x - xl) * (x - xl) + dy * dy);
@@ -75,11 +80,13 @@ void visit_near(const BrushStroke& s, int width, int height, Near near)
     const float h = std::abs(len * r / static_cast<float>(dy));
     const int r1 = static_cast<int>(r + 0.5f);
     const float slope = static_cast<float>(dx) / static_cast<float>(dy);
-    for (int y = top.y() - r1; y <= bottom.y() + r1; ++y) {
+    for (int y = std::max(top.y() - r1, 0); y <= std::min(bottom.y() + r1, height - 1); ++y) {
         const float line_x = static_cast<float>(top.x()) + static_cast<float>(y - top.y()) * slope;
-        const int from = std::max(static_cast<int>(std::floor(line_x - h)), xl - r1);
-        const int to = std::min(static_cast<int>(std::ceil(line_x + h)), xr + r1);
-        for (int x = from; x <= to; ++x)
+        const float from = std::max(std::floor(line_x - h), static_cast<float>(std::max(xl - r1, 0)));
+        const float to = std::min(std::ceil(line_x + h), static_cast<float>(std::min(xr + r1, width - 1)));
+        if (!(from <= to))
+            continue;
+        for (int x = static_cast<int>(from); x <= static_cast<int>(to); ++x)
             at(x, y, distance_to_segment({x, y}, s.p0, s.p1));
     }
 }
@@ -157,8 +164,14 @@ void stroke_mesh(lib::TriangleGrid& mesh, const BrushStroke& stroke, Rule rule)
 
 int brush_alpha_at(float d, const lib::BrushParams& params)
 {
-    const int a = static_cast<int>(brush_alpha_at_distance(d, params));
-    (void)KOVRA_EXPECT(0 <= a && a <= 255);
+    // Truncated; a damaged brush's alpha beyond any int (or no number) is held at the nearest
+    // an int takes (no number: 0), and reported like any alpha outside 0..255.
+    const float profile = brush_alpha_at_distance(d, params);
+    const int a = profile >= 1.0e9f    ? 1000000000
+                  : profile <= -1.0e9f ? -1000000000
+                  : profile == profile ? static_cast<int>(profile)
+                                       : 0;
+    (void)KOVRA_EXPECT(0 <= a && a <= 255 && profile == profile);
     return a;
 }
 

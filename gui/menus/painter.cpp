@@ -21,17 +21,38 @@
 #include "framework/image/image.h"
 #include "framework/image/memory_image.h"
 #include "framework/image_files/image_lib.h"
+#include "platform/damaged_file.h"
+#include "platform/file.h"
+#include "platform/last_error.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
+#include <vector>
 
 namespace kovra::game::gui {
 
 namespace {
 
 void expect_failed(const char* condition) { error_log << "EXPECT: " << condition << std::endl; }
+
+// A board's picture is a few hundred kilobytes; a file far larger is no painting of ours.
+constexpr std::uint64_t kLargestPaintingFile = 16u << 20;
+
+// The bytes of a painting file of the size looked at; the reason in `error` when reading fails.
+std::vector<std::uint8_t> painting_bytes(const std::string& path, std::uint64_t size, std::string& error)
+{
+    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+    platform::File file;
+    platform::set_last_error(0);
+    if (!file.open(path, platform::File::in | platform::File::binary) ||
+        file.read(bytes.data(), bytes.size()) != static_cast<std::int64_t>(bytes.size())) {
+        const std::uint32_t code = platform::last_error();
+        error = code ? platform::error_text(code) : std::string("it changed while it was read");
+    }
+    return bytes;
+}
 
 // A name kept as the folder's name as it stands: nothing that could name another folder or
 // trouble a file system.
@@ -276,6 +297,15 @@ void Painter::save_image()
         commit_stroke();
     }
     const std::filesystem::path path = m_user_folder + picture_path(s->profile()->name());
+    // Looked at again: what could not be read then, or stands there now, is the player's.
+    const platform::FileToRead look = platform::look_before_reading(path.string(), kLargestPaintingFile);
+    if (path.string() == m_unwritable_picture || look.kind == platform::FileToRead::unreadable) {
+        error_log << "Cannot save the painting \"" << path.string() << "\": "
+                  << (look.kind == platform::FileToRead::unreadable ? look.reason : "it could not be read")
+                  << "; it is left as it is and not written over" << std::endl;
+        info_log << "saved = 0" << std::endl;
+        return;
+    }
     ImageLib::Image image(m_picture->GetWidth(), m_picture->GetHeight());
     if (image.PixelCount() > 0)
         std::copy_n(m_picture->GetBits(), image.PixelCount(), image.bits.get());
@@ -295,9 +325,37 @@ void Painter::load_picture()
         return;
     }
     const std::string path = m_user_folder + picture_path(s->profile()->name());
-    const std::unique_ptr<ImageLib::Image> image = ImageLib::LoadImage(path, false);
-    if (!image)
+    m_unwritable_picture.clear();
+    // Looked at first: a named pipe would block the reader, and a file that cannot be read is
+    // no damage to keep aside.
+    const platform::FileToRead look = platform::look_before_reading(path, kLargestPaintingFile);
+    switch (look.kind) {
+    case platform::FileToRead::missing:
         return;
+    case platform::FileToRead::unreadable:
+        m_unwritable_picture = path;
+        error_log << "Cannot load the painting \"" << path << "\": " << look.reason
+                  << "; it is left as it is and not written over" << std::endl;
+        return;
+    case platform::FileToRead::too_large:
+        keep_damaged_picture(path, "it is too large (" + std::to_string(look.size) + " bytes) to be a painting");
+        return;
+    case platform::FileToRead::readable:
+        break;
+    }
+    std::string error;
+    const std::vector<std::uint8_t> bytes = painting_bytes(path, look.size, error);
+    if (!error.empty()) {
+        m_unwritable_picture = path;
+        error_log << "Cannot load the painting \"" << path << "\": " << error
+                  << "; it is left as it is and not written over" << std::endl;
+        return;
+    }
+    const std::unique_ptr<ImageLib::Image> image = ImageLib::DecodePng(bytes.data(), bytes.size(), &error);
+    if (!image) {
+        keep_damaged_picture(path, error);
+        return;
+    }
     if (image->width != m_picture->GetWidth() || image->height != m_picture->GetHeight()) {
         expect_failed("image->GetWidth() == m_paint_pred->GetWidth() && image->GetHeight() == m_paint_pred->GetHeight()");
         return;
@@ -306,6 +364,19 @@ void Painter::load_picture()
     // The stroke layer as the current tube wants it: with the eraser it is the picture the next
     // stroke erases from, so an empty one would let a light eraser wipe the loaded picture out.
     select_tube(m_current_tube);
+}
+
+void Painter::keep_damaged_picture(const std::string& path, const std::string& why)
+{
+    const std::string kept = platform::keep_damaged_file(path);
+    if (kept.empty()) {
+        m_unwritable_picture = path;
+        error_log << "Cannot load the painting \"" << path << "\": " << why << "; it cannot be kept aside ("
+                  << platform::error_text(platform::last_error()) << "), so it is left in place and not written over"
+                  << std::endl;
+        return;
+    }
+    error_log << "Cannot load the painting \"" << path << "\": " << why << "; kept as \"" << kept << '"' << std::endl;
 }
 
 math::Point2i Painter::cursor_position() const

@@ -76,9 +76,12 @@ public:
     void select_tube(std::size_t index);
     // Picture and stroke layer become transparent at once, also in the middle of a stroke.
     void clear();
-    // Writes the logged-in player's picture (nothing without one).
+    // Writes the logged-in player's picture (nothing without one). What stands in its place but
+    // could not be read (a folder, a named pipe, a file without permission) is not replaced.
     void save_image();
     // Reads the logged-in player's picture; none, or one of another size, leaves the board empty.
+    // A damaged picture (or a file far too large to be one) is moved to a numbered ".bad" name
+    // first, and the log says where, so that saving the board cannot lose it.
     void load_picture();
 
     // The select button's press and release (bound to the input control by build).
@@ -119,6 +122,7 @@ private:
     [[nodiscard]] math::Point2i cursor_position() const;
     [[nodiscard]] core::Session* session() const;
     void show_system_cursor(bool shown);
+    void keep_damaged_picture(const std::string& path, const std::string& why);
 
     BasicScreen* m_owner = nullptr;
     std::string m_skin_path;
@@ -144,6 +148,7 @@ private:
     math::Point2i m_last_cursor{0, 0};
     std::size_t m_current_tube = 0;
     std::string m_user_folder;
+    std::string m_unwritable_picture;  // a picture file load left in place unread
 };
 
 }  // namespace kovra::game::gui

@@ -36,9 +36,10 @@ void LevelMarking::write_marking(io::OStream& out) const
     write_marking_file(out, m_places, m_dyn_obj_infos, m_xml_dyn_obj_infos, m_next_place_id);
 }
 
-void LevelMarking::read_marking(io::IStream& in)
+std::uint8_t LevelMarking::read_marking(io::IStream& in)
 {
     MarkingFile file = read_marking_file(in);
+    const std::uint8_t version = file.version;
     m_places = std::move(file.places);
     m_saved_dyn_obj_infos = std::move(file.dyn_obj_infos);
     m_saved_xml_dyn_obj_infos = std::move(file.xml_dyn_obj_infos);
@@ -46,6 +47,7 @@ void LevelMarking::read_marking(io::IStream& in)
         m_next_place_id = *file.next_place_id;
     if (in)  // a marking cut short is not repaired
         fix_duplicate_ids();
+    return version;
 }
 
 void LevelMarking::save_marking() const
@@ -82,12 +84,17 @@ bool LevelMarking::read_marking_file_if_exists()
     corvel::PakIFStream in(path.c_str());
     if (!in.is_open())
         throw io::Failure(failure.c_str());
+    std::uint8_t version = 0;
     try {
         in.set_exceptions(io::Stream::default_exceptions);
-        read_marking(in);
+        version = read_marking(in);
     } catch (const io::Failure& cause) {
         throw io::Failure((failure + ": " + cause.what()).c_str());
     }
+    // A file of a version we know ends with its content: bytes left over are damage that still
+    // read (a changed count or version byte). A later version may carry more.
+    if (version <= MarkingFile::current_version && in.can_read(1))
+        throw io::Failure((failure + ": bytes after its content").c_str());
     return true;
 }
 

@@ -95,9 +95,9 @@ public:
     // dynamic objects and the next place id, as version 4.
     void write_marking(io::OStream& out) const;
     // Reads a marking file body of any version into the places, the saved lists and (from
-    // version 4) the next place id, then makes the place ids unique. A stream that throws
-    // leaves the marking as it was.
-    void read_marking(io::IStream& in);
+    // version 4) the next place id, then makes the place ids unique; the file's version. A
+    // stream that throws leaves the marking as it was.
+    std::uint8_t read_marking(io::IStream& in);
     // The editor's save: writes the marking file of the level path, header included, in place
     // of the old one. Throws kovra::io::Failure, naming the file, when it cannot be written;
     // the old file then stays as it was.
@@ -106,7 +106,8 @@ public:
     void set_places(const Places& places);
 
     // Reads the level's marking file when it exists (through the pack layer), and answers
-    // whether it did. A damaged file throws kovra::io::Failure naming it.
+    // whether it did. A damaged file throws kovra::io::Failure naming it; so does a file of a
+    // version up to the current one with bytes after its content (damage that still read).
     bool read_marking_file_if_exists();
     // The working list of dynamic objects after the marking file and the description were
     // read: the saved one when the file exists and the description has not changed since it

@@ -5,8 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace {
@@ -90,6 +95,85 @@ TEST(RegistryStore, DamagedFileIsKeptAsideAndSettingsStartEmpty)
         EXPECT_EQ(platform::RegistryStore(path.string()).read("", "SfxVolume"),
                   (RegistryValue{platform::reg_dword, {1, 0, 0, 0}}));
     }
+}
+
+// A huge file is neither read nor copied but renamed, to the first free numbered name.
+TEST(RegistryStore, AHugeFileIsKeptAsideUnread)
+{
+    const platform::testing::TempDir dir;
+    const auto path = dir.write("settings.reg", "[]\nMusicVolume=dword:00000055\n").string();
+    std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
+    dir.write("settings.reg.bad", "earlier");
+    platform::RegistryStore store(path);
+    EXPECT_FALSE(store.read("", "MusicVolume"));
+    EXPECT_EQ(file_text(path + ".bad"), "earlier");
+    EXPECT_EQ(std::filesystem::file_size(path + ".1.bad"), std::uintmax_t{1} << 30);
+    ASSERT_TRUE(store.write("", "SfxVolume", platform::reg_dword, std::vector<std::uint8_t>{1, 0, 0, 0}));
+    EXPECT_EQ(platform::RegistryStore(path).read("", "SfxVolume"), (RegistryValue{platform::reg_dword, {1, 0, 0, 0}}));
+}
+
+// A file that cannot be read is no damage: it stays where it is, the settings start empty and
+// no write replaces it.
+TEST(RegistryStore, ReadFailuresLeaveTheFileAloneAndRefuseWrites)
+{
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"folder", [](const std::string& path) { std::filesystem::create_directories(path + "/inside"); }},
+        {"named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::testing::TempDir dir;
+        const std::string path = (dir / "settings.reg").string();
+        c.make(path);
+        platform::RegistryStore store(path);
+        EXPECT_FALSE(store.read("", "MusicVolume"));  // at once: opening the pipe would block
+        EXPECT_FALSE(store.write("", "MusicVolume", platform::reg_dword, std::vector<std::uint8_t>{1, 0, 0, 0}));
+        EXPECT_FALSE(std::filesystem::is_regular_file(path));
+        EXPECT_FALSE(std::filesystem::exists(path + ".bad"));
+        EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
+    }
+}
+
+TEST(RegistryStore, AFileWithoutReadPermissionIsLeftAlone)
+{
+    const platform::testing::TempDir dir;
+    const std::string text = "[]\nMusicVolume=dword:00000055\n";
+    const std::string path = dir.write("settings.reg", text).string();
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::all);
+    std::filesystem::permissions(path, std::filesystem::perms::none);
+    EXPECT_EXIT(
+        {
+            // As root the check runs as the unprivileged user, who cannot read the file.
+            if (::geteuid() == 0 && (::setresgid(65534, 65534, 65534) != 0 || ::setresuid(65534, 65534, 65534) != 0))
+                std::_Exit(2);
+            platform::RegistryStore store(path);
+            const bool refused =
+                !store.read("", "MusicVolume") &&
+                !store.write("", "SfxVolume", platform::reg_dword, std::vector<std::uint8_t>{1, 0, 0, 0});
+            std::_Exit(refused && !std::filesystem::exists(path + ".bad") ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    EXPECT_EQ(file_text(path), text);
+}
+
+// Writing what is stored already leaves the file as it is.
+TEST(RegistryStore, OnlyAChangeRewritesTheFile)
+{
+    const platform::testing::TempDir dir;
+    const std::string path = (dir / "settings.reg").string();
+    platform::RegistryStore store(path);
+    const std::vector<std::uint8_t> one{1, 0, 0, 0};
+    ASSERT_TRUE(store.write("", "Muted", platform::reg_dword, one));
+    const std::string marked = file_text(path) + "# not written since\n";
+    dir.write("settings.reg", marked);
+    ASSERT_TRUE(store.write("", "muted", platform::reg_dword, one));
+    EXPECT_EQ(file_text(path), marked);
+    ASSERT_TRUE(store.write("", "Muted", platform::reg_sz, one));  // another kind is a change
+    EXPECT_NE(file_text(path), marked);
 }
 
 TEST(RegistryStore, UnwritableFolderFailsAndKeepsTheOldValues)

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -135,6 +136,71 @@ TEST(CorvelPropertyManager, MissingOrMalformedFilesGiveWhatCouldBeRead)
     m.find("a/b")->find_property("y")->set_value("3");
     m.flush();
     EXPECT_EQ(TempDir::read((dir / "broken.xml.bad").string()), broken);
+}
+
+// An earlier damaged copy stays: the next goes to the first free numbered name, by a rename,
+// so a huge file is neither read nor copied.
+TEST(CorvelPropertyManager, DamagedFilesGoToNumberedBadNames)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::uintmax_t size;
+    } cases[] = {
+        {"broken", "<a x=\"1\"><b y=\"2\"/><c", 0},
+        {"huge", "<a x=\"1\"/>", std::uintmax_t{1} << 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        const auto file = dir.write("p.xml", c.text).string();
+        if (c.size)
+            std::filesystem::resize_file(file, c.size);
+        dir.write("p.xml.bad", "earlier");
+        CorvelPropertyManager m;
+        m.open(file);
+        EXPECT_FALSE(std::filesystem::exists(file));
+        EXPECT_EQ(TempDir::read(file + ".bad"), "earlier");
+        EXPECT_EQ(std::filesystem::file_size(file + ".1.bad"), c.size ? c.size : c.text.size());
+        put(*m.create("z"), "x", "1");
+        m.flush();
+        EXPECT_FALSE(m.modified());
+        EXPECT_EQ(std::filesystem::file_size(file + ".1.bad"), c.size ? c.size : c.text.size());
+    }
+}
+
+// What stands in the file's place but cannot be read is left alone, and saving refuses to
+// write over it, with the usual message.
+TEST(CorvelPropertyManager, UnreadableFilesAreNeverWrittenOver)
+{
+    const struct {
+        const char* name;
+        std::function<void(const std::string&)> make;
+    } cases[] = {
+        {"folder", [](const std::string& path) { std::filesystem::create_directories(path + "/inside"); }},
+        {"named pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir dir;
+        const std::string file = (dir / "p.xml").string();
+        c.make(file);
+        BoxRecorder recorder;
+        {
+            CorvelPropertyManager m;
+            m.open(file);  // at once: opening the pipe would block
+            EXPECT_TRUE(m.sets().empty());
+            put(*m.create("a"), "x", "1");
+            m.flush();
+            EXPECT_TRUE(m.modified());
+            m.set_modified(false);
+        }
+        ASSERT_EQ(recorder.boxes.size(), 1u);
+        EXPECT_EQ(recorder.boxes[0].text, "Properties was not saved: " + file);
+        EXPECT_FALSE(std::filesystem::is_regular_file(file));
+        EXPECT_FALSE(std::filesystem::exists(file + ".bad"));
+        EXPECT_FALSE(std::filesystem::exists(file + ".bak"));
+    }
 }
 
 TEST(CorvelPropertyManager, WritesTheDocumentShape)

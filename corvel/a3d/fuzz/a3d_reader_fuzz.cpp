@@ -9,6 +9,7 @@
 #include "framework/raster/rasterizer_table.h"
 
 #include "base/io/istream.h"
+#include "base/log_settings.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -32,6 +33,14 @@ public:
 };
 
 }  // namespace
+
+// Nothing is logged: a log file would be left in the working folder, growing with every
+// damaged input.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    kovra::global_log_settings().off = 1;
+    return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

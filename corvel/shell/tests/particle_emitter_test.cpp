@@ -1,9 +1,12 @@
 #include "corvel/shell/particle_emitter.h"
 
+#include "framework/image/graphics.h"
+#include "framework/image/memory_image.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 
 namespace kovra::corvel {
@@ -145,6 +148,44 @@ TEST(ParticleEmitter, ColoursArePackedWithEachChannelClamped)
     };
     for (const auto& c : cases)
         EXPECT_EQ(ParticleEmitter::pack_color(c.color), c.packed) << std::hex << c.packed;
+}
+
+// A damaged description's numbers (no number at all, or beyond any screen or count) neither
+// break the emitter nor are drawn where no int reaches.
+TEST(ParticleEmitter, NumbersBeyondAnyScreenOrCountAreHarmless)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float huge = std::numeric_limits<float>::max();
+    EXPECT_EQ(ParticleEmitter::pack_color({nan, 1, nan, nan}), 0x0000FF00u);
+    const struct {
+        const char* what;
+        std::int32_t emission;
+        float speed;
+        float fixed_step_rate;  // frames per second; 0: every advance is a step
+        float advance;
+        int live;
+    } cases[] = {
+        {"a rate beyond any count", 2147483647, 0, 0.0f, 1.0e6f, ParticleEmitter::kMaxParticles},
+        {"a speed beyond any screen", 50, huge, 10.0f, 0.1f, 10},
+        {"no number as speed", 50, nan, 10.0f, 0.1f, 10},
+    };
+    Tulo::MemoryImage sprite(nullptr);
+    sprite.SetSize(4, 4);
+    Tulo::MemoryImage target(nullptr);
+    target.SetSize(32, 32);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ParticleDescription d = steady(c.emission);
+        d.speed_min = d.speed_max = c.speed;
+        d.sprite = &sprite;
+        ParticleEmitter emitter(d, c.fixed_step_rate);
+        emitter.start_at(16, 16);
+        emitter.advance(c.advance);
+        emitter.advance(c.advance);
+        EXPECT_EQ(emitter.live_count(), c.live);
+        Tulo::Graphics g(&target);
+        emitter.draw(&g);
+    }
 }
 
 TEST(ParticleEmitter, CopiesTakeTheParticlesButNotTheAdditiveMode)

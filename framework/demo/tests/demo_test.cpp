@@ -286,6 +286,26 @@ TEST(DemoPlayback, AReadTooLongForTheBufferFailsAndStaysInStep)
     EXPECT_TRUE(b.IsExhausted());
 }
 
+// A damaged demo's read record may claim four billion bytes where a few bits are left: the read
+// fails at once.
+TEST(DemoPlayback, AReadClaimingMoreThanTheStreamHoldsFailsAtOnce)
+{
+    platform::HeadlessServices headless;
+    TestApp app(headless);
+    app.mRegistryKey = "Tester\\Demo";
+    Tulo::Buffer& b = app.mDemo.mBuffer;
+    b.PutBits(0, 4);
+    b.PutBits(0, 1);
+    b.PutBits(Tulo::kDemoRegistryRead, 5);
+    b.PutBits(1, 1);
+    b.PutInt32(platform::reg_dword);
+    b.PutInt32(0xFFFFFFFFu);
+    b.PutBits(0x5, 3);  // three bits: no byte
+    app.mPlayingDemo = true;
+    std::int32_t value = 0;
+    EXPECT_FALSE(app.ReadRegInt("Level", &value));
+}
+
 struct DemoFileBuilder {
     std::uint32_t signature = Tulo::kDemoSignature;
     std::uint32_t version = 2;

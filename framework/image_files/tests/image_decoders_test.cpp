@@ -266,6 +266,18 @@ TEST(ImageReaders, DamagedFilesAreRefusedWithAReason)
     const std::string goodJ2k = MakeJpeg2000(2, 2, 1, {1, 2, 3, 4}, false);
     std::string hugeJ2k = goodJ2k;  // SIZ: Xsiz, Ysiz at bytes 8..15
     hugeJ2k[8] = hugeJ2k[12] = '\x7F';
+    // A size segment claiming `width` x 1 pixels in tiles `tile` wide: the library would spend
+    // seconds and hundreds of megabytes setting up what a few dozen bytes claim.
+    const auto claiming = [](std::string file, const char* width, const char* tile) {
+        const std::size_t siz = file.find("\xFF\x4F\xFF\x51");
+        file.replace(siz + 8, 8, std::string(width, 4) + std::string("\0\0\0\x01", 4));
+        file.replace(siz + 24, 4, std::string(tile, 4));
+        return file;
+    };
+    const std::string jp2 = MakeJpeg2000(2, 2, 1, {1, 2, 3, 4}, true);
+    const std::string wideJ2k = claiming(goodJ2k, "\0\x06\0\x08", "\0\0\0\x07");  // 393224 wide
+    const std::string tiledJ2k = claiming(goodJ2k, "\0\0\x40\0", "\0\0\0\x01");   // 16384 tiles
+    const std::string tiledJp2 = claiming(jp2, "\0\0\x40\0", "\0\0\0\x01");
     GifPlan hugeGif{1, 1, kFourColors, {}, -1, false, 2, GifImageData(2, {0}, 0), {}};
     std::string hugeGifFile = MakeGif(hugeGif);
     const std::size_t descriptor = hugeGifFile.find(',');
@@ -287,6 +299,10 @@ TEST(ImageReaders, DamagedFilesAreRefusedWithAReason)
         {"j2k: not j2k", &j2k, "plain text", "not a JPEG 2000"},
         {"j2k: huge size", &j2k, hugeJ2k, ""},
         {"j2k: cut short", &j2k, goodJ2k.substr(0, 30), ""},
+        {"j2k: huge width", &j2k, wideJ2k, "too large (393224 x 1)"},
+        {"j2k: more tiles than bytes", &j2k, tiledJ2k, "16384 tiles"},
+        {"jp2: more tiles than bytes", &j2k, tiledJp2, "16384 tiles"},
+        {"jp2: no code stream", &j2k, jp2.substr(0, 40), "no code stream"},
         {"gif: bad signature", &gif, "GIF88a\x01\0\x01\0\0\0\0", "not a GIF"},
         {"gif: no image", &gif, std::string("GIF89a\x01\0\x01\0\0\0\0;", 14), "no image"},
         {"gif: ends before an image", &gif, std::string("GIF89a\x01\0\x01\0\0\0\0!\xFE", 15), "ends before"},

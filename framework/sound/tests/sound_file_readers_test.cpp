@@ -83,6 +83,14 @@ TEST(SoundFileReaders, DamagedWaveFilesAreRefused)
     std::string shortDep = "dep ";
     PutU32(shortDep, 4);
     PutU16(shortDep, 60000);  // claims a name longer than the file
+    std::string hugeFrame = "fmt ";  // 65535 channels of 65535 bits: the product overflows an int
+    PutU32(hugeFrame, 16);
+    for (const std::uint16_t v : {1, 0xFFFF})
+        PutU16(hugeFrame, v);
+    PutU32(hugeFrame, 8000);
+    PutU32(hugeFrame, 0);
+    for (const std::uint16_t v : {0, 0xFFFF})
+        PutU16(hugeFrame, v);
     const struct { const char* what; std::string file; } cases[] = {
         {"empty", ""},
         {"not RIFF", "RIFX" + Riff(fmt).substr(4)},
@@ -90,6 +98,7 @@ TEST(SoundFileReaders, DamagedWaveFilesAreRefused)
         {"no data", Riff(fmt)},
         {"not PCM", Riff(FmtChunk(1, 8000, 16, 3) + DataChunk("\x01\x02"))},
         {"24 bits", Riff(FmtChunk(1, 8000, 24) + DataChunk("\x01\x02\x03"))},
+        {"a frame wider than 16 bits", Riff(hugeFrame + DataChunk("\x01\x02"))},
         {"data longer than the file", Riff(fmt + longData)},
         {"cut fmt", Riff("fmt " + std::string("\x10\x00\x00\x00\x01\x00", 6))},
         {"dep name beyond the file", Riff(fmt + shortDep)},

@@ -9,6 +9,8 @@
 #include "gui/testing/test_images.h"
 #include "gui/tools/brush_demo_scene.h"
 #include "logic/persons/movement_data.h"
+
+#include <limits>
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -73,6 +75,20 @@ TEST(BrushEffect, PlaybackStretchesTheTrackToThePlayingTime)
     effect.update_play(0.51f);
     EXPECT_TRUE(effect.is_finished());
     EXPECT_GE(effect.played_time(), effect.play_time());
+}
+
+// Points far beyond any int, or no numbers at all (a damaged track), stroke only what lies on
+// the image, at once.
+TEST(BrushEffect, PointsBeyondAnyIntStrokeOnlyTheImage)
+{
+    BrushEffect effect;
+    effect.init(kovra::testing::solid_image(40, 20, 0xFF000000u), BrushEffect::image_type_simple, 10);
+    effect.start_record({-5.6e19f, 10}, {6, 255, 2}, BrushEffect::mode_disappearance);
+    effect.update_record(0.1f, {5.6e19f, 10});
+    effect.update_record(0.1f, {std::numeric_limits<float>::quiet_NaN(), 3});
+    effect.stop();
+    EXPECT_EQ(alpha_at(*effect.image(), 20, 10), 0);  // the row the first stroke crossed
+    EXPECT_EQ(alpha_at(*effect.image(), 20, 0), 255);
 }
 
 TEST(BrushEffect, ZeroDurationsFinishAtOnce)

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace kovra::game::gui {
@@ -42,6 +43,9 @@ TEST(BrushStroke, ProfileOfTheBrush)
     } cases[] = {
         {soft, 0.0f, 255}, {soft, 5.0f, 255}, {soft, 7.5f, 191}, {soft, 10.0f, 0},
         {hard, 10.0f, 255}, {hard, 10.01f, 0}, {{20, 128, 5}, 2.0f, 128},
+        // A damaged brush file's opacity: reported, and held where an int reaches.
+        {{20, 1.944e38f, 0}, 1.0f, 1000000000}, {{20, -1.0e30f, 0}, 1.0f, -1000000000},
+        {{20, std::numeric_limits<float>::quiet_NaN(), 0}, 1.0f, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.d);
@@ -64,6 +68,36 @@ TEST(BrushStroke, DisappearanceLowersEveryPixelWithinTheRadiusAndNothingElse)
                 ASSERT_EQ(image->GetBits()[y * 32 + x] & 0xFFFFFFu, 0x336699u);
             }
         }
+    }
+}
+
+// A damaged brush file may give ends far beyond the image and any radius at all: only the
+// image's own pixels are visited, and only those within the radius change.
+TEST(BrushStroke, FarEndsAndWildRadiiStayInsideTheImage)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const struct {
+        const char* what;
+        P p0, p1;
+        float radius;
+        int changed;  // pixels of the 32 x 24 image
+    } cases[] = {
+        {"a flat segment from far left to far right", {-1000000, 12}, {1000000, 12}, 2.0f, 5 * 32},
+        {"a steep segment from far above to far below", {16, -1000000}, {16, 1000000}, 0.5f, 24},
+        {"a radius beyond the image", {3, 3}, {4, 4}, 1.0e30f, 32 * 24},
+        {"no radius at all", {3, 3}, {20, 20}, nan, 0},
+        {"a negative radius", {3, 3}, {20, 20}, -5.0f, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto image = kovra::testing::solid_image(32, 24, 0xFF336699u);
+        const lib::BrushParams hard{2.0f * c.radius, 255, 0};
+        stroke_disappear(*image, {c.p0, c.p1, c.radius, hard});
+        int changed = 0;
+        for (int y = 0; y < 24; ++y)
+            for (int x = 0; x < 32; ++x)
+                changed += alpha_at(*image, x, y) != 255 ? 1 : 0;
+        EXPECT_EQ(changed, c.changed);
     }
 }
 

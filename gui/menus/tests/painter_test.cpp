@@ -17,10 +17,15 @@
 #include "framework/image_files/image_lib.h"
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
+#include "base/testing/log_capture.h"
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -176,6 +181,84 @@ TEST(Painter, ThePictureFollowsThePlayerThroughItsOwnFile)
     p.session.select_profile(p.profiles.find("Bob"));
     EXPECT_EQ(std::vector<std::uint32_t>(p.painter.picture().GetBits(), p.painter.picture().GetBits() + 40 * 30),
               std::vector<std::uint32_t>(40 * 30, 0u));
+}
+
+void write_painter_file(const fs::path& file, const std::string& bytes)
+{
+    std::ofstream(file, std::ios::binary) << bytes;
+}
+
+// A picture that does not read is moved to a numbered ".bad" name before the board saves over
+// its place, and the log says so; the board starts empty.
+TEST(Painter, ADamagedPictureIsKeptAsideBeforeTheBoardIsSaved)
+{
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::uintmax_t size;  // of a file far larger than a painting, made sparse
+        const char* said;
+    } cases[] = {
+        {"not a PNG", "these bytes are no picture", 0, "PNG: "},
+        {"cut short", ImageLib::EncodePng(ImageLib::Image(40, 30)).substr(0, 60), 0, "too short"},
+        {"huge", "", std::uintmax_t{1} << 30, "too large (1073741824 bytes)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PainterFixture p;
+        const fs::path file = p.picture_file("Ann");
+        fs::create_directories(file.parent_path());
+        write_painter_file(file, c.bytes);
+        if (c.size)
+            fs::resize_file(file, c.size);
+        write_painter_file(file.string() + ".bad", "an earlier one");
+        kovra::testing::LogCapture log;
+        p.log_in("Ann");
+        EXPECT_EQ(log.count("\"" + file.string() + "\": "), 1) << log.text();
+        EXPECT_EQ(log.count(c.said), 1) << log.text();
+        EXPECT_EQ(log.count("kept as \"" + file.string() + ".1.bad\""), 1) << log.text();
+        EXPECT_EQ(p.pixel(20, 15), 0u);
+        p.stroke({{112, 105}, {130, 125}});
+        logic::GameAction exits(logic::GameActionId::program_exits);
+        logic::game_packet_sender(p.session.game_actions())->send(exits);
+        EXPECT_EQ(platform::testing::TempDir::read(file.string() + ".bad"), "an earlier one");
+        if (c.size)
+            EXPECT_EQ(fs::file_size(file.string() + ".1.bad"), c.size);
+        else
+            EXPECT_EQ(platform::testing::TempDir::read(file.string() + ".1.bad"), c.bytes);
+        const auto saved = ImageLib::ReadPng(file.string());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ(saved->width, 40);
+    }
+}
+
+// What stands in the picture's place but cannot be read is reported and never replaced.
+TEST(Painter, APictureThatCannotBeReadIsLeftInPlace)
+{
+    const struct {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        const char* said;
+    } cases[] = {
+        {"folder", [](const fs::path& file) { fs::create_directories(file / "inside"); }, "a folder"},
+        {"named pipe", [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); }, "a named pipe"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PainterFixture p;
+        const fs::path file = p.picture_file("Ann");
+        fs::create_directories(file.parent_path());
+        c.make(file);
+        kovra::testing::LogCapture log;
+        p.log_in("Ann");  // at once: opening the pipe would block
+        EXPECT_EQ(log.count("Cannot load the painting \"" + file.string() + "\": " + c.said), 1) << log.text();
+        p.stroke({{112, 105}, {130, 125}});
+        logic::GameAction exits(logic::GameActionId::program_exits);
+        logic::game_packet_sender(p.session.game_actions())->send(exits);
+        EXPECT_EQ(log.count("Cannot save the painting \"" + file.string() + "\""), 1) << log.text();
+        EXPECT_TRUE(fs::exists(fs::symlink_status(file)));
+        EXPECT_FALSE(fs::is_regular_file(file));
+        EXPECT_FALSE(fs::exists(file.string() + ".bad"));
+    }
 }
 
 TEST(Painter, NobodyLoggedInAtTheExitSavesNothing)

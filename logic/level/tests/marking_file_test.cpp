@@ -218,6 +218,49 @@ TEST(MarkingFile, FlippedBytesNeverBreakTheReader)
     }
 }
 
+// Damage that still reads leaves bytes over in a file of a version we know: the file is
+// refused, naming it. A later version may carry more.
+TEST(LevelMarking, AMarkingFileWithBytesAfterItsContentIsRefused)
+{
+    const platform::testing::TempDir dir;
+    const std::string level = (dir / "lev").string();
+    const std::string good = file_of_version(4);
+    std::string version3 = good;
+    version3[0] ^= 7;  // 4 becomes 3, which has no next place id: its 4 bytes are over
+    std::string later = good;
+    later[0] = 5;
+    const struct {
+        const char* what;
+        std::string body;
+        bool read;
+    } cases[] = {
+        {"version byte 4 flipped to 3", version3, false},
+        {"a byte appended", good + '\0', false},
+        {"version 1 with a byte appended", file_of_version(1) + 'x', false},
+        {"a later version with more", later + "more", true},
+        {"as written", good, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::BytesOut header;
+        header.stream().write_header();
+        dir.write("lev.dat", header.bytes() + c.body);
+        LevelMarking marking;
+        marking.set_level_file_path_without_ext(level);
+        if (c.read) {
+            EXPECT_TRUE(marking.read_marking_file_if_exists());
+            continue;
+        }
+        try {
+            (void)marking.read_marking_file_if_exists();
+            ADD_FAILURE() << "read without complaint";
+        } catch (const io::Failure& e) {
+            EXPECT_NE(std::string(e.what()).find(level + ".dat\": bytes after its content"), std::string::npos)
+                << e.what();
+        }
+    }
+}
+
 TEST(LevelMarking, DuplicatePlaceIdsAreRenumbered)
 {
     const std::string report = "EXPECT: " + platform::utf8_to_ansi("Есть точки разметки с одинаковым ID. ID скорректированы") + "\n";

@@ -1,0 +1,46 @@
+// Feeds arbitrary bytes to the music playlist as its playlist file (read through the pack
+// layer), then plays it in both orders as the shell does. Without an application no track is
+// loaded; what is read must neither crash nor leak.
+
+#include "corvel/shell/music_playlist.h"
+
+#include "base/fuzz/input_pak.h"
+#include "base/log_settings.h"
+
+#include <cstdint>
+
+namespace {
+
+kovra::fuzz::InputPak& input_pak()
+{
+    static kovra::fuzz::InputPak pak("fuzz/playlist.txt");
+    return pak;
+}
+
+}  // namespace
+
+// Nothing is logged: every damaged input would add its lines.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    kovra::global_log_settings().off = 1;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    kovra::fuzz::InputPak& pak = input_pak();
+    pak.set_input(data, size);
+    kovra::corvel::MusicPlaylist playlist;
+    if (!playlist.load(pak.name()))
+        return 0;
+    for (std::size_t i = 0; i < playlist.track_count(); ++i)
+        (void)playlist.track(i);
+    for (const std::uint32_t order : {kovra::corvel::MusicPlaylist::in_file_order, kovra::corvel::MusicPlaylist::random_order}) {
+        playlist.set_order(order);
+        playlist.play();
+        for (int i = 0; i < 4; ++i)
+            playlist.update();
+        playlist.stop();
+    }
+    return 0;
+}

@@ -1,0 +1,111 @@
+// Feeds arbitrary bytes to the demo file reader as a demo file, then plays its records through
+// to their end as a replay does: the input records reach the widget hooks (which do nothing
+// here), and the result records are taken by the calls that ask for them (passed-through
+// values, file reads, registry reads, the display mode), in an order the input's bytes choose.
+// One application serves every run; only its demo state starts afresh.
+
+#include "framework/testing/test_app.h"
+
+#include "base/log_settings.h"
+#include "platform/testing/memory_file.h"
+
+#include <cstdint>
+#include <string>
+
+namespace {
+
+class DemoFuzzApp final : public Tulo::testing::TestApp {
+public:
+    using TestApp::TestApp;
+
+    void CloseDown() override { mShutdown = true; }
+
+protected:
+    void WidgetMouseMove(int, int) override {}
+    void WidgetMouseDown(int, int, int) override {}
+    void WidgetMouseUp(int, int, int) override {}
+    void WidgetMouseExit(int, int) override {}
+    void WidgetMouseWheel(int) override {}
+    void WidgetKeyDown(std::uint32_t) override {}
+    void WidgetKeyUp(std::uint32_t) override {}
+    void WidgetKeyChar(char16_t) override {}
+    void WidgetMarkAllDirty() override {}
+};
+
+struct DemoFuzzRig {
+    platform::HeadlessServices headless;
+    DemoFuzzApp app{headless};
+    platform::testing::MemoryFile file;
+};
+
+DemoFuzzRig& rig()
+{
+    static DemoFuzzRig instance;
+    return instance;
+}
+
+// The calls of a running program that take result records from a played demo.
+void take_a_result(DemoFuzzApp& app, std::uint8_t choice)
+{
+    switch (choice % 5) {
+    case 0: {
+        std::string text;
+        app.SyncDemoText(text);
+        break;
+    }
+    case 1: {
+        bool flag = false;
+        app.SyncDemoFlag(flag);
+        break;
+    }
+    case 2: {
+        Tulo::Buffer blob;
+        (void)app.ReadFileBlob("no/such/file", blob, false);
+        break;
+    }
+    case 3: {
+        std::int32_t value = 0;
+        (void)app.ReadRegInt("MusicVolume", &value);
+        break;
+    }
+    default:
+        app.TakeDemoDisplayMode();
+        break;
+    }
+}
+
+}  // namespace
+
+// Nothing is logged: every damaged input would add its lines.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    kovra::global_log_settings().off = 1;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    DemoFuzzRig& r = rig();
+    DemoFuzzApp& app = r.app;
+    r.file.assign(data, size);
+    app.mDemo = Tulo::DemoState{};
+    app.mDemo.mFileName = r.file.path();
+    app.mRegistryKey = "Fuzz\\Demo";
+    app.mProductVersion.clear();
+    app.mShutdown = false;
+    app.mPlayingDemo = false;
+    std::string error;
+    if (!app.LoadDemoFile(&error))
+        return 0;
+    app.mPlayingDemo = true;
+    // Each record takes at least 10 bits and moves at most 15 update steps on.
+    const std::int64_t last_update = static_cast<std::int64_t>(size) * 8 / 10 * 16 + 16;
+    for (std::int64_t update = 0; update <= last_update && !app.mShutdown; ++update) {
+        app.mTiming.mUpdateCount = static_cast<std::int32_t>(update);
+        app.PlayDueDemoRecords();
+        if (data[update % static_cast<std::int64_t>(size)] % 4 == 0)
+            take_a_result(app, data[(update * 7) % static_cast<std::int64_t>(size)]);
+    }
+    app.mPlayingDemo = false;
+    return 0;
+}
