@@ -18,6 +18,7 @@
 #include "core/player_file.h"
 #include "core/session.h"
 #include "core/skin_attributes.h"
+#include "core/skin_images.h"
 #include "core/skin_values.h"
 #include "core/session_stats.h"
 #include "logic/game/game.h"
@@ -106,6 +107,7 @@ GameApp::~GameApp()
     core::set_main_skin_attributes(nullptr);
     core::set_common_skin_attributes(nullptr);
     core::set_common_skin_values(nullptr);
+    core::set_skin_images(nullptr);
     m_skin_faces.reset();
     if (m_skins_built) {
         corvel::Skin::destroy_instance();
@@ -191,6 +193,7 @@ void GameApp::start_game_layer()
     core::set_main_skin_attributes(&m_skin_faces->main);
     core::set_common_skin_attributes(&m_skin_faces->common);
     core::set_common_skin_values(&m_skin_faces->common_values);
+    core::set_skin_images(&m_skin_faces->images);
 
     post_action(core::GameActionId::skins_loaded);
     if (core::Session* s = session())

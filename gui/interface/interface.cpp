@@ -19,6 +19,7 @@
 #include "gui/interface/interface_element_renderers.h"
 #include "gui/interface/task_element_interface.h"
 #include "gui/interface/task_list_interface.h"
+#include "gui/interface/task_list_object_picture.h"
 #include "gui/lib/image_cache.h"
 #include "gui/view/obj_visuals_cache.h"
 #include "logic/actions/game_action_catalogue.h"
@@ -134,8 +135,14 @@ Interface::Interface(InterfaceDesktop* desktop) : m(std::make_unique<Impl_>(desk
     TaskListHooks hooks;
     hooks.is_shown = [this] { return is_shown(); };
     hooks.make_brush_replay = make_brush_effect_replay;
-    if (desktop)
+    if (desktop) {
         hooks.layout_text = desktop->text_layouter();
+        hooks.build_object_picture = [desktop](const logic::TasksListImages::ImageItem& item, logic::ImageType type,
+                                               math::Dimensions2i box, const core::ContourParams& contour) {
+            const core::ObjsDataReader* reader = desktop->obj_visuals_cache().objs_data_reader();
+            return reader ? task_list_object_picture(*reader, item, type, box, contour) : ElementImages{};
+        };
+    }
     m->task_list = std::make_shared<TaskListInterface>(desktop, interface_skin + "/tasks_list", std::move(hooks));
     m->bonus_task = std::make_shared<BonusTaskInterface>(desktop, desktop ? desktop->text_layouter() : lib::TextLayouter{});
     m->bonus_task->set_interface_shown([this] { return is_shown(); });
