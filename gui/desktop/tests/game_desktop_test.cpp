@@ -184,6 +184,9 @@ TEST(GameDesktopPlay, EveryPlayModeStarts)
         SCOPED_TRACE(m.name);
         LevelPlayOptions options = demo::default_level_play_options();
         options.play_mode = m.name;
+        // The search for differences has a level of its own: the hut at half size, twice.
+        if (m.mode == logic::PlayMode::search_differences)
+            options.level = "forest_differences";
         LevelPlay play(options);
         ASSERT_TRUE(play.started());
         EXPECT_EQ(play.desktop().game()->play_mode(), m.mode);
