@@ -135,14 +135,9 @@ Interface::Interface(InterfaceDesktop* desktop) : m(std::make_unique<Impl_>(desk
     TaskListHooks hooks;
     hooks.is_shown = [this] { return is_shown(); };
     hooks.make_brush_replay = make_brush_effect_replay;
-    if (desktop) {
+    hooks.build_object_picture = object_picture_builder(desktop);
+    if (desktop)
         hooks.layout_text = desktop->text_layouter();
-        hooks.build_object_picture = [desktop](const logic::TasksListImages::ImageItem& item, logic::ImageType type,
-                                               math::Dimensions2i box, const core::ContourParams& contour) {
-            const core::ObjsDataReader* reader = desktop->obj_visuals_cache().objs_data_reader();
-            return reader ? task_list_object_picture(*reader, item, type, box, contour) : ElementImages{};
-        };
-    }
     m->task_list = std::make_shared<TaskListInterface>(desktop, interface_skin + "/tasks_list", std::move(hooks));
     m->bonus_task = std::make_shared<BonusTaskInterface>(desktop, desktop ? desktop->text_layouter() : lib::TextLayouter{});
     m->bonus_task->set_interface_shown([this] { return is_shown(); });

@@ -2,6 +2,8 @@
 
 #include "framework/image/memory_image.h"
 #include "gui/lib/task_list_picture.h"
+#include "gui/view/desktop_context.h"
+#include "gui/view/obj_visuals_cache.h"
 
 namespace kovra::game::gui {
 
@@ -16,6 +18,15 @@ ElementImages task_list_object_picture(const core::ObjsDataReader& reader, const
     record.second_image = picture.picture_before_outline;
     record.second_offset = picture.outline_offset;
     return record;
+}
+
+decltype(TaskListHooks::build_object_picture) object_picture_builder(DesktopContext* desktop)
+{
+    return [desktop](const logic::TasksListImages::ImageItem& item, logic::ImageType type, math::Dimensions2i box,
+                     const core::ContourParams& contour) {
+        const core::ObjsDataReader* reader = desktop ? desktop->obj_visuals_cache().objs_data_reader() : nullptr;
+        return reader ? task_list_object_picture(*reader, item, type, box, contour) : ElementImages{};
+    };
 }
 
 }  // namespace kovra::game::gui

@@ -22,4 +22,8 @@ namespace kovra::game::gui {
                                                      logic::ImageType type, math::Dimensions2i box,
                                                      const core::ContourParams& contour);
 
+// The task list's picture builder over the object data of the desktop's visuals cache (empty
+// records while it has none).
+[[nodiscard]] decltype(TaskListHooks::build_object_picture) object_picture_builder(DesktopContext* desktop);
+
 }  // namespace kovra::game::gui

@@ -9,6 +9,7 @@
 #include "framework/resources/memory_resource_host.h"
 #include "framework/surface/dd_image.h"
 #include "gui/interface/task_element_interface.h"
+#include "gui/interface/task_list_object_picture.h"
 #include "gui/lib/drawing_functions.h"
 #include "gui/tools/headless_screen.h"
 #include "logic/game/game.h"
@@ -74,7 +75,9 @@ TaskListDemoFrame draw_task_list_demo(const TaskListDemoOptions& options)
     HeadlessScreen screen(false);
     LevelScene scene(scene_options);
     scene.build_caches();
-    TaskListInterface panel(&scene, "menu/game/interface/tasks_list");
+    TaskListHooks hooks;
+    hooks.build_object_picture = object_picture_builder(&scene);
+    TaskListInterface panel(&scene, "menu/game/interface/tasks_list", std::move(hooks));
     Tulo::Graphics g(&screen.frame());
     advance(scene, panel, g, 1.0f);
 
