@@ -70,6 +70,9 @@ TaskListDemoFrame draw_task_list_demo(const TaskListDemoOptions& options)
 {
     LevelSceneOptions scene_options = default_level_scene_options();
     scene_options.play_mode = options.play_mode;
+    // The hut's differences are played on its own level: the scene at half size, twice.
+    if (options.play_mode == "search_differences")
+        scene_options.level = "forest_differences";
     const TaskListDemoSkins skins(scene_options.built_data);
     (void)corvel::application_config().load_values();
     HeadlessScreen screen(false);
