@@ -159,7 +159,8 @@ struct ForestPlay {
     void start(const std::string& play_mode, std::uint32_t seed)
     {
         ForestHome::configure(play_mode);
-        desktop.files = LevelFiles(play_mode == "search_differences" ? "forest_differences" : "forest");
+        if (play_mode == "search_differences")
+            desktop.files = LevelFiles("forest_differences");
         platform::srand(seed);
         game.start(creator);
     }
