@@ -19,6 +19,7 @@
 #include "base/process_paths.h"
 #include "base/profiler.h"
 #include "base/report.h"
+#include "framework/crash/crash_report_handler.h"
 #include "framework/tools/demo_services.h"
 #include "framework/tools/widget_demo_app.h"
 #include "platform/headless/headless_window_system.h"
@@ -169,6 +170,7 @@ int run(int argc, char** argv)
         if (options.app.frames == 0)
             options.app.frames = kHeadlessFrames;
     }
+    options.app.scripted = script.has_value();
 
     int result = 0;
     {
@@ -188,6 +190,7 @@ int run(int argc, char** argv)
             app.SetProcessCommandLine(demo_line("-record", options.record));
         }
         app.Initialise();
+        app.set_window_icon();
         if (script) {
             for (auto [at, message] : script->messages) {
                 message.window = app.mMainWindow;
@@ -201,6 +204,7 @@ int run(int argc, char** argv)
                                  std::chrono::seconds(options.watchdog_seconds), kovra::game::abort_thread_on_hang());
             app.RunLoop();
         }
+        app.drop_text_spot_entries();
 
         std::string shown;
         for (const std::string& what : app.shown())
@@ -228,6 +232,9 @@ int run(int argc, char** argv)
 int main(int argc, char** argv)
 {
     kovra::install_unhandled_exception_filter();
+    // A fault's report: the call stack in the log, then crash.txt, the demo being recorded and
+    // the error box.
+    (void)Tulo::CrashHandler::Install();
     const kovra::ProfileScope scope("Main");
     try {
         return run(argc, argv);

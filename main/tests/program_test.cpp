@@ -108,7 +108,7 @@ TEST(Program, TheCloseQuestionFollowsTheQuitRules)
     }
 }
 
-// The levels themselves, in every play mode, are ProgramLevel's (program_level_test.cpp).
+// The levels themselves, in every play mode, are ProgramLevel's (program_level_run.cpp).
 TEST(Program, APlayModeOutOfRangeIsRefused)
 {
     EXPECT_EQ(run_program("--level forest --mode 5").exit_code, 2);

@@ -5,7 +5,7 @@
 // takes nothing, the brush take effect, and a won level scored as the game's rules say. No run
 // may write an error line to its log but the ones named below.
 // The references are remade on purpose only:
-//   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_tests --gtest_filter='ProgramLevel*'
+//   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_run_tests --gtest_filter='ProgramLevel*'
 
 #include "core/level_id.h"
 #include "core/results_manager.h"
