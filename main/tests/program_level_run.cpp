@@ -107,7 +107,8 @@ std::string dismiss_first_tip(int mode)
 TEST(ProgramLevel, EveryLevelShowsItselfInEveryPlayMode)
 {
     // The pictures a few seconds into play; the river by keys has no first tip to wait for and is
-    // taken earlier, before the tutorial's hint lesson comes.
+    // taken earlier, before the tutorial's hint lesson comes. Its list has one entry, so the miller
+    // comes at once: the picture shows his dialogue over the level.
     const struct {
         const char* level;
         int mode;
@@ -189,7 +190,8 @@ TEST(ProgramLevel, AWonLevelScoresItsObjectsPrizesAndTheLevelsPrize)
 {
     // The river by titles, won by the scripted player at the window (its ten tasks, each worth a
     // prize of the campaign's score group 0, 10 to 19, thrown by the purse as coins into the
-    // score), recorded and replayed by the program; then the level's prize of 120 is added.
+    // score), recorded and replayed by the program; then the level's prize of 120 is added. The
+    // miller's bonus task comes halfway; the player's next find from the list, confirmed, loses it.
     const platform::testing::TempDir dir;
     const fs::path demo = dir.path() / "river.dmo";
     const kovra::game::testing::LevelRecording recording =
