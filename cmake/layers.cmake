@@ -30,11 +30,14 @@ function(kovra_layer name)
 endfunction()
 
 # The unit tests of a layer: every tests/*_test.cpp below the folder, linked into one binary.
+# Each test runs in a process of its own, with a user folder of its own (see
+# platform/testing/test_main.cpp). PROGRAM_RUNS lists gtest filters of the tests that
+# kovra_program_runs registers instead, with time limits of their own.
 function(kovra_layer_tests name)
   if(NOT KOVRA_TESTS)
     return()
   endif()
-  cmake_parse_arguments(T "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(T "" "" "DEPS;PROGRAM_RUNS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp)
   list(FILTER srcs INCLUDE REGEX "/tests/")
   if(NOT srcs)
@@ -43,5 +46,53 @@ function(kovra_layer_tests name)
   add_executable(${name} ${srcs})
   kovra_unity(${name})
   target_link_libraries(${name} PRIVATE ${T_DEPS} kovra_test_main)
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES ENVIRONMENT "KOVRA_HEADLESS=1;KOVRA_DATA_HOME=${CMAKE_BINARY_DIR}/test-home")
+  set(filter)
+  if(T_PROGRAM_RUNS)
+    list(JOIN T_PROGRAM_RUNS ":" runs)
+    set(filter TEST_FILTER "-${runs}")
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${filter} PROPERTIES ENVIRONMENT "KOVRA_HEADLESS=1")
+endfunction()
+
+# The tests of a layer's binary that FILTER (a gtest filter) names, which run the game for many
+# steps: a time limit of their own, sized from their length on two busy cores with room to
+# spare, and the processors each counts for, so that CTest runs only a few of them side by side.
+function(kovra_program_runs name)
+  if(NOT KOVRA_TESTS OR NOT TARGET ${name})
+    return()
+  endif()
+  cmake_parse_arguments(R "" "FILTER;TIMEOUT;PROCESSORS" "" ${ARGN})
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER ${R_FILTER}
+                       PROPERTIES ENVIRONMENT "KOVRA_HEADLESS=1" TIMEOUT ${R_TIMEOUT} PROCESSORS ${R_PROCESSORS})
+endfunction()
+
+# A test that runs one program in a fresh temporary folder of its own (tools/run_test_program.sh):
+# it passes when the program ends with status 0 and, with EXPECT, printed a line matching it.
+# GAME: the build's data folder, for the game program (a copy of it runs beside that data).
+# WINDOW: in a window on a virtual X server.
+# TIMEOUT: the run's time limit, 300 s unless given (a demo program's run takes at most 20 s
+# alone on two busy cores); PROCESSORS where it is heavy.
+function(kovra_program_test name)
+  cmake_parse_arguments(P "WINDOW" "EXPECT;GAME;TIMEOUT;PROCESSORS" "COMMAND;ENVIRONMENT" ${ARGN})
+  set(options)
+  if(DEFINED P_EXPECT)
+    list(APPEND options --expect ${P_EXPECT})
+  endif()
+  if(P_GAME)
+    list(APPEND options --game ${P_GAME})
+  endif()
+  if(P_WINDOW)
+    list(APPEND options --window)
+  endif()
+  add_test(NAME ${name} COMMAND ${PROJECT_SOURCE_DIR}/tools/run_test_program.sh ${options} -- ${P_COMMAND})
+  if(P_ENVIRONMENT)
+    set_tests_properties(${name} PROPERTIES ENVIRONMENT "${P_ENVIRONMENT}")
+  endif()
+  if(NOT P_TIMEOUT)
+    set(P_TIMEOUT 300)
+  endif()
+  set_tests_properties(${name} PROPERTIES TIMEOUT ${P_TIMEOUT})
+  if(P_PROCESSORS)
+    set_tests_properties(${name} PROPERTIES PROCESSORS ${P_PROCESSORS})
+  endif()
 endfunction()

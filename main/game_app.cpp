@@ -30,6 +30,7 @@
 #include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"
 #include "corvel/skins/skin_sounds.h"
+#include "framework/app/application_data_folder.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
@@ -46,6 +47,7 @@
 #include "base/report.h"
 
 #include <algorithm>
+#include <cstdio>
 
 namespace kovra::game {
 
@@ -437,6 +439,14 @@ void GameApp::PresentFrame(const Tulo::Rect* area)
         }
     corvel::App::PresentFrame(area);
     ++m_frames_presented;
+}
+
+void GameApp::ExitIfRunningTwice()
+{
+    if (mSingleInstance)
+        std::fprintf(stderr, "kovra: another %s is running with the data folder \"%s\"; this start ends\n",
+                     mProductName.c_str(), Tulo::ApplicationDataFolder().c_str());
+    corvel::App::ExitIfRunningTwice();
 }
 
 void GameApp::OnGainFocus()

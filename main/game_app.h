@@ -88,6 +88,8 @@ public:
     void PresentFrame(const Tulo::Rect* area) override;
     void OnGainFocus() override;
     void OnLoseFocus() override;
+    // Says on the error output that another instance holds the user folder, then ends.
+    void ExitIfRunningTwice() override;
 
     // should_quit: after a confirmed close, or when the stack is left empty once the session
     // started (and the step limit of a test run).

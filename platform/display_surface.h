@@ -100,6 +100,7 @@ public:
     // The pixel memory, for a renderer that draws into the surface directly; call changed_by_renderer
     // afterwards. Moves on a flip.
     [[nodiscard]] std::uint8_t* bits() { return m_bits.data(); }
+    [[nodiscard]] const std::uint8_t* bits() const { return m_bits.data(); }
     void changed_by_renderer(const SurfaceRect& area) { changed(area); }
     // Moves on every change (blits, fills, unlocks, flips), so copies know when they are stale.
     [[nodiscard]] std::uint32_t version() const { return m_version; }

@@ -1,10 +1,20 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything (benchmarks included) and runs every test, the benchmarks
-# once briefly (their times are not judged here; see benchmarks.txt in the build folder).
+# once briefly (their times are not judged here; see benchmarks.txt in the build folder). Says at
+# its end how long the build and the tests took.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+started=$SECONDS
 "$top/tools/build.sh" -DKOVRA_BENCH=ON "$@"
+built=$SECONDS
 build="${KOVRA_BUILD_DIR:-$top/build}"
 cd "$build"
 "$build/bench/kovra_bench" --benchmark_min_time=0.01 >benchmarks.txt 2>&1 || { cat benchmarks.txt; exit 1; }
-ctest --output-on-failure --parallel "$(nproc)" --timeout 120
+benched=$SECONDS
+# The tests that run the game for thousands of steps have time limits of their own; this is the
+# limit of all others.
+status=0
+ctest --output-on-failure --parallel "$(nproc)" --timeout 120 || status=$?
+minutes() { printf '%d min %02d s' $(($1 / 60)) $(($1 % 60)); }
+echo "test.sh: build $(minutes $((built - started))), benchmarks $(minutes $((benched - built))), tests $(minutes $((SECONDS - benched))) on $(nproc) processors"
+exit $status

@@ -71,6 +71,12 @@ void SetUserDataSubFolder(const std::string& text);
 // again at the next call) while no application object exists or the sub-folder is not set.
 [[nodiscard]] std::string GetUserDataFolder();
 
+// The name of the mutex that keeps one instance of a product running per user data folder:
+// the product name and "Mutex", then a hash of the folder when there is one.
+[[nodiscard]] std::string InstanceMutexName(const std::string& productName, const std::string& dataFolder);
+// The exit code of a start that found another instance running with its data folder.
+constexpr int kExitRunningTwice = 3;
+
 // Something queued for deletion once the loop level that queued it has ended.
 class DeferredDelete {
 public:

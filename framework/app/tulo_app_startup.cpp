@@ -5,6 +5,7 @@
 #include "framework/app/application_data_folder.h"
 #include "framework/util/mersenne_random.h"
 #include "framework/pak/pak_interface.h"
+#include "base/log.h"
 #include "base/pak_interface.h"
 #include "base/replace_file.h"
 #include "platform/file_system.h"
@@ -13,6 +14,7 @@
 #include "platform/random.h"
 #include "platform/user_folders.h"
 
+#include <cstdio>
 #include <unistd.h>
 
 namespace Tulo {
@@ -26,7 +28,29 @@ bool IsAbsoluteDemoName(const std::string& name)
     return name.size() >= 2 && (name[1] == ':' || (name.size() >= 3 && name[2] == '\\'));
 }
 
+// FNV-1a: a short, stable name for a folder in a lock file's name.
+std::uint64_t FolderHash(const std::string& folder)
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    for (const char c : folder) {
+        hash ^= static_cast<unsigned char>(c);
+        hash *= 1099511628211ull;
+    }
+    return hash;
+}
+
 }  // namespace
+
+std::string InstanceMutexName(const std::string& productName, const std::string& dataFolder)
+{
+    std::string name = productName + "Mutex";
+    if (!dataFolder.empty()) {
+        char suffix[24];
+        std::snprintf(suffix, sizeof suffix, "-%016llx", static_cast<unsigned long long>(FolderHash(dataFolder)));
+        name += suffix;
+    }
+    return name;
+}
 
 void TuloAppBase::Initialise()
 {
@@ -55,9 +79,11 @@ void TuloAppBase::Initialise()
     if (mPakInterface && platform::exists("main.pak"))
         mPakInterface->AddPack("main.pak");
 
-    // One running instance per product: a second one hands over and ends.
+    // One running instance per product and user data folder: a second one hands over and ends.
+    // Runs with other data folders (other users, tests) share no file and may run side by side.
     mMutex = std::make_unique<platform::NamedMutex>();
-    if (mMutex->create(mProductName + "Mutex") == platform::NamedMutex::Result::already_exists)
+    if (mMutex->create(InstanceMutexName(mProductName, ApplicationDataFolder())) ==
+        platform::NamedMutex::Result::already_exists)
         ExitIfRunningTwice();
 
     mRandomSeed = Now();
@@ -112,9 +138,12 @@ void TuloAppBase::Initialise()
 void TuloAppBase::ExitIfRunningTwice()
 {
     // FIXME: the running instance is not brought to the front: windows of another process
-    // cannot be sent a message here.
-    if (mSingleInstance)
-        ExitNow(0);
+    // cannot be sent a message here. So this start did not show the game: it ends as failed.
+    if (!mSingleInstance)
+        return;
+    kovra::error_log << "another " << mProductName << " is running with the data folder \""
+                     << ApplicationDataFolder() << "\": this start ends" << std::endl;
+    ExitNow(kExitRunningTwice);
 }
 
 }  // namespace Tulo

@@ -12,6 +12,7 @@
 // (then KOVRA_UPDATE_REFERENCE_IMAGES=1 for the pictures, if they changed on purpose too).
 
 #include "main/tests/demo_listing.h"
+#include "main/tests/game_folder.h"
 #include "main/tests/program_files.h"
 #include "main/tests/scripted_game_player.h"
 
@@ -44,7 +45,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kCampaignDemoUserFolder = "Kovratown4/Kovra/Kovra";
 constexpr const char* kCampaignDemoListing = KOVRA_MAIN_SOURCE_DIR "/tests/demos/campaign_forest.demo";
 // The forest is the first level of the first chapter; its five actions end with the level,
 // whose results go by its file's name.
@@ -66,22 +66,23 @@ std::uint32_t campaign_demo_u32(const std::string& bytes, std::size_t at)
 
 // Plays the game with the scripted player from a fresh user folder while the program records
 // the demo, and answers its listing. The marks of the play become the demo's markers.
-std::string record_campaign_demo(const fs::path& folder)
+std::string record_campaign_demo()
 {
-    const fs::path demo = folder / "campaign.dmo";
-    const fs::path data = KOVRA_BUILD_DATA_DIR;
+    const testing::GameFolder game;
+    const fs::path demo = game.path() / "campaign.dmo";
     const fs::path before = fs::current_path();
-    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", (folder / "home").string());
+    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", game.home().string());
     platform::HeadlessServices host;
     const auto display = platform::make_headless_display_services(host.windows, host.clock);
     GameAppOptions options;
     options.headless = true;
-    fs::current_path(data.parent_path());
+    fs::current_path(game.path());
     Tulo::SetUserDataSubFolder("");
     std::uint64_t steps = 0;
     {
         testing::ScriptedGamePlayer app(host, display.get(), options, testing::ScriptedPlay{});
-        app.mWorkingFolder = data.parent_path().string();
+        app.mWorkingFolder = game.path().string();
+        app.set_config_name(testing::test_config_name());
         app.mCommandLineRead = false;
         app.SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
         app.Initialise();
@@ -103,54 +104,47 @@ std::string record_campaign_demo(const fs::path& folder)
 }
 
 struct CampaignReplay {
-    std::string output;
+    testing::ProgramRun run;
     fs::path user_folder;
     std::vector<fs::path> shots;
 };
 
-CampaignReplay replay_campaign_demo(const std::string& listing, const fs::path& folder)
+CampaignReplay replay_campaign_demo(const std::string& listing, const testing::GameFolder& game)
 {
-    fs::create_directories(folder);
-    const fs::path demo = folder / "campaign.dmo";
+    const fs::path demo = game.path() / "campaign.dmo";
     const std::vector<std::uint8_t> bytes = testing::demo_from_listing(listing);
     std::ofstream(demo, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
     const auto markers = testing::demo_listing_markers(listing);
-    CampaignReplay run;
-    run.user_folder = folder / "home" / kCampaignDemoUserFolder;
+    CampaignReplay replay;
+    replay.user_folder = game.user_folder();
     std::string shots;
     for (const char* name : {"main menu", "map after the level", "trophy room"}) {
-        run.shots.push_back(folder / (std::string(name) + ".png"));
+        replay.shots.push_back(game.path() / (std::string(name) + ".png"));
         shots += " --shot-at " + std::to_string(markers.contains(name) ? markers.at(name) : 0) + " '" +
-                 run.shots.back().string() + "'";
+                 replay.shots.back().string() + "'";
     }
-    const std::string command = "KOVRA_DATA_HOME='" + (folder / "home").string() + "' SDL_AUDIODRIVER=dummy '" +
-                                KOVRA_PROGRAM + "' --headless --play '" + demo.string() + "' --frames " +
-                                std::to_string(markers.contains("end") ? markers.at("end") : 1) + shots + " 2>&1";
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            run.output += buffer;
-        (void)pclose(pipe);
-    }
-    return run;
+    replay.run = game.run("--headless --play '" + demo.string() + "' --frames " +
+                          std::to_string(markers.contains("end") ? markers.at("end") : 1) + shots);
+    return replay;
 }
 
 TEST(CampaignDemo, TheRecordedGameReplaysFromTheFirstStartToTheTrophyRoom)
 {
-    const platform::testing::TempDir dir;
     std::string listing = testing::file_bytes(kCampaignDemoListing);
     if (std::getenv("KOVRA_RECORD_DEMOS")) {
-        listing = record_campaign_demo(dir.path() / "recording");
+        listing = record_campaign_demo();
         std::ofstream(kCampaignDemoListing, std::ios::binary) << listing;
     }
     ASSERT_FALSE(listing.empty()) << kCampaignDemoListing;
-    const CampaignReplay run = replay_campaign_demo(listing, dir.path() / "replay");
-    EXPECT_NE(run.output.find("(shown: logos, loading, main menu)"), std::string::npos) << run.output;
+    const testing::GameFolder game;
+    const CampaignReplay run = replay_campaign_demo(listing, game);
+    EXPECT_EQ(run.run.exit_code, 0) << run.run.output;
+    EXPECT_NE(run.run.output.find("(shown: logos, loading, main menu)"), std::string::npos) << run.run.output;
 
     // The profiles: the stream header, a zero word, one profile: Ann, who won the forest.
     const std::string profiles = testing::file_bytes(run.user_folder / "saves/profiles.dat");
-    ASSERT_GT(profiles.size(), kStreamHeaderBytes + 8) << run.output;
+    ASSERT_GT(profiles.size(), kStreamHeaderBytes + 8) << run.run.output;
     EXPECT_EQ(profiles.substr(0, 17), "kovra::io::Stream");
     EXPECT_EQ(campaign_demo_u32(profiles, kStreamHeaderBytes), 0u);
     EXPECT_EQ(campaign_demo_u32(profiles, kStreamHeaderBytes + 4), 1u);

@@ -3,6 +3,7 @@
 // end within seconds.
 
 #include "main/tests/demo_listing.h"
+#include "main/tests/game_folder.h"
 #include "main/tests/program_files.h"
 
 #include "platform/testing/scoped_environment.h"
@@ -32,8 +33,9 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kCrashUserFolder = "Kovratown4/Kovra/Kovra";
-// Far beyond what a report takes; the test only fails when the program never ends.
-constexpr auto kEndsWithin = std::chrono::seconds(120);
+// Far beyond what a start or a report takes on a busy machine; the test only fails when the
+// program never gets there.
+constexpr auto kEndsWithin = std::chrono::seconds(300);
 
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr bool kSanitized = true;
@@ -43,13 +45,14 @@ constexpr bool kSanitized = __has_feature(address_sanitizer) || __has_feature(th
 constexpr bool kSanitized = false;
 #endif
 
-// The program running in the background, its output going to a file.
+// The program of a game folder running in the background on that folder's data, its output
+// going to a file.
 class BackgroundProgram {
 public:
-    BackgroundProgram(const std::vector<std::string>& arguments, const fs::path& output,
-                      const std::vector<std::string>& extra_environment = {})
+    BackgroundProgram(const kovra::game::testing::GameFolder& game, const std::vector<std::string>& arguments,
+                      const fs::path& output, const std::vector<std::string>& extra_environment = {})
     {
-        std::vector<std::string> texts{KOVRA_PROGRAM};
+        std::vector<std::string> texts{game.program().string(), "--data", game.data().string()};
         texts.insert(texts.end(), arguments.begin(), arguments.end());
         std::vector<char*> argv;
         for (std::string& text : texts)
@@ -72,7 +75,7 @@ public:
         rlimit before{};
         getrlimit(RLIMIT_CORE, &before);
         setrlimit(RLIMIT_CORE, &no_core);
-        if (posix_spawn(&m_pid, KOVRA_PROGRAM, &files, nullptr, argv.data(), envp.data()) != 0)
+        if (posix_spawn(&m_pid, texts.front().c_str(), &files, nullptr, argv.data(), envp.data()) != 0)
             m_pid = -1;
         setrlimit(RLIMIT_CORE, &before);
         posix_spawn_file_actions_destroy(&files);
@@ -132,7 +135,8 @@ TEST(CrashReportRun, AFaultSignalLeavesTheReportAndTheRecordedDemo)
     const fs::path running = home.path() / "running.png";
     const fs::path demo = home.path() / "run.dmo";
     const fs::path output = home.path() / "output.txt";
-    BackgroundProgram program({"--headless", "--frames", "100000", "--record", demo.string(), "--shot-at", "30",
+    const kovra::game::testing::GameFolder game;
+    BackgroundProgram program(game, {"--headless", "--frames", "100000", "--record", demo.string(), "--shot-at", "30",
                                running.string()},
                               output);
     ASSERT_TRUE(program.started());
@@ -172,7 +176,8 @@ TEST(CrashReportRun, AFaultInsideTheHeapStillEndsTheProgram)
     const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
     const fs::path running = home.path() / "running.png";
     const fs::path output = home.path() / "output.txt";
-    BackgroundProgram program({"--headless", "--frames", "100000", "--shot-at", "30", running.string()}, output,
+    const kovra::game::testing::GameFolder game;
+    BackgroundProgram program(game, {"--headless", "--frames", "100000", "--shot-at", "30", running.string()}, output,
                               {std::string("LD_PRELOAD=") + KOVRA_MALLOC_FAULT_LIBRARY});
     ASSERT_TRUE(program.started());
     ASSERT_TRUE(program.wait_until([&] { return fs::exists(running); })) << kovra::game::testing::file_bytes(output);

@@ -4,6 +4,7 @@
 // credits are up the output is the demo's module music itself, at the music volume setting
 // (50: half); back on the main menu the start-up's music plays again.
 
+#include "main/tests/game_folder.h"
 #include "main/tests/program_files.h"
 
 #include "framework/sound/module_decoder.h"
@@ -91,22 +92,14 @@ bool silent(const std::vector<std::int16_t>& window)
 
 TEST(CreditsMusicRun, TheCreditsPlayTheirModuleTuneAndTheMenuItsOwnMusicAgain)
 {
-    const platform::testing::TempDir dir;
-    const fs::path folder = dir.path();
-    fs::create_directory_symlink(KOVRA_BUILD_DATA_DIR, folder / "data");
+    const kovra::game::testing::GameFolder game;
+    const fs::path folder = game.path();
     std::ofstream(folder / "credits.script") << kCreditsScript;
     const fs::path sound = folder / "run.wav";
-    const std::string command = "cd '" + folder.string() + "' && KOVRA_DATA_HOME='" + (folder / "home").string() +
-                                "' SDL_AUDIODRIVER=dummy '" + KOVRA_PROGRAM + "' --headless --data '" +
-                                (folder / "data").string() + "' --frames " + std::to_string(kSteps) +
-                                " --script credits.script --audio '" + sound.string() + "' 2>&1";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        (void)pclose(pipe);
-    }
+    const kovra::game::testing::ProgramRun run = game.run("--headless --frames " + std::to_string(kSteps) +
+                                                          " --script credits.script --audio '" + sound.string() + "'");
+    const std::string& output = run.output;
+    ASSERT_EQ(run.exit_code, 0) << output;
     ASSERT_NE(output.find("headless run of 800 steps ended"), std::string::npos) << output;
     const std::string log = kovra::game::testing::file_bytes(folder / "kovra.log");
     EXPECT_NE(log.find("pushed class kovra::game::gui::CreditsScreen"), std::string::npos) << log;

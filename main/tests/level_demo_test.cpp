@@ -4,6 +4,7 @@
 // twice: each replay plays the level to its end, both draw the same frames, and both leave the
 // same player and results files, which hold the won level.
 
+#include "main/tests/game_folder.h"
 #include "main/tests/level_recording.h"
 #include "main/tests/program_files.h"
 
@@ -23,9 +24,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kUserFolder = "Kovratown4/Kovra/Kovra";
-// Steps the recording goes on after the level has ended (the end screen is shown).
-constexpr std::uint64_t kStepsAfterLevel = 300;
+// Steps the recording goes on after the level has ended: the end screen is up and settled.
+constexpr std::uint64_t kStepsAfterLevel = 60;
 // A safety net: the level is over long before.
 constexpr std::uint64_t kMostSteps = 8000;
 
@@ -48,62 +48,57 @@ std::string without_player_id(std::string bytes)
 
 using Recording = testing::LevelRecording;
 
-// Records the scripted play of the forest into the demo file.
-Recording record(const fs::path& demo, const fs::path& home)
+// Records the scripted play of the forest into the demo file; the game runs on the game
+// folder's data and user folder.
+Recording record(const fs::path& demo, const testing::GameFolder& game)
 {
-    return testing::record_level(demo, home, "forest", -1, kStepsAfterLevel, kMostSteps);
+    return testing::record_level(demo, game, "forest", -1, kStepsAfterLevel, kMostSteps);
 }
 
 struct Replay {
-    std::string output;
+    testing::ProgramRun run;
     std::string mid_level_shot;
     std::string end_shot;
     std::string profiles;
 };
 
-Replay replay(const fs::path& demo, const fs::path& home, const Recording& recording, std::uint64_t mid_step)
+Replay replay(const fs::path& demo, const Recording& recording, std::uint64_t mid_step)
 {
-    fs::create_directories(home);
-    const fs::path mid = home / "mid.png";
-    const fs::path end = home / "end.png";
-    const std::string command = "KOVRA_DATA_HOME='" + home.string() + "' SDL_AUDIODRIVER=dummy '" KOVRA_PROGRAM +
-                                std::string("' --headless --level forest --play '") + demo.string() + "' --frames " +
-                                std::to_string(recording.steps) + " --shot-at " + std::to_string(mid_step) + " '" +
-                                mid.string() + "' --shot-at " + std::to_string(recording.steps - 1) + " '" +
-                                end.string() + "' 2>&1";
-    Replay run;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            run.output += buffer;
-        (void)pclose(pipe);
-    }
-    run.mid_level_shot = testing::file_bytes(mid);
-    run.end_shot = testing::file_bytes(end);
-    run.profiles = without_player_id(testing::file_bytes(home / kUserFolder / "saves" / "profiles.dat"));
-    return run;
+    const testing::GameFolder game;
+    const fs::path mid = game.path() / "mid.png";
+    const fs::path end = game.path() / "end.png";
+    Replay replay;
+    replay.run = game.run("--headless --level forest --play '" + demo.string() + "' --frames " +
+                          std::to_string(recording.steps) + " --shot-at " + std::to_string(mid_step) + " '" +
+                          mid.string() + "' --shot-at " + std::to_string(recording.steps - 1) + " '" + end.string() +
+                          "'");
+    replay.mid_level_shot = testing::file_bytes(mid);
+    replay.end_shot = testing::file_bytes(end);
+    replay.profiles = without_player_id(testing::file_bytes(game.user_folder() / "saves" / "profiles.dat"));
+    return replay;
 }
 
 TEST(LevelDemo, ARecordedPlayOfTheDemoLevelReplaysToItsEndTheSameTwice)
 {
-    const platform::testing::TempDir dir;
-    const fs::path demo = dir.path() / "forest.dmo";
-    const Recording recording = record(demo, dir.path() / "recording");
+    const testing::GameFolder recording_folder;
+    const fs::path demo = recording_folder.path() / "forest.dmo";
+    const Recording recording = record(demo, recording_folder);
     ASSERT_TRUE(fs::exists(demo));
     ASSERT_NE(recording.level_end_step, 0u) << "the scripted player did not finish the level in " << recording.steps
                                             << " steps (" << recording.clicks << " clicks)";
     // The recorded player's files: the level was won.
     const std::string recorded_profiles =
-        without_player_id(testing::file_bytes(dir.path() / "recording" / kUserFolder / "saves" / "profiles.dat"));
+        without_player_id(testing::file_bytes(recording_folder.user_folder() / "saves" / "profiles.dat"));
     ASSERT_NE(recorded_profiles.find("Player"), std::string::npos);
 
     const std::uint64_t mid_step = recording.level_end_step / 2;
-    const Replay first = replay(demo, dir.path() / "first", recording, mid_step);
-    const Replay second = replay(demo, dir.path() / "second", recording, mid_step);
+    const Replay first = replay(demo, recording, mid_step);
+    const Replay second = replay(demo, recording, mid_step);
     for (const Replay* run : {&first, &second}) {
-        EXPECT_NE(run->output.find("steps ended (shown: logos, loading, main menu, level forest)"),
+        EXPECT_EQ(run->run.exit_code, 0) << run->run.output;
+        EXPECT_NE(run->run.output.find("steps ended (shown: logos, loading, main menu, level forest)"),
                   std::string::npos)
-            << run->output;
+            << run->run.output;
         EXPECT_FALSE(run->mid_level_shot.empty());
         EXPECT_FALSE(run->end_shot.empty());
         EXPECT_EQ(run->profiles, recorded_profiles);

@@ -1,9 +1,10 @@
 #pragma once
 // A demo level played to its end by the scripted player at the game's window, recorded into a
-// demo file that the program can replay: the game runs from the build's data folder with a user
-// folder of its own and plays the level asked for on its command line.
+// demo file that the program can replay: the game runs on a game folder's data and user folder
+// and plays the level asked for on its command line.
 
 #include "main/game_app.h"
+#include "main/tests/game_folder.h"
 #include "main/tests/scripted_game_player.h"
 
 #include "framework/app/tulo_app_base.h"
@@ -25,14 +26,13 @@ struct LevelRecording {
 
 // Records the play of the level (in the play mode, below 0 the level's own choice) into the demo
 // file; the run goes on this many steps after the level's end screen shows.
-inline LevelRecording record_level(const std::filesystem::path& demo, const std::filesystem::path& home,
+inline LevelRecording record_level(const std::filesystem::path& demo, const GameFolder& game,
                                    const std::string& level, int play_mode, std::uint64_t steps_after_level,
                                    std::uint64_t most_steps)
 {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::current_path();
-    const fs::path data = KOVRA_BUILD_DATA_DIR;
-    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", home.string());
+    const fs::path before = fs::current_path();
+    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", game.home().string());
     platform::HeadlessServices host;
     const auto display = platform::make_headless_display_services(host.windows, host.clock);
     GameAppOptions options;
@@ -40,14 +40,15 @@ inline LevelRecording record_level(const std::filesystem::path& demo, const std:
     options.level = level;
     options.play_mode = play_mode;
     LevelRecording result;
-    fs::current_path(data.parent_path());
+    fs::current_path(game.path());
     Tulo::SetUserDataSubFolder("");
     {
         ScriptedPlay play;
         play.stop_after_level = steps_after_level;
         play.most_steps = most_steps;
         ScriptedGamePlayer app(host, display.get(), options, play);
-        app.mWorkingFolder = data.parent_path().string();
+        app.mWorkingFolder = game.path().string();
+        app.set_config_name(test_config_name());
         app.mCommandLineRead = false;
         app.SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
         app.Initialise();
@@ -56,7 +57,7 @@ inline LevelRecording record_level(const std::filesystem::path& demo, const std:
         result.level_end_step = app.level_end_step();
         result.clicks = app.clicks();
     }
-    fs::current_path(folder);
+    fs::current_path(before);
     return result;
 }
 

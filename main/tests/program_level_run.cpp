@@ -11,11 +11,10 @@
 #include "core/results_manager.h"
 #include "core/score_level_result.h"
 #include "gui/testing/reference_image.h"
+#include "main/tests/game_folder.h"
 #include "main/tests/level_recording.h"
 #include "main/tests/program_files.h"
 
-#include "platform/testing/scoped_environment.h"
-#include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -37,33 +36,24 @@ struct LevelRun {
     std::string log;     // the program's log file
 };
 
-// Runs the program headless on the build's data from a folder of its own: "data" there links to
-// the build's data folder, so the program runs (and writes its log) in that folder. The user's
-// folder is fresh; the script, when given, is written beside it. Unless the arguments play a
-// demo, the run records one: while a demo is recorded the level's pictures are prepared at once
-// instead of by a worker, so the level starts at the same step in every run.
-LevelRun run_level(const platform::testing::TempDir& dir, std::string arguments, const std::string& script = {})
+// Runs the program headless in a game folder of the test's own (the build's data linked in, a
+// fresh user folder, its own settings and log); the script, when given, is written beside it.
+// Unless the arguments play a demo, the run records one: while a demo is recorded the level's
+// pictures are prepared at once instead of by a worker, so the level starts at the same step in
+// every run.
+LevelRun run_level(const kovra::game::testing::GameFolder& game, std::string arguments, const std::string& script = {})
 {
     if (arguments.find("--play ") == std::string::npos)
-        arguments += " --record '" + (dir.path() / "run.dmo").string() + "'";
-    const fs::path folder = dir.path() / "run";
-    fs::create_directories(folder);
-    fs::create_directory_symlink(KOVRA_BUILD_DATA_DIR, folder / "data");
-    std::string command = "KOVRA_DATA_HOME='" + (dir.path() / "home").string() + "' SDL_AUDIODRIVER=dummy '" +
-                          KOVRA_PROGRAM + "' --headless --data '" + (folder / "data").string() + "' " + arguments;
+        arguments += " --record '" + (game.path() / "run.dmo").string() + "'";
     if (!script.empty()) {
-        std::ofstream(dir.path() / "input.script") << script;
-        command += " --script '" + (dir.path() / "input.script").string() + "'";
+        std::ofstream(game.path() / "input.script") << script;
+        arguments += " --script '" + (game.path() / "input.script").string() + "'";
     }
+    const kovra::game::testing::ProgramRun program = game.run("--headless " + arguments);
     LevelRun run;
-    if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            run.output += buffer;
-        const int status = pclose(pipe);
-        run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    }
-    run.log = kovra::game::testing::file_bytes(folder / "kovra.log");
+    run.exit_code = program.exit_code;
+    run.output = program.output;
+    run.log = game.log();
     return run;
 }
 
@@ -128,7 +118,7 @@ TEST(ProgramLevel, EveryLevelShowsItselfInEveryPlayMode)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reference);
-        const platform::testing::TempDir dir;
+        const kovra::game::testing::GameFolder dir;
         const fs::path shot = dir.path() / "level.png";
         const LevelRun run = run_level(dir,
                                        std::string("--level ") + c.level + " --mode " + std::to_string(c.mode) +
@@ -156,7 +146,7 @@ std::uint32_t pixel_at(const std::shared_ptr<Tulo::MemoryImage>& picture, int x,
 
 TEST(ProgramLevel, APressOnATransparentPixelTakesNothingAndATakenObjectIsBrushedAway)
 {
-    const platform::testing::TempDir dir;
+    const kovra::game::testing::GameFolder dir;
     const fs::path before = dir.path() / "before.png", missed = dir.path() / "missed.png";
     const fs::path brushing = dir.path() / "brushing.png", gone = dir.path() / "gone.png";
     // The corner at 7 s of the script's clock, the body at 8 s; the pictures before, after the
@@ -192,14 +182,14 @@ TEST(ProgramLevel, AWonLevelScoresItsObjectsPrizesAndTheLevelsPrize)
     // prize of the campaign's score group 0, 10 to 19, thrown by the purse as coins into the
     // score), recorded and replayed by the program; then the level's prize of 120 is added. The
     // miller's bonus task comes halfway; the player's next find from the list, confirmed, loses it.
-    const platform::testing::TempDir dir;
+    const kovra::game::testing::GameFolder dir;
     const fs::path demo = dir.path() / "river.dmo";
     const kovra::game::testing::LevelRecording recording =
-        kovra::game::testing::record_level(demo, dir.path() / "recording", "river", 0, 120, 8000);
+        kovra::game::testing::record_level(demo, dir, "river", 0, 120, 8000);
     ASSERT_NE(recording.level_end_step, 0u) << "the scripted player did not win the river in " << recording.steps
                                             << " steps (" << recording.clicks << " clicks)";
 
-    const platform::testing::TempDir replay;
+    const kovra::game::testing::GameFolder replay;
     const fs::path complete = replay.path() / "complete.png";
     const LevelRun run = run_level(replay,
                                    "--level river --mode 0 --play '" + demo.string() + "' --frames " +

@@ -17,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <filesystem>
@@ -50,10 +51,24 @@ struct RobustRun {
     std::string output;  // stdout and stderr
 };
 
-// Starts the program with its output going to the file.
-pid_t start_robust_run(const std::vector<std::string>& arguments, const fs::path& output)
+// Starts the program with its output going to the file. It runs as a link in the folder, beside
+// the data named by "--data" or else a link there to the build's: its settings beside the
+// program and its log in the data's parent are the test's own.
+pid_t start_robust_run(const fs::path& folder, const std::vector<std::string>& arguments, const fs::path& output)
 {
-    std::vector<std::string> words{KOVRA_PROGRAM};
+    const fs::path program = folder / fs::path(KOVRA_PROGRAM).filename();
+    std::error_code error;
+    if (!fs::exists(program)) {
+        fs::create_hard_link(KOVRA_PROGRAM, program, error);
+        if (error)
+            fs::copy_file(KOVRA_PROGRAM, program);
+    }
+    std::vector<std::string> words{program.string()};
+    if (std::find(arguments.begin(), arguments.end(), "--data") == arguments.end()) {
+        if (!fs::exists(folder / "data"))
+            fs::create_directory_symlink(KOVRA_BUILD_DATA_DIR, folder / "data");
+        words.insert(words.end(), {"--data", (folder / "data").string()});
+    }
     words.insert(words.end(), arguments.begin(), arguments.end());
     std::vector<char*> argv;
     for (std::string& word : words)
@@ -64,7 +79,7 @@ pid_t start_robust_run(const std::vector<std::string>& arguments, const fs::path
     posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
     pid_t pid = -1;
-    if (posix_spawn(&pid, KOVRA_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
+    if (posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
         pid = -1;
     posix_spawn_file_actions_destroy(&actions);
     return pid;
@@ -108,7 +123,7 @@ RobustRun finish_robust_run(pid_t pid, const fs::path& output, int seconds)
 RobustRun run_robust(const std::vector<std::string>& arguments, const TempDir& dir, int seconds = kRunSeconds)
 {
     const fs::path output = dir / "output.txt";
-    return finish_robust_run(start_robust_run(arguments, output), output, seconds);
+    return finish_robust_run(start_robust_run(dir.path(), arguments, output), output, seconds);
 }
 
 // The shipped data, copied for a test that changes it (the game runs in the copy's parent).
@@ -227,7 +242,8 @@ TEST(ProgramRobustness, AKillDuringPlayKeepsTheLevelSave)
         SCOPED_TRACE(step);
         const fs::path mark = work / ("step" + std::to_string(step) + ".png");
         const fs::path output = work / "killed.txt";
-        const pid_t pid = start_robust_run({"--headless", "--data", data, "--level", "forest", "--frames", "100000",
+        const pid_t pid = start_robust_run(work.path(),
+                                           {"--headless", "--data", data, "--level", "forest", "--frames", "100000",
                                             "--shot-at", std::to_string(step), mark.string()},
                                            output);
         ASSERT_GT(pid, 0);

@@ -3,9 +3,11 @@
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_tests --gtest_filter='Program.*'
 
 #include "gui/testing/reference_image.h"
+#include "main/tests/game_folder.h"
 #include "main/tests/program_files.h"
 
-#include "platform/testing/scoped_environment.h"
+#include "framework/app/tulo_app_base.h"
+#include "platform/named_mutex.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -17,33 +19,14 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <unistd.h>
 
 namespace {
 
 namespace fs = std::filesystem;
+using kovra::game::testing::GameFolder;
+using kovra::game::testing::ProgramRun;
 
-struct ProgramRun {
-    int exit_code = -1;
-    std::string output;  // stdout and stderr
-};
-
-ProgramRun run_program(const std::string& arguments)
-{
-    ProgramRun run;
-    const std::string command = std::string("'") + KOVRA_PROGRAM + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        run.output += buffer;
-    const int status = pclose(pipe);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
-}
-
-// The user's folder of the product below the data home (company, product, publisher's folder).
-constexpr const char* kUserFolder = "Kovratown4/Kovra/Kovra";
 // After the logos; the loading picture is in its minimum time.
 constexpr int kLoadingStep = 150;
 // The main menu with the script's strokes on its paint board, before the scripted close.
@@ -51,15 +34,14 @@ constexpr int kMenuStep = 400;
 
 TEST(Program, FirstRunShowsLogosLoadingAndMenuThenAsksBeforeClosing)
 {
-    const platform::testing::TempDir home;
+    const GameFolder game;
     const platform::testing::TempDir shots;
-    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
     const std::string script = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/close_game.script";
     const fs::path loading = shots.path() / "loading.png";
     const fs::path menu = shots.path() / "menu.png";
-    const ProgramRun run = run_program("--headless --frames 3000 --script '" + script + "' --shot-at " +
-                                std::to_string(kLoadingStep) + " '" + loading.string() + "' --shot-at " +
-                                std::to_string(kMenuStep) + " '" + menu.string() + "'");
+    const ProgramRun run = game.run("--headless --frames 3000 --script '" + script + "' --shot-at " +
+                                    std::to_string(kLoadingStep) + " '" + loading.string() + "' --shot-at " +
+                                    std::to_string(kMenuStep) + " '" + menu.string() + "'");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_NE(run.output.find("after the player confirmed the close (shown: logos, loading, main menu, "
                               "close question)"),
@@ -67,11 +49,11 @@ TEST(Program, FirstRunShowsLogosLoadingAndMenuThenAsksBeforeClosing)
         << run.output;
 
     // The statistics: the stream header, then the version byte 0 and the session's record.
-    const std::string stats = kovra::game::testing::file_bytes(home.path() / kUserFolder / "saves/stats.dat");
+    const std::string stats = kovra::game::testing::file_bytes(game.user_folder() / "saves/stats.dat");
     ASSERT_GE(stats.size(), 22u) << "no statistics written";
     EXPECT_EQ(stats.substr(0, 17), "kovra::io::Stream");
     EXPECT_EQ(stats[21], '\0');
-    EXPECT_FALSE(fs::exists(home.path() / kUserFolder / "saves/stats.dat.tmp"));
+    EXPECT_FALSE(fs::exists(game.user_folder() / "saves/stats.dat.tmp"));
 
     const std::string reference = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference";
     kovra::testing::expect_reference(reference, "program_loading.png", kovra::game::testing::png_picture(loading));
@@ -98,11 +80,10 @@ TEST(Program, TheCloseQuestionFollowsTheQuitRules)
     // A key skips the logos.
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const platform::testing::TempDir home;
-        const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
-        const fs::path script = home.path() / "run.script";
+        const GameFolder game;
+        const fs::path script = game.path() / "run.script";
         std::ofstream(script) << c.script;
-        const ProgramRun run = run_program("--headless --frames 600 --script '" + script.string() + "'");
+        const ProgramRun run = game.run("--headless --frames 600 --script '" + script.string() + "'");
         EXPECT_EQ(run.exit_code, 0) << run.output;
         EXPECT_NE(run.output.find(c.expect), std::string::npos) << run.output;
     }
@@ -111,7 +92,7 @@ TEST(Program, TheCloseQuestionFollowsTheQuitRules)
 // The levels themselves, in every play mode, are ProgramLevel's (program_level_run.cpp).
 TEST(Program, APlayModeOutOfRangeIsRefused)
 {
-    EXPECT_EQ(run_program("--level forest --mode 5").exit_code, 2);
+    EXPECT_EQ(GameFolder().run("--level forest --mode 5").exit_code, 2);
 }
 
 TEST(Program, AMissingStartUpFileEndsTheStartNamingIt)
@@ -128,27 +109,54 @@ TEST(Program, AMissingStartUpFileEndsTheStartNamingIt)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
-        const platform::testing::TempDir home;
-        const platform::testing::TempDir copy;
-        const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
-        const fs::path data = copy.path() / "data";
+        const GameFolder game;
+        const fs::path data = game.path() / "partial" / "data";
         fs::create_directories(data);
         for (const char* file : {"properties.xml", "publisher.xml", "language_id.xml", "skin_en.xml", "en.xml",
                                  "resources.xml", "common_skin.xml"})
             if (std::string(file) != c.file)
                 fs::copy_file(fs::path(KOVRA_BUILD_DATA_DIR) / file, data / file);
-        const ProgramRun run = run_program("--headless --frames 10 --data '" + data.string() + "'");
+        const ProgramRun run = game.run("--headless --frames 10 --data '" + data.string() + "'");
         EXPECT_EQ(run.exit_code, 1) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         if (c.user_folder_untouched)
-            EXPECT_TRUE(fs::is_empty(home.path())) << run.output;
-        EXPECT_FALSE(fs::exists(home.path() / kUserFolder / "saves/stats.dat"));
+            EXPECT_TRUE(fs::is_empty(game.home())) << run.output;
+        EXPECT_FALSE(fs::exists(game.user_folder() / "saves/stats.dat"));
     }
+}
+
+// One instance runs per user folder: a second start in a window on the same folder says why it
+// ends, on the error output and in its log, and ends with its own exit code; a start on another
+// user folder runs beside it.
+TEST(Program, ASecondStartOnTheSameUserFolderSaysSoAndEnds)
+{
+    if (std::string(KOVRA_XVFB_RUN).empty())
+        GTEST_SKIP() << "xvfb-run is missing: no window can be opened";
+    // A display number of this run's own to start from: -a alone races other runs starting now.
+    const std::string window =
+        std::string("'") + KOVRA_XVFB_RUN + "' -a -n " + std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1024x768x24'";
+    const GameFolder running;
+    const GameFolder beside;
+    // The instance on the first folder, as far as the program can tell.
+    platform::NamedMutex instance;
+    ASSERT_EQ(instance.create(Tulo::InstanceMutexName("Kovra", (running.home() / "Kovratown4/Kovra/").string())),
+              platform::NamedMutex::Result::created);
+
+    const ProgramRun second = running.run("--frames 100", window);
+    EXPECT_EQ(second.exit_code, Tulo::kExitRunningTwice) << second.output;
+    const std::string said = "another Kovra is running with the data folder \"" + running.home().string() + "/Kovratown4/Kovra/\"";
+    EXPECT_NE(second.output.find("kovra: " + said + "; this start ends"), std::string::npos) << second.output;
+    EXPECT_NE(running.log().find(said), std::string::npos) << running.log();
+    EXPECT_FALSE(fs::exists(running.user_folder() / "saves"));
+
+    const ProgramRun other = beside.run("--frames 100", window);
+    EXPECT_EQ(other.exit_code, 0) << other.output;
+    EXPECT_NE(other.output.find("kovra: window run of 100 steps ended"), std::string::npos) << other.output;
 }
 
 TEST(Program, MissingDataFolderEndsWithAMessage)
 {
-    const ProgramRun run = run_program("--headless --data /no/such/data");
+    const ProgramRun run = GameFolder().run("--headless --data /no/such/data");
     EXPECT_EQ(run.exit_code, 1);
     EXPECT_NE(run.output.find("no data folder at"), std::string::npos) << run.output;
 }

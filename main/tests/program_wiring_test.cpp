@@ -7,6 +7,7 @@
 #include "gui/testing/reference_image.h"
 #include "main/game_app.h"
 #include "main/tests/demo_listing.h"
+#include "main/tests/game_folder.h"
 #include "main/tests/program_files.h"
 
 #include "corvel/look/corvel_property_holder.h"
@@ -37,24 +38,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct WiringRun {
-    int exit_code = -1;
-    std::string output;  // stdout and stderr
-};
+using WiringRun = kovra::game::testing::ProgramRun;
 
+// Runs the program in a game folder of its own (its settings and logs are its own); a "--data"
+// among the arguments names another data folder, whose parent then holds the logs.
 WiringRun run_kovra(const std::string& arguments)
 {
-    WiringRun run;
-    const std::string command = std::string("'") + KOVRA_PROGRAM + "' " + arguments + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe)
-        return run;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe))
-        run.output += buffer;
-    const int status = pclose(pipe);
-    run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return run;
+    const kovra::game::testing::GameFolder game;
+    return game.run(arguments);
 }
 
 std::string reference_folder() { return std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference"; }
@@ -124,22 +115,23 @@ TEST(ProgramWiring, TheGameStartsFromItsPackFile)
             EXPECT_EQ(line.find(trouble), std::string::npos) << line;
 }
 
-// The game's application in this process, started on the shipped data from a fresh user folder
-// with a configuration file of its own (removed afterwards).
+// The game's application in this process, started on the shipped data in a game folder of its
+// own from a fresh user folder, with a configuration file of the test's own (removed afterwards).
 class StartedGame {
 public:
     StartedGame()
         : m_folder(fs::current_path()),
-          m_config(fs::path(platform::executable_path()).parent_path() / "config" / "program_wiring.cfg.xml")
+          m_config(fs::path(platform::executable_path()).parent_path() / "config" /
+                   (kovra::game::testing::test_config_name() + ".cfg.xml"))
     {
         kovra::game::GameAppOptions options;
         options.frames = 1;
         options.headless = true;
-        fs::current_path(fs::path(KOVRA_BUILD_DATA_DIR).parent_path());
+        fs::current_path(game.path());
         Tulo::SetUserDataSubFolder("");  // the user's folder is found again below this test's home
         app = std::make_unique<kovra::game::GameApp>(host.services, display.get(), options);
         app->mWorkingFolder = fs::current_path().string();
-        app->set_config_name("program_wiring");
+        app->set_config_name(kovra::game::testing::test_config_name());
         app->Initialise();
     }
     ~StartedGame()
@@ -152,8 +144,8 @@ public:
     StartedGame(const StartedGame&) = delete;
     StartedGame& operator=(const StartedGame&) = delete;
 
-    platform::testing::TempDir home;
-    platform::testing::ScopedEnvironment data_home{"KOVRA_DATA_HOME", home.path().string()};
+    kovra::game::testing::GameFolder game;
+    platform::testing::ScopedEnvironment data_home{"KOVRA_DATA_HOME", game.home().string()};
     platform::HeadlessServices host;
     std::unique_ptr<platform::DisplayServices> display = platform::make_headless_display_services(host.windows, host.clock);
     std::unique_ptr<kovra::game::GameApp> app;

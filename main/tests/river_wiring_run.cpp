@@ -10,6 +10,7 @@
 // real program then replays the demo headless and leaves the pictures, the player's files and
 // its log, which holds no error and no failed expectation.
 
+#include "main/tests/game_folder.h"
 #include "main/tests/program_files.h"
 #include "main/tests/scripted_game_player.h"
 
@@ -55,7 +56,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr const char* kRiverUserFolder = "Kovratown4/Kovra/Kovra";
 constexpr std::uint64_t kRiverMostSteps = 12000;
 // Steps the run goes on once the map is on top.
 constexpr std::uint64_t kRiverStepsOnMap = 60;
@@ -244,11 +244,10 @@ struct RiverRecording {
     bool level_save = false;
 };
 
-RiverRecording record_river(const fs::path& demo, const fs::path& home)
+RiverRecording record_river(const fs::path& demo, const testing::GameFolder& game)
 {
     const fs::path folder = fs::current_path();
-    const fs::path data = KOVRA_BUILD_DATA_DIR;
-    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", home.string());
+    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", game.home().string());
     platform::HeadlessServices host;
     const auto display = platform::make_headless_display_services(host.windows, host.clock);
     GameAppOptions options;
@@ -256,7 +255,7 @@ RiverRecording record_river(const fs::path& demo, const fs::path& home)
     options.level = "river";
     options.play_mode = 0;
     RiverRecording result;
-    fs::current_path(data.parent_path());
+    fs::current_path(game.path());
     Tulo::SetUserDataSubFolder("");
     {
         testing::ScriptedPlay play;
@@ -269,7 +268,8 @@ RiverRecording record_river(const fs::path& demo, const fs::path& home)
             return scenario.map_step != 0 && player.step_count() >= scenario.map_step + kRiverStepsOnMap;
         };
         testing::ScriptedGamePlayer app(host, display.get(), options, play);
-        app.mWorkingFolder = data.parent_path().string();
+        app.mWorkingFolder = game.path().string();
+        app.set_config_name(testing::test_config_name());
         app.mCommandLineRead = false;
         app.SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
         app.Initialise();
@@ -307,47 +307,36 @@ std::set<std::string> troubled_lines(const fs::path& log)
 }
 
 struct RiverReplay {
-    std::string output;
+    testing::ProgramRun run;
     fs::path log;
     fs::path user_folder;
     std::map<std::string, fs::path> shots;
 };
 
-// The real program, in a folder of its own (its log is written there, its data folder leads to
-// the build's), from a fresh user folder: the level started and the steps run, with the demo
+// The real program, in its game folder (its log is written there, its data folder leads to the
+// build's), from a fresh user folder: the level started and the steps run, with the demo
 // replayed when one is given, and a picture taken at each named step.
-RiverReplay run_river(const fs::path& folder, std::uint64_t steps, const fs::path& demo = {},
+RiverReplay run_river(const testing::GameFolder& game, std::uint64_t steps, const fs::path& demo = {},
                       const std::map<std::string, std::uint64_t>& marks = {})
 {
-    fs::create_directories(folder);
-    fs::create_directory_symlink(KOVRA_BUILD_DATA_DIR, folder / "data");
-    RiverReplay run;
-    run.log = folder / "kovra.log";
-    run.user_folder = folder / "home" / kRiverUserFolder;
+    RiverReplay replay;
+    replay.log = game.path() / "kovra.log";
+    replay.user_folder = game.user_folder();
     std::string shots;
     for (const auto& [name, step] : marks) {
-        run.shots[name] = folder / (name + ".png");
-        shots += " --shot-at " + std::to_string(step) + " '" + run.shots[name].string() + "'";
+        replay.shots[name] = game.path() / (name + ".png");
+        shots += " --shot-at " + std::to_string(step) + " '" + replay.shots[name].string() + "'";
     }
     const std::string play = demo.empty() ? std::string() : " --play '" + demo.string() + "'";
-    const std::string command = "cd '" + folder.string() + "' && KOVRA_DATA_HOME='" + (folder / "home").string() +
-                                "' SDL_AUDIODRIVER=dummy '" + KOVRA_PROGRAM + "' --headless --data '" +
-                                (folder / "data").string() + "' --level river --mode 0" + play + " --frames " +
-                                std::to_string(steps) + shots + " 2>&1";
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            run.output += buffer;
-        (void)pclose(pipe);
-    }
-    return run;
+    replay.run = game.run("--headless --level river --mode 0" + play + " --frames " + std::to_string(steps) + shots);
+    return replay;
 }
 
 TEST(RiverWiringRun, LockedChestDialogueSeparateWindowAndMapAsAPlayerMeetsThem)
 {
-    const platform::testing::TempDir dir;
-    const fs::path demo = dir.path() / "river.dmo";
-    const RiverRecording recording = record_river(demo, dir.path() / "recording");
+    const testing::GameFolder recording_folder;
+    const fs::path demo = recording_folder.path() / "river.dmo";
+    const RiverRecording recording = record_river(demo, recording_folder);
     const RiverScenario& played = recording.scenario;
     ASSERT_EQ(played.step, RiverScenario::Step::done) << "the scripted player stopped at step "
                                                       << static_cast<int>(played.step) << " after " << recording.steps
@@ -358,15 +347,20 @@ TEST(RiverWiringRun, LockedChestDialogueSeparateWindowAndMapAsAPlayerMeetsThem)
     EXPECT_TRUE(played.window_closed);
     EXPECT_TRUE(played.dialogue_seen);
     EXPECT_TRUE(played.bonus_task_given);
-    EXPECT_FALSE(find_file(dir.path() / "recording", "level_river").empty()) << "no level save was written";
+    EXPECT_FALSE(find_file(recording_folder.home(), "level_river").empty()) << "no level save was written";
 
-    const RiverReplay run = run_river(dir.path() / "replay", recording.steps, demo, recording.marks);
-    EXPECT_NE(run.output.find("(shown: logos, loading, main menu, level river)"), std::string::npos) << run.output;
-    EXPECT_FALSE(find_file(run.user_folder, "level_river").empty()) << run.output;
-    ASSERT_TRUE(fs::exists(run.log)) << run.output;
+    const testing::GameFolder replay_folder;
+    const RiverReplay run = run_river(replay_folder, recording.steps, demo, recording.marks);
+    EXPECT_EQ(run.run.exit_code, 0) << run.run.output;
+    EXPECT_NE(run.run.output.find("(shown: logos, loading, main menu, level river)"), std::string::npos)
+        << run.run.output;
+    EXPECT_FALSE(find_file(run.user_folder, "level_river").empty()) << run.run.output;
+    ASSERT_TRUE(fs::exists(run.log)) << run.run.output;
     EXPECT_NE(testing::file_bytes(run.log).find("pushed class kovra::game::gui::CampaignScreen"), std::string::npos);
     // What the player did adds no trouble to the log beyond what the level left alone writes.
-    const RiverReplay idle = run_river(dir.path() / "idle", recording.steps);
+    const testing::GameFolder idle_folder;
+    const RiverReplay idle = run_river(idle_folder, recording.steps);
+    EXPECT_EQ(idle.run.exit_code, 0) << idle.run.output;
     const std::set<std::string> before = troubled_lines(idle.log);
     std::vector<std::string> added;
     for (const std::string& line : troubled_lines(run.log))

@@ -46,9 +46,26 @@ void HeadlessDisplay::show(const Surface& primary, const SurfaceRect&)
     m_frame.height = area.height();
     m_frame.argb.assign(static_cast<std::size_t>(m_frame.width) * m_frame.height, 0xFF000000u);
     const SurfaceRect inside = intersect(area, primary.rect());
-    for (int y = inside.top; y < inside.bottom; ++y)
-        for (int x = inside.left; x < inside.right; ++x)
-            m_frame.argb[static_cast<std::size_t>(y - area.top) * m_frame.width + (x - area.left)] = primary.argb(x, y);
+    if (primary.palette()) {
+        for (int y = inside.top; y < inside.bottom; ++y)
+            for (int x = inside.left; x < inside.right; ++x)
+                m_frame.argb[static_cast<std::size_t>(y - area.top) * m_frame.width + (x - area.left)] = primary.argb(x, y);
+        return;
+    }
+    // Whole rows at a time: a headless run shows every frame it draws, and pixel by pixel this
+    // took longer than drawing them.
+    if (!m_to_argb || m_to_argb_from != primary.format()) {
+        m_to_argb.emplace(primary.format(), PixelFormat::argb8888());
+        m_to_argb_from = primary.format();
+    }
+    const int bytes = primary.format().bytes_per_pixel();
+    for (int y = inside.top; y < inside.bottom; ++y) {
+        const std::uint8_t* source = primary.bits() + static_cast<std::size_t>(y) * primary.pitch() +
+                                     static_cast<std::size_t>(inside.left) * bytes;
+        std::uint32_t* row = m_frame.argb.data() + static_cast<std::size_t>(y - area.top) * m_frame.width +
+                             (inside.left - area.left);
+        m_to_argb->convert_row(source, bytes, reinterpret_cast<std::uint8_t*>(row), 4, inside.width());
+    }
 }
 
 }  // namespace platform

@@ -5,8 +5,10 @@
 
 #include "platform/clock.h"
 #include "platform/display_device.h"
+#include "platform/pixel_conversion.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -51,6 +53,8 @@ private:
     bool m_scan_fails = false;
     bool m_only_desktop_mode = false;
     CapturedFrame m_frame;
+    std::optional<PixelConversion> m_to_argb;  // from the primary's format, made again when it changes
+    PixelFormat m_to_argb_from;
     int m_shown = 0;
     int m_vblank_waits = 0;
 };

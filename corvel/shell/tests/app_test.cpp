@@ -68,11 +68,13 @@ public:
     int close_questions = 0;
 };
 
-// A user data home and product folder of the test's own; the program-folder files of the
-// test's config name are removed before and after.
+// A user data home and product folder of the test's own, and a config name of its own: the
+// program-folder files of that name, beside the test program that tests running at the same time
+// share, are removed before and after.
 class ShellAppTest : public ::testing::Test {
 protected:
-    explicit ShellAppTest(std::string config_name = "shell_app_test") : m_name(std::move(config_name))
+    ShellAppTest()
+        : m_name(std::string("shell_app_") + ::testing::UnitTest::GetInstance()->current_test_info()->name())
     {
         PathManager::set_product_folder("Shell Test");
         remove_program_files();

@@ -60,10 +60,17 @@ TEST_F(StartupFixture, PackLayerLivesAsLongAsTheApplication)
     EXPECT_EQ(kovra::registered_pak_interface(), nullptr);
 }
 
-TEST_F(StartupFixture, SecondInstanceHandsOver)
+TEST_F(StartupFixture, SecondInstanceWithTheSameDataFolderHandsOver)
 {
     StartApp first(headless);
     first.Initialise();
+    {
+        // Another user's (or test's) data folder shares no file with the running instance.
+        const platform::testing::ScopedEnvironment other{"KOVRA_DATA_HOME", (home / "other").string()};
+        StartApp beside(headless);
+        beside.Initialise();
+        EXPECT_EQ(beside.second_instance, 0);
+    }
     StartApp second(headless);
     second.Initialise();
     EXPECT_EQ(first.second_instance, 0);

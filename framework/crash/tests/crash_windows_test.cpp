@@ -35,6 +35,10 @@ constexpr const char* kSendReport = "click 200 404\n";
 constexpr const char* kCloseNowAlone = "click 320 404\n";
 constexpr const char* kContinue = "click 200 334\n";
 constexpr const char* kAbortComment = "click 440 334\n";
+// The upload runs on its thread in real time, while the script's clock is virtual and runs far
+// ahead of it; the end of the script closes a window still open. The script therefore waits
+// (ten virtual minutes, seconds of real time) until the upload's end has closed the window.
+constexpr const char* kUntilTheUploadEnds = "wait 600000\n";
 
 // The widget demo standing in for a game: the crash windows come up over it; its message boxes
 // are answered from a list and logged.
@@ -180,7 +184,8 @@ TEST(CrashWindows, CommentIsSentWithTheReport)
                                          {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"});
     form.address = "127.0.0.1:" + std::to_string(server.port());
 
-    ScriptedRun run(std::string(kSendReport) + "wait 100\ntype it broke on level 3\nwait 100\n" + kContinue + "wait 5000\n");
+    ScriptedRun run(std::string(kSendReport) + "wait 100\ntype it broke on level 3\nwait 100\n" + kContinue +
+                    kUntilTheUploadEnds);
     Tulo::CrashWindows windows(run.app);
     EXPECT_EQ(windows.Run(form, true), Outcome::kSent);
     EXPECT_EQ(form.userText, "it broke on level 3");
@@ -201,7 +206,7 @@ TEST(CrashWindows, UserChoicesEndTheHandler)
         {"close without an address", kCloseNowAlone, false, {}, Outcome::kClosed, 0},
         {"close though it could send", "click 440 404\n", true, {}, Outcome::kClosed, 0},
         {"abort the comment", std::string(kSendReport) + "wait 100\n" + kAbortComment, true, {}, Outcome::kAborted, 0},
-        {"three failures, then cancel", std::string(kSendReport) + "wait 100\n" + kContinue, true,
+        {"three failures, then cancel", std::string(kSendReport) + "wait 100\n" + kContinue + kUntilTheUploadEnds, true,
          {platform::id_retry, platform::id_retry, platform::id_cancel}, Outcome::kCancelled, 3},
     };
     const std::string closed = ClosedAddress();
@@ -224,7 +229,7 @@ TEST(CrashWindows, AbortStopsARunningUpload)
     std::string script = std::string(kSendReport) + "wait 100\n" + kContinue + "wait 300\n";
     for (int y = 230; y <= 320; y += 5)
         script += "click 320 " + std::to_string(y) + "\n";
-    ScriptedRun run(script);
+    ScriptedRun run(script + kUntilTheUploadEnds);
     Tulo::CrashReportForm form = Form("127.0.0.1:" + std::to_string(server.port()));
     Tulo::CrashWindows windows(run.app);
     EXPECT_EQ(windows.Run(form, true), Outcome::kCancelled);

@@ -1,0 +1,94 @@
+#pragma once
+// A game folder of one test's own, for runs of the program: the program beside its data (the
+// build's data linked in, or a copy the test may change), its user folder, and its logs, which
+// the game writes into its current folder, the data folder's parent. Its settings beside the
+// program are its own too. Nothing in it is shared with another test's run.
+
+#include "platform/testing/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+
+namespace kovra::game::testing {
+
+struct ProgramRun {
+    int exit_code = -1;  // 128 + the signal's number when a signal ended it
+    std::string output;  // stdout and stderr
+};
+
+class GameFolder {
+public:
+    enum class Data { linked, copied };
+
+    explicit GameFolder(Data data = Data::linked)
+    {
+        namespace fs = std::filesystem;
+        const fs::path build_data = KOVRA_BUILD_DATA_DIR;
+        if (data == Data::copied)
+            fs::copy(build_data, this->data(), fs::copy_options::recursive);
+        else
+            fs::create_directory_symlink(build_data, this->data());
+        // The program and its run-time modules: a link where the file system allows one.
+        const fs::path program = KOVRA_PROGRAM;
+        for (const fs::directory_entry& entry : fs::directory_iterator(program.parent_path())) {
+            if (entry.path() != program && entry.path().extension() != ".so")
+                continue;
+            const fs::path copy = path() / entry.path().filename();
+            std::error_code error;
+            fs::create_hard_link(entry.path(), copy, error);
+            if (error)
+                fs::copy_file(entry.path(), copy);
+        }
+        fs::create_directories(home());
+    }
+
+    [[nodiscard]] const std::filesystem::path& path() const { return m_dir.path(); }
+    [[nodiscard]] std::filesystem::path data() const { return path() / "data"; }
+    [[nodiscard]] std::filesystem::path home() const { return path() / "home"; }
+    // The player's files below the user folder (company, product, publisher's folder).
+    [[nodiscard]] std::filesystem::path user_folder() const { return home() / "Kovratown4/Kovra/Kovra"; }
+    [[nodiscard]] std::filesystem::path program() const { return path() / std::filesystem::path(KOVRA_PROGRAM).filename(); }
+    [[nodiscard]] std::string log() const { return platform::testing::TempDir::read(path() / "kovra.log"); }
+
+    // Runs the program on this folder's data and user folder with the arguments (shell words; a
+    // later "--data" names another data folder) and waits for its end. The launcher (shell
+    // words) starts the program when given.
+    [[nodiscard]] ProgramRun run(const std::string& arguments, const std::string& launcher = "") const
+    {
+        const std::string command = "cd '" + path().string() + "' && KOVRA_DATA_HOME='" + home().string() +
+                                    "' SDL_AUDIODRIVER=dummy " + launcher + " '" + program().string() + "' --data '" +
+                                    data().string() + "' " + arguments + " 2>&1";
+        ProgramRun run;
+        FILE* pipe = popen(command.c_str(), "r");
+        if (!pipe)
+            return run;
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            run.output += buffer;
+        const int status = pclose(pipe);
+        if (WIFEXITED(status))
+            run.exit_code = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            run.exit_code = 128 + WTERMSIG(status);
+        return run;
+    }
+
+private:
+    platform::testing::TempDir m_dir;
+};
+
+// A configuration name of the running test's own, for the game run inside the test program:
+// its settings file lies beside the test program, which every test shares.
+inline std::string test_config_name()
+{
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return std::string("config_") + test->test_suite_name() + "_" + test->name();
+}
+
+}  // namespace kovra::game::testing
