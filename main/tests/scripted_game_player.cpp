@@ -8,6 +8,7 @@
 #include "gui/desktop/game_screen.h"
 #include "gui/interface/level_button.h"
 #include "gui/lib/tooltip_text_button.h"
+#include "gui/menus/confirm_screens.h"
 #include "gui/menus/level_complete_screen.h"
 #include "gui/menus/level_loading_screen.h"
 #include "gui/menus/logo_screen.h"
@@ -204,6 +205,11 @@ void ScriptedGamePlayer::answer(screens::Screen& top)
                 ++m_clicks;
             }
         }
+    } else if (auto* confirm = dynamic_cast<gui::ConfirmTakeObjScreen*>(&top)) {
+        // An object of the task list taken while a person's bonus task runs: take it all the same
+        // (the bonus task is lost), so the level goes on to its end.
+        if (corvel::ImageTextPushButton* ok = confirm->button("/ok"); ok && scripted_usable(*ok))
+            click_control(*ok);
     } else if (auto* complete = dynamic_cast<gui::LevelCompleteScreen*>(&top)) {
         if (m_play.stop_after_level == 0)
             if (corvel::ImageTextPushButton* go_on = complete->button("/continue"); go_on && scripted_usable(*go_on))
