@@ -235,9 +235,15 @@ public:
     }
 };
 
+// Its own configuration files beside the program: the tests run as parallel processes.
+class ShellAppDisplayTest : public ShellAppTest {
+protected:
+    ShellAppDisplayTest() : ShellAppTest("shell_app_display_test") {}
+};
+
 // Shift+F8 (a developer key) rebuilds the display in the other mode; the screens are drawn
 // again into its new frame, and the window shows what it showed before.
-TEST_F(ShellAppTest, SwitchingTo3DAndBackShowsTheSameFrame)
+TEST_F(ShellAppDisplayTest, SwitchingTo3DAndBackShowsTheSameFrame)
 {
     const auto display = platform::make_headless_display_services(m_host.windows, m_host.clock);
     const auto& device = static_cast<const platform::HeadlessDisplay&>(*display->display);
