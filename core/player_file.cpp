@@ -74,6 +74,7 @@ PlayerFileLoad PlayerFile::read(const std::function<void(io::IStream&)>& read_bo
 {
     m_problem.clear();
     m_write_refused = false;
+    remove_stale_temporary(m_path);  // a run stopped while writing the file left it
     // Looked at before opening: a named pipe would block the open, and what is not a file of
     // ours is not damage to keep aside.
     switch (const platform::FileKind kind = platform::file_kind(m_path)) {

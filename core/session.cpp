@@ -161,4 +161,9 @@ void Session::read_stats(io::IStream& in)
     m_impl->m_stats.read(in);
 }
 
+SessionStats& Session::stats()
+{
+    return m_impl->m_stats;
+}
+
 }  // namespace kovra::game::core

@@ -26,6 +26,7 @@ class Profile;
 class Profiles;
 class ResultsManager;
 class Session_Impl_;
+struct SessionStats;
 
 class Session {
 public:
@@ -73,6 +74,7 @@ public:
     // The session's statistics: u8 0, the record, the table.
     void write_stats(io::OStream& out) const;
     void read_stats(io::IStream& in);
+    [[nodiscard]] SessionStats& stats();
 
 protected:
     explicit Session(std::unique_ptr<Session_Impl_> impl);

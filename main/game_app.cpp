@@ -15,7 +15,6 @@
 
 #include "core/game_action_id.h"
 #include "core/game_actions.h"
-#include "core/player_file.h"
 #include "core/session.h"
 #include "core/skin_attributes.h"
 #include "core/skin_values.h"
@@ -30,14 +29,15 @@
 #include "corvel/skins/skin_sounds.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/graphics.h"
+#include "framework/image/memory_image.h"
 #include "framework/surface/dd_image.h"
 #include "framework/raster/rasterizer_table.h"
 
 #include "base/config_store.h"
 #include "base/config_value.h"
 #include "base/file_operations.h"
-#include "base/io/stream_values.h"
 #include "base/log.h"
+#include "base/pak_interface.h"
 #include "base/properties/corvel_property_manager.h"
 #include "base/properties/property_manager_registry.h"
 #include "base/report.h"
@@ -64,10 +64,11 @@ const corvel::UserConfigValueReadOnly<int> music_volume("music/@volume", 50);
 constexpr const char* kCompany = "Kovratown4";
 // The level the main menu's "Play level" button starts.
 
-// A start-up file the game cannot do without: its absence ends the start-up naming it.
+// A start-up file the game cannot do without: its absence ends the start-up naming it. It is
+// read through the pack files, so one in "main.pak" counts as well as one on the disk.
 void require_file(const std::string& path, const char* function, int line)
 {
-    if (!file_exists(path)) {
+    if (!pak_interface().file_exists(path.c_str())) {
         const std::string message = "Cannot open " + path;
         throw_runtime_error({".\\main\\GameApp", line, function}, message.c_str());
     }
@@ -88,8 +89,11 @@ GameApp::GameApp(platform::Services& services, platform::DisplayServices* displa
     mWidth = 1024;
     mHeight = 768;
     mCommandLineRead = true;      // the entry hands over the options it understood
-    mStartLoadingThread = false;  // the loading screen loads on the main thread, slice by slice
     mSingleInstance = !options.headless;
+    // Every box of the program reaches the player through the application; none waits where
+    // nobody can answer it.
+    mUnattended = options.headless || options.scripted;
+    TakeOverMessageBoxes();
     const std::string& publisher = publisher_folder();
     Tulo::SetUserDataSubFolder("/" + mCompanyName + "/" + mProductName + "/" + publisher + "/");
     corvel::PathManager::set_product_folder(mCompanyName + "/" + mProductName + "/" + publisher);
@@ -138,6 +142,41 @@ void GameApp::play_level(const std::string& level)
         screen->set_on_level_end([level] { info_log << "level \"" << level << "\" ended" << std::endl; });
         m_shown.push_back("level " + level);
     }
+}
+
+void GameApp::MakeMainWindow()
+{
+    corvel::App::MakeMainWindow();
+    if (m_icon && mMainWindow != platform::no_window)
+        (void)mServices.windows->set_window_icon(mMainWindow, m_icon->GetBits(), m_icon->GetWidth(), m_icon->GetHeight());
+}
+
+void GameApp::set_window_icon()
+{
+    const std::string file = data_file_path("icon.png");
+    m_icon = LoadImageFile(file);
+    if (!m_icon) {
+        warning_log << "the window has no icon: \"" << file << "\" cannot be read" << std::endl;
+        return;
+    }
+    if (mMainWindow != platform::no_window)
+        (void)mServices.windows->set_window_icon(mMainWindow, m_icon->GetBits(), m_icon->GetWidth(), m_icon->GetHeight());
+}
+
+void GameApp::drop_text_spot_entries()
+{
+    corvel::PropertyManagerRegistry* registry = corvel::property_managers();
+    const auto language = registry ? registry->find(corvel::lang_property_manager_id) : nullptr;
+    corvel::Skin* common = corvel::Skin::second_instance();
+    std::string prefix;
+    if (!language || !common || !common->try_string_value("menu/textspotprop_path", "value", prefix) || prefix.empty())
+        return;
+    std::vector<std::string> spots;
+    for (const auto& [id, set] : language->sets())
+        if (id.starts_with(prefix))
+            spots.push_back(id);
+    for (const std::string& id : spots)
+        language->remove(id);
 }
 
 void GameApp::log_in_some_player()
@@ -266,37 +305,32 @@ std::string GameApp::stats_file_path() { return Tulo::GetUserDataFolder() + core
 void GameApp::read_stats()
 {
     core::Session* s = session();
-    if (!s || !file_exists(stats_file_path()))
+    if (!s)
         return;
-    core::PlayerFile file(stats_file_path());
+    m_stats_file = std::make_unique<core::StatsFile>(stats_file_path());
+    // Read into new statistics, handed to the session only when read whole; the file keeps a
+    // damaged copy aside, and one it could not read is left in place and never written over.
     core::SessionStats read;
-    // A damaged file is kept aside by the player file; the session starts without statistics.
-    (void)file.read([&](io::IStream& in) {
-        std::uint8_t version = 0;
-        io::read_pod<1>(in, version);
-        s->read_stats(in);
-    });
-    if (!file.problem().empty())
-        warning_log << file.problem() << std::endl;
+    if (m_stats_file->load(read))
+        s->stats() = std::move(read);
 }
 
 void GameApp::write_stats()
 {
     core::Session* s = session();
-    if (!s || !m_started)
+    if (!s || !m_started || !m_stats_file)
         return;
-    // Written to a temporary file that replaces the old one only when complete.
-    core::PlayerFile file(stats_file_path());
-    if (!file.write([&](io::OStream& out) {
-            io::write_pod<1>(out, std::uint8_t{0});
-            s->write_stats(out);
-        }))
-        error_log << "Cannot write the statistics file \"" << stats_file_path() << '"' << std::endl;
+    // Written to a temporary file that replaces the old one only when complete; a refusal is
+    // logged by the file.
+    (void)m_stats_file->save(s->stats());
 }
 
 bool GameApp::is_finished()
 {
     if (m_options.frames > 0 && step_count() >= m_options.frames)
+        return true;
+    // Nobody can go on from where a played demo ends.
+    if (mUnattended && DemoPlaybackOver())
         return true;
     if (m_exit_requested)
         return true;

@@ -28,13 +28,18 @@ namespace platform {
 struct DisplayServices;
 }
 
+namespace Tulo {
+class MemoryImage;
+}
+
 namespace kovra::screens {
 class Screen;
 }
 
 namespace kovra::game::core {
 class Session;
-}
+class StatsFile;
+}  // namespace kovra::game::core
 
 namespace kovra::game::gui {
 class ScreenSystem;
@@ -45,6 +50,7 @@ namespace kovra::game {
 struct GameAppOptions {
     std::uint64_t frames = 0;  // clock steps to run; 0: until the program ends by itself
     bool headless = false;
+    bool scripted = false;  // the input comes from a script: nobody answers a box
     // Pictures of the screen taken after the given clock steps, in the order of the steps.
     std::vector<std::pair<std::uint64_t, std::string>> shots;
     // A level of the demo data played once the main menu shows; empty: none.
@@ -70,6 +76,11 @@ public:
     // music, the rasteriser table and the window title.
     void Initialise() override;
     bool ProcessStep() override;
+    // The shell's window, with the game's icon once it has been read.
+    void MakeMainWindow() override;
+    // Reads the game's icon ("icon.png" of the data folder, through the pack files) and gives
+    // it to the main window and to every window made later; reported when it cannot be read.
+    void set_window_icon();
     // The --minigame one; reported when it cannot start.
     void start_asked_mini_game();
     bool PumpStep(bool* updated) override;
@@ -107,6 +118,10 @@ public:
     [[nodiscard]] bool exit_requested() const { return m_exit_requested; }
     // "saves\stats.dat" in the user's data folder.
     [[nodiscard]] static std::string stats_file_path();
+    // After the main loop: the language layout properties lose the entries of the text spots
+    // (those whose names begin with "menu/textspotprop_path"'s value), which the next run makes
+    // again, before the property files are saved.
+    void drop_text_spot_entries();
     // Starts the level for the current player (a new one for an empty user folder).
     void play_level(const std::string& level);
     // Logs in the last player, the first one, or a new one in an empty user folder.
@@ -151,6 +166,7 @@ private:
     std::atomic<std::uint64_t> m_frames_presented{0};
     std::size_t m_next_shot = 0;
     std::vector<std::string> m_failed_shots;
+    std::shared_ptr<Tulo::MemoryImage> m_icon;
     bool m_skins_built = false;
     // The two skins as the game data core sees them, installed while the skins live.
     struct SkinFaces {
@@ -164,6 +180,9 @@ private:
     };
     std::unique_ptr<SkinFaces> m_skin_faces;
     bool m_started = false;  // the start-up went through: only then are statistics written
+    // Read at start-up and written at exit by the same file, which keeps a refusal to write
+    // over a file it could not read.
+    std::unique_ptr<core::StatsFile> m_stats_file;
     bool m_mini_game_started = false;  // the --minigame one, started once
     const screens::Screen* m_main_menu = nullptr;  // compared with the top screen, never used
     bool m_asked_level_started = false;

@@ -1,5 +1,7 @@
 #include "main/level_start.h"
 
+#include "main/first_screens.h"
+
 #include "base/config_store.h"
 #include "base/log.h"
 #include "core/campaign_player.h"
@@ -20,6 +22,23 @@ namespace {
 constexpr std::array<const char*, 5> play_mode_names = {"by_title", "search_pairs", "search_differences", "by_image",
                                                          "by_keys"};
 constexpr const char* default_player_name = "Player";
+
+// The interface's map button of a level started from the command line: the level (saved by
+// the interface) leaves the stack and the campaign map comes in its place, with the campaign's
+// own current level as it stood.
+void leave_demo_level_for_map(gui::ScreenSystem& system)
+{
+    system.request_pop_screen();
+    gui::SessionControllerBase* controller = system.session_controller().get();
+    const gui::MainMenuScreens screens = main_menu_screens();
+    const auto maker = screens.makers.find(gui::main_menu_screen::campaign);
+    if (!controller || maker == screens.makers.end() || !maker->second) {
+        error_log << "no campaign map to go back to" << std::endl;
+        return;
+    }
+    if (const std::shared_ptr<screens::Screen> map = maker->second(system, gui::MainMenuScreenRequest{}))
+        controller->push_screen(map);
+}
 
 }  // namespace
 
@@ -67,7 +86,10 @@ std::shared_ptr<gui::GameScreen> start_demo_level(gui::ScreenSystem& system, con
     if (const auto campaign = player->property<core::CampaignPlayer>(); campaign && campaign->progress())
         if (const auto levels = campaign->progress()->available_levels(); !levels.empty())
             campaign->progress()->start_level(levels.front());
-    return gui::start_level(system, level);
+    std::shared_ptr<gui::GameScreen> screen = gui::start_level(system, level);
+    if (screen)
+        screen->set_on_campaign([&system] { leave_demo_level_for_map(system); });
+    return screen;
 }
 
 }  // namespace kovra::game

@@ -32,8 +32,8 @@ void prefer_play_mode(const std::string& name);
 std::shared_ptr<core::Profile> ensure_player(core::Session& session);
 
 // Logs the player in, opens the first level the campaign offers it (as the campaign flow does
-// before a level is played) and pushes the wired play screen of the level. Null (logged) without
-// a session.
+// before a level is played) and pushes the wired play screen of the level, whose map button
+// leaves the level (saved) for the campaign map. Null (logged) without a session.
 std::shared_ptr<gui::GameScreen> start_demo_level(gui::ScreenSystem& system, const std::string& level);
 
 }  // namespace kovra::game

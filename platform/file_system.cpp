@@ -173,6 +173,19 @@ bool move(std::string_view from, std::string_view to)
     return copy_native(source, target, false) && (::unlink(source.c_str()) == 0 || kept_errno());
 }
 
+bool sync_directory(std::string_view path)
+{
+    const std::string folder = native(path.empty() ? std::string_view(".") : path);
+    const int descriptor = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return kept_errno();
+    const bool synced = ::fsync(descriptor) == 0 || errno == EINVAL || errno == EROFS;
+    const int error = errno;
+    ::close(descriptor);
+    errno = error;
+    return synced || kept_errno();
+}
+
 bool copy_file(std::string_view from, std::string_view to, bool fail_if_exists)
 {
     return copy_native(native(from), native(to), fail_if_exists);

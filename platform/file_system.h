@@ -27,6 +27,9 @@ enum class FileKind { missing, regular, directory, named_pipe, device, socket, u
 // Renames a file or folder. An existing target file is replaced (atomically, by rename(2));
 // a file on another file system is copied and then deleted.
 [[nodiscard]] bool move(std::string_view from, std::string_view to);
+// Writes a folder's entries (a rename into it, a new file) to the disk, so that they outlive a
+// power cut. Folders that cannot be synced (some file systems) count as done.
+[[nodiscard]] bool sync_directory(std::string_view path);
 // Copies a regular file's bytes and permission bits (anything else: EISDIR or EINVAL); with
 // fail_if_exists an existing target is refused.
 [[nodiscard]] bool copy_file(std::string_view from, std::string_view to, bool fail_if_exists);

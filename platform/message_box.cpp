@@ -58,4 +58,27 @@ MessageBoxButtons message_box_buttons(std::uint32_t style)
     }
 }
 
+int message_box_default_answer(std::uint32_t style)
+{
+    const MessageBoxButtons buttons = message_box_buttons(style);
+    const int marked = (style & mb_defbutton3) ? 2 : (style & mb_defbutton2) ? 1 : 0;
+    return buttons.ids[marked < buttons.count ? marked : 0];
+}
+
+const char* message_box_button_text(int id)
+{
+    switch (id) {
+    case id_ok: return "OK";
+    case id_cancel: return "Cancel";
+    case id_abort: return "Abort";
+    case id_retry: return "Retry";
+    case id_ignore: return "Ignore";
+    case id_yes: return "Yes";
+    case id_no: return "No";
+    case id_tryagain: return "Try Again";
+    case id_continue: return "Continue";
+    default: return "";
+    }
+}
+
 }  // namespace platform

@@ -64,4 +64,11 @@ struct MessageBoxButtons {
 };
 [[nodiscard]] MessageBoxButtons message_box_buttons(std::uint32_t style);
 
+// The button the style marks as default (mb_defbutton2/3; the first one otherwise, or when the
+// style has fewer buttons): what a box nobody can answer returns.
+[[nodiscard]] int message_box_default_answer(std::uint32_t style);
+
+// The label of a button id ("OK", "Cancel", "Yes" ...); "" for an unknown id.
+[[nodiscard]] const char* message_box_button_text(int id);
+
 }  // namespace platform

@@ -97,6 +97,27 @@ TEST_F(PlayerFileTest, EveryDamagedCopyIsKeptAndTheOldestStay)
     EXPECT_EQ(file.problem(), "");
 }
 
+TEST_F(PlayerFileTest, AWriteCutShortLeavesTheOldFileAndItsLeftOverIsCleanedAtTheNextRead)
+{
+    PlayerFile file(m_path);
+    ASSERT_TRUE(write_magic(file));
+    const std::string saved = TempDir::read(m_path);
+    // What a run killed in the middle of writing leaves: the old file whole, half a new one beside.
+    const std::string temporary = m_path + ".tmp";
+    testing::write_file(temporary, saved.substr(0, saved.size() / 2));
+    for (const bool file_there : {true, false}) {
+        SCOPED_TRACE(file_there ? "beside the file" : "alone");
+        if (!file_there) {
+            fs::remove(m_path);
+            testing::write_file(temporary, "half");
+        }
+        PlayerFile again(m_path);
+        EXPECT_EQ(read_magic(again), file_there ? PlayerFileLoad::loaded : PlayerFileLoad::missing);
+        EXPECT_FALSE(fs::exists(temporary));
+        EXPECT_EQ(damaged_copies(m_path), 0u);
+    }
+}
+
 // One owner of a player file, driven through its own interface.
 struct Owner {
     const char* name;

@@ -1,11 +1,14 @@
 // The application's dialogs by id, its message boxes (its own dialogs in the game window once the
-// window draws, the platform's box before), fatal messages and the screen saver's error file.
+// window draws, the platform's box before, none where nobody answers), fatal messages and the
+// screen saver's error file.
 #include "framework/app/tulo_app_base.h"
 
-#include "framework/crash/debug_output.h"
 #include "framework/util/format_text.h"
+#include "framework/util/text_utils.h"
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/widget_manager.h"
+#include "base/log.h"
+#include "platform/debug_output.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
 
@@ -171,7 +174,9 @@ void TuloAppBase::LeaveSystemPopup()
 
 bool TuloAppBase::CanShowOwnDialogs() const
 {
-    return mMainWindow != platform::no_window && mWidgetManager->mScreenImage != nullptr && !mShutdown;
+    // The window is shown and draws once the loop runs.
+    return !mShutdown && mRunning && mMainWindow != platform::no_window && mWidgetManager &&
+           mWidgetManager->mScreenImage != nullptr;
 }
 
 int TuloAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16string& title, std::uint32_t flags)
@@ -180,9 +185,18 @@ int TuloAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16strin
         AppendScreensaverError(Narrow(text));
         return platform::id_ok;
     }
+    const std::string text8 = platform::utf16_to_utf8(text);
+    const std::string title8 = platform::utf16_to_utf8(title);
+    // Logged before the box: its text stays known however the box ends.
+    kovra::LogChannel& log = (flags & 0xF0u) == platform::mb_iconerror ? kovra::error_log : kovra::info_log;
+    log << "message box \"" << title8 << "\": " << text8 << std::endl;
     const BoxButtons* buttons = ButtonsOf(flags);
     int answer = platform::id_none;
-    if (buttons && CanShowOwnDialogs()) {
+    if (!SomeoneAnswersBoxes()) {
+        answer = platform::message_box_default_answer(flags);
+        platform::output_debug_string(title8 + ": " + text8 + "\n(answered " + platform::message_box_button_text(answer) +
+                                      ": nobody answers a box in this run)\n");
+    } else if (buttons && CanShowOwnDialogs() && OnMainThread()) {
         const auto label = [&](const char* key, const char16_t* text) { return GetString(key, text); };
         Dialog box(nullptr, nullptr, kMessageBoxDialogId, true, title, text,
                    buttons->mode == Dialog::kFooterButton ? label(buttons->firstKey, buttons->firstText) : u"",
@@ -196,15 +210,36 @@ int TuloAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16strin
         answer = result == Dialog::kFirstButton    ? buttons->firstAnswer
                  : result == Dialog::kSecondButton ? buttons->secondAnswer
                                                    : buttons->closedAnswer;
-    } else {
+    } else if (OnMainThread()) {
         EnterSystemPopup();
-        answer = platform::message_box(platform::utf16_to_utf8(text).c_str(), platform::utf16_to_utf8(title).c_str(), flags,
-                                       reinterpret_cast<void*>(std::uintptr_t{mMainWindow}));
+        answer = SystemMessageBox(text8, title8, flags);
         LeaveSystemPopup();
+    } else {
+        answer = SystemMessageBox(text8, title8, flags);
     }
-    OutputDebugText("message box \"" + platform::utf16_to_utf8(title) + "\": " + platform::utf16_to_utf8(text) +
-                    " -> " + std::to_string(answer) + "\r\n");
+    kovra::info_log << "message box \"" << title8 << "\" answered " << answer << std::endl;
     return answer;
+}
+
+int TuloAppBase::SystemMessageBox(const std::string& text, const std::string& title, std::uint32_t flags)
+{
+    // A window hidden by the close-down cannot own a box that is to be seen.
+    const platform::WindowHandle owner = mShutdown ? platform::no_window : mMainWindow.load();
+    if (mPreviousBoxHandler)
+        return mServices.windows->show_message_box(text, title, flags, owner);
+    // The process-wide box takes the 8-bit code page, as MessageBoxA does.
+    return platform::message_box(platform::utf8_to_ansi(text).c_str(), platform::utf8_to_ansi(title).c_str(), flags,
+                                 reinterpret_cast<void*>(std::uintptr_t{owner}));
+}
+
+void TuloAppBase::TakeOverMessageBoxes()
+{
+    if (mPreviousBoxHandler)
+        return;
+    mPreviousBoxHandler = platform::set_message_box_handler(
+        [this](const char* text, const char* caption, std::uint32_t style, void*) {
+            return ShowMessageBoxW(platform::ansi_to_utf16(text), platform::ansi_to_utf16(caption), style);
+        });
 }
 
 int TuloAppBase::ShowMessageBoxA(const std::string& text, const std::string& title, std::uint32_t flags)

@@ -6,6 +6,7 @@
 #include "framework/surface/dd_image.h"
 
 #include "platform/message_box.h"
+#include "platform/text.h"
 
 namespace Tulo {
 
@@ -25,6 +26,9 @@ std::unique_ptr<MemoryImage> TuloAppBase::LoadImageFile(const std::string& path)
     return std::unique_ptr<MemoryImage>(LoadImageAsSurface(path, true));
 }
 
-void TuloAppBase::ShowErrorMessage(const std::string& text) { (void)ShowMessageBoxA(text, "Error", platform::mb_iconerror); }
+void TuloAppBase::ShowErrorMessage(const std::string& text)
+{
+    (void)ShowMessageBoxW(platform::ansi_to_utf16(text), GetString("FATAL_ERROR", u"FATAL ERROR"), platform::mb_iconerror);
+}
 
 }  // namespace Tulo

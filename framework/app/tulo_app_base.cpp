@@ -107,6 +107,7 @@ TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
     mDemo.mStem = "tuloapp";
     mDemo.mFileName = mDemo.mStem + ".dmo";
     mResourceManager = std::make_unique<ResourceManager>(this);
+    mIdlePause = IdlePause([this] { return ScreenSaverSettingsOf(mServices.windows->screen_saver_state(), Now()); });
 }
 
 TuloAppBase::~TuloAppBase()
@@ -153,6 +154,13 @@ TuloAppBase::~TuloAppBase()
     mImageSet.clear();
     if (GetDefaultImageHost() == this)
         SetDefaultImageHost(nullptr);
+    if (mPreviousBoxHandler)
+        (void)platform::set_message_box_handler(std::move(*mPreviousBoxHandler));
+}
+
+bool TuloAppBase::OnMainThread() const
+{
+    return mMainThreadId == 0 || CurrentThreadId() == mMainThreadId;
 }
 
 void TuloAppBase::CloseDown()

@@ -28,6 +28,7 @@
 #include "framework/widgets/button_widget.h"
 #include "framework/widgets/dialog.h"
 #include "platform/display_services.h"
+#include "platform/message_box.h"
 #include "platform/registry_store.h"
 #include "platform/services.h"
 
@@ -275,6 +276,11 @@ public:
     bool PeekDemoRecord();
     // Applies every recorded input record due at this update step (playback only).
     void PlayDueDemoRecords();
+    // The played demo still holds a record (its header read, or bits enough for one).
+    [[nodiscard]] bool DemoRecordsLeft() const;
+    // A demo plays and has reached the update count its recording ended at (what is recorded
+    // after it belongs to the recording's close-down).
+    [[nodiscard]] bool DemoPlaybackOver() const;
     // Reads mDemo.mFileName into the demo state; false with one of the load error texts.
     bool LoadDemoFile(std::string* error);
     // Writes the demo file when recording (nothing when it cannot be created).
@@ -307,6 +313,8 @@ public:
     // --- overlays and idle pause ---
     // Pauses updates and drawing while the user is away (windowed, not a screen saver).
     void CheckIdleForScreenSaver(std::uint32_t now);
+    // Draws the overlay's boxes into the bottom-right corner of the frame about to be presented.
+    void DrawPerfOverlay();
 
     // --- start-up and close-down (slots 19, 20, 26, 39, 40, 42, 49, 52, 92) ---
     virtual void Initialise();
@@ -341,9 +349,11 @@ public:
     // While a box of the application's own runs: input goes to it, not to the queue.
     virtual void EnterSystemPopup();
     virtual void LeaveSystemPopup();
-    // A message box with Windows message-box style bits; the pressed button's id. Drawn in the
-    // game window once it draws, else the platform's box; in screen-saver mode the text goes to
-    // "ScrError.txt" and the answer is OK.
+    // A message box with Windows message-box style bits; the pressed button's id. Logged first;
+    // drawn in the game window once it draws (main thread only), else the system's box
+    // (SystemMessageBox). A box nobody can answer (an unattended run, a played demo) is written
+    // to the debug output and answered at once with its default button. In screen-saver mode
+    // the text goes to "ScrError.txt" and the answer is OK.
     virtual int ShowMessageBoxW(const std::u16string& text, const std::u16string& title, std::uint32_t flags);
     virtual int ShowMessageBoxA(const std::string& text, const std::string& title, std::uint32_t flags);
     virtual void ShowFatalW(const std::u16string& text);
@@ -375,6 +385,15 @@ public:
     int RunPopupDialog(Dialog* dialog, Widget* focus = nullptr);
     // Whether the game window draws, so that boxes can be the application's own.
     [[nodiscard]] bool CanShowOwnDialogs() const;
+    // Whether a person can answer a box now: not in an unattended run nor while a demo plays.
+    [[nodiscard]] bool SomeoneAnswersBoxes() const { return !mUnattended && !mPlayingDemo; }
+    // The box of the system behind the application's own (UTF-8 texts): the window system's
+    // once the application took the boxes over, else the process-wide one (platform::message_box).
+    int SystemMessageBox(const std::string& text, const std::string& title, std::uint32_t flags);
+    // From now until the application is gone, the process-wide message box that the layers
+    // below call (platform::message_box) is ShowMessageBoxW.
+    void TakeOverMessageBoxes();
+    [[nodiscard]] bool OnMainThread() const;
 
     // Dialog buttons 1000 and 1001 reach the button handlers as the dialog id + 2000 and + 3000.
     void DialogButtonDown(int dialogId, int buttonId) override;
@@ -453,6 +472,9 @@ public:
 
     bool mSettingsRead = false;
     bool mScreenSaverMode = false;
+    // Nobody answers a box in this run (no window, or the input comes from a script): boxes
+    // take their default answer at once.
+    bool mUnattended = false;
     bool mSingleInstance = true;
     bool mDebugKeysOn = false;
     bool mClosing = false;
@@ -511,7 +533,7 @@ public:
     bool mShowPerfOverlay = false;
     std::int32_t mPerfOverlayKind = 0;   // 0 frame rate, 1 mouse coordinates
     DebugOverlay mDebugOverlay;
-    IdlePause mIdlePause;                // the entry point gives it the system's screen-saver query
+    IdlePause mIdlePause;                // asks the window system about its screen saver
     std::uint32_t mLastIdleCheck = 0;
 
     // window: what the display reads
@@ -613,6 +635,8 @@ private:
     std::list<std::pair<std::int32_t, std::unique_ptr<DeferredDelete>>> mDeferredDeletes;
     std::uint8_t mHeldMouseButtons = 0;  // bit 0 left, 1 right, 2 middle
     bool mScreensaverErrorWritten = false;  // "ScrError.txt" was started in this run
+    // The process-wide box handler before TakeOverMessageBoxes, put back when the object goes.
+    std::optional<platform::MessageBoxHandler> mPreviousBoxHandler;
     std::uint32_t mCatchUpDrawTick = 0;  // last frame shown while playback runs unpaced
     bool mCatchUpMuted = false;          // the unpaced playback muted the sound
     struct ScreenSaverState {

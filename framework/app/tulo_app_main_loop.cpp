@@ -10,6 +10,9 @@
 #include "framework/demo/demo_records.h"
 
 #include "framework/crash/debug_output.h"
+#include "framework/display/display_interface.h"
+#include "framework/image/graphics.h"
+#include "framework/surface/dd_image.h"
 #include "framework/util/format_text.h"
 
 #include <algorithm>
@@ -298,8 +301,11 @@ bool TuloAppBase::StepTimed(bool allowSleep)
 bool TuloAppBase::StepFrame()
 {
     // The loading work has finished (or never started: no loading thread runs yet). A played
-    // demo finishes it where the recording did, and a due record is replayed before updating.
-    const bool loadingFinished = mPlayingDemo ? mDemo.mLoadingDone : (!mLoadingStarted || mLoadingDone);
+    // demo finishes it where the recording did, and a due record is replayed before updating;
+    // once its records have run out, the run steps on by itself.
+    const bool recordsLeft = mPlayingDemo && DemoRecordsLeft();
+    const bool loadingFinished =
+        mPlayingDemo ? mDemo.mLoadingDone || !recordsLeft : (!mLoadingStarted || mLoadingDone);
     if (loadingFinished && !mLoaded) {
         mLoaded = true;
         mYieldToLoader = false;
@@ -310,7 +316,7 @@ bool TuloAppBase::StepFrame()
             mDemo.mBuffer.PutBits(kDemoLoadingDone, 5);
         }
     }
-    if (mPlayingDemo && (mLoaded != mDemo.mLoadingDone || mTiming.mUpdateCount == mDemo.mLastRecordUpdate))
+    if (recordsLeft && (mLoaded != mDemo.mLoadingDone || mTiming.mUpdateCount == mDemo.mLastRecordUpdate))
         return false;
     if (mIdlePause.IsIdle())
         return false;
@@ -337,11 +343,16 @@ void TuloAppBase::StepFraction(float fraction)
 bool TuloAppBase::DrawFrame()
 {
     if (mShowPerfOverlay) {
-        if (mPerfOverlayKind == 0)
-            (void)mDebugOverlay.CountFrame(Now());
-        if (mPlayingDemo)
-            (void)mDebugOverlay.DemoTimeDue(Now(), mTiming.mUpdateMultiplier);
-        // FIXME: the overlay texts are not drawn on the frame yet (no surface images or fonts).
+        if (mPerfOverlayKind == 0) {
+            if (mDebugOverlay.CountFrame(Now()) || !mDebugOverlay.BoxImage(DebugOverlay::kValueBox))
+                mDebugOverlay.PaintBox(this, DebugOverlay::kValueBox, mDebugOverlay.FpsText());
+        } else {
+            mDebugOverlay.PaintBox(this, DebugOverlay::kValueBox,
+                                   DebugOverlay::MouseText(mWidgetManager->mLastX, mWidgetManager->mLastY));
+        }
+        if (mPlayingDemo && mDebugOverlay.DemoTimeDue(Now(), mTiming.mUpdateMultiplier))
+            mDebugOverlay.PaintBox(this, DebugOverlay::kTimeBox,
+                                   DebugOverlay::DemoTimeText(mDemo.mLength, mTiming.mUpdateCount, mTiming.mFrameTime));
     }
     if (Now() - mLastIdleCheck > 1000) {
         mLastIdleCheck = Now();
@@ -370,6 +381,8 @@ bool TuloAppBase::DrawFrame()
         if (since < period)
             mServices.clock->sleep_ms(period - since);
     }
+    if (mShowPerfOverlay)
+        DrawPerfOverlay();
     mTiming.mLastPresentTick = Now();
     PresentFrame(nullptr);
     AccumulateElapsedTime();
@@ -386,6 +399,20 @@ bool TuloAppBase::DrawFrame()
     mTiming.mHadUpdate = false;
     mTiming.mForcePresent = false;
     return true;
+}
+
+void TuloAppBase::DrawPerfOverlay()
+{
+    DDImage* frame = mDisplay ? mDisplay->GetFrameImage() : nullptr;
+    Image* value = mDebugOverlay.BoxImage(DebugOverlay::kValueBox);
+    if (!frame || !value)
+        return;
+    Graphics g(frame);
+    const int x = mWidth - DebugOverlay::kBoxWidth - DebugOverlay::kMargin;
+    const int y = mHeight - value->GetHeight() - DebugOverlay::kMargin;
+    g.DrawImage(value, x, y);
+    if (Image* time = mDebugOverlay.BoxImage(DebugOverlay::kTimeBox); time && mPlayingDemo)
+        g.DrawImage(time, x, y - time->GetHeight() - 5);
 }
 
 }  // namespace Tulo

@@ -6,6 +6,7 @@
 #include "framework/util/mersenne_random.h"
 #include "framework/pak/pak_interface.h"
 #include "base/pak_interface.h"
+#include "base/replace_file.h"
 #include "platform/file_system.h"
 #include "platform/named_mutex.h"
 #include "platform/process_paths.h"
@@ -65,10 +66,14 @@ void TuloAppBase::Initialise()
         std::string error;
         if (!LoadDemoFile(&error)) {
             mPlayingDemo = false;
+            if (error.find(mDemo.mFileName) == std::string::npos)
+                error += "\n" + mDemo.mFileName;  // said with the file it is about
             ShowFatalA(error);
-            ExitNow(0);
+            ExitNow(1);
         }
     }
+    if (mRecordingDemo)
+        kovra::remove_stale_temporary(mDemo.mFileName);  // left by a run stopped while saving it
     // The game's own generator starts from the run's seed too, so a played demo draws the
     // recorded numbers (a fresh tick count here would differ from the recording's).
     platform::srand(mRandomSeed);

@@ -77,17 +77,24 @@ void TuloAppBase::TakeDemoResultRecord()
     mDemo.mNeedHeader = true;
 }
 
+bool TuloAppBase::DemoRecordsLeft() const
+{
+    // The stream's last byte is padded with up to 7 zero bits, and the shortest record takes
+    // 10: fewer bits left before a header are padding, not a record.
+    constexpr std::int32_t kShortestRecordBits = 10;
+    return !mDemo.mNeedHeader || mDemo.mBuffer.DataBitSize() - mDemo.mBuffer.ReadBitPos() >= kShortestRecordBits;
+}
+
+bool TuloAppBase::DemoPlaybackOver() const
+{
+    return mPlayingDemo && mTiming.mUpdateCount >= mDemo.mLength;
+}
+
 void TuloAppBase::PlayDueDemoRecords()
 {
     if (!mPlayingDemo)
         return;
-    // The stream's last byte is padded with up to 7 zero bits, and the shortest record takes
-    // 10: fewer bits left before a header are padding, not a record.
-    constexpr std::int32_t kShortestRecordBits = 10;
-    const auto recordLeft = [this] {
-        return !mDemo.mNeedHeader || mDemo.mBuffer.DataBitSize() - mDemo.mBuffer.ReadBitPos() >= kShortestRecordBits;
-    };
-    while (!mShutdown && mTiming.mUpdateCount == mDemo.mLastRecordUpdate && recordLeft() && PeekDemoRecord()) {
+    while (!mShutdown && mTiming.mUpdateCount == mDemo.mLastRecordUpdate && DemoRecordsLeft() && PeekDemoRecord()) {
         mDemo.mNeedHeader = true;
         ApplyDemoRecord();
     }

@@ -4,12 +4,13 @@
 #include "framework/util/mersenne_random.h"
 #include "framework/app/tulo_app_base.h"
 
+#include "base/replace_file.h"
 #include "platform/file.h"
-#include "platform/file_system.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 namespace Tulo {
@@ -18,6 +19,9 @@ namespace {
 
 constexpr std::size_t kLongestVersionText = 255;
 constexpr std::size_t kLargestRecordStream = 0x0FFFFFFF;  // a Buffer counts its bits in 32 bits
+// Room for the header and the marker block beside the largest record stream: a larger file is
+// refused before anything of it is read.
+constexpr std::size_t kLargestDemoFile = kLargestRecordStream + 0x1000000;
 const char* const kInvalidDemo = "Invalid demo file.";
 
 struct FileCloser {
@@ -56,16 +60,27 @@ private:
     std::size_t m_pos = 0;
 };
 
-bool ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes)
+enum class ReadResult { read, missing, too_large };
+
+ReadResult ReadAll(const std::string& path, std::vector<std::uint8_t>& bytes)
 {
     FileHandle file(platform::open_c_file(path, "rb"));  // regular files only, never blocking
     if (!file)
-        return false;
+        return ReadResult::missing;
+    if (std::fseek(file.get(), 0, SEEK_END) != 0)
+        return ReadResult::missing;
+    const long size = std::ftell(file.get());
+    if (size < 0 || std::fseek(file.get(), 0, SEEK_SET) != 0)
+        return ReadResult::missing;
+    if (static_cast<unsigned long>(size) > kLargestDemoFile)
+        return ReadResult::too_large;
     std::uint8_t chunk[65536];
     std::size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
+    while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0 && bytes.size() + got <= kLargestDemoFile)
         bytes.insert(bytes.end(), chunk, chunk + got);
-    return std::ferror(file.get()) == 0;
+    if (got > 0)
+        return ReadResult::too_large;  // it grew while being read
+    return std::ferror(file.get()) == 0 ? ReadResult::read : ReadResult::missing;
 }
 
 void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t value)
@@ -84,8 +99,11 @@ bool TuloAppBase::LoadDemoFile(std::string* error)
         return false;
     };
     std::vector<std::uint8_t> bytes;
-    if (!ReadAll(mDemo.mFileName, bytes))
-        return fail("Demo file not found: " + mDemo.mFileName);
+    switch (ReadAll(mDemo.mFileName, bytes)) {
+    case ReadResult::read: break;
+    case ReadResult::missing: return fail("Demo file not found: " + mDemo.mFileName);
+    case ReadResult::too_large: return fail(kInvalidDemo);
+    }
     ByteReader in(bytes);
     std::uint32_t signature = 0, version = 0, seed = 0, versionLength = 0;
     if (!in.ReadU32(signature) || signature != kDemoSignature)
@@ -160,16 +178,9 @@ void TuloAppBase::SaveDemoFile()
     if (mDemo.mBuffer.Data())
         out.insert(out.end(), mDemo.mBuffer.Data(), mDemo.mBuffer.Data() + mDemo.mBuffer.ByteLength());
 
-    // Written beside the target and renamed over it, so a failed write keeps an older file whole.
-    const std::string temporary = mDemo.mFileName + ".tmp";
-    FileHandle file(std::fopen(temporary.c_str(), "wb"));
-    if (!file)
-        return;
-    const bool written = std::fwrite(out.data(), 1, out.size(), file.get()) == out.size() &&
-                         std::fflush(file.get()) == 0;
-    file.reset();
-    if (!written || !platform::move(temporary, mDemo.mFileName))
-        (void)platform::remove_file(temporary);
+    // Written beside the target, synced and renamed over it, so a failed write keeps an older
+    // file whole.
+    (void)kovra::replace_file(mDemo.mFileName, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()));
 }
 
 }  // namespace Tulo

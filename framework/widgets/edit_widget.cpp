@@ -177,7 +177,8 @@ bool EditWidget::Typable(char16_t c)
     // Control characters (Return, Tab, Backspace arrive as characters too) are never text.
     if (c < 0x20 || c == 0x7F)
         return false;
-    return mFont && mFont->CharAdvance(c) >= 1 && mListener->FilterChar(mId, c);
+    // The owner hears of every character typed, even one the font cannot draw.
+    return mListener->FilterChar(mId, c) && mFont && mFont->CharAdvance(c) >= 1;
 }
 
 void EditWidget::DeleteSelection()

@@ -348,6 +348,7 @@ void CampaignManager::do_action_game(const core::LevelActionData_Game& data)
     screen->set_on_level_complete(bound(&CampaignManager::on_level_complete));
     screen->set_on_mission_failed(bound(&CampaignManager::on_mission_failed));
     screen->set_on_level_end(bound(&CampaignManager::on_level_end));
+    screen->set_on_campaign(bound(&CampaignManager::on_campaign, true));
     m_controller->push_screen(screen);
 }
 

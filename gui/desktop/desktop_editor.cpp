@@ -3,6 +3,7 @@
 
 #include "gui/desktop/game_desktop.h"
 
+#include "core/session.h"
 #include "corvel/events/events.h"
 #include "corvel/skins/skin.h"
 #include "framework/app/tulo_app_base.h"
@@ -10,6 +11,7 @@
 #include "gui/desktop/desktop_config.h"
 #include "gui/desktop/game_desktop_impl.h"
 #include "logic/objects/dynamic_obj.h"
+#include "logic/objects_data/objs_data_reader.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
 
@@ -87,15 +89,22 @@ void GameDesktop::toggle_editor_mode()
     EditorInterface* editor = impl.editor.get();
     if (!editor || !desktop_config::cheating.value())
         return;
+    core::ObjsDataReader* reader = impl.host.session().objs_data_reader();
     if (impl.game.editor_mode() != 1) {
         editor->set_visible(true);
         impl.editor_module->show_dialog();
+        // The masks span their whole pictures while they are painted.
+        if (reader)
+            reader->update_masks_for_editing();
         impl.game.set_editor_mode(1);
         editor->on_editor_mode_entered();
         return;
     }
     editor->hide();
     impl.editor_module->hide_dialog();
+    // Play draws each mask cut to what was painted.
+    if (reader)
+        reader->update_masks_for_play();
     logic::LevelMarking& marking = impl.game.marking();
     marking.set_places(editor->places_doc().places());
     if (!marking.can_auto_mark(impl.game)) {
@@ -176,28 +185,38 @@ bool GameDesktop::Impl::editor_press(bool select, bool free_and_playing)
     EditorInterface* e = editor.get();
     if (!e)
         return false;
-    if (free_and_playing) {
-        const bool on_control = e->is_visible() && e->contains(mouse);
-        if (game.editor_mode() == 1 && !on_control) {
-            if (select) {
-                e->on_level_press();
-            } else {
-                const logic::HitMap::Found found = game.hash_rangers_map().objs_at_point(
-                    game.windows(), game.planes(), game.objs_data_manager().get(), owner.mouse_position_f());
-                for (const std::weak_ptr<logic::MaterialObj>& weak : found) {
-                    if (const auto obj = std::dynamic_pointer_cast<logic::DynamicObj>(weak.lock())) {
-                        obj->next_state();
-                        e->reselect_place();
-                    }
-                }
-            }
+    if (!free_and_playing)
+        return true;
+    // A press on the editor's own panel is the panel's: nothing of the level and no grab.
+    if (game.editor_mode() == 1 && e->take_press(mouse))
+        return true;
+    if (game.editor_mode() == 1) {
+        if (select) {
+            e->on_level_press();
+        } else {
+            step_dyn_objs_at(owner.mouse_position_f());
+            // The other picture of the differences mode changes with the one under the mouse.
+            if (second_cursor.in_difference_window())
+                step_dyn_objs_at(second_cursor.mirrored_mouse_point());
         }
-        if (select)
-            e->on_select_press();
-        else
-            e->on_context_press();
     }
+    if (select)
+        e->on_select_press();
+    else
+        e->on_context_press();
     return true;
+}
+
+void GameDesktop::Impl::step_dyn_objs_at(math::Point2f point)
+{
+    const logic::HitMap::Found found =
+        game.hash_rangers_map().objs_at_point(game.windows(), game.planes(), game.objs_data_manager().get(), point);
+    for (const std::weak_ptr<logic::MaterialObj>& weak : found) {
+        if (const auto obj = std::dynamic_pointer_cast<logic::DynamicObj>(weak.lock())) {
+            obj->next_state();
+            editor->reselect_place();
+        }
+    }
 }
 
 void GameDesktop::Impl::editor_release(bool select)

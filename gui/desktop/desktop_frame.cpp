@@ -212,6 +212,9 @@ void GameDesktop::Impl::complete_level()
     core::Session& session = host.session();
     if (!complete_handled) {
         complete_handled = true;
+        // A finished level is not resumed.
+        if (level.has_name())
+            session.remove_level_save(level.save_id());
         if (on_level_complete)
             on_level_complete();
         (void)session.profiles().save();
@@ -275,6 +278,8 @@ void GameDesktop::Impl::fail_level()
         on_mission_failed();
     failed_handled = true;
     (void)host.session().profiles().save();
+    if (level.has_name())
+        host.session().remove_level_save(level.save_id());
     restore_restart_snapshot(host.session(), level);
     // The restored player record brings a progress object of its own: the game, still on screen
     // under the failed screen, must not keep reading the one it replaced.

@@ -24,7 +24,9 @@
 #include "logic/actions/game_packet_sender.h"
 #include "logic/actions/session_game_actions.h"
 #include "logic/game/mission.h"
+#include "logic/geometry/shape.h"
 #include "logic/level/level_marking.h"
+#include "logic/objects/dynamic_obj.h"
 #include "logic/objects/material_obj.h"
 #include "logic/objects/obj.h"
 #include "logic/objects_data/objs_data_manager.h"
@@ -148,7 +150,8 @@ bool GameDesktop::prepare_game()
         if (core::ObjsDataReader* reader = session.objs_data_reader())
             reader->read_objs_files(logic::LevelMarking::level_data_files(impl.level.base_path()));
         if (impl.level.has_name()) {
-            // A save read whole is spent; a damaged one is kept aside and the level starts fresh.
+            // A save read whole stays until the level ends or is saved again; a damaged one is
+            // kept aside and the level starts fresh.
             const LevelSaveResult resumed = resume_level(session, impl.level, impl.game, impl.creator, impl.save_hooks());
             loaded = resumed.read == LevelSaveRead::loaded;
             if (resumed.read == LevelSaveRead::damaged)
@@ -219,6 +222,9 @@ void GameDesktop::restart_level()
     if (m_impl->hooks.reset_interface)
         m_impl->hooks.reset_interface();
     stop_game();
+    // The level starts anew: its save must not bring the old play back.
+    if (m_impl->level.has_name())
+        m_impl->host.session().remove_level_save(m_impl->level.save_id());
     restore_restart_snapshot(m_impl->host.session(), m_impl->level);
     (void)prepare_game();
 }
@@ -317,6 +323,17 @@ bool GameDesktop::has_live_ghost() const
 }
 
 bool GameDesktop::dyn_obj_in_separate_window() const { return !m_impl->game.dyn_obj_in_separate_window().expired(); }
+
+std::optional<math::Rect2<float>> GameDesktop::separate_window_rect() const
+{
+    // The window is the picture of the object's state shown in it, where it is drawn.
+    const std::shared_ptr<logic::DynamicObj> shown = m_impl->game.dyn_obj_in_separate_window().lock();
+    const auto renderer = shown ? std::dynamic_pointer_cast<ObjRenderer>(renderer_obj(*shown)) : nullptr;
+    const std::shared_ptr<logic::Shape> shape = renderer ? renderer->shape() : nullptr;
+    if (!shape)
+        return std::nullopt;
+    return shape->bounding_box();
+}
 
 logic::Game* GameDesktop::game() const { return &m_impl->game; }
 

@@ -173,6 +173,8 @@ public:
     [[nodiscard]] bool is_cursor_shown() const override;
     [[nodiscard]] float total_play_time() const override;
     void save_level_for_restart() override { save_level_if_running(); }
+    // Where the object shown in the separate window is drawn; nothing when none is shown.
+    [[nodiscard]] std::optional<math::Rect2<float>> separate_window_rect() const override;
     void confirm_level_restart() override;
     void offer_tip_for_sale() override;
     [[nodiscard]] lib::TextLayouter text_layouter() const override;

@@ -71,6 +71,8 @@ struct GameDesktop::Impl {
     bool editor_key(std::uint32_t key);
     bool editor_press(bool select, bool free_and_playing);
     void editor_release(bool select);
+    // Editor mode's right press: every dynamic object at the point goes to its next state.
+    void step_dyn_objs_at(math::Point2f point);
 
     // What the level save asks of the desktop.
     [[nodiscard]] LevelSaveHooks save_hooks();

@@ -61,6 +61,8 @@ struct GameScreen::Impl {
     bool app_active = true;
     bool break_menu_open = false;
     std::function<void()> on_mission_failed;
+    // Kept for a wiring that comes later.
+    std::function<void()> on_campaign;
     GameScreenModals modals;
     // Declared after the desktop: it goes first, while the desktop it hooks into still lives.
     std::unique_ptr<PlayScreenWiring> wiring;
@@ -92,16 +94,22 @@ void GameScreen::set_on_level_complete(std::function<void()> callback) { m_impl-
 void GameScreen::set_on_level_end(std::function<void()> callback) { m_impl->desktop.set_on_level_end(std::move(callback)); }
 void GameScreen::set_on_mission_failed(std::function<void()> callback) { m_impl->on_mission_failed = std::move(callback); }
 GameDesktop& GameScreen::desktop() { return m_impl->desktop; }
-void GameScreen::set_wiring(std::unique_ptr<PlayScreenWiring> wiring) { m_impl->wiring = std::move(wiring); }
+void GameScreen::set_wiring(std::unique_ptr<PlayScreenWiring> wiring)
+{
+    m_impl->wiring = std::move(wiring);
+    if (m_impl->wiring && m_impl->on_campaign)
+        m_impl->wiring->set_on_campaign(m_impl->on_campaign);
+}
 PlayScreenWiring* GameScreen::wiring() const { return m_impl->wiring.get(); }
 
 void GameScreen::set_on_campaign(std::function<void()> callback)
 {
+    m_impl->on_campaign = std::move(callback);
     if (m_impl->wiring)
-        m_impl->wiring->set_on_campaign(std::move(callback));
-    else
-        error_log << "GameScreen: no interface takes the campaign callback" << std::endl;
+        m_impl->wiring->set_on_campaign(m_impl->on_campaign);
 }
+
+const std::function<void()>& GameScreen::campaign_callback() const { return m_impl->on_campaign; }
 
 void GameScreen::on_activated()
 {

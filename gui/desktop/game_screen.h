@@ -39,8 +39,10 @@ public:
     void set_on_level_complete(std::function<void()> callback);
     void set_on_level_end(std::function<void()> callback);
     void set_on_mission_failed(std::function<void()> callback);
-    // The interface's "/campaign" button (logged and ignored on a screen without interface).
+    // The interface's "/campaign" button: the running level is saved, then the callback runs
+    // (kept until the interface's wiring comes; never called on a screen without one).
     void set_on_campaign(std::function<void()> callback);
+    [[nodiscard]] const std::function<void()>& campaign_callback() const;
     [[nodiscard]] GameDesktop& desktop();
     // The interface, fouls and boxes around the desktop; it goes before the desktop does.
     void set_wiring(std::unique_ptr<PlayScreenWiring> wiring);

@@ -1,6 +1,7 @@
 #include "gui/desktop/play_screen_wiring.h"
 
 #include "base/log.h"
+#include "base/report.h"
 #include "core/campaign_player.h"
 #include "core/profile.h"
 #include "core/session.h"
@@ -17,19 +18,23 @@
 #include "gui/menus/menu_screen_makers.h"
 #include "gui/menus/options_screen.h"
 #include "gui/menus/purchase_screens.h"
+#include "gui/minigame_host/minigame_screen.h"
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
+#include "gui/story/quest_dialog_screen.h"
 #include "gui/story/scaling_game_screen.h"
 #include "gui/tutor/tutor.h"
 #include "gui/view/ghost_renderer.h"
 #include "gui/view/set_compound_part_renderer.h"
 #include "gui/view/tooltip_renderer.h"
-#include "core/session.h"
+#include "corvel/quests/quests.h"
+#include "corvel/quests/quests_init.h"
 #include "logic/actions/game_action.h"
 #include "logic/actions/game_packet_sender.h"
 #include "logic/actions/session_game_actions.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/actions/game_action_payloads.h"
+#include "logic/game/game.h"
 
 #include "framework/image/memory_image.h"
 
@@ -38,8 +43,6 @@
 namespace kovra::game::gui {
 
 namespace {
-
-constexpr const char* ghost_meter_skin_path = "menu/game/interface/fouls/ghost";
 
 // The play desktop as the scaling end screen sees it.
 class DesktopScalingSource final : public ScalingGameSource {
@@ -66,13 +69,6 @@ math::Rect2<float> bounding_rect(const Interface::Corners& corners)
     return {left, top, right, bottom};
 }
 
-// A float of the main skin; the fallback when the skin or the value is missing.
-float skin_float_or(const char* path, const char* name, float fallback)
-{
-    corvel::Skin* skin = corvel::Skin::instance();
-    return skin && skin->attribute_exist(path, name) ? skin->float_value(path, name) : fallback;
-}
-
 // The resource groups of the interface's buttons, texts and task list, loaded before it is made
 // and kept for the rest of the run.
 bool load_interface_resources()
@@ -95,21 +91,25 @@ struct PlayScreenWiring::Impl {
 
     [[nodiscard]] ScreenSystem& system() const { return *screen.screen_system(); }
 
-    void push_modal(const std::shared_ptr<screens::Screen>& box)
+    bool push_modal(const std::shared_ptr<screens::Screen>& box)
     {
-        if (SessionControllerBase* controller = screen.session_controller())
+        if (SessionControllerBase* controller = screen.session_controller()) {
             controller->push_modal_screen(box);
-        else
-            error_log << "PlayScreenWiring: no session controller to show a box" << std::endl;
+            return true;
+        }
+        error_log << "PlayScreenWiring: no session controller to show a box" << std::endl;
+        return false;
     }
 
     void fill_hooks();
     void fill_modals();
-    [[nodiscard]] std::shared_ptr<Ghost> take_ghost()
-    {
-        return std::make_shared<Ghost>(&desktop, skin_float_or(ghost_meter_skin_path, "scale_time", 1.0f));
-    }
+    [[nodiscard]] std::shared_ptr<Ghost> take_ghost() { return hud.take_ghost(); }
     void action_effect(logic::GameAction& action);
+    void run_mini_game(const logic::GameActionRunMiniGame& request);
+    void start_dialog(const logic::GameActionData_StartDialog& request);
+    // Pauses the level under a screen it opened; the returned callback resumes it once, and
+    // does nothing after the wiring has gone.
+    [[nodiscard]] std::function<void()> pause_level();
     bool show_scaling_end();
 
     GameScreen& screen;
@@ -118,6 +118,8 @@ struct PlayScreenWiring::Impl {
     Interface hud;
     // Goes before the interface its lessons point at.
     std::unique_ptr<Tutor> tutor;
+    // Callbacks held by the screens this wiring opens ask it whether it still lives.
+    std::shared_ptr<bool> alive = std::make_shared<bool>(true);
 };
 
 PlayScreenWiring::PlayScreenWiring(GameScreen& screen) : m(std::make_unique<Impl>(screen))
@@ -185,7 +187,9 @@ void PlayScreenWiring::Impl::fill_hooks()
             renderer->on_click(point);
     };
     hooks.start_ghost_foul = [this] {
-        desktop.add_renderer(std::make_shared<GhostRenderer>(&desktop, take_ghost()));
+        // An empty meter (reported) releases nothing.
+        if (std::shared_ptr<Ghost> ghost = take_ghost())
+            desktop.add_renderer(std::make_shared<GhostRenderer>(&desktop, std::move(ghost)));
     };
     // The loading screen's seam is the play screen's own (GameScreen's constructor).
     hooks.start_blot = [this] { desktop.foul_blot().start(); };
@@ -243,10 +247,86 @@ void PlayScreenWiring::Impl::action_effect(logic::GameAction& action)
         if (const auto part = action.data<Id::set_compound_part>())
             desktop.add_renderer(std::make_shared<SetCompoundPartRenderer>(&desktop, *part));
         break;
+    case Id::run_mini_game:
+        if (const auto request = action.data<Id::run_mini_game>())
+            run_mini_game(*request);
+        break;
+    case Id::start_dialog:
+        if (const auto request = action.data<Id::start_dialog>())
+            start_dialog(*request);
+        break;
     default:
-        // Mini-games (7) and dialogues (64) open screens whose hosts are not wired here.
         error_log << "PlayScreenWiring: no screen for game action " << action.number() << std::endl;
         break;
+    }
+}
+
+std::function<void()> PlayScreenWiring::Impl::pause_level()
+{
+    logic::Game* game = desktop.game();
+    if (!game)
+        return [] {};
+    game->pause();
+    return [this, alive = std::weak_ptr<bool>(alive), resumed = std::make_shared<bool>(false)] {
+        if (alive.expired() || *resumed)
+            return;
+        *resumed = true;
+        if (logic::Game* paused = desktop.game())
+            paused->resume();
+    };
+}
+
+void PlayScreenWiring::Impl::run_mini_game(const logic::GameActionRunMiniGame& request)
+{
+    // A game that cannot be made is reported by its maker; the object stays locked.
+    const std::shared_ptr<MiniGameScreen> host =
+        create_minigame_screen(system(), request.mini_game_type, request.mini_game_id);
+    if (!host)
+        return;
+    const std::function<void(bool)> result = request.on_complete;
+    host->set_complete_callback([result] {
+        if (result)
+            result(true);
+    });
+    host->set_close_callback([result] {
+        if (result)
+            result(false);
+    });
+    // The level runs again when the host leaves the stack, whichever way it left.
+    const std::function<void()> resume = pause_level();
+    host->set_popping_callback(resume);
+    if (!push_modal(host))
+        resume();
+}
+
+void PlayScreenWiring::Impl::start_dialog(const logic::GameActionData_StartDialog& request)
+{
+    corvel::quests::SubQuest* sub_quest = corvel::quests::init(request.dialog_id);
+    if (!sub_quest) {
+        // The person waits for its dialogue: without one it gives the task at once.
+        (void)report_expectation("dialog");
+        error_log << "PlayScreenWiring: no dialogue \"" << request.dialog_id << "\" in the quests" << std::endl;
+        if (request.on_closed)
+            request.on_closed();
+        return;
+    }
+    // The quests' notifications do nothing here and their query answers false; the screen
+    // keeps a pointer to them for its whole life.
+    static corvel::quests::QuestsEvents no_quest_events;
+    auto dialogue = std::make_shared<dusk_grove::QuestDialogScreen>(&system(), sub_quest,
+                                                                    dusk_grove::QuestDialogScreen::AnswerCallback{},
+                                                                    &no_quest_events);
+    const std::function<void()> resume = pause_level();
+    const std::function<void()> closed = request.on_closed;
+    dialogue->set_end_callback([resume, closed] {
+        resume();
+        if (closed)
+            closed();
+    });
+    if (!push_modal(dialogue)) {
+        resume();
+        if (closed)
+            closed();
     }
 }
 

@@ -1,9 +1,11 @@
 #pragma once
 // What a real play screen shows around its desktop: the in-game interface drawn between the
 // renderer passes and answering the desktop's questions, the ghost foul with its renderer, the
-// fairy's, the tooltips and compound parts the game asks for, the take and lose-life questions,
-// the break menu, pause and mission-failed boxes, and the scaling end screen. The play screen
-// owns one for its whole life; without one (tests, demos) every hook stays empty and is skipped.
+// fairy's, the tooltips and compound parts the game asks for, the mini-game host of a locked
+// object and a person's dialogue (the level paused while either is up, the result handed back),
+// the take and lose-life questions, the break menu, pause and mission-failed boxes, and the
+// scaling end screen. The play screen owns one for its whole life; without one (tests, demos)
+// every hook stays empty and is skipped.
 
 #include <functional>
 #include <memory>
@@ -32,8 +34,8 @@ public:
     [[nodiscard]] Tutor& tutor();
     // The interface's "/campaign" button: the running level is saved, then the callback runs.
     void set_on_campaign(std::function<void()> callback);
-    // The ghost released by a foul of the kind "ghosts" (a fresh one: the interface keeps no
-    // ghost meter to take it from).
+    // The ghost released by a foul of the kind "ghosts": the newest of the interface's ghost
+    // meter; null (reported) when the meter holds none.
     [[nodiscard]] std::shared_ptr<Ghost> take_ghost();
 
 private:

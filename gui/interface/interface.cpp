@@ -12,6 +12,7 @@
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "gui/brush/brush_effect_replay.h"
+#include "gui/fouls/ghost.h"
 #include "gui/interface/bonus_task_interface.h"
 #include "gui/interface/game_tip_button.h"
 #include "gui/interface/interface_clock.h"
@@ -23,6 +24,7 @@
 #include "gui/view/obj_visuals_cache.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/actions/game_packet_client.h"
+#include "logic/game/bad_clicks_meter.h"
 #include "logic/game/game.h"
 #include "logic/game/mission.h"
 #include "logic/objects/dynamic_obj.h"
@@ -85,6 +87,49 @@ constexpr int interface_four_buttons[] = {Interface::menu_button, Interface::cam
 constexpr int interface_ghost_locked_buttons[] = {Interface::campaign_button, Interface::restart_button,
                                                   Interface::tip_button_index};
 
+// The ghost meter: the ghosts the player holds drift about the fouls area, oldest first, until a
+// foul releases the newest. Its values are read once; none without "speed_average".
+struct InterfaceGhostMeter {
+    struct Held {
+        std::shared_ptr<Ghost> ghost;
+        float error = 0.0f;  // the bad-click value it last received
+    };
+
+    bool enabled = false;
+    math::Rect2<int> area;
+    math::Vector2<float> p0, p1, p2;
+    int num_rows = 1;
+    float time_animation = 0.0f;
+    float speed_average = 0.0f;
+    float scale_time = 0.0f;
+    float wait_time_min = 0.0f;
+    float wait_time_max = 0.0f;
+    std::vector<Held> ghosts;
+
+    void read(corvel::Skin* skin, const std::string& fouls_path)
+    {
+        const std::string ghost_path = fouls_path + "/ghost";
+        enabled = skin && skin->attribute_exist(ghost_path, "speed_average");
+        if (!enabled)
+            return;
+        area = interface_rect_of(skin->position(fouls_path), skin->dimensions(fouls_path).width(),
+                                 skin->dimensions(fouls_path).height());
+        const auto corner = [&](const char* name) {
+            const math::Vector2<int> v = lib::str_to_vector2i(skin->string_value(fouls_path, name));
+            return math::Vector2<float>(static_cast<float>(v.x()), static_cast<float>(v.y()));
+        };
+        p0 = corner("p0");
+        p1 = corner("p1");
+        p2 = corner("p2");
+        num_rows = skin->int_value(ghost_path, "num_rows", 1);
+        time_animation = skin->float_value(ghost_path, "time_animation", 0.0f);
+        speed_average = skin->float_value(ghost_path, "speed_average");
+        scale_time = skin->float_value(ghost_path, "scale_time", 0.0f);
+        wait_time_min = skin->float_value(ghost_path, "wait_time_min", 0.0f);
+        wait_time_max = skin->float_value(ghost_path, "wait_time_max", 0.0f);
+    }
+};
+
 }  // namespace
 
 class Interface::Impl_ {
@@ -103,8 +148,7 @@ public:
     bool draw_enabled = true;
     std::shared_ptr<TaskListInterface> task_list;
     std::shared_ptr<BonusTaskInterface> bonus_task;
-    bool fouls_enabled = false;
-    math::Rect2<int> fouls;
+    InterfaceGhostMeter fouls;
     Corners coins{};
     math::Point2i position;
     std::shared_ptr<Tulo::Image> background;
@@ -121,6 +165,8 @@ public:
 Interface::Interface(InterfaceDesktop* desktop) : m(std::make_unique<Impl_>(desktop))
 {
     corvel::Control* parent = desktop ? desktop->interface_parent() : nullptr;
+    // The close button stands at a separate window anywhere on the field, not on the band.
+    corvel::Control* field = desktop && desktop->control() ? desktop->control() : parent;
     const char* suffixes[] = {"/menu", "/campaign", "/restart", "/tip", "/close_dyn_obj"};
     for (int i = 0; i < 5; ++i) {
         if (i == tip_button_index) {
@@ -128,7 +174,8 @@ Interface::Interface(InterfaceDesktop* desktop) : m(std::make_unique<Impl_>(desk
             m->tip = tip.get();
             m->buttons.push_back(std::move(tip));
         } else {
-            m->buttons.push_back(std::make_unique<corvel::ImageTextPushButton>(parent, interface_skin + suffixes[i]));
+            m->buttons.push_back(std::make_unique<corvel::ImageTextPushButton>(i == close_button ? field : parent,
+                                                                               interface_skin + suffixes[i]));
         }
     }
     TaskListHooks hooks;
@@ -140,12 +187,8 @@ Interface::Interface(InterfaceDesktop* desktop) : m(std::make_unique<Impl_>(desk
     m->bonus_task = std::make_shared<BonusTaskInterface>(desktop, desktop ? desktop->text_layouter() : lib::TextLayouter{});
     m->bonus_task->set_interface_shown([this] { return is_shown(); });
 
-    const std::string fouls_path = interface_skin + "/fouls";
     corvel::Skin* skin = interface_main_skin();
-    m->fouls_enabled = skin && skin->attribute_exist(fouls_path + "/ghost", "speed_average");
-    if (m->fouls_enabled)
-        m->fouls = interface_rect_of(skin->position(fouls_path), skin->dimensions(fouls_path).width(),
-                                     skin->dimensions(fouls_path).height());
+    m->fouls.read(skin, interface_skin + "/fouls");
 
     m->button(menu_button).set_on_activate([this] { on_menu_button(); });
     m->button(campaign_button).set_on_activate([this] { on_campaign_button(); });
@@ -293,6 +336,7 @@ void Interface::draw(Tulo::Graphics& g, float dt)
         g.DrawImage(m->frame.get(), 0, 0);
     if (m->background)
         g.DrawImage(m->background.get(), m->position.x(), m->position.y());
+    draw_ghost_meter(g, dt);
 
     m->clock.update(m->desktop ? m->desktop->total_play_time() : 0.0f, dt, interface_clock_speed_max.value());
     const std::string clock = m->clock.text();
@@ -329,7 +373,9 @@ void Interface::draw(Tulo::Graphics& g, float dt)
         if (m->dyn_obj_frame)
             interface_frame_by_corners(g, *m->dyn_obj_frame, {left, top, right, bottom});
         const math::Point2i offset = skin ? skin->offset(close.skin_path()) : math::Point2i{};
-        close.set_position({right - offset.x() - close.dimensions().width(), top + offset.y()});
+        // The window is in screen pixels; the button stands relative to its parent.
+        const math::Point2i origin = close.parent() ? close.parent()->global_position() : math::Point2i{};
+        close.set_position({right - offset.x() - close.dimensions().width() - origin.x(), top + offset.y() - origin.y()});
         close.set_visible(true);
     } else {
         close.hide();
@@ -351,6 +397,47 @@ void Interface::draw(Tulo::Graphics& g, float dt)
     if (!flag->value)
         m->button(campaign_button).set_enabled(false);
 }
+
+void Interface::draw_ghost_meter(Tulo::Graphics& g, float dt)
+{
+    InterfaceGhostMeter& meter = m->fouls;
+    if (!meter.enabled)
+        return;
+    logic::CampaignProgressData* progress = m->desktop ? m->desktop->campaign_progress() : nullptr;
+    const std::size_t held = progress ? progress->counter(0) : 0;
+    while (meter.ghosts.size() < held) {
+        auto ghost = std::make_shared<Ghost>(m->desktop, meter.scale_time);
+        ghost->set_image(lib::get_image(m->cache.images(), "data/gui/images/ghost"), meter.time_animation, meter.p0,
+                         meter.p1, meter.p2, meter.num_rows);
+        ghost->set_movement(meter.speed_average, meter.wait_time_min, meter.wait_time_max, 5);
+        meter.ghosts.push_back({std::move(ghost), 0.0f});
+    }
+    logic::Game* game = m->game();
+    const float error = game ? game->bad_clicks_meter().error() : 0.0f;
+    for (InterfaceGhostMeter::Held& held_ghost : meter.ghosts) {
+        held_ghost.ghost->update(dt);
+        if (held_ghost.error != error) {
+            held_ghost.error = error;
+            held_ghost.ghost->set_speed_factor(error);
+        }
+    }
+    for (const InterfaceGhostMeter::Held& held_ghost : meter.ghosts)
+        held_ghost.ghost->draw(g);
+}
+
+std::shared_ptr<Ghost> Interface::take_ghost()
+{
+    std::vector<InterfaceGhostMeter::Held>& ghosts = m->fouls.ghosts;
+    if (ghosts.empty()) {
+        report_expectation("!m_ghosts.empty()");
+        return nullptr;
+    }
+    std::shared_ptr<Ghost> newest = std::move(ghosts.back().ghost);
+    ghosts.pop_back();
+    return newest;
+}
+
+std::size_t Interface::ghosts_held() const { return m->fouls.ghosts.size(); }
 
 std::shared_ptr<Tulo::MemoryImage> Interface::capture()
 {
@@ -402,7 +489,7 @@ math::Rect2<int> Interface::background_rect() const
     return interface_rect_of(m->position, m->background->GetWidth(), m->background->GetHeight());
 }
 
-math::Rect2<int> Interface::fouls_rect() const { return m->fouls_enabled ? m->fouls : math::Rect2<int>{}; }
+math::Rect2<int> Interface::fouls_rect() const { return m->fouls.enabled ? m->fouls.area : math::Rect2<int>{}; }
 math::Rect2<int> Interface::task_list_rect() const
 {
     const math::Point2<int> at = m->task_list->current_position();

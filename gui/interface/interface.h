@@ -8,6 +8,7 @@
 #include "base/math/rect2.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -29,6 +30,7 @@ namespace kovra::game::gui {
 
 class BasicGameRenderer;
 class BonusTaskInterface;
+class Ghost;
 class GameTipButton;
 class InterfaceDesktop;
 class TaskListInterface;
@@ -60,6 +62,11 @@ public:
     void hide_buttons();
     // A new image with the interface, its panels and its buttons painted in.
     [[nodiscard]] std::shared_ptr<Tulo::MemoryImage> capture();
+    // The newest ghost of the ghost meter, taken out of it to be released over the field; null
+    // (reported) when the meter holds none. The meter grows to the player's ghost count as it
+    // is drawn.
+    [[nodiscard]] std::shared_ptr<Ghost> take_ghost();
+    [[nodiscard]] std::size_t ghosts_held() const;
 
     // The point lies on a pixel of the background with alpha above 0.
     [[nodiscard]] bool hit_test(math::Point2i point) const;
@@ -95,6 +102,8 @@ public:
     void on_close_button();
 
 private:
+    void draw_ghost_meter(Tulo::Graphics& g, float dt);
+
     class Impl_;
     std::unique_ptr<Impl_> m;
 };

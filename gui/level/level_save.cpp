@@ -97,7 +97,9 @@ LevelSaveResult resume_level(core::Session& session, LevelFiles& files, logic::G
     game.reset();
     LevelSaveResult result = load_level(session, files, game, creator, hooks);
     if (result.read == LevelSaveRead::loaded) {
-        session.remove_level_save(level_id);
+        // The save stays until a newer one replaces it or the level ends: a run that stops
+        // without leaving the level (a crash, a kill) still finds it.
+        info_log << "level \"" << level_id << "\" resumed from its save" << std::endl;
         return result;
     }
     // What the save held so far goes; the level starts fresh.

@@ -74,8 +74,9 @@ struct LevelSaveResult {
                                          logic::GameCreator& creator, const LevelSaveHooks& hooks);
 
 // How a level is prepared from its save: the game is reset and the save read. A save read
-// whole is deleted; a damaged one is kept aside as "<save>.bad" and the game reset again (with
-// its renderers cleared), so the level starts fresh. Without a save nothing happens.
+// whole stays where it is until a newer save replaces it or the level ends (its owner removes
+// it then); a damaged one is kept aside as "<save>.bad" and the game reset again (with its
+// renderers cleared), so the level starts fresh. Without a save nothing happens.
 [[nodiscard]] LevelSaveResult resume_level(core::Session& session, LevelFiles& files, logic::Game& game,
                                            logic::GameCreator& creator, const LevelSaveHooks& hooks);
 

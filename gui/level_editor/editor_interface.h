@@ -249,6 +249,10 @@ public:
 
     // ---- Press on the level ----
 
+    // Whether a press at the point (screen pixels) is the editor's own: it lands on the visible
+    // editor control or on a widget of the game window outside the screens' controls (the
+    // editor's dialog is drawn there). Such a press never reaches the level.
+    [[nodiscard]] bool take_press(math::Point2<int> point) const;
     void on_level_press();
     // Adds a place at the plane point (bound to a dynamic object under the mouse) and selects it.
     void add_place_at(math::Point2f point);

@@ -8,6 +8,7 @@
 #include "core/session.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/color.h"
+#include "framework/image/font.h"
 #include "framework/image/graphics.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/level_editor/editor_config.h"
@@ -248,9 +249,18 @@ void EditorInterface::draw_overlay_text(Tulo::Graphics& g, const std::string& te
     if (!skin)
         return;
     const math::Point2i at = skin->position(skin_path);
+    Tulo::Font* font = overlay_font();
+    const std::u16string wide = platform::ansi_to_utf16(text);
+    // The level under the panel may be as dark as the text: a light band keeps it readable.
+    if (font) {
+        constexpr int margin = 2;
+        g.SetColor(Tulo::Color(236, 233, 216, 230));
+        g.FillRect(at.x() - margin, at.y() - font->GetAscent() - margin, font->TextWidth(wide) + 2 * margin,
+                   font->GetHeight() + 2 * margin);
+    }
     g.SetColor(Tulo::Color(0, 0, 0));
-    g.SetFont(overlay_font());
-    g.DrawString(platform::ansi_to_utf16(text), at.x(), at.y());
+    g.SetFont(font);
+    g.DrawString(wide, at.x(), at.y());
 }
 
 void EditorInterface::draw_planes_info(Tulo::Graphics& g)

@@ -40,6 +40,27 @@ private:
 
 }  // namespace
 
+bool EditorInterface::take_press(math::Point2<int> point) const
+{
+    if (is_visible() && contains(point))
+        return true;
+    // The window's widgets hear a press as well as the screens do: one outside every control's
+    // widget (the dialog) takes it first.
+    const Tulo::Widget* own = widget();
+    Tulo::WidgetManager* widgets = own ? own->mManager : nullptr;
+    if (!widgets)
+        return false;
+    int local_x = 0, local_y = 0;
+    const Tulo::Widget* picked = widgets->PickWidget(point.x(), point.y(), &local_x, &local_y);
+    if (!picked)
+        return false;
+    for (const Tulo::WidgetContainer* node = picked; node && node != widgets; node = node->mParent)
+        if (const auto* node_widget = dynamic_cast<const Tulo::Widget*>(node);
+            node_widget && corvel::Control::control_of(node_widget))
+            return false;
+    return true;
+}
+
 void EditorInterface::on_level_press()
 {
     math::Point2f mouse;

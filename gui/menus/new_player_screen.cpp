@@ -35,11 +35,18 @@ bool kept_by_code_page(char16_t ch)
 
 }  // namespace
 
-bool PlayerNameEditBox::filter_char(char16_t ch) { return kept_by_code_page(ch); }
+bool PlayerNameEditBox::refused()
+{
+    if (m_on_refused)
+        m_on_refused();
+    return false;
+}
+
+bool PlayerNameEditBox::filter_char(char16_t ch) { return kept_by_code_page(ch) || refused(); }
 
 bool PlayerNameEditBox::filter_text(const std::u16string& text)
 {
-    return std::all_of(text.begin(), text.end(), kept_by_code_page);
+    return std::all_of(text.begin(), text.end(), kept_by_code_page) || refused();
 }
 
 NewPlayerScreen::NewPlayerScreen(ScreenSystem* system, bool may_cancel)
@@ -53,6 +60,10 @@ NewPlayerScreen::NewPlayerScreen(ScreenSystem* system, bool may_cancel)
     m_ok->set_on_activate([this] { on_forward(); });
     m_cancel->set_on_activate([this] { on_back(); });
     m_edit->set_change_callback([this] { check_name(); });
+    m_edit->set_refused_callback([this] {
+        m_refusal.set_visible(true);
+        m_refused_at = m_edit->text();
+    });
     m_edit->set_max_pixels(new_player_name_max_width.value());
     const int screen_width = dimensions().width();
     if (!may_cancel) {
@@ -70,7 +81,18 @@ NewPlayerScreen::NewPlayerScreen(ScreenSystem* system, bool may_cancel)
         m_prompt.fit_to_text();
         m_prompt.set_dimensions(m_prompt.extent());
         m_prompt.set_position({(screen_width - m_prompt.extent().width()) / 2, skin->int_value(path, "position_y", 0)});
+
+        const std::string refused = new_player_path("/refused");
+        m_refusal.set_font(skin->font_at(refused + "/font"));
+        m_refusal.set_color(skin->color(refused));
+        m_refusal.set_text(skin->text(refused));
+        m_refusal.set_dimensions({1024, 768});
+        m_refusal.fit_to_text();
+        m_refusal.set_dimensions(m_refusal.extent());
+        m_refusal.set_position(
+            {(screen_width - m_refusal.extent().width()) / 2, skin->int_value(refused, "position_y", 0)});
     }
+    m_refusal.hide();
 }
 
 NewPlayerScreen::~NewPlayerScreen() = default;
@@ -91,7 +113,13 @@ bool NewPlayerScreen::is_name_acceptable() const
     return !typed.empty() && !(store && store->contains(typed));
 }
 
-void NewPlayerScreen::check_name() { m_ok->set_enabled(is_name_acceptable()); }
+void NewPlayerScreen::check_name()
+{
+    m_ok->set_enabled(is_name_acceptable());
+    // The refusal stays until the name changes after it.
+    if (m_edit->text() != m_refused_at)
+        m_refusal.hide();
+}
 
 void NewPlayerScreen::on_activated()
 {
@@ -119,6 +147,7 @@ void NewPlayerScreen::on_screen_control_draw(Tulo::Graphics* g)
 {
     BasicModalScreen::on_screen_control_draw(g);
     m_prompt.draw_if_visible(g);
+    m_refusal.draw_if_visible(g);
 }
 
 }  // namespace kovra::game::gui

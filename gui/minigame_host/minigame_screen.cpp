@@ -343,6 +343,7 @@ corvel::MiniGameBase* MiniGameScreen::mini_game() const { return m ? m->game.get
 const std::string& MiniGameScreen::type() const { return m->type; }
 const std::string& MiniGameScreen::completion_text_key() const { return m->completion_text_key; }
 bool MiniGameScreen::completion_started() const { return m->completion_started; }
+corvel::BasicButton* MiniGameScreen::close_button() const { return &m->close_button; }
 corvel::BasicButton* MiniGameScreen::test_button() const { return &m->test_button; }
 corvel::BasicButton* MiniGameScreen::test_check_button() const { return &m->test_check_button; }
 

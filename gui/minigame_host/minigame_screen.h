@@ -47,9 +47,10 @@ public:
     // True once the completion sequence ran (it runs once).
     [[nodiscard]] bool completion_started() const;
 
-    // The host's buttons: the test button, the test check button, and the panels' buttons by the
-    // last part of their skin path ("inc_wave_user_length", "plane_normal_inc_along_x",
-    // "path_circular" ...); null when the host has none.
+    // The host's buttons: the close button, the test button, the test check button, and the
+    // panels' buttons by the last part of their skin path ("inc_wave_user_length",
+    // "plane_normal_inc_along_x", "path_circular" ...); null when the host has none.
+    [[nodiscard]] corvel::BasicButton* close_button() const;
     [[nodiscard]] corvel::BasicButton* test_button() const;
     [[nodiscard]] corvel::BasicButton* test_check_button() const;
     [[nodiscard]] corvel::BasicButton* panel_button(const std::string& name) const;

@@ -82,8 +82,12 @@ PersonRenderer::PersonRenderer(DesktopContext* desktop, std::weak_ptr<logic::Per
     }
     if (locked->finished())
         return;
+    // A person who only speaks through a dialogue has no picture to miss.
+    const std::string& path = locked->params().image_path;
+    if (path.empty() && !locked->params().dialog_before_task_id.empty())
+        return;
     corvel::Skin* skin = corvel::Skin::instance();
-    m_image = skin ? skin->get_image(locked->params().image_path) : nullptr;
+    m_image = skin ? skin->get_image(path) : nullptr;
     KOVRA_EXPECT(m_image);
 }
 

@@ -24,6 +24,7 @@
 #include "gui/tutor/empty_screen.h"
 #include "gui/tutor/tutor_tooltip.h"
 #include "gui/view/person_renderer.h"
+#include "framework/image/memory_image.h"
 #include "platform/headless/headless_window_system.h"
 #include "platform/window_messages.h"
 
@@ -119,7 +120,8 @@ bool ScriptedGamePlayer::ProcessStep()
     }
     if (!top || system->has_pending_commands() || step_count() < m_next_step)
         return result;
-    answer(*top);
+    if (!m_play.answer_first || !m_play.answer_first(*this, *top))
+        answer(*top);
     return result;
 }
 
@@ -223,12 +225,16 @@ bool ScriptedGamePlayer::is_finished()
 {
     if (GameApp::is_finished() || step_count() >= m_play.most_steps)
         return true;
+    if (m_play.done)
+        return m_play.done(*this);
     if (m_play.stop_after_level != 0 && m_level_end_step != 0)
         return step_count() >= m_level_end_step + m_play.stop_after_level;
     return m_trophy_room_step != 0 && step_count() >= m_trophy_room_step + m_play.steps_in_trophy_room;
 }
 
 void ScriptedGamePlayer::mark(const std::string& name) { m_marks[name] = step_count() + kScriptedStepsBeforeMark / 2; }
+
+void ScriptedGamePlayer::wait(std::uint64_t steps) { m_next_step = std::max(m_next_step, step_count() + steps); }
 
 void ScriptedGamePlayer::click(int x, int y)
 {
@@ -238,6 +244,29 @@ void ScriptedGamePlayer::click(int x, int y)
     m_host.windows.script({mMainWindow, platform::wm_lbuttondown, platform::mk_lbutton, at}, now + 30);
     m_host.windows.script({mMainWindow, platform::wm_lbuttonup, 0, at}, now + 60);
     m_next_step = step_count() + kScriptedStepsBetweenInputs;
+}
+
+void ScriptedGamePlayer::right_click(int x, int y)
+{
+    const std::uint32_t now = m_host.clock.now_ms();
+    const std::intptr_t at = platform::make_lparam(x, y);
+    m_host.windows.script({mMainWindow, platform::wm_mousemove, 0, at}, now + 1);
+    m_host.windows.script({mMainWindow, platform::wm_rbuttondown, platform::mk_rbutton, at}, now + 30);
+    m_host.windows.script({mMainWindow, platform::wm_rbuttonup, 0, at}, now + 60);
+    m_next_step = step_count() + kScriptedStepsBetweenInputs;
+}
+
+std::shared_ptr<Tulo::MemoryImage> ScriptedGamePlayer::capture_screen()
+{
+    std::vector<std::uint32_t> pixels;
+    int width = 0, height = 0;
+    if (!CaptureScreen(pixels, width, height) || width <= 0 || height <= 0)
+        return nullptr;
+    auto image = std::make_shared<Tulo::MemoryImage>(nullptr);
+    image->SetSize(width, height);
+    std::copy(pixels.begin(), pixels.end(), image->GetBits());
+    image->MarkBitsChanged();
+    return image;
 }
 
 void ScriptedGamePlayer::click_control(const corvel::Control& control)

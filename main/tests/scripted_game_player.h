@@ -9,12 +9,18 @@
 #include "main/game_app.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace platform {
 struct HeadlessServices;
+}
+
+namespace Tulo {
+class MemoryImage;
 }
 
 namespace kovra::corvel {
@@ -27,6 +33,8 @@ class MaterialObj;
 
 namespace kovra::game::testing {
 
+class ScriptedGamePlayer;
+
 struct ScriptedPlay {
     std::string player_name = "Ann";
     // The campaign map's level button the player opens.
@@ -37,6 +45,11 @@ struct ScriptedPlay {
     std::uint64_t steps_in_trophy_room = 150;
     // A safety net: the run ends here whatever is shown.
     std::uint64_t most_steps = 20000;
+    // A test's own player, asked first about every screen that is ready for an answer; true: it
+    // answered (or chose to wait), and the player's own answer is skipped.
+    std::function<bool(ScriptedGamePlayer& player, screens::Screen& top)> answer_first;
+    // Ends the run once it answers true.
+    std::function<bool(ScriptedGamePlayer& player)> done;
 };
 
 class ScriptedGamePlayer final : public GameApp {
@@ -55,13 +68,22 @@ public:
     // The kinds of screen that came to the top, in order, each once per arrival.
     [[nodiscard]] const std::vector<std::string>& met() const { return m_met; }
 
-private:
-    void answer(screens::Screen& top);
+    // Input as window messages, as a player at the mouse and keyboard gives it; each leaves the
+    // steps it set off time to run before the next answer.
     void click(int x, int y);
+    void right_click(int x, int y);
     void click_control(const corvel::Control& control);
     void key(std::uint32_t code);
     void type(const std::string& text);
+    // Notes the step (a little later, once what is shown has settled) under the name.
     void mark(const std::string& name);
+    // No answer for that many steps.
+    void wait(std::uint64_t steps);
+    // The frame as the window shows it now; null when none can be had.
+    [[nodiscard]] std::shared_ptr<Tulo::MemoryImage> capture_screen();
+
+private:
+    void answer(screens::Screen& top);
 
     platform::HeadlessServices& m_host;
     ScriptedPlay m_play;

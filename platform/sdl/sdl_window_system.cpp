@@ -2,6 +2,7 @@
 
 #include "platform/debug_output.h"
 #include "platform/last_error.h"
+#include "platform/message_box.h"
 #include "platform/sdl/sdl_audio.h"
 #include "platform/sdl/sdl_key_map.h"
 #include "platform/text.h"
@@ -66,10 +67,18 @@ SdlWindowSystem::~SdlWindowSystem()
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+std::optional<ScreenSaverState> SdlWindowSystem::screen_saver_state() const
+{
+    return m_open ? m_screen_saver.state() : std::nullopt;
+}
+
 bool SdlWindowSystem::open()
 {
     if (m_open)
         return true;
+    // A program here leaves the system's screen saver alone, as a Windows program does; it
+    // pauses itself while the user is away (the idle pause).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         output_debug_string(std::string("SDL video could not start: ") + SDL_GetError() + "\r\n");
         set_last_error(ENODEV);
@@ -141,6 +150,21 @@ void SdlWindowSystem::set_window_title(WindowHandle window, const std::u16string
 {
     if (SDL_Window* w = sdl_window(window))
         SDL_SetWindowTitle(w, utf16_to_utf8(title).c_str());
+}
+
+bool SdlWindowSystem::set_window_icon(WindowHandle window, const std::uint32_t* argb, int width, int height)
+{
+    SDL_Window* w = sdl_window(window);
+    if (!w || !argb || width <= 0 || height <= 0)
+        return false;
+    // SDL copies the pixels; the surface only lends them for the call.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon)
+        return false;
+    SDL_SetWindowIcon(w, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 void SdlWindowSystem::move_window(WindowHandle window, int x, int y)
@@ -418,6 +442,50 @@ std::optional<std::string> SdlWindowSystem::clipboard_text()
 bool SdlWindowSystem::open_url(const std::string& url)
 {
     return spawn_url_opener(url);
+}
+
+int SdlWindowSystem::show_message_box(const std::string& text, const std::string& caption, std::uint32_t style,
+                                      WindowHandle owner)
+{
+    const MessageBoxButtons offered = message_box_buttons(style);
+    const int default_answer = message_box_default_answer(style);
+    SDL_MessageBoxButtonData buttons[3] = {};
+    bool has_cancel = false;
+    for (int i = 0; i < offered.count; ++i) {
+        const int id = offered.ids[i];
+        buttons[i].buttonid = id;
+        buttons[i].text = message_box_button_text(id);
+        if (id == default_answer)
+            buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+        if (id == id_cancel) {
+            buttons[i].flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+            has_cancel = true;
+        }
+    }
+    SDL_MessageBoxData box{};
+    switch (style & 0xF0u) {
+    case mb_iconerror: box.flags = SDL_MESSAGEBOX_ERROR; break;
+    case mb_iconwarning: box.flags = SDL_MESSAGEBOX_WARNING; break;
+    default: box.flags = SDL_MESSAGEBOX_INFORMATION; break;
+    }
+    box.flags |= SDL_MESSAGEBOX_BUTTONS_LEFT_TO_RIGHT;
+    {
+        std::lock_guard guard(m_window_lock);
+        box.window = m_open && owner != no_window ? SDL_GetWindowFromID(owner) : nullptr;
+    }
+    box.title = caption.c_str();
+    box.message = text.c_str();
+    box.numbuttons = offered.count;
+    box.buttons = buttons;
+    int pressed = -1;
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        output_debug_string(std::string("no message box can be shown: ") + SDL_GetError() + "\n");
+        return id_none;
+    }
+    if (pressed >= 0)
+        return pressed;
+    // Closed without a button: as Escape would answer, else the last button (No, Cancel).
+    return has_cancel ? static_cast<int>(id_cancel) : offered.ids[offered.count - 1];
 }
 
 }  // namespace platform

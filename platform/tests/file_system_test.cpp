@@ -102,6 +102,17 @@ TEST(FileSystem, FoldersAndWritePermission)
     EXPECT_TRUE(platform::remove_directory(folder));
 }
 
+TEST(FileSystem, FoldersAreSyncedAndWhatIsNoFolderIsRefused)
+{
+    const TempDir dir;
+    dir.write("a/new.dat", "new");
+    EXPECT_TRUE(platform::sync_directory((dir / "a").string()));
+    EXPECT_FALSE(platform::sync_directory((dir / "missing").string()));
+    EXPECT_EQ(platform::last_error(), static_cast<std::uint32_t>(ENOENT));
+    EXPECT_FALSE(platform::sync_directory((dir / "a/new.dat").string()));
+    EXPECT_EQ(platform::last_error(), static_cast<std::uint32_t>(ENOTDIR));
+}
+
 }  // namespace
 
 // Data and saves are read from regular files only, and asking never blocks: opening a named

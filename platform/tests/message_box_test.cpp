@@ -30,24 +30,28 @@ private:
     MessageBoxHandler m_previous_handler;
 };
 
-TEST_F(MessageBoxTest, ButtonsFollowTheStyleBits)
+TEST_F(MessageBoxTest, ButtonsAndTheDefaultFollowTheStyleBits)
 {
     struct Case {
         std::uint32_t style;
         std::vector<int> ids;
+        int default_id;  // what a box nobody answers returns
     };
     const Case cases[] = {
-        {mb_ok | mb_iconerror | mb_setforeground | mb_topmost, {id_ok}},
-        {mb_okcancel, {id_ok, id_cancel}},
-        {mb_abortretryignore | mb_defbutton2, {id_abort, id_retry, id_ignore}},
-        {mb_yesnocancel, {id_yes, id_no, id_cancel}},
-        {mb_yesno, {id_yes, id_no}},
-        {mb_retrycancel, {id_retry, id_cancel}},
-        {mb_canceltrycontinue, {id_cancel, id_tryagain, id_continue}},
+        {mb_ok | mb_iconerror | mb_setforeground | mb_topmost, {id_ok}, id_ok},
+        {mb_ok | mb_defbutton3, {id_ok}, id_ok},  // no third button: the first
+        {mb_okcancel, {id_ok, id_cancel}, id_ok},
+        {mb_abortretryignore | mb_defbutton2, {id_abort, id_retry, id_ignore}, id_retry},
+        {mb_yesnocancel | mb_defbutton3, {id_yes, id_no, id_cancel}, id_cancel},
+        {mb_yesno, {id_yes, id_no}, id_yes},
+        {mb_yesno | mb_defbutton2 | mb_iconquestion, {id_yes, id_no}, id_no},
+        {mb_retrycancel, {id_retry, id_cancel}, id_retry},
+        {mb_canceltrycontinue, {id_cancel, id_tryagain, id_continue}, id_cancel},
     };
     for (const Case& c : cases) {
         const MessageBoxButtons buttons = message_box_buttons(c.style);
         EXPECT_EQ(std::vector<int>(buttons.ids, buttons.ids + buttons.count), c.ids) << "style " << c.style;
+        EXPECT_EQ(message_box_default_answer(c.style), c.default_id) << "style " << c.style;
     }
 }
 

@@ -360,6 +360,8 @@ TEST(QuestsFile, DemoStoryHasEveryTextInBothLanguages)
     ASSERT_NE(q->find_sub_quest("intro"), nullptr);
     ASSERT_NE(q->find_sub_quest("cave_entry"), nullptr);  // the campaign's scenario actions
     ASSERT_NE(q->find_sub_quest("forest_edge"), nullptr);
+    ASSERT_NE(q->find_sub_quest("miller"), nullptr);  // a person's dialogues on a level
+    ASSERT_NE(q->find_sub_quest("miller_thanks"), nullptr);
     const QuestDialog& intro = *q->find_sub_quest("intro")->dialog();
     ASSERT_NE(intro.question(1), nullptr);
     ASSERT_NE(intro.question(1)->answer(0).dialog(), nullptr);  // a nested answer dialogue
@@ -385,7 +387,7 @@ TEST(QuestsFile, DemoStoryHasEveryTextInBothLanguages)
         };
         for (const auto& [name, sub_quest] : q->sub_quests())
             walk(*sub_quest->dialog(), dialog_text_base("menu/dialogs", "q", name));
-        EXPECT_EQ(found, 7);
+        EXPECT_EQ(found, 11);
         EXPECT_TRUE(read_quest_texts(data + language, "menu/dialogs", quests));
         EXPECT_FALSE(q->header().empty());
     }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
 #include <algorithm>
 
 #include <cstdio>
@@ -375,6 +377,18 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
     std::string error;
     EXPECT_FALSE(app.LoadDemoFile(&error));
     EXPECT_EQ(error, "Demo file not found: " + app.mDemo.mFileName);
+
+    // A gigabyte (a good header, then nothing written) is refused before anything of it is read.
+    WriteBytes(path, DemoFileBuilder{}.Bytes());
+    std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
+    app.mDemo.mFileName = path.string();
+    rusage before{};
+    rusage after{};
+    getrusage(RUSAGE_SELF, &before);
+    EXPECT_FALSE(app.LoadDemoFile(&error));
+    getrusage(RUSAGE_SELF, &after);
+    EXPECT_EQ(error, invalid);
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
 }
 
 TEST(DemoFile, EqualMarkerNamesKeepTheLastUpdateCount)
@@ -426,9 +440,9 @@ TEST(DemoJump, TimeIsCountedBackFromTheEnd)
     }
 }
 
-class StartApp : public TestApp {
+class DemoStartApp : public TestApp {
 public:
-    explicit StartApp(platform::HeadlessServices& headless) : TestApp(headless)
+    explicit DemoStartApp(platform::HeadlessServices& headless) : TestApp(headless)
     {
         mCommandLineRead = true;
         mWorkingFolder.clear();
@@ -457,7 +471,7 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
     {
         platform::HeadlessServices headless;
         headless.clock.advance(123456);
-        StartApp app(headless);
+        DemoStartApp app(headless);
         app.mRecordingDemo = true;
         app.mDemo.mFileName = demo;
         app.mRefreshRate = 75;
@@ -468,7 +482,7 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
     }
     platform::HeadlessServices headless;
     headless.clock.advance(999);  // another tick count at start
-    StartApp app(headless);
+    DemoStartApp app(headless);
     app.mPlayingDemo = true;
     app.mDemo.mFileName = demo;
     app.Initialise();
@@ -482,6 +496,48 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
 }
 
 
+// A recording that ends without a close record: its replay applies every record, steps on by
+// itself past the last one and is over once it reaches the recorded length.
+TEST_F(DemoStartUp, APlaybackPastItsLastRecordStepsOnAndIsOverAtTheRecordedLength)
+{
+    const platform::testing::TempDir home;
+    const platform::testing::ScopedEnvironment config{"KOVRA_CONFIG_HOME", (home / "config").string()};
+    const platform::testing::ScopedEnvironment data{"KOVRA_DATA_HOME", (home / "data").string()};
+    const platform::testing::ScopedEnvironment runtime{"XDG_RUNTIME_DIR", home.path().string()};
+    const std::string demo = (home / "ends.dmo").string();
+    {
+        platform::HeadlessServices headless;
+        DemoStartApp app(headless);
+        app.mRecordingDemo = true;
+        app.mDemo.mFileName = demo;
+        WriteBytes(demo + ".tmp", {1, 2, 3});  // left by a run killed while saving its demo
+        app.Initialise();
+        EXPECT_FALSE(std::filesystem::exists(demo + ".tmp"));
+        for (int i = 0; i < 3; ++i)
+            ASSERT_TRUE(app.StepFrame());
+        Send(app, platform::wm_keydown, 'A', 0);
+        for (int i = 0; i < 20; ++i)
+            ASSERT_TRUE(app.StepFrame());
+    }
+    ASSERT_TRUE(std::filesystem::exists(demo));
+    EXPECT_FALSE(std::filesystem::exists(demo + ".tmp"));
+
+    platform::HeadlessServices headless;
+    DemoStartApp app(headless);
+    app.mPlayingDemo = true;
+    app.mDemo.mFileName = demo;
+    app.Initialise();
+    EXPECT_EQ(app.mDemo.mLength, 23);
+    for (int pass = 0; pass < 100 && !app.DemoPlaybackOver(); ++pass) {
+        app.PlayDueDemoRecords();
+        (void)app.StepFrame();
+    }
+    EXPECT_TRUE(app.DemoPlaybackOver());
+    EXPECT_EQ(app.mTiming.mUpdateCount, 23);
+    EXPECT_FALSE(app.DemoRecordsLeft());
+    EXPECT_TRUE(app.StepFrame());  // nothing recorded holds it back
+}
+
 // Catching up to a jump target plays silent, and the sound returns when the target is reached.
 TEST_F(DemoStartUp, FastForwardIsMuted)
 {
@@ -489,9 +545,9 @@ TEST_F(DemoStartUp, FastForwardIsMuted)
     const platform::testing::ScopedEnvironment config{"KOVRA_CONFIG_HOME", (home / "config").string()};
     const platform::testing::ScopedEnvironment data{"KOVRA_DATA_HOME", (home / "data").string()};
     const platform::testing::ScopedEnvironment runtime{"XDG_RUNTIME_DIR", home.path().string()};
-    class MuteLogApp : public StartApp {
+    class MuteLogApp : public DemoStartApp {
     public:
-        using StartApp::StartApp;
+        using DemoStartApp::DemoStartApp;
         std::vector<bool> mutedAtUpdate;
 
     protected:

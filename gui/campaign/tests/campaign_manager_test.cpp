@@ -145,6 +145,24 @@ TEST(CampaignManager, AFailedLevelPlaysTheSameActionAgain)
     EXPECT_EQ(run.kept<GameScreen>().size(), 3u);
 }
 
+TEST(CampaignManager, ThePlayScreensMapButtonLeavesTheLevelUnplayedAndPopsTheScreen)
+{
+    CampaignRun run(every_kind_campaign);
+    DebugSwitches skip({{"debug/@play_all_game_actions", "1"}});
+    run.manager->start_level(core::LevelId("0;0"));
+    last_kept<AnimationA3D_Screen>(run)->finish();  // the cut-scene always plays
+    auto* play = last_kept<GameScreen>(run);
+    ASSERT_NE(play, nullptr);
+    ASSERT_TRUE(play->campaign_callback());
+    play->campaign_callback()();
+    run.fixture.tick();
+    EXPECT_TRUE(run.kept<GameScreen>().empty());
+    EXPECT_TRUE(run.progress().level_id_curr().empty());
+    // The level's action stays the next one: the map offers the level again where it was left.
+    EXPECT_EQ(run.index("0;0"), 5u);
+    EXPECT_FALSE(run.progress().level_info(core::LevelId("0;0")).complete);
+}
+
 TEST(CampaignManager, ALevelThatCannotBePlayedGoesBackToTheMapInsteadOfStartingAgain)
 {
     CampaignRun run(every_kind_campaign);

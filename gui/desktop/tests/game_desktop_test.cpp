@@ -358,14 +358,42 @@ TEST(GameDesktopActions, LeavingARunningLevelSavesItAndComingBackResumesIt)
         save = play.session().level_save_path("forest");
         play.desktop().save_level_if_running();
         EXPECT_TRUE(on_disk(save));
-        // The next start of the level resumes it and spends the save.
+        // The next start of the level resumes it; the save stays for a run that stops in the level.
         EXPECT_TRUE(play.desktop().prepare_game());
-        EXPECT_FALSE(on_disk(save));
+        EXPECT_TRUE(on_disk(save));
         EXPECT_EQ(play.desktop().game()->objects().size(), objects);
         // A finished level writes no save.
         play.desktop().game()->mission()->complete();
         play.desktop().save_level_if_running();
+        ASSERT_TRUE(run(play, "wait 100\n"));
         EXPECT_FALSE(on_disk(save));
+    }
+}
+
+TEST(GameDesktopActions, AResumedLevelsSaveGoesWhenTheLevelEndsOrStartsAnew)
+{
+    const struct {
+        const char* name;
+        void (*end)(LevelPlay&);
+    } cases[] = {
+        {"completed", [](LevelPlay& play) { play.desktop().game()->mission()->complete(); }},
+        {"failed", [](LevelPlay& play) { play.desktop().game()->mission()->fail(); }},
+        {"restarted", [](LevelPlay& play) { play.desktop().restart_level(); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        LevelPlay play(by_title());
+        ASSERT_TRUE(run(play, "wait 100\nfind\nwait 100\n"));
+        const float played = play.desktop().game()->play_time();
+        const std::string save = play.session().level_save_path("forest");
+        play.desktop().save_level_if_running();
+        ASSERT_TRUE(play.desktop().prepare_game());
+        ASSERT_TRUE(on_disk(save));
+        c.end(play);
+        ASSERT_TRUE(run(play, "wait 100\n"));
+        EXPECT_FALSE(on_disk(save));
+        if (c.end == cases[2].end)  // started anew, not from the save
+            EXPECT_LT(play.desktop().game()->play_time(), played);
     }
 }
 

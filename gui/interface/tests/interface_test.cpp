@@ -9,6 +9,7 @@
 #include "corvel/testing/test_resources.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
+#include "gui/fouls/ghost.h"
 #include "gui/interface/bonus_task_interface.h"
 #include "gui/interface/interface_clock.h"
 #include "gui/interface/interface_desktop.h"
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string>
@@ -110,6 +112,10 @@ protected:
         for (int i = 0; i < 20 * 10; ++i)
             background->GetBits()[i] = i % 20 < 10 ? 0xFF336699u : 0x00000000u;  // right half clear
         images["data/Gui/backgrounds/hud"] = background;
+        auto ghost = std::make_shared<Tulo::MemoryImage>(nullptr);
+        ghost->SetSize(8, 8);
+        std::fill(ghost->GetBits(), ghost->GetBits() + 64, 0xFFFFFFFFu);
+        images["data/gui/images/ghost"] = ghost;
         lib::set_image_loader([this](const std::string& path) -> std::shared_ptr<Tulo::Image> {
             const auto found = images.find(path);
             return found != images.end() ? found->second : nullptr;
@@ -121,6 +127,9 @@ protected:
             R"(<tasks_list position="0;0" dimensions="100;40" rows_num="1" cols_num="2" element_ly_type="const")"
             R"( element_text_ly="20" element_image_ly="20" elements_interval_y="4" appear_alpha_speed="510">)"
             R"(<joining acceleration="600" speed_max="300" back_acceleration="600"/></tasks_list>)"
+            R"(<fouls position="200;0" dimensions="60;30" p0="200;0" p1="260;0" p2="260;30">)"
+            R"(<ghost speed_average="20" scale_time="0.5" wait_time_min="0.2" wait_time_max="0.4" num_rows="1")"
+            R"( time_animation="0.5"/></fouls>)"
             R"(</interface></game></menu>)",
             R"(<menu><game><interface><score>Score: %value%</score></interface></game></menu>)");
     }
@@ -210,6 +219,35 @@ TEST_F(Hud, TheCloseButtonStandsAtTheSeparateWindowsTopRightWhileOneIsOpen)
     desktop.window.reset();
     frame(hud);
     EXPECT_FALSE(close.is_visible());
+}
+
+TEST_F(Hud, TheGhostMeterHoldsThePlayersGhostsAndGivesTheNewestUp)
+{
+    Interface hud(&desktop);
+    EXPECT_EQ(hud.fouls_rect(), (math::Rect2<int>{200, 0, 260, 30}));
+    frame(hud);
+    EXPECT_EQ(hud.ghosts_held(), 0u);
+    {
+        kovra::testing::LogCapture log;
+        EXPECT_EQ(hud.take_ghost(), nullptr);
+        EXPECT_EQ(log.expectations("!m_ghosts.empty()"), 1);
+    }
+
+    desktop.inner.score.ghosts = 2;
+    frame(hud);
+    ASSERT_EQ(hud.ghosts_held(), 2u);
+    const std::shared_ptr<Ghost> first = hud.take_ghost();
+    ASSERT_NE(first, nullptr);
+    EXPECT_NE(first->image(), nullptr);
+    EXPECT_EQ(hud.ghosts_held(), 1u);
+    // The foul that released it lowers the player's count; the meter does not grow back.
+    desktop.inner.score.ghosts = 1;
+    frame(hud);
+    EXPECT_EQ(hud.ghosts_held(), 1u);
+    const std::shared_ptr<Ghost> second = hud.take_ghost();
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(hud.ghosts_held(), 0u);
 }
 
 TEST_F(Hud, TheCampaignButtonSavesTheLevelForARestartWhileTheMissionRuns)

@@ -84,7 +84,7 @@ protected:
     std::vector<std::string> darkenings;
 };
 
-TEST_F(LevelSaveTest, ALeftLevelIsResumedFromItsSaveWhichIsThenDeleted)
+TEST_F(LevelSaveTest, ALeftLevelIsResumedFromItsSaveWhichStaysUntilTheLevelEnds)
 {
     ForestPlay first(home);
     play_and_save(first);
@@ -92,14 +92,16 @@ TEST_F(LevelSaveTest, ALeftLevelIsResumedFromItsSaveWhichIsThenDeleted)
     const fs::path player_folder = fs::path(save_path()).parent_path();
     EXPECT_EQ(level_save_tree(player_folder).size(), 1u);
     ASSERT_TRUE(fs::exists(save_path()));
+    const std::string saved = TempDir::read(save_path());
 
     ForestPlay second(home);
     second.desktop.files.set_name(kCampaignLevel);
     const LevelSaveResult result = resume_level(*home.session, second.desktop.files, second.game, second.creator, hooks);
     EXPECT_EQ(result.read, LevelSaveRead::loaded);
     EXPECT_TRUE(result.problem.empty());
-    EXPECT_FALSE(fs::exists(save_path()));
-    EXPECT_FALSE(home.session->has_level_save(kCampaignLevel));
+    // A run that stops without leaving the level (a crash) still finds the save it started from.
+    EXPECT_EQ(TempDir::read(save_path()), saved);
+    EXPECT_TRUE(home.session->has_level_save(kCampaignLevel));
 
     EXPECT_EQ(second.desktop.files.name(), BasicStrDup<char>(std::string(kCampaignLevel)));
     EXPECT_EQ(second.desktop.files.base_path(), ForestHome::kLevel);
@@ -112,7 +114,15 @@ TEST_F(LevelSaveTest, ALeftLevelIsResumedFromItsSaveWhichIsThenDeleted)
     EXPECT_EQ(takeable_count(second), 1u);  // the fruit found stays found
     EXPECT_EQ(second.desktop.added.size(), second.game.objects().size());
 
-    // Nothing more to resume.
+    // A run that stopped in the level resumes from the same save again.
+    ForestPlay again(home);
+    again.desktop.files.set_name(kCampaignLevel);
+    ASSERT_EQ(resume_level(*home.session, again.desktop.files, again.game, again.creator, hooks).read,
+              LevelSaveRead::loaded);
+    EXPECT_FLOAT_EQ(again.game.play_time(), first.game.play_time());
+
+    // Once the level's owner removes it (the level ended), nothing more to resume.
+    home.session->remove_level_save(kCampaignLevel);
     ForestPlay third(home);
     third.desktop.files.set_name(kCampaignLevel);
     EXPECT_EQ(resume_level(*home.session, third.desktop.files, third.game, third.creator, hooks).read,

@@ -9,8 +9,13 @@
 #include "corvel/events/events.h"
 #include "gui/level_editor/editor_module.h"
 #include "gui/level_editor/tests/editor_test_support.h"
+#include "core/session.h"
 #include "gui/view/level_positions.h"
+#include "logic/game/game.h"
 #include "logic/level/level_marking.h"
+#include "logic/objects_data/mask_data.h"
+#include "logic/objects_data/objs_data_manager.h"
+#include "logic/objects_data/objs_data_reader.h"
 #include "platform/message_box.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +108,32 @@ TEST(LevelEditor, F4EntersAndLeavesEditorMode)
     ASSERT_TRUE(level.key(key_f4));
     ASSERT_TRUE(level.key(key_f4));
     EXPECT_EQ(log.count("could not be loaded"), 1);
+}
+
+TEST(LevelEditor, F4WidensTheMasksForPaintingAndCutsThemBackForPlay)
+{
+    EditorLevel level;
+    core::ObjsDataReader& reader = *level.desktop().session()->objs_data_reader();
+    auto picture = std::make_shared<core::ArgbImage>(8, 6);
+    auto mask = std::make_shared<core::MaskData>("mask_test_0", math::Point2f(0, 0), picture, math::Point2f(0, 0));
+    mask->set_cells({9}, {3, 2}, 1, 1);  // one cell painted
+    mask->register_in(reader);
+    reader.add_mask_data(mask);
+    ASSERT_EQ(mask->width(), 1u);
+
+    MessageBoxes boxes(platform::id_ok);
+    ASSERT_TRUE(level.key(key_f4));
+    EXPECT_EQ(mask->width(), 8u);
+    EXPECT_EQ(mask->height(), 6u);
+    // A stroke well away from what was painted lands in the grid.
+    auto& manager = *level.game().objs_data_manager();
+    mask->paint_cell(manager, {7, 5}, 200, core::MaskData::raise_only);
+    EXPECT_EQ(mask->cells().back(), 200);
+
+    ASSERT_TRUE(level.key(key_f4));
+    EXPECT_EQ(mask->width(), 5u);  // from the first painted cell to the new one
+    EXPECT_EQ(mask->height(), 4u);
+    EXPECT_EQ(mask->offset(), math::Point2i(3, 2));
 }
 
 TEST(LevelEditor, ControlKeysLeaveEditorModeAlone)

@@ -42,7 +42,7 @@ constexpr const char* kMenusSkin = R"(<menu>
   <new-player dimensions="1024;768">
     <edit position="0;100" dimensions="200;20"/>
     <ok position="0;0" dimensions="50;20"/><cancel position="60;0" dimensions="50;20"/>
-    <text position_y="60"/>
+    <text position_y="60"/><refused position_y="130"/>
   </new-player>
   <select-player dimensions="1024;768">
     <ok position="0;0" dimensions="50;20"/><new-player position="60;0" dimensions="50;20"/>

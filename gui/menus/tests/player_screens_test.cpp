@@ -104,7 +104,7 @@ TEST(NewPlayerScreen, TheNameRules)
     }
 }
 
-TEST(NewPlayerScreen, TheFieldKeepsOnlyWhatTheCodePageCanHold)
+TEST(NewPlayerScreen, TheFieldKeepsOnlyWhatTheCodePageCanHoldAndSaysWhatItRefused)
 {
     PlayersFixture p;
     const auto box = p.push_name_box(true);
@@ -116,6 +116,22 @@ TEST(NewPlayerScreen, TheFieldKeepsOnlyWhatTheCodePageCanHold)
         EXPECT_EQ(box->edit().filter_char(c.ch), c.kept) << static_cast<int>(c.ch);
     EXPECT_TRUE(box->edit().filter_text(u"Пётр I"));
     EXPECT_FALSE(box->edit().filter_text(u"Zoë"));
+
+    // Typed one by one: a refused character leaves the name as it was, and the box says so
+    // until the name changes.
+    const struct {
+        char16_t ch;
+        const char16_t* name;
+        bool said;
+    } typed[] = {{u'П', u"П", false}, {u'李', u"П", true}, {u'Æ', u"П", true}, {u'ё', u"Пё", false}, {u'ø', u"Пё", true}};
+    for (const auto& t : typed) {
+        SCOPED_TRACE(static_cast<int>(t.ch));
+        box->edit().OnChar(t.ch);
+        box->edit().Tick();
+        EXPECT_EQ(box->edit().text(), t.name);
+        EXPECT_EQ(box->refusal().is_visible(), t.said);
+    }
+    EXPECT_EQ(box->name(), platform::utf8_to_ansi("Пё"));
 }
 
 TEST(NewPlayerScreen, CancellingAsTheBoxAllows)

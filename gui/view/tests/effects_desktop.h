@@ -20,7 +20,7 @@ public:
     const std::vector<logic::ProgressItem>& items(std::uint32_t) const override { return m_items; }
     void add_item(std::uint32_t, logic::PooledName) override {}
     bool remove_item(std::uint32_t, logic::PooledName) override { return false; }
-    std::uint32_t counter(std::uint32_t) const override { return 0; }
+    std::uint32_t counter(std::uint32_t) const override { return ghosts; }
     std::uint32_t add_counter(std::uint32_t, std::uint32_t) override { return 0; }
     std::uint32_t reduce_counter(std::uint32_t, std::uint32_t) override { return 0; }
     std::uint32_t fouls_left(std::uint32_t) const override { return 0; }
@@ -37,6 +37,7 @@ public:
         return sum;
     }
     std::vector<std::pair<std::int32_t, std::uint32_t>> credits;
+    std::uint32_t ghosts = 0;  // the counter: the player's ghosts
 
 private:
     std::vector<logic::ProgressItem> m_items;

@@ -1,0 +1,314 @@
+// The program where it must neither hang nor lose the player's data: damaged fonts and demos end
+// the run with a message naming the file, a headless replay ends, a kill during play keeps the
+// level's save, an unreadable statistics file is not written over, boxes nobody can answer are
+// answered at once, and a typed name keeps only what the profiles' code page holds. Each run has
+// a time limit of its own: a run that does not end by then is killed and fails the test.
+// The name box's reference picture is regenerated on purpose only:
+//   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_tests --gtest_filter='ProgramRobustness.*'
+
+#include "gui/testing/reference_image.h"
+#include "main/tests/program_files.h"
+
+#include "core/player_file.h"
+#include "core/profiles.h"
+#include "platform/testing/scoped_environment.h"
+#include "platform/testing/temp_dir.h"
+#include "platform/text.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::testing::ScopedEnvironment;
+using platform::testing::TempDir;
+
+// The user's folder of the product below the data home (company, product, publisher's folder).
+constexpr const char* kRobustUserFolder = "Kovratown4/Kovra/Kovra";
+// Long enough for a run of a few thousand steps on a busy machine; a hang ends far sooner.
+constexpr int kRunSeconds = 240;
+
+struct RobustRun {
+    bool ended = false;  // by itself, within its time
+    int exit_code = -1;
+    std::string output;  // stdout and stderr
+};
+
+// Starts the program with its output going to the file.
+pid_t start_robust_run(const std::vector<std::string>& arguments, const fs::path& output)
+{
+    std::vector<std::string> words{KOVRA_PROGRAM};
+    words.insert(words.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& word : words)
+        argv.push_back(word.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    pid_t pid = -1;
+    if (posix_spawn(&pid, KOVRA_PROGRAM, &actions, nullptr, argv.data(), environ) != 0)
+        pid = -1;
+    posix_spawn_file_actions_destroy(&actions);
+    return pid;
+}
+
+enum class RobustWait { condition_met, ended, timed_out };
+
+// Waits until the condition holds or the program ends (its status then in *status), at most the
+// given time.
+template <class Condition>
+RobustWait wait_robust_run(pid_t pid, int seconds, Condition condition, int* status)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (condition())
+            return RobustWait::condition_met;
+        if (waitpid(pid, status, WNOHANG) == pid)
+            return RobustWait::ended;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return RobustWait::timed_out;
+}
+
+// Waits for the program to end by itself; one still running after the time is killed.
+RobustRun finish_robust_run(pid_t pid, const fs::path& output, int seconds)
+{
+    RobustRun run;
+    if (pid > 0) {
+        int status = 0;
+        run.ended = wait_robust_run(pid, seconds, [] { return false; }, &status) == RobustWait::ended;
+        if (!run.ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        run.exit_code = run.ended && WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    run.output = kovra::game::testing::file_bytes(output);
+    return run;
+}
+
+RobustRun run_robust(const std::vector<std::string>& arguments, const TempDir& dir, int seconds = kRunSeconds)
+{
+    const fs::path output = dir / "output.txt";
+    return finish_robust_run(start_robust_run(arguments, output), output, seconds);
+}
+
+// The shipped data, copied for a test that changes it (the game runs in the copy's parent).
+fs::path private_data(const TempDir& dir)
+{
+    const fs::path data = dir / "data";
+    fs::copy(KOVRA_BUILD_DATA_DIR, data, fs::copy_options::recursive);
+    return data;
+}
+
+// The program's log of a run, wherever below the folders it was written.
+std::string robust_run_log(const std::vector<fs::path>& folders)
+{
+    for (const fs::path& folder : folders) {
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
+            if (it->path().filename() == "kovra.log")
+                return kovra::game::testing::file_bytes(it->path());
+    }
+    return {};
+}
+
+TEST(ProgramRobustness, ADamagedFontDescriptorEndsTheRunWithAMessageNamingIt)
+{
+    const TempDir home;
+    const TempDir copy;
+    const ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+    const fs::path data = private_data(copy);
+    std::ofstream(data / "fonts/main.txt", std::ios::trunc) << "Define Oops (\n";
+    const RobustRun run = run_robust({"--headless", "--frames", "600", "--data", data.string()}, copy);
+    ASSERT_TRUE(run.ended) << "the run did not end: " << run.output;
+    EXPECT_NE(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("Font Descriptor Error in data/fonts/main.txt"), std::string::npos) << run.output;
+}
+
+TEST(ProgramRobustness, AHeadlessRecordingReplaysToItsEndAndDamagedDemosAreRefused)
+{
+    const TempDir home;
+    const TempDir work;
+    const ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+    const fs::path demo = work / "rec.dmo";
+    const RobustRun recorded =
+        run_robust({"--headless", "--record", demo.string(), "--level", "forest", "--frames", "300"}, work);
+    ASSERT_TRUE(recorded.ended) << recorded.output;
+    ASSERT_EQ(recorded.exit_code, 0) << recorded.output;
+    ASSERT_TRUE(fs::exists(demo));
+    EXPECT_FALSE(fs::exists(work / "rec.dmo.tmp"));
+
+    // Where the recording ended, or at --frames when that comes first, the replay ends.
+    for (const unsigned frames : {400u, 250u, 0u}) {
+        SCOPED_TRACE(frames);
+        std::vector<std::string> arguments{"--headless", "--play", demo.string()};
+        if (frames > 0)
+            arguments.insert(arguments.end(), {"--frames", std::to_string(frames)});
+        const RobustRun replay = run_robust(arguments, work);
+        ASSERT_TRUE(replay.ended) << "the replay did not end: " << replay.output;
+        EXPECT_EQ(replay.exit_code, 0) << replay.output;
+        const std::string steps = frames == 250 ? "250" : "300";
+        EXPECT_NE(replay.output.find("headless run of " + steps + " steps ended"), std::string::npos) << replay.output;
+    }
+
+    const std::string bytes = kovra::game::testing::file_bytes(demo);
+    const struct {
+        const char* name;
+        std::string bytes;
+        std::uint64_t size;  // above the bytes: a sparse file of this size
+    } damaged[] = {
+        {"cut in its header", bytes.substr(0, 10), 0},
+        {"not a demo", "this is no demo file", 0},
+        {"a gigabyte", bytes.substr(0, 64), std::uint64_t{1} << 30},
+    };
+    for (const auto& c : damaged) {
+        SCOPED_TRACE(c.name);
+        const fs::path bad = work / "bad.dmo";
+        std::ofstream(bad, std::ios::binary | std::ios::trunc) << c.bytes;
+        if (c.size > 0)
+            fs::resize_file(bad, c.size);
+        const RobustRun replay = run_robust({"--headless", "--play", bad.string()}, work);
+        ASSERT_TRUE(replay.ended) << replay.output;
+        EXPECT_NE(replay.exit_code, 0) << replay.output;
+        EXPECT_NE(replay.output.find("Invalid demo file."), std::string::npos) << replay.output;
+        EXPECT_NE(replay.output.find(bad.string()), std::string::npos) << replay.output;
+    }
+}
+
+TEST(ProgramRobustness, AKillDuringPlayKeepsTheLevelSave)
+{
+    const TempDir home;
+    const TempDir work;
+    const ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+    // A copy of the data of its own: the runs' log is written beside it.
+    const std::string data = private_data(work).string();
+    const fs::path user = home.path() / kRobustUserFolder;
+    const auto level_saves = [&] {
+        std::vector<fs::path> found;
+        std::error_code error;
+        for (fs::recursive_directory_iterator it(user / "saves", error), end; !error && it != end; it.increment(error))
+            if (it->path().filename().string().starts_with("level_"))
+                found.push_back(it->path());
+        return found;
+    };
+
+    // Leaving the level (here: the end of the run) saves it.
+    const RobustRun first = run_robust({"--headless", "--data", data, "--level", "forest", "--frames", "900"}, work);
+    ASSERT_TRUE(first.ended) << first.output;
+    ASSERT_EQ(first.exit_code, 0) << first.output;
+    std::vector<fs::path> saves = level_saves();
+    ASSERT_EQ(saves.size(), 1u) << first.output;
+    const fs::path save = saves.front();
+    const std::string saved = kovra::game::testing::file_bytes(save);
+    ASSERT_FALSE(saved.empty());
+
+    // Killed at moments through the level's start and its play (each picture is a step reached):
+    // the save read at the start is still there, whole.
+    for (const int step : {300, 700, 1500}) {
+        SCOPED_TRACE(step);
+        const fs::path mark = work / ("step" + std::to_string(step) + ".png");
+        const fs::path output = work / "killed.txt";
+        const pid_t pid = start_robust_run({"--headless", "--data", data, "--level", "forest", "--frames", "100000",
+                                            "--shot-at", std::to_string(step), mark.string()},
+                                           output);
+        ASSERT_GT(pid, 0);
+        int status = 0;
+        const RobustWait reached = wait_robust_run(pid, kRunSeconds, [&] { return fs::exists(mark); }, &status);
+        if (reached != RobustWait::ended) {
+            kill(pid, SIGKILL);
+            waitpid(pid, &status, 0);
+        }
+        ASSERT_EQ(reached, RobustWait::condition_met) << kovra::game::testing::file_bytes(output);
+        EXPECT_EQ(level_saves(), saves);
+        EXPECT_TRUE(kovra::game::testing::file_bytes(save) == saved) << "the save changed";
+    }
+
+    // The next run goes on from the save (paused, as a resumed level starts) and saves it again
+    // when it leaves the level.
+    const RobustRun resumed = run_robust({"--headless", "--data", data, "--level", "forest", "--frames", "900"}, work);
+    ASSERT_TRUE(resumed.ended) << resumed.output;
+    EXPECT_EQ(resumed.exit_code, 0) << resumed.output;
+    EXPECT_NE(robust_run_log({work.path(), home.path()}).find("level \"forest\" resumed from its save"),
+              std::string::npos);
+    EXPECT_EQ(level_saves(), saves);
+    EXPECT_TRUE(kovra::game::testing::file_bytes(save) == saved) << "the paused level was saved otherwise";
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(user, error), end; !error && it != end; it.increment(error))
+        EXPECT_FALSE(it->path().extension() == ".tmp" || it->path().extension() == ".bad") << it->path();
+}
+
+TEST(ProgramRobustness, StatisticsThatCannotBeReadAreNotWrittenOver)
+{
+    const TempDir home;
+    const TempDir work;
+    const ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+    const fs::path stats = home.path() / kRobustUserFolder / "saves/stats.dat";
+    fs::create_directories(stats.parent_path());
+    ASSERT_EQ(mkfifo(stats.c_str(), 0600), 0);
+    const RobustRun run = run_robust({"--headless", "--frames", "600"}, work);
+    ASSERT_TRUE(run.ended) << run.output;
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(fs::status(stats).type(), fs::file_type::fifo);
+    EXPECT_FALSE(fs::exists(stats.string() + ".tmp"));
+}
+
+TEST(ProgramRobustness, SavedDataThatCannotBeReadIsToldThroughTheApplication)
+{
+    const TempDir home;
+    const TempDir work;
+    const ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+    const fs::path profiles = home.path() / kRobustUserFolder / "saves/profiles.dat";
+    fs::create_directories(profiles.parent_path());
+    std::ofstream(profiles, std::ios::binary) << "kovra::io::Str";  // cut in its header
+    const RobustRun run = run_robust({"--headless", "--frames", "600"}, work);
+    ASSERT_TRUE(run.ended) << run.output;
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    const std::size_t box = run.output.find("Error: Some saved data could not be read.");
+    ASSERT_NE(box, std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("(answered OK: nobody answers a box in this run)", box), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(kovra::game::core::damaged_file_name(profiles.string())));
+}
+
+TEST(ProgramRobustness, ATypedNameKeepsWhatTheCodePageHoldsAndSaysWhatItRefused)
+{
+    const TempDir home;
+    const TempDir work;
+    const ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+    const fs::path script = work / "name.script";
+    // The name box of the first run takes the typing; Enter makes the player.
+    std::ofstream(script) << "wait 7000\ntype Пётр李Ærø\nwait 20000\nkey 13\nwait 1000\n";
+    // The picture is taken after the typing, long before Enter.
+    const fs::path shot = work / "name.png";
+    const RobustRun run = run_robust({"--headless", "--frames", "1500", "--script", script.string(), "--shot-at", "250",
+                                      shot.string()},
+                                     work);
+    ASSERT_TRUE(run.ended) << run.output;
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    kovra::game::core::Profiles profiles;
+    profiles.load((home.path() / kRobustUserFolder / "saves/profiles.dat").string());
+    ASSERT_EQ(profiles.count(), 1u) << run.output;
+    EXPECT_EQ(profiles.at(0)->name(), platform::utf8_to_ansi("Пётрr"));
+    kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference",
+                                     "program_name_refused.png", kovra::game::testing::png_picture(shot));
+}
+
+}  // namespace
