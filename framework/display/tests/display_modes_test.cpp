@@ -3,6 +3,7 @@
 #include "framework/display/display_modes.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
+#include "framework/surface/dd_image.h"
 #include "framework/testing/test_app.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
@@ -193,7 +194,7 @@ TEST_F(DrawnDisplayModes, EveryRebuildOfTheDisplayIsDrawnAgainInFull)
         SCOPED_TRACE(c.name);
         c.change();
         EXPECT_EQ(app.IsDisplay3D(), c.is3D);
-        EXPECT_EQ(app.mWidgetManager->mScreenImage, app.mDisplay->GetFrameImage());
+        EXPECT_EQ(app.mWidgetManager->mScreenImage, static_cast<Tulo::Image*>(app.mDisplay->GetFrameImage()));
         // The test marks nothing dirty: the rebuild asked for the whole tree.
         if (c.compared)
             EXPECT_EQ(DrawnFrame(), before);
