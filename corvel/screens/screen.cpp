@@ -17,7 +17,8 @@ Screen::Screen(ScreenSystem* system) : m(std::make_unique<Impl>(Impl{this, syste
 
 Screen::~Screen()
 {
-    if (m->system && m->system->contains(this))
+    // Also when not stacked yet: a queued push must not outlive the screen.
+    if (m->system)
         m->system->forget_screen(this);
 }
 

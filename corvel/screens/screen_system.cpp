@@ -215,6 +215,14 @@ void ScreenSystem::forget_screen(Screen* screen)
     const auto it = std::find(m->stack.begin(), m->stack.end(), screen);
     if (it != m->stack.end())
         *it = nullptr;
+    // A queued push of the screen would stack freed memory at the next tick; a pop to it stops at
+    // the null entry it left.
+    std::erase_if(m->queue, [screen](const Impl::QueuedCommand& c) {
+        return c.screen == screen && (c.code == push_screen_command || c.code == push_modal_screen_command);
+    });
+    for (Impl::QueuedCommand& c : m->queue)
+        if (c.screen == screen)
+            c.screen = nullptr;
 }
 
 }  // namespace kovra::screens

@@ -58,8 +58,8 @@ public:
     [[nodiscard]] bool has_pending_commands() const;
     // From the first request after a tick until the next tick.
     [[nodiscard]] bool is_changing() const { return m_is_changing; }
-    // Called by a stacked screen's destructor: its entry becomes null, and a pop is queued when
-    // it was the enabled top and no pop is queued.
+    // Called by a screen's destructor: its entry becomes null, a pop is queued when it was the
+    // enabled top and no pop is queued, and its queued pushes are dropped.
     void forget_screen(Screen* screen);
 
 private:

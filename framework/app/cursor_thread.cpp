@@ -1,5 +1,6 @@
 // The cursor thread of the application: it follows the mouse (or the demo's recorded mouse)
-// every 10 ms and has the display's software cursor drawn between frames when they are slow.
+// every 10 ms and, when frames are slow, asks for the display's software cursor to be moved
+// before the next frame (the main loop draws it: the window belongs to the main thread).
 #include "framework/app/cursor_thread.h"
 
 #include "framework/app/tulo_app_base.h"

@@ -70,17 +70,22 @@ void TuloAppBase::ShowVideoStats()
     const std::int64_t freeVideo = 0;
     std::int64_t textureBytes = 0;
     std::map<int, std::pair<int, std::int64_t>> byFormat;  // texture kind -> images, bytes
-    for (MemoryImage* image : ImagesNow()) {
-        if (image->mTexture == nullptr)
-            continue;
-        textureBytes += image->mTexture->mTexMemSize;
-        auto& [count, bytes] = byFormat[image->mTexture->mPixelFormat];
-        ++count;
-        bytes += image->mTexture->mTexMemSize;
+    std::size_t imageCount = 0;
+    {
+        const auto lock = LockImageSet();  // not across the box below
+        imageCount = mImageSet.size();
+        for (MemoryImage* image : mImageSet) {
+            if (image->mTexture == nullptr)
+                continue;
+            textureBytes += image->mTexture->mTexMemSize;
+            auto& [count, bytes] = byFormat[image->mTexture->mPixelFormat];
+            ++count;
+            bytes += image->mTexture->mTexMemSize;
+        }
     }
     const char* support = Is3DErrorFree() ? "Recommended" : Has3DNotFailed() ? "Supported" : "Unsupported";
     std::string text = FormatText("3D-Mode is %s (3D is %s on this system)\r\n\r\n", IsDisplay3D() ? "On" : "Off", support);
-    text += FormatText("Num Images: %d\r\n", static_cast<int>(CountImages()));
+    text += FormatText("Num Images: %d\r\n", static_cast<int>(imageCount));
     text += FormatText("Num Sounds: %d\r\n", mSoundManager ? mSoundManager->CountLoadedSounds() : 0);
     text += FormatText("Video Memory: %s/%s KB\r\n", Kilobytes(totalVideo - freeVideo), Kilobytes(totalVideo));
     text += FormatText("Texture Memory: %s KB\r\n", Kilobytes(textureBytes));

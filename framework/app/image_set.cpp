@@ -64,7 +64,13 @@ void TuloAppBase::RequestSharedImageCleanup()
     mCleanSharedImages = true;
 }
 
-// The set as it stands: an image may make or drop images while it is told.
+std::unique_lock<CriticalSection> TuloAppBase::LockImageSet()
+{
+    return LockImages(mDisplay);
+}
+
+// The set as it stands, taken under the lock that the caller holds: an image may make or drop
+// images while it is told, so each is looked up again before it is told.
 std::vector<MemoryImage*> TuloAppBase::ImagesNow()
 {
     const auto lock = LockImages(mDisplay);
@@ -73,16 +79,17 @@ std::vector<MemoryImage*> TuloAppBase::ImagesNow()
 
 void TuloAppBase::CommitImagesPass()
 {
-    const std::vector<MemoryImage*> images = ImagesNow();
-    for (MemoryImage* image : images)
+    // Held for the whole pass: the loading thread makes and destroys images meanwhile.
+    const auto lock = LockImages(mDisplay);
+    for (MemoryImage* image : ImagesNow())
         if (mImageSet.count(image) != 0)
             image->ReapplyMemoryOptions();
 }
 
 void TuloAppBase::PurgeImagesPass()
 {
-    const std::vector<MemoryImage*> images = ImagesNow();
-    for (MemoryImage* image : images)
+    const auto lock = LockImages(mDisplay);
+    for (MemoryImage* image : ImagesNow())
         if (mImageSet.count(image) != 0)
             image->DropDisplayFormatCaches();
 }

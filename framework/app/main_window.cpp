@@ -145,14 +145,6 @@ bool TuloAppBase::StartDisplay()
         return true;
     }
     if (result == DDInterface::RESULT_OK) {
-        // The widget tree draws into the display's frame when asked to, unless the application
-        // gave it a picture of its own.
-        Image*& target = mWidgetManager->mScreenImage;
-        if (mWidgetsDrawToDisplay && (!target || target == mDisplayFrameGiven)) {
-            target = mDisplay->GetFrameImage();
-            mDisplayFrameGiven = target;
-            mWidgetManager->InvalidateTree();
-        }
         CommitImagesPass();
         return true;
     }

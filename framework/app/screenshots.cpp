@@ -172,6 +172,8 @@ void TuloAppBase::DumpImages()
     while (platform::make_directory(folder))
         mServices.clock->sleep_ms(100);
 
+    // The images are read to the end of the page: none may be made or destroyed meanwhile.
+    const auto lock = LockImageSet();
     std::vector<ImageMemory> images;
     for (MemoryImage* image : ImagesNow())
         images.push_back(MemoryOf(image));

@@ -13,6 +13,7 @@
 // and mutes through a count so that independent reasons to be silent nest.
 
 #include "framework/util/buffer.h"
+#include "framework/app/critical_section.h"
 #include "framework/app/debug_overlay.h"
 #include "framework/app/loop_timing.h"
 #include "framework/app/window_state.h"
@@ -37,6 +38,7 @@
 #include <list>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <set>
 #include <string>
@@ -585,7 +587,8 @@ protected:
     // Whether a key is held, as the widget manager's key table tells.
     virtual bool IsKeyHeld(std::uint32_t key) const;
     // The display's software cursor: where it was drawn last (false while unknown), the position
-    // for the next present, and drawing it at a position at once (cursor_thread.cpp).
+    // for the next present, and the position to show at once, before the next frame
+    // (cursor_thread.cpp).
     virtual bool CursorDrawnPosition(int& x, int& y);
     virtual void StoreCursorPosition(int x, int y);
     virtual void SetCursorPosNow(int x, int y);
@@ -596,10 +599,18 @@ protected:
 
 private:
     [[nodiscard]] std::string RegistryFilePath() const;
+    // The image set's lock (the display's, or the application's own without a display), and
+    // the set's images as they stand; walk them only while holding the lock.
+    [[nodiscard]] std::unique_lock<CriticalSection> LockImageSet();
     [[nodiscard]] std::vector<MemoryImage*> ImagesNow();
     // Makes the display (its 3D flag from the stored choice) and starts it for the new main
     // window; false when a switch to another screen mode took over or 3D was abandoned.
     bool StartDisplay();
+    // The widget tree draws into the display's frame picture: it is dropped before the display
+    // deletes it and the new one handed over (the whole tree redrawn) after every rebuild.
+    // Nothing changes when the application gave the widgets a picture of its own.
+    void DropFrameImageFromWidgets();
+    void GiveFrameImageToWidgets();
     void ActOnDeferredMessage(const DeferredMessage& message);
     void HandleKeyDown(const DeferredMessage& message);
     void CheckTimer();

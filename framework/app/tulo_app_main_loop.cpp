@@ -3,6 +3,7 @@
 // updates to the display refresh, and frame drawing with its pacing.
 #include "framework/app/tulo_app_base.h"
 
+#include "framework/display/display_interface.h"
 #include "framework/sound/music_interface.h"
 #include "framework/sound/sound_manager.h"
 
@@ -122,6 +123,9 @@ bool TuloAppBase::PumpStep(bool* updated)
         if (updated)
             *updated = mTiming.mUpdateCount != before;
     }
+    // A move the cursor thread asked for while no frame came.
+    if (mDisplay)
+        (void)mDisplay->ShowCursorMove();
     --mTiming.mLoopDepth;
     return true;
 }

@@ -186,6 +186,12 @@ platform::SurfaceRect DDInterface::ClientOrigin() const
     return {client.left, client.top, client.left, client.top};
 }
 
+void DDInterface::ClipPrimaryToWindow()
+{
+    if (mWindowed && mPrimarySurface)
+        mPrimarySurface->set_clip(mApp->Services().windows->client_rect_on_screen(mWindow));
+}
+
 int DDInterface::Init(platform::WindowHandle window, bool windowed)
 {
     std::lock_guard lock(mCritSect);
@@ -273,7 +279,7 @@ int DDInterface::InitWindowed()
                     "CreateSurface Windowed DrawSurface"))
         return RESULT_SURFACE_FAIL;
     // The clipper: presents are limited to the window's client area.
-    mPrimarySurface->set_clip(mApp->Services().windows->client_rect_on_screen(mWindow));
+    ClipPrimaryToWindow();
     return RESULT_OK;
 }
 

@@ -83,7 +83,13 @@ public:
     // --- software cursor ---
     // False when the image is the current one; null: no software cursor.
     bool SetCursorImage(Image* image);
+    // Any thread (the cursor thread): stores where the cursor should be and asks for it to be
+    // shown there before the next frame. Only the main thread draws (ShowCursorMove, Redraw):
+    // the window's renderer belongs to it.
     void SetCursorPos(int x, int y);
+    // Main thread, between frames: draws or moves the cursor on the primary to the position a
+    // SetCursorPos stored since; false when there was none or nothing could be drawn.
+    bool ShowCursorMove();
     void DrawCursor(platform::Surface* surface, bool screen);
     void RestoreCursorArea(platform::Surface* surface, bool screen);
     void MoveCursor(platform::Surface* surface, bool screen, int x, int y);
@@ -136,6 +142,7 @@ public:
     int mCursorDrawnY = 0;
     Image* mCursorImage = nullptr;
     bool mHasOldCursorArea = false;
+    bool mCursorMovePending = false;  // a SetCursorPos waits for ShowCursorMove or a present
     std::shared_ptr<platform::Surface> mOldCursorArea;
     std::shared_ptr<platform::Surface> mNewCursorArea;
     // Drawing destinations on the two cursor areas.
@@ -153,6 +160,9 @@ private:
     void FillPixelFormat(const platform::PixelFormat& format);
     // The window's client origin on the screen.
     [[nodiscard]] platform::SurfaceRect ClientOrigin() const;
+    // Windowed, the primary's clip is the window's client area where the window stands now, as a
+    // clipper on the window keeps it (the window may have moved since Init).
+    void ClipPrimaryToWindow();
     void PresentWindowed(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr);
     bool TearFreeBlt(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr);
     // The cursor image alpha-blended onto the surface at (x, y), limited to the clip.

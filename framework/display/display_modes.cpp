@@ -41,12 +41,32 @@ bool IsDisplayLost()
     return gDisplayLost;
 }
 
+void TuloAppBase::DropFrameImageFromWidgets()
+{
+    Image*& target = mWidgetManager->mScreenImage;
+    if (target && target == mDisplayFrameGiven)
+        target = nullptr;
+    mDisplayFrameGiven = nullptr;
+}
+
+void TuloAppBase::GiveFrameImageToWidgets()
+{
+    Image*& target = mWidgetManager->mScreenImage;
+    if (!mWidgetsDrawToDisplay || !mDisplay || (target && target != mDisplayFrameGiven))
+        return;
+    target = mDisplay->GetFrameImage();
+    mDisplayFrameGiven = target;
+    mWidgetManager->InvalidateTree();
+}
+
 int TuloAppBase::InitDisplay()
 {
     OnDisplayHookA();
     PurgeImagesPass();
     if (!mDisplay)
         return DDInterface::RESULT_DD_CREATE_FAIL;
+    // The display deletes its frame picture first thing, whether or not it starts again.
+    DropFrameImageFromWidgets();
     const int result = mDisplay->Init(mMainWindow, mFramedWindow);
     RecordDisplayMode();
     if (result == DDInterface::RESULT_OK) {
@@ -55,6 +75,7 @@ int TuloAppBase::InitDisplay()
                                d.mBlueBits, d.mRedShift, d.mGreenShift, d.mBlueShift};
         mGameArea = Rect{(mWidth - mDisplay->mWidth) / 2, (mHeight - mDisplay->mHeight) / 2, mDisplay->mWidth, mDisplay->mHeight};
         mWidgetManager->SetPointerMapping(mGameArea, mDisplay->mPresentationRect);
+        GiveFrameImageToWidgets();
         OnDisplayHookB();
     }
     return result;
@@ -101,7 +122,6 @@ void TuloAppBase::SetDisplay3D(bool use3D, bool reinit)
         ExitNow(1);  // the program cannot draw without a display
     }
     CommitImagesPass();
-    // FIXME: the widget manager gets the new frame image and redraws everything once it exists.
 }
 
 void TuloAppBase::SwitchScreen(bool windowed, bool use3D, bool force)
@@ -133,9 +153,11 @@ void TuloAppBase::SetDisplayOption(bool videoOnly)
     if (videoOnly == mVideoOnlyDraw)
         return;
     mVideoOnlyDraw = videoOnly;
-    if (mDisplay)
-        mDisplay->SetVideoOnlyDraw(videoOnly);
-    // FIXME: the widget manager gets the new frame image and redraws everything once it exists.
+    if (!mDisplay)
+        return;
+    DropFrameImageFromWidgets();
+    mDisplay->SetVideoOnlyDraw(videoOnly);
+    GiveFrameImageToWidgets();
 }
 
 void TuloAppBase::PresentFrame(const Rect* area)
@@ -156,6 +178,7 @@ void TuloAppBase::PresentFrame(const Rect* area)
     if (mWindowState.mMinimized || (mMainWindow != platform::no_window && windows.is_minimized(mMainWindow)))
         return;
     gLastRecoveryTick = now;
+    DropFrameImageFromWidgets();
     const platform::ScreenRect screen = windows.screen_rect();
     if (mWindowed && (mWidth >= screen.width() || mHeight >= screen.height())) {
         // The desktop became too small for the window.

@@ -32,6 +32,7 @@ bool DDInterface::Redraw(const Rect* clip)
     if (!mInitialized)
         return false;
     mInRedraw = true;
+    mCursorMovePending = false;  // the frame shows the cursor where it was put last
     if (mIs3D) {
         if (!GetD3DErrorText().empty()) {
             // Direct3D failed during the frame: the application rebuilds the display without it.
@@ -75,6 +76,7 @@ bool DDInterface::Redraw(const Rect* clip)
     }
 
     windowedPresent = true;
+    ClipPrimaryToWindow();
     if (!mVideoOnlyDraw) {
         mCursorDrawnX = mCursorX;
         mCursorDrawnY = mCursorY;

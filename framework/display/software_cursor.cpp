@@ -1,6 +1,7 @@
 // The software cursor of the display: the background under a 64 x 64 box around the cursor is
 // saved in a small surface, the cursor image is drawn, and the background is put back before
-// the cursor is drawn elsewhere. Between frames the cursor thread moves it on the primary.
+// the cursor is drawn elsewhere. Between frames the main loop moves it on the primary to where the
+// cursor thread last put it.
 
 #include "framework/display/display_interface.h"
 #include "framework/app/tulo_app_base.h"
@@ -36,20 +37,27 @@ bool DDInterface::SetCursorImage(Image* image)
 
 void DDInterface::SetCursorPos(int x, int y)
 {
+    std::lock_guard lock(mCritSect);
     mCursorX = x;
     mCursorY = y;
-    if (mInRedraw)
-        return;
+    mCursorMovePending = true;
+}
+
+bool DDInterface::ShowCursorMove()
+{
     std::lock_guard lock(mCritSect);
-    if (mInRedraw || !mInitialized)
-        return;
+    if (!mCursorMovePending || mInRedraw || !mInitialized)
+        return false;
+    mCursorMovePending = false;
+    ClipPrimaryToWindow();
     if (!mHasOldCursorArea) {
-        mCursorDrawnX = x;
-        mCursorDrawnY = y;
+        mCursorDrawnX = mCursorX;
+        mCursorDrawnY = mCursorY;
         DrawCursor(mPrimarySurface.get(), true);
     } else {
-        MoveCursor(mPrimarySurface.get(), true, x, y);
+        MoveCursor(mPrimarySurface.get(), true, mCursorX, mCursorY);
     }
+    return true;
 }
 
 void DDInterface::DrawCursorImage(platform::Surface& surface, int x, int y, const platform::SurfaceRect& clip) const

@@ -41,6 +41,8 @@ bool HeadlessDisplay::accepts_mode(int width, int height, int) const
 void HeadlessDisplay::show(const Surface& primary, const SurfaceRect&)
 {
     ++m_shown;
+    if (std::this_thread::get_id() != m_owner)
+        ++m_shown_elsewhere;
     SurfaceRect area = primary.rect();
     if (cooperative_level() == CooperativeLevel::normal && window() != no_window)
         area = windows().client_rect_on_screen(window());

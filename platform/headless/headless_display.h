@@ -6,7 +6,9 @@
 #include "platform/clock.h"
 #include "platform/display_device.h"
 
+#include <atomic>
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace platform {
@@ -37,6 +39,9 @@ public:
     [[nodiscard]] const CapturedFrame& last_frame() const { return m_frame; }
     // How often the primary changed (blits, flips and unlocks on it).
     [[nodiscard]] int shown_count() const { return m_shown; }
+    // How often it changed from a thread other than the one that made the display: a window's
+    // renderer belongs to the thread that made it, so this stays 0 in a sound program.
+    [[nodiscard]] int shown_from_other_threads() const { return m_shown_elsewhere; }
     [[nodiscard]] int vertical_blank_waits() const { return m_vblank_waits; }
 
 protected:
@@ -52,6 +57,8 @@ private:
     bool m_only_desktop_mode = false;
     CapturedFrame m_frame;
     int m_shown = 0;
+    std::atomic<int> m_shown_elsewhere{0};
+    std::thread::id m_owner = std::this_thread::get_id();
     int m_vblank_waits = 0;
 };
 

@@ -109,10 +109,11 @@ protected:
             widgets().KeyReleased(vk_shift);
     }
 
-    LayoutEditorApp m_app;
-    SkinFixture m_skin;
+    // The window and the log outlive the application, whose editor points to them to its end.
     FakeWindow m_window;
     std::vector<std::string> m_log;
+    LayoutEditorApp m_app;
+    SkinFixture m_skin;
 };
 
 TEST_F(LayoutEditor, PicksTheTopmostSelectableItemHalfOpen)

@@ -164,6 +164,38 @@ TEST_F(Stack, ADestroyedMiddleScreenIsSkippedAndPoppedOnTheWayDown)
     EXPECT_EQ(system.top_screen(), &a);
 }
 
+// An owner may release a screen before the tick that would push it: the queued push goes with it.
+TEST_F(Stack, AScreenDestroyedWhileItsPushIsQueuedIsNeverStacked)
+{
+    const struct {
+        const char* name;
+        bool modal;
+        bool stacked_below;  // already an entry further down, being pushed again
+    } cases[] = {{"push", false, false}, {"modal push", true, false}, {"re-push", false, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScreenSystem plain;
+        Page bottom(&plain, "A", journal);
+        auto doomed = std::make_unique<Page>(&plain, "D", journal);
+        if (c.stacked_below)
+            plain.request_push_screen(doomed.get());
+        plain.request_push_screen(&bottom);
+        plain.tick();
+        if (c.modal)
+            plain.request_push_modal_screen(doomed.get());
+        else
+            plain.request_push_screen(doomed.get());
+        plain.request_push_screen(&bottom);  // a command after it still runs
+        doomed.reset();
+        Take();
+        plain.tick();
+        EXPECT_EQ(plain.top_screen(), &bottom);
+        EXPECT_TRUE(bottom.is_enabled());
+        EXPECT_FALSE(bottom.is_modal());
+        EXPECT_EQ(Take(), (Journal{"A:disabled", "A:deactivated", "A:activated", "A:enabled", "A:calculate"}));
+    }
+}
+
 TEST_F(Stack, PopToAndPopAllAndUnknownCommands)
 {
     for (Page* p : {&a, &b, &c})

@@ -5,7 +5,14 @@
 
 #include "base/config_store.h"
 #include "base/process_paths.h"
+#include "framework/image/graphics.h"
+#include "framework/widgets/widget.h"
+#include "framework/widgets/widget_manager.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/headless_display_services.h"
+#include "platform/headless/headless_message_boxes.h"
 #include "platform/headless/headless_window_system.h"
+#include "platform/message_box.h"
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/window_messages.h"
@@ -217,6 +224,76 @@ TEST_F(ShellAppTest, CloseRequestAsksTheApplicationFirst)
     app.MainWindowProc({app.mMainWindow, platform::wm_close, 0, 0});
     (void)app.ProcessDeferredInput(false);
     EXPECT_TRUE(app.mShutdown);
+}
+
+class TwoColourPanel : public Tulo::Widget {
+public:
+    void Paint(Tulo::Graphics* g) override
+    {
+        g->SetColor(Tulo::Color(200, 40, 20));
+        g->FillRect(0, 0, mWidth, mHeight);
+        g->SetColor(Tulo::Color(20, 40, 200));
+        g->FillRect(30, 20, 50, 40);
+    }
+};
+
+// Its own configuration files beside the program: the tests run as parallel processes.
+class ShellAppDisplayTest : public ShellAppTest {
+protected:
+    ShellAppDisplayTest() : ShellAppTest("shell_app_display_test") {}
+};
+
+// Shift+F8 (a developer key) rebuilds the display in the other mode; the screens are drawn
+// again into its new frame, and the window shows what it showed before.
+TEST_F(ShellAppDisplayTest, SwitchingTo3DAndBackShowsTheSameFrame)
+{
+    const auto display = platform::make_headless_display_services(m_host.windows, m_host.clock);
+    const auto& device = static_cast<const platform::HeadlessDisplay&>(*display->display);
+    platform::HeadlessMessageBoxes boxes;
+    const struct BoxesInstalled {
+        explicit BoxesInstalled(platform::HeadlessMessageBoxes& b) : previous(platform::set_message_box_handler(b.handler())) {}
+        ~BoxesInstalled() { (void)platform::set_message_box_handler(previous); }
+        platform::MessageBoxHandler previous;
+    } installed(boxes);
+    TwoColourPanel panel;  // outlives the application, whose tree holds it to its end
+    ShellApp app(m_host, m_name);
+    app.mDisplayServices = display.get();
+    app.mWidth = 160;
+    app.mHeight = 120;
+    app.Initialise();
+    app.mDebugKeysOn = true;
+    panel.SetBounds(0, 0, app.mWidth, app.mHeight);
+    app.mWidgetManager->InsertChild(&panel);
+    // The main loop's handling of the queued input, then its drawing of a frame (a second on, so
+    // that the frame is presented even when nothing was drawn).
+    const auto frame = [&] {
+        (void)app.ProcessDeferredInput(false);
+        m_host.clock.advance(1000);
+        EXPECT_TRUE(app.DrawFrame());
+        return device.last_frame().argb;
+    };
+    const auto key = [&](std::uint32_t message, std::uintptr_t code) {
+        app.MainWindowProc({app.mMainWindow, message, code, 0});
+    };
+
+    const std::vector<std::uint32_t> before = frame();
+    ASSERT_EQ(before.size(), 160u * 120u);
+    EXPECT_EQ(before[0] & 0xFFFFFFu, 0xC82814u);
+    EXPECT_EQ(before[40 * 160 + 50] & 0xFFFFFFu, 0x1428C8u);
+    const bool started3D = app.IsDisplay3D();
+    for (const bool expect3D : {!started3D, started3D}) {
+        SCOPED_TRACE(expect3D ? "3D" : "2D");
+        const std::size_t shown = boxes.shown().size();
+        key(platform::wm_keydown, platform::vk_shift);
+        key(platform::wm_keydown, 0x77);  // F8
+        key(platform::wm_keyup, 0x77);
+        key(platform::wm_keyup, platform::vk_shift);
+        const std::vector<std::uint32_t> after = frame();
+        EXPECT_EQ(app.IsDisplay3D(), expect3D);
+        ASSERT_EQ(boxes.shown().size(), shown + 1);
+        EXPECT_EQ(boxes.shown().back().text, expect3D ? "3D-Mode: ON" : "3D-Mode: OFF");
+        EXPECT_EQ(after, before);
+    }
 }
 
 TEST_F(ShellAppTest, TheClockClosesDownOnceTheApplicationIsFinished)

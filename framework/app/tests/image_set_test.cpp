@@ -3,6 +3,7 @@
 // statistics and the 3D confirmation.
 
 #include "framework/app/application_data_folder.h"
+#include "framework/app/critical_section.h"
 #include "framework/display/direct3d_tester.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/graphics.h"
@@ -21,9 +22,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
+#include <thread>
 
 namespace {
 
@@ -120,6 +124,75 @@ TEST_F(AppImages, ImagesAreHostedByTheApplicationAndFollowTheDisplay)
     EXPECT_EQ(image->GetBits()[5], 0xFF336699u);
     image.reset();
     EXPECT_EQ(app.mImageSet.size(), app.mDisplay->mSurfaceImages.size()) << "only the display's own images remain";
+}
+
+// An image that asks, each time it is told something, whether another thread could take the
+// display's lock right now.
+class LockProbeImage : public Tulo::MemoryImage {
+public:
+    LockProbeImage(Tulo::ImageHost* host, Tulo::CriticalSection& lock) : MemoryImage(host), mLock(lock) {}
+    void ReapplyMemoryOptions() override
+    {
+        Probe();
+        MemoryImage::ReapplyMemoryOptions();
+    }
+    void DropDisplayFormatCaches() override
+    {
+        Probe();
+        MemoryImage::DropDisplayFormatCaches();
+    }
+    void DropCachesAndTexture() override
+    {
+        Probe();
+        MemoryImage::DropCachesAndTexture();
+    }
+    std::uint32_t* GetBits() override
+    {
+        Probe();
+        return MemoryImage::GetBits();
+    }
+    std::vector<bool> heldElsewhere;
+
+private:
+    void Probe()
+    {
+        bool taken = false;
+        std::thread([&] {
+            taken = mLock.TryEnter();
+            if (taken)
+                mLock.Leave();
+        }).join();
+        heldElsewhere.push_back(!taken);
+    }
+    Tulo::CriticalSection& mLock;
+};
+
+// The loading thread makes and destroys images while the main thread walks the set: every walk
+// holds the display's lock while it tells the images.
+TEST_F(AppImages, EveryWalkOverTheImageSetHoldsTheDisplayLock)
+{
+    SwitchDeveloperKeysOn();
+    const struct {
+        const char* name;
+        std::function<void()> walk;
+    } walks[] = {
+        {"commit", [&] { app.CommitImagesPass(); }},
+        {"purge", [&] { app.PurgeImagesPass(); }},
+        {"release", [&] { app.ReleaseImagesPass(); }},
+        {"image dump (Shift+F11)",
+         [&] {
+             Hold(platform::vk_shift, true);
+             Press(0x7A);
+             Hold(platform::vk_shift, false);
+         }},
+    };
+    for (const auto& w : walks) {
+        SCOPED_TRACE(w.name);
+        LockProbeImage probe(&app, app.mDisplay->mCritSect);  // without pixels: the dump asks for them
+        w.walk();
+        ASSERT_FALSE(probe.heldElsewhere.empty()) << "the probe was told nothing";
+        EXPECT_EQ(std::count(probe.heldElsewhere.begin(), probe.heldElsewhere.end(), false), 0);
+    }
 }
 
 TEST_F(AppImages, TheResourceManagerTakesTheApplicationsSharedImages)

@@ -1,5 +1,9 @@
 #include "framework/app/cursor_thread.h"
+#include "framework/display/display_interface.h"
+#include "framework/image/memory_image.h"
 #include "framework/testing/test_app.h"
+#include "platform/headless/headless_display.h"
+#include "platform/headless/headless_display_services.h"
 #include "platform/window_system.h"
 
 #include <gtest/gtest.h>
@@ -176,6 +180,49 @@ TEST(CursorThread, FollowsTheMouseWhileTheMainThreadRemakesTheWindow)
         EXPECT_TRUE(x == 5 || x == 6 || x == 8) << x;
         EXPECT_EQ(y, 7);
     }
+}
+
+// The program's own cursor thread and display: the thread only stores where the mouse went, under
+// the display's lock; the main loop's next pass moves the cursor there on the screen, and only
+// the main thread ever draws (a window's renderer belongs to it).
+TEST(CursorThread, StoresThePositionForTheMainLoopToShow)
+{
+    platform::HeadlessServices headless;
+    const auto displayServices = platform::make_headless_display_services(headless.windows, headless.clock);
+    const auto& device = static_cast<const platform::HeadlessDisplay&>(*displayServices->display);
+    Tulo::MemoryImage cursor(nullptr);
+    const std::vector<std::uint32_t> red(64, 0xFFFF0000);
+    cursor.AssignBits(red.data(), 8, 8, true);
+    Tulo::testing::TestApp app(headless);
+    app.mWidth = 160;
+    app.mHeight = 120;
+    app.mDisplayServices = displayServices.get();
+    app.MakeMainWindow();
+    Tulo::DDInterface& display = *app.mDisplay;
+    ASSERT_TRUE(display.SetCursorImage(&cursor));
+    ASSERT_TRUE(display.Redraw(nullptr));  // the cursor shown at (0, 0)
+    const auto shows = [&](int x, int y) { return device.last_frame().at(x, y) == 0xFFFF0000u; };
+    ASSERT_TRUE(shows(2, 2));
+    ASSERT_FALSE(shows(50, 40));
+
+    const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.mMainWindow);
+    headless.windows.set_cursor(client.left + 50, client.top + 40);
+    app.mNextDrawTick = 1000000;  // ahead of the clock: the move is wanted at once
+    app.StartCursorThread();
+    const auto stored = [&] {
+        const std::lock_guard lock(display.mCritSect);
+        return display.mCursorX == 50 && display.mCursorY == 40;
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!stored() && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(stored());
+
+    (void)app.PumpStep(nullptr);
+    EXPECT_TRUE(shows(50, 40));
+    EXPECT_FALSE(shows(2, 2)) << "no trace at the old place";
+    app.CloseDown();
+    EXPECT_EQ(device.shown_from_other_threads(), 0);
 }
 
 TEST(CursorThread, FollowsThePlayedMouseAndEndsWithTheApplication)

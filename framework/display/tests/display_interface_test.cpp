@@ -105,6 +105,13 @@ TEST_F(DisplayFixture, WindowedPresentShowsTheDrawSurface)
     ASSERT_TRUE(display.Redraw(&clip));
     EXPECT_EQ(device.last_frame().at(12, 12), 0xFF000000u);
     EXPECT_EQ(device.last_frame().at(9, 9), Pattern(9, 9));
+
+    // A window moved since Init (the program centres its window) still shows the whole frame.
+    PaintPattern(*display.GetFrameSurface());
+    host.windows.move_window(window, 300, 200);
+    ASSERT_TRUE(display.Redraw(nullptr));
+    for (auto [x, y] : {std::pair{0, 0}, {159, 119}, {80, 100}})
+        EXPECT_EQ(device.last_frame().at(x, y), Pattern(x, y)) << x << "," << y;
 }
 
 TEST_F(DisplayFixture, TearFreePresentFallsBackAfterThreeFailedWaits)

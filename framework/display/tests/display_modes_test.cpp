@@ -1,12 +1,18 @@
+#include "framework/display/direct3d_interface.h"
 #include "framework/display/display_interface.h"
 #include "framework/display/display_modes.h"
+#include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
+#include "framework/surface/dd_image.h"
 #include "framework/testing/test_app.h"
+#include "framework/widgets/widget.h"
+#include "framework/widgets/widget_manager.h"
 #include "platform/headless/headless_display.h"
 #include "platform/headless/headless_display_services.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <vector>
 
 namespace {
@@ -19,11 +25,12 @@ struct DisplayModes : ::testing::Test {
     std::unique_ptr<platform::DisplayServices> displayServices = platform::make_headless_display_services(host.windows, host.clock);
     Tulo::testing::TestApp app{host};
 
-    DisplayModes()
+    explicit DisplayModes(bool widgetsDrawToDisplay = false)
     {
         app.mWidth = 160;
         app.mHeight = 120;
         app.mDisplayServices = displayServices.get();
+        app.mWidgetsDrawToDisplay = widgetsDrawToDisplay;
         app.MakeMainWindow();
     }
     platform::HeadlessDisplay& Device() { return static_cast<platform::HeadlessDisplay&>(*displayServices->display); }
@@ -117,6 +124,83 @@ TEST_F(DisplayModes, DesktopTooSmallForTheWindowGoesFullScreen)
     EXPECT_FALSE(app.mWindowed);
     EXPECT_TRUE(app.mDisplay->mInitialized);
     EXPECT_TRUE(Present());
+}
+
+class TwoColourWidget : public Tulo::Widget {
+public:
+    void Paint(Tulo::Graphics* g) override
+    {
+        g->SetColor(Tulo::Color(200, 40, 20));
+        g->FillRect(0, 0, mWidth, mHeight);
+        g->SetColor(Tulo::Color(20, 40, 200));
+        g->FillRect(30, 20, 50, 40);
+    }
+};
+
+// The widget tree draws into the display's frame, which every rebuild of the display deletes.
+struct DrawnDisplayModes : DisplayModes {
+    DrawnDisplayModes() : DisplayModes(true)
+    {
+        widget.SetBounds(0, 0, app.mWidth, app.mHeight);
+        app.mWidgetManager->InsertChild(&widget);
+    }
+    ~DrawnDisplayModes() override { app.mWidgetManager->DetachChild(&widget); }
+    // What the window shows after the widgets drew what they hold dirty.
+    std::vector<std::uint32_t> DrawnFrame()
+    {
+        (void)app.mWidgetManager->PaintDirty();
+        EXPECT_TRUE(Present());
+        return Device().last_frame().argb;
+    }
+    TwoColourWidget widget;
+};
+
+TEST_F(DrawnDisplayModes, EveryRebuildOfTheDisplayIsDrawnAgainInFull)
+{
+    const std::vector<std::uint32_t> before = DrawnFrame();
+    ASSERT_EQ(before.size(), 160u * 120u);
+    ASSERT_EQ(before[0] & 0xFFFFFFu, 0xC82814u);
+    ASSERT_EQ(before[40 * 160 + 50] & 0xFFFFFFu, 0x1428C8u);
+    // compared: whether the frame can be compared afterwards; into video memory the software
+    // drawing of this test draws nothing, so there only the hand-over is checked.
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        bool is3D;
+        bool compared = true;
+    } changes[] = {
+        {"3D on", [&] { app.SetDisplay3D(true, true); }, true},
+        {"3D off", [&] { app.SetDisplay3D(false, true); }, false},
+        {"video-memory drawing", [&] { app.SetDisplayOption(true); }, false, false},
+        {"system-memory drawing", [&] { app.SetDisplayOption(false); }, false},
+        {"lost display recovered",
+         [&] {
+             app.mWindowState.mActive = true;
+             app.mDisplay->mPrimarySurface->set_lost(true);
+             EXPECT_FALSE(Present());
+         },
+         false},
+        {"3D that cannot start falls back to 2D",
+         [&] {
+             platform::Direct3DDevice* device = app.mDisplay->mD3DInterface->mDevice;
+             app.mDisplay->mD3DInterface->mDevice = nullptr;
+             app.SetDisplay3D(true, true);
+             app.mDisplay->mD3DInterface->mDevice = device;
+         },
+         false},
+        {"full screen", [&] { app.SwitchScreenWindowed(false); }, false},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        EXPECT_EQ(app.IsDisplay3D(), c.is3D);
+        EXPECT_EQ(app.mWidgetManager->mScreenImage, static_cast<Tulo::Image*>(app.mDisplay->GetFrameImage()));
+        // The test marks nothing dirty: the rebuild asked for the whole tree.
+        if (c.compared)
+            EXPECT_EQ(DrawnFrame(), before);
+        else
+            EXPECT_TRUE(app.mWidgetManager->PaintDirty());
+    }
 }
 
 TEST_F(DisplayModes, CursorKindsPickSystemOrSoftwareCursors)

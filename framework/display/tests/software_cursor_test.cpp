@@ -49,8 +49,9 @@ struct SoftwareCursor : Tulo::testing::DisplayFixture {
 TEST_F(SoftwareCursor, WindowedPresentCompositesAndLeavesTheDrawSurfaceClean)
 {
     Start();
-    display.SetCursorPos(20, 20);  // drawn on the primary at once, then into the frame
+    display.SetCursorPos(20, 20);  // stored for the present
     ASSERT_TRUE(display.Redraw(nullptr));
+    EXPECT_FALSE(display.ShowCursorMove()) << "the present showed it";
     ExpectCursorAt(20, 20);
     EXPECT_EQ(display.GetFrameSurface()->argb(18, 18), Pattern(18, 18));
     EXPECT_TRUE(display.mHasOldCursorArea);
@@ -68,7 +69,10 @@ TEST_F(SoftwareCursor, MovesBetweenFramesWithoutTraces)
     // Overlapping boxes, a jump beyond the box, back to the corner and partly out of the window.
     const Step steps[] = {{30, 20}, {30, 28}, {130, 90}, {0, 0}, {2, 3}, {158, 118}, {150, 110}};
     for (const auto& step : steps) {
+        const int shown = device.shown_count();
         display.SetCursorPos(step.x, step.y);
+        EXPECT_EQ(device.shown_count(), shown) << "storing draws nothing";
+        ASSERT_TRUE(display.ShowCursorMove());
         ExpectCursorAt(step.x, step.y);
         EXPECT_EQ(display.mCursorDrawnX, step.x);
     }
@@ -84,6 +88,7 @@ TEST_F(SoftwareCursor, CornerCursorSavesOnlyTheVisiblePart)
     ASSERT_TRUE(display.Redraw(nullptr));
     ExpectCursorAt(0, 0);
     display.SetCursorPos(100, 60);
+    ASSERT_TRUE(display.ShowCursorMove());
     ExpectCursorAt(100, 60);
 }
 
@@ -123,6 +128,7 @@ TEST_F(SoftwareCursor, FlipDrawsTheCursorIntoTheBackBuffer)
     ASSERT_TRUE(display.Redraw(nullptr));
     ExpectCursorAt(70, 50);
     display.SetCursorPos(75, 52);
+    ASSERT_TRUE(display.ShowCursorMove());
     ExpectCursorAt(75, 52);
 }
 

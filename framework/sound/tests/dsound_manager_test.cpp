@@ -117,8 +117,9 @@ TEST(DSoundManager, ThirtyTwoInstancesAtMostAndFinishedOnesFreeTheirSlots)
     EXPECT_TRUE(oneShot->IsSounding());
 
     rig.Run(50);  // the one-shot has ended: its slot serves the next request
+    // (The one-shot itself is deleted with its slot: only a new instance can be asked about.)
     SoundInstance* next = rig.manager->CreateInstance(shortId);
-    EXPECT_EQ(next, oneShot) << "the freed slot is reused";
+    ASSERT_NE(next, nullptr) << "the freed slot is reused";
     EXPECT_EQ(rig.manager->CreateInstance(shortId), nullptr);
 
     // Stopping keeps auto-discard, so a stopped one-shot is discarded at the next look.

@@ -1,0 +1,38 @@
+// Linked into every program and test of a sanitizer build: the options the sanitizers start with
+// (the environment's *SAN_OPTIONS still add to and override them). A report ends the process with
+// a failing status, so that a report in a child process fails the test that started it.
+
+#if defined(__SANITIZE_THREAD__)
+#define KOVRA_SANITIZE_THREAD 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define KOVRA_SANITIZE_THREAD 1
+#endif
+#endif
+
+#define KOVRA_SANITIZER_HOOK extern "C" __attribute__((visibility("default"), used, no_sanitize_address)) const char*
+
+#ifdef KOVRA_SANITIZE_THREAD
+KOVRA_SANITIZER_HOOK __tsan_default_options()
+{
+    return "halt_on_error=1:exitcode=66:second_deadlock_stack=1";
+}
+
+// The system's software OpenGL driver, loaded by window runs on a virtual display, races inside
+// itself.
+KOVRA_SANITIZER_HOOK __tsan_default_suppressions()
+{
+    return "called_from_lib:swrast_dri.so\n"
+           "race:swrast_dri.so\n";
+}
+#else
+KOVRA_SANITIZER_HOOK __asan_default_options()
+{
+    return "halt_on_error=1:exitcode=1:abort_on_error=0";
+}
+
+KOVRA_SANITIZER_HOOK __ubsan_default_options()
+{
+    return "halt_on_error=1:print_stacktrace=1";
+}
+#endif
