@@ -154,7 +154,7 @@ bool CommandLine::parse(int argc, const char* const* argv)
 bool CommandLine::parse(const std::vector<std::string>& args, std::ostream& err)
 {
     m_error.clear();
-    std::vector<bool> seen(m_options.size(), false);
+    m_given.assign(m_options.size(), false);
     std::size_t positionals = 0;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& word = args[i];
@@ -182,15 +182,23 @@ bool CommandLine::parse(const std::vector<std::string>& args, std::ostream& err)
                                               args.begin() + static_cast<std::ptrdiff_t>(i + 1 + count));
         if (!option->store(values))
             return fail(err, "bad value for " + word);
-        seen[static_cast<std::size_t>(option - m_options.begin())] = true;
+        m_given[static_cast<std::size_t>(option - m_options.begin())] = true;
         i += count;
     }
     if (positionals < m_positionals.size())
         return fail(err, "missing " + m_positionals[positionals].name);
     for (std::size_t o = 0; o < m_options.size(); ++o)
-        if (m_options[o].required && !seen[o])
+        if (m_options[o].required && !m_given[o])
             return fail(err, m_options[o].name + " is required");
     return true;
+}
+
+bool CommandLine::given(std::string_view name) const
+{
+    for (std::size_t o = 0; o < m_given.size(); ++o)
+        if (m_given[o] && m_options[o].name == name)
+            return true;
+    return false;
 }
 
 void CommandLine::print_usage(std::ostream& err) const

@@ -48,6 +48,8 @@ public:
     // Prints the usage to `err`; for the faults a tool finds after parsing.
     void print_usage(std::ostream& err) const;
     void print_usage() const;
+    // Whether the last parse() met the option.
+    [[nodiscard]] bool given(std::string_view name) const;
     // What the last failed parse() found (for tests and logs); empty after a good one.
     [[nodiscard]] const std::string& error() const { return m_error; }
 
@@ -66,6 +68,7 @@ private:
 
     std::string m_usage;
     std::vector<Option> m_options;
+    std::vector<bool> m_given;  // by option, from the last parse()
     std::vector<Positional> m_positionals;
     std::vector<std::string>* m_rest = nullptr;
     std::string m_error;

@@ -97,6 +97,8 @@ TEST(CommandLine, StoresWhatWasGiven)
     EXPECT_EQ(tool.includes, (std::vector<std::string>{"x", "y"}));
     EXPECT_EQ(tool.input, "in.txt");
     EXPECT_EQ(tool.extra, (std::vector<std::string>{"more", "-"}));
+    EXPECT_TRUE(line.given("--size"));
+    EXPECT_FALSE(line.given("--seed"));
 }
 
 TEST(CommandLine, RefusesALineWithoutARequiredOption)
