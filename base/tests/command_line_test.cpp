@@ -20,7 +20,7 @@ struct ParsedTool {
 };
 
 // A table of argument lists against one tool's options: what is parsed, or what is refused.
-TEST(CommandLine, ParsesOrRefusesWithTheUsage)
+TEST(ToolCommandLine, ParsesOrRefusesWithTheUsage)
 {
     const struct {
         std::vector<std::string> args;
@@ -68,7 +68,7 @@ TEST(CommandLine, ParsesOrRefusesWithTheUsage)
     }
 }
 
-TEST(CommandLine, StoresWhatWasGiven)
+TEST(ToolCommandLine, StoresWhatWasGiven)
 {
     ParsedTool tool;
     kovra::CommandLine line("usage\n");
@@ -101,7 +101,7 @@ TEST(CommandLine, StoresWhatWasGiven)
     EXPECT_FALSE(line.given("--seed"));
 }
 
-TEST(CommandLine, RefusesALineWithoutARequiredOption)
+TEST(ToolCommandLine, RefusesALineWithoutARequiredOption)
 {
     std::string type, id;
     kovra::CommandLine line("usage: demo --type TYPE --id ID\n");
