@@ -38,6 +38,13 @@ set(room_order_minigames
     "associations board_recovery carving combination_lock gears painter pick_lock pipe pipe_move puzzle puzzle_rotation quorbix radio walk"
     "registry")
 set(room_order_editors "common" "editor property_wnd")
+set(room_order_corvel
+    "a3d events look utils"
+    "layout_editor"
+    "skins"
+    "controls quests"
+    "screens"
+    "shell")
 
 # The tier of a room in an ordered layer (-1 when the room has no place).
 function(room_tier layer room out)
