@@ -6,6 +6,7 @@
 // - the colour adjustment of a 1024 x 768 image, beside a plain copy of the same pixels (the
 //   memory bandwidth of one pass).
 
+#include "framework/image/draw_mode.h"
 #include "framework/image/memory_image.h"
 #include "framework/raster/rasterizer_table.h"
 #include "gui/view/colour_adjustment.h"
@@ -102,7 +103,7 @@ void BM_WarpTrapezoidBilinearPeer(benchmark::State& state)
         Tulo::MemoryImage image;
         image.SetSize(513, 449);
         image.DrawTrianglesTex(scene.texture.get(), triangles.data(), count, {0, 0, 513, 449}, Tulo::Color::White,
-                               0, 0, 0, true);
+                               Tulo::DrawMode::normal, 0, 0, true);
         benchmark::DoNotOptimize(image.GetBits());
     }
     state.counters["quads"] = static_cast<double>(scene.division.quads().size());

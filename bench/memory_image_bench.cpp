@@ -2,6 +2,7 @@
 // has: a memcpy of the same number of destination bytes.
 
 #include "bench/frame_pixels.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/memory_image.h"
 
 #include <benchmark/benchmark.h>
@@ -61,7 +62,7 @@ void BM_FillRect(benchmark::State& state)
     Images images;
     const Tulo::Color color(10, 200, 30, static_cast<int>(state.range(0)));
     for (auto _ : state)
-        images.dest.FillRect({0, 0, kSize, kSize}, color, 0);
+        images.dest.FillRect({0, 0, kSize, kSize}, color, Tulo::DrawMode::normal);
     SetBytes(state);
 }
 BENCHMARK(BM_FillRect)->Arg(255)->Arg(128);
@@ -88,7 +89,7 @@ void BM_StretchSmooth(benchmark::State& state)
     const int sourceSize = static_cast<int>(state.range(0));
     for (auto _ : state)
         images.dest.BlitStretched(&images.source, {0, 0, kSize, kSize}, {0, 0, sourceSize, sourceSize},
-                                  {0, 0, kSize, kSize}, Tulo::Color::White, 0, false);
+                                  {0, 0, kSize, kSize}, Tulo::Color::White, Tulo::DrawMode::normal, false);
     SetBytes(state);
 }
 BENCHMARK(BM_StretchSmooth)->Arg(100)->Arg(256);
@@ -98,7 +99,7 @@ void BM_StretchQuick(benchmark::State& state)
     Images images;
     for (auto _ : state)
         images.dest.BlitStretched(&images.source, {0, 0, kSize, kSize}, {0, 0, 100, 100}, {0, 0, kSize, kSize},
-                                  Tulo::Color::White, 0, true);
+                                  Tulo::Color::White, Tulo::DrawMode::normal, true);
     SetBytes(state);
 }
 BENCHMARK(BM_StretchQuick);
@@ -108,7 +109,7 @@ void BM_BlitRotated(benchmark::State& state)
     Images images;
     for (auto _ : state)
         images.dest.BlitRotated(&images.source, 0, 0, {0, 0, kSize, kSize}, {0, 0, kSize, kSize},
-                                Tulo::Color::White, 0, 0.4, kSize / 2.0f, kSize / 2.0f);
+                                Tulo::Color::White, Tulo::DrawMode::normal, 0.4, kSize / 2.0f, kSize / 2.0f);
     SetBytes(state);
 }
 BENCHMARK(BM_BlitRotated);

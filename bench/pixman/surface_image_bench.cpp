@@ -5,6 +5,7 @@
 
 #include "framework/app/tulo_app_base.h"
 #include "framework/display/display_interface.h"
+#include "framework/image/draw_mode.h"
 #include "framework/surface/dd_image.h"
 #include "platform/display_software_device.h"
 #include "platform/headless/headless_display.h"
@@ -166,7 +167,7 @@ void BM_SurfaceRotated(benchmark::State& state)
     auto source = frame.Image(Pixels(Content::sprite, kSprite, kSprite), kSprite, kSprite);
     for (auto _ : state)
         frame.dest->BlitRotated(source.get(), 300, 200, {0, 0, kSprite, kSprite}, {0, 0, kWidth, kHeight},
-                                Tulo::Color::White, 0, kAngle, kSprite / 2.0f, kSprite / 2.0f);
+                                Tulo::Color::White, Tulo::DrawMode::normal, kAngle, kSprite / 2.0f, kSprite / 2.0f);
     FrameBytes(state, static_cast<std::size_t>(kSprite) * kSprite);
 }
 BENCHMARK(BM_SurfaceRotated);
@@ -196,7 +197,7 @@ void BM_SurfaceStretchNearest(benchmark::State& state)
     auto source = frame.Image(Pixels(Content::sprite, kWidth / 2, kHeight / 2), kWidth / 2, kHeight / 2);
     for (auto _ : state)
         frame.dest->BlitStretched(source.get(), {0, 0, kWidth, kHeight}, {0, 0, kWidth / 2, kHeight / 2},
-                                  {0, 0, kWidth, kHeight}, Tulo::Color::White, 0, true);
+                                  {0, 0, kWidth, kHeight}, Tulo::Color::White, Tulo::DrawMode::normal, true);
     FrameBytes(state);
 }
 BENCHMARK(BM_SurfaceStretchNearest);

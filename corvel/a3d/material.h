@@ -5,6 +5,7 @@
 
 #include "corvel/a3d/controlled_obj.h"
 #include "corvel/a3d/matrix4.h"
+#include "framework/image/draw_mode.h"
 
 #include <cstdint>
 #include <map>
@@ -65,7 +66,7 @@ public:
 private:
     std::uint32_t m_texture_index = 0;
     float m_alpha = 1;
-    std::uint32_t m_blend_mode = 0;  // 0 normal, 1 additive; others go to the drawing context as they are
+    std::uint32_t m_blend_mode = Tulo::DrawMode::normal;  // a draw mode; others go to the drawing context as they are
     std::string m_texture_name;
     std::vector<std::string> m_texture_names;
     std::vector<std::shared_ptr<Tulo::Image>> m_textures;

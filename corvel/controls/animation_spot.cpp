@@ -3,6 +3,7 @@
 #include "corvel/skins/animation_data.h"
 #include "corvel/skins/skin.h"
 
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 #include "framework/image/image_host.h"
@@ -209,7 +210,7 @@ void AnimationSpot::draw(Tulo::Graphics* g)
         return;
     const int saved_mode = g->mDrawMode;
     if (m_additive)
-        g->SetDrawMode(1);
+        g->SetDrawMode(Tulo::DrawMode::additive);
     const bool tinted = m_color != Tulo::Color(255, 255, 255, 255);
     const Tulo::Color saved_color = g->mColor;
     const bool saved_tint = g->mTintImages;

@@ -2,6 +2,7 @@
 
 #include "corvel/skins/skin.h"
 
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 #include "framework/widgets/widget.h"
@@ -148,7 +149,7 @@ void StaticFillRect::set_rect(const Tulo::Rect& rect)
 
 void StaticFillRect::draw(Tulo::Graphics* g)
 {
-    g->SetDrawMode(0);
+    g->SetDrawMode(Tulo::DrawMode::normal);
     g->SetColor(m_color);
     g->ClearClipRect();
     g->FillRect(m_rect);

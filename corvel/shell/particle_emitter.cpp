@@ -1,6 +1,7 @@
 #include "corvel/shell/particle_emitter.h"
 
 #include "framework/app/tulo_app_base.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 #include "framework/image/transform.h"
@@ -316,10 +317,10 @@ void ParticleEmitter::draw(Tulo::Graphics* g)
     if (!g || !sprite || m_live == 0)
         return;
     const int mode = g->GetDrawMode();
-    if (m_additive && mode == 0)
-        g->SetDrawMode(1);
-    else if (!m_additive && mode == 1)
-        g->SetDrawMode(0);
+    if (m_additive && mode == Tulo::DrawMode::normal)
+        g->SetDrawMode(Tulo::DrawMode::additive);
+    else if (!m_additive && mode == Tulo::DrawMode::additive)
+        g->SetDrawMode(Tulo::DrawMode::normal);
     const bool tinted = g->GetTintImages();
     g->SetTintImages(true);
     const Tulo::Color saved = g->GetColor();

@@ -1,5 +1,6 @@
 #include "corvel/utils/draw_functions.h"
 
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 
@@ -28,7 +29,7 @@ void draw_image_alpha(Tulo::Image* image, Tulo::Graphics* g, int x, int y, float
 
 void draw_image(Tulo::Image* image, Tulo::Graphics* g, int x, int y)
 {
-    draw_image_alpha(image, g, x, y, 1.0f, 0);
+    draw_image_alpha(image, g, x, y, 1.0f, Tulo::DrawMode::normal);
 }
 
 void draw_image_stretched(Tulo::Image* image, Tulo::Graphics* g, int x, int y, int w, int h)

@@ -3,6 +3,7 @@
 #include "framework/display/direct3d_texture_data.h"
 #include "framework/display/display_interface.h"
 #include "framework/display/dx_result_names.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/memory_image.h"
 #include "framework/app/tulo_app_base.h"
 
@@ -261,13 +262,13 @@ bool D3DInterface::RecoverBits(MemoryImage* image)
 void D3DInterface::SetBlendMode(int drawMode)
 {
     switch (drawMode) {
-    case 0:
+    case DrawMode::normal:
         mDevice->set_blend(true, platform::BlendFactor::src_alpha, platform::BlendFactor::inv_src_alpha);
         break;
-    case 1:
+    case DrawMode::additive:
         mDevice->set_blend(true, platform::BlendFactor::src_alpha, platform::BlendFactor::one);
         break;
-    case 2:
+    case DrawMode::multiply:
         mDevice->set_blend(true, platform::BlendFactor::zero, platform::BlendFactor::src_color);
         break;
     default:

@@ -5,6 +5,7 @@
 #include "framework/fonts/font_data.h"
 
 #include "framework/fonts/font_host.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/memory_image.h"
 #include "framework/util/number_text.h"
 #include "framework/util/path_utils.h"
@@ -248,7 +249,7 @@ Outcome LayerSetDrawMode(CommandRun& run)
     int mode = 0;
     if (!run.Layer(0, layer) || !run.Int(1, mode))
         return Outcome::ran;
-    if (mode != 0 && mode != 1)
+    if (mode != DrawMode::normal && mode != DrawMode::additive)
         run.Note(Problem::parameterType);
     else
         layer->drawMode = mode;

@@ -7,6 +7,7 @@
 #include "framework/display/draw_primitives.h"
 #include "framework/fonts/desc_parser.h"
 #include "framework/image/color.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/rect.h"
 #include "framework/image/shared_image_handle.h"
 
@@ -56,7 +57,7 @@ public:
     Color colorMult{255, 255, 255, 255};
     Color colorAdd{0, 0, 0, 0};
     SharedImageHandle image;
-    int drawMode = -1;  // -1 the context's own, 0 normal, 1 additive
+    int drawMode = DrawMode::not_set;  // or DrawMode::normal or DrawMode::additive
     Point offset;
     int spacing = 0;
     int minPointSize = -1;

@@ -2,6 +2,7 @@
 
 #include "framework/fonts/font_host.h"
 #include "framework/image/color.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image_host.h"
 #include "framework/image/memory_image.h"
@@ -333,7 +334,7 @@ void ImageFont::Draw(Graphics* g, int x, int y, const Text& text, const Color& c
     g->SetTintImages(true);
     for (const GlyphDraw& draw : draws) {
         const int mode = g->GetDrawMode();
-        if (draw.drawMode != -1)
+        if (draw.drawMode != DrawMode::not_set)
             g->SetDrawMode(draw.drawMode);
         g->SetColor(draw.color);
         if (draw.image && draw.source.width > 0 && draw.source.height > 0)

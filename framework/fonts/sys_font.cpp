@@ -2,6 +2,7 @@
 
 #include "framework/fonts/font_face_lookup.h"
 #include "framework/image/color.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 
@@ -239,7 +240,8 @@ void SysFont::DrawText(Graphics* g, int x, int y, const std::u16string& text, co
         spans[static_cast<std::size_t>(row)] = {region.y + row, region.x, region.width};
     // GDI text ignores the colour's alpha: the text is opaque.
     const Color opaque(color.GetRed(), color.GetGreen(), color.GetBlue(), 255);
-    dest->FillSpansWeighted(spans.data(), region.height, opaque, 0, coverage.data(), region.x, region.y, region.width, 0);
+    dest->FillSpansWeighted(spans.data(), region.height, opaque, DrawMode::normal, coverage.data(), region.x, region.y,
+                            region.width, 0);
 }
 
 }  // namespace Tulo

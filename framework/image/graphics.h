@@ -6,6 +6,7 @@
 
 #include "framework/image/color.h"
 #include "framework/display/draw_primitives.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/matrix3.h"
 #include "framework/image/rect.h"
 
@@ -34,7 +35,7 @@ public:
     Rect mClipRect;               // destination coordinates, translation applied
     Color mColor;
     Font* mFont = nullptr;        // not owned
-    int mDrawMode = 0;            // 0 normal, 1 additive (2 multiply on the Direct3D paths)
+    int mDrawMode = DrawMode::normal;  // a DrawMode value, passed unchanged to every image operation
     bool mTintImages = false;     // images modulated by the colour instead of opaque white
     bool mQuickStretch = false;   // plain pixel-copy stretch instead of the filtered one
     bool mColorCodes = true;      // the text writers interpret "^" sequences

@@ -6,6 +6,7 @@
 
 #include "framework/image/anim_info.h"
 #include "framework/image/color.h"
+#include "framework/image/draw_mode.h"
 #include "framework/display/draw_primitives.h"
 #include "framework/image/matrix3.h"
 #include "framework/image/rect.h"
@@ -24,8 +25,8 @@ public:
     Image& operator=(const Image&) = delete;
     virtual ~Image();
 
-    // Draw modes, passed unchanged by the drawing context: 0 normal (alpha blend), 1 additive; the
-    // Direct3D paths also draw 2, multiply. `unused` is read by no implementation.
+    // Draw modes (DrawMode), passed unchanged by the drawing context: normal (alpha blend), additive;
+    // the Direct3D paths also draw multiply. `unused` is read by no implementation.
     // True when the polygon was drawn; only the display's Direct3D drawing surface fills polygons.
     virtual bool FillPolygon(const Point* vertices, int count, const Rect* clip, const Color& color, int drawMode,
                              int offsetX, int offsetY, int unused);

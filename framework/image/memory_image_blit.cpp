@@ -1,6 +1,7 @@
 // Unrotated copies of one image into a memory image: normal and additive blits and the quick and
 // filtered stretches.
 
+#include "framework/image/draw_mode.h"
 #include "framework/image/memory_image.h"
 
 #include "framework/image/blit_rows.h"
@@ -58,9 +59,9 @@ void MemoryImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Colo
     auto* source = dynamic_cast<MemoryImage*>(src);
     if (source == nullptr)
         return;
-    if (drawMode == 0)
+    if (drawMode == DrawMode::normal)
         BlitNormal(source, x, y, srcRect, color);
-    else if (drawMode == 1)
+    else if (drawMode == DrawMode::additive)
         BlitAdditive(source, x, y, srcRect, color);
 }
 

@@ -1,6 +1,7 @@
 // Rectangle fills, plain, additive and smooth lines, and coverage-weighted spans of memory images.
 // The drawing context clips before it calls these; they still keep every write inside the image.
 
+#include "framework/image/draw_mode.h"
 #include "framework/image/memory_image.h"
 
 #include "framework/image/blit_rows.h"
@@ -81,9 +82,9 @@ void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Col
 {
     if (DrawStraightLine(x1, y1, x2, y2, color, drawMode))
         return;
-    if (drawMode == 0)
+    if (drawMode == DrawMode::normal)
         DrawLineNormal(x1, y1, x2, y2, color);
-    else if (drawMode == 1)
+    else if (drawMode == DrawMode::additive)
         DrawLineAdditive(x1, y1, x2, y2, color);
     MarkBitsChanged();
 }
@@ -92,7 +93,7 @@ void MemoryImage::DrawSmoothLine(double x1, double y1, double x2, double y2, con
 {
     if (DrawStraightLine(x1, y1, x2, y2, color, drawMode))
         return;
-    if (drawMode == 0)
+    if (drawMode == DrawMode::normal)
         DrawSmoothLineNormal(x1, y1, x2, y2, color);
     MarkBitsChanged();
 }

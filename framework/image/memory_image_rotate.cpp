@@ -1,6 +1,7 @@
 // Memory-image draws under a geometric transform: the rotation loops with their alpha-weighted
 // bilinear sampling, and the matrix and triangle draws handed to the software rasteriser.
 
+#include "framework/image/draw_mode.h"
 #include "framework/image/memory_image.h"
 
 #include "framework/image/pixel_blend.h"
@@ -120,7 +121,7 @@ void MemoryImage::BlitRotated(Image* src, float x, float y, const Rect& srcRect,
             std::uint32_t w10 = pixel::Alpha(p10) * (((0x10000 - fv) * fu) >> 16) >> 16;
             std::uint32_t w01 = pixel::Alpha(p01) * (((0x10000 - fu) * fv) >> 16) >> 16;
             std::uint32_t w11 = pixel::Alpha(p11) * ((fu * fv) >> 16) >> 16;
-            if (!white && drawMode == 0) {
+            if (!white && drawMode == DrawMode::normal) {
                 w00 = w00 * ca >> 8;
                 w10 = w10 * ca >> 8;
                 w01 = w01 * ca >> 8;
@@ -135,7 +136,7 @@ void MemoryImage::BlitRotated(Image* src, float x, float y, const Rect& srcRect,
             const std::uint32_t SR = sum(0xFF0000u), SG = sum(0xFF00u), SB = sum(0xFFu);
             const std::uint32_t d = *dest;
 
-            if (drawMode == 1) {
+            if (drawMode == DrawMode::additive) {
                 std::uint32_t sr, sg, sb;
                 if (white) {
                     sr = SR >> 24;
@@ -151,7 +152,7 @@ void MemoryImage::BlitRotated(Image* src, float x, float y, const Rect& srcRect,
                         clamp[(d & 0xFF) + (sb & 0xFF)];
                 continue;
             }
-            if (drawMode != 0)
+            if (drawMode != DrawMode::normal)
                 continue;
             std::uint32_t R, G, B;
             if (white) {

@@ -1,5 +1,6 @@
 #include "framework/raster/rasterize_triangle_strip.h"
 
+#include "framework/image/draw_mode.h"
 #include "framework/raster/clip_polygon.h"
 #include "framework/raster/rasterizer_table.h"
 
@@ -73,7 +74,7 @@ void RasterizeTriangleStrip(const TriVertex* vertices, int count, const TextureV
                             int draw_mode, const Rect* clip, const PixelBufferView& dest, bool filtered,
                             bool vertex_colors)
 {
-    if (draw_mode != 0 || !vertices || !color || !clip || !dest.bits)
+    if (draw_mode != DrawMode::normal || !vertices || !color || !clip || !dest.bits)
         return;
 
     // The caller's clip, narrowed to the destination so that no rasteriser writes outside it.

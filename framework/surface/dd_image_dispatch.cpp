@@ -3,6 +3,7 @@
 // drawn in software, else the memory image's own operation on the bits. A software road drops
 // the memory forms once it has written into the surface; a memory road drops the surface.
 
+#include "framework/image/draw_mode.h"
 #include "framework/surface/dd_image.h"
 
 #include "framework/display/direct3d_interface.h"
@@ -55,7 +56,9 @@ void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode)
     }
     UpdateAlphaFlags();
     if (PassesSurfaceDrawTest()) {
-        const bool drew = drawMode == 0 ? FillRectNormal(rect, color) : drawMode == 1 && FillRectAdditive(rect, color);
+        const bool drew = drawMode == DrawMode::normal
+                              ? FillRectNormal(rect, color)
+                              : drawMode == DrawMode::additive && FillRectAdditive(rect, color);
         if (drew)
             DropMemoryData();
         return;
@@ -95,8 +98,9 @@ void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& 
         return;
     }
     UpdateAlphaFlags();
-    const bool drew = drawMode == 0 ? DrawLineNormal(x1, y1, x2, y2, color)
-                                    : drawMode == 1 && DrawLineAdditive(x1, y1, x2, y2, color);
+    const bool drew = drawMode == DrawMode::normal
+                          ? DrawLineNormal(x1, y1, x2, y2, color)
+                          : drawMode == DrawMode::additive && DrawLineAdditive(x1, y1, x2, y2, color);
     if (drew)
         DropMemoryData();
 }
@@ -118,7 +122,7 @@ void DDImage::DrawSmoothLine(double x1, double y1, double x2, double y2, const C
     }
     UpdateAlphaFlags();
     // Additive smooth lines are not drawn.
-    if (drawMode == 0 && DrawSmoothLineNormal(x1, y1, x2, y2, color))
+    if (drawMode == DrawMode::normal && DrawSmoothLineNormal(x1, y1, x2, y2, color))
         DropMemoryData();
 }
 
@@ -171,8 +175,8 @@ void DDImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& c
     UpdateAlphaFlags();
     if (IsDirect3DTarget()) {
         auto* surfaceSource = dynamic_cast<DDImage*>(src);
-        if (surfaceSource != nullptr && surfaceSource->mSurface != nullptr && drawMode == 0 && color == Color::White
-            && !surfaceSource->mHasAlpha) {
+        if (surfaceSource != nullptr && surfaceSource->mSurface != nullptr && drawMode == DrawMode::normal
+            && color == Color::White && !surfaceSource->mHasAlpha) {
             // An opaque or colour-keyed surface is copied by the display device, not drawn.
             SurfaceCopy(surfaceSource, {x, y, x + part.width, y + part.height},
                         {part.x, part.y, part.x + part.width, part.y + part.height});
@@ -186,11 +190,11 @@ void DDImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& c
     const bool cursorArea = !mHasAlpha && !mHasTrans && IsCursorArea();
     if (PassesSurfaceDrawTest() || cursorArea) {
         bool drew = false;
-        if (drawMode == 0)
+        if (drawMode == DrawMode::normal)
             drew = BlitNormal(src, x, y, part, color);
-        else if (drawMode == 1)
+        else if (drawMode == DrawMode::additive)
             drew = BlitAdditive(src, x, y, part, color);
-        else if (drawMode == 2)
+        else if (drawMode == DrawMode::multiply)
             drew = BlitMultiply(src, x, y, part, color);
         if (drew)
             DropMemoryData();
@@ -293,8 +297,9 @@ void DDImage::BlitMirrored(Image* src, int x, int y, const Rect& srcRect, const 
                                          false);
         return;
     }
-    const bool drew = drawMode == 0 ? BlitMirroredNormal(src, x, y, srcRect, color)
-                                    : drawMode == 1 && BlitMirroredAdditive(src, x, y, srcRect, color);
+    const bool drew = drawMode == DrawMode::normal
+                          ? BlitMirroredNormal(src, x, y, srcRect, color)
+                          : drawMode == DrawMode::additive && BlitMirroredAdditive(src, x, y, srcRect, color);
     if (drew)
         DropMemoryData();
 }

@@ -5,6 +5,7 @@
 // turned rectangle is covered. One loop per draw mode, source form,
 // destination depth, colour and layout, chosen once per call.
 
+#include "framework/image/draw_mode.h"
 #include "framework/surface/dd_image.h"
 
 #include "framework/display/display_interface.h"
@@ -210,9 +211,9 @@ void RotateWith(const SurfaceLock& lock, const SurfaceFormat& f, const RotationR
 {
     const ColorFactors c = FactorsOf(color);
     const auto run = [&](const auto& blend) { RotateRows<P>(lock, g, sampler, blend); };
-    if (drawMode == 1)
+    if (drawMode == DrawMode::additive)
         return run(BlendAdditive{f.channels, {c.cr, c.cg, c.cb}});
-    if (drawMode == 2)
+    if (drawMode == DrawMode::multiply)
         return run(BlendMultiply{f.channels});
     if (color != Color::White)
         return run(BlendGenericColour{f.channels, {c.red, c.green, c.blue}, c.alpha});
@@ -231,7 +232,7 @@ bool DDImage::BlitRotatedSoftware(Image* src, float x, float y, const Rect& srcR
                                   const Color& color, int drawMode, double angle, float centerX, float centerY)
 {
     Rect inside = clip;
-    if (drawMode < 0 || drawMode > 2 || !ClipToSurface(inside, mWidth, mHeight))
+    if (drawMode < DrawMode::normal || drawMode > DrawMode::multiply || !ClipToSurface(inside, mWidth, mHeight))
         return false;
     RectD area;
     if (!RotatedBlitBounds(&x, &y, srcRect, inside, angle, &area, centerX, centerY))
@@ -262,9 +263,9 @@ bool DDImage::BlitRotatedSoftware(Image* src, float x, float y, const Rect& srcR
             return false;
         const Rect part{static_cast<int>(srcRect.x + (left - px)), static_cast<int>(srcRect.y + (top - py)),
                         static_cast<int>(right - left), static_cast<int>(bottom - top)};
-        if (drawMode == 0)
+        if (drawMode == DrawMode::normal)
             return BlitNormal(src, static_cast<int>(left), static_cast<int>(top), part, color);
-        if (drawMode == 1)
+        if (drawMode == DrawMode::additive)
             return BlitAdditive(src, static_cast<int>(left), static_cast<int>(top), part, color);
         return BlitMultiply(src, static_cast<int>(left), static_cast<int>(top), part, color);
     }

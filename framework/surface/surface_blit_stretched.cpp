@@ -3,6 +3,7 @@
 // The nearest loops step through the source in 16.16 from the clipped part's corner, with no
 // half-pixel offset, one loop per draw mode, colour, source form and destination depth.
 
+#include "framework/image/draw_mode.h"
 #include "framework/surface/dd_image.h"
 
 #include "framework/display/direct3d_interface.h"
@@ -200,8 +201,8 @@ struct Multiply {
 bool DDImage::StretchNearest(Image* src, const Rect& C, const RectD& F, const Color& color, int drawMode, bool mirrored)
 {
     auto* source = dynamic_cast<MemoryImage*>(src);
-    if (source == nullptr || drawMode < 0 || drawMode > 2 || source->GetWidth() > kMaxRotatedSourceSide
-        || source->GetHeight() > kMaxRotatedSourceSide)
+    if (source == nullptr || drawMode < DrawMode::normal || drawMode > DrawMode::multiply
+        || source->GetWidth() > kMaxRotatedSourceSide || source->GetHeight() > kMaxRotatedSourceSide)
         return false;
     source->UpdateAlphaFlags();
     SurfaceLockScope scope(*this);
@@ -244,11 +245,11 @@ bool DDImage::StretchNearest(Image* src, const Rect& C, const RectD& F, const Co
             else
                 StretchRows<std::uint16_t>(lock, w, words, op);
         };
-        if (drawMode == 2)
+        if (drawMode == DrawMode::multiply)
             run(Multiply{f.channels});
-        else if (drawMode == 1 && white)
+        else if (drawMode == DrawMode::additive && white)
             run(StretchAddWhite{f.channels});
-        else if (drawMode == 1)
+        else if (drawMode == DrawMode::additive)
             run(AddColour{f.channels, {c.cr, c.cg, c.cb}});
         else if (white && f.eightBitChannels())
             run(OverWhite32{});
@@ -283,13 +284,13 @@ void DDImage::BlitStretched(Image* src, const Rect& destRect, const Rect& srcRec
         }
         MemoryImage filtered(mApp);
         filtered.SetSize(C.width, C.height);
-        filtered.StretchSmooth(src, {0, 0, C.width, C.height}, F, color, 0);
+        filtered.StretchSmooth(src, {0, 0, C.width, C.height}, F, color, DrawMode::normal);
         // Colour and draw mode take effect here; the blit drops the memory forms when it draws.
         Blit(&filtered, C.x, C.y, {0, 0, C.width, C.height}, color, drawMode);
         return;
     }
     auto* surfaceSource = dynamic_cast<DDImage*>(src);
-    if (surfaceSource != nullptr && color == Color::White && drawMode == 0) {
+    if (surfaceSource != nullptr && color == Color::White && drawMode == DrawMode::normal) {
         surfaceSource->UpdateAlphaFlags();
         if (!surfaceSource->mHasAlpha && surfaceSource->GetSurface() != nullptr && GetSurface() != nullptr) {
             const platform::SurfaceRect to{C.x, C.y, C.x + C.width, C.y + C.height};

@@ -1,5 +1,6 @@
 #include "framework/surface/surface_demo_scene.h"
 
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/surface/dd_image.h"
 
@@ -115,16 +116,16 @@ void DrawSurfaceDemo(DDImage& canvas)
     g.DrawImageMirror(arrow.get(), x + 56, 36, {0, 0, 40, 16}, true);
 
     // Row 2: additive and multiply.
-    g.SetDrawMode(1);
+    g.SetDrawMode(DrawMode::additive);
     g.DrawImage(ball.get(), 8, 60);
     g.SetColor(Color(80, 160, 255));
     g.DrawImage(ball.get(), 48, 60);
     g.DrawImageMirror(arrow.get(), 88, 68, {0, 0, 40, 16}, true);
     g.SetColor(Color::White);
-    g.SetDrawMode(2);
+    g.SetDrawMode(DrawMode::multiply);
     g.DrawImage(light.get(), 140, 52);
     g.DrawImage(light.get(), 170, 60);
-    g.SetDrawMode(0);
+    g.SetDrawMode(DrawMode::normal);
 
     // Row 3: turns about the arrow's centre, and a fractional position.
     x = 16;
@@ -133,9 +134,9 @@ void DrawSurfaceDemo(DDImage& canvas)
         x += 48;
     }
     g.DrawImageFloat(ball.get(), 352.5f, 110.25f);
-    g.SetDrawMode(1);
+    g.SetDrawMode(DrawMode::additive);
     g.DrawImageRotatedFloat(ball.get(), 400.0f, 110.0f, 0.6, nullptr);
-    g.SetDrawMode(0);
+    g.SetDrawMode(DrawMode::normal);
 
     // Row 4: stretches, quick and filtered, plain and mirrored.
     g.SetQuickStretch(true);
@@ -154,23 +155,24 @@ void DrawSurfaceDemo(DDImage& canvas)
     g.FillRect(8, 224, 40, 30);
     g.SetColor(Color(60, 255, 60, 128));
     g.FillRect(28, 240, 40, 30);
-    g.SetDrawMode(1);
+    g.SetDrawMode(DrawMode::additive);
     g.SetColor(Color(60, 60, 255));
     g.FillRect(48, 230, 40, 30);
-    g.SetDrawMode(0);
+    g.SetDrawMode(DrawMode::normal);
     g.SetColor(Color(255, 255, 0));
     g.DrawRect(100, 224, 40, 40);
     for (int i = 0; i < 6; ++i) {
         g.SetColor(Color(255, 255 - i * 40, i * 40, i == 5 ? 128 : 255));
         g.DrawLine(150, 224 + i * 8, 230, 232 + i * 12);
     }
-    g.SetDrawMode(1);
+    g.SetDrawMode(DrawMode::additive);
     g.SetColor(Color(0, 120, 255));
     g.DrawLine(150, 290, 230, 250);
-    g.SetDrawMode(0);
+    g.SetDrawMode(DrawMode::normal);
     for (int i = 0; i < 6; ++i)
-        canvas.DrawSmoothLine(240.5, 224.5 + i * 7, 320.5, 240.5 + i * 11, Color(255, 255, 255, i == 5 ? 127 : 255), 0);
-    canvas.DrawSmoothLine(330.2, 300.7, 338.9, 226.1, Color(255, 180, 0), 0);
+        canvas.DrawSmoothLine(240.5, 224.5 + i * 7, 320.5, 240.5 + i * 11, Color(255, 255, 255, i == 5 ? 127 : 255),
+                             DrawMode::normal);
+    canvas.DrawSmoothLine(330.2, 300.7, 338.9, 226.1, Color(255, 180, 0), DrawMode::normal);
 
     // Spans of a disc with soft coverage at its rim.
     std::vector<Span> spans;
@@ -182,7 +184,7 @@ void DrawSurfaceDemo(DDImage& canvas)
         }
         spans.push_back({250 + y, 400, 64});
     }
-    canvas.FillSpansWeighted(spans.data(), static_cast<int>(spans.size()), Color(255, 120, 200, 220), 0,
+    canvas.FillSpansWeighted(spans.data(), static_cast<int>(spans.size()), Color(255, 120, 200, 220), DrawMode::normal,
                              coverage.data(), 400, 250, 64, 0);
 }
 

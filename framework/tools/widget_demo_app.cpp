@@ -1,6 +1,7 @@
 #include "framework/tools/widget_demo_app.h"
 
 #include "framework/fonts/sys_font.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/tools/canvas_display.h"
 #include "framework/widgets/button_widget.h"
@@ -47,7 +48,7 @@ void Fill(MemoryImage& image, int width, int height, const std::vector<std::pair
     image.SetSize(width, height);
     image.ClearToTransparent();
     for (const auto& [rect, colour] : parts)
-        image.FillRect(rect, colour, 0);
+        image.FillRect(rect, colour, DrawMode::normal);
 }
 
 }  // namespace

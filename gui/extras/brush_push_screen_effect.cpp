@@ -11,6 +11,7 @@
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"
 #include "corvel/skins/skin_sounds.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "gui/brush/brush_effect.h"
@@ -45,7 +46,8 @@ std::shared_ptr<Tulo::MemoryImage> box_part(Tulo::MemoryImage& snapshot, math::R
     auto part = std::make_shared<Tulo::MemoryImage>(nullptr);
     part->SetSize(box.width(), box.height());
     part->ClearToTransparent();
-    part->Blit(&snapshot, 0, 0, {box.left(), box.top(), box.width(), box.height()}, Tulo::Color(255, 255, 255, 255), 0);
+    part->Blit(&snapshot, 0, 0, {box.left(), box.top(), box.width(), box.height()}, Tulo::Color(255, 255, 255, 255),
+               Tulo::DrawMode::normal);
     return part;
 }
 

@@ -5,6 +5,7 @@
 #include "corvel/screens/basic_screen.h"
 #include "corvel/screens/screen_capture.h"
 #include "corvel/skins/skin.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 
@@ -94,7 +95,7 @@ void WavePushScreenEffect::on_draw(Tulo::Graphics* g)
         source = Tulo::Intersect(source, {0, 0, w, h});
         const float offset = std::sin(static_cast<float>(y) * m_values.wave_stretching + m_phase) * m_amplitude;
         destination.BlitFloat(m_snapshot.get(), static_cast<float>(x0) + offset, static_cast<float>(y + y0), source,
-                              clip, tint, 0);
+                              clip, tint, Tulo::DrawMode::normal);
         y = y1;
     }
 }

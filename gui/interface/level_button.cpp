@@ -5,6 +5,7 @@
 #include "corvel/a3d/animation_render.h"
 #include "corvel/a3d/load_animation.h"
 #include "corvel/skins/skin.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 
@@ -118,7 +119,7 @@ void LevelButton::draw_button(Tulo::Graphics* g)
         if (placed.width > 0 && placed.height > 0)
             g->mDestImage->Blit(picture, placed.x, placed.y,
                                 {placed.x - at.x(), placed.y - at.y(), placed.width, placed.height},
-                                Tulo::Color(255, 255, 255, static_cast<int>(m_alpha)), 0);
+                                Tulo::Color(255, 255, 255, static_cast<int>(m_alpha)), Tulo::DrawMode::normal);
         if (animation)
             animation->render(g, 0.0f, 0.0f);
         return;

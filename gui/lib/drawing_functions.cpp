@@ -1,5 +1,6 @@
 #include "gui/lib/drawing_functions.h"
 
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 
@@ -98,14 +99,14 @@ void blit_image_alpha(Tulo::Graphics& g, Tulo::Image& image, math::Point2<int> p
     if (placed.width <= 0 || placed.height <= 0)
         return;
     const Tulo::Rect source{placed.x - position.x(), placed.y - position.y(), placed.width, placed.height};
-    destination.Blit(&image, placed.x, placed.y, source, Tulo::Color(255, 255, 255, alpha), 0);
+    destination.Blit(&image, placed.x, placed.y, source, Tulo::Color(255, 255, 255, alpha), Tulo::DrawMode::normal);
 }
 
 void blit_image_alpha_f(Tulo::Graphics& g, Tulo::Image& image, math::Point2<float> position, int alpha)
 {
     Tulo::Image& destination = *g.mDestImage;
     destination.BlitFloat(&image, position.x(), position.y(), whole(image), whole(destination),
-                          Tulo::Color(255, 255, 255, alpha), 0);
+                          Tulo::Color(255, 255, 255, alpha), Tulo::DrawMode::normal);
 }
 
 void draw_image_at(Tulo::Graphics& g, Tulo::Image& image, math::Point2<float> position, bool snap)

@@ -4,6 +4,7 @@
 #include "base/profiler.h"
 #include "base/report.h"
 #include "framework/display/direct3d_draw_surface.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 #include "framework/image/image_host.h"
@@ -15,8 +16,6 @@
 namespace kovra::game::gui {
 
 namespace {
-
-constexpr int additive_draw_mode = 1;
 
 bool display_is_3d()
 {
@@ -180,7 +179,7 @@ void ImagesFromOneTextureDrawer::draw(Tulo::Graphics& g)
             if (!Tulo::IsDirect3DDrawSurface(g.mDestImage))
                 error_log << "MemoryImage::DrawTrianglesTex draw_mode игнорирует" << std::endl;
             const int mode = g.GetDrawMode();
-            g.SetDrawMode(additive_draw_mode);
+            g.SetDrawMode(Tulo::DrawMode::additive);
             g.DrawTrianglesTex(packet.texture, m_impl->additive_vertices.data(),
                                static_cast<int>(m_impl->additive_vertices.size() / 3));
             g.SetDrawMode(mode);

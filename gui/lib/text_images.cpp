@@ -2,6 +2,7 @@
 
 #include "base/directories.h"
 #include "base/report.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "framework/image_files/image_lib.h"
@@ -28,7 +29,8 @@ void draw_into_transparent(Tulo::MemoryImage& destination, Tulo::Image& source, 
 {
     auto* pixels = dynamic_cast<Tulo::MemoryImage*>(&source);
     if (pixels == nullptr) {
-        destination.Blit(&source, x, y, {0, 0, source.GetWidth(), source.GetHeight()}, Tulo::Color(255, 255, 255), 0);
+        destination.Blit(&source, x, y, {0, 0, source.GetWidth(), source.GetHeight()}, Tulo::Color(255, 255, 255),
+                         Tulo::DrawMode::normal);
         return;
     }
     // The part of the source that lands inside the destination.

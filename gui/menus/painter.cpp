@@ -17,6 +17,7 @@
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"
 #include "framework/app/tulo_app_base.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 #include "framework/image/memory_image.h"
@@ -249,7 +250,7 @@ void Painter::draw(Tulo::Graphics& g)
         g.DrawImage(m_paint_pred.get(), m_left, m_top);
     if (m_surface_lighting) {
         const int mode = g.GetDrawMode();
-        g.SetDrawMode(2);
+        g.SetDrawMode(Tulo::DrawMode::multiply);
         g.DrawImage(m_surface_lighting.get(), m_left, m_top);
         g.SetDrawMode(mode);
     }

@@ -1,5 +1,6 @@
 #include "gui/tools/image_cache_demo_scene.h"
 
+#include "framework/image/draw_mode.h"
 #include "framework/image/memory_image.h"
 #include "gui/lib/text_images.h"
 #include "gui/view/colour_adjustment.h"
@@ -20,7 +21,8 @@ constexpr int texture_size = 64;
 
 void place(Tulo::MemoryImage& canvas, Tulo::MemoryImage& image, int x, int y)
 {
-    canvas.Blit(&image, x, y, {0, 0, image.GetWidth(), image.GetHeight()}, Tulo::Color(255, 255, 255), 0);
+    canvas.Blit(&image, x, y, {0, 0, image.GetWidth(), image.GetHeight()}, Tulo::Color(255, 255, 255),
+                Tulo::DrawMode::normal);
 }
 
 PositionDrawingParams with_corners(std::array<math::Point2<float>, 4> corners)

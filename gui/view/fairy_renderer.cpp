@@ -3,6 +3,7 @@
 #include "base/config_value.h"
 #include "corvel/skins/animation_data.h"
 #include "corvel/skins/skin.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 #include "gui/field/skin_numbers.h"
@@ -192,16 +193,17 @@ void FairyRenderer::draw(Tulo::Graphics* g)
     if (m_clicked && a != 255) {
         if (m_light)
             draw_faded(*g, m_light.get(), at.x() - static_cast<float>(m_light->GetCelWidth() / 2),
-                       at.y() - static_cast<float>(m_light->GetCelHeight() / 2), cel_zero(*m_light), a, 1);
+                       at.y() - static_cast<float>(m_light->GetCelHeight() / 2), cel_zero(*m_light), a,
+                       Tulo::DrawMode::additive);
         if (m_picture.image()) {
             const math::Point2<float> p = m_picture.subpixel_position();
-            draw_faded(*g, m_picture.image(), p.x(), p.y(), m_picture.source_rect(), a, 0);
+            draw_faded(*g, m_picture.image(), p.x(), p.y(), m_picture.source_rect(), a, Tulo::DrawMode::normal);
         }
         return;
     }
     if (m_light) {
         const int saved_mode = g->GetDrawMode();
-        g->SetDrawMode(1);
+        g->SetDrawMode(Tulo::DrawMode::additive);
         g->DrawImageFloat(m_light.get(), at.x() - static_cast<float>(m_light->GetCelWidth() / 2),
                           at.y() - static_cast<float>(m_light->GetCelHeight() / 2));
         g->SetDrawMode(saved_mode);

@@ -3,6 +3,7 @@
 #include "base/config_value.h"
 #include "base/profiler.h"
 #include "base/report.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/surface/dd_image.h"
 #include "gui/interface/input_control.h"
@@ -264,7 +265,7 @@ void Lighting::apply_light(Tulo::Image& light, math::Point2i position, float int
             colour = Tulo::Color(grey, grey, grey, 255);
             a = 0.0f;
         }
-        m_lighting_without_torch->Blit(&light, at.x(), at.y(), part, colour, draw_additive);
+        m_lighting_without_torch->Blit(&light, at.x(), at.y(), part, colour, Tulo::DrawMode::additive);
     }
 }
 
@@ -410,7 +411,7 @@ void Lighting::draw(Tulo::Graphics* g)
                 const ProfileScope copy_scope("m_lighting_with_torch->Blt(m_lighting_without_torch)");
                 m_lighting_with_torch->Blit(m_lighting_without_torch.get(), 0, 0,
                                             {0, 0, m_lighting_without_torch->GetWidth(), m_lighting_without_torch->GetHeight()},
-                                            Tulo::Color(255, 255, 255, 255), draw_normal);
+                                            Tulo::Color(255, 255, 255, 255), Tulo::DrawMode::normal);
             }
             if (const auto torch = light_spot_image()) {
                 const math::Point2i size = cel_size(*torch);
@@ -422,7 +423,7 @@ void Lighting::draw(Tulo::Graphics* g)
                     math::Point2<int> clamped = at;
                     const Tulo::Rect part = clip_rect(clamped, size, *m_lighting_with_torch);
                     m_lighting_with_torch->Blit(torch.get(), clamped.x(), clamped.y(), part,
-                                                Tulo::Color(255, 255, 255, 255), draw_additive);
+                                                Tulo::Color(255, 255, 255, 255), Tulo::DrawMode::additive);
                 }
             }
         }
@@ -434,7 +435,7 @@ void Lighting::draw(Tulo::Graphics* g)
         g->DrawImage(image, 0, 0);
     } else {
         const int saved = g->GetDrawMode();
-        g->SetDrawMode(draw_multiply);
+        g->SetDrawMode(Tulo::DrawMode::multiply);
         g->DrawImage(image, 0, 0);
         g->SetDrawMode(saved);
     }

@@ -3,6 +3,7 @@
 #include "base/config_value.h"
 #include "base/profiler.h"
 #include "base/report.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/memory_image.h"
 
 #include <algorithm>
@@ -50,10 +51,10 @@ void apply_darkening(Tulo::MemoryImage& lighting, Tulo::MemoryImage& darkening, 
             (void)lighting.GetBits();
             lighting.AssignBits(darkening.GetBits(), darkening.GetWidth(), darkening.GetHeight(), true);
         } else {
-            lighting.Blit(&darkening, 0, 0, whole(darkening), colour, draw_normal);
+            lighting.Blit(&darkening, 0, 0, whole(darkening), colour, Tulo::DrawMode::normal);
         }
     } else {
-        lighting.Blit(&darkening, 0, 0, whole(darkening), colour, draw_multiply);
+        lighting.Blit(&darkening, 0, 0, whole(darkening), colour, Tulo::DrawMode::multiply);
     }
     if (intensity < 1.0f) {
         if (darkening_invert == nullptr) {
@@ -63,7 +64,7 @@ void apply_darkening(Tulo::MemoryImage& lighting, Tulo::MemoryImage& darkening, 
         // Below 0 the intensity would ask for more than an opaque inverse.
         const int alpha = std::clamp(static_cast<int>((1.0f - std::max(intensity, 0.0f)) * 255.0f), 0, 255);
         lighting.Blit(darkening_invert, 0, 0, whole(*darkening_invert), Tulo::Color(255, 255, 255, alpha),
-                      draw_additive);
+                      Tulo::DrawMode::additive);
     }
 }
 

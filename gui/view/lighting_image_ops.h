@@ -16,11 +16,6 @@ class MemoryImage;
 
 namespace kovra::game::gui {
 
-// The graphics draw modes the lighting composes with.
-inline constexpr int draw_normal = 0;
-inline constexpr int draw_additive = 1;
-inline constexpr int draw_multiply = 2;
-
 // The part (x, y, width, height) of a size (w, h) image placed at position that lies inside the
 // destination; the position is moved to where that part lands.
 [[nodiscard]] Tulo::Rect clip_rect(math::Point2<int>& position, math::Point2<int> size,

@@ -3,6 +3,7 @@
 #include "base/config_value.h"
 #include "base/report.h"
 #include "corvel/skins/skin.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "gui/view/desktop_context.h"
@@ -105,7 +106,7 @@ void TakeObjEffectContourAndAlpha::draw(Tulo::Graphics* g)
     const Tulo::Rect source{m_region.left(), m_region.top(), m_region.right() - m_region.left(),
                             m_region.bottom() - m_region.top()};
     dest->BlitFloat(m_image.get(), x, y, source, Tulo::Rect{0, 0, dest->GetWidth(), dest->GetHeight()},
-                    Tulo::Color(0, 0, 0, alpha), 0);
+                    Tulo::Color(0, 0, 0, alpha), Tulo::DrawMode::normal);
 }
 
 }  // namespace kovra::game::gui

@@ -4,6 +4,7 @@
 #include "base/profiler.h"
 #include "base/report.h"
 #include "corvel/a3d/animation_render.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "gui/view/desktop_context.h"
@@ -169,7 +170,7 @@ void ObjDrawer::draw_contour(Tulo::Graphics& g, Presentation& p)
         return;
     }
     const int saved_mode = g.GetDrawMode();
-    g.SetDrawMode(1);
+    g.SetDrawMode(Tulo::DrawMode::additive);
     const float w = static_cast<float>(contour_width());
     const FrameRecord f = p.current_frame_record();
     const Point2<float> at = p.position_minus_shift(m_obj_position);

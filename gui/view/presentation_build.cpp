@@ -9,6 +9,7 @@
 #include "corvel/a3d/animation_render.h"
 #include "corvel/skins/animation_data.h"
 #include "corvel/skins/skin.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/memory_image.h"
 #include "gui/lib/image_cache.h"
 #include "gui/view/colour_adjustment.h"
@@ -272,7 +273,7 @@ void ObjDrawer::scale_image(Presentation& p)
     shrunk->ClearToTransparent();
     const Tulo::Rect whole{0, 0, w, h};
     shrunk->BlitStretched(p.image_orig.get(), whole, {0, 0, p.image_orig->GetWidth(), p.image_orig->GetHeight()}, whole,
-                          Tulo::Color(255, 255, 255), 0, false);
+                          Tulo::Color(255, 255, 255), Tulo::DrawMode::normal, false);
     p.image_orig = std::move(shrunk);
     p.texture_scaling = s;
 }

@@ -1,5 +1,6 @@
 #include "gui/view/text_renderer.h"
 
+#include "framework/image/draw_mode.h"
 #include "framework/image/font.h"
 #include "framework/image/graphics.h"
 #include "gui/view/effect_renderer.h"
@@ -28,7 +29,7 @@ void TextRenderer::draw(Tulo::Graphics* g)
 {
     if (!g || !m_font)
         return;
-    g->SetDrawMode(0);
+    g->SetDrawMode(Tulo::DrawMode::normal);
     g->SetFont(m_font);
     g->SetColor(Tulo::Color(m_colour.GetRed(), m_colour.GetGreen(), m_colour.GetBlue(), static_cast<int>(m_alpha)));
     float y = m_position.y();

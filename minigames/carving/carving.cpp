@@ -11,6 +11,7 @@
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/skins/skin.h"
 
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 
@@ -302,7 +303,7 @@ void Carving::draw(Tulo::Graphics* g)
         g->DrawImage(m->layer_upper.get(), s.layers_pos.x(), s.layers_pos.y());
     if (m->layer_shadow && m->layer_upper) {
         const int saved = g->GetDrawMode();
-        g->SetDrawMode(2);
+        g->SetDrawMode(Tulo::DrawMode::multiply);
         g->DrawImage(m->layer_shadow.get(), s.layers_pos.x(), s.layers_pos.y());
         g->SetDrawMode(saved);
     }
@@ -318,7 +319,7 @@ void Carving::Impl::draw_marks(Tulo::Graphics* g) const
     const math::Point2f k = scale();
     const int saved_mode = g->GetDrawMode();
     const Tulo::Color saved_colour = g->GetColor();
-    g->SetDrawMode(1);
+    g->SetDrawMode(Tulo::DrawMode::additive);
     for (std::size_t i = 0; i < marks.size(); ++i) {
         g->SetColor(colours[i % 3]);
         for (const math::Point2i& mark : marks[i]) {

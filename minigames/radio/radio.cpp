@@ -5,6 +5,7 @@
 #include "corvel/controls/text_spot.h"
 #include "corvel/skins/skin.h"
 
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 
@@ -260,7 +261,7 @@ void Radio::draw_wave(Tulo::Graphics* g, const Wave& wave) const
         // Straight onto the destination: the wave is kept to its box, not to the clip rectangle.
         if (!first && inside(previous_x, previous_y) && inside(x, y))
             g->mDestImage->DrawLine(previous_x + g->mTransX, previous_y + g->mTransY, x + g->mTransX,
-                                    y + g->mTransY, wave.color, 0);
+                                    y + g->mTransY, wave.color, Tulo::DrawMode::normal);
         previous_x = x;
         previous_y = y;
         first = false;

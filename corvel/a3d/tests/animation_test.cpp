@@ -5,6 +5,7 @@
 #include "corvel/a3d/animation.h"
 
 #include "corvel/a3d/tests/a3d_test_support.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "framework/raster/rasterizer_table.h"
@@ -221,7 +222,7 @@ TEST(Animation, OpacityBecomesTheColoursAlphaAndTheContextIsPutBack)
         load_textures(*animation, textures);
         Canvas canvas(2, 2);
         Tulo::Graphics g(&canvas.image);
-        g.SetDrawMode(0);
+        g.SetDrawMode(Tulo::DrawMode::normal);
         g.SetTintImages(false);
         animation->render(&g, 0, 0, 0);
         EXPECT_EQ(g.GetColor().GetAlpha(), c.expect);

@@ -1,6 +1,7 @@
 #include "corvel/a3d/tools/a3d_description.h"
 
 #include "base/exception.h"
+#include "framework/image/draw_mode.h"
 #include "corvel/a3d/a3d_types.h"
 #include "corvel/a3d/animation.h"
 #include "corvel/a3d/texture_animation.h"
@@ -252,9 +253,9 @@ void Parser::statement(const std::string& k)
         object().material.set_alpha(number("alpha"));
     } else if (k == "blend") {
         const std::string w = word("blend mode");
-        std::uint32_t mode = 0;
+        std::uint32_t mode = Tulo::DrawMode::normal;
         if (w == "additive")
-            mode = 1;
+            mode = Tulo::DrawMode::additive;
         else if (w != "normal") {
             --m_at;
             mode = static_cast<std::uint32_t>(integer("blend mode"));

@@ -1,6 +1,7 @@
 #include "framework/fonts/image_font.h"
 #include "framework/fonts/tests/test_font_host.h"
 
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/testing/recording_image.h"
 #include "platform/testing/temp_dir.h"
@@ -139,7 +140,7 @@ TEST(ImageFont, DrawsLayersInOrderWithTheirColours)
     GlyphRecorder target;
     Tulo::Graphics g(&target);
     g.Translate(10, 20);
-    g.SetDrawMode(1);
+    g.SetDrawMode(Tulo::DrawMode::additive);
     std::vector<Rect> rects;
     int drawn = 0;
     font.DrawTextWithRects(&g, 0, 6, u"AV", Color(200, 100, 50, 255), g.mClipRect, &rects, &drawn);

@@ -1,5 +1,6 @@
 // Drawing through a context into a memory image: translation, clip and mode reach the pixels.
 
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 
@@ -58,7 +59,7 @@ TEST(GraphicsOnMemoryImage, ClipTranslationAndModeReachThePixels)
          },
          {{5, B}, {6, G}, {9, R}, {10, W}}},
         {"additive image", [&](Graphics& g) {
-             g.SetDrawMode(1);
+             g.SetDrawMode(Tulo::DrawMode::additive);
              g.DrawImage(&source, 0, 0);
          },
          {{0, B}, {1, G}, {4, R}, {5, W}}},

@@ -1,5 +1,6 @@
 #include "framework/image/graphics.h"
 
+#include "framework/image/draw_mode.h"
 #include "framework/image/font.h"
 #include "framework/image/transform.h"
 #include "framework/testing/recording_image.h"
@@ -153,7 +154,7 @@ TEST(Graphics, ModulationIsWhiteUnlessTinting)
     g.DrawImage(&source, 0, 0);
     EXPECT_EQ(dest.lastColor, Color::White);
     g.SetTintImages(true);
-    g.SetDrawMode(1);
+    g.SetDrawMode(Tulo::DrawMode::additive);
     g.DrawImage(&source, 0, 0);
     EXPECT_EQ(dest.lastColor, Color(10, 20, 30, 40));
     EXPECT_EQ(dest.lastMode, 1);

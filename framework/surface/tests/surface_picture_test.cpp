@@ -4,6 +4,7 @@
 #include "framework/surface/surface_demo_scene.h"
 
 #include "framework/display/direct3d_interface.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/surface/tests/surface_fixture.h"
 #include "framework/testing/png_reading.h"
@@ -85,9 +86,9 @@ TEST(SurfacePictures, The3DDeviceAndTheSoftwareRoadsDrawTheSameScene)
         g.SetColor(Color(255, 128, 64, 200));
         g.DrawImage(sprite.get(), 32, 4);
         g.SetColor(Color::White);
-        g.SetDrawMode(1);
+        g.SetDrawMode(Tulo::DrawMode::additive);
         g.DrawImage(sprite.get(), 60, 4);
-        g.SetDrawMode(0);
+        g.SetDrawMode(Tulo::DrawMode::normal);
         g.SetQuickStretch(true);
         g.DrawImage(sprite.get(), 4, 30, 36, 30);
     };

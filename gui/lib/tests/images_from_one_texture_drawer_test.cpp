@@ -1,6 +1,7 @@
 #include "gui/lib/images_from_one_texture_drawer.h"
 
 #include "base/testing/log_capture.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 
@@ -124,7 +125,7 @@ TEST(ImagesFromOneTextureDrawer, AdditiveItemsDrawInTheirOwnCallAfterTheNormalOn
     drawer.add_item(glow);
     TriangleTarget target;
     Tulo::Graphics g(&target);
-    g.SetDrawMode(0);
+    g.SetDrawMode(Tulo::DrawMode::normal);
     const kovra::testing::LogCapture log;
     drawer.draw(g);
     ASSERT_EQ(target.calls.size(), 1u);
