@@ -31,8 +31,10 @@ KOVRA_SANITIZER_HOOK __asan_default_options()
     return "halt_on_error=1:exitcode=1:abort_on_error=0";
 }
 
+// print_summary: the undefined-behaviour sanitizer prints no summary line unless asked to, and the
+// test main counts a child's reports by their summary lines.
 KOVRA_SANITIZER_HOOK __ubsan_default_options()
 {
-    return "halt_on_error=1:print_stacktrace=1";
+    return "halt_on_error=1:print_stacktrace=1:print_summary=1";
 }
 #endif

@@ -89,13 +89,6 @@ extern "C" void __sanitizer_report_error_summary(const char* summary)
     ::close(fd);
 }
 
-// The undefined-behaviour sanitizer prints no summary line unless asked to; the children's
-// reports are counted by it.
-extern "C" const char* __ubsan_default_options()
-{
-    return "print_summary=1";
-}
-
 int main(int argc, char** argv)
 {
     testing::InitGoogleTest(&argc, argv);
