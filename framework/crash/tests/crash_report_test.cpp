@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -224,6 +225,9 @@ TEST(CrashHandlerDeathTest, ARealFaultLeavesItsReport)
         {
             (void)platform::set_message_box_handler([](const char*, const char*, std::uint32_t, void*) { return 1; });
             (void)Tulo::CrashHandler::Install();
+            // The fault is this child's purpose: a sanitizer that reports it after the handler
+            // passes the signal on must not count as a fault of the test.
+            ::unsetenv("KOVRA_TEST_CHILD_REPORTS");
             raise(SIGSEGV);
         },
         "");
