@@ -63,7 +63,7 @@ TEST(Program, FirstRunShowsLogosLoadingAndMenuThenAsksBeforeClosing)
                                 std::to_string(kMenuStep) + " '" + menu.string() + "'");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_NE(run.output.find("after the player confirmed the close (shown: logos, loading, main menu, "
-                              "close question)"),
+                              "new player, close question)"),
               std::string::npos)
         << run.output;
 
@@ -90,10 +90,10 @@ TEST(Program, TheCloseQuestionFollowsTheQuitRules)
         {"close while loading", "wait 500\nkey 32\nwait 1000\nclose\n", "ended (shown: logos)"},
         // A second close while the question is shown asks nothing more.
         {"close twice, then yes", "wait 500\nkey 32\nwait 4000\nclose\nwait 300\nclose\nwait 300\nkey 13\n",
-         "ended after the player confirmed the close (shown: logos, loading, main menu, close question)"},
+         "ended after the player confirmed the close (shown: logos, loading, main menu, new player, close question)"},
         // Escape declines: the question goes and the game runs on; the next close asks again.
         {"close, then no", "wait 500\nkey 32\nwait 4000\nclose\nwait 300\nkey 27\nwait 300\nclose\nwait 300\nkey 13\n",
-         "ended after the player confirmed the close (shown: logos, loading, main menu, close question, "
+         "ended after the player confirmed the close (shown: logos, loading, main menu, new player, close question, "
          "close question)"},
     };
     // A key skips the logos.
