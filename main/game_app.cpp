@@ -156,7 +156,7 @@ void GameApp::log_in_some_player()
 void GameApp::start_game_layer()
 {
     set_data_path(data_path_setting.value());
-    const std::string& language = language_id();
+    const std::string language = m_options.language.empty() ? language_id() : m_options.language;
     // Opened by name only for the layout editor, which writes its edits back. Otherwise they are
     // loaded without their names: the sets note every value read with its default, and saving
     // them back would rewrite the data at every run and shadow later edits of the skins.

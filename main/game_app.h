@@ -56,6 +56,9 @@ struct GameAppOptions {
     // A mini-game ("TYPE:ID", or an id a level action of the campaign runs) started once the
     // main menu shows; empty: none.
     std::string mini_game;
+    // The language played ("en", "ru"): its texts, skin and layout properties; empty: the one
+    // "data/language_id.xml" names.
+    std::string language;
 };
 
 class GameApp : private ProductFiles, public corvel::App, public gui::GameApplication {

@@ -176,6 +176,30 @@ TEST(Program, AMissingStartUpFileEndsTheStartNamingIt)
     }
 }
 
+// --lang plays another language of the data: the menu's texts, its skin's places and the close
+// question in Russian; a language that cannot name a file is refused.
+TEST(Program, TheLanguageAskedOnTheCommandLineIsPlayed)
+{
+    const platform::testing::TempDir home;
+    const platform::testing::TempDir shots;
+    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+    const std::string script = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/close_game.script";
+    const fs::path menu = shots.path() / "menu.png";
+    const ProgramRun run = run_program("--headless --lang ru --frames 3000 --script '" + script + "' --shot-at " +
+                                       std::to_string(kMenuStep) + " '" + menu.string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("after the player confirmed the close"), std::string::npos) << run.output;
+    kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference", "program_menu_ru.png",
+                                     kovra::game::testing::png_picture(menu));
+
+    for (const char* bad : {"''", "../en", "RU", "russianlanguage"}) {
+        SCOPED_TRACE(bad);
+        const ProgramRun refused = run_program(std::string("--headless --frames 1 --lang ") + bad);
+        EXPECT_EQ(refused.exit_code, 2) << refused.output;
+        EXPECT_NE(refused.output.find("usage: kovra"), std::string::npos) << refused.output;
+    }
+}
+
 TEST(Program, MissingDataFolderEndsWithAMessage)
 {
     const ProgramRun run = run_program("--headless --data /no/such/data");
