@@ -200,6 +200,24 @@ TEST(Program, TheLanguageAskedOnTheCommandLineIsPlayed)
     }
 }
 
+// The trophy room opened from the main menu: its sale tab and arrows are buttons of pictures, which
+// name a font all the same; the shipped data gives them one, so the log reports none missing.
+TEST(Program, TheTrophyRoomFromTheMenuFindsEveryFont)
+{
+    const platform::testing::TempDir folder;
+    fs::create_directory_symlink(KOVRA_BUILD_DATA_DIR, folder.path() / "data");
+    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", (folder.path() / "home").string());
+    const fs::path script = folder.path() / "trophy.script";
+    std::ofstream(script) << "wait 7000\ntype Ann\nkey 13\nwait 1500\nclick 215 430\nwait 3000\n";
+    const ProgramRun run = run_program("--headless --frames 1100 --data '" + (folder.path() / "data").string() +
+                                       "' --script '" + script.string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("trophy room)"), std::string::npos) << run.output;
+    const std::string log = kovra::game::testing::file_bytes(folder.path() / "kovra.log");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.find(".font for"), std::string::npos) << log;
+}
+
 TEST(Program, MissingDataFolderEndsWithAMessage)
 {
     const ProgramRun run = run_program("--headless --data /no/such/data");
