@@ -90,6 +90,8 @@ struct CallStack::Impl {
     std::chrono::milliseconds timeout = default_timeout;
     FrameNamer namer;
     const void* context = nullptr;
+    void* const* frames = nullptr;
+    std::size_t frame_count = 0;
 };
 
 CallStack::CallStack() : CallStack(default_timeout) {}
@@ -107,15 +109,27 @@ void CallStack::set_context(const void* signal_context)
     m_impl->context = signal_context;
 }
 
+void CallStack::set_frames(void* const* frames, std::size_t count)
+{
+    m_impl->frames = frames;
+    m_impl->frame_count = count;
+}
+
 [[gnu::noinline]] std::ostream& CallStack::write(std::ostream& s)
 {
     auto walk = std::make_shared<Walk>();
     walk->namer = m_impl->namer;
 
     // The frames must be taken on the thread they belong to; only the naming moves away.
-    void* frames[max_frames + kSpareFrames];
-    const std::size_t count = platform::capture_call_frames(frames, std::size(frames));
-    std::size_t first = std::min<std::size_t>(1, count);  // this function's own frame
+    void* own[max_frames + kSpareFrames];
+    void* const* frames = m_impl->frames;
+    std::size_t count = m_impl->frame_count;
+    std::size_t first = 0;
+    if (!frames) {
+        count = platform::capture_call_frames(own, std::size(own));
+        frames = own;
+        first = std::min<std::size_t>(1, count);  // this function's own frame
+    }
     if (const void* fault = platform::program_counter_of(m_impl->context)) {
         // Below the fault lie the signal handler's frames: start at the faulting instruction.
         const auto at = std::find(frames, frames + count, fault);

@@ -30,9 +30,12 @@ public:
     // The fault to walk from: a signal handler's context (its third argument). Without one,
     // write() walks from its caller.
     void set_context(const void* signal_context);
+    // Return addresses taken earlier (by a signal handler, on the faulting thread), innermost
+    // first, to write instead of the calling thread's; not copied, they must outlive write().
+    void set_frames(void* const* frames, std::size_t count);
 
-    // Takes the frames of the calling thread and writes them into s through the helper thread,
-    // flushing after every line. Returns s.
+    // Takes the frames of the calling thread (or those given) and writes them into s through the
+    // helper thread, flushing after every line. Returns s.
     std::ostream& write(std::ostream& s);
 
 private:

@@ -4,7 +4,6 @@
 #include "base/log.h"
 #include "base/log_stream.h"
 
-#include "platform/call_frames.h"
 #include "platform/crash_signals.h"
 
 #include <atomic>
@@ -25,15 +24,15 @@ constexpr std::chrono::milliseconds kLockAttemptPause{10};
 
 // One report per process: std::terminate's default handler aborts, and the abort must not
 // report the same crash again.
-void report_once(const void* signal_context)
+void report_once(const platform::CrashSnapshot* fault)
 {
     if (!g_reported.exchange(true))
-        write_crash_dump(signal_context);
+        write_crash_dump(fault);
 }
 
-void unhandled_exception_filter(int, const void* signal_context)
+void unhandled_exception_filter(const platform::CrashSnapshot& fault)
 {
-    report_once(signal_context);
+    report_once(&fault);
 }
 
 [[noreturn]] void on_terminate()
@@ -45,7 +44,7 @@ void unhandled_exception_filter(int, const void* signal_context)
 }
 }  // namespace
 
-bool write_crash_dump(const void* signal_context)
+bool write_crash_dump(const platform::CrashSnapshot* fault)
 {
     LogStream* log = default_log_stream();
     if (!log)
@@ -60,8 +59,13 @@ bool write_crash_dump(const void* signal_context)
             std::this_thread::sleep_for(kLockAttemptPause);
     }
     CallStack stack;
-    stack.set_context(signal_context);
+    if (fault) {
+        stack.set_context(fault->context);
+        stack.set_frames(fault->frames, fault->frame_count);
+    }
+    platform::crash_report_progress();
     stack.write(*log);
+    platform::crash_report_progress();
     if (writing.owns_lock())
         writing.unlock();
     flush_logs();
@@ -72,7 +76,6 @@ void install_unhandled_exception_filter()
 {
     if (g_install_requests.fetch_add(1) != 0)
         return;
-    platform::prepare_call_frames();
     if (!platform::install_crash_signal_handler(&unhandled_exception_filter))
         warning_log << "crash handler: not every fault signal could be caught" << std::endl;
     g_previous_terminate = std::set_terminate(&on_terminate);

@@ -1,8 +1,13 @@
 #pragma once
 // What the program does when it crashes: a fault signal or an exception that nothing catches
 // writes the call stack into the log, the log is flushed, and the handler found before ours
-// (by default: the end of the process with a non-zero status) takes over.
+// (by default: the end of the process with a non-zero status) takes over. A fault's call stack
+// is written by the platform's reporter thread from what the signal handler saved.
 // No minidump is written: that file format belongs to Windows.
+
+namespace platform {
+struct CrashSnapshot;
+}
 
 namespace kovra {
 
@@ -11,9 +16,9 @@ namespace kovra {
 // Call it early in main().
 void install_unhandled_exception_filter();
 
-// The crash handler: writes the call stack of the fault (a signal handler's context, or null
-// for the calling thread) into the log and flushes the log. Returns whether a dump file was
-// written, which never happens here.
-bool write_crash_dump(const void* signal_context);
+// The crash handler: writes the call stack of the fault (as the signal handler saved it, or
+// null for the calling thread) into the log and flushes the log. Returns whether a dump file
+// was written, which never happens here.
+bool write_crash_dump(const platform::CrashSnapshot* fault);
 
 }  // namespace kovra

@@ -30,6 +30,7 @@
 #include "corvel/skins/skin_sounds.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/graphics.h"
+#include "framework/image/memory_image.h"
 #include "framework/surface/dd_image.h"
 #include "framework/raster/rasterizer_table.h"
 
@@ -37,6 +38,7 @@
 #include "base/config_value.h"
 #include "base/file_operations.h"
 #include "base/log.h"
+#include "base/pak_interface.h"
 #include "base/properties/corvel_property_manager.h"
 #include "base/properties/property_manager_registry.h"
 #include "base/report.h"
@@ -63,10 +65,11 @@ const corvel::UserConfigValueReadOnly<int> music_volume("music/@volume", 50);
 constexpr const char* kCompany = "Kovratown4";
 // The level the main menu's "Play level" button starts.
 
-// A start-up file the game cannot do without: its absence ends the start-up naming it.
+// A start-up file the game cannot do without: its absence ends the start-up naming it. It is
+// read through the pack files, so one in "main.pak" counts as well as one on the disk.
 void require_file(const std::string& path, const char* function, int line)
 {
-    if (!file_exists(path)) {
+    if (!pak_interface().file_exists(path.c_str())) {
         const std::string message = "Cannot open " + path;
         throw_runtime_error({".\\main\\GameApp", line, function}, message.c_str());
     }
@@ -87,7 +90,6 @@ GameApp::GameApp(platform::Services& services, platform::DisplayServices* displa
     mWidth = 1024;
     mHeight = 768;
     mCommandLineRead = true;      // the entry hands over the options it understood
-    mStartLoadingThread = false;  // the loading screen loads on the main thread, slice by slice
     mSingleInstance = !options.headless;
     // Every box of the program reaches the player through the application; none waits where
     // nobody can answer it.
@@ -141,6 +143,41 @@ void GameApp::play_level(const std::string& level)
         screen->set_on_level_end([level] { info_log << "level \"" << level << "\" ended" << std::endl; });
         m_shown.push_back("level " + level);
     }
+}
+
+void GameApp::MakeMainWindow()
+{
+    corvel::App::MakeMainWindow();
+    if (m_icon && mMainWindow != platform::no_window)
+        (void)mServices.windows->set_window_icon(mMainWindow, m_icon->GetBits(), m_icon->GetWidth(), m_icon->GetHeight());
+}
+
+void GameApp::set_window_icon()
+{
+    const std::string file = data_file_path("icon.png");
+    m_icon = LoadImageFile(file);
+    if (!m_icon) {
+        warning_log << "the window has no icon: \"" << file << "\" cannot be read" << std::endl;
+        return;
+    }
+    if (mMainWindow != platform::no_window)
+        (void)mServices.windows->set_window_icon(mMainWindow, m_icon->GetBits(), m_icon->GetWidth(), m_icon->GetHeight());
+}
+
+void GameApp::drop_text_spot_entries()
+{
+    corvel::PropertyManagerRegistry* registry = corvel::property_managers();
+    const auto language = registry ? registry->find(corvel::lang_property_manager_id) : nullptr;
+    corvel::Skin* common = corvel::Skin::second_instance();
+    std::string prefix;
+    if (!language || !common || !common->try_string_value("menu/textspotprop_path", "value", prefix) || prefix.empty())
+        return;
+    std::vector<std::string> spots;
+    for (const auto& [id, set] : language->sets())
+        if (id.starts_with(prefix))
+            spots.push_back(id);
+    for (const std::string& id : spots)
+        language->remove(id);
 }
 
 void GameApp::log_in_some_player()

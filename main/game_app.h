@@ -28,6 +28,10 @@ namespace platform {
 struct DisplayServices;
 }
 
+namespace Tulo {
+class MemoryImage;
+}
+
 namespace kovra::screens {
 class Screen;
 }
@@ -75,6 +79,11 @@ public:
     // music, the rasteriser table and the window title.
     void Initialise() override;
     bool ProcessStep() override;
+    // The shell's window, with the game's icon once it has been read.
+    void MakeMainWindow() override;
+    // Reads the game's icon ("icon.png" of the data folder, through the pack files) and gives
+    // it to the main window and to every window made later; reported when it cannot be read.
+    void set_window_icon();
     // The --minigame one; reported when it cannot start.
     void start_asked_mini_game();
     bool PumpStep(bool* updated) override;
@@ -112,6 +121,10 @@ public:
     [[nodiscard]] bool exit_requested() const { return m_exit_requested; }
     // "saves\stats.dat" in the user's data folder.
     [[nodiscard]] static std::string stats_file_path();
+    // After the main loop: the language layout properties lose the entries of the text spots
+    // (those whose names begin with "menu/textspotprop_path"'s value), which the next run makes
+    // again, before the property files are saved.
+    void drop_text_spot_entries();
     // Starts the level for the current player (a new one for an empty user folder).
     void play_level(const std::string& level);
     // Logs in the last player, the first one, or a new one in an empty user folder.
@@ -160,6 +173,7 @@ private:
     std::atomic<std::uint64_t> m_frames_presented{0};
     std::size_t m_next_shot = 0;
     std::vector<std::string> m_failed_shots;
+    std::shared_ptr<Tulo::MemoryImage> m_icon;
     bool m_skins_built = false;
     // The two skins as the game data core sees them, installed while the skins live.
     struct SkinFaces {

@@ -40,6 +40,11 @@ bool WindowSystem::open_url(const std::string&)
     return false;
 }
 
+bool WindowSystem::set_window_icon(WindowHandle, const std::uint32_t*, int, int)
+{
+    return false;
+}
+
 int WindowSystem::show_message_box(const std::string&, const std::string&, std::uint32_t, WindowHandle)
 {
     return 0;

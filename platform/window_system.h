@@ -49,6 +49,15 @@ struct WindowOptions {
 
 enum class ShowCommand { hide, show_normal, minimize, restore };
 
+// What the system says of its screen saver, for a program that stands still while the user is
+// away so that the screen saver can start.
+struct ScreenSaverState {
+    std::int32_t timeout_seconds = 0;      // the user's idle time before it starts
+    bool enabled = false;
+    std::optional<bool> running;           // it shows now; unknown when the system cannot say
+    std::optional<std::uint32_t> idle_ms;  // time since the user's last input, where the system offers it
+};
+
 // Threads: every call comes from the main thread, except cursor_position and
 // client_rect_on_screen, which the cursor thread makes at any time; a back-end keeps those two
 // safe against whatever the main thread does meanwhile. Handles are never reused within a run,
@@ -63,6 +72,9 @@ public:
     [[nodiscard]] virtual bool window_exists(WindowHandle window) const = 0;
     virtual void show_window(WindowHandle window, ShowCommand command) = 0;
     virtual void set_window_title(WindowHandle window, const std::u16string& title) = 0;
+    // The picture the system shows for the window (title bar, task bar): width x height pixels,
+    // 0xAARRGGBB, rows top down, copied. False when it could not be set (the base: never).
+    virtual bool set_window_icon(WindowHandle window, const std::uint32_t* argb, int width, int height);
     // Moves the window's outer rectangle to (x, y) on the screen.
     virtual void move_window(WindowHandle window, int x, int y) = 0;
     // Outer rectangle on the screen; empty for an unknown window.
@@ -116,6 +128,9 @@ public:
     // the base shows none.
     [[nodiscard]] virtual int show_message_box(const std::string& text, const std::string& caption,
                                                std::uint32_t style, WindowHandle owner);
+
+    // The system's screen saver; nothing where there is none to ask (the base, headless).
+    [[nodiscard]] virtual std::optional<ScreenSaverState> screen_saver_state() const { return std::nullopt; }
 
     // Asks for sleeps and timers exact to period_ms for a while; paired with end_timer_period.
     [[nodiscard]] virtual bool begin_timer_period(std::uint32_t period_ms) = 0;

@@ -33,6 +33,9 @@ ConfigValueReadOnly<bool> use_visual_property_holders("app/@use_visual_property_
 ConfigValueReadOnly<bool> debug_keys("debug/@debug_keys", false);
 
 constexpr std::uint64_t kIdleSleepAfterMs = 5000;
+// How long the cursor rests before the hover message when the configuration leaves it to the
+// system (the system's default hover time).
+constexpr std::uint64_t kSystemHoverTimeMs = 400;
 constexpr std::uint32_t kIdleSleepMs = 10;
 // The window procedure's message numbers the shell looks at.
 constexpr std::uint32_t wm_close = 0x0010;
@@ -42,6 +45,7 @@ constexpr std::uint32_t wm_mousefirst = 0x0200;
 constexpr std::uint32_t wm_mouselast = 0x020D;
 constexpr std::uint32_t wm_ncmousemove = 0x00A0;
 constexpr std::uint32_t wm_mousehover = 0x02A1;
+constexpr std::uint32_t wm_mouseleave = 0x02A3;
 constexpr std::uint32_t wm_app = 0x8000;
 constexpr std::uint32_t wm_keydown = 0x0100;
 // The input a played demo hands the screens, and the button bits of a mouse message.
@@ -133,8 +137,42 @@ public:
     {
         played_x = x;
         played_y = y;
-        if (app.mPlayingDemo && screen_system)
-            queue.push_back({message, wparam, (static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16) | static_cast<std::uint16_t>(x)});
+        const std::uint32_t point = (static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16) | static_cast<std::uint16_t>(x);
+        if (app.mPlayingDemo && screen_system) {
+            queue.push_back({message, wparam, point});
+            if (message == wm_mousemove)
+                track_hover(point);
+        }
+    }
+
+    // The time the hover is measured on: the steps while a demo runs (so that a played demo
+    // shows its tooltips where the recording did), else the clock.
+    [[nodiscard]] std::uint64_t hover_now() const
+    {
+        return owner.mPlayingDemo || owner.mRecordingDemo ? steps * clock.period() : now();
+    }
+    // A move asks again for the hover message: the cursor must rest from now on for the hover
+    // time.
+    void track_hover(std::uint32_t point)
+    {
+        hover_point = point;
+        hover_since = hover_now();
+    }
+    // The hover message once the cursor has rested in the window for the hover time; one per
+    // rest. It goes to the screen system at once, as the window procedure hands it over.
+    void post_hover_when_due()
+    {
+        if (!hover_point)
+            return;
+        const std::uint64_t wait = mouse_hover_time.value() < 0 ? kSystemHoverTimeMs
+                                                                : static_cast<std::uint64_t>(mouse_hover_time.value());
+        if (hover_now() - hover_since < wait)
+            return;
+        const std::uint32_t point = *hover_point;
+        hover_point.reset();
+        const bool in_window = owner.mWindowState.mMouseInWindow || owner.mPlayingDemo;
+        if (screen_system && in_window && !CorvelVisualHoldersManager::is_active())
+            deliver({wm_mousehover, 0, point});
     }
     void queue_played_key(const App& app, std::uint32_t message, std::uint32_t wparam)
     {
@@ -219,6 +257,9 @@ public:
     std::string user_config_path;
     std::string user_config_fallback_path;
     std::deque<MessageEntry> queue;
+    // Where the cursor rests since when, while a hover message is asked for.
+    std::optional<std::uint32_t> hover_point;
+    std::uint64_t hover_since = 0;
 };
 
 App::App(platform::Services& services) : Tulo::TuloAppBase(services), m(std::make_unique<App_Impl_>(*this))
@@ -330,6 +371,7 @@ bool App::ProcessStep()
 {
     const bool result = Tulo::TuloAppBase::ProcessStep();
     tick();
+    m->post_hover_when_due();
     const bool inactive = !mWindowState.mActive || mWindowState.mMinimized;
     if (inactive && !m->inactive_since)
         m->inactive_since = m->now();
@@ -358,6 +400,10 @@ std::intptr_t App::MainWindowProc(const platform::WindowMessage& message)
     // While the layout editor is shown, the input is its own: the screens hear none of it.
     if (CorvelVisualHoldersManager::is_active())
         return answer;
+    if (message.message == wm_mousemove)
+        m->track_hover(static_cast<std::uint32_t>(message.lparam));
+    else if (message.message == wm_mouseleave)
+        m->hover_point.reset();
     if (message.message == wm_mousehover && m->screen_system)
         m->deliver({message.message, static_cast<std::uint32_t>(message.wparam),
                     static_cast<std::uint32_t>(message.lparam)});

@@ -7,6 +7,8 @@
 #include "framework/sound/sound_manager.h"
 #include "framework/util/mersenne_random.h"
 
+#include "base/log.h"
+
 #include <list>
 #include <vector>
 
@@ -29,16 +31,24 @@ bool sound_ready()
            Tulo::gTuloAppBase->mSoundManager->HasOutputDevice();
 }
 
-}  // namespace
-
-std::uint32_t music_load(const std::string& path)
+// music_load, telling whether the track loaded (a failed track is simply never playing).
+std::uint32_t load_music_track(const std::string& path, bool& loaded)
 {
+    loaded = false;
     Tulo::MusicInterface* interface = music();
     if (!interface)
         return kNone;
     const std::uint32_t number = g_next_music_number++;
-    (void)interface->LoadTrack(static_cast<int>(number), path);  // a failed track is simply never playing
+    loaded = interface->LoadTrack(static_cast<int>(number), path);
     return number;
+}
+
+}  // namespace
+
+std::uint32_t music_load(const std::string& path)
+{
+    bool loaded = false;
+    return load_music_track(path, loaded);
 }
 
 void music_unload(std::uint32_t number)
@@ -75,6 +85,10 @@ struct MusicPlaylist::State {
     double fade_in_speed = 0.002;
     double fade_out_speed = 0.002;
     std::string file_name;
+    // Tracks in a row that did not load; once a whole round failed the list stays silent
+    // until another one is loaded.
+    std::size_t failures_in_a_row = 0;
+    bool given_up = false;
 };
 
 MusicPlaylist::MusicPlaylist() : m(std::make_unique<State>()) {}
@@ -87,6 +101,8 @@ bool MusicPlaylist::load(const std::string& path)
         return false;
     m->file_name = path;
     m->tracks.clear();
+    m->failures_in_a_row = 0;
+    m->given_up = false;
     char buffer[1024];
     while (pak_fgets(buffer, sizeof buffer, file)) {
         std::string line(buffer);
@@ -119,7 +135,7 @@ void MusicPlaylist::update()
     // Faded tracks are unloaded once silent, also while stopped, so that none stays loaded.
     for (auto it = m->fading.begin(); it != m->fading.end();)
         it = music_is_playing(*it) ? std::next(it) : (music_unload(*it), m->fading.erase(it));
-    if (!m->playing || m->current_id == kNone)
+    if (!m->playing || m->current_id == kNone || m->given_up)
         return;
     if (!music_is_playing(m->current_id))
         next_track();
@@ -130,16 +146,23 @@ void MusicPlaylist::next_track()
     if (!sound_ready())
         return;
     fade_out_current();
-    if (m->tracks.empty())
+    if (m->tracks.empty() || m->given_up)
         return;
     const auto count = static_cast<std::uint32_t>(m->tracks.size());
     if (m->order == random_order)
         m->current_index = Tulo::GlobalRandom().Next() % count;  // seeded with the run, so demos repeat it
     else
         m->current_index = m->current_index != kNone && m->current_index < count - 1 ? m->current_index + 1 : 0;
-    m->current_id = music_load(m->tracks[m->current_index]);
+    bool loaded = false;
+    m->current_id = load_music_track(m->tracks[m->current_index], loaded);
     if (m->current_id != kNone)
         music_fade_in(m->current_id, 0, m->fade_in_speed, true);
+    m->failures_in_a_row = loaded ? 0 : m->failures_in_a_row + 1;
+    if (m->current_id != kNone && m->failures_in_a_row >= count && !m->given_up) {
+        m->given_up = true;
+        warning_log << "music list \"" << m->file_name << "\": none of its " << count
+                    << " tracks can be played; no music until another list is asked for" << std::endl;
+    }
 }
 
 void MusicPlaylist::fade_out_current()

@@ -8,6 +8,8 @@
 // resource manifests) and the second one (the common skin, no texts). The skin also hands out
 // images, fonts and frame animations with its caches (skin_resources.cpp).
 
+#include "corvel/skins/particle_description.h"
+
 #include "framework/image/color.h"
 
 #include "base/math/dimensions2.h"
@@ -122,6 +124,9 @@ public:
     [[nodiscard]] std::shared_ptr<Tulo::Image> image_at(const std::string& path, bool no_cache = false);
     [[nodiscard]] std::shared_ptr<Tulo::Image> get_image(const std::string& file_path, bool no_cache = false);
     void clear_image_cache();
+    // The particle description in data folder + the "psi" value at the path, in the skin's form
+    // (speeds and accelerations divided by 100); all zero when the file cannot be read.
+    [[nodiscard]] ParticleDescription particles_at(const std::string& path);
 
     // Frame animations of images: the "_anim.dat" beside the image file when there is one,
     // else the image's cel grid.

@@ -37,6 +37,11 @@ void Skin::set_font_host(Tulo::FontHost* host) { g_font_host = host; }
 
 std::string Skin::image_path(const std::string& path) { return data_folder() + look_or_file_text(path, "path", ""); }
 
+ParticleDescription Skin::particles_at(const std::string& path)
+{
+    return load_particle_description(data_folder() + look_or_file_text(path, "psi", ""));
+}
+
 std::shared_ptr<Tulo::Image> Skin::image_at(const std::string& path, bool no_cache)
 {
     return get_image(image_path(path), no_cache);

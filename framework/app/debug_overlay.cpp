@@ -1,9 +1,38 @@
 #include "framework/app/debug_overlay.h"
 
+#include "framework/fonts/sys_font.h"
+#include "framework/image/graphics.h"
+#include "framework/image/memory_image.h"
+
 #include <cmath>
 #include <cstdio>
 
 namespace Tulo {
+
+DebugOverlay::DebugOverlay() = default;
+DebugOverlay::~DebugOverlay() = default;
+DebugOverlay::DebugOverlay(DebugOverlay&&) noexcept = default;
+DebugOverlay& DebugOverlay::operator=(DebugOverlay&&) noexcept = default;
+
+void DebugOverlay::PaintBox(TuloAppBase* app, Box box, const std::string& text)
+{
+    if (!mFont)
+        mFont = std::make_unique<SysFont>(app, "Tahoma", 8, 0, false, false, false);
+    std::unique_ptr<MemoryImage>& image = mBoxes[box];
+    if (!image) {
+        image = std::make_unique<MemoryImage>();
+        image->SetSize(kBoxWidth, mFont->GetHeight() + 4);
+    }
+    Graphics g(image.get());
+    g.SetColor(Color(0, 0, 0, 255));
+    g.FillRect(0, 0, image->GetWidth(), image->GetHeight());
+    g.SetColor(Color(255, 255, 255, 255));
+    g.SetFont(mFont.get());
+    g.DrawString(std::u16string(text.begin(), text.end()), 2, mFont->GetAscent());
+    image->MarkBitsChanged();
+}
+
+Image* DebugOverlay::BoxImage(Box box) const { return mBoxes[box].get(); }
 
 void DebugOverlay::Restart(std::uint32_t now)
 {
@@ -23,7 +52,6 @@ bool DebugOverlay::CountFrame(std::uint32_t now)
         mRestart = false;
     else
         mFramesPerSecond = static_cast<std::int32_t>(std::trunc(mFrames * 1000.0 / elapsed + 0.5));
-    // FIXME: the text is not drawn into an overlay image yet (no surface images or system fonts).
     mMeasureStart = now;
     mFrames = 0;
     return true;

@@ -7,6 +7,7 @@
 #include "framework/display/direct3d_texture_data.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/memory_image.h"
+#include "framework/sound/sound_manager.h"
 #include "framework/util/format_text.h"
 #include "framework/util/number_text.h"
 #include "framework/util/text_utils.h"
@@ -80,7 +81,7 @@ void TuloAppBase::ShowVideoStats()
     const char* support = Is3DErrorFree() ? "Recommended" : Has3DNotFailed() ? "Supported" : "Unsupported";
     std::string text = FormatText("3D-Mode is %s (3D is %s on this system)\r\n\r\n", IsDisplay3D() ? "On" : "Off", support);
     text += FormatText("Num Images: %d\r\n", static_cast<int>(CountImages()));
-    text += FormatText("Num Sounds: %d\r\n", 0);  // no sounds are loaded: the sound manager is not built yet
+    text += FormatText("Num Sounds: %d\r\n", mSoundManager ? mSoundManager->CountLoadedSounds() : 0);
     text += FormatText("Video Memory: %s/%s KB\r\n", Kilobytes(totalVideo - freeVideo), Kilobytes(totalVideo));
     text += FormatText("Texture Memory: %s KB\r\n", Kilobytes(textureBytes));
     const struct {

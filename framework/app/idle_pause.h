@@ -2,7 +2,9 @@
 // The idle pause: a windowed application stops updating and drawing once the user has left it
 // alone about as long as the screen-saver timeout, so the system's screen saver can start, and
 // resumes when the user is back. The system's screen-saver settings come from a query the
-// application supplies (by default none: no pause).
+// application supplies (by default none: no pause); the application asks its window system.
+
+#include "platform/window_system.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,14 +19,21 @@ struct ScreenSaverSettings {
     std::optional<std::uint32_t> lastInput;   // the system's last-input time, when it offers one
 };
 
+// What the window system says (nothing: no screen saver known), with the user's idle time made
+// a last-input time on the application's clock, which reads now.
+[[nodiscard]] ScreenSaverSettings ScreenSaverSettingsOf(const std::optional<platform::ScreenSaverState>& state,
+                                                       std::uint32_t now);
+
 class IdlePause {
 public:
     using Query = std::function<ScreenSaverSettings()>;
 
     explicit IdlePause(Query query = {}) : mQuery(std::move(query)) {}
 
-    // Once a second at most (the caller's pace). lastInputTime may be moved back to the
-    // system's last-input time. True when the pause just ended (everything needs a redraw).
+    // Once a second at most (the caller's pace). The timeout and the enabled switch are read
+    // again every 10 s, the last-input time and whether the screen saver runs at every check.
+    // lastInputTime may be moved back to the system's last-input time. True when the pause just
+    // ended (everything needs a redraw).
     bool Check(std::uint32_t now, std::uint32_t& lastInputTime);
 
     [[nodiscard]] bool IsIdle() const { return mIdle; }
@@ -37,7 +46,6 @@ private:
     bool mScreenSaverActive = true;
     bool mSettingsRead = false;
     std::uint32_t mLastSettingsRead = 0;
-    ScreenSaverSettings mSettings;
 };
 
 }  // namespace Tulo

@@ -107,6 +107,7 @@ TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
     mDemo.mStem = "tuloapp";
     mDemo.mFileName = mDemo.mStem + ".dmo";
     mResourceManager = std::make_unique<ResourceManager>(this);
+    mIdlePause = IdlePause([this] { return ScreenSaverSettingsOf(mServices.windows->screen_saver_state(), Now()); });
 }
 
 TuloAppBase::~TuloAppBase()

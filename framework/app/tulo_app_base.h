@@ -311,6 +311,8 @@ public:
     // --- overlays and idle pause ---
     // Pauses updates and drawing while the user is away (windowed, not a screen saver).
     void CheckIdleForScreenSaver(std::uint32_t now);
+    // Draws the overlay's boxes into the bottom-right corner of the frame about to be presented.
+    void DrawPerfOverlay();
 
     // --- start-up and close-down (slots 19, 20, 26, 39, 40, 42, 49, 52, 92) ---
     virtual void Initialise();
@@ -529,7 +531,7 @@ public:
     bool mShowPerfOverlay = false;
     std::int32_t mPerfOverlayKind = 0;   // 0 frame rate, 1 mouse coordinates
     DebugOverlay mDebugOverlay;
-    IdlePause mIdlePause;                // the entry point gives it the system's screen-saver query
+    IdlePause mIdlePause;                // asks the window system about its screen saver
     std::uint32_t mLastIdleCheck = 0;
 
     // window: what the display reads

@@ -9,6 +9,9 @@
 #include "framework/demo/demo_records.h"
 
 #include "framework/crash/debug_output.h"
+#include "framework/display/display_interface.h"
+#include "framework/image/graphics.h"
+#include "framework/surface/dd_image.h"
 #include "framework/util/format_text.h"
 
 #include <algorithm>
@@ -336,11 +339,16 @@ void TuloAppBase::StepFraction(float fraction)
 bool TuloAppBase::DrawFrame()
 {
     if (mShowPerfOverlay) {
-        if (mPerfOverlayKind == 0)
-            (void)mDebugOverlay.CountFrame(Now());
-        if (mPlayingDemo)
-            (void)mDebugOverlay.DemoTimeDue(Now(), mTiming.mUpdateMultiplier);
-        // FIXME: the overlay texts are not drawn on the frame yet (no surface images or fonts).
+        if (mPerfOverlayKind == 0) {
+            if (mDebugOverlay.CountFrame(Now()) || !mDebugOverlay.BoxImage(DebugOverlay::kValueBox))
+                mDebugOverlay.PaintBox(this, DebugOverlay::kValueBox, mDebugOverlay.FpsText());
+        } else {
+            mDebugOverlay.PaintBox(this, DebugOverlay::kValueBox,
+                                   DebugOverlay::MouseText(mWidgetManager->mLastX, mWidgetManager->mLastY));
+        }
+        if (mPlayingDemo && mDebugOverlay.DemoTimeDue(Now(), mTiming.mUpdateMultiplier))
+            mDebugOverlay.PaintBox(this, DebugOverlay::kTimeBox,
+                                   DebugOverlay::DemoTimeText(mDemo.mLength, mTiming.mUpdateCount, mTiming.mFrameTime));
     }
     if (Now() - mLastIdleCheck > 1000) {
         mLastIdleCheck = Now();
@@ -369,6 +377,8 @@ bool TuloAppBase::DrawFrame()
         if (since < period)
             mServices.clock->sleep_ms(period - since);
     }
+    if (mShowPerfOverlay)
+        DrawPerfOverlay();
     mTiming.mLastPresentTick = Now();
     PresentFrame(nullptr);
     AccumulateElapsedTime();
@@ -385,6 +395,20 @@ bool TuloAppBase::DrawFrame()
     mTiming.mHadUpdate = false;
     mTiming.mForcePresent = false;
     return true;
+}
+
+void TuloAppBase::DrawPerfOverlay()
+{
+    DDImage* frame = mDisplay ? mDisplay->GetFrameImage() : nullptr;
+    Image* value = mDebugOverlay.BoxImage(DebugOverlay::kValueBox);
+    if (!frame || !value)
+        return;
+    Graphics g(frame);
+    const int x = mWidth - DebugOverlay::kBoxWidth - DebugOverlay::kMargin;
+    const int y = mHeight - value->GetHeight() - DebugOverlay::kMargin;
+    g.DrawImage(value, x, y);
+    if (Image* time = mDebugOverlay.BoxImage(DebugOverlay::kTimeBox); time && mPlayingDemo)
+        g.DrawImage(time, x, y - time->GetHeight() - 5);
 }
 
 }  // namespace Tulo

@@ -1,6 +1,7 @@
 #include "framework/crash/crash_report.h"
 
 #include "platform/call_frames.h"
+#include "platform/crash_signals.h"
 
 #include <dlfcn.h>
 #include <link.h>
@@ -111,16 +112,21 @@ ExceptionKind ExceptionKindOf(int signal, int code)
     }
 }
 
-CrashFault CaptureCrashFault(int signal, const void* context)
+CrashFault CaptureCrashFault(const platform::CrashSnapshot& snapshot)
 {
     CrashFault fault;
-    fault.signal = signal;
-    fault.thread = static_cast<std::uint32_t>(::gettid());
+    fault.signal = snapshot.signal;
+    fault.code = snapshot.code;
+    fault.thread = snapshot.thread;
+    const void* context = snapshot.context;
     fault.address = reinterpret_cast<std::uintptr_t>(platform::program_counter_of(context));
-    void* frames[kLargestFrames];
-    const std::size_t count = platform::capture_call_frames(frames, kLargestFrames, 0);
-    for (std::size_t i = 0; i < count; ++i)
-        fault.frames.push_back(reinterpret_cast<std::uintptr_t>(frames[i]));
+    // The handler's own frames lie below the faulting instruction: the stack starts there.
+    void* const* begin = snapshot.frames;
+    void* const* end = snapshot.frames + snapshot.frame_count;
+    if (void* const* at = std::find(begin, end, reinterpret_cast<void*>(fault.address)); fault.address != 0 && at != end)
+        begin = at;
+    for (void* const* frame = begin; frame != end && fault.frames.size() < kLargestFrames; ++frame)
+        fault.frames.push_back(reinterpret_cast<std::uintptr_t>(*frame));
 #if defined(__x86_64__)
     if (context) {
         const auto& r = static_cast<const ucontext_t*>(context)->uc_mcontext.gregs;

@@ -10,6 +10,10 @@
 #include <string>
 #include <vector>
 
+namespace platform {
+struct CrashSnapshot;
+}
+
 namespace Tulo {
 
 // One fault as the signal handler saw it.
@@ -22,9 +26,9 @@ struct CrashFault {
     std::string registers;                // the register lines, already formatted
 };
 
-// Fills a fault from a signal handler's signal and context (a ucontext_t), with the calling
-// thread's call frames. The signal's sub-code is not known there: it stays 0.
-[[nodiscard]] CrashFault CaptureCrashFault(int signal, const void* context);
+// Fills a fault from what the signal handler saved: the frames from the faulting instruction on
+// (at most 64), the registers of its context.
+[[nodiscard]] CrashFault CaptureCrashFault(const platform::CrashSnapshot& snapshot);
 
 // The exception code a fault stands for and its name; empty name for an unnamed one.
 struct ExceptionKind {

@@ -9,11 +9,12 @@
 #include "framework/pak/whole_file.h"
 
 #include "base/crash_handler.h"
-#include "platform/call_frames.h"
 #include "platform/crash_signals.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
+
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -29,10 +30,10 @@ std::string gReportAddress;
 
 constexpr auto kPollPause = std::chrono::milliseconds(20);
 
-void OnFault(int signal, const void* context)
+void OnFault(const platform::CrashSnapshot& snapshot)
 {
-    kovra::write_crash_dump(context);  // the log gets its call stack first
-    CrashHandler::HandleFault(CaptureCrashFault(signal, context));
+    kovra::write_crash_dump(&snapshot);  // the log gets its call stack first
+    CrashHandler::HandleFault(CaptureCrashFault(snapshot));
 }
 
 // The lines of the first "*.map" file in the current folder; none when there is none.
@@ -56,9 +57,12 @@ std::vector<std::string> ReadMapFile()
     return lines;
 }
 
+// "crash.txt" in the user's folder, where the player's files are; in the current folder before
+// the application has named that folder.
 void WriteCrashFile(const std::string& report)
 {
-    if (std::FILE* file = std::fopen("crash.txt", "w")) {
+    const std::string path = GetUserDataFolder() + "crash.txt";
+    if (std::FILE* file = std::fopen(path.c_str(), "w")) {
         std::fwrite(report.data(), 1, report.size(), file);
         std::fputc('\n', file);
         std::fclose(file);
@@ -69,7 +73,6 @@ void WriteCrashFile(const std::string& report)
 
 bool CrashHandler::Install()
 {
-    platform::prepare_call_frames();
     return platform::install_crash_signal_handler(&OnFault);
 }
 
@@ -91,14 +94,14 @@ std::string CrashHandler::BuildReport(const CrashFault& fault, std::string& titl
 
 void CrashHandler::HandleFault(const CrashFault& fault)
 {
+    // What needs none of the application's locks comes first: the report and the demo are on
+    // the disk before the window, the sound and the clipboard are touched, whose locks the
+    // faulting thread may hold (a report stuck on one is given up by the signal handler).
     TuloAppBase* app = gTuloAppBase;
-    if (app)
-        app->HideAndSilence();
     CrashReportForm form;
     form.report = BuildReport(fault, form.title);
-    if (app)
-        app->PutClipboardText(platform::ansi_to_utf16(form.report));  // skipped during demo playback
     WriteCrashFile(form.report);
+    platform::crash_report_progress();
 
     std::string attachment;
     if (app) {
@@ -114,12 +117,16 @@ void CrashHandler::HandleFault(const CrashFault& fault)
             attachment = extra;
             form.attach = true;
         }
-        app->mRecordingDemo = false;
-        app->mPlayingDemo = false;
         form.product = app->mProductName;
         form.version = app->mProductVersion;
         app->AddCrashReportFields(form.extraFields);
+        platform::crash_report_progress();
+        app->HideAndSilence();
+        app->PutClipboardText(platform::ansi_to_utf16(form.report));  // skipped during demo playback
+        app->mRecordingDemo = false;
+        app->mPlayingDemo = false;
     }
+    platform::crash_report_progress();
 
     const bool canSend = !gReportAddress.empty() && app;
     if (canSend) {
@@ -128,20 +135,24 @@ void CrashHandler::HandleFault(const CrashFault& fault)
         if (form.attach && ReadWholeFile(attachment, bytes) && bytes.Data())
             form.attachment.assign(reinterpret_cast<const char*>(bytes.Data()), static_cast<std::size_t>(bytes.ByteLength()));
     }
-    // The windows run the game window's widgets: only from the thread that owns them, as the
-    // main thread may still be running them when another thread faulted.
-    if (app && app->CanShowOwnDialogs() && (app->mMainThreadId == 0 || fault.thread == app->mMainThreadId)) {
+    // The windows run the game window's widgets: only on the thread that owns them and only
+    // when that thread is the one that faulted (so it stands still). A fault signal is reported
+    // from the platform's reporter thread, which never owns them.
+    const bool onMainThread = app && (app->mMainThreadId == 0 || static_cast<std::uint32_t>(::gettid()) == app->mMainThreadId);
+    if (app && app->CanShowOwnDialogs() && onMainThread && (app->mMainThreadId == 0 || fault.thread == app->mMainThreadId)) {
         CrashWindows windows(*app);
         (void)windows.Run(form, canSend);
         return;
     }
 
     // Before the game window draws, or off its thread: the platform's box, and the upload
-    // watched from here.
+    // watched from here. The box waits for the user as long as the user takes.
     const std::string text = "An unexpected error has occured!\r\n\r\n" + form.report +
                              (canSend ? "\r\nSend Report?" : "");
+    platform::crash_report_waiting_for_user(true);
     const int answer = platform::message_box(text.c_str(), "Fatal Error!",
                                              platform::mb_iconerror | (canSend ? platform::mb_yesno : platform::mb_ok));
+    platform::crash_report_waiting_for_user(false);
     if (canSend && answer == platform::id_yes)
         (void)SubmitReport(form);
 }
@@ -153,15 +164,19 @@ bool CrashHandler::SubmitReport(const CrashReportForm& form)
     for (;;) {
         transfer.BeginTransfer(form.address, request);
         std::int32_t result = HTTPTransfer::kInProgress;
-        while ((result = transfer.TransferResult()) == HTTPTransfer::kInProgress)
+        while ((result = transfer.TransferResult()) == HTTPTransfer::kInProgress) {
+            platform::crash_report_progress();
             std::this_thread::sleep_for(kPollPause);
+        }
         if (result == HTTPTransfer::kFinished)
             return true;
         if (result == HTTPTransfer::kAborted)
             return false;
         transfer.ClearTransfer();
-        if (platform::message_box("Failed to connect to server.", "Connection Failed", platform::mb_retrycancel) !=
-            platform::id_retry)
+        platform::crash_report_waiting_for_user(true);
+        const int again = platform::message_box("Failed to connect to server.", "Connection Failed", platform::mb_retrycancel);
+        platform::crash_report_waiting_for_user(false);
+        if (again != platform::id_retry)
             return false;
     }
 }

@@ -8,6 +8,7 @@
 #include "framework/image/memory_image.h"
 #include "framework/resources/resource_host.h"
 #include "framework/sound/sound_manager.h"
+#include "framework/surface/dd_image.h"
 #include "framework/util/format_text.h"
 
 #include <vector>
@@ -59,10 +60,12 @@ bool ResourceManager::FillImageRecord(ImageRes* record)
     image->mPurgeRequested = record->discardBits;
     if (record->useSurface) {
         image->UpdateAlphaFlags();
-        // FIXME: once surface images exist the image is made one here (it wants its surface);
-        // until then only the request to drop its bits is kept.
-        if (!image->mHasAlpha)
+        // An opaque picture lives in its surface; one with partial alpha keeps its bits.
+        if (!image->mHasAlpha) {
+            if (auto* surfaceImage = dynamic_cast<DDImage*>(image))
+                surfaceImage->mWantsSurface = true;
             image->mPurgeRequested = true;
+        }
     }
     // A memory image has no surface yet, so it is palettised at once.
     if (record->palettise)

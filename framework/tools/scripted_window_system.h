@@ -30,6 +30,10 @@ public:
     bool window_exists(platform::WindowHandle window) const override { return m_inner->window_exists(window); }
     void show_window(platform::WindowHandle window, platform::ShowCommand command) override { m_inner->show_window(window, command); }
     void set_window_title(platform::WindowHandle window, const std::u16string& title) override { m_inner->set_window_title(window, title); }
+    bool set_window_icon(platform::WindowHandle window, const std::uint32_t* argb, int width, int height) override
+    {
+        return m_inner->set_window_icon(window, argb, width, height);
+    }
     void move_window(platform::WindowHandle window, int x, int y) override { m_inner->move_window(window, x, y); }
     platform::ScreenRect window_rect(platform::WindowHandle window) const override { return m_inner->window_rect(window); }
     platform::ScreenRect client_rect_on_screen(platform::WindowHandle window) const override { return m_inner->client_rect_on_screen(window); }
@@ -59,6 +63,7 @@ public:
     bool set_clipboard_text(const std::string& utf8) override { return m_inner->set_clipboard_text(utf8); }
     std::optional<std::string> clipboard_text() override { return m_inner->clipboard_text(); }
     bool open_url(const std::string& url) override { return m_inner->open_url(url); }
+    std::optional<platform::ScreenSaverState> screen_saver_state() const override { return m_inner->screen_saver_state(); }
     int show_message_box(const std::string& text, const std::string& caption, std::uint32_t style,
                          platform::WindowHandle owner) override
     {

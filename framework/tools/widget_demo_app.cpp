@@ -102,6 +102,8 @@ std::optional<WidgetScript> ParseWidgetScript(const std::string& text, std::stri
         } else if (command == "key" && (words >> a) && a > 0 && a < 256) {
             add(platform::wm_keydown, static_cast<std::uintptr_t>(a), 0);
             add(platform::wm_keyup, static_cast<std::uintptr_t>(a), 0);
+        } else if ((command == "keydown" || command == "keyup") && (words >> a) && a > 0 && a < 256) {
+            add(command == "keydown" ? platform::wm_keydown : platform::wm_keyup, static_cast<std::uintptr_t>(a), 0);
         } else if (command == "type") {
             std::string rest;
             std::getline(words >> std::ws, rest);

@@ -4,6 +4,7 @@
 
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/screens/screen_control.h"
+#include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 
@@ -22,6 +23,17 @@ CreditsScreen::CreditsScreen(ScreenSystem* system)
       m_slide_show(std::string(kCreditsPath) + "/slides")
 {
     m_ok->set_on_activate([this] { on_back(); });
+    corvel::Skin* skin = corvel::Skin::instance();
+    const std::string sparks = std::string(kCreditsPath) + "/sparks";
+    if (skin && skin->attribute_exist(sparks, "psi")) {
+        m_spark = skin->image_at(sparks);
+        corvel::ParticleDescription description = skin->particles_at(sparks);
+        description.sprite = m_spark.get();
+        m_sparks.emplace(description, 0.0f);  // one step per frame, of the frame's length
+        m_sparks->set_additive(true);
+        const math::Point2i at = skin->position(sparks);
+        m_sparks->start_at(static_cast<float>(at.x()), static_cast<float>(at.y()));
+    }
 }
 
 CreditsScreen::~CreditsScreen() = default;
@@ -31,7 +43,10 @@ void CreditsScreen::on_calculate()
     const ProfileScope scope("CreditsScreen::on_calculate()");
     BasicScreen::on_calculate();
     const ScreenSystem* system = screen_system();
-    m_slide_show.update(system ? static_cast<float>(system->tick_time()) / 1000.0f : 0.0f);
+    const float seconds = system ? static_cast<float>(system->tick_time()) / 1000.0f : 0.0f;
+    m_slide_show.update(seconds);
+    if (m_sparks)
+        m_sparks->advance(seconds);
 }
 
 void CreditsScreen::on_screen_control_draw(Tulo::Graphics* g)
@@ -41,6 +56,8 @@ void CreditsScreen::on_screen_control_draw(Tulo::Graphics* g)
     if (const auto background = m_cache.image(kCreditsBackground))
         g->DrawImage(background.get(), 0, 0);
     m_slide_show.draw(*g);
+    if (m_sparks && m_spark)
+        m_sparks->draw(g);
 }
 
 }  // namespace kovra::game::gui

@@ -232,6 +232,23 @@ std::u16string HeadlessWindowSystem::title(WindowHandle window) const
     return it == m_windows.end() ? std::u16string{} : it->second.options.title;
 }
 
+bool HeadlessWindowSystem::set_window_icon(WindowHandle window, const std::uint32_t* argb, int width, int height)
+{
+    const std::lock_guard guard(m_lock);
+    const auto it = m_windows.find(window);
+    if (it == m_windows.end() || !argb || width <= 0 || height <= 0)
+        return false;
+    it->second.icon = {std::vector<std::uint32_t>(argb, argb + static_cast<std::size_t>(width) * height), width, height};
+    return true;
+}
+
+HeadlessWindowSystem::Icon HeadlessWindowSystem::icon(WindowHandle window) const
+{
+    const std::lock_guard guard(m_lock);
+    const auto it = m_windows.find(window);
+    return it == m_windows.end() ? Icon{} : it->second.icon;
+}
+
 WindowHandle HeadlessWindowSystem::first_window() const
 {
     const std::lock_guard guard(m_lock);
@@ -243,6 +260,18 @@ bool HeadlessWindowSystem::open_url(const std::string& url)
     m_opened_urls.push_back(url);
     output_debug_string("web page (headless, not opened): " + url + (m_open_url_answer ? "\n" : " refused\n"));
     return m_open_url_answer;
+}
+
+void HeadlessWindowSystem::set_screen_saver_state(std::optional<ScreenSaverState> state)
+{
+    const std::lock_guard guard(m_lock);
+    m_screen_saver = state;
+}
+
+std::optional<ScreenSaverState> HeadlessWindowSystem::screen_saver_state() const
+{
+    const std::lock_guard guard(m_lock);
+    return m_screen_saver;
 }
 
 int HeadlessWindowSystem::show_message_box(const std::string& text, const std::string& caption, std::uint32_t style,

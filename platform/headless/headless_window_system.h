@@ -31,6 +31,7 @@ public:
     bool window_exists(WindowHandle window) const override;
     void show_window(WindowHandle window, ShowCommand command) override;
     void set_window_title(WindowHandle window, const std::u16string& title) override;
+    bool set_window_icon(WindowHandle window, const std::uint32_t* argb, int width, int height) override;
     void move_window(WindowHandle window, int x, int y) override;
     ScreenRect window_rect(WindowHandle window) const override;
     ScreenRect client_rect_on_screen(WindowHandle window) const override;
@@ -75,11 +76,21 @@ public:
     [[nodiscard]] bool cursor_visible() const { return m_cursor_visible; }
     [[nodiscard]] bool is_visible(WindowHandle window) const;
     [[nodiscard]] std::u16string title(WindowHandle window) const;
+    // The window's icon as set (pixels, width, height); empty pixels when it has none.
+    struct Icon {
+        std::vector<std::uint32_t> pixels;
+        int width = 0;
+        int height = 0;
+    };
+    [[nodiscard]] Icon icon(WindowHandle window) const;
     // The first live window, or no_window.
     [[nodiscard]] WindowHandle first_window() const;
     // The addresses open_url was given, in order.
     [[nodiscard]] const std::vector<std::string>& opened_urls() const { return m_opened_urls; }
     void set_open_url_answer(bool handed_on) { m_open_url_answer = handed_on; }
+    // A screen saver for the program to ask about (none at first, as without a display).
+    void set_screen_saver_state(std::optional<ScreenSaverState> state);
+    [[nodiscard]] std::optional<ScreenSaverState> screen_saver_state() const override;
     // The system boxes shown, as "caption: text", in order.
     [[nodiscard]] const std::vector<std::string>& message_boxes() const { return m_message_boxes; }
 
@@ -89,6 +100,7 @@ private:
         ScreenRect outer;
         bool visible = false;
         bool minimized = false;
+        Icon icon;
     };
     struct Scripted {
         std::uint32_t at_ms;
@@ -115,6 +127,7 @@ private:
     bool m_cursor_visible = true;
     std::vector<std::string> m_opened_urls;
     bool m_open_url_answer = true;
+    std::optional<ScreenSaverState> m_screen_saver;
     std::vector<std::string> m_message_boxes;
 };
 

@@ -67,10 +67,18 @@ SdlWindowSystem::~SdlWindowSystem()
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
+std::optional<ScreenSaverState> SdlWindowSystem::screen_saver_state() const
+{
+    return m_open ? m_screen_saver.state() : std::nullopt;
+}
+
 bool SdlWindowSystem::open()
 {
     if (m_open)
         return true;
+    // A program here leaves the system's screen saver alone, as a Windows program does; it
+    // pauses itself while the user is away (the idle pause).
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         output_debug_string(std::string("SDL video could not start: ") + SDL_GetError() + "\r\n");
         set_last_error(ENODEV);
@@ -142,6 +150,21 @@ void SdlWindowSystem::set_window_title(WindowHandle window, const std::u16string
 {
     if (SDL_Window* w = sdl_window(window))
         SDL_SetWindowTitle(w, utf16_to_utf8(title).c_str());
+}
+
+bool SdlWindowSystem::set_window_icon(WindowHandle window, const std::uint32_t* argb, int width, int height)
+{
+    SDL_Window* w = sdl_window(window);
+    if (!w || !argb || width <= 0 || height <= 0)
+        return false;
+    // SDL copies the pixels; the surface only lends them for the call.
+    SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint32_t*>(argb), width, height, 32,
+                                                           width * 4, SDL_PIXELFORMAT_ARGB8888);
+    if (!icon)
+        return false;
+    SDL_SetWindowIcon(w, icon);
+    SDL_FreeSurface(icon);
+    return true;
 }
 
 void SdlWindowSystem::move_window(WindowHandle window, int x, int y)

@@ -4,6 +4,7 @@
 // the SDL window with SDL_GetWindowFromID. Only this folder includes SDL headers.
 
 #include "platform/services.h"
+#include "platform/sdl/sdl_screen_saver.h"
 #include "platform/window_system.h"
 
 #include <deque>
@@ -29,6 +30,7 @@ public:
     bool window_exists(WindowHandle window) const override;
     void show_window(WindowHandle window, ShowCommand command) override;
     void set_window_title(WindowHandle window, const std::u16string& title) override;
+    bool set_window_icon(WindowHandle window, const std::uint32_t* argb, int width, int height) override;
     void move_window(WindowHandle window, int x, int y) override;
     ScreenRect window_rect(WindowHandle window) const override;
     ScreenRect client_rect_on_screen(WindowHandle window) const override;
@@ -58,6 +60,7 @@ public:
     bool set_clipboard_text(const std::string& utf8) override;
     std::optional<std::string> clipboard_text() override;
     bool open_url(const std::string& url) override;
+    std::optional<ScreenSaverState> screen_saver_state() const override;
     int show_message_box(const std::string& text, const std::string& caption, std::uint32_t style,
                          WindowHandle owner) override;
 
@@ -77,6 +80,7 @@ private:
     std::map<std::pair<WindowHandle, std::uintptr_t>, Timer> m_timers;
     std::map<WindowHandle, bool> m_framed;
     WindowHandle m_capture = no_window;
+    mutable SdlScreenSaver m_screen_saver;
 };
 
 // Services with a real window: the steady clock, SDL2 windows and SDL2 sound output. Null when

@@ -135,6 +135,28 @@ TEST_F(MusicPlaylistTest, ATrackThatDoesNotLoadIsPassedOver)
     EXPECT_TRUE(music->playing.count(static_cast<int>(list.current_id())));
 }
 
+TEST_F(MusicPlaylistTest, AfterAWholeRoundOfFailedTracksTheListIsSilentUntilAnotherIsLoaded)
+{
+    ASSERT_TRUE(list.load(dir.write("list.txt", "broken.ogg\nbroken.ogg\nbroken.ogg\n").string()));
+    list.play();
+    for (int pass = 0; pass < 20; ++pass)
+        list.update();
+    EXPECT_EQ(music->loads.size(), 3u);  // one round, then no more tries
+    list.stop();
+    list.play();  // the same list again: still nothing to try
+    for (int pass = 0; pass < 20; ++pass)
+        list.update();
+    EXPECT_EQ(music->loads.size(), 3u);
+
+    // Another list is tried afresh; a track that loads ends the count of failures.
+    ASSERT_TRUE(list.load(dir.write("other.txt", "broken.ogg\ngood.ogg\n").string()));
+    list.stop();
+    list.play();
+    list.update();
+    EXPECT_EQ(music->loads.back(), "good.ogg");
+    EXPECT_TRUE(music->playing.count(static_cast<int>(list.current_id())));
+}
+
 TEST_F(MusicPlaylistTest, WithoutASoundOutputNothingStarts)
 {
     app.mSoundManager.reset();

@@ -1,6 +1,7 @@
 #include "framework/app/debug_overlay.h"
 #include "framework/app/idle_pause.h"
 #include "framework/testing/test_app.h"
+#include "platform/headless/headless_window_system.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,34 @@ TEST(IdlePause, TheApplicationNeitherUpdatesNorDrawsWhileIdle)
     app.mLastInputTime = 0;
     headless.clock.advance(100000);
     EXPECT_TRUE(app.StepFrame());
+}
+
+TEST(IdlePause, TheApplicationAsksItsWindowSystemAboutTheScreenSaver)
+{
+    platform::HeadlessServices headless;
+    Tulo::testing::TestApp app(headless);
+    // Nothing to ask (headless): the program never pauses, however long the user is away.
+    headless.clock.advance(600000);
+    app.mLastInputTime = 0;
+    (void)app.DrawFrame();
+    EXPECT_TRUE(app.StepFrame());
+
+    // The system's screen saver starts after a minute; the user has been away 70 seconds. The
+    // settings are read again 10 s after the last read.
+    platform::ScreenSaverState away{60, true, false, 70000u};
+    headless.windows.set_screen_saver_state(away);
+    headless.clock.advance(10001);
+    (void)app.DrawFrame();
+    EXPECT_FALSE(app.StepFrame());
+    EXPECT_FALSE(app.DrawFrame());
+
+    // The system saw input half a second ago: the program goes on at its next check.
+    away.idle_ms = 500u;
+    headless.windows.set_screen_saver_state(away);
+    headless.clock.advance(1001);
+    (void)app.DrawFrame();
+    EXPECT_TRUE(app.StepFrame());
+    EXPECT_EQ(app.mLastInputTime, app.Now() - 500);
 }
 
 }  // namespace

@@ -8,6 +8,8 @@
 #include "framework/image/graphics.h"
 #include "framework/image/png_writer.h"
 #include "framework/resources/resource_manager.h"
+#include "framework/sound/sound_manager.h"
+#include "framework/sound/tests/sound_test_rig.h"
 #include "framework/surface/dd_image.h"
 #include "framework/testing/png_reading.h"
 #include "framework/testing/test_app.h"
@@ -151,6 +153,43 @@ TEST_F(AppImages, TheResourceManagerTakesTheApplicationsSharedImages)
     EXPECT_EQ(boxes.texts[0], "font trouble");
 }
 
+TEST_F(AppImages, DdsurfaceKeepsAnOpaquePictureInItsSurfaceOnly)
+{
+    const std::vector<std::uint32_t> opaque(4, 0xFF336699);
+    const std::vector<std::uint32_t> partly{0xFF336699, 0x80336699, 0xFF336699, 0xFF336699};
+    ASSERT_TRUE(Tulo::SavePng((Data() / "opaque.png").string(), opaque.data(), 2, 2));
+    ASSERT_TRUE(Tulo::SavePng((Data() / "partly.png").string(), partly.data(), 2, 2));
+    const struct {
+        const char* id;
+        const char* file;
+        const char* attributes;
+        bool surface;  // the picture lives in a surface, its bits gone
+    } cases[] = {
+        {"OPAQUE", "opaque.png", " ddsurface=\"1\"", true},
+        {"PARTLY", "partly.png", " ddsurface=\"1\" nopal=\"1\"", false},  // its alpha needs the bits
+        {"PLAIN", "opaque.png", " nopal=\"1\"", false},       // no surface asked for
+    };
+    std::string records;
+    for (const auto& c : cases)
+        records += std::string("<Image path=\"") + (Data() / c.file).string() + "\" variant=\"" + c.id + "\" id=\"" +
+                   c.id + "\"" + c.attributes + "/>";
+    const std::string manifest = (Data() / "resources.xml").string();
+    std::ofstream(manifest) << "<ResourceManifest><Resources id=\"G\">" << records << "</Resources></ResourceManifest>";
+    Tulo::ResourceManager& resources = *app.mResourceManager;
+    ASSERT_TRUE(resources.ParseManifestFile(manifest)) << resources.GetLastErrorText();
+    ASSERT_TRUE(resources.LoadGroup("G")) << resources.GetLastErrorText();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        auto* image = dynamic_cast<DDImage*>(resources.LookupImage(c.id).GetImage());
+        ASSERT_NE(image, nullptr);
+        EXPECT_EQ(image->mWantsSurface, c.surface);
+        EXPECT_EQ(image->PeekSurface() != nullptr, c.surface);
+        EXPECT_EQ(image->mBits == nullptr, c.surface);
+    }
+    EXPECT_EQ(resources.LookupImage("PARTLY").GetImage()->GetBits()[1], 0x80336699u);
+    resources.ReleaseGroup("G");
+}
+
 TEST_F(AppImages, SharedImagesAreFoundByNameAndFreedAfterTheirLastHandle)
 {
     const std::vector<std::uint32_t> red(6, 0xFFFF0000);
@@ -253,10 +292,18 @@ TEST_F(AppImages, ShiftF11DumpsEveryImage)
 
 TEST_F(AppImages, F8ShowsTheStatisticsAndShiftF8SwitchesThe3DMode)
 {
+    // Two sounds loaded in the sound manager are counted.
+    app.StartSound();
+    const std::string wave = Tulo::testing::Riff(Tulo::testing::FmtChunk(1, 22050, 16) +
+                                                 Tulo::testing::DataChunk(Tulo::testing::Samples16(100, 1000)));
+    std::ofstream(Data() / "beep.wav", std::ios::binary) << wave;
+    for (const int id : {3, 7})
+        ASSERT_TRUE(app.mSoundManager->LoadSoundInto(id, (Data() / "beep").string()));
     SwitchDeveloperKeysOn();
     Press(0x77);
     ASSERT_EQ(boxes.captions, std::vector<std::string>{"Video Stats"});
     EXPECT_EQ(boxes.texts[0].rfind("3D-Mode is Off (3D is Unsupported on this system)\r\n\r\nNum Images: ", 0), 0u);
+    EXPECT_NE(boxes.texts[0].find("\r\nNum Sounds: 2\r\n"), std::string::npos) << boxes.texts[0];
     Hold(platform::vk_shift, true);
     Press(0x77);
     Hold(platform::vk_shift, false);

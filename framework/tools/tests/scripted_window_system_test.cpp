@@ -115,4 +115,19 @@ TEST(ScriptedWindowSystem, ScriptLinesForTheRightButtonAndTheWheel)
     EXPECT_FALSE(Tulo::ParseWidgetScript("wheel 1000\n", error));
 }
 
+TEST(ScriptedWindowSystem, ScriptLinesHoldAKeyWhileAnotherIsPressed)
+{
+    std::string error;
+    const auto script = Tulo::ParseWidgetScript("keydown 17\nkey 75\nkeyup 17\n", error);
+    ASSERT_TRUE(script) << error;
+    const std::uint32_t expect[][2] = {{platform::wm_keydown, 17}, {platform::wm_keydown, 75}, {platform::wm_keyup, 75},
+                                       {platform::wm_keyup, 17}};
+    ASSERT_EQ(script->messages.size(), std::size(expect));
+    for (std::size_t i = 0; i < std::size(expect); ++i) {
+        EXPECT_EQ(script->messages[i].second.message, expect[i][0]) << i;
+        EXPECT_EQ(script->messages[i].second.wparam, expect[i][1]) << i;
+    }
+    EXPECT_FALSE(Tulo::ParseWidgetScript("keydown 0\n", error));
+}
+
 }  // namespace
