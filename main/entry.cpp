@@ -1,7 +1,7 @@
 // Program entry: the game in an SDL2 window, or headless for a number of clock steps.
 //   kovra [--headless] [--frames N] [--shot out.png] [--shot-at STEP out.png] [--script FILE]
 //         [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE] [--level NAME [--mode N]]
-//         [--minigame NAME] [--watchdog SECONDS]
+//         [--minigame NAME] [--watchdog SECONDS] [--audio out.wav]
 // --script replays input, headless on the virtual clock, in a window on the real one (counted from
 // the program's first look for input). --watchdog ends a run whose loop draws no frame for that
 // many seconds, with a report and the loop's call stack in the log.
@@ -9,6 +9,8 @@
 // (a new one in an empty user folder); --mode picks its play mode (0 by_title ... 4 by_keys).
 // --minigame starts one mini-game on its host once the main menu shows: NAME is TYPE:ID (an id of
 // "mini_games.xml") or an id that a level action of the campaign runs.
+// --audio writes what the sound output mixed during a headless run as a wave file (44100 Hz,
+// stereo, 16-bit; the first 95 seconds).
 // The game runs in its data folder's parent, which the start-up files are named from.
 
 #include "main/frame_watchdog.h"
@@ -18,10 +20,13 @@
 #include "base/crash_handler.h"
 #include "base/process_paths.h"
 #include "base/profiler.h"
+#include "base/replace_file.h"
 #include "base/report.h"
 #include "framework/crash/crash_report_handler.h"
+#include "framework/sound/cached_wave.h"
 #include "framework/tools/demo_services.h"
 #include "framework/tools/widget_demo_app.h"
+#include "platform/headless/headless_audio.h"
 #include "platform/headless/headless_window_system.h"
 
 #include <algorithm>
@@ -35,6 +40,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -44,7 +50,7 @@ int usage()
 {
     std::fputs("usage: kovra [--headless] [--frames N] [--shot out.png] [--shot-at STEP out.png] [--script FILE]\n"
                "             [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE] [--level NAME [--mode N]]\n"
-               "             [--minigame NAME] [--watchdog SECONDS]\n",
+               "             [--minigame NAME] [--watchdog SECONDS] [--audio out.wav]\n",
                stderr);
     return 2;
 }
@@ -56,6 +62,7 @@ struct EntryOptions {
     std::string script;
     std::string play;
     std::string record;
+    std::string audio;
     unsigned watchdog_seconds = 0;  // 0: no watchdog
 };
 
@@ -76,6 +83,19 @@ int fail(const std::string& message)
 {
     std::fprintf(stderr, "kovra: %s\n", message.c_str());
     return 1;
+}
+
+// What the headless sound output mixed, as a wave file.
+bool write_audio(Tulo::DemoServices& host, const std::string& path)
+{
+    platform::HeadlessAudio* audio = host.HeadlessSound();
+    if (!audio)
+        return false;
+    const std::vector<std::int16_t>& samples = audio->output();
+    const std::string wave = Tulo::EncodePlainWave(platform::WaveFormat::pcm(2, 44100, 16),
+                                                   reinterpret_cast<const std::uint8_t*>(samples.data()),
+                                                   static_cast<std::uint32_t>(samples.size() * sizeof(std::int16_t)));
+    return kovra::replace_file(path, wave);
 }
 
 int run(int argc, char** argv)
@@ -111,6 +131,8 @@ int run(int argc, char** argv)
             options.app.play_mode = static_cast<int>(mode);
         } else if (a == "--minigame" && has_value)
             options.app.mini_game = argv[++i];
+        else if (a == "--audio" && has_value)
+            options.audio = argv[++i];
         else if (a == "--watchdog" && has_value) {
             char* end = nullptr;
             const unsigned long seconds = std::strtoul(argv[++i], &end, 10);
@@ -157,7 +179,7 @@ int run(int argc, char** argv)
         path = fs::absolute(path).string();
     if (!options.shot.empty())
         options.shot = fs::absolute(options.shot).string();
-    for (std::string* path : {&options.play, &options.record})
+    for (std::string* path : {&options.play, &options.record, &options.audio})
         if (!path->empty())
             *path = fs::absolute(*path).string();
     fs::current_path(folder.parent_path());
@@ -216,6 +238,9 @@ int run(int argc, char** argv)
             std::fprintf(stderr, "kovra: cannot write the picture \"%s\"\n", path.c_str());
             result = 1;
         }
+        if (!options.audio.empty() && !write_audio(host, options.audio))
+            result = fail("cannot write the sound \"" + options.audio + "\"" +
+                          (host.HeadlessSound() ? "" : ": only a headless run keeps it"));
         if (!options.shot.empty()) {
             if (app.SaveScreenPng(options.shot))
                 std::printf("kovra: wrote %s\n", options.shot.c_str());

@@ -60,7 +60,7 @@ bool BassMusicInterface::LoadTrack(int id, const std::string& fileName)
     if (extension == "wav" || extension == "ogg" || extension == "mp3") {
         handle = engine.StreamCreate(std::vector<std::uint8_t>(file.Data(), file.Data() + file.ByteLength()), fileName);
     } else {
-        kovra::warning_log << "music \"" << fileName << "\" is module music, which is not played" << std::endl;
+        handle = engine.ModuleCreate(std::vector<std::uint8_t>(file.Data(), file.Data() + file.ByteLength()), fileName);
     }
     if (handle == 0)
         return false;
@@ -80,6 +80,15 @@ void BassMusicInterface::StartStream(const MusicTrackRecord& track, int offset, 
         (void)engine.SetPosition(track.handle, static_cast<std::uint64_t>(offset));
 }
 
+void BassMusicInterface::StartModule(const MusicTrackRecord& track, int order, bool noLoop)
+{
+    // Only the low 16 bits name the place; one the tune does not have (as -1 gives) leaves the
+    // module where it stands.
+    (void)engine.SetOrder(track.handle, order & 0xFFFF);
+    engine.SetLoop(track.handle, !noLoop);
+    engine.Play(track.handle, false);
+}
+
 void BassMusicInterface::PlayTrack(int id, int offset, bool noLoop)
 {
     MusicTrackRecord* track = Track(id);
@@ -90,7 +99,10 @@ void BassMusicInterface::PlayTrack(int id, int offset, bool noLoop)
     track->stopAtSilence = noLoop;
     ApplyVolume(*track);
     engine.Stop(track->handle);
-    StartStream(*track, offset, noLoop);
+    if (engine.IsModule(track->handle))
+        StartModule(*track, offset, noLoop);
+    else
+        StartStream(*track, offset, noLoop);
 }
 
 void BassMusicInterface::StopTrack(int id)
@@ -161,7 +173,12 @@ void BassMusicInterface::FadeInTrack(int id, int offset, double speed, bool noLo
     track->stopAtSilence = noLoop;
     engine.Stop(track->handle);
     ApplyVolume(*track);
-    StartStream(*track, offset, noLoop);
+    if (!engine.IsModule(track->handle))
+        StartStream(*track, offset, noLoop);
+    else if (offset == -1)
+        engine.Play(track->handle, true);  // a module starts over, looping as it last did
+    else
+        StartModule(*track, offset, noLoop);
 }
 
 void BassMusicInterface::FadeOutTrack(int id, bool stopAtSilence, double speed)
@@ -213,7 +230,9 @@ void BassMusicInterface::SetMasterMusicVolume(double volume)
 
 void BassMusicInterface::SetTrackAmplify(int id, double amplification)
 {
-    // Amplification applies to module music only, which is not played here.
+    // Module music only; streams keep their level.
+    if (const MusicTrackRecord* track = Track(id))
+        engine.SetAmplify(track->handle, static_cast<int>(amplification * 100.0));
 }
 
 void BassMusicInterface::UpdateFades()

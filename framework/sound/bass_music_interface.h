@@ -1,8 +1,7 @@
 #pragma once
-// The music player of the game: tracks are files held in memory and played as streams (Ogg
-// Vorbis, MP3, WAV) by the music engine; every other extension names module music, which is
-// not played here (LoadTrack says so and gives false). Track volumes reach the engine in whole
-// hundredths, as the original library took them.
+// The music player of the game: tracks are files held in memory and played by the music
+// engine, as streams (Ogg Vorbis, MP3, WAV) or, for every other extension, as module music.
+// Track volumes reach the engine in whole hundredths, as the original library took them.
 
 #include "framework/sound/music_engine.h"
 #include "framework/sound/music_interface.h"
@@ -46,8 +45,10 @@ public:
 private:
     MusicTrackRecord* Track(int id);
     void ApplyVolume(const MusicTrackRecord& track);
-    // Stops the channel and starts it as a play or a fade-in does.
+    // Starts a stopped stream as a play or a fade-in does.
     void StartStream(const MusicTrackRecord& track, int offset, bool noLoop);
+    // Starts a stopped module at a place in its order list.
+    void StartModule(const MusicTrackRecord& track, int order, bool noLoop);
 
     MusicEngine engine;
     std::map<int, MusicTrackRecord> tracks;

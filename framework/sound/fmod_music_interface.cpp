@@ -2,7 +2,9 @@
 
 #include "framework/app/application_data_folder.h"
 #include "framework/image_files/byte_source.h"
+#include "framework/pak/whole_file.h"
 #include "framework/sound/cached_wave.h"
+#include "framework/util/buffer.h"
 
 #include "base/log.h"
 #include "base/replace_file.h"
@@ -28,13 +30,31 @@ const MusicTrackRecord* FModMusicInterface::FindTrack(int id) const
 
 void FModMusicInterface::ApplyVolume(const MusicTrackRecord& track)
 {
-    engine.SetVolume(track.handle, static_cast<int>(masterVolume * track.volume * sampleVolumeScale) / 100.0);
+    const int scale = engine.IsModule(track.handle) ? songVolumeScale : sampleVolumeScale;
+    engine.SetVolume(track.handle, static_cast<int>(masterVolume * track.volume * scale) / 100.0);
 }
 
 bool FModMusicInterface::LoadTrack(int id, const std::string& fileName)
 {
-    kovra::warning_log << "music \"" << fileName << "\" is a module song, which is not played" << std::endl;
-    return false;
+    Buffer file;
+    if (!ReadWholeFile(fileName, file))
+        return false;
+    const std::uint32_t handle =
+        engine.ModuleCreate(std::vector<std::uint8_t>(file.Data(), file.Data() + file.ByteLength()), fileName);
+    if (handle == 0)
+        return false;
+    Insert(id, handle, false);
+    return true;
+}
+
+void FModMusicInterface::StartSong(const MusicTrackRecord& track, int offset, bool noLoop, bool restart)
+{
+    // A song that is not to loop plays once.
+    engine.SetLoop(track.handle, !noLoop);
+    if (restart)
+        engine.Play(track.handle, true);
+    if (offset != -1)
+        (void)engine.SetOrder(track.handle, offset);
 }
 
 std::optional<DecodedSound> FModMusicInterface::LoadCachedSample(const std::string& path)
@@ -117,6 +137,11 @@ void FModMusicInterface::PlayTrack(int id, int offset, bool noLoop)
         return;
     track->volume = track->volumeCap;
     track->fadeStep = 0.0;
+    if (engine.IsModule(track->handle)) {
+        ApplyVolume(*track);
+        StartSong(*track, offset, noLoop, true);
+        return;
+    }
     engine.SetLoop(track->handle, track->loop);
     engine.Play(track->handle, true);
     ApplyVolume(*track);
@@ -156,6 +181,11 @@ void FModMusicInterface::FadeInTrack(int id, int offset, double speed, bool noLo
     if (!track)
         return;
     track->fadeStep = speed;
+    if (engine.IsModule(track->handle)) {
+        ApplyVolume(*track);
+        StartSong(*track, offset, noLoop, engine.IsActive(track->handle) != MusicEngine::playing);
+        return;
+    }
     if (engine.IsActive(track->handle) != MusicEngine::playing) {
         engine.SetLoop(track->handle, track->loop);
         engine.Play(track->handle, true);

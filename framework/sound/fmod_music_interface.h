@@ -1,10 +1,10 @@
 #pragma once
-// The second music player, for runs that ask for it: module songs (not played here, so they
-// do not load) and sample tracks, Ogg Vorbis files decoded whole and played from memory,
-// either alone or as an intro joined to a loop that repeats. Decoded samples are cached as
-// plain wave files below the common data folder, keyed by the source's path, and decoded
-// again when the source is newer than its cache. Volumes reach the engine as whole percents
-// of the track volume times the master volume.
+// The second music player, for runs that ask for it: module songs (LoadTrack, whatever the
+// extension) and sample tracks, Ogg Vorbis files decoded whole and played from memory, either
+// alone or as an intro joined to a loop that repeats. Decoded samples are cached as plain wave
+// files below the common data folder, keyed by the source's path, and decoded again when the
+// source is newer than its cache. Volumes reach the engine as whole percents of the track
+// volume times the master volume.
 
 #include "framework/sound/music_engine.h"
 #include "framework/sound/music_interface.h"
@@ -49,10 +49,13 @@ private:
     MusicTrackRecord* Track(int id);
     void ApplyVolume(const MusicTrackRecord& track);
     void Insert(int id, std::uint32_t handle, bool loop);
+    // Where a play or a fade-in starts a song: a place in its order list (-1: none).
+    void StartSong(const MusicTrackRecord& track, int offset, bool noLoop, bool restart);
 
     MusicEngine engine;
     std::map<int, MusicTrackRecord> tracks;
     double masterVolume = 1.0;
+    int songVolumeScale = 100;
     int sampleVolumeScale = 100;
 };
 

@@ -12,12 +12,12 @@ namespace Tulo {
 
 namespace {
 
-ssize_t ReadCallback(void* source, void* buffer, size_t count)
+ssize_t Mp3ReadCallback(void* source, void* buffer, size_t count)
 {
     return static_cast<ssize_t>(static_cast<ImageLib::ByteSource*>(source)->Read(buffer, count));
 }
 
-off_t SeekCallback(void* source, off_t offset, int origin)
+off_t Mp3SeekCallback(void* source, off_t offset, int origin)
 {
     auto* in = static_cast<ImageLib::ByteSource*>(source);
     const std::int64_t base = origin == SEEK_CUR ? static_cast<std::int64_t>(in->Tell())
@@ -58,7 +58,7 @@ public:
         mpg123_rates(&rates, &count);
         for (std::size_t i = 0; i < count; ++i)
             mpg123_format(m_handle, rates[i], MPG123_MONO | MPG123_STEREO, MPG123_ENC_SIGNED_16);
-        if (mpg123_replace_reader_handle(m_handle, ReadCallback, SeekCallback, nullptr) != MPG123_OK ||
+        if (mpg123_replace_reader_handle(m_handle, Mp3ReadCallback, Mp3SeekCallback, nullptr) != MPG123_OK ||
             mpg123_open_handle(m_handle, &in) != MPG123_OK)
             return Fail(error, "not MPEG audio");
         long rate = 0;

@@ -1,6 +1,7 @@
 #include "framework/sound/music_engine.h"
 
 #include "framework/image_files/byte_source.h"
+#include "framework/sound/module_decoder.h"
 #include "framework/sound/sample_decoder.h"
 #include "platform/audio_device.h"
 #include "platform/audio_stream.h"
@@ -8,6 +9,7 @@
 
 #include "base/log.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace Tulo {
@@ -49,6 +51,7 @@ struct MusicEngine::Channel {
     std::vector<std::uint8_t> bytes;
     std::unique_ptr<ImageLib::MemorySource> in;
     std::unique_ptr<SampleDecoder> decoder;
+    ModuleDecoder* module = nullptr;  // the decoder, when it renders a module
     std::shared_ptr<Source> feed;
     std::unique_ptr<platform::AudioStream> stream;  // last, so it goes first
     State state = stopped;
@@ -104,6 +107,28 @@ std::uint32_t MusicEngine::SampleCreate(const DecodedSound& sound, std::uint64_t
     channel->feed = std::make_shared<Source>(*channel->decoder);
     channel->feed->loopStart = loopStart;
     return Add(std::move(channel));
+}
+
+std::uint32_t MusicEngine::ModuleCreate(const std::vector<std::uint8_t>& bytes, const std::string& name)
+{
+    constexpr std::uint32_t kModuleRate = 44100;
+    std::string error;
+    auto decoder = OpenModuleDecoder(bytes.data(), bytes.size(), kModuleRate, &error);
+    if (!decoder) {
+        kovra::error_log << "music \"" << name << "\" cannot be played: " << error << std::endl;
+        return 0;
+    }
+    decoder->SetRepeat(true);
+    auto channel = std::make_unique<Channel>();
+    channel->module = decoder.get();
+    channel->decoder = std::move(decoder);
+    return Add(std::move(channel));
+}
+
+bool MusicEngine::IsModule(std::uint32_t handle) const
+{
+    const auto it = m_channels.find(handle);
+    return it != m_channels.end() && it->second->module;
 }
 
 std::uint32_t MusicEngine::Add(std::unique_ptr<Channel> channel)
@@ -203,7 +228,40 @@ void MusicEngine::SetLoop(std::uint32_t handle, bool loop)
     std::unique_lock<std::mutex> lock;
     if (c.stream)
         lock = c.stream->hold();
-    c.feed->loop = loop;
+    if (c.module)
+        c.module->SetRepeat(loop);  // the tune's own restart position, never the first frame
+    else
+        c.feed->loop = loop;
+}
+
+bool MusicEngine::SetOrder(std::uint32_t handle, int order)
+{
+    const auto it = m_channels.find(handle);
+    if (it == m_channels.end() || !it->second->module)
+        return false;
+    Channel& c = *it->second;
+    std::unique_lock<std::mutex> lock;
+    if (c.stream)
+        lock = c.stream->hold();
+    const std::int64_t frame = c.module->SetOrder(order);
+    if (frame < 0)
+        return false;
+    c.feed->frame = static_cast<std::uint64_t>(frame);
+    if (c.stream)
+        c.stream->flush_locked();
+    return true;
+}
+
+void MusicEngine::SetAmplify(std::uint32_t handle, int amplify)
+{
+    const auto it = m_channels.find(handle);
+    if (it == m_channels.end() || !it->second->module)
+        return;
+    Channel& c = *it->second;
+    std::unique_lock<std::mutex> lock;
+    if (c.stream)
+        lock = c.stream->hold();
+    c.module->SetGain(std::clamp(amplify, 0, 100) / 50.0);
 }
 
 void MusicEngine::SetVolume(std::uint32_t handle, double volume)

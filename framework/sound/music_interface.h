@@ -15,7 +15,7 @@ public:
     // False when the file cannot be opened or played.
     virtual bool LoadTrack(int id, const std::string& fileName) { return false; }
     // offset: -1 continues where the track stands, 0 starts it over, more starts at that byte
-    // of the decoded samples (a song position for module music).
+    // of the decoded samples (for module music: at that place in its order list).
     virtual void PlayTrack(int id, int offset, bool noLoop) {}
     virtual void StopTrack(int id) {}
     virtual void PauseTrack(int id) {}

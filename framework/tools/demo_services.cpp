@@ -36,6 +36,11 @@ platform::HeadlessWindowSystem* DemoServices::HeadlessWindows() const
     return mFake ? &mFake->windows : nullptr;
 }
 
+platform::HeadlessAudio* DemoServices::HeadlessSound() const
+{
+    return mFake ? &mFake->audio : nullptr;
+}
+
 void DemoServices::Script(const platform::WindowMessage& message, std::uint32_t at)
 {
     if (mFake)

@@ -11,6 +11,7 @@
 #include <memory>
 
 namespace platform {
+class HeadlessAudio;
 class HeadlessWindowSystem;
 struct HeadlessServices;
 }  // namespace platform
@@ -30,6 +31,8 @@ public:
     [[nodiscard]] platform::DisplayServices* Display() const { return mDisplay.get(); }
     // Null with a real window.
     [[nodiscard]] platform::HeadlessWindowSystem* HeadlessWindows() const;
+    // What the sound output mixed, headless; null with a real window.
+    [[nodiscard]] platform::HeadlessAudio* HeadlessSound() const;
     // The message reaches the windows at that time: of the virtual clock headless, else that
     // long after the program first asked for input.
     void Script(const platform::WindowMessage& message, std::uint32_t at);

@@ -82,7 +82,7 @@ TEST(BassMusicInterface, LoadingTracks)
     rig.Write("theme.xm", "Extended Module: ");
     rig.Write("junk.ogg", "not music at all");
     EXPECT_TRUE(rig.music.LoadTrack(1, rig.Path("theme.OGG")));  // the extension in any case
-    EXPECT_FALSE(rig.music.LoadTrack(2, rig.Path("theme.xm")));  // module music is not played
+    EXPECT_FALSE(rig.music.LoadTrack(2, rig.Path("theme.xm")));  // a module cut after its signature
     EXPECT_FALSE(rig.music.LoadTrack(3, rig.Path("missing.ogg")));
     EXPECT_FALSE(rig.music.LoadTrack(4, rig.Path("junk.ogg")));
     EXPECT_EQ(rig.music.FindTrack(2), nullptr);
