@@ -61,7 +61,8 @@ FeatureRun run_program(const fs::path& folder, const std::string& arguments, std
                        const std::map<std::string, std::uint64_t>& marks)
 {
     fs::create_directories(folder);
-    fs::create_directory_symlink(KOVRA_BUILD_DATA_DIR, folder / "data");
+    if (!fs::exists(folder / "data"))
+        fs::create_directory_symlink(KOVRA_BUILD_DATA_DIR, folder / "data");
     FeatureRun run;
     std::string shots;
     for (const auto& [name, step] : marks) {
@@ -214,6 +215,31 @@ TEST(FeatureDataRun, TheGalleryShowsTheForestAfterItsLevel)
     expect_picture(run, "menu", "feature_gallery_menu.png");
     expect_picture(run, "chapters", "feature_gallery_chapters.png");
     expect_picture(run, "gallery", "feature_gallery.png");
+}
+
+TEST(FeatureDataRun, AHintWhoseStarPictureIsMissingIsNamedInTheLogAndThePlayGoesOn)
+{
+    // The build's data with the hint's star taken out of the resource list: the hint shows
+    // without its stars, the log names the picture, and the run ends as asked.
+    const platform::testing::TempDir folder;
+    const fs::path game = folder.path() / "cave";
+    fs::create_directories(game / "data");
+    for (const auto& entry : fs::directory_iterator(KOVRA_BUILD_DATA_DIR))
+        if (entry.path().filename() != "resources.xml")
+            fs::create_symlink(entry.path(), game / "data" / entry.path().filename());
+    std::string resources = kovra::game::testing::file_bytes(fs::path(KOVRA_BUILD_DATA_DIR) / "resources.xml");
+    const std::string star = "<Image path=\"star.png\" id=\"effect_tip_star\"/>";
+    const auto at = resources.find(star);
+    ASSERT_NE(at, std::string::npos);
+    resources.erase(at, star.size());
+    std::ofstream(game / "data" / "resources.xml") << resources;
+    const fs::path script = write_script(folder.path(), "wait 9000\nclick 356 657\nwait 1500\nclick 75 746\nwait 3000\n");
+    const FeatureRun run = run_program(game, "--level cave --mode 0 --script '" + script.string() + "'", 440,
+                                       {{"hint", 430}});
+    EXPECT_NE(run.output.find("headless run of 440 steps ended"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(run.shots.at("hint"))) << run.output;
+    EXPECT_TRUE(run.troubles.contains("[] error: Image resource not found: effect_tip_star (its stars are not shown)"))
+        << joined(run.troubles);
 }
 
 }  // namespace
