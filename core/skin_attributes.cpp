@@ -5,6 +5,7 @@ namespace {
 
 const SkinAttributes* g_main_skin = nullptr;
 const SkinAttributes* g_common_skin = nullptr;
+unsigned g_common_generation = 0;
 
 }  // namespace
 
@@ -26,6 +27,12 @@ void set_main_skin_attributes(const SkinAttributes* skin)
 void set_common_skin_attributes(const SkinAttributes* skin)
 {
     g_common_skin = skin;
+    ++g_common_generation;
+}
+
+unsigned common_skin_generation()
+{
+    return g_common_generation;
 }
 
 }  // namespace kovra::game::core

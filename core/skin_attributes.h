@@ -30,5 +30,8 @@ public:
 [[nodiscard]] const SkinAttributes* common_skin_attributes();
 void set_main_skin_attributes(const SkinAttributes* skin);
 void set_common_skin_attributes(const SkinAttributes* skin);
+// Counts the installations of a common skin: a value read once from the common skin is read
+// again only after another skin is installed.
+[[nodiscard]] unsigned common_skin_generation();
 
 }  // namespace kovra::game::core

@@ -10,15 +10,18 @@ namespace kovra::game::core {
 
 int visible_pixel_alpha()
 {
-    static std::optional<int> threshold;
-    if (threshold)
-        return *threshold;
+    // Read once per installed common skin: a missing value is reported once, not at every pixel.
+    static std::optional<unsigned> read_for;
+    static int threshold = 0;
+    if (read_for == common_skin_generation())
+        return threshold;
+    read_for = common_skin_generation();
     const SkinAttributes* skin = common_skin_attributes();
-    const bool visible_pixel_alpha = skin && skin->attribute_exist("menu/game", "visible_pixel_alpha");
-    if (!KOVRA_EXPECT(visible_pixel_alpha))
-        return 0;
-    threshold = skin->int_value("menu/game", "visible_pixel_alpha");
-    return *threshold;
+    const bool found = skin && skin->attribute_exist("menu/game", "visible_pixel_alpha");
+    threshold = found ? skin->int_value("menu/game", "visible_pixel_alpha") : 0;
+    if (!found)
+        report_expectation("corvel::common_skin().value_exist(\"menu/game\", \"visible_pixel_alpha\")");
+    return threshold;
 }
 
 bool is_visible_pixel(std::uint32_t argb, float image_alpha_k, int threshold)

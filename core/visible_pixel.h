@@ -6,8 +6,8 @@
 
 namespace kovra::game::core {
 
-// The common skin's "menu/game" "visible_pixel_alpha", read at the first call that finds it.
-// Without it (no skin, or no attribute) "EXPECT: visible_pixel_alpha" is reported and 0 answered.
+// The common skin's "menu/game" "visible_pixel_alpha", read once per installed common skin;
+// without it (no skin, or no attribute) the expectation is reported once and 0 answered.
 [[nodiscard]] int visible_pixel_alpha();
 
 // alpha >= min(255, (k + 1) * threshold).

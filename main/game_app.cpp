@@ -4,6 +4,7 @@
 #include "main/level_start.h"
 
 #include "gui/interface/current_cursor_position.h"
+#include "gui/interface/skin_queries_of.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/desktop/game_screen.h"
 #include "gui/menus/confirm_close_game_screen.h"
@@ -17,9 +18,11 @@
 #include "core/game_actions.h"
 #include "core/session.h"
 #include "core/skin_attributes.h"
+#include "core/skin_images.h"
 #include "core/skin_values.h"
 #include "core/session_stats.h"
 #include "logic/game/game.h"
+#include "logic/game/skin_queries.h"
 #include "logic/objects_data/objs_data_reader.h"
 
 #include "corvel/layout_editor/corvel_visual_holders_manager.h"
@@ -110,6 +113,8 @@ GameApp::~GameApp()
     core::set_main_skin_attributes(nullptr);
     core::set_common_skin_attributes(nullptr);
     core::set_common_skin_values(nullptr);
+    core::set_skin_images(nullptr);
+    logic::set_skin_queries(nullptr);
     m_skin_faces.reset();
     if (m_skins_built) {
         corvel::Skin::destroy_instance();
@@ -230,6 +235,8 @@ void GameApp::start_game_layer()
     core::set_main_skin_attributes(&m_skin_faces->main);
     core::set_common_skin_attributes(&m_skin_faces->common);
     core::set_common_skin_values(&m_skin_faces->common_values);
+    core::set_skin_images(&m_skin_faces->images);
+    logic::set_skin_queries(std::make_shared<gui::SkinQueriesOf>(*corvel::Skin::instance()));
 
     post_action(core::GameActionId::skins_loaded);
     if (core::Session* s = session())

@@ -10,6 +10,7 @@
 #include "gui/app/stopwatch.h"
 #include "gui/interface/skin_attributes_of.h"
 #include "gui/interface/skin_values_of.h"
+#include "gui/lib/skin_images_of.h"
 #include "gui/session/game_application.h"
 
 #include "core/game_action_id.h"
@@ -177,6 +178,7 @@ private:
         gui::SkinAttributesOf main;
         gui::SkinAttributesOf common;
         gui::SkinValuesOf common_values;
+        lib::SkinImagesOf images;
     };
     std::unique_ptr<SkinFaces> m_skin_faces;
     bool m_started = false;  // the start-up went through: only then are statistics written

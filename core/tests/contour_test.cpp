@@ -1,4 +1,5 @@
 #include "core/contour.h"
+#include "core/visible_pixel.h"
 
 #include "base/testing/log_capture.h"
 #include "core/tests/fake_skin_attributes.h"
@@ -84,6 +85,29 @@ TEST(Contour, PlainBuilderTakesTheSkinsThresholdRaisedByTheAlphaFactor)
     // Visible at factor 0 (150 >= 100), not at factor 1 (150 < 200).
     EXPECT_EQ(alpha_at(*create_contour(source, {0, 0, 1, 1}, 0.0f, kRed, 1, 255, 255, false), 1, 0), 255);
     EXPECT_EQ(alpha_at(*create_contour(source, {0, 0, 1, 1}, 1.0f, kRed, 1, 255, 255, false), 1, 0), 0);
+}
+
+TEST(VisiblePixel, TheThresholdIsReadOncePerInstalledSkinAndItsAbsenceReportedOnce)
+{
+    const char* const missing = "corvel::common_skin().value_exist(\"menu/game\", \"visible_pixel_alpha\")";
+    const kovra::testing::LogCapture log;
+    {
+        testing::FakeSkinAttributes common;
+        const testing::SkinAttributesScope skins(nullptr, &common);
+        // Without the value every pixel counts, and fifty pixel tests report it once.
+        for (int i = 0; i < 50; ++i)
+            EXPECT_TRUE(is_visible_pixel(0x00FFFFFFu, 0.0f));
+        EXPECT_EQ(log.expectations(missing), 1);
+    }
+    testing::FakeSkinAttributes common;
+    common.values = {{"menu/game/@visible_pixel_alpha", "100"}};
+    const testing::SkinAttributesScope skins(nullptr, &common);
+    EXPECT_FALSE(is_visible_pixel(0x63FFFFFFu, 0.0f));
+    EXPECT_TRUE(is_visible_pixel(0x64FFFFFFu, 0.0f));
+    // Kept for the skin's life: a later change of the table is not read again.
+    common.values["menu/game/@visible_pixel_alpha"] = "10";
+    EXPECT_EQ(visible_pixel_alpha(), 100);
+    EXPECT_EQ(log.expectations(missing), 1);
 }
 
 TEST(Contour, SmoothHaloOfWidthOneTakesAlphaZeroTimesTheWeight)

@@ -92,12 +92,12 @@ GalleryScreen::GalleryScreen(ScreenSystem* system, int chapter, MapPlayer player
     m_prev->set_on_activate([this] { move_room(-1); });
     corvel::Skin* skin = corvel::Skin::instance();
     corvel::Skin* common = corvel::Skin::second_instance();
-    const std::pair<corvel::ImageTextPushButton*, ButtonImageMover*> movers[] = {{m_next.get(), &m_next_mover},
+    const std::pair<corvel::ImageTextPushButton*, ButtonCycler*> movers[] = {{m_next.get(), &m_next_mover},
                                                                                 {m_prev.get(), &m_prev_mover}};
     for (const auto& [button, mover] : movers) {
         const auto to = lib::str_to_vector2i(
             skin ? skin->string_value(button->skin_path(), "position_when_picture_by_screen") : std::string(), false);
-        mover->setup(button, {to.x(), to.y()}, kZoomParams, true);
+        mover->init(button, {to.x(), to.y()}, kZoomParams, true);
     }
 
     if (m_chapter >= 0)
@@ -225,8 +225,8 @@ void GalleryScreen::start_zoom(PictureState state, float from, float to, const c
     m_state = state;
     m_zoom.start(from, to, kZoomParams);
     update_zoom(0.0f);
-    m_next_mover.start();
-    m_prev_mover.start();
+    m_next_mover.next();
+    m_prev_mover.next();
     (void)corvel::play_sound(sound, false);
 }
 
@@ -392,8 +392,8 @@ void GalleryScreen::on_screen_control_draw(Tulo::Graphics* g)
         else
             draw_page(g, u * lx, false);
     }
-    m_next_mover.draw(g);
-    m_prev_mover.draw(g);
+    m_next_mover.draw(*g);
+    m_prev_mover.draw(*g);
 }
 
 std::shared_ptr<BasicScreen> make_galleries_screen(ScreenSystem& system)

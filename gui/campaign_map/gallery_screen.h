@@ -6,7 +6,7 @@
 // every other page.
 
 #include "gui/campaign_map/gallery_pictures.h"
-#include "gui/lib/button_image_mover.h"
+#include "gui/screens/button_cycler.h"
 #include "gui/lib/image_cache.h"
 #include "gui/session/basic_screen.h"
 
@@ -88,8 +88,8 @@ private:
     std::unique_ptr<corvel::ImageTextPushButton> m_back;
     std::unique_ptr<corvel::ImageTextPushButton> m_next;
     std::unique_ptr<corvel::ImageTextPushButton> m_prev;
-    ButtonImageMover m_next_mover;
-    ButtonImageMover m_prev_mover;
+    ButtonCycler m_next_mover;
+    ButtonCycler m_prev_mover;
     std::shared_ptr<Tulo::MemoryImage> m_background;
     std::shared_ptr<Tulo::MemoryImage> m_background_mirrored;
     std::shared_ptr<Tulo::MemoryImage> m_picture;

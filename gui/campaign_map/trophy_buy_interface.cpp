@@ -354,14 +354,14 @@ void TrophyScreen::BuyInterface::update(float dt)
             slot->m_movement.start(slot->m_rect.top(), home.y(), kSlideParams);
             const int dx = static_cast<int>(home.x() - slot->m_rect.left());
             const int dy = static_cast<int>(home.y() - slot->m_rect.top());
-            const std::pair<corvel::ImageTextPushButton*, ButtonImageMover*> arrows[] = {
+            const std::pair<corvel::ImageTextPushButton*, ButtonCycler*> arrows[] = {
                 {slot->m_left.get(), &slot->m_left_mover}, {slot->m_right.get(), &slot->m_right_mover}};
             for (const auto& [arrow, mover] : arrows) {
                 if (!arrow)
                     continue;
                 const math::Point2i at = arrow->position();
-                mover->setup(arrow, {at.x() + dx, at.y() + dy}, kSlideParams, false);
-                mover->start();
+                mover->init(arrow, {at.x() + dx, at.y() + dy}, kSlideParams, false);
+                mover->next();
             }
         }
         if (slot->m_rect.left() != slot->m_target.x() || slot->m_rect.top() != slot->m_target.y()) {
@@ -524,8 +524,8 @@ void TrophyScreen::BuyInterface::draw_slot(Tulo::Graphics* g, Slot& slot)
                                         at.y() + (slot.m_rect.top() + slot.m_rect.bottom()) / 2.0f};
     draw_centred(g, icon.get(), centre, whole_pixels);
     if (m_state == shown) {
-        slot.m_left_mover.draw(g);
-        slot.m_right_mover.draw(g);
+        slot.m_left_mover.draw(*g);
+        slot.m_right_mover.draw(*g);
     }
     const math::Point2<float> corner = {at.x() + slot.m_rect.left(), at.y() + slot.m_rect.top()};
     if (slot.m_title_image)

@@ -6,7 +6,7 @@
 // off to its hidden x and back.
 
 #include "gui/campaign_map/trophy_screen.h"
-#include "gui/lib/button_image_mover.h"
+#include "gui/screens/button_cycler.h"
 
 #include "base/math/movement.h"
 #include "base/math/point2.h"
@@ -131,7 +131,7 @@ public:
     [[nodiscard]] math::Point2<float> target() const { return m_target; }
     [[nodiscard]] corvel::ImageTextPushButton* left_arrow() const { return m_left.get(); }
     [[nodiscard]] corvel::ImageTextPushButton* right_arrow() const { return m_right.get(); }
-    [[nodiscard]] const ButtonImageMover& left_mover() const { return m_left_mover; }
+    [[nodiscard]] const ButtonCycler& left_mover() const { return m_left_mover; }
 
 private:
     friend class TrophyScreen::BuyInterface;
@@ -150,8 +150,8 @@ private:
     std::shared_ptr<Tulo::MemoryImage> m_title_image;
     std::shared_ptr<corvel::ImageTextPushButton> m_left;
     std::shared_ptr<corvel::ImageTextPushButton> m_right;
-    ButtonImageMover m_left_mover;
-    ButtonImageMover m_right_mover;
+    ButtonCycler m_left_mover;
+    ButtonCycler m_right_mover;
 };
 
 }  // namespace kovra::game::gui

@@ -12,17 +12,21 @@
 #include "core/foul_settings.h"
 #include "core/session.h"
 #include "core/skin_attributes.h"
+#include "corvel/skins/skin.h"
 #include "gui/desktop/camera_scroll.h"
 #include "gui/desktop/desktop_config.h"
 #include "gui/desktop/game_desktop_impl.h"
 #include "framework/image/memory_image.h"
 #include "gui/lib/object_images.h"
 #include "gui/view/animation_renderer.h"
+#include "gui/view/brush_disappearance_renderers.h"
+#include "gui/view/coin_renderer.h"
 #include "gui/view/effect_renderer.h"
 #include "gui/view/obj_disappearance_renderer.h"
 #include "gui/view/obj_renderer.h"
 #include "gui/view/purse_renderer.h"
 #include "gui/view/star_builders.h"
+#include "gui/view/text_renderer.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/actions/game_action_payloads.h"
 #include "logic/actions/game_packet_sender.h"
@@ -117,12 +121,16 @@ void GameDesktop::Impl::carry_out(logic::GameAction& action)
         }
         break;
     case Id::bonus_task_complete:
-        if (const auto data = action.data<Id::bonus_task_complete>())
+        if (const auto data = action.data<Id::bonus_task_complete>()) {
             if (core::CampaignPlayer* player = campaign_player(); player && player->progress())
                 player->progress()->inc_score(data->score_prize, 3);
+            if (auto text = make_pop_up_score(&owner, data->score_prize, bonus_task_centre()))
+                owner.add_renderer(text);
+        }
         host.play_sound("data/sound/game/BonusTask/success");
         break;
     case Id::bonus_task_failed:
+        bonus_task_failed_text();
         host.play_sound("data/sound/game/BonusTask/fail");
         break;
     case Id::game_packet_sender_request:
@@ -142,6 +150,30 @@ void GameDesktop::Impl::carry_out(logic::GameAction& action)
     default:
         break;
     }
+}
+
+math::Point2<float> GameDesktop::Impl::bonus_task_centre() const
+{
+    const math::Rect2<int> r = hooks.bonus_task_rect ? hooks.bonus_task_rect() : math::Rect2<int>{};
+    return {static_cast<float>(r.left() + r.right()) / 2.0f, static_cast<float>(r.top() + r.bottom()) / 2.0f};
+}
+
+void GameDesktop::Impl::bonus_task_failed_text()
+{
+    constexpr const char* text_path = "menu/game/interface/BonusTask/fail";
+    constexpr const char* colour_path = "menu/game/text_colors/bonus_task_fail";
+    corvel::Skin* skin = corvel::Skin::instance();
+    corvel::Skin* common = corvel::Skin::second_instance();
+    const std::string key = text_path;
+    Tulo::Color colour(255, 255, 255);
+    if (!common || !common->value_exist(std::string(colour_path) + "/@color"))
+        report_expectation("common_skin().value_exist(\"menu/game/text_colors/bonus_task_fail\", \"color\")");
+    else
+        colour = common->color(colour_path);
+    // Without a skin the text is its key, as a skin shows a text it does not have.
+    const std::u16string text = skin ? skin->text(key) : std::u16string(key.begin(), key.end());
+    owner.add_renderer(std::make_shared<TextRenderer>(&owner, std::vector<std::u16string>{text}, bonus_task_centre(),
+                                                      skin ? skin->font_at(key + "/font") : nullptr, colour));
 }
 
 void GameDesktop::Impl::lose_life()
@@ -226,12 +258,19 @@ void GameDesktop::Impl::create_take_obj_renderers(logic::MaterialObj& obj)
     auto renderer = std::dynamic_pointer_cast<ObjRenderer>(owner.renderer_obj(obj));
     const std::shared_ptr<Tulo::Image> image = renderer ? lib::obj_presentation_image(renderer->drawer()) : nullptr;
     const core::SkinAttributes* skin = core::common_skin_attributes();
-    const std::string path = "menu/game/take_obj_effects/TakeObjEffectContourAndAlpha";
-    if (!image || !skin || !skin->attribute_exist(path, "enable") || !skin->bool_value(path, "enable"))
+    if (!image || !skin)
         return;
-    if (auto effect = create_take_obj_stars(*renderer, &owner, image, lib::obj_screen_position(renderer->drawer()),
-                                            obj.position))
-        owner.add_renderer(effect);
+    const std::string base = "menu/game/take_obj_effects";
+    const auto enabled = [skin](const std::string& path) {
+        return skin->attribute_exist(path, "enable") && skin->bool_value(path, "enable");
+    };
+    // Both may run: each effect takes its own copy of the object's shadow.
+    if (enabled(base + "/TakeObjEffectContourAndAlpha"))
+        if (auto effect = create_take_obj_stars(*renderer, &owner, image, lib::obj_screen_position(renderer->drawer()),
+                                                obj.position))
+            owner.add_renderer(effect);
+    if (enabled(base + "/TakeObjEffectBrush"))
+        create_brush_disappearance(&owner, *renderer, base + "/TakeObjEffectBrush");
 }
 
 void GameDesktop::Impl::take_effects(logic::MaterialObj& obj, bool to_inventory)
@@ -250,10 +289,7 @@ void GameDesktop::Impl::take_effects(logic::MaterialObj& obj, bool to_inventory)
             auto payload = std::make_shared<logic::GameActionData_TakeObjScorePrize>(prize);
             auto action = logic::GameAction::with<logic::GameActionId::take_obj_score_prize>(payload);
             send(action);
-            const core::SkinAttributes* skin = core::main_skin_attributes();
-            const bool purse = skin && skin->attribute_exist("menu/game/PurseRenderer", "enable") &&
-                               skin->bool_value("menu/game/PurseRenderer", "enable");
-            if (purse && payload->show)
+            if (PurseRenderer::is_enabled() && payload->show)
                 owner.add_renderer(std::make_shared<PurseRenderer>(&owner, static_cast<std::uint32_t>(prize)));
         }
     }

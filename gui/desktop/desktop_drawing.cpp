@@ -29,6 +29,7 @@ void GameDesktop::draw(Tulo::Graphics* g)
     const CursorManager* cursors = impl.host.cursor_manager();
     if (cursors && cursors->is_cursor_shown())
         impl.second_cursor.on_draw(*g);
+    impl.draw_overlays(*g);
     impl.time_mark = impl.game.play_time();
 }
 

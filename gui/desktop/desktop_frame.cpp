@@ -231,7 +231,8 @@ void GameDesktop::Impl::complete_level()
     const std::int32_t score_before = progress ? progress->score(0) : 0;
     LevelCompleteInfo info;
     info.score_before = score_before;
-    const std::int32_t level_score = game.points();
+    // The level's prize from its description: what finishing the level earns before the bonuses.
+    const std::int32_t level_score = game.marking().prize();
     info.rows.emplace_back("menu/LevelCompleteScreen/table_bonuses/level_complete", level_score);
     if (progress)
         progress->inc_score(level_score, 0);

@@ -78,9 +78,14 @@ struct DesktopHooks {
     std::function<bool(math::Point2<int>)> interface_opaque_at;
     std::function<void()> reset_interface;
     std::function<void(bool)> show_interface_buttons;
+    // The interface's bonus task panel (empty without one): bonus prizes and failures show at its
+    // centre.
+    std::function<math::Rect2<int>()> bonus_task_rect;
     // The interface's tip button and the area its flying coins aim at (empty without them).
     std::function<math::Rect2<int>()> tip_button_rect;
     std::function<math::Rect2<float>()> coins_area;
+    // The developers' contour sheets of the level's objects as the task list outlines them.
+    std::function<void()> create_task_list_contours;
     // The interface's questions: restart the level, buy a tip.
     std::function<void()> confirm_level_restart;
     std::function<void()> offer_tip_for_sale;

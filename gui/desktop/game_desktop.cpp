@@ -200,6 +200,8 @@ bool GameDesktop::prepare_game()
             impl.hooks.show_interface_buttons(false);
         impl.hooks.show_loading([this] { on_level_loading_complete(); });
     }
+    if (desktop_config::create_task_list_contours.value())
+        Impl::call(impl.hooks.create_task_list_contours, "task list contours");
     return true;
 }
 

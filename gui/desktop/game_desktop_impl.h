@@ -77,6 +77,11 @@ struct GameDesktop::Impl {
     // What the level save asks of the desktop.
     [[nodiscard]] LevelSaveHooks save_hooks();
 
+    // The developer overlays over the frame ("debug/@draw_fps" and the rest).
+    void draw_overlays(Tulo::Graphics& g);
+    void draw_stats(Tulo::Graphics& g);
+    void draw_shapes(Tulo::Graphics& g);
+
     // Game-action handlers.
     void carry_out(logic::GameAction& action);
     void foul();
@@ -84,6 +89,9 @@ struct GameDesktop::Impl {
     void create_take_obj_renderers(logic::MaterialObj& obj);
     void open_obj_effect(logic::GameActionDynObjUnlock& data);
     void lose_life();
+    // Bonus task prizes and failures show at the centre of the interface's bonus task panel.
+    [[nodiscard]] math::Point2<float> bonus_task_centre() const;
+    void bonus_task_failed_text();
 
     GameDesktop& owner;
     DesktopHost& host;

@@ -11,6 +11,7 @@
 #include "gui/fouls/foul_blot.h"
 #include "gui/fouls/ghost.h"
 #include "gui/interface/interface.h"
+#include "gui/interface/task_list_contours.h"
 #include "gui/menus/choice_screens.h"
 #include "gui/menus/confirm_screens.h"
 #include "gui/menus/game_pause_screen.h"
@@ -166,6 +167,12 @@ void PlayScreenWiring::Impl::fill_hooks()
         if (!shown)
             hud.hide_buttons();
     };
+    hooks.create_task_list_contours = [this] {
+        const logic::Game* game = desktop.game();
+        if (game && game->objs_data_manager() && hud.task_list_interface())
+            create_task_list_contours(game->marking(), *hud.task_list_interface(), *game->objs_data_manager());
+    };
+    hooks.bonus_task_rect = [this] { return hud.bonus_task_rect(); };
     hooks.tip_button_rect = [this] { return hud.tip_button_rect(); };
     hooks.coins_area = [this] { return bounding_rect(hud.coins_area()); };
     hooks.offer_tip_for_sale = [this] {

@@ -97,8 +97,7 @@ int BonusTaskInterface::Item::height() const
 BonusTaskInterface::BonusTaskInterface(DesktopContext* desktop, lib::TextLayouter layout, BonusItemEffectMaker effects)
     : InterfaceElementBasicRenderer(desktop, 0, 0), m_layout(std::move(layout)), m_effects(std::move(effects))
 {
-    if (logic::Game* game = desktop ? desktop->game() : nullptr)
-        logic::connect_to_registry(*game, m_client);
+    connect();
     m_image = lib::get_image(m_cache.images(), "data/Gui/images/bonus_task");
     KOVRA_EXPECT(m_image);
 
@@ -123,9 +122,19 @@ BonusTaskInterface::BonusTaskInterface(DesktopContext* desktop, lib::TextLayoute
     const math::Point2i size = bonus_pair(bonus_string(box, "dimensions"));
     m_items_box = {origin.x(), origin.y(), origin.x() + size.x(), origin.y() + size.y()};
 
-    m_client.subscribe(logic::GameActionId::erase_from_task,
-                       [this](logic::GameAction& action) { on_erase_from_task(action); });
     m_cross_time = skin ? skin->float_value(bonus_task_skin, "cross_time", 0.0f) : 0.0f;
+}
+
+void BonusTaskInterface::connect()
+{
+    // The game's registry is there once its level runs: a panel made before waits for it.
+    logic::Game* game = m_desktop ? m_desktop->game() : nullptr;
+    if (!game || !game->started() || m_client.sender())
+        return;
+    logic::connect_to_registry(*game, m_client);
+    if (m_client.sender())
+        m_client.subscribe(logic::GameActionId::erase_from_task,
+                           [this](logic::GameAction& action) { on_erase_from_task(action); });
 }
 
 void BonusTaskInterface::play(const std::string& sound) const
@@ -165,6 +174,7 @@ void BonusTaskInterface::advance_slide(float dt, bool in)
 
 void BonusTaskInterface::update(float dt)
 {
+    connect();
     logic::Game* game = m_desktop ? m_desktop->game() : nullptr;
     logic::TasksList* list = game ? game->tasks_list().get() : nullptr;
     if (list) {

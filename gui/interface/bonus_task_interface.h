@@ -90,6 +90,8 @@ public:
     void set_interface_shown(std::function<bool()> shown) { m_interface_shown = std::move(shown); }
 
 private:
+    // Attaches to the game's registry and listens for crossed-out items once the level runs.
+    void connect();
     void rebuild_items();
     void advance_slide(float dt, bool in);
     [[nodiscard]] std::u16string object_name(int task_index) const;

@@ -20,6 +20,7 @@
 #include "gui/interface/interface_element_renderers.h"
 #include "gui/interface/task_element_interface.h"
 #include "gui/interface/task_list_interface.h"
+#include "gui/interface/task_list_object_picture.h"
 #include "gui/lib/image_cache.h"
 #include "gui/view/obj_visuals_cache.h"
 #include "logic/actions/game_action_catalogue.h"
@@ -181,6 +182,7 @@ Interface::Interface(InterfaceDesktop* desktop) : m(std::make_unique<Impl_>(desk
     TaskListHooks hooks;
     hooks.is_shown = [this] { return is_shown(); };
     hooks.make_brush_replay = make_brush_effect_replay;
+    hooks.build_object_picture = object_picture_builder(desktop);
     if (desktop)
         hooks.layout_text = desktop->text_layouter();
     m->task_list = std::make_shared<TaskListInterface>(desktop, interface_skin + "/tasks_list", std::move(hooks));

@@ -118,8 +118,9 @@ logic::Game* TaskListInterface::game() const { return m_desktop ? m_desktop->gam
 
 void TaskListInterface::connect()
 {
+    // The game's registry is there once its level runs: a panel made before waits for it.
     logic::Game* g = game();
-    if (!g || m_client.sender())
+    if (!g || !g->started() || m_client.sender())
         return;
     logic::connect_to_registry(*g, m_client);
     m_hint_image->connect();

@@ -94,7 +94,12 @@ void ButtonCycler::draw(Tulo::Graphics& g) const
         ox = length > 0.0f ? dx / length * value : 0.0f;
         oy = length > 0.0f ? dy / length * value : 0.0f;
     }
-    g.DrawImageFloat(image, static_cast<float>(prev.x()) + ox, static_cast<float>(prev.y()) + oy);
+    // The stops are in the parent's coordinates; drawing is in the screen's.
+    const math::Point2i global = m_button->global_position();
+    const math::Point2i own = m_button->position();
+    const float parent_x = static_cast<float>(global.x() - own.x());
+    const float parent_y = static_cast<float>(global.y() - own.y());
+    g.DrawImageFloat(image, parent_x + static_cast<float>(prev.x()) + ox, parent_y + static_cast<float>(prev.y()) + oy);
 }
 
 }  // namespace kovra::game::gui

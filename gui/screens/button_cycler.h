@@ -29,7 +29,8 @@ public:
     void update(float dt);
     // Ends the slide: the button is shown at the stop reached.
     void finish();
-    // While moving, the button's picture of its present state between the two stops.
+    // While moving, the button's picture of its present state between the two stops (the stops
+    // are in the button's parent's coordinates, the picture lands in the screen's).
     void draw(Tulo::Graphics& g) const;
     [[nodiscard]] bool is_moving() const { return m_state == moving; }
     [[nodiscard]] int index() const { return m_index; }

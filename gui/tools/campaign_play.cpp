@@ -37,6 +37,9 @@
 #include "gui/tools/headless_screen.h"
 #include "gui/tools/level_play.h"
 #include "gui/tools/minigame_host_script.h"
+#include "gui/view/person_renderer.h"
+#include "logic/tasks/tasks_list.h"
+#include "gui/lib/tooltip_text_button.h"
 #include "minigames/testing/scripted_solves.h"
 #include "corvel/screens/corvel_screen_system.h"
 #include "logic/testing/marking_text.h"
@@ -287,6 +290,20 @@ std::unique_ptr<Tulo::MemoryImage> CampaignPlay::draw_top() const
     return picture;
 }
 
+namespace {
+
+// The button of a person's tooltip on the level, while one is shown.
+corvel::ImageTextPushButton* person_tooltip_button(GameDesktop& desktop)
+{
+    for (const auto& renderer : desktop.renderers())
+        if (const auto* person = dynamic_cast<const PersonRenderer*>(renderer.get()))
+            if (const auto& tooltip = person->tooltip(); tooltip && tooltip->parent())
+                return &tooltip->button();
+    return nullptr;
+}
+
+}  // namespace
+
 bool CampaignPlay::play_top(bool fail_level)
 {
     Impl& impl = *m_impl;
@@ -355,8 +372,13 @@ bool CampaignPlay::play_top(bool fail_level)
             // Objects take their places on screen as they are drawn.
             Tulo::Graphics frame(&impl.screen->frame());
             static_cast<GameScreen&>(*screen).control().draw_at(&frame, 0, 0);
-            if (desktop.level_started() && game && game->mission() &&
-                game->mission()->state() == logic::Mission::State::in_progress) {
+            if (corvel::ImageTextPushButton* person = person_tooltip_button(desktop)) {
+                // A person's tooltip holds the level until its button is pressed; the stand-in
+                // skins give the button no size to click, so it is pressed itself.
+                person->set_pressed(true);
+                person->release();
+            } else if (desktop.level_started() && game && game->mission() &&
+                       game->mission()->state() == logic::Mission::State::in_progress) {
                 if (fail_level) {
                     game->mission()->fail();
                 } else if (const auto target = find_wanted_point(desktop, impl.last_found, campaign_play_width,
@@ -365,6 +387,9 @@ bool CampaignPlay::play_top(bool fail_level)
                     desktop.set_mouse_position(target->point);
                     tick();
                     desktop.click();
+                } else if (game->tasks_list()) {
+                    // Nothing wanted shows: the task list's entries rest, so it gives its next ones.
+                    game->tasks_list()->invalidate_output_group_0();
                 }
             }
             if (auto* box = dynamic_cast<CampaignPlayFailedBox*>(impl.system->top_screen()))

@@ -142,7 +142,14 @@ std::shared_ptr<Tulo::MemoryImage> draw_fairy_tooltip_demo(const FieldSceneData&
         return nullptr;
     SceneDesktop desktop;
     platform::srand(35);
+    // The fairy comes in at the border of the configured screen: the demo's field is that screen.
+    corvel::ConfigStore& store = corvel::application_config();
+    const int screen_lx = store.get("screen/@lx", 1024), screen_ly = store.get("screen/@ly", 768);
+    store.set("screen/@lx", field_scene_width);
+    store.set("screen/@ly", field_scene_height);
     FairyRenderer fairy(&desktop);
+    store.set("screen/@lx", screen_lx);
+    store.set("screen/@ly", screen_ly);
     if (fairy.is_finished())
         return nullptr;
     // In from the edge and a little way over the field.

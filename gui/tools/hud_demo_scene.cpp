@@ -134,6 +134,9 @@ std::shared_ptr<Tulo::MemoryImage> draw_hud_demo(const std::string& play_mode)
         LevelSceneOptions options = default_level_scene_options();
         options.acceleration_3d = false;
         options.play_mode = play_mode;
+        // The hut's differences are played on its own level: the scene at half size, twice.
+        if (play_mode == "search_differences")
+            options.level = "forest_differences";
         LevelScene scene(options);
         scene.build_caches();
         Tulo::Graphics level(&screen.frame());

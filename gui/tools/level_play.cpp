@@ -112,6 +112,9 @@ LevelPlay::LevelPlay(const LevelPlayOptions& options) : m_impl(std::make_unique<
         done();
     };
     hooks.show_level_complete = [&impl](const LevelCompleteInfo& info) {
+        impl.journal.push_back("level complete before " + std::to_string(info.score_before));
+        for (const auto& [key, value] : info.rows)
+            impl.journal.push_back("level complete row " + key + " " + std::to_string(value));
         impl.journal.push_back("level complete score " + std::to_string(info.level_score) + " place " +
                                std::to_string(info.place));
         impl.desktop->leave_level_after_complete();

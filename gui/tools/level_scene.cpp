@@ -147,6 +147,7 @@ LevelScene::LevelScene(const LevelSceneOptions& options) : m_options(options), m
     impl.lighting->load_level_lighting(darkening.empty() ? std::string() : "data/gui/Lightings/" + darkening);
     impl.reader.read_common_objs(false);
     impl.reader.read_objs_files(logic::LevelMarking::level_data_files(level_path));
+    m_visuals.set_objs_data_reader(&impl.reader);
     impl.creator = std::make_unique<SceneCreator>(*this, impl.bus, impl.reader, level_path);
     platform::srand(options.seed);  // the same objects in the same places at every run
     impl.game.start(*impl.creator);

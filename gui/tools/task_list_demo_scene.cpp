@@ -9,6 +9,7 @@
 #include "framework/resources/memory_resource_host.h"
 #include "framework/surface/dd_image.h"
 #include "gui/interface/task_element_interface.h"
+#include "gui/interface/task_list_object_picture.h"
 #include "gui/lib/drawing_functions.h"
 #include "gui/tools/headless_screen.h"
 #include "logic/game/game.h"
@@ -69,12 +70,17 @@ TaskListDemoFrame draw_task_list_demo(const TaskListDemoOptions& options)
 {
     LevelSceneOptions scene_options = default_level_scene_options();
     scene_options.play_mode = options.play_mode;
+    // The hut's differences are played on its own level: the scene at half size, twice.
+    if (options.play_mode == "search_differences")
+        scene_options.level = "forest_differences";
     const TaskListDemoSkins skins(scene_options.built_data);
     (void)corvel::application_config().load_values();
     HeadlessScreen screen(false);
     LevelScene scene(scene_options);
     scene.build_caches();
-    TaskListInterface panel(&scene, "menu/game/interface/tasks_list");
+    TaskListHooks hooks;
+    hooks.build_object_picture = object_picture_builder(&scene);
+    TaskListInterface panel(&scene, "menu/game/interface/tasks_list", std::move(hooks));
     Tulo::Graphics g(&screen.frame());
     advance(scene, panel, g, 1.0f);
 

@@ -7,6 +7,7 @@
 #include "framework/image/image.h"
 #include "gui/field/skin_numbers.h"
 #include "gui/lib/drawing_functions.h"
+#include "gui/lib/object_images.h"
 #include "gui/view/desktop_context.h"
 #include "gui/view/effect_renderer.h"
 #include "logic/actions/game_action_catalogue.h"
@@ -15,7 +16,6 @@
 #include "platform/random.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace kovra::game::gui {
@@ -40,6 +40,13 @@ float play_time_of(const DesktopContext* desktop)
     return game ? game->play_time() : 0.0f;
 }
 
+// Where a fairy of the cel's size, centred there, is just out of sight.
+math::Vector2<float> outside_screen(math::Vector2<float> cel)
+{
+    const math::Point2<float> p = lib::random_border_point({cel.x(), cel.y()});
+    return {p.x(), p.y()};
+}
+
 // The image's source part tinted white with the alpha, in the draw mode.
 void draw_faded(Tulo::Graphics& g, Tulo::Image* image, float x, float y, const Tulo::Rect& src, int alpha, int mode)
 {
@@ -56,19 +63,6 @@ Tulo::Rect cel_zero(const Tulo::Image& image)
 
 }  // namespace
 
-math::Vector2<float> random_point_outside_screen(float width, float height)
-{
-    const float hw = width / 2.0f;
-    const float hh = height / 2.0f;
-    const std::array<math::Vector2<float>, 4> corners{{{-hw, -hh}, {1024.0f + hw, -hh}, {1024.0f + hw, 768.0f + hh},
-                                                      {-hw, 768.0f + hh}}};
-    // Only the top, right and bottom edges: the fairy never comes or goes by the left one.
-    const int k = platform::rand() % 3;
-    const float r = random_fraction();
-    const math::Vector2<float> from = corners[static_cast<std::size_t>(k)];
-    const math::Vector2<float> to = corners[static_cast<std::size_t>(k + 1)];
-    return from + (to - from) * r;
-}
 
 FairyRenderer::FairyRenderer(DesktopContext* desktop)
     : BasicGameRenderer(desktop, 0), m_movement(desktop ? desktop->tick_seconds() : 0.01f)
@@ -88,7 +82,7 @@ FairyRenderer::FairyRenderer(DesktopContext* desktop)
         m_frames = std::make_shared<corvel::AnimationRegularData>(
             *m_image, required_skin_int(corvel::Skin::second_instance(), skin_path, "animation_num_rows"));
     const math::Vector2<float> cel = picture_cel();
-    m_movement.set_position(random_point_outside_screen(cel.x(), cel.y()));
+    m_movement.set_position(outside_screen(cel));
 
     const math::Rect2<int> field = desktop ? desktop->field_rect() : math::Rect2<int>{};
     const int half_w = static_cast<int>(cel.x()) / 2;
@@ -172,7 +166,7 @@ void FairyRenderer::update(float dt)
 {
     const math::Vector2<float> cel = picture_cel();
     if (m_disappear_time <= play_time_of(m_desktop) && !m_movement.has_target() && m_picture.image())
-        m_movement.fly_to(random_point_outside_screen(cel.x(), cel.y()));
+        m_movement.fly_to(outside_screen(cel));
     m_movement.update(dt);
     m_picture.advance(dt);
     const math::Vector2<float> at = m_movement.position();

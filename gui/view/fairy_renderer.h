@@ -64,8 +64,4 @@ private:
     bool m_clicked = false;
 };
 
-// A point just outside the 1024 x 768 screen, on its top, right or bottom edge, at which a figure
-// of that size centred lies outside. Draws the edge (rand() mod 3) and then the fraction.
-[[nodiscard]] math::Vector2<float> random_point_outside_screen(float width, float height);
-
 }  // namespace kovra::game::gui

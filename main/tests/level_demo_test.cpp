@@ -4,14 +4,9 @@
 // twice: each replay plays the level to its end, both draw the same frames, and both leave the
 // same player and results files, which hold the won level.
 
-#include "main/game_app.h"
+#include "main/tests/level_recording.h"
 #include "main/tests/program_files.h"
-#include "main/tests/scripted_game_player.h"
 
-#include "framework/app/tulo_app_base.h"
-#include "platform/headless/headless_display_services.h"
-#include "platform/headless/headless_window_system.h"
-#include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -51,43 +46,12 @@ std::string without_player_id(std::string bytes)
     return bytes;
 }
 
-struct Recording {
-    std::uint64_t steps = 0;
-    std::uint64_t level_end_step = 0;
-    int clicks = 0;
-};
+using Recording = testing::LevelRecording;
 
-// Records the scripted play into the demo file; the game runs from the build's data folder with
-// a user folder of its own.
+// Records the scripted play of the forest into the demo file.
 Recording record(const fs::path& demo, const fs::path& home)
 {
-    const fs::path folder = fs::current_path();
-    const fs::path data = KOVRA_BUILD_DATA_DIR;
-    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", home.string());
-    platform::HeadlessServices host;
-    const auto display = platform::make_headless_display_services(host.windows, host.clock);
-    GameAppOptions options;
-    options.headless = true;
-    options.level = "forest";
-    Recording result;
-    fs::current_path(data.parent_path());
-    Tulo::SetUserDataSubFolder("");
-    {
-        testing::ScriptedPlay play;
-        play.stop_after_level = kStepsAfterLevel;
-        play.most_steps = kMostSteps;
-        testing::ScriptedGamePlayer app(host, display.get(), options, play);
-        app.mWorkingFolder = data.parent_path().string();
-        app.mCommandLineRead = false;
-        app.SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
-        app.Initialise();
-        app.RunLoop();
-        result.steps = app.step_count();
-        result.level_end_step = app.level_end_step();
-        result.clicks = app.clicks();
-    }
-    fs::current_path(folder);
-    return result;
+    return testing::record_level(demo, home, "forest", -1, kStepsAfterLevel, kMostSteps);
 }
 
 struct Replay {

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <initializer_list>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -109,39 +108,10 @@ TEST(Program, TheCloseQuestionFollowsTheQuitRules)
     }
 }
 
-struct LevelShot {
-    int mode;
-    const char* reference;
-};
-
-// Starts the level from the command line in each mode, from a fresh user folder (a new player
-// plays it), and compares the picture taken a few seconds into the level with its reference.
-void expect_level_shots(const std::string& level, std::initializer_list<LevelShot> shots)
+// The levels themselves, in every play mode, are ProgramLevel's (program_level_run.cpp).
+TEST(Program, APlayModeOutOfRangeIsRefused)
 {
-    const std::string reference = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference";
-    for (const LevelShot& c : shots) {
-        SCOPED_TRACE(c.reference);
-        const platform::testing::TempDir home;
-        const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
-        const fs::path shot = home.path() / "level.png";
-        const ProgramRun run = run_program("--headless --level " + level + " --mode " + std::to_string(c.mode) +
-                                           " --frames 700 --shot-at 650 '" + shot.string() + "'");
-        ASSERT_EQ(run.exit_code, 0) << run.output;
-        EXPECT_NE(run.output.find("(shown: logos, loading, main menu, level " + level + ")"), std::string::npos)
-            << run.output;
-        kovra::testing::expect_reference(reference, c.reference, kovra::game::testing::png_picture(shot));
-    }
-}
-
-TEST(Program, TheDemoLevelStartsFromTheCommandLineInTheModeAskedWithItsInterface)
-{
-    expect_level_shots("forest", {{0, "program_level_by_title.png"}, {2, "program_level_differences.png"}});
     EXPECT_EQ(run_program("--level forest --mode 5").exit_code, 2);
-}
-
-TEST(Program, TheRiverLevelStartsFromTheCommandLineWithItsInterface)
-{
-    expect_level_shots("river", {{0, "program_level_river_by_title.png"}});
 }
 
 TEST(Program, AMissingStartUpFileEndsTheStartNamingIt)

@@ -104,7 +104,7 @@ TEST(TrophyBuyInterface, WhenASlotSellsOutTheSlotsBelowGlideUpByYOnly)
         EXPECT_EQ(slot1.target().y(), 100.0f);
         EXPECT_GT(slot1.rect().top(), 100.0f);
         EXPECT_LT(slot1.rect().top(), 200.0f);
-        EXPECT_TRUE(slot1.left_mover().is_running());
+        EXPECT_TRUE(slot1.left_mover().is_moving());
         for (int i = 0; i < 100; ++i)
             buy.update(0.1f);
         EXPECT_EQ(slot1.rect().top(), 100.0f);

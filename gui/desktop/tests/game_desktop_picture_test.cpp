@@ -91,6 +91,7 @@ struct DifferencesPlay {
         cursors.set_custom(true);
         cursors.set_cursor(0);
         demo::LevelPlayOptions options = demo::default_level_play_options();
+        options.level = "forest_differences";
         options.play_mode = "search_differences";
         options.cursors = &cursors;
         play = std::make_unique<LevelPlay>(options);

@@ -17,9 +17,12 @@
 #include "core/skin_attributes.h"
 #include "corvel/events/events.h"
 #include "corvel/events/input.h"
+#include "corvel/skins/skin.h"
 #include "framework/image/memory_image.h"
 #include "gui/tools/level_play.h"
+#include "gui/view/text_renderer.h"
 #include "logic/actions/game_action_catalogue.h"
+#include "logic/actions/game_action_payloads.h"
 #include "logic/game/game.h"
 #include "logic/game/mission.h"
 #include "logic/tasks/tasks_list.h"
@@ -51,6 +54,15 @@ std::size_t journal_count(const LevelPlay& play, const std::string& prefix)
 {
     return static_cast<std::size_t>(std::count_if(play.journal().begin(), play.journal().end(),
                                                   [&](const std::string& line) { return line.rfind(prefix, 0) == 0; }));
+}
+
+// The number after the prefix in the first journal line that starts with it; -1 when none does.
+int journal_number(const LevelPlay& play, const std::string& prefix)
+{
+    for (const std::string& line : play.journal())
+        if (line.rfind(prefix, 0) == 0)
+            return std::stoi(line.substr(prefix.size()));
+    return -1;
 }
 
 core::CampaignProgressBase& progress_of(LevelPlay& play)
@@ -95,7 +107,12 @@ TEST(GameDesktopPlay, DemoLevelIsPlayedToItsEnd)
     EXPECT_TRUE(game.all_tasks_done());
     EXPECT_GE(journal_count(play, "sound data//sound//game//take_obj"), 1u);
     EXPECT_EQ(journal_count(play, "level-complete callback"), 1u);
-    EXPECT_EQ(journal_count(play, "level complete score"), 1u);  // shown once only
+    EXPECT_EQ(journal_count(play, "level complete score "), 1u);  // shown once only
+    // The level's prize (forest.xml: 100) is the first row and is added to what was scored before.
+    EXPECT_TRUE(journal_has(play, "level complete row menu/LevelCompleteScreen/table_bonuses/level_complete 100"));
+    const int before = journal_number(play, "level complete before ");
+    const int after = journal_number(play, "level complete score ");
+    EXPECT_EQ(after, before + 100);
     EXPECT_TRUE(journal_has(play, "sound data//sound//game//game_level_complete"));
     EXPECT_TRUE(journal_has(play, "level end"));
     // The player's result joined the level's best results; the profiles were saved.
@@ -124,6 +141,33 @@ TEST(GameDesktopPlay, TheLevelsRainIsMadeByTheDesktop)
     EXPECT_EQ(log.expectations("p->rain_drawer"), 0);
 }
 
+TEST(GameDesktopPlay, ABonusTaskShowsItsPrizeOrItsFailureAsAText)
+{
+    LevelPlay play(by_title());
+    ASSERT_TRUE(play.started());
+    const auto texts = [&play] {
+        std::vector<std::u16string> lines;
+        for (const auto& r : play.desktop().renderers())
+            if (const auto* text = dynamic_cast<const TextRenderer*>(r.get()))
+                lines.insert(lines.end(), text->lines().begin(), text->lines().end());
+        return lines;
+    };
+    const std::int32_t before = progress_of(play).score(0);
+    play.desktop().do_action(std::make_shared<logic::GameAction>(logic::GameAction::with<logic::GameActionId::bonus_task_complete>(
+        std::make_shared<logic::GameActionData_BonusTaskComplete>(25))));
+    EXPECT_EQ(progress_of(play).score(0), before + 25);
+    EXPECT_EQ(texts(), std::vector<std::u16string>{u"+25!"});
+    EXPECT_TRUE(journal_has(play, "sound data/sound/game/BonusTask/success"));
+
+    play.desktop().do_action(logic::GameActionId::bonus_task_failed);
+    const std::vector<std::u16string> shown = texts();
+    ASSERT_EQ(shown.size(), 2u);
+    const std::string key = "menu/game/interface/BonusTask/fail";
+    const corvel::Skin* skin = corvel::Skin::instance();
+    EXPECT_EQ(shown[1], skin ? skin->text(key) : std::u16string(key.begin(), key.end()));
+    EXPECT_TRUE(journal_has(play, "sound data/sound/game/BonusTask/fail"));
+}
+
 TEST(GameDesktopPlay, EveryPlayModeStarts)
 {
     const struct {
@@ -140,6 +184,9 @@ TEST(GameDesktopPlay, EveryPlayModeStarts)
         SCOPED_TRACE(m.name);
         LevelPlayOptions options = demo::default_level_play_options();
         options.play_mode = m.name;
+        // The search for differences has a level of its own: the hut at half size, twice.
+        if (m.mode == logic::PlayMode::search_differences)
+            options.level = "forest_differences";
         LevelPlay play(options);
         ASSERT_TRUE(play.started());
         EXPECT_EQ(play.desktop().game()->play_mode(), m.mode);

@@ -32,7 +32,7 @@ std::shared_ptr<Tulo::MemoryImage> task_list_band_of(const std::vector<std::uint
     return band;
 }
 
-TEST(TaskListPanel, ShowsTheDemoLevelsTasksInTwoPlayModes)
+TEST(TaskListPanel, ShowsTheDemoLevelsTasksInThreePlayModes)
 {
     const struct {
         const char* mode;
@@ -42,6 +42,7 @@ TEST(TaskListPanel, ShowsTheDemoLevelsTasksInTwoPlayModes)
     } cases[] = {
         {"by_title", true, "task_list_by_title.png", 3},
         {"search_pairs", false, "task_list_search_pairs.png", 2},
+        {"by_image", false, "task_list_by_image.png", 2},  // the objects' outlines
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.mode);

@@ -103,6 +103,8 @@ private:
 class ForestHome {
 public:
     static constexpr const char* kLevel = "data/logic/levels/forest";
+    // The hut at half size in two windows, where the forest's search for differences is played.
+    static constexpr const char* kDifferencesLevel = "data/logic/levels/forest_differences";
 
     ForestHome()
     {
@@ -110,7 +112,8 @@ public:
         const fs::path source = fs::path(KOVRA_GUI_SOURCE_DIR) / ".." / "data" / "logic";
         fs::create_directories(dir / "data");
         fs::copy(source, dir / "data" / "logic", fs::copy_options::recursive);
-        logic::testing::write_marking_from_text(std::string(kLevel) + "_marking.txt", std::string(kLevel) + ".dat");
+        for (const char* level : {kLevel, kDifferencesLevel})
+            logic::testing::write_marking_from_text(std::string(level) + "_marking.txt", std::string(level) + ".dat");
         configure("");
         const std::string folder = core::user_data_folder("Kovra");
         profiles.load(folder + "saves\\profiles.dat");
@@ -151,10 +154,13 @@ public:
 struct ForestPlay {
     explicit ForestPlay(ForestHome& home) : desktop(*home.session, *home.bus, game), creator(desktop) {}
 
-    // Starts a new level in the mode with the generator seeded.
+    // Starts a new level in the mode (the search for differences on its own level) with the
+    // generator seeded.
     void start(const std::string& play_mode, std::uint32_t seed)
     {
         ForestHome::configure(play_mode);
+        if (play_mode == "search_differences")
+            desktop.files = LevelFiles("forest_differences");
         platform::srand(seed);
         game.start(creator);
     }

@@ -95,12 +95,13 @@ TEST(RiverLevel, IsPlayedToItsEndByClicksAboveTheInterface)
     }
 }
 
-// The differences show the two windows side by side, which the scripted finder's screen points do
-// not follow: here the mode only has to start with its task.
+// The search for differences plays the riverbank at half size in two windows side by side
+// (its own level), which the scripted finder's screen points do not follow: here the mode only has
+// to start with its task.
 TEST(RiverLevel, TheSearchForDifferencesStartsWithItsTask)
 {
     LevelPlayOptions options = demo::default_level_play_options();
-    options.level = "river";
+    options.level = "river_differences";
     options.play_mode = "search_differences";
     LevelPlay play(options);
     ASSERT_TRUE(play.started());

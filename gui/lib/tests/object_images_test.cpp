@@ -159,12 +159,13 @@ TEST(ObjectImages, ShadowsGoWhereTheirJunctionPointMeetsThePosition)
 {
     gui::testing::ForestHome home;
     gui::testing::ForestPlay play(home);
-    play.start("by_title", 3);
-    // The second window lies right of the first; the stone's shadow is joined at (20, 4).
+    play.start("search_differences", 3);
+    // The second window of the hut's differences stands at (517, 126); the stone's shadow is
+    // joined at (20, 4).
     const LevelPoint point{1, 0, {10.0f, 20.0f}};
-    EXPECT_EQ(absolute_position(play.game, point), math::Point2<float>(1034.0f, 20.0f));
-    EXPECT_EQ(shadow_position(play.game, point, "p_stone", {3.0f, 4.0f}), math::Point2<float>(1017.0f, 20.0f));
-    EXPECT_EQ(shadow_position(play.game, point, "p_nothing", {3.0f, 4.0f}), math::Point2<float>(1037.0f, 24.0f));
+    EXPECT_EQ(absolute_position(play.game, point), math::Point2<float>(527.0f, 146.0f));
+    EXPECT_EQ(shadow_position(play.game, point, "p_stone", {3.0f, 4.0f}), math::Point2<float>(510.0f, 146.0f));
+    EXPECT_EQ(shadow_position(play.game, point, "p_nothing", {3.0f, 4.0f}), math::Point2<float>(530.0f, 150.0f));
 }
 
 TEST(ObjectImages, ADrawerThatDrewNothingIsAtTheOrigin)

@@ -73,6 +73,23 @@ TEST_F(CyclerSkin, PictureTravelsBetweenTheStopsWhileMoving)
     EXPECT_EQ(cycler_red_corner(cycler), (math::Point2i{35, 20}));
 }
 
+TEST_F(CyclerSkin, TheStopsAreInTheParentsCoordinates)
+{
+    // A panel moved to (5, 7): its button's picture travels on the screen where the panel puts it.
+    corvel::Control panel;
+    panel.set_position({5, 7});
+    corvel::ImageTextPushButton button(&panel, "menu/gallery/next");
+    ButtonCycler cycler;
+    cycler.init(&button, {40, 20}, {100, 100, 0}, false);
+    cycler.next();
+    EXPECT_EQ(cycler_red_corner(cycler), (math::Point2i{15, 27}));
+    cycler.update(0.5f);
+    EXPECT_EQ(cycler_red_corner(cycler), (math::Point2i{40, 27}));
+    for (int frame = 0; frame < 100 && cycler.is_moving(); ++frame)
+        cycler.update(0.1f);
+    EXPECT_EQ(button.position(), (math::Point2i{40, 20}));
+}
+
 TEST_F(CyclerSkin, EqualStopsDrawThePictureOnThemWithoutNaN)
 {
     corvel::ImageTextPushButton button(nullptr, "menu/gallery/next");

@@ -121,25 +121,24 @@ TEST_F(FieldFiguresTest, ACaughtFairyFadesOverItsLastHundredPixels)
     }
 }
 
-TEST_F(FieldFiguresTest, AFairyComesAndGoesByTheTopRightOrBottomEdgeOnly)
+TEST_F(FieldFiguresTest, AFairyComesInFromJustOutsideTheScreenOnEveryEdge)
 {
-    platform::srand(5);
-    int edges[3] = {0, 0, 0};
-    for (int i = 0; i < 300; ++i) {
-        const V p = random_point_outside_screen(40.0f, 20.0f);
-        if (p.y() == -10.0f)
-            ++edges[0];
-        else if (p.x() == 1044.0f)
-            ++edges[1];
-        else if (p.y() == 778.0f)
-            ++edges[2];
-        else
-            ADD_FAILURE() << "not on the top, right or bottom edge: " << p.x() << ',' << p.y();
-        EXPECT_GT(p.x(), -20.0f + 1e-3f) << "on the left edge";
+    // The 32 x 32 fairy centred on the border of the 1024 x 768 screen grown by half its size.
+    int left = 0, top = 0, right = 0, bottom = 0;
+    for (int i = 0; i < 200; ++i) {
+        const FairyRenderer fairy(&desktop);
+        const V p = *fairy.position();
+        const bool on_left = p.x() == -16.0f, on_right = p.x() == 1040.0f;
+        const bool on_top = p.y() == -16.0f, on_bottom = p.y() == 784.0f;
+        ASSERT_TRUE(on_left || on_right || on_top || on_bottom) << p.x() << ',' << p.y();
+        ASSERT_TRUE(p.x() >= -16.0f && p.x() <= 1040.0f && p.y() >= -16.0f && p.y() <= 784.0f) << p.x() << ',' << p.y();
+        left += on_left;
+        top += on_top;
+        right += on_right;
+        bottom += on_bottom;
     }
-    EXPECT_GT(edges[0], 0);
-    EXPECT_GT(edges[1], 0);
-    EXPECT_GT(edges[2], 0);
+    for (const int edge : {left, top, right, bottom})
+        EXPECT_GT(edge, 20);
 }
 
 TEST_F(FieldFiguresTest, AnUncaughtFairyLeavesTheScreenWhenItsTimeIsUp)

@@ -47,6 +47,8 @@ namespace fs = std::filesystem;
 // The repository's data folder (this file is logic/game/tests/ below the repository).
 const fs::path kDataFolder = fs::path(KOVRA_SOURCE_DIR) / "data";
 const char* const kLevel = "data/logic/levels/forest";
+// The hut at half size in two windows, for the search for differences, with the forest's objects.
+const char* const kDifferencesLevel = "data/logic/levels/forest_differences";
 constexpr float kImageSide = 40.0f;  // every image of the level, anchored at its top-left corner
 
 // Where an object stands on the screen: its point moved by its window and plane, as large as
@@ -79,9 +81,9 @@ private:
 // A game of the level with its creator: the session's bus and reader, the cursor set by the
 // test, each object the shape of its image.
 struct Play {
-    Play(core::Session& session, GamePacketSender& bus) : creator(bus, *session.objs_data_reader())
+    Play(core::Session& session, GamePacketSender& bus, const char* level) : creator(bus, *session.objs_data_reader())
     {
-        creator.path = kLevel;
+        creator.path = level;
         creator.obj_shape = [this](const MaterialObj& obj) { return std::make_shared<ImageBox>(game, obj); };
     }
     Game game;
@@ -119,7 +121,8 @@ protected:
     {
         fs::create_directories(dir / "data");
         fs::copy(kDataFolder / "logic", dir / "data" / "logic", fs::copy_options::recursive);
-        testing::write_marking_from_text(std::string(kLevel) + "_marking.txt", std::string(kLevel) + ".dat");
+        for (const char* level : {kLevel, kDifferencesLevel})
+            testing::write_marking_from_text(std::string(level) + "_marking.txt", std::string(level) + ".dat");
         configure("");
         auto actions = std::make_unique<SessionGameActions>();
         bus = &actions->sender();
@@ -139,11 +142,13 @@ protected:
     static void configure(const std::string& play_mode) { testing::configure_level_play(play_mode); }
     core::ObjsDataReader& reader() { return *session->objs_data_reader(); }
 
-    // A game of the level started in the mode, with the random generator seeded.
+    // A game of the level (the search for differences: its own level) started in the mode, with
+    // the random generator seeded.
     std::unique_ptr<Play> start(const std::string& play_mode, std::uint32_t seed)
     {
         configure(play_mode);
-        auto play = std::make_unique<Play>(*session, *bus);
+        auto play = std::make_unique<Play>(*session, *bus,
+                                           play_mode == "search_differences" ? kDifferencesLevel : kLevel);
         platform::srand(seed);
         play->game.start(play->creator);
         return play;
@@ -283,7 +288,7 @@ TEST_F(ForestLevel, ALevelByKeysIsPlayedToItsEndThroughASave)
         game.save(out);
         ASSERT_TRUE(out);
     }
-    Play fresh(*session, *bus);
+    Play fresh(*session, *bus, kLevel);
     {
         io::IStream in(&buffer);
         ASSERT_TRUE(in.seekg(0));

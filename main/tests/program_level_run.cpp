@@ -1,0 +1,224 @@
+// The program plays the demo levels as a player meets them, headless, from fresh user folders,
+// with input given as window messages at screen positions: every level of the data in every play
+// mode (the search for differences on the levels made for it, which show their picture twice;
+// pictures compared with references), a press on a transparent pixel of an object that
+// takes nothing, the brush take effect, and a won level scored as the game's rules say. No run
+// may write an error line to its log but the ones named below.
+// The references are remade on purpose only:
+//   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_run_tests --gtest_filter='ProgramLevel*'
+
+#include "core/level_id.h"
+#include "core/results_manager.h"
+#include "core/score_level_result.h"
+#include "gui/testing/reference_image.h"
+#include "main/tests/level_recording.h"
+#include "main/tests/program_files.h"
+
+#include "platform/testing/scoped_environment.h"
+#include "platform/testing/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct LevelRun {
+    int exit_code = -1;
+    std::string output;  // stdout and stderr
+    std::string log;     // the program's log file
+};
+
+// Runs the program headless on the build's data from a folder of its own: "data" there links to
+// the build's data folder, so the program runs (and writes its log) in that folder. The user's
+// folder is fresh; the script, when given, is written beside it. Unless the arguments play a
+// demo, the run records one: while a demo is recorded the level's pictures are prepared at once
+// instead of by a worker, so the level starts at the same step in every run.
+LevelRun run_level(const platform::testing::TempDir& dir, std::string arguments, const std::string& script = {})
+{
+    if (arguments.find("--play ") == std::string::npos)
+        arguments += " --record '" + (dir.path() / "run.dmo").string() + "'";
+    const fs::path folder = dir.path() / "run";
+    fs::create_directories(folder);
+    fs::create_directory_symlink(KOVRA_BUILD_DATA_DIR, folder / "data");
+    std::string command = "KOVRA_DATA_HOME='" + (dir.path() / "home").string() + "' SDL_AUDIODRIVER=dummy '" +
+                          KOVRA_PROGRAM + "' --headless --data '" + (folder / "data").string() + "' " + arguments;
+    if (!script.empty()) {
+        std::ofstream(dir.path() / "input.script") << script;
+        command += " --script '" + (dir.path() / "input.script").string() + "'";
+    }
+    LevelRun run;
+    if (FILE* pipe = popen((command + " 2>&1").c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            run.output += buffer;
+        const int status = pclose(pipe);
+        run.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    run.log = kovra::game::testing::file_bytes(folder / "kovra.log");
+    return run;
+}
+
+// The log's lines that report an error and that no run is expected to write. Expected: the
+// tutorial's three candle lessons and the game's candle check ask, at the level's start, for the
+// object that lights candles, which the demo data does not have.
+std::vector<std::string> unexpected_errors(const std::string& log)
+{
+    const std::string candles = "EXPECT: Не идентифицирован объект, зажигающий свечи";
+    std::vector<std::string> found;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        const bool error = line.find("error") != std::string::npos || line.find("EXPECT") != std::string::npos ||
+                           line.find("Cannot open") != std::string::npos ||
+                           (line.find("No ") != std::string::npos && line.find(" font") != std::string::npos);
+        if (error && line.find(candles) == std::string::npos)
+            found.push_back(line);
+    }
+    return found;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string all;
+    for (const std::string& line : lines)
+        all += line + "\n";
+    return all;
+}
+
+const std::string kReferenceFolder = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference";
+
+// After the level's loading the tutorial's first tip waits for its "OK" (up by 4.2 s of the
+// script's clock); a click on it lets the level run, and a second one, half a second later, falls
+// on the interface's band. The tips of the pairs and the differences stand a little lower.
+std::string dismiss_first_tip(int mode)
+{
+    const std::string ok = mode == 1 || mode == 2 ? "click 344 673\n" : "click 358 657\n";
+    return "wait 5000\n" + ok + "wait 500\n" + ok;
+}
+
+TEST(ProgramLevel, EveryLevelShowsItselfInEveryPlayMode)
+{
+    // The pictures a few seconds into play; the river by keys has no first tip to wait for and is
+    // taken earlier, before the tutorial's hint lesson comes.
+    const struct {
+        const char* level;
+        int mode;
+        int step;
+        const char* reference;
+    } cases[] = {
+        {"forest", 0, 700, "program_level_forest_by_title.png"},
+        {"forest", 1, 700, "program_level_forest_search_pairs.png"},
+        {"forest_differences", 2, 700, "program_level_forest_search_differences.png"},
+        {"forest", 3, 700, "program_level_forest_by_image.png"},
+        {"forest", 4, 700, "program_level_forest_by_keys.png"},
+        {"river", 0, 700, "program_level_river_by_title.png"},
+        {"river", 1, 700, "program_level_river_search_pairs.png"},
+        {"river_differences", 2, 700, "program_level_river_search_differences.png"},
+        {"river", 3, 700, "program_level_river_by_image.png"},
+        {"river", 4, 560, "program_level_river_by_keys.png"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.reference);
+        const platform::testing::TempDir dir;
+        const fs::path shot = dir.path() / "level.png";
+        const LevelRun run = run_level(dir,
+                                       std::string("--level ") + c.level + " --mode " + std::to_string(c.mode) +
+                                           " --frames " + std::to_string(c.step + 20) + " --shot-at " +
+                                           std::to_string(c.step) + " '" + shot.string() + "'",
+                                       dismiss_first_tip(c.mode));
+        ASSERT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_NE(run.output.find(std::string("(shown: logos, loading, main menu, level ") + c.level + ")"),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(joined(unexpected_errors(run.log)), "");
+        kovra::testing::expect_reference(kReferenceFolder, c.reference, kovra::game::testing::png_picture(shot));
+    }
+}
+
+// The river's duck, a task of the river's task by titles: its picture (56 x 40) stands with its
+// top-left at (880, 404); its top-left corner is transparent, its body opaque.
+constexpr int kDuckTransparentX = 881, kDuckTransparentY = 405;
+constexpr int kDuckBodyX = 900, kDuckBodyY = 431;
+
+std::uint32_t pixel_at(const std::shared_ptr<Tulo::MemoryImage>& picture, int x, int y)
+{
+    return picture->GetBits()[y * picture->GetWidth() + x] & 0xFFFFFFu;
+}
+
+TEST(ProgramLevel, APressOnATransparentPixelTakesNothingAndATakenObjectIsBrushedAway)
+{
+    const platform::testing::TempDir dir;
+    const fs::path before = dir.path() / "before.png", missed = dir.path() / "missed.png";
+    const fs::path brushing = dir.path() / "brushing.png", gone = dir.path() / "gone.png";
+    // The corner at 7 s of the script's clock, the body at 8 s; the pictures before, after the
+    // corner, while the brush erases the duck (its press comes at step 790), and after.
+    const LevelRun run = run_level(dir,
+                                   "--level river --mode 0 --frames 900 --shot-at 680 '" + before.string() +
+                                       "' --shot-at 760 '" + missed.string() + "' --shot-at 796 '" +
+                                       brushing.string() + "' --shot-at 880 '" + gone.string() + "'",
+                                   dismiss_first_tip(0) + "wait 1500\nclick " + std::to_string(kDuckTransparentX) + " " +
+                                       std::to_string(kDuckTransparentY) + "\nwait 1000\nclick " +
+                                       std::to_string(kDuckBodyX) + " " + std::to_string(kDuckBodyY) + "\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(joined(unexpected_errors(run.log)), "");
+
+    const auto shown = kovra::game::testing::png_picture(before);
+    const auto after_corner = kovra::game::testing::png_picture(missed);
+    const auto after_body = kovra::game::testing::png_picture(gone);
+    ASSERT_GT(shown->GetWidth(), 0);
+    const std::uint32_t duck = pixel_at(shown, kDuckBodyX, kDuckBodyY);
+    // The press on the transparent corner left the duck where it was.
+    EXPECT_EQ(pixel_at(after_corner, kDuckBodyX, kDuckBodyY), duck);
+    // The press on its body took it: the river shows there now.
+    EXPECT_NE(pixel_at(after_body, kDuckBodyX, kDuckBodyY), duck);
+    // Meanwhile the duck's outline faded in and the brush erased it with the outline: the picture
+    // shows the half-erased duck, the brush over it and the purse with its prize at the cursor.
+    kovra::testing::expect_reference(kReferenceFolder, "program_level_river_brush_take_effect.png",
+                                     kovra::game::testing::png_picture(brushing));
+}
+
+TEST(ProgramLevel, AWonLevelScoresItsObjectsPrizesAndTheLevelsPrize)
+{
+    // The river by titles, won by the scripted player at the window (its ten tasks, each worth a
+    // prize of the campaign's score group 0, 10 to 19, thrown by the purse as coins into the
+    // score), recorded and replayed by the program; then the level's prize of 120 is added.
+    const platform::testing::TempDir dir;
+    const fs::path demo = dir.path() / "river.dmo";
+    const kovra::game::testing::LevelRecording recording =
+        kovra::game::testing::record_level(demo, dir.path() / "recording", "river", 0, 120, 8000);
+    ASSERT_NE(recording.level_end_step, 0u) << "the scripted player did not win the river in " << recording.steps
+                                            << " steps (" << recording.clicks << " clicks)";
+
+    const platform::testing::TempDir replay;
+    const fs::path complete = replay.path() / "complete.png";
+    const LevelRun run = run_level(replay,
+                                   "--level river --mode 0 --play '" + demo.string() + "' --frames " +
+                                       std::to_string(recording.steps) + " --shot-at " +
+                                       std::to_string(recording.level_end_step + 60) + " '" + complete.string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(joined(unexpected_errors(run.log)), "");
+
+    const fs::path results_path = replay.path() / "home/Kovratown4/Kovra/Kovra/saves/results.bin";
+    kovra::game::core::ResultsManager results(results_path.string(), 10);
+    ASSERT_TRUE(results.load_problem().empty()) << results.load_problem();
+    const auto river = results.level_results(kovra::game::core::LevelId(std::string("river")), 100);
+    const auto won = std::find_if(river.begin(), river.end(),
+                                  [](const auto& result) { return result->player_name().str() == "Player"; });
+    ASSERT_NE(won, river.end());
+    const int score = (*won)->score();
+    EXPECT_GE(score, 120 + 10 * 10);
+    EXPECT_LE(score, 120 + 19 * 10);
+    // The box shows the score of the objects, the level's row of 120 and the total.
+    kovra::testing::expect_reference(kReferenceFolder, "program_level_river_complete.png",
+                                     kovra::game::testing::png_picture(complete));
+}
+
+}  // namespace
