@@ -12,6 +12,11 @@
 #include "gui/menus/level_loading_screen.h"
 #include "gui/menus/logo_screen.h"
 #include "gui/menus/main_menu_screen.h"
+#include "gui/menus/results_screens.h"
+#include "gui/minigame_host/minigame_complete_screen.h"
+#include "gui/minigame_host/minigame_screen.h"
+#include "main/tests/scripted_mini_game_solves.h"
+#include "corvel/controls/basic_button.h"
 #include "gui/menus/new_player_screen.h"
 #include "gui/session/loading_screen.h"
 #include "gui/session/screen_system.h"
@@ -30,6 +35,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <sstream>
 
 namespace kovra::game::testing {
 
@@ -81,6 +87,12 @@ std::string scripted_kind(const screens::Screen* top)
         return "level end";
     if (dynamic_cast<const gui::TrophyScreen*>(top))
         return "trophy room";
+    if (dynamic_cast<const gui::MiniGameScreen*>(top))
+        return "mini-game";
+    if (dynamic_cast<const gui::MiniGameCompleteScreen*>(top))
+        return "mini-game complete";
+    if (dynamic_cast<const gui::BestResultsScreen*>(top))
+        return "best results";
     return "other";
 }
 
@@ -150,20 +162,7 @@ void ScriptedGamePlayer::answer(screens::Screen& top)
         if (scripted_usable(comic->next_button()))
             click_control(comic->next_button());
     } else if (auto* map = dynamic_cast<gui::CampaignScreen*>(&top)) {
-        // The chapter may start its own level by itself; else its button is clicked.
-        if (m_level_end_step == 0) {
-            for (const auto& button : map->level_buttons())
-                if (button->level_key() == m_play.level_button && scripted_usable(*button)) {
-                    click_control(*button);
-                    break;
-                }
-        } else if (m_level_end_step != 0 && !m_marks.contains("map after the level")) {
-            mark("map after the level");
-            m_next_step = step_count() + kScriptedStepsBeforeMark;
-        } else if (m_level_end_step != 0) {
-            m_left_map = true;
-            key(kScriptedEscape);  // Escape leaves the map for the main menu
-        }
+        answer_map(*map);
     } else if (auto* dialogue = dynamic_cast<dusk_grove::QuestDialogScreen*>(&top)) {
         dusk_grove::QuestDialogScreen::DialogPage& page = dialogue->shown_page();
         std::vector<const corvel::Control*> offered;
@@ -212,6 +211,17 @@ void ScriptedGamePlayer::answer(screens::Screen& top)
         // Once the picture has shrunk into its box, a click leaves it.
         if (m_play.stop_after_level == 0 && end->state() == gui::ScalingGameScreen::state_complete)
             click(512, 384);
+    } else if (auto* host = dynamic_cast<gui::MiniGameScreen*>(&top)) {
+        answer_mini_game(*host);
+    } else if (auto* box = dynamic_cast<gui::MiniGameCompleteScreen*>(&top)) {
+        m_solving = nullptr;  // the next host may take the freed one's place
+        if (corvel::ImageTextPushButton* go_on = box->button("/continue"); go_on && scripted_usable(*go_on))
+            click_control(*go_on);
+    } else if (dynamic_cast<gui::BestResultsScreen*>(&top)) {
+        if (!m_play.campaign_levels.empty() && !m_end_screen_step) {
+            m_end_screen_step = step_count();
+            mark("campaign end");
+        }
     } else if (dynamic_cast<gui::TrophyScreen*>(&top)) {
         if (!m_trophy_room_step) {
             m_trophy_room_step = step_count();
@@ -227,9 +237,144 @@ bool ScriptedGamePlayer::is_finished()
         return true;
     if (m_play.done)
         return m_play.done(*this);
+    if (!m_play.campaign_levels.empty())
+        return m_end_screen_step != 0 && step_count() >= m_end_screen_step + m_play.steps_on_end_screen;
     if (m_play.stop_after_level != 0 && m_level_end_step != 0)
         return step_count() >= m_level_end_step + m_play.stop_after_level;
     return m_trophy_room_step != 0 && step_count() >= m_trophy_room_step + m_play.steps_in_trophy_room;
+}
+
+void ScriptedGamePlayer::answer_map(gui::CampaignScreen& map)
+{
+    if (!m_play.campaign_levels.empty()) {
+        // The map offers the levels still open: the first of them in the campaign's order is
+        // opened (the chapter may start one by itself).
+        for (const std::string& level : m_play.campaign_levels)
+            for (const auto& button : map.level_buttons())
+                if (button->level_key() == level && button->is_available() && scripted_usable(*button)) {
+                    if (const std::string seen = "map before " + level; !m_marks.contains(seen)) {
+                        mark(seen);
+                        m_next_step = step_count() + kScriptedStepsBeforeMark;
+                        return;
+                    }
+                    m_opened_levels.push_back(level);
+                    click_control(*button);
+                    return;
+                }
+        return;
+    }
+    // The chapter may start its own level by itself; else its button is clicked.
+    if (m_level_end_step == 0) {
+        for (const auto& button : map.level_buttons())
+            if (button->level_key() == m_play.level_button && scripted_usable(*button)) {
+                click_control(*button);
+                break;
+            }
+    } else if (!m_marks.contains("map after the level")) {
+        mark("map after the level");
+        m_next_step = step_count() + kScriptedStepsBeforeMark;
+    } else {
+        m_left_map = true;
+        key(kScriptedEscape);  // Escape leaves the map for the main menu
+    }
+}
+
+void ScriptedGamePlayer::answer_mini_game(gui::MiniGameScreen& host)
+{
+    if (&host != m_solving) {
+        m_solving = &host;
+        m_solve_lines = mini_game_solve(host);
+        m_solve_next = 0;
+        if (m_solve_lines.empty())
+            m_unsolvable.push_back(host.type());
+    }
+    if (m_solve_next < m_solve_lines.size()) {
+        run_solve_line(host, m_solve_lines[m_solve_next++]);
+        if (m_solve_next == m_solve_lines.size())
+            m_solved.push_back(host.type());
+    }
+}
+
+void ScriptedGamePlayer::run_solve_line(gui::MiniGameScreen& host, const std::string& line)
+{
+    std::istringstream in(line);
+    std::string word;
+    in >> word;
+    int x = 0;
+    int y = 0;
+    const auto centre_of = [](const corvel::Control& control) {
+        const math::Point2i at = control.global_position();
+        return math::Point2i{at.x() + control.dimensions().width() / 2, at.y() + control.dimensions().height() / 2};
+    };
+    const auto press_at = [&](math::Point2i at, bool down) {
+        if (down)
+            mouse_message(platform::wm_mousemove, at.x(), at.y());
+        mouse_message(down ? platform::wm_lbuttondown : platform::wm_lbuttonup, at.x(), at.y());
+    };
+    if (word == "move" && in >> x >> y) {
+        mouse_message(platform::wm_mousemove, x, y);
+    } else if ((word == "click" || word == "rclick") && in >> x >> y) {
+        if (word == "click")
+            click(x, y);
+        else
+            right_click(x, y);
+        m_mouse = {x, y};
+        m_next_step = step_count() + 4;
+        return;
+    } else if (word == "down" || word == "up" || word == "rdown" || word == "rup") {
+        mouse_message(word == "down"    ? platform::wm_lbuttondown
+                      : word == "up"    ? platform::wm_lbuttonup
+                      : word == "rdown" ? platform::wm_rbuttondown
+                                        : platform::wm_rbuttonup,
+                      m_mouse.x(), m_mouse.y());
+    } else if (word == "wait" && in >> x) {
+        const std::uint64_t tick = std::max<std::uint64_t>(1, screen_system()->tick_time());
+        m_next_step = step_count() + (static_cast<std::uint64_t>(x) + tick - 1) / tick;
+        return;
+    } else if (word == "test" || word == "button") {
+        // Pipe move's water runs while its check button is checked: a click checks it, the next
+        // clears it. The other games check on their test button's click.
+        in >> word;
+        corvel::BasicButton* button = host.type() == "pipe_move" ? host.test_check_button() : host.test_button();
+        if (button) {
+            if (word == "test" || host.type() == "pipe_move") {
+                click_control(*button);
+                m_next_step = step_count() + 4;
+                return;
+            }
+            press_at(centre_of(*button), word == "down");
+        }
+    } else if (std::string name; word == "panel" && in >> name >> word) {
+        if (corvel::BasicButton* button = host.panel_button(name))
+            press_at(centre_of(*button), word == "down");
+    } else if (word == "key" && in >> x >> word) {
+        const std::uint32_t now = m_host.clock.now_ms();
+        m_host.windows.script({mMainWindow, word == "down" ? platform::wm_keydown : platform::wm_keyup,
+                               static_cast<std::uintptr_t>(x), 0},
+                              now + 1);
+    }
+    m_next_step = step_count() + 2;
+}
+
+void ScriptedGamePlayer::mouse_message(std::uint32_t message, int x, int y)
+{
+    if (message == platform::wm_lbuttondown)
+        m_buttons |= platform::mk_lbutton;
+    else if (message == platform::wm_lbuttonup)
+        m_buttons &= ~static_cast<std::uint32_t>(platform::mk_lbutton);
+    else if (message == platform::wm_rbuttondown)
+        m_buttons |= platform::mk_rbutton;
+    else if (message == platform::wm_rbuttonup)
+        m_buttons &= ~static_cast<std::uint32_t>(platform::mk_rbutton);
+    std::uint32_t held = 0;
+    if (message == platform::wm_mousemove)
+        held = m_buttons;
+    else if (message == platform::wm_lbuttondown)
+        held = platform::mk_lbutton;
+    else if (message == platform::wm_rbuttondown)
+        held = platform::mk_rbutton;
+    m_mouse = {x, y};
+    m_host.windows.script({mMainWindow, message, held, platform::make_lparam(x, y)}, m_host.clock.now_ms() + 1);
 }
 
 void ScriptedGamePlayer::mark(const std::string& name) { m_marks[name] = step_count() + kScriptedStepsBeforeMark / 2; }
