@@ -58,8 +58,9 @@ const struct {
     const char* mark;
     const char* reference;
 } kMouseCampaignShots[] = {
-    {"map before cave", "campaign_mouse_chapter1_map.png"},
+    {"map before lake", "campaign_mouse_chapter1_map.png"},
     {"campaign end", "campaign_mouse_end.png"},
+    {"gallery", "campaign_mouse_gallery.png"},
 };
 
 // A level of the campaign file: its id "chapter;level", its button, its actions and the files
@@ -115,7 +116,7 @@ std::string record_mouse_campaign(const fs::path& folder)
     {
         testing::ScriptedPlay play;
         play.campaign_levels = kMouseCampaignLevels;
-        play.most_steps = 200000;
+        play.most_steps = 60000;
         testing::ScriptedGamePlayer app(host, display.get(), options, play);
         app.mWorkingFolder = data.parent_path().string();
         app.mCommandLineRead = false;

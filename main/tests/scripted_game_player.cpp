@@ -3,6 +3,7 @@
 #include "corvel/controls/image_push_button.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "gui/campaign_map/campaign_screen.h"
+#include "gui/campaign_map/gallery_screen.h"
 #include "gui/campaign_map/trophy_screen.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/desktop/game_screen.h"
@@ -35,6 +36,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <cstdio>
+#include <cstdlib>
 #include <sstream>
 
 namespace kovra::game::testing {
@@ -93,6 +96,10 @@ std::string scripted_kind(const screens::Screen* top)
         return "mini-game complete";
     if (dynamic_cast<const gui::BestResultsScreen*>(top))
         return "best results";
+    if (dynamic_cast<const gui::GalleriesManagerScreen*>(top))
+        return "galleries";
+    if (dynamic_cast<const gui::GalleryScreen*>(top))
+        return "gallery";
     return "other";
 }
 
@@ -125,6 +132,10 @@ bool ScriptedGamePlayer::ProcessStep()
     if (top != m_top) {
         m_top = top;
         m_met.push_back(scripted_kind(top));
+        // KOVRA_SCRIPTED_TRACE shows how far a recording has come while it runs.
+        if (std::getenv("KOVRA_SCRIPTED_TRACE"))
+            std::fprintf(stderr, "scripted player: step %llu: %s\n", static_cast<unsigned long long>(step_count()),
+                         m_met.back().c_str());
         // The level's end screens may leave by themselves before they are answered.
         if (m_level_end_step == 0 && (m_met.back() == "level complete" || m_met.back() == "level end"))
             m_level_end_step = step_count();
@@ -157,6 +168,12 @@ void ScriptedGamePlayer::answer(screens::Screen& top)
             click_control(menu->button(gui::MainMenuScreen::play));
         } else if (m_left_map && !m_trophy_room_step) {
             click_control(menu->button(gui::MainMenuScreen::trophy_room));
+        } else if (m_end_screen_step && !m_trophy_room_step) {
+            m_left_map = true;
+            click_control(menu->button(gui::MainMenuScreen::trophy_room));
+        } else if (m_end_screen_step && !m_gallery_step &&
+                   scripted_usable(menu->button(gui::MainMenuScreen::gallery))) {
+            click_control(menu->button(gui::MainMenuScreen::gallery));
         }
     } else if (auto* comic = dynamic_cast<gui::ComicsScreen*>(&top)) {
         if (scripted_usable(comic->next_button()))
@@ -217,15 +234,36 @@ void ScriptedGamePlayer::answer(screens::Screen& top)
         m_solving = nullptr;  // the next host may take the freed one's place
         if (corvel::ImageTextPushButton* go_on = box->button("/continue"); go_on && scripted_usable(*go_on))
             click_control(*go_on);
-    } else if (dynamic_cast<gui::BestResultsScreen*>(&top)) {
+    } else if (auto* results = dynamic_cast<gui::BestResultsScreen*>(&top)) {
+        // The campaign's end: looked at, then closed for the trophy room and the galleries.
         if (!m_play.campaign_levels.empty() && !m_end_screen_step) {
             m_end_screen_step = step_count();
             mark("campaign end");
+            m_next_step = step_count() + kScriptedStepsBeforeMark;
+        } else if (m_end_screen_step && scripted_usable(results->cancel_button())) {
+            click_control(results->cancel_button());
         }
-    } else if (dynamic_cast<gui::TrophyScreen*>(&top)) {
+    } else if (auto* galleries = dynamic_cast<gui::GalleriesManagerScreen*>(&top)) {
+        for (const auto& button : galleries->chapter_buttons())
+            if (scripted_usable(*button)) {
+                click_control(*button);
+                break;
+            }
+    } else if (auto* gallery = dynamic_cast<gui::GalleryScreen*>(&top)) {
+        // A click on the picture's box zooms it to the whole screen.
+        if (!m_gallery_step && gallery->picture_state() == gui::GalleryScreen::by_box && !gallery->room_moving()) {
+            const math::Rect2<int> box = gallery->box();
+            click(box.left() + box.width() / 2, box.top() + box.height() / 2);
+            m_gallery_step = step_count();
+            mark("gallery");
+        }
+    } else if (auto* room = dynamic_cast<gui::TrophyScreen*>(&top)) {
         if (!m_trophy_room_step) {
             m_trophy_room_step = step_count();
             mark("trophy room");
+        } else if (m_end_screen_step && step_count() >= m_trophy_room_step + m_play.steps_in_trophy_room &&
+                   scripted_usable(room->button("/back"))) {
+            click_control(room->button("/back"));
         }
     }
     // Logos and loading screens, cut-scenes and the level's loading run by themselves.
@@ -238,7 +276,7 @@ bool ScriptedGamePlayer::is_finished()
     if (m_play.done)
         return m_play.done(*this);
     if (!m_play.campaign_levels.empty())
-        return m_end_screen_step != 0 && step_count() >= m_end_screen_step + m_play.steps_on_end_screen;
+        return m_gallery_step != 0 && step_count() >= m_gallery_step + m_play.steps_on_end_screen;
     if (m_play.stop_after_level != 0 && m_level_end_step != 0)
         return step_count() >= m_level_end_step + m_play.stop_after_level;
     return m_trophy_room_step != 0 && step_count() >= m_trophy_room_step + m_play.steps_in_trophy_room;
@@ -288,9 +326,28 @@ void ScriptedGamePlayer::answer_mini_game(gui::MiniGameScreen& host)
         if (m_solve_lines.empty())
             m_unsolvable.push_back(host.type());
     }
+    if (m_solve_next == m_solve_lines.size() && !m_solve_lines.empty()) {
+        const std::vector<std::string> more = mini_game_solve_more(host);
+        m_solve_lines.insert(m_solve_lines.end(), more.begin(), more.end());
+    }
     if (m_solve_next < m_solve_lines.size()) {
+        // A panel button is pressed once the screen shows it (the radio's switch comes when the
+        // waves match), as a player would wait for it.
+        std::istringstream words(m_solve_lines[m_solve_next]);
+        std::string word;
+        std::string name;
+        if (words >> word >> name && word == "panel")
+            if (const corvel::BasicButton* button = host.panel_button(name); button && !scripted_usable(*button)) {
+                wait(5);
+                return;
+            }
+        if (std::getenv("KOVRA_SCRIPTED_TRACE"))
+            std::fprintf(stderr, "scripted player: step %llu: %s: %s\n", static_cast<unsigned long long>(step_count()),
+                         host.type().c_str(), m_solve_lines[m_solve_next].c_str());
         run_solve_line(host, m_solve_lines[m_solve_next++]);
-        if (m_solve_next == m_solve_lines.size())
+        if (std::getenv("KOVRA_SCRIPTED_TRACE"))
+            std::fprintf(stderr, "scripted player: %s\n", mini_game_state(host).c_str());
+        if (m_solve_next == m_solve_lines.size() && (m_solved.empty() || m_solved.back() != host.type()))
             m_solved.push_back(host.type());
     }
 }
@@ -306,10 +363,13 @@ void ScriptedGamePlayer::run_solve_line(gui::MiniGameScreen& host, const std::st
         const math::Point2i at = control.global_position();
         return math::Point2i{at.x() + control.dimensions().width() / 2, at.y() + control.dimensions().height() / 2};
     };
+    // A button is pressed as a player presses it: the mouse comes onto it first, the button goes
+    // down with the next line.
     const auto press_at = [&](math::Point2i at, bool down) {
+        mouse_message(down ? platform::wm_mousemove : platform::wm_lbuttonup, at.x(), at.y());
         if (down)
-            mouse_message(platform::wm_mousemove, at.x(), at.y());
-        mouse_message(down ? platform::wm_lbuttondown : platform::wm_lbuttonup, at.x(), at.y());
+            m_solve_lines.insert(m_solve_lines.begin() + static_cast<std::ptrdiff_t>(m_solve_next), "down");
+        m_next_step = step_count() + 2;
     };
     if (word == "move" && in >> x >> y) {
         mouse_message(platform::wm_mousemove, x, y);
@@ -343,10 +403,12 @@ void ScriptedGamePlayer::run_solve_line(gui::MiniGameScreen& host, const std::st
                 return;
             }
             press_at(centre_of(*button), word == "down");
+            return;
         }
     } else if (std::string name; word == "panel" && in >> name >> word) {
         if (corvel::BasicButton* button = host.panel_button(name))
             press_at(centre_of(*button), word == "down");
+        return;
     } else if (word == "key" && in >> x >> word) {
         const std::uint32_t now = m_host.clock.now_ms();
         m_host.windows.script({mMainWindow, word == "down" ? platform::wm_keydown : platform::wm_keyup,

@@ -53,8 +53,9 @@ struct ScriptedPlay {
     std::uint64_t stop_after_level = 0;
     // Steps the run goes on in the trophy room.
     std::uint64_t steps_in_trophy_room = 150;
-    // The whole campaign: the map's level buttons opened in this order, each once, until the
-    // campaign's end screen shows (then the run ends after steps_on_end_screen). Empty: one level.
+    // The whole campaign: the map's level buttons opened in this order until the campaign's end
+    // screen shows; then the trophy room and a gallery (the run ends steps_on_end_screen after
+    // the gallery's picture was clicked). Empty: one level.
     std::vector<std::string> campaign_levels;
     std::uint64_t steps_on_end_screen = 100;
     // A safety net: the run ends here whatever is shown.
@@ -126,6 +127,7 @@ private:
     // The whole campaign: the level buttons clicked, in order.
     std::vector<std::string> m_opened_levels;
     std::uint64_t m_end_screen_step = 0;
+    std::uint64_t m_gallery_step = 0;
     // The mini-game host being solved and what is left of its solve.
     const gui::MiniGameScreen* m_solving = nullptr;  // compared, never used
     std::vector<std::string> m_solve_lines;

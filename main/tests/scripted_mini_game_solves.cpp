@@ -18,12 +18,16 @@
 #include "minigames/puzzle_rotation/puzzle_rotation.h"
 #include "minigames/puzzle_rotation/puzzle_rotation_element.h"
 #include "minigames/quorbix/quorbix.h"
+#include "minigames/radio/radio.h"
+#include "minigames/radio/radio_settings.h"
 #include "minigames/quorbix/quorbix_rules.h"
 #include "minigames/quorbix/quorbix_settings.h"
 #include "minigames/testing/scripted_solves.h"
 
 #include <algorithm>
 #include <climits>
+#include <cstdio>
+#include <cstdlib>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -235,10 +239,18 @@ SolveLines puzzle_solve(const puzzle::Puzzle& game)
     return lines;
 }
 
-bool solve_same_picture(Tulo::MemoryImage& a, Tulo::MemoryImage& b)
+// How far two pictures of one size differ, channel by channel; none for pictures of other sizes.
+std::optional<long> solve_picture_difference(Tulo::MemoryImage& a, Tulo::MemoryImage& b)
 {
-    return a.GetWidth() == b.GetWidth() && a.GetHeight() == b.GetHeight() &&
-           std::equal(a.GetBits(), a.GetBits() + static_cast<std::size_t>(a.GetWidth()) * a.GetHeight(), b.GetBits());
+    if (a.GetWidth() != b.GetWidth() || a.GetHeight() != b.GetHeight())
+        return std::nullopt;
+    long differ = 0;
+    const std::size_t count = static_cast<std::size_t>(a.GetWidth()) * static_cast<std::size_t>(a.GetHeight());
+    for (std::size_t i = 0; i < count; ++i)
+        for (int shift = 0; shift < 32; shift += 8)
+            differ += std::abs(static_cast<int>((a.GetBits()[i] >> shift) & 0xFF) -
+                               static_cast<int>((b.GetBits()[i] >> shift) & 0xFF));
+    return differ;
 }
 
 // The cellar pipe: its parts' places are where the cutting mask cuts them from the pipe picture
@@ -261,16 +273,30 @@ SolveLines pipe_move_solve(pipe_move::PipeMove& game)
     };
     std::vector<Part> loose;
     std::vector<math::Point2i> placed;
+    std::set<const minigames::MaskSplitter::Piece*> taken;
     for (const auto& element : board->elements()) {
         if (element->is_fixed() || element->is_attached()) {
             placed.push_back(element->pixel_position());
             continue;
         }
-        const auto home = std::find_if(cut.pieces().begin(), cut.pieces().end(), [&](const auto& piece) {
-            return piece.image && solve_same_picture(*piece.image, *element->image());
-        });
-        if (home == cut.pieces().end())
+        // The cut piece of the same picture, each taken once.
+        const minigames::MaskSplitter::Piece* home = nullptr;
+        long least = LONG_MAX;
+        for (const auto& piece : cut.pieces())
+            if (const auto differ = piece.image && !taken.contains(&piece)
+                                        ? solve_picture_difference(*piece.image, *element->image())
+                                        : std::nullopt;
+                differ && *differ < least) {
+                least = *differ;
+                home = &piece;
+            }
+        if (!home) {
+            if (std::getenv("KOVRA_SCRIPTED_TRACE"))
+                std::fprintf(stderr, "pipe_move: no cut piece of %dx%d among %zu\n", element->image()->GetWidth(),
+                             element->image()->GetHeight(), cut.pieces().size());
             return {};
+        }
+        taken.insert(home);
         loose.push_back({element, home->position});
     }
     SolveLines lines;
@@ -289,8 +315,12 @@ SolveLines pipe_move_solve(pipe_move::PipeMove& game)
         const auto grip = solve_grip(corner, nearest->element->image()->GetWidth(),
                                      nearest->element->image()->GetHeight(),
                                      [&](math::Point2i p) { return nearest->element->contains(p); });
-        if (!grip)
-            return {};
+        if (!grip) {
+            // A cut region the pipe picture leaves clear (the mask's background) shows nothing
+            // to take.
+            loose.erase(nearest);
+            continue;
+        }
         solve_drag(lines, *grip,
                    {grip->x() + nearest->home.x() - corner.x(), grip->y() + nearest->home.y() - corner.y()}, 200,
                    1000);
@@ -311,6 +341,44 @@ SolveLines scripted_solve_lines(const std::string& text)
     return lines;
 }
 
+// The radio: the knobs stepped until the player's wave matches the target's length and height
+// (a press once the last one is over, so that two are not taken for a double click). The message
+// is keyed afterwards, a symbol at a time (radio_next_symbol).
+SolveLines radio_solve(const radio::Radio& game)
+{
+    SolveLines lines;
+    const auto knob = [&](const char* more, const char* less, float from, float to, float step) {
+        const int presses = step > 0.0f ? static_cast<int>(std::lround((to - from) / step)) : 0;
+        for (int i = 0; i < std::abs(presses); ++i) {
+            lines.push_back(std::string("panel ") + (presses > 0 ? more : less) + " down");
+            lines.push_back(std::string("panel ") + (presses > 0 ? more : less) + " up");
+            lines.push_back("wait 700");
+        }
+    };
+    const radio::RadioSettings& s = game.settings();
+    knob("inc_wave_user_length", "dec_wave_user_length", game.user_wave().length, game.target_length(),
+         s.changing_length.step_abs);
+    knob("inc_wave_user_amplitude", "dec_wave_user_amplitude", game.user_wave().amplitude, game.target_amplitude(),
+         s.changing_amplitude.step_abs);
+    return lines;
+}
+
+// The next dot or dash of the message, read from what the radio shows: the letter being sent and
+// the symbols of it keyed so far; a short press for a dot, a long one for a dash.
+SolveLines radio_next_symbol(const radio::Radio& game)
+{
+    const radio::RadioSettings& s = game.settings();
+    if (game.state() != radio::Radio::state_transmitting || game.message_char_index() >= s.message.size())
+        return {};
+    const auto letter = s.alphabet.find(radio::lower_key(s.message[game.message_char_index()]));
+    if (letter == s.alphabet.end() || game.code_char_index() >= letter->second.code.size())
+        return {};
+    const bool dot = letter->second.code[game.code_char_index()] == '.';
+    const int held_ms = static_cast<int>(s.click_short_time * 1000.0f * (dot ? 0.3f : 2.0f));
+    return {"panel transmitter_switch down", "wait " + std::to_string(held_ms), "panel transmitter_switch up",
+            "wait 300"};
+}
+
 }  // namespace
 
 std::vector<std::string> mini_game_solve(const gui::MiniGameScreen& host)
@@ -329,11 +397,33 @@ std::vector<std::string> mini_game_solve(const gui::MiniGameScreen& host)
         return puzzle_solve(*puzzle);
     if (auto* pipe_move = dynamic_cast<pipe_move::PipeMove*>(game))
         return pipe_move_solve(*pipe_move);
+    // The radio's target wave wanders only after a long time: it is read as it stands.
+    if (const auto* radio = dynamic_cast<const radio::Radio*>(game))
+        return radio_solve(*radio);
     // The others lie the same at every start: their solve beside their tests.
     for (const auto& solve : minigames::testing::read_scripted_solves(KOVRA_MINIGAMES_SOURCE_DIR))
-        if (solve.type == host.type())
+        if (solve.type == host.type()) {
             return scripted_solve_lines(minigames::testing::read_script(solve.script));
+        }
     return {};
+}
+
+std::vector<std::string> mini_game_solve_more(const gui::MiniGameScreen& host)
+{
+    if (const auto* radio = dynamic_cast<const radio::Radio*>(host.mini_game()))
+        return radio_next_symbol(*radio);
+    return {};
+}
+
+std::string mini_game_state(const gui::MiniGameScreen& host)
+{
+    if (const auto* radio = dynamic_cast<const radio::Radio*>(host.mini_game()))
+        return "radio state " + std::to_string(radio->state()) + ", length " +
+               std::to_string(radio->user_wave().length) + " of " + std::to_string(radio->target_length()) +
+               ", amplitude " + std::to_string(radio->user_wave().amplitude) + " of " +
+               std::to_string(radio->target_amplitude()) + ", code \"" + radio->dots_and_dashes_curr() + "\", char " +
+               std::to_string(radio->message_char_index());
+    return host.type();
 }
 
 }  // namespace kovra::game::testing

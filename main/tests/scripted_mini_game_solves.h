@@ -18,4 +18,11 @@ namespace kovra::game::testing {
 // The solve's lines for the game on the host; empty when there is none.
 [[nodiscard]] std::vector<std::string> mini_game_solve(const gui::MiniGameScreen& host);
 
+// What the game asks next once its solve has run, read from what it shows (the radio's next
+// symbol of its message); empty when nothing.
+[[nodiscard]] std::vector<std::string> mini_game_solve_more(const gui::MiniGameScreen& host);
+
+// A line on how far the game has come, for the recording's trace.
+[[nodiscard]] std::string mini_game_state(const gui::MiniGameScreen& host);
+
 }  // namespace kovra::game::testing
