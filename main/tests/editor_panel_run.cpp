@@ -2,8 +2,8 @@
 // in the program's configuration, F4 on a level shows the editor's dialog over the field. Clicks
 // on the dialog's rows work the dialog and add no marking place under it; a click on the field
 // beside it adds one. The plane counter stands on a light band, readable over the dark forest.
-// On the river played in the differences mode, a right press on the chest in the first picture
-// steps the chest of the second picture as well.
+// On the river played in the differences mode (river_differences), a right press on the chest in
+// the first picture steps the chest of the second picture as well.
 //
 // The game runs in this process (its configuration file is the test's own), from a data folder
 // whose objects folder is the test's, so that what the editor writes stays there. Input reaches
@@ -262,7 +262,7 @@ TEST(EditorPanelRun, ARightPressInTheDifferencesModeStepsTheObjectInBothPictures
             return true;
         }
     };
-    run_with_editor("river", 2, scenario, finished);
+    run_with_editor("river_differences", 2, scenario, finished);
     ASSERT_TRUE(finished);
     ASSERT_TRUE(both_found);
     EXPECT_EQ(first_after, first_before + 1);
