@@ -146,7 +146,10 @@ TEST(CampaignDemo, TheRecordedGameReplaysFromTheFirstStartToTheTrophyRoom)
     }
     ASSERT_FALSE(listing.empty()) << kCampaignDemoListing;
     const CampaignReplay run = replay_campaign_demo(listing, dir.path() / "replay");
-    EXPECT_NE(run.output.find("(shown: logos, loading, main menu)"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("(shown: logos, loading, main menu, new player, comic, dialogue, scenario, "
+                              "cut-scene, level, level complete, level end, map, trophy room)"),
+              std::string::npos)
+        << run.output;
 
     // The profiles: the stream header, a zero word, one profile: Ann, who won the forest.
     const std::string profiles = testing::file_bytes(run.user_folder / "saves/profiles.dat");

@@ -101,7 +101,7 @@ TEST(LevelDemo, ARecordedPlayOfTheDemoLevelReplaysToItsEndTheSameTwice)
     const Replay first = replay(demo, dir.path() / "first", recording, mid_step);
     const Replay second = replay(demo, dir.path() / "second", recording, mid_step);
     for (const Replay* run : {&first, &second}) {
-        EXPECT_NE(run->output.find("steps ended (shown: logos, loading, main menu, level forest)"),
+        EXPECT_NE(run->output.find("steps ended (shown: logos, loading, main menu, level forest, level complete)"),
                   std::string::npos)
             << run->output;
         EXPECT_FALSE(run->mid_level_shot.empty());

@@ -62,7 +62,7 @@ TEST(Program, FirstRunShowsLogosLoadingAndMenuThenAsksBeforeClosing)
                                 std::to_string(kMenuStep) + " '" + menu.string() + "'");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_NE(run.output.find("after the player confirmed the close (shown: logos, loading, main menu, "
-                              "close question)"),
+                              "new player, close question)"),
               std::string::npos)
         << run.output;
 
@@ -89,10 +89,10 @@ TEST(Program, TheCloseQuestionFollowsTheQuitRules)
         {"close while loading", "wait 500\nkey 32\nwait 1000\nclose\n", "ended (shown: logos)"},
         // A second close while the question is shown asks nothing more.
         {"close twice, then yes", "wait 500\nkey 32\nwait 4000\nclose\nwait 300\nclose\nwait 300\nkey 13\n",
-         "ended after the player confirmed the close (shown: logos, loading, main menu, close question)"},
+         "ended after the player confirmed the close (shown: logos, loading, main menu, new player, close question)"},
         // Escape declines: the question goes and the game runs on; the next close asks again.
         {"close, then no", "wait 500\nkey 32\nwait 4000\nclose\nwait 300\nkey 27\nwait 300\nclose\nwait 300\nkey 13\n",
-         "ended after the player confirmed the close (shown: logos, loading, main menu, close question, "
+         "ended after the player confirmed the close (shown: logos, loading, main menu, new player, close question, "
          "close question)"},
     };
     // A key skips the logos.
@@ -144,6 +144,48 @@ TEST(Program, AMissingStartUpFileEndsTheStartNamingIt)
             EXPECT_TRUE(fs::is_empty(home.path())) << run.output;
         EXPECT_FALSE(fs::exists(home.path() / kUserFolder / "saves/stats.dat"));
     }
+}
+
+// --lang plays another language of the data: the menu's texts, its skin's places and the close
+// question in Russian; a language that cannot name a file is refused.
+TEST(Program, TheLanguageAskedOnTheCommandLineIsPlayed)
+{
+    const platform::testing::TempDir home;
+    const platform::testing::TempDir shots;
+    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+    const std::string script = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/close_game.script";
+    const fs::path menu = shots.path() / "menu.png";
+    const ProgramRun run = run_program("--headless --lang ru --frames 3000 --script '" + script + "' --shot-at " +
+                                       std::to_string(kMenuStep) + " '" + menu.string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("after the player confirmed the close"), std::string::npos) << run.output;
+    kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference", "program_menu_ru.png",
+                                     kovra::game::testing::png_picture(menu));
+
+    for (const char* bad : {"''", "../en", "RU", "russianlanguage"}) {
+        SCOPED_TRACE(bad);
+        const ProgramRun refused = run_program(std::string("--headless --frames 1 --lang ") + bad);
+        EXPECT_EQ(refused.exit_code, 2) << refused.output;
+        EXPECT_NE(refused.output.find("usage: kovra"), std::string::npos) << refused.output;
+    }
+}
+
+// The trophy room opened from the main menu: its sale tab and arrows are buttons of pictures, which
+// name a font all the same; the shipped data gives them one, so the log reports none missing.
+TEST(Program, TheTrophyRoomFromTheMenuFindsEveryFont)
+{
+    const platform::testing::TempDir folder;
+    fs::create_directory_symlink(KOVRA_BUILD_DATA_DIR, folder.path() / "data");
+    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", (folder.path() / "home").string());
+    const fs::path script = folder.path() / "trophy.script";
+    std::ofstream(script) << "wait 7000\ntype Ann\nkey 13\nwait 1500\nclick 215 430\nwait 3000\n";
+    const ProgramRun run = run_program("--headless --frames 1100 --data '" + (folder.path() / "data").string() +
+                                       "' --script '" + script.string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("trophy room)"), std::string::npos) << run.output;
+    const std::string log = kovra::game::testing::file_bytes(folder.path() / "kovra.log");
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.find(".font for"), std::string::npos) << log;
 }
 
 TEST(Program, MissingDataFolderEndsWithAMessage)

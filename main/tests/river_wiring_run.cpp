@@ -361,7 +361,10 @@ TEST(RiverWiringRun, LockedChestDialogueSeparateWindowAndMapAsAPlayerMeetsThem)
     EXPECT_FALSE(find_file(dir.path() / "recording", "level_river").empty()) << "no level save was written";
 
     const RiverReplay run = run_river(dir.path() / "replay", recording.steps, demo, recording.marks);
-    EXPECT_NE(run.output.find("(shown: logos, loading, main menu, level river)"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("(shown: logos, loading, main menu, level river, mini-game combination_lock, "
+                              "mini-game complete, dialogue, map)"),
+              std::string::npos)
+        << run.output;
     EXPECT_FALSE(find_file(run.user_folder, "level_river").empty()) << run.output;
     ASSERT_TRUE(fs::exists(run.log)) << run.output;
     EXPECT_NE(testing::file_bytes(run.log).find("pushed class kovra::game::gui::CampaignScreen"), std::string::npos);
