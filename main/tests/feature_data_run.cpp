@@ -47,13 +47,22 @@ std::set<std::string> trouble_lines_of(const fs::path& log)
     return lines;
 }
 
+std::string joined(const std::set<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
 // The program in a folder of its own (its log is written there; its data folder leads to the
 // build's) with those arguments, a picture taken at each named step.
 FeatureRun run_program(const fs::path& folder, const std::string& arguments, std::uint64_t steps,
                        const std::map<std::string, std::uint64_t>& marks)
 {
     fs::create_directories(folder);
-    fs::create_directory_symlink(KOVRA_BUILD_DATA_DIR, folder / "data");
+    if (!fs::exists(folder / "data"))
+        fs::create_directory_symlink(KOVRA_BUILD_DATA_DIR, folder / "data");
     FeatureRun run;
     std::string shots;
     for (const auto& [name, step] : marks) {
@@ -100,7 +109,7 @@ TEST(FeatureDataRun, TheOptionsBoxWavesInOverTheMenuTurnedGrey)
     const fs::path script = write_script(folder.path(), std::string(kNewPlayerAtTheMenu) + "click 216 306\nwait 3000\n");
     const FeatureRun run = run_program(folder.path() / "run", "--script '" + script.string() + "'", 460,
                                        {{"waving", 372}, {"settled", 455}});
-    EXPECT_TRUE(run.troubles.empty()) << *run.troubles.begin();
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
     expect_picture(run, "waving", "feature_options_waving.png");
     expect_picture(run, "settled", "feature_options_over_grey_menu.png");
 }
@@ -111,7 +120,7 @@ TEST(FeatureDataRun, TheBestResultsAreBrushedIn)
     const fs::path script = write_script(folder.path(), std::string(kNewPlayerAtTheMenu) + "click 216 368\nwait 3000\n");
     const FeatureRun run = run_program(folder.path() / "run", "--script '" + script.string() + "'", 380,
                                        {{"brushing", 368}});
-    EXPECT_TRUE(run.troubles.empty()) << *run.troubles.begin();
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
     expect_picture(run, "brushing", "feature_results_brushing.png");
 }
 
@@ -135,31 +144,41 @@ TEST(FeatureDataRun, TheCrystalHallTakesAnObjectWithStarsAndGivesAHint)
     expect_picture(run, "hint", "feature_cave_hint.png");
 }
 
-TEST(FeatureDataRun, ThePinesSlideByInTheForestPathCutScene)
+// The recorded campaign (from a fresh user folder to the trophy room after the forest) up to and
+// including step `until`, then those input lines, ending by a close at step `end`: a demo file of
+// the folder's own.
+fs::path campaign_demo_until(const fs::path& folder, int until, const std::string& more, int end)
 {
-    // The recorded campaign as far as the forest path's cut-scene, two pictures of it a second
-    // apart: the pines' picture has moved inside its quad.
     const std::string recorded = kovra::game::testing::file_bytes(std::string(KOVRA_MAIN_SOURCE_DIR) +
                                                                   "/tests/demos/campaign_forest.demo");
-    constexpr int kEarly = 1300;
-    constexpr int kLate = 1340;
     std::istringstream lines(recorded);
     std::string listing;
     for (std::string line; std::getline(lines, line);) {
         int at = 0;
-        if (std::sscanf(line.c_str(), "at %d", &at) == 1 && at > kLate)
+        if (std::sscanf(line.c_str(), "at %d", &at) == 1 && at > until)
             continue;
         if (line.rfind("length ", 0) == 0)
-            line = "length " + std::to_string(kLate + 10);
+            line = "length " + std::to_string(end + 5);
         listing += line + "\n";
     }
     // The stream must not run dry before the end: a played demo waits for its next record.
-    listing += "at " + std::to_string(kLate + 5) + " close\n";
-    const platform::testing::TempDir folder;
-    const fs::path demo = folder.path() / "path.dmo";
+    listing += more + "at " + std::to_string(end) + " close\n";
+    fs::create_directories(folder);
+    const fs::path demo = folder / "cut.dmo";
     const std::vector<std::uint8_t> bytes = kovra::game::testing::demo_from_listing(listing);
     std::ofstream(demo, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                 static_cast<std::streamsize>(bytes.size()));
+    return demo;
+}
+
+TEST(FeatureDataRun, ThePinesSlideByInTheForestPathCutScene)
+{
+    // The recorded campaign as far as the forest path's cut-scene, two pictures of it a second
+    // apart: the pines' picture has moved inside its quad.
+    constexpr int kEarly = 1300;
+    constexpr int kLate = 1340;
+    const platform::testing::TempDir folder;
+    const fs::path demo = campaign_demo_until(folder.path(), kLate, "", kLate + 5);
     const FeatureRun run = run_program(folder.path() / "run", "--play '" + demo.string() + "'", kLate + 10,
                                        {{"early", kEarly}, {"late", kLate}});
     expect_picture(run, "early", "feature_forest_path_early.png");
@@ -173,6 +192,54 @@ TEST(FeatureDataRun, ThePinesSlideByInTheForestPathCutScene)
         for (int x = 0; x < early->GetWidth(); ++x)
             changed += early->GetBits()[y * early->GetWidth() + x] != late->GetBits()[y * late->GetWidth() + x];
     EXPECT_GT(changed, 1000);
+}
+
+TEST(FeatureDataRun, TheGalleryShowsTheForestAfterItsLevel)
+{
+    // The recorded campaign as far as the main menu after the forest, then its Gallery button and
+    // the first chapter's: the forest's picture with its title.
+    const platform::testing::TempDir folder;
+    const fs::path demo = campaign_demo_until(folder.path(), 2100,
+                                              "at 2110 move_to 216 492\nat 2111 button down 1\nat 2114 button up 1\n"
+                                              "at 2150 move_to 488 316\nat 2151 button down 1\nat 2154 button up 1\n"
+                                              "at 2170 move_to 1000 20\n",
+                                              2300);
+    const FeatureRun run = run_program(folder.path() / "run", "--play '" + demo.string() + "'", 2305,
+                                       {{"menu", 2105}, {"chapters", 2145}, {"gallery", 2290}});
+    // The galleries add no trouble of their own: the same play left resting at the menu writes
+    // every line the level wrote.
+    const fs::path resting = campaign_demo_until(folder.path() / "resting", 2100, "", 2300);
+    const FeatureRun baseline = run_program(folder.path() / "resting_run", "--play '" + resting.string() + "'", 2305, {});
+    for (const std::string& line : run.troubles)
+        EXPECT_TRUE(baseline.troubles.contains(line)) << line;
+    expect_picture(run, "menu", "feature_gallery_menu.png");
+    expect_picture(run, "chapters", "feature_gallery_chapters.png");
+    expect_picture(run, "gallery", "feature_gallery.png");
+}
+
+TEST(FeatureDataRun, AHintWhoseStarPictureIsMissingIsNamedInTheLogAndThePlayGoesOn)
+{
+    // The build's data with the hint's star taken out of the resource list: the hint shows
+    // without its stars, the log names the picture, and the run ends as asked.
+    const platform::testing::TempDir folder;
+    const fs::path game = folder.path() / "cave";
+    fs::create_directories(game / "data");
+    for (const auto& entry : fs::directory_iterator(KOVRA_BUILD_DATA_DIR))
+        if (entry.path().filename() != "resources.xml")
+            fs::create_symlink(entry.path(), game / "data" / entry.path().filename());
+    std::string resources = kovra::game::testing::file_bytes(fs::path(KOVRA_BUILD_DATA_DIR) / "resources.xml");
+    const std::string star = "<Image path=\"star.png\" id=\"effect_tip_star\"/>";
+    const auto at = resources.find(star);
+    ASSERT_NE(at, std::string::npos);
+    resources.erase(at, star.size());
+    std::ofstream(game / "data" / "resources.xml") << resources;
+    const fs::path script = write_script(folder.path(), "wait 9000\nclick 356 657\nwait 1500\nclick 75 746\nwait 3000\n");
+    const FeatureRun run = run_program(game, "--level cave --mode 0 --script '" + script.string() + "'", 440,
+                                       {{"hint", 430}});
+    EXPECT_NE(run.output.find("headless run of 440 steps ended"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(run.shots.at("hint"))) << run.output;
+    EXPECT_TRUE(run.troubles.contains("[] error: Image resource not found: effect_tip_star (its stars are not shown)"))
+        << joined(run.troubles);
 }
 
 }  // namespace

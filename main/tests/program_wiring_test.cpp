@@ -266,9 +266,9 @@ TEST(ProgramWiring, SparksRiseOverTheCredits)
 {
     const platform::testing::TempDir home;
     const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
-    // Options, then its Credits button; the cursor goes out of the way.
+    // Options (the box waves in first), then its Credits button; the cursor goes out of the way.
     const fs::path script = write_script(home, std::string(kNewPlayer) +
-                                                   "wait 1500\nclick 216 306\nwait 2000\nclick 332 567\nmove 900 100\n"
+                                                   "wait 1000\nclick 216 306\nwait 2500\nclick 332 567\nmove 900 100\n"
                                                    "wait 2500\n");
     const fs::path credits = home.path() / "credits.png";
     const WiringRun run = run_kovra("--headless --frames 520 --script '" + script.string() + "' --shot '" +
