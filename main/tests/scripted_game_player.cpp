@@ -203,6 +203,13 @@ void ScriptedGamePlayer::answer(screens::Screen& top)
         if (scripted_usable(scenario->page().next_button()))
             click_control(scenario->page().next_button());
     } else if (auto* lesson = dynamic_cast<gui::EmptyScreen*>(&top)) {
+        // A lesson that breaks into a mini-game's solve: the held button is let go and the solve
+        // starts again from what the board shows once the lesson is over.
+        if (m_solving && m_solve_next > 0) {
+            m_solving = nullptr;
+            if (m_buttons & platform::mk_lbutton)
+                mouse_message(platform::wm_lbuttonup, m_mouse.x(), m_mouse.y());
+        }
         for (const auto& item : lesson->items())
             if (scripted_usable(item->ok_button())) {
                 click_control(item->ok_button());

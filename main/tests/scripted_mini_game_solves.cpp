@@ -341,25 +341,25 @@ SolveLines scripted_solve_lines(const std::string& text)
     return lines;
 }
 
-// The radio: the knobs stepped until the player's wave matches the target's length and height
-// (a press once the last one is over, so that two are not taken for a double click). The message
-// is keyed afterwards, a symbol at a time (radio_next_symbol).
-SolveLines radio_solve(const radio::Radio& game)
+// The radio: a knob stepped toward the target wave's length, then its height, one press at a
+// time, each read anew from what the radio shows (a press once the last one is over, so that two
+// are not taken for a double click); empty once both match.
+SolveLines radio_next_knob(const radio::Radio& game)
 {
-    SolveLines lines;
-    const auto knob = [&](const char* more, const char* less, float from, float to, float step) {
-        const int presses = step > 0.0f ? static_cast<int>(std::lround((to - from) / step)) : 0;
-        for (int i = 0; i < std::abs(presses); ++i) {
-            lines.push_back(std::string("panel ") + (presses > 0 ? more : less) + " down");
-            lines.push_back(std::string("panel ") + (presses > 0 ? more : less) + " up");
-            lines.push_back("wait 700");
-        }
-    };
+    if (game.state() != radio::Radio::state_tuning)
+        return {};
     const radio::RadioSettings& s = game.settings();
-    knob("inc_wave_user_length", "dec_wave_user_length", game.user_wave().length, game.target_length(),
-         s.changing_length.step_abs);
-    knob("inc_wave_user_amplitude", "dec_wave_user_amplitude", game.user_wave().amplitude, game.target_amplitude(),
-         s.changing_amplitude.step_abs);
+    const auto knob = [](const char* more, const char* less, float from, float to, float step) -> SolveLines {
+        if (step <= 0.0f || std::fabs(to - from) < 0.51f * step)
+            return {};
+        const char* name = to > from ? more : less;
+        return {std::string("panel ") + name + " down", std::string("panel ") + name + " up", "wait 700"};
+    };
+    SolveLines lines = knob("inc_wave_user_length", "dec_wave_user_length", game.user_wave().length,
+                            game.target_length(), s.changing_length.step_abs);
+    if (lines.empty())
+        lines = knob("inc_wave_user_amplitude", "dec_wave_user_amplitude", game.user_wave().amplitude,
+                     game.target_amplitude(), s.changing_amplitude.step_abs);
     return lines;
 }
 
@@ -397,9 +397,9 @@ std::vector<std::string> mini_game_solve(const gui::MiniGameScreen& host)
         return puzzle_solve(*puzzle);
     if (auto* pipe_move = dynamic_cast<pipe_move::PipeMove*>(game))
         return pipe_move_solve(*pipe_move);
-    // The radio's target wave wanders only after a long time: it is read as it stands.
+    // The radio is tuned and keyed a step at a time from what it shows (mini_game_solve_more).
     if (const auto* radio = dynamic_cast<const radio::Radio*>(game))
-        return radio_solve(*radio);
+        return {"wait 500"};
     // The others lie the same at every start: their solve beside their tests.
     for (const auto& solve : minigames::testing::read_scripted_solves(KOVRA_MINIGAMES_SOURCE_DIR))
         if (solve.type == host.type()) {
@@ -410,8 +410,10 @@ std::vector<std::string> mini_game_solve(const gui::MiniGameScreen& host)
 
 std::vector<std::string> mini_game_solve_more(const gui::MiniGameScreen& host)
 {
-    if (const auto* radio = dynamic_cast<const radio::Radio*>(host.mini_game()))
-        return radio_next_symbol(*radio);
+    if (const auto* radio = dynamic_cast<const radio::Radio*>(host.mini_game())) {
+        SolveLines lines = radio_next_knob(*radio);
+        return lines.empty() ? radio_next_symbol(*radio) : lines;
+    }
     return {};
 }
 
