@@ -128,13 +128,13 @@ TEST(FeatureDataRun, TheCrystalHallTakesAnObjectWithStarsAndGivesAHint)
 {
     // The tutorial's first tip is answered, the pickaxe of the list taken, then the hint asked.
     const platform::testing::TempDir folder;
-    const fs::path script = write_script(folder.path(), "wait 9000\nclick 356 657\nwait 1500\nclick 345 527\nwait 3000\n"
+    const fs::path script = write_script(folder.path(), "wait 10500\nclick 356 657\nwait 1500\nclick 345 527\nwait 3000\n"
                                                         "click 75 746\nwait 3000\n");
     const FeatureRun run = run_program(folder.path() / "cave", "--level cave --mode 0 --script '" + script.string() + "'",
-                                       480, {{"start", 300}, {"taking", 346}, {"hint", 440}});
+                                       525, {{"start", 345}, {"taking", 391}, {"hint", 485}});
     EXPECT_NE(run.output.find("level cave"), std::string::npos) << run.output;
     // The hall adds no trouble of its own: the river, idle for as long, writes every line it does.
-    const FeatureRun river = run_program(folder.path() / "river", "--level river --mode 0", 480, {});
+    const FeatureRun river = run_program(folder.path() / "river", "--level river --mode 0", 525, {});
     // A play-screen sound the data does not hold yet (the hint's) is the play screen's, not the hall's.
     for (const std::string& line : run.troubles)
         if (line.find("cannot be loaded; it is not played") == std::string::npos)
@@ -233,10 +233,10 @@ TEST(FeatureDataRun, AHintWhoseStarPictureIsMissingIsNamedInTheLogAndThePlayGoes
     ASSERT_NE(at, std::string::npos);
     resources.erase(at, star.size());
     std::ofstream(game / "data" / "resources.xml") << resources;
-    const fs::path script = write_script(folder.path(), "wait 9000\nclick 356 657\nwait 1500\nclick 75 746\nwait 3000\n");
-    const FeatureRun run = run_program(game, "--level cave --mode 0 --script '" + script.string() + "'", 440,
-                                       {{"hint", 430}});
-    EXPECT_NE(run.output.find("headless run of 440 steps ended"), std::string::npos) << run.output;
+    const fs::path script = write_script(folder.path(), "wait 10500\nclick 356 657\nwait 1500\nclick 75 746\nwait 3000\n");
+    const FeatureRun run = run_program(game, "--level cave --mode 0 --script '" + script.string() + "'", 485,
+                                       {{"hint", 475}});
+    EXPECT_NE(run.output.find("headless run of 485 steps ended"), std::string::npos) << run.output;
     EXPECT_TRUE(fs::exists(run.shots.at("hint"))) << run.output;
     EXPECT_TRUE(run.troubles.contains("[] error: Image resource not found: effect_tip_star (its stars are not shown)"))
         << joined(run.troubles);

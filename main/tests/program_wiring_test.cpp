@@ -104,7 +104,7 @@ TEST(ProgramWiring, TheGameStartsFromItsPackFile)
     const WiringRun run = run_kovra("--headless --frames 3000 --data '" + (game.path() / "data").string() + "' --script '" +
                                     script + "' --shot-at 400 '" + menu.string() + "'");
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_NE(run.output.find("after the player confirmed the close (shown: logos, loading, main menu, close question)"),
+    EXPECT_NE(run.output.find("after the player confirmed the close (shown: logos, loading, main menu, new player, close question)"),
               std::string::npos)
         << run.output;
     // The same menu as a game with its files on the disk shows, and nothing was missed.
