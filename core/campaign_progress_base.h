@@ -44,11 +44,11 @@ public:
     // Binds the campaign and resets everything but the poster; kinds also empty their table.
     virtual void init(const CampaignBase* campaign);
     virtual void start_level(LevelId level_id);
-    // Posts game action 39, then clear_level.
+    // Posts game action `score_changed`, then clear_level.
     virtual void end_level(LevelId level_id);
     virtual void clear_level(LevelId level_id);
     virtual void begin_level_action(LevelId level_id, std::uint32_t action_index);
-    // Marks one action of the level done; posts game action 28 when no level is left to play.
+    // Marks one action of the level done; posts game action `campaign_progress_moved` when no level is left to play.
     virtual void finish_level_action(LevelId level_id_base, std::uint32_t action_index);
     virtual void level_action_hook(LevelId level_id, std::uint32_t action_index);
 

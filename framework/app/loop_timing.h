@@ -8,6 +8,10 @@
 
 namespace Tulo {
 
+// Where one pass of the loop step stands: pumping messages, demo records and queued input; an
+// update is due or running; the fractional updates after one; the step is done.
+enum class StepState : std::int32_t { pump = 0, update = 1, finishing_update = 2, done = 3 };
+
 struct LoopTiming {
     std::int32_t mFrameTime = 10;        // ms per update
     double mUpdateMultiplier = 1.0;
@@ -16,7 +20,7 @@ struct LoopTiming {
     std::uint32_t mLastTimeCheck = 0;
     std::int32_t mNoCatchUpTime = 0;
     double mVSyncFraction = 0.0;
-    std::int32_t mStepState = 0;
+    StepState mStepState = StepState::pump;
     std::int32_t mLoopDepth = 0;
     std::int32_t mUpdatesSinceDraw = 0;
     bool mHadUpdate = true;

@@ -96,17 +96,17 @@ bool TuloAppBase::PumpStep(bool* updated)
         *updated = false;
     if (mUnwindLoops)
         return false;
-    if (mTiming.mStepState == 3)
-        mTiming.mStepState = 0;
+    if (mTiming.mStepState == StepState::done)
+        mTiming.mStepState = StepState::pump;
     ++mTiming.mLoopDepth;
-    if (mTiming.mStepState == 0) {
+    if (mTiming.mStepState == StepState::pump) {
         platform::WindowMessage message;
         while (!mShutdown && mServices.windows->next_message(message))
             MainWindowProc(message);
         PlayDueDemoRecords();
         ProcessDeferredInput(true);
         if (mDeferredInput.empty())
-            mTiming.mStepState = 1;
+            mTiming.mStepState = StepState::update;
     } else if (mTiming.mSingleStepState != 0) {
         if (mTiming.mSingleStepState != 2) {
             mTiming.mSingleStepState = 2;
@@ -115,7 +115,7 @@ bool TuloAppBase::PumpStep(bool* updated)
             DrawFrame();
         } else {
             mServices.clock->sleep_ms(static_cast<std::uint32_t>(mTiming.mFrameTime));
-            mTiming.mStepState = 3;
+            mTiming.mStepState = StepState::done;
         }
     } else {
         const std::int32_t before = mTiming.mUpdateCount;
@@ -198,7 +198,7 @@ bool TuloAppBase::StepTimed(bool allowSleep)
                 ProcessDeferredDeletes();
             }
             if (mTiming.mUpdateCount == before) {
-                mTiming.mStepState = 3;  // a record is due: back to the message pump, which replays it
+                mTiming.mStepState = StepState::done;  // a record is due: back to the message pump, which replays it
                 return true;
             }
             if (Now() - mCatchUpDrawTick >= 1000 || mDemo.mForceDraw) {
@@ -217,7 +217,7 @@ bool TuloAppBase::StepTimed(bool allowSleep)
     }
     if (mTiming.mPaused || mTiming.mUpdateMultiplier <= 0.0) {
         // Back to pumping messages at the next step: input must still arrive (to unpause or close).
-        mTiming.mStepState = 3;
+        mTiming.mStepState = StepState::done;
         ProcessDeferredDeletes();
         return true;
     }
@@ -227,7 +227,7 @@ bool TuloAppBase::StepTimed(bool allowSleep)
         AccumulateElapsedTime();
 
     bool done = false;
-    if (mTiming.mStepState == 1) {
+    if (mTiming.mStepState == StepState::update) {
         // After ceil(10 x multiplier) updates in a row a frame is drawn before the next one.
         ++mTiming.mUpdatesSinceDraw;
         const bool drawFirst =
@@ -239,13 +239,13 @@ bool TuloAppBase::StepTimed(bool allowSleep)
                 if (!mPlayingDemo && mTiming.mUpdateMultiplier == 1.0)
                     CheckBrokenVSync(start);
                 if (StepFrame())
-                    mTiming.mStepState = 2;
+                    mTiming.mStepState = StepState::finishing_update;
                 mTiming.mHadUpdate = true;
                 done = true;
             }
         }
-    } else if (mTiming.mStepState == 2) {
-        mTiming.mStepState = 3;
+    } else if (mTiming.mStepState == StepState::finishing_update) {
+        mTiming.mStepState = StepState::done;
         mTiming.mVSyncFraction += updatesPerFrame;
         mTiming.mVSyncFraction -= 1.0;
         ProcessDeferredDeletes();
@@ -269,7 +269,7 @@ bool TuloAppBase::StepTimed(bool allowSleep)
     }
 
     if (!done) {
-        mTiming.mStepState = 3;
+        mTiming.mStepState = StepState::done;
         mTiming.mUpdatesSinceDraw = 0;
         if (mTiming.mHadUpdate) {
             DrawFrame();

@@ -53,7 +53,7 @@ public:
     // Makes the play screen of a hidden-object level (with its menus wired).
     using GameScreenMaker = std::function<std::shared_ptr<gui::GameScreen>(gui::ScreenSystem& system, LevelFiles level)>;
 
-    // Listens to the session's game action 28. With "debug/@cheating" and a
+    // Listens to the session's game action `campaign_progress_moved`. With "debug/@cheating" and a
     // "debug/@start_level_id", plays the campaign through until that level is available; a
     // level never reached is fatal ("Could not start level = ...").
     explicit CampaignManager(gui::SessionControllerBase* controller);
@@ -91,7 +91,7 @@ public:
     // being started again and again.
     void on_level_end();
     void on_campaign(bool pop);
-    // Game action 28: a result entry with the progress's total score for the logged-in profile.
+    // Game action `campaign_progress_moved`: a result entry with the progress's total score for the logged-in profile.
     void on_action_played();
 
 private:

@@ -58,7 +58,7 @@ public:
     [[nodiscard]] const std::function<void()>& level_end_callback() const;
 
     // Prepares the level: its object data, a level save resumed or a restart snapshot written and
-    // a new game started, default best results, action 60, then the loading screen (or, without a
+    // a new game started, default best results, action `level_prepared`, then the loading screen (or, without a
     // level name, play at once). A level whose files cannot be loaded ends with a message naming
     // the file: the game stays stopped and the level-end callback runs. Returns whether it started.
     bool prepare_game();

@@ -32,7 +32,7 @@ struct GameScreenModals {
 class GameScreen final : public BasicScreen, public DesktopHost {
 public:
     GameScreen(ScreenSystem* system, LevelFiles level);
-    // Sends game action 38, then the desktop goes (saving a running campaign level).
+    // Sends game action `game_screen_closing`, then the desktop goes (saving a running campaign level).
     ~GameScreen() override;
 
     void set_modals(GameScreenModals modals);

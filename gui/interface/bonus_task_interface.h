@@ -75,7 +75,7 @@ public:
     void hide();
     // A press on the field: with "debug/@cheating" the game takes the pressed item's object.
     void on_click(math::Point2i point);
-    // Game action 35: the taken element's items are crossed out.
+    // Game action `erase_from_task`: the taken element's items are crossed out.
     void on_erase_from_task(logic::GameAction& action);
 
     // The shown position and its extent by the background's size.

@@ -29,7 +29,7 @@ public:
     void update(float dt);
     void draw(Tulo::Graphics& g);
     void reset();
-    // Action 56: the entry of that task index started leaving.
+    // Action `interface_value_2`: the entry of that task index started leaving.
     void on_element_disappearing(int task_index);
 
     [[nodiscard]] math::Rect2<int> rect() const { return m_rect; }
@@ -39,7 +39,7 @@ public:
     [[nodiscard]] const std::shared_ptr<AppearanceByAlpha>& fade_in() const { return m_fade_in; }
     [[nodiscard]] const std::shared_ptr<DisappearanceByAlpha>& fade_out() const { return m_fade_out; }
     [[nodiscard]] bool enabled() const { return m_rect.width() > 0 && m_rect.height() > 0; }
-    // Connects to the game's bus for action 56 once there is one; the panel calls it.
+    // Connects to the game's bus for action `interface_value_2` once there is one; the panel calls it.
     void connect();
 
 private:

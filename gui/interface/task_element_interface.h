@@ -40,7 +40,7 @@ public:
     void draw(Tulo::Graphics& g);
     // The effect's tool image, in the panel's last pass.
     void draw_instrument(Tulo::Graphics& g);
-    // State 2 with the effect (which may be empty); action 56 tells the task index.
+    // State 2 with the effect (which may be empty); action `interface_value_2` tells the task index.
     void start_disappearing(std::shared_ptr<ElementDisappearance> effect);
     // The title through its editable text spot at the point; nothing before the spot exists.
     void draw_by_text_spot(Tulo::Graphics& g, math::Point2<int> point);

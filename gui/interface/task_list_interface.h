@@ -90,9 +90,9 @@ public:
     void update(float dt) override;
     [[nodiscard]] bool visible_in_pause() const override { return true; }
 
-    // The game installed a new task list (action 54): every element fades from its alpha.
+    // The game installed a new task list (action `tasks_list_set`): every element fades from its alpha.
     void on_change_task_list();
-    // A press on the field: action 55 for every element under the point.
+    // A press on the field: action `interface_value_1` for every element under the point.
     void on_click(math::Point2<int> point);
     void clear_elements();
     void reset();

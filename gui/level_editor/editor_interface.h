@@ -83,7 +83,7 @@ public:
     explicit EditorInterface(GameDesktop* desktop);
     ~EditorInterface() override;
 
-    // Binds the dynamic objects' states to their places' positions (game action 63 for each
+    // Binds the dynamic objects' states to their places' positions (game action `editor_params_applied` for each
     // changed state) and, once the dialog is there, refreshes the lists whose data changed.
     void update(float seconds) override;
     // The desktop switched editor mode on: the handle goes, the places are reloaded, every list

@@ -2,7 +2,7 @@
 // The screen pushed over the play screen once a level is prepared: a worker thread builds the
 // image caches of the desktop's object renderers while the loading picture shows the progress.
 // When every renderer is done and the picture has been shown for its minimum time, the screen
-// pops itself (as the top screen) and calls its finish callback once. Game action 38, and the
+// pops itself (as the top screen) and calls its finish callback once. Game action `game_screen_closing`, and the
 // screen's destruction, stop the worker after the renderer in hand and wait for it.
 
 #include "gui/session/basic_screen.h"

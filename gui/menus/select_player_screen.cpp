@@ -149,7 +149,7 @@ void SelectPlayerScreen::remove_selected_player()
     if (!profile)
         return;
     // The session must not go on with a player the store no longer has: he is logged off first
-    // (game action 43), and whoever opened the list asks for a player again.
+    // (game action `profile_changing`), and whoever opened the list asks for a player again.
     if (s->profile() == profile)
         s->logout();
     profiles.remove(static_cast<std::uint32_t>(index));

@@ -2,7 +2,7 @@
 // The screen every mini-game runs on. It builds the game by its type name from the mini-game
 // list ("mini_games.xml" in the levels folder), drives it every frame (update, draw, buttons,
 // cursor), pauses it while another screen covers it or the application lost the focus, and once
-// the game is solved posts game action 18, shows the complete box and, on its "/continue", pops
+// the game is solved posts game action `mini_game_complete`, shows the complete box and, on its "/continue", pops
 // both screens and calls the owner back. Owners push it modally.
 //
 // The host resumes only the pause it made itself (a cover or a lost focus), so a pause taken by

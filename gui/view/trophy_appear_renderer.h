@@ -1,6 +1,6 @@
 #pragma once
 // A trophy shown in the trophy room: its picture fading in (255 alpha per second) with a list of
-// effects drawn under it. It announces itself with game action 40; another trophy of its group
+// effects drawn under it. It announces itself with game action `trophy_appears`; another trophy of its group
 // announced later takes its place (it drops its picture and finishes), and a trophy of its group
 // previewed under the cursor (41) hides it for one frame.
 

@@ -22,7 +22,7 @@ public:
 
     // The material object's click; then, with a step left and its item in the player's
     // possession, uses the item up, shows the step's presentation, drops the step and posts
-    // game action 15 (true).
+    // game action `compound_obj_changed` (true).
     bool on_click() override;
     void on_update(float dt) override;
 

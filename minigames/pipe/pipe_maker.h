@@ -1,6 +1,6 @@
 #pragma once
 // The type table's entry for "pipe": settings from the table (with the host's pipe-turn
-// callback, game action 21), then the game; null after a report when a value is bad.
+// callback, game action `gears_event_3`), then the game; null after a report when a value is bad.
 
 #include "minigames/common/mini_game_types.h"
 

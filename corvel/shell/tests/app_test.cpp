@@ -237,11 +237,8 @@ public:
     }
 };
 
-// Its own configuration files beside the program: the tests run as parallel processes.
-class ShellAppDisplayTest : public ShellAppTest {
-protected:
-    ShellAppDisplayTest() : ShellAppTest("shell_app_display_test") {}
-};
+// The display tests: configuration files named for each test, like the others.
+class ShellAppDisplayTest : public ShellAppTest {};
 
 // Shift+F8 (a developer key) rebuilds the display in the other mode; the screens are drawn
 // again into its new frame, and the window shows what it showed before.

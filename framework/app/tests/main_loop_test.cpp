@@ -119,12 +119,12 @@ TEST(MainLoop, StepTimedNeverSleepsWhenNotAllowed)
     headless.clock.advance(5000);
     TestApp app(headless);
     app.ResetUpdateTimer(false);
-    app.mTiming.mStepState = 1;
+    app.mTiming.mStepState = Tulo::StepState::update;
     app.mTiming.mHadUpdate = false;
     const std::uint32_t t = headless.clock.now_ms();
     EXPECT_FALSE(app.StepTimed(false));  // nothing due: it would sleep
     EXPECT_EQ(headless.clock.now_ms(), t);
-    app.mTiming.mStepState = 1;
+    app.mTiming.mStepState = Tulo::StepState::update;
     EXPECT_TRUE(app.StepTimed(true));
     EXPECT_EQ(headless.clock.now_ms(), t + 10);
     EXPECT_EQ(app.mTiming.mSleepCount, 1);

@@ -215,7 +215,7 @@ TEST(CampaignManager, PlayingEverythingCompletesLevelsOfStoryAtOnceAndRecordsThe
     run.manager->start_level(core::LevelId("0;1"));
     EXPECT_TRUE(run.progress().level_info(core::LevelId("0;1")).complete);
     EXPECT_TRUE(run.progress().available_levels().empty());
-    // The campaign's end is announced (action 28): a result entry for the player.
+    // The campaign's end is announced (action `campaign_progress_moved`): a result entry for the player.
     const auto results = run.session->best_results(10);
     ASSERT_FALSE(results.empty());
     EXPECT_EQ(results.front().name(), "Ann");

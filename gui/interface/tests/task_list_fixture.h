@@ -1,7 +1,7 @@
 #pragma once
 // A task list panel over a started game for the tests: its own skins (a 2 x 3 grid of 100 x 20
 // cells 5 apart at (10, 20)), texts laid out as boxes 4 pixels wide per character and 10 high,
-// task lists whose elements the test can cross off, and the actions 55 and 56 recorded.
+// task lists whose elements the test can cross off, and the actions `interface_value_1` and `interface_value_2` recorded.
 
 #include "gui/interface/task_element_interface.h"
 #include "gui/interface/task_list_interface.h"

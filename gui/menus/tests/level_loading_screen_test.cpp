@@ -126,7 +126,7 @@ TEST(LevelLoadingScreen, LeavingMidLoadStopsTheWorkerAndWaitsForIt)
 {
     const struct {
         const char* name;
-        bool by_action;  // game action 38, else the screen goes
+        bool by_action;  // game action `game_screen_closing`, else the screen goes
     } cases[] = {{"game action 38", true}, {"destruction", false}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
