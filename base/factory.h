@@ -5,7 +5,6 @@
 // arguments with their "class "/"struct " word, "," without blanks, "> >" between closers).
 
 #include "base/abstract_factory.h"
-#include "base/io/object.h"
 
 #include <new>
 #include <type_traits>
@@ -30,6 +29,7 @@ public:
     {
         ::new (storage) T(*static_cast<const T*>(source));
     }
+    // io::Object may stay incomplete here: a T derived from it was defined after it.
     io::Object* as_object(void* object) const override
     {
         if constexpr (std::is_base_of_v<io::Object, T>)

@@ -33,11 +33,19 @@ set(layers platform base core logic framework corvel gui main minigames editors)
 # room. A room missing from its layer's order is an error, so that a new room gets its place.
 set(room_exempt tests testing tools fuzz)
 set(room_order_platform "." "headless sdl")
+set(room_order_base "." "io" "math" "properties")
 set(room_order_minigames
     "common"
     "associations board_recovery carving combination_lock gears painter pick_lock pipe pipe_move puzzle puzzle_rotation quorbix radio walk"
     "registry")
 set(room_order_editors "common" "editor property_wnd")
+set(room_order_corvel
+    "a3d events look utils"
+    "layout_editor"
+    "skins"
+    "controls quests"
+    "screens"
+    "shell")
 
 # The tier of a room in an ordered layer (-1 when the room has no place).
 function(room_tier layer room out)

@@ -1,8 +1,8 @@
 #include "corvel/controls/control.h"
 
 #include "corvel/controls/control_impl.h"
+#include "corvel/controls/control_property_holder.h"
 #include "corvel/controls/screen_root.h"
-#include "corvel/look/control_property_holder.h"
 #include "corvel/skins/skin.h"
 
 #include "framework/image/graphics.h"

@@ -1,7 +1,7 @@
 #include "corvel/controls/control_impl.h"
 
 #include "corvel/controls/control.h"
-#include "corvel/look/control_property_holder.h"
+#include "corvel/controls/control_property_holder.h"
 
 #include "framework/app/tulo_app_base.h"
 #include "framework/image/memory_image.h"

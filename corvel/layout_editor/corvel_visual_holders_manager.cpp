@@ -1,7 +1,7 @@
 #include "corvel/layout_editor/corvel_visual_holders_manager.h"
 
 #include "corvel/layout_editor/property_wnd_module.h"
-#include "corvel/look/rectangle_property_holder.h"
+#include "corvel/layout_editor/rectangle_property_holder.h"
 
 #include "framework/app/tulo_app_base.h"
 #include "framework/image/graphics.h"

@@ -8,7 +8,7 @@
 #include "corvel/controls/animation_spot.h"
 #include "corvel/controls/control.h"
 #include "corvel/controls/static_controls.h"
-#include "corvel/look/text_spot_prop.h"
+#include "corvel/controls/text_spot_prop.h"
 
 #include <memory>
 #include <string>

@@ -30,7 +30,7 @@
 #include "corvel/a3d/load_animation.h"
 #include "corvel/controls/image_spot.h"
 #include "corvel/controls/image_text_push_button.h"
-#include "corvel/look/text_spot_prop.h"
+#include "corvel/controls/text_spot_prop.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"
 #include "framework/app/tulo_app_base.h"

@@ -1,6 +1,6 @@
 #include "gui/session/modal_screen_with_text.h"
 
-#include "corvel/look/text_spot_prop.h"
+#include "corvel/controls/text_spot_prop.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/image.h"

@@ -5,7 +5,7 @@
 
 #include "core/game_lib_strings.h"
 #include "corvel/controls/image_push_button.h"
-#include "corvel/look/text_spot_prop.h"
+#include "corvel/controls/text_spot_prop.h"
 #include "corvel/quests/quests.h"
 #include "corvel/quests/quests_file.h"
 #include "corvel/screens/screen_control.h"

@@ -1,5 +1,5 @@
 #include "corvel/layout_editor/corvel_visual_holders_manager.h"
-#include "corvel/look/rectangle_property_holder.h"
+#include "corvel/layout_editor/rectangle_property_holder.h"
 #include "corvel/testing/layout_editor_app.h"
 #include "corvel/testing/skin_fixture.h"
 

@@ -1,6 +1,6 @@
+#include "corvel/layout_editor/rectangle_property_holder.h"
 #include "corvel/look/corvel_property_holder.h"
 #include "corvel/look/property_text.h"
-#include "corvel/look/rectangle_property_holder.h"
 #include "corvel/testing/skin_fixture.h"
 
 #include "base/properties/properties.h"

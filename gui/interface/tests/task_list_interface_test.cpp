@@ -3,8 +3,8 @@
 
 #include "gui/interface/tests/task_list_fixture.h"
 
+#include "corvel/controls/text_spot_prop.h"
 #include "corvel/look/corvel_property_holder.h"
-#include "corvel/look/text_spot_prop.h"
 #include "gui/lib/alpha_fades.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "core/campaign_base.h"
 #include "core/campaign_progress_base.h"
 #include "corvel/controls/image_text_push_button.h"
-#include "corvel/look/text_spot_prop.h"
+#include "corvel/controls/text_spot_prop.h"
 #include "corvel/screens/corvel_screen_system.h"
 #include "framework/image_files/image_lib.h"
 

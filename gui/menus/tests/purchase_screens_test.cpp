@@ -8,7 +8,7 @@
 #include "framework/image/memory_image.h"
 #include "logic/game/game.h"
 #include "base/testing/log_capture.h"
-#include "corvel/look/text_spot_prop.h"
+#include "corvel/controls/text_spot_prop.h"
 #include "corvel/controls/text_spot.h"
 
 #include <gtest/gtest.h>

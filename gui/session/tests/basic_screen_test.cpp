@@ -3,7 +3,7 @@
 #include "gui/session/modal_screen_with_text.h"
 #include "gui/session/tests/session_fixture.h"
 
-#include "corvel/look/text_spot_prop.h"
+#include "corvel/controls/text_spot_prop.h"
 #include "corvel/screens/screen_control.h"
 #include "framework/image/png_writer.h"
 #include "platform/testing/temp_dir.h"

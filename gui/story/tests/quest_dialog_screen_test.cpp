@@ -5,7 +5,7 @@
 
 #include "corvel/controls/image_push_button.h"
 #include "corvel/controls/image_text_push_button.h"
-#include "corvel/look/text_spot_prop.h"
+#include "corvel/controls/text_spot_prop.h"
 #include "corvel/quests/quests.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 
 #include "base/testing/log_capture.h"
 #include "corvel/controls/image_push_button.h"
-#include "corvel/look/text_spot_prop.h"
+#include "corvel/controls/text_spot_prop.h"
 #include "corvel/quests/quests.h"
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"

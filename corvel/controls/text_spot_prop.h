@@ -5,8 +5,8 @@
 // from a spot holder ("position", "dimensions", "rect_alignment_hor", "rect_alignment_ver"),
 // so stored and edited values reach it at once. Screens keep it as a member and draw its spot.
 
+#include "corvel/controls/control_property_holder.h"
 #include "corvel/controls/text_spot.h"
-#include "corvel/look/control_property_holder.h"
 
 #include <list>
 #include <memory>

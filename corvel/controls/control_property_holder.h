@@ -5,7 +5,7 @@
 // and to the control in whose coordinates the spot lies. Stored rectangles move and size the
 // items at once; an item moved by its own code leaves its texts as they were.
 
-#include "corvel/look/rectangle_property_holder.h"
+#include "corvel/layout_editor/rectangle_property_holder.h"
 
 namespace kovra::corvel {
 

@@ -1,5 +1,5 @@
 #include "corvel/controls/control.h"
-#include "corvel/look/text_spot_prop.h"
+#include "corvel/controls/text_spot_prop.h"
 #include "corvel/testing/fixed_advance_font.h"
 #include "corvel/testing/skin_fixture.h"
 

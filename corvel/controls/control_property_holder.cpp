@@ -1,4 +1,4 @@
-#include "corvel/look/control_property_holder.h"
+#include "corvel/controls/control_property_holder.h"
 
 #include "corvel/controls/basic_spot.h"
 #include "corvel/controls/control.h"

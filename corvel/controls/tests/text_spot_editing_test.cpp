@@ -1,5 +1,5 @@
-#include "corvel/look/text_spot_editing.h"
-#include "corvel/look/text_spot_prop.h"
+#include "corvel/controls/text_spot_editing.h"
+#include "corvel/controls/text_spot_prop.h"
 #include "corvel/testing/layout_editor_app.h"
 #include "corvel/testing/skin_fixture.h"
 
@@ -26,37 +26,37 @@ constexpr int key_z = 90;
 
 // One thing the developer does: a key, a typed character, activation or deactivation, with the
 // control and shift keys as given.
-struct Step {
+struct EditStep {
     enum Kind { key, typed, activate, deactivate } kind;
     int code = 0;
     bool ctrl = false;
     bool shift = false;
 };
 
-Step key_of(int code, bool ctrl = false, bool shift = false) { return {Step::key, code, ctrl, shift}; }
-Step typed(char16_t c, bool ctrl = false) { return {Step::typed, c, ctrl, false}; }
-const Step activate{Step::activate};
-const Step deactivate{Step::deactivate};
+EditStep key_of(int code, bool ctrl = false, bool shift = false) { return {EditStep::key, code, ctrl, shift}; }
+EditStep typed(char16_t c, bool ctrl = false) { return {EditStep::typed, c, ctrl, false}; }
+const EditStep activate{EditStep::activate};
+const EditStep deactivate{EditStep::deactivate};
 
 class TextSpotEditing : public ::testing::Test {
 protected:
     TextSpotEditing() { m_skin.make_skin("<m/>", "<menu><box><text>x</text></box></menu>"); }
 
     // Runs the steps on a spot whose skin text starts as given; the skin text after them.
-    std::u16string run(const std::u16string& start, const std::vector<Step>& steps)
+    std::u16string run(const std::u16string& start, const std::vector<EditStep>& steps)
     {
         m_prop.reset();  // its end takes its caret out of the skin text
         Skin::instance()->set_value("menu/box/text", start);
         m_prop = std::make_unique<TextSpotProp>(nullptr, "menu/box/text", "menu/box/text", lang_property_manager_id);
         const auto listener = make_text_spot_editing_listener(*m_prop);
-        for (const Step& step : steps) {
+        for (const EditStep& step : steps) {
             listener->set_control_down(step.ctrl);
             listener->set_shift_down(step.shift);
             switch (step.kind) {
-            case Step::key: listener->on_key_down(nullptr, step.code); break;
-            case Step::typed: listener->on_char(nullptr, static_cast<char16_t>(step.code)); break;
-            case Step::activate: listener->on_activated(nullptr); break;
-            case Step::deactivate: listener->on_deactivated(nullptr); break;
+            case EditStep::key: listener->on_key_down(nullptr, step.code); break;
+            case EditStep::typed: listener->on_char(nullptr, static_cast<char16_t>(step.code)); break;
+            case EditStep::activate: listener->on_activated(nullptr); break;
+            case EditStep::deactivate: listener->on_deactivated(nullptr); break;
             }
         }
         const std::u16string text = Skin::instance()->text("menu/box/text");
@@ -78,7 +78,7 @@ TEST_F(TextSpotEditing, CaretKeysAndEscapedLineBreaksAsUnits)
     const struct {
         const char* name;
         std::u16string start;
-        std::vector<Step> steps;
+        std::vector<EditStep> steps;
         std::u16string expect;
         int cursor;
     } cases[] = {
@@ -115,11 +115,11 @@ TEST_F(TextSpotEditing, CaretKeysAndEscapedLineBreaksAsUnits)
 
 TEST_F(TextSpotEditing, UndoAndRedoBringEditsBack)
 {
-    const Step undo = key_of(key_z, true);
-    const Step redo = key_of(key_z, true, true);
+    const EditStep undo = key_of(key_z, true);
+    const EditStep redo = key_of(key_z, true, true);
     const struct {
         const char* name;
-        std::vector<Step> steps;
+        std::vector<EditStep> steps;
         std::u16string expect;
     } cases[] = {
         {"undo a typed letter", {activate, typed('c'), undo}, u"ab_"},

@@ -1,4 +1,4 @@
-#include "corvel/look/rectangle_property_holder.h"
+#include "corvel/layout_editor/rectangle_property_holder.h"
 
 #include "corvel/layout_editor/corvel_visual_holders_manager.h"
 #include "corvel/look/property_text.h"

@@ -1,7 +1,7 @@
-#include "corvel/look/text_spot_editing.h"
+#include "corvel/controls/text_spot_editing.h"
 
+#include "corvel/controls/text_spot_prop.h"
 #include "corvel/layout_editor/corvel_visual_holders_manager.h"
-#include "corvel/look/text_spot_prop.h"
 #include "corvel/skins/skin.h"
 
 namespace kovra::corvel {
