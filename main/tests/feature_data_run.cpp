@@ -196,20 +196,21 @@ TEST(FeatureDataRun, ThePinesSlideByInTheForestPathCutScene)
 
 TEST(FeatureDataRun, TheGalleryShowsTheForestAfterItsLevel)
 {
-    // The recorded campaign as far as the main menu after the forest, then its Gallery button and
-    // the first chapter's: the forest's picture with its title.
+    // The recorded campaign as far as the main menu after the forest (its Escape on the map is at
+    // step 2258), then its Gallery button and the first chapter's: the forest's picture with its
+    // title.
     const platform::testing::TempDir folder;
-    const fs::path demo = campaign_demo_until(folder.path(), 2100,
-                                              "at 2110 move_to 216 492\nat 2111 button down 1\nat 2114 button up 1\n"
-                                              "at 2150 move_to 488 316\nat 2151 button down 1\nat 2154 button up 1\n"
-                                              "at 2170 move_to 1000 20\n",
-                                              2300);
-    const FeatureRun run = run_program(folder.path() / "run", "--play '" + demo.string() + "'", 2305,
-                                       {{"menu", 2105}, {"chapters", 2145}, {"gallery", 2290}});
+    const fs::path demo = campaign_demo_until(folder.path(), 2300,
+                                              "at 2310 move_to 216 492\nat 2311 button down 1\nat 2314 button up 1\n"
+                                              "at 2350 move_to 488 316\nat 2351 button down 1\nat 2354 button up 1\n"
+                                              "at 2370 move_to 1000 20\n",
+                                              2500);
+    const FeatureRun run = run_program(folder.path() / "run", "--play '" + demo.string() + "'", 2505,
+                                       {{"menu", 2305}, {"chapters", 2345}, {"gallery", 2490}});
     // The galleries add no trouble of their own: the same play left resting at the menu writes
     // every line the level wrote.
-    const fs::path resting = campaign_demo_until(folder.path() / "resting", 2100, "", 2300);
-    const FeatureRun baseline = run_program(folder.path() / "resting_run", "--play '" + resting.string() + "'", 2305, {});
+    const fs::path resting = campaign_demo_until(folder.path() / "resting", 2300, "", 2500);
+    const FeatureRun baseline = run_program(folder.path() / "resting_run", "--play '" + resting.string() + "'", 2505, {});
     for (const std::string& line : run.troubles)
         EXPECT_TRUE(baseline.troubles.contains(line)) << line;
     expect_picture(run, "menu", "feature_gallery_menu.png");
@@ -243,3 +244,4 @@ TEST(FeatureDataRun, AHintWhoseStarPictureIsMissingIsNamedInTheLogAndThePlayGoes
 }
 
 }  // namespace
+
