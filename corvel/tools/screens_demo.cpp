@@ -10,10 +10,10 @@
 
 #include "framework/image_files/image_lib.h"
 #include "framework/tools/demo_services.h"
+#include "base/command_line.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -46,20 +46,11 @@ int main(int argc, char** argv)
     std::string data = KOVRA_BUILD_DATA_DIR;
     std::string script_file;
     std::string shot;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--headless") == 0) {
-            headless = true;
-        } else if (std::strcmp(argv[i], "--data") == 0 && i + 1 < argc) {
-            data = argv[++i];
-        } else if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
-            script_file = argv[++i];
-        } else if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc) {
-            shot = argv[++i];
-        } else {
-            std::fputs("usage: screens_demo [--headless] [--data FOLDER] [--script FILE] [--shot out.png]\n", stderr);
-            return 2;
-        }
-    }
+    kovra::CommandLine line("usage: screens_demo [--headless] [--data FOLDER] [--script FILE] [--shot out.png]\n");
+    line.flag("--headless", headless).value("--data", data).value("--script", script_file).value("--shot", shot);
+    if (!line.parse(argc, argv))
+        return 2;
+
     std::optional<kovra::corvel::ScreensDemoScript> script;
     if (!script_file.empty()) {
         std::ifstream in(script_file, std::ios::binary);

@@ -8,9 +8,9 @@
 
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
+#include "base/command_line.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #ifndef KOVRA_BUILD_DATA_DIR
@@ -22,33 +22,23 @@ int main(int argc, char** argv)
     kovra::corvel::SkinDemoOptions options;
     options.data_folder = KOVRA_BUILD_DATA_DIR;
     std::string shot;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool has_value = i + 1 < argc;
-        if (a == "--headless") {
-            // The only way this program draws.
-        } else if (a == "--controls") {
-            options.controls = true;
-        } else if (a == "--skin" && has_value) {
-            options.screen = argv[++i];
-        } else if (a == "--lang" && has_value) {
-            options.language = argv[++i];
-        } else if (a == "--data" && has_value) {
-            options.data_folder = argv[++i];
-        } else if (a == "--time" && has_value) {
-            options.time = std::strtof(argv[++i], nullptr);
-        } else if (a == "--shot" && has_value) {
-            shot = argv[++i];
-        } else {
-            shot.clear();
-            break;
-        }
-    }
+    bool headless = false;  // the only way this program draws
+    kovra::CommandLine line("usage: skin_demo --headless [--controls] [--skin PATH] [--lang LANG] [--data FOLDER] "
+                            "[--time S] --shot FILE.png\n");
+    line.flag("--headless", headless)
+        .flag("--controls", options.controls)
+        .value("--skin", options.screen)
+        .value("--lang", options.language)
+        .value("--data", options.data_folder)
+        .value("--time", options.time)
+        .value("--shot", shot);
+    if (!line.parse(argc, argv))
+        return 2;
     if (shot.empty()) {
-        std::fprintf(stderr, "usage: skin_demo --headless [--controls] [--skin PATH] [--lang LANG] [--data FOLDER] "
-                             "[--time S] --shot FILE.png\n");
+        line.print_usage();
         return 2;
     }
+
     std::string error;
     const auto picture = kovra::corvel::draw_skin_demo(options, error);
     if (!picture) {

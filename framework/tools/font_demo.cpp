@@ -5,6 +5,7 @@
 #include "framework/image/memory_image.h"
 #include "framework/image_files/image_lib.h"
 #include "framework/tools/font_demo_scene.h"
+#include "base/command_line.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,17 +19,11 @@ int main(int argc, char** argv)
 {
     std::string data = KOVRA_BUILD_DATA_DIR;
     std::string out = "fonts.png";
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--data" && i + 1 < argc) {
-            data = argv[++i];
-        } else if (a == "--out" && i + 1 < argc) {
-            out = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: font_demo [--data FOLDER] [--out FILE.png]\n");
-            return 2;
-        }
-    }
+    kovra::CommandLine line("usage: font_demo [--data FOLDER] [--out FILE.png]\n");
+    line.value("--data", data).value("--out", out);
+    if (!line.parse(argc, argv))
+        return 2;
+
     std::string error;
     const auto image = Tulo::DrawFontDemoScene(data, error);
     if (!image) {

@@ -4,6 +4,7 @@
 //   fontmaker --font DejaVuSans.ttf --points 12 --out build/data/fonts --name main [--shadow]
 
 #include "framework/image_files/image_lib.h"
+#include "base/command_line.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -36,32 +37,20 @@ struct Glyph {
     int x = 0, y = 0;  // place in the picture
 };
 
-int Usage()
-{
-    std::fprintf(stderr, "usage: fontmaker --font FILE.ttf --points N --out FOLDER --name NAME [--shadow]\n");
-    return 2;
-}
-
 bool ParseOptions(int argc, char** argv, Options& o)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool hasValue = i + 1 < argc;
-        if (a == "--font" && hasValue)
-            o.font = argv[++i];
-        else if (a == "--points" && hasValue)
-            o.points = std::atoi(argv[++i]);
-        else if (a == "--out" && hasValue)
-            o.out = argv[++i];
-        else if (a == "--name" && hasValue)
-            o.name = argv[++i];
-        else if (a == "--shadow")
-            o.shadow = true;
-        else
-            return false;
+    kovra::CommandLine line("usage: fontmaker --font FILE.ttf --points N --out FOLDER --name NAME [--shadow]\n");
+    line.value("--font", o.font).value("--points", o.points, 1, 199).value("--out", o.out).value("--name", o.name)
+        .flag("--shadow", o.shadow);
+    if (!line.parse(argc, argv))
+        return false;
+    if (o.font.empty() || o.out.empty() || o.name.empty()) {
+        line.print_usage();
+        return false;
     }
-    return !o.font.empty() && !o.out.empty() && !o.name.empty() && o.points > 0 && o.points < 200;
+    return true;
 }
+
 
 // The characters of the font: printable ASCII and the Cyrillic of the game's code page.
 std::vector<char16_t> CharacterSet()
@@ -128,7 +117,8 @@ int main(int argc, char** argv)
 {
     Options o;
     if (!ParseOptions(argc, argv, o))
-        return Usage();
+        return 2;
+
     const int pixels = (o.points * kPixelsPerInch + 36) / 72;
 
     FT_Library library = nullptr;

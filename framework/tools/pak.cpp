@@ -5,19 +5,16 @@
 #include "framework/pak/pak_format.h"
 #include "framework/pak/pak_interface.h"
 #include "framework/pak/pak_writer.h"
+#include "base/command_line.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 namespace {
 
-int usage()
-{
-    std::fputs("usage: pak create <folder> <file.pak>\n       pak list <file.pak>\n", stderr);
-    return 2;
-}
 
 int create(const std::string& folder, const std::string& target)
 {
@@ -85,9 +82,17 @@ int list(const std::string& file)
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::string(argv[1]) == "create")
-        return create(argv[2], argv[3]);
-    if (argc == 3 && std::string(argv[1]) == "list")
-        return list(argv[2]);
-    return usage();
+    std::string command;
+    std::vector<std::string> files;
+    kovra::CommandLine line("usage: pak create <folder> <file.pak>\n       pak list <file.pak>\n");
+    line.positional("COMMAND", command).rest(files);
+    if (!line.parse(argc, argv))
+        return 2;
+    if (command == "create" && files.size() == 2)
+        return create(files[0], files[1]);
+    if (command == "list" && files.size() == 1)
+        return list(files[0]);
+    line.print_usage();
+    return 2;
+
 }

@@ -16,6 +16,7 @@
 #include "framework/sound/dsound_manager.h"
 #include "platform/headless/headless_window_system.h"
 #include "platform/sdl/sdl_window_system.h"
+#include "base/command_line.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -72,19 +73,11 @@ int main(int argc, char** argv)
     bool headless = false;
     std::string data = KOVRA_BUILD_DATA_DIR;
     std::string out = "resdemo";
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--headless") {
-            headless = true;
-        } else if (a == "--data" && i + 1 < argc) {
-            data = argv[++i];
-        } else if (a == "--out" && i + 1 < argc) {
-            out = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: resdemo [--headless] [--data FOLDER] [--out FOLDER]\n");
-            return 2;
-        }
-    }
+    kovra::CommandLine line("usage: resdemo [--headless] [--data FOLDER] [--out FOLDER]\n");
+    line.flag("--headless", headless).value("--data", data).value("--out", out);
+    if (!line.parse(argc, argv))
+        return 2;
+
     out = std::filesystem::absolute(out).string();
     std::error_code ec;
     std::filesystem::create_directories(out, ec);

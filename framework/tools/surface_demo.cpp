@@ -16,10 +16,9 @@
 #include "platform/headless/headless_window_system.h"
 #include "platform/sdl/sdl_display_services.h"
 #include "platform/sdl/sdl_window_system.h"
+#include "base/command_line.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -103,18 +102,11 @@ int main(int argc, char** argv)
     std::string folder = ".";
     bool window = false;
     int seconds = 0;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--out") == 0 && i + 1 < argc) {
-            folder = argv[++i];
-        } else if (std::strcmp(argv[i], "--window") == 0) {
-            window = true;
-        } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-            seconds = std::atoi(argv[++i]);
-        } else {
-            std::fputs("usage: surface_demo [--out FOLDER] | --window [--seconds N]\n", stderr);
-            return 2;
-        }
-    }
+    kovra::CommandLine line("usage: surface_demo [--out FOLDER] | --window [--seconds N]\n");
+    line.value("--out", folder).flag("--window", window).value("--seconds", seconds);
+    if (!line.parse(argc, argv))
+        return 2;
+
     if (window)
         return ShowInWindow(seconds);
     const Layout layouts[] = {{"8888", platform::PixelFormat::xrgb8888()}, {"565", platform::PixelFormat::rgb565()}};

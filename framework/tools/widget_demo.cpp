@@ -12,12 +12,12 @@
 #include "framework/tools/demo_services.h"
 #include "framework/tools/widget_demo_app.h"
 #include "platform/headless/headless_window_system.h"
+#include "base/command_line.h"
 
 #include <signal.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -29,20 +29,11 @@ int main(int argc, char** argv)
     std::string scriptFile;
     std::string shot;
     bool crash = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--headless") == 0) {
-            headless = true;
-        } else if (std::strcmp(argv[i], "--script") == 0 && i + 1 < argc) {
-            scriptFile = argv[++i];
-        } else if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc) {
-            shot = argv[++i];
-        } else if (std::strcmp(argv[i], "--crash") == 0) {
-            crash = true;
-        } else {
-            std::fputs("usage: widget_demo [--headless] [--script FILE] [--shot out.png] [--crash]\n", stderr);
-            return 2;
-        }
-    }
+    kovra::CommandLine line("usage: widget_demo [--headless] [--script FILE] [--shot out.png] [--crash]\n");
+    line.flag("--headless", headless).value("--script", scriptFile).value("--shot", shot).flag("--crash", crash);
+    if (!line.parse(argc, argv))
+        return 2;
+
     std::optional<Tulo::WidgetScript> script;
     if (!scriptFile.empty()) {
         std::ifstream in(scriptFile, std::ios::binary);

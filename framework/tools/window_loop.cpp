@@ -9,10 +9,9 @@
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
 #include "framework/tools/demo_services.h"
+#include "base/command_line.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 
 namespace {
@@ -69,18 +68,11 @@ int main(int argc, char** argv)
     bool headless = false;
     int seconds = 0;
     std::string shot;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--headless") == 0) {
-            headless = true;
-        } else if (std::strcmp(argv[i], "--seconds") == 0 && i + 1 < argc) {
-            seconds = std::atoi(argv[++i]);
-        } else if (std::strcmp(argv[i], "--shot") == 0 && i + 1 < argc) {
-            shot = argv[++i];
-        } else {
-            std::fputs("usage: window_loop [--headless] [--seconds N] [--shot out.png]\n", stderr);
-            return 2;
-        }
-    }
+    kovra::CommandLine line("usage: window_loop [--headless] [--seconds N] [--shot out.png]\n");
+    line.flag("--headless", headless).value("--seconds", seconds).value("--shot", shot);
+    if (!line.parse(argc, argv))
+        return 2;
+
     Tulo::DemoServices demo(headless);
     const bool real = demo.HeadlessWindows() == nullptr;
     if (!real && seconds <= 0)

@@ -3,6 +3,7 @@
 
 #include "gui/tools/brush_record.h"
 
+#include "base/command_line.h"
 #include "base/exception.h"
 
 #include <cstdio>
@@ -14,19 +15,15 @@
 int main(int argc, char** argv)
 {
     std::string properties, script_file, out;
-    bool known = argc % 2 == 1;
-    for (int i = 1; known && i + 1 < argc; i += 2) {
-        const std::string a = argv[i];
-        std::string* target = a == "--properties" ? &properties : a == "--script" ? &script_file
-                            : a == "--out" ? &out : nullptr;
-        known = target != nullptr;
-        if (target)
-            *target = argv[i + 1];
-    }
-    if (!known || properties.empty() || script_file.empty() || out.empty()) {
-        std::fprintf(stderr, "usage: brush_record --properties FILE --script FILE --out FILE\n");
+    kovra::CommandLine line("usage: brush_record --properties FILE --script FILE --out FILE\n");
+    line.value("--properties", properties).value("--script", script_file).value("--out", out);
+    if (!line.parse(argc, argv))
+        return 1;
+    if (properties.empty() || script_file.empty() || out.empty()) {
+        line.print_usage();
         return 1;
     }
+
     std::ifstream script(script_file);
     if (!script) {
         std::fprintf(stderr, "brush_record: cannot read the script \"%s\"\n", script_file.c_str());

@@ -8,9 +8,9 @@
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
 #include "gui/campaign/campaign_manager.h"
+#include "base/command_line.h"
 
 #include <cstdio>
-#include <cstring>
 #include <exception>
 #include <filesystem>
 #include <string>
@@ -20,18 +20,11 @@ int main(int argc, char** argv)
     kovra::game::gui::demo::CampaignPlayOptions options = kovra::game::gui::demo::default_campaign_play_options();
     std::string dialogue = "campaign_dialogue.png";
     std::string comic = "campaign_comic.png";
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--lang") == 0) {
-            options.language = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--dialogue") == 0) {
-            dialogue = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--comic") == 0) {
-            comic = argv[i + 1];
-        } else {
-            std::fprintf(stderr, "usage: campaign_demo [--lang en|ru] [--dialogue FILE.png] [--comic FILE.png]\n");
-            return 2;
-        }
-    }
+    kovra::CommandLine line("usage: campaign_demo [--lang en|ru] [--dialogue FILE.png] [--comic FILE.png]\n");
+    line.value("--lang", options.language).value("--dialogue", dialogue).value("--comic", comic);
+    if (!line.parse(argc, argv))
+        return 2;
+
     // The play runs in a working folder of its own.
     dialogue = std::filesystem::absolute(dialogue).string();
     comic = std::filesystem::absolute(comic).string();

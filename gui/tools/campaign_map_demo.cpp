@@ -4,10 +4,12 @@
 
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
+#include "base/command_line.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 int main(int argc, char** argv)
 {
@@ -16,25 +18,23 @@ int main(int argc, char** argv)
     std::string language;
     std::string out = "campaign_map_demo.png";
     demo::MapDemoScene scene = demo::MapDemoScene::campaign_map;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--data") == 0) {
-            data = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--language") == 0) {
-            language = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--out") == 0) {
-            out = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--scene") == 0 && std::strcmp(argv[i + 1], "map") == 0) {
-            scene = demo::MapDemoScene::campaign_map;
-        } else if (std::strcmp(argv[i], "--scene") == 0 && std::strcmp(argv[i + 1], "trophy_room") == 0) {
-            scene = demo::MapDemoScene::trophy_room;
-        } else if (std::strcmp(argv[i], "--scene") == 0 && std::strcmp(argv[i + 1], "gallery") == 0) {
-            scene = demo::MapDemoScene::gallery;
-        } else {
-            std::fprintf(stderr, "usage: campaign_map_demo [--scene map|trophy_room|gallery] [--data FOLDER] "
-                                 "[--language en|ru] [--out FILE.png]\n");
-            return 2;
-        }
-    }
+    const auto read_scene = [&scene](const std::vector<std::string>& words) {
+        const std::pair<const char*, demo::MapDemoScene> scenes[] = {{"map", demo::MapDemoScene::campaign_map},
+                                                                     {"trophy_room", demo::MapDemoScene::trophy_room},
+                                                                     {"gallery", demo::MapDemoScene::gallery}};
+        for (const auto& [name, value] : scenes)
+            if (words[0] == name) {
+                scene = value;
+                return true;
+            }
+        return false;
+    };
+    kovra::CommandLine line("usage: campaign_map_demo [--scene map|trophy_room|gallery] [--data FOLDER] "
+                            "[--language en|ru] [--out FILE.png]\n");
+    line.value("--data", data).value("--language", language).value("--out", out).custom("--scene", 1, read_scene);
+    if (!line.parse(argc, argv))
+        return 2;
+
     std::string error;
     const auto picture = demo::draw_campaign_map_demo(data, scene, language, error);
     if (!picture) {

@@ -8,6 +8,7 @@
 #include "gui/tools/compound_part_demo_scene.h"
 #include "gui/tools/effects_demo_scene.h"
 
+#include "base/command_line.h"
 #include "base/config_store.h"
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
@@ -19,19 +20,11 @@ int main(int argc, char** argv)
 {
     std::string out = "effects.png";
     std::string scene = "stars";
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) {
-            out = argv[++i];
-        } else if (a == "--scene" && i + 1 < argc &&
-                   (std::string(argv[i + 1]) == "stars" || std::string(argv[i + 1]) == "compound" ||
-                    std::string(argv[i + 1]) == "brush" || std::string(argv[i + 1]) == "blot")) {
-            scene = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: effects_demo [--scene stars|compound|brush|blot] [--out FILE.png]\n");
-            return 2;
-        }
-    }
+    kovra::CommandLine line("usage: effects_demo [--scene stars|compound|brush|blot] [--out FILE.png]\n");
+    line.value("--out", out).choice("--scene", scene, {"stars", "compound", "brush", "blot"});
+    if (!line.parse(argc, argv))
+        return 2;
+
     (void)kovra::corvel::application_config().load_values();
     namespace demo = kovra::game::gui::demo;
     const auto picture = scene == "compound" ? demo::draw_compound_part_demo()

@@ -3,6 +3,7 @@
 
 #include "gui/tools/field_demo_scene.h"
 
+#include "base/command_line.h"
 #include "base/config_store.h"
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
@@ -16,23 +17,15 @@ int main(int argc, char** argv)
     std::string scene = "ghost";
     std::string out;
     FieldSceneData data = default_field_scene_data();
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool has_value = i + 1 < argc;
-        if (a == "--scene" && has_value && (std::string(argv[i + 1]) == "ghost" || std::string(argv[i + 1]) == "fairy")) {
-            scene = argv[++i];
-        } else if (a == "--out" && has_value) {
-            out = argv[++i];
-        } else if (a == "--source-data" && has_value) {
-            data.source_data = argv[++i];
-        } else if (a == "--built-data" && has_value) {
-            data.built_data = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: field_demo [--scene ghost|fairy] [--out FILE.png] [--source-data DIR] "
-                                 "[--built-data DIR]\n");
-            return 2;
-        }
-    }
+    kovra::CommandLine line("usage: field_demo [--scene ghost|fairy] [--out FILE.png] [--source-data DIR] "
+                            "[--built-data DIR]\n");
+    line.choice("--scene", scene, {"ghost", "fairy"})
+        .value("--out", out)
+        .value("--source-data", data.source_data)
+        .value("--built-data", data.built_data);
+    if (!line.parse(argc, argv))
+        return 2;
+
     if (out.empty())
         out = scene + ".png";
     (void)kovra::corvel::application_config().load_values();

@@ -5,6 +5,7 @@
 #include "gui/lib/text_images.h"
 #include "gui/tools/image_cache_demo_scene.h"
 
+#include "base/command_line.h"
 #include "base/config_store.h"
 #include "framework/image/memory_image.h"
 
@@ -15,19 +16,11 @@ int main(int argc, char** argv)
 {
     std::string out;
     std::string scene = "caches";
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--out" && i + 1 < argc) {
-            out = argv[++i];
-        } else if (a == "--scene" && i + 1 < argc &&
-                   (std::string(argv[i + 1]) == "caches" || std::string(argv[i + 1]) == "library" ||
-                    std::string(argv[i + 1]) == "objects")) {
-            scene = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: image_cache_demo [--scene caches|library|objects] [--out FILE.png]\n");
-            return 2;
-        }
-    }
+    kovra::CommandLine line("usage: image_cache_demo [--scene caches|library|objects] [--out FILE.png]\n");
+    line.value("--out", out).choice("--scene", scene, {"caches", "library", "objects"});
+    if (!line.parse(argc, argv))
+        return 2;
+
     if (out.empty())
         out = scene == "caches" ? "image_caches.png" : scene == "library" ? "game_library.png" : "object_images.png";
     (void)kovra::corvel::application_config().load_values();  // the defaults of the tuning values

@@ -5,6 +5,7 @@
 #include "gui/tools/level_editor_demo_scene.h"
 
 #include "framework/image/png_writer.h"
+#include "base/command_line.h"
 
 #include <cstdio>
 #include <exception>
@@ -16,21 +17,14 @@ int main(int argc, char** argv)
     using namespace kovra::game::gui::demo;
     LevelEditorDemoOptions options;
     std::string shot = "level_editor.png";
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--mode" && i + 1 < argc)
-            options.mode = static_cast<std::uint32_t>(std::stoul(argv[++i]));
-        else if (a == "--plane" && i + 1 < argc)
-            options.plane = static_cast<std::uint32_t>(std::stoul(argv[++i]));
-        else if (a == "--place" && i + 1 < argc)
-            options.place_id = static_cast<std::uint32_t>(std::stoul(argv[++i]));
-        else if (a == "--shot" && i + 1 < argc)
-            shot = argv[++i];
-        else {
-            std::fprintf(stderr, "usage: level_editor_demo [--mode 0..4] [--plane N] [--place ID] [--shot out.png]\n");
-            return 2;
-        }
-    }
+    kovra::CommandLine line("usage: level_editor_demo [--mode 0..4] [--plane N] [--place ID] [--shot out.png]\n");
+    line.value("--mode", options.mode)
+        .value("--plane", options.plane)
+        .value("--place", options.place_id)
+        .value("--shot", shot);
+    if (!line.parse(argc, argv))
+        return 2;
+
     const std::filesystem::path shot_path = std::filesystem::absolute(shot);
     try {
         const auto pixels = draw_level_editor_demo(options);

@@ -6,6 +6,7 @@
 
 #include "gui/tools/level_play.h"
 
+#include "base/command_line.h"
 #include "base/config_store.h"
 
 #include <cstdio>
@@ -14,16 +15,6 @@
 #include <sstream>
 #include <string>
 
-namespace {
-
-int level_play_usage()
-{
-    std::fprintf(stderr, "usage: level_play_demo [--level NAME] [--mode MODE] [--script FILE] [--shot out.png]\n"
-                         "                       [--software] [--source-data DIR] [--built-data DIR]\n");
-    return 2;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -31,26 +22,26 @@ int main(int argc, char** argv)
     LevelPlayOptions options = default_level_play_options();
     std::string script_path;
     std::string shot = "level_play.png";
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool has_value = i + 1 < argc;
-        if (a == "--level" && has_value)
-            options.level = argv[++i];
-        else if (a == "--mode" && has_value)
-            options.play_mode = argv[++i];
-        else if (a == "--script" && has_value)
-            script_path = std::filesystem::absolute(argv[++i]).string();
-        else if (a == "--shot" && has_value)
-            shot = argv[++i];
-        else if (a == "--software")
-            options.software = true;
-        else if (a == "--source-data" && has_value)
-            options.source_data = std::filesystem::absolute(argv[++i]);
-        else if (a == "--built-data" && has_value)
-            options.built_data = std::filesystem::absolute(argv[++i]);
-        else
-            return level_play_usage();
-    }
+    std::filesystem::path source_data, built_data;
+    kovra::CommandLine line("usage: level_play_demo [--level NAME] [--mode MODE] [--script FILE] [--shot out.png]\n"
+                            "                       [--software] [--source-data DIR] [--built-data DIR]\n");
+    line.value("--level", options.level)
+        .value("--mode", options.play_mode)
+        .value("--script", script_path)
+        .value("--shot", shot)
+        .flag("--software", options.software)
+        .value("--source-data", source_data)
+        .value("--built-data", built_data);
+    if (!line.parse(argc, argv))
+        return 2;
+    // Named relative to where the program was started, before the play changes folder.
+    if (!script_path.empty())
+        script_path = std::filesystem::absolute(script_path).string();
+    if (!source_data.empty())
+        options.source_data = std::filesystem::absolute(source_data);
+    if (!built_data.empty())
+        options.built_data = std::filesystem::absolute(built_data);
+
     const std::string shot_path = std::filesystem::absolute(shot).string();
     try {
         (void)kovra::corvel::application_config().load_values();

@@ -199,13 +199,13 @@ int main(int argc, char** argv)
 {
     Options options;
     options.data = KOVRA_BUILT_DATA_DIR;
-    if (!kovra::minigames::testing::parse_demo_options(argc, argv, options,
-                                                       {"--box-shot", "--box-reference", "--cheating"})) {
-        std::fprintf(stderr, "usage: minigame_host_demo --type TYPE --id ID [--data FOLDER] [--seed N] [--script FILE] "
-                             "[--frames N] [--expect-complete] [--reference FILE] --shot FILE.png "
-                             "[--box-shot FILE.png [--box-reference FILE]] [--cheating]\n");
+    if (!kovra::minigames::testing::parse_demo_options(
+            argc, argv, options, {"--box-shot", "--box-reference", "--cheating"},
+            "usage: minigame_host_demo --type TYPE --id ID [--data FOLDER] [--seed N] [--script FILE] "
+            "[--frames N] [--expect-complete] [--reference FILE] --shot FILE.png "
+            "[--box-shot FILE.png [--box-reference FILE]] [--cheating]\n"))
         return 2;
-    }
+
     // Read before the skins change the current folder.
     std::string script;
     if (!options.script.empty()) {

@@ -6,10 +6,10 @@
 
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
+#include "base/command_line.h"
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -20,20 +20,12 @@ int main(int argc, char** argv)
     std::string language;
     std::string out = "modal_box_demo.png";
     std::string box = "remove_player";
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--data") == 0) {
-            data = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--language") == 0) {
-            language = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--box") == 0) {
-            box = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--out") == 0) {
-            out = argv[i + 1];
-        } else {
-            box.clear();
-            break;
-        }
-    }
+    kovra::CommandLine line("usage: modal_box_demo [--data FOLDER] [--language en|ru] "
+                            "[--box remove_player|options|level_complete|best_results] [--out FILE.png]\n");
+    line.value("--data", data).value("--language", language).value("--box", box).value("--out", out);
+    if (!line.parse(argc, argv))
+        return 2;
+
     using kovra::game::gui::demo::ModalBoxDemo;
     const std::pair<const char*, ModalBoxDemo> boxes[] = {{"remove_player", ModalBoxDemo::remove_player},
                                                           {"level_complete", ModalBoxDemo::level_complete},
@@ -41,10 +33,10 @@ int main(int argc, char** argv)
     const auto* named = std::find_if(std::begin(boxes), std::end(boxes),
                                      [&box](const auto& entry) { return box == entry.first; });
     if (box != "options" && named == std::end(boxes)) {
-        std::fprintf(stderr, "usage: modal_box_demo [--data FOLDER] [--language en|ru] "
-                             "[--box remove_player|options|level_complete|best_results] [--out FILE.png]\n");
+        line.print_usage();
         return 2;
     }
+
     std::string error;
     const auto picture = box == "options"
                              ? kovra::game::gui::demo::draw_options_box_demo(data, language, error)

@@ -4,6 +4,7 @@
 // picture that is not there.
 //   objs_localize_report OUT_FOLDER [--source-data DIR] [--built-data DIR]
 
+#include "base/command_line.h"
 #include "base/config_store.h"
 #include "core/campaign_graph.h"
 #include "base/properties/corvel_property_manager.h"
@@ -20,12 +21,6 @@
 namespace fs = std::filesystem;
 
 namespace {
-
-int usage()
-{
-    std::fprintf(stderr, "usage: objs_localize_report OUT_FOLDER [--source-data DIR] [--built-data DIR]\n");
-    return 2;
-}
 
 // The demo's object and level files beside its built pictures, as the game finds them.
 void prepare_folder(const fs::path& out, const fs::path& source_data, const fs::path& built_data)
@@ -58,20 +53,15 @@ void make_skins(const fs::path& source_data, kovra::corvel::PropertyManagerRegis
 
 int main(int argc, char** argv)
 {
-    if (argc < 2)
-        return usage();
-    const fs::path out = fs::absolute(argv[1]);
+    std::string out_folder;
     fs::path source_data = KOVRA_SOURCE_DATA_DIR;
     fs::path built_data = KOVRA_BUILT_DATA_DIR;
-    for (int i = 2; i + 1 < argc; i += 2) {
-        const std::string option = argv[i];
-        if (option == "--source-data")
-            source_data = argv[i + 1];
-        else if (option == "--built-data")
-            built_data = argv[i + 1];
-        else
-            return usage();
-    }
+    kovra::CommandLine line("usage: objs_localize_report OUT_FOLDER [--source-data DIR] [--built-data DIR]\n");
+    line.positional("OUT_FOLDER", out_folder).value("--source-data", source_data).value("--built-data", built_data);
+    if (!line.parse(argc, argv))
+        return 2;
+    const fs::path out = fs::absolute(out_folder);
+
     try {
         source_data = fs::absolute(source_data);
         built_data = fs::absolute(built_data);

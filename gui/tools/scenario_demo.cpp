@@ -4,9 +4,9 @@
 
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
+#include "base/command_line.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 int main(int argc, char** argv)
@@ -15,20 +15,11 @@ int main(int argc, char** argv)
     std::string quests = KOVRA_SOURCE_DATA_DIR "/logic/levels/dialogs.xml";
     std::string language = "en";
     std::string out = "scenario_demo.png";
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--data") == 0) {
-            data = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--quests") == 0) {
-            quests = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--lang") == 0) {
-            language = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--out") == 0) {
-            out = argv[i + 1];
-        } else {
-            std::fprintf(stderr, "usage: scenario_demo [--data FOLDER] [--quests FILE] [--lang en|ru] [--out FILE.png]\n");
-            return 2;
-        }
-    }
+    kovra::CommandLine line("usage: scenario_demo [--data FOLDER] [--quests FILE] [--lang en|ru] [--out FILE.png]\n");
+    line.value("--data", data).value("--quests", quests).value("--lang", language).value("--out", out);
+    if (!line.parse(argc, argv))
+        return 2;
+
     std::string error;
     const auto picture = kovra::game::gui::demo::draw_scenario_demo(data, language, quests, error);
     if (!picture) {

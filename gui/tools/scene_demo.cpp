@@ -8,6 +8,7 @@
 #include "gui/tools/hud_demo_scene.h"
 #include "gui/tools/level_scene.h"
 
+#include "base/command_line.h"
 #include "base/config_store.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
@@ -18,16 +19,6 @@
 #include <exception>
 #include <string>
 
-namespace {
-
-int usage()
-{
-    std::fprintf(stderr, "usage: scene_demo [--level NAME] [--frames N] [--shot out.png] [--software] [--unlit]\n"
-                         "                  [--source-data DIR] [--built-data DIR] [--hud MODE]\n");
-    return 2;
-}
-
-}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -37,28 +28,28 @@ int main(int argc, char** argv)
     std::string shot = "scene.png";
     bool software = false;
     std::string hud;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool has_value = i + 1 < argc;
-        if (a == "--level" && has_value)
-            options.level = argv[++i];
-        else if (a == "--frames" && has_value)
-            frames = std::max(1, std::atoi(argv[++i]));
-        else if (a == "--shot" && has_value)
-            shot = argv[++i];
-        else if (a == "--software")
-            software = true;
-        else if (a == "--unlit")
-            options.lighting = false;
-        else if (a == "--source-data" && has_value)
-            options.source_data = std::filesystem::absolute(argv[++i]);
-        else if (a == "--built-data" && has_value)
-            options.built_data = std::filesystem::absolute(argv[++i]);
-        else if (a == "--hud" && has_value)
-            hud = argv[++i];
-        else
-            return usage();
-    }
+    bool unlit = false;
+    std::filesystem::path source_data, built_data;
+    kovra::CommandLine line("usage: scene_demo [--level NAME] [--frames N] [--shot out.png] [--software] [--unlit]\n"
+                            "                  [--source-data DIR] [--built-data DIR] [--hud MODE]\n");
+    line.value("--level", options.level)
+        .value("--frames", frames)
+        .value("--shot", shot)
+        .flag("--software", software)
+        .flag("--unlit", unlit)
+        .value("--source-data", source_data)
+        .value("--built-data", built_data)
+        .value("--hud", hud);
+    if (!line.parse(argc, argv))
+        return 2;
+    frames = std::max(1, frames);
+    if (unlit)
+        options.lighting = false;
+    if (!source_data.empty())
+        options.source_data = std::filesystem::absolute(source_data);
+    if (!built_data.empty())
+        options.built_data = std::filesystem::absolute(built_data);
+
     const std::filesystem::path shot_path = std::filesystem::absolute(shot);
     try {
         (void)kovra::corvel::application_config().load_values();

@@ -5,9 +5,9 @@
 
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
+#include "base/command_line.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 int main(int argc, char** argv)
@@ -16,18 +16,11 @@ int main(int argc, char** argv)
     std::string data = KOVRA_BUILT_DATA_DIR;
     std::string dialogue = "story_dialogue.png";
     std::string comic = "story_comic.png";
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (std::strcmp(argv[i], "--data") == 0) {
-            data = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--dialogue") == 0) {
-            dialogue = argv[i + 1];
-        } else if (std::strcmp(argv[i], "--comic") == 0) {
-            comic = argv[i + 1];
-        } else {
-            std::fprintf(stderr, "usage: story_demo [--data FOLDER] [--dialogue FILE.png] [--comic FILE.png]\n");
-            return 2;
-        }
-    }
+    kovra::CommandLine line("usage: story_demo [--data FOLDER] [--dialogue FILE.png] [--comic FILE.png]\n");
+    line.value("--data", data).value("--dialogue", dialogue).value("--comic", comic);
+    if (!line.parse(argc, argv))
+        return 2;
+
     const struct {
         StoryPage page;
         const std::string& out;

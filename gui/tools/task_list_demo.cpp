@@ -6,6 +6,7 @@
 #include "gui/tools/task_list_demo_scene.h"
 
 #include "framework/image/png_writer.h"
+#include "base/command_line.h"
 
 #include <cstdio>
 #include <exception>
@@ -17,19 +18,14 @@ int main(int argc, char** argv)
     using namespace kovra::game::gui::demo;
     TaskListDemoOptions options;
     std::string shot = "task_list.png";
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--mode" && i + 1 < argc)
-            options.play_mode = argv[++i];
-        else if (a == "--no-take")
-            options.take_first = false;
-        else if (a == "--shot" && i + 1 < argc)
-            shot = argv[++i];
-        else {
-            std::fprintf(stderr, "usage: task_list_demo [--mode PLAY_MODE] [--no-take] [--shot out.png]\n");
-            return 2;
-        }
-    }
+    bool no_take = false;
+    kovra::CommandLine line("usage: task_list_demo [--mode PLAY_MODE] [--no-take] [--shot out.png]\n");
+    line.value("--mode", options.play_mode).flag("--no-take", no_take).value("--shot", shot);
+    if (!line.parse(argc, argv))
+        return 2;
+    if (no_take)
+        options.take_first = false;
+
     const std::filesystem::path shot_path = std::filesystem::absolute(shot);
     try {
         const TaskListDemoFrame frame = draw_task_list_demo(options);

@@ -7,9 +7,9 @@
 
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
+#include "base/command_line.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
 
 int main(int argc, char** argv)
@@ -18,28 +18,11 @@ int main(int argc, char** argv)
     std::string out = "tutor_demo.png";
     bool level = false;
     bool tutor_off = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--level") == 0) {
-            level = true;
-            continue;
-        }
-        if (std::strcmp(argv[i], "--tutor-off") == 0) {
-            tutor_off = true;
-            continue;
-        }
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "usage: tutor_demo [--data FOLDER] [--out FILE.png] [--level [--tutor-off]]\n");
-            return 2;
-        }
-        if (std::strcmp(argv[i], "--data") == 0) {
-            data = argv[++i];
-        } else if (std::strcmp(argv[i], "--out") == 0) {
-            out = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: tutor_demo [--data FOLDER] [--out FILE.png] [--level [--tutor-off]]\n");
-            return 2;
-        }
-    }
+    kovra::CommandLine line("usage: tutor_demo [--data FOLDER] [--out FILE.png] [--level [--tutor-off]]\n");
+    line.value("--data", data).value("--out", out).flag("--level", level).flag("--tutor-off", tutor_off);
+    if (!line.parse(argc, argv))
+        return 2;
+
     if (level) {
         try {
             kovra::game::gui::demo::TutorDemoLevel run(KOVRA_SOURCE_DATA_DIR, data, tutor_off);

@@ -3,18 +3,21 @@
 //   markingmaker forest_marking.txt forest.dat
 
 #include "logic/testing/marking_text.h"
+#include "base/command_line.h"
 
 #include <exception>
 #include <iostream>
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::cerr << "usage: markingmaker <places.txt> <marking.dat>\n";
+    std::string places_file;
+    std::string marking_file;
+    kovra::CommandLine line("usage: markingmaker <places.txt> <marking.dat>\n");
+    line.positional("<places.txt>", places_file).positional("<marking.dat>", marking_file);
+    if (!line.parse(argc, argv))
         return 2;
-    }
     try {
-        kovra::game::logic::testing::write_marking_from_text(argv[1], argv[2]);
+        kovra::game::logic::testing::write_marking_from_text(places_file, marking_file);
     } catch (const std::exception& e) {
         std::cerr << "markingmaker: " << e.what() << '\n';
         return 1;

@@ -4,6 +4,7 @@
 //   players [--folder NAME] profiles | add-profile NAME | remove-profile NAME
 //   players [--folder NAME] results [LEVEL...] | add-result NAME SCORE | add-level-result NAME LEVEL SCORE
 //   players [--folder NAME] [--levels DIR] campaign NAME | play NAME [LEVEL] | play-all NAME | new-game NAME
+#include "base/command_line.h"
 #include "base/config_store.h"
 #include "core/campaign_base.h"
 #include "core/campaign_player.h"
@@ -32,25 +33,22 @@ using namespace kovra::game::core;
 
 constexpr std::uint32_t kBestResultsLimit = 10;
 
-int usage()
-{
-    std::fprintf(stderr,
-                 "usage: players [--folder NAME] COMMAND\n"
-                 "  profiles                         list the profiles\n"
-                 "  add-profile NAME                 add a profile\n"
-                 "  remove-profile NAME              remove a profile\n"
-                 "  results [LEVEL...]               list the best results and the levels' results\n"
-                 "  add-result NAME SCORE            enter a game's score in the best results\n"
-                 "  add-level-result NAME LEVEL SCORE  add a level's score\n"
-                 "  campaign NAME                    the player's campaign state and what is available\n"
-                 "  play NAME [LEVEL]                play every level action of the level (default: the\n"
-                 "                                   first available one)\n"
-                 "  play-all NAME                    play available levels until none is left\n"
-                 "  new-game NAME                    remove the player's saves and start the campaign anew\n"
-                 "The files are below $KOVRA_DATA_HOME (else the XDG data home) / NAME (default \"kovra\").\n"
-                 "The campaign is DIR/campaign.xml (--levels DIR, default \"data/logic/levels\").\n");
-    return 2;
-}
+// The usage, printed on any fault of the command line.
+constexpr const char* kUsage =
+    "usage: players [--folder NAME] COMMAND\n"
+    "  profiles                         list the profiles\n"
+    "  add-profile NAME                 add a profile\n"
+    "  remove-profile NAME              remove a profile\n"
+    "  results [LEVEL...]               list the best results and the levels' results\n"
+    "  add-result NAME SCORE            enter a game's score in the best results\n"
+    "  add-level-result NAME LEVEL SCORE  add a level's score\n"
+    "  campaign NAME                    the player's campaign state and what is available\n"
+    "  play NAME [LEVEL]                play every level action of the level (default: the\n"
+    "                                   first available one)\n"
+    "  play-all NAME                    play available levels until none is left\n"
+    "  new-game NAME                    remove the player's saves and start the campaign anew\n"
+    "The files are below $KOVRA_DATA_HOME (else the XDG data home) / NAME (default \"kovra\").\n"
+    "The campaign is DIR/campaign.xml (--levels DIR, default \"data/logic/levels\").\n";
 
 bool parse_score(const char* text, std::int32_t& score)
 {
@@ -207,21 +205,24 @@ int run_campaign(const std::string& folder, const std::vector<std::string>& args
 
 int main(int argc, char** argv)
 {
-    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string command;
+    std::vector<std::string> args;  // the command, then its words
     std::string folder_name = "kovra";
     std::string levels_dir;
-    while (args.size() >= 2 && (args[0] == "--folder" || args[0] == "--levels")) {
-        (args[0] == "--folder" ? folder_name : levels_dir) = args[1];
-        args.erase(args.begin(), args.begin() + 2);
-    }
-    if (args.empty())
-        return usage();
+    kovra::CommandLine line(kUsage);
+    line.value("--folder", folder_name).value("--levels", levels_dir).positional("COMMAND", command).rest(args);
+    if (!line.parse(argc, argv))
+        return 2;
+    args.insert(args.begin(), command);
+    const auto usage = [&line] {
+        line.print_usage();
+        return 2;
+    };
     const std::string folder = user_data_folder(folder_name);
     if (folder.empty()) {
         std::fprintf(stderr, "players: no user data folder (set KOVRA_DATA_HOME or HOME)\n");
         return 1;
     }
-    const std::string& command = args[0];
     // The game's message boxes (a session shows what it could not read) go to stderr.
     (void)platform::set_message_box_handler([](const char* text, const char*, std::uint32_t, void*) {
         std::fprintf(stderr, "players: %s\n", text);

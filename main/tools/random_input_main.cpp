@@ -6,28 +6,16 @@
 
 #include "main/tools/random_input.h"
 
+#include "base/command_line.h"
 #include "base/xml_node_reader.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <iostream>
 #include <string>
 
 namespace {
 
-int random_input_usage()
-{
-    std::fputs("usage: random_input --seed N --seconds S [--skin FILE] [--size W H] [--out FILE]\n", stderr);
-    return 2;
-}
-
-bool read_number(const char* text, unsigned long limit, unsigned long& value)
-{
-    char* end = nullptr;
-    value = std::strtoul(text, &end, 10);
-    return end != text && *end == '\0' && value <= limit;
-}
 
 }  // namespace
 
@@ -36,29 +24,19 @@ int main(int argc, char** argv)
     kovra::game::tools::RandomInputSettings settings;
     std::string skin_file;
     std::string out_file;
-    bool seeded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        unsigned long value = 0, value2 = 0;
-        if (a == "--seed" && i + 1 < argc && read_number(argv[++i], 0xFFFFFFFFul, value)) {
-            settings.seed = static_cast<std::uint32_t>(value);
-            seeded = true;
-        } else if (a == "--seconds" && i + 1 < argc && read_number(argv[++i], 24ul * 3600, value))
-            settings.milliseconds = static_cast<std::uint32_t>(value * 1000);
-        else if (a == "--skin" && i + 1 < argc)
-            skin_file = argv[++i];
-        else if (a == "--size" && i + 2 < argc && read_number(argv[i + 1], 16384, value) &&
-                 read_number(argv[i + 2], 16384, value2) && value > 0 && value2 > 0) {
-            settings.screen_width = static_cast<int>(value);
-            settings.screen_height = static_cast<int>(value2);
-            i += 2;
-        } else if (a == "--out" && i + 1 < argc)
-            out_file = argv[++i];
-        else
-            return random_input_usage();
-    }
-    if (!seeded)
-        return random_input_usage();
+    std::uint32_t seconds = settings.milliseconds / 1000;
+    kovra::CommandLine line("usage: random_input --seed N --seconds S [--skin FILE] [--size W H] [--out FILE]\n");
+    line.value("--seed", settings.seed)
+        .required()
+        .value("--seconds", seconds, 0, 24 * 3600)
+        .value("--skin", skin_file)
+        .pair("--size", settings.screen_width, settings.screen_height, 1, 16384)
+        .value("--out", out_file);
+    if (!line.parse(argc, argv))
+        return 2;
+    if (line.given("--seconds"))
+        settings.milliseconds = seconds * 1000;
+
 
     std::vector<kovra::game::tools::ClickTarget> targets;
     if (!skin_file.empty()) {

@@ -5,6 +5,7 @@
 //   save_check USER_FOLDER
 // Exit status: 0 all clean, 1 a problem (each one printed), 2 usage.
 
+#include "base/command_line.h"
 #include "base/io/stream_values.h"
 #include "core/player_file.h"
 #include "core/profiles.h"
@@ -84,11 +85,11 @@ void check(const std::string& folder)
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fputs("usage: save_check USER_FOLDER\n", stderr);
+    std::string folder;
+    kovra::CommandLine line("usage: save_check USER_FOLDER\n");
+    line.positional("USER_FOLDER", folder);
+    if (!line.parse(argc, argv))
         return 2;
-    }
-    std::string folder = argv[1];
     if (!folder.ends_with('/'))
         folder += '/';
     // A box a reader shows is a problem said on the output, never a wait for an answer.

@@ -4,8 +4,10 @@
 // ("--table" for the hostless one, "--box-shot", "--box-reference" and "--cheating" for the
 // host's). Any other option, or a value missing, refuses the line; type, id and shot are required.
 
+#include "base/command_line.h"
+
 #include <algorithm>
-#include <cstdlib>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -23,56 +25,43 @@ struct DemoOptions {
     std::string box_shot;
     std::string box_reference;
     int frames = 1;
-    unsigned seed = 1;
+    std::uint32_t seed = 1;
     bool expect_complete = false;
     bool cheating = false;  // the developer switch "debug/@cheating"
 };
 
-inline bool parse_demo_options(int argc, char** argv, DemoOptions& options, std::initializer_list<std::string_view> extra)
+// On a fault prints `usage` to stderr and answers false.
+inline bool parse_demo_options(int argc, char** argv, DemoOptions& options, std::initializer_list<std::string_view> extra,
+                               std::string usage)
 {
     const auto known = [&](std::string_view a) { return std::find(extra.begin(), extra.end(), a) != extra.end(); };
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (a == "--headless")
-            continue;  // the only way these programs draw
-        if (a == "--expect-complete") {
-            options.expect_complete = true;
-            continue;
-        }
-        if (a == "--cheating" && known(a)) {
-            options.cheating = true;
-            continue;
-        }
-        if (i + 1 >= argc)
-            return false;
-        const char* value = argv[++i];
-        if (a == "--type") {
-            options.type = value;
-        } else if (a == "--id") {
-            options.id = value;
-        } else if (a == "--data") {
-            options.data = value;
-        } else if (a == "--script") {
-            options.script = value;
-        } else if (a == "--frames") {
-            options.frames = std::atoi(value);
-        } else if (a == "--seed") {
-            options.seed = static_cast<unsigned>(std::strtoul(value, nullptr, 10));
-        } else if (a == "--reference") {
-            options.reference = value;
-        } else if (a == "--shot") {
-            options.shot = value;
-        } else if (a == "--table" && known(a)) {
-            options.table = value;
-        } else if (a == "--box-shot" && known(a)) {
-            options.box_shot = value;
-        } else if (a == "--box-reference" && known(a)) {
-            options.box_reference = value;
-        } else {
-            return false;
-        }
+    bool headless = false;  // the only way these programs draw
+    kovra::CommandLine line(std::move(usage));
+    line.flag("--headless", headless)
+        .flag("--expect-complete", options.expect_complete)
+        .value("--type", options.type)
+        .value("--id", options.id)
+        .value("--data", options.data)
+        .value("--script", options.script)
+        .value("--frames", options.frames)
+        .value("--seed", options.seed)
+        .value("--reference", options.reference)
+        .value("--shot", options.shot);
+    if (known("--cheating"))
+        line.flag("--cheating", options.cheating);
+    if (known("--table"))
+        line.value("--table", options.table);
+    if (known("--box-shot"))
+        line.value("--box-shot", options.box_shot);
+    if (known("--box-reference"))
+        line.value("--box-reference", options.box_reference);
+    if (!line.parse(argc, argv))
+        return false;
+    if (options.type.empty() || options.id.empty() || options.shot.empty()) {
+        line.print_usage();
+        return false;
     }
-    return !options.type.empty() && !options.id.empty() && !options.shot.empty();
+    return true;
 }
 
 }  // namespace kovra::minigames::testing

@@ -159,11 +159,12 @@ int main(int argc, char** argv)
 {
     Options options;
     options.data = KOVRA_BUILD_DATA_DIR;
-    if (!kovra::minigames::testing::parse_demo_options(argc, argv, options, {"--table"})) {
-        std::fprintf(stderr, "usage: minigame_demo --headless --type TYPE --id ID [--data FOLDER] [--table FILE] "
-                             "[--seed N] [--script FILE] [--frames N] [--expect-complete] --shot FILE.png\n");
+    if (!kovra::minigames::testing::parse_demo_options(
+            argc, argv, options, {"--table"},
+            "usage: minigame_demo --headless --type TYPE --id ID [--data FOLDER] [--table FILE] "
+            "[--seed N] [--script FILE] [--frames N] [--expect-complete] --shot FILE.png\n"))
         return 2;
-    }
+
     // Read before the skins change the current folder.
     std::string script;
     if (!options.script.empty()) {

@@ -10,6 +10,7 @@
 
 #include "minigames/common/mini_game_types.h"
 
+#include "base/command_line.h"
 #include "base/config_store.h"
 #include "base/xml_attributes_reader.h"
 
@@ -26,19 +27,15 @@ int main(int argc, char** argv)
     std::string id;
     std::string root;
     std::string script_file;
-    bool known = argc % 2 == 1;
-    for (int i = 1; known && i + 1 < argc; i += 2) {
-        const std::string a = argv[i];
-        std::string* target = a == "--table" ? &table_file : a == "--id" ? &id : a == "--root" ? &root
-                            : a == "--script" ? &script_file : nullptr;
-        known = target != nullptr;
-        if (target)
-            *target = argv[i + 1];
-    }
-    if (!known || table_file.empty() || id.empty() || root.empty() || script_file.empty()) {
-        std::fprintf(stderr, "usage: walk_edit --table FILE --id ID --root FOLDER --script FILE\n");
+    kovra::CommandLine line("usage: walk_edit --table FILE --id ID --root FOLDER --script FILE\n");
+    line.value("--table", table_file).value("--id", id).value("--root", root).value("--script", script_file);
+    if (!line.parse(argc, argv))
+        return 1;
+    if (table_file.empty() || id.empty() || root.empty() || script_file.empty()) {
+        line.print_usage();
         return 1;
     }
+
     std::ifstream in(script_file);
     if (!in) {
         std::fprintf(stderr, "walk_edit: cannot read the script \"%s\"\n", script_file.c_str());

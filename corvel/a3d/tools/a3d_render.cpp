@@ -11,11 +11,10 @@
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
 #include "framework/raster/rasterizer_table.h"
+#include "base/command_line.h"
 
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <functional>
 #include <string>
@@ -42,51 +41,34 @@ public:
     }
 };
 
-bool parse_float(const char* text, float& value)
-{
-    char* end = nullptr;
-    value = std::strtof(text, &end);
-    return end != text && *end == '\0' && std::isfinite(value);
-}
-
-int usage()
-{
-    std::fprintf(stderr,
-                 "usage: a3d_render FILE TIME OUT.png [--size W H] [--origin X Y] [--placeholder-textures]\n");
-    return 2;
-}
 
 }  // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 4)
-        return usage();
+    std::string file, out;
     float time = 0;
-    if (!parse_float(argv[2], time))
-        return usage();
     float size[2] = {0, 0}, origin[2] = {0, 0};
-    bool sized = false, placed = false, placeholders = false;
-    for (int i = 4; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--placeholder-textures") == 0) {
-            placeholders = true;
-        } else if ((std::strcmp(argv[i], "--size") == 0 || std::strcmp(argv[i], "--origin") == 0) && i + 2 < argc) {
-            float* pair = argv[i][2] == 's' ? size : origin;
-            (argv[i][2] == 's' ? sized : placed) = true;
-            if (!parse_float(argv[i + 1], pair[0]) || !parse_float(argv[i + 2], pair[1]))
-                return usage();
-            i += 2;
-        } else {
-            return usage();
-        }
-    }
+    bool placeholders = false;
+    kovra::CommandLine line(
+        "usage: a3d_render FILE TIME OUT.png [--size W H] [--origin X Y] [--placeholder-textures]\n");
+    line.positional("FILE", file)
+        .positional("TIME", time)
+        .positional("OUT.png", out)
+        .pair("--size", size[0], size[1])
+        .pair("--origin", origin[0], origin[1])
+        .flag("--placeholder-textures", placeholders);
+    if (!line.parse(argc, argv))
+        return 2;
+    const bool sized = line.given("--size"), placed = line.given("--origin");
+
     Tulo::InitRasterizerTable();
     PlaceholderTextures placeholder_source;
     TextureSource& textures =
         placeholders ? static_cast<TextureSource&>(placeholder_source) : kovra::corvel::a3d::default_texture_source();
     std::shared_ptr<kovra::corvel::a3d::Animation> animation;
     try {
-        animation = kovra::corvel::a3d::open_animation(argv[1], textures);
+        animation = kovra::corvel::a3d::open_animation(file, textures);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "a3d_render: %s\n", e.what());
         return 1;
@@ -109,8 +91,8 @@ int main(int argc, char** argv)
     frame.ClearToTransparent();
     Tulo::Graphics g(&frame);
     animation->render(&g, origin[0], origin[1], time);
-    if (!Tulo::SavePng(argv[3], frame)) {
-        std::fprintf(stderr, "a3d_render: cannot write \"%s\"\n", argv[3]);
+    if (!Tulo::SavePng(out, frame)) {
+        std::fprintf(stderr, "a3d_render: cannot write \"%s\"\n", out.c_str());
         return 1;
     }
     return 0;

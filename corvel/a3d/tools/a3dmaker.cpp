@@ -3,6 +3,7 @@
 #include "corvel/a3d/animation.h"
 #include "corvel/a3d/animation_file.h"
 #include "corvel/a3d/tools/a3d_description.h"
+#include "base/command_line.h"
 
 #include <cstdio>
 #include <exception>
@@ -10,23 +11,25 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: a3dmaker DESCRIPTION OUTPUT.a3d\n");
+    std::string description_file;
+    std::string out_file;
+    kovra::CommandLine line("usage: a3dmaker DESCRIPTION OUTPUT.a3d\n");
+    line.positional("DESCRIPTION", description_file).positional("OUTPUT.a3d", out_file);
+    if (!line.parse(argc, argv))
         return 2;
-    }
-    std::ifstream description(argv[1]);
+    std::ifstream description(description_file);
     if (!description) {
-        std::fprintf(stderr, "a3dmaker: cannot open \"%s\"\n", argv[1]);
+        std::fprintf(stderr, "a3dmaker: cannot open \"%s\"\n", description_file.c_str());
         return 1;
     }
     try {
         const auto animation = kovra::corvel::a3d::build_animation(description);
-        if (!kovra::corvel::a3d::save_animation_file(argv[2], *animation)) {
-            std::fprintf(stderr, "a3dmaker: cannot write \"%s\"\n", argv[2]);
+        if (!kovra::corvel::a3d::save_animation_file(out_file, *animation)) {
+            std::fprintf(stderr, "a3dmaker: cannot write \"%s\"\n", out_file.c_str());
             return 1;
         }
     } catch (const std::exception& e) {
-        std::fprintf(stderr, "a3dmaker: %s: %s\n", argv[1], e.what());
+        std::fprintf(stderr, "a3dmaker: %s: %s\n", description_file.c_str(), e.what());
         return 1;
     }
     return 0;

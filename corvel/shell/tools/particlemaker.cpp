@@ -7,6 +7,7 @@
 //   color_start R G B A | color_end R G B A | color_variation V | alpha_variation V
 
 #include "corvel/shell/particle_emitter.h"
+#include "base/command_line.h"
 
 #include <cstdio>
 #include <fstream>
@@ -81,23 +82,24 @@ bool parse(std::istream& in, ParticleDescription& d, std::string& error)
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fputs("usage: particlemaker DESCRIPTION OUT.psi\n", stderr);
+    std::string description_file;
+    std::string out;
+    kovra::CommandLine line("usage: particlemaker DESCRIPTION OUT.psi\n");
+    line.positional("DESCRIPTION", description_file).positional("OUT.psi", out);
+    if (!line.parse(argc, argv))
         return 2;
-    }
-    std::ifstream in(argv[1]);
+    std::ifstream in(description_file);
     if (!in) {
-        std::fprintf(stderr, "particlemaker: cannot read \"%s\"\n", argv[1]);
+        std::fprintf(stderr, "particlemaker: cannot read \"%s\"\n", description_file.c_str());
         return 1;
     }
     ParticleDescription description;
     std::string error;
     if (!parse(in, description, error)) {
-        std::fprintf(stderr, "particlemaker: %s: %s\n", argv[1], error.c_str());
+        std::fprintf(stderr, "particlemaker: %s: %s\n", description_file.c_str(), error.c_str());
         return 1;
     }
     const auto bytes = description.to_bytes();
-    const std::string out = argv[2];
     const std::string temporary = out + ".tmp";
     {
         std::ofstream file(temporary, std::ios::binary);

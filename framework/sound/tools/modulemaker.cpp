@@ -5,6 +5,7 @@
 
 #include "framework/sound/tools/module_description.h"
 
+#include "base/command_line.h"
 #include "base/replace_file.h"
 
 #include <cstdio>
@@ -14,13 +15,15 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fputs("usage: modulemaker DESCRIPTION OUT.mod\n", stderr);
+    std::string description_file;
+    std::string out_file;
+    kovra::CommandLine line("usage: modulemaker DESCRIPTION OUT.mod\n");
+    line.positional("DESCRIPTION", description_file).positional("OUT.mod", out_file);
+    if (!line.parse(argc, argv))
         return 2;
-    }
-    std::ifstream in(argv[1]);
+    std::ifstream in(description_file);
     if (!in) {
-        std::fprintf(stderr, "modulemaker: cannot read \"%s\"\n", argv[1]);
+        std::fprintf(stderr, "modulemaker: cannot read \"%s\"\n", description_file.c_str());
         return 1;
     }
     std::stringstream text;
@@ -28,12 +31,12 @@ int main(int argc, char** argv)
     std::string error;
     const auto description = Tulo::ParseModuleDescription(text.str(), error);
     if (!description) {
-        std::fprintf(stderr, "modulemaker: %s: %s\n", argv[1], error.c_str());
+        std::fprintf(stderr, "modulemaker: %s: %s\n", description_file.c_str(), error.c_str());
         return 1;
     }
     const std::vector<std::uint8_t> bytes = Tulo::WriteModFile(*description);
-    if (!kovra::replace_file(argv[2], std::string(bytes.begin(), bytes.end()))) {
-        std::fprintf(stderr, "modulemaker: cannot write \"%s\"\n", argv[2]);
+    if (!kovra::replace_file(out_file, std::string(bytes.begin(), bytes.end()))) {
+        std::fprintf(stderr, "modulemaker: cannot write \"%s\"\n", out_file.c_str());
         return 1;
     }
     return 0;

@@ -4,6 +4,7 @@
 
 #include "framework/sound/tools/sound_description.h"
 
+#include "base/command_line.h"
 #include "base/replace_file.h"
 
 #include <vorbis/vorbisenc.h>
@@ -94,13 +95,15 @@ bool EncodeOggVorbis(const Tulo::SoundDescription& d, const std::vector<float>& 
 
 int main(int argc, char** argv)
 {
-    if (argc != 3) {
-        std::fputs("usage: soundmaker DESCRIPTION OUT.ogg\n", stderr);
+    std::string description_file;
+    std::string out_file;
+    kovra::CommandLine line("usage: soundmaker DESCRIPTION OUT.ogg\n");
+    line.positional("DESCRIPTION", description_file).positional("OUT.ogg", out_file);
+    if (!line.parse(argc, argv))
         return 2;
-    }
-    std::ifstream file(argv[1], std::ios::binary);
+    std::ifstream file(description_file, std::ios::binary);
     if (!file) {
-        std::fprintf(stderr, "soundmaker: cannot read \"%s\"\n", argv[1]);
+        std::fprintf(stderr, "soundmaker: cannot read \"%s\"\n", description_file.c_str());
         return 1;
     }
     std::stringstream text;
@@ -108,17 +111,17 @@ int main(int argc, char** argv)
     std::string error;
     const auto description = Tulo::ParseSoundDescription(text.str(), error);
     if (!description) {
-        std::fprintf(stderr, "soundmaker: %s: %s\n", argv[1], error.c_str());
+        std::fprintf(stderr, "soundmaker: %s: %s\n", description_file.c_str(), error.c_str());
         return 1;
     }
     std::string ogg;
     if (!EncodeOggVorbis(*description, Tulo::SynthesizeSound(*description), ogg)) {
-        std::fprintf(stderr, "soundmaker: %s: the encoder refuses %d channels at %d Hz\n", argv[1], description->channels,
-                     description->rate);
+        std::fprintf(stderr, "soundmaker: %s: the encoder refuses %d channels at %d Hz\n", description_file.c_str(),
+                     description->channels, description->rate);
         return 1;
     }
-    if (!kovra::replace_file(argv[2], ogg)) {
-        std::fprintf(stderr, "soundmaker: cannot write \"%s\"\n", argv[2]);
+    if (!kovra::replace_file(out_file, ogg)) {
+        std::fprintf(stderr, "soundmaker: cannot write \"%s\"\n", out_file.c_str());
         return 1;
     }
     return 0;
