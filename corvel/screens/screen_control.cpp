@@ -10,7 +10,7 @@
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 
-#include "base/file_operations.h"
+#include "base/pak_interface.h"
 
 #include <filesystem>
 
@@ -52,8 +52,9 @@ void ScreenControl::choose_background()
     std::string value;
     if (common && common->try_string_value(path + "/backgroundA3D-image", "path", value) && !value.empty()) {
         std::string animation_path;
-        if (!file_exists(value)) {
-            if (file_exists(value + ".a3d"))
+        // Asked of the pack layer: the animation may lie in "main.pak".
+        if (!pak_interface().file_exists(value.c_str())) {
+            if (pak_interface().file_exists((value + ".a3d").c_str()))
                 animation_path = value + ".a3d";
         } else if (ends_with_a3d(value)) {
             animation_path = value;

@@ -9,7 +9,7 @@
 #include "framework/fonts/memory_font_host.h"
 #include "framework/image/memory_image.h"
 
-#include "base/file_operations.h"
+#include "base/pak_interface.h"
 #include "base/profiler.h"
 
 namespace kovra::corvel {
@@ -116,10 +116,12 @@ std::shared_ptr<Tulo::ImageFont> Skin::image_font(const std::string& file_path)
 {
     if (file_path.empty())
         return nullptr;
+    // Asked of the pack layer: a font in "main.pak" counts as well as one on the disk.
+    PakInterfaceBase& files = pak_interface();
     const std::string local = PathManager::resource_local_path(file_path);
-    if (file_exists(local))
+    if (files.file_exists(local.c_str()))
         return std::make_shared<Tulo::ImageFont>(&font_host(), local);
-    if (file_exists(file_path))
+    if (files.file_exists(file_path.c_str()))
         return std::make_shared<Tulo::ImageFont>(&font_host(), file_path);
     return nullptr;
 }

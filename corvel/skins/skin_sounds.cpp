@@ -4,7 +4,7 @@
 #include "framework/sound/sound_manager.h"
 #include "framework/util/mersenne_random.h"
 
-#include "base/file_operations.h"
+#include "base/pak_interface.h"
 #include "base/log.h"
 #include "base/process_paths.h"
 
@@ -125,10 +125,10 @@ int play_sound_variant(const std::string& path, bool loop)
         const std::string candidate = base + "_" + std::to_string(n);
         bool exists = false;
         if (has_extension)
-            exists = file_exists(candidate + extension);
+            exists = pak_interface().file_exists((candidate + extension).c_str());
         else
             for (const char* e : {".wav", ".ogg", ".mp3", ".au"})
-                exists = exists || file_exists(candidate + e);
+                exists = exists || pak_interface().file_exists((candidate + e).c_str());
         if (!exists)
             break;
         candidates.push_back(candidate + extension);
