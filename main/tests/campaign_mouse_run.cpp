@@ -39,6 +39,7 @@
 #include "platform/headless/headless_window_system.h"
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/text.h"
 
 #include <gtest/gtest.h>
 
@@ -198,7 +199,8 @@ MouseCampaignReplay replay_mouse_campaign(const std::string& listing, const test
 std::string mouse_campaign_errors(const std::string& log)
 {
     const std::string candles = "EXPECT: Не идентифицирован объект, зажигающий свечи";
-    const std::string forester_bonus = "EXPECT: tasks_list не смог создать output_group_1";
+    // The task list writes this one in the program's 8-bit code page.
+    const std::string forester_bonus = "EXPECT: " + platform::utf8_to_ansi("tasks_list не смог создать output_group_1");
     std::string found;
     std::istringstream lines(log);
     for (std::string line; std::getline(lines, line);)
