@@ -3,7 +3,7 @@
 #   cmake -DROOT=<source folder> -P cmake/check_layers.cmake
 # Fails listing every include that reaches upward or sideways, between layers and between the
 # rooms of a layer that has a room order. It also fails on a game action named by its bare number
-# anywhere but the catalogue (core/game_action_id.h).
+# anywhere but the catalogue (core/actions/game_action_id.h).
 
 cmake_policy(SET CMP0007 NEW)
 cmake_policy(SET CMP0057 NEW)
@@ -34,6 +34,7 @@ set(layers platform base core logic framework corvel gui main minigames editors)
 set(room_exempt tests testing tools fuzz)
 set(room_order_platform "." "headless sdl")
 set(room_order_base "." "io" "math" "properties")
+set(room_order_core "." "actions player skin" "campaign results" "session")
 set(room_order_minigames
     "common"
     "associations board_recovery carving combination_lock gears painter pick_lock pipe pipe_move puzzle puzzle_rotation quorbix radio walk"
@@ -165,7 +166,7 @@ foreach(layer IN LISTS layers)
     continue()
   endif()
   file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
-  list(REMOVE_ITEM files core/game_action_id.h)
+  list(REMOVE_ITEM files core/actions/game_action_id.h)
   foreach(file IN LISTS files)
     file(STRINGS ${ROOT}/${file} hits REGEX "${bare_action_regex}")
     foreach(hit IN LISTS hits)

@@ -1,5 +1,5 @@
 #include "core/file_path_parts.h"
-#include "core/skin_vectors.h"
+#include "core/skin/skin_vectors.h"
 
 #include "base/config_store.h"
 #include "base/log_settings.h"

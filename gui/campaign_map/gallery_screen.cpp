@@ -10,7 +10,7 @@
 #include "base/profiler.h"
 #include "base/report.h"
 #include "core/game_lib_strings.h"
-#include "core/session.h"
+#include "core/session/session.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"

@@ -9,9 +9,9 @@
 #include "gui/session/session_controller.h"
 
 #include "base/report.h"
-#include "core/campaign_player.h"
-#include "core/campaign_progress_base.h"
-#include "core/chapter_descriptor.h"
+#include "core/campaign/campaign_player.h"
+#include "core/campaign/campaign_progress_base.h"
+#include "core/campaign/chapter_descriptor.h"
 #include "core/game_lib_strings.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/screens/screen_control.h"

@@ -3,7 +3,7 @@
 
 #include "gui/desktop/game_desktop.h"
 
-#include "core/session.h"
+#include "core/session/session.h"
 #include "corvel/events/events.h"
 #include "corvel/skins/skin.h"
 #include "framework/app/tulo_app_base.h"

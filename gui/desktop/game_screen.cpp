@@ -5,7 +5,7 @@
 #include "base/exception.h"
 #include "base/log.h"
 #include "base/profiler.h"
-#include "core/session.h"
+#include "core/session/session.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin_sounds.h"
 #include "gui/app/cursor_manager.h"

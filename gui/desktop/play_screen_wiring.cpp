@@ -2,9 +2,9 @@
 
 #include "base/log.h"
 #include "base/report.h"
-#include "core/campaign_player.h"
-#include "core/profile.h"
-#include "core/session.h"
+#include "core/campaign/campaign_player.h"
+#include "core/player/profile.h"
+#include "core/session/session.h"
 #include "corvel/skins/skin.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/desktop/game_screen.h"

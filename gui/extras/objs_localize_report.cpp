@@ -2,8 +2,8 @@
 
 #include "base/log.h"
 #include "base/report.h"
-#include "core/campaign_base.h"
-#include "core/level_action_data.h"
+#include "core/campaign/campaign_base.h"
+#include "core/campaign/level_action_data.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/memory_image.h"
 #include "framework/image_files/image_lib.h"

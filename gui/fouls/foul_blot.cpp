@@ -7,7 +7,7 @@
 #include "base/log.h"
 #include "base/profiler.h"
 #include "base/report.h"
-#include "core/skin_attributes.h"
+#include "core/skin/skin_attributes.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"

@@ -2,9 +2,9 @@
 
 #include "base/config_value.h"
 #include "base/report.h"
-#include "core/campaign_progress_data.h"
+#include "core/campaign/campaign_progress_data.h"
 #include "core/game_lib_strings.h"
-#include "core/skin_attributes.h"
+#include "core/skin/skin_attributes.h"
 #include "corvel/controls/animation_spot.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/controls/string_spot.h"

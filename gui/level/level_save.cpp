@@ -6,8 +6,8 @@
 #include "base/io/stream_values.h"
 #include "base/log.h"
 #include "base/xml_attributes_reader.h"
-#include "core/player_file.h"
-#include "core/session.h"
+#include "core/player/player_file.h"
+#include "core/session/session.h"
 #include "gui/level/level_files.h"
 #include "logic/game/game.h"
 

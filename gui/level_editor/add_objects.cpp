@@ -6,7 +6,7 @@
 
 #include "base/config_value.h"
 #include "base/report.h"
-#include "core/session.h"
+#include "core/session/session.h"
 #include "corvel/skins/skin.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/lib/path_functions.h"

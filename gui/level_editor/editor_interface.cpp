@@ -19,7 +19,7 @@
 #include "logic/objects_data/objs_data_manager_queries.h"
 #include "logic/objects_data/objs_data_reader.h"
 #include "logic/objects_data/presentation_data.h"
-#include "core/session.h"
+#include "core/session/session.h"
 
 #include <algorithm>
 #include <exception>

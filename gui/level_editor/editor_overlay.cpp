@@ -5,7 +5,7 @@
 #include "gui/level_editor/editor_interface.h"
 
 #include "base/profiler.h"
-#include "core/session.h"
+#include "core/session/session.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/color.h"
 #include "framework/image/font.h"

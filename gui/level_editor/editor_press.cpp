@@ -4,7 +4,7 @@
 #include "gui/level_editor/editor_interface.h"
 
 #include "base/report.h"
-#include "core/session.h"
+#include "core/session/session.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
 #include "gui/desktop/game_desktop.h"

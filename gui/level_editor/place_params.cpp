@@ -5,7 +5,7 @@
 
 #include "base/log.h"
 #include "base/report.h"
-#include "core/session.h"
+#include "core/session/session.h"
 #include "framework/image/color.h"
 #include "gui/desktop/desktop_config.h"
 #include "gui/desktop/game_desktop.h"

@@ -3,7 +3,7 @@
 #include "base/io/stream_values.h"
 #include "base/report.h"
 #include "base/xml_attributes_reader.h"
-#include "core/skin_attributes.h"
+#include "core/skin/skin_attributes.h"
 
 #include <cstdint>
 

@@ -10,7 +10,7 @@
 #include "gui/view/images_cache_worker.h"
 #include "gui/view/obj_renderer.h"
 
-#include "core/session.h"
+#include "core/session/session.h"
 #include "corvel/controls/static_controls.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"

@@ -13,12 +13,12 @@
 #include "gui/session/session_controller.h"
 #include "gui/story/comics_screen.h"
 
-#include "core/campaign_base.h"
-#include "core/campaign_player.h"
-#include "core/campaign_progress_base.h"
-#include "core/profile.h"
-#include "core/profiles.h"
-#include "core/session.h"
+#include "core/campaign/campaign_base.h"
+#include "core/campaign/campaign_player.h"
+#include "core/campaign/campaign_progress_base.h"
+#include "core/player/profile.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
 #include "logic/objects_data/objs_data_reader.h"
 
 #include "base/config_value.h"

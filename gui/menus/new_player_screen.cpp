@@ -4,8 +4,8 @@
 #include "gui/session/session_controller.h"
 
 #include "base/config_value.h"
-#include "core/profiles.h"
-#include "core/session.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/screens/push_screen_effect.h"
 #include "corvel/screens/screen_control.h"

@@ -8,8 +8,8 @@
 #include "gui/session/session_controller.h"
 
 #include "core/game_lib_strings.h"
-#include "core/profile.h"
-#include "core/session.h"
+#include "core/player/profile.h"
+#include "core/session/session.h"
 #include "logic/actions/session_game_actions.h"
 
 #include "base/log.h"

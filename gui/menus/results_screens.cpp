@@ -6,9 +6,9 @@
 
 #include "base/report.h"
 #include "base/str_dup.h"
-#include "core/game_score_result.h"
-#include "core/results_manager.h"
-#include "core/session.h"
+#include "core/results/game_score_result.h"
+#include "core/results/results_manager.h"
+#include "core/session/session.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/screens/push_screen_effect.h"
 #include "corvel/screens/screen_control.h"

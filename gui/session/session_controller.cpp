@@ -3,7 +3,7 @@
 #include "gui/session/basic_screen.h"
 #include "gui/session/loading_screen.h"
 #include "gui/session/screen_system.h"
-#include "core/session.h"
+#include "core/session/session.h"
 #include "logic/actions/session_game_actions.h"
 #include "logic/objects_data/objs_data_reader.h"
 #include "framework/app/tulo_app_base.h"

@@ -10,9 +10,9 @@
 #include "gui/tools/demo_skins.h"
 
 #include "base/config_store.h"
-#include "core/profiles.h"
-#include "core/session.h"
-#include "core/skin_attributes.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
+#include "core/skin/skin_attributes.h"
 #include "corvel/screens/basic_screen.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"

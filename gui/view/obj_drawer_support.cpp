@@ -2,7 +2,7 @@
 
 #include "base/config_value.h"
 #include "base/report.h"
-#include "core/skin_attributes.h"
+#include "core/skin/skin_attributes.h"
 #include "corvel/a3d/load_animation.h"
 #include "corvel/a3d/texture_source.h"
 #include "framework/image/image.h"

@@ -2,7 +2,7 @@
 
 #include "base/config_value.h"
 #include "base/report.h"
-#include "core/skin_attributes.h"
+#include "core/skin/skin_attributes.h"
 #include "corvel/controls/tooltip.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"

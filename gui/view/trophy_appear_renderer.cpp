@@ -5,7 +5,7 @@
 
 #include "base/code_page.h"
 #include "base/config_value.h"
-#include "core/session.h"
+#include "core/session/session.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"

@@ -3,7 +3,7 @@
 
 #include "base/profiler.h"
 #include "base/report.h"
-#include "core/skin_values.h"
+#include "core/skin/skin_values.h"
 #include "logic/bonuses/bonus_good_clicks.h"
 #include "logic/bonuses/bonus_task_manager.h"
 #include "logic/bonuses/bonus_tasks_schedule_manager.h"

@@ -5,7 +5,7 @@
 // screen's answers. Game implements it; the parts hold this face, never the Game itself.
 
 #include "base/math/point2.h"
-#include "core/campaign_progress_data.h"
+#include "core/campaign/campaign_progress_data.h"
 #include "logic/actions/game_action.h"
 #include "logic/geometry/level_windows.h"
 #include "logic/geometry/planes.h"

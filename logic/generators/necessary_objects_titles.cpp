@@ -6,7 +6,7 @@
 #include "base/report.h"
 #include "base/xml_node.h"
 #include "base/xml_node_reader.h"
-#include "core/skin_values.h"
+#include "core/skin/skin_values.h"
 #include "logic/game/game_context.h"
 #include "logic/game/game_rule_config.h"
 #include "logic/generators/necessary_objects_placement.h"

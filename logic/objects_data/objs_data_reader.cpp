@@ -12,7 +12,7 @@
 #include "base/xml_attributes_reader.h"
 #include "base/xml_node_reader.h"
 #include "core/core_config.h"
-#include "core/skin_images.h"
+#include "core/skin/skin_images.h"
 #include "logic/game/game_rule_config.h"
 #include "logic/level/level_marking.h"
 #include "logic/level/play_params.h"

@@ -12,7 +12,7 @@
 // include the logic layer.
 
 #include "base/str_dup.h"
-#include "core/argb_image.h"
+#include "core/skin/argb_image.h"
 #include "logic/objects_data/obj_data_state.h"
 #include "logic/objects_data/objs_data_manager.h"
 

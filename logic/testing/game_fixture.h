@@ -3,7 +3,7 @@
 // action sink, a player's items in memory and the ids of every action the game posted.
 
 #include "base/config_store.h"
-#include "core/campaign_progress_data.h"
+#include "core/campaign/campaign_progress_data.h"
 #include "logic/game/game.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/game/game_creator.h"

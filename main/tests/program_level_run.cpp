@@ -7,9 +7,9 @@
 // The references are remade on purpose only:
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_run_tests --gtest_filter='ProgramLevel*'
 
-#include "core/level_id.h"
-#include "core/results_manager.h"
-#include "core/score_level_result.h"
+#include "core/campaign/level_id.h"
+#include "core/results/results_manager.h"
+#include "core/results/score_level_result.h"
 #include "gui/testing/reference_image.h"
 #include "main/tests/game_folder.h"
 #include "main/tests/level_recording.h"

@@ -13,7 +13,7 @@
 
 #include "base/config_store.h"
 #include "base/testing/log_capture.h"
-#include "core/result_entry.h"
+#include "core/results/result_entry.h"
 #include "logic/game/game.h"
 
 #include <gtest/gtest.h>

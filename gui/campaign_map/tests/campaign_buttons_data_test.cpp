@@ -7,7 +7,7 @@
 
 #include "base/testing/log_capture.h"
 #include "base/xml_attributes_reader.h"
-#include "core/campaign_graph.h"
+#include "core/campaign/campaign_graph.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "base/io/istream.h"
 #include "base/io/ostream.h"
 #include "base/io/stream_values.h"
-#include "core/player_file.h"
+#include "core/player/player_file.h"
 #include "gui/level/level_save_peek.h"
 #include "gui/level/restart_snapshot.h"
 #include "gui/level/tests/forest_home.h"

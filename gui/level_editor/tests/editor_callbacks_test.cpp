@@ -5,7 +5,7 @@
 #include "gui/level_editor/editor_callbacks.h"
 
 #include "base/testing/log_capture.h"
-#include "core/session.h"
+#include "core/session/session.h"
 #include "gui/level_editor/drawing_params_clipboard.h"
 #include "gui/level_editor/tests/editor_test_support.h"
 #include "logic/objects_data/dynamic_obj_data.h"

@@ -9,7 +9,7 @@
 #include "corvel/events/events.h"
 #include "gui/level_editor/editor_module.h"
 #include "gui/level_editor/tests/editor_test_support.h"
-#include "core/session.h"
+#include "core/session/session.h"
 #include "gui/view/level_positions.h"
 #include "logic/game/game.h"
 #include "logic/level/level_marking.h"

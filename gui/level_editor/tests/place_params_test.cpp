@@ -11,7 +11,7 @@
 #include "logic/objects/obj_action_tooltip.h"
 #include "logic/objects/obj_reaction.h"
 #include "logic/objects_data/objs_data_reader.h"
-#include "core/session.h"
+#include "core/session/session.h"
 #include "platform/message_box.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "gui/story/comics_screen.h"
 
 #include "base/config_store.h"
-#include "core/campaign_base.h"
-#include "core/campaign_progress_base.h"
+#include "core/campaign/campaign_base.h"
+#include "core/campaign/campaign_progress_base.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/controls/text_spot_prop.h"
 #include "corvel/screens/corvel_screen_system.h"

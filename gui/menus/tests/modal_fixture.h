@@ -5,8 +5,8 @@
 
 #include "gui/session/tests/session_fixture.h"
 
-#include "core/profiles.h"
-#include "core/session.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
 #include "corvel/controls/control.h"
 #include "corvel/screens/corvel_screen_system.h"
 #include "logic/actions/game_action_catalogue.h"

@@ -6,9 +6,9 @@
 #include "gui/testing/pictures_by_path.h"
 #include "gui/testing/test_images.h"
 
-#include "core/profile.h"
-#include "core/profiles.h"
-#include "core/session.h"
+#include "core/player/profile.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/actions/session_game_actions.h"
 #include "corvel/screens/corvel_screen_system.h"

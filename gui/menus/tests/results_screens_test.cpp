@@ -5,12 +5,12 @@
 #include "gui/menus/tests/modal_fixture.h"
 
 #include "base/str_dup.h"
-#include "core/game_score_result.h"
-#include "core/game_time_result.h"
-#include "core/result_entry.h"
-#include "core/results_manager.h"
-#include "core/score_level_result.h"
-#include "core/skin_attributes.h"
+#include "core/results/game_score_result.h"
+#include "core/results/game_time_result.h"
+#include "core/results/result_entry.h"
+#include "core/results/results_manager.h"
+#include "core/results/score_level_result.h"
+#include "core/skin/skin_attributes.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "platform/text.h"
 

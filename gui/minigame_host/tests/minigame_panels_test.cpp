@@ -16,8 +16,8 @@
 
 #include "base/config_store.h"
 #include "base/xml_attributes_reader.h"
-#include "core/profiles.h"
-#include "core/session.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
 #include "corvel/controls/basic_button.h"
 #include "corvel/controls/edit_box.h"
 #include "corvel/controls/image_check_button.h"

@@ -14,8 +14,8 @@
 
 #include "base/config_store.h"
 #include "base/xml_attributes_reader.h"
-#include "core/profiles.h"
-#include "core/session.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
 #include "logic/actions/session_game_actions.h"
 #include "platform/random.h"
 #include "platform/testing/temp_dir.h"

@@ -10,8 +10,8 @@
 
 #include "base/config_store.h"
 #include "base/testing/log_capture.h"
-#include "core/profiles.h"
-#include "core/session.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/actions/session_game_actions.h"
