@@ -33,7 +33,7 @@ set(layers platform base core logic framework corvel gui main minigames editors)
 # room. A room missing from its layer's order is an error, so that a new room gets its place.
 set(room_exempt tests testing tools fuzz)
 set(room_order_platform "." "headless sdl")
-set(room_order_base "." "io" "math" "properties")
+set(room_order_base "." "log" "debug files objects text" "io xml" "config math" "properties")
 set(room_order_core "." "actions player skin" "campaign results" "session")
 set(room_order_minigames
     "common"

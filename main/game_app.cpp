@@ -38,14 +38,14 @@
 #include "framework/surface/dd_image.h"
 #include "framework/raster/rasterizer_table.h"
 
-#include "base/config_store.h"
-#include "base/config_value.h"
-#include "base/file_operations.h"
-#include "base/log.h"
-#include "base/pak_interface.h"
+#include "base/config/config_store.h"
+#include "base/config/config_value.h"
+#include "base/files/file_operations.h"
+#include "base/log/log.h"
+#include "base/files/pak_interface.h"
 #include "base/properties/corvel_property_manager.h"
 #include "base/properties/property_manager_registry.h"
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -2,8 +2,8 @@
 
 #include "main/first_screens.h"
 
-#include "base/config_store.h"
-#include "base/log.h"
+#include "base/config/config_store.h"
+#include "base/log/log.h"
 #include "core/campaign/campaign_player.h"
 #include "core/campaign/campaign_progress_base.h"
 #include "core/player/profile.h"

@@ -1,7 +1,7 @@
 #include "core/campaign/campaign_base.h"
 
-#include "base/report.h"
-#include "base/xml_attributes_reader.h"
+#include "base/log/report.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "core/campaign/campaign_progress_base.h"
 
 #include <algorithm>

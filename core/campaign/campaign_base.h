@@ -3,7 +3,7 @@
 // kind (graph, random level, graph groups) derives from CampaignBase and the interfaces
 // below, owns its chapters and makes the progress objects of its kind.
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "core/campaign/level_action_descriptor.h"
 #include "core/campaign/level_id.h"
 

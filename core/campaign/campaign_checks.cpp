@@ -1,6 +1,6 @@
 #include "core/campaign/campaign_checks.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <algorithm>
 #include <cstddef>

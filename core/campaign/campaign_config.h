@@ -1,7 +1,7 @@
 #pragma once
 // Configuration values of the campaign (application store).
 
-#include "base/config_value.h"
+#include "base/config/config_value.h"
 
 #include <string>
 

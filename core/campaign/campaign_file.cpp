@@ -1,7 +1,7 @@
 #include "core/campaign/campaign_file.h"
 
-#include "base/pak_interface.h"
-#include "base/report.h"
+#include "base/files/pak_interface.h"
+#include "base/log/report.h"
 #include "core/campaign/campaign_config.h"
 #include "core/skin/skin_values.h"
 

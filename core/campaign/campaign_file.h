@@ -3,7 +3,7 @@
 // current language's folder when that exists) as one attribute table, read at its first use
 // and kept for the run.
 
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <functional>
 #include <string>

@@ -1,8 +1,8 @@
 #include "core/campaign/campaign_graph_progress.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "core/campaign/campaign_graph.h"
 #include "core/campaign/campaign_types.h"
 #include "core/campaign/level_table.h"

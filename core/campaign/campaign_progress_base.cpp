@@ -3,7 +3,7 @@
 #include "base/error_info.h"
 #include "base/io/stream_values.h"
 #include "base/math/wrapping.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "core/campaign/campaign_base.h"
 #include "core/campaign/campaign_config.h"
 #include "core/actions/game_action_poster.h"

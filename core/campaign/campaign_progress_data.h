@@ -3,7 +3,7 @@
 // the fouls left, a counter and the scores with their events. The game data core implements
 // it (CampaignProgressBase); it lives here, below the game rules that read it.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 
 #include <cstdint>
 #include <vector>

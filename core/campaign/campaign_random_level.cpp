@@ -1,7 +1,7 @@
 #include "core/campaign/campaign_random_level.h"
 
-#include "base/report.h"
-#include "base/xml_attributes_reader.h"
+#include "base/log/report.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "core/campaign/campaign_checks.h"
 #include "core/campaign/campaign_file.h"
 #include "core/campaign/campaign_random_level_progress.h"

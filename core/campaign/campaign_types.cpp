@@ -1,6 +1,6 @@
 #include "core/campaign/campaign_types.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 
 #include <span>
 #include <string>

@@ -1,6 +1,6 @@
 #include "core/campaign/chapter_descriptor.h"
 
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 namespace kovra::game::core {
 

@@ -1,6 +1,6 @@
 #include "core/campaign/level_action_data.h"
 
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <initializer_list>
 

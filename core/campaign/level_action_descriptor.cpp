@@ -1,8 +1,8 @@
 #include "core/campaign/level_action_descriptor.h"
 
-#include "base/log.h"
-#include "base/report.h"
-#include "base/xml_attributes_reader.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <array>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "core/campaign/level_id.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <algorithm>
 #include <cctype>

@@ -3,7 +3,7 @@
 // graph-groups campaign); a group is named "c; g". Parsing follows the game's lenient number
 // readers; ids read from files must first pass is_valid_level_id.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 
 #include <string_view>
 

@@ -1,7 +1,7 @@
 #include "core/campaign/level_info.h"
 
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "core/campaign/campaign_config.h"
 
 namespace kovra::game::core {

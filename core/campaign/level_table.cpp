@@ -1,6 +1,6 @@
 #include "core/campaign/level_table.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "core/campaign/level_id.h"
 
 namespace kovra::game::core {

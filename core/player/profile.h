@@ -3,7 +3,7 @@
 // keep for that player, at most one of each class, each under its class's registered name
 // ("class kovra::game::core::CampaignPlayer").
 
-#include "base/abstract_factory.h"
+#include "base/objects/abstract_factory.h"
 #include "base/io/object.h"
 #include "core/player/profile_property.h"
 

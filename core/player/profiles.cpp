@@ -2,8 +2,8 @@
 
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
-#include "base/log.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 #include "core/player/player_file.h"
 
 #include <exception>

@@ -1,8 +1,8 @@
 #include "core/player/save_folders.h"
 
-#include "base/directories.h"
-#include "base/file_operations.h"
-#include "base/log.h"
+#include "base/files/directories.h"
+#include "base/files/file_operations.h"
+#include "base/log/log.h"
 #include "core/player/player_id.h"
 #include "platform/file_system.h"
 

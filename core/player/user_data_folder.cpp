@@ -1,7 +1,7 @@
 #include "core/player/user_data_folder.h"
 
-#include "base/directories.h"
-#include "base/special_folders.h"
+#include "base/files/directories.h"
+#include "base/files/special_folders.h"
 
 namespace kovra::game::core {
 

@@ -2,7 +2,7 @@
 // A result made in one level: it names its player and its level, so the results manager can
 // keep it in the list of its level.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "core/results/play_result.h"
 
 namespace kovra::game::core {

@@ -1,6 +1,6 @@
 #include "core/results/result_entry.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
 #include "core/results/game_score_result.h"

@@ -5,7 +5,7 @@
 // change; a damaged file is kept aside as "<file>.bad", and one that could be neither read nor
 // kept aside is never written over.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "core/results/level_result_base.h"
 #include "core/player/player_file.h"
 #include "core/results/result_entry.h"

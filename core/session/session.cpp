@@ -1,7 +1,7 @@
 #include "core/session/session.h"
 
-#include "base/config_store.h"
-#include "base/report.h"
+#include "base/config/config_store.h"
+#include "base/log/report.h"
 #include "core/results/game_score_result.h"
 #include "core/session/session_impl.h"
 #include "core/skin/skin_attributes.h"

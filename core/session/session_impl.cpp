@@ -1,8 +1,8 @@
 #include "core/session/session_impl.h"
 
-#include "base/config_store.h"
-#include "base/log.h"
-#include "base/report.h"
+#include "base/config/config_store.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 #include "core/campaign/campaign_file.h"
 #include "core/campaign/campaign_graph.h"
 #include "core/campaign/campaign_graph_groups.h"

@@ -1,7 +1,7 @@
 #include "core/skin/contour.h"
 
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "core/skin/skin_attributes.h"
 #include "core/skin/visible_pixel.h"
 

@@ -1,6 +1,6 @@
 #include "core/skin/trophy.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "core/game_lib_strings.h"
 #include "core/skin/skin_attributes.h"
 

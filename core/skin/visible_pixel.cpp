@@ -1,6 +1,6 @@
 #include "core/skin/visible_pixel.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "core/skin/skin_attributes.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 
-#include "base/pak_interface.h"
+#include "base/files/pak_interface.h"
 
 #include <filesystem>
 

@@ -11,12 +11,12 @@
 
 #include "framework/widgets/widget_manager.h"
 
-#include "base/config_store.h"
-#include "base/config_value.h"
-#include "base/directories.h"
-#include "base/log.h"
+#include "base/config/config_store.h"
+#include "base/config/config_value.h"
+#include "base/files/directories.h"
+#include "base/log/log.h"
 #include "base/process_paths.h"
-#include "base/profiler.h"
+#include "base/debug/profiler.h"
 #include "base/properties/corvel_property_manager.h"
 #include "base/properties/property_manager_registry.h"
 

@@ -1,9 +1,9 @@
 #include "gui/campaign/campaign_manager.h"
 
-#include "base/config_value.h"
-#include "base/log.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "core/campaign/campaign_base.h"
 #include "core/campaign/campaign_player.h"
 #include "core/campaign/campaign_progress_base.h"

@@ -5,9 +5,9 @@
 #include "gui/view/obj_drawer.h"
 #include "gui/view/presentation.h"
 
-#include "base/config_value.h"
-#include "base/pak_interface.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/files/pak_interface.h"
+#include "base/log/report.h"
 #include "core/campaign/campaign_base.h"
 #include "core/campaign/campaign_progress_base.h"
 #include "core/campaign/level_action_data.h"

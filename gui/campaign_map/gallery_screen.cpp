@@ -6,9 +6,9 @@
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 
-#include "base/config_value.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "core/game_lib_strings.h"
 #include "core/session/session.h"
 #include "corvel/controls/image_text_push_button.h"

@@ -8,7 +8,7 @@
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "core/campaign/campaign_player.h"
 #include "core/campaign/campaign_progress_base.h"
 #include "core/campaign/chapter_descriptor.h"

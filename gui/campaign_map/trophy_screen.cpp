@@ -11,9 +11,9 @@
 #include "gui/session/session_controller.h"
 #include "gui/view/trophy_appear_renderer.h"
 
-#include "base/config_value.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "core/campaign/campaign_base.h"
 #include "core/campaign/campaign_player.h"
 #include "core/campaign/campaign_progress_base.h"

@@ -4,9 +4,9 @@
 
 #include "gui/desktop/game_desktop.h"
 
-#include "base/log.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "core/campaign/campaign_player.h"
 #include "core/campaign/campaign_progress_base.h"
 #include "core/player/profile.h"

@@ -3,8 +3,8 @@
 
 #include "gui/desktop/game_desktop.h"
 
-#include "base/log.h"
-#include "base/profiler.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
 #include "corvel/events/events.h"
 #include "corvel/skins/skin.h"
 #include "gui/app/cursor_manager.h"

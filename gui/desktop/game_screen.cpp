@@ -3,8 +3,8 @@
 #include "gui/menus/level_loading_screen.h"
 
 #include "base/exception.h"
-#include "base/log.h"
-#include "base/profiler.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
 #include "core/session/session.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin_sounds.h"

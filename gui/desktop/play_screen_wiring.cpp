@@ -1,7 +1,7 @@
 #include "gui/desktop/play_screen_wiring.h"
 
-#include "base/log.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 #include "core/campaign/campaign_player.h"
 #include "core/player/profile.h"
 #include "core/session/session.h"

@@ -1,7 +1,7 @@
 #include "gui/extras/objs_localize_report.h"
 
-#include "base/log.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 #include "core/campaign/campaign_base.h"
 #include "core/campaign/level_action_data.h"
 #include "corvel/skins/skin.h"

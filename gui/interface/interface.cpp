@@ -1,7 +1,7 @@
 #include "gui/interface/interface.h"
 
-#include "base/config_value.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/log/report.h"
 #include "core/campaign/campaign_progress_data.h"
 #include "core/game_lib_strings.h"
 #include "core/skin/skin_attributes.h"

@@ -2,7 +2,7 @@
 
 #include "base/error_info.h"
 #include "base/io/stream_values.h"
-#include "base/log.h"
+#include "base/log/log.h"
 #include "core/campaign/campaign_config.h"
 #include "core/player/save_folders.h"
 

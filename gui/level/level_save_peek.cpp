@@ -2,7 +2,7 @@
 
 #include "base/io/ifstream.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "core/session/session.h"
 #include "gui/level/level_files.h"
 #include "gui/level/simple_game_creator.h"

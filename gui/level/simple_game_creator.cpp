@@ -1,6 +1,6 @@
 #include "gui/level/simple_game_creator.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "core/campaign/campaign_player.h"
 #include "core/campaign/campaign_progress_base.h"
 #include "core/player/profile.h"

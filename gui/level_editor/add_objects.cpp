@@ -4,8 +4,8 @@
 
 #include "gui/level_editor/editor_interface.h"
 
-#include "base/config_value.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/log/report.h"
 #include "core/session/session.h"
 #include "corvel/skins/skin.h"
 #include "gui/desktop/game_desktop.h"

@@ -3,11 +3,11 @@
 
 #include "gui/level_editor/editor_interface.h"
 
-#include "base/directory_iterator.h"
-#include "base/file_operations.h"
-#include "base/log.h"
-#include "base/pak_interface.h"
-#include "base/report.h"
+#include "base/files/directory_iterator.h"
+#include "base/files/file_operations.h"
+#include "base/log/log.h"
+#include "base/files/pak_interface.h"
+#include "base/log/report.h"
 #include "core/campaign/campaign_base.h"
 #include "core/session/session.h"
 #include "gui/desktop/game_desktop.h"

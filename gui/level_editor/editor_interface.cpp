@@ -3,8 +3,8 @@
 
 #include "gui/level_editor/editor_interface.h"
 
-#include "base/log.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/level_editor/drawing_params_clipboard.h"
 #include "gui/level_editor/editor_config.h"

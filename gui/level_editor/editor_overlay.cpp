@@ -4,7 +4,7 @@
 
 #include "gui/level_editor/editor_interface.h"
 
-#include "base/profiler.h"
+#include "base/debug/profiler.h"
 #include "core/session/session.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/color.h"

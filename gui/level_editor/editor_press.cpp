@@ -3,7 +3,7 @@
 
 #include "gui/level_editor/editor_interface.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "core/session/session.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"

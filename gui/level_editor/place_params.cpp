@@ -3,8 +3,8 @@
 
 #include "gui/level_editor/editor_interface.h"
 
-#include "base/log.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 #include "core/session/session.h"
 #include "framework/image/color.h"
 #include "gui/desktop/desktop_config.h"

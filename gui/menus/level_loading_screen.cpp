@@ -18,9 +18,9 @@
 #include "framework/image/graphics.h"
 #include "logic/actions/session_game_actions.h"
 
-#include "base/config_value.h"
-#include "base/log.h"
-#include "base/profiler.h"
+#include "base/config/config_value.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
 
 #include <string>
 #include <system_error>

@@ -3,7 +3,7 @@
 #include "gui/extras/push_screen_effect_factory.h"
 #include "gui/session/session_controller.h"
 
-#include "base/config_value.h"
+#include "base/config/config_value.h"
 #include "core/player/profiles.h"
 #include "core/session/session.h"
 #include "corvel/controls/image_text_push_button.h"

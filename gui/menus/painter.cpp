@@ -12,7 +12,7 @@
 #include "core/session/session.h"
 #include "logic/actions/session_game_actions.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"

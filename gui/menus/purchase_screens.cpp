@@ -3,7 +3,7 @@
 #include "gui/extras/push_screen_effect_factory.h"
 #include "gui/session/session_controller.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "core/campaign/campaign_player.h"
 #include "core/campaign/campaign_progress_base.h"
 #include "core/player/profile.h"

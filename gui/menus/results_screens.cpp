@@ -4,8 +4,8 @@
 #include "gui/menus/confirm_screens.h"
 #include "gui/session/session_controller.h"
 
-#include "base/report.h"
-#include "base/str_dup.h"
+#include "base/log/report.h"
+#include "base/text/str_dup.h"
 #include "core/results/game_score_result.h"
 #include "core/results/results_manager.h"
 #include "core/session/session.h"

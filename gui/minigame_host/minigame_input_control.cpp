@@ -9,7 +9,7 @@
 
 #include "corvel/events/events.h"
 
-#include "base/profiler.h"
+#include "base/debug/profiler.h"
 
 namespace kovra::game::gui {
 

@@ -40,10 +40,10 @@
 #include "gui/lib/drawing_functions.h"
 #include "framework/image/image.h"
 
-#include "base/config_value.h"
-#include "base/log.h"
-#include "base/profiler.h"
-#include "base/xml_attributes_reader.h"
+#include "base/config/config_value.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <algorithm>
 

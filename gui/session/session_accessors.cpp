@@ -9,7 +9,7 @@
 #include "core/session/session.h"
 #include "framework/app/tulo_app_base.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 namespace kovra::game::gui {
 

@@ -8,8 +8,8 @@
 #include "logic/objects_data/objs_data_reader.h"
 #include "framework/app/tulo_app_base.h"
 
-#include "base/log.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 
 #include <algorithm>
 

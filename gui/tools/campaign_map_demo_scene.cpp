@@ -8,8 +8,8 @@
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 
-#include "base/config_store.h"
-#include "base/xml_attributes_reader.h"
+#include "base/config/config_store.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "core/campaign/campaign_graph.h"
 #include "core/campaign/campaign_player.h"
 #include "core/campaign/campaign_progress_base.h"

@@ -1,6 +1,6 @@
 #include "gui/tools/campaign_play.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/exception.h"
 #include "core/campaign/campaign_file.h"
 #include "core/campaign/campaign_player.h"

@@ -1,9 +1,9 @@
 #include "gui/tools/level_play.h"
 
 #include "logic/testing/level_files.h"
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/exception.h"
-#include "base/log.h"
+#include "base/log/log.h"
 #include "core/campaign/campaign_player.h"
 #include "core/campaign/campaign_progress_base.h"
 #include "core/player/profile.h"

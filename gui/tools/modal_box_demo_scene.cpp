@@ -9,7 +9,7 @@
 #include "gui/session/session_controller.h"
 #include "gui/tools/demo_skins.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "core/player/profiles.h"
 #include "core/session/session.h"
 #include "core/skin/skin_attributes.h"

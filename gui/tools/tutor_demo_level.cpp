@@ -1,6 +1,6 @@
 #include "gui/tools/tutor_demo_level.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/exception.h"
 #include "core/campaign/campaign_player.h"
 #include "core/player/profile.h"

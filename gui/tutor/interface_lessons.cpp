@@ -1,6 +1,6 @@
 #include "gui/tutor/interface_lessons.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "core/campaign/campaign_player.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/memory_image.h"

@@ -1,6 +1,6 @@
 #include "gui/tutor/tutor.h"
 
-#include "base/profiler.h"
+#include "base/debug/profiler.h"
 #include "core/player/profile.h"
 #include "core/campaign/campaign_player.h"
 #include "core/session/session.h"

@@ -1,8 +1,8 @@
 #include "gui/view/brush_disappearance_renderers.h"
 
 #include "base/exception.h"
-#include "base/log.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 #include "core/skin/contour.h"
 #include "core/game_lib_strings.h"
 #include "core/skin/skin_attributes.h"

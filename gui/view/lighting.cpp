@@ -1,8 +1,8 @@
 #include "gui/view/lighting.h"
 
-#include "base/config_value.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/surface/dd_image.h"

@@ -10,7 +10,7 @@
 
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "corvel/controls/animation_spot.h"
 #include "gui/view/presentation.h"
 #include "logic/objects_data/position_drawing_params.h"

@@ -1,6 +1,6 @@
 #include "gui/view/place_renderer.h"
 
-#include "base/config_value.h"
+#include "base/config/config_value.h"
 #include "gui/view/desktop_context.h"
 #include "gui/view/level_positions.h"
 #include "gui/view/obj_drawer_support.h"

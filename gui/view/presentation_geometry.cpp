@@ -4,7 +4,7 @@
 
 #include "gui/view/obj_drawer.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "corvel/a3d/animation_render.h"
 #include "corvel/skins/animation_data.h"
 #include "core/skin/visible_pixel.h"

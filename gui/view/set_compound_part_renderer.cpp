@@ -1,6 +1,6 @@
 #include "gui/view/set_compound_part_renderer.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "core/skin/skin_attributes.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"

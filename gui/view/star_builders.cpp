@@ -1,8 +1,8 @@
 #include "gui/view/star_builders.h"
 
-#include "base/config_value.h"
-#include "base/log.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/memory_image.h"
 #include "gui/lib/image_cache.h"

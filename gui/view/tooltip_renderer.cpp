@@ -1,7 +1,7 @@
 #include "gui/view/tooltip_renderer.h"
 
-#include "base/config_value.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/log/report.h"
 #include "core/skin/skin_attributes.h"
 #include "corvel/controls/tooltip.h"
 #include "corvel/skins/skin.h"

@@ -3,8 +3,8 @@
 #include "gui/field/field_action_data.h"
 #include "gui/view/star_builders.h"
 
-#include "base/code_page.h"
-#include "base/config_value.h"
+#include "base/text/code_page.h"
+#include "base/config/config_value.h"
 #include "core/session/session.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"

@@ -1,6 +1,6 @@
 #include "logic/bonuses/bonus_params_xml.h"
 
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <algorithm>
 #include <charconv>

@@ -1,8 +1,8 @@
 #include "logic/bonuses/bonus_tasks_schedule_manager.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/bonuses/bonus_task_manager.h"
 #include "logic/game/game_context.h"
 #include "logic/level/play_params.h"

@@ -6,7 +6,7 @@
 // parameters as a static `level_params(game)`; PrizeAction is the play screen's prize request,
 // whose payload's `prize` is set only when earned.
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/bonuses/bonus_counter.h"
 

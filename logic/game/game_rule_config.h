@@ -3,7 +3,7 @@
 // its default into the store when the key is missing there and holds the store's value once
 // the store has loaded its values.
 
-#include "base/config_value.h"
+#include "base/config/config_value.h"
 
 namespace kovra::game::logic {
 

@@ -1,6 +1,6 @@
 // The game's hint: its charge and its use.
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "core/skin/skin_values.h"
 #include "logic/game/game.h"
 #include "logic/game/game_rule_config.h"

@@ -1,7 +1,7 @@
 #include "logic/game/level_complete_check.h"
 
-#include "base/log.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 #include "logic/game/game_context.h"
 #include "logic/geometry/hit_map.h"
 #include "logic/objects/material_obj.h"

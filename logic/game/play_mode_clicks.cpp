@@ -2,7 +2,7 @@
 
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/game/game_context.h"
 #include "logic/geometry/hit_map.h"
 #include "logic/geometry/level_windows.h"

@@ -1,6 +1,6 @@
 #include "logic/game/skin_queries.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <utility>
 

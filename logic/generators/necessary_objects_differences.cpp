@@ -1,9 +1,9 @@
 #include "logic/generators/necessary_objects_differences.h"
 #include "logic/generators/random_index.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/game/game_context.h"
 #include "logic/generators/necessary_objects_placement.h"
 #include "logic/objects_data/obj_data.h"

@@ -1,8 +1,8 @@
 #include "logic/geometry/hit_map.h"
 
-#include "base/config_value.h"
+#include "base/config/config_value.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/geometry/hit_map_point_collector.h"
 #include "logic/geometry/hit_map_regions.h"
 #include "logic/geometry/level_windows.h"

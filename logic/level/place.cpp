@@ -1,7 +1,7 @@
 #include "logic/level/place.h"
 
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/objects_data/dyn_obj_state_info.h"
 #include "platform/message_box.h"
 #include "platform/text.h"

@@ -1,6 +1,6 @@
 #include "logic/objects/animated_obj.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
 #include "logic/objects/cursor_type.h"

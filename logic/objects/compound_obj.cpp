@@ -1,6 +1,6 @@
 #include "logic/objects/compound_obj.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
 #include "logic/objects/candles_info.h"
 #include "logic/objects/cursor_type.h"

@@ -1,6 +1,6 @@
 #include "logic/objects/cursor_type.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 
 #include <array>
 

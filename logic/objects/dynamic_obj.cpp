@@ -1,8 +1,8 @@
 #include "logic/objects/dynamic_obj.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/objects/cursor_type.h"
 #include "logic/objects_data/dyn_obj_info.h"
 #include "logic/objects_data/dynamic_obj_data.h"

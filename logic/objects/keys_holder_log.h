@@ -1,7 +1,7 @@
 #pragma once
 // The log channel "Logic.KeysHolder", on which the key sets of level objects write their dumps.
 
-#include "base/log.h"
+#include "base/log/log.h"
 
 namespace kovra::game::logic {
 

@@ -2,8 +2,8 @@
 
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "logic/objects/cursor_type.h"
 #include "logic/objects/dynamic_obj.h"
 #include "logic/objects/dynamic_obj_lookups.h"

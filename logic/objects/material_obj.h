@@ -7,7 +7,7 @@
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
 #include "base/math/vector2.h"
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/actions/game_packet_client.h"
 #include "logic/objects/material_obj_stats.h"
 #include "logic/objects/obj.h"

@@ -1,6 +1,6 @@
 #include "logic/objects/obj_action_tooltip.h"
 
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "logic/objects_data/presentation_data_xml.h"
 
 namespace kovra::game::logic {

@@ -1,6 +1,6 @@
 #include "logic/objects/obj_creation.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/objects/animated_obj.h"
 #include "logic/objects_data/animated_obj_data.h"
 #include "logic/objects/compound_obj.h"

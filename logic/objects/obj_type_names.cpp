@@ -3,7 +3,7 @@
 #include "logic/objects/obj_action_id.h"
 #include "logic/objects/obj_event_type.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <array>
 #include <cstdint>

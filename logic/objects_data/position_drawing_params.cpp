@@ -1,9 +1,9 @@
 #include "logic/objects_data/position_drawing_params.h"
 
 #include "base/io/stream_values.h"
-#include "base/log.h"
+#include "base/log/log.h"
 #include "base/math/vector2.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/geometry/drawing_quad.h"
 
 #include <cmath>

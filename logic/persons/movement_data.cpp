@@ -1,7 +1,7 @@
 #include "logic/persons/movement_data.h"
 
 #include "base/io/stream_values.h"
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "core/leading_number.h"
 
 namespace kovra::game::logic {

@@ -1,9 +1,9 @@
 #include "logic/persons/person.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/bonuses/bonus_task_manager.h"
 #include "logic/game/game_context.h"
 #include "logic/level/play_params.h"

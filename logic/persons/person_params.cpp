@@ -2,8 +2,8 @@
 
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
-#include "base/xml_attributes_reader.h"
+#include "base/log/report.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "core/game_lib_strings.h"
 #include "logic/generators/necessary_objects_keys.h"
 #include "logic/generators/necessary_objects_titles.h"

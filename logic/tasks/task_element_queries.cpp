@@ -1,6 +1,6 @@
 #include "logic/tasks/task_element_queries.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/objects/compound_obj.h"
 #include "logic/game/game_context.h"
 #include "logic/objects/material_obj.h"

@@ -4,7 +4,7 @@
 // object's current presentation says. The per-element questions of each list kind build on
 // these.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/tasks/tasks_list.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 // What the level's objects answer for one group of a groups task list: whether a presentation
 // carries a group's keys, which objects fill a group, and which presentation pictures it.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/tasks/tasks_list.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // What the level's objects answer for one element of an images list: the objects that show its
 // presentation, the developer's take cheat, and the presentation to draw as its picture.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/tasks/tasks_list.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 // The titles list's answers to the per-element questions: the objects carrying an element's
 // title key, the take cheat, and the presentation to picture the element by.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/tasks/tasks_list.h"
 
 #include <cstdint>

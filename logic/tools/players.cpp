@@ -5,7 +5,7 @@
 //   players [--folder NAME] results [LEVEL...] | add-result NAME SCORE | add-level-result NAME LEVEL SCORE
 //   players [--folder NAME] [--levels DIR] campaign NAME | play NAME [LEVEL] | play-all NAME | new-game NAME
 #include "base/command_line.h"
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "core/campaign/campaign_base.h"
 #include "core/campaign/campaign_player.h"
 #include "core/campaign/campaign_progress_base.h"

@@ -6,7 +6,7 @@
 
 #include "framework/image/graphics.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <algorithm>
 #include <limits>

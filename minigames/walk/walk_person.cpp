@@ -5,9 +5,9 @@
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 
-#include "base/config_value.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 
 #include <cmath>
 #include <numbers>

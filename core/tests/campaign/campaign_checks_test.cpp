@@ -5,7 +5,7 @@
 #include "core/campaign/campaign_graph_groups.h"
 #include "core/campaign/campaign_random_level.h"
 
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>

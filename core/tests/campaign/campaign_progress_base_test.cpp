@@ -2,7 +2,7 @@
 #include "core/campaign/campaign_graph.h"
 #include "core/campaign/campaign_graph_progress.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/exception.h"
 #include "base/io/stream_values.h"
 #include "core/tests/campaign_fixture.h"

@@ -8,7 +8,7 @@
 #include "core/campaign/campaign_random_level.h"
 #include "core/campaign/campaign_random_level_progress.h"
 
-#include "base/abstract_factory.h"
+#include "base/objects/abstract_factory.h"
 #include "core/tests/campaign_fixture.h"
 #include "platform/random.h"
 

@@ -1,6 +1,6 @@
 #include "core/campaign/level_action_descriptor.h"
 
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "base/testing/log_capture.h"
 #include "platform/testing/temp_dir.h"
 

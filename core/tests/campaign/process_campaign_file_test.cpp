@@ -4,7 +4,7 @@
 #include "core/campaign/campaign_graph.h"
 #include "core/campaign/campaign_random_level.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "core/tests/campaign_fixture.h"
 #include "platform/testing/temp_dir.h"
 

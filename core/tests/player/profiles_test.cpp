@@ -2,7 +2,7 @@
 // what an unreadable file leaves behind.
 #include "core/player/profiles.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/istream.h"
 #include "base/io/ostream.h"
 #include "base/io/ptr_ref_io.h"

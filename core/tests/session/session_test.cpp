@@ -1,6 +1,6 @@
 #include "core/session/session.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "core/campaign/campaign_file.h"
 #include "core/campaign/campaign_graph.h"
 #include "core/campaign/campaign_player.h"

@@ -3,7 +3,7 @@
 #include "corvel/screens/screen_system.h"
 #include "corvel/skins/path_manager.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/process_paths.h"
 #include "framework/image/graphics.h"
 #include "framework/widgets/widget.h"

@@ -11,7 +11,7 @@
 #include "gui/story/quest_dialog_screen.h"
 #include "gui/story/scenario_action_screen.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
 #include "core/results/result_entry.h"
 #include "logic/game/game.h"

@@ -12,7 +12,7 @@
 #include "gui/minigame_host/minigame_screen.h"
 #include "gui/testing/reference_image.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
 #include "core/campaign/campaign_base.h"
 #include "core/campaign/chapter_descriptor.h"

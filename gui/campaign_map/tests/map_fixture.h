@@ -9,7 +9,7 @@
 #include "gui/session/tests/session_fixture.h"
 #include "gui/testing/test_images.h"
 
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "corvel/controls/control.h"
 #include "corvel/screens/corvel_screen_system.h"
 #include "core/campaign/campaign_graph.h"

@@ -5,7 +5,7 @@
 
 #include "gui/desktop/game_desktop.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
 #include "core/campaign/campaign_player.h"
 #include "core/campaign/campaign_progress_base.h"

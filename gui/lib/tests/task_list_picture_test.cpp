@@ -1,6 +1,6 @@
 #include "gui/lib/task_list_picture.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
 #include "core/skin/skin_images.h"

@@ -4,7 +4,7 @@
 #include "gui/menus/tests/modal_fixture.h"
 #include "gui/view/basic_renderer.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "framework/app/tulo_app_base.h"
 
 #include <gtest/gtest.h>

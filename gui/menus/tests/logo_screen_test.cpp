@@ -4,7 +4,7 @@
 #include "gui/session/basic_screen.h"
 #include "gui/session/tests/session_fixture.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "corvel/screens/corvel_screen_system.h"
 #include "framework/image_files/image_lib.h"
 #include "logic/testing/level_files.h"

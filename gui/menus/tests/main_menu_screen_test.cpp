@@ -5,7 +5,7 @@
 #include "gui/session/tests/session_fixture.h"
 #include "gui/story/comics_screen.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "core/campaign/campaign_base.h"
 #include "core/campaign/campaign_progress_base.h"
 #include "corvel/controls/image_text_push_button.h"

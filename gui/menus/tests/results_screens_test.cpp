@@ -4,7 +4,7 @@
 #include "gui/menus/confirm_screens.h"
 #include "gui/menus/tests/modal_fixture.h"
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "core/results/game_score_result.h"
 #include "core/results/game_time_result.h"
 #include "core/results/result_entry.h"

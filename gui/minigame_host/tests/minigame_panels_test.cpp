@@ -14,8 +14,8 @@
 #include "minigames/walk/make_walk.h"
 #include "minigames/walk/walk.h"
 
-#include "base/config_store.h"
-#include "base/xml_attributes_reader.h"
+#include "base/config/config_store.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "core/player/profiles.h"
 #include "core/session/session.h"
 #include "corvel/controls/basic_button.h"

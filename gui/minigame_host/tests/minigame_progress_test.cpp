@@ -12,8 +12,8 @@
 #include "minigames/quorbix/tests/kind_grid_text.h"
 #include "minigames/testing/fake_media.h"
 
-#include "base/config_store.h"
-#include "base/xml_attributes_reader.h"
+#include "base/config/config_store.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "core/player/profiles.h"
 #include "core/session/session.h"
 #include "logic/actions/session_game_actions.h"

@@ -6,7 +6,7 @@
 
 #include "logic/game/game.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/io/istream.h"
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"

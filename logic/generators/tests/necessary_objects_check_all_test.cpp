@@ -1,6 +1,6 @@
 // With the developers' completion check ("debug/@check_level_complete_ability") the generators
 // aim at everything the level offers rather than the configured count.
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
 #include "logic/game/game_rule_config.h"
 #include "logic/generators/necessary_objects_images.h"

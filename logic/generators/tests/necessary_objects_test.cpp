@@ -1,8 +1,8 @@
 #include "logic/generators/necessary_objects.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/testing/log_capture.h"
-#include "base/xml_node.h"
+#include "base/xml/xml_node.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/level/place.h"
 #include "logic/testing/necessary_objects_testing.h"

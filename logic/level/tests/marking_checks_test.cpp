@@ -1,6 +1,6 @@
 #include "logic/level/level_marking.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
 #include "logic/generators/necessary_objects.h"
 #include "logic/objects_data/obj_data.h"

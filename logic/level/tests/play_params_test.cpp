@@ -1,9 +1,9 @@
 #include "logic/level/play_params.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/mem_buf.h"
 #include "base/testing/log_capture.h"
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "logic/game/game.h"
 #include "logic/generators/necessary_objects.h"
 #include "logic/generators/necessary_objects_differences.h"

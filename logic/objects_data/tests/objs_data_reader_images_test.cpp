@@ -3,7 +3,7 @@
 
 #include "logic/objects_data/objs_data_reader.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/exception.h"
 #include "base/testing/log_capture.h"
 #include "core/session/session.h"

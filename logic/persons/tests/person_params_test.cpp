@@ -3,8 +3,8 @@
 
 #include "base/io/ptr_ref_io.h"
 #include "base/testing/log_capture.h"
-#include "base/xml_attributes_reader.h"
-#include "base/xml_node_reader.h"
+#include "base/xml/xml_attributes_reader.h"
+#include "base/xml/xml_node_reader.h"
 #include "logic/tasks/tasks_list_groups.h"
 #include "logic/tasks/tasks_list_titles.h"
 #include "logic/testing/byte_streams.h"

@@ -2,7 +2,7 @@
 
 #include "minigames/walk/tests/walk_scene.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "minigames/walk/walk_person.h"
 #include "minigames/walk/tests/walk_scene.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 
 #include <gtest/gtest.h>
 
