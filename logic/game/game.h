@@ -60,7 +60,8 @@ public:
     // objs_data_manager, level_path, campaign_data, new_mission. The level's description and
     // marking load from the level path, and a new game takes the play parameters the marking
     // chooses; a level that cannot be loaded throws, naming its file. Then asks the bus for its
-    // registry (action 34), subscribes to the marking's change actions (46, 63) and marks the game started.
+    // registry (action 34), subscribes to the marking's change actions (46, 63) and marks the
+    // game started.
     void start(GameCreator& creator, io::IStream* saved = nullptr);
     // Writes the whole state of the level (taken objects leave first).
     void save(io::OStream& out);
