@@ -3,7 +3,7 @@
 #   cmake -DROOT=<source folder> -P cmake/check_layers.cmake
 # Fails listing every include that reaches upward or sideways, between layers and between the
 # rooms of a layer that has a room order. It also fails on a game action named by its bare number
-# anywhere but the catalogue (core/game_action_id.h), and on a key code or window message given a
+# anywhere but the catalogue (core/actions/game_action_id.h), and on a key code or window message given a
 # number of its own anywhere but platform/window_messages.h.
 
 cmake_policy(SET CMP0007 NEW)
@@ -34,7 +34,8 @@ set(layers platform base core logic framework corvel gui main minigames editors)
 # room. A room missing from its layer's order is an error, so that a new room gets its place.
 set(room_exempt tests testing tools fuzz)
 set(room_order_platform "." "headless sdl")
-set(room_order_base "." "io" "math" "properties")
+set(room_order_base "." "log" "debug files objects text" "io xml" "config math" "properties")
+set(room_order_core "." "actions player skin" "campaign results" "session")
 # The game rules: the settings they read and the level's geometry at the bottom; the objects'
 # data below the objects, the task lists above them, then the generators that fill the lists,
 # the level that loads it all, the bonuses and persons that act on a level, and the game on top.

@@ -7,7 +7,7 @@
 // animated object. Everything is built in memory; the files are written by each image's save().
 
 #include "base/math/point2.h"
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/geometry/obj_drawing_image_params.h"
 
 #include <map>

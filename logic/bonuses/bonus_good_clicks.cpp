@@ -1,6 +1,6 @@
 #include "logic/bonuses/bonus_good_clicks.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "logic/bonuses/bonus_context.h"
 #include "logic/level/play_params.h"
 

@@ -2,7 +2,7 @@
 
 #include "base/objects/factory.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/bonuses/bonus_context.h"
 #include "logic/level/play_params.h"

@@ -1,6 +1,6 @@
 #include "logic/bonuses/bonus_without_tips.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "logic/bonuses/bonus_context.h"
 #include "logic/level/play_params.h"
 

@@ -1,9 +1,9 @@
 #include "logic/game/game.h"
 #include "logic/game/game_impl.h"
 
-#include "base/profiler.h"
-#include "base/report.h"
-#include "core/skin_values.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
+#include "core/skin/skin_values.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/bonuses/bonus_good_clicks.h"
 #include "logic/bonuses/bonus_task_manager.h"

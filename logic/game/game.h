@@ -5,7 +5,7 @@
 // removal pass, never while they are being updated.
 
 #include "base/math/point2.h"
-#include "core/campaign_progress_data.h"
+#include "core/campaign/campaign_progress_data.h"
 #include "logic/actions/game_action.h"
 #include "logic/actions/game_packet_client.h"
 #include "logic/game/bad_clicks_meter.h"

@@ -1,6 +1,6 @@
 // The game's answer to a press of the select button on the playing field.
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/game/game.h"
 #include "logic/objects/dynamic_obj.h"
 #include "logic/objects/hit_map.h"

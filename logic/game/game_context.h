@@ -3,7 +3,7 @@
 // persons) and what the mission and the game's own parts ask besides. Game implements it; the
 // parts hold this face or the narrower one their room asks for, never the Game itself.
 
-#include "core/campaign_progress_data.h"
+#include "core/campaign/campaign_progress_data.h"
 #include "logic/persons/persons_context.h"
 
 #include <memory>

@@ -3,7 +3,7 @@
 
 #include "base/objects/factory.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/generators/necessary_objects_placement.h"
 #include "logic/objects/obj_context.h"
 #include "logic/objects/place.h"

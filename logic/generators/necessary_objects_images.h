@@ -3,7 +3,7 @@
 // of objects to find. Configured with how the pictures are drawn and the presentation names
 // that may appear in the task.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/generators/generation_kinds.h"
 #include "logic/generators/necessary_objects.h"
 

@@ -2,9 +2,9 @@
 
 #include "base/objects/factory.h"
 #include "base/io/stream_values.h"
-#include "base/log.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "logic/generators/necessary_objects_xml.h"
 #include "logic/objects/obj_context.h"
 #include "logic/objects/place.h"

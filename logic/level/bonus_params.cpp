@@ -1,7 +1,7 @@
 #include "logic/level/bonus_params.h"
 
 #include "base/io/stream_values.h"
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "logic/level/bonus_params_xml.h"
 
 #include <string>

@@ -3,10 +3,10 @@
 
 #include "logic/level/level_description.h"
 
-#include "base/pak_interface.h"
-#include "base/report.h"
-#include "base/xml_attributes_reader.h"
-#include "base/xml_node_reader.h"
+#include "base/files/pak_interface.h"
+#include "base/log/report.h"
+#include "base/xml/xml_attributes_reader.h"
+#include "base/xml/xml_node_reader.h"
 #include "core/game_lib_strings.h"
 #include "logic/level/level_context.h"
 #include "logic/level/level_marking.h"

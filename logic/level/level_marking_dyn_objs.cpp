@@ -4,10 +4,10 @@
 
 #include "logic/level/level_marking.h"
 
-#include "base/report.h"
-#include "base/xml_attributes_reader.h"
-#include "base/xml_node_reader.h"
-#include "base/xml_text.h"
+#include "base/log/report.h"
+#include "base/xml/xml_attributes_reader.h"
+#include "base/xml/xml_node_reader.h"
+#include "base/xml/xml_text.h"
 #include "core/game_lib_strings.h"
 #include "logic/level/level_context.h"
 #include "logic/objects_data/dynamic_obj_data.h"

@@ -2,8 +2,8 @@
 
 #include "logic/level/level_marking.h"
 
-#include "base/report.h"
-#include "base/xml_node_reader.h"
+#include "base/log/report.h"
+#include "base/xml/xml_node_reader.h"
 #include "logic/generators/necessary_objects.h"
 #include "logic/level/level_context.h"
 #include "logic/level/play_params.h"

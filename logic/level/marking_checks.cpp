@@ -3,7 +3,7 @@
 
 #include "logic/level/level_marking.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/generators/necessary_objects.h"
 #include "logic/level/level_description.h"
 #include "logic/level/level_marking_config.h"

@@ -2,7 +2,7 @@
 
 #include "base/objects/factory.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/geometry/shape.h"
 #include "logic/objects/dynamic_obj_lookups.h"

@@ -1,6 +1,6 @@
 #include "logic/objects/level_obj_lookups.h"
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/geometry/position.h"
 #include "logic/objects/material_obj.h"
 #include "logic/objects/obj_context.h"

@@ -3,8 +3,8 @@
 
 #include "logic/objects/material_obj.h"
 
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/geometry/shape.h"
 #include "logic/objects/compound_obj.h"

@@ -1,6 +1,6 @@
 #include "logic/objects/material_obj_queries.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/objects/compound_obj.h"
 #include "logic/objects/material_obj.h"
 #include "logic/objects/obj_context.h"

@@ -3,7 +3,7 @@
 // taken, whether it serves a compound object, and what its current presentation says. The
 // task lists' per-element questions build on these.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 
 #include <functional>
 #include <memory>

@@ -6,7 +6,7 @@
 // implements the widest face.
 
 #include "base/math/point2.h"
-#include "core/campaign_progress_data.h"
+#include "core/campaign/campaign_progress_data.h"
 #include "logic/actions/game_action.h"
 #include "logic/geometry/level_windows.h"
 #include "logic/geometry/planes.h"

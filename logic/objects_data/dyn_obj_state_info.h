@@ -3,7 +3,7 @@
 // object whose data shows it, where it stands, whether it opens a separate window and the
 // movement that leads on to the next state.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/geometry/movement_data.h"
 #include "logic/geometry/position.h"
 

@@ -2,7 +2,7 @@
 // compound_set_part: installs a part into a compound object; the flag travels with the part to
 // the compound's listeners.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/objects_data/obj_action_data.h"
 
 #include <cstdint>

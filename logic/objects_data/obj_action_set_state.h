@@ -2,7 +2,7 @@
 // set_state: gives an object (this one when no name is given) another state, using up one
 // unit of an item of the player when one is named.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/objects_data/obj_action_data.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // reactions it has. The presentations themselves live in the object data registry, reached
 // through the reader's and writer's callbacks.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/objects_data/obj_reaction.h"
 
 #include <functional>

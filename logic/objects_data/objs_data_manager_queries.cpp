@@ -1,6 +1,6 @@
 #include "logic/objects_data/objs_data_manager_queries.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/objects_data/keys_holder.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/objs_data_manager.h"

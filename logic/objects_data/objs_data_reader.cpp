@@ -12,7 +12,7 @@
 #include "base/xml/xml_attributes_reader.h"
 #include "base/xml/xml_node_reader.h"
 #include "core/core_config.h"
-#include "core/skin_images.h"
+#include "core/skin/skin_images.h"
 #include "logic/objects_data/animated_obj_data.h"
 #include "logic/objects_data/compound_obj_data.h"
 #include "logic/objects_data/dynamic_obj_data.h"

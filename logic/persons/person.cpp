@@ -3,7 +3,7 @@
 #include "base/objects/factory.h"
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/bonuses/bonus_task_manager.h"
 #include "logic/level/play_params.h"

@@ -3,7 +3,7 @@
 #include "base/objects/factory.h"
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/level/level_marking.h"
 #include "logic/persons/person.h"
 #include "logic/persons/persons_context.h"

@@ -2,7 +2,7 @@
 // The per-element questions the game rules ask of a task list, answered by the list's kind
 // from the level's objects.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/objects/material_obj_queries.h"
 #include "logic/tasks/tasks_list.h"
 

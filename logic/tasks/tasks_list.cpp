@@ -2,8 +2,8 @@
 
 #include "base/io/stream_values.h"
 #include "base/io/value_containers.h"
-#include "base/log.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/objects/material_obj.h"
 #include "logic/objects/obj_context.h"

@@ -1,6 +1,6 @@
 #include "logic/tasks/tasks_list_differences_queries.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/objects/material_obj.h"
 #include "logic/objects/obj_context.h"
 #include "logic/tasks/task_element_queries.h"

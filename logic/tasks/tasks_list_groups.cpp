@@ -2,7 +2,7 @@
 
 #include "base/objects/factory.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/objects/material_obj.h"
 #include "logic/objects/obj_context.h"
 #include "logic/tasks/task_element_queries.h"

@@ -1,6 +1,6 @@
 #include "logic/tasks/tasks_list_pairs_queries.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/objects/material_obj.h"
 #include "logic/objects/obj_context.h"
 #include "logic/objects_data/presentation_data.h"

@@ -1,7 +1,7 @@
 #include "logic/tasks/tasks_list_titles_queries.h"
 
-#include "base/log.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 #include "logic/objects/material_obj.h"
 #include "logic/objects/obj_context.h"
 #include "logic/objects_data/objs_data_manager.h"

@@ -3,7 +3,7 @@
 // docking, the drawing-block clipboard and the save commands with the files they write.
 
 #include "gui/level_editor/drawing_params_clipboard.h"
-#include "core/session.h"
+#include "core/session/session.h"
 #include "framework/image/color.h"
 #include "gui/level_editor/editor_interface.h"
 #include "gui/level_editor/tests/editor_on_demo_level.h"

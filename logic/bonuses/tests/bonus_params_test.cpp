@@ -1,4 +1,4 @@
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "logic/level/bonus_params.h"
 #include "logic/testing/byte_streams.h"
 

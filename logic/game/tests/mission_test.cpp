@@ -1,6 +1,6 @@
 #include "logic/game/mission.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "logic/settings/game_rule_config.h"
 #include "logic/tasks/tasks_list.h"
 #include "logic/testing/byte_streams.h"

@@ -2,7 +2,7 @@
 
 #include "base/objects/factory.h"
 #include "base/testing/log_capture.h"
-#include "base/xml_node.h"
+#include "base/xml/xml_node.h"
 #include "logic/objects/place.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/testing/necessary_objects_testing.h"

@@ -1,7 +1,7 @@
 #include "logic/generators/necessary_objects_titles.h"
 
 #include "base/testing/log_capture.h"
-#include "base/xml_node.h"
+#include "base/xml/xml_node.h"
 #include "logic/objects/place.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/presentation_data.h"

@@ -1,7 +1,7 @@
 #include "logic/geometry/planes.h"
 
 #include "base/exception.h"
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/mem_buf.h"
 #include "logic/geometry/level_windows.h"
 #include "logic/settings/game_rule_config.h"
