@@ -151,7 +151,8 @@ void LevelPlay::frame()
     desktop.draw(&g);
 }
 
-std::optional<WantedPoint> find_wanted_point(GameDesktop& desktop, const logic::MaterialObj* last, int width, int height)
+std::optional<WantedPoint> find_wanted_point(GameDesktop& desktop, const logic::MaterialObj* last, int width, int height,
+                                             const std::function<bool(logic::MaterialObj& obj)>& first)
 {
     logic::Game& game = *desktop.game();
     if (!game.tasks_list())
@@ -161,6 +162,8 @@ std::optional<WantedPoint> find_wanted_point(GameDesktop& desktop, const logic::
         if (auto material = std::dynamic_pointer_cast<logic::MaterialObj>(obj);
             material && game.tasks_list()->is_takeable(*material))
             wanted.push_back(material);
+    if (first)
+        std::stable_partition(wanted.begin(), wanted.end(), [&](const auto& material) { return first(*material); });
     std::stable_partition(wanted.begin(), wanted.end(), [&](const auto& material) { return material.get() != last; });
     for (const auto& material : wanted) {
         auto renderer = std::dynamic_pointer_cast<ObjRenderer>(desktop.renderer_obj(*material));
