@@ -35,6 +35,22 @@ set(layers platform base core logic framework corvel gui main minigames editors)
 set(room_exempt tests testing tools fuzz)
 set(room_order_platform "." "headless sdl")
 set(room_order_base "." "io" "math" "properties")
+# The game rules: the settings they read and the level's geometry at the bottom; the objects'
+# data below the objects, the task lists above them, then the generators that fill the lists,
+# the level that loads it all, the bonuses and persons that act on a level, and the game on top.
+# Each room asks the game through its own face (ObjContext, LevelContext, BonusContext,
+# PersonsContext), which the game's GameContext widens.
+set(room_order_logic
+    "settings"
+    "geometry"
+    "actions objects_data"
+    "objects"
+    "tasks"
+    "generators"
+    "level"
+    "bonuses"
+    "persons"
+    "game")
 set(room_order_minigames
     "common"
     "associations board_recovery carving combination_lock gears painter pick_lock pipe pipe_move puzzle puzzle_rotation quorbix radio walk"

@@ -9,6 +9,7 @@
 
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
+#include "framework/image/memory_image.h"
 
 #include "base/pak_interface.h"
 
@@ -163,6 +164,18 @@ void ScreenControl::draw(Tulo::Graphics* g)
             g->DrawImage(m_background, 0, 0);
     }
     m_screen->on_screen_control_draw(g);
+}
+
+bool ScreenControl::draws_opaquely()
+{
+    if (drawer_stands_in())
+        return false;
+    if (m_screen->draws_opaque_picture())
+        return true;
+    auto* image = dynamic_cast<Tulo::MemoryImage*>(m_background);
+    const math::Dimensions2i own = dimensions();
+    return !m_player->has_animation() && image && image->GetWidth() == own.width() &&
+           image->GetHeight() == own.height() && image->IsKnownOpaque();
 }
 
 void ScreenControl::on_mouse_move(int x, int y)

@@ -45,6 +45,9 @@ public:
     virtual void SetBounds(int x, int y, int width, int height);
     virtual void MoveTo(int x, int y) { SetBounds(x, y, mWidth, mHeight); }
     [[nodiscard]] virtual bool AcceptsFocus() const { return mFocusable; }
+    // True when the next Paint puts an opaque pixel on every pixel of the bounds, whatever lies
+    // under it: a manager then paints nothing under a widget that covers its whole screen.
+    [[nodiscard]] virtual bool PaintsOpaquely() { return false; }
     virtual void PaintLayer(Graphics* g, int layer) { PaintLayer(g); }
     virtual void PaintLayer(Graphics* g) {}
     virtual void FocusGained() { mHasFocus = true; }

@@ -446,6 +446,35 @@ bool WidgetManager::TickAllSmooth(float fraction)
     return mNeedsRepaint;
 }
 
+const Widget* WidgetManager::OpaqueScreenCover(TreeFlags flags)
+{
+    if (!mScreenImage)
+        return nullptr;
+    const Rect screen{mDestRect.x, mDestRect.y, mScreenImage->GetWidth(), mScreenImage->GetHeight()};
+    const Widget* cover = nullptr;
+    for (Widget* w : mChildren) {
+        if (w == mModalBase)
+            flags.atOrAboveModal = true;
+        if (!w->mNeedsRepaint || !w->mShown)
+            continue;
+        const int inForce = w->mFlagAdjust.Apply(flags.InForce());
+        const bool coversScreen = w->mX <= screen.x && w->mY <= screen.y &&
+                                  w->mX + w->mWidth >= screen.x + screen.width &&
+                                  w->mY + w->mHeight >= screen.y + screen.height;
+        if ((inForce & TREE_PAINT) && coversScreen && w->PaintsOpaquely())
+            cover = w;
+    }
+    return cover;
+}
+
+void WidgetManager::ClearRepaintMarks(Widget& w)
+{
+    w.mNeedsRepaint = false;
+    for (Widget* child : w.mChildren)
+        if (child->mShown)
+            ClearRepaintMarks(*child);
+}
+
 bool WidgetManager::PaintDirty()
 {
     TreeFlags flags;
@@ -464,12 +493,22 @@ bool WidgetManager::PaintDirty()
     Graphics translated(g);
     translated.Translate(-mDestRect.x, -mDestRect.y);
     const bool is3D = mApp && mApp->IsDisplay3D();
+    const Widget* cover = OpaqueScreenCover(flags);
     bool painted = false;
+    bool covered = cover != nullptr;
     for (Widget* w : mChildren) {
         if (w == mModalBase)
             flags.atOrAboveModal = true;
+        if (w == cover)
+            covered = false;
         if (!w->mNeedsRepaint || !w->mShown)
             continue;
+        if (covered) {
+            // Painted over whole by the cover: its marks go as if it had been painted.
+            ClearRepaintMarks(*w);
+            painted = true;
+            continue;
+        }
         Graphics copy(translated);
         copy.SetQuickStretch(!is3D);
         copy.SetBilinearFiltering(is3D);

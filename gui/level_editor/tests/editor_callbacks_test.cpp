@@ -8,10 +8,10 @@
 #include "core/session.h"
 #include "gui/level_editor/drawing_params_clipboard.h"
 #include "gui/level_editor/tests/editor_test_support.h"
+#include "logic/geometry/position_drawing_params.h"
 #include "logic/objects_data/dynamic_obj_data.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/objs_data_reader.h"
-#include "logic/objects_data/position_drawing_params.h"
 #include "logic/objects_data/static_obj_data.h"
 
 #include "platform/window_messages.h"
