@@ -13,14 +13,14 @@
 
 #include "base/pak_interface.h"
 
+#include "platform/window_messages.h"
+
 #include <filesystem>
 
 namespace kovra::corvel {
 
 namespace {
 
-constexpr std::uint32_t vk_return = 13;
-constexpr std::uint32_t vk_escape = 27;
 
 bool ends_with_a3d(const std::string& path)
 {
@@ -128,9 +128,9 @@ EventHandled ScreenControl::handle(const events::Event& event)
     if (dynamic_cast<const SelectPressEvent*>(&event)) {
         m_screen->on_select_press();
     } else if (const auto* key = dynamic_cast<const KeyPressEvent*>(&event)) {
-        if (key->key_code() == vk_return)
+        if (key->key_code() == platform::vk_return)
             m_screen->on_forward();
-        else if (key->key_code() == vk_escape)
+        else if (key->key_code() == platform::vk_escape)
             m_screen->on_back();
     }
     return captured;

@@ -5,6 +5,8 @@
 #include "framework/surface/dd_image.h"
 #include "framework/surface/surface_format.h"
 
+#include "platform/window_messages.h"
+
 #include <optional>
 
 namespace Tulo {
@@ -307,7 +309,7 @@ bool WidgetManager::KeyReleased(int key)
 {
     if (key >= 0 && key < kKeyCount)
         mKeysDown[static_cast<std::size_t>(key)] = false;
-    if (key == 9 && IsKeyDown(17))
+    if (key == platform::vk_tab && IsKeyDown(platform::vk_control))
         return true;  // Ctrl+Tab belongs to whoever switches pages, not the focus widget
     if (mFocus)
         mFocus->OnKeyReleased(key);
@@ -317,7 +319,7 @@ bool WidgetManager::KeyReleased(int key)
 bool WidgetManager::CharTyped(int ch)
 {
     const char16_t c = static_cast<char16_t>(ch & 0xFFFF);
-    if (c == 9 && IsKeyDown(17))
+    if (c == platform::vk_tab && IsKeyDown(platform::vk_control))
         return true;
     if (mFocus)
         mFocus->OnChar(c);
