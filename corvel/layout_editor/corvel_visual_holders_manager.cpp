@@ -9,6 +9,7 @@
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
 
+#include "platform/window_messages.h"
 
 #include <algorithm>
 
@@ -18,12 +19,6 @@ namespace {
 
 CorvelVisualHoldersManager* g_visual_holders = nullptr;
 
-constexpr int vk_shift = 0x10;
-constexpr int vk_control = 0x11;
-constexpr int vk_left = 0x25;
-constexpr int vk_up = 0x26;
-constexpr int vk_right = 0x27;
-constexpr int vk_down = 0x28;
 constexpr char16_t ctrl_z_char = 0x1A;
 // What the editor's sign says while it holds the keyboard and the mouse.
 constexpr char16_t keyboard_sign_text[] = u"Layout editor: keys and clicks go to the editor (Ctrl+H gives them back)";
@@ -244,11 +239,11 @@ public:
     }
 
     // --- keyboard ---
-    bool shift_held() const { return mManager && mManager->IsKeyDown(vk_shift); }
+    bool shift_held() const { return mManager && mManager->IsKeyDown(platform::vk_shift); }
 
     void OnKeyPressed(int key) override
     {
-        if (key == vk_control) {
+        if (key == platform::vk_control) {
             ctrl_down = true;
             each_listener([](CorvelVisualHoldersEventListener& l) { l.set_control_down(true); });
         }
@@ -278,7 +273,7 @@ public:
             commit(*pending_move);
             pending_move.reset();
         }
-        if (key == vk_control) {
+        if (key == platform::vk_control) {
             ctrl_down = false;
             each_listener([](CorvelVisualHoldersEventListener& l) { l.set_control_down(false); });
         }
@@ -300,10 +295,10 @@ public:
         if (!shift)
             return {};
         switch (key) {
-        case vk_up: return {0, -1};
-        case vk_down: return {0, 1};
-        case vk_left: return {-1, 0};
-        case vk_right: return {1, 0};
+        case platform::vk_up: return {0, -1};
+        case platform::vk_down: return {0, 1};
+        case platform::vk_left: return {-1, 0};
+        case platform::vk_right: return {1, 0};
         default: return {};
         }
     }

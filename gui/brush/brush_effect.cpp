@@ -10,7 +10,7 @@
 #include "gui/lib/image_from_parts.h"
 #include "gui/lib/triangle_grid.h"
 #include "logic/geometry/interpolators_manager.h"
-#include "logic/persons/movement_data.h"
+#include "logic/geometry/movement_data.h"
 
 #include <algorithm>
 #include <cmath>

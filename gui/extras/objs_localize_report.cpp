@@ -12,9 +12,9 @@
 #include "gui/view/obj_drawer.h"
 #include "gui/view/presentation.h"
 #include "gui/view/presentation_images.h"
+#include "logic/geometry/position_drawing_params.h"
 #include "logic/level/level_marking.h"
 #include "logic/objects_data/objs_data_reader.h"
-#include "logic/objects_data/position_drawing_params.h"
 #include "logic/objects_data/presentation_data.h"
 #include "platform/text.h"
 

@@ -8,8 +8,8 @@
 #include "gui/level/simple_game_creator.h"
 #include "logic/game/game.h"
 #include "logic/game/mission.h"
+#include "logic/geometry/obj_drawing_image_params.h"
 #include "logic/geometry/shape.h"
-#include "logic/objects_data/obj_drawing_image_params.h"
 #include "logic/tasks/tasks_list.h"
 #include "platform/file_system.h"
 

@@ -4,7 +4,7 @@
 #include "gui/view/level_positions.h"
 #include "logic/game/game.h"
 #include "logic/geometry/drawing_quad.h"
-#include "logic/level/place.h"
+#include "logic/objects/place.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -38,6 +38,8 @@
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 
+#include "platform/window_messages.h"
+
 #include <map>
 
 namespace kovra::game::gui {
@@ -54,8 +56,6 @@ const corvel::ConfigValueReadOnly<int> screen_lx("screen/@lx", 1024);
 // The developer quick start happens once per run, however often the menu is made.
 bool g_quick_start_done = false;
 
-constexpr int kKeyB = 66;
-constexpr int kKeyD = 68;
 
 constexpr const char* kButtonKeys[MainMenuScreen::button_count] = {"/play",   "/options", "/results",    "/exit",
                                                                    "/logoff", "/trophy_room", "/gallery"};
@@ -394,13 +394,13 @@ void MainMenuScreen::on_gallery()
 
 void MainMenuScreen::on_key_press(int code)
 {
-    if (code == kKeyB && brush_effect_editing.value()) {
+    if (code == platform::letter_key('B') && brush_effect_editing.value()) {
         if (SessionControllerBase* controller = session_controller())
             controller->push_modal_screen(std::make_shared<BrushEffectEditor>(screen_system()));
         return;
     }
     // Written once per press (holding the key does not write it again every frame).
-    if (code == kKeyD && cheating.value() && is_top()) {
+    if (code == platform::letter_key('D') && cheating.value() && is_top()) {
         core::Session* s = session();
         if (s && s->objs_data_reader() && s->campaign())
             (void)objs_localize_report(*s->objs_data_reader(), *s->campaign());

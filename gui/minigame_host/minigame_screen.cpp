@@ -37,6 +37,7 @@
 #include "corvel/skins/skin.h"
 #include "corvel/skins/skin_sounds.h"
 #include "framework/image/graphics.h"
+#include "framework/image/memory_image.h"
 #include "gui/lib/drawing_functions.h"
 #include "framework/image/image.h"
 
@@ -432,6 +433,15 @@ void MiniGameScreen::on_screen_control_draw(Tulo::Graphics* g)
         const math::Dimensions2i size = control().dimensions();
         lib::draw_frame(*g, *m->frame, Tulo::Rect{0, 0, size.width(), size.height()});
     }
+}
+
+bool MiniGameScreen::draws_opaque_picture()
+{
+    // The background comes first and covers the screen from its corner.
+    auto* background = dynamic_cast<Tulo::MemoryImage*>(m->background.get());
+    const math::Dimensions2i size = control().dimensions();
+    return background && background->GetWidth() >= size.width() && background->GetHeight() >= size.height() &&
+           background->IsKnownOpaque();
 }
 
 void MiniGameScreen::run_completion()

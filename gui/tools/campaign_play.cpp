@@ -275,8 +275,12 @@ void CampaignPlay::tick()
 
 void CampaignPlay::press_key(int key)
 {
-    for (const auto message : {corvel::screen_message_key_down, corvel::screen_message_key_up})
-        m_impl->system->on_window_message(message, static_cast<std::uintptr_t>(key), 0);
+    for (const auto kind : {Tulo::InputKind::key_down, Tulo::InputKind::key_up}) {
+        Tulo::InputEvent input;
+        input.kind = kind;
+        input.key = static_cast<std::uint32_t>(key);
+        m_impl->system->on_input(input);
+    }
     tick();
 }
 

@@ -3,7 +3,7 @@
 #include "base/profiler.h"
 #include "base/report.h"
 #include "framework/image/memory_image.h"
-#include "logic/objects_data/position_drawing_params.h"
+#include "logic/geometry/position_drawing_params.h"
 #include "platform/vector_clones.h"
 
 #include <algorithm>

@@ -9,11 +9,11 @@
 #include "gui/view/desktop_context.h"
 #include "gui/view/effect_renderer.h"
 #include "gui/view/obj_disappearance_renderer.h"
-#include "gui/view/obj_visuals_cache.h"
 #include "gui/view/obj_renderer.h"
+#include "gui/view/obj_visuals_cache.h"
 #include "gui/view/presentation.h"
 #include "gui/view/warped_cache.h"
-#include "logic/objects_data/position_drawing_params.h"
+#include "logic/geometry/position_drawing_params.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "base/io/stream_values.h"
 #include "base/report.h"
 #include "logic/game/game_context.h"
-#include "logic/game/game_rule_config.h"
+#include "logic/settings/game_rule_config.h"
 #include "logic/tasks/tasks_list.h"
 
 namespace kovra::game::logic {

@@ -5,7 +5,7 @@
 #include "base/xml_node.h"
 #include "base/xml_node_reader.h"
 #include "logic/generators/necessary_objects_xml.h"
-#include "logic/level/place.h"
+#include "logic/objects/place.h"
 #include "platform/text.h"
 
 namespace kovra::game::logic {

@@ -2,7 +2,7 @@
 
 #include "base/io/stream_values.h"
 #include "base/report.h"
-#include "logic/level/place.h"
+#include "logic/objects/place.h"
 
 namespace kovra::game::logic {
 

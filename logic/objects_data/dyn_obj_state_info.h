@@ -4,7 +4,7 @@
 // movement that leads on to the next state.
 
 #include "base/str_dup.h"
-#include "logic/persons/movement_data.h"
+#include "logic/geometry/movement_data.h"
 #include "logic/geometry/position.h"
 
 #include <cstddef>

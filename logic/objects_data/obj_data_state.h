@@ -4,7 +4,7 @@
 // through the reader's and writer's callbacks.
 
 #include "base/str_dup.h"
-#include "logic/objects/obj_reaction.h"
+#include "logic/objects_data/obj_reaction.h"
 
 #include <functional>
 #include <string>

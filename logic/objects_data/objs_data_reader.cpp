@@ -13,18 +13,18 @@
 #include "base/xml_node_reader.h"
 #include "core/core_config.h"
 #include "core/skin_images.h"
-#include "logic/game/game_rule_config.h"
-#include "logic/level/level_marking.h"
-#include "logic/level/play_params.h"
 #include "logic/objects_data/animated_obj_data.h"
 #include "logic/objects_data/compound_obj_data.h"
 #include "logic/objects_data/dynamic_obj_data.h"
+#include "logic/objects_data/image_type.h"
+#include "logic/objects_data/level_data_files.h"
 #include "logic/objects_data/light_source_presentation_data.h"
 #include "logic/objects_data/mask_data.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/presentation_data.h"
 #include "logic/objects_data/shadow_data.h"
 #include "logic/objects_data/static_obj_data.h"
+#include "logic/settings/game_rule_config.h"
 
 #include <stdexcept>
 #include <string_view>

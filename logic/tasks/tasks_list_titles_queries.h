@@ -9,17 +9,17 @@
 
 namespace kovra::game::logic {
 
-class GameContext;
+class ObjContext;
 class TasksListTitles;
 
 // The material objects whose presentation carries title i, in list order; with
 // check_completeness an element no object carries is reported.
-[[nodiscard]] TasksList::MaterialObjs objs_for_titles_element(GameContext& game, const TasksListTitles& list,
+[[nodiscard]] TasksList::MaterialObjs objs_for_titles_element(ObjContext& game, const TasksListTitles& list,
                                                               std::uint32_t index, bool check_completeness);
 // Takes the first complete object carrying title i; reports when there is none.
-void take_obj_for_titles_element(GameContext& game, const TasksListTitles& list, std::uint32_t index);
+void take_obj_for_titles_element(ObjContext& game, const TasksListTitles& list, std::uint32_t index);
 // The first presentation, of the first object whose data has one, that carries title i.
-[[nodiscard]] BasicStrDup<char> presentation_for_titles_element(GameContext& game, const TasksListTitles& list,
+[[nodiscard]] BasicStrDup<char> presentation_for_titles_element(ObjContext& game, const TasksListTitles& list,
                                                                 std::uint32_t index);
 
 }  // namespace kovra::game::logic

@@ -3,7 +3,7 @@
 // the life of the object.
 
 #include "core/skin_values.h"
-#include "logic/game/skin_queries.h"
+#include "logic/settings/skin_queries.h"
 
 #include <map>
 #include <memory>

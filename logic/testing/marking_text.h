@@ -12,7 +12,7 @@
 #include "base/io/ostream.h"
 #include "base/replace_file.h"
 #include "logic/level/marking_file.h"
-#include "logic/level/place.h"
+#include "logic/objects/place.h"
 
 #include <algorithm>
 #include <fstream>

@@ -44,7 +44,7 @@ std::string config_name()
 {
     return std::string("layout_editing_run_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
 }
-constexpr std::uintptr_t vk_f9 = 0x78;
+constexpr std::uintptr_t vk_f9 = platform::vk_f9;
 
 // The program's own configuration file, with the layout editor switched on.
 class LayoutEditorSwitch {

@@ -51,9 +51,9 @@ constexpr std::uint64_t kScriptedSettleSteps = 40;
 constexpr std::uint64_t kScriptedStepsBetweenInputs = 60;
 // Steps the main menu and the map after the level are shown before their picture is due.
 constexpr std::uint64_t kScriptedStepsBeforeMark = 60;
-constexpr std::uint32_t kScriptedEnter = 13;
-constexpr std::uint32_t kScriptedEscape = 27;
-constexpr std::uint32_t kScriptedSpace = 32;
+constexpr std::uint32_t kScriptedEnter = platform::vk_return;
+constexpr std::uint32_t kScriptedEscape = platform::vk_escape;
+constexpr std::uint32_t kScriptedSpace = platform::vk_space;
 
 bool scripted_usable(const corvel::Control& control) { return control.is_visible() && control.is_enabled(); }
 

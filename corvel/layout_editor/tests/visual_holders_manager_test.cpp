@@ -7,6 +7,8 @@
 #include "framework/image/memory_image.h"
 #include "framework/widgets/widget.h"
 
+#include "platform/window_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,11 +21,11 @@ namespace {
 using testing::LayoutEditorApp;
 using testing::SkinFixture;
 
-constexpr int vk_shift = 0x10;
-constexpr int vk_control = 0x11;
-constexpr int vk_left = 0x25;
-constexpr int vk_right = 0x27;
-constexpr int vk_down = 0x28;
+constexpr int vk_shift = platform::vk_shift;
+constexpr int vk_control = platform::vk_control;
+constexpr int vk_left = platform::vk_left;
+constexpr int vk_right = platform::vk_right;
+constexpr int vk_down = platform::vk_down;
 constexpr char16_t ctrl_z = 0x1A;
 
 // The property window as the editor sees it: the sets it shows and the edit requests.

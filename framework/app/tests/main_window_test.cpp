@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+
 namespace {
 
 using Tulo::testing::TestApp;
@@ -60,9 +62,17 @@ TEST(MainWindow, QueueKeepsOneTimerAndNothingAfterAClose)
     };
     for (const auto& m : sent)
         app.MainWindowProc(m);
+    // The messages the queued events stand for.
+    using Tulo::InputKind;
+    const std::map<InputKind, std::uint32_t> messageOf = {
+        {InputKind::timer, platform::wm_timer},
+        {InputKind::key_down, platform::wm_keydown},
+        {InputKind::display_change, platform::wm_displaychange},
+        {InputKind::colors_change, platform::wm_syscolorchange},
+        {InputKind::close, platform::wm_close}};
     std::vector<std::uint32_t> queued;
     for (const auto& d : app.mDeferredInput)
-        queued.push_back(d.message);
+        queued.push_back(messageOf.count(d.kind) ? messageOf.at(d.kind) : 0);
     EXPECT_EQ(queued, (std::vector<std::uint32_t>{platform::wm_timer, platform::wm_keydown, platform::wm_timer,
                                                  platform::wm_displaychange, platform::wm_close}));
     EXPECT_TRUE(headless.windows.window_exists(w));  // the close waits for the loop

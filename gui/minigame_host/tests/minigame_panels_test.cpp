@@ -23,6 +23,7 @@
 #include "corvel/controls/image_check_button.h"
 #include "logic/actions/session_game_actions.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/window_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ constexpr const char* kPanelsHostSkin = R"(<menu>
   </MiniGameScreen>
 </menu>)";
 
-constexpr std::uintptr_t panels_vk_f4 = 0x73;
+constexpr std::uintptr_t panels_vk_f4 = platform::vk_f4;
 
 TEST(WalkEditorPanel, RotationsTextGivesThePairsOfItsGroups)
 {

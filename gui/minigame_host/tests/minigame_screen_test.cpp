@@ -16,6 +16,7 @@
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/actions/session_game_actions.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/window_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ constexpr const char* kHostSkin = R"(<menu>
   <cover type="box"/>
 </menu>)";
 
-constexpr std::uintptr_t key_space = 0x20;
+constexpr std::uintptr_t key_space = platform::vk_space;
 
 // A game that counts what the host does to it and is solved when the test says so.
 class StubGame final : public corvel::MiniGameBase {

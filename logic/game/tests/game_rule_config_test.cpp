@@ -1,4 +1,4 @@
-#include "logic/game/game_rule_config.h"
+#include "logic/settings/game_rule_config.h"
 
 #include "base/config_store.h"
 #include "platform/testing/temp_dir.h"

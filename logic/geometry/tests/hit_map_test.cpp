@@ -1,4 +1,4 @@
-#include "logic/geometry/hit_map.h"
+#include "logic/objects/hit_map.h"
 
 #include "base/config_store.h"
 #include "base/testing/log_capture.h"

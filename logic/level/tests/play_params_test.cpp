@@ -25,8 +25,8 @@ namespace {
 
 class StoredGenerator final : public NecessaryObjects {
 public:
-    bool check_marking(const GameContext&, const Places&) const override { return true; }
-    GenerationResult generate_objs(const GameContext&, Places, float, float) const override { return {}; }
+    bool check_marking(const ObjContext&, const Places&) const override { return true; }
+    GenerationResult generate_objs(const ObjContext&, Places, float, float) const override { return {}; }
     bool check_objs_data(const ObjsDataManager&) const override { return true; }
 };
 const Factory<StoredGenerator, 3> generator_factory("class kovra::game::logic::`anonymous-namespace'::StoredGenerator");

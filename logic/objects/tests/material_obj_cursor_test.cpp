@@ -3,8 +3,8 @@
 
 #include "base/config_store.h"
 #include "logic/objects/compound_obj.h"
-#include "logic/objects/cursor_type.h"
-#include "logic/objects/obj_action_data_cursor_type.h"
+#include "logic/objects_data/cursor_type.h"
+#include "logic/objects_data/obj_action_data_cursor_type.h"
 #include "logic/testing/pixel_shape.h"
 #include "logic/testing/titles_level.h"
 

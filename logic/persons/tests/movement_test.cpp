@@ -1,6 +1,6 @@
 #include "logic/geometry/interpolators_manager.h"
 #include "core/leading_number.h"
-#include "logic/persons/movement_data.h"
+#include "logic/geometry/movement_data.h"
 
 #include "base/xml_attributes_reader.h"
 #include "logic/testing/byte_streams.h"

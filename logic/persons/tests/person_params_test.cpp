@@ -1,4 +1,4 @@
-#include "logic/persons/person_params.h"
+#include "logic/level/person_params.h"
 #include "logic/persons/movement_params_skin.h"
 
 #include "base/io/ptr_ref_io.h"
