@@ -274,7 +274,9 @@ TEST(LayoutEditingRun, TheHoldersShownOverTheScreen)
 // caption; Ctrl+H again hides it, and the box takes the typing again: the new player is "Bob".
 TEST(LayoutEditingRun, TheNameBoxGetsTheKeyboardBackWhenTheEditorIsHidden)
 {
-    const kovra::game::testing::GameFolder game;
+    // With the editor switched on the program writes the layout files back at its end: a copy of
+    // the data, never the build's.
+    const kovra::game::testing::GameFolder game(kovra::game::testing::GameFolder::Data::copied);
     fs::create_directories(game.path() / "config");
     std::ofstream(game.path() / "config" / "config.cfg.xml") << "<config><app use_visual_property_holders=\"true\"/></config>";
     const fs::path script = game.path() / "name.script";
