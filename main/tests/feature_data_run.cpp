@@ -151,18 +151,7 @@ fs::path campaign_demo_until(const fs::path& folder, int until, const std::strin
 {
     const std::string recorded = kovra::game::testing::file_bytes(std::string(KOVRA_MAIN_SOURCE_DIR) +
                                                                   "/tests/demos/campaign_forest.demo");
-    std::istringstream lines(recorded);
-    std::string listing;
-    for (std::string line; std::getline(lines, line);) {
-        int at = 0;
-        if (std::sscanf(line.c_str(), "at %d", &at) == 1 && at > until)
-            continue;
-        if (line.rfind("length ", 0) == 0)
-            line = "length " + std::to_string(end + 5);
-        listing += line + "\n";
-    }
-    // The stream must not run dry before the end: a played demo waits for its next record.
-    listing += more + "at " + std::to_string(end) + " close\n";
+    const std::string listing = kovra::game::testing::demo_listing_cut(recorded, until, more, end);
     fs::create_directories(folder);
     const fs::path demo = folder / "cut.dmo";
     const std::vector<std::uint8_t> bytes = kovra::game::testing::demo_from_listing(listing);
