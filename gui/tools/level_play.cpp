@@ -233,8 +233,22 @@ bool LevelPlay::run_line(const std::string& line)
         return true;
     }
     if (command == "find_all") {
-        for (std::size_t n = desktop.game()->objects().size(); n > 0 && find(); --n)
+        // A long list shows its next entries once the shown ones rest, as the task list's
+        // interface asks for them; a moment with nothing to find is waited out (up to 5 s).
+        logic::Game& game = *desktop.game();
+        const int patience = 5000 / std::max(1, static_cast<int>(impl.options.tick_ms));
+        int idle = 0;
+        for (std::size_t n = game.objects().size(); n > 0 && idle < patience && !game.all_tasks_done();) {
+            if (find()) {
+                --n;
+                idle = 0;
+            } else {
+                ++idle;
+                if (game.tasks_list())
+                    game.tasks_list()->invalidate_output_group_0();
+            }
             frame();
+        }
         frame();
         return true;
     }
