@@ -91,6 +91,12 @@ fs::path russian_campaign_demo(const fs::path& folder, int until, const std::str
     return demo;
 }
 
+std::map<std::string, int> russian_demo_markers()
+{
+    return kovra::game::testing::demo_listing_markers(
+        kovra::game::testing::file_bytes(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/demos/campaign_forest.demo"));
+}
+
 void expect_russian_pictures(const RussianRun& run, const std::map<std::string, std::uint64_t>& marks)
 {
     for (const auto& [name, step] : marks) {
@@ -143,14 +149,20 @@ TEST(RussianScreensRun, EveryEnglishTextHasItsRussian)
 TEST(RussianScreensRun, TheStoryTheForestAndTheTrophyRoom)
 {
     // The recorded campaign, played in Russian: its clicks fall on the same places.
+    // The steps after the level follow the demo's marks, since the level's length is the player's.
+    const auto markers = russian_demo_markers();
+    ASSERT_TRUE(markers.contains("map after the level") && markers.contains("trophy room"));
+    const int trophy_room = markers.at("trophy room") + 45;
     const std::map<std::string, std::uint64_t> marks = {
         {"loading", 100},       {"new_player", 200},     {"dialogue", 600},        {"map", 825},
         {"scenario", 925},      {"comic", 1175},         {"cut_scene", 1375},      {"level_loading", 1425},
-        {"level_tutorial", 1500}, {"level_complete", 2000}, {"trophy_room", 2450},
+        {"level_tutorial", 1500}, {"level_complete", markers.at("map after the level") - 225},
+        {"trophy_room", trophy_room},
     };
     const platform::testing::TempDir folder;
-    const fs::path demo = russian_campaign_demo(folder.path(), 2450, "", 2455);
-    const RussianRun run = run_in_russian(folder.path() / "run", "--play '" + demo.string() + "'", 2460, marks);
+    const fs::path demo = russian_campaign_demo(folder.path(), trophy_room, "", trophy_room + 5);
+    const RussianRun run =
+        run_in_russian(folder.path() / "run", "--play '" + demo.string() + "'", trophy_room + 10, marks);
     EXPECT_NE(run.output.find("(shown: logos, loading, main menu, new player, comic, dialogue, scenario, cut-scene, "
                               "level, level complete, level end, map, trophy room)"),
               std::string::npos)
@@ -176,16 +188,22 @@ TEST(RussianScreensRun, TheOptionsAndBestResultsBoxes)
 
 TEST(RussianScreensRun, TheGalleriesAfterTheForest)
 {
-    // The recorded campaign as far as the main menu after the forest (its Escape on the map is at
-    // step 2258), then the Gallery button and the first chapter's.
-    const std::map<std::string, std::uint64_t> marks = {{"gallery_chapters", 2345}, {"gallery", 2490}};
+    // The recorded campaign as far as the main menu after the forest (its Escape on the map comes
+    // a little after the map's mark), then the Gallery button and the first chapter's.
+    const auto markers = russian_demo_markers();
+    ASSERT_TRUE(markers.contains("map after the level"));
+    const int menu = markers.at("map after the level") + 75;
+    const auto at = [menu](int later) { return "at " + std::to_string(menu + later) + " "; };
+    const std::map<std::string, std::uint64_t> marks = {{"gallery_chapters", menu + 45}, {"gallery", menu + 190}};
     const platform::testing::TempDir folder;
-    const fs::path demo = russian_campaign_demo(folder.path(), 2300,
-                                                "at 2310 move_to 216 492\nat 2311 button down 1\nat 2314 button up 1\n"
-                                                "at 2350 move_to 488 316\nat 2351 button down 1\nat 2354 button up 1\n"
-                                                "at 2370 move_to 1000 20\n",
-                                                2500);
-    const RussianRun run = run_in_russian(folder.path() / "run", "--play '" + demo.string() + "'", 2505, marks);
+    const fs::path demo = russian_campaign_demo(folder.path(), menu,
+                                                at(10) + "move_to 216 492\n" + at(11) + "button down 1\n" + at(14) +
+                                                    "button up 1\n" + at(50) + "move_to 488 316\n" + at(51) +
+                                                    "button down 1\n" + at(54) + "button up 1\n" + at(70) +
+                                                    "move_to 1000 20\n",
+                                                menu + 200);
+    const RussianRun run =
+        run_in_russian(folder.path() / "run", "--play '" + demo.string() + "'", menu + 205, marks);
     EXPECT_TRUE(run.troubles.empty()) << joined_lines(run.troubles);
     expect_russian_pictures(run, marks);
 }
