@@ -22,6 +22,7 @@
 
 #include "main/tests/demo_listing.h"
 #include "main/tests/game_folder.h"
+#include "main/tests/log_troubles.h"
 #include "main/tests/program_files.h"
 #include "main/tests/scripted_game_player.h"
 
@@ -38,7 +39,6 @@
 #include "platform/headless/headless_window_system.h"
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
-#include "platform/text.h"
 
 #include <gtest/gtest.h>
 
@@ -48,7 +48,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -192,16 +191,9 @@ MouseCampaignReplay replay_mouse_campaign(const std::string& listing, const test
 // bonus task's panel is asked, twice, to name an entry of a list by keys, which it cannot.
 std::string mouse_campaign_errors(const std::string& log)
 {
-    const std::string candles = "EXPECT: Не идентифицирован объект, зажигающий свечи";
-    const std::string bonus_by_keys = "EXPECT: play_mode == by_keys";
     std::string found;
-    std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);)
-        if (line.find(candles) == std::string::npos && line.find(bonus_by_keys) == std::string::npos &&
-            (line.find("error") != std::string::npos || line.find("EXPECT") != std::string::npos ||
-             line.find("Cannot open") != std::string::npos || line.find("not wired") != std::string::npos ||
-             (line.find("No ") != std::string::npos && line.find(" font") != std::string::npos)))
-            found += line + "\n";
+    for (const std::string& line : testing::log_troubles(log, {testing::candle_lighter_line, "EXPECT: play_mode == by_keys"}))
+        found += line + "\n";
     return found;
 }
 

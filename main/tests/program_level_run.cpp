@@ -12,6 +12,7 @@
 #include "core/score_level_result.h"
 #include "gui/testing/reference_image.h"
 #include "main/tests/game_folder.h"
+#include "main/tests/log_troubles.h"
 #include "main/tests/level_recording.h"
 #include "main/tests/program_files.h"
 
@@ -22,7 +23,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,22 +57,10 @@ LevelRun run_level(const kovra::game::testing::GameFolder& game, std::string arg
     return run;
 }
 
-// The log's lines that report an error and that no run is expected to write. Expected: the
-// tutorial's three candle lessons and the game's candle check ask, at the level's start, for the
-// object that lights candles, which the demo data does not have.
+// The log's lines that report an error and that no run is expected to write.
 std::vector<std::string> unexpected_errors(const std::string& log)
 {
-    const std::string candles = "EXPECT: Не идентифицирован объект, зажигающий свечи";
-    std::vector<std::string> found;
-    std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);) {
-        const bool error = line.find("error") != std::string::npos || line.find("EXPECT") != std::string::npos ||
-                           line.find("Cannot open") != std::string::npos ||
-                           (line.find("No ") != std::string::npos && line.find(" font") != std::string::npos);
-        if (error && line.find(candles) == std::string::npos)
-            found.push_back(line);
-    }
-    return found;
+    return kovra::game::testing::log_troubles(log);
 }
 
 std::string joined(const std::vector<std::string>& lines)

@@ -8,12 +8,12 @@
 
 #include "gui/testing/reference_image.h"
 #include "main/tests/demo_listing.h"
+#include "main/tests/log_troubles.h"
 #include "main/tests/program_files.h"
 
 #include "base/xml_node.h"
 #include "base/xml_node_reader.h"
 #include "platform/testing/temp_dir.h"
-#include "platform/text.h"
 
 #include <gtest/gtest.h>
 
@@ -32,10 +32,8 @@ namespace fs = std::filesystem;
 
 struct RussianRun {
     std::string output;
-    // The log's errors, failed expectations, missing files and fonts. Expected, and let through:
-    // the game's candle check asks, at a level's start, for the object that lights candles, which
-    // the demo data does not have. Known and still open: the forest's lists are too short for the
-    // forester's bonus task, so the task list cannot make his group.
+    // The log's errors, failed expectations, missing files and fonts, less the candle lighter's
+    // line every run of the shipped data writes.
     std::vector<std::string> troubles;
     std::map<std::string, fs::path> shots;
 };
@@ -63,16 +61,7 @@ RussianRun run_in_russian(const fs::path& folder, const std::string& arguments, 
             run.output += buffer;
         (void)pclose(pipe);
     }
-    const std::string candles = "EXPECT: Не идентифицирован объект, зажигающий свечи";
-    // The task list writes this one in the program's 8-bit code page.
-    const std::string forester_bonus = "EXPECT: " + platform::utf8_to_ansi("tasks_list не смог создать output_group_1");
-    std::ifstream log(folder / "kovra.log");
-    for (std::string line; std::getline(log, line);)
-        if (line.find(candles) == std::string::npos && line.find(forester_bonus) == std::string::npos &&
-            (line.find("EXPECT") != std::string::npos || line.find("] error") != std::string::npos ||
-             line.find("Cannot open") != std::string::npos ||
-             (line.find("No ") != std::string::npos && line.find("font") != std::string::npos)))
-            run.troubles.push_back(line);
+    run.troubles = kovra::game::testing::log_troubles(platform::testing::TempDir::read(folder / "kovra.log"));
     return run;
 }
 
