@@ -109,6 +109,7 @@ GameApp::GameApp(platform::Services& services, platform::DisplayServices* displa
 
 GameApp::~GameApp()
 {
+    StopCursorThread();
     write_stats();
     m_playlist.stop();
     // The screens take their widgets out of the tree as they go, before their system.

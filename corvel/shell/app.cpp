@@ -256,6 +256,7 @@ App::App(platform::Services& services) : Tulo::TuloAppBase(services), m(std::mak
 
 App::~App()
 {
+    StopCursorThread();
     // The property window goes first, then the layout editor is withdrawn before it is destroyed.
     PropertyWndModule::release_instance();
     PropertyWndModule::set_enabled(false);

@@ -308,6 +308,9 @@ public:
     // Starts the cursor thread once: it keeps the cursor following the mouse between frames.
     void StartCursorThread();
     void CursorThreadLoop();
+    // Ends the cursor thread and waits for it. A derived application calls it first in its
+    // destructor: the thread calls virtuals and reads members that the destructors tear down.
+    void StopCursorThread();
     // Waits for the loading thread to finish, checking every 20 ms.
     void WaitForLoadingThread();
 
@@ -523,6 +526,7 @@ public:
     bool mYieldToLoader = false;
     bool mRunning = false;
     std::atomic<bool> mCursorThreadRunning{false};  // cleared by the cursor thread as it ends
+    std::atomic<bool> mCursorThreadStop{false};     // read by the cursor thread
     bool mStartLoadingThread = true;
 
     // the parts the application owns
