@@ -11,8 +11,8 @@
 #include "main/tests/log_troubles.h"
 #include "main/tests/program_files.h"
 
-#include "base/xml_node.h"
-#include "base/xml_node_reader.h"
+#include "base/xml/xml_node.h"
+#include "base/xml/xml_node_reader.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
