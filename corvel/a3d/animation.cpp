@@ -164,7 +164,7 @@ void Animation::build_chunks()
 void Animation::render(Tulo::Graphics* g, float x, float y, float t)
 {
     ProfileScope scope("Animation::render");
-    const int saved_mode = g->GetDrawMode();
+    const Tulo::DrawMode saved_mode = g->GetDrawMode();
     const bool saved_tint = g->GetTintImages();
     g->SetTintImages(true);
     get_render_chunks(t);
@@ -172,7 +172,7 @@ void Animation::render(Tulo::Graphics* g, float x, float y, float t)
         const int triangles = static_cast<int>(chunk.vertices.size() / 3);
         const Material& material = *chunk.material;
         g->SetColor(Tulo::Color(255, 255, 255, alpha_byte(material.alpha())));
-        g->SetDrawMode(static_cast<int>(material.blend_mode()));
+        g->SetDrawMode(static_cast<Tulo::DrawMode>(material.blend_mode()));
         Tulo::Image* texture = material.current_texture().get();
         if (!texture)
             continue;

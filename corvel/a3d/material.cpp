@@ -53,11 +53,11 @@ void Material::load(io::IStream& in)
     in.read_string(m_texture_name);
     io::read_pod<4>(in, m_alpha);
     const auto signed_version = static_cast<std::int32_t>(version);
-    m_blend_mode = Tulo::DrawMode::normal;
+    m_blend_mode = static_cast<std::uint32_t>(Tulo::DrawMode::normal);
     if (signed_version >= 1) {
         io::read_u32(in, m_blend_mode);
-        if (signed_version < 3 && m_blend_mode > Tulo::DrawMode::multiply)
-            m_blend_mode = Tulo::DrawMode::normal;
+        if (signed_version < 3 && m_blend_mode > static_cast<std::uint32_t>(Tulo::DrawMode::multiply))
+            m_blend_mode = static_cast<std::uint32_t>(Tulo::DrawMode::normal);
     }
     if (signed_version >= 2)
         io::read_string_container(in, m_texture_names);

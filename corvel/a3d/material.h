@@ -66,7 +66,7 @@ public:
 private:
     std::uint32_t m_texture_index = 0;
     float m_alpha = 1;
-    std::uint32_t m_blend_mode = Tulo::DrawMode::normal;  // a draw mode; others go to the drawing context as they are
+    std::uint32_t m_blend_mode = static_cast<std::uint32_t>(Tulo::DrawMode::normal);  // a draw mode as stored; others go to the drawing context as they are
     std::string m_texture_name;
     std::vector<std::string> m_texture_names;
     std::vector<std::shared_ptr<Tulo::Image>> m_textures;

@@ -208,7 +208,7 @@ void AnimationSpot::draw(Tulo::Graphics* g)
 {
     if (!is_visible() || !m_image || !(m_playing || (m_stopped && !m_suppressed)))
         return;
-    const int saved_mode = g->mDrawMode;
+    const Tulo::DrawMode saved_mode = g->mDrawMode;
     if (m_additive)
         g->SetDrawMode(Tulo::DrawMode::additive);
     const bool tinted = m_color != Tulo::Color(255, 255, 255, 255);

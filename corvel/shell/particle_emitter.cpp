@@ -316,7 +316,7 @@ void ParticleEmitter::draw(Tulo::Graphics* g)
     Tulo::Image* sprite = m_description.sprite;
     if (!g || !sprite || m_live == 0)
         return;
-    const int mode = g->GetDrawMode();
+    const Tulo::DrawMode mode = g->GetDrawMode();
     if (m_additive && mode == Tulo::DrawMode::normal)
         g->SetDrawMode(Tulo::DrawMode::additive);
     else if (!m_additive && mode == Tulo::DrawMode::additive)

@@ -9,7 +9,7 @@
 
 namespace kovra::corvel {
 
-void draw_image_alpha(Tulo::Image* image, Tulo::Graphics* g, int x, int y, float alpha, int draw_mode)
+void draw_image_alpha(Tulo::Image* image, Tulo::Graphics* g, int x, int y, float alpha, Tulo::DrawMode draw_mode)
 {
     if (!image || !g || !(alpha > 0.0f))
         return;

@@ -202,7 +202,7 @@ void TextureData::BltTriangles(platform::Direct3DDevice* device, const TriVertex
     }
 }
 
-bool D3DInterface::StartImageDraw(MemoryImage* image, int drawMode, bool linear)
+bool D3DInterface::StartImageDraw(MemoryImage* image, DrawMode drawMode, bool linear)
 {
     if (!image || !PreDraw() || !CreateImageTexture(image))
         return false;
@@ -211,27 +211,27 @@ bool D3DInterface::StartImageDraw(MemoryImage* image, int drawMode, bool linear)
     return true;
 }
 
-void D3DInterface::Blt(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode, bool linear)
+void D3DInterface::Blt(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color, DrawMode drawMode, bool linear)
 {
     if (StartImageDraw(image, drawMode, linear))
         image->mTexture->Blt(mDevice, x, y, srcRect, Packed(color));
 }
 
-void D3DInterface::BltTransformed(MemoryImage* image, const Rect* clip, const Color& color, int drawMode, const Rect& srcRect,
+void D3DInterface::BltTransformed(MemoryImage* image, const Rect* clip, const Color& color, DrawMode drawMode, const Rect& srcRect,
                                   const Matrix3& transform, bool linear, float x, float y, bool centre)
 {
     if (StartImageDraw(image, drawMode, linear))
         image->mTexture->BltTransformed(mDevice, transform, srcRect, Packed(color), clip, x, y, centre);
 }
 
-void D3DInterface::BltClipF(MemoryImage* image, float x, float y, const Rect& srcRect, const Rect* clip, const Color& color, int drawMode)
+void D3DInterface::BltClipF(MemoryImage* image, float x, float y, const Rect& srcRect, const Rect* clip, const Color& color, DrawMode drawMode)
 {
     Matrix3 transform;
     transform.Translate(x, y);
     BltTransformed(image, clip, color, drawMode, srcRect, transform, true, 0.0f, 0.0f, false);
 }
 
-void D3DInterface::BltMirror(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode, bool linear)
+void D3DInterface::BltMirror(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color, DrawMode drawMode, bool linear)
 {
     Matrix3 transform;
     transform.Translate(-static_cast<float>(srcRect.width), 0.0f);
@@ -241,7 +241,7 @@ void D3DInterface::BltMirror(MemoryImage* image, float x, float y, const Rect& s
 }
 
 void D3DInterface::StretchBlt(MemoryImage* image, const Rect& destRect, const Rect& srcRect, const Rect* clip, const Color& color,
-                              int drawMode, bool fastStretch, bool mirror)
+                              DrawMode drawMode, bool fastStretch, bool mirror)
 {
     if (srcRect.width == 0 || srcRect.height == 0)
         return;
@@ -258,7 +258,7 @@ void D3DInterface::StretchBlt(MemoryImage* image, const Rect& destRect, const Re
     BltTransformed(image, clip, color, drawMode, srcRect, transform, !fastStretch, 0.0f, 0.0f, false);
 }
 
-void D3DInterface::BltRotated(MemoryImage* image, float x, float y, const Rect* clip, const Color& color, int drawMode, double angle,
+void D3DInterface::BltRotated(MemoryImage* image, float x, float y, const Rect* clip, const Color& color, DrawMode drawMode, double angle,
                               float centreX, float centreY, const Rect& srcRect)
 {
     Matrix3 transform;
@@ -268,7 +268,7 @@ void D3DInterface::BltRotated(MemoryImage* image, float x, float y, const Rect* 
     BltTransformed(image, clip, color, drawMode, srcRect, transform, true, 0.0f, 0.0f, false);
 }
 
-void D3DInterface::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+void D3DInterface::DrawLine(double x1, double y1, double x2, double y2, const Color& color, DrawMode drawMode)
 {
     if (!PreDraw())
         return;
@@ -281,7 +281,7 @@ void D3DInterface::DrawLine(double x1, double y1, double x2, double y2, const Co
     CheckD3DError(mDevice->draw_primitive(platform::PrimitiveType::line_strip, line.data(), 3), "DrawPrimitive (Line)");
 }
 
-void D3DInterface::FillRect(const Rect& rect, const Color& color, int drawMode)
+void D3DInterface::FillRect(const Rect& rect, const Color& color, DrawMode drawMode)
 {
     if (!PreDraw())
         return;
@@ -297,7 +297,7 @@ void D3DInterface::FillRect(const Rect& rect, const Color& color, int drawMode)
     CheckD3DError(mDevice->draw_primitive(platform::PrimitiveType::triangle_strip, quad.data(), 4), "DrawPrimitive (Rect)");
 }
 
-void D3DInterface::FillPoly(const int* points, int count, const Rect* clip, const Color& color, int drawMode, int tx, int ty)
+void D3DInterface::FillPoly(const int* points, int count, const Rect* clip, const Color& color, DrawMode drawMode, int tx, int ty)
 {
     if (count <= 2 || !points || !PreDraw())
         return;
@@ -313,7 +313,7 @@ void D3DInterface::FillPoly(const int* points, int count, const Rect* clip, cons
         DrawPolyClipped(mDevice, *clip, polygon);
 }
 
-void D3DInterface::DrawTrianglesTex(const TriVertex (*triangles)[3], int count, const Color& color, int drawMode, MemoryImage* image,
+void D3DInterface::DrawTrianglesTex(const TriVertex (*triangles)[3], int count, const Color& color, DrawMode drawMode, MemoryImage* image,
                                     float tx, float ty, bool linear)
 {
     if (count <= 0 || !triangles || !StartImageDraw(image, drawMode, linear))

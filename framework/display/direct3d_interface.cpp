@@ -258,7 +258,7 @@ bool D3DInterface::RecoverBits(MemoryImage* image)
     return true;
 }
 
-void D3DInterface::SetBlendMode(int drawMode)
+void D3DInterface::SetBlendMode(DrawMode drawMode)
 {
     switch (drawMode) {
     case DrawMode::normal:

@@ -5,6 +5,7 @@
 // the end of a frame makes the display leave 3D mode.
 
 #include "framework/image/color.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/matrix3.h"
 #include "framework/image/rect.h"
 #include "platform/display_3d_device.h"
@@ -55,21 +56,21 @@ public:
     bool RecoverBits(MemoryImage* image);
     void RemoveImage(MemoryImage* image);
 
-    void SetBlendMode(int drawMode);
-    void Blt(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode, bool linear);
-    void BltClipF(MemoryImage* image, float x, float y, const Rect& srcRect, const Rect* clip, const Color& color, int drawMode);
-    void BltMirror(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color, int drawMode, bool linear);
-    void StretchBlt(MemoryImage* image, const Rect& destRect, const Rect& srcRect, const Rect* clip, const Color& color, int drawMode,
+    void SetBlendMode(DrawMode drawMode);
+    void Blt(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color, DrawMode drawMode, bool linear);
+    void BltClipF(MemoryImage* image, float x, float y, const Rect& srcRect, const Rect* clip, const Color& color, DrawMode drawMode);
+    void BltMirror(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color, DrawMode drawMode, bool linear);
+    void StretchBlt(MemoryImage* image, const Rect& destRect, const Rect& srcRect, const Rect* clip, const Color& color, DrawMode drawMode,
                     bool fastStretch, bool mirror);
-    void BltRotated(MemoryImage* image, float x, float y, const Rect* clip, const Color& color, int drawMode, double angle,
+    void BltRotated(MemoryImage* image, float x, float y, const Rect* clip, const Color& color, DrawMode drawMode, double angle,
                     float centreX, float centreY, const Rect& srcRect);
-    void BltTransformed(MemoryImage* image, const Rect* clip, const Color& color, int drawMode, const Rect& srcRect,
+    void BltTransformed(MemoryImage* image, const Rect* clip, const Color& color, DrawMode drawMode, const Rect& srcRect,
                         const Matrix3& transform, bool linear, float x, float y, bool centre);
-    void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
-    void FillRect(const Rect& rect, const Color& color, int drawMode);
+    void DrawLine(double x1, double y1, double x2, double y2, const Color& color, DrawMode drawMode);
+    void FillRect(const Rect& rect, const Color& color, DrawMode drawMode);
     // points holds count (x, y) pairs.
-    void FillPoly(const int* points, int count, const Rect* clip, const Color& color, int drawMode, int tx, int ty);
-    void DrawTrianglesTex(const TriVertex (*triangles)[3], int count, const Color& color, int drawMode, MemoryImage* image, float tx,
+    void FillPoly(const int* points, int count, const Rect* clip, const Color& color, DrawMode drawMode, int tx, int ty);
+    void DrawTrianglesTex(const TriVertex (*triangles)[3], int count, const Color& color, DrawMode drawMode, MemoryImage* image, float tx,
                           float ty, bool linear);
 
     [[nodiscard]] platform::Direct3DDevice* GetDevice() const { return mDevice; }
@@ -87,7 +88,7 @@ public:
 
 private:
     // The common start of the image operations; false: draw nothing.
-    bool StartImageDraw(MemoryImage* image, int drawMode, bool linear);
+    bool StartImageDraw(MemoryImage* image, DrawMode drawMode, bool linear);
 };
 
 }  // namespace Tulo

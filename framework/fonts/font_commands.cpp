@@ -249,10 +249,11 @@ Outcome LayerSetDrawMode(CommandRun& run)
     int mode = 0;
     if (!run.Layer(0, layer) || !run.Int(1, mode))
         return Outcome::ran;
-    if (mode != DrawMode::normal && mode != DrawMode::additive)
+    const auto drawMode = static_cast<DrawMode>(mode);
+    if (drawMode != DrawMode::normal && drawMode != DrawMode::additive)
         run.Note(Problem::parameterType);
     else
-        layer->drawMode = mode;
+        layer->drawMode = drawMode;
     return Outcome::ran;
 }
 

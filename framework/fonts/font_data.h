@@ -57,7 +57,7 @@ public:
     Color colorMult{255, 255, 255, 255};
     Color colorAdd{0, 0, 0, 0};
     SharedImageHandle image;
-    int drawMode = DrawMode::not_set;  // or DrawMode::normal or DrawMode::additive
+    DrawMode drawMode = DrawMode::not_set;  // or DrawMode::normal or DrawMode::additive
     Point offset;
     int spacing = 0;
     int minPointSize = -1;

@@ -49,7 +49,7 @@ struct GlyphDraw {
     int x;
     int y;
     Rect source;
-    int drawMode;
+    DrawMode drawMode;
     Color color;
     int orderIndex;
 };
@@ -333,7 +333,7 @@ void ImageFont::Draw(Graphics* g, int x, int y, const Text& text, const Color& c
     const Color contextColor = g->GetColor();
     g->SetTintImages(true);
     for (const GlyphDraw& draw : draws) {
-        const int mode = g->GetDrawMode();
+        const Tulo::DrawMode mode = g->GetDrawMode();
         if (draw.drawMode != DrawMode::not_set)
             g->SetDrawMode(draw.drawMode);
         g->SetColor(draw.color);

@@ -35,7 +35,7 @@ public:
     Rect mClipRect;               // destination coordinates, translation applied
     Color mColor;
     Font* mFont = nullptr;        // not owned
-    int mDrawMode = DrawMode::normal;  // a DrawMode value, passed unchanged to every image operation
+    DrawMode mDrawMode = DrawMode::normal;  // passed unchanged to every image operation
     bool mTintImages = false;     // images modulated by the colour instead of opaque white
     bool mQuickStretch = false;   // plain pixel-copy stretch instead of the filtered one
     bool mColorCodes = true;      // the text writers interpret "^" sequences
@@ -62,8 +62,8 @@ public:
     [[nodiscard]] const Color& GetColor() const { return mColor; }
     void SetFont(Font* font) { mFont = font; }
     [[nodiscard]] Font* GetFont() const { return mFont; }
-    void SetDrawMode(int mode) { mDrawMode = mode; }
-    [[nodiscard]] int GetDrawMode() const { return mDrawMode; }
+    void SetDrawMode(DrawMode mode) { mDrawMode = mode; }
+    [[nodiscard]] DrawMode GetDrawMode() const { return mDrawMode; }
     void SetTintImages(bool on) { mTintImages = on; }
     [[nodiscard]] bool GetTintImages() const { return mTintImages; }
     void SetQuickStretch(bool on) { mQuickStretch = on; }

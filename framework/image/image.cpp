@@ -14,14 +14,14 @@ Image::Image(const Image& other)
 
 Image::~Image() = default;
 
-bool Image::FillPolygon(const Point*, int, const Rect*, const Color&, int, int, int, int)
+bool Image::FillPolygon(const Point*, int, const Rect*, const Color&, DrawMode, int, int, int)
 {
     return false;
 }
 
-void Image::FillRect(const Rect&, const Color&, int) {}
+void Image::FillRect(const Rect&, const Color&, DrawMode) {}
 
-void Image::DrawRect(const Rect& rect, const Color& color, int drawMode)
+void Image::DrawRect(const Rect& rect, const Color& color, DrawMode drawMode)
 {
     const auto [x, y, w, h] = rect;
     FillRect({x, y, w + 1, 1}, color, drawMode);
@@ -32,33 +32,33 @@ void Image::DrawRect(const Rect& rect, const Color& color, int drawMode)
 
 void Image::ClearRect(const Rect&) {}
 
-void Image::DrawLine(double, double, double, double, const Color&, int) {}
+void Image::DrawLine(double, double, double, double, const Color&, DrawMode) {}
 
-void Image::DrawSmoothLine(double, double, double, double, const Color&, int) {}
+void Image::DrawSmoothLine(double, double, double, double, const Color&, DrawMode) {}
 
-void Image::FillSpans(const Span* spans, int count, const Color& color, int drawMode)
+void Image::FillSpans(const Span* spans, int count, const Color& color, DrawMode drawMode)
 {
     for (int i = 0; i < count; ++i)
         FillRect({spans[i].x, spans[i].y, spans[i].width, 1}, color, drawMode);
 }
 
-void Image::FillSpansWeighted(const Span*, int, const Color&, int, const std::uint8_t*, int, int, int, int) {}
+void Image::FillSpansWeighted(const Span*, int, const Color&, DrawMode, const std::uint8_t*, int, int, int, int) {}
 
-void Image::Blit(Image*, int, int, const Rect&, const Color&, int) {}
+void Image::Blit(Image*, int, int, const Rect&, const Color&, DrawMode) {}
 
-void Image::BlitFloat(Image*, float, float, const Rect&, const Rect&, const Color&, int) {}
+void Image::BlitFloat(Image*, float, float, const Rect&, const Rect&, const Color&, DrawMode) {}
 
-void Image::BlitRotated(Image*, float, float, const Rect&, const Rect&, const Color&, int, double, float, float) {}
+void Image::BlitRotated(Image*, float, float, const Rect&, const Rect&, const Color&, DrawMode, double, float, float) {}
 
-void Image::BlitStretched(Image*, const Rect&, const Rect&, const Rect&, const Color&, int, bool) {}
+void Image::BlitStretched(Image*, const Rect&, const Rect&, const Rect&, const Color&, DrawMode, bool) {}
 
-void Image::BlitMatrix(Image*, float, float, const Matrix3&, const Rect&, const Color&, int, const Rect&, bool) {}
+void Image::BlitMatrix(Image*, float, float, const Matrix3&, const Rect&, const Color&, DrawMode, const Rect&, bool) {}
 
-void Image::DrawTrianglesTex(Image*, const TriVertex*, int, const Rect&, const Color&, int, float, float, bool) {}
+void Image::DrawTrianglesTex(Image*, const TriVertex*, int, const Rect&, const Color&, DrawMode, float, float, bool) {}
 
-void Image::BlitMirrored(Image*, int, int, const Rect&, const Color&, int) {}
+void Image::BlitMirrored(Image*, int, int, const Rect&, const Color&, DrawMode) {}
 
-void Image::BlitStretchedMirrored(Image*, const Rect&, const Rect&, const Rect&, const Color&, int, bool) {}
+void Image::BlitStretchedMirrored(Image*, const Rect&, const Rect&, const Rect&, const Color&, DrawMode, bool) {}
 
 Rect Image::GetCelRect(int n) const
 {

@@ -28,36 +28,36 @@ public:
     // Draw modes (DrawMode), passed unchanged by the drawing context: normal (alpha blend), additive;
     // the Direct3D paths also draw multiply. `unused` is read by no implementation.
     // True when the polygon was drawn; only the display's Direct3D drawing surface fills polygons.
-    virtual bool FillPolygon(const Point* vertices, int count, const Rect* clip, const Color& color, int drawMode,
+    virtual bool FillPolygon(const Point* vertices, int count, const Rect* clip, const Color& color, DrawMode drawMode,
                              int offsetX, int offsetY, int unused);
-    virtual void FillRect(const Rect& rect, const Color& color, int drawMode);
+    virtual void FillRect(const Rect& rect, const Color& color, DrawMode drawMode);
     // Outlines width + 1 by height + 1 pixels with four FillRect calls.
-    virtual void DrawRect(const Rect& rect, const Color& color, int drawMode);
+    virtual void DrawRect(const Rect& rect, const Color& color, DrawMode drawMode);
     virtual void ClearRect(const Rect& rect);
-    virtual void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
-    virtual void DrawSmoothLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
+    virtual void DrawLine(double x1, double y1, double x2, double y2, const Color& color, DrawMode drawMode);
+    virtual void DrawSmoothLine(double x1, double y1, double x2, double y2, const Color& color, DrawMode drawMode);
     // One FillRect (x, y, width, 1) per span.
-    virtual void FillSpans(const Span* spans, int count, const Color& color, int drawMode);
+    virtual void FillSpans(const Span* spans, int count, const Color& color, DrawMode drawMode);
     // The coverage of pixel (x, y) is coverage[(y - originY) * pitch + (x - originX)].
-    virtual void FillSpansWeighted(const Span* spans, int count, const Color& color, int drawMode,
+    virtual void FillSpansWeighted(const Span* spans, int count, const Color& color, DrawMode drawMode,
                                    const std::uint8_t* coverage, int originX, int originY, int pitch, int unused);
     // The caller has already clipped the source rectangle and position.
-    virtual void Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode);
+    virtual void Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, DrawMode drawMode);
     virtual void BlitFloat(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
-                           int drawMode);
+                           DrawMode drawMode);
     // (centerX, centerY) is relative to the source rectangle's top-left corner; angle in radians.
     virtual void BlitRotated(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
-                             int drawMode, double angle, float centerX, float centerY);
+                             DrawMode drawMode, double angle, float centerX, float centerY);
     virtual void BlitStretched(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                               const Color& color, int drawMode, bool quick);
+                               const Color& color, DrawMode drawMode, bool quick);
     virtual void BlitMatrix(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
-                            int drawMode, const Rect& srcRect, bool bilinear);
+                            DrawMode drawMode, const Rect& srcRect, bool bilinear);
     // `triangles` holds three vertices per triangle.
     virtual void DrawTrianglesTex(Image* src, const TriVertex* triangles, int count, const Rect& clip,
-                                  const Color& color, int drawMode, float offsetX, float offsetY, bool bilinear);
-    virtual void BlitMirrored(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode);
+                                  const Color& color, DrawMode drawMode, float offsetX, float offsetY, bool bilinear);
+    virtual void BlitMirrored(Image* src, int x, int y, const Rect& srcRect, const Color& color, DrawMode drawMode);
     virtual void BlitStretchedMirrored(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                                       const Color& color, int drawMode, bool quick);
+                                       const Color& color, DrawMode drawMode, bool quick);
 
     [[nodiscard]] int GetWidth() const { return mWidth; }
     [[nodiscard]] int GetHeight() const { return mHeight; }

@@ -29,23 +29,23 @@ public:
     MemoryImage& operator=(const MemoryImage&) = delete;
     ~MemoryImage() override;
 
-    void FillRect(const Rect& rect, const Color& color, int drawMode) override;
+    void FillRect(const Rect& rect, const Color& color, DrawMode drawMode) override;
     void ClearRect(const Rect& rect) override;
-    void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
-    void DrawSmoothLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
-    void FillSpansWeighted(const Span* spans, int count, const Color& color, int drawMode,
+    void DrawLine(double x1, double y1, double x2, double y2, const Color& color, DrawMode drawMode) override;
+    void DrawSmoothLine(double x1, double y1, double x2, double y2, const Color& color, DrawMode drawMode) override;
+    void FillSpansWeighted(const Span* spans, int count, const Color& color, DrawMode drawMode,
                            const std::uint8_t* coverage, int originX, int originY, int pitch, int unused) override;
-    void Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+    void Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, DrawMode drawMode) override;
     void BlitFloat(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
-                   int drawMode) override;
+                   DrawMode drawMode) override;
     void BlitRotated(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
-                     int drawMode, double angle, float centerX, float centerY) override;
+                     DrawMode drawMode, double angle, float centerX, float centerY) override;
     void BlitStretched(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
-                       int drawMode, bool quick) override;
+                       DrawMode drawMode, bool quick) override;
     void BlitMatrix(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
-                    int drawMode, const Rect& srcRect, bool bilinear) override;
+                    DrawMode drawMode, const Rect& srcRect, bool bilinear) override;
     void DrawTrianglesTex(Image* src, const TriVertex* triangles, int count, const Rect& clip, const Color& color,
-                          int drawMode, float offsetX, float offsetY, bool bilinear) override;
+                          DrawMode drawMode, float offsetX, float offsetY, bool bilinear) override;
 
     // The pixels premultiplied by their alpha in a display format: 256 words (one per palette
     // entry) for a palettised image, else one per pixel. Built once; kept until the pixels change.
@@ -92,16 +92,16 @@ public:
     static bool StretchSetup(const Rect& src, const Rect& clip, const Rect& dest, RectD* srcArea, Rect* destArea);
     static bool StretchSetupMirrored(const Rect& src, const Rect& clip, const Rect& dest, RectD* srcArea,
                                      Rect* destArea);
-    void StretchQuick(Image* src, const Rect& destArea, const RectD& srcArea, const Color& color, int drawMode);
-    void StretchSmooth(Image* src, const Rect& destArea, const RectD& srcArea, const Color& color, int drawMode);
+    void StretchQuick(Image* src, const Rect& destArea, const RectD& srcArea, const Color& color, DrawMode drawMode);
+    void StretchSmooth(Image* src, const Rect& destArea, const RectD& srcArea, const Color& color, DrawMode drawMode);
     // The destination area of a rotated draw within the clip; false when empty.
     static bool RotatedBlitBounds(float* x, float* y, const Rect& srcRect, const Rect& clip, double angle,
                                   RectD* area, float centerX, float centerY);
     void DrawMatrixQuad(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
-                        int drawMode, const Rect& srcRect, bool bilinear, std::uint32_t* bits, int pitch,
+                        DrawMode drawMode, const Rect& srcRect, bool bilinear, std::uint32_t* bits, int pitch,
                         int format);
     void DrawTriangleList(Image* src, const TriVertex* triangles, int count, const Rect& clip, const Color& color,
-                          int drawMode, float offsetX, float offsetY, bool bilinear, std::uint32_t* bits, int pitch,
+                          DrawMode drawMode, float offsetX, float offsetY, bool bilinear, std::uint32_t* bits, int pitch,
                           int format);
     // The rasteriser's destination format: 0x888 when the alpha is known unused, else 0x8888.
     [[nodiscard]] int RasterFormat() const;
@@ -136,7 +136,7 @@ private:
     void DrawLineAdditive(double x1, double y1, double x2, double y2, const Color& color);
     void DrawSmoothLineNormal(double x1, double y1, double x2, double y2, const Color& color);
     // Horizontal and vertical lines are rectangle fills; false for the others.
-    bool DrawStraightLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode);
+    bool DrawStraightLine(double x1, double y1, double x2, double y2, const Color& color, DrawMode drawMode);
 };
 
 }  // namespace Tulo

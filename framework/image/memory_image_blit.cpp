@@ -53,7 +53,7 @@ bool ClipBlit(int* x, int* y, Rect* src, int srcWidth, int srcHeight, int destWi
 
 }  // namespace
 
-void MemoryImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
+void MemoryImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, DrawMode drawMode)
 {
     src->mDrawn = true;
     auto* source = dynamic_cast<MemoryImage*>(src);
@@ -147,14 +147,14 @@ void MemoryImage::BlitAdditive(MemoryImage* src, int x, int y, const Rect& srcRe
 }
 
 void MemoryImage::BlitFloat(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
-                            int drawMode)
+                            DrawMode drawMode)
 {
     src->mDrawn = true;
     BlitRotated(src, x, y, srcRect, clip, color, drawMode, 0.0, 0, 0);
 }
 
 void MemoryImage::BlitStretched(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                                const Color& color, int drawMode, bool quick)
+                                const Color& color, DrawMode drawMode, bool quick)
 {
     src->mDrawn = true;
     RectD area;
@@ -196,7 +196,7 @@ bool MemoryImage::StretchSetupMirrored(const Rect& src, const Rect& clip, const 
     return StretchSetupAny(src, clip, dest, srcArea, destArea, true);
 }
 
-void MemoryImage::StretchQuick(Image* src, const Rect& e, const RectD& a, const Color& color, int)
+void MemoryImage::StretchQuick(Image* src, const Rect& e, const RectD& a, const Color& color, DrawMode)
 {
     src->mDrawn = true;
     auto* source = dynamic_cast<MemoryImage*>(src);
@@ -252,7 +252,7 @@ struct Cell {
 
 }  // namespace
 
-void MemoryImage::StretchSmooth(Image* src, const Rect& e, const RectD& a, const Color&, int)
+void MemoryImage::StretchSmooth(Image* src, const Rect& e, const RectD& a, const Color&, DrawMode)
 {
     src->mDrawn = true;
     auto* source = dynamic_cast<MemoryImage*>(src);

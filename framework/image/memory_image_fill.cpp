@@ -33,7 +33,7 @@ std::uint32_t BlendOver(std::uint32_t d, std::uint32_t c, std::uint32_t a)
 
 }  // namespace
 
-void MemoryImage::FillRect(const Rect& rect, const Color& color, int)
+void MemoryImage::FillRect(const Rect& rect, const Color& color, DrawMode)
 {
     const Rect r = InsideImage(rect, *this);
     std::uint32_t* bits = GetBits();
@@ -61,7 +61,7 @@ void MemoryImage::ClearRect(const Rect& rect)
     MarkBitsChanged();
 }
 
-bool MemoryImage::DrawStraightLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+bool MemoryImage::DrawStraightLine(double x1, double y1, double x2, double y2, const Color& color, DrawMode drawMode)
 {
     if (y1 == y2) {
         const int left = static_cast<int>(std::min(x1, x2));
@@ -78,7 +78,7 @@ bool MemoryImage::DrawStraightLine(double x1, double y1, double x2, double y2, c
     return false;
 }
 
-void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, DrawMode drawMode)
 {
     if (DrawStraightLine(x1, y1, x2, y2, color, drawMode))
         return;
@@ -89,7 +89,7 @@ void MemoryImage::DrawLine(double x1, double y1, double x2, double y2, const Col
     MarkBitsChanged();
 }
 
-void MemoryImage::DrawSmoothLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+void MemoryImage::DrawSmoothLine(double x1, double y1, double x2, double y2, const Color& color, DrawMode drawMode)
 {
     if (DrawStraightLine(x1, y1, x2, y2, color, drawMode))
         return;
@@ -286,7 +286,7 @@ void MemoryImage::DrawSmoothLineNormal(double x1, double y1, double x2, double y
     blend(X2, Y2, lineWeight());
 }
 
-void MemoryImage::FillSpansWeighted(const Span* spans, int count, const Color& color, int, const std::uint8_t* coverage,
+void MemoryImage::FillSpansWeighted(const Span* spans, int count, const Color& color, DrawMode, const std::uint8_t* coverage,
                                     int originX, int originY, int pitch, int)
 {
     std::uint32_t* bits = GetBits();

@@ -40,7 +40,7 @@ bool MemoryImage::RotatedBlitBounds(float* x, float* y, const Rect& srcRect, con
 }
 
 void MemoryImage::BlitRotated(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
-                              int drawMode, double angle, float centerX, float centerY)
+                              DrawMode drawMode, double angle, float centerX, float centerY)
 {
     src->mDrawn = true;
     RectD area;
@@ -184,7 +184,7 @@ void MemoryImage::BlitRotated(Image* src, float x, float y, const Rect& srcRect,
 }
 
 void MemoryImage::BlitMatrix(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
-                             int drawMode, const Rect& srcRect, bool bilinear)
+                             DrawMode drawMode, const Rect& srcRect, bool bilinear)
 {
     src->mDrawn = true;
     std::uint32_t* bits = GetBits();
@@ -193,7 +193,7 @@ void MemoryImage::BlitMatrix(Image* src, float x, float y, const Matrix3& matrix
 }
 
 void MemoryImage::DrawMatrixQuad(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip,
-                                 const Color& color, int drawMode, const Rect& srcRect, bool bilinear,
+                                 const Color& color, DrawMode drawMode, const Rect& srcRect, bool bilinear,
                                  std::uint32_t* bits, int pitch, int format)
 {
     auto* source = dynamic_cast<MemoryImage*>(src);
@@ -223,7 +223,7 @@ void MemoryImage::DrawMatrixQuad(Image* src, float x, float y, const Matrix3& ma
 }
 
 void MemoryImage::DrawTrianglesTex(Image* src, const TriVertex* triangles, int count, const Rect& clip,
-                                   const Color& color, int drawMode, float offsetX, float offsetY, bool bilinear)
+                                   const Color& color, DrawMode drawMode, float offsetX, float offsetY, bool bilinear)
 {
     src->mDrawn = true;
     std::uint32_t* bits = GetBits();
@@ -233,7 +233,7 @@ void MemoryImage::DrawTrianglesTex(Image* src, const TriVertex* triangles, int c
 }
 
 void MemoryImage::DrawTriangleList(Image* src, const TriVertex* triangles, int count, const Rect& clip,
-                                   const Color& color, int drawMode, float offsetX, float offsetY, bool bilinear,
+                                   const Color& color, DrawMode drawMode, float offsetX, float offsetY, bool bilinear,
                                    std::uint32_t* bits, int pitch, int format)
 {
     auto* texture = dynamic_cast<MemoryImage*>(src);

@@ -30,7 +30,7 @@ void SetSoftwareTriangleStripRasterizer(TriangleStripRasterizer rasterizer)
     Software() = std::move(rasterizer);
 }
 
-void RasterizeIntoImage(const TriVertex* vertices, int count, MemoryImage* texture, const Color* color, int drawMode,
+void RasterizeIntoImage(const TriVertex* vertices, int count, MemoryImage* texture, const Color* color, DrawMode drawMode,
                         const Rect* clip, MemoryImage* dest, std::uint32_t* bits, int pitch, int format,
                         bool bilinear, bool vertexColors)
 {

@@ -3,6 +3,8 @@
 // software rasteriser registers itself when its table is filled (InitRasterizerTable); tests (and
 // a display with its own triangle path) may install another in front of it.
 
+#include "framework/image/draw_mode.h"
+
 #include <cstdint>
 #include <functional>
 
@@ -17,7 +19,7 @@ struct TriVertex;
 // x .. x + width - 1), destination pixels, row pitch in bytes, format (0x8888 or 0x888),
 // bilinear, vertex colours.
 using TriangleStripRasterizer =
-    std::function<void(const TriVertex* vertices, int count, MemoryImage* texture, const Color* color, int drawMode,
+    std::function<void(const TriVertex* vertices, int count, MemoryImage* texture, const Color* color, DrawMode drawMode,
                        const Rect* clip, std::uint32_t* bits, int pitch, int format, bool bilinear,
                        bool vertexColors)>;
 
@@ -29,7 +31,7 @@ void SetSoftwareTriangleStripRasterizer(TriangleStripRasterizer rasterizer);
 // installed rasteriser, else through the software rasteriser; without either nothing is drawn.
 // The software rasteriser brings a texture's alpha flags up to date and reads its pixels as
 // 32-bit bits first.
-void RasterizeIntoImage(const TriVertex* vertices, int count, MemoryImage* texture, const Color* color, int drawMode,
+void RasterizeIntoImage(const TriVertex* vertices, int count, MemoryImage* texture, const Color* color, DrawMode drawMode,
                         const Rect* clip, MemoryImage* dest, std::uint32_t* bits, int pitch, int format,
                         bool bilinear, bool vertexColors);
 

@@ -8,7 +8,7 @@
 namespace Tulo {
 
 void RasterizeMemoryImageStrip(const TriVertex* vertices, int count, MemoryImage* texture, const Color* color,
-                               int draw_mode, const Rect* clip, std::uint32_t* bits, int pitch, int format,
+                               DrawMode draw_mode, const Rect* clip, std::uint32_t* bits, int pitch, int format,
                                bool filtered, bool vertex_colors)
 {
     if (!clip || !bits)

@@ -3,6 +3,7 @@
 // RasterizeMemoryImageStrip through the entry of image/triangle_rasterizer.h, where the table fill
 // (InitRasterizerTable) registers it.
 
+#include "framework/image/draw_mode.h"
 #include "framework/raster/raster_types.h"
 
 #include <cstdint>
@@ -17,7 +18,7 @@ struct Rect;
 // (null: untextured); the texture's alpha flags are brought up to date first. clip must already
 // lie inside the destination image: its right and bottom edges bound the writes.
 void RasterizeMemoryImageStrip(const TriVertex* vertices, int count, MemoryImage* texture, const Color* color,
-                               int draw_mode, const Rect* clip, std::uint32_t* bits, int pitch, int format,
+                               DrawMode draw_mode, const Rect* clip, std::uint32_t* bits, int pitch, int format,
                                bool filtered, bool vertex_colors);
 
 }  // namespace Tulo

@@ -71,7 +71,7 @@ RasterTexture MakeRasterTexture(const std::uint32_t* bits, int width, int height
 }
 
 void RasterizeTriangleStrip(const TriVertex* vertices, int count, const TextureView* texture, const Color* color,
-                            int draw_mode, const Rect* clip, const PixelBufferView& dest, bool filtered,
+                            DrawMode draw_mode, const Rect* clip, const PixelBufferView& dest, bool filtered,
                             bool vertex_colors)
 {
     if (draw_mode != DrawMode::normal || !vertices || !color || !clip || !dest.bits)

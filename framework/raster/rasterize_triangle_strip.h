@@ -4,6 +4,7 @@
 // the generated rasteriser for its features and the destination format. Not reentrant.
 
 #include "framework/image/color.h"
+#include "framework/image/draw_mode.h"
 #include "framework/raster/pixel_buffer_view.h"
 #include "framework/image/rect.h"
 #include "framework/raster/raster_types.h"
@@ -17,7 +18,7 @@ namespace Tulo {
 // for bilinear sampling (and makes textured draws blended); vertex_colors modulates by the
 // vertices' colours.
 void RasterizeTriangleStrip(const TriVertex* vertices, int count, const TextureView* texture, const Color* color,
-                            int draw_mode, const Rect* clip, const PixelBufferView& dest, bool filtered,
+                            DrawMode draw_mode, const Rect* clip, const PixelBufferView& dest, bool filtered,
                             bool vertex_colors);
 
 // The texture record of a width by height texture: shift 16 - floor(log2 width), masks

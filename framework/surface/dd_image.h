@@ -52,28 +52,28 @@ public:
 
     // --- drawing (the dispatch of each operation to the 3D device, the software loops on the
     // locked surface or the memory image) ---
-    bool FillPolygon(const Point* vertices, int count, const Rect* clip, const Color& color, int drawMode, int offsetX,
+    bool FillPolygon(const Point* vertices, int count, const Rect* clip, const Color& color, DrawMode drawMode, int offsetX,
                      int offsetY, int unused) override;
-    void FillRect(const Rect& rect, const Color& color, int drawMode) override;
+    void FillRect(const Rect& rect, const Color& color, DrawMode drawMode) override;
     void ClearRect(const Rect& rect) override;
-    void DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
-    void DrawSmoothLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode) override;
-    void FillSpansWeighted(const Span* spans, int count, const Color& color, int drawMode,
+    void DrawLine(double x1, double y1, double x2, double y2, const Color& color, DrawMode drawMode) override;
+    void DrawSmoothLine(double x1, double y1, double x2, double y2, const Color& color, DrawMode drawMode) override;
+    void FillSpansWeighted(const Span* spans, int count, const Color& color, DrawMode drawMode,
                            const std::uint8_t* coverage, int originX, int originY, int pitch, int unused) override;
-    void Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+    void Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, DrawMode drawMode) override;
     void BlitFloat(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
-                   int drawMode) override;
+                   DrawMode drawMode) override;
     void BlitRotated(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
-                     int drawMode, double angle, float centerX, float centerY) override;
+                     DrawMode drawMode, double angle, float centerX, float centerY) override;
     void BlitStretched(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
-                       int drawMode, bool quick) override;
+                       DrawMode drawMode, bool quick) override;
     void BlitMatrix(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
-                    int drawMode, const Rect& srcRect, bool bilinear) override;
+                    DrawMode drawMode, const Rect& srcRect, bool bilinear) override;
     void DrawTrianglesTex(Image* src, const TriVertex* triangles, int count, const Rect& clip, const Color& color,
-                          int drawMode, float offsetX, float offsetY, bool bilinear) override;
-    void BlitMirrored(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode) override;
+                          DrawMode drawMode, float offsetX, float offsetY, bool bilinear) override;
+    void BlitMirrored(Image* src, int x, int y, const Rect& srcRect, const Color& color, DrawMode drawMode) override;
     void BlitStretchedMirrored(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                               const Color& color, int drawMode, bool quick) override;
+                               const Color& color, DrawMode drawMode, bool quick) override;
 
     // --- storage of the pixels ---
     // Built from a surface holding the only picture when needed; null when no surface can be
@@ -155,8 +155,8 @@ private:
     void SurfaceCopy(DDImage* source, const platform::SurfaceRect& dest, const platform::SurfaceRect& src);
     // The software road of the rotated blit and of the stretches.
     bool BlitRotatedSoftware(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
-                             int drawMode, double angle, float centerX, float centerY);
-    bool StretchNearest(Image* src, const Rect& destArea, const RectD& srcArea, const Color& color, int drawMode,
+                             DrawMode drawMode, double angle, float centerX, float centerY);
+    bool StretchNearest(Image* src, const Rect& destArea, const RectD& srcArea, const Color& color, DrawMode drawMode,
                         bool mirrored);
     // The rasteriser into the locked surface (matrix and triangle draws).
     template <class Draw>

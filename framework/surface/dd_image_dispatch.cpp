@@ -38,7 +38,7 @@ int RasterFormatCode(const SurfaceLock& lock)
 
 }  // namespace
 
-bool DDImage::FillPolygon(const Point* vertices, int count, const Rect* clip, const Color& color, int drawMode,
+bool DDImage::FillPolygon(const Point* vertices, int count, const Rect* clip, const Color& color, DrawMode drawMode,
                           int offsetX, int offsetY, int)
 {
     // Polygons are filled only by the 3D device.
@@ -48,7 +48,7 @@ bool DDImage::FillPolygon(const Point* vertices, int count, const Rect* clip, co
     return true;
 }
 
-void DDImage::FillRect(const Rect& rect, const Color& color, int drawMode)
+void DDImage::FillRect(const Rect& rect, const Color& color, DrawMode drawMode)
 {
     if (IsDirect3DTarget()) {
         Device3D(mDisplay).FillRect(rect, color, drawMode);
@@ -73,7 +73,7 @@ void DDImage::ClearRect(const Rect& rect)
         MemoryImage::ClearRect(rect);
 }
 
-void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, DrawMode drawMode)
 {
     if (IsDirect3DTarget()) {
         Device3D(mDisplay).DrawLine(x1, y1, x2, y2, color, drawMode);
@@ -105,7 +105,7 @@ void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& 
         DropMemoryData();
 }
 
-void DDImage::DrawSmoothLine(double x1, double y1, double x2, double y2, const Color& color, int drawMode)
+void DDImage::DrawSmoothLine(double x1, double y1, double x2, double y2, const Color& color, DrawMode drawMode)
 {
     if (IsDirect3DTarget()) {
         Device3D(mDisplay).DrawLine(x1, y1, x2, y2, color, drawMode);  // the 3D device draws no smoothed lines
@@ -126,7 +126,7 @@ void DDImage::DrawSmoothLine(double x1, double y1, double x2, double y2, const C
         DropMemoryData();
 }
 
-void DDImage::FillSpansWeighted(const Span* spans, int count, const Color& color, int drawMode,
+void DDImage::FillSpansWeighted(const Span* spans, int count, const Color& color, DrawMode drawMode,
                                 const std::uint8_t* coverage, int originX, int originY, int pitch, int unused)
 {
     if (count <= 0 || spans == nullptr)
@@ -166,7 +166,7 @@ void DDImage::FillSpansWeighted(const Span* spans, int count, const Color& color
          drawMode);
 }
 
-void DDImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
+void DDImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, DrawMode drawMode)
 {
     Rect part = srcRect;
     if (!ClipBlit(x, y, part, src->GetWidth(), src->GetHeight(), mWidth, mHeight, false))
@@ -205,7 +205,7 @@ void DDImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& c
 }
 
 void DDImage::BlitFloat(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
-                        int drawMode)
+                        DrawMode drawMode)
 {
     src->mDrawn = true;
     if (!IsDirect3DTarget()) {
@@ -226,7 +226,7 @@ void DDImage::BlitFloat(Image* src, float x, float y, const Rect& srcRect, const
 }
 
 void DDImage::BlitRotated(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
-                          int drawMode, double angle, float centerX, float centerY)
+                          DrawMode drawMode, double angle, float centerX, float centerY)
 {
     src->mDrawn = true;
     if (mNoLock)
@@ -260,7 +260,7 @@ void DDImage::RasterizeIntoSurface(Draw draw)
 }
 
 void DDImage::BlitMatrix(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
-                         int drawMode, const Rect& srcRect, bool bilinear)
+                         DrawMode drawMode, const Rect& srcRect, bool bilinear)
 {
     src->mDrawn = true;
     if (IsDirect3DTarget()) {
@@ -274,7 +274,7 @@ void DDImage::BlitMatrix(Image* src, float x, float y, const Matrix3& matrix, co
 }
 
 void DDImage::DrawTrianglesTex(Image* src, const TriVertex* triangles, int count, const Rect& clip, const Color& color,
-                               int drawMode, float offsetX, float offsetY, bool bilinear)
+                               DrawMode drawMode, float offsetX, float offsetY, bool bilinear)
 {
     if (src != nullptr)
         src->mDrawn = true;
@@ -288,7 +288,7 @@ void DDImage::DrawTrianglesTex(Image* src, const TriVertex* triangles, int count
     });
 }
 
-void DDImage::BlitMirrored(Image* src, int x, int y, const Rect& srcRect, const Color& color, int drawMode)
+void DDImage::BlitMirrored(Image* src, int x, int y, const Rect& srcRect, const Color& color, DrawMode drawMode)
 {
     UpdateAlphaFlags();
     if (IsDirect3DTarget()) {

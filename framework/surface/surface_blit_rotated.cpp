@@ -207,7 +207,7 @@ void RotateRows(const SurfaceLock& lock, const RotationRows& g, const Sampler<Wo
 
 template <class P, class Words>
 void RotateWith(const SurfaceLock& lock, const SurfaceFormat& f, const RotationRows& g, const Sampler<Words>& sampler,
-                int drawMode, const Color& color)
+                DrawMode drawMode, const Color& color)
 {
     const ColorFactors c = FactorsOf(color);
     const auto run = [&](const auto& blend) { RotateRows<P>(lock, g, sampler, blend); };
@@ -229,7 +229,7 @@ void RotateWith(const SurfaceLock& lock, const SurfaceFormat& f, const RotationR
 }  // namespace
 
 bool DDImage::BlitRotatedSoftware(Image* src, float x, float y, const Rect& srcRect, const Rect& clip,
-                                  const Color& color, int drawMode, double angle, float centerX, float centerY)
+                                  const Color& color, DrawMode drawMode, double angle, float centerX, float centerY)
 {
     Rect inside = clip;
     if (drawMode < DrawMode::normal || drawMode > DrawMode::multiply || !ClipToSurface(inside, mWidth, mHeight))

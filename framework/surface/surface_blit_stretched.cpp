@@ -198,7 +198,7 @@ struct Multiply {
 
 }  // namespace
 
-bool DDImage::StretchNearest(Image* src, const Rect& C, const RectD& F, const Color& color, int drawMode, bool mirrored)
+bool DDImage::StretchNearest(Image* src, const Rect& C, const RectD& F, const Color& color, DrawMode drawMode, bool mirrored)
 {
     auto* source = dynamic_cast<MemoryImage*>(src);
     if (source == nullptr || drawMode < DrawMode::normal || drawMode > DrawMode::multiply
@@ -262,7 +262,7 @@ bool DDImage::StretchNearest(Image* src, const Rect& C, const RectD& F, const Co
 }
 
 void DDImage::BlitStretched(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
-                            int drawMode, bool quick)
+                            DrawMode drawMode, bool quick)
 {
     src->mDrawn = true;
     UpdateAlphaFlags();
@@ -307,7 +307,7 @@ void DDImage::BlitStretched(Image* src, const Rect& destRect, const Rect& srcRec
 }
 
 void DDImage::BlitStretchedMirrored(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip,
-                                    const Color& color, int drawMode, bool quick)
+                                    const Color& color, DrawMode drawMode, bool quick)
 {
     src->mDrawn = true;
     UpdateAlphaFlags();

@@ -24,33 +24,33 @@ public:
         mHeight = height;
     }
 
-    void FillRect(const Rect& r, const Color& c, int mode) override { Add("FillRect" + Describe(r), c, mode); }
-    void DrawRect(const Rect& r, const Color& c, int mode) override { Add("DrawRect" + Describe(r), c, mode); }
-    void DrawLine(double x1, double y1, double x2, double y2, const Color& c, int mode) override
+    void FillRect(const Rect& r, const Color& c, DrawMode mode) override { Add("FillRect" + Describe(r), c, mode); }
+    void DrawRect(const Rect& r, const Color& c, DrawMode mode) override { Add("DrawRect" + Describe(r), c, mode); }
+    void DrawLine(double x1, double y1, double x2, double y2, const Color& c, DrawMode mode) override
     {
         std::ostringstream s;
         s << "DrawLine(" << x1 << ',' << y1 << ',' << x2 << ',' << y2 << ')';
         Add(s.str(), c, mode);
     }
-    void Blit(Image*, int x, int y, const Rect& src, const Color& c, int mode) override
+    void Blit(Image*, int x, int y, const Rect& src, const Color& c, DrawMode mode) override
     {
         std::ostringstream s;
         s << "Blit(" << x << ',' << y << ' ' << Describe(src) << ')';
         Add(s.str(), c, mode);
     }
-    void BlitMirrored(Image*, int x, int y, const Rect& src, const Color& c, int mode) override
+    void BlitMirrored(Image*, int x, int y, const Rect& src, const Color& c, DrawMode mode) override
     {
         std::ostringstream s;
         s << "BlitMirrored(" << x << ',' << y << ' ' << Describe(src) << ')';
         Add(s.str(), c, mode);
     }
-    void BlitFloat(Image*, float x, float y, const Rect& src, const Rect& clip, const Color& c, int mode) override
+    void BlitFloat(Image*, float x, float y, const Rect& src, const Rect& clip, const Color& c, DrawMode mode) override
     {
         std::ostringstream s;
         s << "BlitFloat(" << x << ',' << y << ' ' << Describe(src) << ' ' << Describe(clip) << ')';
         Add(s.str(), c, mode);
     }
-    void BlitRotated(Image*, float x, float y, const Rect& src, const Rect& clip, const Color& c, int mode,
+    void BlitRotated(Image*, float x, float y, const Rect& src, const Rect& clip, const Color& c, DrawMode mode,
                      double angle, float cx, float cy) override
     {
         std::ostringstream s;
@@ -58,20 +58,20 @@ public:
           << cx << ',' << cy << ')';
         Add(s.str(), c, mode);
     }
-    void BlitStretched(Image*, const Rect& dest, const Rect& src, const Rect& clip, const Color& c, int mode,
+    void BlitStretched(Image*, const Rect& dest, const Rect& src, const Rect& clip, const Color& c, DrawMode mode,
                        bool quick) override
     {
         Add("BlitStretched" + Describe(dest) + ' ' + Describe(src) + ' ' + Describe(clip) + (quick ? " quick" : ""), c,
             mode);
     }
-    void BlitStretchedMirrored(Image*, const Rect& dest, const Rect& src, const Rect& clip, const Color& c, int mode,
+    void BlitStretchedMirrored(Image*, const Rect& dest, const Rect& src, const Rect& clip, const Color& c, DrawMode mode,
                                bool quick) override
     {
         Add("BlitStretchedMirrored" + Describe(dest) + ' ' + Describe(src) + ' ' + Describe(clip) +
                 (quick ? " quick" : ""),
             c, mode);
     }
-    void BlitMatrix(Image*, float x, float y, const Matrix3& m, const Rect& clip, const Color& c, int mode,
+    void BlitMatrix(Image*, float x, float y, const Matrix3& m, const Rect& clip, const Color& c, DrawMode mode,
                     const Rect& src, bool bilinear) override
     {
         std::ostringstream s;
@@ -79,7 +79,7 @@ public:
           << (bilinear ? " bilinear" : "") << ')';
         Add(s.str(), c, mode);
     }
-    void DrawTrianglesTex(Image*, const TriVertex*, int count, const Rect& clip, const Color& c, int mode, float tx,
+    void DrawTrianglesTex(Image*, const TriVertex*, int count, const Rect& clip, const Color& c, DrawMode mode, float tx,
                           float ty, bool bilinear) override
     {
         std::ostringstream s;
@@ -94,11 +94,11 @@ public:
     int lastMode = -1;
 
 private:
-    void Add(std::string call, const Color& c, int mode)
+    void Add(std::string call, const Color& c, DrawMode mode)
     {
         calls.push_back(std::move(call));
         lastColor = c;
-        lastMode = mode;
+        lastMode = static_cast<int>(mode);
     }
 };
 

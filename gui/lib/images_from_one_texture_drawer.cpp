@@ -178,7 +178,7 @@ void ImagesFromOneTextureDrawer::draw(Tulo::Graphics& g)
                 error_log << "DrawTrianglesTex в software draw_mode игнорирует" << std::endl;
             if (!Tulo::IsDirect3DDrawSurface(g.mDestImage))
                 error_log << "MemoryImage::DrawTrianglesTex draw_mode игнорирует" << std::endl;
-            const int mode = g.GetDrawMode();
+            const Tulo::DrawMode mode = g.GetDrawMode();
             g.SetDrawMode(Tulo::DrawMode::additive);
             g.DrawTrianglesTex(packet.texture, m_impl->additive_vertices.data(),
                                static_cast<int>(m_impl->additive_vertices.size() / 3));

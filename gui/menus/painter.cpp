@@ -249,7 +249,7 @@ void Painter::draw(Tulo::Graphics& g)
     if (m_lbutton_pushed && !current_is_eraser())
         g.DrawImage(m_paint_pred.get(), m_left, m_top);
     if (m_surface_lighting) {
-        const int mode = g.GetDrawMode();
+        const Tulo::DrawMode mode = g.GetDrawMode();
         g.SetDrawMode(Tulo::DrawMode::multiply);
         g.DrawImage(m_surface_lighting.get(), m_left, m_top);
         g.SetDrawMode(mode);

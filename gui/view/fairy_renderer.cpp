@@ -49,9 +49,9 @@ math::Vector2<float> outside_screen(math::Vector2<float> cel)
 }
 
 // The image's source part tinted white with the alpha, in the draw mode.
-void draw_faded(Tulo::Graphics& g, Tulo::Image* image, float x, float y, const Tulo::Rect& src, int alpha, int mode)
+void draw_faded(Tulo::Graphics& g, Tulo::Image* image, float x, float y, const Tulo::Rect& src, int alpha, Tulo::DrawMode mode)
 {
-    const int saved_mode = g.GetDrawMode();
+    const Tulo::DrawMode saved_mode = g.GetDrawMode();
     g.SetDrawMode(mode);
     lib::draw_image_alpha_f(g, *image, {x, y}, alpha, src);
     g.SetDrawMode(saved_mode);
@@ -202,7 +202,7 @@ void FairyRenderer::draw(Tulo::Graphics* g)
         return;
     }
     if (m_light) {
-        const int saved_mode = g->GetDrawMode();
+        const Tulo::DrawMode saved_mode = g->GetDrawMode();
         g->SetDrawMode(Tulo::DrawMode::additive);
         g->DrawImageFloat(m_light.get(), at.x() - static_cast<float>(m_light->GetCelWidth() / 2),
                           at.y() - static_cast<float>(m_light->GetCelHeight() / 2));

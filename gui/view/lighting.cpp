@@ -435,7 +435,7 @@ void Lighting::draw(Tulo::Graphics* g)
     if (m_software) {
         g->DrawImage(image, 0, 0);
     } else {
-        const int saved = g->GetDrawMode();
+        const Tulo::DrawMode saved = g->GetDrawMode();
         g->SetDrawMode(Tulo::DrawMode::multiply);
         g->DrawImage(image, 0, 0);
         g->SetDrawMode(saved);

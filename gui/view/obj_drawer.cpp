@@ -169,7 +169,7 @@ void ObjDrawer::draw_contour(Tulo::Graphics& g, Presentation& p)
         report_expectation("(UInt)frame_index < cache->contours_frames.size()");
         return;
     }
-    const int saved_mode = g.GetDrawMode();
+    const Tulo::DrawMode saved_mode = g.GetDrawMode();
     g.SetDrawMode(Tulo::DrawMode::additive);
     const float w = static_cast<float>(contour_width());
     const FrameRecord f = p.current_frame_record();

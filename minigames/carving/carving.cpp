@@ -302,7 +302,7 @@ void Carving::draw(Tulo::Graphics* g)
     if (m->layer_upper)
         g->DrawImage(m->layer_upper.get(), s.layers_pos.x(), s.layers_pos.y());
     if (m->layer_shadow && m->layer_upper) {
-        const int saved = g->GetDrawMode();
+        const Tulo::DrawMode saved = g->GetDrawMode();
         g->SetDrawMode(Tulo::DrawMode::multiply);
         g->DrawImage(m->layer_shadow.get(), s.layers_pos.x(), s.layers_pos.y());
         g->SetDrawMode(saved);
@@ -317,7 +317,7 @@ void Carving::Impl::draw_marks(Tulo::Graphics* g) const
     static const Tulo::Color colours[3] = {{255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
     const CarvingSettings& s = *settings;
     const math::Point2f k = scale();
-    const int saved_mode = g->GetDrawMode();
+    const Tulo::DrawMode saved_mode = g->GetDrawMode();
     const Tulo::Color saved_colour = g->GetColor();
     g->SetDrawMode(Tulo::DrawMode::additive);
     for (std::size_t i = 0; i < marks.size(); ++i) {

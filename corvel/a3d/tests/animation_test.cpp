@@ -226,7 +226,7 @@ TEST(Animation, OpacityBecomesTheColoursAlphaAndTheContextIsPutBack)
         g.SetTintImages(false);
         animation->render(&g, 0, 0, 0);
         EXPECT_EQ(g.GetColor().GetAlpha(), c.expect);
-        EXPECT_EQ(g.GetDrawMode(), 0);
+        EXPECT_EQ(g.GetDrawMode(), Tulo::DrawMode::normal);
         EXPECT_FALSE(g.GetTintImages());
     }
 }

@@ -253,9 +253,9 @@ void Parser::statement(const std::string& k)
         object().material.set_alpha(number("alpha"));
     } else if (k == "blend") {
         const std::string w = word("blend mode");
-        std::uint32_t mode = Tulo::DrawMode::normal;
+        auto mode = static_cast<std::uint32_t>(Tulo::DrawMode::normal);
         if (w == "additive")
-            mode = Tulo::DrawMode::additive;
+            mode = static_cast<std::uint32_t>(Tulo::DrawMode::additive);
         else if (w != "normal") {
             --m_at;
             mode = static_cast<std::uint32_t>(integer("blend mode"));

@@ -17,7 +17,7 @@ std::unique_ptr<Tulo::MemoryImage> strip(int cels, int cel_size, const std::vect
     image->SetSize(cels * cel_size, cel_size);
     image->mNumCols = cels;
     for (int i = 0; i < static_cast<int>(colours.size()); ++i)
-        image->FillRect(Tulo::Rect{i * cel_size, 0, cel_size, cel_size}, colours[i], 0);
+        image->FillRect(Tulo::Rect{i * cel_size, 0, cel_size, cel_size}, colours[i], Tulo::DrawMode::normal);
     return image;
 }
 

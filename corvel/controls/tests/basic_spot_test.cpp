@@ -67,7 +67,7 @@ TEST(ImageSpot, DrawsWhatItsSizeAndScaleSay)
 {
     Tulo::MemoryImage image(nullptr);
     image.SetSize(100, 100);
-    image.FillRect(Tulo::Rect{0, 0, 100, 100}, Tulo::Color(0, 0, 255), 0);
+    image.FillRect(Tulo::Rect{0, 0, 100, 100}, Tulo::Color(0, 0, 255), Tulo::DrawMode::normal);
     const struct {
         math::Dimensions2i size;
         float scale;

@@ -105,8 +105,8 @@ TEST(Control, ContainsHonoursTheEdgesAndTheMask)
 
     Tulo::MemoryImage mask(nullptr);
     mask.SetSize(10, 10);
-    mask.FillRect(Tulo::Rect{0, 0, 10, 10}, Tulo::Color(255, 255, 255), 0);
-    mask.FillRect(Tulo::Rect{3, 4, 1, 1}, Tulo::Color(0, 0, 0, 0), 0);
+    mask.FillRect(Tulo::Rect{0, 0, 10, 10}, Tulo::Color(255, 255, 255), Tulo::DrawMode::normal);
+    mask.FillRect(Tulo::Rect{3, 4, 1, 1}, Tulo::Color(0, 0, 0, 0), Tulo::DrawMode::normal);
     mask.ClearRect(Tulo::Rect{3, 4, 1, 1});
     c.set_mask(&mask);
     EXPECT_TRUE(c.contains({110 + 2, 60 + 4}));

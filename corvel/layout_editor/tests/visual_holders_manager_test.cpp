@@ -319,7 +319,7 @@ TEST_F(LayoutEditor, DrawsFramesAroundTheShownAndHoveredItems)
     widgets().PointerMoved(15, 15);
     Tulo::MemoryImage canvas(nullptr);
     canvas.SetSize(64, 64);
-    canvas.FillRect(Tulo::Rect{0, 0, 64, 64}, Tulo::Color(0, 0, 0), 0);
+    canvas.FillRect(Tulo::Rect{0, 0, 64, 64}, Tulo::Color(0, 0, 0), Tulo::DrawMode::normal);
     Tulo::Graphics g(&canvas);
     editor().draw(&g);
     const auto pixel = [&canvas](int x, int y) { return canvas.GetBits()[y * 64 + x] & 0xFFFFFFu; };
@@ -341,7 +341,7 @@ TEST_F(LayoutEditor, ShowsThatItHoldsTheKeyboardAndGivesItBack)
     const auto draw = [&] {
         auto canvas = std::make_unique<Tulo::MemoryImage>(nullptr);
         canvas->SetSize(width, height);
-        canvas->FillRect(Tulo::Rect{0, 0, width, height}, Tulo::Color(0, 0, 0), 0);
+        canvas->FillRect(Tulo::Rect{0, 0, width, height}, Tulo::Color(0, 0, 0), Tulo::DrawMode::normal);
         Tulo::Graphics g(canvas.get());
         widgets().PaintAllTo(&g);
         return canvas;

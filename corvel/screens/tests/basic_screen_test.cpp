@@ -256,8 +256,8 @@ std::string write_background(const testing::SkinFixture& skins)
 {
     Tulo::MemoryImage picture;
     picture.SetSize(80, 60);
-    picture.FillRect(Tulo::Rect{0, 0, 40, 60}, Tulo::Color(255, 0, 0), 0);
-    picture.FillRect(Tulo::Rect{40, 0, 40, 60}, Tulo::Color(0, 0, 255), 0);
+    picture.FillRect(Tulo::Rect{0, 0, 40, 60}, Tulo::Color(255, 0, 0), Tulo::DrawMode::normal);
+    picture.FillRect(Tulo::Rect{40, 0, 40, 60}, Tulo::Color(0, 0, 255), Tulo::DrawMode::normal);
     const std::string path = (skins.dir().path() / "back.png").string();
     EXPECT_TRUE(Tulo::SavePng(path, picture));
     return path;

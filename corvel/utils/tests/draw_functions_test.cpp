@@ -20,21 +20,21 @@ struct Drawing : ::testing::Test {
 TEST_F(Drawing, AlphaImagesAreClippedWithoutShifting)
 {
     g.Translate(3, 0);
-    draw_image_alpha(&image, &g, 92, 78, 0.5f, 0);
+    draw_image_alpha(&image, &g, 92, 78, 0.5f, Tulo::DrawMode::normal);
     ASSERT_EQ(screen.calls.size(), 1u);
     EXPECT_EQ(screen.calls[0], "Blit(95,78 (0,0,5,2))");
     Tulo::Graphics clipped(&screen);
     clipped.SetClipRect(98, 0, 2, 80);  // the clip cuts the left side: the visible part is not shifted
-    draw_image_alpha(&image, &clipped, 95, 0, 0.5f, 0);
+    draw_image_alpha(&image, &clipped, 95, 0, 0.5f, Tulo::DrawMode::normal);
     EXPECT_EQ(screen.calls[1], "Blit(98,0 (3,0,2,6))");
     EXPECT_EQ(screen.lastColor.GetAlpha(), 128);
-    draw_image_alpha(&image, &g, 10, 10, 2.0f, 1);
+    draw_image_alpha(&image, &g, 10, 10, 2.0f, Tulo::DrawMode::additive);
     EXPECT_EQ(screen.lastColor.GetAlpha(), 255);
     EXPECT_EQ(screen.lastMode, 1);
     screen.calls.clear();
-    draw_image_alpha(&image, &g, 10, 10, 0.0f, 0);
-    draw_image_alpha(&image, &g, 200, 10, 1.0f, 0);  // entirely outside
-    draw_image_alpha(nullptr, &g, 10, 10, 1.0f, 0);
+    draw_image_alpha(&image, &g, 10, 10, 0.0f, Tulo::DrawMode::normal);
+    draw_image_alpha(&image, &g, 200, 10, 1.0f, Tulo::DrawMode::normal);  // entirely outside
+    draw_image_alpha(nullptr, &g, 10, 10, 1.0f, Tulo::DrawMode::normal);
     EXPECT_TRUE(screen.calls.empty());
 }
 

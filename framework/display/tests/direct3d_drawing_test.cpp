@@ -38,7 +38,7 @@ struct Direct3DDrawing : Tulo::testing::DisplayFixture {
 TEST_F(Direct3DDrawing, BlitWalksThePieces)
 {
     Fill(300, 100, 0xFFFF0000);
-    D3D().Blt(&image, 10, 20, Tulo::Rect{0, 0, 300, 100}, Tulo::Color(255, 255, 255, 255), 0, false);
+    D3D().Blt(&image, 10, 20, Tulo::Rect{0, 0, 300, 100}, Tulo::Color(255, 255, 255, 255), Tulo::DrawMode::normal, false);
     ASSERT_EQ(recorder.draws.size(), 2u);
     const auto& first = recorder.draws[0].vertices;
     const auto& second = recorder.draws[1].vertices;
@@ -62,10 +62,10 @@ TEST_F(Direct3DDrawing, RotatedBlitIsClippedOnlyWhenItLeavesTheClip)
 {
     Fill(16, 16, 0xFF00FF00);
     const Tulo::Rect clip{0, 0, 100, 100};
-    D3D().BltRotated(&image, 40, 40, &clip, Tulo::Color(255, 255, 255), 0, 0.3, 8, 8, Tulo::Rect{0, 0, 16, 16});
+    D3D().BltRotated(&image, 40, 40, &clip, Tulo::Color(255, 255, 255), Tulo::DrawMode::normal, 0.3, 8, 8, Tulo::Rect{0, 0, 16, 16});
     ASSERT_EQ(recorder.draws.size(), 1u);
     EXPECT_EQ(recorder.draws[0].type, PrimitiveType::triangle_strip);
-    D3D().BltRotated(&image, -4, 40, &clip, Tulo::Color(255, 255, 255), 0, 0.3, 8, 8, Tulo::Rect{0, 0, 16, 16});
+    D3D().BltRotated(&image, -4, 40, &clip, Tulo::Color(255, 255, 255), Tulo::DrawMode::normal, 0.3, 8, 8, Tulo::Rect{0, 0, 16, 16});
     ASSERT_EQ(recorder.draws.size(), 2u);
     EXPECT_EQ(recorder.draws[1].type, PrimitiveType::triangle_fan);
     for (const auto& v : recorder.draws[1].vertices)
@@ -75,22 +75,22 @@ TEST_F(Direct3DDrawing, RotatedBlitIsClippedOnlyWhenItLeavesTheClip)
 TEST_F(Direct3DDrawing, PolygonsLinesAndRectangles)
 {
     const int two[] = {0, 0, 10, 10};
-    D3D().FillPoly(two, 2, nullptr, Tulo::Color(255, 0, 0), 0, 0, 0);
+    D3D().FillPoly(two, 2, nullptr, Tulo::Color(255, 0, 0), Tulo::DrawMode::normal, 0, 0);
     EXPECT_TRUE(recorder.draws.empty());
     const int triangle[] = {0, 0, 20, 0, 0, 20};
-    D3D().FillPoly(triangle, 3, nullptr, Tulo::Color(255, 0, 0), 0, 5, 6);
+    D3D().FillPoly(triangle, 3, nullptr, Tulo::Color(255, 0, 0), Tulo::DrawMode::normal, 5, 6);
     ASSERT_EQ(recorder.draws.size(), 1u);
     EXPECT_EQ(recorder.draws[0].type, PrimitiveType::triangle_fan);
     EXPECT_FLOAT_EQ(recorder.draws[0].vertices[1].x, 25.0f);
     EXPECT_EQ(recorder.draws[0].vertices[0].diffuse, 0xFFFF0000u);
     EXPECT_EQ(recorder.draws[0].texture, nullptr);
 
-    D3D().DrawLine(1, 2, 30, 2, Tulo::Color(0, 0, 255), 1);
+    D3D().DrawLine(1, 2, 30, 2, Tulo::Color(0, 0, 255), Tulo::DrawMode::additive);
     ASSERT_EQ(recorder.draws.size(), 2u);
     EXPECT_EQ(recorder.draws[1].type, PrimitiveType::line_strip);
     EXPECT_FLOAT_EQ(recorder.draws[1].vertices[2].x, 30.5f);
 
-    D3D().FillRect(Tulo::Rect{50, 60, 4, 3}, Tulo::Color(0, 255, 0), 0);
+    D3D().FillRect(Tulo::Rect{50, 60, 4, 3}, Tulo::Color(0, 255, 0), Tulo::DrawMode::normal);
     display3D.Redraw(nullptr);
     const auto& surface = *display3D.mDrawSurface;
     EXPECT_EQ(surface.argb(50, 60) & 0xFFFFFF, 0x00FF00u);
@@ -108,7 +108,7 @@ TEST_F(Direct3DDrawing, TrianglesOnOnePieceAreBatchedByHundred)
         t[1] = {10, 0, 1, 0, 0xFF00FF00};
         t[2] = {0, 10, 0, 1, 0};
     }
-    D3D().DrawTrianglesTex(reinterpret_cast<const Tulo::TriVertex(*)[3]>(triangles.data()), 250, Tulo::Color(255, 0, 0), 0, &image, 0, 0,
+    D3D().DrawTrianglesTex(reinterpret_cast<const Tulo::TriVertex(*)[3]>(triangles.data()), 250, Tulo::Color(255, 0, 0), Tulo::DrawMode::normal, &image, 0, 0,
                            false);
     ASSERT_EQ(recorder.draws.size(), 3u);
     EXPECT_EQ(recorder.draws[0].vertices.size(), 300u);
@@ -123,7 +123,7 @@ TEST_F(Direct3DDrawing, TriangleOverFourPiecesIsSplitPerPiece)
     Fill(128, 128, 0xFFFFFFFF);
     // Spans both columns and both rows of 64 x 64 pieces.
     const Tulo::TriVertex triangle[1][3] = {{{10, 10, 0.1f, 0.1f, 0}, {120, 20, 0.95f, 0.2f, 0}, {30, 120, 0.2f, 0.95f, 0}}};
-    D3D().DrawTrianglesTex(triangle, 1, Tulo::Color(255, 255, 255), 0, &image, 0, 0, false);
+    D3D().DrawTrianglesTex(triangle, 1, Tulo::Color(255, 255, 255), Tulo::DrawMode::normal, &image, 0, 0, false);
     ASSERT_EQ(recorder.draws.size(), 4u);
     for (const auto& draw : recorder.draws) {
         EXPECT_EQ(draw.type, PrimitiveType::triangle_list);
@@ -144,10 +144,10 @@ int SceneDifference(Direct3DDrawing& t)
             background[static_cast<std::size_t>(y) * 160 + x] = Direct3DDrawing::Pattern(x, y);
     Tulo::MemoryImage software(nullptr);
     software.AssignBits(background.data(), 160, 120, true);
-    software.Blit(&t.image, 30, 40, Tulo::Rect{0, 0, 40, 30}, Tulo::Color(255, 255, 255, 255), 0);
+    software.Blit(&t.image, 30, 40, Tulo::Rect{0, 0, 40, 30}, Tulo::Color(255, 255, 255, 255), Tulo::DrawMode::normal);
 
     t.PaintPattern(*t.display3D.mDrawSurface);
-    t.D3D().Blt(&t.image, 30, 40, Tulo::Rect{0, 0, 40, 30}, Tulo::Color(255, 255, 255, 255), 0, false);
+    t.D3D().Blt(&t.image, 30, 40, Tulo::Rect{0, 0, 40, 30}, Tulo::Color(255, 255, 255, 255), Tulo::DrawMode::normal, false);
     EXPECT_TRUE(t.display3D.Redraw(nullptr));
 
     int worst = 0;

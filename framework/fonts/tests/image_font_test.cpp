@@ -120,9 +120,9 @@ TEST(ImageFont, LayersFollowSizeAndTags)
 class GlyphRecorder : public Tulo::testing::RecordingImage {
 public:
     GlyphRecorder() : RecordingImage(200, 50) {}
-    void Blit(Tulo::Image*, int x, int y, const Rect& src, const Color& c, int mode) override
+    void Blit(Tulo::Image*, int x, int y, const Rect& src, const Color& c, Tulo::DrawMode mode) override
     {
-        draws.push_back({x, y, src.x, c, mode});
+        draws.push_back({x, y, src.x, c, static_cast<int>(mode)});
     }
     struct Draw {
         int x, y, srcX;
@@ -182,7 +182,7 @@ TEST(ImageFont, ColoursClampAndOrdersClampToTheListEnds)
     EXPECT_EQ(target.draws[0].srcX, 2);  // order -200: the first list
     EXPECT_EQ(target.draws[1].color, (Color{255, 0, 200, 200}));
     EXPECT_EQ(target.draws[1].mode, 1);
-    EXPECT_EQ(g.GetDrawMode(), 0);
+    EXPECT_EQ(g.GetDrawMode(), Tulo::DrawMode::normal);
 }
 
 TEST(ImageFont, LongStringsAreNeverCutShort)

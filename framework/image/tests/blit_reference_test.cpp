@@ -241,7 +241,7 @@ TEST(BlitReference, RandomBlitsGiveTheReferencePixels)
             Words expect = destPixels;
             ReferenceBlit(expect, destW, destH, self ? nullptr : &srcPixels, srcW, srcH, runs, x, y, s, color, mode,
                           destOpaque, src.mHasAlpha);
-            dest.Blit(&src, x, y, s, color, mode);
+            dest.Blit(&src, x, y, s, color, static_cast<Tulo::DrawMode>(mode));
             ASSERT_EQ(Tulo::testing::Pixels(dest), expect);
         }
     }

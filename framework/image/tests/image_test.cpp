@@ -18,7 +18,7 @@ namespace {
 // Records fills only, so the outline and span helpers of the base class are seen.
 class FillRecorder : public Image {
 public:
-    void FillRect(const Rect& r, const Color&, int) override { fills.push_back(Tulo::testing::Describe(r)); }
+    void FillRect(const Rect& r, const Color&, Tulo::DrawMode) override { fills.push_back(Tulo::testing::Describe(r)); }
     std::vector<std::string> fills;
 };
 
@@ -30,11 +30,11 @@ TEST(Image, BaseOperationsDrawNothing)
     Image source;
     const Color red(255, 0, 0);
     const Tulo::Point points[3] = {{0, 0}, {5, 0}, {0, 5}};
-    EXPECT_FALSE(sink.FillPolygon(points, 3, nullptr, red, 0, 0, 0, 0));
-    sink.FillRect({0, 0, 5, 5}, red, 0);
-    sink.DrawLine(0, 0, 5, 5, red, 0);
-    sink.Blit(&source, 0, 0, {0, 0, 1, 1}, red, 0);
-    sink.BlitStretched(&source, {0, 0, 2, 2}, {0, 0, 1, 1}, {0, 0, 2, 2}, red, 0, false);
+    EXPECT_FALSE(sink.FillPolygon(points, 3, nullptr, red, Tulo::DrawMode::normal, 0, 0, 0));
+    sink.FillRect({0, 0, 5, 5}, red, Tulo::DrawMode::normal);
+    sink.DrawLine(0, 0, 5, 5, red, Tulo::DrawMode::normal);
+    sink.Blit(&source, 0, 0, {0, 0, 1, 1}, red, Tulo::DrawMode::normal);
+    sink.BlitStretched(&source, {0, 0, 2, 2}, {0, 0, 1, 1}, {0, 0, 2, 2}, red, Tulo::DrawMode::normal, false);
     EXPECT_FALSE(source.mDrawn);  // only the derived images mark their sources
     EXPECT_EQ(sink.GetWidth(), 0);
 }
@@ -42,9 +42,9 @@ TEST(Image, BaseOperationsDrawNothing)
 TEST(Image, OutlineAndSpansAreMadeOfFills)
 {
     FillRecorder image;
-    image.DrawRect({10, 20, 4, 2}, Color(), 0);
+    image.DrawRect({10, 20, 4, 2}, Color(), Tulo::DrawMode::normal);
     const Tulo::Span spans[2] = {{7, 3, 4}, {8, 1, 2}};
-    image.FillSpans(spans, 2, Color(), 0);
+    image.FillSpans(spans, 2, Color(), Tulo::DrawMode::normal);
     EXPECT_EQ(image.fills, (std::vector<std::string>{"(10,20,5,1)", "(10,22,5,1)", "(10,21,1,1)", "(14,21,1,1)",
                                                      "(3,7,4,1)", "(1,8,2,1)"}));
 }

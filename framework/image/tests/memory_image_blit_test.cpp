@@ -60,7 +60,7 @@ TEST(MemoryImageBlit, OnePixelInEveryLoopAndMode)
         Fill(dest, 1, 1, {c.dest});
         dest.ForceAlphaFlags(false, c.flags == Dest::Translucent);
         const std::uint32_t before = dest.mChangeCount;
-        dest.Blit(&src, 0, 0, {0, 0, 1, 1}, c.color, c.mode);
+        dest.Blit(&src, 0, 0, {0, 0, 1, 1}, c.color, static_cast<Tulo::DrawMode>(c.mode));
         EXPECT_EQ(Pixels(dest), Words{c.expect});
         EXPECT_TRUE(src.mDrawn);
         EXPECT_EQ(dest.mChangeCount, before + (c.mode == 2 ? 0u : 1u));
@@ -75,7 +75,7 @@ TEST(MemoryImageBlit, RunLengthLoopSkipsAndCopiesWholeRuns)
     MemoryImage dest(nullptr);
     Fill(dest, 4, 2, {0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF});
     // Source columns 1 to 4 at destination column 0: runs begin in the middle of the source row.
-    dest.Blit(&src, 0, 0, {1, 0, 4, 2}, Color::White, 0);
+    dest.Blit(&src, 0, 0, {1, 0, 4, 2}, Color::White, Tulo::DrawMode::normal);
     EXPECT_EQ(Pixels(dest), (Words{0xFF000002, 0xFF0000FF, 0xFF0000FF, 0xFF7F007F,  //
                                    0xFF0000FF, 0xFF0000FF, 0xFF000005, 0xFF000006}));
 }
@@ -95,7 +95,7 @@ TEST(MemoryImageBlit, BlitsAreCutToBothImages)
             Fill(src, 2, 2, {0xFF000001, 0xFF000002, 0xFF000003, 0xFF000004});
             MemoryImage dest(nullptr);
             Fill(dest, 2, 2, {0xFF000000, 0xFF000000, 0xFF000000, 0xFF000000});
-            dest.Blit(&src, c.x, c.y, c.src, Color::White, mode);
+            dest.Blit(&src, c.x, c.y, c.src, Color::White, static_cast<Tulo::DrawMode>(mode));
             Words expect = c.expect;
             for (auto& p : expect)
                 p |= 0xFF000000;
@@ -148,7 +148,7 @@ TEST(MemoryImageBlit, StretchesQuickAndSmooth)
         src.AssignBits(c.src.data(), c.srcWidth, c.srcHeight, true);
         MemoryImage dest(nullptr);
         dest.SetSize(4, 3);
-        dest.BlitStretched(&src, c.dest, {0, 0, c.srcWidth, c.srcHeight}, {0, 0, 4, 3}, c.color, 0, c.quick);
+        dest.BlitStretched(&src, c.dest, {0, 0, c.srcWidth, c.srcHeight}, {0, 0, 4, 3}, c.color, Tulo::DrawMode::normal, c.quick);
         EXPECT_EQ(Pixels(dest), c.expect);
         EXPECT_TRUE(src.mDrawn);
     }
@@ -160,9 +160,9 @@ TEST(MemoryImageBlit, OtherImageKindsAreNotDrawnFrom)
     MemoryImage dest(nullptr);
     Fill(dest, 1, 1, {0xFF000000});
     const std::uint32_t before = dest.mChangeCount;
-    dest.Blit(&foreign, 0, 0, {0, 0, 1, 1}, Color::White, 0);
-    dest.BlitStretched(&foreign, {0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}, Color::White, 0, false);
-    dest.BlitRotated(&foreign, 0, 0, {0, 0, 1, 1}, {0, 0, 1, 1}, Color::White, 0, 0.0, 0, 0);
+    dest.Blit(&foreign, 0, 0, {0, 0, 1, 1}, Color::White, Tulo::DrawMode::normal);
+    dest.BlitStretched(&foreign, {0, 0, 1, 1}, {0, 0, 1, 1}, {0, 0, 1, 1}, Color::White, Tulo::DrawMode::normal, false);
+    dest.BlitRotated(&foreign, 0, 0, {0, 0, 1, 1}, {0, 0, 1, 1}, Color::White, Tulo::DrawMode::normal, 0.0, 0, 0);
     EXPECT_TRUE(foreign.mDrawn);
     EXPECT_EQ(dest.mChangeCount, before);
     EXPECT_EQ(Pixels(dest), Words{0xFF000000});

@@ -27,7 +27,7 @@ TEST(MemoryImageFill, FillRectBlendsInEveryMode)
         SCOPED_TRACE(testing::Message() << std::hex << c.dest << " mode " << c.mode);
         MemoryImage image(nullptr);
         Fill(image, 3, 1, {0xFFABCDEF, c.dest, 0xFFABCDEF});
-        image.FillRect({1, 0, 1, 1}, c.color, c.mode);
+        image.FillRect({1, 0, 1, 1}, c.color, static_cast<Tulo::DrawMode>(c.mode));
         EXPECT_EQ(Pixels(image), (Words{0xFFABCDEF, c.expect, 0xFFABCDEF}));
     }
 }
@@ -36,7 +36,7 @@ TEST(MemoryImageFill, FillAndClearStayInsideTheImage)
 {
     MemoryImage image(nullptr);
     Fill(image, 3, 2, {1, 2, 3, 4, 5, 6});
-    image.FillRect({-5, 1, 7, 9}, Color(0, 0, 0xFF), 0);
+    image.FillRect({-5, 1, 7, 9}, Color(0, 0, 0xFF), Tulo::DrawMode::normal);
     EXPECT_EQ(Pixels(image), (Words{1, 2, 3, 0xFF0000FF, 0xFF0000FF, 6}));
     image.ClearRect({2, -1, 5, 5});
     EXPECT_EQ(Pixels(image), (Words{1, 2, 0, 0xFF0000FF, 0xFF0000FF, 0}));
@@ -69,9 +69,9 @@ TEST(MemoryImageFill, LinesByModeAndDirection)
         Fill(image, 4, 2, {o, o, o, o, o, o, o, o});
         const std::uint32_t before = image.mChangeCount;
         if (c.smooth)
-            image.DrawSmoothLine(c.x1, c.y1, c.x2, c.y2, c.color, c.mode);
+            image.DrawSmoothLine(c.x1, c.y1, c.x2, c.y2, c.color, static_cast<Tulo::DrawMode>(c.mode));
         else
-            image.DrawLine(c.x1, c.y1, c.x2, c.y2, c.color, c.mode);
+            image.DrawLine(c.x1, c.y1, c.x2, c.y2, c.color, static_cast<Tulo::DrawMode>(c.mode));
         EXPECT_EQ(Pixels(image), c.expect);
         EXPECT_EQ(image.mChangeCount, before + 1);
     }
@@ -81,7 +81,7 @@ TEST(MemoryImageFill, SmoothLineSpreadsCoverageOverTwoRows)
 {
     MemoryImage image(nullptr);
     image.SetSize(5, 3);
-    image.DrawSmoothLine(0, 0, 4, 2, Color(255, 255, 255), 0);
+    image.DrawSmoothLine(0, 0, 4, 2, Color(255, 255, 255), Tulo::DrawMode::normal);
     EXPECT_EQ(Pixels(image), (Words{
                                  0xFFFEFEFE, 0x7FFEFEFE, 0, 0, 0,           //
                                  0, 0x80FEFEFE, 0xFFFEFEFE, 0x7FFEFEFE, 0,  //
@@ -93,9 +93,9 @@ TEST(MemoryImageFill, LinesPastTheEdgeWriteOnlyInside)
 {
     MemoryImage image(nullptr);
     image.SetSize(3, 3);
-    image.DrawLine(-2, -1, 5, 2.5, Color(255, 255, 255), 0);
-    image.DrawSmoothLine(-2, -1, 5, 2.5, Color(255, 255, 255), 0);
-    image.DrawLine(-2, 5, 5, -3, Color(255, 255, 255, 100), 1);
+    image.DrawLine(-2, -1, 5, 2.5, Color(255, 255, 255), Tulo::DrawMode::normal);
+    image.DrawSmoothLine(-2, -1, 5, 2.5, Color(255, 255, 255), Tulo::DrawMode::normal);
+    image.DrawLine(-2, 5, 5, -3, Color(255, 255, 255, 100), Tulo::DrawMode::additive);
     EXPECT_EQ(image.GetBits()[9], Tulo::kBitsGuard);
 }
 
@@ -106,6 +106,6 @@ TEST(MemoryImageFill, WeightedSpansFollowTheCoverageMap)
     // A 3 by 2 coverage map whose origin is pixel (1, 0); row pitch 3.
     const std::uint8_t coverage[] = {0, 255, 127, 0, 0, 255};
     const Tulo::Span spans[] = {{0, 1, 3}, {1, 3, 1}};
-    image.FillSpansWeighted(spans, 2, Color(255, 255, 255), 0, coverage, 1, 0, 3, 0);
+    image.FillSpansWeighted(spans, 2, Color(255, 255, 255), Tulo::DrawMode::normal, coverage, 1, 0, 3, 0);
     EXPECT_EQ(Pixels(image), (Words{0xFF000000, 0xFF000000, 0xFFFEFEFE, 0xFF7E7E7E, 0, 0, 0, 0xFFFEFEFE}));
 }

@@ -48,9 +48,9 @@ public:
     RecordingRasterizer()
     {
         Tulo::SetTriangleStripRasterizer([this](const TriVertex* v, int count, MemoryImage* texture, const Color*,
-                                                int mode, const Rect* clip, std::uint32_t*, int pitch, int format,
-                                                bool bilinear, bool vertexColors) {
-            calls.push_back({{v, v + count}, texture, mode, *clip, pitch, format, bilinear, vertexColors});
+                                                Tulo::DrawMode mode, const Rect* clip, std::uint32_t*, int pitch,
+                                                int format, bool bilinear, bool vertexColors) {
+            calls.push_back({{v, v + count}, texture, static_cast<int>(mode), *clip, pitch, format, bilinear, vertexColors});
         });
     }
     ~RecordingRasterizer() { Tulo::SetTriangleStripRasterizer(nullptr); }
@@ -103,9 +103,9 @@ TEST(MemoryImageRotate, HalfPixelPositionsMixNeighboursInEveryMode)
         const Words background(20 * 2, o);
         dest.AssignBits(background.data(), 20, 2, true);
         if (c.viaBlitFloat)
-            dest.BlitFloat(&src, 10.5f, 0, {0, 0, 3, 2}, {0, 0, 20, 2}, c.color, c.mode);
+            dest.BlitFloat(&src, 10.5f, 0, {0, 0, 3, 2}, {0, 0, 20, 2}, c.color, static_cast<Tulo::DrawMode>(c.mode));
         else
-            dest.BlitRotated(&src, 10.5f, 0, {0, 0, 3, 2}, {0, 0, 20, 2}, c.color, c.mode, 0.0, 0, 0);
+            dest.BlitRotated(&src, 10.5f, 0, {0, 0, 3, 2}, {0, 0, 20, 2}, c.color, static_cast<Tulo::DrawMode>(c.mode), 0.0, 0, 0);
         Words expect = background;
         expect[10] = c.atTen;
         expect[11] = c.atEleven;
@@ -123,7 +123,7 @@ TEST(MemoryImageRotate, TranslucentEdgesBlendOverTheDestination)
     Fill(src, 2, 2, {0x00000000, 0xFFFFFFFF, 0x00000000, 0x00000000});
     MemoryImage dest(nullptr);
     Fill(dest, 4, 4, {o, o, o, o, o, o, o, o, o, o, o, o, o, o, o, o});
-    dest.BlitRotated(&src, 0.5f, 0.5f, {0, 0, 2, 2}, {0, 0, 4, 4}, Color::White, 0, 0.0, 0, 0);
+    dest.BlitRotated(&src, 0.5f, 0.5f, {0, 0, 2, 2}, {0, 0, 4, 4}, Color::White, Tulo::DrawMode::normal, 0.0, 0, 0);
     const std::uint32_t* bits = dest.GetBits();
     // Pixel (1, 1) samples all four source pixels, one quarter from the white one: weights below
     // 250 mix with the premultiplied destination, the white pixel weighs 63 of 256: 0x49.
@@ -150,7 +150,7 @@ TEST(MemoryImageRotate, RotatedSamplesStayInsideTheSourceRectangle)
         SCOPED_TRACE(angle);
         MemoryImage dest(nullptr);
         dest.SetSize(16, 16);
-        dest.BlitRotated(&src, 6, 6, {2, 2, 4, 4}, {0, 0, 16, 16}, Color::White, 0, angle, 2, 2);
+        dest.BlitRotated(&src, 6, 6, {2, 2, 4, 4}, {0, 0, 16, 16}, Color::White, Tulo::DrawMode::normal, angle, 2, 2);
         for (const std::uint32_t p : Pixels(dest))
             EXPECT_EQ(p & 0x00FF0000, 0u);
     }
@@ -166,7 +166,7 @@ TEST(MemoryImageRotate, MatrixQuadGoesToTheRasteriser)
     Tulo::Matrix3 m;
     m.Scale(2, 2);
     const std::uint32_t before = dest.mChangeCount;
-    dest.BlitMatrix(&src, 5, 5, m, {1, 1, 20, 20}, Color::White, 0, {4, 0, 4, 2}, true);
+    dest.BlitMatrix(&src, 5, 5, m, {1, 1, 20, 20}, Color::White, Tulo::DrawMode::normal, {4, 0, 4, 2}, true);
     ASSERT_EQ(raster.calls.size(), 1u);
     const RasterCall& call = raster.calls[0];
     ASSERT_EQ(call.vertices.size(), 4u);
@@ -200,7 +200,7 @@ TEST(MemoryImageRotate, TrianglesKeepTheirColoursAndTranslation)
         {0, 0, 0, 0, 0}, {4, 0, 1, 0, 0}, {0, 4, 0, 1, 0},
         {1, 1, 0, 0, 0}, {5, 1, 1, 0, 0xFF00FF00}, {1, 5, 0, 1, 0},
     };
-    dest.DrawTrianglesTex(&foreign, triangles, 2, {0, 0, 10, 10}, Color(1, 2, 3), 0, 2.5f, -1, false);
+    dest.DrawTrianglesTex(&foreign, triangles, 2, {0, 0, 10, 10}, Color(1, 2, 3), Tulo::DrawMode::normal, 2.5f, -1, false);
     ASSERT_EQ(raster.calls.size(), 2u);
     EXPECT_EQ(raster.calls[0].texture, nullptr);  // not a memory image: filled untextured
     EXPECT_FALSE(raster.calls[0].vertexColors);
@@ -220,7 +220,7 @@ TEST(MemoryImageRotate, SoftwareRasteriserDrawsMatrixAndTriangles)
     src.AssignBits(red.data(), 4, 4, true);
     MemoryImage dest(nullptr);
     dest.SetSize(8, 8);
-    dest.BlitMatrix(&src, 4, 4, Tulo::Matrix3(), {0, 0, 8, 8}, Color::White, 0, {0, 0, 4, 4}, false);
+    dest.BlitMatrix(&src, 4, 4, Tulo::Matrix3(), {0, 0, 8, 8}, Color::White, Tulo::DrawMode::normal, {0, 0, 4, 4}, false);
     const Words afterMatrix = Pixels(dest);
     // The quad covers pixels 2 to 5 on each axis (its corners at 1.5 and 5.5).
     EXPECT_EQ(afterMatrix[3 * 8 + 3], 0xFFFF0000u);
@@ -232,7 +232,7 @@ TEST(MemoryImageRotate, SoftwareRasteriserDrawsMatrixAndTriangles)
     Tulo::Image foreign;
     const std::uint32_t green = 0xFF00FF00;
     const TriVertex triangle[3] = {{0, 0, 0, 0, green}, {8, 0, 0, 0, green}, {0, 8, 0, 0, green}};
-    dest.DrawTrianglesTex(&foreign, triangle, 1, {0, 0, 8, 8}, Color::White, 0, 0, 0, false);
+    dest.DrawTrianglesTex(&foreign, triangle, 1, {0, 0, 8, 8}, Color::White, Tulo::DrawMode::normal, 0, 0, false);
     const Words afterTriangle = Pixels(dest);
     EXPECT_EQ(afterTriangle[1 * 8 + 1], 0xFF00FF00u);
     EXPECT_EQ(afterTriangle[7 * 8 + 7], 0u);
@@ -245,7 +245,7 @@ TEST(MemoryImageRotate, AdditiveMatrixDrawsLeavePixelsButCountTheChange)
     MemoryImage dest(nullptr);
     Fill(dest, 1, 1, {o});
     const std::uint32_t before = dest.mChangeCount;
-    dest.BlitMatrix(&src, 0, 0, Tulo::Matrix3(), {0, 0, 1, 1}, Color::White, 1, {0, 0, 1, 1}, false);
+    dest.BlitMatrix(&src, 0, 0, Tulo::Matrix3(), {0, 0, 1, 1}, Color::White, Tulo::DrawMode::additive, {0, 0, 1, 1}, false);
     EXPECT_EQ(Pixels(dest), Words{o});
     EXPECT_EQ(dest.mChangeCount, before + 1);
 }

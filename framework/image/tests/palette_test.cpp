@@ -76,7 +76,7 @@ TEST(ExactPalette, DrawingFromAPalettisedImageKeepsItsPalette)
 
     MemoryImage dest(nullptr);
     Fill(dest, 2, 2, {0xFF00FF00, 0xFF00FF00, 0xFF00FF00, 0xFF00FF00});
-    dest.Blit(&source, 0, 0, {0, 0, 2, 2}, Tulo::Color::White, 0);
+    dest.Blit(&source, 0, 0, {0, 0, 2, 2}, Tulo::Color::White, Tulo::DrawMode::normal);
     EXPECT_TRUE(source.IsPalettized());
     EXPECT_TRUE(source.mDrawn);
     EXPECT_EQ(Pixels(dest), (Words{0xFF0000FF, 0xFF00FF00, 0xFF7F7F00, 0xFF0000FF}));

@@ -42,7 +42,7 @@ protected:
 TEST_F(MemoryImageTriangles, MatrixBlitOnThePixelGridCopiesTheSource)
 {
     // Centred on (4.5, 4.5) less the half-pixel shift: corners on (2, 2) and (6, 6).
-    m_dest.BlitMatrix(&m_source, 4.5f, 4.5f, Tulo::Matrix3{}, {0, 0, 8, 8}, Color::White, 0, {0, 0, 4, 4}, false);
+    m_dest.BlitMatrix(&m_source, 4.5f, 4.5f, Tulo::Matrix3{}, {0, 0, 8, 8}, Color::White, Tulo::DrawMode::normal, {0, 0, 4, 4}, false);
     const std::uint32_t* texels = m_source.GetBits();
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
@@ -53,7 +53,7 @@ TEST_F(MemoryImageTriangles, MatrixBlitOnThePixelGridCopiesTheSource)
 
 TEST_F(MemoryImageTriangles, AdditiveModeLeavesThePixels)
 {
-    m_dest.BlitMatrix(&m_source, 4.5f, 4.5f, Tulo::Matrix3{}, {0, 0, 8, 8}, Color::White, 1, {0, 0, 4, 4}, false);
+    m_dest.BlitMatrix(&m_source, 4.5f, 4.5f, Tulo::Matrix3{}, {0, 0, 8, 8}, Color::White, Tulo::DrawMode::additive, {0, 0, 4, 4}, false);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
             ASSERT_EQ(at(x, y), kBackground) << x << ',' << y;
@@ -63,7 +63,7 @@ TEST_F(MemoryImageTriangles, TriangleListWithVertexColoursFillsUntextured)
 {
     Tulo::Image foreign;  // not a memory image: the triangles are drawn untextured
     const Tulo::TriVertex triangles[3] = {{0, 0, 0, 0, 0xFF0000FFu}, {4, 0, 0, 0, 0xFF0000FFu}, {0, 4, 0, 0, 0xFF0000FFu}};
-    m_dest.DrawTrianglesTex(&foreign, triangles, 1, {0, 0, 8, 8}, Color::White, 0, 1, 2, false);
+    m_dest.DrawTrianglesTex(&foreign, triangles, 1, {0, 0, 8, 8}, Color::White, Tulo::DrawMode::normal, 1, 2, false);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x) {
             const bool inside = y >= 2 && y < 6 && x >= 1 && x < 1 + (4 - (y - 2));

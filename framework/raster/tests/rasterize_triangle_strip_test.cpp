@@ -56,8 +56,8 @@ protected:
               Tulo::Rect clip = {0, 0, 64, 64}, int format = Tulo::kRasterFormatArgb8888, int draw_mode = 0)
     {
         m_dest.format = format;
-        Tulo::RasterizeTriangleStrip(strip.data(), static_cast<int>(strip.size()), texture, &color, draw_mode, &clip,
-                                     m_dest, filtered, vertex_colors);
+        Tulo::RasterizeTriangleStrip(strip.data(), static_cast<int>(strip.size()), texture, &color,
+                                     static_cast<Tulo::DrawMode>(draw_mode), &clip, m_dest, filtered, vertex_colors);
     }
 
     std::vector<std::uint32_t> m_pixels = std::vector<std::uint32_t>(64 * 64);

@@ -69,7 +69,7 @@ TEST(SoftwareTrianglesBounds, WritesStayInsideTheClipRectangle)
         const Tulo::Color color(static_cast<int>(random() % 256), static_cast<int>(random() % 256),
                                 static_cast<int>(random() % 256), static_cast<int>(random() % 256));
         Tulo::RasterizeTriangleStrip(strip.data(), static_cast<int>(strip.size()), random() % 4 ? &texture : nullptr,
-                                     random() % 3 ? &color : &Tulo::Color::White, 0, &clip, dest, (random() % 2) != 0,
+                                     random() % 3 ? &color : &Tulo::Color::White, Tulo::DrawMode::normal, &clip, dest, (random() % 2) != 0,
                                      (random() % 2) != 0);
 
         const int x0 = std::max(clip.x, 0), y0 = std::max(clip.y, 0);

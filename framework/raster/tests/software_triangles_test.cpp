@@ -90,7 +90,7 @@ TEST_F(SoftwareTriangles, QuadCopiesTheTextureExactly)
         Canvas canvas(c.target, c.fill);
         const auto strip = Quad(2, 3, 6, 7);
         const Tulo::Rect clip{0, 0, 8, 8};
-        Tulo::RasterizeTriangleStrip(strip.data(), 4, &texture, &Tulo::Color::White, 0, &clip, canvas.View(), false,
+        Tulo::RasterizeTriangleStrip(strip.data(), 4, &texture, &Tulo::Color::White, Tulo::DrawMode::normal, &clip, canvas.View(), false,
                                      false);
         for (int y = -1; y < 9; ++y)
             for (int x = -1; x < 9; ++x) {
@@ -117,7 +117,7 @@ TEST_F(SoftwareTriangles, ClipLeavesItsLastColumnAndRow)
         SCOPED_TRACE(testing::Message() << c.clip.x << ',' << c.clip.y << ',' << c.clip.width << ',' << c.clip.height);
         Canvas canvas(kArgb8888, 0);
         const auto strip = Quad(1, 1, 20, 20, 0xFFFF0000u);
-        Tulo::RasterizeTriangleStrip(strip.data(), 4, nullptr, &Tulo::Color::White, 0, &c.clip, canvas.View(), false,
+        Tulo::RasterizeTriangleStrip(strip.data(), 4, nullptr, &Tulo::Color::White, Tulo::DrawMode::normal, &c.clip, canvas.View(), false,
                                      true);
         for (int y = -1; y < 9; ++y)
             for (int x = -1; x < 9; ++x) {
@@ -147,7 +147,7 @@ TEST_F(SoftwareTriangles, SharedEdgesAreDrawnOnce)
         for (const Target target : {kArgb8888, kRgb888}) {
             Canvas canvas(target, 0xFF000000u);
             Tulo::RasterizeTriangleStrip(c.strip.data(), static_cast<int>(c.strip.size()), nullptr, &Tulo::Color::White,
-                                         0, &c.clip, canvas.View(), false, true);
+                                         Tulo::DrawMode::normal, &c.clip, canvas.View(), false, true);
             int drawn = 0;
             for (int y = 0; y < 8; ++y)
                 for (int x = 0; x < 8; ++x) {
@@ -192,7 +192,7 @@ TEST_F(SoftwareTriangles, OptionsChangeOnlyWhatTheyShould)
         Canvas canvas(kArgb8888, 0xFF000000u);
         const auto strip = Quad(0, 0, 8, 8, c.vertex_color);
         const Tulo::Rect clip{0, 0, 8, 8};
-        Tulo::RasterizeTriangleStrip(strip.data(), 4, c.texture, &c.color, 0, &clip, canvas.View(), c.filtered,
+        Tulo::RasterizeTriangleStrip(strip.data(), 4, c.texture, &c.color, Tulo::DrawMode::normal, &clip, canvas.View(), c.filtered,
                                      c.vertex_colors);
         for (int y = 2; y < 6; ++y)
             for (int x = 2; x < 6; ++x)
@@ -207,7 +207,7 @@ TEST_F(SoftwareTriangles, FilteringFadesTheTopAndFirstColumnEdges)
     Canvas canvas(kArgb8888, 0);
     const auto strip = Quad(2, 3, 6, 7);
     const Tulo::Rect clip{0, 0, 8, 8};
-    Tulo::RasterizeTriangleStrip(strip.data(), 4, &texture, &Tulo::Color::White, 0, &clip, canvas.View(), true, false);
+    Tulo::RasterizeTriangleStrip(strip.data(), 4, &texture, &Tulo::Color::White, Tulo::DrawMode::normal, &clip, canvas.View(), true, false);
     const std::uint32_t expect[4][4] = {
         {0x3EFBFBFB, 0x7DFDFDFD, 0x7DFDFDFD, 0x7DFDFDFD},  // above the first row's centres: transparent
         {0xBCFEFEFE, 0xFFFBFBFB, 0xFFFBFBFB, 0xFFFBFBFB},  // left of the first column: texel -1 is outside

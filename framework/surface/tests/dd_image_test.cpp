@@ -112,7 +112,7 @@ TEST(SurfaceImage, TheAuthoritativeFormFollowsEachRoad)
     ASSERT_NE(image->mBits, nullptr) << "right after building, bits and surface hold the same picture";
 
     // A software draw: the surface alone holds the picture.
-    image->FillRect({0, 0, 2, 2}, Tulo::Color(255, 0, 0), 0);
+    image->FillRect({0, 0, 2, 2}, Tulo::Color(255, 0, 0), Tulo::DrawMode::normal);
     EXPECT_EQ(image->mBits, nullptr);
     EXPECT_NE(image->PeekSurface(), nullptr);
     EXPECT_EQ(image->GetBits()[0], kRed);

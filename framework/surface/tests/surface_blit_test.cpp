@@ -102,7 +102,7 @@ TEST(SurfaceBlit, NormalBlendsOverEveryLayoutColourAndSourceForm)
                 auto src = MakeSource(d, kind);
                 const int width = static_cast<int>(kSprite.size());
                 auto dest = d.Canvas(width + 2, 1, kBackground);
-                dest->Blit(src.get(), 1, 0, {0, 0, width, 1}, colour.color, 0);
+                dest->Blit(src.get(), 1, 0, {0, 0, width, 1}, colour.color, Tulo::DrawMode::normal);
                 const auto row = Row(*dest, 0);
                 EXPECT_EQ(row[0], d.Native(kBackground));
                 EXPECT_EQ(row[width + 1], d.Native(kBackground));
@@ -138,11 +138,11 @@ TEST(SurfaceBlit, APalettisedSourceDrawsExactlyLikeItsBits)
                 auto palettised = MakeSource(d, SourceKind::palettised);
                 auto a = d.Canvas(width, 1, kBackground);
                 auto b = d.Canvas(width, 1, kBackground);
-                a->Blit(bits.get(), 0, 0, {0, 0, width, 1}, color, mode);
-                b->Blit(palettised.get(), 0, 0, {0, 0, width, 1}, color, mode);
+                a->Blit(bits.get(), 0, 0, {0, 0, width, 1}, color, static_cast<Tulo::DrawMode>(mode));
+                b->Blit(palettised.get(), 0, 0, {0, 0, width, 1}, color, static_cast<Tulo::DrawMode>(mode));
                 EXPECT_EQ(Row(*a, 0), Row(*b, 0));
-                a->BlitMirrored(bits.get(), 0, 0, {0, 0, width, 1}, color, mode);
-                b->BlitMirrored(palettised.get(), 0, 0, {0, 0, width, 1}, color, mode);
+                a->BlitMirrored(bits.get(), 0, 0, {0, 0, width, 1}, color, static_cast<Tulo::DrawMode>(mode));
+                b->BlitMirrored(palettised.get(), 0, 0, {0, 0, width, 1}, color, static_cast<Tulo::DrawMode>(mode));
                 EXPECT_EQ(Row(*a, 0), Row(*b, 0));
             }
         }
@@ -154,7 +154,7 @@ TEST(SurfaceBlit, ExactPixelsOfTheRunBlend)
     SurfaceDisplay d(platform::PixelFormat::xrgb8888());
     auto src = d.Image(1, 1, {0x80FFFFFF});
     auto dest = d.Canvas(1, 1, 0xFF000000);
-    dest->Blit(src.get(), 0, 0, {0, 0, 1, 1}, Color::White, 0);
+    dest->Blit(src.get(), 0, 0, {0, 0, 1, 1}, Color::White, Tulo::DrawMode::normal);
     // Premultiplied (255 x 129) >> 8 = 128 per channel, added to nothing; the top byte is the
     // source alpha.
     EXPECT_EQ(dest->PeekSurface()->pixel(0, 0), 0x80808080u);
@@ -162,7 +162,7 @@ TEST(SurfaceBlit, ExactPixelsOfTheRunBlend)
     SurfaceDisplay d16(platform::PixelFormat::rgb565());
     auto src16 = d16.Image(1, 1, {0x80FFFFFF});
     auto dest16 = d16.Canvas(1, 1, 0xFFFFFFFF);
-    dest16->Blit(src16.get(), 0, 0, {0, 0, 1, 1}, Color::White, 0);
+    dest16->Blit(src16.get(), 0, 0, {0, 0, 1, 1}, Color::White, Tulo::DrawMode::normal);
     // Source 16, 32, 16; the destination keeps (128 >> 3) / 32: 15, 31, 15.
     EXPECT_EQ(dest16->PeekSurface()->pixel(0, 0), (31u << 11) | (63u << 5) | 31u);
 }
@@ -203,7 +203,7 @@ TEST(SurfaceBlit, ExactPixelsOfTheLoopMembers)
         auto src = d.Image(1, 1, {c.source});
         src->SetVolatile(c.uncached);
         auto dest = d.Canvas(1, 1, kBackground);
-        dest->Blit(src.get(), 0, 0, {0, 0, 1, 1}, c.color, 0);
+        dest->Blit(src.get(), 0, 0, {0, 0, 1, 1}, c.color, Tulo::DrawMode::normal);
         EXPECT_EQ(dest->PeekSurface()->pixel(0, 0), c.expect);
     }
 }
@@ -217,9 +217,9 @@ TEST(SurfaceBlit, ARectangleStartingInsideARunDrawsItsRest)
         std::fill(wide.begin() + 290, wide.end(), 0xFF00FF00);
         auto src = d.Image(300, 1, wide);
         auto whole = d.Canvas(300, 1, kBackground);
-        whole->Blit(src.get(), 0, 0, {0, 0, 300, 1}, Color::White, 0);
+        whole->Blit(src.get(), 0, 0, {0, 0, 300, 1}, Color::White, Tulo::DrawMode::normal);
         auto part = d.Canvas(300, 1, kBackground);
-        part->Blit(src.get(), 20, 0, {20, 0, 275, 1}, Color::White, 0);
+        part->Blit(src.get(), 20, 0, {20, 0, 275, 1}, Color::White, Tulo::DrawMode::normal);
         const auto a = Row(*whole, 0);
         const auto b = Row(*part, 0);
         EXPECT_TRUE(std::equal(a.begin() + 20, a.begin() + 295, b.begin() + 20));
@@ -237,8 +237,8 @@ TEST(SurfaceBlit, MirroredBlitsAreThePlainOnesWithColumnsReversed)
                 auto plain = d.Canvas(6, 1, kBackground);
                 auto mirrored = d.Canvas(6, 1, kBackground);
                 // A single-colour background: mirroring the destination changes nothing of it.
-                plain->Blit(src.get(), 0, 0, {0, 0, 6, 1}, color, mode);
-                mirrored->BlitMirrored(src.get(), 0, 0, {0, 0, 6, 1}, color, mode);
+                plain->Blit(src.get(), 0, 0, {0, 0, 6, 1}, color, static_cast<Tulo::DrawMode>(mode));
+                mirrored->BlitMirrored(src.get(), 0, 0, {0, 0, 6, 1}, color, static_cast<Tulo::DrawMode>(mode));
                 auto reversed = Row(*plain, 0);
                 std::reverse(reversed.begin(), reversed.end());
                 EXPECT_EQ(Row(*mirrored, 0), reversed);
@@ -252,7 +252,7 @@ TEST(SurfaceBlit, MirroredSourceColumnsLandFromTheRight)
     SurfaceDisplay d(platform::PixelFormat::xrgb8888());
     auto src = d.Image(3, 1, {0xFFFF0000, 0xFF00FF00, 0x00000000});
     auto dest = d.Canvas(6, 1, 0xFF000000);
-    dest->BlitMirrored(src.get(), 2, 0, {0, 0, 3, 1}, Color::White, 0);
+    dest->BlitMirrored(src.get(), 2, 0, {0, 0, 3, 1}, Color::White, Tulo::DrawMode::normal);
     // The transparent run at the start of the row (its last source pixel) leaves column 2.
     EXPECT_EQ(Row(*dest, 0), (std::vector<std::uint32_t>{0, 0, 0, 0xFF00FF00, 0xFFFF0000, 0}));
 }
@@ -265,18 +265,18 @@ TEST(SurfaceBlit, AdditiveSaturatesAndScalesByTheColour)
         const std::uint32_t all = f.format.red_mask | f.format.green_mask | f.format.blue_mask;
         auto white = d.Image(2, 1, {0xFFFFFFFF, 0x00FFFFFF});
         auto dest = d.Canvas(2, 1, 0xFFFFFFFF);
-        dest->Blit(white.get(), 0, 0, {0, 0, 2, 1}, Color::White, 1);
+        dest->Blit(white.get(), 0, 0, {0, 0, 2, 1}, Color::White, Tulo::DrawMode::additive);
         EXPECT_EQ(Row(*dest, 0), (std::vector<std::uint32_t>{all, all}));
         // Half a colour: each channel adds its source scaled by 128 / 256.
         auto grey = d.Canvas(1, 1, 0xFF000000);
-        grey->Blit(white.get(), 0, 0, {0, 0, 1, 1}, Color(255, 255, 255, 128), 1);
+        grey->Blit(white.get(), 0, 0, {0, 0, 1, 1}, Color(255, 255, 255, 128), Tulo::DrawMode::additive);
         for (const Channel& c : ChannelsOf(f.format)) {
             const std::uint32_t max = (1u << c.bits) - 1;
             EXPECT_EQ((grey->PeekSurface()->pixel(0, 0) & c.mask) >> c.shift, (max * 128) >> 8);
         }
         // Alpha 0 adds nothing.
         auto same = d.Canvas(1, 1, kBackground);
-        same->Blit(white.get(), 0, 0, {0, 0, 1, 1}, Color(255, 255, 255, 0), 1);
+        same->Blit(white.get(), 0, 0, {0, 0, 1, 1}, Color(255, 255, 255, 0), Tulo::DrawMode::additive);
         EXPECT_EQ(same->PeekSurface()->pixel(0, 0) & all, d.Native(kBackground));
     }
 }
@@ -288,7 +288,7 @@ TEST(SurfaceBlit, MultiplyDarkensAndSkipsBlack)
         SurfaceDisplay d(f.format);
         auto light = d.Image(3, 1, {0xFFFFFFFF, 0xFF000000, 0x00000000});
         auto dest = d.Canvas(3, 1, kBackground);
-        dest->Blit(light.get(), 0, 0, {0, 0, 3, 1}, Color::White, 2);
+        dest->Blit(light.get(), 0, 0, {0, 0, 3, 1}, Color::White, Tulo::DrawMode::multiply);
         const auto row = Row(*dest, 0);
         // White multiplies each channel by max and shifts by its width: one step darker.
         for (const Channel& c : ChannelsOf(f.format)) {
@@ -308,7 +308,7 @@ TEST(SurfaceBlit, OpaqueSurfacesAreCopiedWithTheirColourKey)
     ASSERT_TRUE(src->BuildSurface());
     auto dest = d.Canvas(2, 2, 0xFF00FF00);
     ASSERT_TRUE(dest->LockSurface());  // a lock the caller holds survives the copy
-    dest->Blit(src.get(), 0, 0, {0, 0, 2, 2}, Color::White, 0);
+    dest->Blit(src.get(), 0, 0, {0, 0, 2, 2}, Color::White, Tulo::DrawMode::normal);
     EXPECT_EQ(dest->mLockCount, 1);
     EXPECT_TRUE(dest->PeekSurface()->is_locked());
     EXPECT_NE(dest->LockedSurface().bits, nullptr);
@@ -327,15 +327,15 @@ TEST(SurfaceBlit, ACopyThatBreaksTheLockLeavesNothingToWriteThrough)
     dest->PeekSurface()->set_change_listener([&](const platform::Surface& s, const platform::SurfaceRect&) {
         const_cast<platform::Surface&>(s).set_lost(true);
     });
-    dest->Blit(src.get(), 0, 0, {0, 0, 1, 1}, Color::White, 0);
+    dest->Blit(src.get(), 0, 0, {0, 0, 1, 1}, Color::White, Tulo::DrawMode::normal);
     EXPECT_EQ(dest->LockedSurface().bits, nullptr);
     dest->PeekSurface()->set_change_listener(nullptr);
     dest->PeekSurface()->set_lost(false);
-    dest->FillRect({0, 0, 2, 1}, Color::White, 0);  // draws nothing while the lock is broken
+    dest->FillRect({0, 0, 2, 1}, Color::White, Tulo::DrawMode::normal);  // draws nothing while the lock is broken
     ASSERT_TRUE(dest->UnlockSurface());
     EXPECT_FALSE(dest->PeekSurface()->is_locked());
     EXPECT_EQ(dest->PeekSurface()->pixel(1, 0), 0u);
-    dest->FillRect({0, 0, 2, 1}, Color::White, 0);
+    dest->FillRect({0, 0, 2, 1}, Color::White, Tulo::DrawMode::normal);
     EXPECT_EQ(dest->PeekSurface()->pixel(1, 0), 0xFFFFFFu);
 }
 
@@ -346,7 +346,7 @@ TEST(SurfaceBlit, AMemoryImageSourceAndAMemoryImageRoad)
     // A destination with transparent pixels is drawn in its bits, which drops its surface.
     auto dest = d.Image(2, 1, {0x00000000, 0xFF000000});
     ASSERT_TRUE(dest->BuildSurface());
-    dest->Blit(src.get(), 1, 0, {0, 0, 1, 1}, Color::White, 0);
+    dest->Blit(src.get(), 1, 0, {0, 0, 1, 1}, Color::White, Tulo::DrawMode::normal);
     EXPECT_EQ(dest->PeekSurface(), nullptr);
     EXPECT_EQ(dest->GetBits()[1] & 0xFF00FFFF, 0xFF000000u);
     EXPECT_GE((dest->GetBits()[1] >> 16) & 0xFF, 0xFEu);

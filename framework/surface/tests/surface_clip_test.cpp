@@ -67,43 +67,43 @@ TEST(SurfaceClipping, NoRoadWritesOutsideItsSurface)
         const char* name;
         Road draw;
     } roads[] = {
-        {"fill", [&](DDImage& d, DDImage&, const Placement& p) { d.FillRect({p.x, p.y, p.src.width, p.src.height}, tint, 0); }},
-        {"additive fill", [&](DDImage& d, DDImage&, const Placement& p) { d.FillRect({p.x, p.y, p.src.width, p.src.height}, tint, 1); }},
-        {"line", [&](DDImage& d, DDImage&, const Placement& p) { d.DrawLine(p.x, p.y, p.x + 7.5, p.y + 3.2, tint, 0); }},
-        {"additive line", [&](DDImage& d, DDImage&, const Placement& p) { d.DrawLine(p.x + 7.5, p.y, p.x, p.y + 9.1, tint, 1); }},
-        {"smooth line", [&](DDImage& d, DDImage&, const Placement& p) { d.DrawSmoothLine(p.x - 0.5, p.y + 0.3, p.x + 20.2, p.y + 5.7, tint, 0); }},
-        {"steep smooth line", [&](DDImage& d, DDImage&, const Placement& p) { d.DrawSmoothLine(p.x + 3.7, p.y - 1.0, p.x + 1.2, p.y + 30.0, tint, 0); }},
+        {"fill", [&](DDImage& d, DDImage&, const Placement& p) { d.FillRect({p.x, p.y, p.src.width, p.src.height}, tint, Tulo::DrawMode::normal); }},
+        {"additive fill", [&](DDImage& d, DDImage&, const Placement& p) { d.FillRect({p.x, p.y, p.src.width, p.src.height}, tint, Tulo::DrawMode::additive); }},
+        {"line", [&](DDImage& d, DDImage&, const Placement& p) { d.DrawLine(p.x, p.y, p.x + 7.5, p.y + 3.2, tint, Tulo::DrawMode::normal); }},
+        {"additive line", [&](DDImage& d, DDImage&, const Placement& p) { d.DrawLine(p.x + 7.5, p.y, p.x, p.y + 9.1, tint, Tulo::DrawMode::additive); }},
+        {"smooth line", [&](DDImage& d, DDImage&, const Placement& p) { d.DrawSmoothLine(p.x - 0.5, p.y + 0.3, p.x + 20.2, p.y + 5.7, tint, Tulo::DrawMode::normal); }},
+        {"steep smooth line", [&](DDImage& d, DDImage&, const Placement& p) { d.DrawSmoothLine(p.x + 3.7, p.y - 1.0, p.x + 1.2, p.y + 30.0, tint, Tulo::DrawMode::normal); }},
         {"weighted spans", [&](DDImage& d, DDImage&, const Placement& p) {
              static const std::uint8_t coverage[64 * 64] = {};
              const Tulo::Span spans[] = {{p.y, p.x, p.src.width}, {p.y + 1, p.x, 40}};
-             d.FillSpansWeighted(spans, 2, tint, 0, coverage, p.x, p.y, 64, 0);
+             d.FillSpansWeighted(spans, 2, tint, Tulo::DrawMode::normal, coverage, p.x, p.y, 64, 0);
          }},
-        {"blit", [&](DDImage& d, DDImage& s, const Placement& p) { d.Blit(&s, p.x, p.y, p.src, Color::White, 0); }},
-        {"tinted blit", [&](DDImage& d, DDImage& s, const Placement& p) { d.Blit(&s, p.x, p.y, p.src, tint, 0); }},
-        {"additive blit", [&](DDImage& d, DDImage& s, const Placement& p) { d.Blit(&s, p.x, p.y, p.src, tint, 1); }},
-        {"multiply blit", [&](DDImage& d, DDImage& s, const Placement& p) { d.Blit(&s, p.x, p.y, p.src, Color::White, 2); }},
-        {"mirrored blit", [&](DDImage& d, DDImage& s, const Placement& p) { d.BlitMirrored(&s, p.x, p.y, p.src, tint, 0); }},
-        {"mirrored additive blit", [&](DDImage& d, DDImage& s, const Placement& p) { d.BlitMirrored(&s, p.x, p.y, p.src, tint, 1); }},
+        {"blit", [&](DDImage& d, DDImage& s, const Placement& p) { d.Blit(&s, p.x, p.y, p.src, Color::White, Tulo::DrawMode::normal); }},
+        {"tinted blit", [&](DDImage& d, DDImage& s, const Placement& p) { d.Blit(&s, p.x, p.y, p.src, tint, Tulo::DrawMode::normal); }},
+        {"additive blit", [&](DDImage& d, DDImage& s, const Placement& p) { d.Blit(&s, p.x, p.y, p.src, tint, Tulo::DrawMode::additive); }},
+        {"multiply blit", [&](DDImage& d, DDImage& s, const Placement& p) { d.Blit(&s, p.x, p.y, p.src, Color::White, Tulo::DrawMode::multiply); }},
+        {"mirrored blit", [&](DDImage& d, DDImage& s, const Placement& p) { d.BlitMirrored(&s, p.x, p.y, p.src, tint, Tulo::DrawMode::normal); }},
+        {"mirrored additive blit", [&](DDImage& d, DDImage& s, const Placement& p) { d.BlitMirrored(&s, p.x, p.y, p.src, tint, Tulo::DrawMode::additive); }},
         {"fractional blit", [&](DDImage& d, DDImage& s, const Placement& p) {
-             d.BlitFloat(&s, static_cast<float>(p.x) + 0.5f, static_cast<float>(p.y) - 0.25f, p.src, {-5, -5, 40, 40}, Color::White, 0);
+             d.BlitFloat(&s, static_cast<float>(p.x) + 0.5f, static_cast<float>(p.y) - 0.25f, p.src, {-5, -5, 40, 40}, Color::White, Tulo::DrawMode::normal);
          }},
         {"rotated blit", [&](DDImage& d, DDImage& s, const Placement& p) {
-             d.BlitRotated(&s, static_cast<float>(p.x), static_cast<float>(p.y), p.src, {-5, -5, 40, 40}, tint, 0, 0.7, 2, 2);
+             d.BlitRotated(&s, static_cast<float>(p.x), static_cast<float>(p.y), p.src, {-5, -5, 40, 40}, tint, Tulo::DrawMode::normal, 0.7, 2, 2);
          }},
         {"rotated additive blit", [&](DDImage& d, DDImage& s, const Placement& p) {
-             d.BlitRotated(&s, static_cast<float>(p.x), static_cast<float>(p.y), p.src, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, tint, 1, 2.5, 1e9f, -3);
+             d.BlitRotated(&s, static_cast<float>(p.x), static_cast<float>(p.y), p.src, {INT_MIN, INT_MIN, INT_MAX, INT_MAX}, tint, Tulo::DrawMode::additive, 2.5, 1e9f, -3);
          }},
         {"quick stretch", [&](DDImage& d, DDImage& s, const Placement& p) {
-             d.BlitStretched(&s, {p.x, p.y, 17, 3}, p.src, {-5, -5, 40, 40}, tint, 0, true);
+             d.BlitStretched(&s, {p.x, p.y, 17, 3}, p.src, {-5, -5, 40, 40}, tint, Tulo::DrawMode::normal, true);
          }},
         {"filtered stretch", [&](DDImage& d, DDImage& s, const Placement& p) {
-             d.BlitStretched(&s, {p.x, p.y, 9, 23}, p.src, {INT_MIN / 2, 0, INT_MAX, 40}, Color::White, 0, false);
+             d.BlitStretched(&s, {p.x, p.y, 9, 23}, p.src, {INT_MIN / 2, 0, INT_MAX, 40}, Color::White, Tulo::DrawMode::normal, false);
          }},
         {"mirrored stretch", [&](DDImage& d, DDImage& s, const Placement& p) {
-             d.BlitStretchedMirrored(&s, {p.x, p.y, 30, 30}, p.src, {0, 0, kWidth, kHeight}, tint, 1, false);
+             d.BlitStretchedMirrored(&s, {p.x, p.y, 30, 30}, p.src, {0, 0, kWidth, kHeight}, tint, Tulo::DrawMode::additive, false);
          }},
         {"matrix blit", [&](DDImage& d, DDImage& s, const Placement& p) {
-             d.BlitMatrix(&s, static_cast<float>(p.x), static_cast<float>(p.y), Tulo::Matrix3{}, {-5, -5, 40, 40}, Color::White, 0, p.src, true);
+             d.BlitMatrix(&s, static_cast<float>(p.x), static_cast<float>(p.y), Tulo::Matrix3{}, {-5, -5, 40, 40}, Color::White, Tulo::DrawMode::normal, p.src, true);
          }},
     };
     for (const auto& road : roads) {

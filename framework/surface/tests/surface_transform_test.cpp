@@ -62,9 +62,9 @@ TEST(SurfaceRotate, UnturnedAtAWholePositionIsAPlainBlit)
             auto plain = d.Canvas(10, 6, kGrey);
             auto rotated = d.Canvas(10, 6, kGrey);
             auto floating = d.Canvas(10, 6, kGrey);
-            plain->Blit(src.get(), 3, 2, {0, 0, 5, 3}, Color::White, mode);
-            rotated->BlitRotated(src.get(), 3, 2, {0, 0, 5, 3}, {0, 0, 10, 6}, Color::White, mode, 0.0, 2.5f, 1.5f);
-            floating->BlitFloat(src.get(), 3, 2, {0, 0, 5, 3}, {0, 0, 10, 6}, Color::White, mode);
+            plain->Blit(src.get(), 3, 2, {0, 0, 5, 3}, Color::White, static_cast<Tulo::DrawMode>(mode));
+            rotated->BlitRotated(src.get(), 3, 2, {0, 0, 5, 3}, {0, 0, 10, 6}, Color::White, static_cast<Tulo::DrawMode>(mode), 0.0, 2.5f, 1.5f);
+            floating->BlitFloat(src.get(), 3, 2, {0, 0, 5, 3}, {0, 0, 10, 6}, Color::White, static_cast<Tulo::DrawMode>(mode));
             EXPECT_EQ(SurfaceDisplay::SurfacePixels(*rotated), SurfaceDisplay::SurfacePixels(*plain));
             EXPECT_EQ(SurfaceDisplay::SurfacePixels(*floating), SurfaceDisplay::SurfacePixels(*plain));
         }
@@ -79,8 +79,8 @@ TEST(SurfaceRotate, AFractionalPositionIsARotationByNoAngle)
         auto src = d.Image(4, 3, Ramp(4, 3));
         auto floating = d.Canvas(10, 8, kGrey);
         auto rotated = d.Canvas(10, 8, kGrey);
-        floating->BlitFloat(src.get(), 2.5f, 1.25f, {0, 0, 4, 3}, {0, 0, 10, 8}, Color(255, 200, 100, 200), 0);
-        rotated->BlitRotated(src.get(), 2.5f, 1.25f, {0, 0, 4, 3}, {0, 0, 10, 8}, Color(255, 200, 100, 200), 0, 0.0, 0, 0);
+        floating->BlitFloat(src.get(), 2.5f, 1.25f, {0, 0, 4, 3}, {0, 0, 10, 8}, Color(255, 200, 100, 200), Tulo::DrawMode::normal);
+        rotated->BlitRotated(src.get(), 2.5f, 1.25f, {0, 0, 4, 3}, {0, 0, 10, 8}, Color(255, 200, 100, 200), Tulo::DrawMode::normal, 0.0, 0, 0);
         EXPECT_EQ(SurfaceDisplay::SurfacePixels(*floating), SurfaceDisplay::SurfacePixels(*rotated));
         // The whole source lands: the four pixels whose centres lie on it, from x = 2.
         const auto row = Row(*floating, 2);
@@ -96,7 +96,7 @@ TEST(SurfaceRotate, APositiveAngleTurnsCounterClockwiseAndCoversTheTurnedRectang
     SurfaceDisplay d(platform::PixelFormat::xrgb8888());
     auto src = d.Image(4, 2, std::vector<std::uint32_t>(8, 0xFFFF0000));
     auto dest = d.Canvas(20, 20, 0xFF000000);
-    dest->BlitRotated(src.get(), 10, 10, {0, 0, 4, 2}, {0, 0, 20, 20}, Color::White, 0, std::numbers::pi / 2, 0, 0);
+    dest->BlitRotated(src.get(), 10, 10, {0, 0, 4, 2}, {0, 0, 20, 20}, Color::White, Tulo::DrawMode::normal, std::numbers::pi / 2, 0, 0);
     // The source's right end lands above the centre: the turned rectangle is x 10..11, y 6..9.
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 20; ++x) {
@@ -115,7 +115,7 @@ TEST(SurfaceRotate, SourcesOnePixelWideAreDrawn)
     SurfaceDisplay d(platform::PixelFormat::rgb565());
     auto src = d.Image(1, 3, std::vector<std::uint32_t>(3, 0xFFFFFFFF));
     auto dest = d.Canvas(6, 6, 0xFF000000);
-    dest->BlitRotated(src.get(), 2.0f, 1.0f, {0, 0, 1, 3}, {0, 0, 6, 6}, Color::White, 0, 0.1, 0.5f, 1.5f);
+    dest->BlitRotated(src.get(), 2.0f, 1.0f, {0, 0, 1, 3}, {0, 0, 6, 6}, Color::White, Tulo::DrawMode::normal, 0.1, 0.5f, 1.5f);
     int drawn = 0;
     for (const std::uint32_t p : SurfaceDisplay::SurfacePixels(*dest))
         drawn += p != 0;
@@ -128,7 +128,7 @@ TEST(SurfaceRotate, MultiplyDarkensAndAdditiveBrightens)
     auto light = d.Image(6, 6, std::vector<std::uint32_t>(36, 0xFF808080));
     for (const int mode : {1, 2}) {
         auto dest = d.Canvas(12, 12, kGrey);
-        dest->BlitRotated(light.get(), 3, 3, {0, 0, 6, 6}, {0, 0, 12, 12}, Color::White, mode, 0.3, 3, 3);
+        dest->BlitRotated(light.get(), 3, 3, {0, 0, 6, 6}, {0, 0, 12, 12}, Color::White, static_cast<Tulo::DrawMode>(mode), 0.3, 3, 3);
         bool changed = false;
         for (const std::uint32_t p : SurfaceDisplay::SurfacePixels(*dest)) {
             const std::uint32_t green = (p >> 8) & 0xFF;
@@ -149,7 +149,7 @@ TEST(SurfaceRotate, ASourceWithoutReadablePixelsDrawsNothing)
     src->DropMemoryData();
     src->mNoLock = true;  // its surface can be neither locked nor read back
     auto dest = d.Canvas(8, 8, 0xFF000000);
-    dest->BlitRotated(src.get(), 1.5f, 1.5f, {0, 0, 4, 4}, {0, 0, 8, 8}, Color::White, 0, 0.2, 2, 2);
+    dest->BlitRotated(src.get(), 1.5f, 1.5f, {0, 0, 4, 4}, {0, 0, 8, 8}, Color::White, Tulo::DrawMode::normal, 0.2, 2, 2);
     for (const std::uint32_t p : SurfaceDisplay::SurfacePixels(*dest))
         EXPECT_EQ(p, 0u);
 }
@@ -159,12 +159,12 @@ TEST(SurfaceStretch, TheClipMovesTheSourcePartAndMirroringFlipsIt)
     SurfaceDisplay d(platform::PixelFormat::xrgb8888());
     auto src = d.Image(20, 10, Ramp(20, 10));
     auto plain = d.Canvas(100, 20, 0xFF000000);
-    plain->BlitStretched(src.get(), {-10, 0, 40, 20}, {0, 0, 20, 10}, {0, 0, 100, 100}, Color::White, 0, true);
+    plain->BlitStretched(src.get(), {-10, 0, 40, 20}, {0, 0, 20, 10}, {0, 0, 100, 100}, Color::White, Tulo::DrawMode::normal, true);
     // C = {0, 0, 30, 20}, F = {5, 0, 15, 10}: two destination columns per source column from 5.
     EXPECT_EQ(SampledColumns(*plain, 0, 0, 6), (std::vector<int>{5, 5, 6, 6, 7, 7}));
     EXPECT_EQ(plain->PeekSurface()->pixel(30, 0), 0u);
     auto mirrored = d.Canvas(100, 20, 0xFF000000);
-    mirrored->BlitStretchedMirrored(src.get(), {-10, 0, 40, 20}, {0, 0, 20, 10}, {0, 0, 100, 100}, Color::White, 0,
+    mirrored->BlitStretchedMirrored(src.get(), {-10, 0, 40, 20}, {0, 0, 20, 10}, {0, 0, 100, 100}, Color::White, Tulo::DrawMode::normal,
                                     false);
     // F = {0, 0, 15, 10}: source column 0 lands in destination column 29.
     EXPECT_EQ(SampledColumns(*mirrored, 0, 26, 4), (std::vector<int>{1, 1, 0, 0}));
@@ -184,7 +184,7 @@ TEST(SurfaceStretch, NearestSamplesStartAtTheCornerWithTruncatedSteps)
     };
     for (const auto& c : cases) {
         auto dest = d.Canvas(10, 1, 0xFF000000);
-        dest->BlitStretched(src.get(), {0, 0, c.to, 1}, {0, 0, c.from, 1}, {0, 0, 10, 1}, Color::White, 0, true);
+        dest->BlitStretched(src.get(), {0, 0, c.to, 1}, {0, 0, c.from, 1}, {0, 0, 10, 1}, Color::White, Tulo::DrawMode::normal, true);
         EXPECT_EQ(SampledColumns(*dest, 0, 0, c.to), c.columns) << c.from << " to " << c.to;
     }
 }
@@ -206,9 +206,10 @@ TEST(SurfaceStretch, PlainAndMirroredStretchesBlendTheSameSamples)
             auto src = d.Image(41, 3, pixels);
             auto plain = d.Canvas(300, kRows, kGrey);
             auto mirrored = d.Canvas(300, kRows, kGrey);
-            plain->BlitStretched(src.get(), {0, 0, 300, kRows}, {0, 0, 41, 3}, {0, 0, 300, kRows}, Color::White, mode, true);
-            mirrored->BlitStretchedMirrored(src.get(), {0, 0, 300, kRows}, {0, 0, 41, 3}, {0, 0, 300, kRows}, Color::White, mode,
-                                            true);
+            plain->BlitStretched(src.get(), {0, 0, 300, kRows}, {0, 0, 41, 3}, {0, 0, 300, kRows}, Color::White,
+                                 static_cast<Tulo::DrawMode>(mode), true);
+            mirrored->BlitStretchedMirrored(src.get(), {0, 0, 300, kRows}, {0, 0, 41, 3}, {0, 0, 300, kRows}, Color::White,
+                                            static_cast<Tulo::DrawMode>(mode), true);
             const auto plainPixels = SurfaceDisplay::SurfacePixels(*plain);
             auto reversed = SurfaceDisplay::SurfacePixels(*mirrored);
             for (int row = 0; row < kRows; ++row)
@@ -224,16 +225,16 @@ TEST(SurfaceStretch, ModesAndColoursOfTheNearestLoops)
     auto src = d.Image(2, 2, std::vector<std::uint32_t>(4, 0xFF808080));
     // A colour of alpha 0 in the normal mode skips every pixel.
     auto normal = d.Canvas(4, 4, kGrey);
-    normal->BlitStretched(src.get(), {0, 0, 4, 4}, {0, 0, 2, 2}, {0, 0, 4, 4}, Color(255, 0, 0, 0), 0, true);
+    normal->BlitStretched(src.get(), {0, 0, 4, 4}, {0, 0, 2, 2}, {0, 0, 4, 4}, Color(255, 0, 0, 0), Tulo::DrawMode::normal, true);
     for (const std::uint32_t p : SurfaceDisplay::SurfacePixels(*normal))
         EXPECT_EQ(p, 0x808080u);
     // Multiply darkens (it is not drawn as additive).
     auto multiply = d.Canvas(4, 4, kGrey);
-    multiply->BlitStretched(src.get(), {0, 0, 4, 4}, {0, 0, 2, 2}, {0, 0, 4, 4}, Color::White, 2, true);
+    multiply->BlitStretched(src.get(), {0, 0, 4, 4}, {0, 0, 2, 2}, {0, 0, 4, 4}, Color::White, Tulo::DrawMode::multiply, true);
     for (const std::uint32_t p : SurfaceDisplay::SurfacePixels(*multiply))
         EXPECT_EQ(p, 0x404040u);
     auto additive = d.Canvas(4, 4, kGrey);
-    additive->BlitStretched(src.get(), {0, 0, 4, 4}, {0, 0, 2, 2}, {0, 0, 4, 4}, Color::White, 1, true);
+    additive->BlitStretched(src.get(), {0, 0, 4, 4}, {0, 0, 2, 2}, {0, 0, 4, 4}, Color::White, Tulo::DrawMode::additive, true);
     for (const std::uint32_t p : SurfaceDisplay::SurfacePixels(*additive))
         EXPECT_EQ(p, 0xFFFFFFu);
 }
@@ -245,7 +246,7 @@ TEST(SurfaceStretch, AnOpaqueSurfaceIsStretchedByTheDisplayDevice)
     ASSERT_TRUE(src->BuildSurface());
     auto dest = d.Canvas(4, 1, 0xFF000000);
     ASSERT_TRUE(dest->LockSurface());
-    dest->BlitStretched(src.get(), {0, 0, 4, 1}, {0, 0, 2, 1}, {0, 0, 4, 1}, Color::White, 0, true);
+    dest->BlitStretched(src.get(), {0, 0, 4, 1}, {0, 0, 2, 1}, {0, 0, 4, 1}, Color::White, Tulo::DrawMode::normal, true);
     EXPECT_EQ(dest->mLockCount, 1);
     EXPECT_TRUE(dest->PeekSurface()->is_locked());
     ASSERT_TRUE(dest->UnlockSurface());
@@ -257,13 +258,13 @@ TEST(SurfaceStretch, RoadsThatDrawNothingKeepTheMemoryForms)
     SurfaceDisplay d(platform::PixelFormat::xrgb8888());
     auto src = d.Image(2, 2, std::vector<std::uint32_t>(4, 0xFFFF0000));
     auto dest = d.Canvas(4, 4, kGrey);
-    dest->BlitStretched(src.get(), {10, 10, 4, 4}, {0, 0, 2, 2}, {0, 0, 4, 4}, Color::White, 0, true);
-    dest->BlitStretched(src.get(), {0, 0, 0, 4}, {0, 0, 2, 2}, {0, 0, 4, 4}, Color::White, 0, true);
+    dest->BlitStretched(src.get(), {10, 10, 4, 4}, {0, 0, 2, 2}, {0, 0, 4, 4}, Color::White, Tulo::DrawMode::normal, true);
+    dest->BlitStretched(src.get(), {0, 0, 0, 4}, {0, 0, 2, 2}, {0, 0, 4, 4}, Color::White, Tulo::DrawMode::normal, true);
     EXPECT_NE(dest->mBits, nullptr);
     // A hardware-only image is never locked for drawing, not by the stretches either.
     dest->mNoLock = true;
-    dest->BlitStretched(src.get(), {0, 0, 4, 4}, {0, 0, 2, 2}, {0, 0, 4, 4}, Color(255, 255, 255, 128), 0, true);
-    dest->BlitStretchedMirrored(src.get(), {0, 0, 4, 4}, {0, 0, 2, 2}, {0, 0, 4, 4}, Color::White, 0, true);
+    dest->BlitStretched(src.get(), {0, 0, 4, 4}, {0, 0, 2, 2}, {0, 0, 4, 4}, Color(255, 255, 255, 128), Tulo::DrawMode::normal, true);
+    dest->BlitStretchedMirrored(src.get(), {0, 0, 4, 4}, {0, 0, 2, 2}, {0, 0, 4, 4}, Color::White, Tulo::DrawMode::normal, true);
     dest->mNoLock = false;
     for (const std::uint32_t p : SurfaceDisplay::SurfacePixels(*dest))
         EXPECT_EQ(p, 0x808080u);
@@ -275,13 +276,13 @@ TEST(SurfaceStretch, TheFilteredRoadGoesThroughTheBitsOfAnImageWithTransparency)
     auto src = d.Image(2, 2, std::vector<std::uint32_t>(4, 0xFFFF0000));
     auto dest = d.Image(4, 4, std::vector<std::uint32_t>(16, 0x00000000));
     ASSERT_TRUE(dest->BuildSurface());
-    dest->BlitStretched(src.get(), {0, 0, 4, 4}, {0, 0, 2, 2}, {0, 0, 4, 4}, Color::White, 0, false);
+    dest->BlitStretched(src.get(), {0, 0, 4, 4}, {0, 0, 2, 2}, {0, 0, 4, 4}, Color::White, Tulo::DrawMode::normal, false);
     EXPECT_EQ(dest->PeekSurface(), nullptr);
     EXPECT_EQ(dest->GetBits()[5] & 0xFFFF, 0u);
     EXPECT_GE((dest->GetBits()[5] >> 16) & 0xFF, 0xF0u);
     // An opaque one gets it filtered and blended into its surface.
     auto opaque = d.Canvas(4, 4, 0xFF000000);
-    opaque->BlitStretched(src.get(), {0, 0, 4, 4}, {0, 0, 2, 2}, {0, 0, 4, 4}, Color::White, 0, false);
+    opaque->BlitStretched(src.get(), {0, 0, 4, 4}, {0, 0, 2, 2}, {0, 0, 4, 4}, Color::White, Tulo::DrawMode::normal, false);
     ASSERT_NE(opaque->PeekSurface(), nullptr);
     EXPECT_GE(opaque->PeekSurface()->pixel(1, 1) >> 16, 0xF0u);
 }
@@ -306,7 +307,7 @@ TEST(SurfaceRaster, MatrixDrawsReachTheRasteriserOfEveryLayout)
             auto dest = d.Canvas(16, 16, 0xFF000000);
             Tulo::Matrix3 m;
             m.Scale(2, 2);
-            dest->BlitMatrix(src.get(), 8, 8, m, {0, 0, 16, 16}, Color::White, 0, {0, 0, 8, 4}, bilinear);
+            dest->BlitMatrix(src.get(), 8, 8, m, {0, 0, 16, 16}, Color::White, Tulo::DrawMode::normal, {0, 0, 8, 4}, bilinear);
             const auto argb = [&](int x, int y) { return d.Format().to_argb(dest->PeekSurface()->pixel(x, y)); };
             EXPECT_GE((argb(3, 8) >> 16) & 0xFF, 0xF0u) << "red on the left";
             EXPECT_GE(argb(12, 8) & 0xFF, 0xF0u) << "blue on the right";

@@ -28,9 +28,9 @@ public:
         std::vector<Tulo::TriVertex> vertices;
     };
     void DrawTrianglesTex(Tulo::Image* src, const Tulo::TriVertex* triangles, int count, const Tulo::Rect&,
-                          const Tulo::Color&, int drawMode, float, float, bool) override
+                          const Tulo::Color&, Tulo::DrawMode drawMode, float, float, bool) override
     {
-        calls.push_back({src, drawMode, {triangles, triangles + 3 * count}});
+        calls.push_back({src, static_cast<int>(drawMode), {triangles, triangles + 3 * count}});
     }
     std::vector<Call> calls;
 };
@@ -130,7 +130,7 @@ TEST(ImagesFromOneTextureDrawer, AdditiveItemsDrawInTheirOwnCallAfterTheNormalOn
     drawer.draw(g);
     ASSERT_EQ(target.calls.size(), 1u);
     EXPECT_EQ(target.calls[0].mode, 1);
-    EXPECT_EQ(g.GetDrawMode(), 0);
+    EXPECT_EQ(g.GetDrawMode(), Tulo::DrawMode::normal);
     EXPECT_EQ(log.count("DrawTrianglesTex в software draw_mode игнорирует"), 1);
 
     drawer.add_item(item(&texture));
