@@ -2,7 +2,7 @@
 
 #include "gui/brush/brush_effect_editor.h"
 #include "gui/extras/objs_localize_report.h"
-#include "gui/interface/input_control.h"
+#include "gui/lib/input_control.h"
 #include "gui/menus/choice_screens.h"
 #include "gui/menus/confirm_close_game_screen.h"
 #include "gui/menus/painter.h"
