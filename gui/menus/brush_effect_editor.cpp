@@ -1,4 +1,4 @@
-#include "gui/brush/brush_effect_editor.h"
+#include "gui/menus/brush_effect_editor.h"
 
 #include "gui/lib/input_control.h"
 #include "gui/session/game_application.h"
