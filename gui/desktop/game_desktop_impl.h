@@ -4,8 +4,8 @@
 // and the game-action handlers (desktop_actions.cpp).
 
 #include "gui/desktop/camera_scroll.h"
+#include "gui/desktop/desktop_blot_host.h"
 #include "gui/extras/level_sounds_player.h"
-#include "gui/fouls/desktop_blot_host.h"
 #include "gui/fouls/foul_blot.h"
 #include "gui/level/level_files.h"
 #include "gui/level/level_save.h"
