@@ -125,6 +125,7 @@ EditorModule* GameDesktop::editor_module() const { return m_impl->editor_module.
 
 void GameDesktop::set_hooks(DesktopHooks hooks) { m_impl->hooks = std::move(hooks); }
 DesktopHooks& GameDesktop::hooks() { return m_impl->hooks; }
+DesktopHost& GameDesktop::host() const { return m_impl->host; }
 void GameDesktop::set_on_menu(std::function<void()> callback) { m_impl->on_menu = std::move(callback); }
 void GameDesktop::set_on_pause(std::function<void()> callback) { m_impl->on_pause = std::move(callback); }
 void GameDesktop::set_on_level_complete(std::function<void()> callback) { m_impl->on_level_complete = std::move(callback); }
