@@ -161,7 +161,7 @@ void GameApp::MakeMainWindow()
 void GameApp::set_window_icon()
 {
     const std::string file = data_file_path("icon.png");
-    m_icon = LoadImageFile(file);
+    m_icon = Resources().LoadImageFile(file);
     if (!m_icon) {
         warning_log << "the window has no icon: \"" << file << "\" cannot be read" << std::endl;
         return;
@@ -256,8 +256,8 @@ void GameApp::start_game_layer()
         gui::set_cursor_input(&m_screen_system->input());
     }
     SetCustomCursorsEnabled(false);
-    SetSfxLevel(sound_volume.value() / 100.0);
-    SetMusicLevel(music_volume.value() / 100.0);
+    SoundLevels().SetSfxLevel(sound_volume.value() / 100.0);
+    SoundLevels().SetMusicLevel(music_volume.value() / 100.0);
     m_playlist.set_fade_in_speed(music_fadein_speed.value());
     m_playlist.set_fade_out_speed(music_fadeout_speed.value());
     play_playlist(music_playlist_setting.value(), false);

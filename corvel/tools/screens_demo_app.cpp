@@ -138,7 +138,7 @@ void ScreensDemoApp::Build()
     if (!mSkins)
         throw std::runtime_error(error);
     // The skins again, over the demo's resources: each screen loads the group of its skin path.
-    mResources = std::make_unique<ResourceManager>(this);
+    mResources = std::make_unique<ResourceManager>(&Resources());
     Skin::set_resources_path(mSkins->data_folder() + "Gui/ScreensDemo/resources.xml");
     Skin::create_instance(mResources.get());
     Skin::create_second_instance(mResources.get());

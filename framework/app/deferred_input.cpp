@@ -114,10 +114,10 @@ void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
             mWindowState.mMinimized = minimized;
             if (!minimized) {
                 if (mWindowState.mMuteWhenMinimized)
-                    Unmute(true);
+                    mSoundLevels.Unmute(true);
                 WidgetMarkAllDirty();
             } else if (mWindowState.mMuteWhenMinimized) {
-                Mute(true);
+                mSoundLevels.Mute(true);
             }
             RecomputeFocus();
         }
@@ -196,12 +196,12 @@ void TuloAppBase::RecomputeFocus()
     mWindowState.mFocusApplied = effective;
     if (effective) {
         if (mWindowState.mMuteWhenMinimized)
-            Unmute(true);
+            mSoundLevels.Unmute(true);
         mWidgetManager->WindowFocusGained();
         OnGainFocus();
     } else {
         if (mWindowState.mMuteWhenMinimized)
-            Mute(true);
+            mSoundLevels.Mute(true);
         mWidgetManager->WindowFocusLost();
         OnLoseFocus();
         mServices.windows->release_capture();

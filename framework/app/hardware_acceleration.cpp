@@ -72,9 +72,9 @@ void TuloAppBase::ShowVideoStats()
     std::map<int, std::pair<int, std::int64_t>> byFormat;  // texture kind -> images, bytes
     std::size_t imageCount = 0;
     {
-        const auto lock = LockImageSet();  // not across the box below
-        imageCount = mImageSet.size();
-        for (MemoryImage* image : mImageSet) {
+        const auto lock = mImages.LockImageSet();  // not across the box below
+        imageCount = mImages.mImageSet.size();
+        for (MemoryImage* image : mImages.mImageSet) {
             if (image->mTexture == nullptr)
                 continue;
             textureBytes += image->mTexture->mTexMemSize;
@@ -86,7 +86,7 @@ void TuloAppBase::ShowVideoStats()
     const char* support = Is3DErrorFree() ? "Recommended" : Has3DNotFailed() ? "Supported" : "Unsupported";
     std::string text = FormatText("3D-Mode is %s (3D is %s on this system)\r\n\r\n", IsDisplay3D() ? "On" : "Off", support);
     text += FormatText("Num Images: %d\r\n", static_cast<int>(imageCount));
-    text += FormatText("Num Sounds: %d\r\n", mSoundManager ? mSoundManager->CountLoadedSounds() : 0);
+    text += FormatText("Num Sounds: %d\r\n", mSoundLevels.mSoundManager ? mSoundLevels.mSoundManager->CountLoadedSounds() : 0);
     text += FormatText("Video Memory: %s/%s KB\r\n", Kilobytes(totalVideo - freeVideo), Kilobytes(totalVideo));
     text += FormatText("Texture Memory: %s KB\r\n", Kilobytes(textureBytes));
     const struct {

@@ -101,7 +101,7 @@ void TuloAppBase::MakeMainWindow()
     mSizeMinimized = false;
     if (mWindowState.mMinimized) {
         if (mWindowState.mMuteWhenMinimized)
-            Unmute(true);
+            mSoundLevels.Unmute(true);
         mWindowState.mMinimized = false;
         RecomputeFocus();
     } else if (mWindowState.mActive != wasActive) {
@@ -145,7 +145,7 @@ bool TuloAppBase::StartDisplay()
         return true;
     }
     if (result == DDInterface::RESULT_OK) {
-        CommitImagesPass();
+        mImages.CommitImagesPass();
         return true;
     }
     if (result == DDInterface::RESULT_UNKNOWN || mDisplay->mIs3D) {
@@ -194,7 +194,7 @@ void TuloAppBase::HandlePlaybackCharacter(std::uintptr_t character)
         mDemo.mJumpTarget = mTiming.mUpdateCount + 1;
         mDemo.mForceDraw = true;
         break;
-    case 'S': case 's': ToggleDemoSound(); break;
+    case 'S': case 's': mSoundLevels.ToggleDemoSound(); break;
     case 'P': case 'p':
         mTiming.mPaused = !mTiming.mPaused;
         mTiming.mLastTimeCheck = Now();

@@ -173,9 +173,9 @@ void TuloAppBase::DumpImages()
         mServices.clock->sleep_ms(100);
 
     // The images are read to the end of the page: none may be made or destroyed meanwhile.
-    const auto lock = LockImageSet();
+    const auto lock = mImages.LockImageSet();
     std::vector<ImageMemory> images;
-    for (MemoryImage* image : ImagesNow())
+    for (MemoryImage* image : mImages.ImagesNow())
         images.push_back(MemoryOf(image));
     // Largest first; equal ones keep the set's order.
     std::stable_sort(images.begin(), images.end(), [](const ImageMemory& a, const ImageMemory& b) { return a.Total() > b.Total(); });

@@ -91,7 +91,7 @@ void FillAddClampTable(std::uint8_t (&table)[512])
 TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
 {
     gTuloAppBase = this;
-    SetDefaultImageHost(this);
+    SetDefaultImageHost(&mImages);
     mWidgetManager = std::make_unique<WidgetManager>(this);
     mWidgetManager->mWidth = mWidth;
     mWidgetManager->mHeight = mHeight;
@@ -106,7 +106,7 @@ TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
         mStringTable[key] = text;
     mDemo.mStem = "tuloapp";
     mDemo.mFileName = mDemo.mStem + ".dmo";
-    mResourceManager = std::make_unique<ResourceManager>(this);
+    mResourceManager = std::make_unique<ResourceManager>(&mResourceHost);
     mIdlePause = IdlePause([this] { return ScreenSaverSettingsOf(mServices.windows->screen_saver_state(), Now()); });
 }
 
@@ -117,8 +117,8 @@ TuloAppBase::~TuloAppBase()
     SaveDemoFile();
     // Its images, fonts and sounds live in the tables and the sound manager below.
     mResourceManager.reset();
-    mMusicInterface.reset();
-    mSoundManager.reset();
+    mSoundLevels.mMusicInterface.reset();
+    mSoundLevels.mSoundManager.reset();
     auto& windows = *mServices.windows;
     if (mInvisibleWindow != platform::no_window)
         windows.destroy_window(mInvisibleWindow);
@@ -143,16 +143,16 @@ TuloAppBase::~TuloAppBase()
     // The shared images are the application's; images that outlive it forget it, and give back
     // their display textures now: once they forget the application, their deletion no longer
     // tells the display, which would free their textures again when it closes.
-    for (auto& [key, record] : mSharedImages)
+    for (auto& [key, record] : mImages.mSharedImages)
         delete record.mImage;
-    mSharedImages.clear();
-    for (MemoryImage* image : ImagesNow()) {
+    mImages.mSharedImages.clear();
+    for (MemoryImage* image : mImages.ImagesNow()) {
         if (mDisplay)
             mDisplay->ReleaseImageTextures(image);
         image->mApp = nullptr;
     }
-    mImageSet.clear();
-    if (GetDefaultImageHost() == this)
+    mImages.mImageSet.clear();
+    if (GetDefaultImageHost() == &mImages)
         SetDefaultImageHost(nullptr);
     if (mPreviousBoxHandler)
         (void)platform::set_message_box_handler(std::move(*mPreviousBoxHandler));
@@ -175,13 +175,13 @@ void TuloAppBase::CloseDown()
     mShutdown = true;
     OnCloseDown();
     if (mPlayingDemo) {
-        SetMusicLevel(mDemo.mSavedMusicLevel);
-        SetSfxLevel(mDemo.mSavedSfxLevel);
+        mSoundLevels.SetMusicLevel(mDemo.mSavedMusicLevel);
+        mSoundLevels.SetSfxLevel(mDemo.mSavedSfxLevel);
     }
     if (mCursorThread.joinable())
         mCursorThread.join();  // it ends within one pass once mShutdown is set
-    if (mMusicInterface)
-        mMusicInterface->StopAllTracks();
+    if (mSoundLevels.mMusicInterface)
+        mSoundLevels.mMusicInterface->StopAllTracks();
     if (mMainWindow != platform::no_window)
         mServices.windows->show_window(mMainWindow, platform::ShowCommand::hide);
     RestoreDesktopWindows();
@@ -191,7 +191,7 @@ void TuloAppBase::CloseDown()
 
 void TuloAppBase::HideAndSilence()
 {
-    SetMusicLevel(0.0);
+    mSoundLevels.SetMusicLevel(0.0);
     if (mMainWindow != platform::no_window)
         mServices.windows->show_window(mMainWindow, platform::ShowCommand::hide);
     mClosing = true;

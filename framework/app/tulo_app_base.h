@@ -13,6 +13,9 @@
 // and mutes through a count so that independent reasons to be silent nest.
 
 #include "framework/util/buffer.h"
+#include "framework/app/app_images.h"
+#include "framework/app/app_resource_host.h"
+#include "framework/app/app_sound_levels.h"
 #include "framework/app/critical_section.h"
 #include "framework/app/debug_overlay.h"
 #include "framework/app/loop_timing.h"
@@ -85,7 +88,12 @@ public:
     virtual ~DeferredDelete() = default;
 };
 
-class TuloAppBase : public ImageHost, public ResourceHost, public FontHost, public ButtonListener, public DialogListener {
+class TuloAppBase : public ButtonListener, public DialogListener {
+    // The parts come first: made before and destroyed after every member that uses them.
+    AppImages mImages{*this};
+    AppResourceHost mResourceHost{*this};
+    AppSoundLevels mSoundLevels{*this};
+
 public:
     struct DeferredMessage {
         platform::WindowHandle window = platform::no_window;
@@ -156,53 +164,12 @@ public:
     int InitDisplay();
     void SetDisplay3D(bool use3D, bool reinit);
     void RecordDisplayMode();
-    [[nodiscard]] bool IsDisplay3D() const override;
+    [[nodiscard]] bool IsDisplay3D() const;
     [[nodiscard]] bool Has3DNotFailed() const;
     [[nodiscard]] bool Is3DErrorFree() const;
     void SetCursorKind(int kind);
     [[nodiscard]] int GetCursorKind() const { return mCursorKind; }
     void SetCustomCursorsEnabled(bool enabled);
-
-    // --- image set and shared images (image_set.cpp) ---
-    // Every live software image joins the set; changed under the display lock.
-    void AddImage(MemoryImage* image) override;
-    void RemoveImage(MemoryImage* image) override;
-    [[nodiscard]] const NativePixelFormat* GetDisplayPixelFormat() const override;
-    void ReleaseTexture(MemoryImage* image) override;
-    [[nodiscard]] bool RecoverBits(MemoryImage* image) override;
-    void RequestSharedImageCleanup() override;
-    // After the display is (re)built: every image takes its memory options again (and wants its
-    // surface back).
-    virtual void CommitImagesPass();
-    // Before the display is re-created: every image drops what depends on the display's format.
-    virtual void PurgeImagesPass();
-    // Every image drops its software caches and its texture.
-    virtual void ReleaseImagesPass();
-    // The image file as a surface image (owned by the caller); null when it cannot be read. A
-    // file found only as its alpha companion takes alphaOnlyColor (0xRRGGBB).
-    virtual DDImage* LoadImageAsSurface(const std::string& path, bool commit, std::uint32_t alphaOnlyColor = 0xFFFFFF);
-    // The shared image of (file name, variant), both compared without case, loaded by the first
-    // call (a name starting with "!" gets an empty surface image the caller fills); isNew tells
-    // whether this call entered it. The handle's image is null when the file did not load.
-    virtual SharedImageHandle GetSharedImageRef(const std::string& fileName, const std::string& variant, bool* isNew,
-                                                std::uint32_t alphaOnlyColor = 0xFFFFFF);
-    // Deletes the shared images nobody holds any more (once per update).
-    void CleanSharedImages();
-
-    // --- what the resource manager and the fonts take from the application (resource_host.cpp) ---
-    SharedImageHandle GetSharedImage(const std::string& path, const std::string& variant, bool* created,
-                                     std::uint32_t alphaOnlyColor) override;
-    SharedImageHandle GetSharedImage(const std::string& path, const std::string& variant, bool* created) override;
-    void ForgetSharedImage(const std::string& path, const std::string& variant) override;
-    [[nodiscard]] std::unique_ptr<MemoryImage> LoadImageFile(const std::string& path) override;
-    [[nodiscard]] SoundManager* GetSoundManager() override { return mSoundManager.get(); }
-    [[nodiscard]] FontHost* GetFontHost() override { return this; }
-    void ShowErrorMessage(const std::string& text) override;
-    [[nodiscard]] ImageHost* GetImageHost() override { return this; }
-    // A surface image (owned by the caller) of the rectangle of an image, with its cel layout.
-    DDImage* CopyImageRect(Image* image, const Rect& rect);
-    DDImage* CopyImage(Image* image);
-    [[nodiscard]] std::size_t CountImages() const { return mImageSet.size(); }
 
     // --- screenshots and the image dump (screenshots.cpp) ---
     // Saves what the screen shows as "_screenshots/image<N>.png" below the data folder.
@@ -220,32 +187,6 @@ public:
     void ConfirmHardwareAcceleration();
     // The message box of display and texture statistics.
     void ShowVideoStats();
-    // --- sound and music levels (sound_levels.cpp, slots 53-63) ---
-    // Plays the sound once, discarded when it ends; nothing when it cannot be played.
-    virtual void PlaySampleWithPan(int id, int pan);
-    virtual void PlaySample(int id);
-    // The system's wave-out level, 0 to 1 (0 without a sound manager).
-    [[nodiscard]] virtual double GetMasterLevel();
-    [[nodiscard]] virtual double GetMusicLevel();
-    [[nodiscard]] virtual double GetSfxLevel();
-    [[nodiscard]] virtual bool IsMuted();
-    // Stores the effects level and sets the system's wave-out level to it.
-    virtual void SetSfxMasterLevel(double level);
-    // Store the level; the device gets it, or 0 while muted.
-    virtual void SetMusicLevel(double level);
-    virtual void SetSfxLevel(double level);
-    // One more (or one fewer) reason to be silent; automatic ones (a minimised window, demo
-    // fast-forward) are not saved as the player's choice. Both apply the stored levels again.
-    virtual void Mute(bool automatic);
-    virtual void Unmute(bool automatic);
-    // The music interface of a run: the silent one with mNoSound, the second player with
-    // mUseFMod, else the usual player (slot 18).
-    [[nodiscard]] virtual std::unique_ptr<MusicInterface> MakeMusicInterface(platform::WindowHandle window);
-    // Creates the sound manager (unless one exists) and the music interface with the stored levels.
-    void StartSound();
-    // Demo playback: switches the playback's music and effects off, or back to where they were.
-    void ToggleDemoSound();
-
     // --- settings (slots 23, 24) ---
     virtual void SaveSettings();
     virtual void LoadSettings();
@@ -419,6 +360,13 @@ public:
     [[nodiscard]] std::u16string GetString(const std::string& key, const std::u16string& defaultText) const;
     void SetString(const std::string& key, const std::u16string& text);
 
+    // The parts the application owns, each with its own job.
+    [[nodiscard]] AppImages& Images() { return mImages; }
+    [[nodiscard]] const AppImages& Images() const { return mImages; }
+    [[nodiscard]] AppResourceHost& Resources() { return mResourceHost; }
+    [[nodiscard]] AppSoundLevels& SoundLevels() { return mSoundLevels; }
+    [[nodiscard]] const AppSoundLevels& SoundLevels() const { return mSoundLevels; }
+
     [[nodiscard]] platform::Services& Services() { return mServices; }
     [[nodiscard]] std::uint32_t Now() const { return mServices.clock->now_ms(); }
 
@@ -438,10 +386,6 @@ public:
     Fraction mAspectRatio{4, 3};
     std::int32_t mPreferredX = -1;
     std::int32_t mPreferredY = -1;
-    double mMusicVolume = 0.85;
-    double mSfxVolume = 0.85;
-    std::int32_t mMuteCount = 0;
-    std::int32_t mAutoMuteCount = 0;
     bool mCustomCursorsEnabled = true;
     // The display devices of the run, set by the entry point before the main window is made;
     // without them the program runs without a display.
@@ -470,11 +414,6 @@ public:
     std::atomic<platform::WindowHandle> mMainWindow{platform::no_window};
     platform::WindowHandle mInvisibleWindow = platform::no_window;
 
-    // image set and shared images
-    std::set<MemoryImage*> mImageSet;
-    std::map<std::pair<std::string, std::string>, SharedImage> mSharedImages;
-    bool mCleanSharedImages = false;
-    NativePixelFormat mDisplayPixelFormat;  // the display's, taken when it starts
 
     bool mSettingsRead = false;
     bool mScreenSaverMode = false;
@@ -497,12 +436,8 @@ public:
     std::uint32_t mMainThreadId = 0;
     bool mInitialised = false;
     bool mCommandLineRead = false;
-    bool mNoSound = false;
-    bool mUseFMod = false;
-    std::unique_ptr<SoundManager> mSoundManager;
     // Made by the constructor over this application; the shell puts its own in its place.
     std::unique_ptr<ResourceManager> mResourceManager;
-    std::unique_ptr<MusicInterface> mMusicInterface;
     bool mWindowedImpossible = false;
 
     // demo: whether one runs, and the recorded mouse the cursor thread reads
@@ -598,11 +533,8 @@ protected:
     platform::Services& mServices;
 
 private:
+
     [[nodiscard]] std::string RegistryFilePath() const;
-    // The image set's lock (the display's, or the application's own without a display), and
-    // the set's images as they stand; walk them only while holding the lock.
-    [[nodiscard]] std::unique_lock<CriticalSection> LockImageSet();
-    [[nodiscard]] std::vector<MemoryImage*> ImagesNow();
     // Makes the display (its 3D flag from the stored choice) and starts it for the new main
     // window; false when a switch to another screen mode took over or 3D was abandoned.
     bool StartDisplay();

@@ -177,7 +177,7 @@ bool TuloAppBase::StepTimed(bool allowSleep)
         if (mCatchUpDrawTick == 0 && (mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward))
             mCatchUpDrawTick = Now();
         if (!mCatchUpMuted && !mDemo.mForceDraw && (mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward)) {
-            Mute(true);
+            mSoundLevels.Mute(true);
             mCatchUpMuted = true;
         }
         while ((mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward) && !mShutdown) {
@@ -209,9 +209,9 @@ bool TuloAppBase::StepTimed(bool allowSleep)
             }
         }
         if (mCatchUpMuted) {
-            if (mSoundManager)
-                mSoundManager->StopAllInstances();
-            Unmute(true);
+            if (mSoundLevels.mSoundManager)
+                mSoundLevels.mSoundManager->StopAllInstances();
+            mSoundLevels.Unmute(true);
             mCatchUpMuted = false;
         }
     }
@@ -326,12 +326,12 @@ bool TuloAppBase::StepFrame()
 
 void TuloAppBase::StepOnce()
 {
-    CleanSharedImages();
+    mImages.CleanSharedImages();
     ++mTiming.mUpdateCount;
     if (!mWindowState.mMinimized)
         UpdateWidgets();
-    if (mMusicInterface)
-        mMusicInterface->UpdateFades();
+    if (mSoundLevels.mMusicInterface)
+        mSoundLevels.mMusicInterface->UpdateFades();
 }
 
 void TuloAppBase::StepFraction(float fraction)

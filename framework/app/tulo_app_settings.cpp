@@ -173,11 +173,11 @@ void TuloAppBase::LoadSettings()
         return;
     std::int32_t v = 0;
     if (ReadRegInt("MusicVolume", &v))
-        mMusicVolume = v / 100.0;
+        mSoundLevels.mMusicVolume = v / 100.0;
     if (ReadRegInt("SfxVolume", &v))
-        mSfxVolume = v / 100.0;
+        mSoundLevels.mSfxVolume = v / 100.0;
     if (ReadRegInt("Muted", &v))
-        mMuteCount = v;
+        mSoundLevels.mMuteCount = v;
     if (ReadRegInt("ScreenMode", &v))
         mWindowed = v == 0;
     if (ReadRegInt("PreferredX", &v))
@@ -196,9 +196,9 @@ void TuloAppBase::LoadSettings()
 
 void TuloAppBase::SaveSettings()
 {
-    WriteRegInt("MusicVolume", static_cast<std::int32_t>(mMusicVolume * 100.0));
-    WriteRegInt("SfxVolume", static_cast<std::int32_t>(mSfxVolume * 100.0));
-    WriteRegInt("Muted", mMuteCount - mAutoMuteCount >= 1 ? 1 : 0);
+    WriteRegInt("MusicVolume", static_cast<std::int32_t>(mSoundLevels.mMusicVolume * 100.0));
+    WriteRegInt("SfxVolume", static_cast<std::int32_t>(mSoundLevels.mSfxVolume * 100.0));
+    WriteRegInt("Muted", mSoundLevels.mMuteCount - mSoundLevels.mAutoMuteCount >= 1 ? 1 : 0);
     WriteRegInt("ScreenMode", mWindowed ? 0 : 1);
     WriteRegInt("PreferredX", mPreferredX);
     WriteRegInt("PreferredY", mPreferredY);

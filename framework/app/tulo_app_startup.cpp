@@ -130,7 +130,7 @@ void TuloAppBase::Initialise()
     if (!mDisplay)
         RecordDemoDisplayMode();
     TakeDemoDisplayMode();
-    StartSound();
+    mSoundLevels.StartSound();
     OnInitHookA();
     mInitialised = true;
 }

@@ -137,10 +137,10 @@ void TuloAppBase::ApplyDemoRecord()
         if (!mShutdown && minimized != mWindowState.mMinimized) {
             mWindowState.mMinimized = minimized;
             if (!minimized) {
-                Unmute(true);
+                mSoundLevels.Unmute(true);
                 WidgetMarkAllDirty();
             } else {
-                Mute(true);
+                mSoundLevels.Mute(true);
             }
             RecomputeFocus();
         }

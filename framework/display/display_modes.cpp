@@ -62,7 +62,7 @@ void TuloAppBase::GiveFrameImageToWidgets()
 int TuloAppBase::InitDisplay()
 {
     OnDisplayHookA();
-    PurgeImagesPass();
+    mImages.PurgeImagesPass();
     if (!mDisplay)
         return DDInterface::RESULT_DD_CREATE_FAIL;
     // The display deletes its frame picture first thing, whether or not it starts again.
@@ -71,7 +71,7 @@ int TuloAppBase::InitDisplay()
     RecordDisplayMode();
     if (result == DDInterface::RESULT_OK) {
         const DDInterface& d = *mDisplay;
-        mDisplayPixelFormat = {d.mRedMask, d.mGreenMask, d.mBlueMask, d.mRedBits, d.mGreenBits,
+        mImages.mDisplayPixelFormat = {d.mRedMask, d.mGreenMask, d.mBlueMask, d.mRedBits, d.mGreenBits,
                                d.mBlueBits, d.mRedShift, d.mGreenShift, d.mBlueShift};
         mGameArea = Rect{(mWidth - mDisplay->mWidth) / 2, (mHeight - mDisplay->mHeight) / 2, mDisplay->mWidth, mDisplay->mHeight};
         mWidgetManager->SetPointerMapping(mGameArea, mDisplay->mPresentationRect);
@@ -121,7 +121,7 @@ void TuloAppBase::SetDisplay3D(bool use3D, bool reinit)
                    + platform::utf8_to_utf16(DDInterface::ResultToString(result) + " " + mDisplay->mErrorString));
         ExitNow(1);  // the program cannot draw without a display
     }
-    CommitImagesPass();
+    mImages.CommitImagesPass();
 }
 
 void TuloAppBase::SwitchScreen(bool windowed, bool use3D, bool force)
@@ -139,8 +139,8 @@ void TuloAppBase::SwitchScreen(bool windowed, bool use3D, bool force)
         return;
     mServices.windows->show_window(mMainWindow, platform::ShowCommand::show_normal);
     mServices.windows->set_foreground(mMainWindow);
-    if (mSoundManager)
-        mSoundManager->AttachWindow(mMainWindow, mWindowed);
+    if (mSoundLevels.mSoundManager)
+        mSoundLevels.mSoundManager->AttachWindow(mMainWindow, mWindowed);
 }
 
 void TuloAppBase::ReapplyScreenMode()
@@ -204,7 +204,7 @@ void TuloAppBase::PresentFrame(const Rect* area)
         return;
     }
     if (result == DDInterface::RESULT_OK)
-        CommitImagesPass();
+        mImages.CommitImagesPass();
     // Any other failure: the next present tries again.
 }
 

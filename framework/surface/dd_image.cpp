@@ -19,7 +19,7 @@ namespace {
 // The memory-image part belongs to the display's application.
 ImageHost* HostOf(DDInterface* display)
 {
-    return display != nullptr && display->mApp != nullptr ? display->mApp : GetDefaultImageHost();
+    return display != nullptr && display->mApp != nullptr ? static_cast<ImageHost*>(&display->mApp->Images()) : GetDefaultImageHost();
 }
 
 DDInterface* DefaultDisplay()

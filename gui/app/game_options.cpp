@@ -59,12 +59,12 @@ void AppGameOptionsTarget::set_custom_cursors(bool on)
 
 void AppGameOptionsTarget::set_sound_volume(double volume)
 {
-    m_app.SetSfxLevel(volume);
+    m_app.SoundLevels().SetSfxLevel(volume);
 }
 
 void AppGameOptionsTarget::set_music_volume(double volume)
 {
-    m_app.SetMusicLevel(volume);
+    m_app.SoundLevels().SetMusicLevel(volume);
 }
 
 struct GameOptions::Impl {

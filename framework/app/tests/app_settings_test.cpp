@@ -29,9 +29,9 @@ TEST_F(SettingsFixture, SettingsRoundTripThroughTheFile)
     {
         TestApp app(headless);
         app.mRegistryKey = "Kovra\\Test";
-        app.mMusicVolume = 0.857;
-        app.mSfxVolume = 0.3;
-        app.mMuteCount = 1;
+        app.SoundLevels().mMusicVolume = 0.857;
+        app.SoundLevels().mSfxVolume = 0.3;
+        app.SoundLevels().mMuteCount = 1;
         app.mWindowed = false;
         app.mPreferredX = -20;
         app.mPreferredY = 300;
@@ -43,9 +43,9 @@ TEST_F(SettingsFixture, SettingsRoundTripThroughTheFile)
     TestApp app(headless);
     app.mRegistryKey = "Kovra\\Test";
     app.LoadSettings();
-    EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.85);  // stored as whole percent
-    EXPECT_DOUBLE_EQ(app.mSfxVolume, 0.3);
-    EXPECT_EQ(app.mMuteCount, 1);
+    EXPECT_DOUBLE_EQ(app.SoundLevels().mMusicVolume, 0.85);  // stored as whole percent
+    EXPECT_DOUBLE_EQ(app.SoundLevels().mSfxVolume, 0.3);
+    EXPECT_EQ(app.SoundLevels().mMuteCount, 1);
     EXPECT_FALSE(app.mWindowed);
     EXPECT_EQ(app.mPreferredX, -20);
     EXPECT_EQ(app.mPreferredY, 300);
@@ -73,7 +73,7 @@ TEST_F(SettingsFixture, MissingValuesLeaveTheDefaults)
     app.LoadSettings();
     EXPECT_EQ(app.mPreferredX, -1);
     EXPECT_EQ(app.mPreferredY, -1);
-    EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.85);
+    EXPECT_DOUBLE_EQ(app.SoundLevels().mMusicVolume, 0.85);
     EXPECT_TRUE(app.mWindowed);
 }
 
@@ -85,8 +85,8 @@ TEST_F(SettingsFixture, OnlyAutomaticMutingIsNotSavedAsMuted)
     for (const auto& c : cases) {
         TestApp app(headless);
         app.mRegistryKey = "Kovra\\Test";
-        app.mMuteCount = c.mutes;
-        app.mAutoMuteCount = c.automatic;
+        app.SoundLevels().mMuteCount = c.mutes;
+        app.SoundLevels().mAutoMuteCount = c.automatic;
         app.SaveSettings();
         EXPECT_EQ(read_int(app, "Muted"), c.saved) << c.mutes << '/' << c.automatic;
     }

@@ -573,7 +573,7 @@ TEST_F(DemoStartUp, FastForwardIsMuted)
     protected:
         bool UpdateWidgets() override
         {
-            mutedAtUpdate.push_back(IsMuted());
+            mutedAtUpdate.push_back(SoundLevels().IsMuted());
             return false;
         }
     };
@@ -581,7 +581,7 @@ TEST_F(DemoStartUp, FastForwardIsMuted)
     MuteLogApp app(headless);
     app.mWindowState.mMuteWhenMinimized = false;  // a window without focus stays loud
     app.Initialise();
-    ASSERT_FALSE(app.IsMuted());
+    ASSERT_FALSE(app.SoundLevels().IsMuted());
     // Playing a recording whose loading has finished and whose next record lies far ahead.
     app.mPlayingDemo = true;
     app.mDemo.mLoadingDone = true;
@@ -590,8 +590,8 @@ TEST_F(DemoStartUp, FastForwardIsMuted)
     (void)app.StepTimed(false);
     ASSERT_GE(app.mutedAtUpdate.size(), 5u);
     EXPECT_TRUE(std::all_of(app.mutedAtUpdate.begin(), app.mutedAtUpdate.begin() + 5, [](bool m) { return m; }));
-    EXPECT_FALSE(app.IsMuted());
-    EXPECT_EQ(app.mAutoMuteCount, 0);
+    EXPECT_FALSE(app.SoundLevels().IsMuted());
+    EXPECT_EQ(app.SoundLevels().mAutoMuteCount, 0);
 }
 
 }  // namespace
@@ -630,10 +630,10 @@ TEST(DemoPlayback, PlayedMinimisingMutesAndAPlayedDeactivationOpensTheWebPage)
 
     app.mTiming.mUpdateCount = 0;
     app.PlayDueDemoRecords();
-    EXPECT_GT(app.mAutoMuteCount, 0);
+    EXPECT_GT(app.SoundLevels().mAutoMuteCount, 0);
     app.mTiming.mUpdateCount = 1;
     app.PlayDueDemoRecords();
-    EXPECT_EQ(app.mAutoMuteCount, 0);
+    EXPECT_EQ(app.SoundLevels().mAutoMuteCount, 0);
     EXPECT_TRUE(app.mOpeningWebPage);
     app.mTiming.mUpdateCount = 2;
     app.PlayDueDemoRecords();

@@ -66,7 +66,7 @@ public:
     // A memory image (not a surface image) of the pixels.
     std::unique_ptr<MemoryImage> Memory(int width, int height, const std::vector<std::uint32_t>& argb)
     {
-        auto image = std::make_unique<MemoryImage>(&app);
+        auto image = std::make_unique<MemoryImage>(&app.Images());
         image->AssignBits(argb.data(), width, height, true);
         return image;
     }

@@ -36,9 +36,9 @@ struct OptionsFixture : MenusFixture {
         platform::Services& services = f.app.Services();
         display = platform::make_headless_display_services(*services.windows, *services.clock);
         sound_window = services.windows->create_window(platform::WindowOptions{});
-        f.app.mSoundManager = std::make_unique<Tulo::DSoundManager>(services.audio.get(), services.windows.get(),
+        f.app.SoundLevels().mSoundManager = std::make_unique<Tulo::DSoundManager>(services.audio.get(), services.windows.get(),
                                                                     *services.clock, sound_window, false);
-        f.app.mMusicInterface = std::make_unique<Tulo::BassMusicInterface>(services.audio.get(), sound_window);
+        f.app.SoundLevels().mMusicInterface = std::make_unique<Tulo::BassMusicInterface>(services.audio.get(), sound_window);
     }
     ~OptionsFixture()
     {
@@ -61,11 +61,11 @@ struct OptionsFixture : MenusFixture {
     }
     [[nodiscard]] double effects_volume() const
     {
-        return static_cast<Tulo::DSoundManager&>(*f.app.mSoundManager).GetEffectsVolume();
+        return static_cast<Tulo::DSoundManager&>(*f.app.SoundLevels().mSoundManager).GetEffectsVolume();
     }
     [[nodiscard]] double music_volume() const
     {
-        return static_cast<Tulo::BassMusicInterface&>(*f.app.mMusicInterface).Engine().GetGlobalVolume();
+        return static_cast<Tulo::BassMusicInterface&>(*f.app.SoundLevels().mMusicInterface).Engine().GetGlobalVolume();
     }
     [[nodiscard]] platform::CooperativeLevel display_level() const
     {
