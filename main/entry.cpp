@@ -213,7 +213,7 @@ int run(int argc, char** argv)
         app.set_window_icon();
         if (script) {
             for (auto [at, message] : script->messages) {
-                message.window = app.mMainWindow;
+                message.window = app.Window().mMainWindow;
                 host.Script(message, at);
             }
         }

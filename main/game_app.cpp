@@ -89,10 +89,10 @@ GameApp::GameApp(platform::Services& services, platform::DisplayServices* displa
     mProductName = ProductFiles::name;
     mProductVersion = ProductFiles::version;
     mRegistryKey = mCompanyName + "\\" + mProductName;
-    mVSyncUpdates = true;
+    Timing().mVSyncUpdates = true;
     mAuto3D = true;
-    mWidth = 1024;
-    mHeight = 768;
+    Window().mWidth = 1024;
+    Window().mHeight = 768;
     mCommandLineRead = true;      // the entry hands over the options it understood
     mSingleInstance = !options.headless;
     // Every box of the program reaches the player through the application; none waits where
@@ -126,8 +126,8 @@ GameApp::~GameApp()
 
 void GameApp::Initialise()
 {
-    mWidth = 1024;
-    mHeight = 768;
+    Window().mWidth = 1024;
+    Window().mHeight = 768;
     corvel::App::Initialise();
     if (mShutdown)
         return;
@@ -154,8 +154,8 @@ void GameApp::play_level(const std::string& level)
 void GameApp::MakeMainWindow()
 {
     corvel::App::MakeMainWindow();
-    if (m_icon && mMainWindow != platform::no_window)
-        (void)mServices.windows->set_window_icon(mMainWindow, m_icon->GetBits(), m_icon->GetWidth(), m_icon->GetHeight());
+    if (m_icon && Window().mMainWindow != platform::no_window)
+        (void)mServices.windows->set_window_icon(Window().mMainWindow, m_icon->GetBits(), m_icon->GetWidth(), m_icon->GetHeight());
 }
 
 void GameApp::set_window_icon()
@@ -166,8 +166,8 @@ void GameApp::set_window_icon()
         warning_log << "the window has no icon: \"" << file << "\" cannot be read" << std::endl;
         return;
     }
-    if (mMainWindow != platform::no_window)
-        (void)mServices.windows->set_window_icon(mMainWindow, m_icon->GetBits(), m_icon->GetWidth(), m_icon->GetHeight());
+    if (Window().mMainWindow != platform::no_window)
+        (void)mServices.windows->set_window_icon(Window().mMainWindow, m_icon->GetBits(), m_icon->GetWidth(), m_icon->GetHeight());
 }
 
 void GameApp::drop_text_spot_entries()
@@ -263,9 +263,9 @@ void GameApp::start_game_layer()
     play_playlist(music_playlist_setting.value(), false);
     Tulo::InitRasterizerTable();
 
-    mWindowTitle = corvel::Skin::instance()->text("menu/window_name");
-    if (mMainWindow != platform::no_window)
-        mServices.windows->set_window_title(mMainWindow, mWindowTitle);
+    Window().mWindowTitle = corvel::Skin::instance()->text("menu/window_name");
+    if (Window().mMainWindow != platform::no_window)
+        mServices.windows->set_window_title(Window().mMainWindow, Window().mWindowTitle);
     m_started = true;
 }
 
@@ -305,7 +305,7 @@ void GameApp::post_action(core::GameActionId id)
 
 const gui::StopwatchSource& GameApp::stopwatch_source() const
 {
-    if (mPlayingDemo || mRecordingDemo)
+    if (Demo().mPlayingDemo || Demo().mRecordingDemo)
         return m_step_stopwatch_source;
     return m_stopwatch_source;
 }
@@ -471,21 +471,21 @@ void GameApp::OnLoseFocus()
 
 std::optional<math::Point2i> GameApp::pointer_in_client() const
 {
-    if (mMainWindow == platform::no_window)
+    if (Window().mMainWindow == platform::no_window)
         return std::nullopt;
     int x = 0;
     int y = 0;
     if (!mServices.windows->cursor_position(x, y))
         return std::nullopt;
-    const platform::ScreenRect client = mServices.windows->client_rect_on_screen(mMainWindow);
+    const platform::ScreenRect client = mServices.windows->client_rect_on_screen(Window().mMainWindow);
     return math::Point2i{x - client.left, y - client.top};
 }
 
 std::optional<math::Dimensions2i> GameApp::client_size() const
 {
-    if (mMainWindow == platform::no_window)
+    if (Window().mMainWindow == platform::no_window)
         return std::nullopt;
-    const platform::ScreenRect client = mServices.windows->client_rect_on_screen(mMainWindow);
+    const platform::ScreenRect client = mServices.windows->client_rect_on_screen(Window().mMainWindow);
     return math::Dimensions2i{client.width(), client.height()};
 }
 

@@ -310,8 +310,8 @@ public:
         const Tulo::Point origin = GetScreenPosition();
         int x = origin.x + local.x();
         int y = origin.y + local.y();
-        if (app.mMainWindow != platform::no_window && app.Services().windows) {
-            const platform::ScreenRect client = app.Services().windows->client_rect_on_screen(app.mMainWindow);
+        if (app.Window().mMainWindow != platform::no_window && app.Services().windows) {
+            const platform::ScreenRect client = app.Services().windows->client_rect_on_screen(app.Window().mMainWindow);
             x += client.left;
             y += client.top;
         }
@@ -399,7 +399,7 @@ void CorvelVisualHoldersManager::show()
     Impl& impl = *m_impl;
     if (impl.shown || !impl.app.mWidgetManager)
         return;
-    impl.SetBounds(0, 0, impl.app.mWidth, impl.app.mHeight);
+    impl.SetBounds(0, 0, impl.app.Window().mWidth, impl.app.Window().mHeight);
     impl.app.mWidgetManager->InsertChild(&impl);
     impl.shown = true;
     impl.app.mWidgetManager->SetFocusTo(&impl);

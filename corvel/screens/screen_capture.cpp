@@ -43,7 +43,7 @@ void capture_screen(Tulo::MemoryImage& target)
     Tulo::TuloAppBase* app = Tulo::gTuloAppBase;
     if (!app)
         return;
-    if (target.GetWidth() != app->mWidth || target.GetHeight() != app->mHeight)
+    if (target.GetWidth() != app->Window().mWidth || target.GetHeight() != app->Window().mHeight)
         throw_runtime_error(KOVRA_HERE, "Attempt to capture the screen in the invalid size of the image");
     Tulo::DDInterface* display = app->mDisplay.get();
     if (!display)

@@ -138,7 +138,7 @@ public:
         played_x = x;
         played_y = y;
         const std::uint32_t point = (static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16) | static_cast<std::uint16_t>(x);
-        if (app.mPlayingDemo && screen_system) {
+        if (app.Demo().mPlayingDemo && screen_system) {
             queue.push_back({message, wparam, point});
             if (message == wm_mousemove)
                 track_hover(point);
@@ -149,7 +149,7 @@ public:
     // shows its tooltips where the recording did), else the clock.
     [[nodiscard]] std::uint64_t hover_now() const
     {
-        return owner.mPlayingDemo || owner.mRecordingDemo ? steps * clock.period() : now();
+        return owner.Demo().mPlayingDemo || owner.Demo().mRecordingDemo ? steps * clock.period() : now();
     }
     // A move asks again for the hover message: the cursor must rest from now on for the hover
     // time.
@@ -170,13 +170,13 @@ public:
             return;
         const std::uint32_t point = *hover_point;
         hover_point.reset();
-        const bool in_window = owner.mWindowState.mMouseInWindow || owner.mPlayingDemo;
+        const bool in_window = owner.Window().mMouseInWindow || owner.Demo().mPlayingDemo;
         if (screen_system && in_window && !CorvelVisualHoldersManager::is_active())
             deliver({wm_mousehover, 0, point});
     }
     void queue_played_key(const App& app, std::uint32_t message, std::uint32_t wparam)
     {
-        if (app.mPlayingDemo && screen_system)
+        if (app.Demo().mPlayingDemo && screen_system)
             queue.push_back({message, wparam, 0});
     }
 
@@ -198,7 +198,7 @@ public:
     {
         if (!CorvelVisualHoldersManager::instance())
             return;
-        if (key == key_h && owner.mWindowState.mCtrlDown) {
+        if (key == key_h && owner.Window().mCtrlDown) {
             if (visual_holders->is_shown())
                 visual_holders->hide();
             else
@@ -224,12 +224,12 @@ public:
     {
         prop_wnd::WindowHost host;
         host.widgets = owner.mWidgetManager.get();
-        host.width = owner.mWidth;
-        host.height = owner.mHeight;
+        host.width = owner.Window().mWidth;
+        host.height = owner.Window().mHeight;
         if (Skin* skin = Skin::instance())
             host.font = skin->try_font("FONT_MAIN");
-        if (owner.mMainWindow != platform::no_window && owner.Services().windows) {
-            const platform::ScreenRect client = owner.Services().windows->client_rect_on_screen(owner.mMainWindow);
+        if (owner.Window().mMainWindow != platform::no_window && owner.Services().windows) {
+            const platform::ScreenRect client = owner.Services().windows->client_rect_on_screen(owner.Window().mMainWindow);
             host.left = client.left;
             host.top = client.top;
         }
@@ -353,12 +353,12 @@ void App::Initialise()
 void App::MakeMainWindow()
 {
     Tulo::TuloAppBase::MakeMainWindow();
-    if (mMainWindow == platform::no_window || !mWindowed)
+    if (Window().mMainWindow == platform::no_window || !Window().mWindowed)
         return;
     auto& windows = *mServices.windows;
     const platform::ScreenRect desktop = windows.screen_rect();
-    const platform::ScreenRect window = windows.window_rect(mMainWindow);
-    windows.move_window(mMainWindow, desktop.left + (desktop.width() - window.width()) / 2,
+    const platform::ScreenRect window = windows.window_rect(Window().mMainWindow);
+    windows.move_window(Window().mMainWindow, desktop.left + (desktop.width() - window.width()) / 2,
                         desktop.top + (desktop.height() - window.height()) / 2);
 }
 
@@ -372,7 +372,7 @@ bool App::ProcessStep()
     const bool result = Tulo::TuloAppBase::ProcessStep();
     tick();
     m->post_hover_when_due();
-    const bool inactive = !mWindowState.mActive || mWindowState.mMinimized;
+    const bool inactive = !Window().mActive || Window().mMinimized;
     if (inactive && !m->inactive_since)
         m->inactive_since = m->now();
     else if (!inactive)
@@ -393,7 +393,7 @@ std::intptr_t App::MainWindowProc(const platform::WindowMessage& message)
     if (message.message == wm_close && message.wparam == 0 && !can_close())
         return 0;
     const std::intptr_t answer = Tulo::TuloAppBase::MainWindowProc(message);
-    if (message.window != mMainWindow)
+    if (message.window != Window().mMainWindow)
         return answer;
     if (message.message == wm_keydown)
         m->layout_editor_key(message.wparam);
@@ -408,7 +408,7 @@ std::intptr_t App::MainWindowProc(const platform::WindowMessage& message)
         m->deliver({message.message, static_cast<std::uint32_t>(message.wparam),
                     static_cast<std::uint32_t>(message.lparam)});
     // A played demo's input stands in for the window's.
-    if (m->screen_system && is_queued_input(message.message) && !mPlayingDemo)
+    if (m->screen_system && is_queued_input(message.message) && !Demo().mPlayingDemo)
         m->queue.push_back({message.message, static_cast<std::uint32_t>(message.wparam),
                             static_cast<std::uint32_t>(message.lparam)});
     return answer;

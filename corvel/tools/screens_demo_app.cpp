@@ -77,9 +77,9 @@ ScreensDemoApp::ScreensDemoApp(platform::Services& services, platform::DisplaySe
     mPreviousFolder = std::filesystem::current_path().string();
     mProductName = "KovraScreensDemo";
     mSingleInstance = false;  // scripted runs may overlap
-    mWindowTitle = u"Kovra: screens";
-    mWidth = kWidth;
-    mHeight = kHeight;
+    Window().mWindowTitle = u"Kovra: screens";
+    Window().mWidth = kWidth;
+    Window().mHeight = kHeight;
     mCanvas.SetSize(kWidth, kHeight);
     mCanvas.ClearToTransparent();
 }
@@ -153,7 +153,7 @@ void ScreensDemoApp::Script(const ScreensDemoScript& script, const Deliver& deli
 {
     const std::uint32_t start = Now();
     for (auto [at, message] : script.messages) {
-        message.window = mMainWindow;  // the first window is the hidden message window
+        message.window = Window().mMainWindow;  // the first window is the hidden message window
         deliver(message, start + at);
     }
     for (const auto& [at, name] : script.shots)
@@ -166,7 +166,7 @@ bool ScreensDemoApp::PumpStep(bool* updated)
     // The screen system gets its own copy of the window's input, handed over at the next step.
     platform::WindowMessage message;
     while (!mShutdown && mServices.windows->next_message(message)) {
-        if (mScreens && message.window == mMainWindow && is_screen_input(message.message))
+        if (mScreens && message.window == Window().mMainWindow && is_screen_input(message.message))
             mScreenInput.push_back(message);
         MainWindowProc(message);
     }

@@ -45,26 +45,26 @@ void TuloAppBase::CursorThreadLoop()
         int x = 0;
         int y = 0;
         bool known = false;
-        if (mPlayingDemo) {
-            x = mDemoMouseX;
-            y = mDemoMouseY;
+        if (mDemo.mPlayingDemo) {
+            x = mDemo.mDemoMouseX;
+            y = mDemo.mDemoMouseY;
             known = true;
-        } else if (const platform::WindowHandle window = mMainWindow; window != platform::no_window &&
+        } else if (const platform::WindowHandle window = mWindowState.mMainWindow; window != platform::no_window &&
                                                                        windows.cursor_position(x, y)) {
             const platform::ScreenRect client = windows.client_rect_on_screen(window);
             known = client != platform::ScreenRect{};
             x -= client.left;
             y -= client.top;
         }
-        if (mDrawCount != 0)
+        if (mTiming.mDrawCount != 0)
             (void)CursorDrawnPosition(lastX, lastY);
         if (!known) {
             std::this_thread::sleep_for(kCursorPass);
             continue;
         }
-        const std::int32_t refreshRate = mRefreshRate;  // one reading: the main thread may change it
+        const std::int32_t refreshRate = mTiming.mRefreshRate;  // one reading: the main thread may change it
         const std::uint32_t msPerRefresh = refreshRate > 0 ? static_cast<std::uint32_t>(1000 / refreshRate) : 10;
-        switch (DecideCursorUpdate(x != lastX || y != lastY, Now(), mNextDrawTick, msPerRefresh)) {
+        switch (DecideCursorUpdate(x != lastX || y != lastY, Now(), mTiming.mNextDrawTick, msPerRefresh)) {
         case CursorUpdate::none: break;
         case CursorUpdate::store: StoreCursorPosition(x, y); break;
         case CursorUpdate::move_now:

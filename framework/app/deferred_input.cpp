@@ -21,12 +21,12 @@ bool TuloAppBase::ProcessDeferredInput(bool oneOnly)
     while (!mDeferredInput.empty()) {
         const DeferredMessage message = mDeferredInput.front();
         mDeferredInput.pop_front();
-        if (mRecordingDemo && !mShutdown)
+        if (mDemo.mRecordingDemo && !mShutdown)
             RecordDemoMessage(message);
-        if (!mPlayingDemo)
+        if (!mDemo.mPlayingDemo)
             ActOnDeferredMessage(message);
         if (message.message == platform::wm_close &&
-            (message.window == mMainWindow || message.window == mInvisibleWindow)) {
+            (message.window == mWindowState.mMainWindow || message.window == mWindowState.mInvisibleWindow)) {
             mDemo.mStopped = true;
             CloseDown();
         }
@@ -47,7 +47,7 @@ void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
     if (m >= platform::wm_mousemove && m <= platform::wm_mbuttonup) {
         if (mClosing)
             return;
-        mLastInputTime = mLastTimerTick;
+        mLastInputTime = mTiming.mLastTimerTick;
         int x = platform::signed_low_word(message.lparam);
         int y = platform::signed_high_word(message.lparam);
         MapToGameArea(x, y);
@@ -89,28 +89,28 @@ void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
         break;
     case platform::wm_keyup:
     case platform::wm_syskeyup:
-        mLastInputTime = mLastTimerTick;
+        mLastInputTime = mTiming.mLastTimerTick;
         WidgetKeyUp(static_cast<std::uint32_t>(message.wparam));
         break;
     case platform::wm_char:
-        mLastInputTime = mLastTimerTick;
+        mLastInputTime = mTiming.mLastTimerTick;
         WidgetKeyChar(static_cast<char16_t>(message.wparam));
         break;
     case platform::wm_keydown:
     case platform::wm_syskeydown:
-        mLastInputTime = mLastTimerTick;
+        mLastInputTime = mTiming.mLastTimerTick;
         HandleKeyDown(message);
         break;
     case platform::wm_move:
-        if (message.window == mMainWindow && mWindowed && !windows.is_minimized(mMainWindow)) {
-            const platform::ScreenRect r = windows.window_rect(mMainWindow);
-            mPreferredX = r.left;
-            mPreferredY = r.top;
+        if (message.window == mWindowState.mMainWindow && mWindowState.mWindowed && !windows.is_minimized(mWindowState.mMainWindow)) {
+            const platform::ScreenRect r = windows.window_rect(mWindowState.mMainWindow);
+            mWindowState.mPreferredX = r.left;
+            mWindowState.mPreferredY = r.top;
         }
         break;
     case platform::wm_size: {
         const bool minimized = message.wparam == platform::size_minimized;
-        if (message.window == mMainWindow && !mShutdown && minimized != mWindowState.mMinimized) {
+        if (message.window == mWindowState.mMainWindow && !mShutdown && minimized != mWindowState.mMinimized) {
             mWindowState.mMinimized = minimized;
             if (!minimized) {
                 if (mWindowState.mMuteWhenMinimized)
@@ -126,9 +126,9 @@ void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
         break;
     }
     case platform::wm_activateapp:
-        if (message.window == mMainWindow && !mClosing && !mShutdown) {
+        if (message.window == mWindowState.mMainWindow && !mClosing && !mShutdown) {
             RecomputeFocus();
-            if (mWindowState.mActive && !mWindowed)
+            if (mWindowState.mActive && !mWindowState.mWindowed)
                 WidgetMarkAllDirty();
             if (mOpeningWebPage && !mWindowState.mActive)
                 OnWebPageOpened(mWebPageURL);  // the browser took the focus: the page is up
@@ -149,7 +149,7 @@ void TuloAppBase::HandleKeyDown(const DeferredMessage& message)
     const std::uintptr_t key = message.wparam;
     if (key == platform::vk_return && message.message == platform::wm_syskeydown && !mScreenModeLockedWindowed &&
         !mScreenModeLockedFullScreen) {
-        SwitchScreenWindowed(!mWindowed);
+        SwitchScreenWindowed(!mWindowState.mWindowed);
         ClearKeyStates();
         return;
     }
@@ -164,20 +164,20 @@ void TuloAppBase::CheckTimer()
 {
     auto& windows = *mServices.windows;
     const std::uint32_t now = Now();
-    if (now - mLastTimerTick > 500)
-        mLastStallTick = now;
-    mLastTimerTick = now;
+    if (now - mTiming.mLastTimerTick > 500)
+        mTiming.mLastStallTick = now;
+    mTiming.mLastTimerTick = now;
     CheckWebPage(now);
     int x = 0, y = 0;
-    const bool inside = mMainWindow != platform::no_window && windows.window_under_cursor() == mMainWindow &&
+    const bool inside = mWindowState.mMainWindow != platform::no_window && windows.window_under_cursor() == mWindowState.mMainWindow &&
                         windows.cursor_position(x, y) && [&] {
-                            const platform::ScreenRect r = windows.client_rect_on_screen(mMainWindow);
+                            const platform::ScreenRect r = windows.client_rect_on_screen(mWindowState.mMainWindow);
                             return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
                         }();
     if (inside != mWindowState.mMouseInWindow) {
         RecordDemoPresence(inside);
         if (!inside) {
-            const platform::ScreenRect r = windows.client_rect_on_screen(mMainWindow);
+            const platform::ScreenRect r = windows.client_rect_on_screen(mWindowState.mMainWindow);
             int exitX = x - r.left;
             int exitY = y - r.top;
             MapToGameArea(exitX, exitY);

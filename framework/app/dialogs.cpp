@@ -95,8 +95,8 @@ void TuloAppBase::AttachDialog(int id, Dialog* dialog)
         return;
     RemoveDialogById(id);
     if (dialog->mWidth == 0) {
-        const int width = mWidth / 2;
-        dialog->SetBounds((mWidth - width) / 2, mHeight / 5, width, dialog->GetPreferredHeight(width));
+        const int width = mWindowState.mWidth / 2;
+        dialog->SetBounds((mWindowState.mWidth - width) / 2, mWindowState.mHeight / 5, width, dialog->GetPreferredHeight(width));
     }
     mDialogMap[id] = dialog;
     mDialogOrder.push_back(dialog);
@@ -175,7 +175,7 @@ void TuloAppBase::LeaveSystemPopup()
 bool TuloAppBase::CanShowOwnDialogs() const
 {
     // The window is shown and draws once the loop runs.
-    return !mShutdown && mRunning && mMainWindow != platform::no_window && mWidgetManager &&
+    return !mShutdown && mRunning && mWindowState.mMainWindow != platform::no_window && mWidgetManager &&
            mWidgetManager->mScreenImage != nullptr;
 }
 
@@ -224,7 +224,7 @@ int TuloAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16strin
 int TuloAppBase::SystemMessageBox(const std::string& text, const std::string& title, std::uint32_t flags)
 {
     // A window hidden by the close-down cannot own a box that is to be seen.
-    const platform::WindowHandle owner = mShutdown ? platform::no_window : mMainWindow.load();
+    const platform::WindowHandle owner = mShutdown ? platform::no_window : mWindowState.mMainWindow.load();
     if (mPreviousBoxHandler)
         return mServices.windows->show_message_box(text, title, flags, owner);
     // The process-wide box takes the 8-bit code page, as MessageBoxA does.

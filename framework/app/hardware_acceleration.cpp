@@ -29,7 +29,7 @@ std::string Kilobytes(std::int64_t bytes)
 void TuloAppBase::ConfirmHardwareAcceleration()
 {
     const std::string title =
-        mTitlePrefix + " " + Narrow(GetString("HARDWARE_ACCEL_CONFIRMATION", u"Hardware Acceleration Confirmation"));
+        mWindowState.mTitlePrefix + " " + Narrow(GetString("HARDWARE_ACCEL_CONFIRMATION", u"Hardware Acceleration Confirmation"));
     const auto ask = [&](const char* key, const char16_t* text) {
         return platform::message_box(Narrow(GetString(key, text)).c_str(), title.c_str(), platform::mb_yesno | platform::mb_iconquestion);
     };

@@ -5,7 +5,7 @@ namespace Tulo {
 
 void TuloAppBase::CheckIdleForScreenSaver(std::uint32_t now)
 {
-    if (mScreenSaverMode || !mWindowed)
+    if (mScreenSaverMode || !mWindowState.mWindowed)
         return;
     if (mIdlePause.Check(now, mLastInputTime))
         WidgetMarkAllDirty();

@@ -16,7 +16,7 @@ void TuloAppBase::StartLoadingThread()
     mLoadingStarted = true;
     mLoadingThread = std::thread([this] {
         LoadingWork();
-        OutputDebugText(FormatText("Resource Loading Time: %d\r\n", Now() - mStartTick));
+        OutputDebugText(FormatText("Resource Loading Time: %d\r\n", Now() - mTiming.mStartTick));
         mLoadingDone = true;
     });
 }

@@ -53,29 +53,29 @@ void TuloAppBase::MakeMainWindow()
 {
     auto& windows = *mServices.windows;
     // Taken back before it goes, so that the cursor thread no longer asks about it.
-    if (const platform::WindowHandle old = mMainWindow.exchange(platform::no_window); old != platform::no_window)
+    if (const platform::WindowHandle old = mWindowState.mMainWindow.exchange(platform::no_window); old != platform::no_window)
         windows.destroy_window(old);
     platform::WindowOptions options;
-    options.title = mWindowTitle;
-    options.client_width = mWidth;
-    options.client_height = mHeight;
-    const bool fullScreen = !mPlayingDemo && (!mWindowed || mWindowState.mChangeDesktopMode);
+    options.title = mWindowState.mWindowTitle;
+    options.client_width = mWindowState.mWidth;
+    options.client_height = mWindowState.mHeight;
+    const bool fullScreen = !mDemo.mPlayingDemo && (!mWindowState.mWindowed || mWindowState.mChangeDesktopMode);
     if (fullScreen) {
         options.framed = false;
         options.topmost = true;
         options.visible = true;
-        mMainWindow = windows.create_window(options);
-        mFramedWindow = false;
+        mWindowState.mMainWindow = windows.create_window(options);
+        mWindowState.mFramedWindow = false;
     } else {
         options.framed = true;
         options.maximize_box = mWindowState.mAllowMaximize;
-        const platform::ScreenRect outer = windows.outer_rect_for_client({0, 0, mWidth, mHeight}, true);
+        const platform::ScreenRect outer = windows.outer_rect_for_client({0, 0, mWindowState.mWidth, mWindowState.mHeight}, true);
         const platform::ScreenRect work = windows.work_area();
         int x = 64, y = 64;
-        if (mPreferredX != -1) {
+        if (mWindowState.mPreferredX != -1) {
             // Kept at least 4 pixels inside the work area.
-            x = std::max(mPreferredX, work.left + 4);
-            y = std::max(mPreferredY, work.top + 4);
+            x = std::max(mWindowState.mPreferredX, work.left + 4);
+            y = std::max(mWindowState.mPreferredY, work.top + 4);
             if (x + outer.width() >= work.right - 4)
                 x = work.right - outer.width() - 4;
             if (y + outer.height() >= work.bottom - 4)
@@ -83,13 +83,13 @@ void TuloAppBase::MakeMainWindow()
         }
         options.x = x;
         options.y = y;
-        mMainWindow = windows.create_window(options);
-        if (mMainWindow != platform::no_window && mPreferredX == -1)
-            windows.move_window(mMainWindow, work.left + (work.width() - outer.width()) / 2,
+        mWindowState.mMainWindow = windows.create_window(options);
+        if (mWindowState.mMainWindow != platform::no_window && mWindowState.mPreferredX == -1)
+            windows.move_window(mWindowState.mMainWindow, work.left + (work.width() - outer.width()) / 2,
                                 work.top + static_cast<int>(std::trunc((work.height() - outer.height()) * 0.382)));
-        mFramedWindow = true;
+        mWindowState.mFramedWindow = true;
     }
-    if (mMainWindow == platform::no_window)
+    if (mWindowState.mMainWindow == platform::no_window)
         return;
     if (mScreenSaverMode && !mScreenSaver.cursorKnown)  // moves are counted from here
         mScreenSaver.cursorKnown = windows.cursor_position(mScreenSaver.cursorX, mScreenSaver.cursorY);
@@ -97,8 +97,8 @@ void TuloAppBase::MakeMainWindow()
         return;
 
     const bool wasActive = mWindowState.mActive;
-    mWindowState.mActive = windows.active_window() == mMainWindow;
-    mSizeMinimized = false;
+    mWindowState.mActive = windows.active_window() == mWindowState.mMainWindow;
+    mWindowState.mSizeMinimized = false;
     if (mWindowState.mMinimized) {
         if (mWindowState.mMuteWhenMinimized)
             mSoundLevels.Unmute(true);
@@ -107,7 +107,7 @@ void TuloAppBase::MakeMainWindow()
     } else if (mWindowState.mActive != wasActive) {
         RecomputeFocus();
     }
-    windows.set_timer(mMainWindow, kFrameTimerId, static_cast<std::uint32_t>(mTiming.mFrameTime));
+    windows.set_timer(mWindowState.mMainWindow, kFrameTimerId, static_cast<std::uint32_t>(mTiming.mFrameTime));
 }
 
 bool TuloAppBase::StartDisplay()
@@ -130,16 +130,16 @@ bool TuloAppBase::StartDisplay()
     // A test run for the first time on this card: the choice is asked again at the end.
     if (mDisplay->mTester && mDisplay->mTester->mFirstRun)
         DeleteRegValue("Is3D");
-    if (mWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
+    if (mWindowState.mWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
         if (mWindowState.mFullScreenFailed) {
             ShowFatalW(GetString("PLEASE_SET_COLOR_DEPTH", u"Please set your desktop color depth to 16 bit."));
             ExitNow(1);
         }
-        mWindowedImpossible = true;
+        mWindowState.mWindowedImpossible = true;
         SwitchScreenWindowed(false);
         return false;
     }
-    if (!mWindowed && (result == DDInterface::RESULT_EXCLUSIVE_FAIL || result == DDInterface::RESULT_DISPCHANGE_FAIL)) {
+    if (!mWindowState.mWindowed && (result == DDInterface::RESULT_EXCLUSIVE_FAIL || result == DDInterface::RESULT_DISPCHANGE_FAIL)) {
         mWindowState.mFullScreenFailed = true;
         SwitchScreenWindowed(true);
         return true;
@@ -164,12 +164,12 @@ void TuloAppBase::SwitchScreenWindowed(bool windowed)
 
 void TuloAppBase::RaiseMainWindow(std::uintptr_t wparam, std::intptr_t lparam)
 {
-    if (wparam != 0 || mMainWindow == platform::no_window)
+    if (wparam != 0 || mWindowState.mMainWindow == platform::no_window)
         return;
     auto& windows = *mServices.windows;
-    if (windows.is_minimized(mMainWindow))
-        windows.show_window(mMainWindow, platform::ShowCommand::restore);
-    windows.set_foreground(mMainWindow);
+    if (windows.is_minimized(mWindowState.mMainWindow))
+        windows.show_window(mWindowState.mMainWindow, platform::ShowCommand::restore);
+    windows.set_foreground(mWindowState.mMainWindow);
 }
 
 bool TuloAppBase::IsConfirmKey(std::uintptr_t key)
@@ -254,7 +254,7 @@ std::optional<std::intptr_t> TuloAppBase::ScreenSaverWindowFilter(const platform
     default:
         break;
     }
-    if (!ends || message.window != mMainWindow)
+    if (!ends || message.window != mWindowState.mMainWindow)
         return std::nullopt;
     // Just after the monitor powered down the system sends activations and moves of its own.
     const bool systemNoise = message.message == platform::wm_mousemove || message.message == platform::wm_close ||
@@ -263,7 +263,7 @@ std::optional<std::intptr_t> TuloAppBase::ScreenSaverWindowFilter(const platform
     if (systemNoise && s.monitorPowerSeen && Now() - s.monitorPowerTick < 1000)
         return std::nullopt;
     s.closing = true;
-    windows.post_message({mMainWindow, platform::wm_close, 0, 0});
+    windows.post_message({mWindowState.mMainWindow, platform::wm_close, 0, 0});
     return std::nullopt;
 }
 
@@ -275,7 +275,7 @@ std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message
             return *handled;
     }
     const auto defaultProcessing = [&]() -> std::intptr_t {
-        if (mWindowState.mNotifyMessage != 0 && message.message == mWindowState.mNotifyMessage && message.window == mMainWindow) {
+        if (mWindowState.mNotifyMessage != 0 && message.message == mWindowState.mNotifyMessage && message.window == mWindowState.mMainWindow) {
             RaiseMainWindow(message.wparam, message.lparam);
             return 0;
         }
@@ -302,7 +302,7 @@ std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message
         CloseDown();
         return defaultProcessing();
     case platform::wm_activateapp:
-        if (!mPlayingDemo && message.window == mMainWindow)
+        if (!mDemo.mPlayingDemo && message.window == mWindowState.mMainWindow)
             mWindowState.mActive = message.wparam != 0;
         break;
     case platform::wm_setcursor:
@@ -325,7 +325,7 @@ std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message
         if (command == platform::sc_monitorpower)
             return mWindowState.mAllowMonitorPowerOff && mLoaded ? defaultProcessing() : 0;
         if (command == platform::sc_screensave)
-            return mLoaded && mFramedWindow ? defaultProcessing() : 0;
+            return mLoaded && mWindowState.mFramedWindow ? defaultProcessing() : 0;
         return defaultProcessing();
     }
     default:
@@ -349,7 +349,7 @@ std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message
     }
     if (keyDown && HandleDebugKeyMods(message.wparam, mWindowState.mCtrlDown, mWindowState.mAltDown))
         return 0;
-    if (mPlayingDemo) {
+    if (mDemo.mPlayingDemo) {
         if (m == platform::wm_char)
             HandlePlaybackCharacter(message.wparam);
         else if (m == platform::wm_keydown)
@@ -372,7 +372,7 @@ std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message
 
     switch (m) {
     case platform::wm_size:
-        mSizeMinimized = message.wparam == platform::size_minimized;
+        mWindowState.mSizeMinimized = message.wparam == platform::size_minimized;
         return defaultProcessing();
     case platform::wm_syskeydown:
         return message.wparam == platform::vk_f4 ? defaultProcessing() : 0;  // Alt+F4 closes

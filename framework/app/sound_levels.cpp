@@ -19,9 +19,9 @@ void AppSoundLevels::StartSound()
 {
     if (!mSoundManager)
         mSoundManager = std::make_unique<DSoundManager>(mApp.Services().audio.get(), mApp.Services().windows.get(), *mApp.Services().clock,
-                                                        mNoSound ? platform::no_window : mApp.mMainWindow.load(), mUseFMod);
+                                                        mNoSound ? platform::no_window : mApp.Window().mMainWindow.load(), mUseFMod);
     SetSfxLevel(mSfxVolume);
-    mMusicInterface = MakeMusicInterface(mApp.mInvisibleWindow);
+    mMusicInterface = MakeMusicInterface(mApp.Window().mInvisibleWindow);
     SetMusicLevel(mMusicVolume);
 }
 
@@ -30,8 +30,8 @@ std::unique_ptr<MusicInterface> AppSoundLevels::MakeMusicInterface(platform::Win
     if (mNoSound)
         return std::make_unique<MusicInterface>();
     if (mUseFMod)
-        return std::make_unique<FModMusicInterface>(mApp.Services().audio.get(), mApp.mInvisibleWindow);
-    return std::make_unique<BassMusicInterface>(mApp.Services().audio.get(), mApp.mInvisibleWindow);
+        return std::make_unique<FModMusicInterface>(mApp.Services().audio.get(), mApp.Window().mInvisibleWindow);
+    return std::make_unique<BassMusicInterface>(mApp.Services().audio.get(), mApp.Window().mInvisibleWindow);
 }
 
 void AppSoundLevels::PlaySampleWithPan(int id, int pan)
@@ -116,15 +116,15 @@ void AppSoundLevels::Unmute(bool automatic)
 void AppSoundLevels::ToggleDemoSound()
 {
     if (GetMusicLevel() == 0.0) {
-        SetMusicLevel(mApp.mDemo.mSavedMusicLevel);
+        SetMusicLevel(mApp.Demo().mSavedMusicLevel);
     } else {
-        mApp.mDemo.mSavedMusicLevel = mMusicVolume;
+        mApp.Demo().mSavedMusicLevel = mMusicVolume;
         SetMusicLevel(0.0);
     }
     if (GetSfxLevel() == 0.0) {
-        SetSfxLevel(mApp.mDemo.mSavedSfxLevel);
+        SetSfxLevel(mApp.Demo().mSavedSfxLevel);
     } else {
-        mApp.mDemo.mSavedSfxLevel = mSfxVolume;
+        mApp.Demo().mSavedSfxLevel = mSfxVolume;
         SetSfxLevel(0.0);
     }
 }

@@ -93,14 +93,14 @@ TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
     gTuloAppBase = this;
     SetDefaultImageHost(&mImages);
     mWidgetManager = std::make_unique<WidgetManager>(this);
-    mWidgetManager->mWidth = mWidth;
-    mWidgetManager->mHeight = mHeight;
+    mWidgetManager->mWidth = mWindowState.mWidth;
+    mWidgetManager->mHeight = mWindowState.mHeight;
     const std::string program = platform::executable_path();
     mProductVersion = ReadProductVersion(program);
     mWorkingFolder = PathFolder(program, false);
-    mStartTick = Now();
-    mTiming.mLastTimeCheck = mStartTick;  // the loop's time accounting starts now
-    mAspectRatio.Set(4, 3);
+    mTiming.mStartTick = Now();
+    mTiming.mLastTimeCheck = mTiming.mStartTick;  // the loop's time accounting starts now
+    mWindowState.mAspectRatio.Set(4, 3);
     FillAddClampTable(mAddClampTable);
     for (const auto& [key, text] : kDefaultTexts)
         mStringTable[key] = text;
@@ -120,10 +120,10 @@ TuloAppBase::~TuloAppBase()
     mSoundLevels.mMusicInterface.reset();
     mSoundLevels.mSoundManager.reset();
     auto& windows = *mServices.windows;
-    if (mInvisibleWindow != platform::no_window)
-        windows.destroy_window(mInvisibleWindow);
-    mInvisibleWindow = platform::no_window;
-    if (const platform::WindowHandle old = mMainWindow.exchange(platform::no_window); old != platform::no_window)
+    if (mWindowState.mInvisibleWindow != platform::no_window)
+        windows.destroy_window(mWindowState.mInvisibleWindow);
+    mWindowState.mInvisibleWindow = platform::no_window;
+    if (const platform::WindowHandle old = mWindowState.mMainWindow.exchange(platform::no_window); old != platform::no_window)
         windows.destroy_window(old);
     for (Dialog* dialog : mDialogOrder) {
         mWidgetManager->DetachChild(dialog);
@@ -174,7 +174,7 @@ void TuloAppBase::CloseDown()
     mUnwindLoops = true;
     mShutdown = true;
     OnCloseDown();
-    if (mPlayingDemo) {
+    if (mDemo.mPlayingDemo) {
         mSoundLevels.SetMusicLevel(mDemo.mSavedMusicLevel);
         mSoundLevels.SetSfxLevel(mDemo.mSavedSfxLevel);
     }
@@ -182,8 +182,8 @@ void TuloAppBase::CloseDown()
         mCursorThread.join();  // it ends within one pass once mShutdown is set
     if (mSoundLevels.mMusicInterface)
         mSoundLevels.mMusicInterface->StopAllTracks();
-    if (mMainWindow != platform::no_window)
-        mServices.windows->show_window(mMainWindow, platform::ShowCommand::hide);
+    if (mWindowState.mMainWindow != platform::no_window)
+        mServices.windows->show_window(mWindowState.mMainWindow, platform::ShowCommand::hide);
     RestoreDesktopWindows();
     if (mSettingsRead)
         SaveSettings();
@@ -192,20 +192,20 @@ void TuloAppBase::CloseDown()
 void TuloAppBase::HideAndSilence()
 {
     mSoundLevels.SetMusicLevel(0.0);
-    if (mMainWindow != platform::no_window)
-        mServices.windows->show_window(mMainWindow, platform::ShowCommand::hide);
+    if (mWindowState.mMainWindow != platform::no_window)
+        mServices.windows->show_window(mWindowState.mMainWindow, platform::ShowCommand::hide);
     mClosing = true;
     ApplyCursor();
 }
 
 std::string TuloAppBase::DescribeRun()
 {
-    const std::uint32_t seconds = (Now() - mStartTick) / 1000;
+    const std::uint32_t seconds = (Now() - mTiming.mStartTick) / 1000;
     std::string text;
     text += "Product: " + mProductName + "\r\n";
     text += "Version: " + mProductVersion + "\r\n";
     text += "Time Loaded: " + FormatText("%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60) + "\r\n";
-    text += std::string("Fullscreen: ") + (mWindowed ? "No" : "Yes") + "\r\n";
+    text += std::string("Fullscreen: ") + (mWindowState.mWindowed ? "No" : "Yes") + "\r\n";
     text += "Primary ThreadId: " + FormatText("%X", mMainThreadId) + "\r\n";
     return text;
 }

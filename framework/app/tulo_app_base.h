@@ -93,6 +93,9 @@ class TuloAppBase : public ButtonListener, public DialogListener {
     AppImages mImages{*this};
     AppResourceHost mResourceHost{*this};
     AppSoundLevels mSoundLevels{*this};
+    AppDemo mDemo;
+    AppTiming mTiming;
+    AppWindow mWindowState;
 
 public:
     struct DeferredMessage {
@@ -333,7 +336,7 @@ public:
     // Whether the game window draws, so that boxes can be the application's own.
     [[nodiscard]] bool CanShowOwnDialogs() const;
     // Whether a person can answer a box now: not in an unattended run nor while a demo plays.
-    [[nodiscard]] bool SomeoneAnswersBoxes() const { return !mUnattended && !mPlayingDemo; }
+    [[nodiscard]] bool SomeoneAnswersBoxes() const { return !mUnattended && !mDemo.mPlayingDemo; }
     // The box of the system behind the application's own (UTF-8 texts): the window system's
     // once the application took the boxes over, else the process-wide one (platform::message_box).
     int SystemMessageBox(const std::string& text, const std::string& title, std::uint32_t flags);
@@ -365,6 +368,12 @@ public:
     [[nodiscard]] const AppImages& Images() const { return mImages; }
     [[nodiscard]] AppResourceHost& Resources() { return mResourceHost; }
     [[nodiscard]] AppSoundLevels& SoundLevels() { return mSoundLevels; }
+    [[nodiscard]] AppDemo& Demo() { return mDemo; }
+    [[nodiscard]] const AppDemo& Demo() const { return mDemo; }
+    [[nodiscard]] AppTiming& Timing() { return mTiming; }
+    [[nodiscard]] const AppTiming& Timing() const { return mTiming; }
+    [[nodiscard]] AppWindow& Window() { return mWindowState; }
+    [[nodiscard]] const AppWindow& Window() const { return mWindowState; }
     [[nodiscard]] const AppSoundLevels& SoundLevels() const { return mSoundLevels; }
 
     [[nodiscard]] platform::Services& Services() { return mServices; }
@@ -372,20 +381,12 @@ public:
 
     // ---- members (public as the framework's classes read them) ----
     std::uint32_t mRandomSeed = 0;
-    std::string mTitlePrefix;
     std::string mCompanyName;
     std::string mProductName = "Product";
-    std::u16string mWindowTitle = u"TuloApp";
     std::string mRegistryKey;
     std::string mWorkingFolder;
     std::string mProductVersion;
     std::map<std::string, std::u16string> mStringTable;
-    std::int32_t mWidth = 640;
-    std::int32_t mHeight = 480;
-    std::int32_t mColorDepth = 32;
-    Fraction mAspectRatio{4, 3};
-    std::int32_t mPreferredX = -1;
-    std::int32_t mPreferredY = -1;
     bool mCustomCursorsEnabled = true;
     // The display devices of the run, set by the entry point before the main window is made;
     // without them the program runs without a display.
@@ -396,7 +397,6 @@ public:
     bool mWidgetsDrawToDisplay = false;
     // The display's frame picture as last handed to the widget manager (null: none handed).
     Image* mDisplayFrameGiven = nullptr;
-    Rect mGameArea;
     bool m3DChanged = false;
     bool mAuto3D = false;                // the display's 3D acceptance test decides on 3D mode
     bool mTest3D = false;                // the test runs even when it does not decide
@@ -408,11 +408,6 @@ public:
     Image* mCursorImages[kCursorKinds] = {};  // software cursor per kind, not owned
     std::optional<platform::SystemCursor> mOverrideCursor;
     std::uint8_t mAddClampTable[512] = {};
-    // Read by the cursor thread. The main thread stores no_window before it destroys the window
-    // and the new handle once it exists; the cursor thread reads the handle once per pass and
-    // asks the window system only what it may ask from any thread (see window_system.h).
-    std::atomic<platform::WindowHandle> mMainWindow{platform::no_window};
-    platform::WindowHandle mInvisibleWindow = platform::no_window;
 
 
     bool mSettingsRead = false;
@@ -432,29 +427,13 @@ public:
     bool mTabletPC = false;
     std::int32_t mLoadingSteps = 0;
     std::int32_t mLoadingStepsDone = 0;
-    std::uint32_t mStartTick = 0;
     std::uint32_t mMainThreadId = 0;
     bool mInitialised = false;
     bool mCommandLineRead = false;
     // Made by the constructor over this application; the shell puts its own in its place.
     std::unique_ptr<ResourceManager> mResourceManager;
-    bool mWindowedImpossible = false;
 
-    // demo: whether one runs, and the recorded mouse the cursor thread reads
-    bool mRecordingDemo = false;
-    std::atomic<bool> mPlayingDemo{false};  // read by the cursor thread
-    std::atomic<std::int32_t> mDemoMouseX{0};  // read by the cursor thread
-    std::atomic<std::int32_t> mDemoMouseY{0};
 
-    // main loop: what other threads and the display read
-    std::atomic<std::int32_t> mRefreshRate{100};  // read by the cursor thread
-    bool mVSyncUpdates = false;
-    bool mVSyncBroken = false;
-    bool mWaitForVSync = false;
-    bool mSoftVSyncWait = true;
-    bool mFramedWindow = true;
-    std::atomic<std::uint32_t> mNextDrawTick{0};  // read by the cursor thread
-    std::atomic<std::int32_t> mDrawCount{0};      // read by the cursor thread
 
     // loading and cursor threads
     bool mLoadingStarted = false;
@@ -465,10 +444,6 @@ public:
     std::atomic<bool> mCursorThreadRunning{false};  // cleared by the cursor thread as it ends
     bool mStartLoadingThread = true;
 
-    // the parts the application owns
-    DemoState mDemo;
-    LoopTiming mTiming;
-    WindowState mWindowState;
 
     // overlays and idle pause
     bool mShowPerfOverlay = false;
@@ -477,9 +452,6 @@ public:
     IdlePause mIdlePause;                // asks the window system about its screen saver
     std::uint32_t mLastIdleCheck = 0;
 
-    // window: what the display reads
-    bool mWindowed = true;
-    bool mSizeMinimized = false;
 
     // widgets and dialogs
     std::unique_ptr<WidgetManager> mWidgetManager;
@@ -497,8 +469,6 @@ public:
 
     // deferred input
     std::deque<DeferredMessage> mDeferredInput;
-    std::uint32_t mLastTimerTick = 0;
-    std::uint32_t mLastStallTick = 0;
     std::uint32_t mLastInputTime = 0;
 
 protected:

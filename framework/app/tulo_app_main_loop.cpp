@@ -36,15 +36,15 @@ void TuloAppBase::RunLoop()
     if (mShutdown)
         return;
     auto& windows = *mServices.windows;
-    if (mMainWindow != platform::no_window) {
-        windows.show_window(mMainWindow, platform::ShowCommand::show_normal);
-        windows.set_foreground(mMainWindow);
+    if (mWindowState.mMainWindow != platform::no_window) {
+        windows.show_window(mWindowState.mMainWindow, platform::ShowCommand::show_normal);
+        windows.set_foreground(mWindowState.mMainWindow);
     }
     const bool timerPeriod = windows.begin_timer_period(1);
     const std::uint32_t t0 = Now();
     mRunning = true;
     mLastInputTime = t0;
-    mLastTimerTick = t0;
+    mTiming.mLastTimerTick = t0;
     StartCursorThread();
     if (mStartLoadingThread)
         StartLoadingThread();
@@ -58,11 +58,11 @@ void TuloAppBase::RunLoop()
     stats += FormatText("Seconds       = %g\r\n", elapsed / 1000.0);
     stats += FormatText("Sleep Count   = %d\r\n", mTiming.mSleepCount);
     stats += FormatText("Update Count  = %d\r\n", mTiming.mUpdateCount);
-    stats += FormatText("Draw Count    = %d\r\n", mDrawCount);
+    stats += FormatText("Draw Count    = %d\r\n", mTiming.mDrawCount);
     stats += FormatText("Draw Time     = %d\r\n", mTiming.mDrawTime);
     stats += FormatText("Screen Blt    = %d\r\n", mTiming.mScreenBltTime);
     if (mTiming.mDrawTime + mTiming.mScreenBltTime > 0)
-        stats += FormatText("Avg FPS       = %d\r\n", mDrawCount * 1000 / (mTiming.mDrawTime + mTiming.mScreenBltTime));
+        stats += FormatText("Avg FPS       = %d\r\n", mTiming.mDrawCount * 1000 / (mTiming.mDrawTime + mTiming.mScreenBltTime));
     OutputDebugText(stats);
 
     if (timerPeriod)
@@ -149,7 +149,7 @@ void TuloAppBase::CheckBrokenVSync(std::uint32_t start)
         return;
     if (start - mTiming.mVSyncCheckTick <= 800) {
         if (++mTiming.mVSyncCheckCount >= 3)
-            mVSyncBroken = true;
+            mTiming.mVSyncBroken = true;
     } else {
         mTiming.mVSyncCheckCount = 0;
     }
@@ -161,17 +161,17 @@ bool TuloAppBase::StepTimed(bool allowSleep)
 {
     if (mShutdownRequested)
         CloseDown();
-    const bool vsyncPacing = !mPlayingDemo && mVSyncUpdates && !mTiming.mDrawSkipped && !mVSyncBroken &&
-                             (!mFramedWindow || (mWaitForVSync && !mSoftVSyncWait));
+    const bool vsyncPacing = !mDemo.mPlayingDemo && mTiming.mVSyncUpdates && !mTiming.mDrawSkipped && !mTiming.mVSyncBroken &&
+                             (!mWindowState.mFramedWindow || (mTiming.mWaitForVSync && !mTiming.mSoftVSyncWait));
     double updateLength = 0.0;
     float updatesPerFrame = 1.0f;
-    if (mVSyncUpdates) {
-        updateLength = 1000.0 / mRefreshRate / mTiming.mUpdateMultiplier;
-        updatesPerFrame = static_cast<float>(1000.0 / (mTiming.mFrameTime * mRefreshRate));
+    if (mTiming.mVSyncUpdates) {
+        updateLength = 1000.0 / mTiming.mRefreshRate / mTiming.mUpdateMultiplier;
+        updatesPerFrame = static_cast<float>(1000.0 / (mTiming.mFrameTime * mTiming.mRefreshRate));
     } else {
         updateLength = mTiming.mFrameTime / mTiming.mUpdateMultiplier;
     }
-    if (mPlayingDemo) {
+    if (mDemo.mPlayingDemo) {
         // Playback runs unpaced up to the jump target, silent; a frame is shown once a second of
         // real time.
         if (mCatchUpDrawTick == 0 && (mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward))
@@ -236,7 +236,7 @@ bool TuloAppBase::StepTimed(bool allowSleep)
             const bool due = vsyncPacing ? (!mTiming.mHadUpdate || mTiming.mPendingTime >= std::trunc(updateLength * 0.75))
                                          : mTiming.mPendingTime >= updateLength;
             if (due) {
-                if (!mPlayingDemo && mTiming.mUpdateMultiplier == 1.0)
+                if (!mDemo.mPlayingDemo && mTiming.mUpdateMultiplier == 1.0)
                     CheckBrokenVSync(start);
                 if (StepFrame())
                     mTiming.mStepState = StepState::finishing_update;
@@ -303,14 +303,14 @@ bool TuloAppBase::StepFrame()
     // The loading work has finished (or never started: no loading thread runs yet). A played
     // demo finishes it where the recording did, and a due record is replayed before updating;
     // once its records have run out, the run steps on by itself.
-    const bool recordsLeft = mPlayingDemo && DemoRecordsLeft();
+    const bool recordsLeft = mDemo.mPlayingDemo && DemoRecordsLeft();
     const bool loadingFinished =
-        mPlayingDemo ? mDemo.mLoadingDone || !recordsLeft : (!mLoadingStarted || mLoadingDone);
+        mDemo.mPlayingDemo ? mDemo.mLoadingDone || !recordsLeft : (!mLoadingStarted || mLoadingDone);
     if (loadingFinished && !mLoaded) {
         mLoaded = true;
         mYieldToLoader = false;
         OnLoadingDone();
-        if (mRecordingDemo) {
+        if (mDemo.mRecordingDemo) {
             BeginDemoRecord();
             mDemo.mBuffer.PutBits(0, 1);
             mDemo.mBuffer.PutBits(kDemoLoadingDone, 5);
@@ -336,7 +336,7 @@ void TuloAppBase::StepOnce()
 
 void TuloAppBase::StepFraction(float fraction)
 {
-    if (mVSyncUpdates && !mWindowState.mMinimized)
+    if (mTiming.mVSyncUpdates && !mWindowState.mMinimized)
         UpdateWidgetsFraction(fraction);
 }
 
@@ -350,7 +350,7 @@ bool TuloAppBase::DrawFrame()
             mDebugOverlay.PaintBox(this, DebugOverlay::kValueBox,
                                    DebugOverlay::MouseText(mWidgetManager->mLastX, mWidgetManager->mLastY));
         }
-        if (mPlayingDemo && mDebugOverlay.DemoTimeDue(Now(), mTiming.mUpdateMultiplier))
+        if (mDemo.mPlayingDemo && mDebugOverlay.DemoTimeDue(Now(), mTiming.mUpdateMultiplier))
             mDebugOverlay.PaintBox(this, DebugOverlay::kTimeBox,
                                    DebugOverlay::DemoTimeText(mDemo.mLength, mTiming.mUpdateCount, mTiming.mFrameTime));
     }
@@ -367,16 +367,16 @@ bool TuloAppBase::DrawFrame()
     const std::uint32_t drawTime = Now() - drawStart;
     const std::uint32_t now = Now();
     // An unchanged screen is still presented once a second.
-    if ((!drew && now - mTiming.mLastPresentTick < 1000 && !mTiming.mForcePresent) || Before(now, mNextDrawTick)) {
+    if ((!drew && now - mTiming.mLastPresentTick < 1000 && !mTiming.mForcePresent) || Before(now, mTiming.mNextDrawTick)) {
         mTiming.mHadUpdate = false;
         mTiming.mDrawSkipped = true;
         return false;
     }
     mTiming.mDrawSkipped = false;
-    ++mDrawCount;
+    ++mTiming.mDrawCount;
     mTiming.mDrawTime += static_cast<std::int32_t>(drawTime);
-    if (mWaitForVSync && mFramedWindow && mSoftVSyncWait && mRefreshRate > 0) {
-        const std::uint32_t period = 1000u / static_cast<std::uint32_t>(mRefreshRate);
+    if (mTiming.mWaitForVSync && mWindowState.mFramedWindow && mTiming.mSoftVSyncWait && mTiming.mRefreshRate > 0) {
+        const std::uint32_t period = 1000u / static_cast<std::uint32_t>(mTiming.mRefreshRate);
         const std::uint32_t since = Now() - mTiming.mLastPresentTick;
         if (since < period)
             mServices.clock->sleep_ms(period - since);
@@ -390,11 +390,11 @@ bool TuloAppBase::DrawFrame()
     mTiming.mScreenBltTime = static_cast<std::int32_t>(after - mTiming.mLastPresentTick);
     if (mLoadingStarted && !mLoadingDone) {
         // While loading, frames are spaced by at least 50 ms.
-        mNextDrawTick += std::max<std::uint32_t>(drawTime, 15) + 35;
-        if (!Before(after, mNextDrawTick))
-            mNextDrawTick = after;
+        mTiming.mNextDrawTick += std::max<std::uint32_t>(drawTime, 15) + 35;
+        if (!Before(after, mTiming.mNextDrawTick))
+            mTiming.mNextDrawTick = after;
     } else {
-        mNextDrawTick = after;
+        mTiming.mNextDrawTick = after;
     }
     mTiming.mHadUpdate = false;
     mTiming.mForcePresent = false;
@@ -408,10 +408,10 @@ void TuloAppBase::DrawPerfOverlay()
     if (!frame || !value)
         return;
     Graphics g(frame);
-    const int x = mWidth - DebugOverlay::kBoxWidth - DebugOverlay::kMargin;
-    const int y = mHeight - value->GetHeight() - DebugOverlay::kMargin;
+    const int x = mWindowState.mWidth - DebugOverlay::kBoxWidth - DebugOverlay::kMargin;
+    const int y = mWindowState.mHeight - value->GetHeight() - DebugOverlay::kMargin;
     g.DrawImage(value, x, y);
-    if (Image* time = mDebugOverlay.BoxImage(DebugOverlay::kTimeBox); time && mPlayingDemo)
+    if (Image* time = mDebugOverlay.BoxImage(DebugOverlay::kTimeBox); time && mDemo.mPlayingDemo)
         g.DrawImage(time, x, y - time->GetHeight() - 5);
 }
 

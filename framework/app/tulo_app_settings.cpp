@@ -31,7 +31,7 @@ bool TuloAppBase::WriteRegValue(const std::string& name, std::uint32_t type, con
 {
     if (mRegistryKey.empty())
         return false;
-    if (mPlayingDemo) {
+    if (mDemo.mPlayingDemo) {
         if (mDemo.mStopped)
             return true;
         TakeDemoResultRecord();
@@ -44,7 +44,7 @@ bool TuloAppBase::WriteRegValue(const std::string& name, std::uint32_t type, con
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         written = registry->write(key, value, type, std::span<const std::uint8_t>(bytes, length));
     }
-    if (mRecordingDemo) {
+    if (mDemo.mRecordingDemo) {
         BeginDemoRecord();
         mDemo.mBuffer.PutBits(0, 1);
         mDemo.mBuffer.PutBits(kDemoRegistryWrite, 5);
@@ -83,7 +83,7 @@ bool TuloAppBase::ReadRegValueUser(const std::string& name, std::uint32_t* type,
 {
     if (mRegistryKey.empty() || !length)
         return false;
-    if (mPlayingDemo)
+    if (mDemo.mPlayingDemo)
         return ReadRegValueFromDemo(type, data, length);
     platform::RegistryStore* registry = Registry();
     const auto [key, valueName] = platform::split_registry_name(name);
@@ -99,7 +99,7 @@ bool TuloAppBase::ReadRegValueUser(const std::string& name, std::uint32_t* type,
         if (fits && size != 0)
             std::memcpy(data, value->data.data(), size);
     }
-    if (mRecordingDemo) {
+    if (mDemo.mRecordingDemo) {
         BeginDemoRecord();
         mDemo.mBuffer.PutBits(0, 1);
         mDemo.mBuffer.PutBits(kDemoRegistryRead, 5);
@@ -179,16 +179,16 @@ void TuloAppBase::LoadSettings()
     if (ReadRegInt("Muted", &v))
         mSoundLevels.mMuteCount = v;
     if (ReadRegInt("ScreenMode", &v))
-        mWindowed = v == 0;
+        mWindowState.mWindowed = v == 0;
     if (ReadRegInt("PreferredX", &v))
-        mPreferredX = v;
+        mWindowState.mPreferredX = v;
     if (ReadRegInt("PreferredY", &v))
-        mPreferredY = v;
+        mWindowState.mPreferredY = v;
     if (ReadRegInt("CustomCursors", &v))
         mCustomCursorsEnabled = v != 0;
     bool flag = false;
     if (ReadRegFlag("WaitForVSync", &flag))
-        mWaitForVSync = flag;
+        mTiming.mWaitForVSync = flag;
     (void)ReadRegInt("InProgress", &v);  // read as before; 1 means the last run did not end in order
     if (!mScreenSaverMode)
         WriteRegInt("InProgress", 1);
@@ -199,12 +199,12 @@ void TuloAppBase::SaveSettings()
     WriteRegInt("MusicVolume", static_cast<std::int32_t>(mSoundLevels.mMusicVolume * 100.0));
     WriteRegInt("SfxVolume", static_cast<std::int32_t>(mSoundLevels.mSfxVolume * 100.0));
     WriteRegInt("Muted", mSoundLevels.mMuteCount - mSoundLevels.mAutoMuteCount >= 1 ? 1 : 0);
-    WriteRegInt("ScreenMode", mWindowed ? 0 : 1);
-    WriteRegInt("PreferredX", mPreferredX);
-    WriteRegInt("PreferredY", mPreferredY);
+    WriteRegInt("ScreenMode", mWindowState.mWindowed ? 0 : 1);
+    WriteRegInt("PreferredX", mWindowState.mPreferredX);
+    WriteRegInt("PreferredY", mWindowState.mPreferredY);
     WriteRegInt("CustomCursors", mCustomCursorsEnabled ? 1 : 0);
     WriteRegInt("InProgress", 0);
-    WriteRegFlag("WaitForVSync", mWaitForVSync);
+    WriteRegFlag("WaitForVSync", mTiming.mWaitForVSync);
 }
 
 }  // namespace Tulo

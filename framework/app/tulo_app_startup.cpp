@@ -88,17 +88,17 @@ void TuloAppBase::Initialise()
 
     mRandomSeed = Now();
     SeedRandom(mRandomSeed);
-    if (mPlayingDemo) {
+    if (mDemo.mPlayingDemo) {
         std::string error;
         if (!LoadDemoFile(&error)) {
-            mPlayingDemo = false;
+            mDemo.mPlayingDemo = false;
             if (error.find(mDemo.mFileName) == std::string::npos)
                 error += "\n" + mDemo.mFileName;  // said with the file it is about
             ShowFatalA(error);
             ExitNow(1);
         }
     }
-    if (mRecordingDemo)
+    if (mDemo.mRecordingDemo)
         kovra::remove_stale_temporary(mDemo.mFileName);  // left by a run stopped while saving it
     // The game's own generator starts from the run's seed too, so a played demo draws the
     // recorded numbers (a fresh tick count here would differ from the recording's).
@@ -106,22 +106,22 @@ void TuloAppBase::Initialise()
 
     auto& windows = *mServices.windows;
     platform::WindowOptions hidden;
-    hidden.title = mWindowTitle;
+    hidden.title = mWindowState.mWindowTitle;
     hidden.client_width = 0;
     hidden.client_height = 0;
     hidden.framed = false;
-    mInvisibleWindow = windows.create_window(hidden);
+    mWindowState.mInvisibleWindow = windows.create_window(hidden);
     OnInitHookB();
 
     // A window that does not fit the desktop starts in full screen.
-    if (mWindowed && !mWindowState.mChangeDesktopMode) {
+    if (mWindowState.mWindowed && !mWindowState.mChangeDesktopMode) {
         const platform::ScreenRect work = windows.work_area();
-        const platform::ScreenRect outer = windows.outer_rect_for_client({0, 0, mWidth, mHeight}, true);
+        const platform::ScreenRect outer = windows.outer_rect_for_client({0, 0, mWindowState.mWidth, mWindowState.mHeight}, true);
         const int fullScreenClientWidth = work.width();
-        const int fullScreenClientHeight = work.height() - (outer.height() - mHeight - (outer.width() - mWidth) / 2);
-        if (mWidth >= fullScreenClientWidth || mHeight >= fullScreenClientHeight) {
-            mWindowed = false;
-            mWindowedImpossible = true;
+        const int fullScreenClientHeight = work.height() - (outer.height() - mWindowState.mHeight - (outer.width() - mWindowState.mWidth) / 2);
+        if (mWindowState.mWidth >= fullScreenClientWidth || mWindowState.mHeight >= fullScreenClientHeight) {
+            mWindowState.mWindowed = false;
+            mWindowState.mWindowedImpossible = true;
         }
     }
     MakeMainWindow();

@@ -46,7 +46,7 @@ void TuloAppBase::OnWebPageOpened(const std::string& url)
 
 void TuloAppBase::CheckWebPage(std::uint32_t now)
 {
-    if (!mOpeningWebPage || now - mLastStallTick <= kQuietBeforeWatch)
+    if (!mOpeningWebPage || now - mTiming.mLastStallTick <= kQuietBeforeWatch)
         return;
     const std::uint32_t since = now - mWebPageTick;
     if (since >= kOpenedAfter && !mWindowState.mActive)

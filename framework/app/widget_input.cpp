@@ -64,7 +64,7 @@ bool TuloAppBase::IsKeyHeld(std::uint32_t key) const
 
 void TuloAppBase::PutClipboardText(const std::u16string& text)
 {
-    if (mPlayingDemo)
+    if (mDemo.mPlayingDemo)
         return;
     (void)mServices.windows->set_clipboard_text(platform::utf16_to_utf8(text));
 }
@@ -72,7 +72,7 @@ void TuloAppBase::PutClipboardText(const std::u16string& text)
 std::u16string TuloAppBase::ReadClipboardText()
 {
     std::string text;
-    if (!mPlayingDemo)
+    if (!mDemo.mPlayingDemo)
         text = mServices.windows->clipboard_text().value_or(std::string());
     SyncDemoText(text);
     return platform::utf8_to_utf16(text);

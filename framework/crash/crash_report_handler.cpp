@@ -105,12 +105,12 @@ void CrashHandler::HandleFault(const CrashFault& fault)
 
     std::string attachment;
     if (app) {
-        if (app->mRecordingDemo) {
+        if (app->Demo().mRecordingDemo) {
             app->BeginDemoRecord();
-            app->mDemo.mBuffer.PutBits(0, 1);
-            app->mDemo.mBuffer.PutBits(kDemoFiller, 5);
+            app->Demo().mBuffer.PutBits(0, 1);
+            app->Demo().mBuffer.PutBits(kDemoFiller, 5);
             app->SaveDemoFile();
-            attachment = app->mDemo.mFileName;
+            attachment = app->Demo().mFileName;
             form.attach = true;
         }
         if (const std::string extra = app->GetCrashAttachmentFile(); !extra.empty()) {
@@ -123,8 +123,8 @@ void CrashHandler::HandleFault(const CrashFault& fault)
         platform::crash_report_progress();
         app->HideAndSilence();
         app->PutClipboardText(platform::ansi_to_utf16(form.report));  // skipped during demo playback
-        app->mRecordingDemo = false;
-        app->mPlayingDemo = false;
+        app->Demo().mRecordingDemo = false;
+        app->Demo().mPlayingDemo = false;
     }
     platform::crash_report_progress();
 

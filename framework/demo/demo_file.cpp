@@ -155,7 +155,7 @@ bool TuloAppBase::LoadDemoFile(std::string* error)
 
 void TuloAppBase::SaveDemoFile()
 {
-    if (!mRecordingDemo)
+    if (!mDemo.mRecordingDemo)
         return;
     std::vector<std::uint8_t> out;
     PutLe32(out, kDemoSignature);

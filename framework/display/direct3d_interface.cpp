@@ -113,7 +113,7 @@ void D3DInterface::SetupViewport()
 
 bool D3DInterface::PreDraw()
 {
-    if (!mDeviceOpen || (mDisplay && mDisplay->mApp->mSizeMinimized))
+    if (!mDeviceOpen || (mDisplay && mDisplay->mApp->Window().mSizeMinimized))
         return false;
     if (!mSceneBegun) {
         if (platform::failed(mDevice->set_render_target(mDrawSurface))) {

@@ -162,7 +162,7 @@ void D3DTester::CheckResult(platform::HResult hr, const char* what)
 
 void D3DTester::RunTest(TuloAppBase& app, platform::DisplayDevice* display, platform::Direct3DDevice* device)
 {
-    if (!app.mPlayingDemo) {
+    if (!app.Demo().mPlayingDemo) {
         mWriteResults = false;
         mRegistry = app.Registry();
         if (!Setup(app, display, device)) {

@@ -159,7 +159,7 @@ void DDInterface::SetVideoOnlyDraw(bool on)
     mVideoOnlyDraw = on;
     if (on && !mBackBuffer) {
         std::shared_ptr<platform::Surface> back;
-        if (platform::failed(CreateSurface({mApp->mWidth, mApp->mHeight, platform::surface_video_memory, 0}, back)))
+        if (platform::failed(CreateSurface({mApp->Window().mWidth, mApp->Window().mHeight, platform::surface_video_memory, 0}, back)))
             mVideoOnlyDraw = false;
         else
             mBackBuffer = std::move(back);
@@ -204,8 +204,8 @@ int DDInterface::Init(platform::WindowHandle window, bool windowed)
     }
     Test3D(window);
 
-    mWidth = mApp->mWidth;
-    mHeight = mApp->mHeight;
+    mWidth = mApp->Window().mWidth;
+    mHeight = mApp->Window().mHeight;
     mAspect.Set(mWidth, mHeight);
     const platform::SurfaceRect desktop = mApp->Services().windows->screen_rect();
     mDesktopWidth = desktop.width();
@@ -216,7 +216,7 @@ int DDInterface::Init(platform::WindowHandle window, bool windowed)
     mDisplayAspect = mAspect;
     mIsAspectCorrected = false;
     mPresentationRect = Rect{0, 0, mWidth, mHeight};
-    mFullscreenBits = mApp->mColorDepth;
+    mFullscreenBits = mApp->Window().mColorDepth;
     mWindowed = windowed;
     mHasOldCursorArea = false;
     DebugPrintW(u"Application requests %4lu x %4lu [%2d:%2d]\n", mWidth, mHeight, mAspect.Numerator(), mAspect.Denominator());
@@ -231,7 +231,7 @@ int DDInterface::Init(platform::WindowHandle window, bool windowed)
     mRefreshRate = hz;
     if (!measured || hz < 60 || hz > 100) {
         mRefreshRate = !measured || hz < 60 ? 60 : 100;
-        mApp->mVSyncBroken = true;
+        mApp->Timing().mVSyncBroken = true;
     }
     mMillisecondsPerFrame = 1000 / mRefreshRate;
 
@@ -261,7 +261,7 @@ int DDInterface::Init(platform::WindowHandle window, bool windowed)
 
 int DDInterface::InitWindowed()
 {
-    const Fraction& hack = mApp->mAspectRatio;
+    const Fraction& hack = mApp->Window().mAspectRatio;
     DebugPrintW(u"Hack aspect is                   [%2d:%2d]\n", hack.Numerator(), hack.Denominator());
     DebugPrintW(u"Window is            %4lu x %4lu [%2d:%2d]\n", mDisplayWidth, mDisplayHeight, mDisplayAspect.Numerator(),
                 mDisplayAspect.Denominator());

@@ -67,14 +67,14 @@ int TuloAppBase::InitDisplay()
         return DDInterface::RESULT_DD_CREATE_FAIL;
     // The display deletes its frame picture first thing, whether or not it starts again.
     DropFrameImageFromWidgets();
-    const int result = mDisplay->Init(mMainWindow, mFramedWindow);
+    const int result = mDisplay->Init(mWindowState.mMainWindow, mWindowState.mFramedWindow);
     RecordDisplayMode();
     if (result == DDInterface::RESULT_OK) {
         const DDInterface& d = *mDisplay;
         mImages.mDisplayPixelFormat = {d.mRedMask, d.mGreenMask, d.mBlueMask, d.mRedBits, d.mGreenBits,
                                d.mBlueBits, d.mRedShift, d.mGreenShift, d.mBlueShift};
-        mGameArea = Rect{(mWidth - mDisplay->mWidth) / 2, (mHeight - mDisplay->mHeight) / 2, mDisplay->mWidth, mDisplay->mHeight};
-        mWidgetManager->SetPointerMapping(mGameArea, mDisplay->mPresentationRect);
+        mWindowState.mGameArea = Rect{(mWindowState.mWidth - mDisplay->mWidth) / 2, (mWindowState.mHeight - mDisplay->mHeight) / 2, mDisplay->mWidth, mDisplay->mHeight};
+        mWidgetManager->SetPointerMapping(mWindowState.mGameArea, mDisplay->mPresentationRect);
         GiveFrameImageToWidgets();
         OnDisplayHookB();
     }
@@ -84,7 +84,7 @@ int TuloAppBase::InitDisplay()
 void TuloAppBase::RecordDisplayMode()
 {
     if (mDisplay)
-        mRefreshRate = mDisplay->mRefreshRate;
+        mTiming.mRefreshRate = mDisplay->mRefreshRate;
     RecordDemoDisplayMode();
 }
 
@@ -126,26 +126,26 @@ void TuloAppBase::SetDisplay3D(bool use3D, bool reinit)
 
 void TuloAppBase::SwitchScreen(bool windowed, bool use3D, bool force)
 {
-    if (mWindowedImpossible)
+    if (mWindowState.mWindowedImpossible)
         windowed = false;
-    if (windowed == mWindowed && !force) {
+    if (windowed == mWindowState.mWindowed && !force) {
         SetDisplay3D(use3D, true);
         return;
     }
     SetDisplay3D(use3D, false);
-    mWindowed = windowed;
+    mWindowState.mWindowed = windowed;
     MakeMainWindow();
-    if (mMainWindow == platform::no_window)
+    if (mWindowState.mMainWindow == platform::no_window)
         return;
-    mServices.windows->show_window(mMainWindow, platform::ShowCommand::show_normal);
-    mServices.windows->set_foreground(mMainWindow);
+    mServices.windows->show_window(mWindowState.mMainWindow, platform::ShowCommand::show_normal);
+    mServices.windows->set_foreground(mWindowState.mMainWindow);
     if (mSoundLevels.mSoundManager)
-        mSoundLevels.mSoundManager->AttachWindow(mMainWindow, mWindowed);
+        mSoundLevels.mSoundManager->AttachWindow(mWindowState.mMainWindow, mWindowState.mWindowed);
 }
 
 void TuloAppBase::ReapplyScreenMode()
 {
-    SwitchScreen(mWindowed, IsDisplay3D(), true);
+    SwitchScreen(mWindowState.mWindowed, IsDisplay3D(), true);
 }
 
 void TuloAppBase::SetDisplayOption(bool videoOnly)
@@ -173,29 +173,29 @@ void TuloAppBase::PresentFrame(const Rect* area)
     gDisplayLost = true;
     auto& windows = *mServices.windows;
     const std::uint32_t now = Now();
-    if (!mWindowState.mActive && (now - gLastRecoveryTick <= kInactiveRecoveryIntervalMs || !mFramedWindow))
+    if (!mWindowState.mActive && (now - gLastRecoveryTick <= kInactiveRecoveryIntervalMs || !mWindowState.mFramedWindow))
         return;
-    if (mWindowState.mMinimized || (mMainWindow != platform::no_window && windows.is_minimized(mMainWindow)))
+    if (mWindowState.mMinimized || (mWindowState.mMainWindow != platform::no_window && windows.is_minimized(mWindowState.mMainWindow)))
         return;
     gLastRecoveryTick = now;
     DropFrameImageFromWidgets();
     const platform::ScreenRect screen = windows.screen_rect();
-    if (mWindowed && (mWidth >= screen.width() || mHeight >= screen.height())) {
+    if (mWindowState.mWindowed && (mWindowState.mWidth >= screen.width() || mWindowState.mHeight >= screen.height())) {
         // The desktop became too small for the window.
         if (mWindowState.mFullScreenFailed) {
             ShowFatalW(GetString("PLEASE_SET_COLOR_DEPTH", u"Please set your desktop color depth to 16 bit."));
             CloseDown();
         } else {
-            mWindowedImpossible = true;
+            mWindowState.mWindowedImpossible = true;
             SwitchScreenWindowed(false);
         }
         return;
     }
     const int result = InitDisplay();
-    if (mWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
+    if (mWindowState.mWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
         if (mWindowState.mActive) {
             SwitchScreenWindowed(false);
-            mWindowedImpossible = true;
+            mWindowState.mWindowedImpossible = true;
         }
         return;
     }
@@ -240,15 +240,15 @@ void TuloAppBase::ApplyCursor()
     if (mClosing || !mWindowState.mMouseInWindow) {
         setSystem(platform::SystemCursor::arrow);
         changed = mDisplay->SetCursorImage(nullptr);
-    } else if (image && (mPlayingDemo || mCustomCursorsEnabled || mCursorKind == kSoftwareCursorAlwaysKind)) {
+    } else if (image && (mDemo.mPlayingDemo || mCustomCursorsEnabled || mCursorKind == kSoftwareCursorAlwaysKind)) {
         changed = mDisplay->SetCursorImage(image);
-        if (mPlayingDemo) {
+        if (mDemo.mPlayingDemo) {
             setSystem(platform::SystemCursor::arrow);
         } else {
             // Over the client area the software cursor stands in, so the system one is hidden
             // there (two cursors at once would show); elsewhere it is "not allowed".
             int x = 0, y = 0;
-            const platform::ScreenRect client = mServices.windows->client_rect_on_screen(mMainWindow);
+            const platform::ScreenRect client = mServices.windows->client_rect_on_screen(mWindowState.mMainWindow);
             const bool overClient = mServices.windows->cursor_position(x, y) && x >= client.left && x < client.right
                                     && y >= client.top && y < client.bottom;
             setSystem(overClient ? platform::SystemCursor::none : platform::SystemCursor::no);

@@ -88,7 +88,7 @@ bool DDInterface::Redraw(const Rect* clip)
             mHasOldCursorArea = true;
         }
     } else {
-        if (mApp->mWaitForVSync && !mApp->mSoftVSyncWait)
+        if (mApp->Timing().mWaitForVSync && !mApp->Timing().mSoftVSyncWait)
             mDevice->wait_for_vertical_blank();
         mCursorDrawnX = mCursorX;
         mCursorDrawnY = mCursorY;
@@ -101,7 +101,7 @@ bool DDInterface::Redraw(const Rect* clip)
 
 void DDInterface::PresentWindowed(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr)
 {
-    if (!mApp->mWaitForVSync || mApp->mSoftVSyncWait) {
+    if (!mApp->Timing().mWaitForVSync || mApp->Timing().mSoftVSyncWait) {
         hr = mPrimarySurface->blt(&dest, mDrawSurface.get(), &src);
         return;
     }
@@ -113,9 +113,9 @@ void DDInterface::PresentWindowed(const platform::SurfaceRect& src, const platfo
 
 bool DDInterface::TearFreeBlt(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr)
 {
-    const int half = mApp->mHeight / 2;
+    const int half = mApp->Window().mHeight / 2;
     const int mid = dest.top + half;
-    const int bottom = dest.top + mApp->mHeight;
+    const int bottom = dest.top + mApp->Window().mHeight;
     const int screenHeight = mApp->Services().windows->screen_rect().height();
     platform::Clock& clock = *mApp->Services().clock;
 

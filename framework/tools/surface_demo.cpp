@@ -36,10 +36,10 @@ bool WriteDemo(const Layout& layout, const std::string& folder)
     device.set_desktop_format(layout.format);
     platform::SoftwareDirect3DDevice device3D;
     Tulo::TuloAppBase app(host.services);
-    app.mWidth = Tulo::kSurfaceDemoWidth;
-    app.mHeight = Tulo::kSurfaceDemoHeight;
-    app.mMainWindow = host.windows.create_window(
-        {.title = u"surface_demo", .client_width = app.mWidth, .client_height = app.mHeight, .visible = true});
+    app.Window().mWidth = Tulo::kSurfaceDemoWidth;
+    app.Window().mHeight = Tulo::kSurfaceDemoHeight;
+    app.Window().mMainWindow = host.windows.create_window(
+        {.title = u"surface_demo", .client_width = app.Window().mWidth, .client_height = app.Window().mHeight, .visible = true});
     app.mDisplay = std::make_unique<Tulo::DDInterface>(&app, &device, &device3D);
     if (app.InitDisplay() != Tulo::DDInterface::RESULT_OK) {
         std::fprintf(stderr, "surface_demo: the display did not start: %s\n", app.mDisplay->mErrorString.c_str());
@@ -64,9 +64,9 @@ public:
     WindowDemo(platform::Services& services, int seconds) : TimedLoopApp(services, seconds)
     {
         mProductName = "KovraSurfaceDemo";
-        mWindowTitle = u"Kovra: surface images";
-        mWidth = Tulo::kSurfaceDemoWidth;
-        mHeight = Tulo::kSurfaceDemoHeight;
+        Window().mWindowTitle = u"Kovra: surface images";
+        Window().mWidth = Tulo::kSurfaceDemoWidth;
+        Window().mHeight = Tulo::kSurfaceDemoHeight;
     }
 
 protected:

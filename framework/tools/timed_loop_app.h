@@ -19,7 +19,7 @@ public:
     void StepOnce() override
     {
         TuloAppBase::StepOnce();
-        if (mSeconds > 0 && mTiming.mUpdateCount >= mSeconds * 1000 / mTiming.mFrameTime)
+        if (mSeconds > 0 && Timing().mUpdateCount >= mSeconds * 1000 / Timing().mFrameTime)
             CloseDown();
     }
     bool PumpStep(bool* updated) override

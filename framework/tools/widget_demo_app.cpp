@@ -160,9 +160,9 @@ WidgetDemoApp::WidgetDemoApp(platform::Services& services, platform::DisplayServ
     mWorkingFolder.clear();
     mProductName = "KovraWidgetDemo";
     mSingleInstance = false;  // scripted runs may overlap
-    mWindowTitle = u"Kovra: widgets";
-    mWidth = kWidth;
-    mHeight = kHeight;
+    Window().mWindowTitle = u"Kovra: widgets";
+    Window().mWidth = kWidth;
+    Window().mHeight = kHeight;
     mCanvas.SetSize(kWidth, kHeight);
     mCanvas.ClearToTransparent();
 }
@@ -262,7 +262,7 @@ void WidgetDemoApp::Script(platform::HeadlessWindowSystem& windows, const Widget
     const std::uint32_t start = Now();
     // The input is the main window's (the first window is the hidden message window).
     for (auto [at, message] : script.messages) {
-        message.window = mMainWindow;
+        message.window = Window().mMainWindow;
         windows.script(message, start + at);
     }
     if (script.shotAt)
@@ -347,7 +347,7 @@ bool WidgetDemoApp::DrawDirtyWidgets()
     if (mEndAt && mInSystemPopup && !mEndPosted && static_cast<std::int32_t>(Now() - *mEndAt) >= 0) {
         mEndPosted = true;
         Note("script ended with a box open");
-        mServices.windows->post_message({mMainWindow, platform::wm_close, 0, 0});
+        mServices.windows->post_message({Window().mMainWindow, platform::wm_close, 0, 0});
     }
     return drew;
 }

@@ -15,7 +15,7 @@ FlashWidget::~FlashWidget() = default;
 bool FlashWidget::ApplicationInForeground()
 {
     const TuloAppBase* app = gTuloAppBase;
-    return !app || (app->mWindowState.mActive && !app->mWindowState.mMinimized);
+    return !app || (app->Window().mActive && !app->Window().mMinimized);
 }
 
 bool FlashWidget::PlayMovie(const std::string& path)

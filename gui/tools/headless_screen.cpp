@@ -28,9 +28,9 @@ HeadlessScreen::HeadlessScreen(bool software) : m_impl(std::make_unique<Impl>())
 {
     Tulo::InitRasterizerTable();  // the software roads' triangles, as the game fills it at start-up
     Tulo::TuloAppBase& app = m_impl->app;
-    app.mWidth = width;
-    app.mHeight = height;
-    app.mMainWindow = m_impl->host.windows.create_window(
+    app.Window().mWidth = width;
+    app.Window().mHeight = height;
+    app.Window().mMainWindow = m_impl->host.windows.create_window(
         {.title = u"scene", .client_width = width, .client_height = height, .visible = true});
     app.mDisplay = std::make_unique<Tulo::DDInterface>(&app, &m_impl->device, &m_impl->device3d);
     app.mDisplay->mIs3D = !software;

@@ -84,7 +84,7 @@ void EmptyScreen::capture_screen_below(corvel::BasicScreen& top)
     if (frame) {
         Tulo::Graphics g(frame);
         top.control().draw_at(&g, 0, 0);
-        size = {app->mWidth, app->mHeight};
+        size = {app->Window().mWidth, app->Window().mHeight};
     }
     m_color_image = overlay_image(size.width(), size.height());
     if (frame)

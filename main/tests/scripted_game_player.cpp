@@ -246,9 +246,9 @@ void ScriptedGamePlayer::click(int x, int y)
 {
     const std::uint32_t now = m_host.clock.now_ms();
     const std::intptr_t at = platform::make_lparam(x, y);
-    m_host.windows.script({mMainWindow, platform::wm_mousemove, 0, at}, now + 1);
-    m_host.windows.script({mMainWindow, platform::wm_lbuttondown, platform::mk_lbutton, at}, now + 30);
-    m_host.windows.script({mMainWindow, platform::wm_lbuttonup, 0, at}, now + 60);
+    m_host.windows.script({Window().mMainWindow, platform::wm_mousemove, 0, at}, now + 1);
+    m_host.windows.script({Window().mMainWindow, platform::wm_lbuttondown, platform::mk_lbutton, at}, now + 30);
+    m_host.windows.script({Window().mMainWindow, platform::wm_lbuttonup, 0, at}, now + 60);
     m_next_step = step_count() + kScriptedStepsBetweenInputs;
 }
 
@@ -256,9 +256,9 @@ void ScriptedGamePlayer::right_click(int x, int y)
 {
     const std::uint32_t now = m_host.clock.now_ms();
     const std::intptr_t at = platform::make_lparam(x, y);
-    m_host.windows.script({mMainWindow, platform::wm_mousemove, 0, at}, now + 1);
-    m_host.windows.script({mMainWindow, platform::wm_rbuttondown, platform::mk_rbutton, at}, now + 30);
-    m_host.windows.script({mMainWindow, platform::wm_rbuttonup, 0, at}, now + 60);
+    m_host.windows.script({Window().mMainWindow, platform::wm_mousemove, 0, at}, now + 1);
+    m_host.windows.script({Window().mMainWindow, platform::wm_rbuttondown, platform::mk_rbutton, at}, now + 30);
+    m_host.windows.script({Window().mMainWindow, platform::wm_rbuttonup, 0, at}, now + 60);
     m_next_step = step_count() + kScriptedStepsBetweenInputs;
 }
 
@@ -284,8 +284,8 @@ void ScriptedGamePlayer::click_control(const corvel::Control& control)
 void ScriptedGamePlayer::key(std::uint32_t code)
 {
     const std::uint32_t now = m_host.clock.now_ms();
-    m_host.windows.script({mMainWindow, platform::wm_keydown, code, 0}, now + 1);
-    m_host.windows.script({mMainWindow, platform::wm_keyup, code, 0}, now + 30);
+    m_host.windows.script({Window().mMainWindow, platform::wm_keydown, code, 0}, now + 1);
+    m_host.windows.script({Window().mMainWindow, platform::wm_keyup, code, 0}, now + 30);
     m_next_step = step_count() + kScriptedStepsBetweenInputs;
 }
 
@@ -293,7 +293,7 @@ void ScriptedGamePlayer::type(const std::string& text)
 {
     std::uint32_t at = m_host.clock.now_ms();
     for (const char c : text)
-        m_host.windows.script({mMainWindow, platform::wm_char, static_cast<std::uintptr_t>(static_cast<unsigned char>(c)), 0},
+        m_host.windows.script({Window().mMainWindow, platform::wm_char, static_cast<std::uintptr_t>(static_cast<unsigned char>(c)), 0},
                               at += 30);
     m_next_step = step_count() + kScriptedStepsBetweenInputs;
 }

@@ -32,11 +32,11 @@ TEST_F(SettingsFixture, SettingsRoundTripThroughTheFile)
         app.SoundLevels().mMusicVolume = 0.857;
         app.SoundLevels().mSfxVolume = 0.3;
         app.SoundLevels().mMuteCount = 1;
-        app.mWindowed = false;
-        app.mPreferredX = -20;
-        app.mPreferredY = 300;
+        app.Window().mWindowed = false;
+        app.Window().mPreferredX = -20;
+        app.Window().mPreferredY = 300;
         app.mCustomCursorsEnabled = false;
-        app.mWaitForVSync = true;
+        app.Timing().mWaitForVSync = true;
         app.SaveSettings();
     }
     EXPECT_TRUE(std::filesystem::exists(home / "Kovra/Test/settings.reg"));
@@ -46,11 +46,11 @@ TEST_F(SettingsFixture, SettingsRoundTripThroughTheFile)
     EXPECT_DOUBLE_EQ(app.SoundLevels().mMusicVolume, 0.85);  // stored as whole percent
     EXPECT_DOUBLE_EQ(app.SoundLevels().mSfxVolume, 0.3);
     EXPECT_EQ(app.SoundLevels().mMuteCount, 1);
-    EXPECT_FALSE(app.mWindowed);
-    EXPECT_EQ(app.mPreferredX, -20);
-    EXPECT_EQ(app.mPreferredY, 300);
+    EXPECT_FALSE(app.Window().mWindowed);
+    EXPECT_EQ(app.Window().mPreferredX, -20);
+    EXPECT_EQ(app.Window().mPreferredY, 300);
     EXPECT_FALSE(app.mCustomCursorsEnabled);
-    EXPECT_TRUE(app.mWaitForVSync);
+    EXPECT_TRUE(app.Timing().mWaitForVSync);
 }
 
 TEST_F(SettingsFixture, InProgressMarksARunThatDidNotEndInOrder)
@@ -71,10 +71,10 @@ TEST_F(SettingsFixture, MissingValuesLeaveTheDefaults)
     TestApp app(headless);
     app.mRegistryKey = "Kovra\\Empty";
     app.LoadSettings();
-    EXPECT_EQ(app.mPreferredX, -1);
-    EXPECT_EQ(app.mPreferredY, -1);
+    EXPECT_EQ(app.Window().mPreferredX, -1);
+    EXPECT_EQ(app.Window().mPreferredY, -1);
     EXPECT_DOUBLE_EQ(app.SoundLevels().mMusicVolume, 0.85);
-    EXPECT_TRUE(app.mWindowed);
+    EXPECT_TRUE(app.Window().mWindowed);
 }
 
 TEST_F(SettingsFixture, OnlyAutomaticMutingIsNotSavedAsMuted)

@@ -69,14 +69,14 @@ TEST(IdlePause, TheApplicationNeitherUpdatesNorDrawsWhileIdle)
     app.mLastInputTime = 0;
     EXPECT_FALSE(app.DrawFrame());
     EXPECT_FALSE(app.StepFrame());
-    const int updates = app.mTiming.mUpdateCount;
+    const int updates = app.Timing().mUpdateCount;
     app.mLastInputTime = app.Now();  // the user is back
     headless.clock.advance(1001);
     EXPECT_TRUE(app.DrawFrame());
     EXPECT_TRUE(app.StepFrame());
-    EXPECT_EQ(app.mTiming.mUpdateCount, updates + 1);
+    EXPECT_EQ(app.Timing().mUpdateCount, updates + 1);
 
-    app.mWindowed = false;  // full screen: never paused
+    app.Window().mWindowed = false;  // full screen: never paused
     app.mLastInputTime = 0;
     headless.clock.advance(100000);
     EXPECT_TRUE(app.StepFrame());

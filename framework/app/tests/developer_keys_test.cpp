@@ -49,8 +49,8 @@ TEST(DeveloperKeys, OverlayStepAndSpeedKeys)
         EXPECT_EQ(app.HandleDebugKey(s.key), s.usedUp);
         EXPECT_EQ(app.mShowPerfOverlay, s.overlay);
         EXPECT_EQ(app.mPerfOverlayKind, s.kind);
-        EXPECT_EQ(app.mTiming.mSingleStepState, s.singleStep);
-        EXPECT_EQ(app.mTiming.mUpdateMultiplier, s.multiplier);
+        EXPECT_EQ(app.Timing().mSingleStepState, s.singleStep);
+        EXPECT_EQ(app.Timing().mUpdateMultiplier, s.multiplier);
     }
 }
 

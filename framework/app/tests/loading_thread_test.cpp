@@ -121,11 +121,11 @@ TEST(CursorThread, AWindowDestroyedUnderItIsNotFollowed)
     platform::HeadlessServices headless;
     CursorApp app(headless);
     app.MakeMainWindow();
-    const platform::WindowHandle window = app.mMainWindow;
+    const platform::WindowHandle window = app.Window().mMainWindow;
     const platform::ScreenRect client = headless.windows.client_rect_on_screen(window);
     ASSERT_NE(client, platform::ScreenRect{});
     headless.windows.set_cursor(client.left + 5, client.top + 7);
-    app.mNextDrawTick = 1000000;  // ahead of the clock: every move is drawn at once
+    app.Timing().mNextDrawTick = 1000000;  // ahead of the clock: every move is drawn at once
     app.StartCursorThread();
     WaitForMoves(app, 1);
     ASSERT_EQ(app.Positions(), (std::vector<std::pair<int, int>>{{5, 7}}));
@@ -133,10 +133,10 @@ TEST(CursorThread, AWindowDestroyedUnderItIsNotFollowed)
     // The moment the cursor thread has read the handle and the main thread destroys the window:
     // the window is gone and its rectangle with it; the screen position is no client position.
     headless.windows.destroy_window(window);
-    app.mMainWindow = window;
+    app.Window().mMainWindow = window;
     headless.windows.set_cursor(client.left + 9, client.top + 9);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    app.mMainWindow = platform::no_window;
+    app.Window().mMainWindow = platform::no_window;
     app.CloseDown();
     EXPECT_EQ(app.Positions(), (std::vector<std::pair<int, int>>{{5, 7}}));
 }
@@ -149,25 +149,25 @@ TEST(CursorThread, FollowsTheMouseWhileTheMainThreadRemakesTheWindow)
     platform::HeadlessServices headless;
     CursorApp app(headless);
     app.MakeMainWindow();
-    const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.mMainWindow);
+    const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.Window().mMainWindow);
     headless.windows.set_cursor(client.left + 5, client.top + 7);
-    app.mDemoMouseX = 5;
-    app.mDemoMouseY = 7;
-    app.mNextDrawTick = 1000000;
+    app.Demo().mDemoMouseX = 5;
+    app.Demo().mDemoMouseY = 7;
+    app.Timing().mNextDrawTick = 1000000;
     app.StartCursorThread();
     for (int round = 0; round < 60; ++round) {
         const int x = 5 + round % 2;
         headless.windows.set_cursor(client.left + x, client.top + 7);
-        app.mDemoMouseX = x;
-        app.mDemoMouseY = 7;
-        app.mPlayingDemo = round % 3 == 0;
-        app.mRefreshRate = round % 4 == 0 ? 0 : 60;
+        app.Demo().mDemoMouseX = x;
+        app.Demo().mDemoMouseY = 7;
+        app.Demo().mPlayingDemo = round % 3 == 0;
+        app.Timing().mRefreshRate = round % 4 == 0 ? 0 : 60;
         app.MakeMainWindow();
-        ASSERT_EQ(headless.windows.client_rect_on_screen(app.mMainWindow), client);
+        ASSERT_EQ(headless.windows.client_rect_on_screen(app.Window().mMainWindow), client);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     // A last move the cursor thread must see, however little it ran meanwhile.
-    app.mPlayingDemo = false;
+    app.Demo().mPlayingDemo = false;
     headless.windows.set_cursor(client.left + 8, client.top + 7);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (app.lastX != 8 && std::chrono::steady_clock::now() < end)
@@ -194,8 +194,8 @@ TEST(CursorThread, StoresThePositionForTheMainLoopToShow)
     const std::vector<std::uint32_t> red(64, 0xFFFF0000);
     cursor.AssignBits(red.data(), 8, 8, true);
     Tulo::testing::TestApp app(headless);
-    app.mWidth = 160;
-    app.mHeight = 120;
+    app.Window().mWidth = 160;
+    app.Window().mHeight = 120;
     app.mDisplayServices = displayServices.get();
     app.MakeMainWindow();
     Tulo::DDInterface& display = *app.mDisplay;
@@ -205,9 +205,9 @@ TEST(CursorThread, StoresThePositionForTheMainLoopToShow)
     ASSERT_TRUE(shows(2, 2));
     ASSERT_FALSE(shows(50, 40));
 
-    const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.mMainWindow);
+    const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.Window().mMainWindow);
     headless.windows.set_cursor(client.left + 50, client.top + 40);
-    app.mNextDrawTick = 1000000;  // ahead of the clock: the move is wanted at once
+    app.Timing().mNextDrawTick = 1000000;  // ahead of the clock: the move is wanted at once
     app.StartCursorThread();
     const auto stored = [&] {
         const std::lock_guard lock(display.mCritSect);
@@ -229,9 +229,9 @@ TEST(CursorThread, FollowsThePlayedMouseAndEndsWithTheApplication)
 {
     platform::HeadlessServices headless;
     auto app = std::make_unique<CursorApp>(headless);
-    app->mPlayingDemo = true;
-    app->mDemoMouseX = 40;
-    app->mNextDrawTick = 1000;  // ahead of the clock: the cursor moves at once
+    app->Demo().mPlayingDemo = true;
+    app->Demo().mDemoMouseX = 40;
+    app->Timing().mNextDrawTick = 1000;  // ahead of the clock: the cursor moves at once
     app->StartCursorThread();
     app->StartCursorThread();  // once only
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);

@@ -36,7 +36,7 @@ struct BoxRun {
         app.TakeOverMessageBoxes();
         app.Initialise();
         // The window has the player's focus, as a window on the desktop would.
-        host.windows.script({app.mMainWindow, platform::wm_activateapp, 1, 0}, host.clock.now_ms());
+        host.windows.script({app.Window().mMainWindow, platform::wm_activateapp, 1, 0}, host.clock.now_ms());
         for (int pass = 0; pass < 5; ++pass)
             (void)app.PumpStep(nullptr);
     }
@@ -45,9 +45,9 @@ struct BoxRun {
     void click_at(int x, int y, std::uint32_t at)
     {
         const auto point = static_cast<std::intptr_t>((y << 16) | x);
-        host.windows.script({app.mMainWindow, platform::wm_mousemove, 0, point}, at);
-        host.windows.script({app.mMainWindow, platform::wm_lbuttondown, 1, point}, at);
-        host.windows.script({app.mMainWindow, platform::wm_lbuttonup, 0, point}, at + 50);
+        host.windows.script({app.Window().mMainWindow, platform::wm_mousemove, 0, point}, at);
+        host.windows.script({app.Window().mMainWindow, platform::wm_lbuttondown, 1, point}, at);
+        host.windows.script({app.Window().mMainWindow, platform::wm_lbuttonup, 0, point}, at + 50);
     }
 };
 
@@ -73,7 +73,7 @@ TEST(MessageBoxes, TheLayersBoxReachesThePlayerOrTakesItsDefaultWhereNobodyAnswe
         BoxRun run;
         run.app.mRunning = c.situation != Situation::before_the_loop;  // as while the loop runs
         run.app.mUnattended = c.situation == Situation::unattended;
-        run.app.mPlayingDemo = c.situation == Situation::demo_plays;
+        run.app.Demo().mPlayingDemo = c.situation == Situation::demo_plays;
         const std::uint32_t start = run.host.clock.now_ms();
         // The first click misses the buttons, the second presses "YES".
         run.click_at(5, 5, start + 300);
@@ -87,7 +87,7 @@ TEST(MessageBoxes, TheLayersBoxReachesThePlayerOrTakesItsDefaultWhereNobodyAnswe
         EXPECT_EQ(said_unanswered, c.situation == Situation::unattended || c.situation == Situation::demo_plays)
             << run.output;
         run.app.mRunning = false;
-        run.app.mPlayingDemo = false;
+        run.app.Demo().mPlayingDemo = false;
     }
 }
 

@@ -37,16 +37,16 @@ TEST_F(StartupFixture, MakesTheWindowsAndReadsTheSettings)
 {
     StartApp app(headless);
     app.mRegistryKey = "Kovra\\Start";
-    app.mWindowTitle = u"Kovra";
+    app.Window().mWindowTitle = u"Kovra";
     app.Initialise();
     EXPECT_TRUE(app.mInitialised);
     EXPECT_TRUE(app.mSettingsRead);
-    EXPECT_NE(app.mInvisibleWindow, platform::no_window);
-    ASSERT_NE(app.mMainWindow, platform::no_window);
-    EXPECT_EQ(headless.windows.title(app.mMainWindow), u"Kovra");
+    EXPECT_NE(app.Window().mInvisibleWindow, platform::no_window);
+    ASSERT_NE(app.Window().mMainWindow, platform::no_window);
+    EXPECT_EQ(headless.windows.title(app.Window().mMainWindow), u"Kovra");
     EXPECT_EQ(app.second_instance, 0);
     // The relative demo file name now lies in the product's data folder.
-    EXPECT_EQ(app.mDemo.mFileName, (home / "data").string() + "/" + app.mCompanyName + "/KovraStartTest/tuloapp.dmo");
+    EXPECT_EQ(app.Demo().mFileName, (home / "data").string() + "/" + app.mCompanyName + "/KovraStartTest/tuloapp.dmo");
 }
 
 TEST_F(StartupFixture, PackLayerLivesAsLongAsTheApplication)
@@ -88,12 +88,12 @@ TEST_F(StartupFixture, AWindowThatDoesNotFitStartsInFullScreen)
         SCOPED_TRACE(testing::Message() << c.width << 'x' << c.height);
         StartApp app(headless);
         app.mProductName = "KovraFit" + std::to_string(c.width) + "x" + std::to_string(c.height);
-        app.mWidth = c.width;
-        app.mHeight = c.height;
+        app.Window().mWidth = c.width;
+        app.Window().mHeight = c.height;
         app.Initialise();
-        EXPECT_EQ(app.mWindowed, c.windowed);
-        EXPECT_EQ(app.mWindowedImpossible, !c.windowed);
-        EXPECT_EQ(app.mFramedWindow, c.windowed);
+        EXPECT_EQ(app.Window().mWindowed, c.windowed);
+        EXPECT_EQ(app.Window().mWindowedImpossible, !c.windowed);
+        EXPECT_EQ(app.Window().mFramedWindow, c.windowed);
     }
 }
 

@@ -34,8 +34,8 @@ TEST(WindowScreenshot, TheScreenshotKeySavesWhatTheWindowShows)
     {
         Tulo::TuloAppBase app(*services);
         app.mRegistryKey = "Kovra\\WindowScreenshot";
-        app.mWidth = 64;
-        app.mHeight = 48;
+        app.Window().mWidth = 64;
+        app.Window().mHeight = 48;
         app.mDisplayServices = displayServices.get();
         app.MakeMainWindow();
         ASSERT_NE(app.mDisplay, nullptr);
@@ -55,7 +55,7 @@ TEST(WindowScreenshot, TheScreenshotKeySavesWhatTheWindowShows)
                     {platform::vk_menu, false},   {platform::vk_control, false}, {0x7A, true}, {0x7A, false}};
         // One key at a time, as a hand presses them: each is handled before the next arrives.
         for (const auto& k : keys) {
-            services->windows->post_message({app.mMainWindow, k.down ? platform::wm_keydown : platform::wm_keyup, k.key, 0});
+            services->windows->post_message({app.Window().mMainWindow, k.down ? platform::wm_keydown : platform::wm_keyup, k.key, 0});
             for (int step = 0; step < 20 && (step == 0 || !app.mDeferredInput.empty()); ++step)
                 ASSERT_TRUE(app.ProcessStep());
         }

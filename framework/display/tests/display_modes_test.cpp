@@ -27,8 +27,8 @@ struct DisplayModes : ::testing::Test {
 
     explicit DisplayModes(bool widgetsDrawToDisplay = false)
     {
-        app.mWidth = 160;
-        app.mHeight = 120;
+        app.Window().mWidth = 160;
+        app.Window().mHeight = 120;
         app.mDisplayServices = displayServices.get();
         app.mWidgetsDrawToDisplay = widgetsDrawToDisplay;
         app.MakeMainWindow();
@@ -42,32 +42,32 @@ TEST_F(DisplayModes, MainWindowStartsTheDisplay)
 {
     ASSERT_TRUE(app.mDisplay);
     EXPECT_TRUE(app.mDisplay->mInitialized);
-    EXPECT_EQ(app.mGameArea, (Tulo::Rect{0, 0, 160, 120}));
-    EXPECT_EQ(app.mRefreshRate, 60);
+    EXPECT_EQ(app.Window().mGameArea, (Tulo::Rect{0, 0, 160, 120}));
+    EXPECT_EQ(app.Timing().mRefreshRate, 60);
     EXPECT_TRUE(Present());
     EXPECT_EQ(Device().last_frame().width, 160);
 }
 
 TEST_F(DisplayModes, SwitchingModes)
 {
-    const platform::WindowHandle window = app.mMainWindow;
+    const platform::WindowHandle window = app.Window().mMainWindow;
     const int inits = app.mDisplay->mInitCount;
     app.SwitchScreen(true, true, false);  // same mode: only the 3D choice is applied
-    EXPECT_EQ(app.mMainWindow, window);
+    EXPECT_EQ(app.Window().mMainWindow, window);
     EXPECT_TRUE(app.IsDisplay3D());
     EXPECT_TRUE(app.m3DChanged);
     EXPECT_EQ(app.mDisplay->mInitCount, inits + 1);
 
     app.ReapplyScreenMode();  // forced: the window is made again
-    EXPECT_NE(app.mMainWindow, window);
+    EXPECT_NE(app.Window().mMainWindow, window);
     EXPECT_TRUE(app.IsDisplay3D());
 
     app.SwitchScreenWindowed(false);
-    EXPECT_FALSE(app.mWindowed);
+    EXPECT_FALSE(app.Window().mWindowed);
     EXPECT_FALSE(app.mDisplay->mWindowed);
-    app.mWindowedImpossible = true;
+    app.Window().mWindowedImpossible = true;
     app.SwitchScreenWindowed(true);
-    EXPECT_FALSE(app.mWindowed);
+    EXPECT_FALSE(app.Window().mWindowed);
 }
 
 TEST_F(DisplayModes, ThreeDThatCannotStartFallsBackTo2D)
@@ -83,14 +83,14 @@ TEST_F(DisplayModes, ThreeDThatCannotStartFallsBackTo2D)
 
 TEST_F(DisplayModes, LostDisplayRecoversOnlyWhenNotMinimised)
 {
-    app.mWindowState.mActive = true;
+    app.Window().mActive = true;
     app.mDisplay->mPrimarySurface->set_lost(true);
-    app.mWindowState.mMinimized = true;
+    app.Window().mMinimized = true;
     const int inits = app.mDisplay->mInitCount;
     EXPECT_FALSE(Present());
     EXPECT_EQ(app.mDisplay->mInitCount, inits);  // no attempt while minimised
 
-    app.mWindowState.mMinimized = false;
+    app.Window().mMinimized = false;
     EXPECT_FALSE(Present());
     EXPECT_EQ(app.mDisplay->mInitCount, inits + 1);  // rebuilt
     EXPECT_TRUE(Present());
@@ -99,7 +99,7 @@ TEST_F(DisplayModes, LostDisplayRecoversOnlyWhenNotMinimised)
 
 TEST_F(DisplayModes, InactiveRecoveryAtMostOnceASecond)
 {
-    app.mWindowState.mActive = false;
+    app.Window().mActive = false;
     host.clock.advance(5000);
     const int inits = app.mDisplay->mInitCount;
     app.mDisplay->mPrimarySurface->set_lost(true);
@@ -116,12 +116,12 @@ TEST_F(DisplayModes, InactiveRecoveryAtMostOnceASecond)
 
 TEST_F(DisplayModes, DesktopTooSmallForTheWindowGoesFullScreen)
 {
-    app.mWindowState.mActive = true;
+    app.Window().mActive = true;
     host.windows.set_screen({0, 0, 160, 200});
     app.mDisplay->mPrimarySurface->set_lost(true);
     EXPECT_FALSE(Present());
-    EXPECT_TRUE(app.mWindowedImpossible);
-    EXPECT_FALSE(app.mWindowed);
+    EXPECT_TRUE(app.Window().mWindowedImpossible);
+    EXPECT_FALSE(app.Window().mWindowed);
     EXPECT_TRUE(app.mDisplay->mInitialized);
     EXPECT_TRUE(Present());
 }
@@ -141,7 +141,7 @@ public:
 struct DrawnDisplayModes : DisplayModes {
     DrawnDisplayModes() : DisplayModes(true)
     {
-        widget.SetBounds(0, 0, app.mWidth, app.mHeight);
+        widget.SetBounds(0, 0, app.Window().mWidth, app.Window().mHeight);
         app.mWidgetManager->InsertChild(&widget);
     }
     ~DrawnDisplayModes() override { app.mWidgetManager->DetachChild(&widget); }
@@ -175,7 +175,7 @@ TEST_F(DrawnDisplayModes, EveryRebuildOfTheDisplayIsDrawnAgainInFull)
         {"system-memory drawing", [&] { app.SetDisplayOption(false); }, false},
         {"lost display recovered",
          [&] {
-             app.mWindowState.mActive = true;
+             app.Window().mActive = true;
              app.mDisplay->mPrimarySurface->set_lost(true);
              EXPECT_FALSE(Present());
          },
@@ -211,11 +211,11 @@ TEST_F(DisplayModes, CursorKindsPickSystemOrSoftwareCursors)
     app.mCursorImages[12] = &arrowImage;
     app.mCursorImages[3] = &arrowImage;
 
-    app.mWindowState.mMouseInWindow = false;
+    app.Window().mMouseInWindow = false;
     app.SetCursorKind(1);
     EXPECT_EQ(Cursor(), SystemCursor::arrow);  // not over the window
 
-    app.mWindowState.mMouseInWindow = true;
+    app.Window().mMouseInWindow = true;
     struct Case {
         int kind;
         bool custom;
@@ -229,17 +229,17 @@ TEST_F(DisplayModes, CursorKindsPickSystemOrSoftwareCursors)
     };
     for (const auto& c : cases) {
         app.mCustomCursorsEnabled = c.custom;
-        app.mTiming.mForcePresent = false;
+        app.Timing().mForcePresent = false;
         const bool hadSoftware = app.mDisplay->mCursorImage != nullptr;
         app.SetCursorKind(c.kind);
         EXPECT_EQ(Cursor(), c.system) << c.kind;
         EXPECT_EQ(app.mDisplay->mCursorImage != nullptr, c.software) << c.kind;
-        EXPECT_EQ(app.mTiming.mForcePresent, hadSoftware != c.software) << c.kind;
+        EXPECT_EQ(app.Timing().mForcePresent, hadSoftware != c.software) << c.kind;
     }
     EXPECT_TRUE(displayServices->cursors->is_defined(SystemCursor::hand));
 
     // Over the client area the software cursor stands in alone.
-    const auto client = host.windows.client_rect_on_screen(app.mMainWindow);
+    const auto client = host.windows.client_rect_on_screen(app.Window().mMainWindow);
     host.windows.set_cursor(client.left + 5, client.top + 5);
     app.SetCursorKind(12);
     EXPECT_EQ(Cursor(), SystemCursor::none);

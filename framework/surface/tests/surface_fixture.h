@@ -37,12 +37,12 @@ class SurfaceDisplay {
 public:
     explicit SurfaceDisplay(platform::PixelFormat format, int width = 64, int height = 48)
     {
-        app.mWidth = width;
-        app.mHeight = height;
+        app.Window().mWidth = width;
+        app.Window().mHeight = height;
         device.set_desktop_format(format);
-        app.mMainWindow = host.windows.create_window(
+        app.Window().mMainWindow = host.windows.create_window(
             {.title = u"surface", .x = 10, .y = 10, .client_width = width, .client_height = height, .visible = true});
-        window = app.mMainWindow;
+        window = app.Window().mMainWindow;
         const int result = app.InitDisplay();
         EXPECT_EQ(result, DDInterface::RESULT_OK) << display.mErrorString;
     }
