@@ -1,7 +1,7 @@
 // Program entry: the game in an SDL2 window, or headless for a number of clock steps.
 //   kovra [--headless] [--frames N] [--shot out.png] [--shot-at STEP out.png] [--script FILE]
 //         [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE] [--level NAME [--mode N]]
-//         [--minigame NAME] [--watchdog SECONDS] [--audio out.wav]
+//         [--minigame NAME] [--watchdog SECONDS] [--audio out.wav] [--lang LANGUAGE]
 // --script replays input, headless on the virtual clock, in a window on the real one (counted from
 // the program's first look for input). --watchdog ends a run whose loop draws no frame for that
 // many seconds, with a report and the loop's call stack in the log.
@@ -11,6 +11,8 @@
 // "mini_games.xml") or an id that a level action of the campaign runs.
 // --audio writes what the sound output mixed during a headless run as a wave file (44100 Hz,
 // stereo, 16-bit; the first 95 seconds).
+// --lang plays in another language of the data ("en", "ru": its texts, skin and layout properties)
+// than the one "language_id.xml" names.
 // The game runs in its data folder's parent, which the start-up files are named from.
 
 #include "main/frame_watchdog.h"
@@ -51,7 +53,7 @@ int usage()
 {
     std::fputs("usage: kovra [--headless] [--frames N] [--shot out.png] [--shot-at STEP out.png] [--script FILE]\n"
                "             [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE] [--level NAME [--mode N]]\n"
-               "             [--minigame NAME] [--watchdog SECONDS] [--audio out.wav]\n",
+               "             [--minigame NAME] [--watchdog SECONDS] [--audio out.wav] [--lang LANGUAGE]\n",
                stderr);
     return 2;
 }
@@ -134,7 +136,14 @@ int run(int argc, char** argv)
             options.app.mini_game = argv[++i];
         else if (a == "--audio" && has_value)
             options.audio = argv[++i];
-        else if (a == "--watchdog" && has_value) {
+        else if (a == "--lang" && has_value) {
+            // A language names its files: lower-case letters only.
+            const std::string language = argv[++i];
+            if (language.empty() || language.size() > 8 ||
+                !std::all_of(language.begin(), language.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+                return usage();
+            options.app.language = language;
+        } else if (a == "--watchdog" && has_value) {
             char* end = nullptr;
             const unsigned long seconds = std::strtoul(argv[++i], &end, 10);
             if (*end != '\0' || seconds == 0 || seconds > 3600)

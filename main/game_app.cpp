@@ -2,6 +2,7 @@
 
 #include "main/first_screens.h"
 #include "main/level_start.h"
+#include "main/screen_kinds.h"
 
 #include "gui/interface/current_cursor_position.h"
 #include "gui/interface/skin_queries_of.h"
@@ -199,7 +200,7 @@ void GameApp::log_in_some_player()
 void GameApp::start_game_layer()
 {
     set_data_path(data_path_setting.value());
-    const std::string& language = language_id();
+    const std::string language = m_options.language.empty() ? language_id() : m_options.language;
     // Opened by name only for the layout editor, which writes its edits back. Otherwise they are
     // loaded without their names: the sets note every value read with its default, and saving
     // them back would rewrite the data at every run and shadow later edits of the skins.
@@ -397,6 +398,7 @@ bool GameApp::ProcessStep()
         play_level(m_options.level);
     }
     start_asked_mini_game();
+    note_top_screen();
     while (m_next_shot < m_options.shots.size() && step_count() >= m_options.shots[m_next_shot].first) {
         const std::string& path = m_options.shots[m_next_shot++].second;
         if (!SaveScreenPng(path))
@@ -404,6 +406,18 @@ bool GameApp::ProcessStep()
     }
     mServices.clock->sleep_ms(m_low_cpu_mode ? 10 : 0);
     return result;
+}
+
+void GameApp::note_top_screen()
+{
+    const screens::Screen* top = m_screen_system ? m_screen_system->top_screen() : nullptr;
+    if (!top)
+        return;
+    const std::string kind = shown_screen_kind(*top);
+    if (kind.empty() ||
+        std::any_of(m_shown.begin(), m_shown.end(), [&kind](const std::string& listed) { return names_kind(listed, kind); }))
+        return;
+    m_shown.push_back(kind);
 }
 
 void GameApp::start_asked_mini_game()

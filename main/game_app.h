@@ -61,6 +61,9 @@ struct GameAppOptions {
     // A mini-game ("TYPE:ID", or an id a level action of the campaign runs) started once the
     // main menu shows; empty: none.
     std::string mini_game;
+    // The language played ("en", "ru"): its texts, skin and layout properties; empty: the one
+    // "data/language_id.xml" names.
+    std::string language;
 };
 
 class GameApp : private ProductFiles, public corvel::App, public gui::GameApplication {
@@ -129,8 +132,10 @@ public:
     void play_level(const std::string& level);
     // Logs in the last player, the first one, or a new one in an empty user folder.
     void log_in_some_player();
-    // The first screens shown so far: "logos", "loading", "main menu", "close question", and
-    // "level NAME" for each level started.
+    // The screens shown so far: the first ones as they came ("logos", "loading", "main menu",
+    // each "close question", "level NAME" and "mini-game TYPE:ID" started from the command line),
+    // then every other kind of screen that came to the top, once, as it first did
+    // (screen_kinds.h: "comic", "map", "level", "mini-game TYPE", "trophy room", ...).
     [[nodiscard]] const std::vector<std::string>& shown() const { return m_shown; }
     // Frames presented so far; safe from any thread.
     [[nodiscard]] std::uint64_t frames_presented() const { return m_frames_presented.load(); }
@@ -139,6 +144,8 @@ public:
 
 private:
     void start_game_layer();
+    // Lists the kind of the top screen when it is not listed yet.
+    void note_top_screen();
     void read_stats();
     void write_stats();
     void post_action(core::GameActionId id);

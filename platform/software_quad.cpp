@@ -13,19 +13,15 @@ namespace platform {
 namespace {
 
 // The pixel centres covered between two parallel edges at a and b (either order), limited to
-// [lo, hi]. The fill rule gives pixels on an edge to the shape on its left or upper side: a
-// rectangle keeps those on its left edge and its bottom edge, not those on its right and top.
-bool quad_pixel_range(float a, float b, bool horizontal_edges, int lo, int hi, int& first, int& last)
+// [lo, hi]. The fill rule gives pixels on an edge to the shape whose top or left edge it is: a
+// rectangle keeps those on its left and top edges, not those on its right and bottom, as its two
+// triangles do.
+bool quad_pixel_range(float a, float b, int lo, int hi, int& first, int& last)
 {
     const double from = std::max<double>(std::min(a, b), -1e6);
     const double to = std::min<double>(std::max(a, b), 1e6);
-    if (horizontal_edges) {
-        first = std::max(lo, static_cast<int>(std::floor(from)) + 1);
-        last = std::min(hi, static_cast<int>(std::floor(to)));
-    } else {
-        first = std::max(lo, static_cast<int>(std::ceil(from)));
-        last = std::min(hi, static_cast<int>(std::ceil(to)) - 1);
-    }
+    first = std::max(lo, static_cast<int>(std::ceil(from)));
+    last = std::min(hi, static_cast<int>(std::ceil(to)) - 1);
     return first <= last;
 }
 
@@ -132,8 +128,8 @@ bool fill_software_quad(const TriangleState& state, const TLVertex (&c)[4])
 
     const SurfaceRect& bounds = state.bounds;
     int x0 = 0, x1 = 0, y0 = 0, y1 = 0;
-    if (a.x == b.x || a.y == b.y || !quad_pixel_range(a.x, b.x, false, bounds.left, bounds.right - 1, x0, x1) ||
-        !quad_pixel_range(a.y, b.y, true, bounds.top, bounds.bottom - 1, y0, y1))
+    if (a.x == b.x || a.y == b.y || !quad_pixel_range(a.x, b.x, bounds.left, bounds.right - 1, x0, x1) ||
+        !quad_pixel_range(a.y, b.y, bounds.top, bounds.bottom - 1, y0, y1))
         return true;  // nothing covered
 
     Surface& target = *state.target;

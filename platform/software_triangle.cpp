@@ -21,11 +21,13 @@ float edge(float ax, float ay, float bx, float by, float px, float py)
     return (bx - ax) * (py - ay) - (by - ay) * (px - ax);
 }
 
-// Pixels exactly on an edge belong to the triangle on the edge's top or left side only, so
-// triangles sharing an edge never both draw it.
+// Pixels exactly on an edge belong only to the triangle whose top or left edge it is (the
+// triangle below or right of it), so triangles sharing an edge never both draw it and a quad
+// whose edges lie on pixel centres covers its top row and left column, not its bottom and right.
+// Inside lies where the edge function is positive: a top edge runs to the right, a left edge up.
 bool top_left(float ax, float ay, float bx, float by)
 {
-    return (ay == by && bx < ax) || by < ay;
+    return (ay == by && bx > ax) || by < ay;
 }
 
 // The edge function from (ax, ay) to (bx, by) along one row: row_term - slope * (px - origin).

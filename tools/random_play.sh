@@ -9,7 +9,11 @@
 #   tools/random_play.sh SEED MINUTES [--asan] [--headless] [--no-build] [--watchdog SECONDS]
 #                        [-- PROGRAM OPTIONS]
 # Options after "--" go to every start of the program, e.g. "-- --level forest" or
-# "-- --minigame gears:gears_demo" to aim the input at a level or a mini-game.
+# "-- --minigame gears:gears_demo" to aim the input at a level or a mini-game. Without them the
+# rounds take turns: one from the main menu, one at a level of the demo data, one at a mini-game,
+# each round at most a quarter of the time (at least a minute), so that random input meets the
+# levels and mini-games too; the summary says whether the run reached the map, a level and a
+# mini-game (the program's "shown:" line of each round).
 # --asan builds and runs build-asan (AddressSanitizer and UndefinedBehaviorSanitizer; only the
 # program, its data and the tools of this run). KOVRA_BUILD_DIR names the plain build folder,
 # KOVRA_RANDOM_PLAY_DIR where the runs are kept (default: <build>/random-play/seed-SEED).
@@ -101,6 +105,14 @@ mode=window
 ((headless)) && mode=headless
 started=$(date +%s)
 deadline=$((started + budget_seconds))
+# The rounds' aims when the caller names none: levels and mini-games of the demo data.
+aim_levels=(forest river)
+aim_mini_games=(pipe:pipe_demo combination_lock:lock_demo carving:carving_demo gears:gears_demo quorbix:quorbix_demo
+                pipe_move:pipe_move_cellar board_recovery:board_recovery_circuit walk:walk_courtyard puzzle:puzzle_lake
+                puzzle_rotation:puzzle_rotation_garden associations:associations_demo radio:radio_demo
+                pick_lock:pick_lock_demo painter:painter_demo)
+round_cap=$((budget_seconds / 4))
+((round_cap >= 60)) || round_cap=60
 while [ -z "$failure" ]; do
   if ((headless)); then
     ((steps_left > 200)) || break
@@ -110,16 +122,24 @@ while [ -z "$failure" ]; do
     ((seconds > 5)) || break
   fi
   round_seed=$(((seed + round * 7919) % 4294967296))
+  round_options=(${program_options[@]+"${program_options[@]}"})
+  if ((${#program_options[@]} == 0)); then
+    ((seconds > round_cap)) && seconds=$round_cap
+    case $((round % 3)) in
+      1) round_options=(--level "${aim_levels[$((round_seed % ${#aim_levels[@]}))]}") ;;
+      2) round_options=(--minigame "${aim_mini_games[$((round_seed % ${#aim_mini_games[@]}))]}") ;;
+    esac
+  fi
   script="$run/round-$round.script"
   "$build/main/random_input" --seed "$round_seed" --seconds "$seconds" \
     --skin "$top/data/skin_en.xml" --out "$script" || exit 1
   if ((!headless)); then
     for _ in 1 2 3; do printf 'close\nwait 1500\nkey 13\nwait 3000\n' >>"$script"; done
   fi
-  command=("$run/kovra" --data "$run/data" --script "$script" --watchdog "$watchdog" ${program_options[@]+"${program_options[@]}"})
+  command=("$run/kovra" --data "$run/data" --script "$script" --watchdog "$watchdog" ${round_options[@]+"${round_options[@]}"})
   if ((headless)); then
     limit=$((seconds * 4 + 300))  # wall time for the program's time: a slow build runs behind
-    (cd "$run" && timeout -k 10 "$limit" "${command[@]}" --headless --frames "$steps_left" \
+    (cd "$run" && timeout -k 10 "$limit" "${command[@]}" --headless --frames "$((seconds * 100))" \
       >"$run/round-$round.out" 2>&1)
   else
     limit=$((seconds + 300))  # the watchdog judges a stalled loop; this ends one that never closes
@@ -129,7 +149,7 @@ while [ -z "$failure" ]; do
   status=$?
   [ -f "$run/kovra.log" ] && mv "$run/kovra.log" "$run/round-$round.log"
   ran=$(sed -n 's/^kovra: [a-z]* run of \([0-9]*\) steps ended.*/\1/p' "$run/round-$round.out" | tail -n 1)
-  echo "random_play: round $round (input seed $round_seed, $seconds s): $(grep '^kovra: .* run of' "$run/round-$round.out" | tail -n 1 || true)"
+  echo "random_play: round $round (input seed $round_seed, $seconds s${round_options[*]+, ${round_options[*]}}): $(grep '^kovra: .* run of' "$run/round-$round.out" | tail -n 1 || true)"
   if grep -q '^kovra: hang' "$run/round-$round.out"; then
     failure="hang in round $round: $(grep '^kovra: hang' "$run/round-$round.out")"
   elif ((status == 124 || status == 137)); then
@@ -158,7 +178,10 @@ echo "random_play: seed $seed${program_options[*]+ (${program_options[*]})}, $mo
 echo "random_play: screens reached (pushes):"
 cat "$run"/round-*.log 2>/dev/null | sed -n 's/.*\] pushed \(modal \)\{0,1\}class //p' | sort | uniq -c | sort -rn |
   sed 's/^/  /'
-echo "random_play: first screens: $(sed -n 's/.*(shown: \(.*\))$/\1/p' "$run"/round-*.out | tr '\n' ';')"
+shown=$(sed -n 's/.*(shown: \(.*\))$/\1/p' "$run"/round-*.out)
+echo "random_play: screens shown: $(echo "$shown" | tr '\n' ';')"
+reached() { echo "$shown" | tr ',' '\n' | sed 's/^ *//' | grep -Eq "^$1" && echo yes || echo no; }
+echo "random_play: reached the map: $(reached 'map$'), a level: $(reached 'level( |$)'), a mini-game: $(reached 'mini-game [a-z]')"
 [ -f "$run/round-$((round - 1)).saves" ] && sed 's/^/  /' "$run/round-$((round - 1)).saves"
 if [ -n "$failure" ]; then
   echo "random_play: FAILED: $failure (files in $run)"

@@ -100,9 +100,11 @@ GalleryScreen::GalleryScreen(ScreenSystem* system, int chapter, MapPlayer player
         mover->init(button, {to.x(), to.y()}, kZoomParams, true);
     }
 
+    // A chapter's own room is taken only when it exists; the common room stands in for it.
     if (m_chapter >= 0)
-        set_background(std::dynamic_pointer_cast<Tulo::MemoryImage>(
-            lib::get_image(m_images, kChapterBackground + std::to_string(m_chapter))));
+        if (const auto chapter_room = std::dynamic_pointer_cast<Tulo::MemoryImage>(
+                lib::get_image(m_images, kChapterBackground + std::to_string(m_chapter))))
+            set_background(chapter_room);
     if (!m_background && common && common->attribute_exist(kGalleryPath, "background_image"))
         set_background(std::dynamic_pointer_cast<Tulo::MemoryImage>(
             lib::get_image(m_images, common->string_value(kGalleryPath, "background_image"))));

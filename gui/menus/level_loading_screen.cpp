@@ -101,6 +101,20 @@ void LevelLoadingScreen::build_caches_here()
     }
 }
 
+void LevelLoadingScreen::wait_for_worker_when_unattended()
+{
+    // A run nobody watches (headless or scripted) must show the level at the same step however
+    // busy the machine is: once the picture's minimum time is over, it waits for the worker
+    // instead of stepping on while the worker's pace decides when play starts.
+    const Tulo::TuloAppBase* app = Tulo::gTuloAppBase;
+    if (!app || !app->mUnattended || !m_worker_running || m_worker->finished())
+        return;
+    if (!level_loading_fast.value() && !m_hidden_art->is_finished())
+        return;
+    m_worker->join();
+    m_worker_running = false;
+}
+
 void LevelLoadingScreen::terminate_loading_thread()
 {
     ProfileScope scope("LevelLoadingScreen::terminate_loading_thread()");
@@ -159,9 +173,10 @@ void LevelLoadingScreen::on_calculate()
             callback();
     }
 
+    m_hidden_art->set_progress(load_progress(loaded(), total()));
+    wait_for_worker_when_unattended();
     const std::uint32_t done = loaded();
     const std::uint32_t all = total();
-    m_hidden_art->set_progress(load_progress(done, all));
     if (level_loading_log_much.value())
         info_log << "n_loaded = " << done << " n_total = " << all << std::endl;
     if (done == all && (level_loading_fast.value() || m_hidden_art->is_finished()) && !m_finish_seen) {

@@ -2,8 +2,10 @@
 // The screen pushed over the play screen once a level is prepared: a worker thread builds the
 // image caches of the desktop's object renderers while the loading picture shows the progress.
 // When every renderer is done and the picture has been shown for its minimum time, the screen
-// pops itself (as the top screen) and calls its finish callback once. Game action `game_screen_closing`, and the
-// screen's destruction, stop the worker after the renderer in hand and wait for it.
+// pops itself (as the top screen) and calls its finish callback once; in a run nobody watches,
+// the screen waits for the worker once that time is over, so the level shows at a fixed step.
+// Game action `game_screen_closing`, and the screen's destruction, stop the worker after the
+// renderer in hand and wait for it.
 
 #include "gui/session/basic_screen.h"
 
@@ -59,6 +61,7 @@ public:
 private:
     void start_worker();
     void build_caches_here();
+    void wait_for_worker_when_unattended();
 
     std::function<void()> m_callback;
     bool m_finished = false;

@@ -13,6 +13,7 @@
 #include "core/profiles.h"
 #include "core/session.h"
 #include "core/skin_attributes.h"
+#include "corvel/screens/basic_screen.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
@@ -93,6 +94,9 @@ std::shared_ptr<screens::Screen> make_best_results_demo_box(ScreenSystem& screen
     return make_best_results_screen(system);
 }
 
+// More frames than any demo push effect lasts.
+constexpr int modal_box_demo_effect_frames = 1000;
+
 using ModalBoxDemoMaker = std::function<std::shared_ptr<screens::Screen>(ScreenSystem& system, const std::string& language)>;
 
 std::unique_ptr<Tulo::MemoryImage> draw_box(corvel::ResourceManager& resources, const ModalBoxDemoMaker& make_box,
@@ -106,15 +110,26 @@ std::unique_ptr<Tulo::MemoryImage> draw_box(corvel::ResourceManager& resources, 
     system.set_session_controller(std::make_shared<ModalBoxDemoController>(&system, &session.session()));
     auto plain = std::make_shared<BasicScreen>(&system, "");
     system.session_controller()->push_screen(plain);
-    system.session_controller()->push_modal_screen(make_box(system, language));
+    const std::shared_ptr<screens::Screen> box = make_box(system, language);
+    system.session_controller()->push_modal_screen(box);
     system.tick();
 
     auto picture = std::make_unique<Tulo::MemoryImage>(nullptr);
     picture->SetSize(modal_box_demo_width, modal_box_demo_height);
     Tulo::Graphics g(picture.get());
-    g.SetColor(Tulo::Color(40, 64, 56, 255));  // the screen below
-    g.FillRect(0, 0, modal_box_demo_width, modal_box_demo_height);
-    root.PaintAllTo(&g);
+    const auto paint = [&] {
+        g.SetColor(Tulo::Color(40, 64, 56, 255));  // the screen below
+        g.FillRect(0, 0, modal_box_demo_width, modal_box_demo_height);
+        root.PaintAllTo(&g);
+    };
+    paint();
+    // The picture shows the box once its push effect has played: the effect steps only after
+    // each drawing.
+    const auto* shown = dynamic_cast<const corvel::BasicScreen*>(box.get());
+    for (int frame = 0; frame < modal_box_demo_effect_frames && shown && shown->running_push_effect(); ++frame) {
+        system.tick();
+        paint();
+    }
     system.session_controller()->clear_screens();
     return picture;
 }

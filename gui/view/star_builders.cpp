@@ -1,6 +1,7 @@
 #include "gui/view/star_builders.h"
 
 #include "base/config_value.h"
+#include "base/log.h"
 #include "base/report.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/memory_image.h"
@@ -58,13 +59,21 @@ int direction_of(int x, int y)
     return 0;
 }
 
-// A star picture of the main skin by key; the skin owns it and outlives the effects.
+// A star picture of the main skin by key; the skin owns it and outlives the effects. A picture the
+// data lacks is named in the error log and the effect goes without those stars: a hint or a take
+// must not end the game.
 std::shared_ptr<Tulo::Image> skin_star(const char* key)
 {
     corvel::Skin* skin = corvel::Skin::instance();
-    Tulo::Image* image = skin ? skin->image(key) : nullptr;
+    Tulo::Image* image = skin ? skin->try_image(key) : nullptr;
+    if (skin && !image)
+        error_log << "Image resource not found: " << key << " (its stars are not shown)" << std::endl;
     return std::shared_ptr<Tulo::Image>(std::shared_ptr<Tulo::Image>{}, image);
 }
+
+// Whether stars of that picture are made: none when the skin lacks it (without any skin, as in a
+// test of the timing alone, they are made without a picture).
+bool stars_wanted(const std::shared_ptr<Tulo::Image>& star) { return star || !corvel::Skin::instance(); }
 
 int visible_alpha_threshold(float alpha_adjustment)
 {
@@ -205,6 +214,8 @@ std::shared_ptr<EffectTipRenderer> create_tip_stars(DesktopContext* desktop, con
     const std::shared_ptr<Tulo::Image> star_image = skin_star("effect_tip_star");
     const float life = tip_star_life_time.value();
     StarList stars;
+    if (!stars_wanted(star_image))
+        return std::make_shared<EffectTipRenderer>(desktop, std::move(stars), obj_renderer, 510000000);
     const auto outline = trace_outline(*picture, frame.rect, visible_alpha_threshold(params.alpha));
     scatter_along_outline(outline, tip_stars_interval.value(), static_cast<float>(tip_stars_num_max.value()),
                           [&](math::Point2<float> q, float, float) {
@@ -231,8 +242,8 @@ std::shared_ptr<TakeObjEffectContourAndAlpha> create_take_obj_stars(ObjRenderer&
         return nullptr;
     auto picture = std::dynamic_pointer_cast<Tulo::MemoryImage>(image);
     StarList stars;
-    if (picture) {
-        const auto star_image = skin_star("effect_take_obj");
+    const auto star_image = picture ? skin_star("effect_take_obj") : nullptr;
+    if (picture && stars_wanted(star_image)) {
         const float life = take_star_life_time.value();
         const auto outline = trace_outline(*picture, presentation->current_frame_record().rect,
                                            visible_alpha_threshold(position.drawing_params(0).alpha));
@@ -262,8 +273,8 @@ std::shared_ptr<OpenObjRenderer> create_open_obj_stars(DesktopContext* desktop, 
 {
     StarList stars;
     auto picture = std::dynamic_pointer_cast<Tulo::MemoryImage>(image);
-    if (picture) {
-        const auto moving = skin_star("effect_open_obj__star_moving");
+    const auto moving = picture ? skin_star("effect_open_obj__star_moving") : nullptr;
+    if (picture && stars_wanted(moving)) {
         const float s = open_speed.value(), k = open_speed_dispersion.value();
         const float m = open_life_dispersion.value(), n = open_scale_dispersion.value();
         const auto outline = trace_outline(*picture, {0, 0, picture->GetWidth(), picture->GetHeight()},
@@ -291,8 +302,8 @@ std::shared_ptr<OpenObjRenderer> create_open_obj_stars(DesktopContext* desktop, 
                                   stars.push_back({delay + 0.01f, spot});
                               });
     }
-    if (image) {
-        const auto inside = skin_star("effect_open_obj__star_inside");
+    const auto inside = image ? skin_star("effect_open_obj__star_inside") : nullptr;
+    if (image && stars_wanted(inside)) {
         const int cw = image->GetCelWidth(), ch = image->GetCelHeight();
         const int count = inner_stars_count(cw, ch, inside_rate.value());
         const float m = inside_life_dispersion.value(), n = inside_scale_dispersion.value();

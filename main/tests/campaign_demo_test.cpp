@@ -140,7 +140,10 @@ TEST(CampaignDemo, TheRecordedGameReplaysFromTheFirstStartToTheTrophyRoom)
     const testing::GameFolder game;
     const CampaignReplay run = replay_campaign_demo(listing, game);
     EXPECT_EQ(run.run.exit_code, 0) << run.run.output;
-    EXPECT_NE(run.run.output.find("(shown: logos, loading, main menu)"), std::string::npos) << run.run.output;
+    EXPECT_NE(run.run.output.find("(shown: logos, loading, main menu, new player, comic, dialogue, scenario, "
+                                  "cut-scene, level, level complete, level end, map, trophy room)"),
+              std::string::npos)
+        << run.run.output;
 
     // The profiles: the stream header, a zero word, one profile: Ann, who won the forest.
     const std::string profiles = testing::file_bytes(run.user_folder / "saves/profiles.dat");

@@ -96,7 +96,7 @@ TEST(LevelDemo, ARecordedPlayOfTheDemoLevelReplaysToItsEndTheSameTwice)
     const Replay second = replay(demo, recording, mid_step);
     for (const Replay* run : {&first, &second}) {
         EXPECT_EQ(run->run.exit_code, 0) << run->run.output;
-        EXPECT_NE(run->run.output.find("steps ended (shown: logos, loading, main menu, level forest)"),
+        EXPECT_NE(run->run.output.find("steps ended (shown: logos, loading, main menu, level forest, level complete)"),
                   std::string::npos)
             << run->run.output;
         EXPECT_FALSE(run->mid_level_shot.empty());

@@ -44,7 +44,7 @@ TEST(Program, FirstRunShowsLogosLoadingAndMenuThenAsksBeforeClosing)
                                     std::to_string(kMenuStep) + " '" + menu.string() + "'");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_NE(run.output.find("after the player confirmed the close (shown: logos, loading, main menu, "
-                              "close question)"),
+                              "new player, close question)"),
               std::string::npos)
         << run.output;
 
@@ -71,10 +71,10 @@ TEST(Program, TheCloseQuestionFollowsTheQuitRules)
         {"close while loading", "wait 500\nkey 32\nwait 1000\nclose\n", "ended (shown: logos)"},
         // A second close while the question is shown asks nothing more.
         {"close twice, then yes", "wait 500\nkey 32\nwait 4000\nclose\nwait 300\nclose\nwait 300\nkey 13\n",
-         "ended after the player confirmed the close (shown: logos, loading, main menu, close question)"},
+         "ended after the player confirmed the close (shown: logos, loading, main menu, new player, close question)"},
         // Escape declines: the question goes and the game runs on; the next close asks again.
         {"close, then no", "wait 500\nkey 32\nwait 4000\nclose\nwait 300\nkey 27\nwait 300\nclose\nwait 300\nkey 13\n",
-         "ended after the player confirmed the close (shown: logos, loading, main menu, close question, "
+         "ended after the player confirmed the close (shown: logos, loading, main menu, new player, close question, "
          "close question)"},
     };
     // A key skips the logos.
@@ -152,6 +152,45 @@ TEST(Program, ASecondStartOnTheSameUserFolderSaysSoAndEnds)
     const ProgramRun other = beside.run("--frames 100", window);
     EXPECT_EQ(other.exit_code, 0) << other.output;
     EXPECT_NE(other.output.find("kovra: window run of 100 steps ended"), std::string::npos) << other.output;
+}
+
+// --lang plays another language of the data: the menu's texts, its skin's places and the close
+// question in Russian; a language that cannot name a file is refused.
+TEST(Program, TheLanguageAskedOnTheCommandLineIsPlayed)
+{
+    const GameFolder game;
+    const platform::testing::TempDir shots;
+    const std::string script = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/close_game.script";
+    const fs::path menu = shots.path() / "menu.png";
+    const ProgramRun run = game.run("--headless --lang ru --frames 3000 --script '" + script + "' --shot-at " +
+                                    std::to_string(kMenuStep) + " '" + menu.string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("after the player confirmed the close"), std::string::npos) << run.output;
+    kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference", "program_menu_ru.png",
+                                     kovra::game::testing::png_picture(menu));
+
+    for (const char* bad : {"''", "../en", "RU", "russianlanguage"}) {
+        SCOPED_TRACE(bad);
+        const GameFolder refused_folder;
+        const ProgramRun refused = refused_folder.run(std::string("--headless --frames 1 --lang ") + bad);
+        EXPECT_EQ(refused.exit_code, 2) << refused.output;
+        EXPECT_NE(refused.output.find("usage: kovra"), std::string::npos) << refused.output;
+    }
+}
+
+// The trophy room opened from the main menu: its sale tab and arrows are buttons of pictures, which
+// name a font all the same; the shipped data gives them one, so the log reports none missing.
+TEST(Program, TheTrophyRoomFromTheMenuFindsEveryFont)
+{
+    const GameFolder game;
+    const fs::path script = game.path() / "trophy.script";
+    std::ofstream(script) << "wait 7000\ntype Ann\nkey 13\nwait 1500\nclick 215 430\nwait 3000\n";
+    const ProgramRun run = game.run("--headless --frames 1100 --script '" + script.string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("trophy room)"), std::string::npos) << run.output;
+    const std::string log = game.log();
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.find(".font for"), std::string::npos) << log;
 }
 
 TEST(Program, MissingDataFolderEndsWithAMessage)

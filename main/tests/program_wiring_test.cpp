@@ -104,7 +104,7 @@ TEST(ProgramWiring, TheGameStartsFromItsPackFile)
     const WiringRun run = run_kovra("--headless --frames 3000 --data '" + (game.path() / "data").string() + "' --script '" +
                                     script + "' --shot-at 400 '" + menu.string() + "'");
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_NE(run.output.find("after the player confirmed the close (shown: logos, loading, main menu, close question)"),
+    EXPECT_NE(run.output.find("after the player confirmed the close (shown: logos, loading, main menu, new player, close question)"),
               std::string::npos)
         << run.output;
     // The same menu as a game with its files on the disk shows, and nothing was missed.
@@ -258,9 +258,9 @@ TEST(ProgramWiring, SparksRiseOverTheCredits)
 {
     const platform::testing::TempDir home;
     const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
-    // Options, then its Credits button; the cursor goes out of the way.
+    // Options (the box waves in first), then its Credits button; the cursor goes out of the way.
     const fs::path script = write_script(home, std::string(kNewPlayer) +
-                                                   "wait 1500\nclick 216 306\nwait 2000\nclick 332 567\nmove 900 100\n"
+                                                   "wait 1000\nclick 216 306\nwait 2500\nclick 332 567\nmove 900 100\n"
                                                    "wait 2500\n");
     const fs::path credits = home.path() / "credits.png";
     const WiringRun run = run_kovra("--headless --frames 520 --script '" + script.string() + "' --shot '" +

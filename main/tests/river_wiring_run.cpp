@@ -352,7 +352,9 @@ TEST(RiverWiringRun, LockedChestDialogueSeparateWindowAndMapAsAPlayerMeetsThem)
     const testing::GameFolder replay_folder;
     const RiverReplay run = run_river(replay_folder, recording.steps, demo, recording.marks);
     EXPECT_EQ(run.run.exit_code, 0) << run.run.output;
-    EXPECT_NE(run.run.output.find("(shown: logos, loading, main menu, level river)"), std::string::npos)
+    EXPECT_NE(run.run.output.find("(shown: logos, loading, main menu, level river, mini-game combination_lock, "
+                                  "mini-game complete, dialogue, map)"),
+              std::string::npos)
         << run.run.output;
     EXPECT_FALSE(find_file(run.user_folder, "level_river").empty()) << run.run.output;
     ASSERT_TRUE(fs::exists(run.log)) << run.run.output;

@@ -3,6 +3,7 @@
 #include "corvel/controls/image_push_button.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "gui/campaign_map/campaign_screen.h"
+#include "gui/campaign_map/gallery_screen.h"
 #include "gui/campaign_map/trophy_screen.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/desktop/game_screen.h"
@@ -13,6 +14,11 @@
 #include "gui/menus/level_loading_screen.h"
 #include "gui/menus/logo_screen.h"
 #include "gui/menus/main_menu_screen.h"
+#include "gui/menus/results_screens.h"
+#include "gui/minigame_host/minigame_complete_screen.h"
+#include "gui/minigame_host/minigame_screen.h"
+#include "main/tests/scripted_mini_game_solves.h"
+#include "corvel/controls/basic_button.h"
 #include "gui/menus/new_player_screen.h"
 #include "gui/session/loading_screen.h"
 #include "gui/session/screen_system.h"
@@ -31,6 +37,9 @@
 
 #include <algorithm>
 #include <optional>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
 
 namespace kovra::game::testing {
 
@@ -82,6 +91,16 @@ std::string scripted_kind(const screens::Screen* top)
         return "level end";
     if (dynamic_cast<const gui::TrophyScreen*>(top))
         return "trophy room";
+    if (dynamic_cast<const gui::MiniGameScreen*>(top))
+        return "mini-game";
+    if (dynamic_cast<const gui::MiniGameCompleteScreen*>(top))
+        return "mini-game complete";
+    if (dynamic_cast<const gui::BestResultsScreen*>(top))
+        return "best results";
+    if (dynamic_cast<const gui::GalleriesManagerScreen*>(top))
+        return "galleries";
+    if (dynamic_cast<const gui::GalleryScreen*>(top))
+        return "gallery";
     return "other";
 }
 
@@ -114,6 +133,10 @@ bool ScriptedGamePlayer::ProcessStep()
     if (top != m_top) {
         m_top = top;
         m_met.push_back(scripted_kind(top));
+        // KOVRA_SCRIPTED_TRACE shows how far a recording has come while it runs.
+        if (std::getenv("KOVRA_SCRIPTED_TRACE"))
+            std::fprintf(stderr, "scripted player: step %llu: %s\n", static_cast<unsigned long long>(step_count()),
+                         m_met.back().c_str());
         // The level's end screens may leave by themselves before they are answered.
         if (m_level_end_step == 0 && (m_met.back() == "level complete" || m_met.back() == "level end"))
             m_level_end_step = step_count();
@@ -146,25 +169,18 @@ void ScriptedGamePlayer::answer(screens::Screen& top)
             click_control(menu->button(gui::MainMenuScreen::play));
         } else if (m_left_map && !m_trophy_room_step) {
             click_control(menu->button(gui::MainMenuScreen::trophy_room));
+        } else if (m_end_screen_step && !m_trophy_room_step) {
+            m_left_map = true;
+            click_control(menu->button(gui::MainMenuScreen::trophy_room));
+        } else if (m_end_screen_step && !m_gallery_step &&
+                   scripted_usable(menu->button(gui::MainMenuScreen::gallery))) {
+            click_control(menu->button(gui::MainMenuScreen::gallery));
         }
     } else if (auto* comic = dynamic_cast<gui::ComicsScreen*>(&top)) {
         if (scripted_usable(comic->next_button()))
             click_control(comic->next_button());
     } else if (auto* map = dynamic_cast<gui::CampaignScreen*>(&top)) {
-        // The chapter may start its own level by itself; else its button is clicked.
-        if (m_level_end_step == 0) {
-            for (const auto& button : map->level_buttons())
-                if (button->level_key() == m_play.level_button && scripted_usable(*button)) {
-                    click_control(*button);
-                    break;
-                }
-        } else if (m_level_end_step != 0 && !m_marks.contains("map after the level")) {
-            mark("map after the level");
-            m_next_step = step_count() + kScriptedStepsBeforeMark;
-        } else if (m_level_end_step != 0) {
-            m_left_map = true;
-            key(kScriptedEscape);  // Escape leaves the map for the main menu
-        }
+        answer_map(*map);
     } else if (auto* dialogue = dynamic_cast<dusk_grove::QuestDialogScreen*>(&top)) {
         dusk_grove::QuestDialogScreen::DialogPage& page = dialogue->shown_page();
         std::vector<const corvel::Control*> offered;
@@ -188,6 +204,13 @@ void ScriptedGamePlayer::answer(screens::Screen& top)
         if (scripted_usable(scenario->page().next_button()))
             click_control(scenario->page().next_button());
     } else if (auto* lesson = dynamic_cast<gui::EmptyScreen*>(&top)) {
+        // A lesson that breaks into a mini-game's solve: the held button is let go and the solve
+        // starts again from what the board shows once the lesson is over.
+        if (m_solving && m_solve_next > 0) {
+            m_solving = nullptr;
+            if (m_buttons & platform::mk_lbutton)
+                mouse_message(platform::wm_lbuttonup, m_mouse.x(), m_mouse.y());
+        }
         for (const auto& item : lesson->items())
             if (scripted_usable(item->ok_button())) {
                 click_control(item->ok_button());
@@ -218,10 +241,42 @@ void ScriptedGamePlayer::answer(screens::Screen& top)
         // Once the picture has shrunk into its box, a click leaves it.
         if (m_play.stop_after_level == 0 && end->state() == gui::ScalingGameScreen::state_complete)
             click(512, 384);
-    } else if (dynamic_cast<gui::TrophyScreen*>(&top)) {
+    } else if (auto* host = dynamic_cast<gui::MiniGameScreen*>(&top)) {
+        answer_mini_game(*host);
+    } else if (auto* box = dynamic_cast<gui::MiniGameCompleteScreen*>(&top)) {
+        m_solving = nullptr;  // the next host may take the freed one's place
+        if (corvel::ImageTextPushButton* go_on = box->button("/continue"); go_on && scripted_usable(*go_on))
+            click_control(*go_on);
+    } else if (auto* results = dynamic_cast<gui::BestResultsScreen*>(&top)) {
+        // The campaign's end: looked at, then closed for the trophy room and the galleries.
+        if (!m_play.campaign_levels.empty() && !m_end_screen_step) {
+            m_end_screen_step = step_count();
+            mark("campaign end");
+            m_next_step = step_count() + kScriptedStepsBeforeMark;
+        } else if (m_end_screen_step && scripted_usable(results->cancel_button())) {
+            click_control(results->cancel_button());
+        }
+    } else if (auto* galleries = dynamic_cast<gui::GalleriesManagerScreen*>(&top)) {
+        for (const auto& button : galleries->chapter_buttons())
+            if (scripted_usable(*button)) {
+                click_control(*button);
+                break;
+            }
+    } else if (auto* gallery = dynamic_cast<gui::GalleryScreen*>(&top)) {
+        // A click on the picture's box zooms it to the whole screen.
+        if (!m_gallery_step && gallery->picture_state() == gui::GalleryScreen::by_box && !gallery->room_moving()) {
+            const math::Rect2<int> box = gallery->box();
+            click(box.left() + box.width() / 2, box.top() + box.height() / 2);
+            m_gallery_step = step_count();
+            mark("gallery");
+        }
+    } else if (auto* room = dynamic_cast<gui::TrophyScreen*>(&top)) {
         if (!m_trophy_room_step) {
             m_trophy_room_step = step_count();
             mark("trophy room");
+        } else if (m_end_screen_step && step_count() >= m_trophy_room_step + m_play.steps_in_trophy_room &&
+                   scripted_usable(room->button("/back"))) {
+            click_control(room->button("/back"));
         }
     }
     // Logos and loading screens, cut-scenes and the level's loading run by themselves.
@@ -233,9 +288,168 @@ bool ScriptedGamePlayer::is_finished()
         return true;
     if (m_play.done)
         return m_play.done(*this);
+    if (!m_play.campaign_levels.empty())
+        return m_gallery_step != 0 && step_count() >= m_gallery_step + m_play.steps_on_end_screen;
     if (m_play.stop_after_level != 0 && m_level_end_step != 0)
         return step_count() >= m_level_end_step + m_play.stop_after_level;
     return m_trophy_room_step != 0 && step_count() >= m_trophy_room_step + m_play.steps_in_trophy_room;
+}
+
+void ScriptedGamePlayer::answer_map(gui::CampaignScreen& map)
+{
+    if (!m_play.campaign_levels.empty()) {
+        // The map offers the levels still open: the first of them in the campaign's order is
+        // opened (the chapter may start one by itself).
+        for (const std::string& level : m_play.campaign_levels)
+            for (const auto& button : map.level_buttons())
+                if (button->level_key() == level && button->is_available() && scripted_usable(*button)) {
+                    if (const std::string seen = "map before " + level; !m_marks.contains(seen)) {
+                        mark(seen);
+                        m_next_step = step_count() + kScriptedStepsBeforeMark;
+                        return;
+                    }
+                    m_opened_levels.push_back(level);
+                    click_control(*button);
+                    return;
+                }
+        return;
+    }
+    // The chapter may start its own level by itself; else its button is clicked.
+    if (m_level_end_step == 0) {
+        for (const auto& button : map.level_buttons())
+            if (button->level_key() == m_play.level_button && scripted_usable(*button)) {
+                click_control(*button);
+                break;
+            }
+    } else if (!m_marks.contains("map after the level")) {
+        mark("map after the level");
+        m_next_step = step_count() + kScriptedStepsBeforeMark;
+    } else {
+        m_left_map = true;
+        key(kScriptedEscape);  // Escape leaves the map for the main menu
+    }
+}
+
+void ScriptedGamePlayer::answer_mini_game(gui::MiniGameScreen& host)
+{
+    if (&host != m_solving) {
+        m_solving = &host;
+        m_solve_lines = mini_game_solve(host);
+        m_solve_next = 0;
+        if (m_solve_lines.empty())
+            m_unsolvable.push_back(host.type());
+    }
+    if (m_solve_next == m_solve_lines.size() && !m_solve_lines.empty()) {
+        const std::vector<std::string> more = mini_game_solve_more(host);
+        m_solve_lines.insert(m_solve_lines.end(), more.begin(), more.end());
+    }
+    if (m_solve_next < m_solve_lines.size()) {
+        // A panel button is pressed once the screen shows it (the radio's switch comes when the
+        // waves match), as a player would wait for it.
+        std::istringstream words(m_solve_lines[m_solve_next]);
+        std::string word;
+        std::string name;
+        if (words >> word >> name && word == "panel")
+            if (const corvel::BasicButton* button = host.panel_button(name); button && !scripted_usable(*button)) {
+                wait(5);
+                return;
+            }
+        if (std::getenv("KOVRA_SCRIPTED_TRACE"))
+            std::fprintf(stderr, "scripted player: step %llu: %s: %s\n", static_cast<unsigned long long>(step_count()),
+                         host.type().c_str(), m_solve_lines[m_solve_next].c_str());
+        run_solve_line(host, m_solve_lines[m_solve_next++]);
+        if (std::getenv("KOVRA_SCRIPTED_TRACE"))
+            std::fprintf(stderr, "scripted player: %s\n", mini_game_state(host).c_str());
+        if (m_solve_next == m_solve_lines.size() && (m_solved.empty() || m_solved.back() != host.type()))
+            m_solved.push_back(host.type());
+    }
+}
+
+void ScriptedGamePlayer::run_solve_line(gui::MiniGameScreen& host, const std::string& line)
+{
+    std::istringstream in(line);
+    std::string word;
+    in >> word;
+    int x = 0;
+    int y = 0;
+    const auto centre_of = [](const corvel::Control& control) {
+        const math::Point2i at = control.global_position();
+        return math::Point2i{at.x() + control.dimensions().width() / 2, at.y() + control.dimensions().height() / 2};
+    };
+    // A button is pressed as a player presses it: the mouse comes onto it first, the button goes
+    // down with the next line.
+    const auto press_at = [&](math::Point2i at, bool down) {
+        mouse_message(down ? platform::wm_mousemove : platform::wm_lbuttonup, at.x(), at.y());
+        if (down)
+            m_solve_lines.insert(m_solve_lines.begin() + static_cast<std::ptrdiff_t>(m_solve_next), "down");
+        m_next_step = step_count() + 2;
+    };
+    if (word == "move" && in >> x >> y) {
+        mouse_message(platform::wm_mousemove, x, y);
+    } else if ((word == "click" || word == "rclick") && in >> x >> y) {
+        if (word == "click")
+            click(x, y);
+        else
+            right_click(x, y);
+        m_mouse = {x, y};
+        m_next_step = step_count() + 4;
+        return;
+    } else if (word == "down" || word == "up" || word == "rdown" || word == "rup") {
+        mouse_message(word == "down"    ? platform::wm_lbuttondown
+                      : word == "up"    ? platform::wm_lbuttonup
+                      : word == "rdown" ? platform::wm_rbuttondown
+                                        : platform::wm_rbuttonup,
+                      m_mouse.x(), m_mouse.y());
+    } else if (word == "wait" && in >> x) {
+        const std::uint64_t tick = std::max<std::uint64_t>(1, screen_system()->tick_time());
+        m_next_step = step_count() + (static_cast<std::uint64_t>(x) + tick - 1) / tick;
+        return;
+    } else if (word == "test" || word == "button") {
+        // Pipe move's water runs while its check button is checked: a click checks it, the next
+        // clears it. The other games check on their test button's click.
+        in >> word;
+        corvel::BasicButton* button = host.type() == "pipe_move" ? host.test_check_button() : host.test_button();
+        if (button) {
+            if (word == "test" || host.type() == "pipe_move") {
+                click_control(*button);
+                m_next_step = step_count() + 4;
+                return;
+            }
+            press_at(centre_of(*button), word == "down");
+            return;
+        }
+    } else if (std::string name; word == "panel" && in >> name >> word) {
+        if (corvel::BasicButton* button = host.panel_button(name))
+            press_at(centre_of(*button), word == "down");
+        return;
+    } else if (word == "key" && in >> x >> word) {
+        const std::uint32_t now = m_host.clock.now_ms();
+        m_host.windows.script({mMainWindow, word == "down" ? platform::wm_keydown : platform::wm_keyup,
+                               static_cast<std::uintptr_t>(x), 0},
+                              now + 1);
+    }
+    m_next_step = step_count() + 2;
+}
+
+void ScriptedGamePlayer::mouse_message(std::uint32_t message, int x, int y)
+{
+    if (message == platform::wm_lbuttondown)
+        m_buttons |= platform::mk_lbutton;
+    else if (message == platform::wm_lbuttonup)
+        m_buttons &= ~static_cast<std::uint32_t>(platform::mk_lbutton);
+    else if (message == platform::wm_rbuttondown)
+        m_buttons |= platform::mk_rbutton;
+    else if (message == platform::wm_rbuttonup)
+        m_buttons &= ~static_cast<std::uint32_t>(platform::mk_rbutton);
+    std::uint32_t held = 0;
+    if (message == platform::wm_mousemove)
+        held = m_buttons;
+    else if (message == platform::wm_lbuttondown)
+        held = platform::mk_lbutton;
+    else if (message == platform::wm_rbuttondown)
+        held = platform::mk_rbutton;
+    m_mouse = {x, y};
+    m_host.windows.script({mMainWindow, message, held, platform::make_lparam(x, y)}, m_host.clock.now_ms() + 1);
 }
 
 void ScriptedGamePlayer::mark(const std::string& name) { m_marks[name] = step_count() + kScriptedStepsBeforeMark / 2; }

@@ -5,8 +5,13 @@
 // "Play", pages through comics and dialogues, clicks the forest's button on the campaign map,
 // clicks the objects the level wants (and the persons' tooltip buttons) until the level is won,
 // leaves the end screens, and, back on the map, goes to the main menu and the trophy room.
+// Asked to play the whole campaign, it opens the map's levels in the campaign's order, solves each
+// mini-game by the clicks and drags of its solve (scripted_mini_game_solves.h) and stops on the
+// campaign's end screen, the best results.
 
 #include "main/game_app.h"
+
+#include "base/math/point2.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,6 +36,11 @@ namespace kovra::game::logic {
 class MaterialObj;
 }
 
+namespace kovra::game::gui {
+class CampaignScreen;
+class MiniGameScreen;
+}
+
 namespace kovra::game::testing {
 
 class ScriptedGamePlayer;
@@ -43,6 +53,11 @@ struct ScriptedPlay {
     std::uint64_t stop_after_level = 0;
     // Steps the run goes on in the trophy room.
     std::uint64_t steps_in_trophy_room = 150;
+    // The whole campaign: the map's level buttons opened in this order until the campaign's end
+    // screen shows; then the trophy room and a gallery (the run ends steps_on_end_screen after
+    // the gallery's picture was clicked). Empty: one level.
+    std::vector<std::string> campaign_levels;
+    std::uint64_t steps_on_end_screen = 100;
     // A safety net: the run ends here whatever is shown.
     std::uint64_t most_steps = 20000;
     // A test's own player, asked first about every screen that is ready for an answer; true: it
@@ -65,6 +80,10 @@ public:
     // The steps at which the run showed "main menu", "map after the level" and "trophy room",
     // each settled, as far as it came.
     [[nodiscard]] const std::map<std::string, std::uint64_t>& marks() const { return m_marks; }
+    // The mini-games solved by their solves, "type:id", in order; the ones that had none.
+    [[nodiscard]] const std::vector<std::string>& solved() const { return m_solved; }
+    [[nodiscard]] const std::vector<std::string>& unsolvable() const { return m_unsolvable; }
+    [[nodiscard]] const std::vector<std::string>& opened_levels() const { return m_opened_levels; }
     // The kinds of screen that came to the top, in order, each once per arrival.
     [[nodiscard]] const std::vector<std::string>& met() const { return m_met; }
 
@@ -73,6 +92,8 @@ public:
     void click(int x, int y);
     void right_click(int x, int y);
     void click_control(const corvel::Control& control);
+    // One mouse message at the point (a move carries the buttons held).
+    void mouse_message(std::uint32_t message, int x, int y);
     void key(std::uint32_t code);
     void type(const std::string& text);
     // Notes the step (a little later, once what is shown has settled) under the name.
@@ -84,6 +105,10 @@ public:
 
 private:
     void answer(screens::Screen& top);
+    void answer_map(gui::CampaignScreen& map);
+    void answer_mini_game(gui::MiniGameScreen& host);
+    // One line of a mini-game's solve (the host script's words) as window messages.
+    void run_solve_line(gui::MiniGameScreen& host, const std::string& line);
 
     platform::HeadlessServices& m_host;
     ScriptedPlay m_play;
@@ -99,6 +124,18 @@ private:
     std::map<std::string, std::uint64_t> m_marks;
     std::vector<std::string> m_met;
     std::vector<std::string> m_answered;  // the dialogue's questions answered once
+    // The whole campaign: the level buttons clicked, in order.
+    std::vector<std::string> m_opened_levels;
+    std::uint64_t m_end_screen_step = 0;
+    std::uint64_t m_gallery_step = 0;
+    // The mini-game host being solved and what is left of its solve.
+    const gui::MiniGameScreen* m_solving = nullptr;  // compared, never used
+    std::vector<std::string> m_solve_lines;
+    std::size_t m_solve_next = 0;
+    math::Point2i m_mouse{0, 0};
+    std::uint32_t m_buttons = 0;
+    std::vector<std::string> m_solved;
+    std::vector<std::string> m_unsolvable;
 };
 
 }  // namespace kovra::game::testing

@@ -47,6 +47,20 @@ TEST_F(SoftwareDevice, QuadCoversExactlyItsPixelsOnce)
     EXPECT_EQ(device.draw_primitive(PrimitiveType::triangle_list, quad.data(), 3), platform::make_display_result(761));
 }
 
+// A quad whose edges lie on pixel centres (as one clipped to the screen's top and left edges
+// does) takes its top row and left column and leaves the bottom row and right column to the
+// neighbour below or right, as the top-left rule says.
+TEST_F(SoftwareDevice, EdgesOnPixelCentresFollowTheTopLeftRule)
+{
+    const std::array<TLVertex, 4> quad = {TLVertex{0, 0, 0, 1, 0xFFFF0000, 0, 0, 0}, TLVertex{0, 4, 0, 1, 0xFFFF0000, 0, 0, 1},
+                                          TLVertex{4, 0, 0, 1, 0xFFFF0000, 0, 1, 0}, TLVertex{4, 4, 0, 1, 0xFFFF0000, 0, 1, 1}};
+    ASSERT_EQ(device.draw_primitive(PrimitiveType::triangle_strip, quad.data(), 4), platform::dd_ok);
+    ASSERT_EQ(device.end_scene(), platform::dd_ok);
+    for (int y = 0; y <= 5; ++y)
+        for (int x = 0; x <= 5; ++x)
+            EXPECT_EQ(At(x, y), (x < 4 && y < 4) ? 0xFF0000u : 0x000080u) << x << "," << y;
+}
+
 TEST_F(SoftwareDevice, TexturesAreSampledModulatedAndClamped)
 {
     auto texture = device.create_texture(2, 2, platform::texture_r5g6b5);

@@ -51,7 +51,7 @@ float edge(float ax, float ay, float bx, float by, float px, float py)
 
 bool top_left(float ax, float ay, float bx, float by)
 {
-    return (ay == by && bx < ax) || by < ay;
+    return (ay == by && bx > ax) || by < ay;
 }
 
 std::uint32_t sample(const TriangleState& s, float u, float v)

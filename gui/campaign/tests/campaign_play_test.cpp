@@ -122,6 +122,38 @@ void play_level_actions(CampaignPlay& play, const core::LevelId& level, const st
     }
 }
 
+// The level's first action is a mini-game: the host's close takes the player back to the map
+// with the level left at that game; started again, the game comes back, and the developer's 'C'
+// (with "debug/@cheating") completes it without its solve.
+void leave_and_complete_by_key(CampaignPlay& play, const core::LevelId& level)
+{
+    play.tick();
+    ASSERT_EQ(play.top_kind(), "mini-game");
+    auto* host = dynamic_cast<MiniGameScreen*>(play.system().top_screen());
+    ASSERT_NE(host, nullptr);
+    const std::uint32_t at_game = play.progress().level_action_curr_index(level);
+    host->close();
+    play.tick();
+    EXPECT_EQ(play.top_kind(), "map");
+    EXPECT_TRUE(play.system().top_screen()->is_enabled());  // the map takes the player's clicks again
+    EXPECT_TRUE(play.progress().level_id_curr().empty());
+    EXPECT_FALSE(play.progress().level_info(level).complete);
+    EXPECT_EQ(play.progress().level_action_curr_index(level), at_game);
+
+    play.manager().start_level(level);
+    play.tick();
+    ASSERT_EQ(play.top_kind(), "mini-game");
+    corvel::application_config().set("debug/@cheating", std::string("1"));
+    (void)corvel::application_config().load_values();
+    play.press_key('C');
+    corvel::application_config().set("debug/@cheating", std::string("0"));
+    (void)corvel::application_config().load_values();
+    play.tick();
+    ASSERT_EQ(play.top_kind(), "mini-game complete");
+    ASSERT_TRUE(play.play_top());
+    EXPECT_EQ(play.progress().level_action_curr_index(level), at_game + 1);
+}
+
 TEST(CampaignPlay, TheWholeDemoCampaignPlaysThroughFromAFreshPlayer)
 {
     CampaignPlay play(demo::default_campaign_play_options());
@@ -137,7 +169,7 @@ TEST(CampaignPlay, TheWholeDemoCampaignPlaysThroughFromAFreshPlayer)
         {"0;1", 0, {"mini-game", "level"}},         // river
         {"0;2", 0, mini_games(5)},                  // tower
         {"1;0", 1, cave},                           // cave
-        {"1;1", 1, mini_games(3)},                  // lake, up to its painter
+        {"1;1", 1, mini_games(3)},                  // lake
     };
     for (const auto& l : levels) {
         SCOPED_TRACE(l.id);
@@ -149,47 +181,20 @@ TEST(CampaignPlay, TheWholeDemoCampaignPlaysThroughFromAFreshPlayer)
         ASSERT_NE(play.progress().current_chapter(), nullptr);
         EXPECT_EQ(play.progress().current_chapter()->index, l.chapter);
         play.manager().start_level(level);
-        play_level_actions(play, level, l.kinds);
-        if (std::string(l.id) != "1;1") {
-            play.tick();
-            EXPECT_EQ(play.top_kind(), "map");
-            EXPECT_TRUE(play.progress().level_info(level).complete);
+        std::vector<std::string> kinds = l.kinds;
+        if (std::string(l.id) == "1;1") {
+            leave_and_complete_by_key(play, level);
+            kinds.erase(kinds.begin());
         }
+        play_level_actions(play, level, kinds);
+        play.tick();
+        EXPECT_EQ(play.top_kind(), "map");
+        EXPECT_TRUE(play.progress().level_info(level).complete);
     }
 
-    // The painter has no rules and never completes: the host's close takes the player back to
-    // the map with the level left at the painter, and the developer's 'C' completes it.
-    const core::LevelId lake("1;1");
-    play.tick();
-    ASSERT_EQ(play.top_kind(), "mini-game");
-    EXPECT_FALSE(play.play_top());  // no solve
-    auto* painter = dynamic_cast<MiniGameScreen*>(play.system().top_screen());
-    ASSERT_NE(painter, nullptr);
-    EXPECT_EQ(painter->type(), "painter");
-    const std::uint32_t at_painter = play.progress().level_action_curr_index(lake);
-    painter->close();
-    play.tick();
-    EXPECT_EQ(play.top_kind(), "map");
-    EXPECT_TRUE(play.system().top_screen()->is_enabled());  // the map takes the player's clicks again
-    EXPECT_TRUE(play.progress().level_id_curr().empty());
-    EXPECT_FALSE(play.progress().level_info(lake).complete);
-    EXPECT_EQ(play.progress().level_action_curr_index(lake), at_painter);
-
-    play.manager().start_level(lake);
-    play.tick();
-    ASSERT_EQ(play.top_kind(), "mini-game");
-    corvel::application_config().set("debug/@cheating", std::string("1"));
-    (void)corvel::application_config().load_values();
-    play.press_key('C');
-    corvel::application_config().set("debug/@cheating", std::string("0"));
-    (void)corvel::application_config().load_values();
-    play.tick();
-    ASSERT_EQ(play.top_kind(), "mini-game complete");
-    ASSERT_TRUE(play.play_top());
-    play.tick();
-    EXPECT_EQ(play.top_kind(), "map");
-
-    // Every level done, both chapters, and every other mini-game solved by its script.
+    // Every level done, both chapters, and every mini-game of the campaign solved by its script but
+    // the one the developer's key completed (the painting game, which never completes, is the
+    // river's easel, no level action).
     for (const core::LevelId& level : play.session().campaign()->levels_ids())
         EXPECT_TRUE(play.progress().level_info(level).complete) << level.str();
     EXPECT_TRUE(play.progress().available_levels().empty());
@@ -198,7 +203,7 @@ TEST(CampaignPlay, TheWholeDemoCampaignPlaysThroughFromAFreshPlayer)
     EXPECT_EQ(play.solved_mini_games(),
               (std::vector<std::string>{"pipe_demo", "carving_demo", "lock_demo", "quorbix_demo", "gears_demo",
                                         "walk_courtyard", "pipe_move_cellar", "board_recovery_circuit", "puzzle_lake",
-                                        "puzzle_rotation_garden", "associations_demo", "radio_demo", "pick_lock_demo"}));
+                                        "puzzle_rotation_garden", "radio_demo", "pick_lock_demo"}));
     expect_saved_progress_as_played(play);
 }
 
@@ -244,7 +249,7 @@ TEST(CampaignPlay, ABadEntryIsReportedWithFileAndLineAndOnlyItsActionIsPassedOve
         const char* first;   // the first screen shown
     } cases[] = {
         // An action of a kind nobody knows: that action goes, the dialogue before it stays.
-        {"campaign", "campaign.xml", "type=\"scenario_action\"", "type=\"scenery\"", "campaign.xml\" line 11",
+        {"campaign", "campaign.xml", "type=\"scenario_action\"", "type=\"scenery\"", "campaign.xml\" line 13",
          "dialogue"},
         // A quest that does not parse: the story actions it held are passed over.
         {"quests", "dialogs.xml", "<q enabled_sub_quests=\"intro\">", "<q enabled_sub_quests=\"intro\"", "dialogs.xml", "comic"},

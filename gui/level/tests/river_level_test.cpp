@@ -58,7 +58,7 @@ TEST(RiverLevel, IsPlayedToItsEndByClicksAboveTheInterface)
         {"by_title", logic::PlayMode::by_title, 10},
         {"search_pairs", logic::PlayMode::search_pairs, 4},
         {"by_image", logic::PlayMode::by_image, 8},
-        {"by_keys", logic::PlayMode::by_keys, 5},
+        {"by_keys", logic::PlayMode::by_keys, 11},
     };
     for (const auto& m : modes) {
         SCOPED_TRACE(m.name);
@@ -158,7 +158,7 @@ TEST(DemoLevelTexts, EveryObjectAndGroupTitleIsNamedInEveryLanguage)
     const std::regex title(R"re(title_key="([^"]+)")re");
     for (const char* language : {"en", "ru"}) {
         const std::set<std::string> texts = kovra::testing::xml_element_paths(data + "/" + language + ".xml");
-        for (const std::string level : {"forest", "river"}) {
+        for (const std::string level : {"forest", "river", "cave"}) {
             // The objects' titles, then the level description's group titles.
             const std::pair<std::string, std::string> sources[] = {{level + "_objs.xml", "/menu/objs/"},
                                                                    {level + ".xml", "/menu/groups/"}};

@@ -178,6 +178,23 @@ TEST(LevelLoadingScreen, WhileADemoRunsTheCachesAreBuiltAtOnce)
     }
 }
 
+// A run nobody watches shows the level as soon as the picture's minimum time is over, whatever
+// the worker's pace: it waits for the worker then.
+TEST(LevelLoadingScreen, UnattendedItWaitsForTheWorkerOnceThePictureWasShown)
+{
+    LoadingFixture l(300);  // 300 steps of 1 ms: mostly still at work at the first tick
+    l.m.f.app.mUnattended = true;
+    l.clock.ms = 1999;
+    l.m.f.tick();
+    EXPECT_FALSE(l.screen->is_finished());
+    l.clock.ms = 2000;
+    l.m.f.tick();
+    EXPECT_TRUE(l.screen->is_finished());
+    EXPECT_EQ(l.screen->loaded(), l.screen->total());
+    EXPECT_FALSE(l.screen->has_worker_thread());
+    l.m.f.app.mUnattended = false;
+}
+
 TEST(LevelLoadingScreen, SwitchesTheVerticalSyncOffAndGivesBackWhatItFound)
 {
     const struct {

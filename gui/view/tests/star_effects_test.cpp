@@ -7,6 +7,7 @@
 #include "gui/view/tests/effects_desktop.h"
 
 #include "base/config_store.h"
+#include "base/testing/log_capture.h"
 #include "corvel/testing/skin_fixture.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
@@ -211,6 +212,25 @@ TEST_F(ExplosionTest, OpenObjectStarsStartFromBothEndsAndTheCallbackRunsWhenThey
     store.set("effect_open_obj/@stars_contour_time_creation", "0");
     store.set("effect_open_obj/@stars_inside_rate", "0.01");
     (void)store.load_values();
+}
+
+TEST_F(ExplosionTest, AStarPictureTheSkinLacksIsNamedAndTheEffectGoesOnWithoutStars)
+{
+    // A main skin without star pictures: the effect must not end the game; it has no stars, so
+    // the opening object opens at once, and the log names the pictures that were missing.
+    skins.make_skin("<menu/>");
+    const kovra::testing::LogCapture log;
+    auto picture = kovra::testing::solid_image(4, 4, 0xFFFFFFFFu);
+    bool called = false;
+    auto open = create_open_obj_stars(&desktop, picture, {10.0f, 10.0f}, logic::Position(0, -1, {0.0f, 0.0f}, 1, 1),
+                                      [&] { called = true; });
+    ASSERT_TRUE(open);
+    EXPECT_TRUE(open->stars().empty());
+    EXPECT_TRUE(open->is_finished());
+    open.reset();
+    EXPECT_TRUE(called);
+    EXPECT_EQ(log.count("Image resource not found: effect_open_obj__star_moving"), 1);
+    EXPECT_EQ(log.count("Image resource not found: effect_open_obj__star_inside"), 1);
 }
 
 }  // namespace

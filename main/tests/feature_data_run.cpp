@@ -1,0 +1,247 @@
+// What the shipped data switches on, seen through the program: headless, from a fresh user
+// folder, the build's data, input as window messages at screen positions. The options box waves
+// in over the main menu turned grey, the best results are brushed in, the cave's crystal hall
+// takes an object with the stars along its outline and shows a hint, and the forest path's pines
+// slide by in the cut-scene. Their reference pictures are regenerated on purpose only:
+//   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_run_tests --gtest_filter='FeatureDataRun.*'
+
+#include "gui/testing/reference_image.h"
+#include "main/tests/demo_listing.h"
+#include "main/tests/program_files.h"
+
+#include "framework/image/memory_image.h"
+#include "platform/testing/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct FeatureRun {
+    std::string output;
+    std::set<std::string> troubles;  // the log's lines of errors, failed expectations, missing files and fonts
+    std::map<std::string, fs::path> shots;
+};
+
+std::set<std::string> trouble_lines_of(const fs::path& log)
+{
+    std::set<std::string> lines;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);)
+        if (line.find("EXPECT") != std::string::npos || line.find("] error") != std::string::npos ||
+            line.find("Cannot open") != std::string::npos ||
+            (line.find("No ") != std::string::npos && line.find("font") != std::string::npos))
+            lines.insert(line);
+    return lines;
+}
+
+std::string joined(const std::set<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// The program in a folder of its own (its log is written there; its data folder leads to the
+// build's) with those arguments, a picture taken at each named step.
+FeatureRun run_program(const fs::path& folder, const std::string& arguments, std::uint64_t steps,
+                       const std::map<std::string, std::uint64_t>& marks)
+{
+    fs::create_directories(folder);
+    if (!fs::exists(folder / "data"))
+        fs::create_directory_symlink(KOVRA_BUILD_DATA_DIR, folder / "data");
+    FeatureRun run;
+    std::string shots;
+    for (const auto& [name, step] : marks) {
+        run.shots[name] = folder / (name + ".png");
+        shots += " --shot-at " + std::to_string(step) + " '" + run.shots[name].string() + "'";
+    }
+    const std::string command = "cd '" + folder.string() + "' && KOVRA_DATA_HOME='" + (folder / "home").string() +
+                                "' SDL_AUDIODRIVER=dummy '" + KOVRA_PROGRAM + "' --headless --data '" +
+                                (folder / "data").string() + "' " + arguments + " --frames " + std::to_string(steps) +
+                                shots + " 2>&1";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            run.output += buffer;
+        (void)pclose(pipe);
+    }
+    run.troubles = trouble_lines_of(folder / "kovra.log");
+    return run;
+}
+
+fs::path write_script(const fs::path& folder, const std::string& text)
+{
+    fs::create_directories(folder);
+    const fs::path script = folder / "run.script";
+    std::ofstream(script) << text;
+    return script;
+}
+
+std::string reference_folder() { return std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference"; }
+
+void expect_picture(const FeatureRun& run, const std::string& shot, const char* reference)
+{
+    ASSERT_TRUE(run.shots.contains(shot));
+    ASSERT_TRUE(fs::exists(run.shots.at(shot))) << run.output;
+    kovra::testing::expect_reference(reference_folder(), reference, kovra::game::testing::png_picture(run.shots.at(shot)));
+}
+
+// Past the logos and the loading screen a new player "Ann" is named; the menu then rests.
+constexpr const char* kNewPlayerAtTheMenu = "wait 7000\ntype Ann\nkey 13\nwait 3000\n";
+
+TEST(FeatureDataRun, TheOptionsBoxWavesInOverTheMenuTurnedGrey)
+{
+    const platform::testing::TempDir folder;
+    const fs::path script = write_script(folder.path(), std::string(kNewPlayerAtTheMenu) + "click 216 306\nwait 3000\n");
+    const FeatureRun run = run_program(folder.path() / "run", "--script '" + script.string() + "'", 460,
+                                       {{"waving", 372}, {"settled", 455}});
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    expect_picture(run, "waving", "feature_options_waving.png");
+    expect_picture(run, "settled", "feature_options_over_grey_menu.png");
+}
+
+TEST(FeatureDataRun, TheBestResultsAreBrushedIn)
+{
+    const platform::testing::TempDir folder;
+    const fs::path script = write_script(folder.path(), std::string(kNewPlayerAtTheMenu) + "click 216 368\nwait 3000\n");
+    const FeatureRun run = run_program(folder.path() / "run", "--script '" + script.string() + "'", 380,
+                                       {{"brushing", 368}});
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    expect_picture(run, "brushing", "feature_results_brushing.png");
+}
+
+TEST(FeatureDataRun, TheCrystalHallTakesAnObjectWithStarsAndGivesAHint)
+{
+    // The tutorial's first tip is answered, the pickaxe of the list taken, then the hint asked.
+    const platform::testing::TempDir folder;
+    const fs::path script = write_script(folder.path(), "wait 10500\nclick 356 657\nwait 1500\nclick 345 527\nwait 3000\n"
+                                                        "click 75 746\nwait 3000\n");
+    const FeatureRun run = run_program(folder.path() / "cave", "--level cave --mode 0 --script '" + script.string() + "'",
+                                       525, {{"start", 345}, {"taking", 391}, {"hint", 485}});
+    EXPECT_NE(run.output.find("level cave"), std::string::npos) << run.output;
+    // The hall adds no trouble of its own: the river, idle for as long, writes every line it does.
+    const FeatureRun river = run_program(folder.path() / "river", "--level river --mode 0", 525, {});
+    // A play-screen sound the data does not hold yet (the hint's) is the play screen's, not the hall's.
+    for (const std::string& line : run.troubles)
+        if (line.find("cannot be loaded; it is not played") == std::string::npos)
+            EXPECT_TRUE(river.troubles.contains(line)) << line;
+    expect_picture(run, "start", "feature_cave_start.png");
+    expect_picture(run, "taking", "feature_cave_taking.png");
+    expect_picture(run, "hint", "feature_cave_hint.png");
+}
+
+// The recorded campaign (from a fresh user folder to the trophy room after the forest) up to and
+// including step `until`, then those input lines, ending by a close at step `end`: a demo file of
+// the folder's own.
+fs::path campaign_demo_until(const fs::path& folder, int until, const std::string& more, int end)
+{
+    const std::string recorded = kovra::game::testing::file_bytes(std::string(KOVRA_MAIN_SOURCE_DIR) +
+                                                                  "/tests/demos/campaign_forest.demo");
+    std::istringstream lines(recorded);
+    std::string listing;
+    for (std::string line; std::getline(lines, line);) {
+        int at = 0;
+        if (std::sscanf(line.c_str(), "at %d", &at) == 1 && at > until)
+            continue;
+        if (line.rfind("length ", 0) == 0)
+            line = "length " + std::to_string(end + 5);
+        listing += line + "\n";
+    }
+    // The stream must not run dry before the end: a played demo waits for its next record.
+    listing += more + "at " + std::to_string(end) + " close\n";
+    fs::create_directories(folder);
+    const fs::path demo = folder / "cut.dmo";
+    const std::vector<std::uint8_t> bytes = kovra::game::testing::demo_from_listing(listing);
+    std::ofstream(demo, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    return demo;
+}
+
+TEST(FeatureDataRun, ThePinesSlideByInTheForestPathCutScene)
+{
+    // The recorded campaign as far as the forest path's cut-scene, two pictures of it a second
+    // apart: the pines' picture has moved inside its quad.
+    constexpr int kEarly = 1300;
+    constexpr int kLate = 1340;
+    const platform::testing::TempDir folder;
+    const fs::path demo = campaign_demo_until(folder.path(), kLate, "", kLate + 5);
+    const FeatureRun run = run_program(folder.path() / "run", "--play '" + demo.string() + "'", kLate + 10,
+                                       {{"early", kEarly}, {"late", kLate}});
+    expect_picture(run, "early", "feature_forest_path_early.png");
+    expect_picture(run, "late", "feature_forest_path_late.png");
+    // Above the lantern's way only the pines are drawn: that band changed between the two.
+    const auto early = kovra::game::testing::png_picture(run.shots.at("early"));
+    const auto late = kovra::game::testing::png_picture(run.shots.at("late"));
+    ASSERT_TRUE(early && late);
+    int changed = 0;
+    for (int y = 0; y < 300; ++y)
+        for (int x = 0; x < early->GetWidth(); ++x)
+            changed += early->GetBits()[y * early->GetWidth() + x] != late->GetBits()[y * late->GetWidth() + x];
+    EXPECT_GT(changed, 1000);
+}
+
+TEST(FeatureDataRun, TheGalleryShowsTheForestAfterItsLevel)
+{
+    // The recorded campaign as far as the main menu after the forest (its Escape on the map is at
+    // step 2258), then its Gallery button and the first chapter's: the forest's picture with its
+    // title.
+    const platform::testing::TempDir folder;
+    const fs::path demo = campaign_demo_until(folder.path(), 2300,
+                                              "at 2310 move_to 216 492\nat 2311 button down 1\nat 2314 button up 1\n"
+                                              "at 2350 move_to 488 316\nat 2351 button down 1\nat 2354 button up 1\n"
+                                              "at 2370 move_to 1000 20\n",
+                                              2500);
+    const FeatureRun run = run_program(folder.path() / "run", "--play '" + demo.string() + "'", 2505,
+                                       {{"menu", 2305}, {"chapters", 2345}, {"gallery", 2490}});
+    // The galleries add no trouble of their own: the same play left resting at the menu writes
+    // every line the level wrote.
+    const fs::path resting = campaign_demo_until(folder.path() / "resting", 2300, "", 2500);
+    const FeatureRun baseline = run_program(folder.path() / "resting_run", "--play '" + resting.string() + "'", 2505, {});
+    for (const std::string& line : run.troubles)
+        EXPECT_TRUE(baseline.troubles.contains(line)) << line;
+    expect_picture(run, "menu", "feature_gallery_menu.png");
+    expect_picture(run, "chapters", "feature_gallery_chapters.png");
+    expect_picture(run, "gallery", "feature_gallery.png");
+}
+
+TEST(FeatureDataRun, AHintWhoseStarPictureIsMissingIsNamedInTheLogAndThePlayGoesOn)
+{
+    // The build's data with the hint's star taken out of the resource list: the hint shows
+    // without its stars, the log names the picture, and the run ends as asked.
+    const platform::testing::TempDir folder;
+    const fs::path game = folder.path() / "cave";
+    fs::create_directories(game / "data");
+    for (const auto& entry : fs::directory_iterator(KOVRA_BUILD_DATA_DIR))
+        if (entry.path().filename() != "resources.xml")
+            fs::create_symlink(entry.path(), game / "data" / entry.path().filename());
+    std::string resources = kovra::game::testing::file_bytes(fs::path(KOVRA_BUILD_DATA_DIR) / "resources.xml");
+    const std::string star = "<Image path=\"star.png\" id=\"effect_tip_star\"/>";
+    const auto at = resources.find(star);
+    ASSERT_NE(at, std::string::npos);
+    resources.erase(at, star.size());
+    std::ofstream(game / "data" / "resources.xml") << resources;
+    const fs::path script = write_script(folder.path(), "wait 10500\nclick 356 657\nwait 1500\nclick 75 746\nwait 3000\n");
+    const FeatureRun run = run_program(game, "--level cave --mode 0 --script '" + script.string() + "'", 485,
+                                       {{"hint", 475}});
+    EXPECT_NE(run.output.find("headless run of 485 steps ended"), std::string::npos) << run.output;
+    EXPECT_TRUE(fs::exists(run.shots.at("hint"))) << run.output;
+    EXPECT_TRUE(run.troubles.contains("[] error: Image resource not found: effect_tip_star (its stars are not shown)"))
+        << joined(run.troubles);
+}
+
+}  // namespace
+
