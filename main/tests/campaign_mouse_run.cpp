@@ -150,8 +150,8 @@ std::string record_mouse_campaign()
             << "the scripted play stopped after " << steps << " steps; it met: " << met << "\nsolved: " << solved
             << "\nwithout a solve: " << unsolvable;
         for (const auto& [name, step] : app.marks())
-            app.mDemo.mMarkers[name] = static_cast<std::int32_t>(step);
-        app.mDemo.mMarkers["end"] = static_cast<std::int32_t>(steps);
+            app.Demo().mMarkers[name] = static_cast<std::int32_t>(step);
+        app.Demo().mMarkers["end"] = static_cast<std::int32_t>(steps);
     }
     fs::current_path(before);
     const std::string bytes = testing::file_bytes(demo);

@@ -424,7 +424,7 @@ void ScriptedGamePlayer::run_solve_line(gui::MiniGameScreen& host, const std::st
         return;
     } else if (word == "key" && in >> x >> word) {
         const std::uint32_t now = m_host.clock.now_ms();
-        m_host.windows.script({mMainWindow, word == "down" ? platform::wm_keydown : platform::wm_keyup,
+        m_host.windows.script({Window().mMainWindow, word == "down" ? platform::wm_keydown : platform::wm_keyup,
                                static_cast<std::uintptr_t>(x), 0},
                               now + 1);
     }
@@ -449,7 +449,7 @@ void ScriptedGamePlayer::mouse_message(std::uint32_t message, int x, int y)
     else if (message == platform::wm_rbuttondown)
         held = platform::mk_rbutton;
     m_mouse = {x, y};
-    m_host.windows.script({mMainWindow, message, held, platform::make_lparam(x, y)}, m_host.clock.now_ms() + 1);
+    m_host.windows.script({Window().mMainWindow, message, held, platform::make_lparam(x, y)}, m_host.clock.now_ms() + 1);
 }
 
 void ScriptedGamePlayer::mark(const std::string& name) { m_marks[name] = step_count() + kScriptedStepsBeforeMark / 2; }
