@@ -85,13 +85,13 @@ void require_file(const std::string& path, const char* function, int line)
 GameApp::GameApp(platform::Services& services, platform::DisplayServices* display, const GameAppOptions& options)
     : corvel::App(services), m_options(options), m_stopwatch_source(*services.clock), m_cursor_system(*this)
 {
-    mDisplayServices = display;
+    DisplayModes().mDisplayServices = display;
     mCompanyName = kCompany;
     mProductName = ProductFiles::name;
     mProductVersion = ProductFiles::version;
     mRegistryKey = mCompanyName + "\\" + mProductName;
     Timing().mVSyncUpdates = true;
-    mAuto3D = true;
+    DisplayModes().mAuto3D = true;
     Window().mWidth = 1024;
     Window().mHeight = 768;
     mCommandLineRead = true;      // the entry hands over the options it understood
@@ -452,8 +452,8 @@ bool GameApp::PumpStep(bool* updated)
 
 void GameApp::PresentFrame(const Tulo::Rect* area)
 {
-    if (m_screen_system && mDisplay)
-        if (Tulo::DDImage* frame = mDisplay->GetFrameImage()) {
+    if (m_screen_system && DisplayModes().mDisplay)
+        if (Tulo::DDImage* frame = DisplayModes().mDisplay->GetFrameImage()) {
             Tulo::Graphics g(frame);
             m_screen_system->cursor_manager().draw(g);
         }

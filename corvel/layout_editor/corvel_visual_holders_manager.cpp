@@ -322,7 +322,7 @@ public:
     void on_shown()
     {
         each_listener_of(shown_holders(), [](Holder* h, CorvelVisualHoldersEventListener& l) { l.on_activated(h); });
-        saved_custom_cursors = app.mCustomCursorsEnabled;
+        saved_custom_cursors = app.DisplayModes().mCustomCursorsEnabled;
         saved_cursor_kind = app.GetCursorKind();
         app.SetCursorKind(0);
         app.SetCustomCursorsEnabled(false);

@@ -264,7 +264,7 @@ public:
 
 App::App(platform::Services& services) : Tulo::TuloAppBase(services), m(std::make_unique<App_Impl_>(*this))
 {
-    mWidgetsDrawToDisplay = true;  // the screens are controls in the widget tree
+    DisplayModes().mWidgetsDrawToDisplay = true;  // the screens are controls in the widget tree
     auto manager = std::make_unique<ResourceManager>(&Resources());
     m->resource_manager = manager.get();
     mResourceManager = std::move(manager);

@@ -67,7 +67,7 @@ ScreensDemoApp::ScreensDemoApp(platform::Services& services, platform::DisplaySe
                                const std::string& data_folder)
     : TuloAppBase(services), mDataFolder(data_folder)
 {
-    mDisplayServices = display;
+    DisplayModes().mDisplayServices = display;
     mCommandLineRead = true;
     // The program runs beside its data, as the game does: the start-up makes the folder that
     // holds the data folder the current one (and the pack layer's), until the end of the run.
@@ -214,7 +214,7 @@ bool ScreensDemoApp::DrawDirtyWidgets()
 {
     const bool drew = TuloAppBase::DrawDirtyWidgets();
     if (drew)
-        Tulo::CopyCanvasToDisplay(mDisplay.get(), mCanvas);
+        Tulo::CopyCanvasToDisplay(DisplayModes().mDisplay.get(), mCanvas);
     for (auto it = mShotsDue.begin(); it != mShotsDue.end();) {
         if (!due(Now(), it->first)) {
             ++it;

@@ -130,8 +130,8 @@ void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
             RecomputeFocus();
             if (mWindowState.mActive && !mWindowState.mWindowed)
                 WidgetMarkAllDirty();
-            if (mOpeningWebPage && !mWindowState.mActive)
-                OnWebPageOpened(mWebPageURL);  // the browser took the focus: the page is up
+            if (mDialogs.mOpeningWebPage && !mWindowState.mActive)
+                OnWebPageOpened(mDialogs.mWebPageURL);  // the browser took the focus: the page is up
         }
         break;
     case platform::wm_syscolorchange:
@@ -147,8 +147,8 @@ void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
 void TuloAppBase::HandleKeyDown(const DeferredMessage& message)
 {
     const std::uintptr_t key = message.wparam;
-    if (key == platform::vk_return && message.message == platform::wm_syskeydown && !mScreenModeLockedWindowed &&
-        !mScreenModeLockedFullScreen) {
+    if (key == platform::vk_return && message.message == platform::wm_syskeydown && !mDisplayModes.mScreenModeLockedWindowed &&
+        !mDisplayModes.mScreenModeLockedFullScreen) {
         SwitchScreenWindowed(!mWindowState.mWindowed);
         ClearKeyStates();
         return;

@@ -79,8 +79,8 @@ Dialog* TuloAppBase::ShowDialog(int id, bool modal, const std::u16string& title,
 
 Dialog* TuloAppBase::FindDialog(int id) const
 {
-    const auto it = mDialogMap.find(id);
-    return it == mDialogMap.end() ? nullptr : it->second;
+    const auto it = mDialogs.mDialogMap.find(id);
+    return it == mDialogs.mDialogMap.end() ? nullptr : it->second;
 }
 
 void TuloAppBase::AttachDialogObject(Dialog* dialog)
@@ -98,8 +98,8 @@ void TuloAppBase::AttachDialog(int id, Dialog* dialog)
         const int width = mWindowState.mWidth / 2;
         dialog->SetBounds((mWindowState.mWidth - width) / 2, mWindowState.mHeight / 5, width, dialog->GetPreferredHeight(width));
     }
-    mDialogMap[id] = dialog;
-    mDialogOrder.push_back(dialog);
+    mDialogs.mDialogMap[id] = dialog;
+    mDialogs.mDialogOrder.push_back(dialog);
     mWidgetManager->InsertChild(dialog);
     if (dialog->IsModal()) {
         mWidgetManager->PushModalBase(dialog);
@@ -119,14 +119,14 @@ bool TuloAppBase::RemoveDialogById(int id)
 
 bool TuloAppBase::RemoveDialog(int id, bool removeFromWidgets, bool destroy)
 {
-    const auto it = mDialogMap.find(id);
-    if (it == mDialogMap.end())
+    const auto it = mDialogs.mDialogMap.find(id);
+    if (it == mDialogs.mDialogMap.end())
         return false;
     Dialog* dialog = it->second;
     if (dialog->mResult == Dialog::kNoResult)
         dialog->mResult = 0;
-    mDialogOrder.remove(dialog);
-    mDialogMap.erase(it);
+    mDialogs.mDialogOrder.remove(dialog);
+    mDialogs.mDialogMap.erase(it);
     if (removeFromWidgets || destroy)
         mWidgetManager->DetachChild(dialog);
     if (dialog->IsModal()) {
@@ -157,12 +157,12 @@ void TuloAppBase::DialogButtonClicked(int dialogId, int buttonId)
 void TuloAppBase::EnterSystemPopup()
 {
     // The boxes are drawn in the game window, so no flip to the system's surface is needed.
-    mInSystemPopup = true;
+    mDialogs.mInSystemPopup = true;
 }
 
 void TuloAppBase::LeaveSystemPopup()
 {
-    mInSystemPopup = false;
+    mDialogs.mInSystemPopup = false;
     ResetUpdateTimer(false);  // the time spent in the box is not caught up
     ClearKeyStates();
     if (mWidgetManager->mHeldButtons != 0 || mWidgetManager->mPressedButtons != 0) {

@@ -34,7 +34,7 @@ void TuloAppBase::ConfirmHardwareAcceleration()
         return platform::message_box(Narrow(GetString(key, text)).c_str(), title.c_str(), platform::mb_yesno | platform::mb_iconquestion);
     };
     bool asked = false;
-    if (m3DChanged) {
+    if (mDisplayModes.m3DChanged) {
         bool keep = true;
         bool stored = false;
         if (!ReadRegFlag("Is3D", &stored) && !Is3DErrorFree()) {
@@ -44,7 +44,7 @@ void TuloAppBase::ConfirmHardwareAcceleration()
                                        u"Hardware Acceleration was switched on during this session.\r\n"
                                        u"If this resulted in slower performance, it should be switched off.\r\n"
                                        u"Would you like to keep Hardware Acceleration switched on?");
-                mDisplay->mIs3D = answer == platform::id_yes;
+                mDisplayModes.mDisplay->mIs3D = answer == platform::id_yes;
                 keep = answer == platform::id_yes || answer == platform::id_no;
             } else {
                 keep = false;

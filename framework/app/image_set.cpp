@@ -33,32 +33,32 @@ std::unique_lock<CriticalSection> LockImages(const std::unique_ptr<DDInterface>&
 
 void AppImages::AddImage(MemoryImage* image)
 {
-    const auto lock = LockImages(mApp.mDisplay);
+    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
     mImageSet.insert(image);
 }
 
 void AppImages::RemoveImage(MemoryImage* image)
 {
-    const auto lock = LockImages(mApp.mDisplay);
+    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
     mImageSet.erase(image);
-    if (mApp.mDisplay)
-        mApp.mDisplay->ReleaseImageTextures(image);
+    if (mApp.DisplayModes().mDisplay)
+        mApp.DisplayModes().mDisplay->ReleaseImageTextures(image);
 }
 
 const NativePixelFormat* AppImages::GetDisplayPixelFormat() const
 {
-    return mApp.mDisplay && mApp.mDisplay->mRGBBits != 0 ? &mDisplayPixelFormat : nullptr;
+    return mApp.DisplayModes().mDisplay && mApp.DisplayModes().mDisplay->mRGBBits != 0 ? &mDisplayPixelFormat : nullptr;
 }
 
 void AppImages::ReleaseTexture(MemoryImage* image)
 {
-    if (mApp.mDisplay)
-        mApp.mDisplay->ReleaseImageTextures(image);
+    if (mApp.DisplayModes().mDisplay)
+        mApp.DisplayModes().mDisplay->ReleaseImageTextures(image);
 }
 
 bool AppImages::RecoverBits(MemoryImage* image)
 {
-    return mApp.mDisplay && mApp.mDisplay->mD3DInterface->RecoverBits(image);
+    return mApp.DisplayModes().mDisplay && mApp.DisplayModes().mDisplay->mD3DInterface->RecoverBits(image);
 }
 
 bool AppImages::IsDisplay3D() const
@@ -73,21 +73,21 @@ void AppImages::RequestSharedImageCleanup()
 
 std::unique_lock<CriticalSection> AppImages::LockImageSet()
 {
-    return LockImages(mApp.mDisplay);
+    return LockImages(mApp.DisplayModes().mDisplay);
 }
 
 // The set as it stands, taken under the lock that the caller holds: an image may make or drop
 // images while it is told, so each is looked up again before it is told.
 std::vector<MemoryImage*> AppImages::ImagesNow()
 {
-    const auto lock = LockImages(mApp.mDisplay);
+    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
     return {mImageSet.begin(), mImageSet.end()};
 }
 
 void AppImages::CommitImagesPass()
 {
     // Held for the whole pass: the loading thread makes and destroys images meanwhile.
-    const auto lock = LockImages(mApp.mDisplay);
+    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
     for (MemoryImage* image : ImagesNow())
         if (mImageSet.count(image) != 0)
             image->ReapplyMemoryOptions();
@@ -95,7 +95,7 @@ void AppImages::CommitImagesPass()
 
 void AppImages::PurgeImagesPass()
 {
-    const auto lock = LockImages(mApp.mDisplay);
+    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
     for (MemoryImage* image : ImagesNow())
         if (mImageSet.count(image) != 0)
             image->DropDisplayFormatCaches();
@@ -103,7 +103,7 @@ void AppImages::PurgeImagesPass()
 
 void AppImages::ReleaseImagesPass()
 {
-    const auto lock = LockImages(mApp.mDisplay);
+    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
     const std::vector<MemoryImage*> images(mImageSet.begin(), mImageSet.end());
     for (MemoryImage* image : images)
         image->DropCachesAndTexture();
@@ -114,7 +114,7 @@ DDImage* AppImages::LoadImageAsSurface(const std::string& path, bool commit, std
     const std::unique_ptr<ImageLib::Image> decoded = ImageLib::LoadImage(path, true, alphaOnlyColor);
     if (!decoded)
         return nullptr;
-    auto* image = new DDImage(mApp.mDisplay.get());
+    auto* image = new DDImage(mApp.DisplayModes().mDisplay.get());
     image->mFilePath = path;
     image->AssignBits(decoded->bits.get(), decoded->width, decoded->height, commit);
     return image;
@@ -127,7 +127,7 @@ SharedImageHandle AppImages::GetSharedImageRef(const std::string& fileName, cons
     SharedImage* record = nullptr;
     bool inserted = false;
     {
-        const auto lock = LockImages(mApp.mDisplay);
+        const auto lock = LockImages(mApp.DisplayModes().mDisplay);
         const auto [it, added] = mSharedImages.try_emplace({UpperCase(fileName), UpperCase(variant)});
         record = &it->second;
         inserted = added;
@@ -137,7 +137,7 @@ SharedImageHandle AppImages::GetSharedImageRef(const std::string& fileName, cons
         *isNew = inserted;
     if (inserted) {
         // "!" names an image the caller fills; nothing is read for it.
-        record->mImage = !fileName.empty() && fileName[0] == '!' ? new DDImage(mApp.mDisplay.get())
+        record->mImage = !fileName.empty() && fileName[0] == '!' ? new DDImage(mApp.DisplayModes().mDisplay.get())
                                                                  : LoadImageAsSurface(fileName, false, alphaOnlyColor);
     }
     return handle;
@@ -145,7 +145,7 @@ SharedImageHandle AppImages::GetSharedImageRef(const std::string& fileName, cons
 
 void AppImages::ForgetSharedImage(const std::string& path, const std::string& variant)
 {
-    const auto lock = LockImages(mApp.mDisplay);
+    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
     const auto it = mSharedImages.find({UpperCase(path), UpperCase(variant)});
     if (it == mSharedImages.end() || it->second.mRefCount != 0)
         return;
@@ -155,7 +155,7 @@ void AppImages::ForgetSharedImage(const std::string& path, const std::string& va
 
 void AppImages::CleanSharedImages()
 {
-    const auto lock = LockImages(mApp.mDisplay);
+    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
     if (!mCleanSharedImages)
         return;
     for (auto it = mSharedImages.begin(); it != mSharedImages.end();) {
@@ -171,7 +171,7 @@ void AppImages::CleanSharedImages()
 
 DDImage* AppImages::CopyImageRect(Image* image, const Rect& rect)
 {
-    auto* copy = new DDImage(mApp.mDisplay.get());
+    auto* copy = new DDImage(mApp.DisplayModes().mDisplay.get());
     copy->SetSize(rect.width, rect.height);
     Graphics g(copy);
     g.DrawImage(image, -rect.x, -rect.y);

@@ -93,7 +93,7 @@ void TuloAppBase::MakeMainWindow()
         return;
     if (mScreenSaverMode && !mScreenSaver.cursorKnown)  // moves are counted from here
         mScreenSaver.cursorKnown = windows.cursor_position(mScreenSaver.cursorX, mScreenSaver.cursorY);
-    if (mDisplayServices && mDisplayServices->display && !StartDisplay())
+    if (mDisplayModes.mDisplayServices && mDisplayModes.mDisplayServices->display && !StartDisplay())
         return;
 
     const bool wasActive = mWindowState.mActive;
@@ -112,23 +112,23 @@ void TuloAppBase::MakeMainWindow()
 
 bool TuloAppBase::StartDisplay()
 {
-    if (!mDisplay) {
-        mDisplay = std::make_unique<DDInterface>(this, mDisplayServices->display.get(), mDisplayServices->device3D.get());
+    if (!mDisplayModes.mDisplay) {
+        mDisplayModes.mDisplay = std::make_unique<DDInterface>(this, mDisplayModes.mDisplayServices->display.get(), mDisplayModes.mDisplayServices->device3D.get());
         // A stored choice replaces the automatic one; the 3D test still runs.
         bool stored3D = false;
         if (ReadRegFlag("Is3D", &stored3D)) {
-            if (mAuto3D) {
-                mAuto3D = false;
-                mTest3D = true;
+            if (mDisplayModes.mAuto3D) {
+                mDisplayModes.mAuto3D = false;
+                mDisplayModes.mTest3D = true;
             }
             if (stored3D)
-                mTest3D = true;
-            mDisplay->mIs3D = stored3D;
+                mDisplayModes.mTest3D = true;
+            mDisplayModes.mDisplay->mIs3D = stored3D;
         }
     }
     const int result = InitDisplay();
     // A test run for the first time on this card: the choice is asked again at the end.
-    if (mDisplay->mTester && mDisplay->mTester->mFirstRun)
+    if (mDisplayModes.mDisplay->mTester && mDisplayModes.mDisplay->mTester->mFirstRun)
         DeleteRegValue("Is3D");
     if (mWindowState.mWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
         if (mWindowState.mFullScreenFailed) {
@@ -148,12 +148,12 @@ bool TuloAppBase::StartDisplay()
         mImages.CommitImagesPass();
         return true;
     }
-    if (result == DDInterface::RESULT_UNKNOWN || mDisplay->mIs3D) {
+    if (result == DDInterface::RESULT_UNKNOWN || mDisplayModes.mDisplay->mIs3D) {
         SetDisplay3D(false, true);
         return false;
     }
     ShowFatalW(GetString("FAILED_INIT_DIRECTDRAW", u"Failed to initialize DirectDraw: ")
-               + platform::utf8_to_utf16(DDInterface::ResultToString(result) + " " + mDisplay->mErrorString));
+               + platform::utf8_to_utf16(DDInterface::ResultToString(result) + " " + mDisplayModes.mDisplay->mErrorString));
     ExitNow(1);
 }
 
@@ -334,7 +334,7 @@ std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message
         break;
     }
 
-    if (mInSystemPopup)
+    if (mDialogs.mInSystemPopup)
         return defaultProcessing();
     const std::uint32_t m = message.message;
     const bool keyDown = m == platform::wm_keydown || m == platform::wm_syskeydown;

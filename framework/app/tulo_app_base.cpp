@@ -125,12 +125,12 @@ TuloAppBase::~TuloAppBase()
     mWindowState.mInvisibleWindow = platform::no_window;
     if (const platform::WindowHandle old = mWindowState.mMainWindow.exchange(platform::no_window); old != platform::no_window)
         windows.destroy_window(old);
-    for (Dialog* dialog : mDialogOrder) {
+    for (Dialog* dialog : mDialogs.mDialogOrder) {
         mWidgetManager->DetachChild(dialog);
         delete dialog;
     }
-    mDialogOrder.clear();
-    mDialogMap.clear();
+    mDialogs.mDialogOrder.clear();
+    mDialogs.mDialogMap.clear();
     mDeferredDeletes.clear();
     if (gTuloAppBase == this)
         gTuloAppBase = nullptr;
@@ -147,8 +147,8 @@ TuloAppBase::~TuloAppBase()
         delete record.mImage;
     mImages.mSharedImages.clear();
     for (MemoryImage* image : mImages.ImagesNow()) {
-        if (mDisplay)
-            mDisplay->ReleaseImageTextures(image);
+        if (mDisplayModes.mDisplay)
+            mDisplayModes.mDisplay->ReleaseImageTextures(image);
         image->mApp = nullptr;
     }
     mImages.mImageSet.clear();
@@ -229,8 +229,8 @@ void TuloAppBase::ExitNow(int code)
 void TuloAppBase::RestoreDesktopWindows()
 {
     // The window system puts the other programs' windows back itself; the mode is ours to undo.
-    if (mDisplayServices && mDisplayServices->display && mDisplayServices->display->in_display_mode())
-        (void)mDisplayServices->display->restore_display_mode();
+    if (mDisplayModes.mDisplayServices && mDisplayModes.mDisplayServices->display && mDisplayModes.mDisplayServices->display->in_display_mode())
+        (void)mDisplayModes.mDisplayServices->display->restore_display_mode();
 }
 
 std::u16string TuloAppBase::GetString(const std::string& key, const std::u16string& defaultText) const

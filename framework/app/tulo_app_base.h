@@ -13,6 +13,8 @@
 // and mutes through a count so that independent reasons to be silent nest.
 
 #include "framework/util/buffer.h"
+#include "framework/app/app_dialogs.h"
+#include "framework/app/app_display_modes.h"
 #include "framework/app/app_images.h"
 #include "framework/app/app_resource_host.h"
 #include "framework/app/app_sound_levels.h"
@@ -90,6 +92,8 @@ public:
 
 class TuloAppBase : public ButtonListener, public DialogListener {
     // The parts come first: made before and destroyed after every member that uses them.
+    AppDisplayModes mDisplayModes;
+    AppDialogs mDialogs;
     AppImages mImages{*this};
     AppResourceHost mResourceHost{*this};
     AppSoundLevels mSoundLevels{*this};
@@ -171,7 +175,7 @@ public:
     [[nodiscard]] bool Has3DNotFailed() const;
     [[nodiscard]] bool Is3DErrorFree() const;
     void SetCursorKind(int kind);
-    [[nodiscard]] int GetCursorKind() const { return mCursorKind; }
+    [[nodiscard]] int GetCursorKind() const { return mDisplayModes.mCursorKind; }
     void SetCustomCursorsEnabled(bool enabled);
 
     // --- screenshots and the image dump (screenshots.cpp) ---
@@ -325,7 +329,7 @@ public:
     virtual bool RemoveDialogById(int id);
     // False when no dialog has the id; destroy deletes it once the loop level has ended.
     virtual bool RemoveDialog(int id, bool removeFromWidgets, bool destroy);
-    [[nodiscard]] virtual int GetDialogCount() const { return static_cast<int>(mDialogOrder.size()); }
+    [[nodiscard]] virtual int GetDialogCount() const { return static_cast<int>(mDialogs.mDialogOrder.size()); }
     virtual void OnModalDialogOpened(Dialog* dialog) {}
     virtual void OnModalDialogClosed(Dialog* dialog) {}
     // Runs a modal dialog of the application's own (message boxes, the demo's dialogs): the
@@ -368,6 +372,10 @@ public:
     [[nodiscard]] const AppImages& Images() const { return mImages; }
     [[nodiscard]] AppResourceHost& Resources() { return mResourceHost; }
     [[nodiscard]] AppSoundLevels& SoundLevels() { return mSoundLevels; }
+    [[nodiscard]] AppDisplayModes& DisplayModes() { return mDisplayModes; }
+    [[nodiscard]] const AppDisplayModes& DisplayModes() const { return mDisplayModes; }
+    [[nodiscard]] AppDialogs& Dialogs() { return mDialogs; }
+    [[nodiscard]] const AppDialogs& Dialogs() const { return mDialogs; }
     [[nodiscard]] AppDemo& Demo() { return mDemo; }
     [[nodiscard]] const AppDemo& Demo() const { return mDemo; }
     [[nodiscard]] AppTiming& Timing() { return mTiming; }
@@ -387,26 +395,6 @@ public:
     std::string mWorkingFolder;
     std::string mProductVersion;
     std::map<std::string, std::u16string> mStringTable;
-    bool mCustomCursorsEnabled = true;
-    // The display devices of the run, set by the entry point before the main window is made;
-    // without them the program runs without a display.
-    platform::DisplayServices* mDisplayServices = nullptr;
-    std::unique_ptr<DDInterface> mDisplay;
-    // The widget tree draws into the display's frame (set by applications that draw through
-    // their widgets; message boxes then become the application's own dialogs in the window).
-    bool mWidgetsDrawToDisplay = false;
-    // The display's frame picture as last handed to the widget manager (null: none handed).
-    Image* mDisplayFrameGiven = nullptr;
-    bool m3DChanged = false;
-    bool mAuto3D = false;                // the display's 3D acceptance test decides on 3D mode
-    bool mTest3D = false;                // the test runs even when it does not decide
-    std::int32_t mMinVideoMemory = 6;    // MB, limits handed to the 3D test
-    std::int32_t mRecommendedVideoMemory = 14;
-    bool mVideoOnlyDraw = false;
-    static constexpr int kCursorKinds = 13;
-    std::int32_t mCursorKind = 0;
-    Image* mCursorImages[kCursorKinds] = {};  // software cursor per kind, not owned
-    std::optional<platform::SystemCursor> mOverrideCursor;
     std::uint8_t mAddClampTable[512] = {};
 
 
@@ -421,8 +409,6 @@ public:
     std::atomic<bool> mShutdown{false};     // read by the cursor thread
     bool mUnwindLoops = false;
     bool mShutdownRequested = false;
-    bool mInSystemPopup = false;
-    bool mPageFlip = true;
     // The system is a Tablet PC (the edit widgets ask): Linux names no such kind, so false.
     bool mTabletPC = false;
     std::int32_t mLoadingSteps = 0;
@@ -455,17 +441,7 @@ public:
 
     // widgets and dialogs
     std::unique_ptr<WidgetManager> mWidgetManager;
-    std::map<std::int32_t, Dialog*> mDialogMap;   // owned once attached
-    std::list<Dialog*> mDialogOrder;
-    // Alt+Enter does not switch the screen mode while either is set.
-    bool mScreenModeLockedWindowed = false;
-    bool mScreenModeLockedFullScreen = false;
 
-    // web pages
-    bool mOpeningWebPage = false;
-    bool mCloseAfterWebPage = false;
-    std::string mWebPageURL;
-    std::uint32_t mWebPageTick = 0;
 
     // deferred input
     std::deque<DeferredMessage> mDeferredInput;

@@ -124,8 +124,8 @@ bool TuloAppBase::PumpStep(bool* updated)
             *updated = mTiming.mUpdateCount != before;
     }
     // A move the cursor thread asked for while no frame came.
-    if (mDisplay)
-        (void)mDisplay->ShowCursorMove();
+    if (mDisplayModes.mDisplay)
+        (void)mDisplayModes.mDisplay->ShowCursorMove();
     --mTiming.mLoopDepth;
     return true;
 }
@@ -403,7 +403,7 @@ bool TuloAppBase::DrawFrame()
 
 void TuloAppBase::DrawPerfOverlay()
 {
-    DDImage* frame = mDisplay ? mDisplay->GetFrameImage() : nullptr;
+    DDImage* frame = mDisplayModes.mDisplay ? mDisplayModes.mDisplay->GetFrameImage() : nullptr;
     Image* value = mDebugOverlay.BoxImage(DebugOverlay::kValueBox);
     if (!frame || !value)
         return;

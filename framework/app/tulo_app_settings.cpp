@@ -185,7 +185,7 @@ void TuloAppBase::LoadSettings()
     if (ReadRegInt("PreferredY", &v))
         mWindowState.mPreferredY = v;
     if (ReadRegInt("CustomCursors", &v))
-        mCustomCursorsEnabled = v != 0;
+        mDisplayModes.mCustomCursorsEnabled = v != 0;
     bool flag = false;
     if (ReadRegFlag("WaitForVSync", &flag))
         mTiming.mWaitForVSync = flag;
@@ -202,7 +202,7 @@ void TuloAppBase::SaveSettings()
     WriteRegInt("ScreenMode", mWindowState.mWindowed ? 0 : 1);
     WriteRegInt("PreferredX", mWindowState.mPreferredX);
     WriteRegInt("PreferredY", mWindowState.mPreferredY);
-    WriteRegInt("CustomCursors", mCustomCursorsEnabled ? 1 : 0);
+    WriteRegInt("CustomCursors", mDisplayModes.mCustomCursorsEnabled ? 1 : 0);
     WriteRegInt("InProgress", 0);
     WriteRegFlag("WaitForVSync", mTiming.mWaitForVSync);
 }

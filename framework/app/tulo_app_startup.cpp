@@ -127,7 +127,7 @@ void TuloAppBase::Initialise()
     MakeMainWindow();
     // The display's set-up records the display mode; a run without a display records it here,
     // so that a played demo always starts with it.
-    if (!mDisplay)
+    if (!mDisplayModes.mDisplay)
         RecordDemoDisplayMode();
     TakeDemoDisplayMode();
     mSoundLevels.StartSound();

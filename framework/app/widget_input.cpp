@@ -80,27 +80,27 @@ std::u16string TuloAppBase::ReadClipboardText()
 
 bool TuloAppBase::CursorDrawnPosition(int& x, int& y)
 {
-    if (!mDisplay)
+    if (!mDisplayModes.mDisplay)
         return false;
-    const std::lock_guard lock(mDisplay->mCritSect);
-    x = mDisplay->mCursorDrawnX;
-    y = mDisplay->mCursorDrawnY;
+    const std::lock_guard lock(mDisplayModes.mDisplay->mCritSect);
+    x = mDisplayModes.mDisplay->mCursorDrawnX;
+    y = mDisplayModes.mDisplay->mCursorDrawnY;
     return true;
 }
 
 void TuloAppBase::StoreCursorPosition(int x, int y)
 {
-    if (!mDisplay)
+    if (!mDisplayModes.mDisplay)
         return;
-    const std::lock_guard lock(mDisplay->mCritSect);
-    mDisplay->mCursorX = x;
-    mDisplay->mCursorY = y;
+    const std::lock_guard lock(mDisplayModes.mDisplay->mCritSect);
+    mDisplayModes.mDisplay->mCursorX = x;
+    mDisplayModes.mDisplay->mCursorY = y;
 }
 
 void TuloAppBase::SetCursorPosNow(int x, int y)
 {
-    if (mDisplay)
-        mDisplay->SetCursorPos(x, y);
+    if (mDisplayModes.mDisplay)
+        mDisplayModes.mDisplay->SetCursorPos(x, y);
 }
 
 }  // namespace Tulo

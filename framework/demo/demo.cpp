@@ -129,8 +129,8 @@ void TuloAppBase::ApplyDemoRecord()
         RecomputeFocus();
         if (mWindowState.mActive && !mWindowState.mWindowed)
             WidgetMarkAllDirty();
-        if (mOpeningWebPage && !mWindowState.mActive)
-            OnWebPageOpened(mWebPageURL);  // the browser took the focus: the page is up
+        if (mDialogs.mOpeningWebPage && !mWindowState.mActive)
+            OnWebPageOpened(mDialogs.mWebPageURL);  // the browser took the focus: the page is up
         break;
     case kDemoMinimized: {
         const bool minimized = in.TakeFlag();

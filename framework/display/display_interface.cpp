@@ -57,14 +57,14 @@ DDInterface::~DDInterface()
 
 bool DDInterface::Test3D(platform::WindowHandle)
 {
-    if (mTester || (!mApp->mTest3D && !mApp->mAuto3D))
+    if (mTester || (!mApp->DisplayModes().mTest3D && !mApp->DisplayModes().mAuto3D))
         return false;
     mTester = std::make_unique<D3DTester>();
-    mTester->SetVideoMemoryThresholds(mApp->mMinVideoMemory, mApp->mRecommendedVideoMemory);
+    mTester->SetVideoMemoryThresholds(mApp->DisplayModes().mMinVideoMemory, mApp->DisplayModes().mRecommendedVideoMemory);
     mTester->RunTest(*mApp, mDevice, mDevice3D);
     const bool failed = !mTester->mFailureReason.empty();
     const bool warned = !mTester->mWarning.empty();
-    if (mApp->mAuto3D && !failed && !warned)
+    if (mApp->DisplayModes().mAuto3D && !failed && !warned)
         mIs3D = true;
     if (failed || (mTester->mFirstRun && warned))
         mIs3D = false;
@@ -324,7 +324,7 @@ int DDInterface::InitFullScreen()
                     "CreateSurface FullScreen DrawSurface"))
         return RESULT_SURFACE_FAIL;
     mPrimarySurface->set_clip(mPrimarySurface->rect());
-    if (!mApp->mPageFlip)
+    if (!mApp->DisplayModes().mPageFlip)
         mDevice->flip_to_gdi_surface();
     return RESULT_OK;
 }

@@ -44,18 +44,18 @@ bool IsDisplayLost()
 void TuloAppBase::DropFrameImageFromWidgets()
 {
     Image*& target = mWidgetManager->mScreenImage;
-    if (target && target == mDisplayFrameGiven)
+    if (target && target == mDisplayModes.mDisplayFrameGiven)
         target = nullptr;
-    mDisplayFrameGiven = nullptr;
+    mDisplayModes.mDisplayFrameGiven = nullptr;
 }
 
 void TuloAppBase::GiveFrameImageToWidgets()
 {
     Image*& target = mWidgetManager->mScreenImage;
-    if (!mWidgetsDrawToDisplay || !mDisplay || (target && target != mDisplayFrameGiven))
+    if (!mDisplayModes.mWidgetsDrawToDisplay || !mDisplayModes.mDisplay || (target && target != mDisplayModes.mDisplayFrameGiven))
         return;
-    target = mDisplay->GetFrameImage();
-    mDisplayFrameGiven = target;
+    target = mDisplayModes.mDisplay->GetFrameImage();
+    mDisplayModes.mDisplayFrameGiven = target;
     mWidgetManager->InvalidateTree();
 }
 
@@ -63,18 +63,18 @@ int TuloAppBase::InitDisplay()
 {
     OnDisplayHookA();
     mImages.PurgeImagesPass();
-    if (!mDisplay)
+    if (!mDisplayModes.mDisplay)
         return DDInterface::RESULT_DD_CREATE_FAIL;
     // The display deletes its frame picture first thing, whether or not it starts again.
     DropFrameImageFromWidgets();
-    const int result = mDisplay->Init(mWindowState.mMainWindow, mWindowState.mFramedWindow);
+    const int result = mDisplayModes.mDisplay->Init(mWindowState.mMainWindow, mWindowState.mFramedWindow);
     RecordDisplayMode();
     if (result == DDInterface::RESULT_OK) {
-        const DDInterface& d = *mDisplay;
+        const DDInterface& d = *mDisplayModes.mDisplay;
         mImages.mDisplayPixelFormat = {d.mRedMask, d.mGreenMask, d.mBlueMask, d.mRedBits, d.mGreenBits,
                                d.mBlueBits, d.mRedShift, d.mGreenShift, d.mBlueShift};
-        mWindowState.mGameArea = Rect{(mWindowState.mWidth - mDisplay->mWidth) / 2, (mWindowState.mHeight - mDisplay->mHeight) / 2, mDisplay->mWidth, mDisplay->mHeight};
-        mWidgetManager->SetPointerMapping(mWindowState.mGameArea, mDisplay->mPresentationRect);
+        mWindowState.mGameArea = Rect{(mWindowState.mWidth - mDisplayModes.mDisplay->mWidth) / 2, (mWindowState.mHeight - mDisplayModes.mDisplay->mHeight) / 2, mDisplayModes.mDisplay->mWidth, mDisplayModes.mDisplay->mHeight};
+        mWidgetManager->SetPointerMapping(mWindowState.mGameArea, mDisplayModes.mDisplay->mPresentationRect);
         GiveFrameImageToWidgets();
         OnDisplayHookB();
     }
@@ -83,32 +83,32 @@ int TuloAppBase::InitDisplay()
 
 void TuloAppBase::RecordDisplayMode()
 {
-    if (mDisplay)
-        mTiming.mRefreshRate = mDisplay->mRefreshRate;
+    if (mDisplayModes.mDisplay)
+        mTiming.mRefreshRate = mDisplayModes.mDisplay->mRefreshRate;
     RecordDemoDisplayMode();
 }
 
 bool TuloAppBase::IsDisplay3D() const
 {
-    return mDisplay && mDisplay->mIs3D;
+    return mDisplayModes.mDisplay && mDisplayModes.mDisplay->mIs3D;
 }
 
 bool TuloAppBase::Has3DNotFailed() const
 {
-    return mDisplay && mDisplay->mTester && mDisplay->mTester->mFailureReason.empty();
+    return mDisplayModes.mDisplay && mDisplayModes.mDisplay->mTester && mDisplayModes.mDisplay->mTester->mFailureReason.empty();
 }
 
 bool TuloAppBase::Is3DErrorFree() const
 {
-    return Has3DNotFailed() && mDisplay->mTester->mWarning.empty();
+    return Has3DNotFailed() && mDisplayModes.mDisplay->mTester->mWarning.empty();
 }
 
 void TuloAppBase::SetDisplay3D(bool use3D, bool reinit)
 {
-    if (!mDisplay || mDisplay->mIs3D == use3D)
+    if (!mDisplayModes.mDisplay || mDisplayModes.mDisplay->mIs3D == use3D)
         return;
-    m3DChanged = true;
-    mDisplay->mIs3D = use3D;
+    mDisplayModes.m3DChanged = true;
+    mDisplayModes.mDisplay->mIs3D = use3D;
     if (!reinit)
         return;
     const int result = InitDisplay();
@@ -118,7 +118,7 @@ void TuloAppBase::SetDisplay3D(bool use3D, bool reinit)
     }
     if (result != DDInterface::RESULT_OK) {
         ShowFatalW(GetString("FAILED_INIT_DIRECTDRAW", u"Failed to initialize DirectDraw: ")
-                   + platform::utf8_to_utf16(DDInterface::ResultToString(result) + " " + mDisplay->mErrorString));
+                   + platform::utf8_to_utf16(DDInterface::ResultToString(result) + " " + mDisplayModes.mDisplay->mErrorString));
         ExitNow(1);  // the program cannot draw without a display
     }
     mImages.CommitImagesPass();
@@ -150,21 +150,21 @@ void TuloAppBase::ReapplyScreenMode()
 
 void TuloAppBase::SetDisplayOption(bool videoOnly)
 {
-    if (videoOnly == mVideoOnlyDraw)
+    if (videoOnly == mDisplayModes.mVideoOnlyDraw)
         return;
-    mVideoOnlyDraw = videoOnly;
-    if (!mDisplay)
+    mDisplayModes.mVideoOnlyDraw = videoOnly;
+    if (!mDisplayModes.mDisplay)
         return;
     DropFrameImageFromWidgets();
-    mDisplay->SetVideoOnlyDraw(videoOnly);
+    mDisplayModes.mDisplay->SetVideoOnlyDraw(videoOnly);
     GiveFrameImageToWidgets();
 }
 
 void TuloAppBase::PresentFrame(const Rect* area)
 {
-    if (mTiming.mInDraw || mShutdown || !mDisplay)
+    if (mTiming.mInDraw || mShutdown || !mDisplayModes.mDisplay)
         return;
-    if (mDisplay->Redraw(area)) {
+    if (mDisplayModes.mDisplay->Redraw(area)) {
         gDisplayLost = false;
         gLastRecoveryTick = 0;
         return;
@@ -210,21 +210,21 @@ void TuloAppBase::PresentFrame(const Rect* area)
 
 void TuloAppBase::SetCursorKind(int kind)
 {
-    mCursorKind = kind;
+    mDisplayModes.mCursorKind = kind;
     ApplyCursor();
 }
 
 void TuloAppBase::SetCustomCursorsEnabled(bool enabled)
 {
-    mCustomCursorsEnabled = enabled;
+    mDisplayModes.mCustomCursorsEnabled = enabled;
     ApplyCursor();
 }
 
 void TuloAppBase::ApplyCursor()
 {
-    if (!mDisplay)
+    if (!mDisplayModes.mDisplay)
         return;
-    platform::SystemCursors* cursors = mDisplayServices ? mDisplayServices->cursors.get() : nullptr;
+    platform::SystemCursors* cursors = mDisplayModes.mDisplayServices ? mDisplayModes.mDisplayServices->cursors.get() : nullptr;
     auto setSystem = [&](platform::SystemCursor cursor) {
         if (!cursors)
             return;
@@ -236,12 +236,12 @@ void TuloAppBase::ApplyCursor()
     };
 
     bool changed = false;
-    Image* image = mCursorKind >= 0 && mCursorKind < kCursorKinds ? mCursorImages[mCursorKind] : nullptr;
+    Image* image = mDisplayModes.mCursorKind >= 0 && mDisplayModes.mCursorKind < mDisplayModes.kCursorKinds ? mDisplayModes.mCursorImages[mDisplayModes.mCursorKind] : nullptr;
     if (mClosing || !mWindowState.mMouseInWindow) {
         setSystem(platform::SystemCursor::arrow);
-        changed = mDisplay->SetCursorImage(nullptr);
-    } else if (image && (mDemo.mPlayingDemo || mCustomCursorsEnabled || mCursorKind == kSoftwareCursorAlwaysKind)) {
-        changed = mDisplay->SetCursorImage(image);
+        changed = mDisplayModes.mDisplay->SetCursorImage(nullptr);
+    } else if (image && (mDemo.mPlayingDemo || mDisplayModes.mCustomCursorsEnabled || mDisplayModes.mCursorKind == kSoftwareCursorAlwaysKind)) {
+        changed = mDisplayModes.mDisplay->SetCursorImage(image);
         if (mDemo.mPlayingDemo) {
             setSystem(platform::SystemCursor::arrow);
         } else {
@@ -254,8 +254,8 @@ void TuloAppBase::ApplyCursor()
             setSystem(overClient ? platform::SystemCursor::none : platform::SystemCursor::no);
         }
     } else {
-        setSystem(mOverrideCursor ? *mOverrideCursor : CursorOfKind(mCursorKind));
-        changed = mDisplay->SetCursorImage(nullptr);
+        setSystem(mDisplayModes.mOverrideCursor ? *mDisplayModes.mOverrideCursor : CursorOfKind(mDisplayModes.mCursorKind));
+        changed = mDisplayModes.mDisplay->SetCursorImage(nullptr);
     }
     if (changed)
         mTiming.mForcePresent = true;

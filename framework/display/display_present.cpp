@@ -57,7 +57,7 @@ bool DDInterface::Redraw(const Rect* clip)
     platform::HResult hr = platform::dd_ok;
     bool windowedPresent = false;
     if (!mWindowed) {
-        if (mApp->mPageFlip && !mApp->mInSystemPopup) {
+        if (mApp->DisplayModes().mPageFlip && !mApp->Dialogs().mInSystemPopup) {
             if (!mVideoOnlyDraw)
                 hr = mBackBuffer->blt(&dest, mDrawSurface.get(), &src);
             mCursorDrawnX = mCursorX;

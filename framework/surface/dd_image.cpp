@@ -24,7 +24,7 @@ ImageHost* HostOf(DDInterface* display)
 
 DDInterface* DefaultDisplay()
 {
-    return gTuloAppBase != nullptr ? gTuloAppBase->mDisplay.get() : nullptr;
+    return gTuloAppBase != nullptr ? gTuloAppBase->DisplayModes().mDisplay.get() : nullptr;
 }
 
 // ARGB to a surface pixel: each channel's top bits under its mask (the low bits are cut).

@@ -155,7 +155,7 @@ private:
 WidgetDemoApp::WidgetDemoApp(platform::Services& services, platform::DisplayServices* display)
     : TuloAppBase(services), mListeners(std::make_unique<Listeners>(*this))
 {
-    mDisplayServices = display;
+    DisplayModes().mDisplayServices = display;
     mCommandLineRead = true;
     mWorkingFolder.clear();
     mProductName = "KovraWidgetDemo";
@@ -344,7 +344,7 @@ bool WidgetDemoApp::DrawDirtyWidgets()
     if (mShotAt && !mShot && static_cast<std::int32_t>(Now() - *mShotAt) >= 0)
         mShot = std::make_unique<MemoryImage>(mCanvas);
     // A box left open when the script has ended (its loop runs no steps) is closed with the window.
-    if (mEndAt && mInSystemPopup && !mEndPosted && static_cast<std::int32_t>(Now() - *mEndAt) >= 0) {
+    if (mEndAt && Dialogs().mInSystemPopup && !mEndPosted && static_cast<std::int32_t>(Now() - *mEndAt) >= 0) {
         mEndPosted = true;
         Note("script ended with a box open");
         mServices.windows->post_message({Window().mMainWindow, platform::wm_close, 0, 0});
@@ -354,7 +354,7 @@ bool WidgetDemoApp::DrawDirtyWidgets()
 
 void WidgetDemoApp::CopyToDisplay()
 {
-    CopyCanvasToDisplay(mDisplay.get(), mCanvas);
+    CopyCanvasToDisplay(DisplayModes().mDisplay.get(), mCanvas);
 }
 
 }  // namespace Tulo

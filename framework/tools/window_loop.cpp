@@ -45,8 +45,8 @@ public:
         mProductName = "KovraWindowLoop";
         Window().mWindowTitle = u"Kovra: main loop";
         mSingleInstance = false;
-        mDisplayServices = display;
-        mWidgetsDrawToDisplay = true;
+        DisplayModes().mDisplayServices = display;
+        DisplayModes().mWidgetsDrawToDisplay = true;
     }
     ~LoopApp() override { mWidgetManager->DetachChild(&mBackdrop); }
 

@@ -254,7 +254,7 @@ TEST_F(ShellAppDisplayTest, SwitchingTo3DAndBackShowsTheSameFrame)
     } installed(boxes);
     TwoColourPanel panel;  // outlives the application, whose tree holds it to its end
     ShellApp app(m_host, m_name);
-    app.mDisplayServices = display.get();
+    app.DisplayModes().mDisplayServices = display.get();
     app.Window().mWidth = 160;
     app.Window().mHeight = 120;
     app.Initialise();

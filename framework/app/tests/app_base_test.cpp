@@ -66,8 +66,8 @@ TEST(AppBase, OneApplicationObjectIsReachableWhileItLives)
         EXPECT_EQ(app.GetString("UP_TO_DATE_TITLE", u""), u"Up to Date");
         EXPECT_EQ(app.mStringTable.size(), 9u);  // eight defaults and the one set above
         EXPECT_FALSE(app.mTabletPC);
-        EXPECT_EQ(app.mMinVideoMemory, 6);
-        EXPECT_EQ(app.mRecommendedVideoMemory, 14);
+        EXPECT_EQ(app.DisplayModes().mMinVideoMemory, 6);
+        EXPECT_EQ(app.DisplayModes().mRecommendedVideoMemory, 14);
     }
     EXPECT_EQ(Tulo::gTuloAppBase, nullptr);
 }

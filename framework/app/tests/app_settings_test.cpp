@@ -35,7 +35,7 @@ TEST_F(SettingsFixture, SettingsRoundTripThroughTheFile)
         app.Window().mWindowed = false;
         app.Window().mPreferredX = -20;
         app.Window().mPreferredY = 300;
-        app.mCustomCursorsEnabled = false;
+        app.DisplayModes().mCustomCursorsEnabled = false;
         app.Timing().mWaitForVSync = true;
         app.SaveSettings();
     }
@@ -49,7 +49,7 @@ TEST_F(SettingsFixture, SettingsRoundTripThroughTheFile)
     EXPECT_FALSE(app.Window().mWindowed);
     EXPECT_EQ(app.Window().mPreferredX, -20);
     EXPECT_EQ(app.Window().mPreferredY, 300);
-    EXPECT_FALSE(app.mCustomCursorsEnabled);
+    EXPECT_FALSE(app.DisplayModes().mCustomCursorsEnabled);
     EXPECT_TRUE(app.Timing().mWaitForVSync);
 }
 

@@ -64,14 +64,14 @@ struct AppImages : ::testing::Test {
         app.mRegistryKey = "Kovra\\Images";
         app.Window().mWidth = 64;
         app.Window().mHeight = 48;
-        app.mDisplayServices = displayServices.get();
+        app.DisplayModes().mDisplayServices = displayServices.get();
         app.MakeMainWindow();
     }
     ~AppImages() override { Tulo::SetApplicationDataFolder(""); }
 
     std::unique_ptr<DDImage> Image(int w, int h, std::uint32_t argb)
     {
-        auto image = std::make_unique<DDImage>(app.mDisplay.get());
+        auto image = std::make_unique<DDImage>(app.DisplayModes().mDisplay.get());
         const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, argb);
         image->AssignBits(pixels.data(), w, h, true);
         return image;
@@ -108,7 +108,7 @@ TEST_F(AppImages, ImagesAreHostedByTheApplicationAndFollowTheDisplay)
     EXPECT_EQ(image->mApp, &app.Images());
     EXPECT_EQ(app.Images().mImageSet.count(image.get()), 1u);
     ASSERT_NE(app.Images().GetDisplayPixelFormat(), nullptr);
-    EXPECT_EQ(app.Images().GetDisplayPixelFormat()->redMask, app.mDisplay->mRedMask);
+    EXPECT_EQ(app.Images().GetDisplayPixelFormat()->redMask, app.DisplayModes().mDisplay->mRedMask);
 
     // Held only in its surface, the image survives a rebuild of the display: read back before,
     // built again after.
@@ -123,7 +123,7 @@ TEST_F(AppImages, ImagesAreHostedByTheApplicationAndFollowTheDisplay)
     EXPECT_NE(image->PeekSurface(), nullptr) << "wanted in a surface, it gets one again";
     EXPECT_EQ(image->GetBits()[5], 0xFF336699u);
     image.reset();
-    EXPECT_EQ(app.Images().mImageSet.size(), app.mDisplay->mSurfaceImages.size()) << "only the display's own images remain";
+    EXPECT_EQ(app.Images().mImageSet.size(), app.DisplayModes().mDisplay->mSurfaceImages.size()) << "only the display's own images remain";
 }
 
 // An image that asks, each time it is told something, whether another thread could take the
@@ -188,7 +188,7 @@ TEST_F(AppImages, EveryWalkOverTheImageSetHoldsTheDisplayLock)
     };
     for (const auto& w : walks) {
         SCOPED_TRACE(w.name);
-        LockProbeImage probe(&app.Images(), app.mDisplay->mCritSect);  // without pixels: the dump asks for them
+        LockProbeImage probe(&app.Images(), app.DisplayModes().mDisplay->mCritSect);  // without pixels: the dump asks for them
         w.walk();
         ASSERT_FALSE(probe.heldElsewhere.empty()) << "the probe was told nothing";
         EXPECT_EQ(std::count(probe.heldElsewhere.begin(), probe.heldElsewhere.end(), false), 0);
@@ -317,7 +317,7 @@ TEST_F(AppImages, CopiesAreSurfaceImagesWithTheCelLayout)
 TEST_F(AppImages, TheScreenshotKeySavesWhatTheScreenShows)
 {
     SwitchDeveloperKeysOn();
-    DDImage* screen = app.mDisplay->GetFrameImage();
+    DDImage* screen = app.DisplayModes().mDisplay->GetFrameImage();
     Tulo::Graphics g(screen);
     g.SetColor(Tulo::Color(255, 0, 0));
     g.FillRect(0, 0, 64, 48);
@@ -331,7 +331,7 @@ TEST_F(AppImages, TheScreenshotKeySavesWhatTheScreenShows)
     EXPECT_EQ(shot.pixels[5 * 64 + 10], 0xFF0000FFu);
     Press(0x7A);
     EXPECT_TRUE(std::filesystem::exists(Data() / "_screenshots/image2.png"));
-    EXPECT_EQ(app.mDisplay->GetFrameImage(), screen) << "the screen is given back to the display";
+    EXPECT_EQ(app.DisplayModes().mDisplay->GetFrameImage(), screen) << "the screen is given back to the display";
 }
 
 TEST_F(AppImages, ShiftF11DumpsEveryImage)
@@ -381,12 +381,12 @@ TEST_F(AppImages, F8ShowsTheStatisticsAndShiftF8SwitchesThe3DMode)
     Press(0x77);
     Hold(platform::vk_shift, false);
     EXPECT_TRUE(app.IsDisplay3D());
-    EXPECT_TRUE(app.m3DChanged);
+    EXPECT_TRUE(app.DisplayModes().m3DChanged);
     ASSERT_EQ(boxes.captions.size(), 2u);
     EXPECT_EQ(boxes.captions[1], "Mode Switch");
     EXPECT_EQ(boxes.texts[1], "3D-Mode: ON");
     app.SetDisplay3D(false, true);
-    app.m3DChanged = false;
+    app.DisplayModes().m3DChanged = false;
 }
 
 TEST_F(AppImages, TheEndOfARunConfirmsAChanged3DMode)
@@ -411,11 +411,11 @@ TEST_F(AppImages, TheEndOfARunConfirmsAChanged3DMode)
         app.DeleteRegValue("Is3D");
         if (c.stored)
             app.WriteRegFlag("Is3D", *c.stored);
-        app.mDisplay->mTester.reset();
+        app.DisplayModes().mDisplay->mTester.reset();
         if (c.errorFree)
-            app.mDisplay->mTester = std::make_unique<Tulo::D3DTester>();
-        app.mDisplay->mIs3D = c.on;
-        app.m3DChanged = true;
+            app.DisplayModes().mDisplay->mTester = std::make_unique<Tulo::D3DTester>();
+        app.DisplayModes().mDisplay->mIs3D = c.on;
+        app.DisplayModes().m3DChanged = true;
         boxes.captions.clear();
         boxes.answer = c.answer;
         app.ConfirmHardwareAcceleration();
@@ -427,6 +427,6 @@ TEST_F(AppImages, TheEndOfARunConfirmsAChanged3DMode)
             EXPECT_FALSE(app.IsDisplay3D());
         }
     }
-    app.mDisplay->mIs3D = false;
-    app.m3DChanged = false;
+    app.DisplayModes().mDisplay->mIs3D = false;
+    app.DisplayModes().m3DChanged = false;
 }

@@ -196,9 +196,9 @@ TEST(CursorThread, StoresThePositionForTheMainLoopToShow)
     Tulo::testing::TestApp app(headless);
     app.Window().mWidth = 160;
     app.Window().mHeight = 120;
-    app.mDisplayServices = displayServices.get();
+    app.DisplayModes().mDisplayServices = displayServices.get();
     app.MakeMainWindow();
-    Tulo::DDInterface& display = *app.mDisplay;
+    Tulo::DDInterface& display = *app.DisplayModes().mDisplay;
     ASSERT_TRUE(display.SetCursorImage(&cursor));
     ASSERT_TRUE(display.Redraw(nullptr));  // the cursor shown at (0, 0)
     const auto shows = [&](int x, int y) { return device.last_frame().at(x, y) == 0xFFFF0000u; };

@@ -30,8 +30,8 @@ class PaintingApp : public Tulo::tools::TimedLoopApp {
 public:
     PaintingApp(platform::Services& services, platform::DisplayServices* display) : TimedLoopApp(services, 1)
     {
-        mDisplayServices = display;
-        mWidgetsDrawToDisplay = true;
+        DisplayModes().mDisplayServices = display;
+        DisplayModes().mWidgetsDrawToDisplay = true;
         mSingleInstance = false;
         mStartLoadingThread = false;
         Window().mWidth = 64;

@@ -36,10 +36,10 @@ TEST(WindowScreenshot, TheScreenshotKeySavesWhatTheWindowShows)
         app.mRegistryKey = "Kovra\\WindowScreenshot";
         app.Window().mWidth = 64;
         app.Window().mHeight = 48;
-        app.mDisplayServices = displayServices.get();
+        app.DisplayModes().mDisplayServices = displayServices.get();
         app.MakeMainWindow();
-        ASSERT_NE(app.mDisplay, nullptr);
-        Tulo::DDImage* screen = app.mDisplay->GetFrameImage();
+        ASSERT_NE(app.DisplayModes().mDisplay, nullptr);
+        Tulo::DDImage* screen = app.DisplayModes().mDisplay->GetFrameImage();
         ASSERT_NE(screen, nullptr);
         Tulo::Graphics g(screen);
         g.SetColor(Tulo::Color(0, 160, 0));

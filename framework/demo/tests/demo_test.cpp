@@ -625,8 +625,8 @@ TEST(DemoPlayback, PlayedMinimisingMutesAndAPlayedDeactivationOpensTheWebPage)
     app.Demo().mPlayingDemo = true;
     app.Demo().mBuffer.RewindRead();
     app.Demo().mLastRecordUpdate = 0;
-    app.mOpeningWebPage = true;
-    app.mWebPageURL = "https://example.org/";
+    app.Dialogs().mOpeningWebPage = true;
+    app.Dialogs().mWebPageURL = "https://example.org/";
 
     app.Timing().mUpdateCount = 0;
     app.PlayDueDemoRecords();
@@ -634,10 +634,10 @@ TEST(DemoPlayback, PlayedMinimisingMutesAndAPlayedDeactivationOpensTheWebPage)
     app.Timing().mUpdateCount = 1;
     app.PlayDueDemoRecords();
     EXPECT_EQ(app.SoundLevels().mAutoMuteCount, 0);
-    EXPECT_TRUE(app.mOpeningWebPage);
+    EXPECT_TRUE(app.Dialogs().mOpeningWebPage);
     app.Timing().mUpdateCount = 2;
     app.PlayDueDemoRecords();
-    EXPECT_FALSE(app.mOpeningWebPage);  // the page counts as opened
+    EXPECT_FALSE(app.Dialogs().mOpeningWebPage);  // the page counts as opened
 }
 
 }  // namespace

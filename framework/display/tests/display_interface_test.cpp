@@ -161,7 +161,7 @@ TEST_F(DisplayFixture, FullScreen2DSetsTheApplicationsMode)
     host.windows.set_screen({0, 0, 1280, 720});
     const auto fullScreen = FullScreenWindow();
     for (bool pageFlip : {true, false}) {
-        app.mPageFlip = pageFlip;
+        app.DisplayModes().mPageFlip = pageFlip;
         ASSERT_EQ(display.Init(fullScreen, false), DDInterface::RESULT_OK) << display.mErrorString;
         EXPECT_FALSE(display.mIsAspectCorrected);
         EXPECT_EQ(display.mDisplayWidth, 160);

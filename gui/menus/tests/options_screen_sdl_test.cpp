@@ -39,9 +39,9 @@ TEST(OptionsScreenOnSdl, FullScreenSwitchesTheWindowAndBack)
         Tulo::TuloAppBase app(*services);
         app.Window().mWidth = 320;
         app.Window().mHeight = 240;
-        app.mDisplayServices = display.get();
+        app.DisplayModes().mDisplayServices = display.get();
         app.MakeMainWindow();
-        ASSERT_NE(app.mDisplay, nullptr);
+        ASSERT_NE(app.DisplayModes().mDisplay, nullptr);
         // What SDL says of the window after the display showed a frame.
         const auto full_screen_shown = [&app] {
             app.PresentFrame(nullptr);
@@ -59,7 +59,7 @@ TEST(OptionsScreenOnSdl, FullScreenSwitchesTheWindowAndBack)
         m.click(box->full_screen_box());
         EXPECT_TRUE(app.Window().mWindowed);
         EXPECT_FALSE(full_screen_shown());
-        app.mDisplay.reset();
+        app.DisplayModes().mDisplay.reset();
     }
 }
 

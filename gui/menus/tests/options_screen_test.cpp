@@ -42,14 +42,14 @@ struct OptionsFixture : MenusFixture {
     }
     ~OptionsFixture()
     {
-        f.app.mDisplay.reset();
-        f.app.mDisplayServices = nullptr;
+        f.app.DisplayModes().mDisplay.reset();
+        f.app.DisplayModes().mDisplayServices = nullptr;
     }
     void open_window()
     {
         f.app.Window().mWidth = 160;
         f.app.Window().mHeight = 120;
-        f.app.mDisplayServices = display.get();
+        f.app.DisplayModes().mDisplayServices = display.get();
         f.app.MakeMainWindow();
     }
     std::shared_ptr<OptionsScreen> push_options()
@@ -131,14 +131,14 @@ TEST(OptionsScreen, FullScreenSwitchesTheWindowAtOnceAndBack)
 {
     OptionsFixture o;
     o.open_window();
-    ASSERT_TRUE(o.f.app.mDisplay);
+    ASSERT_TRUE(o.f.app.DisplayModes().mDisplay);
     ASSERT_EQ(o.display_level(), platform::CooperativeLevel::normal);
     const auto box = o.push_options();
 
     const platform::WindowHandle windowed = o.f.app.Window().mMainWindow;
     o.click(box->full_screen_box());
     EXPECT_FALSE(o.f.app.Window().mWindowed);
-    EXPECT_FALSE(o.f.app.mDisplay->mWindowed);
+    EXPECT_FALSE(o.f.app.DisplayModes().mDisplay->mWindowed);
     EXPECT_EQ(o.display_level(), platform::CooperativeLevel::full_screen_exclusive);
     EXPECT_NE(o.f.app.Window().mMainWindow, windowed);  // a window of the other kind
     EXPECT_TRUE(corvel::user_config().get("screen/@full_screen", false));
@@ -153,7 +153,7 @@ TEST(OptionsScreen, FullScreenSwitchesTheWindowAtOnceAndBack)
     const platform::WindowHandle before = o.f.app.Window().mMainWindow;
     o.click(box->custom_cursors_box());
     EXPECT_EQ(o.f.app.Window().mMainWindow, before);
-    EXPECT_FALSE(o.f.app.mCustomCursorsEnabled);
+    EXPECT_FALSE(o.f.app.DisplayModes().mCustomCursorsEnabled);
     EXPECT_FALSE(corvel::user_config().get("screen/@custom_cursors", true));
     EXPECT_TRUE(o.answers.empty());
 }
