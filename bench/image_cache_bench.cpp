@@ -12,7 +12,7 @@
 #include "gui/view/colour_adjustment.h"
 #include "gui/view/quad_division.h"
 #include "gui/view/warped_cache.h"
-#include "logic/objects_data/position_drawing_params.h"
+#include "logic/geometry/position_drawing_params.h"
 
 #include <benchmark/benchmark.h>
 

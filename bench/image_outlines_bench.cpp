@@ -1,7 +1,7 @@
 // Tracing the outlines of a sprite's visible areas (each pixel visited a bounded number of times)
 // beside the floor any pass over the pixels has: a memcpy of the same bytes.
 
-#include "core/skin_attributes.h"
+#include "core/skin/skin_attributes.h"
 #include "framework/image/memory_image.h"
 #include "gui/tutor/image_outlines.h"
 

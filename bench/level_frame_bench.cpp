@@ -3,7 +3,7 @@
 // software roads, beside a memcpy of the frame: the cost of a frame in frame copies.
 
 #include "bench/frame_pixels.h"
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "framework/image/graphics.h"
 #include "framework/surface/dd_image.h"
 #include "gui/tools/headless_screen.h"

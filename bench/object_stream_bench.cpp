@@ -6,8 +6,8 @@
 #include "base/io/mem_buf.h"
 #include "base/io/ofstream.h"
 #include "base/io/stream_values.h"
-#include "base/log_settings.h"
-#include "base/log_stream.h"
+#include "base/log/log_settings.h"
+#include "base/log/log_stream.h"
 
 #include <benchmark/benchmark.h>
 

@@ -10,7 +10,7 @@
 
 #include "framework/image/memory_image.h"
 
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <benchmark/benchmark.h>
 

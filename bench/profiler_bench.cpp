@@ -1,7 +1,7 @@
 // The cost of a profiling scope (entering and leaving one region) beside its floor: the two
 // clock reads that any timing of a region needs.
 
-#include "base/profiler.h"
+#include "base/debug/profiler.h"
 
 #include <benchmark/benchmark.h>
 

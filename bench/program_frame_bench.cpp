@@ -11,6 +11,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <exception>
@@ -18,6 +19,8 @@
 #include <functional>
 #include <string>
 #include <utility>
+
+#include <time.h>
 
 namespace {
 
@@ -32,9 +35,11 @@ public:
     bool DrawFrame() override
     {
         const auto start = std::chrono::steady_clock::now();
+        const double cpu_start = thread_cpu_seconds();
         const bool presented = GameApp::DrawFrame();
         if (presented) {
             m_drawn_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            m_drawn_cpu_seconds += thread_cpu_seconds() - cpu_start;
             ++m_presented;
         }
         return presented;
@@ -48,6 +53,7 @@ public:
     void set_body(std::function<void(TimedFrameApp&)> body) { m_body = std::move(body); }
     [[nodiscard]] std::uint64_t presented() const { return m_presented; }
     [[nodiscard]] double take_drawn_seconds() { return std::exchange(m_drawn_seconds, 0.0); }
+    [[nodiscard]] double take_drawn_cpu_seconds() { return std::exchange(m_drawn_cpu_seconds, 0.0); }
     [[nodiscard]] bool has_shown(const std::string& what) const
     {
         for (const std::string& shown : shown())
@@ -58,8 +64,18 @@ public:
 
 private:
     std::function<void(TimedFrameApp&)> m_body;
+    // The drawing thread's own processor time: on a busy machine, what the frame costs apart
+    // from the time other programs take the core.
+    static double thread_cpu_seconds()
+    {
+        timespec now{};
+        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+    }
+
     std::uint64_t m_presented = 0;
     double m_drawn_seconds = 0.0;
+    double m_drawn_cpu_seconds = 0.0;
 };
 
 enum class ProgramScreen { forest, mini_game, main_menu };
@@ -99,12 +115,16 @@ void BM_ProgramFrame(benchmark::State& state)
                 return;
             }
             (void)running.take_drawn_seconds();
+            (void)running.take_drawn_cpu_seconds();
+            double cpu_seconds = 0.0;
             for (auto _ : state) {
                 const std::uint64_t frames = running.presented();
                 for (int step = 0; step < 1000 && running.presented() == frames; ++step)
                     running.ProcessStep();
                 state.SetIterationTime(running.take_drawn_seconds());
+                cpu_seconds += running.take_drawn_cpu_seconds();
             }
+            state.counters["draw_cpu_ms"] = 1e3 * cpu_seconds / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
             if (const char* shot = std::getenv("KOVRA_BENCH_PROGRAM_FRAME_SHOT"))
                 (void)running.SaveScreenPng(std::string(shot) + std::to_string(state.range(0)) + ".png");
         });

@@ -1,7 +1,7 @@
 // The XML parser over a 2 MB skin-like file, beside expat reading the same file: expat only
 // counting its callbacks, and expat filling the same records as the parser hands out.
 
-#include "base/xml_parser.h"
+#include "base/xml/xml_parser.h"
 #include "platform/text.h"
 
 #include <benchmark/benchmark.h>

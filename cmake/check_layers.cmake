@@ -3,7 +3,8 @@
 #   cmake -DROOT=<source folder> -P cmake/check_layers.cmake
 # Fails listing every include that reaches upward or sideways, between layers and between the
 # rooms of a layer that has a room order. It also fails on a game action named by its bare number
-# anywhere but the catalogue (core/game_action_id.h).
+# anywhere but the catalogue (core/actions/game_action_id.h), and on a key code or window message given a
+# number of its own anywhere but platform/window_messages.h.
 
 cmake_policy(SET CMP0007 NEW)
 cmake_policy(SET CMP0057 NEW)
@@ -33,7 +34,24 @@ set(layers platform base core logic framework corvel gui main minigames editors)
 # room. A room missing from its layer's order is an error, so that a new room gets its place.
 set(room_exempt tests testing tools fuzz)
 set(room_order_platform "." "headless sdl")
-set(room_order_base "." "io" "math" "properties")
+set(room_order_base "." "log" "debug files objects text" "io xml" "config math" "properties")
+set(room_order_core "." "actions player skin" "campaign results" "session")
+# The game rules: the settings they read and the level's geometry at the bottom; the objects'
+# data below the objects, the task lists above them, then the generators that fill the lists,
+# the level that loads it all, the bonuses and persons that act on a level, and the game on top.
+# Each room asks the game through its own face (ObjContext, LevelContext, BonusContext,
+# PersonsContext), which the game's GameContext widens.
+set(room_order_logic
+    "settings"
+    "geometry"
+    "actions objects_data"
+    "objects"
+    "tasks"
+    "generators"
+    "level"
+    "bonuses"
+    "persons"
+    "game")
 set(room_order_minigames
     "common"
     "associations board_recovery carving combination_lock gears painter pick_lock pipe pipe_move puzzle puzzle_rotation quorbix radio walk"
@@ -80,6 +98,10 @@ set(runtime_headers
     platform/text.h platform/random.h platform/message_box.h
     platform/file_system.h platform/last_error.h platform/file.h platform/path_resolver.h
     platform/damaged_file.h)
+
+# The window messages, key codes and mouse-button bits are numbers only, kept once where the
+# back-ends make them: every layer names a key or a message from that header.
+set(input_codes_header platform/window_messages.h)
 
 # The mini-games draw their random numbers from the same seeded generator as the game rules,
 # so that a recorded demo replays them too.
@@ -132,7 +154,7 @@ foreach(layer IN LISTS layers)
         continue()
       endif()
       if(target STREQUAL "platform")
-        if(is_test)
+        if(is_test OR "${header}" STREQUAL "${input_codes_header}")
           continue()
         endif()
         list(FIND runtime_users ${layer} runtime_user)
@@ -165,7 +187,7 @@ foreach(layer IN LISTS layers)
     continue()
   endif()
   file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
-  list(REMOVE_ITEM files core/game_action_id.h)
+  list(REMOVE_ITEM files core/actions/game_action_id.h)
   foreach(file IN LISTS files)
     file(STRINGS ${ROOT}/${file} hits REGEX "${bare_action_regex}")
     foreach(hit IN LISTS hits)
@@ -176,8 +198,42 @@ foreach(layer IN LISTS layers)
   endforeach()
 endforeach()
 
+# Key codes and window messages by number: a constant named like the header's names (vk_, wm_,
+# mk_, key_x, kKeyX, screen_message_), or a window message made or compared with a literal.
+set(input_number "(0x[0-9A-Fa-f]+|[0-9]+)u?[ \t]*[,;]")
+set(key_names_lower "(back|backspace|enter|return|escape|space|tab|shift|control|ctrl|alt|left|right|up|down|home|end|delete|insert|plus|minus|f[0-9]+|[a-z0-9])")
+set(key_names_upper "(Back|Backspace|Enter|Return|Escape|Space|Tab|Shift|Control|Ctrl|Alt|Home|Delete|Insert|F[0-9]+|[A-Z0-9])")
+set(input_code_patterns
+    "(^|[^A-Za-z0-9])(vk|wm|mk)_[A-Za-z0-9_]+[ \t]*=[ \t]*${input_number}"
+    "key_${key_names_lower}[ \t]*=[ \t]*${input_number}"
+    "(^|[^A-Za-z0-9_])k[A-Za-z]*Key${key_names_upper}[ \t]*=[ \t]*${input_number}"
+    "(^|[^A-Za-z0-9_])k[A-Z][A-Za-z]*(Enter|Space|Return|Backspace|F[0-9]+)[ \t]*=[ \t]*${input_number}"
+    "screen_message_[a-z_]+[ \t]*=[ \t]*[0-9]"
+    "on_window_message[ \t]*\\([ \t]*[0-9]"
+    "message[ \t]*(=|==)[ \t]*0x[0-9A-Fa-f]")
+foreach(layer IN LISTS layers)
+  if(NOT IS_DIRECTORY ${ROOT}/${layer})
+    continue()
+  endif()
+  file(GLOB_RECURSE files RELATIVE ${ROOT} ${ROOT}/${layer}/*.h ${ROOT}/${layer}/*.cpp)
+  list(REMOVE_ITEM files platform/window_messages.h)
+  foreach(file IN LISTS files)
+    # Lines that could hold one first (CMake's expressions take few groups), then each pattern.
+    file(STRINGS ${ROOT}/${file} lines REGEX "(vk|wm|mk|[Kk]ey|message|Enter|Escape|Space|Return|Backspace|F[0-9])")
+    foreach(line IN LISTS lines)
+      foreach(pattern IN LISTS input_code_patterns)
+        if(line MATCHES "${pattern}")
+          string(STRIP "${line}" hit)
+          list(APPEND bad "${file}: a key code or window message by number: ${hit}")
+          break()
+        endif()
+      endforeach()
+    endforeach()
+  endforeach()
+endforeach()
+
 if(bad)
   list(JOIN bad "\n  " text)
-  message(FATAL_ERROR "the layer rule or the action catalogue is broken:\n  ${text}")
+  message(FATAL_ERROR "the layer rule, the action catalogue or the input codes are broken:\n  ${text}")
 endif()
-message(STATUS "layer rule holds; game actions are named")
+message(STATUS "layer rule holds; game actions are named; key codes and window messages come from their header")

@@ -2,8 +2,8 @@
 // Configuration values of the game data core that no single module owns (application store),
 // and its log channels.
 
-#include "base/config_value.h"
-#include "base/log.h"
+#include "base/config/config_value.h"
+#include "base/log/log.h"
 
 #include <string>
 

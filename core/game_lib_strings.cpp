@@ -1,7 +1,7 @@
 #include "core/game_lib_strings.h"
 
-#include "base/report.h"
-#include "base/xml_attributes_reader.h"
+#include "base/log/report.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "core/leading_number.h"
 
 #include <climits>

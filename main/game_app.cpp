@@ -4,10 +4,10 @@
 #include "main/level_start.h"
 #include "main/screen_kinds.h"
 
-#include "gui/interface/current_cursor_position.h"
-#include "gui/interface/skin_queries_of.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/desktop/game_screen.h"
+#include "gui/interface/current_cursor_position.h"
+#include "gui/interface/skin_queries_of.h"
 #include "gui/menus/confirm_close_game_screen.h"
 #include "gui/minigame_host/minigame_screen.h"
 #include "gui/session/data_path.h"
@@ -15,16 +15,16 @@
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 
-#include "core/game_action_id.h"
-#include "core/game_actions.h"
-#include "core/session.h"
-#include "core/skin_attributes.h"
-#include "core/skin_images.h"
-#include "core/skin_values.h"
-#include "core/session_stats.h"
+#include "core/actions/game_action_id.h"
+#include "core/actions/game_actions.h"
+#include "core/session/session.h"
+#include "core/session/session_stats.h"
+#include "core/skin/skin_attributes.h"
+#include "core/skin/skin_images.h"
+#include "core/skin/skin_values.h"
 #include "logic/game/game.h"
-#include "logic/game/skin_queries.h"
 #include "logic/objects_data/objs_data_reader.h"
+#include "logic/settings/skin_queries.h"
 
 #include "corvel/layout_editor/corvel_visual_holders_manager.h"
 #include "corvel/skins/path_manager.h"
@@ -35,17 +35,17 @@
 #include "framework/display/display_interface.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
-#include "framework/surface/dd_image.h"
 #include "framework/raster/rasterizer_table.h"
+#include "framework/surface/dd_image.h"
 
-#include "base/config_store.h"
-#include "base/config_value.h"
-#include "base/file_operations.h"
-#include "base/log.h"
-#include "base/pak_interface.h"
+#include "base/config/config_store.h"
+#include "base/config/config_value.h"
+#include "base/files/file_operations.h"
+#include "base/log/log.h"
+#include "base/files/pak_interface.h"
 #include "base/properties/corvel_property_manager.h"
 #include "base/properties/property_manager_registry.h"
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -109,6 +109,7 @@ GameApp::GameApp(platform::Services& services, platform::DisplayServices* displa
 
 GameApp::~GameApp()
 {
+    StopCursorThread();
     write_stats();
     m_playlist.stop();
     // The screens take their widgets out of the tree as they go, before their system.

@@ -13,8 +13,8 @@
 #include "gui/lib/skin_images_of.h"
 #include "gui/session/game_application.h"
 
-#include "core/game_action_id.h"
-#include "core/profiles.h"
+#include "core/actions/game_action_id.h"
+#include "core/player/profiles.h"
 #include "corvel/shell/app.h"
 #include "corvel/shell/music_playlist.h"
 

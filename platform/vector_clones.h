@@ -3,6 +3,9 @@
 // and the baseline every x86-64 runs); the program picks the best one for the processor when it
 // starts. Elsewhere, or without the compiler's support, the loop is built once as usual.
 // KOVRA_CLONE_INLINE on the loop's helpers puts them inside every version, built for its level.
+// KOVRA_EXACT_CLONES builds a loop for x86-64-v2 and the baseline only: the v3 level would fuse
+// multiplies and adds, so floating-point sums would round differently from one processor to
+// another.
 // Under ThreadSanitizer the clones' resolvers run instrumented before the sanitizer's runtime is up
 // and crash at start, so such builds make one version.
 
@@ -16,8 +19,10 @@
 
 #if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(KOVRA_NO_VECTOR_CLONES)
 #define KOVRA_VECTOR_CLONES __attribute__((target_clones("arch=x86-64-v3", "arch=x86-64-v2", "default")))
+#define KOVRA_EXACT_CLONES __attribute__((target_clones("arch=x86-64-v2", "default")))
 #else
 #define KOVRA_VECTOR_CLONES
+#define KOVRA_EXACT_CLONES
 #endif
 
 #if defined(__GNUC__) || defined(__clang__)

@@ -1,6 +1,7 @@
 #pragma once
-// The window messages and virtual-key codes the framework's window procedure and input
-// handling expect, with the numbers its callers use. Back-ends turn their events into these.
+// The window messages, virtual-key codes and mouse-button bits with the numbers the callers use:
+// back-ends turn their events into these, and every layer above names a key or a message from
+// here (numbers only, no device), never by a number of its own.
 
 #include <cstdint>
 
@@ -23,15 +24,19 @@ enum WindowMessageId : std::uint32_t {
     wm_setcursor = 0x0020,
     wm_displaychange = 0x007E,
     wm_ncactivate = 0x0086,
+    wm_ncmousemove = 0x00A0,
     wm_nclbuttondown = 0x00A1,
+    wm_keyfirst = 0x0100,
     wm_keydown = 0x0100,
     wm_keyup = 0x0101,
     wm_char = 0x0102,
     wm_syskeydown = 0x0104,
     wm_syskeyup = 0x0105,
     wm_syschar = 0x0106,
+    wm_keylast = 0x0108,
     wm_syscommand = 0x0112,
     wm_timer = 0x0113,
+    wm_mousefirst = 0x0200,
     wm_mousemove = 0x0200,
     wm_lbuttondown = 0x0201,
     wm_lbuttonup = 0x0202,
@@ -43,6 +48,10 @@ enum WindowMessageId : std::uint32_t {
     wm_mbuttonup = 0x0208,
     wm_mbuttondblclk = 0x0209,
     wm_mousewheel = 0x020A,
+    wm_mouselast = 0x020D,
+    wm_mousehover = 0x02A1,
+    wm_mouseleave = 0x02A3,
+    wm_app = 0x8000,  // the first number an application may give its own messages
 };
 
 // wm_size kinds (the word parameter).
@@ -91,8 +100,17 @@ enum VirtualKey : std::uint8_t {
     vk_decimal = 0x6E,
     vk_divide = 0x6F,
     vk_f1 = 0x70,  // F1..F24 are 0x70..0x87
+    vk_f2 = 0x71,
+    vk_f3 = 0x72,
     vk_f4 = 0x73,
+    vk_f5 = 0x74,
+    vk_f6 = 0x75,
+    vk_f7 = 0x76,
+    vk_f8 = 0x77,
+    vk_f9 = 0x78,
     vk_f10 = 0x79,
+    vk_f11 = 0x7A,
+    vk_f12 = 0x7B,
     vk_numlock = 0x90,
     vk_scroll = 0x91,
     vk_oem_1 = 0xBA,  // ;:
@@ -107,6 +125,12 @@ enum VirtualKey : std::uint8_t {
     vk_oem_6 = 0xDD,  // ]}
     vk_oem_7 = 0xDE,  // '"
 };
+
+// The key of a letter 'A'..'Z' (the letter's upper-case character code).
+[[nodiscard]] constexpr VirtualKey letter_key(char upper)
+{
+    return static_cast<VirtualKey>(vk_a + (upper - 'A'));
+}
 
 // The long parameter of a mouse message: x in the low word, y in the high word (both signed).
 [[nodiscard]] constexpr std::intptr_t make_lparam(int low, int high)

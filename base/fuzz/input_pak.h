@@ -3,7 +3,7 @@
 // serves the current input under one name and nothing else, so that no run touches the disk.
 // Header-only, for the fuzz targets of every layer.
 
-#include "base/pak_interface.h"
+#include "base/files/pak_interface.h"
 
 #include <algorithm>
 #include <cstddef>

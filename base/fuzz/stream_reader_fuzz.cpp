@@ -2,12 +2,12 @@
 // the input's own bytes (values, strings, containers, objects with counted handles and shared
 // pointers, raw blocks) until the stream fails. Damaged input must fail the stream, never
 // crash, leak or allocate what it merely claims.
-#include "base/allocator.h"
-#include "base/factory.h"
+#include "base/objects/allocator.h"
+#include "base/objects/factory.h"
 #include "base/io/istream.h"
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
-#include "base/log_settings.h"
+#include "base/log/log_settings.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,12 +2,12 @@
 // attribute tables, configuration store, layout properties), through an in-memory pack layer.
 // Seeds, deep nesting among them, are in corpus/xml_parser (see CMakeLists.txt).
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/fuzz/input_pak.h"
-#include "base/log_settings.h"
+#include "base/log/log_settings.h"
 #include "base/properties/corvel_property_manager.h"
-#include "base/xml_attributes_reader.h"
-#include "base/xml_node_reader.h"
+#include "base/xml/xml_attributes_reader.h"
+#include "base/xml/xml_node_reader.h"
 
 #include <cstdint>
 

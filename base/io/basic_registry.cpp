@@ -1,12 +1,12 @@
 #include "base/io/registry.h"
 
-#include "base/abstract_factory.h"
-#include "base/io_log.h"
+#include "base/objects/abstract_factory.h"
+#include "base/log/io_log.h"
 #include "base/io/istream.h"
 #include "base/io/ostream.h"
 #include "base/io/registry_errors.h"
 #include "base/io/stream_values.h"
-#include "base/log.h"
+#include "base/log/log.h"
 
 #include <cstring>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "base/io/boost_registry.h"
 
-#include "base/ptr_ref.h"
+#include "base/objects/ptr_ref.h"
 
 namespace kovra::io::stream {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A file stream buffer that owns its kovra::File.
 
-#include "base/file.h"
+#include "base/log/file.h"
 #include "base/io/basic_file_buf.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "base/abstract_file.h"
 #include "base/io/file_buf.h"
-#include "base/profiler.h"
+#include "base/debug/profiler.h"
 
 namespace kovra::io {
 

@@ -1,13 +1,13 @@
 #include "base/io/istream.h"
 
-#include "base/abstract_factory.h"
-#include "base/allocator.h"
+#include "base/objects/abstract_factory.h"
+#include "base/objects/allocator.h"
 #include "base/error_info.h"
-#include "base/io_log.h"
+#include "base/log/io_log.h"
 #include "base/io/registry.h"
 #include "base/io/stream_header.h"
-#include "base/log.h"
-#include "base/ptr_ref.h"
+#include "base/log/log.h"
+#include "base/objects/ptr_ref.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,8 +1,8 @@
 #include "base/io/ostream.h"
 
-#include "base/abstract_factory.h"
+#include "base/objects/abstract_factory.h"
 #include "base/exception.h"
-#include "base/log.h"
+#include "base/log/log.h"
 #include "base/io/registry.h"
 #include "base/io/stream_header.h"
 

@@ -1,6 +1,6 @@
 #include "base/io/pak_ifstream_buf.h"
 
-#include "base/pak_interface.h"
+#include "base/files/pak_interface.h"
 
 namespace kovra::corvel {
 

@@ -6,8 +6,8 @@
 #include "base/io/boost_registry.h"
 #include "base/io/istream.h"
 #include "base/io/ostream.h"
-#include "base/ptr_ref.h"
-#include "base/refs_io_factory.h"
+#include "base/objects/ptr_ref.h"
+#include "base/objects/refs_io_factory.h"
 
 #include <memory>
 

@@ -1,11 +1,11 @@
 #include "base/exception.h"
-#include "base/io_log.h"
+#include "base/log/io_log.h"
 #include "base/io/istream.h"
 #include "base/io/ostream.h"
 #include "base/io/registry.h"
 #include "base/io/stream_values.h"
-#include "base/log.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include "base/io/boost_registry.h"
 #include "base/io/registry.h"
 #include "base/io/stream_buf_ex.h"
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <typeinfo>
 

@@ -2,7 +2,7 @@
 
 #include "base/exception.h"
 #include "base/io/stream_values.h"
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <cmath>
 #include <cstdint>

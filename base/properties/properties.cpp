@@ -3,7 +3,7 @@
 #include "base/properties/property.h"
 #include "base/properties/property_manager.h"
 #include "base/properties/property_value_updater.h"
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <algorithm>
 

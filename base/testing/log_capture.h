@@ -3,7 +3,7 @@
 // tests that check the failed expectations a call reports. Records arrive without prefixes.
 // Header-only, for the test binaries of every layer.
 
-#include "base/log_stream.h"
+#include "base/log/log_stream.h"
 
 #include <sstream>
 #include <string>

@@ -2,9 +2,9 @@
 // way its argument names, or writes a profile. Its functions are exported so that the crash
 // report can name them.
 
-#include "base/crash_handler.h"
-#include "base/log.h"
-#include "base/profiler.h"
+#include "base/debug/crash_handler.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
 
 #include <chrono>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // A pack-file layer that serves files from memory, registered for the life of the object:
 // shows that readers go through the pack layer, and feeds them bytes without a disk.
 
-#include "base/pak_interface.h"
+#include "base/files/pak_interface.h"
 
 #include <algorithm>
 #include <cstring>

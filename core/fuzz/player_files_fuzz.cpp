@@ -3,14 +3,14 @@
 // then looked through and written again. Damaged input must be kept aside or refused, never
 // crash, leak or allocate what it merely claims.
 
-#include "core/profile.h"
-#include "core/profiles.h"
-#include "core/results_manager.h"
-#include "core/session_stats.h"
+#include "core/player/profile.h"
+#include "core/player/profiles.h"
+#include "core/results/results_manager.h"
+#include "core/session/session_stats.h"
 
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"
-#include "base/log_settings.h"
+#include "base/log/log_settings.h"
 #include "platform/testing/memory_file.h"
 
 #include <cstdint>

@@ -5,11 +5,11 @@
 #include "base/io/istream.h"
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"
-#include "base/xml_attributes_reader.h"
-#include "core/campaign_base.h"
-#include "core/campaign_progress_base.h"
-#include "core/game_action_poster.h"
-#include "core/skin_values.h"
+#include "base/xml/xml_attributes_reader.h"
+#include "core/campaign/campaign_base.h"
+#include "core/campaign/campaign_progress_base.h"
+#include "core/actions/game_action_poster.h"
+#include "core/skin/skin_values.h"
 
 #include <gtest/gtest.h>
 

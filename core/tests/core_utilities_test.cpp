@@ -1,8 +1,8 @@
 #include "core/file_path_parts.h"
-#include "core/skin_vectors.h"
+#include "core/skin/skin_vectors.h"
 
-#include "base/config_store.h"
-#include "base/log_settings.h"
+#include "base/config/config_store.h"
+#include "base/log/log_settings.h"
 #include "base/testing/log_capture.h"
 #include "core/core_config.h"
 #include "core/tests/fake_skin_attributes.h"

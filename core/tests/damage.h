@@ -3,7 +3,7 @@
 // every byte flipped. The load must report the damage (or read something), never crash, and
 // keep what it could not read as "<file>.bad", leaving no file at the path.
 
-#include "core/player_file.h"
+#include "core/player/player_file.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>

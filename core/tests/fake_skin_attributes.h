@@ -1,7 +1,7 @@
 #pragma once
 // A skin for tests: attributes and texts from a table, installed while the scope lives.
 
-#include "core/skin_attributes.h"
+#include "core/skin/skin_attributes.h"
 
 #include <map>
 #include <string>

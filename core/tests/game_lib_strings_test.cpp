@@ -1,7 +1,7 @@
 #include "core/game_lib_strings.h"
 
 #include "base/testing/log_capture.h"
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "corvel/a3d/a3d_types.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "corvel/a3d/texture_animation.h"
 #include "corvel/a3d/texture_transformation_controller.h"
 

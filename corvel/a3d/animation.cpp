@@ -1,6 +1,6 @@
 #include "corvel/a3d/animation.h"
 
-#include "base/profiler.h"
+#include "base/debug/profiler.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 

@@ -1,10 +1,10 @@
 #include "corvel/a3d/animation_file.h"
 
-#include "base/clone_context.h"
+#include "base/objects/clone_context.h"
 #include "base/io/istream.h"
 #include "base/io/ostream.h"
 #include "base/io/stream_values.h"
-#include "base/replace_file.h"
+#include "base/files/replace_file.h"
 #include "corvel/a3d/a3d_types.h"
 #include "corvel/a3d/animation.h"
 

@@ -1,6 +1,6 @@
 #include "corvel/a3d/controlled_obj.h"
 
-#include "base/clone_context.h"
+#include "base/objects/clone_context.h"
 #include "base/io/boost_registry.h"
 #include "base/io/istream.h"
 #include "base/io/ostream.h"

@@ -5,7 +5,7 @@
 // target.
 
 #include "base/io/object.h"
-#include "base/ptr_ref.h"
+#include "base/objects/ptr_ref.h"
 #include "corvel/a3d/controller.h"
 
 #include <list>

@@ -3,7 +3,7 @@
 // the local time, handed to the target. MethodLinearController hands it to one setter of its
 // target class (a material's opacity, a mesh morph's morph time).
 
-#include "base/ptr_ref.h"
+#include "base/objects/ptr_ref.h"
 #include "corvel/a3d/controller.h"
 #include "corvel/a3d/key_tracks.h"
 

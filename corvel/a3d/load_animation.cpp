@@ -2,8 +2,8 @@
 
 #include "base/exception.h"
 #include "base/io/pak_ifstream.h"
-#include "base/log.h"
-#include "base/pak_interface.h"
+#include "base/log/log.h"
+#include "base/files/pak_interface.h"
 #include "base/process_paths.h"
 #include "corvel/a3d/animation.h"
 #include "corvel/a3d/animation_file.h"

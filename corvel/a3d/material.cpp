@@ -2,7 +2,7 @@
 
 #include "base/io/stream_values.h"
 #include "base/io/value_containers.h"
-#include "base/log.h"
+#include "base/log/log.h"
 #include "corvel/a3d/texture_source.h"
 #include "framework/image/image.h"
 

@@ -1,7 +1,7 @@
 #include "corvel/a3d/texture_source.h"
 
-#include "base/log.h"
-#include "base/pak_interface.h"
+#include "base/log/log.h"
+#include "base/files/pak_interface.h"
 #include "framework/fonts/memory_font_host.h"
 #include "framework/image/image.h"
 #include "framework/image/image_host.h"

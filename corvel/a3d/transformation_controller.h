@@ -6,7 +6,7 @@
 
 #include "base/math/quaternion.h"
 #include "base/math/vector3.h"
-#include "base/ptr_ref.h"
+#include "base/objects/ptr_ref.h"
 #include "corvel/a3d/controller.h"
 #include "corvel/a3d/key_tracks.h"
 #include "corvel/a3d/matrix4.h"

@@ -6,9 +6,9 @@
 
 #include "framework/image/graphics.h"
 
-#include "base/log.h"
-#include "base/xml_node_reader.h"
-#include "base/xml_text.h"
+#include "base/log/log.h"
+#include "base/xml/xml_node_reader.h"
+#include "base/xml/xml_text.h"
 
 #include <algorithm>
 #include <cmath>

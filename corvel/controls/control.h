@@ -48,6 +48,8 @@ public:
     virtual void update(float seconds) {}
     // g is translated to the control's origin.
     virtual void draw(Tulo::Graphics* g) {}
+    // True when the next draw puts an opaque pixel on every pixel of the control's bounds.
+    [[nodiscard]] virtual bool draws_opaquely() { return false; }
     virtual void on_child_attached() {}
     virtual void on_set_position(math::Point2i& position) {}
     virtual void on_position_changed();

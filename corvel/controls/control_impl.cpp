@@ -34,6 +34,7 @@ void Control_Impl_::Tick()
 }
 
 void Control_Impl_::Paint(Tulo::Graphics* g) { control->draw(g); }
+bool Control_Impl_::PaintsOpaquely() { return control->draws_opaquely(); }
 void Control_Impl_::OnPointerEnter() { control->on_mouse_enter(); }
 void Control_Impl_::OnPointerLeave() { control->on_mouse_leave(); }
 void Control_Impl_::OnPointerMove(int x, int y) { control->on_mouse_move(x, y); }

@@ -24,6 +24,7 @@ public:
 
     void Tick() override;
     void Paint(Tulo::Graphics* g) override;
+    [[nodiscard]] bool PaintsOpaquely() override;
     void OnPointerEnter() override;
     void OnPointerLeave() override;
     void OnPointerMove(int x, int y) override;

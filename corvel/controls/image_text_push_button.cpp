@@ -8,7 +8,7 @@
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 
 #include <map>
 

@@ -7,7 +7,7 @@
 #include "framework/image/image.h"
 #include "framework/widgets/widget.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 
 namespace kovra::corvel {
 

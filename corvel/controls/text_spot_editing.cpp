@@ -4,20 +4,13 @@
 #include "corvel/layout_editor/corvel_visual_holders_manager.h"
 #include "corvel/skins/skin.h"
 
+#include "platform/window_messages.h"
+
 namespace kovra::corvel {
 
 namespace {
 
 constexpr char16_t caret_char = u'_';
-constexpr int key_backspace = 8;
-constexpr int key_enter = 13;
-constexpr int key_end = 35;
-constexpr int key_home = 36;
-constexpr int key_left = 37;
-constexpr int key_right = 39;
-constexpr int key_delete = 46;
-constexpr int key_v = 86;
-constexpr int key_z = 90;
 
 // An escaped line break ("\" then "n") ends just before index at.
 bool escape_ends_at(const std::u16string& text, int at)
@@ -46,7 +39,7 @@ public:
         if (!skin || m_prop.text_path().empty())
             return;
         TextSpotProp::UndoRedo& history = *m_prop.undo_redo();
-        if (control_down() && key == key_v && editing()) {
+        if (control_down() && key == platform::letter_key('V') && editing()) {
             const CorvelVisualHoldersManager* editor = CorvelVisualHoldersManager::instance();
             const std::u16string pasted = editor ? editor->clipboard_text() : std::u16string();
             if (!pasted.empty()) {
@@ -55,14 +48,14 @@ public:
             }
             return;
         }
-        if (control_down() && key == key_z && shift_down()) {
+        if (control_down() && key == platform::letter_key('Z') && shift_down()) {
             if (history.can_redo())
                 restore(history.redo(caret_free()));
             return;
         }
         if (!editing() || shift_down())
             return;
-        if (control_down() && key == key_z) {
+        if (control_down() && key == platform::letter_key('Z')) {
             if (history.can_undo())
                 restore(history.undo(caret_free()));
             return;
@@ -71,7 +64,7 @@ public:
         std::u16string text = read();
         const int length = static_cast<int>(text.size());
         switch (key) {
-        case key_backspace: {
+        case platform::vk_back: {
             if (cursor <= 0)
                 return;
             snapshot();
@@ -81,13 +74,13 @@ public:
             store(text);
             return;
         }
-        case key_home:
+        case platform::vk_home:
             move_caret(0);
             return;
-        case key_end:
+        case platform::vk_end:
             move_caret(length - 1);
             return;
-        case key_delete: {
+        case platform::vk_delete: {
             if (cursor >= length - 1)
                 return;
             snapshot();
@@ -96,21 +89,21 @@ public:
             store(text);
             return;
         }
-        case key_left: {
+        case platform::vk_left: {
             if (cursor <= 0)
                 return;
             std::u16string bare = caret_free();
             move_caret(cursor - (escape_ends_at(bare, cursor) ? 2 : 1));
             return;
         }
-        case key_right: {
+        case platform::vk_right: {
             if (cursor >= length - 1)
                 return;
             std::u16string bare = caret_free();
             move_caret(cursor + (escape_starts_at(bare, cursor) ? 2 : 1));
             return;
         }
-        case key_enter:
+        case platform::vk_return:
             snapshot();
             insert_at_caret(u"\n");
             return;

@@ -5,8 +5,8 @@
 
 #include "framework/fonts/sys_font.h"
 
-#include "base/log.h"
-#include "base/xml_text.h"
+#include "base/log/log.h"
+#include "base/xml/xml_text.h"
 
 namespace kovra::corvel {
 

@@ -4,10 +4,12 @@
 #include "corvel/layout_editor/rectangle_property_holder.h"
 
 #include "framework/app/tulo_app_base.h"
+#include "framework/fonts/sys_font.h"
 #include "framework/image/graphics.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
 
+#include "platform/window_messages.h"
 
 #include <algorithm>
 
@@ -17,13 +19,9 @@ namespace {
 
 CorvelVisualHoldersManager* g_visual_holders = nullptr;
 
-constexpr int vk_shift = 0x10;
-constexpr int vk_control = 0x11;
-constexpr int vk_left = 0x25;
-constexpr int vk_up = 0x26;
-constexpr int vk_right = 0x27;
-constexpr int vk_down = 0x28;
 constexpr char16_t ctrl_z_char = 0x1A;
+// What the editor's sign says while it holds the keyboard and the mouse.
+constexpr char16_t keyboard_sign_text[] = u"Layout editor: keys and clicks go to the editor (Ctrl+H gives them back)";
 
 // The module's holder, as the editor uses it.
 class ModuleWindowAccess final : public PropertyWindowAccess {
@@ -133,8 +131,30 @@ public:
         g->SetColor(saved);
     }
 
+    // A frame along the window's edge and a caption in its lower left corner: the screens
+    // below get no input while the editor is shown, and the player at the keyboard sees why.
+    void draw_keyboard_sign(Tulo::Graphics* g)
+    {
+        const Tulo::Color saved = g->GetColor();
+        g->SetColor(Tulo::Color(255, 0, 0, 255));
+        g->DrawRect(0, 0, mWidth - 1, mHeight - 1);
+        g->DrawRect(1, 1, mWidth - 3, mHeight - 3);
+        if (!sign_font)
+            sign_font = std::make_unique<Tulo::SysFont>(&app, "DejaVu Sans", 9, 0, false, false, false);
+        const std::u16string text = keyboard_sign_text;
+        const int box_height = sign_font->GetHeight() + 4;
+        const int box_top = mHeight - 4 - box_height;
+        g->SetColor(Tulo::Color(0, 0, 0, 200));
+        g->FillRect(4, box_top, sign_font->TextWidth(text) + 8, box_height);
+        g->SetFont(sign_font.get());
+        g->SetColor(Tulo::Color(255, 255, 255, 255));
+        g->DrawString(text, 8, box_top + 2 + sign_font->GetAscent());
+        g->SetColor(saved);
+    }
+
     void Paint(Tulo::Graphics* g) override
     {
+        draw_keyboard_sign(g);
         for (Holder* holder : shown_holders())
             draw_frame(g, holder, Tulo::Color(155, 155, 255, 25), Tulo::Color(0, 0, 255, 255));
         if (dragged)
@@ -219,11 +239,11 @@ public:
     }
 
     // --- keyboard ---
-    bool shift_held() const { return mManager && mManager->IsKeyDown(vk_shift); }
+    bool shift_held() const { return mManager && mManager->IsKeyDown(platform::vk_shift); }
 
     void OnKeyPressed(int key) override
     {
-        if (key == vk_control) {
+        if (key == platform::vk_control) {
             ctrl_down = true;
             each_listener([](CorvelVisualHoldersEventListener& l) { l.set_control_down(true); });
         }
@@ -253,7 +273,7 @@ public:
             commit(*pending_move);
             pending_move.reset();
         }
-        if (key == vk_control) {
+        if (key == platform::vk_control) {
             ctrl_down = false;
             each_listener([](CorvelVisualHoldersEventListener& l) { l.set_control_down(false); });
         }
@@ -275,10 +295,10 @@ public:
         if (!shift)
             return {};
         switch (key) {
-        case vk_up: return {0, -1};
-        case vk_down: return {0, 1};
-        case vk_left: return {-1, 0};
-        case vk_right: return {1, 0};
+        case platform::vk_up: return {0, -1};
+        case platform::vk_down: return {0, 1};
+        case platform::vk_left: return {-1, 0};
+        case platform::vk_right: return {1, 0};
         default: return {};
         }
     }
@@ -359,7 +379,19 @@ public:
         listeners.erase(holder);
     }
 
+    // The widget that held the keyboard before the editor took it, still in the widget tree.
+    [[nodiscard]] bool holds_a_place_in_tree(const Tulo::WidgetContainer& node, const Tulo::Widget* widget) const
+    {
+        for (const Tulo::Widget* child : node.Children())
+            if (child == widget || holds_a_place_in_tree(*child, widget))
+                return true;
+        return false;
+    }
+
     Tulo::TuloAppBase& app;
+    std::unique_ptr<Tulo::Font> sign_font;
+    // Compared with the widgets of the tree only, never followed: it may have left meanwhile.
+    Tulo::Widget* focus_before = nullptr;
     PropertyWindowAccess* property_window = nullptr;
     mutable ModuleWindowAccess module_window;
 
@@ -400,6 +432,7 @@ void CorvelVisualHoldersManager::show()
     if (impl.shown || !impl.app.mWidgetManager)
         return;
     impl.SetBounds(0, 0, impl.app.Window().mWidth, impl.app.Window().mHeight);
+    impl.focus_before = impl.app.mWidgetManager->mFocus;
     impl.app.mWidgetManager->InsertChild(&impl);
     impl.shown = true;
     impl.app.mWidgetManager->SetFocusTo(&impl);
@@ -413,6 +446,12 @@ void CorvelVisualHoldersManager::hide()
         return;
     impl.app.mWidgetManager->DetachChild(&impl);
     impl.shown = false;
+    // The keyboard goes back to the widget that had it (the name box being typed in), unless that
+    // one left the tree meanwhile.
+    Tulo::WidgetManager& widgets = *impl.app.mWidgetManager;
+    if (impl.focus_before && !widgets.mFocus && impl.holds_a_place_in_tree(widgets, impl.focus_before))
+        widgets.SetFocusTo(impl.focus_before);
+    impl.focus_before = nullptr;
     impl.on_hidden();
 }
 

@@ -1,6 +1,6 @@
 #include "corvel/layout_editor/property_wnd_module.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 #include "base/properties/corvel_property_manager.h"
 #include "base/properties/properties.h"
 #include "base/properties/property.h"

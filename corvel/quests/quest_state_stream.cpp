@@ -5,7 +5,7 @@
 #include "base/io/istream.h"
 #include "base/io/ostream.h"
 #include "base/io/stream_values.h"
-#include "base/log.h"
+#include "base/log/log.h"
 
 namespace kovra::corvel::quests {
 

@@ -1,6 +1,6 @@
 #include "corvel/quests/quest_text.h"
 
-#include "base/code_page.h"
+#include "base/text/code_page.h"
 
 namespace kovra::corvel::quests {
 

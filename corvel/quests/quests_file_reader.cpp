@@ -3,8 +3,8 @@
 
 #include "corvel/quests/quests.h"
 
-#include "base/xml_node_reader.h"
-#include "base/xml_text.h"
+#include "base/xml/xml_node_reader.h"
+#include "base/xml/xml_text.h"
 
 namespace kovra::corvel::quests {
 

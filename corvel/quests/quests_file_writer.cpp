@@ -4,8 +4,8 @@
 #include "corvel/quests/quest_text.h"
 #include "corvel/quests/quests.h"
 
-#include "base/xml_node_reader.h"
-#include "base/xml_text.h"
+#include "base/xml/xml_node_reader.h"
+#include "base/xml/xml_text.h"
 
 #include <filesystem>
 #include <ostream>

@@ -5,11 +5,11 @@
 #include "corvel/skins/path_manager.h"
 #include "corvel/skins/skin.h"
 
-#include "base/config_value.h"
-#include "base/log.h"
-#include "base/pak_interface.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/log/log.h"
+#include "base/files/pak_interface.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 
 namespace kovra::corvel::quests {
 

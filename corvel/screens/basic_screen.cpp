@@ -8,7 +8,7 @@
 
 #include "framework/widgets/widget_manager.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 namespace kovra::corvel {
 

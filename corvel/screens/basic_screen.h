@@ -49,6 +49,9 @@ public:
     virtual void on_forward() {}
     virtual void on_select_press() {}
     virtual void on_screen_control_draw(Tulo::Graphics* g) {}
+    // True when on_screen_control_draw's picture puts an opaque pixel on every pixel of the root
+    // control, whatever was drawn before it.
+    [[nodiscard]] virtual bool draws_opaque_picture() { return false; }
     // Relative to the root control.
     virtual void on_mouse_move(int x, int y) {}
     // The effect to play when pushed, owned by the derived screen; null: none.

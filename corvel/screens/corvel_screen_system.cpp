@@ -19,16 +19,6 @@ namespace {
 // The system cursor stays hidden: the game draws its own.
 constexpr int hidden_cursor_kind = 11;
 
-int signed_word(std::uintptr_t value)
-{
-    return static_cast<std::int16_t>(value & 0xFFFF);
-}
-
-bool repeat_bit(std::intptr_t lparam)
-{
-    return (static_cast<std::uintptr_t>(lparam) >> 30 & 1) != 0;
-}
-
 }  // namespace
 
 struct ScreenSystem::Impl {
@@ -92,76 +82,82 @@ void ScreenSystem::on_screen_popping()
     s->on_popped();
 }
 
-math::Point2i ScreenSystem::map_point(std::intptr_t lparam) const
+math::Point2i ScreenSystem::map_point(const Tulo::InputEvent& input) const
 {
-    int x = signed_word(static_cast<std::uintptr_t>(lparam));
-    int y = signed_word(static_cast<std::uintptr_t>(lparam) >> 16);
+    int x = input.x;
+    int y = input.y;
     if (m->widget_root)
         m->widget_root->MapWindowPoint(x, y);
     return {x, y};
 }
 
-void ScreenSystem::on_window_message(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
+void ScreenSystem::on_input(const Tulo::InputEvent& input)
 {
+    using Tulo::InputKind;
     if (has_pending_commands()) {
         // No control of a screen about to change sees input; the input state still follows it.
-        switch (message) {
-        case screen_message_mouse_move: m->input.set_position(map_point(lparam)); break;
-        case screen_message_key_down:
-        case screen_message_sys_key_down: m->input.set_key_down(static_cast<std::uint32_t>(wparam), true); break;
-        case screen_message_key_up:
-        case screen_message_sys_key_up: m->input.set_key_down(static_cast<std::uint32_t>(wparam), false); break;
+        switch (input.kind) {
+        case InputKind::mouse_move: m->input.set_position(map_point(input)); break;
+        case InputKind::key_down: m->input.set_key_down(input.key, true); break;
+        case InputKind::key_up: m->input.set_key_down(input.key, false); break;
         default: break;
         }
         return;
     }
-    dispatch_message(message, wparam, lparam);
-    if (message == screen_message_key_down || message == screen_message_sys_key_down)
-        m->input.set_key_down(static_cast<std::uint32_t>(wparam), true);
-    else if (message == screen_message_key_up || message == screen_message_sys_key_up)
-        m->input.set_key_down(static_cast<std::uint32_t>(wparam), false);
+    dispatch_input(input);
+    if (input.kind == InputKind::key_down)
+        m->input.set_key_down(input.key, true);
+    else if (input.kind == InputKind::key_up)
+        m->input.set_key_down(input.key, false);
 }
 
-void ScreenSystem::dispatch_message(std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
+void ScreenSystem::dispatch_input(const Tulo::InputEvent& input)
 {
-    Input* input = &m->input;
+    using Tulo::InputKind;
+    Input* state = &m->input;
     const auto send = [this](events::Event&& event) { dispatch(event); };
-    switch (message) {
-    case screen_message_mouse_move: {
-        const math::Point2i point = map_point(lparam);
+    const bool repeat = input.has(Tulo::kRepeat);
+    switch (input.kind) {
+    case InputKind::mouse_move: {
+        const math::Point2i point = map_point(input);
         check_tooltip(point);
         const math::Point2i old = m->input.position();
         m->input.set_position(point);
-        send(PositionEvent(input, {point.x() - old.x(), point.y() - old.y()}));
+        send(PositionEvent(state, {point.x() - old.x(), point.y() - old.y()}));
         break;
     }
-    case screen_message_nc_mouse_move: check_tooltip(map_point(lparam)); break;
-    case screen_message_left_down: send(SelectPressEvent(input)); break;
-    case screen_message_left_up: send(SelectReleaseEvent(input)); break;
-    case screen_message_left_double:
-        send(SelectPressEvent(input));
-        send(OpenEvent_(input));
+    case InputKind::frame_mouse_move: check_tooltip(map_point(input)); break;
+    case InputKind::button_down:
+        switch (input.button) {
+        case Tulo::kClickLeft: send(SelectPressEvent(state)); break;
+        case Tulo::kClickLeftDouble:
+            send(SelectPressEvent(state));
+            send(OpenEvent_(state));
+            break;
+        case Tulo::kClickRight: send(ContextPressEvent(state)); break;
+        case Tulo::kClickRightDouble:
+            send(ContextPressEvent(state));
+            send(ContextOpenEvent(state));
+            break;
+        case Tulo::kClickMiddle: send(MiddlePressEvent(state)); break;
+        default: break;
+        }
         break;
-    case screen_message_right_down: send(ContextPressEvent(input)); break;
-    case screen_message_right_up: send(ContextReleaseEvent(input)); break;
-    case screen_message_right_double:
-        send(ContextPressEvent(input));
-        send(ContextOpenEvent(input));
+    case InputKind::button_up:
+        switch (input.button) {
+        case Tulo::kClickLeft: send(SelectReleaseEvent(state)); break;
+        case Tulo::kClickRight: send(ContextReleaseEvent(state)); break;
+        case Tulo::kClickMiddle: send(MiddleReleaseEvent(state)); break;
+        default: break;
+        }
         break;
-    case screen_message_middle_down: send(MiddlePressEvent(input)); break;
-    case screen_message_middle_up: send(MiddleReleaseEvent(input)); break;
-    case screen_message_key_down:
-    case screen_message_sys_key_down:
-        send(KeyPressEvent(input, static_cast<std::uint32_t>(wparam), repeat_bit(lparam)));
+    case InputKind::key_down: send(KeyPressEvent(state, input.key, repeat)); break;
+    case InputKind::key_up: send(KeyReleaseEvent(state, input.key)); break;
+    case InputKind::character:  // the screens take the character's low byte
+        send(CharEvent(state, static_cast<std::uint32_t>(input.character & 0xFF), repeat));
         break;
-    case screen_message_key_up:
-    case screen_message_sys_key_up: send(KeyReleaseEvent(input, static_cast<std::uint32_t>(wparam))); break;
-    case screen_message_char:
-    case screen_message_sys_char:
-        send(CharEvent(input, static_cast<std::uint32_t>(wparam & 0xFF), repeat_bit(lparam)));
-        break;
-    case screen_message_wheel: send(WheelEvent(input, signed_word(wparam >> 16))); break;
-    case screen_message_mouse_hover: look_up_tooltip(lparam); break;
+    case InputKind::wheel: send(WheelEvent(state, input.wheel)); break;
+    case InputKind::mouse_hover: look_up_tooltip(map_point(input)); break;
     default: break;
     }
 }
@@ -194,13 +190,12 @@ void ScreenSystem::check_tooltip(math::Point2i point)
         m->widget_root->DismissPopup();
 }
 
-void ScreenSystem::look_up_tooltip(std::intptr_t lparam)
+void ScreenSystem::look_up_tooltip(math::Point2i point)
 {
     if (!m->widget_root)
         return;
     if (m->shown_tooltip && !m->widget_root->mPopup)
         m->shown_tooltip.reset();
-    const math::Point2i point = map_point(lparam);
     if (m->shown_tooltip && m->shown_tooltip->contains(point))
         return;
     std::shared_ptr<Tooltip> found = find_tooltip(*m->widget_root, point);

@@ -9,7 +9,7 @@
 #include "framework/image/memory_image.h"
 #include "framework/widgets/widget.h"
 
-#include "base/profiler.h"
+#include "base/debug/profiler.h"
 
 #include <algorithm>
 

@@ -9,8 +9,8 @@
 #include "framework/image/memory_image.h"
 #include "framework/surface/dd_image.h"
 
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 
 #include <cstdint>
 #include <mutex>

@@ -9,8 +9,11 @@
 
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
+#include "framework/image/memory_image.h"
 
-#include "base/pak_interface.h"
+#include "base/files/pak_interface.h"
+
+#include "platform/window_messages.h"
 
 #include <filesystem>
 
@@ -18,8 +21,6 @@ namespace kovra::corvel {
 
 namespace {
 
-constexpr std::uint32_t vk_return = 13;
-constexpr std::uint32_t vk_escape = 27;
 
 bool ends_with_a3d(const std::string& path)
 {
@@ -127,9 +128,9 @@ EventHandled ScreenControl::handle(const events::Event& event)
     if (dynamic_cast<const SelectPressEvent*>(&event)) {
         m_screen->on_select_press();
     } else if (const auto* key = dynamic_cast<const KeyPressEvent*>(&event)) {
-        if (key->key_code() == vk_return)
+        if (key->key_code() == platform::vk_return)
             m_screen->on_forward();
-        else if (key->key_code() == vk_escape)
+        else if (key->key_code() == platform::vk_escape)
             m_screen->on_back();
     }
     return captured;
@@ -163,6 +164,18 @@ void ScreenControl::draw(Tulo::Graphics* g)
             g->DrawImage(m_background, 0, 0);
     }
     m_screen->on_screen_control_draw(g);
+}
+
+bool ScreenControl::draws_opaquely()
+{
+    if (drawer_stands_in())
+        return false;
+    if (m_screen->draws_opaque_picture())
+        return true;
+    auto* image = dynamic_cast<Tulo::MemoryImage*>(m_background);
+    const math::Dimensions2i own = dimensions();
+    return !m_player->has_animation() && image && image->GetWidth() == own.width() &&
+           image->GetHeight() == own.height() && image->IsKnownOpaque();
 }
 
 void ScreenControl::on_mouse_move(int x, int y)

@@ -65,6 +65,8 @@ public:
     [[nodiscard]] EventHandled handle(const events::Event& event) override;
     void update(float seconds) override;
     void draw(Tulo::Graphics* g) override;
+    // An opaque background of the control's size, or a screen picture that is opaque.
+    [[nodiscard]] bool draws_opaquely() override;
     void on_mouse_move(int x, int y) override;
 
 private:

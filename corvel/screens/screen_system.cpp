@@ -1,7 +1,7 @@
 #include "corvel/screens/screen_system.h"
 
 #include "base/exception.h"
-#include "base/log.h"
+#include "base/log/log.h"
 #include "corvel/screens/screen.h"
 
 #include <algorithm>

@@ -11,14 +11,16 @@
 
 #include "framework/widgets/widget_manager.h"
 
-#include "base/config_store.h"
-#include "base/config_value.h"
-#include "base/directories.h"
-#include "base/log.h"
+#include "base/config/config_store.h"
+#include "base/config/config_value.h"
+#include "base/files/directories.h"
+#include "base/log/log.h"
 #include "base/process_paths.h"
-#include "base/profiler.h"
+#include "base/debug/profiler.h"
 #include "base/properties/corvel_property_manager.h"
 #include "base/properties/property_manager_registry.h"
+
+#include "platform/window_messages.h"
 
 #include <deque>
 #include <optional>
@@ -37,35 +39,6 @@ constexpr std::uint64_t kIdleSleepAfterMs = 5000;
 // system (the system's default hover time).
 constexpr std::uint64_t kSystemHoverTimeMs = 400;
 constexpr std::uint32_t kIdleSleepMs = 10;
-// The window procedure's message numbers the shell looks at.
-constexpr std::uint32_t wm_close = 0x0010;
-constexpr std::uint32_t wm_keyfirst = 0x0100;
-constexpr std::uint32_t wm_keylast = 0x0108;
-constexpr std::uint32_t wm_mousefirst = 0x0200;
-constexpr std::uint32_t wm_mouselast = 0x020D;
-constexpr std::uint32_t wm_ncmousemove = 0x00A0;
-constexpr std::uint32_t wm_mousehover = 0x02A1;
-constexpr std::uint32_t wm_mouseleave = 0x02A3;
-constexpr std::uint32_t wm_app = 0x8000;
-constexpr std::uint32_t wm_keydown = 0x0100;
-// The input a played demo hands the screens, and the button bits of a mouse message.
-constexpr std::uint32_t wm_keyup = 0x0101;
-constexpr std::uint32_t wm_char = 0x0102;
-constexpr std::uint32_t wm_mousemove = 0x0200;
-constexpr std::uint32_t wm_lbuttondown = 0x0201;
-constexpr std::uint32_t wm_lbuttonup = 0x0202;
-constexpr std::uint32_t wm_lbuttondblclk = 0x0203;
-constexpr std::uint32_t wm_rbuttondown = 0x0204;
-constexpr std::uint32_t wm_rbuttonup = 0x0205;
-constexpr std::uint32_t wm_rbuttondblclk = 0x0206;
-constexpr std::uint32_t wm_mbuttondown = 0x0207;
-constexpr std::uint32_t wm_mbuttonup = 0x0208;
-constexpr std::uint32_t wm_mousewheel = 0x020A;
-constexpr std::uint32_t mk_lbutton = 0x1;
-constexpr std::uint32_t mk_rbutton = 0x2;
-constexpr std::uint32_t mk_mbutton = 0x10;
-constexpr std::uintptr_t vk_f9 = 0x78;
-constexpr std::uintptr_t key_h = 0x48;
 
 std::string program_folder()
 {
@@ -98,21 +71,19 @@ std::string user_config_relative_path(const std::string& config_name, const std:
     return "config/" + name + "_user.cfg.xml";
 }
 
-bool is_queued_input(std::uint32_t message)
+bool is_queued_input(const Tulo::InputEvent& input)
 {
-    return (message >= wm_mousefirst && message <= wm_mouselast) || (message >= wm_keyfirst && message <= wm_keylast) ||
-           message == wm_ncmousemove || message >= wm_app;
+    return input.kind != Tulo::InputKind::mouse_hover && input.kind != Tulo::InputKind::mouse_leave;
 }
 
-// The window message and key bit of a button code the framework hands the widgets (1 left, 2 a
-// left double click, -1 right, -2 a right double click, 3 middle).
-std::pair<std::uint32_t, std::uint32_t> played_button(int button, bool down)
+// The held-button bit of a button code the framework hands the widgets.
+std::uint32_t played_button_bit(int button)
 {
     switch (button) {
-    case -1:
-    case -2: return {down ? (button == -2 ? wm_rbuttondblclk : wm_rbuttondown) : wm_rbuttonup, mk_rbutton};
-    case 3: return {down ? wm_mbuttondown : wm_mbuttonup, mk_mbutton};
-    default: return {down ? (button == 2 ? wm_lbuttondblclk : wm_lbuttondown) : wm_lbuttonup, mk_lbutton};
+    case Tulo::kClickRight:
+    case Tulo::kClickRightDouble: return Tulo::kHeldRight;
+    case Tulo::kClickMiddle: return Tulo::kHeldMiddle;
+    default: return Tulo::kHeldLeft;
     }
 }
 
@@ -123,26 +94,37 @@ public:
     [[nodiscard]] std::uint64_t now() const { return owner.Services().clock->now_us() / 1000; }
 
     // To the shell's screen system, or to another one that takes window input.
-    void deliver(const MessageEntry& entry) const
+    void deliver(const Tulo::InputEvent& input) const
     {
         if (auto* corvel_system = dynamic_cast<ScreenSystem*>(screen_system))
-            corvel_system->on_window_message(entry.message, entry.wparam,
-                                             static_cast<std::intptr_t>(static_cast<std::int32_t>(entry.lparam)));
-        else if (auto* target = dynamic_cast<WindowMessageTarget*>(screen_system))
-            target->on_window_message(entry.message, entry.wparam, entry.lparam);
+            corvel_system->on_input(input);
+        else if (auto* target = dynamic_cast<InputTarget*>(screen_system))
+            target->on_input(input);
     }
 
-    // Input of a played demo, queued for the screens like the window message it stands for.
-    void queue_played(const App& app, std::uint32_t message, std::uint32_t wparam, int x, int y)
+    // Input of a played demo, queued for the screens as the window's input was when it was
+    // recorded.
+    void queue_played(const App& app, Tulo::InputEvent input)
     {
-        played_x = x;
-        played_y = y;
-        const std::uint32_t point = (static_cast<std::uint32_t>(static_cast<std::uint16_t>(y)) << 16) | static_cast<std::uint16_t>(x);
-        if (app.Demo().mPlayingDemo && screen_system) {
-            queue.push_back({message, wparam, point});
-            if (message == wm_mousemove)
-                track_hover(point);
+        if (input.is_mouse() && input.kind != Tulo::InputKind::wheel) {
+            played_x = input.x;
+            played_y = input.y;
         }
+        if (app.Demo().mPlayingDemo && screen_system) {
+            queue.push_back(input);
+            if (input.kind == Tulo::InputKind::mouse_move)
+                track_hover(input);
+        }
+    }
+    [[nodiscard]] Tulo::InputEvent played_pointer(Tulo::InputKind kind, int x, int y, int button = 0) const
+    {
+        Tulo::InputEvent input;
+        input.kind = kind;
+        input.x = x;
+        input.y = y;
+        input.button = button;
+        input.modifiers = played_buttons;
+        return input;
     }
 
     // The time the hover is measured on: the steps while a demo runs (so that a played demo
@@ -151,43 +133,42 @@ public:
     {
         return owner.Demo().mPlayingDemo || owner.Demo().mRecordingDemo ? steps * clock.period() : now();
     }
-    // A move asks again for the hover message: the cursor must rest from now on for the hover
-    // time.
-    void track_hover(std::uint32_t point)
+    // A move asks again for the hover: the cursor must rest from now on for the hover time.
+    void track_hover(const Tulo::InputEvent& move)
     {
-        hover_point = point;
+        Tulo::InputEvent hover;
+        hover.kind = Tulo::InputKind::mouse_hover;
+        hover.window = move.window;
+        hover.x = move.x;
+        hover.y = move.y;
+        hover_at = hover;
         hover_since = hover_now();
     }
-    // The hover message once the cursor has rested in the window for the hover time; one per
-    // rest. It goes to the screen system at once, as the window procedure hands it over.
+    // The hover once the cursor has rested in the window for the hover time; one per rest. It
+    // goes to the screen system at once, as the window procedure hands it over.
     void post_hover_when_due()
     {
-        if (!hover_point)
+        if (!hover_at)
             return;
         const std::uint64_t wait = mouse_hover_time.value() < 0 ? kSystemHoverTimeMs
                                                                 : static_cast<std::uint64_t>(mouse_hover_time.value());
         if (hover_now() - hover_since < wait)
             return;
-        const std::uint32_t point = *hover_point;
-        hover_point.reset();
+        const Tulo::InputEvent hover = *hover_at;
+        hover_at.reset();
         const bool in_window = owner.Window().mMouseInWindow || owner.Demo().mPlayingDemo;
         if (screen_system && in_window && !CorvelVisualHoldersManager::is_active())
-            deliver({wm_mousehover, 0, point});
-    }
-    void queue_played_key(const App& app, std::uint32_t message, std::uint32_t wparam)
-    {
-        if (app.Demo().mPlayingDemo && screen_system)
-            queue.push_back({message, wparam, 0});
+            deliver(hover);
     }
 
-    void deliver_messages()
+    void deliver_queued()
     {
         if (screen_system && !queue.empty()) {
-            // A message may lead to more input being queued: only what is here now is handed over.
-            std::deque<MessageEntry> taken;
+            // An event may lead to more input being queued: only what is here now is handed over.
+            std::deque<Tulo::InputEvent> taken;
             taken.swap(queue);
-            for (const MessageEntry& entry : taken)
-                deliver(entry);
+            for (const Tulo::InputEvent& input : taken)
+                deliver(input);
         }
         queue.clear();
     }
@@ -198,12 +179,12 @@ public:
     {
         if (!CorvelVisualHoldersManager::instance())
             return;
-        if (key == key_h && owner.Window().mCtrlDown) {
+        if (key == platform::letter_key('H') && owner.Window().mCtrlDown) {
             if (visual_holders->is_shown())
                 visual_holders->hide();
             else
                 visual_holders->show();
-        } else if (key == vk_f9) {
+        } else if (key == platform::vk_f9) {
             PropertyWndModule& window = PropertyWndModule::instance();
             if (!window.is_shown()) {
                 window.show();
@@ -246,7 +227,7 @@ public:
     StepClock clock;
     FrameMeter frame_meter;
     std::uint64_t steps = 0;
-    // The buttons a played demo holds down, as window-message key bits, and its last mouse point.
+    // The buttons a played demo holds down (held-button modifiers), and its last mouse point.
     std::uint32_t played_buttons = 0;
     int played_x = 0;
     int played_y = 0;
@@ -256,9 +237,9 @@ public:
     std::string application_config_path;
     std::string user_config_path;
     std::string user_config_fallback_path;
-    std::deque<MessageEntry> queue;
-    // Where the cursor rests since when, while a hover message is asked for.
-    std::optional<std::uint32_t> hover_point;
+    std::deque<Tulo::InputEvent> queue;
+    // Where the cursor rests since when, while a hover is asked for.
+    std::optional<Tulo::InputEvent> hover_at;
     std::uint64_t hover_since = 0;
 };
 
@@ -275,6 +256,7 @@ App::App(platform::Services& services) : Tulo::TuloAppBase(services), m(std::mak
 
 App::~App()
 {
+    StopCursorThread();
     // The property window goes first, then the layout editor is withdrawn before it is destroyed.
     PropertyWndModule::release_instance();
     PropertyWndModule::set_enabled(false);
@@ -390,28 +372,30 @@ void App::OnRunEnded()
 
 std::intptr_t App::MainWindowProc(const platform::WindowMessage& message)
 {
-    if (message.message == wm_close && message.wparam == 0 && !can_close())
+    if (message.message == platform::wm_close && message.wparam == 0 && !can_close())
         return 0;
-    const std::intptr_t answer = Tulo::TuloAppBase::MainWindowProc(message);
-    if (message.window != Window().mMainWindow)
-        return answer;
-    if (message.message == wm_keydown)
-        m->layout_editor_key(message.wparam);
+    return Tulo::TuloAppBase::MainWindowProc(message);
+}
+
+void App::OnWindowInput(const Tulo::InputEvent& input)
+{
+    using Tulo::InputKind;
+    if (input.window != Window().mMainWindow)
+        return;
+    if (input.kind == InputKind::key_down && !input.has(Tulo::kSystemKey))
+        m->layout_editor_key(input.key);
     // While the layout editor is shown, the input is its own: the screens hear none of it.
     if (CorvelVisualHoldersManager::is_active())
-        return answer;
-    if (message.message == wm_mousemove)
-        m->track_hover(static_cast<std::uint32_t>(message.lparam));
-    else if (message.message == wm_mouseleave)
-        m->hover_point.reset();
-    if (message.message == wm_mousehover && m->screen_system)
-        m->deliver({message.message, static_cast<std::uint32_t>(message.wparam),
-                    static_cast<std::uint32_t>(message.lparam)});
+        return;
+    if (input.kind == InputKind::mouse_move)
+        m->track_hover(input);
+    else if (input.kind == InputKind::mouse_leave)
+        m->hover_at.reset();
+    if (input.kind == InputKind::mouse_hover && m->screen_system)
+        m->deliver(input);
     // A played demo's input stands in for the window's.
-    if (m->screen_system && is_queued_input(message.message) && !Demo().mPlayingDemo)
-        m->queue.push_back({message.message, static_cast<std::uint32_t>(message.wparam),
-                            static_cast<std::uint32_t>(message.lparam)});
-    return answer;
+    if (m->screen_system && is_queued_input(input) && !Demo().mPlayingDemo)
+        m->queue.push_back(input);
 }
 
 CorvelVisualHoldersManager& App::visual_holders() const { return *m->visual_holders; }
@@ -433,7 +417,7 @@ void App::tick()
 
 void App::step_screens()
 {
-    m->deliver_messages();
+    m->deliver_queued();
     if (m->screen_system)
         m->screen_system->tick();
     ++m->steps;
@@ -449,49 +433,56 @@ void App::StepOnce()
 void App::WidgetMouseMove(int x, int y)
 {
     Tulo::TuloAppBase::WidgetMouseMove(x, y);
-    m->queue_played(*this, wm_mousemove, m->played_buttons, x, y);
+    m->queue_played(*this, m->played_pointer(Tulo::InputKind::mouse_move, x, y));
 }
 
 void App::WidgetMouseDown(int x, int y, int button)
 {
     Tulo::TuloAppBase::WidgetMouseDown(x, y, button);
-    const auto [message, bit] = played_button(button, true);
-    m->played_buttons |= bit;
-    m->queue_played(*this, message, m->played_buttons, x, y);
+    m->played_buttons |= played_button_bit(button);
+    m->queue_played(*this, m->played_pointer(Tulo::InputKind::button_down, x, y, button));
 }
 
 void App::WidgetMouseUp(int x, int y, int button)
 {
     Tulo::TuloAppBase::WidgetMouseUp(x, y, button);
-    const auto [message, bit] = played_button(button, false);
-    m->played_buttons &= ~bit;
-    m->queue_played(*this, message, m->played_buttons, x, y);
+    m->played_buttons &= ~played_button_bit(button);
+    m->queue_played(*this, m->played_pointer(Tulo::InputKind::button_up, x, y, button));
 }
 
 void App::WidgetMouseWheel(int notches)
 {
     Tulo::TuloAppBase::WidgetMouseWheel(notches);
-    const auto delta = static_cast<std::uint16_t>(static_cast<std::int16_t>(notches * 120));
-    m->queue_played(*this, wm_mousewheel, (static_cast<std::uint32_t>(delta) << 16) | m->played_buttons,
-                    m->played_x, m->played_y);
+    Tulo::InputEvent input = m->played_pointer(Tulo::InputKind::wheel, m->played_x, m->played_y);
+    input.wheel = static_cast<std::int16_t>(notches * platform::wheel_delta);
+    m->queue_played(*this, input);
 }
 
 void App::WidgetKeyDown(std::uint32_t key)
 {
     Tulo::TuloAppBase::WidgetKeyDown(key);
-    m->queue_played_key(*this, wm_keydown, key);
+    Tulo::InputEvent input;
+    input.kind = Tulo::InputKind::key_down;
+    input.key = key;
+    m->queue_played(*this, input);
 }
 
 void App::WidgetKeyUp(std::uint32_t key)
 {
     Tulo::TuloAppBase::WidgetKeyUp(key);
-    m->queue_played_key(*this, wm_keyup, key);
+    Tulo::InputEvent input;
+    input.kind = Tulo::InputKind::key_up;
+    input.key = key;
+    m->queue_played(*this, input);
 }
 
 void App::WidgetKeyChar(char16_t character)
 {
     Tulo::TuloAppBase::WidgetKeyChar(character);
-    m->queue_played_key(*this, wm_char, character);
+    Tulo::InputEvent input;
+    input.kind = Tulo::InputKind::character;
+    input.character = character;
+    m->queue_played(*this, input);
 }
 
 screens::ScreenSystem* App::screen_system() const { return m->screen_system; }

@@ -23,20 +23,12 @@ class App_Impl_;
 class CorvelVisualHoldersManager;
 class ResourceManager;
 
-// One queued window message, as the clock hands it over.
-struct MessageEntry {
-    std::uint32_t message = 0;
-    std::uint32_t wparam = 0;
-    std::uint32_t lparam = 0;
-    friend bool operator==(const MessageEntry&, const MessageEntry&) = default;
-};
-
 // What a screen system other than the shell's (ScreenSystem) implements to receive the window
 // input the clock hands over.
-class WindowMessageTarget {
+class InputTarget {
 public:
-    virtual ~WindowMessageTarget() = default;
-    virtual void on_window_message(std::uint32_t message, std::uint32_t wparam, std::uint32_t lparam) = 0;
+    virtual ~InputTarget() = default;
+    virtual void on_input(const Tulo::InputEvent& input) = 0;
 };
 
 // program_folder (with its trailing separator) + "config/" + name + suffix + ".cfg.xml";
@@ -46,8 +38,8 @@ public:
 // The user file's name below the product folder: "config/" + name + "_user.cfg.xml", where name
 // is the config name, else the program file's name without extension, else "config".
 [[nodiscard]] std::string user_config_relative_path(const std::string& config_name, const std::string& program_file);
-// Whether the window message is input the clock queues for the screen system.
-[[nodiscard]] bool is_queued_input(std::uint32_t message);
+// Whether the clock queues the input for the screen system (the hover goes to it at once).
+[[nodiscard]] bool is_queued_input(const Tulo::InputEvent& input);
 
 class App : public Tulo::TuloAppBase {
 public:
@@ -104,8 +96,10 @@ public:
 protected:
     // The framework's update step; during a demo also one step of the screens.
     void StepOnce() override;
+    // The window's input: the layout editor's keys, the hover, and the queue for the screens.
+    void OnWindowInput(const Tulo::InputEvent& input) override;
     // A played demo's input reaches the widgets through these: the screens hear it too, as the
-    // window messages it was recorded from.
+    // input events it was recorded from.
     void WidgetMouseMove(int x, int y) override;
     void WidgetMouseDown(int x, int y, int button) override;
     void WidgetMouseUp(int x, int y, int button) override;

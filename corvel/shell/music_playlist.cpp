@@ -7,7 +7,7 @@
 #include "framework/sound/sound_manager.h"
 #include "framework/util/mersenne_random.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 
 #include <list>
 #include <vector>

@@ -6,8 +6,8 @@
 #include "base/io/pak_ifstream.h"
 #include "base/io/stream_values.h"
 #include "base/exception.h"
-#include "base/log.h"
-#include "base/pak_interface.h"
+#include "base/log/log.h"
+#include "base/files/pak_interface.h"
 #include "base/process_paths.h"
 
 #include <cstdint>

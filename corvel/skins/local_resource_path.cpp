@@ -3,7 +3,7 @@
 #include "corvel/skins/pak_text_file.h"
 #include "corvel/skins/path_manager.h"
 
-#include "base/directory_iterator.h"
+#include "base/files/directory_iterator.h"
 #include "base/process_paths.h"
 
 namespace kovra::corvel {

@@ -1,7 +1,7 @@
 #pragma once
 // Text files read alike whether they lie in a pack file or loose on disk, line by line.
 
-#include "base/pak_interface.h"
+#include "base/files/pak_interface.h"
 
 namespace kovra::corvel {
 

@@ -1,7 +1,7 @@
 #include "corvel/skins/particle_description.h"
 
-#include "base/log.h"
-#include "base/pak_interface.h"
+#include "base/log/log.h"
+#include "base/files/pak_interface.h"
 
 #include <bit>
 

@@ -2,10 +2,10 @@
 
 #include "corvel/skins/skin.h"
 
-#include "base/directories.h"
-#include "base/log.h"
+#include "base/files/directories.h"
+#include "base/log/log.h"
 #include "base/process_paths.h"
-#include "base/special_folders.h"
+#include "base/files/special_folders.h"
 #include "framework/util/text_utils.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "corvel/skins/local_resource_path.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 namespace kovra::corvel {
 

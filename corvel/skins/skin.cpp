@@ -2,11 +2,11 @@
 
 #include "corvel/skins/animation_data.h"
 
-#include "base/code_page.h"
-#include "base/log.h"
+#include "base/text/code_page.h"
+#include "base/log/log.h"
 #include "base/process_paths.h"
-#include "base/xml_parser.h"
-#include "base/xml_text.h"
+#include "base/xml/xml_parser.h"
+#include "base/xml/xml_text.h"
 
 namespace kovra::corvel {
 

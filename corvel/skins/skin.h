@@ -14,7 +14,7 @@
 
 #include "base/math/dimensions2.h"
 #include "base/math/point2.h"
-#include "base/xml_node_reader.h"
+#include "base/xml/xml_node_reader.h"
 
 #include <map>
 #include <memory>

@@ -6,11 +6,11 @@
 #include "corvel/look/property_text.h"
 #include "corvel/skins/skin_value_text.h"
 
-#include "base/code_page.h"
+#include "base/text/code_page.h"
 #include "base/properties/properties.h"
 #include "base/properties/property.h"
 #include "base/properties/property_manager_registry.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "framework/util/text_utils.h"
 
 #include <algorithm>

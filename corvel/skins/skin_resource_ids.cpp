@@ -5,8 +5,8 @@
 #include "framework/image/memory_image.h"
 #include "framework/resources/resource_manager.h"
 
-#include "base/log.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 
 #include <string>
 

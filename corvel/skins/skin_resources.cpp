@@ -9,8 +9,8 @@
 #include "framework/fonts/memory_font_host.h"
 #include "framework/image/memory_image.h"
 
-#include "base/pak_interface.h"
-#include "base/profiler.h"
+#include "base/files/pak_interface.h"
+#include "base/debug/profiler.h"
 
 namespace kovra::corvel {
 

@@ -4,8 +4,8 @@
 #include "framework/sound/sound_manager.h"
 #include "framework/util/mersenne_random.h"
 
-#include "base/pak_interface.h"
-#include "base/log.h"
+#include "base/files/pak_interface.h"
+#include "base/log/log.h"
 #include "base/process_paths.h"
 
 #include <algorithm>

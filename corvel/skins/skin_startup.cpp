@@ -5,7 +5,7 @@
 
 #include "base/properties/corvel_property_manager.h"
 #include "base/properties/property_manager_registry.h"
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 namespace kovra::corvel {
 

@@ -5,10 +5,10 @@
 
 #include "corvel/skins/skin_value_text.h"
 
-#include "base/code_page.h"
-#include "base/config_store.h"
-#include "base/config_value.h"
-#include "base/log.h"
+#include "base/text/code_page.h"
+#include "base/config/config_store.h"
+#include "base/config/config_value.h"
+#include "base/log/log.h"
 
 namespace kovra::corvel {
 

@@ -22,10 +22,19 @@ constexpr char kLanguage[] = "en";
 // How long the cursor rests before the hover message, as the system's default.
 constexpr std::uint32_t kHoverTime = 400;
 
-bool is_screen_input(std::uint32_t message)
+bool is_screen_input(const Tulo::InputEvent& input)
 {
-    return (message >= screen_message_key_down && message <= screen_message_sys_char) ||
-           (message >= screen_message_mouse_move && message <= screen_message_wheel);
+    using Tulo::InputKind;
+    switch (input.kind) {
+    case InputKind::mouse_move:
+    case InputKind::button_down:
+    case InputKind::button_up:
+    case InputKind::wheel:
+    case InputKind::key_down:
+    case InputKind::key_up:
+    case InputKind::character: return true;
+    default: return false;
+    }
 }
 
 bool due(std::uint32_t now, std::uint32_t at) { return static_cast<std::int32_t>(now - at) >= 0; }
@@ -163,13 +172,9 @@ void ScreensDemoApp::Script(const ScreensDemoScript& script, const Deliver& deli
 
 bool ScreensDemoApp::PumpStep(bool* updated)
 {
-    // The screen system gets its own copy of the window's input, handed over at the next step.
     platform::WindowMessage message;
-    while (!mShutdown && mServices.windows->next_message(message)) {
-        if (mScreens && message.window == Window().mMainWindow && is_screen_input(message.message))
-            mScreenInput.push_back(message);
+    while (!mShutdown && mServices.windows->next_message(message))
         MainWindowProc(message);
-    }
     bool didUpdate = false;
     const bool result = TuloAppBase::PumpStep(&didUpdate);
     if (updated)
@@ -179,20 +184,28 @@ bool ScreensDemoApp::PumpStep(bool* updated)
     return result;
 }
 
+void ScreensDemoApp::OnWindowInput(const Tulo::InputEvent& input)
+{
+    if (mScreens && input.window == Window().mMainWindow && is_screen_input(input))
+        mScreenInput.push_back(input);
+}
+
 void ScreensDemoApp::HandInput()
 {
-    for (const platform::WindowMessage& m : mScreenInput) {
-        mScreens->on_window_message(m.message, m.wparam, m.lparam);
-        if (m.message == screen_message_mouse_move) {
+    for (const Tulo::InputEvent& input : mScreenInput) {
+        mScreens->on_input(input);
+        if (input.kind == Tulo::InputKind::mouse_move) {
             mLastMoveAt = Now();
-            mLastMovePoint = m.lparam;
+            mLastMove = input;
             mHoverDue = true;
         }
     }
     mScreenInput.clear();
     if (mHoverDue && Now() - mLastMoveAt >= kHoverTime) {
         mHoverDue = false;
-        mScreens->on_window_message(screen_message_mouse_hover, 0, mLastMovePoint);
+        Tulo::InputEvent hover = mLastMove;
+        hover.kind = Tulo::InputKind::mouse_hover;
+        mScreens->on_input(hover);
     }
 }
 

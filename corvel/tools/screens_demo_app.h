@@ -64,6 +64,8 @@ public:
     bool PumpStep(bool* updated) override;
 
 protected:
+    // The screen system gets its own copy of the window's input, handed over at the next step.
+    void OnWindowInput(const Tulo::InputEvent& input) override;
     void OnInitHookA() override;
     bool DrawDirtyWidgets() override;
     void OnCloseDown() override;
@@ -84,9 +86,9 @@ private:
     std::vector<std::pair<std::uint32_t, std::string>> mShotsDue;
     std::optional<std::uint32_t> mEndAt;
     std::string mError;
-    std::vector<platform::WindowMessage> mScreenInput;
+    std::vector<Tulo::InputEvent> mScreenInput;
     std::uint32_t mLastMoveAt = 0;
-    std::intptr_t mLastMovePoint = 0;
+    Tulo::InputEvent mLastMove;
     bool mHoverDue = false;
     Tulo::Widget* mShownPopup = nullptr;
     std::unique_ptr<ResourceManager> mResources;

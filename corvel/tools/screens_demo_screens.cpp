@@ -8,7 +8,7 @@
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 
-#include "base/xml_text.h"
+#include "base/xml/xml_text.h"
 
 namespace kovra::corvel {
 

@@ -3,6 +3,8 @@
 // the property window): plain printable characters, Backspace, Enter to apply, Escape to cancel.
 // Header only: each module is a library of its own and links no common code.
 
+#include "platform/window_messages.h"
+
 #include <string>
 
 namespace kovra::editors {
@@ -12,14 +14,11 @@ enum class LineEditKey { none, apply, cancel, edited };
 // What a key does to the text being edited.
 inline LineEditKey line_edit_key(std::string& value, int key)
 {
-    constexpr int key_backspace = 8;
-    constexpr int key_enter = 13;
-    constexpr int key_escape = 27;
-    if (key == key_enter)
+    if (key == platform::vk_return)
         return LineEditKey::apply;
-    if (key == key_escape)
+    if (key == platform::vk_escape)
         return LineEditKey::cancel;
-    if (key == key_backspace && !value.empty()) {
+    if (key == platform::vk_back && !value.empty()) {
         value.pop_back();
         return LineEditKey::edited;
     }

@@ -4,8 +4,8 @@
 #include "framework/image/font.h"
 #include "framework/image/graphics.h"
 #include "framework/widgets/widget_manager.h"
-#include "logic/objects/obj_reaction.h"
 #include "logic/objects_data/obj_data.h"
+#include "logic/objects_data/obj_reaction.h"
 
 #include <algorithm>
 #include <charconv>

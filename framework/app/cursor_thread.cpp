@@ -30,7 +30,15 @@ void TuloAppBase::StartCursorThread()
     // FIXME: thread priorities stay as they are: raising them needs privileges here.
     if (mCursorThread.joinable())
         mCursorThread.join();
+    mCursorThreadStop = false;
     mCursorThread = std::thread([this] { CursorThreadLoop(); });
+}
+
+void TuloAppBase::StopCursorThread()
+{
+    mCursorThreadStop = true;
+    if (mCursorThread.joinable())
+        mCursorThread.join();
 }
 
 void TuloAppBase::CursorThreadLoop()
@@ -38,7 +46,7 @@ void TuloAppBase::CursorThreadLoop()
     auto& windows = *mServices.windows;
     int lastX = 0;
     int lastY = 0;
-    while (!mShutdown) {
+    while (!mShutdown && !mCursorThreadStop) {
         // Without a window (while it is being remade) or a readable cursor there is nothing
         // to follow this pass. A window destroyed since the handle was read answers an empty
         // rectangle (handles are not reused).

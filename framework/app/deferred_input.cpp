@@ -5,12 +5,14 @@
 
 #include "framework/widgets/widget_manager.h"
 
+#include "platform/window_messages.h"
+
 namespace Tulo {
 
 namespace {
 
 // Ctrl+Alt and this letter switch the developer keys on and off.
-constexpr std::uintptr_t kDeveloperKeysLetter = 'K';
+constexpr std::uintptr_t kDeveloperKeysLetter = platform::letter_key('K');
 
 enum HeldButton : std::uint8_t { kLeft = 1, kRight = 2, kMiddle = 4 };
 
@@ -19,14 +21,13 @@ enum HeldButton : std::uint8_t { kLeft = 1, kRight = 2, kMiddle = 4 };
 bool TuloAppBase::ProcessDeferredInput(bool oneOnly)
 {
     while (!mDeferredInput.empty()) {
-        const DeferredMessage message = mDeferredInput.front();
+        const InputEvent input = mDeferredInput.front();
         mDeferredInput.pop_front();
         if (mDemo.mRecordingDemo && !mShutdown)
-            RecordDemoMessage(message);
+            RecordDemoInput(input);
         if (!mDemo.mPlayingDemo)
-            ActOnDeferredMessage(message);
-        if (message.message == platform::wm_close &&
-            (message.window == mWindowState.mMainWindow || message.window == mWindowState.mInvisibleWindow)) {
+            ActOnDeferredInput(input);
+        if (input.kind == InputKind::close && (input.window == mWindowState.mMainWindow || input.window == mWindowState.mInvisibleWindow)) {
             mDemo.mStopped = true;
             CloseDown();
         }
@@ -36,20 +37,21 @@ bool TuloAppBase::ProcessDeferredInput(bool oneOnly)
     return !mDeferredInput.empty();
 }
 
-void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
+void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
 {
     auto& windows = *mServices.windows;
-    const std::uint32_t m = message.message;
-    if (m == platform::wm_mousewheel) {
-        WidgetMouseWheel(static_cast<std::int16_t>((message.wparam >> 16) & 0xFFFF) / 120);
+    switch (input.kind) {
+    case InputKind::wheel:
+        WidgetMouseWheel(input.wheel / platform::wheel_delta);
         return;
-    }
-    if (m >= platform::wm_mousemove && m <= platform::wm_mbuttonup) {
+    case InputKind::mouse_move:
+    case InputKind::button_down:
+    case InputKind::button_up: {
         if (mClosing)
             return;
         mLastInputTime = mTiming.mLastTimerTick;
-        int x = platform::signed_low_word(message.lparam);
-        int y = platform::signed_high_word(message.lparam);
+        int x = input.x;
+        int y = input.y;
         MapToGameArea(x, y);
         WidgetMouseMove(x, y);
         if (!mWindowState.mMouseInWindow) {
@@ -57,60 +59,48 @@ void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
             mWindowState.mMouseInWindow = true;
             ApplyCursor();
         }
-        const auto press = [&](std::uint8_t button, int code) {
-            windows.set_capture(message.window);
-            mHeldMouseButtons |= button;
-            WidgetMouseDown(x, y, code);
-        };
-        const auto release = [&](std::uint8_t button, int code) {
+        const std::uint8_t held = input.button == kClickMiddle ? kMiddle
+                                  : input.button == kClickRight || input.button == kClickRightDouble ? kRight
+                                                                                                     : kLeft;
+        if (input.kind == InputKind::button_down) {
+            windows.set_capture(input.window);
+            mHeldMouseButtons |= held;
+            WidgetMouseDown(x, y, input.button);
+        } else if (input.kind == InputKind::button_up) {
             // The capture stays while another button is still held.
-            if ((mHeldMouseButtons & ~button) == 0 && (mWidgetManager->mHeldButtons & ~button) == 0)
+            if ((mHeldMouseButtons & ~held) == 0 && (mWidgetManager->mHeldButtons & ~held) == 0)
                 windows.release_capture();
-            mHeldMouseButtons &= static_cast<std::uint8_t>(~button);
-            WidgetMouseUp(x, y, code);
-        };
-        switch (m) {
-        case platform::wm_lbuttondown: press(kLeft, 1); break;
-        case platform::wm_lbuttondblclk: press(kLeft, 2); break;
-        case platform::wm_lbuttonup: release(kLeft, 1); break;
-        case platform::wm_rbuttondown: press(kRight, -1); break;
-        case platform::wm_rbuttondblclk: press(kRight, -2); break;
-        case platform::wm_rbuttonup: release(kRight, -1); break;
-        case platform::wm_mbuttondown: press(kMiddle, 3); break;
-        case platform::wm_mbuttonup: release(kMiddle, 3); break;
-        default: break;
+            mHeldMouseButtons &= static_cast<std::uint8_t>(~held);
+            WidgetMouseUp(x, y, input.button);
         }
         return;
     }
-    switch (m) {
-    case platform::wm_timer:
+    case InputKind::timer:
         if (!mClosing && mRunning)
             CheckTimer();
         break;
-    case platform::wm_keyup:
-    case platform::wm_syskeyup:
+    case InputKind::key_up:
         mLastInputTime = mTiming.mLastTimerTick;
-        WidgetKeyUp(static_cast<std::uint32_t>(message.wparam));
+        WidgetKeyUp(input.key);
         break;
-    case platform::wm_char:
+    case InputKind::character:
         mLastInputTime = mTiming.mLastTimerTick;
-        WidgetKeyChar(static_cast<char16_t>(message.wparam));
+        WidgetKeyChar(input.character);
         break;
-    case platform::wm_keydown:
-    case platform::wm_syskeydown:
+    case InputKind::key_down:
         mLastInputTime = mTiming.mLastTimerTick;
-        HandleKeyDown(message);
+        HandleKeyDown(input);
         break;
-    case platform::wm_move:
-        if (message.window == mWindowState.mMainWindow && mWindowState.mWindowed && !windows.is_minimized(mWindowState.mMainWindow)) {
+    case InputKind::move:
+        if (input.window == mWindowState.mMainWindow && mWindowState.mWindowed && !windows.is_minimized(mWindowState.mMainWindow)) {
             const platform::ScreenRect r = windows.window_rect(mWindowState.mMainWindow);
             mWindowState.mPreferredX = r.left;
             mWindowState.mPreferredY = r.top;
         }
         break;
-    case platform::wm_size: {
-        const bool minimized = message.wparam == platform::size_minimized;
-        if (message.window == mWindowState.mMainWindow && !mShutdown && minimized != mWindowState.mMinimized) {
+    case InputKind::resize: {
+        const bool minimized = input.value == platform::size_minimized;
+        if (input.window == mWindowState.mMainWindow && !mShutdown && minimized != mWindowState.mMinimized) {
             mWindowState.mMinimized = minimized;
             if (!minimized) {
                 if (mWindowState.mMuteWhenMinimized)
@@ -121,12 +111,12 @@ void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
             }
             RecomputeFocus();
         }
-        if (message.wparam == platform::size_maximized)
+        if (input.value == platform::size_maximized)
             SwitchScreenWindowed(false);  // maximising means full screen
         break;
     }
-    case platform::wm_activateapp:
-        if (message.window == mWindowState.mMainWindow && !mClosing && !mShutdown) {
+    case InputKind::activate:
+        if (input.window == mWindowState.mMainWindow && !mClosing && !mShutdown) {
             RecomputeFocus();
             if (mWindowState.mActive && !mWindowState.mWindowed)
                 WidgetMarkAllDirty();
@@ -134,8 +124,8 @@ void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
                 OnWebPageOpened(mDialogs.mWebPageURL);  // the browser took the focus: the page is up
         }
         break;
-    case platform::wm_syscolorchange:
-    case platform::wm_displaychange:
+    case InputKind::colors_change:
+    case InputKind::display_change:
         mWidgetManager->SystemSettingsChangedTree();
         mWidgetManager->InvalidateTree();
         break;
@@ -144,10 +134,10 @@ void TuloAppBase::ActOnDeferredMessage(const DeferredMessage& message)
     }
 }
 
-void TuloAppBase::HandleKeyDown(const DeferredMessage& message)
+void TuloAppBase::HandleKeyDown(const InputEvent& input)
 {
-    const std::uintptr_t key = message.wparam;
-    if (key == platform::vk_return && message.message == platform::wm_syskeydown && !mDisplayModes.mScreenModeLockedWindowed &&
+    const std::uintptr_t key = input.key;
+    if (key == platform::vk_return && input.has(kSystemKey) && !mDisplayModes.mScreenModeLockedWindowed &&
         !mDisplayModes.mScreenModeLockedFullScreen) {
         SwitchScreenWindowed(!mWindowState.mWindowed);
         ClearKeyStates();

@@ -11,6 +11,7 @@
 #include "framework/widgets/scrollbar_widget.h"
 #include "platform/registry_store.h"
 #include "platform/text.h"
+#include "platform/window_messages.h"
 
 #include <vector>
 
@@ -29,7 +30,7 @@ public:
     void OnReturnPressed(int, const std::u16string&) override { m_dialog.mResult = Dialog::kFirstButton; }
     bool FilterKey(int, int keyCode) override
     {
-        if (keyCode == 27)
+        if (keyCode == platform::vk_escape)
             m_dialog.mResult = Dialog::kSecondButton;
         return true;
     }

@@ -11,7 +11,6 @@
 namespace Tulo {
 
 namespace {
-enum DeveloperKey : std::uintptr_t { kReloadLetter = 0x52, kF2 = 0x71, kF3 = 0x72, kF8 = 0x77, kF10 = 0x79, kF11 = 0x7A };
 constexpr double kSlowMotion = 0.25;
 }  // namespace
 
@@ -20,13 +19,13 @@ bool TuloAppBase::HandleDebugKey(std::uintptr_t key)
     const bool shift = IsKeyHeld(platform::vk_shift);
     const bool ctrl = IsKeyHeld(platform::vk_control);
     switch (key) {
-    case kReloadLetter:
+    case platform::letter_key('R'):
         // Alt+R: the marked constants take the values now written in their sources. A box that
         // reported a failure swallowed the key releases, so the held keys are forgotten.
         if (IsKeyHeld(platform::vk_menu) && !ReloadTunableValues())
             mWidgetManager->mKeysDown.fill(false);
         return false;
-    case kF3:
+    case platform::vk_f3:
         if (!shift)
             mShowPerfOverlay = !mShowPerfOverlay;
         else {
@@ -37,7 +36,7 @@ bool TuloAppBase::HandleDebugKey(std::uintptr_t key)
         if (mShowPerfOverlay)
             mDebugOverlay.Restart(Now());
         return false;
-    case kF8:
+    case platform::vk_f8:
         if (!shift) {
             ShowVideoStats();
         } else {
@@ -45,7 +44,7 @@ bool TuloAppBase::HandleDebugKey(std::uintptr_t key)
             (void)platform::message_box(FormatText("3D-Mode: %s", IsDisplay3D() ? "ON" : "OFF").c_str(), "Mode Switch", 0);
         }
         return true;
-    case kF10:
+    case platform::vk_f10:
         if (ctrl)
             mTiming.mUpdateMultiplier = mTiming.mUpdateMultiplier == kSlowMotion ? 1.0 : kSlowMotion;
         else if (shift) {
@@ -55,13 +54,13 @@ bool TuloAppBase::HandleDebugKey(std::uintptr_t key)
             mTiming.mSingleStepState = 1;
         }
         return true;
-    case kF11:
+    case platform::vk_f11:
         if (shift)
             DumpImages();
         else
             TakeScreenshot();
         return true;
-    case kF2:
+    case platform::vk_f2:
         if (IsTimingRunning()) {
             StopTiming();
             (void)platform::message_box(TimingReport().c_str(), "Perf Results", 0);

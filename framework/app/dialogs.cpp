@@ -7,7 +7,7 @@
 #include "framework/util/text_utils.h"
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/widget_manager.h"
-#include "base/log.h"
+#include "base/log/log.h"
 #include "platform/debug_output.h"
 #include "platform/message_box.h"
 #include "platform/text.h"

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace Tulo {
 
@@ -42,9 +43,9 @@ bool IsQueuedMessage(std::uint32_t message)
     }
 }
 
-bool IsDisplayNotice(std::uint32_t message)
+bool IsDisplayNotice(const InputEvent& input)
 {
-    return message == platform::wm_syscolorchange || message == platform::wm_displaychange;
+    return input.kind == InputKind::display_change || input.kind == InputKind::colors_change;
 }
 
 }  // namespace
@@ -269,6 +270,16 @@ std::optional<std::intptr_t> TuloAppBase::ScreenSaverWindowFilter(const platform
 
 std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message)
 {
+    const std::optional<InputEvent> input = InputEventFromMessage(message);
+    const std::intptr_t answer = HandleWindowMessage(message, input);
+    if (input && !input->is_notice())
+        OnWindowInput(*input);
+    return answer;
+}
+
+std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& message,
+                                               const std::optional<InputEvent>& input)
+{
     auto& windows = *mServices.windows;
     if (mScreenSaverMode) {
         if (const auto handled = ScreenSaverWindowFilter(message))
@@ -329,47 +340,47 @@ std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message
         return defaultProcessing();
     }
     default:
-        if (!IsQueuedMessage(message.message))
+        if (!IsQueuedMessage(message.message) || !input)
             return defaultProcessing();
         break;
     }
 
     if (mDialogs.mInSystemPopup)
         return defaultProcessing();
-    const std::uint32_t m = message.message;
-    const bool keyDown = m == platform::wm_keydown || m == platform::wm_syskeydown;
-    const bool keyUp = m == platform::wm_keyup || m == platform::wm_syskeyup;
+    const InputEvent& event = *input;
+    const bool keyDown = event.kind == InputKind::key_down;
+    const bool keyUp = event.kind == InputKind::key_up;
     if (keyDown || keyUp) {
-        if (message.wparam == platform::vk_shift)
+        if (event.key == platform::vk_shift)
             mWindowState.mShiftDown = keyDown;
-        else if (message.wparam == platform::vk_control)
+        else if (event.key == platform::vk_control)
             mWindowState.mCtrlDown = keyDown;
-        else if (message.wparam == platform::vk_menu)
+        else if (event.key == platform::vk_menu)
             mWindowState.mAltDown = keyDown;
     }
-    if (keyDown && HandleDebugKeyMods(message.wparam, mWindowState.mCtrlDown, mWindowState.mAltDown))
+    if (keyDown && HandleDebugKeyMods(event.key, mWindowState.mCtrlDown, mWindowState.mAltDown))
         return 0;
-    if (mDemo.mPlayingDemo) {
-        if (m == platform::wm_char)
-            HandlePlaybackCharacter(message.wparam);
-        else if (m == platform::wm_keydown)
-            HandleDebugKey(message.wparam);
+    if (mDemo.mPlayingDemo && !event.has(kSystemKey)) {
+        if (event.kind == InputKind::character)
+            HandlePlaybackCharacter(event.character);
+        else if (keyDown)
+            HandleDebugKey(event.key);
     }
 
     bool queue = true;
     if (!mDeferredInput.empty()) {
-        const std::uint32_t last = mDeferredInput.back().message;
-        if (last == platform::wm_close)
+        const InputKind last = mDeferredInput.back().kind;
+        if (last == InputKind::close)
             queue = false;  // nothing follows a close
-        else if (m == platform::wm_timer && last == platform::wm_timer)
+        else if (event.kind == InputKind::timer && last == InputKind::timer)
             queue = false;
     }
-    if (queue && IsDisplayNotice(m))
-        queue = std::none_of(mDeferredInput.begin(), mDeferredInput.end(),
-                             [](const DeferredMessage& d) { return IsDisplayNotice(d.message); });
+    if (queue && IsDisplayNotice(event))
+        queue = std::none_of(mDeferredInput.begin(), mDeferredInput.end(), IsDisplayNotice);
     if (queue)
-        mDeferredInput.push_back({message.window, m, message.wparam, message.lparam});
+        mDeferredInput.push_back(event);
 
+    const std::uint32_t m = message.message;
     switch (m) {
     case platform::wm_size:
         mWindowState.mSizeMinimized = message.wparam == platform::size_minimized;

@@ -3,7 +3,7 @@
 
 #include "framework/app/tulo_app_base.h"
 
-#include "base/replace_file.h"
+#include "base/files/replace_file.h"
 #include "framework/app/application_data_folder.h"
 #include "framework/display/direct3d_texture_data.h"
 #include "framework/display/display_interface.h"

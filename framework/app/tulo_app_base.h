@@ -28,6 +28,7 @@
 #include "framework/image/image_host.h"
 #include "framework/image/rect.h"
 #include "framework/image/shared_image_handle.h"
+#include "framework/input/input_event.h"
 #include "framework/fonts/font_host.h"
 #include "framework/resources/resource_host.h"
 #include "framework/widgets/button_widget.h"
@@ -102,13 +103,6 @@ class TuloAppBase : public ButtonListener, public DialogListener {
     AppWindow mWindowState;
 
 public:
-    struct DeferredMessage {
-        platform::WindowHandle window = platform::no_window;
-        std::uint32_t message = 0;
-        std::uintptr_t wparam = 0;
-        std::intptr_t lparam = 0;
-    };
-
     explicit TuloAppBase(platform::Services& services);
     ~TuloAppBase() override;
     TuloAppBase(const TuloAppBase&) = delete;
@@ -141,7 +135,8 @@ public:
     virtual void OnCloseRequest() {}
     [[nodiscard]] virtual bool IsMainWindowEnabled() const { return !mWindowState.mWindowDisabled; }
     // The window procedure of the main window and the message window; a derived application
-    // subclasses the window by overriding it and passing what it does not keep to the base.
+    // subclasses the window by overriding it and passing what it does not keep to the base. The
+    // input among the messages becomes its typed event here, once (OnWindowInput).
     virtual std::intptr_t MainWindowProc(const platform::WindowMessage& message);
 
     // --- deferred input ---
@@ -261,6 +256,9 @@ public:
     // Starts the cursor thread once: it keeps the cursor following the mouse between frames.
     void StartCursorThread();
     void CursorThreadLoop();
+    // Ends the cursor thread and waits for it. A derived application calls it first in its
+    // destructor: the thread calls virtuals and reads members that the destructors tear down.
+    void StopCursorThread();
     // Waits for the loading thread to finish, checking every 20 ms.
     void WaitForLoadingThread();
 
@@ -428,6 +426,7 @@ public:
     bool mYieldToLoader = false;
     bool mRunning = false;
     std::atomic<bool> mCursorThreadRunning{false};  // cleared by the cursor thread as it ends
+    std::atomic<bool> mCursorThreadStop{false};     // read by the cursor thread
     bool mStartLoadingThread = true;
 
 
@@ -444,10 +443,14 @@ public:
 
 
     // deferred input
-    std::deque<DeferredMessage> mDeferredInput;
+    // The window's input and state notices in arrival order, acted on between update steps.
+    std::deque<InputEvent> mDeferredInput;
     std::uint32_t mLastInputTime = 0;
 
 protected:
+    // Every input event of the window procedure, after the base has taken its part (a derived
+    // application hands it on to its screens).
+    virtual void OnWindowInput(const InputEvent& input) {}
     // Where the loop reaches the widget tree (widget_input.cpp): advance one update (true when
     // anything changed), advance by a fraction of an update, draw what is dirty (true when
     // anything was drawn).
@@ -489,13 +492,15 @@ private:
     // Nothing changes when the application gave the widgets a picture of its own.
     void DropFrameImageFromWidgets();
     void GiveFrameImageToWidgets();
-    void ActOnDeferredMessage(const DeferredMessage& message);
-    void HandleKeyDown(const DeferredMessage& message);
+    // What the base's window procedure does with a message (input: the event it stands for).
+    std::intptr_t HandleWindowMessage(const platform::WindowMessage& message, const std::optional<InputEvent>& input);
+    void ActOnDeferredInput(const InputEvent& input);
+    void HandleKeyDown(const InputEvent& input);
     void CheckTimer();
     void CheckBrokenVSync(std::uint32_t start);
     void HandlePlaybackCharacter(std::uintptr_t character);
-    // Writes the records of one queued input message (recording only).
-    void RecordDemoMessage(const DeferredMessage& message);
+    // Writes the records of one queued input event (recording only).
+    void RecordDemoInput(const InputEvent& input);
     void RecordDemoMousePosition(int x, int y);
     // The mouse-entered or mouse-left record (recording, before the close-down only).
     void RecordDemoPresence(bool inside);

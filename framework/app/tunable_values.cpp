@@ -6,7 +6,7 @@
 #include "platform/message_box.h"
 #include "platform/process_paths.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 
 #include <cctype>
 #include <fstream>

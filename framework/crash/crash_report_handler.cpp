@@ -8,7 +8,7 @@
 #include "framework/app/tulo_app_base.h"
 #include "framework/pak/whole_file.h"
 
-#include "base/crash_handler.h"
+#include "base/debug/crash_handler.h"
 #include "platform/crash_signals.h"
 #include "platform/file_system.h"
 #include "platform/message_box.h"

@@ -1,6 +1,6 @@
 #include "framework/crash/debug_output.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 
 namespace Tulo {
 

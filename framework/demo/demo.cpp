@@ -17,9 +17,6 @@ namespace {
 // Mouse moves closer than this in both axes are recorded relative to the last position.
 constexpr int kRelativeMoveLimit = 32;
 
-std::int16_t LowWord(std::intptr_t value) { return static_cast<std::int16_t>(value & 0xFFFF); }
-std::int16_t HighWord(std::intptr_t value) { return static_cast<std::int16_t>((value >> 16) & 0xFFFF); }
-
 // The decimal number a part of the jump time starts with (0 when none); out-of-range parts count 0.
 std::int64_t LeadingNumber(std::string_view part)
 {
@@ -28,22 +25,6 @@ std::int64_t LeadingNumber(std::string_view part)
     std::int32_t value = 0;
     (void)std::from_chars(part.data(), part.data() + part.size(), value);
     return value;
-}
-
-// The button code a mouse message hands the widgets, and whether it presses.
-bool MouseButton(std::uint32_t message, int& code, bool& down)
-{
-    switch (message) {
-    case platform::wm_lbuttondown: code = 1; down = true; return true;
-    case platform::wm_lbuttonup: code = 1; down = false; return true;
-    case platform::wm_lbuttondblclk: code = 2; down = true; return true;
-    case platform::wm_rbuttondown: code = -1; down = true; return true;
-    case platform::wm_rbuttonup: code = -1; down = false; return true;
-    case platform::wm_rbuttondblclk: code = -2; down = true; return true;
-    case platform::wm_mbuttondown: code = 3; down = true; return true;
-    case platform::wm_mbuttonup: code = 3; down = false; return true;
-    default: return false;
-    }
 }
 
 }  // namespace
@@ -204,63 +185,57 @@ void TuloAppBase::RecordDemoPresence(bool inside)
     mDemo.mBuffer.PutBits(inside ? kDemoMouseEntered : kDemoMouseLeft, 5);
 }
 
-void TuloAppBase::RecordDemoMessage(const DeferredMessage& message)
+void TuloAppBase::RecordDemoInput(const InputEvent& input)
 {
-    const std::uint32_t m = message.message;
     const auto beginLong = [&](DemoLongRecord id) {
         BeginDemoRecord();
         mDemo.mBuffer.PutBits(0, 1);
         mDemo.mBuffer.PutBits(id, 5);
     };
-    if (m >= platform::wm_mousemove && m <= platform::wm_mbuttonup) {
-        const int x = LowWord(message.lparam);
-        const int y = HighWord(message.lparam);
-        RecordDemoMousePosition(x, y);
-        int button = 0;
-        bool down = false;
-        if (MouseButton(m, button, down)) {
+    switch (input.kind) {
+    case InputKind::mouse_move:
+    case InputKind::button_down:
+    case InputKind::button_up:
+        RecordDemoMousePosition(input.x, input.y);
+        if (input.kind != InputKind::mouse_move) {
             BeginDemoRecord();
             mDemo.mBuffer.PutBits(1, 1);
             mDemo.mBuffer.PutBits(kDemoMouseButton, 1);
-            mDemo.mBuffer.PutBits(down ? 1 : 0, 1);
-            mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(button), 3);
+            mDemo.mBuffer.PutBits(input.kind == InputKind::button_down ? 1 : 0, 1);
+            mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(input.button), 3);
         }
-        return;
-    }
-    switch (m) {
-    case platform::wm_mousewheel:
+        break;
+    case InputKind::wheel:
         beginLong(kDemoMouseWheel);
-        mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(HighWord(static_cast<std::intptr_t>(message.wparam)) / 120), 8);
+        mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(input.wheel / platform::wheel_delta), 8);
         break;
-    case platform::wm_activateapp:
-        if (message.window == mWindowState.mMainWindow) {
+    case InputKind::activate:
+        if (input.window == mWindowState.mMainWindow) {
             beginLong(kDemoActivation);
-            mDemo.mBuffer.PutBits(message.wparam != 0 ? 1 : 0, 1);
+            mDemo.mBuffer.PutBits(input.value != 0 ? 1 : 0, 1);
         }
         break;
-    case platform::wm_size:
-        if (message.window == mWindowState.mMainWindow) {
+    case InputKind::resize:
+        if (input.window == mWindowState.mMainWindow) {
             beginLong(kDemoMinimized);
-            mDemo.mBuffer.PutFlag(message.wparam == platform::size_minimized);
+            mDemo.mBuffer.PutFlag(input.value == platform::size_minimized);
         }
         break;
-    case platform::wm_keydown:
-    case platform::wm_syskeydown:
+    case InputKind::key_down:
         beginLong(kDemoKeyDown);
-        mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(message.wparam), 8);
+        mDemo.mBuffer.PutBits(input.key, 8);
         break;
-    case platform::wm_keyup:
-    case platform::wm_syskeyup:
+    case InputKind::key_up:
         beginLong(kDemoKeyUp);
-        mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(message.wparam), 8);
+        mDemo.mBuffer.PutBits(input.key, 8);
         break;
-    case platform::wm_char:
+    case InputKind::character:
         beginLong(kDemoCharacter);
         mDemo.mBuffer.PutBits(1, 1);  // always recorded as a 16-bit character
-        mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(message.wparam), 16);
+        mDemo.mBuffer.PutBits(input.character, 16);
         break;
-    case platform::wm_close:
-        if (message.window == mWindowState.mMainWindow || message.window == mWindowState.mInvisibleWindow)
+    case InputKind::close:
+        if (input.window == mWindowState.mMainWindow || input.window == mWindowState.mInvisibleWindow)
             beginLong(kDemoClose);
         break;
     default:

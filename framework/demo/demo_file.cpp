@@ -4,7 +4,7 @@
 #include "framework/util/mersenne_random.h"
 #include "framework/app/tulo_app_base.h"
 
-#include "base/replace_file.h"
+#include "base/files/replace_file.h"
 #include "platform/file.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "framework/util/path_utils.h"
 #include "framework/util/text_utils.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "framework/pak/whole_file.h"
 #include "framework/util/buffer.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 #include "framework/util/text_utils.h"
 
 #include <ft2build.h>

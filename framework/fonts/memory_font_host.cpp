@@ -3,7 +3,7 @@
 #include "framework/image/memory_image.h"
 #include "framework/image_files/image_lib.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 #include "framework/util/text_utils.h"
 
 

@@ -6,7 +6,7 @@
 
 #include "framework/testing/test_app.h"
 
-#include "base/log_settings.h"
+#include "base/log/log_settings.h"
 #include "platform/testing/memory_file.h"
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "framework/sound/module_decoder.h"
 #include "framework/sound/music_engine.h"
 
-#include "base/log_settings.h"
+#include "base/log/log_settings.h"
 
 #include <cstdint>
 #include <vector>

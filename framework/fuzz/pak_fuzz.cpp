@@ -4,7 +4,7 @@
 #include "framework/pak/pak_format.h"
 #include "framework/pak/pak_interface.h"
 
-#include "base/log_settings.h"
+#include "base/log/log_settings.h"
 #include "platform/testing/memory_file.h"
 
 #include <cstdint>

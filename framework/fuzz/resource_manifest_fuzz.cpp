@@ -6,7 +6,7 @@
 #include "framework/resources/resource_manager.h"
 
 #include "base/fuzz/input_pak.h"
-#include "base/log_settings.h"
+#include "base/log/log_settings.h"
 
 #include <cstdint>
 #include <string>

@@ -202,6 +202,12 @@ void MemoryImage::UpdateAlphaFlags()
     mFlagsStale = false;
 }
 
+bool MemoryImage::IsKnownOpaque()
+{
+    UpdateAlphaFlags();
+    return (mForced || !mFlagsStale) && !mHasTrans && !mHasAlpha;
+}
+
 std::uint32_t* MemoryImage::GetNativeAlpha(const NativePixelFormat* format)
 {
     if (mNativeAlpha != nullptr)

@@ -68,6 +68,8 @@ public:
     // when staysOpaque: its alpha flags stay known.
     void MarkOpaqueBitsChanged(bool staysOpaque);
     virtual void UpdateAlphaFlags();
+    // Every pixel known to have alpha 255 (the flags brought up to date where they can be).
+    [[nodiscard]] bool IsKnownOpaque();
     virtual void DropDisplayFormatCaches();
     virtual void ClearToTransparent();
     // Copies width x height pixels in, taking that size.

@@ -1,6 +1,6 @@
 #include "framework/image/png_writer.h"
 
-#include "base/replace_file.h"
+#include "base/files/replace_file.h"
 #include "framework/image/memory_image.h"
 
 #include <png.h>

@@ -1,6 +1,6 @@
 #include "framework/image_files/byte_source.h"
 
-#include "base/pak_interface.h"
+#include "base/files/pak_interface.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 
 #include "framework/image_files/image_lib.h"
 
-#include "base/replace_file.h"
+#include "base/files/replace_file.h"
 
 #include <cstdio>
 #include <jpeglib.h>

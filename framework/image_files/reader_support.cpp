@@ -1,6 +1,6 @@
 #include "framework/image_files/reader_support.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 
 namespace ImageLib {
 

@@ -1,7 +1,7 @@
 #include "framework/pak/pak_interface.h"
 
 #include "framework/pak/pak_format.h"
-#include "base/log.h"
+#include "base/log/log.h"
 #include "platform/file.h"
 #include "platform/file_system.h"
 #include "platform/last_error.h"

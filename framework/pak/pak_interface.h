@@ -3,10 +3,10 @@
 // runtime's file operations and the Windows file search. A name no pack holds falls through
 // to the disk, but only inside the data folder (and the folders allowed besides it): names
 // climbing out with ".." or absolute paths elsewhere are refused. While it lives, the layer
-// is the one registered for the foundation (base/pak_interface.h).
+// is the one registered for the foundation (base/files/pak_interface.h).
 // AddPack runs at start-up; afterwards the entries are only read. Nothing is locked.
 
-#include "base/pak_interface.h"
+#include "base/files/pak_interface.h"
 
 #include "platform/mapped_file.h"
 

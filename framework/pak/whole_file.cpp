@@ -1,7 +1,7 @@
 #include "framework/pak/whole_file.h"
 
 #include "framework/util/buffer.h"
-#include "base/pak_interface.h"
+#include "base/files/pak_interface.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,8 +4,8 @@
 
 #include "framework/util/format_text.h"
 
-#include "base/log.h"
-#include "base/xml_parser.h"
+#include "base/log/log.h"
+#include "base/xml/xml_parser.h"
 
 namespace Tulo {
 

@@ -5,8 +5,8 @@
 #include "framework/resources/resource_host.h"
 #include "framework/util/text_utils.h"
 
-#include "base/log.h"
-#include "base/xml_parser.h"
+#include "base/log/log.h"
+#include "base/xml/xml_parser.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "platform/audio_device.h"
 #include "platform/sound_buffer.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,8 +10,8 @@
 #include "platform/clock.h"
 #include "platform/sound_buffer.h"
 
-#include "base/log.h"
-#include "base/replace_file.h"
+#include "base/log/log.h"
+#include "base/files/replace_file.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,8 +6,8 @@
 #include "framework/sound/cached_wave.h"
 #include "framework/util/buffer.h"
 
-#include "base/log.h"
-#include "base/replace_file.h"
+#include "base/log/log.h"
+#include "base/files/replace_file.h"
 
 namespace Tulo {
 

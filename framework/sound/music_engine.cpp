@@ -7,7 +7,7 @@
 #include "platform/audio_stream.h"
 #include "platform/audio_system.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "framework/util/folder_utils.h"
 
-#include "base/directories.h"
+#include "base/files/directories.h"
 #include "platform/file_system.h"
 #include "platform/path_resolver.h"
 

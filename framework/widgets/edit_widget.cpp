@@ -5,6 +5,8 @@
 #include "framework/image/graphics.h"
 #include "framework/widgets/widget_manager.h"
 
+#include "platform/window_messages.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -15,9 +17,6 @@ namespace {
 constexpr int kEditColours[][3] = {{255, 255, 255}, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, {255, 255, 255}};
 enum EditColour { kEditBackground = 0, kEditOutline = 1, kText = 2, kSelection = 3, kEditSelectedText = 4 };
 
-enum EditKey : int {
-    kShift = 16, kControl = 17, kBackspace = 8, kReturn = 13, kEnd = 35, kHome = 36, kLeft = 37, kRight = 39, kDelete = 46
-};
 enum EditChar : char16_t { kCopy = 3, kPaste = 22, kCut = 24, kUndo = 26 };
 
 EditListener* AcceptingEditListener()
@@ -192,10 +191,10 @@ void EditWidget::DeleteSelection()
 
 void EditWidget::HandleKey(int keyCode, char16_t ch)
 {
-    if (keyCode == kShift || keyCode == kControl)
+    if (keyCode == platform::vk_shift || keyCode == platform::vk_control)
         return;
-    const bool shift = IsModifierDown(kShift);
-    const bool control = IsModifierDown(kControl);
+    const bool shift = IsModifierDown(platform::vk_shift);
+    const bool control = IsModifierDown(platform::vk_control);
     bool clearSelection = !shift;
     bool undoStep = false;
     if (shift && mAnchor == -1)
@@ -248,7 +247,7 @@ void EditWidget::HandleKey(int keyCode, char16_t ch)
         std::swap(mCursor, mUndoCursor);
         std::swap(mAnchor, mUndoAnchor);
         clearSelection = false;
-    } else if (keyCode == kLeft) {
+    } else if (keyCode == platform::vk_left) {
         if (control) {
             while (mCursor > 0 && !wordAt(mCursor - 1))
                 --mCursor;
@@ -259,7 +258,7 @@ void EditWidget::HandleKey(int keyCode, char16_t ch)
         } else {
             mCursor = std::min(mCursor, mAnchor);
         }
-    } else if (keyCode == kRight) {
+    } else if (keyCode == platform::vk_right) {
         if (control) {
             while (mCursor < length - 1 && wordAt(mCursor + 1))
                 ++mCursor;
@@ -270,7 +269,7 @@ void EditWidget::HandleKey(int keyCode, char16_t ch)
             ++mCursor;
         else
             mCursor = std::max(mCursor, mAnchor);
-    } else if (keyCode == kBackspace) {
+    } else if (keyCode == platform::vk_back) {
         if (!mText.empty()) {
             if (HasSelection()) {
                 DeleteSelection();
@@ -284,7 +283,7 @@ void EditWidget::HandleKey(int keyCode, char16_t ch)
                 mLastEditPos = mCursor - 1;
             }
         }
-    } else if (keyCode == kDelete) {
+    } else if (keyCode == platform::vk_delete) {
         if (!mText.empty()) {
             if (HasSelection()) {
                 DeleteSelection();
@@ -296,11 +295,11 @@ void EditWidget::HandleKey(int keyCode, char16_t ch)
                 mLastEditPos = mCursor;
             }
         }
-    } else if (keyCode == kHome) {
+    } else if (keyCode == platform::vk_home) {
         mCursor = 0;
-    } else if (keyCode == kEnd) {
+    } else if (keyCode == platform::vk_end) {
         mCursor = length;
-    } else if (keyCode == kReturn) {
+    } else if (keyCode == platform::vk_return) {
         mListener->OnReturnPressed(mId, mText);
     } else if (keyCode != 0) {
         // A key without a rule (arrows up and down, Tab, function keys) types nothing.
@@ -351,7 +350,8 @@ void EditWidget::HandleKey(int keyCode, char16_t ch)
 void EditWidget::OnKeyPressed(int keyCode)
 {
     // Letters 'A'..'Y' come as characters; their key-downs are not edits.
-    if ((keyCode < 65 || keyCode > 89) && mListener->FilterKey(mId, keyCode))
+    const bool letter = keyCode >= platform::letter_key('A') && keyCode <= platform::letter_key('Y');
+    if (!letter && mListener->FilterKey(mId, keyCode))
         HandleKey(keyCode, 0);
     Widget::OnKeyPressed(keyCode);
 }

@@ -4,7 +4,7 @@
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 
 namespace Tulo {
 

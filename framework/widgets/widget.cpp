@@ -6,6 +6,8 @@
 #include "framework/image/image.h"
 #include "framework/widgets/widget_manager.h"
 
+#include "platform/window_messages.h"
+
 #include <algorithm>
 #include <cstdlib>
 
@@ -115,9 +117,9 @@ void Widget::SetBounds(int x, int y, int width, int height)
 
 void Widget::OnKeyPressed(int key)
 {
-    if (key != 9 || !mManager)
+    if (key != platform::vk_tab || !mManager)
         return;
-    if (mManager->IsKeyDown(16)) {
+    if (mManager->IsKeyDown(platform::vk_shift)) {
         if (mTabPrevious)
             mManager->SetFocusTo(mTabPrevious);
     } else if (mTabNext) {

@@ -5,6 +5,7 @@
 // moves the focus). Owners detach a widget before deleting it.
 
 #include "framework/image/color.h"
+#include "framework/input/input_event.h"
 #include "framework/widgets/widget_container.h"
 
 #include <string>
@@ -22,9 +23,6 @@ struct Insets {
     int bottom = 0;
 };
 
-// Click codes of a button event: 1 left, 2 left double, -1 right, -2 right double, 3 middle.
-// The four-argument hooks get the button (0 left, 1 right, 2 middle) and a click count.
-enum ClickCode : int { kClickLeft = 1, kClickLeftDouble = 2, kClickRight = -1, kClickRightDouble = -2, kClickMiddle = 3 };
 
 class Widget : public WidgetContainer {
 public:
@@ -47,6 +45,9 @@ public:
     virtual void SetBounds(int x, int y, int width, int height);
     virtual void MoveTo(int x, int y) { SetBounds(x, y, mWidth, mHeight); }
     [[nodiscard]] virtual bool AcceptsFocus() const { return mFocusable; }
+    // True when the next Paint puts an opaque pixel on every pixel of the bounds, whatever lies
+    // under it: a manager then paints nothing under a widget that covers its whole screen.
+    [[nodiscard]] virtual bool PaintsOpaquely() { return false; }
     virtual void PaintLayer(Graphics* g, int layer) { PaintLayer(g); }
     virtual void PaintLayer(Graphics* g) {}
     virtual void FocusGained() { mHasFocus = true; }

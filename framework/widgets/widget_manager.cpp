@@ -5,6 +5,8 @@
 #include "framework/surface/dd_image.h"
 #include "framework/surface/surface_format.h"
 
+#include "platform/window_messages.h"
+
 #include <optional>
 
 namespace Tulo {
@@ -307,7 +309,7 @@ bool WidgetManager::KeyReleased(int key)
 {
     if (key >= 0 && key < kKeyCount)
         mKeysDown[static_cast<std::size_t>(key)] = false;
-    if (key == 9 && IsKeyDown(17))
+    if (key == platform::vk_tab && IsKeyDown(platform::vk_control))
         return true;  // Ctrl+Tab belongs to whoever switches pages, not the focus widget
     if (mFocus)
         mFocus->OnKeyReleased(key);
@@ -317,7 +319,7 @@ bool WidgetManager::KeyReleased(int key)
 bool WidgetManager::CharTyped(int ch)
 {
     const char16_t c = static_cast<char16_t>(ch & 0xFFFF);
-    if (c == 9 && IsKeyDown(17))
+    if (c == platform::vk_tab && IsKeyDown(platform::vk_control))
         return true;
     if (mFocus)
         mFocus->OnChar(c);
@@ -444,6 +446,35 @@ bool WidgetManager::TickAllSmooth(float fraction)
     return mNeedsRepaint;
 }
 
+const Widget* WidgetManager::OpaqueScreenCover(TreeFlags flags)
+{
+    if (!mScreenImage)
+        return nullptr;
+    const Rect screen{mDestRect.x, mDestRect.y, mScreenImage->GetWidth(), mScreenImage->GetHeight()};
+    const Widget* cover = nullptr;
+    for (Widget* w : mChildren) {
+        if (w == mModalBase)
+            flags.atOrAboveModal = true;
+        if (!w->mNeedsRepaint || !w->mShown)
+            continue;
+        const int inForce = w->mFlagAdjust.Apply(flags.InForce());
+        const bool coversScreen = w->mX <= screen.x && w->mY <= screen.y &&
+                                  w->mX + w->mWidth >= screen.x + screen.width &&
+                                  w->mY + w->mHeight >= screen.y + screen.height;
+        if ((inForce & TREE_PAINT) && coversScreen && w->PaintsOpaquely())
+            cover = w;
+    }
+    return cover;
+}
+
+void WidgetManager::ClearRepaintMarks(Widget& w)
+{
+    w.mNeedsRepaint = false;
+    for (Widget* child : w.mChildren)
+        if (child->mShown)
+            ClearRepaintMarks(*child);
+}
+
 bool WidgetManager::PaintDirty()
 {
     TreeFlags flags;
@@ -462,12 +493,22 @@ bool WidgetManager::PaintDirty()
     Graphics translated(g);
     translated.Translate(-mDestRect.x, -mDestRect.y);
     const bool is3D = mApp && mApp->IsDisplay3D();
+    const Widget* cover = OpaqueScreenCover(flags);
     bool painted = false;
+    bool covered = cover != nullptr;
     for (Widget* w : mChildren) {
         if (w == mModalBase)
             flags.atOrAboveModal = true;
+        if (w == cover)
+            covered = false;
         if (!w->mNeedsRepaint || !w->mShown)
             continue;
+        if (covered) {
+            // Painted over whole by the cover: its marks go as if it had been painted.
+            ClearRepaintMarks(*w);
+            painted = true;
+            continue;
+        }
         Graphics copy(translated);
         copy.SetQuickStretch(!is3D);
         copy.SetBilinearFiltering(is3D);

@@ -107,6 +107,9 @@ public:
 
 private:
     Widget* PickIn(WidgetContainer* node, int flags, int x, int y, int* localX, int* localY);
+    // The last widget this pass paints that paints the whole screen image opaquely; null if none.
+    const Widget* OpaqueScreenCover(TreeFlags flags);
+    static void ClearRepaintMarks(Widget& w);
 };
 
 }  // namespace Tulo

@@ -6,7 +6,7 @@
 #include "framework/app/tulo_app_base.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
-#include "base/config_value.h"
+#include "base/config/config_value.h"
 #include "platform/services.h"
 #include "platform/window_system.h"
 

@@ -1,7 +1,7 @@
 #include "gui/app/game_options.h"
 
-#include "base/config_store.h"
-#include "base/config_value.h"
+#include "base/config/config_store.h"
+#include "base/config/config_value.h"
 #include "framework/app/tulo_app_base.h"
 
 #include <string>

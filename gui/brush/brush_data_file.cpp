@@ -5,7 +5,7 @@
 #include "base/io/ostream.h"
 #include "base/io/pak_ifstream.h"
 #include "base/io/stream_values.h"
-#include "base/replace_file.h"
+#include "base/files/replace_file.h"
 
 #include <algorithm>
 #include <cstdint>

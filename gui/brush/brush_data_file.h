@@ -4,7 +4,7 @@
 // stream of plain values: header, u8 0, s32 width, s32 height, the brush, the track.
 
 #include "gui/lib/brush_params.h"
-#include "logic/persons/movement_data.h"
+#include "logic/geometry/movement_data.h"
 
 #include "base/math/point2.h"
 

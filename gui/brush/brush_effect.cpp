@@ -3,14 +3,14 @@
 #include "gui/brush/brush_data_file.h"
 #include "gui/brush/brush_strokes.h"
 
-#include "base/log.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "framework/image/memory_image.h"
 #include "gui/lib/image_from_parts.h"
 #include "gui/lib/triangle_grid.h"
 #include "logic/geometry/interpolators_manager.h"
-#include "logic/persons/movement_data.h"
+#include "logic/geometry/movement_data.h"
 
 #include <algorithm>
 #include <cmath>

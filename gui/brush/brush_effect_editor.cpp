@@ -5,14 +5,16 @@
 #include "gui/session/session_accessors.h"
 
 #include "base/exception.h"
-#include "base/log.h"
-#include "base/profiler.h"
-#include "base/report.h"
-#include "base/xml_attributes_reader.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "core/game_lib_strings.h"
 #include "corvel/screens/screen_control.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
+
+#include "platform/window_messages.h"
 
 #include <algorithm>
 #include <string>
@@ -21,7 +23,6 @@ namespace kovra::game::gui {
 
 namespace {
 
-constexpr int key_s = 83, key_r = 82, key_p = 80, key_f2 = 113, key_f3 = 114;
 
 // Without readable settings the brush is a 1-pixel dab rather than undefined.
 constexpr lib::BrushParams fallback_brush{1.0f, 255.0f, 0.5f};
@@ -84,11 +85,13 @@ void BrushEffectEditor::on_key(int key)
 {
     try {
         switch (key) {
-        case key_s: m_brush_effect.stop(); break;
-        case key_r: start_record(); break;
-        case key_p: m_brush_effect.start_play(BrushEffect::mode_appearance, m_brush_effect.track_duration()); break;
-        case key_f2: m_brush_effect.save(data_file); break;
-        case key_f3: m_brush_effect.load(data_file); break;
+        case platform::letter_key('S'): m_brush_effect.stop(); break;
+        case platform::letter_key('R'): start_record(); break;
+        case platform::letter_key('P'):
+            m_brush_effect.start_play(BrushEffect::mode_appearance, m_brush_effect.track_duration());
+            break;
+        case platform::vk_f2: m_brush_effect.save(data_file); break;
+        case platform::vk_f3: m_brush_effect.load(data_file); break;
         default: break;
         }
     } catch (const Exception& failure) {

@@ -3,7 +3,7 @@
 #include "gui/brush/brush_effect.h"
 
 #include "base/exception.h"
-#include "base/log.h"
+#include "base/log/log.h"
 #include "framework/image/memory_image.h"
 
 namespace kovra::game::gui {

@@ -1,6 +1,6 @@
 #include "gui/brush/brush_strokes.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "framework/image/memory_image.h"
 #include "gui/lib/brush_mask.h"
 #include "gui/lib/image_from_parts.h"

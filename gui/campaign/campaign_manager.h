@@ -6,7 +6,7 @@
 // closes the level and, in a campaign of level groups, moves on to the group's next unfinished
 // level. The campaign map and the trophy room each own one; its only state is the progress.
 
-#include "core/level_id.h"
+#include "core/campaign/level_id.h"
 #include "logic/actions/game_packet_client.h"
 
 #include <functional>

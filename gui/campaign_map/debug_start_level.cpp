@@ -1,6 +1,6 @@
 #include "gui/campaign_map/debug_start_level.h"
 
-#include "base/config_value.h"
+#include "base/config/config_value.h"
 
 namespace kovra::game::gui {
 

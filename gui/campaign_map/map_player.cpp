@@ -2,8 +2,8 @@
 
 #include "gui/session/session_accessors.h"
 
-#include "core/campaign_player.h"
-#include "core/campaign_progress_base.h"
+#include "core/campaign/campaign_player.h"
+#include "core/campaign/campaign_progress_base.h"
 
 namespace kovra::game::gui {
 

@@ -5,7 +5,7 @@
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 namespace kovra::game::gui {
 

@@ -11,7 +11,7 @@
 #include "base/math/movement.h"
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
-#include "core/trophy.h"
+#include "core/skin/trophy.h"
 #include "framework/image/color.h"
 
 #include <functional>

@@ -3,7 +3,7 @@
 
 #include "gui/desktop/game_desktop.h"
 
-#include "base/profiler.h"
+#include "base/debug/profiler.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "gui/app/cursor_manager.h"

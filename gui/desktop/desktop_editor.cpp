@@ -3,7 +3,7 @@
 
 #include "gui/desktop/game_desktop.h"
 
-#include "core/session.h"
+#include "core/session/session.h"
 #include "corvel/events/events.h"
 #include "corvel/skins/skin.h"
 #include "framework/app/tulo_app_base.h"
@@ -14,26 +14,11 @@
 #include "logic/objects_data/objs_data_reader.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
+#include "platform/window_messages.h"
 
 namespace kovra::game::gui {
 
 namespace {
-
-// Windows virtual-key codes of the editor's keys.
-enum EditorKey : std::uint32_t {
-    editor_key_delete = 46,
-    editor_key_c = 67,
-    editor_key_e = 69,
-    editor_key_v = 86,
-    editor_key_x = 88,
-    editor_key_z = 90,
-    editor_key_f4 = 115,
-    editor_key_f5 = 116,
-    editor_key_f6 = 117,
-    editor_key_f7 = 118,
-    editor_key_plus = 187,
-    editor_key_minus = 189,
-};
 
 // The dialog draws in the game window's widget tree with the skin's debug font (the main font
 // when the skin has none).
@@ -124,34 +109,34 @@ bool GameDesktop::Impl::editor_key(std::uint32_t key)
     // the keys (its dialog lives in the module, outside the control).
     const bool editing = e && game.editor_mode() == 1;
     switch (key) {
-    case editor_key_delete:
+    case platform::vk_delete:
         if (editing && !widget_holds_focus())
             e->delete_selected_place();
         return editing;
-    case editor_key_c:
+    case platform::letter_key('C'):
         if (cheating && editing)
             e->copy_drawing_params();
         return cheating && editing;
-    case editor_key_e:
+    case platform::letter_key('E'):
         if (cheating && editing && ask_yes_no("Обнулить всем точкам obj_everpresent ?"))
             e->set_obj_everpresent_for_all(false);
         return cheating && editing;
-    case editor_key_v:
+    case platform::letter_key('V'):
         if (editing)
             e->paste_drawing_params();
         return editing;
-    case editor_key_x:
+    case platform::letter_key('X'):
         if (cheating && editing)
             e->redo();
         return cheating && editing;
-    case editor_key_z:
+    case platform::letter_key('Z'):
         if (editing)
             e->undo();
         return editing;
-    case editor_key_f4:
+    case platform::vk_f4:
         owner.toggle_editor_mode();
         return e != nullptr;
-    case editor_key_f5:
+    case platform::vk_f5:
         if (!cheating)
             return false;
         if (e)
@@ -159,19 +144,19 @@ bool GameDesktop::Impl::editor_key(std::uint32_t key)
         if (editor_module)
             editor_module->show_dialog();
         return true;
-    case editor_key_f6:
+    case platform::vk_f6:
         if (e)
             e->hide();
         return e != nullptr;
-    case editor_key_f7:
+    case platform::vk_f7:
         if (e)
             e->dock_right();
         return e != nullptr;
-    case editor_key_plus:
+    case platform::vk_oem_plus:
         if (editing)
             e->next_plane();
         return editing;
-    case editor_key_minus:
+    case platform::vk_oem_minus:
         if (editing)
             e->previous_plane();
         return editing;

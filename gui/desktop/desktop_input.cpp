@@ -3,8 +3,8 @@
 
 #include "gui/desktop/game_desktop.h"
 
-#include "base/log.h"
-#include "base/profiler.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
 #include "corvel/events/events.h"
 #include "corvel/skins/skin.h"
 #include "gui/app/cursor_manager.h"
@@ -14,25 +14,11 @@
 #include "logic/actions/game_action_payloads.h"
 #include "logic/game/mission.h"
 #include "platform/message_box.h"
+#include "platform/window_messages.h"
 
 namespace kovra::game::gui {
 
 namespace {
-
-// Windows virtual-key codes the desktop answers.
-enum DesktopKey : std::uint32_t {
-    desktop_key_escape = 0x1B,
-    desktop_key_space = 0x20,
-    desktop_key_left = 0x25,
-    desktop_key_right = 0x27,
-    desktop_key_control = 0x11,
-    desktop_key_c = 0x43,
-    desktop_key_p = 0x50,
-    desktop_key_s = 0x53,
-    desktop_key_x = 0x58,
-    desktop_key_f2 = 0x71,
-    desktop_key_f3 = 0x72,
-};
 
 }  // namespace
 
@@ -55,38 +41,38 @@ corvel::EventHandled GameDesktop::handle(const corvel::events::Event& event)
         if (impl.editor_key(press->key_code()))
             return false;
         switch (press->key_code()) {
-        case desktop_key_escape:
+        case platform::vk_escape:
             if (impl.on_menu) {
                 impl.on_menu();
                 return true;
             }
             break;
-        case desktop_key_space:
+        case platform::vk_space:
             if (impl.on_pause)
                 impl.on_pause();
             break;
-        case desktop_key_left:
+        case platform::vk_left:
             impl.scroll_left_key = true;
             break;
-        case desktop_key_right:
+        case platform::vk_right:
             impl.scroll_right_key = true;
             break;
-        case desktop_key_c:
+        case platform::letter_key('C'):
             if (developer && impl.game.editor_mode() == 0 && impl.game.mission())
                 impl.game.mission()->complete();
             break;
-        case desktop_key_x:
+        case platform::letter_key('X'):
             if (developer && impl.game.editor_mode() == 0 && impl.game.mission())
                 impl.game.mission()->fail();
             break;
-        case desktop_key_p:
+        case platform::letter_key('P'):
             if (developer) {
                 profiler_write_report(1.0f);
                 profiler_reset();
             }
             break;
-        case desktop_key_s:
-            if (developer && press->is_key_down(desktop_key_control)) {
+        case platform::letter_key('S'):
+            if (developer && press->is_key_down(platform::vk_control)) {
                 // Saved first, so the box tells what really happened.
                 corvel::Skin* skin = corvel::Skin::instance();
                 const bool saved = skin && skin->save_texts();
@@ -94,11 +80,11 @@ corvel::EventHandled GameDesktop::handle(const corvel::events::Event& event)
                                             "Message", platform::mb_ok);
             }
             break;
-        case desktop_key_f2:
+        case platform::vk_f2:
             if (developer)
                 save_level_if_running();
             break;
-        case desktop_key_f3:
+        case platform::vk_f3:
             if (developer) {
                 const LevelSaveResult read =
                     load_level(impl.host.session(), impl.level, impl.game, impl.creator, impl.save_hooks());
@@ -112,9 +98,9 @@ corvel::EventHandled GameDesktop::handle(const corvel::events::Event& event)
         return false;
     }
     if (const auto* release = dynamic_cast<const corvel::KeyReleaseEvent*>(&event); release && free) {
-        if (release->key_code() == desktop_key_left)
+        if (release->key_code() == platform::vk_left)
             impl.scroll_left_key = false;
-        if (release->key_code() == desktop_key_right)
+        if (release->key_code() == platform::vk_right)
             impl.scroll_right_key = false;
         return false;
     }

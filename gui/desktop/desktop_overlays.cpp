@@ -3,7 +3,7 @@
 
 #include "gui/desktop/game_desktop.h"
 
-#include "base/profiler.h"
+#include "base/debug/profiler.h"
 #include "core/game_lib_strings.h"
 #include "corvel/shell/app.h"
 #include "corvel/skins/skin.h"

@@ -3,9 +3,9 @@
 #include "gui/menus/level_loading_screen.h"
 
 #include "base/exception.h"
-#include "base/log.h"
-#include "base/profiler.h"
-#include "core/session.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
+#include "core/session/session.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin_sounds.h"
 #include "gui/app/cursor_manager.h"

@@ -1,6 +1,6 @@
 #include "gui/desktop/second_cursor.h"
 
-#include "base/profiler.h"
+#include "base/debug/profiler.h"
 #include "framework/image/graphics.h"
 #include "gui/app/cursor_manager.h"
 #include "logic/game/game.h"

@@ -1,6 +1,6 @@
 #include "gui/extras/fader_push_screen_effect.h"
 
-#include "base/profiler.h"
+#include "base/debug/profiler.h"
 #include "corvel/screens/basic_screen.h"
 #include "corvel/screens/screen_capture.h"
 #include "framework/image/memory_image.h"

@@ -1,8 +1,8 @@
 #include "gui/extras/level_sounds_player.h"
 
-#include "base/profiler.h"
-#include "base/report.h"
-#include "base/xml_attributes_reader.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "core/game_lib_strings.h"
 #include "corvel/skins/skin_sounds.h"
 #include "platform/random.h"

@@ -1,6 +1,6 @@
 #include "gui/extras/push_screen_effect_factory.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "corvel/screens/push_screen_effect.h"
 #include "corvel/skins/skin.h"
 #include "gui/extras/brush_push_screen_effect.h"

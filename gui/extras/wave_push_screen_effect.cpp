@@ -1,7 +1,7 @@
 #include "gui/extras/wave_push_screen_effect.h"
 
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "corvel/screens/basic_screen.h"
 #include "corvel/screens/screen_capture.h"
 #include "corvel/skins/skin.h"

@@ -1,6 +1,6 @@
 #include "gui/field/skin_numbers.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 #include "corvel/skins/skin.h"
 
 namespace kovra::game::gui {

@@ -1,6 +1,6 @@
 #include "gui/field/smooth_movement.h"
 
-#include "base/profiler.h"
+#include "base/debug/profiler.h"
 
 namespace kovra::game::gui {
 

@@ -1,7 +1,7 @@
 #include "gui/fouls/ghost.h"
 
-#include "base/config_value.h"
-#include "base/profiler.h"
+#include "base/config/config_value.h"
+#include "base/debug/profiler.h"
 #include "corvel/skins/animation_data.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"

@@ -6,7 +6,7 @@
 #include "gui/brush/brush_effect.h"
 
 #include "base/fuzz/input_pak.h"
-#include "base/log_settings.h"
+#include "base/log/log_settings.h"
 #include "framework/image/memory_image.h"
 
 #include <cstdint>

@@ -10,7 +10,7 @@
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"
 #include "base/io/stream_values.h"
-#include "base/log_settings.h"
+#include "base/log/log_settings.h"
 #include "logic/game/game.h"
 
 #include <cstdint>

@@ -1,9 +1,9 @@
 #include "gui/interface/bonus_task_interface.h"
 
-#include "base/config_value.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/log/report.h"
 #include "core/game_lib_strings.h"
-#include "core/skin_attributes.h"
+#include "core/skin/skin_attributes.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"

@@ -1,6 +1,6 @@
 #include "gui/interface/disappearance_by_brush.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "core/game_lib_strings.h"
 #include "corvel/skins/skin.h"
 #include "corvel/skins/skin_sounds.h"

@@ -1,6 +1,6 @@
 #include "gui/interface/disappearance_by_cross.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "core/game_lib_strings.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"

@@ -2,10 +2,11 @@
 
 #include "corvel/events/events.h"
 
+#include "platform/window_messages.h"
+
 namespace kovra::game::gui {
 
 namespace {
-constexpr std::uint32_t vk_space = 32;
 }
 
 DummyAnyKeyScreenControl::DummyAnyKeyScreenControl(corvel::Control* parent)
@@ -26,7 +27,8 @@ corvel::EventHandled DummyAnyKeyScreenControl::handle(const corvel::events::Even
 {
     const auto* key = dynamic_cast<const corvel::KeyPressEvent*>(&event);
     const bool ends_wait =
-        dynamic_cast<const corvel::SelectPressEvent*>(&event) != nullptr || (key && key->key_code() == vk_space);
+        dynamic_cast<const corvel::SelectPressEvent*>(&event) != nullptr ||
+        (key && key->key_code() == platform::vk_space);
     if (!ends_wait)
         return false;
     if (callback)

@@ -1,7 +1,7 @@
 #include "gui/interface/game_tip_button.h"
 
-#include "base/report.h"
-#include "core/skin_attributes.h"
+#include "base/log/report.h"
+#include "core/skin/skin_attributes.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/memory_image.h"
 #include "gui/interface/interface_desktop.h"

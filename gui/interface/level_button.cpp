@@ -1,7 +1,7 @@
 #include "gui/interface/level_button.h"
 
-#include "base/config_value.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/log/report.h"
 #include "corvel/a3d/animation_render.h"
 #include "corvel/a3d/load_animation.h"
 #include "corvel/skins/skin.h"

@@ -2,7 +2,7 @@
 // One of the GUI framework's skins seen through the game library's narrow skin face, so that the
 // readers written against that face (the alpha fade parameters) read the skin the panel uses.
 
-#include "core/skin_attributes.h"
+#include "core/skin/skin_attributes.h"
 
 namespace kovra::corvel {
 class Skin;

@@ -3,7 +3,7 @@
 // look (a person's picture size, whether a text exists, a number of a section).
 
 #include "gui/lib/image_cache.h"
-#include "logic/game/skin_queries.h"
+#include "logic/settings/skin_queries.h"
 
 #include <mutex>
 

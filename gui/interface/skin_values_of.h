@@ -2,7 +2,7 @@
 // One of the GUI framework's skins seen through the game data core's value face, so that the core
 // readers (tip prices, campaign file's language copy, foul settings) read the program's skins.
 
-#include "core/skin_values.h"
+#include "core/skin/skin_values.h"
 
 namespace kovra::corvel {
 class Skin;

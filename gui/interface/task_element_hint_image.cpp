@@ -1,6 +1,6 @@
 #include "gui/interface/task_element_hint_image.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"

@@ -5,7 +5,7 @@
 // Disabled for the level when the common skin gives it no position.
 
 #include "base/math/rect2.h"
-#include "core/contour.h"
+#include "core/skin/contour.h"
 #include "gui/lib/alpha_fades.h"
 #include "logic/actions/game_packet_client.h"
 

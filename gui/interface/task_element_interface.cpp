@@ -1,8 +1,8 @@
 #include "gui/interface/task_element_interface.h"
 
-#include "base/config_value.h"
+#include "base/config/config_value.h"
 #include "base/properties/property_manager_registry.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "corvel/controls/text_spot_prop.h"
 #include "corvel/look/corvel_property_holder.h"
 #include "corvel/skins/skin.h"

@@ -1,6 +1,6 @@
 #include "gui/interface/task_list_contours.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "gui/interface/task_list_interface.h"

@@ -1,7 +1,7 @@
 #include "gui/interface/task_list_interface.h"
 
-#include "base/config_value.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/log/report.h"
 #include "core/game_lib_strings.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"

@@ -12,8 +12,8 @@
 
 #include "base/math/dimensions2.h"
 #include "base/math/point2.h"
-#include "base/str_dup.h"
-#include "core/contour.h"
+#include "base/text/str_dup.h"
+#include "core/skin/contour.h"
 #include "gui/interface/disappearance_by_brush.h"
 #include "gui/interface/interface_element_renderers.h"
 #include "gui/interface/task_element_hint_image.h"

@@ -4,7 +4,7 @@
 // "part"), fitted into the element's box.
 
 #include "base/math/dimensions2.h"
-#include "core/contour.h"
+#include "core/skin/contour.h"
 #include "gui/interface/task_list_interface.h"
 #include "logic/level/play_params.h"
 #include "logic/tasks/tasks_list_images.h"

@@ -2,9 +2,9 @@
 
 #include "base/error_info.h"
 #include "base/io/stream_values.h"
-#include "base/log.h"
-#include "core/campaign_config.h"
-#include "core/save_folders.h"
+#include "base/log/log.h"
+#include "core/campaign/campaign_config.h"
+#include "core/player/save_folders.h"
 
 #include <algorithm>
 #include <string_view>

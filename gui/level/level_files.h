@@ -3,7 +3,7 @@
 // the id) and an optional display name. A level's saved game keeps one, so that the save knows
 // which level it belongs to.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 
 #include <string>
 

@@ -1,13 +1,13 @@
 #include "gui/level/level_save.h"
 
-#include "base/file_operations.h"
+#include "base/files/file_operations.h"
 #include "base/io/istream.h"
 #include "base/io/ostream.h"
 #include "base/io/stream_values.h"
-#include "base/log.h"
-#include "base/xml_attributes_reader.h"
-#include "core/player_file.h"
-#include "core/session.h"
+#include "base/log/log.h"
+#include "base/xml/xml_attributes_reader.h"
+#include "core/player/player_file.h"
+#include "core/session/session.h"
 #include "gui/level/level_files.h"
 #include "logic/game/game.h"
 

@@ -2,14 +2,14 @@
 
 #include "base/io/ifstream.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
-#include "core/session.h"
+#include "base/log/report.h"
+#include "core/session/session.h"
 #include "gui/level/level_files.h"
 #include "gui/level/simple_game_creator.h"
 #include "logic/game/game.h"
 #include "logic/game/mission.h"
+#include "logic/geometry/obj_drawing_image_params.h"
 #include "logic/geometry/shape.h"
-#include "logic/objects_data/obj_drawing_image_params.h"
 #include "logic/tasks/tasks_list.h"
 #include "platform/file_system.h"
 

@@ -29,19 +29,19 @@ class GameCreatorDesktop {
 public:
     virtual ~GameCreatorDesktop() = default;
 
-    // Slot 2: a new object joined the game (the desktop makes its renderer).
+    // obj_added: a new object joined the game (the desktop makes its renderer).
     virtual void on_obj_added(const std::weak_ptr<logic::Obj>& obj) = 0;
-    // Slot 3: the object changed (its renderers are made anew).
+    // obj_renderer: the object changed (its renderers are made anew).
     virtual void on_obj_changed(logic::Obj& obj) = 0;
-    // Slot 4: an object notification, which the desktop does not act on.
+    // obj_removed: an object notification, which the desktop does not act on.
     virtual void on_obj_notification(const std::weak_ptr<logic::Obj>& /*obj*/) {}
-    // Slot 5: every game action of the level passes here.
+    // action_sink: every game action of the level passes here.
     virtual void do_action(const std::shared_ptr<logic::GameAction>& action) = 0;
-    // Slot 6: the pointer as a float point.
+    // cursor_position: the pointer as a float point.
     [[nodiscard]] virtual math::Point2f mouse_position_f() const = 0;
-    // Slot 7: the shape of the object's renderer.
+    // obj_shape: the shape of the object's renderer.
     [[nodiscard]] virtual std::shared_ptr<logic::Shape> obj_shape_function(const logic::MaterialObj& obj) = 0;
-    // Slot 8: size and pivot of a presentation's image.
+    // image_params: size and pivot of a presentation's image.
     [[nodiscard]] virtual logic::ObjDrawingImageParams presentation_image_params(const std::string& name) = 0;
     // The session (object data and the logged-in player); null when there is none.
     [[nodiscard]] virtual core::Session* session() const = 0;
@@ -60,23 +60,23 @@ public:
     {
     }
 
-    std::shared_ptr<logic::Mission> new_mission() override;                                  // 1
-    logic::GameCallbacks::ObjAdded obj_added_func() override;                                // 2
-    logic::GameCallbacks::ObjRenderer obj_renderer_func() override;                          // 3
-    logic::GameCallbacks::ObjRemoved obj_removed_func() override;                            // 4
-    logic::GameCallbacks::ActionSink action_sink_func() override;                            // 5
-    logic::GameCallbacks::CursorPosition cursor_position_func() override;                    // 6
-    logic::GameCallbacks::ObjShape obj_shape_func() override;                                // 7
-    logic::GameCallbacks::ImageParams image_params_func() override;                          // 8
-    // 9, 10: the texts the session's object data reader finds in the level's description.
+    std::shared_ptr<logic::Mission> new_mission() override;
+    logic::GameCallbacks::ObjAdded obj_added_func() override;
+    logic::GameCallbacks::ObjRenderer obj_renderer_func() override;
+    logic::GameCallbacks::ObjRemoved obj_removed_func() override;
+    logic::GameCallbacks::ActionSink action_sink_func() override;
+    logic::GameCallbacks::CursorPosition cursor_position_func() override;
+    logic::GameCallbacks::ObjShape obj_shape_func() override;
+    logic::GameCallbacks::ImageParams image_params_func() override;
+    // The texts the session's object data reader finds in the level's description.
     logic::GameCallbacks::RegisterDynObjData register_dyn_obj_data_func() override;
     logic::GameCallbacks::RegisterStatePresentation register_state_presentation_func() override;
-    // 11: a table set over the session's object data; without a session or reader an empty
+    // A table set over the session's object data; without a session or reader an empty
     // one, reported as "objs_data_reader".
     std::shared_ptr<logic::ObjsDataManager> objs_data_manager() override;
-    // 12: the logged-in player's campaign progress; null when there is none or it is not wanted.
+    // The logged-in player's campaign progress; null when there is none or it is not wanted.
     logic::CampaignProgressData* campaign_data() override;
-    // 13: the base path of the desktop's level files.
+    // The base path of the desktop's level files.
     std::string level_path() override;
 
 private:

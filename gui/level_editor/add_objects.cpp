@@ -4,9 +4,9 @@
 
 #include "gui/level_editor/editor_interface.h"
 
-#include "base/config_value.h"
-#include "base/report.h"
-#include "core/session.h"
+#include "base/config/config_value.h"
+#include "base/log/report.h"
+#include "core/session/session.h"
 #include "corvel/skins/skin.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/lib/path_functions.h"

@@ -3,7 +3,7 @@
 #include "base/io/istream.h"
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"
-#include "base/log.h"
+#include "base/log/log.h"
 
 #include <iterator>
 #include <ostream>

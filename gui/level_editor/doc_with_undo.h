@@ -3,7 +3,7 @@
 // document into a memory buffer; undo and redo step through those snapshots. Derive and write
 // the document's whole state in write_state, read it back in read_state.
 
-#include "base/ptr_ref.h"
+#include "base/objects/ptr_ref.h"
 
 #include <cstddef>
 #include <list>

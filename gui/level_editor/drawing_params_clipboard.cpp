@@ -1,6 +1,6 @@
 #include "gui/level_editor/drawing_params_clipboard.h"
 
-#include "logic/objects_data/position_drawing_params.h"
+#include "logic/geometry/position_drawing_params.h"
 
 namespace kovra::game::gui {
 

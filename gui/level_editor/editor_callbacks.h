@@ -5,7 +5,7 @@
 // dialog writes a parameter or a selection index, then calls the slot that applies it. Both
 // sides are built by this project, so the record is plain C++ shared by the same compiler.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 // The configuration values the level editor reads, each bound to its key with its default.
 
-#include "base/config_value.h"
+#include "base/config/config_value.h"
 
 #include <string>
 

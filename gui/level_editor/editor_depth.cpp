@@ -3,7 +3,7 @@
 
 #include "gui/level_editor/editor_interface.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/level_editor/moveable_point.h"
 #include "logic/game/game.h"

@@ -3,8 +3,8 @@
 
 #include "gui/level_editor/editor_interface.h"
 
-#include "base/log.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/level_editor/drawing_params_clipboard.h"
 #include "gui/level_editor/editor_config.h"
@@ -19,7 +19,7 @@
 #include "logic/objects_data/objs_data_manager_queries.h"
 #include "logic/objects_data/objs_data_reader.h"
 #include "logic/objects_data/presentation_data.h"
-#include "core/session.h"
+#include "core/session/session.h"
 
 #include <algorithm>
 #include <exception>

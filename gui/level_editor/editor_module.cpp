@@ -1,7 +1,7 @@
 #include "gui/level_editor/editor_module.h"
 
-#include "base/log.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 #include "framework/util/run_time_module.h"
 
 #include <ostream>

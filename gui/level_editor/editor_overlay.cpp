@@ -4,8 +4,8 @@
 
 #include "gui/level_editor/editor_interface.h"
 
-#include "base/profiler.h"
-#include "core/session.h"
+#include "base/debug/profiler.h"
+#include "core/session/session.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/color.h"
 #include "framework/image/font.h"

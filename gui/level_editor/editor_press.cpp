@@ -3,8 +3,8 @@
 
 #include "gui/level_editor/editor_interface.h"
 
-#include "base/report.h"
-#include "core/session.h"
+#include "base/log/report.h"
+#include "core/session/session.h"
 #include "framework/widgets/widget.h"
 #include "framework/widgets/widget_manager.h"
 #include "gui/desktop/game_desktop.h"

@@ -1,10 +1,10 @@
 #include "gui/level_editor/moveable_point.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "gui/view/level_positions.h"
 #include "logic/game/game.h"
 #include "logic/geometry/drawing_quad.h"
-#include "logic/level/place.h"
+#include "logic/objects/place.h"
 
 #include <cmath>
 #include <cstdlib>

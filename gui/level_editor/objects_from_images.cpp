@@ -1,9 +1,9 @@
 #include "gui/level_editor/objects_from_images.h"
 
-#include "base/directories.h"
-#include "base/file_operations.h"
-#include "base/log.h"
-#include "base/report.h"
+#include "base/files/directories.h"
+#include "base/files/file_operations.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 #include "core/core_config.h"
 #include "framework/image_files/image_lib.h"
 #include "gui/desktop/desktop_config.h"

@@ -7,8 +7,8 @@
 // animated object. Everything is built in memory; the files are written by each image's save().
 
 #include "base/math/point2.h"
-#include "base/str_dup.h"
-#include "logic/objects_data/obj_drawing_image_params.h"
+#include "base/text/str_dup.h"
+#include "logic/geometry/obj_drawing_image_params.h"
 
 #include <map>
 #include <memory>

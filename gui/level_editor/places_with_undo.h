@@ -3,7 +3,7 @@
 // version byte (0) followed by the places as the marking file stores its list of places.
 
 #include "gui/level_editor/doc_with_undo.h"
-#include "logic/level/place.h"
+#include "logic/objects/place.h"
 
 #include <list>
 

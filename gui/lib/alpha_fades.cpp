@@ -1,6 +1,6 @@
 #include "gui/lib/alpha_fades.h"
 
-#include "core/skin_attributes.h"
+#include "core/skin/skin_attributes.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 #include "gui/lib/drawing_functions.h"

@@ -1,6 +1,6 @@
 #include "gui/lib/brush_mask.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <cmath>
 #include <cstdint>

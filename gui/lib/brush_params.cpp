@@ -1,9 +1,9 @@
 #include "gui/lib/brush_params.h"
 
 #include "base/io/stream_values.h"
-#include "base/report.h"
-#include "base/xml_attributes_reader.h"
-#include "core/skin_attributes.h"
+#include "base/log/report.h"
+#include "base/xml/xml_attributes_reader.h"
+#include "core/skin/skin_attributes.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "gui/lib/controls_array.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <algorithm>
 

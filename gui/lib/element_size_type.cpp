@@ -1,6 +1,6 @@
 #include "gui/lib/element_size_type.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <array>
 #include <string>

@@ -1,9 +1,9 @@
 #include "gui/lib/image_cache.h"
 
-#include "base/log.h"
-#include "base/pak_interface.h"
+#include "base/log/log.h"
+#include "base/files/pak_interface.h"
 #include "base/process_paths.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "framework/image/memory_image.h"
 #include "framework/image_files/image_lib.h"
 

@@ -1,6 +1,6 @@
 #include "gui/lib/image_from_parts.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 

@@ -1,8 +1,8 @@
 #include "gui/lib/images_from_one_texture_drawer.h"
 
-#include "base/log.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "framework/display/direct3d_draw_surface.h"
 #include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"

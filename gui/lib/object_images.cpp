@@ -1,8 +1,8 @@
 #include "gui/lib/object_images.h"
 
-#include "base/config_store.h"
-#include "base/config_value.h"
-#include "base/report.h"
+#include "base/config/config_store.h"
+#include "base/config/config_value.h"
+#include "base/log/report.h"
 #include "framework/app/tulo_app_base.h"
 #include "framework/image/font.h"
 #include "framework/image/graphics.h"

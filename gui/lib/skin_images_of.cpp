@@ -1,6 +1,6 @@
 #include "gui/lib/skin_images_of.h"
 
-#include "core/argb_image.h"
+#include "core/skin/argb_image.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 

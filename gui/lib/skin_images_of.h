@@ -2,7 +2,7 @@
 // The game's image loading seen as the game data core's skin images: object icons, parts and
 // shadows read by the object data come through the installed image loader and one cache.
 
-#include "core/skin_images.h"
+#include "core/skin/skin_images.h"
 #include "gui/lib/image_cache.h"
 
 #include <mutex>

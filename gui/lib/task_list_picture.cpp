@@ -1,6 +1,6 @@
 #include "gui/lib/task_list_picture.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "gui/lib/image_cache.h"

@@ -5,7 +5,7 @@
 
 #include "base/math/dimensions2.h"
 #include "base/math/point2.h"
-#include "core/contour.h"
+#include "core/skin/contour.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "gui/lib/text_images.h"
 
-#include "base/directories.h"
-#include "base/report.h"
+#include "base/files/directories.h"
+#include "base/log/report.h"
 #include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"

@@ -1,6 +1,6 @@
 #include "gui/lib/triangle_grid.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <algorithm>
 #include <cassert>

@@ -1,6 +1,6 @@
 #include "gui/menus/confirm_close_game_screen.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 
 namespace kovra::game::gui {
 

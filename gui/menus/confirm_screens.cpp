@@ -2,7 +2,7 @@
 
 #include "gui/session/session_accessors.h"
 
-#include "core/session.h"
+#include "core/session/session.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"
 #include "logic/actions/game_action_catalogue.h"

@@ -8,7 +8,7 @@
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 
-#include "base/profiler.h"
+#include "base/debug/profiler.h"
 
 namespace kovra::game::gui {
 

@@ -8,7 +8,7 @@
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/screens/push_screen_effect.h"
 #include "corvel/skins/skin.h"

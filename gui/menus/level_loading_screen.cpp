@@ -10,7 +10,7 @@
 #include "gui/view/images_cache_worker.h"
 #include "gui/view/obj_renderer.h"
 
-#include "core/session.h"
+#include "core/session/session.h"
 #include "corvel/controls/static_controls.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"
@@ -18,9 +18,9 @@
 #include "framework/image/graphics.h"
 #include "logic/actions/session_game_actions.h"
 
-#include "base/config_value.h"
-#include "base/log.h"
-#include "base/profiler.h"
+#include "base/config/config_value.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
 
 #include <string>
 #include <system_error>

@@ -3,7 +3,7 @@
 #include "gui/app/cursor_manager.h"
 #include "gui/session/screen_system.h"
 
-#include "base/config_value.h"
+#include "base/config/config_value.h"
 #include "corvel/skins/skin.h"
 
 namespace kovra::game::gui {

@@ -13,19 +13,19 @@
 #include "gui/session/session_controller.h"
 #include "gui/story/comics_screen.h"
 
-#include "core/campaign_base.h"
-#include "core/campaign_player.h"
-#include "core/campaign_progress_base.h"
-#include "core/profile.h"
-#include "core/profiles.h"
-#include "core/session.h"
+#include "core/campaign/campaign_base.h"
+#include "core/campaign/campaign_player.h"
+#include "core/campaign/campaign_progress_base.h"
+#include "core/player/profile.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
 #include "logic/objects_data/objs_data_reader.h"
 
-#include "base/config_value.h"
+#include "base/config/config_value.h"
 #include "base/properties/property_manager_registry.h"
-#include "base/log.h"
-#include "base/profiler.h"
-#include "base/code_page.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
+#include "base/text/code_page.h"
 #include "corvel/a3d/animation_render.h"
 #include "corvel/a3d/load_animation.h"
 #include "corvel/controls/image_spot.h"
@@ -37,6 +37,8 @@
 #include "framework/image/font.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
+
+#include "platform/window_messages.h"
 
 #include <map>
 
@@ -54,8 +56,6 @@ const corvel::ConfigValueReadOnly<int> screen_lx("screen/@lx", 1024);
 // The developer quick start happens once per run, however often the menu is made.
 bool g_quick_start_done = false;
 
-constexpr int kKeyB = 66;
-constexpr int kKeyD = 68;
 
 constexpr const char* kButtonKeys[MainMenuScreen::button_count] = {"/play",   "/options", "/results",    "/exit",
                                                                    "/logoff", "/trophy_room", "/gallery"};
@@ -394,13 +394,13 @@ void MainMenuScreen::on_gallery()
 
 void MainMenuScreen::on_key_press(int code)
 {
-    if (code == kKeyB && brush_effect_editing.value()) {
+    if (code == platform::letter_key('B') && brush_effect_editing.value()) {
         if (SessionControllerBase* controller = session_controller())
             controller->push_modal_screen(std::make_shared<BrushEffectEditor>(screen_system()));
         return;
     }
     // Written once per press (holding the key does not write it again every frame).
-    if (code == kKeyD && cheating.value() && is_top()) {
+    if (code == platform::letter_key('D') && cheating.value() && is_top()) {
         core::Session* s = session();
         if (s && s->objs_data_reader() && s->campaign())
             (void)objs_localize_report(*s->objs_data_reader(), *s->campaign());

@@ -5,7 +5,7 @@
 #include "gui/menus/purchase_screens.h"
 #include "gui/menus/select_player_screen.h"
 
-#include "core/campaign_player.h"
+#include "core/campaign/campaign_player.h"
 
 namespace kovra::game::gui {
 

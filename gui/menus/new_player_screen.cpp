@@ -3,9 +3,9 @@
 #include "gui/extras/push_screen_effect_factory.h"
 #include "gui/session/session_controller.h"
 
-#include "base/config_value.h"
-#include "core/profiles.h"
-#include "core/session.h"
+#include "base/config/config_value.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/screens/push_screen_effect.h"
 #include "corvel/screens/screen_control.h"

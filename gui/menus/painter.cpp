@@ -8,11 +8,11 @@
 #include "gui/session/session_controller.h"
 
 #include "core/game_lib_strings.h"
-#include "core/profile.h"
-#include "core/session.h"
+#include "core/player/profile.h"
+#include "core/session/session.h"
 #include "logic/actions/session_game_actions.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"

@@ -2,7 +2,7 @@
 
 #include "gui/lib/brush_mask.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 #include "gui/menus/modal_box.h"
 #include "gui/view/obj_visuals_cache.h"
 
-#include "core/trophy.h"
+#include "core/skin/trophy.h"
 
 #include <cstdint>
 #include <functional>

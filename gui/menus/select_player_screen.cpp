@@ -6,9 +6,9 @@
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 
-#include "core/profile.h"
-#include "core/profiles.h"
-#include "core/session.h"
+#include "core/player/profile.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/controls/list_box.h"
 #include "corvel/screens/push_screen_effect.h"

@@ -9,14 +9,14 @@
 
 #include "corvel/events/events.h"
 
-#include "base/profiler.h"
+#include "base/debug/profiler.h"
+
+#include "platform/window_messages.h"
 
 namespace kovra::game::gui {
 
 namespace {
 
-constexpr std::uint32_t vk_space = 0x20;
-constexpr std::uint32_t vk_f4 = 0x73;
 constexpr int gears_mode_play = 0;
 constexpr int gears_mode_edit = 1;
 constexpr int walk_mode_play = kovra::walk::WalkWorld::play;
@@ -66,11 +66,11 @@ void MiniGameInputControl::on_key(std::uint32_t key)
     corvel::MiniGameBase& game = *m_screen.mini_game();
     auto* gears = dynamic_cast<kovra::gears::Gears*>(&game);
     auto* walk = dynamic_cast<kovra::walk::Walk*>(&game);
-    if (key == vk_space) {
+    if (key == platform::vk_space) {
         m_screen.pause_under_box();
         return;
     }
-    if (key == 'P') {
+    if (key == platform::letter_key('P')) {
         profiler_write_report(1.0f);
         profiler_reset();
         if (minigames::cheating.value() && gears)
@@ -80,20 +80,20 @@ void MiniGameInputControl::on_key(std::uint32_t key)
     if (!minigames::cheating.value())
         return;
     switch (key) {
-    case 'C':
+    case platform::letter_key('C'):
         m_screen.run_completion();
         break;
-    case 'E':
+    case platform::letter_key('E'):
         if (gears)
             gears->set_mode(gears_mode_edit);
         else if (walk)
             walk->toggle_editor_mode();
         break;
-    case 'G':
+    case platform::letter_key('G'):
         if (gears)
             gears->toggle_outlines();
         break;
-    case 'S':
+    case platform::letter_key('S'):
         if (gears)
             (void)gears->dump_points("gears_points.xml");
         else if (walk) {
@@ -101,7 +101,7 @@ void MiniGameInputControl::on_key(std::uint32_t key)
             (void)walk->save_enemies_and_hero();
         }
         break;
-    case vk_f4:
+    case platform::vk_f4:
         if (walk) {
             m_screen.open_walk_editor_panel();
             walk->set_mode(walk->mode() == walk_mode_play ? walk_mode_edit : walk_mode_play);

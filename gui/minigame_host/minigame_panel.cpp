@@ -1,6 +1,6 @@
 #include "gui/minigame_host/minigame_panel.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "gui/lib/drawing_functions.h"
 #include "minigames/radio/radio.h"

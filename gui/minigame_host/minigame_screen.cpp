@@ -21,14 +21,14 @@
 #include "minigames/quorbix/quorbix.h"
 #include "minigames/walk/walk.h"
 
-#include "core/campaign_base.h"
-#include "core/campaign_player.h"
-#include "core/level_action_descriptor.h"
-#include "core/campaign_progress_base.h"
-#include "core/game_action_id.h"
-#include "core/game_actions.h"
-#include "core/profile.h"
-#include "core/session.h"
+#include "core/campaign/campaign_base.h"
+#include "core/campaign/campaign_player.h"
+#include "core/campaign/level_action_descriptor.h"
+#include "core/campaign/campaign_progress_base.h"
+#include "core/actions/game_action_id.h"
+#include "core/actions/game_actions.h"
+#include "core/player/profile.h"
+#include "core/session/session.h"
 
 #include "corvel/controls/image_check_button.h"
 #include "corvel/controls/image_text_push_button.h"
@@ -37,13 +37,14 @@
 #include "corvel/skins/skin.h"
 #include "corvel/skins/skin_sounds.h"
 #include "framework/image/graphics.h"
+#include "framework/image/memory_image.h"
 #include "gui/lib/drawing_functions.h"
 #include "framework/image/image.h"
 
-#include "base/config_value.h"
-#include "base/log.h"
-#include "base/profiler.h"
-#include "base/xml_attributes_reader.h"
+#include "base/config/config_value.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <algorithm>
 
@@ -432,6 +433,15 @@ void MiniGameScreen::on_screen_control_draw(Tulo::Graphics* g)
         const math::Dimensions2i size = control().dimensions();
         lib::draw_frame(*g, *m->frame, Tulo::Rect{0, 0, size.width(), size.height()});
     }
+}
+
+bool MiniGameScreen::draws_opaque_picture()
+{
+    // The background comes first and covers the screen from its corner.
+    auto* background = dynamic_cast<Tulo::MemoryImage*>(m->background.get());
+    const math::Dimensions2i size = control().dimensions();
+    return background && background->GetWidth() >= size.width() && background->GetHeight() >= size.height() &&
+           background->IsKnownOpaque();
 }
 
 void MiniGameScreen::run_completion()

@@ -65,6 +65,7 @@ public:
     void on_calculate() override;
     void on_popped() override;
     void on_screen_control_draw(Tulo::Graphics* g) override;
+    [[nodiscard]] bool draws_opaque_picture() override;
 
     // The completion sequence: action 18, the complete box pushed, its sound. Also the developer
     // key 'C'. Does nothing once it has run.

@@ -1,6 +1,6 @@
 #include "gui/screens/button_cycler.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "framework/image/graphics.h"
 

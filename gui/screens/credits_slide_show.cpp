@@ -6,7 +6,7 @@
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <algorithm>
 

@@ -8,9 +8,9 @@
 #include "framework/image/font.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
-#include "base/config_store.h"
-#include "base/config_value.h"
-#include "base/report.h"
+#include "base/config/config_store.h"
+#include "base/config/config_value.h"
+#include "base/log/report.h"
 
 #include <algorithm>
 #include <map>

@@ -4,7 +4,7 @@
 
 #include "corvel/controls/string_spot.h"
 #include "corvel/skins/skin.h"
-#include "base/report.h"
+#include "base/log/report.h"
 
 namespace kovra::game::gui {
 

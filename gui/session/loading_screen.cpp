@@ -14,10 +14,10 @@
 #include "corvel/skins/skin.h"
 #include "framework/app/tulo_app_base.h"
 
-#include "base/config_value.h"
-#include "base/log.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 
 #include <exception>
 #include <string>

@@ -6,7 +6,7 @@
 #include "framework/image/image.h"
 
 #include "base/properties/property_manager_registry.h"
-#include "base/report.h"
+#include "base/log/report.h"
 
 namespace kovra::game::gui {
 

@@ -6,8 +6,8 @@
 
 #include "corvel/events/input.h"
 
-#include "base/config_store.h"
-#include "base/profiler.h"
+#include "base/config/config_store.h"
+#include "base/debug/profiler.h"
 
 #include <map>
 #include <string>

@@ -4,12 +4,12 @@
 #include "gui/session/game_application.h"
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
-#include "core/campaign_player.h"
-#include "core/profile.h"
-#include "core/session.h"
+#include "core/campaign/campaign_player.h"
+#include "core/player/profile.h"
+#include "core/session/session.h"
 #include "framework/app/tulo_app_base.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 namespace kovra::game::gui {
 

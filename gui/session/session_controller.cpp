@@ -3,13 +3,13 @@
 #include "gui/session/basic_screen.h"
 #include "gui/session/loading_screen.h"
 #include "gui/session/screen_system.h"
-#include "core/session.h"
+#include "core/session/session.h"
 #include "logic/actions/session_game_actions.h"
 #include "logic/objects_data/objs_data_reader.h"
 #include "framework/app/tulo_app_base.h"
 
-#include "base/log.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 
 #include <algorithm>
 

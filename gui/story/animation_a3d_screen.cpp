@@ -9,8 +9,8 @@
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"
 
-#include "base/config_value.h"
-#include "base/profiler.h"
+#include "base/config/config_value.h"
+#include "base/debug/profiler.h"
 
 namespace kovra::game::gui {
 

@@ -2,9 +2,9 @@
 
 #include "gui/session/screen_system.h"
 
-#include "base/config_value.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"

@@ -3,9 +3,9 @@
 #include "gui/lib/image_cache.h"
 #include "gui/session/screen_system.h"
 
-#include "base/config_value.h"
+#include "base/config/config_value.h"
 #include "base/properties/property_manager_registry.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "corvel/controls/cell_layout.h"
 #include "corvel/controls/image_push_button.h"
 #include "corvel/controls/image_spot.h"

@@ -7,9 +7,9 @@
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 
-#include "base/log.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 
 namespace kovra::game::gui {
 

@@ -13,7 +13,7 @@
 #include "framework/app/tulo_app_base.h"
 #include "framework/image/image.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 #include "base/properties/property_manager_registry.h"
 
 namespace kovra::dusk_grove {

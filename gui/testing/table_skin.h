@@ -2,7 +2,7 @@
 // A common skin for tests and demo scenes: a table of "path/@attribute" -> value, installed as
 // the common skin while it lives.
 
-#include "core/skin_attributes.h"
+#include "core/skin/skin_attributes.h"
 
 #include <map>
 #include <string>

@@ -2,8 +2,8 @@
 // The element paths of an XML file as the game's reader sees them ("/menu/objs/t_fish", ...),
 // for tests that hold data files to the elements other files or the code expect.
 
-#include "base/xml_node.h"
-#include "base/xml_node_reader.h"
+#include "base/xml/xml_node.h"
+#include "base/xml/xml_node_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 //   campaign_demo [--lang en|ru] [--dialogue FILE.png] [--comic FILE.png]
 #include "gui/tools/campaign_play.h"
 
-#include "core/campaign_progress_base.h"
+#include "core/campaign/campaign_progress_base.h"
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
 #include "gui/campaign/campaign_manager.h"

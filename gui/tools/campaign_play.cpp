@@ -1,12 +1,12 @@
 #include "gui/tools/campaign_play.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/exception.h"
-#include "core/campaign_file.h"
-#include "core/campaign_player.h"
-#include "core/campaign_progress_base.h"
-#include "core/profile.h"
-#include "core/session.h"
+#include "core/campaign/campaign_file.h"
+#include "core/campaign/campaign_player.h"
+#include "core/campaign/campaign_progress_base.h"
+#include "core/player/profile.h"
+#include "core/session/session.h"
 #include "corvel/controls/image_push_button.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/quests/quests_init.h"
@@ -275,8 +275,12 @@ void CampaignPlay::tick()
 
 void CampaignPlay::press_key(int key)
 {
-    for (const auto message : {corvel::screen_message_key_down, corvel::screen_message_key_up})
-        m_impl->system->on_window_message(message, static_cast<std::uintptr_t>(key), 0);
+    for (const auto kind : {Tulo::InputKind::key_down, Tulo::InputKind::key_up}) {
+        Tulo::InputEvent input;
+        input.kind = kind;
+        input.key = static_cast<std::uint32_t>(key);
+        m_impl->system->on_input(input);
+    }
     tick();
 }
 

@@ -1,6 +1,6 @@
 #include "gui/tools/compound_part_demo_scene.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"

@@ -1,7 +1,7 @@
 #include "gui/tools/demo_level_folder.h"
 
 #include "base/exception.h"
-#include "core/skin_attributes.h"
+#include "core/skin/skin_attributes.h"
 #include "logic/testing/level_files.h"
 #include "logic/testing/marking_text.h"
 

@@ -4,7 +4,7 @@
 #include "gui/tools/field_demo_scene.h"
 
 #include "base/command_line.h"
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
 

@@ -1,6 +1,6 @@
 #include "gui/tools/field_demo_scene.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/properties/corvel_property_manager.h"
 #include "base/properties/property_manager_registry.h"
 #include "corvel/controls/static_controls.h"

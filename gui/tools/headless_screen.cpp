@@ -1,6 +1,6 @@
 #include "gui/tools/headless_screen.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/exception.h"
 #include "framework/app/tulo_app_base.h"
 #include "framework/display/direct3d_interface.h"

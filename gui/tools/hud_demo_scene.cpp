@@ -3,9 +3,9 @@
 #include "gui/tools/headless_screen.h"
 #include "gui/tools/level_scene.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/exception.h"
-#include "core/campaign_progress_data.h"
+#include "core/campaign/campaign_progress_data.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"

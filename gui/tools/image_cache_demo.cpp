@@ -6,7 +6,7 @@
 #include "gui/tools/image_cache_demo_scene.h"
 
 #include "base/command_line.h"
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "framework/image/memory_image.h"
 
 #include <cstdio>

@@ -6,7 +6,7 @@
 #include "gui/view/colour_adjustment.h"
 #include "gui/view/lighting_image_ops.h"
 #include "gui/view/warped_cache.h"
-#include "logic/objects_data/position_drawing_params.h"
+#include "logic/geometry/position_drawing_params.h"
 
 #include <algorithm>
 #include <cmath>

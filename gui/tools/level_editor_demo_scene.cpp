@@ -1,6 +1,6 @@
 #include "gui/tools/level_editor_demo_scene.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/exception.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/level_editor/editor_interface.h"

@@ -1,14 +1,14 @@
 #include "gui/tools/level_play.h"
 
 #include "logic/testing/level_files.h"
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/exception.h"
-#include "base/log.h"
-#include "core/campaign_player.h"
-#include "core/campaign_progress_base.h"
-#include "core/profile.h"
-#include "core/profiles.h"
-#include "core/session.h"
+#include "base/log/log.h"
+#include "core/campaign/campaign_player.h"
+#include "core/campaign/campaign_progress_base.h"
+#include "core/player/profile.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
 #include "framework/image/graphics.h"
 #include "framework/image/png_writer.h"
 #include "framework/surface/dd_image.h"
@@ -151,7 +151,8 @@ void LevelPlay::frame()
     desktop.draw(&g);
 }
 
-std::optional<WantedPoint> find_wanted_point(GameDesktop& desktop, const logic::MaterialObj* last, int width, int height)
+std::optional<WantedPoint> find_wanted_point(GameDesktop& desktop, const logic::MaterialObj* last, int width, int height,
+                                             const std::function<bool(logic::MaterialObj& obj)>& first)
 {
     logic::Game& game = *desktop.game();
     if (!game.tasks_list())
@@ -161,6 +162,8 @@ std::optional<WantedPoint> find_wanted_point(GameDesktop& desktop, const logic::
         if (auto material = std::dynamic_pointer_cast<logic::MaterialObj>(obj);
             material && game.tasks_list()->is_takeable(*material))
             wanted.push_back(material);
+    if (first)
+        std::stable_partition(wanted.begin(), wanted.end(), [&](const auto& material) { return first(*material); });
     std::stable_partition(wanted.begin(), wanted.end(), [&](const auto& material) { return material.get() != last; });
     for (const auto& material : wanted) {
         auto renderer = std::dynamic_pointer_cast<ObjRenderer>(desktop.renderer_obj(*material));
@@ -230,8 +233,22 @@ bool LevelPlay::run_line(const std::string& line)
         return true;
     }
     if (command == "find_all") {
-        for (std::size_t n = desktop.game()->objects().size(); n > 0 && find(); --n)
+        // A long list shows its next entries once the shown ones rest, as the task list's
+        // interface asks for them; a moment with nothing to find is waited out (up to 5 s).
+        logic::Game& game = *desktop.game();
+        const int patience = 5000 / std::max(1, static_cast<int>(impl.options.tick_ms));
+        int idle = 0;
+        for (std::size_t n = game.objects().size(); n > 0 && idle < patience && !game.all_tasks_done();) {
+            if (find()) {
+                --n;
+                idle = 0;
+            } else {
+                ++idle;
+                if (game.tasks_list())
+                    game.tasks_list()->invalidate_output_group_0();
+            }
             frame();
+        }
         frame();
         return true;
     }

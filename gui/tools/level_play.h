@@ -62,13 +62,15 @@ struct LevelPlayOptions {
 
 // A point of the screen on an object the desktop's task list wants: on the object's own pixels,
 // with no other object in front, inside width x height. The object last clicked is tried last
-// (the pairs mode wants a pair). Nothing when no wanted object shows such a point.
+// (the pairs mode wants a pair); the objects first answers true for are tried first. Nothing when
+// no wanted object shows such a point.
 struct WantedPoint {
     math::Point2<int> point;
     const logic::MaterialObj* obj = nullptr;  // compared, never used
 };
-[[nodiscard]] std::optional<WantedPoint> find_wanted_point(GameDesktop& desktop, const logic::MaterialObj* last,
-                                                           int width, int height);
+[[nodiscard]] std::optional<WantedPoint> find_wanted_point(
+    GameDesktop& desktop, const logic::MaterialObj* last, int width, int height,
+    const std::function<bool(logic::MaterialObj& obj)>& first = {});
 
 // The repository's and the build's data folders as this build knows them.
 [[nodiscard]] LevelPlayOptions default_level_play_options();

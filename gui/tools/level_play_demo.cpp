@@ -7,7 +7,7 @@
 #include "gui/tools/level_play.h"
 
 #include "base/command_line.h"
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 
 #include <cstdio>
 #include <exception>

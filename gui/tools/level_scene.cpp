@@ -2,9 +2,9 @@
 
 #include "gui/tools/demo_level_folder.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/exception.h"
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "framework/image/graphics.h"
 #include "corvel/skins/animation_data.h"
 #include "gui/lib/image_cache.h"

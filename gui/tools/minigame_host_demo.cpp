@@ -31,7 +31,7 @@
 #include "minigames/testing/demo_options.h"
 #include "minigames/testing/reference_picture.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"

@@ -57,9 +57,9 @@ bool MiniGameHostScript::command(const std::string& line, int number, std::strin
         const bool left = word == "click";
         move(x, y);
         frames(1);
-        mouse(left ? corvel::screen_message_left_down : corvel::screen_message_right_down);
+        mouse(Tulo::InputKind::button_down, left ? Tulo::kClickLeft : Tulo::kClickRight);
         frames(1);
-        mouse(left ? corvel::screen_message_left_up : corvel::screen_message_right_up);
+        mouse(Tulo::InputKind::button_up, left ? Tulo::kClickLeft : Tulo::kClickRight);
     } else if (word == "test") {
         press_test(true);
         frames(1);
@@ -67,8 +67,10 @@ bool MiniGameHostScript::command(const std::string& line, int number, std::strin
     } else if (word == "button" && in >> word && (word == "down" || word == "up")) {
         press_test(word == "down");
     } else if (word == "key" && in >> x >> word && (word == "down" || word == "up")) {
-        m_system.on_window_message(word == "down" ? corvel::screen_message_key_down : corvel::screen_message_key_up,
-                                   static_cast<std::uintptr_t>(x), 0);
+        Tulo::InputEvent input;
+        input.kind = word == "down" ? Tulo::InputKind::key_down : Tulo::InputKind::key_up;
+        input.key = static_cast<std::uint32_t>(x);
+        m_system.on_input(input);
     } else if (std::string name, state; word == "panel" && in >> name >> state && (state == "down" || state == "up")) {
         corvel::BasicButton* button = m_host.panel_button(name);
         if (!button) {
@@ -77,10 +79,9 @@ bool MiniGameHostScript::command(const std::string& line, int number, std::strin
         }
         button->set_pressed(state == "down");
     } else if (word == "down" || word == "up" || word == "rdown" || word == "rup") {
-        mouse(word == "down"    ? corvel::screen_message_left_down
-              : word == "up"    ? corvel::screen_message_left_up
-              : word == "rdown" ? corvel::screen_message_right_down
-                                : corvel::screen_message_right_up);
+        const bool down = word == "down" || word == "rdown";
+        mouse(down ? Tulo::InputKind::button_down : Tulo::InputKind::button_up,
+              word == "down" || word == "up" ? Tulo::kClickLeft : Tulo::kClickRight);
     } else if (word == "wait" && in >> x && x >= 0) {
         frames((x + m_frame_ms - 1) / m_frame_ms);
         return true;
@@ -95,12 +96,17 @@ bool MiniGameHostScript::command(const std::string& line, int number, std::strin
 void MiniGameHostScript::move(int x, int y)
 {
     m_at = {x, y};
-    mouse(corvel::screen_message_mouse_move);
+    mouse(Tulo::InputKind::mouse_move, 0);
 }
 
-void MiniGameHostScript::mouse(std::uint32_t message)
+void MiniGameHostScript::mouse(Tulo::InputKind kind, int button)
 {
-    m_system.on_window_message(message, 0, static_cast<std::intptr_t>(m_at.x() | (m_at.y() << 16)));
+    Tulo::InputEvent input;
+    input.kind = kind;
+    input.x = m_at.x();
+    input.y = m_at.y();
+    input.button = button;
+    m_system.on_input(input);
 }
 
 // Pipe move's water runs while the host's test check button is checked; the other games' test

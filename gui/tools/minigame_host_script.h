@@ -7,6 +7,8 @@
 // update step of the screen system; "wait" runs the steps that cover that many milliseconds.
 // The mini-game host demo and the campaign's end-to-end play share it.
 
+#include "framework/input/input_event.h"
+
 #include "base/math/point2.h"
 
 #include <cstdint>
@@ -38,7 +40,7 @@ public:
 
 private:
     void move(int x, int y);
-    void mouse(std::uint32_t message);
+    void mouse(Tulo::InputKind kind, int button);
     void press_test(bool down);
 
     ScreenSystem& m_system;

@@ -5,8 +5,8 @@
 //   objs_localize_report OUT_FOLDER [--source-data DIR] [--built-data DIR]
 
 #include "base/command_line.h"
-#include "base/config_store.h"
-#include "core/campaign_graph.h"
+#include "base/config/config_store.h"
+#include "core/campaign/campaign_graph.h"
 #include "base/properties/corvel_property_manager.h"
 #include "base/properties/property_manager_registry.h"
 #include "corvel/skins/skin.h"

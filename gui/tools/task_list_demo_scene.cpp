@@ -1,6 +1,6 @@
 #include "gui/tools/task_list_demo_scene.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/exception.h"
 #include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"

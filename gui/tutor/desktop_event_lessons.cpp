@@ -1,6 +1,6 @@
 #include "gui/tutor/desktop_event_lessons.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/memory_image.h"
 #include "gui/desktop/desktop_config.h"

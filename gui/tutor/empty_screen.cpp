@@ -1,7 +1,7 @@
 #include "gui/tutor/empty_screen.h"
 
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "corvel/screens/screen_capture.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"

@@ -1,6 +1,6 @@
 #include "gui/tutor/image_outlines.h"
 
-#include "core/visible_pixel.h"
+#include "core/skin/visible_pixel.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "gui/view/star_builders.h"

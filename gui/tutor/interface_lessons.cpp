@@ -1,7 +1,7 @@
 #include "gui/tutor/interface_lessons.h"
 
-#include "base/report.h"
-#include "core/campaign_player.h"
+#include "base/log/report.h"
+#include "core/campaign/campaign_player.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/memory_image.h"
 #include "gui/interface/game_tip_button.h"

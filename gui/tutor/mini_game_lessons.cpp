@@ -1,6 +1,6 @@
 #include "gui/tutor/mini_game_lessons.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "corvel/skins/skin.h"
 #include "gui/tutor/tutor.h"
 #include "gui/tutor/tutor_config.h"

@@ -5,7 +5,7 @@
 
 #include "gui/tutor/tutor_lesson.h"
 
-#include "core/game_action_id.h"
+#include "core/actions/game_action_id.h"
 
 #include <array>
 #include <string>

@@ -1,9 +1,9 @@
 #include "gui/tutor/tutor.h"
 
-#include "base/profiler.h"
-#include "core/profile.h"
-#include "core/campaign_player.h"
-#include "core/session.h"
+#include "base/debug/profiler.h"
+#include "core/player/profile.h"
+#include "core/campaign/campaign_player.h"
+#include "core/session/session.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"
 #include "corvel/skins/skin_sounds.h"

@@ -2,7 +2,7 @@
 // The configuration values the tutor and its lessons read, each bound to its key with its default
 // (the foul level and the screen size are the desktop's, desktop_config).
 
-#include "base/config_value.h"
+#include "base/config/config_value.h"
 
 namespace kovra::game::tutor_config {
 

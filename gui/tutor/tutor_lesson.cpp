@@ -1,7 +1,7 @@
 #include "gui/tutor/tutor_lesson.h"
 
-#include "core/campaign_player.h"
-#include "core/session.h"
+#include "core/campaign/campaign_player.h"
+#include "core/session/session.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/tutor/tutor.h"
 #include "gui/tutor/tutor_config.h"

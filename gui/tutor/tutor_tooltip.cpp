@@ -1,7 +1,7 @@
 #include "gui/tutor/tutor_tooltip.h"
 
-#include "base/config_store.h"
-#include "base/config_value.h"
+#include "base/config/config_store.h"
+#include "base/config/config_value.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/controls/static_controls.h"
 #include "corvel/skins/skin.h"

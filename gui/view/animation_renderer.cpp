@@ -1,6 +1,6 @@
 #include "gui/view/animation_renderer.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "gui/view/desktop_context.h"
 #include "gui/view/level_positions.h"
 #include "gui/view/presentation.h"

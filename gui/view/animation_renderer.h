@@ -5,7 +5,7 @@
 #include "gui/view/basic_renderer.h"
 #include "gui/view/obj_drawer.h"
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/geometry/position.h"
 
 #include <memory>

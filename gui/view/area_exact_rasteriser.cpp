@@ -17,17 +17,21 @@ using Point = math::Point2<double>;
 // before duplicates go are counted too.
 constexpr int max_points = 24;
 
+// A corner of a clipped polygon: plain numbers, so that a polygon's room is not zeroed first.
+struct Corner {
+    double x, y;
+};
+
 struct Polygon {
-    std::array<Point, max_points> points;
+    Corner points[max_points];
     int count = 0;
 
-    void add(Point p)
+    void add(Corner p)
     {
         assert(count < max_points);
         if (count < max_points)
             points[count++] = p;
     }
-    [[nodiscard]] std::span<const Point> view() const { return {points.data(), static_cast<std::size_t>(count)}; }
 };
 
 int sign(double v)
@@ -43,44 +47,63 @@ struct Side {
     int inward;
 };
 
-double offset(Point p, const Side& side)
+double offset(Corner p, const Side& side)
 {
-    return (side.vertical ? p.x() : p.y()) - side.c;
+    return (side.vertical ? p.x : p.y) - side.c;
 }
 
-Point crossing(Point p, Point n, const Side& side)
+Corner crossing(Corner p, Corner n, const Side& side)
 {
     if (side.vertical)
-        return {side.c, p.y() + (side.c - p.x()) * (n.y() - p.y()) / (n.x() - p.x())};
-    return {p.x() + (side.c - p.y()) * (n.x() - p.x()) / (n.y() - p.y()), side.c};
+        return {side.c, p.y + (side.c - p.x) * (n.y - p.y) / (n.x - p.x)};
+    return {p.x + (side.c - p.y) * (n.x - p.x) / (n.y - p.y), side.c};
 }
 
 // The polygon's part on the inner side into out (emptied first).
 void clip(const Polygon& polygon, const Side& side, Polygon& out)
 {
     out.count = 0;
+    const double first_offset = offset(polygon.points[0], side);
+    double op = first_offset;
     for (int i = 0; i < polygon.count; ++i) {
-        const Point p = polygon.points[i];
-        const Point n = polygon.points[(i + 1) % polygon.count];
-        const double op = offset(p, side);
+        const int next = i + 1 == polygon.count ? 0 : i + 1;
+        const Corner p = polygon.points[i];
+        const Corner n = polygon.points[next];
+        const double on = next == 0 ? first_offset : offset(n, side);
         if (sign(op) * side.inward >= 0)
             out.add(p);
-        if (sign(op) != sign(offset(n, side)))
+        if (sign(op) != sign(on))
             out.add(crossing(p, n, side));
+        op = on;
     }
     // Points that touch a side were added twice; the closer of any two neighbours goes.
     constexpr double close = 0.0001 * 0.0001;
     for (int i = 0; i < out.count && out.count > 0;) {
-        const Point p = out.points[i];
-        const Point n = out.points[(i + 1) % out.count];
-        const double dx = n.x() - p.x(), dy = n.y() - p.y();
+        const Corner p = out.points[i];
+        const Corner n = out.points[i + 1 == out.count ? 0 : i + 1];
+        const double dx = n.x - p.x, dy = n.y - p.y;
         if (out.count > 1 && dx * dx + dy * dy < close) {
-            std::copy(out.points.begin() + i + 1, out.points.begin() + out.count, out.points.begin() + i);
+            std::copy(out.points + i + 1, out.points + out.count, out.points + i);
             --out.count;
         } else {
             ++i;
         }
     }
+}
+
+// polygon_area of the corners.
+double corners_area(const Corner* polygon, int count)
+{
+    if (count < 3)
+        return 0.0;
+    const Corner origin = polygon[0];
+    double twice = 0.0;
+    for (int i = 2; i < count; ++i) {
+        const double ax = polygon[i - 1].x - origin.x, ay = polygon[i - 1].y - origin.y;
+        const double bx = polygon[i].x - origin.x, by = polygon[i].y - origin.y;
+        twice += ax * by - ay * bx;
+    }
+    return std::fabs(twice) * 0.5;
 }
 
 // The edges of a convex polygon as lines a x + b y + c, positive inside: a unit square whose
@@ -236,7 +259,7 @@ double coverage_area(double x, double y, std::span<const Point> polygon)
     Polygon* p = &buffers[0];
     Polygon* out = &buffers[1];
     for (const Point& point : polygon)
-        p->add(point);
+        p->add({point.x(), point.y()});
     const Side sides[4] = {{true, x, 1}, {false, y, 1}, {true, x + 1, -1}, {false, y + 1, -1}};
     for (const Side& side : sides) {
         if (p->count <= 2)
@@ -244,7 +267,7 @@ double coverage_area(double x, double y, std::span<const Point> polygon)
         clip(*p, side, *out);
         std::swap(p, out);
     }
-    return polygon_area(p->view());
+    return corners_area(p->points, p->count);
 }
 
 Accumulated footprint_colour(const std::uint32_t* source, int width, int height, std::span<const Point, 4> footprint)
@@ -279,12 +302,14 @@ Accumulated footprint_colour(const std::uint32_t* source, int width, int height,
 CoverageAccumulator::CoverageAccumulator(Tulo::MemoryImage& destination)
     : m_width(std::max(destination.GetWidth(), 0)), m_height(std::max(destination.GetHeight(), 0))
 {
-    m_pixels.resize(static_cast<std::size_t>(m_width) * m_height);
-    if (m_pixels.empty())
+    const std::size_t count = static_cast<std::size_t>(m_width) * m_height;
+    if (count == 0)
         return;
+    // Filled in one pass, without zeroing first.
+    m_pixels.reserve(count);
     const std::uint32_t* bits = destination.GetBits();
-    for (std::size_t i = 0; i < m_pixels.size(); ++i)
-        m_pixels[i] = unpack(bits[i]);
+    for (std::size_t i = 0; i < count; ++i)
+        m_pixels.push_back(unpack(bits[i]));
 }
 
 CoverageAccumulator::~CoverageAccumulator() = default;
@@ -329,12 +354,21 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
     }
     const ConvexEdges edges(polygon);
     for (int x = columns.first; x < columns.last; ++x) {
+        // A pixel's top corners are the bottom ones of the pixel above, when that one was drawn.
+        Point top_left, top_right;
+        int top_row = -1;
         for (int y = rows.first; y < rows.last; ++y) {
             const double covered = square_coverage(x, y, polygon, edges);
             if (!(covered > 0))
                 continue;
-            const Point footprint[4] = {footprint_corner(x, y), footprint_corner(x + 1, y),
-                                        footprint_corner(x + 1, y + 1), footprint_corner(x, y + 1)};
+            if (top_row != y) {
+                top_left = footprint_corner(x, y);
+                top_right = footprint_corner(x + 1, y);
+            }
+            const Point footprint[4] = {top_left, top_right, footprint_corner(x + 1, y + 1), footprint_corner(x, y + 1)};
+            top_left = footprint[3];
+            top_right = footprint[2];
+            top_row = y + 1;
             const Accumulated colour = m_integral->colour(std::span<const Point, 4>(footprint));
             add_scaled(m_pixels[static_cast<std::size_t>(y) * m_width + x], colour, covered);
         }

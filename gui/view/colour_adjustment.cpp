@@ -1,9 +1,9 @@
 #include "gui/view/colour_adjustment.h"
 
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "framework/image/memory_image.h"
-#include "logic/objects_data/position_drawing_params.h"
+#include "logic/geometry/position_drawing_params.h"
 #include "platform/vector_clones.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "gui/view/effect_renderer.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "core/game_lib_strings.h"
 #include "corvel/skins/skin.h"
 #include "gui/lib/image_cache.h"

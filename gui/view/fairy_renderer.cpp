@@ -1,6 +1,6 @@
 #include "gui/view/fairy_renderer.h"
 
-#include "base/config_value.h"
+#include "base/config/config_value.h"
 #include "corvel/skins/animation_data.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/draw_mode.h"

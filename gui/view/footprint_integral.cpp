@@ -1,5 +1,7 @@
 #include "gui/view/footprint_integral.h"
 
+#include "platform/vector_clones.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,10 +12,10 @@ namespace {
 using IntegralPoint = math::Point2<double>;
 
 // The walk of a coordinate from a by delta across the integer lines from first to last: the
-// fraction of the way at which it meets the next one.
+// fraction of the way at which it meets the next one (worked out once per line passed).
 class LineCrossings {
 public:
-    LineCrossings(double from, double delta, double first_line, double last_line)
+    KOVRA_CLONE_INLINE LineCrossings(double from, double delta, double first_line, double last_line)
         : m_from(from), m_delta(delta), m_last(last_line)
     {
         if (delta > 0)
@@ -22,18 +24,25 @@ public:
             m_line = std::min(std::ceil(from) - 1, last_line);
         m_step = delta > 0 ? 1.0 : -1.0;
         m_first = first_line;
+        m_next = fraction();
     }
     // The fraction at the next line, or more than 1 when there is none.
-    [[nodiscard]] double next() const
+    [[nodiscard]] double next() const { return m_next; }
+    KOVRA_CLONE_INLINE void pass()
+    {
+        m_line += m_step;
+        m_next = fraction();
+    }
+
+private:
+    [[nodiscard]] KOVRA_CLONE_INLINE double fraction() const
     {
         if (m_delta == 0 || m_line < m_first || m_line > m_last)
             return 2.0;
         return (m_line - m_from) / m_delta;
     }
-    void pass() { m_line += m_step; }
 
-private:
-    double m_from, m_delta, m_last, m_first = 0, m_line = 0, m_step = 1;
+    double m_from, m_delta, m_last, m_first = 0, m_line = 0, m_step = 1, m_next = 2.0;
 };
 
 }  // namespace
@@ -41,10 +50,12 @@ private:
 FootprintIntegral::FootprintIntegral(const std::uint32_t* source, int width, int height)
     : m_source(source), m_width(std::max(width, 0)), m_height(std::max(height, 0))
 {
-    m_sums.resize(static_cast<std::size_t>(m_height) * static_cast<std::size_t>(m_width + 1) * 4);
+    // Every entry is written below: the room is not zeroed first.
+    m_sums.reset(new std::uint32_t[static_cast<std::size_t>(m_height) * static_cast<std::size_t>(m_width + 1) * 4]);
     for (int y = 0; y < m_height; ++y) {
         std::uint32_t running[4] = {};
         std::uint32_t* row = &m_sums[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width + 1) * 4];
+        std::copy_n(running, 4, row);
         for (int x = 0; x < m_width; ++x) {
             const std::uint32_t p = source[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)];
             running[0] += (p >> 16) & 0xFF;
@@ -59,7 +70,8 @@ FootprintIntegral::FootprintIntegral(const std::uint32_t* source, int width, int
 // The integral along the edge of the row sums from the reference column to x, times dy: cut at
 // every grid line it crosses inside the picture, each piece lies in one cell, where the sum grows
 // linearly in x; rows outside hold nothing and columns outside keep the sum where it is.
-void FootprintIntegral::add_edge(IntegralPoint p, IntegralPoint q, int reference_column, double* integral) const
+KOVRA_CLONE_INLINE void FootprintIntegral::add_edge(IntegralPoint p, IntegralPoint q, int reference_column,
+                                                    double* integral) const
 {
     const double dx = q.x() - p.x(), dy = q.y() - p.y();
     if (dy == 0)
@@ -77,6 +89,7 @@ void FootprintIntegral::add_edge(IntegralPoint p, IntegralPoint q, int reference
         columns.pass();
     while (rows.next() <= t)
         rows.pass();
+    double y_at_t = p.y() + t * dy;
     while (t < end) {
         const double at_column = columns.next(), at_row = rows.next();
         const double next = std::min({at_column, at_row, end});
@@ -84,7 +97,8 @@ void FootprintIntegral::add_edge(IntegralPoint p, IntegralPoint q, int reference
             columns.pass();
         if (at_row <= next)
             rows.pass();
-        const double ya = p.y() + t * dy, yb = p.y() + next * dy;
+        const double ya = y_at_t, yb = p.y() + next * dy;
+        y_at_t = yb;
         const double piece_dy = yb - ya;
         const double mid_x = p.x() + (t + next) * 0.5 * dx;
         const double row_at = std::floor((ya + yb) * 0.5);
@@ -111,6 +125,7 @@ void FootprintIntegral::add_edge(IntegralPoint p, IntegralPoint q, int reference
     }
 }
 
+KOVRA_EXACT_CLONES
 Accumulated FootprintIntegral::colour(std::span<const IntegralPoint, 4> footprint) const
 {
     double min_x = footprint[0].x(), max_x = min_x, min_y = footprint[0].y(), max_y = min_y;

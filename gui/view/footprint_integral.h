@@ -7,6 +7,7 @@
 #include "gui/view/area_exact_rasteriser.h"
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -35,7 +36,7 @@ private:
     int m_height;
     // Red, green, blue, alpha per column boundary and row: whole numbers, exact, half the memory
     // of doubles (a fresh cache's pages are a good part of its cost).
-    std::vector<std::uint32_t> m_sums;
+    std::unique_ptr<std::uint32_t[]> m_sums;
 };
 
 }  // namespace kovra::game::gui

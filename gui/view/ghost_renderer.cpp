@@ -1,6 +1,6 @@
 #include "gui/view/ghost_renderer.h"
 
-#include "base/config_value.h"
+#include "base/config/config_value.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"

@@ -3,7 +3,7 @@
 // its level window.
 
 #include "base/math/point2.h"
-#include "logic/level/place.h"
+#include "logic/objects/place.h"
 
 #include <cstdint>
 

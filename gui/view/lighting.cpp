@@ -1,8 +1,8 @@
 #include "gui/view/lighting.h"
 
-#include "base/config_value.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/surface/dd_image.h"
@@ -16,6 +16,8 @@
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/presentation_data.h"
 
+#include "platform/window_messages.h"
+
 #include <algorithm>
 
 namespace kovra::game::gui {
@@ -26,7 +28,6 @@ const corvel::ConfigValueReadOnly<bool> darkening_disable("debug/@darkening_disa
 const corvel::ConfigValueReadOnly<bool> cheating("debug/@cheating", false);
 const corvel::ConfigValueReadOnly<std::string> data_folder("data/@path", "Data/");
 
-constexpr int vk_d = 68;
 
 bool g_lighting_shown = true;
 
@@ -79,7 +80,7 @@ void Lighting::set_lighting_shown(bool shown)
 
 void Lighting::on_key_press(int key_code)
 {
-    if (key_code == vk_d && cheating.value())
+    if (key_code == platform::letter_key('D') && cheating.value())
         g_lighting_shown = !g_lighting_shown;
 }
 

@@ -1,8 +1,8 @@
 #include "gui/view/lighting_image_ops.h"
 
-#include "base/config_value.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "framework/image/draw_mode.h"
 #include "framework/image/memory_image.h"
 

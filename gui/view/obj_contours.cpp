@@ -3,8 +3,8 @@
 
 #include "gui/view/obj_drawer.h"
 
-#include "base/report.h"
-#include "core/contour.h"
+#include "base/log/report.h"
+#include "core/skin/contour.h"
 #include "corvel/skins/animation_data.h"
 #include "framework/image/memory_image.h"
 #include "gui/view/obj_drawer_support.h"

@@ -1,7 +1,7 @@
 #include "gui/view/obj_disappearance_renderer.h"
 
-#include "base/config_value.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/log/report.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"

@@ -1,8 +1,8 @@
 #include "gui/view/obj_drawer.h"
 
-#include "base/config_value.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "corvel/a3d/animation_render.h"
 #include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"

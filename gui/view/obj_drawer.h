@@ -10,10 +10,10 @@
 
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "corvel/controls/animation_spot.h"
 #include "gui/view/presentation.h"
-#include "logic/objects_data/position_drawing_params.h"
+#include "logic/geometry/position_drawing_params.h"
 
 #include <map>
 #include <memory>

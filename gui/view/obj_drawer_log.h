@@ -1,7 +1,7 @@
 #pragma once
 // The object drawer's log channel "Tamrel.ObjDrawer": the builds of warped image caches.
 
-#include "base/log.h"
+#include "base/log/log.h"
 
 namespace kovra::game::gui {
 

@@ -1,8 +1,8 @@
 #include "gui/view/obj_drawer_support.h"
 
-#include "base/config_value.h"
-#include "base/report.h"
-#include "core/skin_attributes.h"
+#include "base/config/config_value.h"
+#include "base/log/report.h"
+#include "core/skin/skin_attributes.h"
 #include "corvel/a3d/load_animation.h"
 #include "corvel/a3d/texture_source.h"
 #include "framework/image/image.h"

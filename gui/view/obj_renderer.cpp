@@ -1,9 +1,9 @@
 #include "gui/view/obj_renderer.h"
 
-#include "base/config_value.h"
-#include "base/log.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "corvel/a3d/animation.h"
 #include "corvel/a3d/animation_render.h"
 #include "corvel/controls/animation_spot.h"

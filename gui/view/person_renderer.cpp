@@ -1,7 +1,7 @@
 #include "gui/view/person_renderer.h"
 
-#include "base/config_value.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/log/report.h"
 #include "corvel/skins/skin.h"
 #include "framework/app/tulo_app_base.h"
 #include "framework/image/graphics.h"

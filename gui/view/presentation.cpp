@@ -1,9 +1,9 @@
 #include "gui/view/presentation.h"
 
-#include "base/config_store.h"
-#include "base/config_value.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/config/config_store.h"
+#include "base/config/config_value.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "corvel/a3d/animation_render.h"
 #include "corvel/skins/animation_data.h"
 #include "corvel/skins/skin.h"

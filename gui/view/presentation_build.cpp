@@ -4,8 +4,8 @@
 
 #include "gui/view/obj_drawer.h"
 
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "corvel/a3d/animation_render.h"
 #include "corvel/skins/animation_data.h"
 #include "corvel/skins/skin.h"

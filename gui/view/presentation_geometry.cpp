@@ -4,10 +4,10 @@
 
 #include "gui/view/obj_drawer.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "corvel/a3d/animation_render.h"
 #include "corvel/skins/animation_data.h"
-#include "core/visible_pixel.h"
+#include "core/skin/visible_pixel.h"
 #include "framework/image/memory_image.h"
 #include "gui/view/obj_drawer_support.h"
 #include "logic/geometry/drawing_quad.h"

@@ -1,6 +1,6 @@
 #include "gui/view/presentation_images.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "gui/view/obj_drawer.h"

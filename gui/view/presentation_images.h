@@ -3,7 +3,7 @@
 // core's pixel images: a presentation rendered into an image of its own, the current presentation
 // of a drawer as a picture, and the core's outlines turned into images the view can draw.
 
-#include "core/argb_image.h"
+#include "core/skin/argb_image.h"
 
 #include <memory>
 

@@ -1,7 +1,7 @@
 #include "gui/view/purse_renderer.h"
 
-#include "base/report.h"
-#include "core/campaign_progress_data.h"
+#include "base/log/report.h"
+#include "core/campaign/campaign_progress_data.h"
 #include "core/game_lib_strings.h"
 #include "corvel/skins/animation_data.h"
 #include "corvel/skins/skin.h"

@@ -1,7 +1,7 @@
 #include "gui/view/quad_division.h"
 
 #include "base/math/vector2.h"
-#include "base/profiler.h"
+#include "base/debug/profiler.h"
 #include "logic/geometry/drawing_quad.h"
 
 #include <algorithm>

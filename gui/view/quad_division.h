@@ -10,7 +10,7 @@
 
 #include "base/math/line2.h"
 #include "base/math/point2.h"
-#include "logic/objects_data/position_drawing_params.h"
+#include "logic/geometry/position_drawing_params.h"
 
 #include <array>
 #include <cstddef>

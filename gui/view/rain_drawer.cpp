@@ -1,8 +1,8 @@
 #include "gui/view/rain_drawer.h"
 
-#include "base/config_value.h"
-#include "base/report.h"
-#include "base/str_dup.h"
+#include "base/config/config_value.h"
+#include "base/log/report.h"
+#include "base/text/str_dup.h"
 #include "corvel/controls/animation_spot.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"

@@ -1,7 +1,7 @@
 #include "gui/view/set_compound_part_renderer.h"
 
-#include "base/report.h"
-#include "core/skin_attributes.h"
+#include "base/log/report.h"
+#include "core/skin/skin_attributes.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "gui/lib/alpha_fades.h"

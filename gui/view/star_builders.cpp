@@ -1,19 +1,19 @@
 #include "gui/view/star_builders.h"
 
-#include "base/config_value.h"
-#include "base/log.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/memory_image.h"
 #include "gui/lib/image_cache.h"
 #include "gui/view/desktop_context.h"
 #include "gui/view/effect_renderer.h"
 #include "gui/view/obj_disappearance_renderer.h"
-#include "gui/view/obj_visuals_cache.h"
 #include "gui/view/obj_renderer.h"
+#include "gui/view/obj_visuals_cache.h"
 #include "gui/view/presentation.h"
 #include "gui/view/warped_cache.h"
-#include "logic/objects_data/position_drawing_params.h"
+#include "logic/geometry/position_drawing_params.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "gui/view/tooltip_renderer.h"
 
-#include "base/config_value.h"
-#include "base/report.h"
-#include "core/skin_attributes.h"
+#include "base/config/config_value.h"
+#include "base/log/report.h"
+#include "core/skin/skin_attributes.h"
 #include "corvel/controls/tooltip.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"

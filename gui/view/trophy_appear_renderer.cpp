@@ -3,9 +3,9 @@
 #include "gui/field/field_action_data.h"
 #include "gui/view/star_builders.h"
 
-#include "base/code_page.h"
-#include "base/config_value.h"
-#include "core/session.h"
+#include "base/text/code_page.h"
+#include "base/config/config_value.h"
+#include "core/session/session.h"
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"

@@ -7,7 +7,7 @@
 #include "gui/view/basic_renderer.h"
 #include "gui/view/effect_renderer.h"
 
-#include "core/trophy.h"
+#include "core/skin/trophy.h"
 #include "logic/actions/game_packet_client.h"
 
 #include <list>

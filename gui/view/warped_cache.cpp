@@ -2,8 +2,8 @@
 
 #include "base/math/line2.h"
 #include "base/math/vector2.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "framework/image/memory_image.h"
 #include "gui/view/obj_drawer_log.h"
 #include "logic/geometry/drawing_quad.h"

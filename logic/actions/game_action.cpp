@@ -1,7 +1,7 @@
 #include "logic/actions/game_action.h"
 
 #include "base/exception.h"
-#include "base/log.h"
+#include "base/log/log.h"
 
 namespace kovra::game::logic {
 

@@ -1,10 +1,10 @@
 #pragma once
-// One game action: a numbered event of the game (core/game_action_id.h) with an optional shared
+// One game action: a numbered event of the game (core/actions/game_action_id.h) with an optional shared
 // payload. The class of an id's payload is fixed at compile time by the catalogue
 // (game_action_catalogue.h): with<Id>() takes only that class and data<Id>() hands out only that
 // class, so posting or reading the wrong payload does not compile.
 
-#include "core/game_action_id.h"
+#include "core/actions/game_action_id.h"
 
 #include <cstdint>
 #include <memory>

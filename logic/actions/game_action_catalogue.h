@@ -1,6 +1,6 @@
 #pragma once
 // The catalogue's payload bindings: for every game action that carries data, the one payload
-// class it carries (the ids themselves are in core/game_action_id.h). An id not listed here
+// class it carries (the ids themselves are in core/actions/game_action_id.h). An id not listed here
 // carries no payload. The screens' own payload classes (the fairy, 27; the trophies, 40 and 41)
 // are bound where those classes are defined.
 

@@ -1,6 +1,6 @@
 #include "logic/actions/game_packet_client.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 namespace kovra::game::logic {
 

@@ -2,7 +2,7 @@
 // Lets the game data core post game actions through the registry: the owner of both (the
 // session) hands this to the campaign progress in place of the registry itself.
 
-#include "core/game_action_poster.h"
+#include "core/actions/game_action_poster.h"
 #include "logic/actions/game_action.h"
 #include "logic/actions/game_packet_sender.h"
 

@@ -1,7 +1,7 @@
 #include "logic/actions/game_packet_sender.h"
 
-#include "base/log.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 
 #include <algorithm>
 #include <atomic>

@@ -3,7 +3,7 @@
 // core::GameActions. Whoever creates the session makes one and hands it over; screens and
 // game rules reach the registry itself with game_packet_sender.
 
-#include "core/game_actions.h"
+#include "core/actions/game_actions.h"
 #include "logic/actions/game_action.h"
 #include "logic/actions/game_packet_sender.h"
 

@@ -1,9 +1,9 @@
 #include "logic/bonuses/bonus_counter.h"
 
 #include "base/io/stream_values.h"
-#include "base/report.h"
-#include "logic/game/game_context.h"
+#include "base/log/report.h"
 #include "logic/actions/game_action_catalogue.h"
+#include "logic/bonuses/bonus_context.h"
 
 namespace kovra::game::logic {
 

@@ -1,7 +1,7 @@
 #include "logic/bonuses/bonus_good_clicks.h"
 
-#include "base/factory.h"
-#include "logic/game/game_context.h"
+#include "base/objects/factory.h"
+#include "logic/bonuses/bonus_context.h"
 #include "logic/level/play_params.h"
 
 namespace kovra::game::logic {
@@ -23,7 +23,7 @@ std::optional<std::int32_t> BonusGoodClicks::prize(const BonusGoodClicksParams& 
     return row->second;
 }
 
-const BonusGoodClicksParams* BonusGoodClicks::level_params(const GameContext& game)
+const BonusGoodClicksParams* BonusGoodClicks::level_params(const LevelContext& game)
 {
     return game.play_params().bonus_good_clicks_params.get();
 }

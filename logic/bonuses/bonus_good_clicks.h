@@ -3,9 +3,9 @@
 // asked with action 36, gives the prize of the first row of the level's table that still
 // allows that many.
 
-#include "logic/bonuses/bonus_params.h"
-#include "logic/bonuses/bonus_with_params.h"
 #include "logic/actions/game_action_catalogue.h"
+#include "logic/bonuses/bonus_with_params.h"
+#include "logic/level/bonus_params.h"
 
 #include <optional>
 
@@ -18,7 +18,7 @@ public:
     // The prize for a level played with `bad_clicks` bad clicks; none when not earned.
     [[nodiscard]] static std::optional<std::int32_t> prize(const BonusGoodClicksParams& params, std::uint32_t bad_clicks);
     // The game's record of this bonus in its play parameters.
-    [[nodiscard]] static const BonusGoodClicksParams* level_params(const GameContext& game);
+    [[nodiscard]] static const BonusGoodClicksParams* level_params(const LevelContext& game);
 };
 
 }  // namespace kovra::game::logic

@@ -1,11 +1,11 @@
 #include "logic/bonuses/bonus_task_manager.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
-#include "logic/game/game_context.h"
-#include "logic/level/play_params.h"
+#include "base/log/report.h"
 #include "logic/actions/game_action_catalogue.h"
+#include "logic/bonuses/bonus_context.h"
+#include "logic/level/play_params.h"
 #include "logic/objects/material_obj.h"
 #include "logic/tasks/tasks_list.h"
 #include "platform/text.h"
@@ -59,7 +59,7 @@ void BonusTaskManager::attach()
 
 bool BonusTaskManager::start_bonus_task(std::uint32_t size)
 {
-    const std::shared_ptr<TasksList> tasks_list = game() ? game()->tasks_list() : nullptr;
+    const std::shared_ptr<TasksList> tasks_list = game() ? context()->tasks_list() : nullptr;
     if (!KOVRA_EXPECT(tasks_list))
         return false;
     const std::uint32_t bonus_task_size = size;
@@ -79,7 +79,7 @@ void BonusTaskManager::on_before_take_obj(GameAction& action)
     const auto data = action.data<GameActionId::before_take_obj>();
     if (!data)
         (void)report_expectation("action.data<GameActionBeforeTakeObj>()");
-    const std::shared_ptr<TasksList> tasks_list = game() ? game()->tasks_list() : nullptr;
+    const std::shared_ptr<TasksList> tasks_list = game() ? context()->tasks_list() : nullptr;
     (void)KOVRA_EXPECT(tasks_list);
     if (!data || !tasks_list || tasks_list->output_group_1_cur().empty())
         return;
@@ -113,7 +113,7 @@ void BonusTaskManager::on_take_confirmed(GameAction& action)
 
 void BonusTaskManager::on_erase_from_task(GameAction& action)
 {
-    const std::shared_ptr<TasksList> tasks_list = game() ? game()->tasks_list() : nullptr;
+    const std::shared_ptr<TasksList> tasks_list = game() ? context()->tasks_list() : nullptr;
     if (!KOVRA_EXPECT(tasks_list))
         return;
     const auto data = action.data<GameActionId::erase_from_task>();
@@ -132,13 +132,13 @@ void BonusTaskManager::on_erase_from_task(GameAction& action)
 void BonusTaskManager::bonus_won()
 {
     // The level's prize, whoever started the task.
-    const std::int32_t prize = game()->play_params().bonus_group_params->score_prize;
+    const std::int32_t prize = context()->play_params().bonus_group_params->score_prize;
     game()->post_action(GameAction::with<GameActionId::bonus_task_complete>(std::make_shared<GameActionData_BonusTaskComplete>(prize)));
 }
 
 void BonusTaskManager::bonus_lost()
 {
-    const std::shared_ptr<TasksList> tasks_list = game()->tasks_list();
+    const std::shared_ptr<TasksList> tasks_list = context()->tasks_list();
     if (KOVRA_EXPECT(tasks_list))
         tasks_list->clear_output_group_1();
     game()->post_action(GameAction(GameActionId::bonus_task_failed));

@@ -6,6 +6,7 @@
 
 #include "logic/actions/game_action.h"
 #include "logic/actions/game_packet_client.h"
+#include "logic/bonuses/bonus_context.h"
 #include "logic/objects/obj.h"
 
 #include <cstdint>
@@ -42,6 +43,9 @@ public:
     [[nodiscard]] std::size_t pending_count() const { return m_pending.size(); }
 
 private:
+    // The game as the face this room asks for; null while detached.
+    [[nodiscard]] BonusContext* context() const { return game_as<BonusContext>(); }
+
     void bonus_won();
     void bonus_lost();
 

@@ -1,12 +1,12 @@
 #include "logic/bonuses/bonus_tasks_schedule_manager.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
-#include "logic/bonuses/bonus_task_manager.h"
-#include "logic/game/game_context.h"
-#include "logic/level/play_params.h"
+#include "base/log/report.h"
 #include "logic/actions/game_action_catalogue.h"
+#include "logic/bonuses/bonus_context.h"
+#include "logic/bonuses/bonus_task_manager.h"
+#include "logic/level/play_params.h"
 #include "logic/tasks/tasks_list.h"
 #include "platform/text.h"
 
@@ -22,7 +22,7 @@ const Factory<BonusTasksScheduleManager, 3> bonus_tasks_schedule_manager_factory
 // Given once per run of the program, however many levels are too small.
 std::atomic<bool> too_few_objects_reported{false};
 
-std::shared_ptr<BonusTaskManager> bonus_task_manager(const GameContext& game)
+std::shared_ptr<BonusTaskManager> bonus_task_manager(const ObjContext& game)
 {
     for (const std::shared_ptr<Obj>& obj : game.objects())
         if (auto manager = std::dynamic_pointer_cast<BonusTaskManager>(obj))
@@ -50,14 +50,14 @@ void BonusTasksScheduleManager::load(io::IStream& in)
 
 const BonusGroupParams* BonusTasksScheduleManager::params() const
 {
-    return game() ? game()->play_params().bonus_group_params.get() : nullptr;
+    return game() ? context()->play_params().bonus_group_params.get() : nullptr;
 }
 
 bool BonusTasksScheduleManager::enabled() const
 {
     // An enabled record without groups schedules nothing (and must not divide by zero).
     const BonusGroupParams* level = params();
-    return game() && game()->tasks_list() && level && level->enabled && level->groups_num > 0;
+    return game() && context()->tasks_list() && level && level->enabled && level->groups_num > 0;
 }
 
 void BonusTasksScheduleManager::on_attach()
@@ -92,7 +92,7 @@ void BonusTasksScheduleManager::on_update(float)
 {
     if (!enabled())
         return;
-    TasksList& list = *game()->tasks_list();
+    TasksList& list = *context()->tasks_list();
     const BonusGroupParams& params = *this->params();
     const std::uint32_t left = list.num_elements_left();
     const std::uint32_t shown = list.output_group_0_required_size();

@@ -4,9 +4,10 @@
 // enough in its period that the group and the tasks shown at once can still be found before the
 // next one is due. The bonus task manager runs each group.
 
-#include "logic/bonuses/bonus_params.h"
 #include "logic/actions/game_action.h"
 #include "logic/actions/game_packet_client.h"
+#include "logic/bonuses/bonus_context.h"
+#include "logic/level/bonus_params.h"
 #include "logic/objects/obj.h"
 
 #include <cstdint>
@@ -35,6 +36,9 @@ public:
     [[nodiscard]] std::uint32_t erased() const { return m_erased; }
 
 private:
+    // The game as the face this room asks for; null while detached.
+    [[nodiscard]] BonusContext* context() const { return game_as<BonusContext>(); }
+
     // The game's scheduled groups (its play parameters); null without a game.
     [[nodiscard]] const BonusGroupParams* params() const;
     [[nodiscard]] bool enabled() const;

@@ -6,19 +6,23 @@
 // parameters as a static `level_params(game)`; PrizeAction is the play screen's prize request,
 // whose payload's `prize` is set only when earned.
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/bonuses/bonus_counter.h"
 
 namespace kovra::game::logic {
 
-class GameContext;
+class LevelContext;
 
 template <class Kind, class Params, GameActionId PrizeAction>
 class BonusWithParams : public BonusCounter {
 public:
     // The game's record of this bonus; null without a game.
-    [[nodiscard]] const Params* params() const { return game() ? Kind::level_params(*game()) : nullptr; }
+    [[nodiscard]] const Params* params() const
+    {
+        const auto* level = game_as<LevelContext>();
+        return level ? Kind::level_params(*level) : nullptr;
+    }
 
 protected:
     // payload_check: the condition reported when a request comes without its payload.

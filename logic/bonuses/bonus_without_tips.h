@@ -2,9 +2,9 @@
 // The bonus for finishing a level without a hint: counts the hints used (action 16) and, asked
 // with action 37, gives the level's prize when none was used.
 
-#include "logic/bonuses/bonus_with_params.h"
-#include "logic/bonuses/bonus_params.h"
 #include "logic/actions/game_action_catalogue.h"
+#include "logic/bonuses/bonus_with_params.h"
+#include "logic/level/bonus_params.h"
 
 #include <optional>
 
@@ -18,7 +18,7 @@ public:
     // The prize for a level played with `tips_used` hints; none when not earned.
     [[nodiscard]] static std::optional<std::int32_t> prize(const BonusWithoutTipsParams& params, std::uint32_t tips_used);
     // The game's record of this bonus in its play parameters.
-    [[nodiscard]] static const BonusWithoutTipsParams* level_params(const GameContext& game);
+    [[nodiscard]] static const BonusWithoutTipsParams* level_params(const LevelContext& game);
 };
 
 }  // namespace kovra::game::logic

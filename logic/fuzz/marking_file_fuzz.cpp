@@ -9,7 +9,7 @@
 #include "base/fuzz/input_pak.h"
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"
-#include "base/log_settings.h"
+#include "base/log/log_settings.h"
 
 #include <cstdint>
 #include <exception>

@@ -1,6 +1,6 @@
 #include "logic/game/bad_clicks_meter.h"
 
-#include "base/config_value.h"
+#include "base/config/config_value.h"
 #include "base/io/stream_values.h"
 
 #include <cstdint>

@@ -1,28 +1,28 @@
 #include "logic/game/game.h"
 #include "logic/game/game_impl.h"
 
-#include "base/profiler.h"
-#include "base/report.h"
-#include "core/skin_values.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
+#include "core/skin/skin_values.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/bonuses/bonus_good_clicks.h"
 #include "logic/bonuses/bonus_task_manager.h"
 #include "logic/bonuses/bonus_tasks_schedule_manager.h"
 #include "logic/bonuses/bonus_without_tips.h"
+#include "logic/game/level_complete_check.h"
+#include "logic/game/mission.h"
+#include "logic/generators/necessary_objects.h"
 #include "logic/objects/dynamic_obj.h"
 #include "logic/objects/dynamic_obj_lookups.h"
-#include "logic/actions/game_action_catalogue.h"
-#include "logic/game/game_rule_config.h"
-#include "logic/objects/keys_holder.h"
 #include "logic/objects/material_obj.h"
-#include "logic/game/mission.h"
-#include "logic/persons/persons_manager.h"
 #include "logic/objects/obj.h"
 #include "logic/objects/obj_creation.h"
+#include "logic/objects_data/keys_holder.h"
+#include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/objs_data_manager_queries.h"
-#include "logic/objects_data/obj_data.h"
-#include "logic/game/level_complete_check.h"
-#include "logic/generators/necessary_objects.h"
+#include "logic/persons/persons_manager.h"
+#include "logic/settings/game_rule_config.h"
 #include "logic/tasks/tasks_list.h"
 #include "platform/random.h"
 #include "platform/text.h"
@@ -399,17 +399,6 @@ bool Game::has_item_with_key(const std::string& key) const
     return !item_with_key(key, true).empty();
 }
 
-bool player_has_item(const GameContext& game, PooledName name)
-{
-    const CampaignProgressData* data = game.campaign_data();
-    if (!data)
-        return false;
-    for (const ProgressItem& item : data->items(0))
-        if (item.name == name)
-            return true;
-    return false;
-}
-
 math::Point2f Game::cursor_position() const
 {
     return m_callbacks.cursor_position ? m_callbacks.cursor_position() : math::Point2f();
@@ -452,17 +441,6 @@ void Game::move_planes(float dx)
 bool Game::all_tasks_done() const
 {
     return m_tasks_list && m_tasks_list->num_elements_left() == 0 && !m_tasks_list->necessary_action().present();
-}
-
-void connect_to_registry(GameContext& game, GamePacketClient& client)
-{
-    // A loaded object is attached twice (attach_loaded, then attach): starting over keeps its
-    // handlers from running twice per action.
-    client.disconnect_all();
-    auto data = std::make_shared<GameActionData_GamePacketSender>();
-    game.post_action(GameAction::with<GameActionId::game_packet_sender_request>(data));
-    if (KOVRA_EXPECT(data->game_packet_sender))
-        client.set_sender(data->game_packet_sender);
 }
 
 }  // namespace kovra::game::logic

@@ -5,19 +5,19 @@
 // removal pass, never while they are being updated.
 
 #include "base/math/point2.h"
-#include "core/campaign_progress_data.h"
-#include "logic/game/bad_clicks_meter.h"
+#include "core/campaign/campaign_progress_data.h"
 #include "logic/actions/game_action.h"
+#include "logic/actions/game_packet_client.h"
+#include "logic/game/bad_clicks_meter.h"
 #include "logic/game/game_context.h"
 #include "logic/game/game_creator.h"
-#include "logic/actions/game_packet_client.h"
-#include "logic/geometry/hit_map.h"
-#include "logic/level/level_marking.h"
+#include "logic/game/play_mode_clicks.h"
 #include "logic/geometry/level_windows.h"
 #include "logic/geometry/planes.h"
+#include "logic/level/level_marking.h"
 #include "logic/level/play_mode.h"
-#include "logic/game/play_mode_clicks.h"
 #include "logic/level/play_params.h"
+#include "logic/objects/hit_map.h"
 
 #include <cstdint>
 #include <memory>
@@ -55,11 +55,13 @@ public:
     void reset();
 
     // Starts a level: takes the callbacks, the object data, the campaign data and (without a
-    // saved stream) the mission from the creator, in the creator's slot order 2, 3, 4, 5, 6,
-    // 7, 10, 9, 8, 11, 13, 12, 1. The level's description and marking load from the level
-    // path (13), and a new game takes the play parameters the marking chooses; a level that
-    // cannot be loaded throws, naming its file. Then asks the bus for its registry (action 34),
-    // subscribes to the marking's change actions (46, 63) and marks the game started.
+    // saved stream) the mission from the creator, asking in this order: the callbacks from
+    // obj_added to obj_shape, register_state_presentation, register_dyn_obj_data, image_params,
+    // objs_data_manager, level_path, campaign_data, new_mission. The level's description and
+    // marking load from the level path, and a new game takes the play parameters the marking
+    // chooses; a level that cannot be loaded throws, naming its file. Then asks the bus for its
+    // registry (action 34), subscribes to the marking's change actions (46, 63) and marks the
+    // game started.
     void start(GameCreator& creator, io::IStream* saved = nullptr);
     // Writes the whole state of the level (taken objects leave first).
     void save(io::OStream& out);

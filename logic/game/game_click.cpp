@@ -1,9 +1,9 @@
 // The game's answer to a press of the select button on the playing field.
 
-#include "base/report.h"
-#include "logic/objects/dynamic_obj.h"
+#include "base/log/report.h"
 #include "logic/game/game.h"
-#include "logic/geometry/hit_map.h"
+#include "logic/objects/dynamic_obj.h"
+#include "logic/objects/hit_map.h"
 #include "logic/objects/material_obj.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/tasks/tasks_list.h"

@@ -1,112 +1,34 @@
 #pragma once
-// What the level's objects, task lists, mission, bonuses, persons and level loading ask of the
-// game they belong to: post an action, find, add and remove objects, take an object, the
-// player's items, the level's windows, planes, marking and play parameters, and the play
-// screen's answers. Game implements it; the parts hold this face, never the Game itself.
+// The widest face of the game: everything the rooms below ask (objects, level loading, bonuses,
+// persons) and what the mission and the game's own parts ask besides. Game implements it; the
+// parts hold this face or the narrower one their room asks for, never the Game itself.
 
-#include "base/math/point2.h"
-#include "core/campaign_progress_data.h"
-#include "logic/actions/game_action.h"
-#include "logic/geometry/level_windows.h"
-#include "logic/geometry/planes.h"
-#include "logic/objects_data/obj_drawing_image_params.h"
+#include "core/campaign/campaign_progress_data.h"
+#include "logic/persons/persons_context.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace kovra::game::logic {
 
-class BonusTaskManager;
-class DynamicObj;
-class HitMap;
-class LevelMarking;
-class MaterialObj;
 class Mission;
-class Obj;
-class ObjsDataManager;
-class PlayParams;
-class Shape;
-class TasksList;
 
-class GameContext {
+class GameContext : public PersonsContext {
 public:
-    using Objs = std::vector<std::shared_ptr<Obj>>;
-
-    virtual ~GameContext() = default;
-
-    // Hands the action to the play screen, which sends it on the session's bus.
-    virtual void post_action(GameAction action) = 0;
-
-    // The level's objects: appended (then attached), marked for the next removal pass, found.
-    virtual void add_obj(const std::shared_ptr<Obj>& obj) = 0;
-    virtual void remove_obj(const Obj* obj) = 0;
-    [[nodiscard]] virtual std::shared_ptr<Obj> obj_shared_ptr(const Obj* obj) const = 0;
-    [[nodiscard]] virtual const Objs& objects() const = 0;
-    [[nodiscard]] virtual std::shared_ptr<MaterialObj> material_obj(BasicStrDup<char> name) const = 0;
-    [[nodiscard]] virtual const std::shared_ptr<ObjsDataManager>& objs_data_manager() const = 0;
-
-    // Taking: take asks the listeners first, take_obj does not.
-    virtual void take(MaterialObj& obj) = 0;
-    virtual void take_obj(MaterialObj& obj) = 0;
-    [[nodiscard]] virtual bool is_obj_accessible(const MaterialObj& obj) const = 0;
-
-    // The dynamic object shown in a separate window.
-    virtual void open_dyn_obj_window(const std::weak_ptr<DynamicObj>& obj) = 0;
-    virtual void dyn_obj_window_closed(const DynamicObj* obj) = 0;
-    [[nodiscard]] virtual std::weak_ptr<DynamicObj> dyn_obj_in_separate_window() const = 0;
-
-    // The player's items and campaign state.
-    virtual bool use_item(PooledName name) = 0;
-    virtual void add_item(PooledName name) = 0;
-    virtual bool use_item_with_key(const std::string& key) = 0;
-    [[nodiscard]] virtual bool has_item_with_key(const std::string& key) const = 0;
-    [[nodiscard]] virtual CampaignProgressData* campaign_data() const = 0;
+    [[nodiscard]] virtual const std::shared_ptr<Mission>& mission() const = 0;
+    [[nodiscard]] virtual bool all_tasks_done() const = 0;
     [[nodiscard]] virtual bool campaign_data_flag() const = 0;
 
-    // The level.
-    [[nodiscard]] virtual LevelWindows& windows() = 0;
-    [[nodiscard]] virtual const LevelWindows& windows() const = 0;
-    [[nodiscard]] virtual Planes& planes() = 0;
-    [[nodiscard]] virtual const Planes& planes() const = 0;
-    [[nodiscard]] virtual LevelMarking& marking() = 0;
-    [[nodiscard]] virtual const LevelMarking& marking() const = 0;
-    [[nodiscard]] virtual PlayParams& play_params() = 0;
-    [[nodiscard]] virtual const PlayParams& play_params() const = 0;
-    [[nodiscard]] virtual HitMap& hash_rangers_map() = 0;
-    [[nodiscard]] virtual const HitMap& hash_rangers_map() const = 0;
-    [[nodiscard]] virtual const std::shared_ptr<TasksList>& tasks_list() const = 0;
-    virtual void set_tasks_list(const std::shared_ptr<TasksList>& list) = 0;
-    [[nodiscard]] virtual const std::shared_ptr<Mission>& mission() const = 0;
-    // The first bonus task manager among the objects; empty when there is none.
-    [[nodiscard]] virtual std::shared_ptr<BonusTaskManager> bonus_task_manager() const = 0;
-    [[nodiscard]] virtual bool all_tasks_done() const = 0;
-    [[nodiscard]] virtual std::int32_t editor_mode() const = 0;
-    [[nodiscard]] virtual float play_time() const = 0;
-
-    // The play screen's answers and the cursor objects ask for this frame.
-    [[nodiscard]] virtual math::Point2f cursor_position() const = 0;
-    [[nodiscard]] virtual std::shared_ptr<Shape> obj_shape(const MaterialObj& obj) const = 0;
-    [[nodiscard]] virtual ObjDrawingImageParams image_params(const std::string& presentation_name) const = 0;
-    virtual std::string register_dyn_obj_data(const std::string& level_path, const std::string& element_path) const = 0;
-    virtual std::string register_state_presentation(const std::string& obj_name, const std::string& level_path,
-                                                    const std::string& presentation_path) const = 0;
-    virtual void set_cursor_kind(std::int32_t kind) = 0;
-    [[nodiscard]] virtual std::int32_t cursor_kind() const = 0;
+    // The narrower faces' questions, answered from the task list and the mission.
+    void dyn_obj_changed_state(const std::string& dyn_obj_id) final;
+    [[nodiscard]] std::string necessary_action_dyn_obj_id() const final;
+    void suspend_mission_auto_complete() final;
+    void resume_mission_auto_complete() final;
 
 protected:
     GameContext() = default;
     GameContext(const GameContext&) = default;
     GameContext& operator=(const GameContext&) = default;
 };
-
-// The player's items hold the name.
-[[nodiscard]] bool player_has_item(const GameContext& game, PooledName name);
-
-// Asks the game's bus for its registry and gives it to the client; a registry nobody filled in
-// is reported as "data->game_packet_sender" and the client stays without one.
-class GamePacketClient;
-void connect_to_registry(GameContext& game, GamePacketClient& client);
 
 }  // namespace kovra::game::logic

@@ -1,10 +1,10 @@
 // The game's hint: its charge and its use.
 
-#include "base/report.h"
-#include "core/skin_values.h"
+#include "base/log/report.h"
+#include "core/skin/skin_values.h"
 #include "logic/game/game.h"
-#include "logic/game/game_rule_config.h"
 #include "logic/objects/material_obj.h"
+#include "logic/settings/game_rule_config.h"
 #include "logic/tasks/tasks_list.h"
 
 #include <algorithm>

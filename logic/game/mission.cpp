@@ -1,10 +1,10 @@
 #include "logic/game/mission.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/game/game_context.h"
-#include "logic/game/game_rule_config.h"
+#include "logic/settings/game_rule_config.h"
 #include "logic/tasks/tasks_list.h"
 
 namespace kovra::game::logic {

@@ -2,17 +2,19 @@
 
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/game/game_context.h"
-#include "logic/geometry/hit_map.h"
 #include "logic/geometry/level_windows.h"
 #include "logic/geometry/planes.h"
+#include "logic/objects/hit_map.h"
+#include "logic/objects/level_obj_lookups.h"
 #include "logic/objects/material_obj.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/presentation_data.h"
 #include "logic/tasks/task_element_queries.h"
 #include "logic/tasks/tasks_list_pairs.h"
+#include "logic/tasks/tasks_list_pairs_queries.h"
 
 #include <array>
 
@@ -139,35 +141,9 @@ void PlayModeClicks::load(io::IStream& in)
     io::read_weak(in, m_selected);
 }
 
-bool is_pair(MaterialObj* a, MaterialObj* b, TasksListPairs& list)
-{
-    if (!a || !b || a == b)
-        return false;
-    const auto presentation_a = presentation_of(*a);
-    const auto presentation_b = presentation_of(*b);
-    if (!presentation_a || !presentation_b)
-        return false;
-    if (is_dynamic_obj(*a) || is_dynamic_obj(*b))
-        return false;
-    return presentation_a->takeable && presentation_b->takeable && list.is_takeable(*a) && list.is_takeable(*b) &&
-           list.is_pair(*presentation_a, *presentation_b);
-}
-
 bool twin_exists(const GameContext& game, std::uint32_t window, const Position& position, const std::string& name)
 {
     return twin_exists(game.objects(), window, position, name);
-}
-
-bool twin_exists(const std::vector<std::shared_ptr<Obj>>& objs, std::uint32_t window, const Position& position,
-                 const std::string& name)
-{
-    for (const auto& obj : objs) {
-        const auto* material = dynamic_cast<const MaterialObj*>(obj.get());
-        if (material && material->name.str() == name && material->position.window() == window &&
-            material->position.plane() == position.plane() && material->position.point() == position.point())
-            return true;
-    }
-    return false;
 }
 
 }  // namespace kovra::game::logic

@@ -52,16 +52,9 @@ private:
     std::weak_ptr<MaterialObj> m_selected;  // the first object of a pair
 };
 
-// Two different objects the player could take one after the other as a pair now: both have
-// presentation data, neither is dynamic, both presentations are takeable, the list takes both
-// and counts their presentations as a pair.
-[[nodiscard]] bool is_pair(MaterialObj* a, MaterialObj* b, TasksListPairs& list);
-
 // Some material object of the game has the name and stands in the window at the position's
 // plane and exact coordinates.
 [[nodiscard]] bool twin_exists(const GameContext& game, std::uint32_t window, const Position& position,
                                const std::string& name);
-[[nodiscard]] bool twin_exists(const std::vector<std::shared_ptr<Obj>>& objs, std::uint32_t window,
-                               const Position& position, const std::string& name);
 
 }  // namespace kovra::game::logic

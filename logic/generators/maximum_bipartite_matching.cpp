@@ -1,6 +1,6 @@
 #include "logic/generators/maximum_bipartite_matching.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <cstddef>
 

@@ -1,11 +1,11 @@
 #include "logic/generators/necessary_objects.h"
 
 #include "base/io/stream_values.h"
-#include "base/report.h"
-#include "base/xml_node.h"
-#include "base/xml_node_reader.h"
+#include "base/log/report.h"
+#include "base/xml/xml_node.h"
+#include "base/xml/xml_node_reader.h"
 #include "logic/generators/necessary_objects_xml.h"
-#include "logic/level/place.h"
+#include "logic/objects/place.h"
 #include "platform/text.h"
 
 namespace kovra::game::logic {

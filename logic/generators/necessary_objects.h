@@ -22,7 +22,7 @@ class XmlNodeReader;
 
 namespace kovra::game::logic {
 
-class GameContext;
+class ObjContext;
 class ObjsDataManager;
 class Place;
 class TasksList;
@@ -46,10 +46,10 @@ public:
 
     // Whether a task can be generated from the game's object data on these places; changes
     // neither the generator nor the places.
-    [[nodiscard]] virtual bool check_marking(const GameContext& game, const Places& places) const = 0;
+    [[nodiscard]] virtual bool check_marking(const ObjContext& game, const Places& places) const = 0;
     // Chooses the objects of the free places (the generator's own copy) and builds the task
     // list. Percentages in percent. Broken expectations are reported; a result always comes.
-    [[nodiscard]] virtual GenerationResult generate_objs(const GameContext& game, Places places,
+    [[nodiscard]] virtual GenerationResult generate_objs(const ObjContext& game, Places places,
                                                          float random_filling_percentage,
                                                          float not_everpresent_objects_percentage) const = 0;
     // Whether the registry holds every object the configuration names; what is missing is

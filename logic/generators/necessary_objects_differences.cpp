@@ -1,15 +1,15 @@
 #include "logic/generators/necessary_objects_differences.h"
 #include "logic/generators/random_index.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
-#include "logic/game/game_context.h"
+#include "base/log/report.h"
 #include "logic/generators/necessary_objects_placement.h"
+#include "logic/objects/obj_context.h"
+#include "logic/objects/place.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/objs_data_manager_queries.h"
-#include "logic/level/place.h"
 #include "logic/objects_data/presentation_data.h"
 #include "logic/tasks/tasks_list_differences.h"
 #include "platform/random.h"
@@ -84,7 +84,7 @@ void NecessaryObjectsDifferences::load(io::IStream& in)
     io::read_pod<1>(in, version);
 }
 
-bool NecessaryObjectsDifferences::check_marking(const GameContext& game, const Places& places) const
+bool NecessaryObjectsDifferences::check_marking(const ObjContext& game, const Places& places) const
 {
     const std::shared_ptr<ObjsDataManager>& objs_data_manager = game.objs_data_manager();
     if (!KOVRA_EXPECT(objs_data_manager))
@@ -103,7 +103,7 @@ bool NecessaryObjectsDifferences::check_marking(const GameContext& game, const P
     return can_place_objs(*objs_data_manager, {}, extras, static_cast<std::uint32_t>(num() - filled), empty_places);
 }
 
-GenerationResult NecessaryObjectsDifferences::generate_objs(const GameContext& game, Places places,
+GenerationResult NecessaryObjectsDifferences::generate_objs(const ObjContext& game, Places places,
                                                             float random_filling_percentage,
                                                             float not_everpresent_objects_percentage) const
 {

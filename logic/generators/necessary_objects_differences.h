@@ -15,12 +15,12 @@ public:
 
     // Whether `num` objects can stand on the level: the placed ones count, and the rest must fit
     // distinct empty places.
-    [[nodiscard]] bool check_marking(const GameContext& game, const Places& places) const override;
+    [[nodiscard]] bool check_marking(const ObjContext& game, const Places& places) const override;
     // Fills empty places at random up to the share, then draws among the takeable placed objects
     // (no items) the larger of `num` and the kept share: the first `num` drawn stand in one
     // random window only, the other drawn ones and every other placed object in both; candidates
     // not drawn are left out. The task list counts the differences made.
-    [[nodiscard]] GenerationResult generate_objs(const GameContext& game, Places places, float random_filling_percentage,
+    [[nodiscard]] GenerationResult generate_objs(const ObjContext& game, Places places, float random_filling_percentage,
                                                  float not_everpresent_objects_percentage) const override;
     // Always true: the differences are chosen among whatever the level holds.
     [[nodiscard]] bool check_objs_data(const ObjsDataManager& objs_data) const override;

@@ -1,17 +1,17 @@
 #include "logic/generators/necessary_objects_images.h"
 #include "logic/generators/random_index.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
-#include "logic/game/game_context.h"
-#include "logic/game/game_rule_config.h"
+#include "base/log/report.h"
 #include "logic/generators/necessary_objects_placement.h"
 #include "logic/generators/necessary_objects_xml.h"
+#include "logic/objects/obj_context.h"
+#include "logic/objects/place.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/objs_data_manager_queries.h"
-#include "logic/level/place.h"
+#include "logic/settings/game_rule_config.h"
 #include "logic/tasks/tasks_list_images.h"
 #include "platform/random.h"
 #include "platform/text.h"
@@ -24,7 +24,7 @@ namespace {
 
 const Factory<NecessaryObjectsImages, 3> necessary_objects_images_factory("class kovra::game::logic::NecessaryObjectsImages");
 
-constexpr std::size_t smallest_text = 4;  // its length word
+constexpr std::size_t smallest_images_text = 4;  // its length word
 
 // The picture of a presentation as it stands on the place: the angle and flips of the first
 // drawing parameters of the place's first position.
@@ -69,10 +69,10 @@ void NecessaryObjectsImages::load(io::IStream& in)
             io::read_string(i, name);
             return BasicStrDup<char>(name);
         },
-        smallest_text);
+        smallest_images_text);
 }
 
-bool NecessaryObjectsImages::check_marking(const GameContext& game, const Places& places) const
+bool NecessaryObjectsImages::check_marking(const ObjContext& game, const Places& places) const
 {
     const std::shared_ptr<ObjsDataManager>& objs_data_manager = game.objs_data_manager();
     if (!KOVRA_EXPECT(objs_data_manager))
@@ -108,7 +108,7 @@ bool NecessaryObjectsImages::check_marking(const GameContext& game, const Places
                           free_places);
 }
 
-GenerationResult NecessaryObjectsImages::generate_objs(const GameContext& game, Places places, float random_filling_percentage,
+GenerationResult NecessaryObjectsImages::generate_objs(const ObjContext& game, Places places, float random_filling_percentage,
                                                        float not_everpresent_objects_percentage) const
 {
     GenerationResult result;

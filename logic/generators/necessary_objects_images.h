@@ -3,9 +3,9 @@
 // of objects to find. Configured with how the pictures are drawn and the presentation names
 // that may appear in the task.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
+#include "logic/generators/generation_kinds.h"
 #include "logic/generators/necessary_objects.h"
-#include "logic/level/play_params.h"
 
 #include <vector>
 
@@ -27,12 +27,12 @@ public:
     // Whether every configured picture not shown yet by a placed object gets one of its objects
     // on its own empty place, and `num` minus the configured names more objects fit further
     // empty places.
-    [[nodiscard]] bool check_marking(const GameContext& game, const Places& places) const override;
+    [[nodiscard]] bool check_marking(const ObjContext& game, const Places& places) const override;
     // Draws `num` pictures (every name with the developers' completion check), puts for each a
     // placed object showing it or a new one on a fitting empty place into the task, keeps the
     // other placed objects, tops the task up with random pictures, fills the scene up to the
     // share and thins out what is neither in the task nor always present. Positions in window 0.
-    [[nodiscard]] GenerationResult generate_objs(const GameContext& game, Places places, float random_filling_percentage,
+    [[nodiscard]] GenerationResult generate_objs(const ObjContext& game, Places places, float random_filling_percentage,
                                                  float not_everpresent_objects_percentage) const override;
     // Removes (100 - percentage) percent of the entries that are not always present, counted
     // over all of them but taken only among those not in the task, at random. Flag lists of

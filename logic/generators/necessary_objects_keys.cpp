@@ -1,19 +1,19 @@
 #include "logic/generators/necessary_objects_keys.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/istream.h"
 #include "base/io/stream_values.h"
-#include "base/log.h"
-#include "base/report.h"
-#include "base/xml_node.h"
-#include "base/xml_node_reader.h"
-#include "logic/game/game_context.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
+#include "base/xml/xml_node.h"
+#include "base/xml/xml_node_reader.h"
 #include "logic/generators/necessary_objects_placement.h"
-#include "logic/objects_data/obj_data.h"
 #include "logic/generators/necessary_objects_xml.h"
+#include "logic/objects/obj_context.h"
+#include "logic/objects/place.h"
+#include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/objs_data_manager_queries.h"
-#include "logic/level/place.h"
 #include "logic/tasks/tasks_list_groups.h"
 #include "platform/random.h"
 #include "platform/text.h"
@@ -161,7 +161,7 @@ void NecessaryObjectsKeys::load(io::IStream& in)
         smallest_group);
 }
 
-bool NecessaryObjectsKeys::check_marking(const GameContext& game, const Places& places) const
+bool NecessaryObjectsKeys::check_marking(const ObjContext& game, const Places& places) const
 {
     const std::shared_ptr<ObjsDataManager>& objs_data_manager = game.objs_data_manager();
     if (!KOVRA_EXPECT(objs_data_manager))
@@ -196,7 +196,7 @@ bool NecessaryObjectsKeys::check_marking(const GameContext& game, const Places& 
     return can_place_groups(objs_data, demands, free_places);
 }
 
-GenerationResult NecessaryObjectsKeys::generate_objs(const GameContext& game, Places places, float random_filling_percentage,
+GenerationResult NecessaryObjectsKeys::generate_objs(const ObjContext& game, Places places, float random_filling_percentage,
                                                      float not_everpresent_objects_percentage) const
 {
     GenerationResult result;

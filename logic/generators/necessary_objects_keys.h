@@ -3,8 +3,8 @@
 // a key set, and the player finds a given number of objects carrying each group's keys. The
 // reader of such groups is shared with the persons' own group task lists.
 
-#include "logic/objects/keys_holder.h"
 #include "logic/generators/necessary_objects.h"
+#include "logic/objects_data/keys_holder.h"
 
 #include <cstdint>
 #include <string>
@@ -36,13 +36,13 @@ public:
 
     // Whether every group can get its objects: the objects the places already hold count
     // first, and the rest must fit the empty places at once.
-    [[nodiscard]] bool check_marking(const GameContext& game, const Places& places) const override;
+    [[nodiscard]] bool check_marking(const ObjContext& game, const Places& places) const override;
     // Per group in order: placed objects with its keys first (chosen at random), then new ones
     // on empty places that fit; each becomes an always-present task object. The other placed
     // objects stay as scenery, objects without any group's keys fill the scene at random up to
     // the share, and the scenery is thinned out. A group short of places or objects ends with
     // fewer objects; the task list counts only what was placed.
-    [[nodiscard]] GenerationResult generate_objs(const GameContext& game, Places places, float random_filling_percentage,
+    [[nodiscard]] GenerationResult generate_objs(const ObjContext& game, Places places, float random_filling_percentage,
                                                  float not_everpresent_objects_percentage) const override;
     // Every group has an object that is no item and carries its keys. The first group without
     // one is logged with its keys and answers false.

@@ -1,17 +1,17 @@
 #include "logic/generators/necessary_objects_pairs.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
-#include "base/log.h"
-#include "base/profiler.h"
-#include "base/report.h"
-#include "logic/game/game_context.h"
-#include "logic/game/game_rule_config.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "logic/generators/necessary_objects_xml.h"
+#include "logic/objects/obj_context.h"
+#include "logic/objects/place.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/objs_data_manager_queries.h"
-#include "logic/level/place.h"
+#include "logic/settings/game_rule_config.h"
 #include "logic/tasks/tasks_list_pairs.h"
 #include "platform/random.h"
 #include "platform/text.h"
@@ -22,7 +22,7 @@ namespace {
 
 const Factory<NecessaryObjectsPairs, 3> necessary_objects_pairs_factory("class kovra::game::logic::NecessaryObjectsPairs");
 
-constexpr std::size_t smallest_text = 4;  // its length word
+constexpr std::size_t smallest_pairs_text = 4;  // its length word
 
 }  // namespace
 
@@ -49,10 +49,10 @@ void NecessaryObjectsPairs::load(io::IStream& in)
             io::read_string(i, key);
             return key;
         },
-        smallest_text);
+        smallest_pairs_text);
 }
 
-bool NecessaryObjectsPairs::check_marking(const GameContext& game, const Places& places) const
+bool NecessaryObjectsPairs::check_marking(const ObjContext& game, const Places& places) const
 {
     const ProfileScope scope("NecessaryObjectsPairs::check_marking");
     for (int trial = 0; trial < 10; ++trial) {
@@ -64,7 +64,7 @@ bool NecessaryObjectsPairs::check_marking(const GameContext& game, const Places&
     return true;
 }
 
-GenerationResult NecessaryObjectsPairs::generate_objs(const GameContext& game, Places places, float random_filling_percentage,
+GenerationResult NecessaryObjectsPairs::generate_objs(const ObjContext& game, Places places, float random_filling_percentage,
                                                       float not_everpresent_objects_percentage) const
 {
     const ProfileScope scope("NecessaryObjectsPairs::generate_objs");

@@ -3,9 +3,9 @@
 // objects, and the task list holds one title key per pair. Configured with a task mode (pairs
 // by title, or any pairs of equal keys too) and the title keys the level wants paired.
 
+#include "logic/generators/generation_kinds.h"
 #include "logic/generators/necessary_objects.h"
 #include "logic/generators/necessary_objects_placement.h"
-#include "logic/level/play_params.h"
 
 #include <map>
 #include <memory>
@@ -29,11 +29,11 @@ public:
     void load(io::IStream& in) override;
 
     // Ten trial generations without filling must each place exactly `num` pairs.
-    [[nodiscard]] bool check_marking(const GameContext& game, const Places& places) const override;
+    [[nodiscard]] bool check_marking(const ObjContext& game, const Places& places) const override;
     // Places the pairs (in the task mode titles first one for each drawn title key, then any
     // pairs up to the count), keeps the objects the marking placed, fills the scene up to the
     // share and thins out everything but the pairs. The task list holds one title per pair.
-    [[nodiscard]] GenerationResult generate_objs(const GameContext& game, Places places, float random_filling_percentage,
+    [[nodiscard]] GenerationResult generate_objs(const ObjContext& game, Places places, float random_filling_percentage,
                                                  float not_everpresent_objects_percentage) const override;
     // Every title key has an object that is no item; the first one without is logged and
     // answers false.

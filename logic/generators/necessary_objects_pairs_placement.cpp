@@ -3,8 +3,8 @@
 #include "logic/generators/necessary_objects_pairs.h"
 #include "logic/generators/random_index.h"
 
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/objs_data_manager_queries.h"

@@ -1,8 +1,8 @@
 #include "logic/generators/necessary_objects_placement.h"
 #include "logic/generators/random_index.h"
 
-#include "base/report.h"
-#include "logic/objects/keys_holder.h"
+#include "base/log/report.h"
+#include "logic/objects_data/keys_holder.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/objs_data_manager_queries.h"

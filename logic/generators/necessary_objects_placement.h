@@ -7,10 +7,10 @@
 // gap), and random draws take platform::rand() modulo the count: together they decide which
 // level a seed produces.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/generators/maximum_bipartite_matching.h"
 #include "logic/objects/obj_creation_data.h"
-#include "logic/level/place.h"
+#include "logic/objects/place.h"
 
 #include <cstdint>
 #include <map>

@@ -1,26 +1,26 @@
 #include "logic/generators/necessary_objects_titles.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
-#include "base/xml_node.h"
-#include "base/xml_node_reader.h"
-#include "core/skin_values.h"
-#include "logic/game/game_context.h"
-#include "logic/game/game_rule_config.h"
+#include "base/log/report.h"
+#include "base/xml/xml_node.h"
+#include "base/xml/xml_node_reader.h"
+#include "core/skin/skin_values.h"
 #include "logic/generators/necessary_objects_placement.h"
 #include "logic/generators/necessary_objects_titles_generation.h"
 #include "logic/generators/necessary_objects_xml.h"
+#include "logic/objects/obj_context.h"
+#include "logic/objects/place.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/objs_data_manager_queries.h"
-#include "logic/level/place.h"
 #include "logic/objects_data/presentation_data.h"
+#include "logic/settings/game_rule_config.h"
 #include "logic/tasks/task_element_compound_complete.h"
 #include "logic/tasks/task_element_obj_by_title.h"
-#include "logic/tasks/task_elements_io.h"
 #include "logic/tasks/task_element_xml.h"
+#include "logic/tasks/task_elements_io.h"
 #include "logic/tasks/tasks_list_titles.h"
 #include "platform/random.h"
 #include "platform/text.h"
@@ -78,7 +78,7 @@ void NecessaryObjectsTitles::load(io::IStream& in)
     read_task_elements(in, m_given_task_elements, read_version != 0);
 }
 
-bool NecessaryObjectsTitles::check_marking(const GameContext& game, const Places& places) const
+bool NecessaryObjectsTitles::check_marking(const ObjContext& game, const Places& places) const
 {
     const std::shared_ptr<ObjsDataManager>& objs_data_manager = game.objs_data_manager();
     if (!KOVRA_EXPECT(objs_data_manager))
@@ -118,7 +118,7 @@ bool NecessaryObjectsTitles::check_marking(const GameContext& game, const Places
                           free_places);
 }
 
-GenerationResult NecessaryObjectsTitles::generate_objs(const GameContext& game, Places places,
+GenerationResult NecessaryObjectsTitles::generate_objs(const ObjContext& game, Places places,
                                                        float empty_places_filling_percentage,
                                                        float not_everpresent_objects_percentage) const
 {

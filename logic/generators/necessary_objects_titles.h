@@ -34,12 +34,12 @@ public:
     // Whether every given title not yet shown by a placed object gets one of its objects on its
     // own empty place, and `num` minus the given elements more takeable objects fit further
     // empty places.
-    [[nodiscard]] bool check_marking(const GameContext& game, const Places& places) const override;
+    [[nodiscard]] bool check_marking(const ObjContext& game, const Places& places) const override;
     // Keeps the objects the marking placed on always-present places, builds the task from the
     // given titles (a placed object showing one, else a new object on a fitting empty place) and
     // tops it up with random titles, keeps a share of the other placed objects, fills the
     // always-present places still empty and a share of the other empty places.
-    [[nodiscard]] GenerationResult generate_objs(const GameContext& game, Places places, float empty_places_filling_percentage,
+    [[nodiscard]] GenerationResult generate_objs(const ObjContext& game, Places places, float empty_places_filling_percentage,
                                                  float not_everpresent_objects_percentage) const override;
     // Every obj_by_title element has an object that is no item; every compound_complete
     // element names a registered presentation with compound parts. The first failure is

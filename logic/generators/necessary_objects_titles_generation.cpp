@@ -1,7 +1,7 @@
 #include "logic/generators/necessary_objects_titles_generation.h"
 #include "logic/generators/random_index.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/objs_data_manager_queries.h"

@@ -3,7 +3,7 @@
 // yet in the task, the task so far and the places decided. Every step decides places for good;
 // places not decided at the end create no object. Made for one generate_objs call only.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/generators/necessary_objects_placement.h"
 
 #include <cstdint>

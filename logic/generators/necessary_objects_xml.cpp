@@ -1,8 +1,8 @@
 #include "logic/generators/necessary_objects_xml.h"
 
-#include "base/xml_node.h"
-#include "base/xml_node_reader.h"
-#include "base/xml_text.h"
+#include "base/xml/xml_node.h"
+#include "base/xml/xml_node_reader.h"
+#include "base/xml/xml_text.h"
 
 namespace kovra::game::logic {
 

@@ -1,8 +1,8 @@
 #include "logic/geometry/cubic_interpolator.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <algorithm>
 

@@ -2,8 +2,8 @@
 
 #include "base/math/scalar.h"
 #include "base/math/vector2.h"
-#include "base/report.h"
-#include "logic/objects_data/position_drawing_params.h"
+#include "base/log/report.h"
+#include "logic/geometry/position_drawing_params.h"
 #include "logic/geometry/quad_geometry.h"
 
 #include <cmath>

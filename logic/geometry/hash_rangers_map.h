@@ -6,7 +6,7 @@
 // cells (hash_rangers_grid.h) finds the entries of small queries without the sweep, in the same order.
 
 #include "base/math/rect2.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/geometry/hash_rangers_grid.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 #include "logic/geometry/interpolators_manager.h"
 
-#include "base/profiler.h"
+#include "base/debug/profiler.h"
 #include "base/io/stream_values.h"
 #include "logic/geometry/cubic_interpolator.h"
 

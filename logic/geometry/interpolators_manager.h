@@ -4,7 +4,7 @@
 // evaluated. A curve without keys drives nothing: its value keeps its previous content.
 
 #include "base/math/vector2.h"
-#include "logic/persons/movement_data.h"
+#include "logic/geometry/movement_data.h"
 #include "logic/geometry/time_span.h"
 
 #include <memory>

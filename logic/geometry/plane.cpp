@@ -1,6 +1,6 @@
 #include "logic/geometry/plane.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
 #include "base/math/vector2.h"
 

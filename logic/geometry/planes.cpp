@@ -3,7 +3,7 @@
 #include "base/exception.h"
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
-#include "logic/game/game_rule_config.h"
+#include "logic/settings/game_rule_config.h"
 
 #include <string>
 

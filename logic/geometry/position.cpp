@@ -1,7 +1,7 @@
 #include "logic/geometry/position.h"
 
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 
 namespace kovra::game::logic {
 

@@ -4,7 +4,7 @@
 // of the presentation shown there.
 
 #include "base/math/point2.h"
-#include "logic/objects_data/position_drawing_params.h"
+#include "logic/geometry/position_drawing_params.h"
 
 #include <array>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #include "logic/geometry/quad_geometry.h"
 
 #include "base/math/line2.h"
-#include "base/report.h"
+#include "base/log/report.h"
 
 namespace kovra::game::logic {
 

@@ -3,16 +3,16 @@
 
 #include "logic/level/level_description.h"
 
-#include "base/pak_interface.h"
-#include "base/report.h"
-#include "base/xml_attributes_reader.h"
-#include "base/xml_node_reader.h"
-#include "logic/game/game_context.h"
-#include "logic/level/play_params.h"
-#include "logic/level/play_mode.h"
+#include "base/files/pak_interface.h"
+#include "base/log/report.h"
+#include "base/xml/xml_attributes_reader.h"
+#include "base/xml/xml_node_reader.h"
 #include "core/game_lib_strings.h"
+#include "logic/level/level_context.h"
 #include "logic/level/level_marking.h"
 #include "logic/level/level_marking_config.h"
+#include "logic/level/play_mode.h"
+#include "logic/level/play_params.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "platform/random.h"
 
@@ -101,7 +101,7 @@ std::vector<math::Vector2i> LevelMarking::read_planes(const corvel::XmlAttribute
     }
 }
 
-void LevelMarking::load_level_xml(GameContext& game, const std::string& description_file_path)
+void LevelMarking::load_level_xml(LevelContext& game, const std::string& description_file_path)
 {
     const corvel::XmlAttributesReader level(description_file_path);
     if (!level.loaded()) {

@@ -4,10 +4,11 @@
 // builds the level from it; the level editor changes it and saves the marking file.
 
 #include "base/math/vector2.h"
-#include "logic/objects_data/dyn_obj_info.h"
-#include "logic/persons/person_params.h"
-#include "logic/level/place.h"
+#include "logic/level/person_params.h"
 #include "logic/level/play_params.h"
+#include "logic/objects/place.h"
+#include "logic/objects_data/dyn_obj_info.h"
+#include "logic/objects_data/level_data_files.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +27,7 @@ class OStream;
 
 namespace kovra::game::logic {
 
-class GameContext;
+class LevelContext;
 class ObjsDataManager;
 struct GenerationResult;
 
@@ -35,13 +36,6 @@ struct WindowRect {
     math::Vector2i position;
     math::Vector2i dimensions;
     friend bool operator==(const WindowRect&, const WindowRect&) = default;
-};
-
-// The side files of a level that the object data reader reads.
-struct LevelDataFiles {
-    std::string objs_data_file_path;
-    std::string shadows_data_file_path;
-    std::string light_sources_data_file_path;
 };
 
 class LevelMarking {
@@ -72,20 +66,20 @@ public:
     // marking file when there is one, the dynamic objects and, with run_checks, the checks and
     // repairs of the marking. Throws when the description cannot be read, when its play
     // parameters are invalid and when the marking file is damaged, naming the file.
-    void load(GameContext& game, const std::string& level_file_path_without_ext, bool run_checks);
+    void load(LevelContext& game, const std::string& level_file_path_without_ext, bool run_checks);
     // The general part of the description file: play parameters, windows, planes, persons,
     // playlist and ambient sounds (emptied when they name no file), prize and default results.
-    void load_level_xml(GameContext& game, const std::string& description_file_path);
+    void load_level_xml(LevelContext& game, const std::string& description_file_path);
     // Rebuilds the description list of dynamic objects: one record per window and "level/dyn_obj"
     // + N, registering their object data with the game. Binds the places of the states' "child"
     // objects to their dynamic object.
-    void read_dyn_objs(GameContext& game, const std::string& description_file_path);
+    void read_dyn_objs(LevelContext& game, const std::string& description_file_path);
     // The play parameters of a new game: the first of the "debug/@play_mode_prefer" mode when
     // it is set and offered, else one drawn at random. Throws when the level offers none.
     [[nodiscard]] const PlayParams& play_params_rand() const;
     // Lets the generator of the game's play parameters fill the free places and build the task
     // list, which gets the play parameters' necessary action.
-    [[nodiscard]] GenerationResult make_tasks_list(const GameContext& game) const;
+    [[nodiscard]] GenerationResult make_tasks_list(const LevelContext& game) const;
 
     // Empties the level's lists and texts and the next place id; the two saved lists, the
     // prize and the default results stay until the next load sets them.
@@ -128,7 +122,7 @@ public:
     // Reports every place position that lies outside its window.
     void report_places_outside_window() const;
     // Whether every play-parameter record's generator accepts the places (each one is asked).
-    [[nodiscard]] bool can_auto_mark(const GameContext& game) const;
+    [[nodiscard]] bool can_auto_mark(const LevelContext& game) const;
 
     // The place holding the named object; the last one when several do (each further match
     // reported), or the end of the places.
@@ -176,9 +170,9 @@ public:
 
 private:
     // The load after clear(): description, marking file, dynamic objects, checks, score groups.
-    void load_all(GameContext& game, bool run_checks);
+    void load_all(LevelContext& game, bool run_checks);
     // The checks of a load with run_checks, in their order.
-    void run_marking_checks(const GameContext& game, const ObjsDataManager& objs_data);
+    void run_marking_checks(const LevelContext& game, const ObjsDataManager& objs_data);
 
     std::string m_level_file_path_without_ext;
     std::vector<PlayParams> m_play_params;

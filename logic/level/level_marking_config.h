@@ -2,7 +2,7 @@
 // The developer switches of level loading in the application configuration store: which
 // checks of the marking run when a level loads, and which play mode a new game prefers.
 
-#include "base/config_value.h"
+#include "base/config/config_value.h"
 
 #include <string>
 

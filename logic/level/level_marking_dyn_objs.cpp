@@ -4,13 +4,13 @@
 
 #include "logic/level/level_marking.h"
 
-#include "base/report.h"
-#include "base/xml_attributes_reader.h"
-#include "base/xml_node_reader.h"
-#include "base/xml_text.h"
-#include "logic/objects_data/dynamic_obj_data.h"
-#include "logic/game/game_context.h"
+#include "base/log/report.h"
+#include "base/xml/xml_attributes_reader.h"
+#include "base/xml/xml_node_reader.h"
+#include "base/xml/xml_text.h"
 #include "core/game_lib_strings.h"
+#include "logic/level/level_context.h"
+#include "logic/objects_data/dynamic_obj_data.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/objs_data_manager_queries.h"
@@ -31,7 +31,7 @@ struct StateChild {
 };
 
 // The state given by its own presentation at s, or nothing when one of its keys is missing.
-std::optional<DynObjStateInfo> state_by_presentation(const GameContext& game, const corvel::XmlAttributesReader& level,
+std::optional<DynObjStateInfo> state_by_presentation(const LevelContext& game, const corvel::XmlAttributesReader& level,
                                                      const std::string& description_file_path, const DynObjInfo& info,
                                                      const std::string& s, std::uint32_t window)
 {
@@ -56,7 +56,7 @@ std::optional<DynObjStateInfo> state_by_presentation(const GameContext& game, co
 
 }  // namespace
 
-void LevelMarking::read_dyn_objs(GameContext& game, const std::string& description_file_path)
+void LevelMarking::read_dyn_objs(LevelContext& game, const std::string& description_file_path)
 {
     const corvel::XmlAttributesReader level(description_file_path);
     if (!level.loaded())

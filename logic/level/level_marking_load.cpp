@@ -2,24 +2,24 @@
 
 #include "logic/level/level_marking.h"
 
-#include "base/report.h"
-#include "base/xml_node_reader.h"
-#include "logic/game/game_context.h"
-#include "logic/level/play_params.h"
+#include "base/log/report.h"
+#include "base/xml/xml_node_reader.h"
 #include "logic/generators/necessary_objects.h"
+#include "logic/level/level_context.h"
+#include "logic/level/play_params.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/tasks/tasks_list.h"
 
 namespace kovra::game::logic {
 
-void LevelMarking::load(GameContext& game, const std::string& level_file_path_without_ext, bool run_checks)
+void LevelMarking::load(LevelContext& game, const std::string& level_file_path_without_ext, bool run_checks)
 {
     clear();
     m_level_file_path_without_ext = level_file_path_without_ext;
     load_all(game, run_checks);
 }
 
-void LevelMarking::load_all(GameContext& game, bool run_checks)
+void LevelMarking::load_all(LevelContext& game, bool run_checks)
 {
     const std::string description = m_level_file_path_without_ext + ".xml";
     load_level_xml(game, description);
@@ -46,7 +46,7 @@ void LevelMarking::load_all(GameContext& game, bool run_checks)
     }
 }
 
-GenerationResult LevelMarking::make_tasks_list(const GameContext& game) const
+GenerationResult LevelMarking::make_tasks_list(const LevelContext& game) const
 {
     NecessaryObjects::Places free_places;
     for (const Place& place : m_places)

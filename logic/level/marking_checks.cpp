@@ -3,10 +3,10 @@
 
 #include "logic/level/level_marking.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
+#include "logic/generators/necessary_objects.h"
 #include "logic/level/level_description.h"
 #include "logic/level/level_marking_config.h"
-#include "logic/generators/necessary_objects.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
@@ -109,7 +109,7 @@ void LevelMarking::report_places_outside_window() const
     }
 }
 
-bool LevelMarking::can_auto_mark(const GameContext& game) const
+bool LevelMarking::can_auto_mark(const LevelContext& game) const
 {
     const NecessaryObjects::Places places(m_places.begin(), m_places.end());
     bool all = true;
@@ -121,7 +121,7 @@ bool LevelMarking::can_auto_mark(const GameContext& game) const
     return all;
 }
 
-void LevelMarking::run_marking_checks(const GameContext& game, const ObjsDataManager& objs_data)
+void LevelMarking::run_marking_checks(const LevelContext& game, const ObjsDataManager& objs_data)
 {
     forget_missing_objs(objs_data);
     check_levels();

@@ -6,8 +6,8 @@
 // Version history: 0 has two lists of raw items before the places, 2 two lists of u32 after
 // them (all dropped on reading); 3 adds the dynamic-object lists, 4 the next place id.
 
+#include "logic/objects/place.h"
 #include "logic/objects_data/dyn_obj_info.h"
-#include "logic/level/place.h"
 
 #include <cstdint>
 #include <list>

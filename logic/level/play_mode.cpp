@@ -1,6 +1,6 @@
 #include "logic/level/play_mode.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <array>
 #include <string>

@@ -2,9 +2,9 @@
 
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
-#include "base/xml_attributes_reader.h"
-#include "base/xml_node_reader.h"
+#include "base/log/report.h"
+#include "base/xml/xml_attributes_reader.h"
+#include "base/xml/xml_node_reader.h"
 #include "logic/generators/necessary_objects_differences.h"
 #include "logic/generators/necessary_objects_images.h"
 #include "logic/generators/necessary_objects_keys.h"

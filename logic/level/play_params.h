@@ -5,7 +5,8 @@
 // order; the game copies the chosen one and stores it with a saved game. Copies share the
 // generator and the bonus records.
 
-#include "logic/bonuses/bonus_params.h"
+#include "logic/generators/generation_kinds.h"
+#include "logic/level/bonus_params.h"
 #include "logic/level/play_mode.h"
 #include "logic/tasks/tasks_list.h"
 
@@ -27,11 +28,6 @@ namespace kovra::game::logic {
 
 class NecessaryObjects;
 class ObjsDataManager;
-
-// How the by_image task list draws its pictures.
-enum class ImageType : std::int32_t { contour = 0, icon = 1, part = 2, none = 3 };
-// How the search_pairs generator pairs objects.
-enum class SearchPairsTaskMode : std::int32_t { titles = 0, num = 1 };
 
 // "contour", "icon", "part", exactly; any other text is fatal ("Wrong image_type: " + text).
 [[nodiscard]] ImageType image_type_from_str(std::string_view text);

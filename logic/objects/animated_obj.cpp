@@ -1,15 +1,15 @@
 #include "logic/objects/animated_obj.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
-#include "logic/objects/cursor_type.h"
-#include "logic/objects/dynamic_obj_lookups.h"
-#include "logic/game/game_context.h"
 #include "logic/actions/game_action_catalogue.h"
+#include "logic/objects/dynamic_obj_lookups.h"
 #include "logic/objects/level_obj_lookups.h"
+#include "logic/objects/obj_context.h"
 #include "logic/objects/obj_creation.h"
 #include "logic/objects/obj_creation_data.h"
+#include "logic/objects_data/cursor_type.h"
 
 namespace kovra::game::logic {
 
@@ -105,7 +105,7 @@ bool AnimatedObj::on_click()
 void AnimatedObj::on_update(float dt)
 {
     MaterialObj::on_update(dt);
-    GameContext& g = *game();
+    ObjContext& g = *game();
     if (m_playing && m_end_time <= g.play_time()) {
         m_playing = false;
         const std::size_t index = static_cast<std::size_t>(m_animation.index);

@@ -1,8 +1,8 @@
 #include "logic/objects/candles_info.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/objects_data/compound_obj_data.h"
-#include "logic/objects/keys_holder.h"
+#include "logic/objects_data/keys_holder.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/presentation_data.h"
 

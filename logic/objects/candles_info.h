@@ -4,7 +4,7 @@
 // without and with the candle. The tutorial's lessons on candles and the compound object's
 // cursor point at these.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 
 namespace kovra::game::logic {
 

@@ -1,12 +1,12 @@
 #include "logic/objects/compound_obj.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
-#include "logic/objects/candles_info.h"
-#include "logic/objects/cursor_type.h"
-#include "logic/objects/dynamic_obj_lookups.h"
-#include "logic/game/game_context.h"
 #include "logic/actions/game_action_catalogue.h"
+#include "logic/objects/candles_info.h"
+#include "logic/objects/dynamic_obj_lookups.h"
+#include "logic/objects/obj_context.h"
+#include "logic/objects_data/cursor_type.h"
 #include "logic/objects_data/objs_data_manager.h"
 
 namespace kovra::game::logic {
@@ -67,7 +67,7 @@ bool CompoundObj::on_click()
 void CompoundObj::on_update(float dt)
 {
     MaterialObj::on_update(dt);
-    GameContext* g = game();
+    ObjContext* g = game();
     if (m_steps.empty() || !g || !g->is_obj_accessible(*this))
         return;
     const BasicStrDup<char> item = m_steps.front().item_obj_name;

@@ -2,7 +2,7 @@
 // A compound object: completed step by step, each click with the right item in the player's
 // possession using the item up and showing the next presentation, until no step is left.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/objects_data/compound_obj_data.h"
 #include "logic/objects/material_obj.h"
 

@@ -1,16 +1,15 @@
 #include "logic/objects/dynamic_obj.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
-#include "logic/objects/cursor_type.h"
-#include "logic/objects_data/dyn_obj_info.h"
-#include "logic/objects_data/dynamic_obj_data.h"
-#include "logic/objects/dynamic_obj_lookups.h"
-#include "logic/game/game_context.h"
+#include "base/log/report.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/geometry/shape.h"
-#include "logic/tasks/tasks_list.h"
+#include "logic/objects/dynamic_obj_lookups.h"
+#include "logic/objects/obj_context.h"
+#include "logic/objects_data/cursor_type.h"
+#include "logic/objects_data/dyn_obj_info.h"
+#include "logic/objects_data/dynamic_obj_data.h"
 
 namespace kovra::game::logic {
 
@@ -20,7 +19,7 @@ const Factory<DynamicObj, 3> dynamic_obj_factory("class kovra::game::logic::Dyna
 constexpr std::uint8_t dynamic_obj_version = 0;
 constexpr std::uint8_t state_record_version = 0;
 
-void set_cursor_kind(GameContext& game, cursor_type type)
+void set_cursor_kind(ObjContext& game, cursor_type type)
 {
     game.set_cursor_kind(static_cast<std::int32_t>(type));
 }
@@ -216,8 +215,7 @@ void DynamicObj::next_state()
     if (current_state().separate_window)
         game()->open_dyn_obj_window(self());
     post_self<GameActionId::dyn_obj_new_state>();
-    if (const std::shared_ptr<TasksList>& tasks = game()->tasks_list())
-        tasks->dyn_obj_changed_state(m_id);
+    game()->dyn_obj_changed_state(m_id);
 }
 
 void DynamicObj::unlock()
@@ -306,7 +304,7 @@ void DynamicObj::set_cursor()
 {
     if (!m_state.enable || current_state().separate_window || !game())
         return;
-    GameContext& g = *game();
+    ObjContext& g = *game();
     if (!g.is_obj_accessible(*this) || !is_top_obj_under_cursor(g, *this))
         return;
     if (m_state.locked)

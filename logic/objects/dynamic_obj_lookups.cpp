@@ -1,13 +1,12 @@
 #include "logic/objects/dynamic_obj_lookups.h"
 
 #include "logic/objects/dynamic_obj.h"
-#include "logic/game/game_context.h"
-#include "logic/geometry/hit_map.h"
-#include "logic/tasks/tasks_list.h"
+#include "logic/objects/hit_map.h"
+#include "logic/objects/obj_context.h"
 
 namespace kovra::game::logic {
 
-std::shared_ptr<DynamicObj> dyn_obj(const GameContext& game, const std::string& id)
+std::shared_ptr<DynamicObj> dyn_obj(const ObjContext& game, const std::string& id)
 {
     for (const std::shared_ptr<Obj>& obj : game.objects())
         if (auto dynamic = std::dynamic_pointer_cast<DynamicObj>(obj); dynamic && dynamic->id() == id)
@@ -15,15 +14,15 @@ std::shared_ptr<DynamicObj> dyn_obj(const GameContext& game, const std::string& 
     return {};
 }
 
-std::shared_ptr<DynamicObj> necessary_action_dyn_obj(const GameContext& game)
+std::shared_ptr<DynamicObj> necessary_action_dyn_obj(const ObjContext& game)
 {
-    const std::shared_ptr<TasksList>& tasks = game.tasks_list();
-    if (!tasks || !tasks->necessary_action().present())
+    const std::string id = game.necessary_action_dyn_obj_id();
+    if (id.empty())
         return {};
-    return dyn_obj(game, tasks->necessary_action().dyn_obj_id);
+    return dyn_obj(game, id);
 }
 
-std::vector<std::weak_ptr<MaterialObj>> objs_on_dyn_obj(const GameContext& game, const std::string& id)
+std::vector<std::weak_ptr<MaterialObj>> objs_on_dyn_obj(const ObjContext& game, const std::string& id)
 {
     std::vector<std::weak_ptr<MaterialObj>> found;
     for (const std::shared_ptr<Obj>& obj : game.objects()) {
@@ -36,7 +35,7 @@ std::vector<std::weak_ptr<MaterialObj>> objs_on_dyn_obj(const GameContext& game,
     return found;
 }
 
-bool is_top_obj_under_cursor(const GameContext& game, const MaterialObj& obj)
+bool is_top_obj_under_cursor(const ObjContext& game, const MaterialObj& obj)
 {
     for (const std::weak_ptr<MaterialObj>& found : game.hash_rangers_map().objs_at_point(game.windows(), game.planes(), game.objs_data_manager().get(),
                                                                                       game.cursor_position()))

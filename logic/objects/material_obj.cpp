@@ -2,22 +2,22 @@
 
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
-#include "base/profiler.h"
-#include "base/report.h"
-#include "logic/objects/cursor_type.h"
-#include "logic/objects/dynamic_obj.h"
-#include "logic/objects/dynamic_obj_lookups.h"
-#include "logic/game/game_context.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "logic/actions/game_action_catalogue.h"
-#include "logic/objects/material_obj_impl.h"
-#include "logic/objects_data/obj_data.h"
-#include "logic/objects_data/objs_data_manager.h"
 #include "logic/geometry/plane.h"
 #include "logic/geometry/planes.h"
-#include "logic/objects_data/presentation_data.h"
 #include "logic/geometry/shape.h"
-#include "logic/tasks/task_element_queries.h"
+#include "logic/objects/dynamic_obj.h"
+#include "logic/objects/dynamic_obj_lookups.h"
+#include "logic/objects/material_obj_impl.h"
+#include "logic/objects/material_obj_queries.h"
+#include "logic/objects/obj_context.h"
 #include "logic/objects/tooltip_interface.h"
+#include "logic/objects_data/cursor_type.h"
+#include "logic/objects_data/obj_data.h"
+#include "logic/objects_data/objs_data_manager.h"
+#include "logic/objects_data/presentation_data.h"
 
 namespace kovra::game::logic {
 
@@ -240,7 +240,7 @@ void MaterialObj::on_update(float dt)
         if (owner->current_state_index() < m_state_positions.size())
             position = m_state_positions[owner->current_state_index()];
     }
-    GameContext* g = game();
+    ObjContext* g = game();
     if (!g || !g->is_obj_accessible(*this))
         return;
     {

@@ -7,13 +7,13 @@
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
 #include "base/math/vector2.h"
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/actions/game_packet_client.h"
+#include "logic/geometry/position.h"
 #include "logic/objects/material_obj_stats.h"
 #include "logic/objects/obj.h"
 #include "logic/objects/obj_creation_data.h"
-#include "logic/objects/obj_reaction.h"
-#include "logic/geometry/position.h"
+#include "logic/objects_data/obj_reaction.h"
 
 #include <cstdint>
 #include <functional>

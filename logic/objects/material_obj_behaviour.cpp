@@ -3,21 +3,21 @@
 
 #include "logic/objects/material_obj.h"
 
-#include "base/profiler.h"
-#include "base/report.h"
-#include "logic/objects/compound_obj.h"
-#include "logic/game/game_context.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "logic/actions/game_action_catalogue.h"
+#include "logic/geometry/shape.h"
+#include "logic/objects/compound_obj.h"
 #include "logic/objects/material_obj_impl.h"
-#include "logic/objects/obj_action_data_compound_set_part.h"
-#include "logic/objects/obj_action_data_cursor_type.h"
-#include "logic/objects/obj_action_set_state.h"
-#include "logic/objects/obj_action_tooltip.h"
+#include "logic/objects/material_obj_queries.h"
+#include "logic/objects/obj_context.h"
+#include "logic/objects_data/obj_action_data_compound_set_part.h"
+#include "logic/objects_data/obj_action_data_cursor_type.h"
+#include "logic/objects_data/obj_action_set_state.h"
+#include "logic/objects_data/obj_action_tooltip.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/presentation_data.h"
-#include "logic/tasks/task_element_queries.h"
-#include "logic/geometry/shape.h"
 
 #include <algorithm>
 
@@ -170,7 +170,7 @@ void MaterialObj::on_obj_taken(GameAction& action)
 
 void MaterialObj::Impl::show_tooltip(const ObjActionTooltip& action)
 {
-    GameContext* game = m_obj->game();
+    ObjContext* game = m_obj->game();
     TooltipStats& data = tooltip_stats[&action];
     if (data.tooltip_exists || data.times_num >= static_cast<std::uint32_t>(action.times_num))
         return;
@@ -199,7 +199,7 @@ void MaterialObj::Impl::on_tooltip_closed(const ObjActionTooltip* action, std::u
     TooltipStats& data = tooltip_stats[action];
     KOVRA_EXPECT(data.times_num == times_num && data.tooltip_exists);
     data.tooltip_exists = false;
-    if (const GameContext* game = m_obj->game())
+    if (const ObjContext* game = m_obj->game())
         data.close_time = game->play_time();
 }
 

@@ -34,14 +34,14 @@ void Obj::update(float dt)
     on_update(dt);
 }
 
-void Obj::attach(GameContext& game)
+void Obj::attach(ObjContext& game)
 {
     m_game = &game;
     on_attach();
     on_attached();
 }
 
-void Obj::attach_loaded(GameContext& game)
+void Obj::attach_loaded(ObjContext& game)
 {
     m_game = &game;
     on_attach_loaded();

@@ -8,7 +8,7 @@
 
 namespace kovra::game::logic {
 
-class GameContext;
+class ObjContext;
 
 class Obj : public io::Object {
 public:
@@ -39,17 +39,24 @@ public:
 
     void update(float dt);
     // Sets the game, then on_attach, then on_attached.
-    void attach(GameContext& game);
+    void attach(ObjContext& game);
     // Sets the game, then on_attach_loaded, then on_attached.
-    void attach_loaded(GameContext& game);
+    void attach_loaded(ObjContext& game);
     // on_detach, then clears the game.
     void detach();
 
     // The game the object is attached to; null while detached. Not owned.
-    [[nodiscard]] GameContext* game() const { return m_game; }
+    [[nodiscard]] ObjContext* game() const { return m_game; }
+    // The game's wider face a room above the objects asks for (LevelContext, BonusContext,
+    // PersonsContext); null while detached or when the game does not offer that face.
+    template <class Face>
+    [[nodiscard]] Face* game_as() const
+    {
+        return dynamic_cast<Face*>(m_game);
+    }
 
 private:
-    GameContext* m_game = nullptr;
+    ObjContext* m_game = nullptr;
 };
 
 }  // namespace kovra::game::logic

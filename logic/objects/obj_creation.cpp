@@ -1,17 +1,17 @@
 #include "logic/objects/obj_creation.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/objects/animated_obj.h"
-#include "logic/objects_data/animated_obj_data.h"
 #include "logic/objects/compound_obj.h"
-#include "logic/objects_data/compound_obj_data.h"
-#include "logic/objects_data/dyn_obj_info.h"
 #include "logic/objects/dynamic_obj.h"
 #include "logic/objects/dynamic_obj_lookups.h"
-#include "logic/game/game_context.h"
+#include "logic/objects/obj_context.h"
 #include "logic/objects/obj_creation_data.h"
-#include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects/static_obj.h"
+#include "logic/objects_data/animated_obj_data.h"
+#include "logic/objects_data/compound_obj_data.h"
+#include "logic/objects_data/dyn_obj_info.h"
+#include "logic/objects_data/objs_data_manager.h"
 
 namespace kovra::game::logic {
 
@@ -38,7 +38,7 @@ std::shared_ptr<MaterialObj> new_obj_of_kind(const ObjData& data)
 
 }  // namespace
 
-std::shared_ptr<MaterialObj> create_material_obj(GameContext& game, const ObjCreationData& data)
+std::shared_ptr<MaterialObj> create_material_obj(ObjContext& game, const ObjCreationData& data)
 {
     const std::shared_ptr<ObjsDataManager>& manager = game.objs_data_manager();
     const std::shared_ptr<ObjData> obj_data = manager ? manager->obj_data(data.obj_name) : nullptr;
@@ -61,7 +61,7 @@ std::shared_ptr<MaterialObj> create_material_obj(GameContext& game, const ObjCre
     return obj;
 }
 
-std::shared_ptr<DynamicObj> create_dyn_obj(GameContext& game, const DynObjInfo& info)
+std::shared_ptr<DynamicObj> create_dyn_obj(ObjContext& game, const DynObjInfo& info)
 {
     auto obj = std::make_shared<DynamicObj>();
     obj->set_name(info.name);

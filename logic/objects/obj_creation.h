@@ -9,7 +9,7 @@
 namespace kovra::game::logic {
 
 class DynamicObj;
-class GameContext;
+class ObjContext;
 class MaterialObj;
 class ObjCreationData;
 struct DynObjInfo;
@@ -19,10 +19,10 @@ struct DynObjInfo;
 // object of that id (none when there is none) with the record's positions. Empty when the name
 // has no object data (reported as "obj_data") or the data is of a kind made elsewhere
 // (dynamic) or unknown (reported as "kind").
-std::shared_ptr<MaterialObj> create_material_obj(GameContext& game, const ObjCreationData& data);
+std::shared_ptr<MaterialObj> create_material_obj(ObjContext& game, const ObjCreationData& data);
 
 // The dynamic object of the description: name, id and states; locked with its key when the
 // description is locked, and with its mini-game whenever both mini-game texts are set.
-std::shared_ptr<DynamicObj> create_dyn_obj(GameContext& game, const DynObjInfo& info);
+std::shared_ptr<DynamicObj> create_dyn_obj(ObjContext& game, const DynObjInfo& info);
 
 }  // namespace kovra::game::logic

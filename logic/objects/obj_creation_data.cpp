@@ -1,8 +1,8 @@
 #include "logic/objects/obj_creation_data.h"
 
 #include "base/io/stream_values.h"
-#include "base/report.h"
-#include "logic/level/place.h"
+#include "base/log/report.h"
+#include "logic/objects/place.h"
 
 namespace kovra::game::logic {
 

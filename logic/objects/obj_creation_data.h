@@ -4,7 +4,7 @@
 // their own records through write and read.
 
 #include "base/math/vector2.h"
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/geometry/position.h"
 
 #include <cstdint>

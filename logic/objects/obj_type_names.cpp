@@ -1,9 +1,9 @@
 // The names that object data files give the reaction enumerations (event and action types), and
 // the lookups both ways.
-#include "logic/objects/obj_action_id.h"
-#include "logic/objects/obj_event_type.h"
+#include "logic/objects_data/obj_action_id.h"
+#include "logic/objects_data/obj_event_type.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "logic/objects/static_obj.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
 
 namespace kovra::game::logic {

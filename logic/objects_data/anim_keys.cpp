@@ -1,7 +1,7 @@
 #include "logic/objects_data/anim_keys.h"
 
-#include "base/xml_attributes_reader.h"
-#include "base/xml_node.h"
+#include "base/xml/xml_attributes_reader.h"
+#include "base/xml/xml_node.h"
 #include "logic/objects_data/presentation_data_xml.h"
 
 namespace kovra::game::logic {

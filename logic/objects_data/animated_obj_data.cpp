@@ -2,8 +2,8 @@
 
 #include "base/exception.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
-#include "base/xml_attributes_reader.h"
+#include "base/log/report.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "logic/objects_data/presentation_data_xml.h"
 
 namespace kovra::game::logic {

@@ -4,7 +4,7 @@
 // the level. The animated object keeps a copy of the list in its saved record.
 
 #include "base/math/point2.h"
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/objects_data/obj_data.h"
 
 #include <cstdint>

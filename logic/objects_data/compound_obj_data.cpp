@@ -1,7 +1,7 @@
 #include "logic/objects_data/compound_obj_data.h"
 
-#include "base/report.h"
-#include "base/xml_attributes_reader.h"
+#include "base/log/report.h"
+#include "base/xml/xml_attributes_reader.h"
 
 namespace kovra::game::logic {
 

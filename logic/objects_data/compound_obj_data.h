@@ -2,7 +2,7 @@
 // The definition of a compound object: the presentation it shows first and the steps that
 // complete it, each using up an item of the player and showing the next presentation.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/objects_data/obj_data.h"
 
 #include <vector>

@@ -3,7 +3,7 @@
 // its mini-game. The level marking keeps a list of these; the game makes a dynamic object from
 // each one when the level starts.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/objects_data/dyn_obj_state_info.h"
 
 #include <cstddef>

@@ -3,8 +3,8 @@
 // object whose data shows it, where it stands, whether it opens a separate window and the
 // movement that leads on to the next state.
 
-#include "base/str_dup.h"
-#include "logic/persons/movement_data.h"
+#include "base/text/str_dup.h"
+#include "logic/geometry/movement_data.h"
 #include "logic/geometry/position.h"
 
 #include <cstddef>

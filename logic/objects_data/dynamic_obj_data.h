@@ -3,7 +3,7 @@
 // object data, how it changes state (the sound, whether it cycles, whether objects lying in it
 // hold it back) and the presentations that the states of the level's dynamic objects bring.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/objects_data/obj_data.h"
 
 #include <string>

@@ -1,7 +1,7 @@
 #include "logic/objects_data/light_source_presentation_data.h"
 
-#include "base/report.h"
-#include "base/xml_attributes_reader.h"
+#include "base/log/report.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "logic/objects_data/presentation_data_xml.h"
 
 namespace kovra::game::logic {

@@ -4,7 +4,7 @@
 // source; the object data registry holds them by id.
 
 #include "base/math/point2.h"
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/objects_data/anim_keys.h"
 
 #include <string>

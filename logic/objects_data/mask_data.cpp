@@ -1,7 +1,7 @@
 #include "logic/objects_data/mask_data.h"
 
 #include "base/exception.h"
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/objs_data_reader.h"

@@ -9,7 +9,7 @@
 
 #include "base/io/object.h"
 #include "base/math/point2.h"
-#include "core/argb_image.h"
+#include "core/skin/argb_image.h"
 
 #include <cstdint>
 #include <memory>

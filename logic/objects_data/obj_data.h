@@ -3,7 +3,7 @@
 // flags and states (each a presentation and its reactions). Subclasses add what their kind of
 // object needs; the kind number tells them apart. Held by shared pointers in the registry.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/objects_data/obj_data_state.h"
 
 #include <cstdint>

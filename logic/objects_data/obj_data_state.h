@@ -3,8 +3,8 @@
 // reactions it has. The presentations themselves live in the object data registry, reached
 // through the reader's and writer's callbacks.
 
-#include "base/str_dup.h"
-#include "logic/objects/obj_reaction.h"
+#include "base/text/str_dup.h"
+#include "logic/objects_data/obj_reaction.h"
 
 #include <functional>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // Reads of required attributes shared by the object action kinds.
 
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "logic/objects_data/objs_data_manager.h"
 
-#include "base/pak_interface.h"
+#include "base/files/pak_interface.h"
 #include "logic/objects_data/light_source_presentation_data.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/objs_data_manager_queries.h"

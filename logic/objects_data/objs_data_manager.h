@@ -4,7 +4,7 @@
 // manager is a handle: copies share one table set, which the object data reader fills and
 // the game, the task generators and the view then only read (no lock).
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,7 +1,7 @@
 #include "logic/objects_data/objs_data_manager_queries.h"
 
-#include "base/report.h"
-#include "logic/objects/keys_holder.h"
+#include "base/log/report.h"
+#include "logic/objects_data/keys_holder.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/presentation_data.h"

@@ -5,7 +5,7 @@
 // counts those). The forms taking an object name answer false or empty, silently, for a name
 // that is not registered.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 
 #include <memory>
 #include <string>

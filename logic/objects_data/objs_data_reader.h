@@ -11,8 +11,8 @@
 // level object model: it builds that model's records and registry, and the core layer may not
 // include the logic layer.
 
-#include "base/str_dup.h"
-#include "core/argb_image.h"
+#include "base/text/str_dup.h"
+#include "core/skin/argb_image.h"
 #include "logic/objects_data/obj_data_state.h"
 #include "logic/objects_data/objs_data_manager.h"
 

@@ -1,8 +1,8 @@
 #include "logic/objects_data/presentation_data.h"
 
-#include "base/report.h"
-#include "base/xml_attributes_reader.h"
-#include "base/xml_node.h"
+#include "base/log/report.h"
+#include "base/xml/xml_attributes_reader.h"
+#include "base/xml/xml_node.h"
 #include "logic/objects_data/presentation_data_xml.h"
 
 namespace kovra::game::logic {

@@ -6,8 +6,8 @@
 
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
-#include "base/str_dup.h"
-#include "logic/objects/keys_holder.h"
+#include "base/text/str_dup.h"
+#include "logic/objects_data/keys_holder.h"
 #include "logic/objects_data/presentation_data_enums.h"
 #include "logic/objects_data/presentation_data_outputs.h"
 

@@ -1,7 +1,7 @@
 #include "logic/objects_data/presentation_data_enums.h"
 
-#include "base/log.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 #include "core/game_lib_strings.h"
 
 #include <iterator>

@@ -1,7 +1,7 @@
 #include "logic/objects_data/presentation_data_outputs.h"
 
-#include "base/xml_attributes_reader.h"
-#include "base/xml_node.h"
+#include "base/xml/xml_attributes_reader.h"
+#include "base/xml/xml_node.h"
 #include "core/game_lib_strings.h"
 #include "logic/objects_data/presentation_data_xml.h"
 

@@ -1,6 +1,6 @@
 #include "logic/objects_data/static_obj_data.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 namespace kovra::game::logic {
 

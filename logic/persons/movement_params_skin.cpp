@@ -1,6 +1,6 @@
 #include "logic/persons/movement_params_skin.h"
 
-#include "logic/game/skin_queries.h"
+#include "logic/settings/skin_queries.h"
 
 namespace kovra::game::lib {
 

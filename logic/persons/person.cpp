@@ -1,16 +1,15 @@
 #include "logic/persons/person.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
-#include "logic/bonuses/bonus_task_manager.h"
-#include "logic/game/game_context.h"
-#include "logic/level/play_params.h"
+#include "base/log/report.h"
 #include "logic/actions/game_action_catalogue.h"
-#include "logic/game/game_rule_config.h"
-#include "logic/game/mission.h"
-#include "logic/game/skin_queries.h"
+#include "logic/bonuses/bonus_task_manager.h"
+#include "logic/level/play_params.h"
+#include "logic/persons/persons_context.h"
+#include "logic/settings/game_rule_config.h"
+#include "logic/settings/skin_queries.h"
 #include "logic/tasks/tasks_list.h"
 
 namespace kovra::game::logic {
@@ -114,8 +113,8 @@ void Person::on_attach_loaded()
     connect();
     // The mission's hold is not part of its saved record: put it back while the person's own
     // list stands in for the level's, or finishing that list would complete the level.
-    if (m_task_list_orig && game()->mission())
-        game()->mission()->suspend_auto_complete();
+    if (m_task_list_orig)
+        context()->suspend_mission_auto_complete();
     if (m_dialog_before_started && !m_task_given) {
         m_task_given = true;
         give_task();
@@ -250,11 +249,10 @@ void Person::start_dialog(const std::string& dialog_id, void (Person::*on_closed
 
 void Person::give_task()
 {
-    GameContext& level = *game();
+    PersonsContext& level = *context();
     if (m_params.task_list) {
         (void)KOVRA_EXPECT(!m_task_list_orig);
-        if (level.mission())
-            level.mission()->suspend_auto_complete();
+        level.suspend_mission_auto_complete();
         m_task_list_orig = level.tasks_list();
         level.set_tasks_list(m_params.task_list);
         m_saved_title_key = level.play_params().tasks_list_title_key;
@@ -273,10 +271,9 @@ void Person::restore_tasks_list()
 {
     if (!KOVRA_EXPECT(m_task_list_orig))
         return;
-    GameContext& level = *game();
+    PersonsContext& level = *context();
     level.set_tasks_list(m_task_list_orig);
-    if (level.mission())
-        level.mission()->resume_auto_complete();
+    level.resume_mission_auto_complete();
     level.play_params().tasks_list_title_key = m_saved_title_key;
     m_task_list_orig.reset();
     m_saved_title_key.clear();
@@ -293,7 +290,7 @@ bool Person::is_task_finished() const
 {
     if (!m_task_given)
         return false;
-    const std::shared_ptr<TasksList>& current = game()->tasks_list();
+    const std::shared_ptr<TasksList>& current = context()->tasks_list();
     if (m_params.bonus_task_size != 0) {
         if (!m_bonus_done && !m_bonus_failed) {
             // Checked while the bonus task runs; once it is over the bonus group is emptied.

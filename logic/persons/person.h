@@ -6,11 +6,12 @@
 // back (or just goes) when the task is done. The persons manager brings persons in; the person
 // renderer draws them and presses them.
 
+#include "base/math/movement.h"
 #include "base/math/point2.h"
 #include "logic/actions/game_packet_client.h"
-#include "base/math/movement.h"
+#include "logic/level/person_params.h"
 #include "logic/objects/obj.h"
-#include "logic/persons/person_params.h"
+#include "logic/persons/persons_context.h"
 
 #include <cstdint>
 #include <memory>
@@ -69,6 +70,9 @@ public:
     [[nodiscard]] bool holds_level_tasks_list() const { return m_task_list_orig != nullptr; }
 
 private:
+    // The game as the face this room asks for; null while detached.
+    [[nodiscard]] PersonsContext* context() const { return game_as<PersonsContext>(); }
+
     // A dialogue person; reported when the params name neither a dialogue nor a picture.
     [[nodiscard]] bool has_dialog_before() const;
     void connect();

@@ -1,12 +1,12 @@
 #include "logic/persons/persons_manager.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
-#include "logic/game/game_context.h"
+#include "base/log/report.h"
 #include "logic/level/level_marking.h"
 #include "logic/persons/person.h"
+#include "logic/persons/persons_context.h"
 #include "logic/tasks/tasks_list.h"
 
 #include <cmath>
@@ -38,11 +38,11 @@ void PersonsManager::on_update(float)
 {
     if (!m_current_person.expired())
         return;
-    const std::vector<PersonParams>& persons = game()->marking().persons();
+    const std::vector<PersonParams>& persons = context()->marking().persons();
     const auto count = static_cast<std::uint32_t>(persons.size());
     if (m_next_person >= count)
         return;
-    const std::shared_ptr<TasksList>& tasks_list = game()->tasks_list();
+    const std::shared_ptr<TasksList>& tasks_list = context()->tasks_list();
     if (!KOVRA_EXPECT(tasks_list))
         return;
     // The share is computed in doubles and cut toward zero: 7 elements, one person -> 3.

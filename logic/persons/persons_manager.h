@@ -4,6 +4,7 @@
 // person before it has left. Added to the game as a level object when a new level starts.
 
 #include "logic/objects/obj.h"
+#include "logic/persons/persons_context.h"
 
 #include <cstdint>
 #include <memory>
@@ -27,6 +28,9 @@ public:
     [[nodiscard]] std::shared_ptr<Person> current_person() const { return m_current_person.lock(); }
 
 private:
+    // The game as the face this room asks for; null while detached.
+    [[nodiscard]] PersonsContext* context() const { return game_as<PersonsContext>(); }
+
     std::uint32_t m_next_person = 0;
     std::weak_ptr<Person> m_current_person;
 };

@@ -1,10 +1,10 @@
 #include "logic/tasks/task_element_base.h"
 
 #include "base/io/stream_values.h"
-#include "base/log.h"
-#include "base/report.h"
-#include "base/xml_node.h"
-#include "base/xml_text.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
+#include "base/xml/xml_node.h"
+#include "base/xml/xml_text.h"
 #include "platform/text.h"
 
 namespace kovra::game::logic {

@@ -5,7 +5,7 @@
 // the constructor, save/load the base record first and extend write_xml/read_xml.
 
 #include "base/io/object.h"
-#include "base/xml_char_reader.h"
+#include "base/xml/xml_char_reader.h"
 #include "logic/tasks/task_element_type.h"
 
 #include <cstdint>

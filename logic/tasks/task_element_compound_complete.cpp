@@ -1,6 +1,6 @@
 #include "logic/tasks/task_element_compound_complete.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 #pragma once
 // Task element: complete a compound object so that it shows a given presentation.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/tasks/task_element_base.h"
 
 namespace kovra::game::logic {

@@ -1,6 +1,6 @@
 #include "logic/tasks/task_element_obj_by_title.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
 
 namespace kovra::game::logic {

@@ -1,10 +1,10 @@
 #include "logic/tasks/task_element_xml.h"
 
-#include "base/report.h"
-#include "base/xml_node.h"
+#include "base/log/report.h"
+#include "base/xml/xml_node.h"
 #include "logic/tasks/task_element_compound_complete.h"
 #include "logic/tasks/task_element_obj_by_title.h"
-#include "base/xml_text.h"
+#include "base/xml/xml_text.h"
 
 namespace kovra::game::logic {
 

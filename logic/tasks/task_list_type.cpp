@@ -1,6 +1,6 @@
 #include "logic/tasks/task_list_type.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <array>
 #include <string>

@@ -2,11 +2,11 @@
 
 #include "base/io/stream_values.h"
 #include "base/io/value_containers.h"
-#include "base/log.h"
-#include "base/report.h"
-#include "logic/game/game_context.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/objects/material_obj.h"
+#include "logic/objects/obj_context.h"
 #include "logic/tasks/task_element_queries.h"
 #include "platform/random.h"
 
@@ -149,7 +149,7 @@ std::int32_t TasksList::element_for_obj(MaterialObj& obj)
     return element_among(matching);
 }
 
-void TasksList::attach(GameContext& game)
+void TasksList::attach(ObjContext& game)
 {
     connect_to_registry(game, m_packet_client);
     m_packet_client.subscribe(GameActionId::take_obj, [this](GameAction& action) { on_take_obj(action); });

@@ -18,7 +18,7 @@
 
 namespace kovra::game::logic {
 
-class GameContext;
+class ObjContext;
 class GameAction;
 class MaterialObj;
 class Obj;
@@ -91,7 +91,7 @@ public:
     [[nodiscard]] std::int32_t element_for_obj(MaterialObj& obj);
 
     // Connects the list to the game's action registry and listens for taken objects (action 9).
-    void attach(GameContext& game);
+    void attach(ObjContext& game);
     // A taken object: crosses off the element it completes and announces it with action 35
     // through the object's game when it left a display.
     void on_take_obj(GameAction& action);

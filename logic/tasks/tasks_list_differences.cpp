@@ -1,10 +1,10 @@
 #include "logic/tasks/tasks_list_differences.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/objects/dynamic_obj.h"
-#include "logic/game/play_mode_clicks.h"
+#include "logic/objects/level_obj_lookups.h"
 #include "logic/tasks/task_element_queries.h"
 
 #include <algorithm>

@@ -6,13 +6,13 @@
 
 namespace kovra::game::logic {
 
-class GameContext;
+class ObjContext;
 class TasksListDifferences;
 
 // The differences among the game's material objects, in list order. Every object visited in a
 // game without exactly two windows is reported; with check_completeness, fewer differences
 // than the list still needs are reported.
-[[nodiscard]] TasksList::MaterialObjs objs_for_differences_element(GameContext& game, const TasksListDifferences& list,
+[[nodiscard]] TasksList::MaterialObjs objs_for_differences_element(ObjContext& game, const TasksListDifferences& list,
                                                                    bool check_completeness);
 
 }  // namespace kovra::game::logic

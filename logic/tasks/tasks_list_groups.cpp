@@ -1,10 +1,10 @@
 #include "logic/tasks/tasks_list_groups.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
-#include "logic/game/game_context.h"
+#include "base/log/report.h"
 #include "logic/objects/material_obj.h"
+#include "logic/objects/obj_context.h"
 #include "logic/tasks/task_element_queries.h"
 #include "logic/tasks/tasks_list_groups_queries.h"
 #include "platform/text.h"

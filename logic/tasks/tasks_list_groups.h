@@ -5,7 +5,7 @@
 // its group down, and the last one crosses it off. Elements follow the byte-wise order of the
 // title keys, not the order in which the groups were added.
 
-#include "logic/objects/keys_holder.h"
+#include "logic/objects_data/keys_holder.h"
 #include "logic/tasks/tasks_list.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "logic/tasks/tasks_list_groups_queries.h"
 
-#include "base/report.h"
-#include "logic/game/game_context.h"
+#include "base/log/report.h"
 #include "logic/objects/material_obj.h"
+#include "logic/objects/obj_context.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/objs_data_manager_queries.h"
 #include "logic/objects_data/presentation_data.h"
@@ -13,7 +13,7 @@
 
 namespace kovra::game::logic {
 
-bool obj_has_group_keys(const GameContext& game, BasicStrDup<char> presentation_id, const KeysHolder& keys)
+bool obj_has_group_keys(const ObjContext& game, BasicStrDup<char> presentation_id, const KeysHolder& keys)
 {
     const auto& manager = game.objs_data_manager();
     const auto presentation = manager ? manager->presentation_data(presentation_id) : nullptr;
@@ -24,7 +24,7 @@ bool obj_has_group_keys(const GameContext& game, BasicStrDup<char> presentation_
     return presentation->keys.contains_all(keys);
 }
 
-TasksList::MaterialObjs objs_for_groups_element(GameContext& game, TasksListGroups& tasks_list, std::uint32_t element_index,
+TasksList::MaterialObjs objs_for_groups_element(ObjContext& game, TasksListGroups& tasks_list, std::uint32_t element_index,
                                                 bool check_completeness)
 {
     TasksList::MaterialObjs res;
@@ -47,7 +47,7 @@ TasksList::MaterialObjs objs_for_groups_element(GameContext& game, TasksListGrou
     return res;
 }
 
-BasicStrDup<char> presentation_for_groups_element(GameContext& game, TasksListGroups& tasks_list, std::uint32_t element_index)
+BasicStrDup<char> presentation_for_groups_element(ObjContext& game, TasksListGroups& tasks_list, std::uint32_t element_index)
 {
     if (element_index >= tasks_list.groups().size()) {
         (void)report_expectation("task_element_index < tasks_list.groups().size()");

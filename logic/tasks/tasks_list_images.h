@@ -3,7 +3,7 @@
 // picture, and the player finds an object that shows exactly that presentation now. The
 // angle and mirror flags of an item only tell the interface how to draw the picture.
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 #include "logic/tasks/tasks_list.h"
 
 #include <cstdint>

@@ -1,8 +1,8 @@
 #include "logic/tasks/tasks_list_images_queries.h"
 
-#include "base/report.h"
-#include "logic/game/game_context.h"
+#include "base/log/report.h"
 #include "logic/objects/material_obj.h"
+#include "logic/objects/obj_context.h"
 #include "logic/tasks/task_element_queries.h"
 #include "logic/tasks/tasks_list_images.h"
 
@@ -25,7 +25,7 @@ bool item_name(const TasksListImages& list, std::uint32_t element_index, const c
 
 }  // namespace
 
-TasksList::MaterialObjs objs_for_images_element(GameContext& game, const TasksListImages& list, std::uint32_t element_index,
+TasksList::MaterialObjs objs_for_images_element(ObjContext& game, const TasksListImages& list, std::uint32_t element_index,
                                                 bool check_completeness)
 {
     TasksList::MaterialObjs res;
@@ -41,13 +41,13 @@ TasksList::MaterialObjs objs_for_images_element(GameContext& game, const TasksLi
     return res;
 }
 
-void take_obj_for_images_element(GameContext& game, const TasksListImages& list, std::uint32_t element_index)
+void take_obj_for_images_element(ObjContext& game, const TasksListImages& list, std::uint32_t element_index)
 {
     BasicStrDup<char> name;
     if (!item_name(list, element_index, "task_element_index < items.size()", name))
         return;
     // A copy: taking posts actions whose listeners may change the object list.
-    const GameContext::Objs objs = game.objects();
+    const ObjContext::Objs objs = game.objects();
     std::shared_ptr<MaterialObj> found;
     for_each_material_obj(objs, [&](const std::shared_ptr<MaterialObj>& obj) {
         if (!found && obj->presentation_curr_name() == name && obj_is_complete(*obj))
@@ -61,7 +61,7 @@ void take_obj_for_images_element(GameContext& game, const TasksListImages& list,
     game.take(*found);
 }
 
-BasicStrDup<char> presentation_for_images_element(GameContext&, const TasksListImages& list, std::uint32_t element_index)
+BasicStrDup<char> presentation_for_images_element(ObjContext&, const TasksListImages& list, std::uint32_t element_index)
 {
     BasicStrDup<char> name;
     (void)item_name(list, element_index, "task_element_index < items.size()", name);

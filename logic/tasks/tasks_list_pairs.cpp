@@ -1,9 +1,9 @@
 #include "logic/tasks/tasks_list_pairs.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/stream_values.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "logic/objects/material_obj.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/presentation_data.h"

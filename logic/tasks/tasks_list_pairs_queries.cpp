@@ -1,9 +1,8 @@
 #include "logic/tasks/tasks_list_pairs_queries.h"
 
-#include "base/report.h"
-#include "logic/game/game_context.h"
+#include "base/log/report.h"
 #include "logic/objects/material_obj.h"
-#include "logic/game/play_mode_clicks.h"
+#include "logic/objects/obj_context.h"
 #include "logic/objects_data/presentation_data.h"
 #include "logic/tasks/task_element_queries.h"
 #include "logic/tasks/tasks_list_pairs.h"
@@ -23,7 +22,7 @@ void add_once(TasksList::MaterialObjs& objs, const std::shared_ptr<MaterialObj>&
 
 }  // namespace
 
-TasksList::MaterialObjs objs_for_pairs_element(GameContext& game, TasksListPairs& tasks_list, std::uint32_t element_index,
+TasksList::MaterialObjs objs_for_pairs_element(ObjContext& game, TasksListPairs& tasks_list, std::uint32_t element_index,
                                                bool check_completeness)
 {
     TasksList::MaterialObjs res;
@@ -60,6 +59,20 @@ TasksList::MaterialObjs objs_for_pairs_element(GameContext& game, TasksListPairs
     }
     }
     return res;
+}
+
+bool is_pair(MaterialObj* a, MaterialObj* b, TasksListPairs& list)
+{
+    if (!a || !b || a == b)
+        return false;
+    const auto presentation_a = presentation_of(*a);
+    const auto presentation_b = presentation_of(*b);
+    if (!presentation_a || !presentation_b)
+        return false;
+    if (is_dynamic_obj(*a) || is_dynamic_obj(*b))
+        return false;
+    return presentation_a->takeable && presentation_b->takeable && list.is_takeable(*a) && list.is_takeable(*b) &&
+           list.is_pair(*presentation_a, *presentation_b);
 }
 
 }  // namespace kovra::game::logic

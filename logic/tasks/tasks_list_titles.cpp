@@ -1,6 +1,6 @@
 #include "logic/tasks/tasks_list_titles.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
 #include "logic/objects/material_obj.h"

@@ -1,9 +1,9 @@
 #include "logic/tasks/tasks_list_titles_queries.h"
 
-#include "base/log.h"
-#include "base/report.h"
-#include "logic/game/game_context.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
 #include "logic/objects/material_obj.h"
+#include "logic/objects/obj_context.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/objs_data_manager_queries.h"
 #include "logic/tasks/task_element_queries.h"
@@ -13,7 +13,7 @@
 
 namespace kovra::game::logic {
 
-TasksList::MaterialObjs objs_for_titles_element(GameContext& game, const TasksListTitles& list, std::uint32_t index,
+TasksList::MaterialObjs objs_for_titles_element(ObjContext& game, const TasksListTitles& list, std::uint32_t index,
                                                 bool check_completeness)
 {
     TasksList::MaterialObjs result;
@@ -31,7 +31,7 @@ TasksList::MaterialObjs objs_for_titles_element(GameContext& game, const TasksLi
     return result;
 }
 
-void take_obj_for_titles_element(GameContext& game, const TasksListTitles& list, std::uint32_t index)
+void take_obj_for_titles_element(ObjContext& game, const TasksListTitles& list, std::uint32_t index)
 {
     const std::vector<std::string> titles = list.titles();
     if (index >= titles.size())
@@ -48,7 +48,7 @@ void take_obj_for_titles_element(GameContext& game, const TasksListTitles& list,
     game.take(*found);
 }
 
-BasicStrDup<char> presentation_for_titles_element(GameContext& game, const TasksListTitles& list, std::uint32_t index)
+BasicStrDup<char> presentation_for_titles_element(ObjContext& game, const TasksListTitles& list, std::uint32_t index)
 {
     const std::vector<std::string> titles = list.titles();
     if (index >= titles.size()) {

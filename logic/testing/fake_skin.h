@@ -2,8 +2,8 @@
 // Skin answers for tests: image sizes and keys given by the test, installed process-wide for
 // the life of the object.
 
-#include "core/skin_values.h"
-#include "logic/game/skin_queries.h"
+#include "core/skin/skin_values.h"
+#include "logic/settings/skin_queries.h"
 
 #include <map>
 #include <memory>

@@ -2,8 +2,8 @@
 // A game started by a creator that records what it is asked for, with a real bus behind the
 // action sink, a player's items in memory and the ids of every action the game posted.
 
-#include "base/config_store.h"
-#include "core/campaign_progress_data.h"
+#include "base/config/config_store.h"
+#include "core/campaign/campaign_progress_data.h"
 #include "logic/game/game.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/game/game_creator.h"

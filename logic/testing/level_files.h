@@ -3,7 +3,7 @@
 // (wrapped in the document's root element), marking files written from a LevelMarking, and the
 // working folder moved into the folder while relative data paths are looked up.
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"
 #include "logic/level/level_marking.h"

@@ -10,9 +10,9 @@
 
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"
-#include "base/replace_file.h"
+#include "base/files/replace_file.h"
 #include "logic/level/marking_file.h"
-#include "logic/level/place.h"
+#include "logic/objects/place.h"
 
 #include <algorithm>
 #include <fstream>

@@ -6,7 +6,7 @@
 #include "base/io/istream.h"
 #include "base/io/ostream.h"
 #include "base/io/ptr_ref_io.h"
-#include "base/xml_node_reader.h"
+#include "base/xml/xml_node_reader.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 // XML round trips for the object data tests: build a tree under a root element, write it to a
 // file and read that file back as attribute keys, as the object data reader does.
 
-#include "base/xml_attributes_reader.h"
-#include "base/xml_node.h"
-#include "base/xml_node_reader.h"
+#include "base/xml/xml_attributes_reader.h"
+#include "base/xml/xml_node.h"
+#include "base/xml/xml_node_reader.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/text.h"
 

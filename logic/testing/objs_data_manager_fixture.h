@@ -2,7 +2,7 @@
 // The small object files beside the tests, and a registry filled from "Static.xml" the way the
 // object data reader fills it (every presentation read is registered by id).
 
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/presentation_data.h"
 #include "logic/objects_data/static_obj_data.h"

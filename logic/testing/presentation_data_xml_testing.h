@@ -2,9 +2,9 @@
 // Test helpers for the object-file records: an attribute reader over XML text, and a written
 // node tree read back through a real file, as the game would read it.
 
-#include "base/xml_attributes_reader.h"
-#include "base/xml_node.h"
-#include "base/xml_node_reader.h"
+#include "base/xml/xml_attributes_reader.h"
+#include "base/xml/xml_node.h"
+#include "base/xml/xml_node_reader.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>

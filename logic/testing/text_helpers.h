@@ -4,7 +4,7 @@
 
 #include "logic/objects_data/presentation_data.h"
 
-#include "base/str_dup.h"
+#include "base/text/str_dup.h"
 
 #include <initializer_list>
 #include <string>

@@ -7,13 +7,12 @@
 // as it is. Afterwards the player's files, read by the game's own readers, hold every action done
 // that the play reached, and the program's log holds no error line.
 //
-// How far it goes today: every level of chapter 0 (forest, river with the pipe, the tower's five
-// mini-games) and the cave of chapter 1 (pipe move, board recovery, puzzle, rotation puzzle), and
-// in the lake the associations and the radio. It stops at the lake's pick lock: its solve
-// (minigames/pick_lock/tests/pick_lock_demo_solve.script) does not open the lock in the program,
-// where the tutorial's idle lesson breaks into the drag, so the lake, the campaign's end screen,
-// the trophy room and the gallery are not reached; the player (ScriptedPlay::campaign_levels)
-// goes on to them once the lock opens.
+// It goes through every level of chapter 0 (forest, river with the pipe, the tower's five
+// mini-games) and of chapter 1 (the cave's pipe move, board recovery, puzzle and rotation puzzle;
+// the lake's associations, radio and pick lock) to the campaign's end screen, the best results,
+// then to the trophy room and a gallery. The persons' bonus tasks are done on the way. The pick
+// lock is played a move at a time from where its key lies, so the tutorial's lessons that come
+// between its moves are closed and the key is taken again.
 //
 // The recording is made by the scripted player (scripted_game_player.h, its mini-game solves in
 // scripted_mini_game_solves.h) through the program's own recording. Remake it on purpose only,
@@ -23,23 +22,23 @@
 
 #include "main/tests/demo_listing.h"
 #include "main/tests/game_folder.h"
+#include "main/tests/log_troubles.h"
 #include "main/tests/program_files.h"
 #include "main/tests/scripted_game_player.h"
 
-#include "core/campaign_player.h"
-#include "core/campaign_progress_base.h"
-#include "core/level_id.h"
-#include "core/profile.h"
-#include "core/profiles.h"
-#include "core/results_manager.h"
-#include "core/score_level_result.h"
+#include "core/campaign/campaign_player.h"
+#include "core/campaign/campaign_progress_base.h"
+#include "core/campaign/level_id.h"
+#include "core/player/profile.h"
+#include "core/player/profiles.h"
+#include "core/results/results_manager.h"
+#include "core/results/score_level_result.h"
 #include "framework/app/tulo_app_base.h"
 #include "gui/testing/reference_image.h"
 #include "platform/headless/headless_display_services.h"
 #include "platform/headless/headless_window_system.h"
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
-#include "platform/text.h"
 
 #include <gtest/gtest.h>
 
@@ -49,7 +48,6 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -61,15 +59,13 @@ namespace fs = std::filesystem;
 constexpr const char* kMouseCampaignListing = KOVRA_MAIN_SOURCE_DIR "/tests/demos/campaign_mouse.demo";
 // The map's level buttons in the campaign's order (data/logic/levels/campaign.xml).
 const std::vector<std::string> kMouseCampaignLevels = {"forest", "river", "tower", "cave", "lake"};
-// Where the play stops (see above): the lake's actions before its pick lock are done.
-constexpr const char* kMouseCampaignStopLevel = "lake";
-constexpr std::uint32_t kMouseCampaignStopAction = 2;
 // The pictures taken at the play's marks, and their references.
 const struct {
     const char* mark;
     const char* reference;
 } kMouseCampaignShots[] = {
     {"map before lake", "campaign_mouse_chapter1_map.png"},
+    {"campaign end", "campaign_mouse_end.png"},
 };
 
 // A level of the campaign file: its id "chapter;level", its button, its actions and the files
@@ -125,10 +121,8 @@ std::string record_mouse_campaign()
     {
         testing::ScriptedPlay play;
         play.campaign_levels = kMouseCampaignLevels;
-        play.most_steps = 60000;
-        play.done = [](testing::ScriptedGamePlayer& player) {
-            return !player.solved().empty() && player.solved().back() == "pick_lock";
-        };
+        play.most_steps = 80000;
+        play.bonus_tasks = true;
         testing::ScriptedGamePlayer app(host, display.get(), options, play);
         app.mWorkingFolder = game.path().string();
         app.set_config_name(testing::test_config_name());
@@ -146,7 +140,7 @@ std::string record_mouse_campaign()
         std::string unsolvable;
         for (const std::string& game : app.unsolvable())
             unsolvable += game + " ";
-        EXPECT_TRUE(app.marks().contains("map before lake"))
+        EXPECT_TRUE(app.marks().contains("gallery"))
             << "the scripted play stopped after " << steps << " steps; it met: " << met << "\nsolved: " << solved
             << "\nwithout a solve: " << unsolvable;
         for (const auto& [name, step] : app.marks())
@@ -193,23 +187,55 @@ MouseCampaignReplay replay_mouse_campaign(const std::string& listing, const test
 // The log's lines that report an error or a failed expectation, a missing font, a piece not
 // wired or a file that could not be opened. Expected: the game's candle check asks, at a level's
 // start, for the object that lights candles, which the demo data does not have. Known and still
-// open: the forest's lists are too short for the forester's bonus task (he asks for two entries
-// that are neither done nor shown), so pressing him reports that the task list cannot make his
-// group; the forest needs longer lists (and more pairs) in every mode.
+// open: in the whole campaign (not in the forest or the river played alone in that mode) the
+// bonus task's panel is asked, twice, to name an entry of a list by keys, which it cannot.
 std::string mouse_campaign_errors(const std::string& log)
 {
-    const std::string candles = "EXPECT: Не идентифицирован объект, зажигающий свечи";
-    // The task list writes this one in the program's 8-bit code page.
-    const std::string forester_bonus = "EXPECT: " + platform::utf8_to_ansi("tasks_list не смог создать output_group_1");
     std::string found;
-    std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);)
-        if (line.find(candles) == std::string::npos && line.find(forester_bonus) == std::string::npos &&
-            (line.find("error") != std::string::npos || line.find("EXPECT") != std::string::npos ||
-             line.find("Cannot open") != std::string::npos || line.find("not wired") != std::string::npos ||
-             (line.find("No ") != std::string::npos && line.find(" font") != std::string::npos)))
-            found += line + "\n";
+    for (const std::string& line : testing::log_troubles(log, {testing::candle_lighter_line, "EXPECT: play_mode == by_keys"}))
+        found += line + "\n";
     return found;
+}
+
+TEST(CampaignMouse, TheLockAndTheQuorbixAreSolvedAtTheMouseThroughTheirLessons)
+{
+    // Each on its host from a fresh user folder, the tutorial's lessons closed with their OK as
+    // they come: the lake's pick lock, played a move at a time from where its key lies (its pick
+    // events bring lessons between the moves), and the tower's quorbix, whose slide the solve
+    // picks by a run across the slid line, as the game counts a match.
+    for (const char* mini_game : {"pick_lock:pick_lock_demo", "quorbix:quorbix_demo"}) {
+        SCOPED_TRACE(mini_game);
+        const testing::GameFolder game;
+        const fs::path before = fs::current_path();
+        const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", game.home().string());
+        platform::HeadlessServices host;
+        const auto display = platform::make_headless_display_services(host.windows, host.clock);
+        GameAppOptions options;
+        options.headless = true;
+        options.mini_game = mini_game;
+        fs::current_path(game.path());
+        Tulo::SetUserDataSubFolder("");
+        std::vector<std::string> met;
+        {
+            testing::ScriptedPlay play;
+            play.most_steps = 6000;
+            play.done = [](testing::ScriptedGamePlayer& player) {
+                return std::find(player.met().begin(), player.met().end(), "mini-game complete") != player.met().end();
+            };
+            testing::ScriptedGamePlayer app(host, display.get(), options, play);
+            app.mWorkingFolder = game.path().string();
+            app.set_config_name(testing::test_config_name());
+            app.mCommandLineRead = false;
+            app.SetProcessCommandLine("kovra");
+            app.Initialise();
+            app.RunLoop();
+            met = app.met();
+        }
+        fs::current_path(before);
+        EXPECT_NE(std::find(met.begin(), met.end(), "mini-game complete"), met.end());
+        EXPECT_NE(std::find(met.begin(), met.end(), "lesson"), met.end());
+        EXPECT_EQ(mouse_campaign_errors(game.log()), "");
+    }
 }
 
 TEST(CampaignMouse, TheWholeCampaignIsPlayedToItsEndAtTheMouse)
@@ -224,7 +250,9 @@ TEST(CampaignMouse, TheWholeCampaignIsPlayedToItsEndAtTheMouse)
     const MouseCampaignReplay run = replay_mouse_campaign(listing, game);
     ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
     EXPECT_EQ(mouse_campaign_errors(run.log), "");
-    EXPECT_NE(run.run.output.find("mini-game pick_lock"), std::string::npos) << run.run.output;
+    // The shown: line names the lock, the end screen, the trophy room and the gallery.
+    for (const char* shown : {"mini-game pick_lock", "best results", "trophy room", "gallery"})
+        EXPECT_NE(run.run.output.find(shown), std::string::npos) << shown << "\n" << run.run.output;
 
     // Ann's progress: every action of every level done, no level left half played.
     core::Profiles store;
@@ -234,7 +262,7 @@ TEST(CampaignMouse, TheWholeCampaignIsPlayedToItsEndAtTheMouse)
     ASSERT_TRUE(ann);
     const auto player = ann->property<core::CampaignPlayer>();
     ASSERT_TRUE(player && player->progress());
-    const core::CampaignProgressBase& progress = *player->progress();
+    core::CampaignProgressBase& progress = *player->progress();
     const std::vector<MouseCampaignLevel> levels = mouse_campaign_levels();
     ASSERT_EQ(levels.size(), kMouseCampaignLevels.size());
     core::ResultsManager results((run.user_folder / "saves/results.bin").string(), 10);
@@ -246,9 +274,8 @@ TEST(CampaignMouse, TheWholeCampaignIsPlayedToItsEndAtTheMouse)
             if (action.level_id == core::LevelId(level.id))
                 done.push_back(action.action_index);
         std::sort(done.begin(), done.end());
-        const std::uint32_t reached = level.button == kMouseCampaignStopLevel ? kMouseCampaignStopAction : level.actions;
-        std::vector<std::uint32_t> all(reached);
-        for (std::uint32_t i = 0; i < reached; ++i)
+        std::vector<std::uint32_t> all(level.actions);
+        for (std::uint32_t i = 0; i < level.actions; ++i)
             all[i] = i;
         EXPECT_EQ(done, all);
         // Each hidden-object level won holds Ann's result.
@@ -260,7 +287,7 @@ TEST(CampaignMouse, TheWholeCampaignIsPlayedToItsEndAtTheMouse)
                 << game;
         }
     }
-    EXPECT_EQ(progress.level_id_curr(), core::LevelId(std::string("1;1")));  // the lake, left at its lock
+    EXPECT_TRUE(progress.available_levels().empty());
 
     const std::string reference = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference";
     for (std::size_t i = 0; i < run.shots.size(); ++i)

@@ -470,4 +470,20 @@ std::map<std::string, std::int32_t> demo_listing_markers(const std::string& list
     return markers;
 }
 
+std::string demo_listing_cut(const std::string& listing, std::int32_t until, const std::string& more, std::int32_t end)
+{
+    std::istringstream lines(listing);
+    std::string cut;
+    for (std::string line; std::getline(lines, line);) {
+        std::int32_t at = 0;
+        if (line.starts_with("at ") && std::from_chars(line.data() + 3, line.data() + line.size(), at).ec == std::errc() &&
+            at > until)
+            continue;
+        if (line.starts_with("length "))
+            line = "length " + std::to_string(end + 5);
+        cut += line + "\n";
+    }
+    return cut + more + "at " + std::to_string(end) + " close\n";
+}
+
 }  // namespace kovra::game::testing

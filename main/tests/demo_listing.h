@@ -30,5 +30,10 @@ namespace kovra::game::testing {
 [[nodiscard]] std::vector<std::uint8_t> demo_from_listing(const std::string& listing);
 // The listing's markers by name.
 [[nodiscard]] std::map<std::string, std::int32_t> demo_listing_markers(const std::string& listing);
+// The listing's play up to and including update `until`, then the lines of `more`, ending by a
+// close at update `end` (a played demo waits for its next record, so the stream must not run dry
+// before its end).
+[[nodiscard]] std::string demo_listing_cut(const std::string& listing, std::int32_t until, const std::string& more,
+                                           std::int32_t end);
 
 }  // namespace kovra::game::testing

@@ -45,7 +45,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::uint32_t kEditorF4 = 0x73;
+constexpr std::uint32_t kEditorF4 = platform::vk_f4;
 constexpr std::uint64_t kEditorMostSteps = 6000;
 
 // The program's own configuration file for this test, with cheating on.

@@ -151,18 +151,7 @@ fs::path campaign_demo_until(const fs::path& folder, int until, const std::strin
 {
     const std::string recorded = kovra::game::testing::file_bytes(std::string(KOVRA_MAIN_SOURCE_DIR) +
                                                                   "/tests/demos/campaign_forest.demo");
-    std::istringstream lines(recorded);
-    std::string listing;
-    for (std::string line; std::getline(lines, line);) {
-        int at = 0;
-        if (std::sscanf(line.c_str(), "at %d", &at) == 1 && at > until)
-            continue;
-        if (line.rfind("length ", 0) == 0)
-            line = "length " + std::to_string(end + 5);
-        listing += line + "\n";
-    }
-    // The stream must not run dry before the end: a played demo waits for its next record.
-    listing += more + "at " + std::to_string(end) + " close\n";
+    const std::string listing = kovra::game::testing::demo_listing_cut(recorded, until, more, end);
     fs::create_directories(folder);
     const fs::path demo = folder / "cut.dmo";
     const std::vector<std::uint8_t> bytes = kovra::game::testing::demo_from_listing(listing);
@@ -196,21 +185,28 @@ TEST(FeatureDataRun, ThePinesSlideByInTheForestPathCutScene)
 
 TEST(FeatureDataRun, TheGalleryShowsTheForestAfterItsLevel)
 {
-    // The recorded campaign as far as the main menu after the forest (its Escape on the map is at
-    // step 2258), then its Gallery button and the first chapter's: the forest's picture with its
-    // title.
+    // The recorded campaign as far as the main menu after the forest (its Escape on the map comes
+    // a little after the map's mark), then its Gallery button and the first chapter's: the
+    // forest's picture with its title.
+    const auto markers = kovra::game::testing::demo_listing_markers(kovra::game::testing::file_bytes(
+        std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/demos/campaign_forest.demo"));
+    ASSERT_TRUE(markers.contains("map after the level"));
+    const int menu = markers.at("map after the level") + 75;
+    const auto at = [menu](int later) { return "at " + std::to_string(menu + later) + " "; };
     const platform::testing::TempDir folder;
-    const fs::path demo = campaign_demo_until(folder.path(), 2300,
-                                              "at 2310 move_to 216 492\nat 2311 button down 1\nat 2314 button up 1\n"
-                                              "at 2350 move_to 488 316\nat 2351 button down 1\nat 2354 button up 1\n"
-                                              "at 2370 move_to 1000 20\n",
-                                              2500);
-    const FeatureRun run = run_program(folder.path() / "run", "--play '" + demo.string() + "'", 2505,
-                                       {{"menu", 2305}, {"chapters", 2345}, {"gallery", 2490}});
+    const fs::path demo = campaign_demo_until(folder.path(), menu,
+                                              at(10) + "move_to 216 492\n" + at(11) + "button down 1\n" + at(14) +
+                                                  "button up 1\n" + at(50) + "move_to 488 316\n" + at(51) +
+                                                  "button down 1\n" + at(54) + "button up 1\n" + at(70) +
+                                                  "move_to 1000 20\n",
+                                              menu + 200);
+    const FeatureRun run = run_program(folder.path() / "run", "--play '" + demo.string() + "'", menu + 205,
+                                       {{"menu", menu + 5}, {"chapters", menu + 45}, {"gallery", menu + 190}});
     // The galleries add no trouble of their own: the same play left resting at the menu writes
     // every line the level wrote.
-    const fs::path resting = campaign_demo_until(folder.path() / "resting", 2300, "", 2500);
-    const FeatureRun baseline = run_program(folder.path() / "resting_run", "--play '" + resting.string() + "'", 2505, {});
+    const fs::path resting = campaign_demo_until(folder.path() / "resting", menu, "", menu + 200);
+    const FeatureRun baseline =
+        run_program(folder.path() / "resting_run", "--play '" + resting.string() + "'", menu + 205, {});
     for (const std::string& line : run.troubles)
         EXPECT_TRUE(baseline.troubles.contains(line)) << line;
     expect_picture(run, "menu", "feature_gallery_menu.png");

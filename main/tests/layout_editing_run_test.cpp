@@ -1,8 +1,11 @@
 // The layout editor in the game, headless: after the logos and the loading screen, the main
 // menu's greeting is dragged and its text edited in place, F9 saves, and the game started again
-// shows both changes.
+// shows both changes. While shown, the editor says that it holds the keyboard, and hidden it
+// gives the keyboard back to the new player's name box.
 
 #include "main/game_app.h"
+#include "main/tests/game_folder.h"
+#include "main/tests/program_files.h"
 
 #include "corvel/layout_editor/corvel_visual_holders_manager.h"
 #include "corvel/shell/particle_emitter.h"
@@ -41,7 +44,7 @@ std::string config_name()
 {
     return std::string("layout_editing_run_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
 }
-constexpr std::uintptr_t vk_f9 = 0x78;
+constexpr std::uintptr_t vk_f9 = platform::vk_f9;
 
 // The program's own configuration file, with the layout editor switched on.
 class LayoutEditorSwitch {
@@ -264,6 +267,49 @@ TEST(LayoutEditingRun, TheHoldersShownOverTheScreen)
     ASSERT_TRUE(shown.menu_shown);
     ASSERT_EQ(shown.picture.width, kWindowWidth);
     Tulo::testing::ExpectMatchesReference(shown.picture, KOVRA_MAIN_SOURCE_DIR "/tests/reference/kovra_layout_editor.png");
+}
+
+// The program with the layout editor switched on: a name is being typed when Ctrl+H shows the
+// editor. What is typed then goes to the editor, which says so along the window's edge and in a
+// caption; Ctrl+H again hides it, and the box takes the typing again: the new player is "Bob".
+TEST(LayoutEditingRun, TheNameBoxGetsTheKeyboardBackWhenTheEditorIsHidden)
+{
+    // With the editor switched on the program writes the layout files back at its end: a copy of
+    // the data, never the build's.
+    const kovra::game::testing::GameFolder game(kovra::game::testing::GameFolder::Data::copied);
+    fs::create_directories(game.path() / "config");
+    std::ofstream(game.path() / "config" / "config.cfg.xml") << "<config><app use_visual_property_holders=\"true\"/></config>";
+    const fs::path script = game.path() / "name.script";
+    std::ofstream(script) << "wait 7000\ntype Bo\nkeydown 17\nkey 72\nkeyup 17\nwait 500\ntype XY\nwait 500\n"
+                             "keydown 17\nkey 72\nkeyup 17\nwait 500\ntype b\nkey 13\nwait 2000\n";
+    const fs::path shown = game.path() / "shown.png";
+    const fs::path hidden = game.path() / "hidden.png";
+    // The editor is shown from step 215 to 245.
+    const kovra::game::testing::ProgramRun run = game.run("--headless --frames 500 --script '" + script.string() +
+                                                          "' --shot-at 230 '" + shown.string() + "' --shot-at 260 '" +
+                                                          hidden.string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const auto with_editor = kovra::game::testing::png_picture(shown);
+    const auto without = kovra::game::testing::png_picture(hidden);
+    ASSERT_EQ(with_editor->GetWidth(), kWindowWidth);
+    ASSERT_EQ(without->GetWidth(), kWindowWidth);
+    const auto pixel = [](Tulo::MemoryImage& image, int x, int y) { return image.GetBits()[y * image.GetWidth() + x] & 0xFFFFFFu; };
+    EXPECT_EQ(pixel(*with_editor, 0, 384), 0xFF0000u);
+    EXPECT_NE(pixel(*without, 0, 384), 0xFF0000u);
+    // Light letters in the lower left corner, below the small logos, over the dimmed menu.
+    const auto light_letters = [&pixel](Tulo::MemoryImage& image) {
+        int light = 0;
+        for (int y = 748; y < 764; ++y)
+            for (int x = 4; x < 500; ++x)
+                light += (pixel(image, x, y) & 0x808080u) == 0x808080u;
+        return light;
+    };
+    EXPECT_GT(light_letters(*with_editor), 100);
+    EXPECT_EQ(light_letters(*without), 0);
+    // The profile keeps the name as a length and its letters.
+    const std::string profiles = kovra::game::testing::file_bytes(game.user_folder() / "saves/profiles.dat");
+    EXPECT_NE(profiles.find(std::string("\x03\0\0\0Bob", 7)), std::string::npos);
+    EXPECT_EQ(profiles.find("XY"), std::string::npos);
 }
 
 }  // namespace

@@ -22,13 +22,16 @@ struct LevelRecording {
     std::uint64_t steps = 0;
     std::uint64_t level_end_step = 0;  // 0: the level did not end
     int clicks = 0;
+    int person_presses = 0;
+    int confirmed_takes = 0;
 };
 
 // Records the play of the level (in the play mode, below 0 the level's own choice) into the demo
-// file; the run goes on this many steps after the level's end screen shows.
+// file; the run goes on this many steps after the level's end screen shows. With bonus_tasks the
+// player does a person's bonus task (see ScriptedPlay).
 inline LevelRecording record_level(const std::filesystem::path& demo, const GameFolder& game,
                                    const std::string& level, int play_mode, std::uint64_t steps_after_level,
-                                   std::uint64_t most_steps)
+                                   std::uint64_t most_steps, bool bonus_tasks = false)
 {
     namespace fs = std::filesystem;
     const fs::path before = fs::current_path();
@@ -46,6 +49,7 @@ inline LevelRecording record_level(const std::filesystem::path& demo, const Game
         ScriptedPlay play;
         play.stop_after_level = steps_after_level;
         play.most_steps = most_steps;
+        play.bonus_tasks = bonus_tasks;
         ScriptedGamePlayer app(host, display.get(), options, play);
         app.mWorkingFolder = game.path().string();
         app.set_config_name(test_config_name());
@@ -56,6 +60,8 @@ inline LevelRecording record_level(const std::filesystem::path& demo, const Game
         result.steps = app.step_count();
         result.level_end_step = app.level_end_step();
         result.clicks = app.clicks();
+        result.person_presses = app.person_presses();
+        result.confirmed_takes = app.confirmed_takes();
     }
     fs::current_path(before);
     return result;

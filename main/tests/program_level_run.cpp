@@ -7,11 +7,12 @@
 // The references are remade on purpose only:
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_run_tests --gtest_filter='ProgramLevel*'
 
-#include "core/level_id.h"
-#include "core/results_manager.h"
-#include "core/score_level_result.h"
+#include "core/campaign/level_id.h"
+#include "core/results/results_manager.h"
+#include "core/results/score_level_result.h"
 #include "gui/testing/reference_image.h"
 #include "main/tests/game_folder.h"
+#include "main/tests/log_troubles.h"
 #include "main/tests/level_recording.h"
 #include "main/tests/program_files.h"
 
@@ -22,7 +23,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -57,22 +57,10 @@ LevelRun run_level(const kovra::game::testing::GameFolder& game, std::string arg
     return run;
 }
 
-// The log's lines that report an error and that no run is expected to write. Expected: the
-// tutorial's three candle lessons and the game's candle check ask, at the level's start, for the
-// object that lights candles, which the demo data does not have.
+// The log's lines that report an error and that no run is expected to write.
 std::vector<std::string> unexpected_errors(const std::string& log)
 {
-    const std::string candles = "EXPECT: Не идентифицирован объект, зажигающий свечи";
-    std::vector<std::string> found;
-    std::istringstream lines(log);
-    for (std::string line; std::getline(lines, line);) {
-        const bool error = line.find("error") != std::string::npos || line.find("EXPECT") != std::string::npos ||
-                           line.find("Cannot open") != std::string::npos ||
-                           (line.find("No ") != std::string::npos && line.find(" font") != std::string::npos);
-        if (error && line.find(candles) == std::string::npos)
-            found.push_back(line);
-    }
-    return found;
+    return kovra::game::testing::log_troubles(log);
 }
 
 std::string joined(const std::vector<std::string>& lines)
@@ -96,8 +84,8 @@ std::string dismiss_first_tip(int mode)
 
 TEST(ProgramLevel, EveryLevelShowsItselfInEveryPlayMode)
 {
-    // The pictures a few seconds into play; the river by keys has no first tip to wait for and is
-    // taken earlier, before the tutorial's hint lesson comes. Its list has one entry, so the miller
+    // The pictures a few seconds into play; the levels by keys have no first tip to wait for and
+    // are taken earlier, before the tutorial's hint lesson comes. Its list has one entry, so the miller
     // comes at once: the picture shows his dialogue over the level.
     const struct {
         const char* level;
@@ -109,7 +97,7 @@ TEST(ProgramLevel, EveryLevelShowsItselfInEveryPlayMode)
         {"forest", 1, 700, "program_level_forest_search_pairs.png"},
         {"forest_differences", 2, 700, "program_level_forest_search_differences.png"},
         {"forest", 3, 700, "program_level_forest_by_image.png"},
-        {"forest", 4, 700, "program_level_forest_by_keys.png"},
+        {"forest", 4, 560, "program_level_forest_by_keys.png"},
         {"river", 0, 700, "program_level_river_by_title.png"},
         {"river", 1, 700, "program_level_river_search_pairs.png"},
         {"river_differences", 2, 700, "program_level_river_search_differences.png"},
@@ -211,6 +199,23 @@ TEST(ProgramLevel, AWonLevelScoresItsObjectsPrizesAndTheLevelsPrize)
     // The box shows the score of the objects, the level's row of 120 and the total.
     kovra::testing::expect_reference(kReferenceFolder, "program_level_river_complete.png",
                                      kovra::game::testing::png_picture(complete));
+}
+
+TEST(ProgramLevel, TheForesterGivesHisBonusTaskInEveryPlayModeAndItIsDone)
+{
+    // The forest played to its end at the window in each of its modes: halfway the forester walks
+    // in, his button is pressed and his two finds are made in his order before any other, so no
+    // "Take it?" box comes; his task starts (a list too short for it writes an error to the log).
+    for (const int mode : {0, 1, 3, 4}) {
+        SCOPED_TRACE(mode);
+        const kovra::game::testing::GameFolder dir;
+        const kovra::game::testing::LevelRecording recording =
+            kovra::game::testing::record_level(dir.path() / "forest.dmo", dir, "forest", mode, 60, 20000, true);
+        EXPECT_NE(recording.level_end_step, 0u) << "not won in " << recording.steps << " steps";
+        EXPECT_GE(recording.person_presses, 2);  // his task given, then his thanks
+        EXPECT_EQ(recording.confirmed_takes, 0);
+        EXPECT_EQ(joined(unexpected_errors(dir.log())), "");
+    }
 }
 
 }  // namespace

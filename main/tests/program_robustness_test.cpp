@@ -9,8 +9,8 @@
 #include "gui/testing/reference_image.h"
 #include "main/tests/program_files.h"
 
-#include "core/player_file.h"
-#include "core/profiles.h"
+#include "core/player/player_file.h"
+#include "core/player/profiles.h"
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/text.h"

@@ -1,6 +1,6 @@
 #include "main/tools/random_input.h"
 
-#include "base/xml_node_reader.h"
+#include "base/xml/xml_node_reader.h"
 #include "framework/tools/widget_demo_app.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/window_messages.h"

@@ -31,6 +31,9 @@
 #include "gui/tutor/empty_screen.h"
 #include "gui/tutor/tutor_tooltip.h"
 #include "gui/view/person_renderer.h"
+#include "logic/game/game.h"
+#include "logic/objects/material_obj.h"
+#include "logic/tasks/tasks_list.h"
 #include "framework/image/memory_image.h"
 #include "platform/headless/headless_window_system.h"
 #include "platform/window_messages.h"
@@ -51,9 +54,11 @@ constexpr std::uint64_t kScriptedSettleSteps = 40;
 constexpr std::uint64_t kScriptedStepsBetweenInputs = 60;
 // Steps the main menu and the map after the level are shown before their picture is due.
 constexpr std::uint64_t kScriptedStepsBeforeMark = 60;
-constexpr std::uint32_t kScriptedEnter = 13;
-constexpr std::uint32_t kScriptedEscape = 27;
-constexpr std::uint32_t kScriptedSpace = 32;
+// Steps the campaign's end screen is shown before it is closed.
+constexpr std::uint64_t kScriptedEndScreenSteps = 320;
+constexpr std::uint32_t kScriptedEnter = platform::vk_return;
+constexpr std::uint32_t kScriptedEscape = platform::vk_escape;
+constexpr std::uint32_t kScriptedSpace = platform::vk_space;
 
 bool scripted_usable(const corvel::Control& control) { return control.is_visible() && control.is_enabled(); }
 
@@ -115,6 +120,20 @@ std::optional<math::Point2i> scripted_person_button(gui::GameDesktop& desktop)
                                      tooltip->position().y() + button.position().y() + button.dimensions().height() / 2};
             }
     return std::nullopt;
+}
+
+// The running bonus task's next element is one the object satisfies: the bonus task is done by
+// finding its entries in their order.
+bool scripted_next_bonus_find(gui::GameDesktop& desktop, logic::MaterialObj& obj)
+{
+    logic::TasksList* list = desktop.game() ? desktop.game()->tasks_list().get() : nullptr;
+    if (!list || list->output_group_1_cur().empty())
+        return false;
+    const logic::TasksList::Indices& src = list->output_group_1_src();
+    const auto next = *std::next(src.begin(), static_cast<std::ptrdiff_t>(src.size() - list->output_group_1_cur().size()));
+    std::vector<std::uint32_t> matching;
+    list->matching_elements(obj, matching);
+    return std::find(matching.begin(), matching.end(), next) != matching.end();
 }
 
 }  // namespace
@@ -220,9 +239,24 @@ void ScriptedGamePlayer::answer(screens::Screen& top)
         gui::GameDesktop& desktop = play->desktop();
         if (const auto waiting = scripted_person_button(desktop)) {
             click(waiting->x(), waiting->y());
+            ++m_person_presses;
         } else if (desktop.level_started() && desktop.is_enabled()) {
             // Above the interface band, where presses reach the level.
-            if (const auto wanted = gui::demo::find_wanted_point(desktop, m_last, 1024, desktop.field_rect().bottom())) {
+            std::function<bool(logic::MaterialObj&)> first;
+            if (m_play.bonus_tasks)
+                first = [&desktop](logic::MaterialObj& obj) { return scripted_next_bonus_find(desktop, obj); };
+            if (const auto wanted =
+                    gui::demo::find_wanted_point(desktop, m_last, 1024, desktop.field_rect().bottom(), first)) {
+                // While a bonus task runs only its next find is pressed; when it shows no free point
+                // (the person walks in front of it) the player waits and looks again.
+                logic::TasksList* list = desktop.game()->tasks_list().get();
+                if (first && list && !list->output_group_1_cur().empty() &&
+                    !first(const_cast<logic::MaterialObj&>(*wanted->obj))) {
+                    // The last find tried last: its press may have gone to a lesson that came.
+                    m_last = nullptr;
+                    wait(10);
+                    return;
+                }
                 click(wanted->point.x(), wanted->point.y());
                 m_last = wanted->obj;
                 ++m_clicks;
@@ -231,8 +265,10 @@ void ScriptedGamePlayer::answer(screens::Screen& top)
     } else if (auto* confirm = dynamic_cast<gui::ConfirmTakeObjScreen*>(&top)) {
         // An object of the task list taken while a person's bonus task runs: take it all the same
         // (the bonus task is lost), so the level goes on to its end.
-        if (corvel::ImageTextPushButton* ok = confirm->button("/ok"); ok && scripted_usable(*ok))
+        if (corvel::ImageTextPushButton* ok = confirm->button("/ok"); ok && scripted_usable(*ok)) {
             click_control(*ok);
+            ++m_confirmed_takes;
+        }
     } else if (auto* complete = dynamic_cast<gui::LevelCompleteScreen*>(&top)) {
         if (m_play.stop_after_level == 0)
             if (corvel::ImageTextPushButton* go_on = complete->button("/continue"); go_on && scripted_usable(*go_on))
@@ -250,9 +286,10 @@ void ScriptedGamePlayer::answer(screens::Screen& top)
     } else if (auto* results = dynamic_cast<gui::BestResultsScreen*>(&top)) {
         // The campaign's end: looked at, then closed for the trophy room and the galleries.
         if (!m_play.campaign_levels.empty() && !m_end_screen_step) {
+            // Looked at once its brush has drawn it whole.
             m_end_screen_step = step_count();
-            mark("campaign end");
-            m_next_step = step_count() + kScriptedStepsBeforeMark;
+            m_marks["campaign end"] = step_count() + kScriptedEndScreenSteps - 20;
+            m_next_step = step_count() + kScriptedEndScreenSteps;
         } else if (m_end_screen_step && scripted_usable(results->cancel_button())) {
             click_control(results->cancel_button());
         }

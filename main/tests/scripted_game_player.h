@@ -58,6 +58,9 @@ struct ScriptedPlay {
     // the gallery's picture was clicked). Empty: one level.
     std::vector<std::string> campaign_levels;
     std::uint64_t steps_on_end_screen = 100;
+    // A person's bonus task is done: its entries are found first, in its order (else a find from
+    // the list, confirmed, loses it).
+    bool bonus_tasks = false;
     // A safety net: the run ends here whatever is shown.
     std::uint64_t most_steps = 20000;
     // A test's own player, asked first about every screen that is ready for an answer; true: it
@@ -76,6 +79,10 @@ public:
     bool is_finished() override;
 
     [[nodiscard]] int clicks() const { return m_clicks; }
+    // Presses on a person's tooltip button; finds taken at the "Take it?" box (each loses the
+    // running bonus task).
+    [[nodiscard]] int person_presses() const { return m_person_presses; }
+    [[nodiscard]] int confirmed_takes() const { return m_confirmed_takes; }
     [[nodiscard]] std::uint64_t level_end_step() const { return m_level_end_step; }
     // The steps at which the run showed "main menu", "map after the level" and "trophy room",
     // each settled, as far as it came.
@@ -116,6 +123,8 @@ private:
     const screens::Screen* m_top = nullptr;  // compared, never used
     const logic::MaterialObj* m_last = nullptr;  // compared, never used
     int m_clicks = 0;
+    int m_person_presses = 0;
+    int m_confirmed_takes = 0;
     bool m_name_typed = false;
     bool m_play_pressed = false;
     bool m_left_map = false;

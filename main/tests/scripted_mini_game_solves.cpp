@@ -4,6 +4,9 @@
 #include "framework/image/memory_image.h"
 #include "gui/minigame_host/minigame_screen.h"
 #include "minigames/common/mask_splitter.h"
+#include "minigames/pick_lock/pick_lock.h"
+#include "minigames/pick_lock/pick_lock_key.h"
+#include "minigames/pick_lock/pick_lock_settings.h"
 #include "minigames/pipe/pipe_connection.h"
 #include "minigames/pipe/pipe_direction.h"
 #include "minigames/pipe/pipe_element.h"
@@ -162,9 +165,18 @@ SolveLines quorbix_solve(const quorbix::Quorbix& game)
                 quorbix::KindGrid slid = grid;
                 for (int i = 0; i < length; ++i)
                     slid.set(across * line + along * ((i + shift) % length), grid.kind(across * line + along * i));
+                // A slide counts when one of the line's pieces lands in a run across the line (the
+                // game takes a slide for a match only then; a run along the line does not count).
                 bool run = false;
-                for (int i = 0; i < length && !run; ++i)
-                    run = quorbix::in_run(slid, across * line + along * i, consume);
+                for (int i = 0; i < length && !run; ++i) {
+                    const quorbix::Cell at = across * line + along * i;
+                    int same = 1;
+                    for (const int way : {-1, 1})
+                        for (quorbix::Cell c = at + across * way; slid.inside(c) && slid.kind(c) == slid.kind(at);
+                             c = c + across * way)
+                            ++same;
+                    run = same >= static_cast<int>(consume);
+                }
                 if (!run)
                     continue;
                 const int moved = shift <= length / 2 ? shift : shift - length;
@@ -173,7 +185,7 @@ SolveLines quorbix_solve(const quorbix::Quorbix& game)
                                          corner.y + from_cell.y * size.y + size.y / 2};
                 const quorbix::Cell to = from + quorbix::Cell{along.x * size.x, along.y * size.y} * moved;
                 SolveLines lines;
-                solve_drag(lines, {from.x, from.y}, {to.x, to.y}, 100, 2500);
+                solve_drag(lines, {from.x, from.y}, {to.x, to.y}, 400, 2500);
                 return lines;
             }
         }
@@ -379,6 +391,47 @@ SolveLines radio_next_symbol(const radio::Radio& game)
             "wait 300"};
 }
 
+// The pick lock's next move, read from where the key is: the key taken on its axis, turned about
+// the keyhole at the same distance (its depth kept) or carried toward the keyhole (pushed in),
+// and let go; empty once the lock is open. Let go between moves, the key stays where it is, so
+// a lesson that breaks into a move only costs that move.
+SolveLines pick_lock_next_move(const pick_lock::PickLock& game)
+{
+    const pick_lock::PickLockKey* key = game.key();
+    if (!key || key->target_angle() == 0.0f)  // open
+        return {};
+    if (key->state() == pick_lock::PickLockKey::state_held)
+        return {"up", "wait 300"};
+    if (key->state() == pick_lock::PickLockKey::state_returning)
+        return {"wait 500"};
+    const math::Point2f hole = game.settings().keyhole_pos;
+    const auto at = [&](float angle, float r) {
+        return math::Point2i{static_cast<int>(std::lround(hole.x() + r * std::cos(angle))),
+                             static_cast<int>(std::lround(hole.y() + r * std::sin(angle)))};
+    };
+    const float angle = static_cast<float>(key->angle());
+    const float depth = key->depth();
+    // Taken well inside the part of the key that shows (it is 120 pixels long or more), far
+    // enough out that a push still ends outside the keyhole.
+    const float r = std::max(30.0f, 110.0f - depth);
+    SolveLines lines;
+    const math::Point2i grab = at(angle, r);
+    lines.push_back(solve_point("move", grab.x(), grab.y()));
+    lines.push_back("down");
+    const bool turning = key->action() == pick_lock::action_rotation;
+    const float target_angle = key->target_angle();
+    const float target_r = r - (key->target_depth() - depth);
+    for (int part = 1; part <= 6; ++part) {
+        const float f = static_cast<float>(part) / 6.0f;
+        const math::Point2i p = turning ? at(angle + (target_angle - angle) * f, r) : at(angle, r + (target_r - r) * f);
+        lines.push_back(solve_point("move", p.x(), p.y()));
+    }
+    lines.push_back("wait 300");
+    lines.push_back("up");
+    lines.push_back("wait 300");
+    return lines;
+}
+
 }  // namespace
 
 std::vector<std::string> mini_game_solve(const gui::MiniGameScreen& host)
@@ -397,7 +450,10 @@ std::vector<std::string> mini_game_solve(const gui::MiniGameScreen& host)
         return puzzle_solve(*puzzle);
     if (auto* pipe_move = dynamic_cast<pipe_move::PipeMove*>(game))
         return pipe_move_solve(*pipe_move);
-    // The radio is tuned and keyed a step at a time from what it shows (mini_game_solve_more).
+    // The pick lock and the radio are played a move at a time from what they show
+    // (mini_game_solve_more).
+    if (const auto* pick_lock = dynamic_cast<const pick_lock::PickLock*>(game))
+        return pick_lock_next_move(*pick_lock);
     if (const auto* radio = dynamic_cast<const radio::Radio*>(game))
         return {"wait 500"};
     // The others lie the same at every start: their solve beside their tests.
@@ -414,6 +470,8 @@ std::vector<std::string> mini_game_solve_more(const gui::MiniGameScreen& host)
         SolveLines lines = radio_next_knob(*radio);
         return lines.empty() ? radio_next_symbol(*radio) : lines;
     }
+    if (const auto* pick_lock = dynamic_cast<const pick_lock::PickLock*>(host.mini_game()))
+        return pick_lock_next_move(*pick_lock);
     return {};
 }
 
@@ -425,6 +483,21 @@ std::string mini_game_state(const gui::MiniGameScreen& host)
                ", amplitude " + std::to_string(radio->user_wave().amplitude) + " of " +
                std::to_string(radio->target_amplitude()) + ", code \"" + radio->dots_and_dashes_curr() + "\", char " +
                std::to_string(radio->message_char_index());
+    if (const auto* quorbix = dynamic_cast<const quorbix::Quorbix*>(host.mini_game())) {
+        const quorbix::KindGrid grid = quorbix->board_kinds();
+        std::string text = "quorbix";
+        for (int r = 0; r < grid.rows(); ++r) {
+            text += " |";
+            for (int c = 0; c < grid.columns(); ++c)
+                text += std::to_string(grid.kind(quorbix::Cell{c, r}));
+        }
+        return text;
+    }
+    if (const auto* pick_lock = dynamic_cast<const pick_lock::PickLock*>(host.mini_game()))
+        if (const pick_lock::PickLockKey* key = pick_lock->key())
+            return "pick lock iteration " + std::to_string(key->counter()) + ", action " +
+                   std::to_string(static_cast<int>(key->action())) + ", angle " + std::to_string(key->angle()) +
+                   ", depth " + std::to_string(key->depth()) + ", state " + std::to_string(key->state());
     return host.type();
 }
 

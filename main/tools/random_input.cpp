@@ -1,6 +1,6 @@
 #include "main/tools/random_input.h"
 
-#include "base/xml_node_reader.h"
+#include "base/xml/xml_node_reader.h"
 #include "platform/random.h"
 #include "platform/text.h"
 

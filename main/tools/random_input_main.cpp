@@ -7,7 +7,7 @@
 #include "main/tools/random_input.h"
 
 #include "base/command_line.h"
-#include "base/xml_node_reader.h"
+#include "base/xml/xml_node_reader.h"
 
 #include <cstdio>
 #include <fstream>

@@ -7,11 +7,11 @@
 
 #include "base/command_line.h"
 #include "base/io/stream_values.h"
-#include "core/player_file.h"
-#include "core/profiles.h"
-#include "core/results_manager.h"
-#include "core/session.h"
-#include "core/session_stats.h"
+#include "core/player/player_file.h"
+#include "core/player/profiles.h"
+#include "core/results/results_manager.h"
+#include "core/session/session.h"
+#include "core/session/session_stats.h"
 #include "logic/actions/session_game_actions.h"
 #include "platform/message_box.h"
 

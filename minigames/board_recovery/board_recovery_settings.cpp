@@ -3,9 +3,9 @@
 #include "minigames/common/settings_readers.h"
 
 #include "base/math/conversions.h"
-#include "base/report.h"
-#include "base/to_string.h"
-#include "base/xml_attributes_reader.h"
+#include "base/log/report.h"
+#include "base/text/to_string.h"
+#include "base/xml/xml_attributes_reader.h"
 
 namespace kovra::board_recovery {
 

@@ -15,8 +15,8 @@
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 
-#include "base/log.h"
-#include "base/profiler.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 
 #include "corvel/screens/screen.h"
 
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 namespace kovra::carving {
 

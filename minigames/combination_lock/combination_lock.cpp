@@ -9,8 +9,8 @@
 
 #include "framework/image/graphics.h"
 
-#include "base/log.h"
-#include "base/profiler.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
 
 
 namespace kovra::combination_lock {

@@ -11,7 +11,7 @@
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 
 #include <algorithm>
 #include <cmath>

@@ -5,7 +5,7 @@
 #include "minigames/common/xml_value_or_default.h"
 
 #include "base/exception.h"
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 
 #include "minigames/common/mini_game_types.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 
 #include <exception>
 #include <memory>

@@ -4,7 +4,7 @@
 
 #include "framework/image/memory_image.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 namespace kovra::minigames {
 

@@ -2,7 +2,7 @@
 
 #include "framework/image/memory_image.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "minigames/common/mini_game_report.h"
 
-#include "base/log.h"
+#include "base/log/log.h"
 
 #include <exception>
 

@@ -3,7 +3,7 @@
 // editors' point markers and the design size of the screen. One instance per key serves every
 // mini-game; each takes its default when the store loads without the key.
 
-#include "base/config_value.h"
+#include "base/config/config_value.h"
 
 namespace kovra::minigames {
 

@@ -3,9 +3,9 @@
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"
 #include "base/io/pak_ifstream.h"
-#include "base/log.h"
-#include "base/pak_interface.h"
-#include "base/replace_file.h"
+#include "base/log/log.h"
+#include "base/files/pak_interface.h"
+#include "base/files/replace_file.h"
 
 #include <stdexcept>
 

@@ -1,7 +1,7 @@
 #include "minigames/common/settings_readers.h"
 
 #include "base/exception.h"
-#include "base/log.h"
+#include "base/log/log.h"
 
 #include <charconv>
 #include <climits>

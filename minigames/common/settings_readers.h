@@ -6,8 +6,8 @@
 // followed by the key.
 
 #include "base/math/point2.h"
-#include "base/to_string.h"
-#include "base/xml_attributes_reader.h"
+#include "base/text/to_string.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "framework/image/color.h"
 
 #include <string>

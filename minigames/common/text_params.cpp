@@ -5,7 +5,7 @@
 #include "corvel/controls/text_spot.h"
 #include "corvel/skins/skin.h"
 
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 namespace kovra::corvel {
 

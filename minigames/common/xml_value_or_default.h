@@ -4,7 +4,7 @@
 // settings file is reported with the value at fault.
 
 #include "base/exception.h"
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <string>
 

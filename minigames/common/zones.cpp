@@ -1,6 +1,6 @@
 #include "minigames/common/zones.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
 #include "base/math/scalar.h"

@@ -3,7 +3,7 @@
 #include "minigames/common/keyed_readers.h"
 #include "minigames/common/settings_readers.h"
 
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -4,8 +4,8 @@
 
 #include "framework/image/graphics.h"
 
-#include "base/profiler.h"
-#include "base/xml_attributes_reader.h"
+#include "base/debug/profiler.h"
+#include "base/xml/xml_attributes_reader.h"
 
 namespace kovra::mini_game_painter {
 

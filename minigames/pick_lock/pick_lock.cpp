@@ -10,8 +10,8 @@
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 
 namespace kovra::pick_lock {
 

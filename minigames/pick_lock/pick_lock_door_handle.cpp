@@ -9,7 +9,7 @@
 
 #include "framework/image/image.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <algorithm>
 

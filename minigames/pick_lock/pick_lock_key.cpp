@@ -14,7 +14,7 @@
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 #include <cmath>
 

@@ -6,9 +6,9 @@
 
 #include "framework/image/graphics.h"
 
-#include "base/log.h"
-#include "base/report.h"
-#include "base/xml_attributes_reader.h"
+#include "base/log/log.h"
+#include "base/log/report.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <cmath>
 

@@ -4,8 +4,8 @@
 
 #include "corvel/skins/skin.h"
 
-#include "base/report.h"
-#include "base/xml_attributes_reader.h"
+#include "base/log/report.h"
+#include "base/xml/xml_attributes_reader.h"
 
 namespace kovra::pick_lock {
 

@@ -6,8 +6,8 @@
 #include "minigames/pipe/pipe_element.h"
 #include "minigames/pipe/pipe_settings.h"
 
-#include "base/log.h"
-#include "base/profiler.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
 
 #include "platform/random.h"
 

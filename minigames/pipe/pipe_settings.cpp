@@ -5,8 +5,8 @@
 #include "minigames/common/xml_value_or_default.h"
 
 #include "base/exception.h"
-#include "base/log.h"
-#include "base/xml_attributes_reader.h"
+#include "base/log/log.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <map>
 

@@ -11,8 +11,8 @@
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 
-#include "base/report.h"
-#include "base/to_string.h"
+#include "base/log/report.h"
+#include "base/text/to_string.h"
 
 #include <algorithm>
 #include <deque>

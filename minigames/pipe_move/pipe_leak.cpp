@@ -6,7 +6,7 @@
 #include "framework/image/image.h"
 #include "framework/image/image_host.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 
 
 namespace kovra::pipe_move {

@@ -3,8 +3,8 @@
 #include "minigames/pipe_move/pipe_board.h"
 #include "minigames/pipe_move/pipe_move_settings.h"
 
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 
 namespace kovra::pipe_move {
 

@@ -2,9 +2,9 @@
 
 #include "minigames/common/settings_readers.h"
 
-#include "base/report.h"
-#include "base/to_string.h"
-#include "base/xml_attributes_reader.h"
+#include "base/log/report.h"
+#include "base/text/to_string.h"
+#include "base/xml/xml_attributes_reader.h"
 
 namespace kovra::pipe_move {
 

@@ -12,9 +12,9 @@
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 
-#include "base/profiler.h"
-#include "base/report.h"
-#include "base/to_string.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
+#include "base/text/to_string.h"
 
 #include <algorithm>
 

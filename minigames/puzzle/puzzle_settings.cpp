@@ -3,7 +3,7 @@
 #include "minigames/common/settings_readers.h"
 
 #include "base/math/conversions.h"
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 namespace kovra::puzzle {
 

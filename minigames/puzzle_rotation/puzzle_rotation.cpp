@@ -7,8 +7,8 @@
 #include "framework/image/graphics.h"
 #include "framework/image/image_host.h"
 
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "platform/random.h"
 
 #include <algorithm>

@@ -2,8 +2,8 @@
 
 #include "minigames/common/settings_readers.h"
 
-#include "base/to_string.h"
-#include "base/xml_attributes_reader.h"
+#include "base/text/to_string.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <stdexcept>
 

@@ -7,8 +7,8 @@
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 
-#include "base/log.h"
-#include "base/profiler.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
 
 #include "platform/random.h"
 

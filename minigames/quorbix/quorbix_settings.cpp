@@ -3,7 +3,7 @@
 #include "minigames/common/keyed_readers.h"
 #include "minigames/common/settings_readers.h"
 
-#include "base/config_value.h"
+#include "base/config/config_value.h"
 
 #include <cmath>
 #include <stdexcept>

@@ -9,8 +9,8 @@
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 
 #include <cmath>
 

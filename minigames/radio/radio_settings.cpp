@@ -5,8 +5,8 @@
 
 #include "corvel/skins/skin.h"
 
-#include "base/report.h"
-#include "base/xml_attributes_reader.h"
+#include "base/log/report.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <cwctype>
 

@@ -19,7 +19,7 @@
 #include "minigames/radio/radio_maker.h"
 #include "minigames/walk/make_walk.h"
 
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 namespace kovra::minigames {
 

@@ -8,7 +8,7 @@
 
 #include "framework/image_files/image_lib.h"
 
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -12,8 +12,8 @@
 #include "framework/image/memory_image.h"
 #include "framework/image_files/image_lib.h"
 
-#include "base/config_store.h"
-#include "base/xml_attributes_reader.h"
+#include "base/config/config_store.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include "platform/random.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // A settings table from XML text, for tests: written to a temporary file and loaded.
 
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -32,8 +32,8 @@
 #include "framework/resources/memory_resource_host.h"
 #include "framework/resources/resource_manager.h"
 
-#include "base/config_store.h"
-#include "base/xml_attributes_reader.h"
+#include "base/config/config_store.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include "platform/random.h"
 

@@ -11,8 +11,8 @@
 #include "minigames/common/mini_game_types.h"
 
 #include "base/command_line.h"
-#include "base/config_store.h"
-#include "base/xml_attributes_reader.h"
+#include "base/config/config_store.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "minigames/walk/circle_arc.h"
 
 #include "base/math/rect2.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "minigames/walk/paths.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "minigames/walk/paths.h"
 
 #include "base/math/line2.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 
 #include <algorithm>
 #include <cmath>

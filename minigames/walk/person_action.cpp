@@ -1,6 +1,6 @@
 #include "minigames/walk/person_action.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "minigames/common/minigame_math.h"
 
 #include <cmath>

@@ -11,11 +11,11 @@
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 
-#include "base/config_value.h"
-#include "base/log.h"
-#include "base/profiler.h"
-#include "base/replace_file.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
+#include "base/files/replace_file.h"
+#include "base/log/report.h"
 
 #include <cmath>
 #include <cstdio>

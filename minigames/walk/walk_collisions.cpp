@@ -1,9 +1,9 @@
 #include "minigames/walk/walk_collisions.h"
 
 #include "base/io/stream_values.h"
-#include "base/log.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/log/log.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 #include "framework/image/image.h"
 #include "minigames/common/object_file.h"
 

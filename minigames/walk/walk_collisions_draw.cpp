@@ -6,8 +6,8 @@
 
 #include "framework/image/graphics.h"
 
-#include "base/profiler.h"
-#include "base/to_string.h"
+#include "base/debug/profiler.h"
+#include "base/text/to_string.h"
 
 namespace kovra::walk {
 

@@ -6,7 +6,9 @@
 
 #include "framework/image/graphics.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
+
+#include "platform/window_messages.h"
 
 #include <algorithm>
 #include <limits>
@@ -15,7 +17,6 @@ namespace kovra::walk {
 
 namespace {
 
-constexpr std::uint32_t vk_delete = 0x2E;
 
 using Point = math::Point2<float>;
 
@@ -310,7 +311,7 @@ void WalkEditor::delete_at_marker()
 void WalkEditor::update()
 {
     // Once per press: a held key must not eat point after point.
-    const bool delete_down = m_game.is_key_down(vk_delete);
+    const bool delete_down = m_game.is_key_down(platform::vk_delete);
     if (delete_down && !m_delete_was_down)
         delete_at_marker();
     m_delete_was_down = delete_down;

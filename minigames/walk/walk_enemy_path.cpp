@@ -1,9 +1,9 @@
 #include "minigames/walk/walk_enemy_path.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
-#include "base/report.h"
+#include "base/log/report.h"
 #include "minigames/common/minigame_config.h"
 #include "minigames/common/object_file.h"
 

@@ -5,9 +5,11 @@
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 
-#include "base/config_value.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/config/config_value.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
+
+#include "platform/window_messages.h"
 
 #include <cmath>
 #include <numbers>
@@ -21,10 +23,6 @@ corvel::ConfigValueReadOnly<bool> draw_person_circle("debug/@walk_draw_person_ci
 corvel::ConfigValueReadOnly<bool> hero_disable_moving_by_mouse("debug/@walk_hero_disable_moving_by_mouse", false);
 
 // Arrow keys.
-constexpr std::uint32_t vk_left = 0x25;
-constexpr std::uint32_t vk_up = 0x26;
-constexpr std::uint32_t vk_right = 0x27;
-constexpr std::uint32_t vk_down = 0x28;
 
 float direction_angle(math::Point2<float> from, math::Point2<float> to)
 {
@@ -165,13 +163,13 @@ void WalkHero::update(float dt)
         return;
     const math::Vector2<float> facing{std::cos(angle()), std::sin(angle())};
     const float stride = speed_params().speed_max_abs * dt;
-    if (world->is_key_down(vk_up))
+    if (world->is_key_down(platform::vk_up))
         set_target(position() + facing * stride);
-    if (world->is_key_down(vk_down))
+    if (world->is_key_down(platform::vk_down))
         set_target(position() - facing * stride);
-    if (world->is_key_down(vk_left))
+    if (world->is_key_down(platform::vk_left))
         set_angle(angle() - std::numbers::pi_v<float> * 0.66f * dt);
-    if (world->is_key_down(vk_right))
+    if (world->is_key_down(platform::vk_right))
         set_angle(angle() + std::numbers::pi_v<float> * 0.66f * dt);
 }
 

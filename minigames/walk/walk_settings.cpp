@@ -2,7 +2,7 @@
 
 #include "minigames/common/settings_readers.h"
 
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 namespace kovra::walk {
 

@@ -8,8 +8,8 @@
 
 #include "base/math/segment2.h"
 #include "base/math/vector2.h"
-#include "base/profiler.h"
-#include "base/report.h"
+#include "base/debug/profiler.h"
+#include "base/log/report.h"
 
 #include <algorithm>
 #include <cfloat>

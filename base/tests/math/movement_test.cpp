@@ -2,7 +2,7 @@
 
 #include "base/testing/byte_streams.h"
 #include "base/testing/log_capture.h"
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "base/properties/properties.h"
 #include "base/properties/property.h"
 #include "base/properties/property_holder.h"
-#include "base/xml_parser.h"
+#include "base/xml/xml_parser.h"
 
 #include "platform/message_box.h"
 #include "platform/testing/temp_dir.h"

@@ -9,7 +9,7 @@
 #include "framework/raster/rasterizer_table.h"
 
 #include "base/io/istream.h"
-#include "base/log_settings.h"
+#include "base/log/log_settings.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,7 +3,7 @@
 
 #include "corvel/a3d/animation_file.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "corvel/a3d/a3d_types.h"
 #include "corvel/a3d/animation.h"
 #include "corvel/a3d/load_animation.h"

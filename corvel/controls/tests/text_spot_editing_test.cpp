@@ -3,6 +3,8 @@
 #include "corvel/testing/layout_editor_app.h"
 #include "corvel/testing/skin_fixture.h"
 
+#include "platform/window_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,15 +16,15 @@ namespace {
 using testing::LayoutEditorApp;
 using testing::SkinFixture;
 
-constexpr int key_backspace = 8;
-constexpr int key_enter = 13;
-constexpr int key_end = 35;
-constexpr int key_home = 36;
-constexpr int key_left = 37;
-constexpr int key_right = 39;
-constexpr int key_delete = 46;
-constexpr int key_v = 86;
-constexpr int key_z = 90;
+constexpr int key_backspace = platform::vk_back;
+constexpr int key_enter = platform::vk_return;
+constexpr int key_end = platform::vk_end;
+constexpr int key_home = platform::vk_home;
+constexpr int key_left = platform::vk_left;
+constexpr int key_right = platform::vk_right;
+constexpr int key_delete = platform::vk_delete;
+constexpr int key_v = platform::letter_key('V');
+constexpr int key_z = platform::letter_key('Z');
 
 // One thing the developer does: a key, a typed character, activation or deactivation, with the
 // control and shift keys as given.

@@ -20,7 +20,7 @@ namespace {
 using testing::LayoutEditorApp;
 using testing::SkinFixture;
 
-constexpr std::uintptr_t vk_f9 = 0x78;
+constexpr std::uintptr_t vk_f9 = platform::vk_f9;
 
 std::map<std::string, std::string> texts_of(const properties::Properties* set)
 {
@@ -201,7 +201,7 @@ TEST_F(PropertyWindowTest, F9SavesOnlyTheChangedManagerWhenTheWindowCloses)
 
     const auto f9 = [this] {
         platform::WindowMessage message;
-        message.message = 0x0100;
+        message.message = platform::wm_keydown;
         message.wparam = vk_f9;
         message.window = m_app.Window().mMainWindow;
         (void)m_app.MainWindowProc(message);

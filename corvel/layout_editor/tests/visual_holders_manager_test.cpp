@@ -7,6 +7,8 @@
 #include "framework/image/memory_image.h"
 #include "framework/widgets/widget.h"
 
+#include "platform/window_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,11 +21,11 @@ namespace {
 using testing::LayoutEditorApp;
 using testing::SkinFixture;
 
-constexpr int vk_shift = 0x10;
-constexpr int vk_control = 0x11;
-constexpr int vk_left = 0x25;
-constexpr int vk_right = 0x27;
-constexpr int vk_down = 0x28;
+constexpr int vk_shift = platform::vk_shift;
+constexpr int vk_control = platform::vk_control;
+constexpr int vk_left = platform::vk_left;
+constexpr int vk_right = platform::vk_right;
+constexpr int vk_down = platform::vk_down;
 constexpr char16_t ctrl_z = 0x1A;
 
 // The property window as the editor sees it: the sets it shows and the edit requests.
@@ -328,6 +330,57 @@ TEST_F(LayoutEditor, DrawsFramesAroundTheShownAndHoveredItems)
     EXPECT_EQ(pixel(9, 20), 0u);
     EXPECT_NE(pixel(20, 20), 0u);
     EXPECT_EQ(pixel(20, 20) & 0xFF, (pixel(20, 20) >> 16) & 0xFF);
+}
+
+// While the editor holds the keyboard it says so, along the window's edge and in a caption in
+// the lower left corner; hidden, it gives the keyboard back to the widget that had it.
+TEST_F(LayoutEditor, ShowsThatItHoldsTheKeyboardAndGivesItBack)
+{
+    const int width = m_app.Window().mWidth;
+    const int height = m_app.Window().mHeight;
+    const auto draw = [&] {
+        auto canvas = std::make_unique<Tulo::MemoryImage>(nullptr);
+        canvas->SetSize(width, height);
+        canvas->FillRect(Tulo::Rect{0, 0, width, height}, Tulo::Color(0, 0, 0), 0);
+        Tulo::Graphics g(canvas.get());
+        widgets().PaintAllTo(&g);
+        return canvas;
+    };
+    const auto shown = draw();
+    const auto pixel = [&](Tulo::MemoryImage& image, int x, int y) { return image.GetBits()[y * width + x] & 0xFFFFFFu; };
+    EXPECT_EQ(pixel(*shown, 0, height / 2), 0xFF0000u);
+    EXPECT_EQ(pixel(*shown, width - 1, height / 2), 0xFF0000u);
+    EXPECT_EQ(pixel(*shown, width / 2, height - 1), 0xFF0000u);
+    int caption = 0;  // light pixels of the caption's letters
+    for (int y = height - 40; y < height - 4; ++y)
+        for (int x = 4; x < width / 2; ++x)
+            caption += (pixel(*shown, x, y) & 0x808080u) == 0x808080u;
+    EXPECT_GT(caption, 100);
+    editor().hide();
+    EXPECT_EQ(pixel(*draw(), 0, height / 2), 0u);
+
+    // A name box that has the keyboard: typing goes to the editor while it is shown, to the box
+    // again once it is hidden.
+    struct TypedInto final : Tulo::Widget {
+        TypedInto() { mFocusable = true; }
+        void OnChar(char16_t c) override { typed += c; }
+        std::u16string typed;
+    } box;
+    box.SetBounds(100, 100, 200, 30);
+    widgets().InsertChild(&box);
+    widgets().SetFocusTo(&box);
+    widgets().CharTyped('A');
+    editor().show();
+    widgets().CharTyped('x');
+    editor().hide();
+    widgets().CharTyped('n');
+    EXPECT_EQ(box.typed, u"An");
+
+    // A box that left while the editor was shown gets nothing back.
+    editor().show();
+    widgets().DetachChild(&box);
+    editor().hide();
+    EXPECT_EQ(widgets().mFocus, nullptr);
 }
 
 }  // namespace

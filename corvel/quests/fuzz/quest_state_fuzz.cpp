@@ -7,7 +7,7 @@
 #include "base/io/istream.h"
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"
-#include "base/log_settings.h"
+#include "base/log/log_settings.h"
 
 #include <cstddef>
 #include <cstdint>

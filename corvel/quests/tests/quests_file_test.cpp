@@ -4,7 +4,7 @@
 #include "corvel/quests/quests.h"
 
 #include "base/testing/log_capture.h"
-#include "base/xml_node_reader.h"
+#include "base/xml/xml_node_reader.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>

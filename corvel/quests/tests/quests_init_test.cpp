@@ -4,7 +4,7 @@
 #include "corvel/quests/quests.h"
 #include "corvel/skins/skin.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
 #include "platform/testing/temp_dir.h"
 

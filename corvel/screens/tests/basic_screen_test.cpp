@@ -14,6 +14,8 @@
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
 
+#include "platform/window_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -27,8 +29,8 @@ using testing::Journal;
 using testing::NotingScreen;
 using testing::ScreenFixture;
 
-constexpr std::uint32_t vk_return = 13;
-constexpr std::uint32_t vk_escape = 27;
+constexpr std::uint32_t vk_return = platform::vk_return;
+constexpr std::uint32_t vk_escape = platform::vk_escape;
 
 TEST(BasicScreen, ShadeIsLighterForEachModalScreenUnderIt)
 {

@@ -7,8 +7,11 @@
 #include "corvel/screens/screen_control.h"
 #include "corvel/screens/tests/screen_test_fixture.h"
 #include "corvel/skins/skin.h"
+#include "corvel/testing/window_input.h"
 
 #include "framework/widgets/widget_manager.h"
+
+#include "platform/window_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -139,33 +142,34 @@ TEST_F(Routing, MessagesBecomeTheirEvents)
         std::intptr_t lparam;
         Journal expect;
     } cases[] = {
-        {0x0201, 1, 0, {"select press"}},
-        {0x0202, 0, 0, {"select release"}},
-        {0x0203, 1, 0, {"select press", "open"}},  // a double click is a press and an open, not two presses
-        {0x0204, 2, 0, {"context press"}},
-        {0x0205, 0, 0, {"context release"}},
-        {0x0206, 2, 0, {"context press", "context open"}},
-        {0x0207, 0x10, 0, {"middle press"}},
-        {0x0208, 0, 0, {"middle release"}},
-        {0x0100, 65, 0, {"key down 65"}},
-        {0x0104, 65, 1 << 30, {"key down 65 repeat"}},
-        {0x0101, 65, 1 << 30, {"key up 65"}},
-        {0x0105, 18, 0, {"key up 18"}},
-        {0x0102, 0x1C1, 0, {"char 193"}},  // only the low byte
-        {0x0106, 'x', 0, {"char 120"}},
-        {0x020A, static_cast<std::uintptr_t>(word(0, -120)), 0, {"wheel -120"}},  // towards the user
-        {0x020A, static_cast<std::uintptr_t>(word(0, 240)), 0, {"wheel 240"}},
-        {0x0200, 0, word(30, 40), {"move 30,40"}},
-        {0x0200, 0, word(25, 50), {"move -5,10"}},
-        {0x00A0, 0, word(1, 1), {}},
-        {0x0113, 0, 0, {}},
+        {platform::wm_lbuttondown, 1, 0, {"select press"}},
+        {platform::wm_lbuttonup, 0, 0, {"select release"}},
+        // A double click is a press and an open, not two presses.
+        {platform::wm_lbuttondblclk, 1, 0, {"select press", "open"}},
+        {platform::wm_rbuttondown, 2, 0, {"context press"}},
+        {platform::wm_rbuttonup, 0, 0, {"context release"}},
+        {platform::wm_rbuttondblclk, 2, 0, {"context press", "context open"}},
+        {platform::wm_mbuttondown, platform::mk_mbutton, 0, {"middle press"}},
+        {platform::wm_mbuttonup, 0, 0, {"middle release"}},
+        {platform::wm_keydown, 65, 0, {"key down 65"}},
+        {platform::wm_syskeydown, 65, 1 << 30, {"key down 65 repeat"}},
+        {platform::wm_keyup, 65, 1 << 30, {"key up 65"}},
+        {platform::wm_syskeyup, 18, 0, {"key up 18"}},
+        {platform::wm_char, 0x1C1, 0, {"char 193"}},  // only the low byte
+        {platform::wm_syschar, 'x', 0, {"char 120"}},
+        {platform::wm_mousewheel, static_cast<std::uintptr_t>(word(0, -120)), 0, {"wheel -120"}},  // towards the user
+        {platform::wm_mousewheel, static_cast<std::uintptr_t>(word(0, 240)), 0, {"wheel 240"}},
+        {platform::wm_mousemove, 0, word(30, 40), {"move 30,40"}},
+        {platform::wm_mousemove, 0, word(25, 50), {"move -5,10"}},
+        {platform::wm_ncmousemove, 0, word(1, 1), {}},
+        {platform::wm_timer, 0, 0, {}},
     };
     Journal seen;
     b1.on_handle = [&](const events::Event& e) { seen.push_back(describe(e)); };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);
         seen.clear();
-        system.on_window_message(c.message, c.wparam, c.lparam);
+        corvel::testing::send_window_message(system, c.message, c.wparam, c.lparam);
         EXPECT_EQ(seen, c.expect);
     }
     EXPECT_EQ(system.input().position(), math::Point2i(25, 50));
@@ -175,10 +179,10 @@ TEST_F(Routing, KeyTableFollowsKeysAfterTheirEvent)
 {
     bool down_while_handled = true;
     b1.on_handle = [&](const events::Event& e) { down_while_handled = static_cast<const KeyboardEvent&>(e).is_key_down(65); };
-    system.on_window_message(0x0100, 65, 0);
+    corvel::testing::send_window_message(system, platform::wm_keydown, 65, 0);
     EXPECT_FALSE(down_while_handled);
     EXPECT_TRUE(system.input().is_key_down(65));
-    system.on_window_message(0x0101, 65, 0);
+    corvel::testing::send_window_message(system, platform::wm_keyup, 65, 0);
     EXPECT_FALSE(system.input().is_key_down(65));
 }
 
@@ -191,19 +195,19 @@ TEST_F(Routing, PendingChangesDropEventsButTheInputStateFollows)
 {
     Page page(&system);
     system.request_push_screen(&page);
-    system.on_window_message(0x0100, 65, 0);
-    system.on_window_message(0x0201, 1, 0);
-    system.on_window_message(0x0200, 0, (20 << 16) | 10);
+    corvel::testing::send_window_message(system, platform::wm_keydown, 65, 0);
+    corvel::testing::send_window_message(system, platform::wm_lbuttondown, 1, 0);
+    corvel::testing::send_window_message(system, platform::wm_mousemove, 0, (20 << 16) | 10);
     EXPECT_TRUE(journal.empty());
     // A key pressed or released meanwhile does not stay marked wrongly.
     EXPECT_TRUE(system.input().is_key_down(65));
     EXPECT_EQ(system.input().position(), math::Point2i(10, 20));
     system.tick();
-    system.on_window_message(0x0101, 65, 0);
+    corvel::testing::send_window_message(system, platform::wm_keyup, 65, 0);
     EXPECT_EQ(journal.size(), 5u);
     system.request_pop_screen();
-    system.on_window_message(0x0100, 66, 0);
-    system.on_window_message(0x0101, 66, 0);
+    corvel::testing::send_window_message(system, platform::wm_keydown, 66, 0);
+    corvel::testing::send_window_message(system, platform::wm_keyup, 66, 0);
     EXPECT_FALSE(system.input().is_key_down(66));
     system.tick();
 }
@@ -248,7 +252,9 @@ TEST(TooltipLookUp, OnlyFromTheTopScreenAndGoneWhenTheCursorLeaves)
     Tipped on_base(base, {0, 600}, {200, 100});
     Tipped on_box(box, {240, 20}, {60, 30});
     f.push(base);
-    const auto hover = [&](int x, int y) { f.system.on_window_message(screen_message_mouse_hover, 0, point_word(x, y)); };
+    const auto hover = [&](int x, int y) {
+        corvel::testing::send_window_message(f.system, platform::wm_mousehover, 0, point_word(x, y));
+    };
 
     hover(20, 650);
     EXPECT_EQ(f.system.shown_tooltip(), on_base.tip);
@@ -272,7 +278,7 @@ TEST(TooltipLookUp, OnlyFromTheTopScreenAndGoneWhenTheCursorLeaves)
     EXPECT_EQ(on_box.tip->position(), math::Point2i(920, 3));
     EXPECT_TRUE(on_box.tip->is_shown());
 
-    f.system.on_window_message(screen_message_mouse_move, 0, point_word(500, 500));
+    corvel::testing::send_window_message(f.system, platform::wm_mousemove, 0, point_word(500, 500));
     EXPECT_EQ(f.system.shown_tooltip(), nullptr);
     EXPECT_FALSE(on_box.tip->is_shown());
 }

@@ -6,7 +6,7 @@
 #include "corvel/shell/particle_emitter.h"
 
 #include "base/fuzz/input_pak.h"
-#include "base/log_settings.h"
+#include "base/log/log_settings.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 

@@ -5,7 +5,7 @@
 #include "corvel/shell/music_playlist.h"
 
 #include "base/fuzz/input_pak.h"
-#include "base/log_settings.h"
+#include "base/log/log_settings.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "corvel/screens/screen_system.h"
 #include "corvel/skins/path_manager.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/process_paths.h"
 #include "framework/image/graphics.h"
 #include "framework/widgets/widget.h"
@@ -23,6 +23,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace kovra::corvel {
@@ -38,11 +39,29 @@ std::string read_file(const fs::path& path)
     return text.str();
 }
 
+// The window message and word parameter an input event was made from (what these tests send).
+std::pair<std::uint32_t, std::uintptr_t> message_of(const Tulo::InputEvent& input)
+{
+    switch (input.kind) {
+    case Tulo::InputKind::key_down: return {platform::wm_keydown, input.key};
+    case Tulo::InputKind::key_up: return {platform::wm_keyup, input.key};
+    case Tulo::InputKind::mouse_move: return {platform::wm_mousemove, input.modifiers};
+    case Tulo::InputKind::button_down:
+        if (input.button == Tulo::kClickLeft)
+            return {platform::wm_lbuttondown, input.modifiers};
+        break;
+    case Tulo::InputKind::application: return {input.message, input.value};
+    default: break;
+    }
+    return {0, 0};
+}
+
 // Writes down what reaches it, in order.
-class RecordingScreens : public screens::ScreenSystem, public WindowMessageTarget {
+class RecordingScreens : public screens::ScreenSystem, public InputTarget {
 public:
-    void on_window_message(std::uint32_t message, std::uint32_t wparam, std::uint32_t) override
+    void on_input(const Tulo::InputEvent& input) override
     {
+        const auto [message, wparam] = message_of(input);
         log.push_back("message " + std::to_string(message) + " " + std::to_string(wparam));
     }
     void on_calculating() override { log.push_back("step"); }

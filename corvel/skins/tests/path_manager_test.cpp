@@ -1,7 +1,7 @@
 #include "corvel/skins/path_manager.h"
 #include "corvel/skins/skin.h"
 
-#include "base/special_folders.h"
+#include "base/files/special_folders.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "corvel/skins/skin.h"
 #include "corvel/testing/skin_fixture.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 
 #include <gtest/gtest.h>
 

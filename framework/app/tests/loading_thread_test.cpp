@@ -141,6 +141,34 @@ TEST(CursorThread, AWindowDestroyedUnderItIsNotFollowed)
     EXPECT_EQ(app.Positions(), (std::vector<std::pair<int, int>>{{5, 7}}));
 }
 
+// A derived application stops the cursor thread before its own members go: once stopped, the
+// thread follows nothing more, the application's shutdown is still to come, and the thread can
+// be started again.
+TEST(CursorThread, StopsBeforeTheApplicationIsTornDownAndCanStartAgain)
+{
+    platform::HeadlessServices headless;
+    CursorApp app(headless);
+    app.MakeMainWindow();
+    const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.Window().mMainWindow);
+    headless.windows.set_cursor(client.left + 5, client.top + 7);
+    app.Timing().mNextDrawTick = 1000000;  // ahead of the clock: every move is drawn at once
+    app.StartCursorThread();
+    WaitForMoves(app, 1);
+    ASSERT_EQ(app.moves, 1);
+
+    app.StopCursorThread();
+    EXPECT_FALSE(app.mCursorThreadRunning);
+    EXPECT_FALSE(app.mShutdown);
+    headless.windows.set_cursor(client.left + 9, client.top + 9);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(app.moves, 1);
+
+    app.StartCursorThread();
+    WaitForMoves(app, 2);
+    EXPECT_EQ(app.Positions(), (std::vector<std::pair<int, int>>{{5, 7}, {9, 9}}));
+    app.CloseDown();
+}
+
 // The main thread remakes the window, changes the refresh rate and starts and stops a demo while
 // the cursor thread follows the mouse: every position is a client position (a thread sanitizer
 // build also checks that nothing is shared unguarded).

@@ -1,6 +1,10 @@
 #include "framework/testing/test_app.h"
+#include "framework/input/input_event.h"
 
 #include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
 
 namespace {
 
@@ -60,9 +64,17 @@ TEST(MainWindow, QueueKeepsOneTimerAndNothingAfterAClose)
     };
     for (const auto& m : sent)
         app.MainWindowProc(m);
+    // The messages the queued events stand for.
+    using Tulo::InputKind;
+    const std::map<InputKind, std::uint32_t> messageOf = {
+        {InputKind::timer, platform::wm_timer},
+        {InputKind::key_down, platform::wm_keydown},
+        {InputKind::display_change, platform::wm_displaychange},
+        {InputKind::colors_change, platform::wm_syscolorchange},
+        {InputKind::close, platform::wm_close}};
     std::vector<std::uint32_t> queued;
     for (const auto& d : app.mDeferredInput)
-        queued.push_back(d.message);
+        queued.push_back(messageOf.count(d.kind) ? messageOf.at(d.kind) : 0);
     EXPECT_EQ(queued, (std::vector<std::uint32_t>{platform::wm_timer, platform::wm_keydown, platform::wm_timer,
                                                  platform::wm_displaychange, platform::wm_close}));
     EXPECT_TRUE(headless.windows.window_exists(w));  // the close waits for the loop
@@ -271,6 +283,116 @@ TEST(DemoPlaybackKeys, SteerSpeedPauseAndTarget)
         EXPECT_EQ(app.Demo().mJumpTarget, c.target);
         EXPECT_EQ(app.Demo().mFastForward, c.fast_forward);
     }
+}
+
+}  // namespace
+
+namespace {
+
+using Tulo::InputEvent;
+using Tulo::InputKind;
+
+std::intptr_t InputClientPoint(int x, int y)
+{
+    return platform::make_lparam(x, y);
+}
+
+TEST(MainWindow, EachInputMessageBecomesItsInputEventOnce)
+{
+    constexpr platform::WindowHandle w = 7;
+    const auto event = [](InputKind kind) {
+        InputEvent e;
+        e.kind = kind;
+        e.window = w;
+        return e;
+    };
+    const auto pointer = [&](InputKind kind, int x, int y, int button, std::uint32_t modifiers) {
+        InputEvent e = event(kind);
+        e.x = x;
+        e.y = y;
+        e.button = button;
+        e.modifiers = modifiers;
+        return e;
+    };
+    const auto key = [&](InputKind kind, std::uint32_t code, std::uint32_t modifiers) {
+        InputEvent e = event(kind);
+        e.key = code;
+        e.modifiers = modifiers;
+        return e;
+    };
+    const auto wheel = [&](int delta) {
+        InputEvent e = pointer(InputKind::wheel, 30, 40, 0, Tulo::kHeldShift);
+        e.wheel = delta;
+        return e;
+    };
+    const auto typed = [&](char16_t c, std::uint32_t modifiers) {
+        InputEvent e = event(InputKind::character);
+        e.character = c;
+        e.modifiers = modifiers;
+        return e;
+    };
+    const auto notice = [&](InputKind kind, std::uintptr_t value) {
+        InputEvent e = event(kind);
+        e.value = value;
+        return e;
+    };
+    InputEvent application = notice(InputKind::application, 3);
+    application.message = platform::wm_app + 1;
+    constexpr std::intptr_t repeat = 1 << 30;
+    const struct {
+        platform::WindowMessage message;
+        InputEvent expect;
+    } cases[] = {
+        // Points are signed: a captured drag reports the pointer left of and above the window.
+        {{w, platform::wm_mousemove, platform::mk_lbutton, InputClientPoint(-5, -20)},
+         pointer(InputKind::mouse_move, -5, -20, 0, Tulo::kHeldLeft)},
+        {{w, platform::wm_ncmousemove, 0, InputClientPoint(1, 2)}, pointer(InputKind::frame_mouse_move, 1, 2, 0, 0)},
+        {{w, platform::wm_lbuttondown, platform::mk_lbutton, InputClientPoint(10, 20)},
+         pointer(InputKind::button_down, 10, 20, Tulo::kClickLeft, Tulo::kHeldLeft)},
+        {{w, platform::wm_lbuttondblclk, platform::mk_lbutton, InputClientPoint(10, 20)},
+         pointer(InputKind::button_down, 10, 20, Tulo::kClickLeftDouble, Tulo::kHeldLeft)},
+        {{w, platform::wm_lbuttonup, 0, InputClientPoint(10, 20)}, pointer(InputKind::button_up, 10, 20, Tulo::kClickLeft, 0)},
+        {{w, platform::wm_rbuttondown, platform::mk_rbutton, InputClientPoint(3, 4)},
+         pointer(InputKind::button_down, 3, 4, Tulo::kClickRight, Tulo::kHeldRight)},
+        {{w, platform::wm_rbuttondblclk, platform::mk_rbutton, InputClientPoint(3, 4)},
+         pointer(InputKind::button_down, 3, 4, Tulo::kClickRightDouble, Tulo::kHeldRight)},
+        {{w, platform::wm_rbuttonup, 0, InputClientPoint(3, 4)}, pointer(InputKind::button_up, 3, 4, Tulo::kClickRight, 0)},
+        {{w, platform::wm_mbuttondown, platform::mk_mbutton, InputClientPoint(5, 6)},
+         pointer(InputKind::button_down, 5, 6, Tulo::kClickMiddle, Tulo::kHeldMiddle)},
+        {{w, platform::wm_mbuttonup, 0, InputClientPoint(5, 6)}, pointer(InputKind::button_up, 5, 6, Tulo::kClickMiddle, 0)},
+        {{w, platform::wm_mousehover, 0, InputClientPoint(8, 9)}, pointer(InputKind::mouse_hover, 8, 9, 0, 0)},
+        // The wheel's delta is the high word, signed: towards the user is negative.
+        {{w, platform::wm_mousewheel, static_cast<std::uintptr_t>(platform::make_lparam(platform::mk_shift, -240)),
+          InputClientPoint(30, 40)},
+         wheel(-240)},
+        {{w, platform::wm_keydown, platform::vk_escape, 0}, key(InputKind::key_down, platform::vk_escape, 0)},
+        {{w, platform::wm_keydown, platform::letter_key('A'), repeat},
+         key(InputKind::key_down, platform::letter_key('A'), Tulo::kRepeat)},
+        {{w, platform::wm_syskeydown, platform::vk_return, 0},
+         key(InputKind::key_down, platform::vk_return, Tulo::kSystemKey)},
+        {{w, platform::wm_keyup, platform::vk_escape, repeat}, key(InputKind::key_up, platform::vk_escape, Tulo::kRepeat)},
+        {{w, platform::wm_syskeyup, platform::vk_menu, 0}, key(InputKind::key_up, platform::vk_menu, Tulo::kSystemKey)},
+        {{w, platform::wm_char, 0x1C1, 0}, typed(u'\x1C1', 0)},  // the whole UTF-16 unit
+        {{w, platform::wm_syschar, 'x', 0}, typed(u'x', Tulo::kSystemKey)},
+        {{w, platform::wm_close, 0, 0}, notice(InputKind::close, 0)},
+        {{w, platform::wm_activateapp, 5, 0}, notice(InputKind::activate, 1)},
+        {{w, platform::wm_size, platform::size_minimized, 0}, notice(InputKind::resize, platform::size_minimized)},
+        {{w, platform::wm_timer, 100, 0}, notice(InputKind::timer, 100)},
+        {{w, platform::wm_displaychange, 32, 0}, notice(InputKind::display_change, 0)},
+        {{w, platform::wm_syscolorchange, 0, 0}, notice(InputKind::colors_change, 0)},
+        {{w, platform::wm_app + 1, 3, 9}, application},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.message.message);
+        EXPECT_EQ(Tulo::InputEventFromMessage(c.message), c.expect);
+    }
+}
+
+TEST(MainWindow, WhatIsNeitherInputNorAQueuedNoticeMakesNoInputEvent)
+{
+    for (const std::uint32_t message : {platform::wm_paint, platform::wm_setcursor, platform::wm_syscommand,
+                                        platform::wm_erasebkgnd, platform::wm_nclbuttondown})
+        EXPECT_FALSE(Tulo::InputEventFromMessage({1, message, 0, 0})) << message;
 }
 
 }  // namespace

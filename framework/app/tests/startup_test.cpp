@@ -2,7 +2,7 @@
 
 #include "framework/app/application_data_folder.h"
 
-#include "base/pak_interface.h"
+#include "base/files/pak_interface.h"
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
 

@@ -63,7 +63,7 @@ std::intptr_t Point(int x, int y)
 
 void Send(TestApp& app, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
 {
-    app.mDeferredInput.push_back({app.Window().mMainWindow, message, wparam, lparam});
+    app.mDeferredInput.push_back(Tulo::InputEventFromMessage({app.Window().mMainWindow, message, wparam, lparam}).value());
     app.ProcessDeferredInput(false);
 }
 

@@ -6,7 +6,7 @@
 #include "framework/sound/tools/module_description.h"
 
 #include "base/command_line.h"
-#include "base/replace_file.h"
+#include "base/files/replace_file.h"
 
 #include <cstdio>
 #include <fstream>

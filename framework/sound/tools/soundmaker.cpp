@@ -5,7 +5,7 @@
 #include "framework/sound/tools/sound_description.h"
 
 #include "base/command_line.h"
-#include "base/replace_file.h"
+#include "base/files/replace_file.h"
 
 #include <vorbis/vorbisenc.h>
 

@@ -5,6 +5,8 @@
 #include "framework/widgets/edit_widget.h"
 #include "framework/widgets/widget_manager.h"
 
+#include "platform/window_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -14,7 +16,8 @@ namespace {
 
 using Tulo::EditWidget;
 
-constexpr int kShift = 16, kControl = 17, kLeft = 37, kRight = 39, kBackspace = 8;
+constexpr int kShift = platform::vk_shift, kControl = platform::vk_control, kBackspace = platform::vk_back;
+constexpr int kLeft = platform::vk_left, kRight = platform::vk_right;
 constexpr char16_t kCopy = 3, kPaste = 22, kCut = 24, kUndo = 26;
 
 struct Refusing : Tulo::EditListener {

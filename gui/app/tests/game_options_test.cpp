@@ -1,6 +1,6 @@
 #include "gui/app/game_options.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "base/testing/log_capture.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
-#include "logic/persons/movement_data.h"
+#include "logic/geometry/movement_data.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>

@@ -8,7 +8,7 @@
 #include "gui/testing/reference_image.h"
 #include "gui/testing/test_images.h"
 #include "gui/tools/brush_demo_scene.h"
-#include "logic/persons/movement_data.h"
+#include "logic/geometry/movement_data.h"
 
 #include <limits>
 #include "platform/testing/temp_dir.h"

@@ -11,9 +11,9 @@
 #include "gui/story/quest_dialog_screen.h"
 #include "gui/story/scenario_action_screen.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
-#include "core/result_entry.h"
+#include "core/results/result_entry.h"
 #include "logic/game/game.h"
 
 #include <gtest/gtest.h>

@@ -12,15 +12,15 @@
 #include "gui/minigame_host/minigame_screen.h"
 #include "gui/testing/reference_image.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
-#include "core/campaign_base.h"
-#include "core/chapter_descriptor.h"
-#include "core/campaign_player.h"
-#include "core/campaign_progress_base.h"
-#include "core/profile.h"
-#include "core/profiles.h"
-#include "core/session.h"
+#include "core/campaign/campaign_base.h"
+#include "core/campaign/chapter_descriptor.h"
+#include "core/campaign/campaign_player.h"
+#include "core/campaign/campaign_progress_base.h"
+#include "core/player/profile.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
 #include "framework/image/memory_image.h"
 
 #include <gtest/gtest.h>

@@ -6,8 +6,8 @@
 #include "gui/tools/demo_skins.h"
 
 #include "base/testing/log_capture.h"
-#include "base/xml_attributes_reader.h"
-#include "core/campaign_graph.h"
+#include "base/xml/xml_attributes_reader.h"
+#include "core/campaign/campaign_graph.h"
 
 #include <gtest/gtest.h>
 

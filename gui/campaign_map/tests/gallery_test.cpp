@@ -5,7 +5,7 @@
 #include "gui/tools/demo_level_folder.h"
 #include "gui/tools/level_play.h"
 
-#include "core/session.h"
+#include "core/session/session.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "framework/image/memory_image.h"
 #include "logic/testing/level_files.h"

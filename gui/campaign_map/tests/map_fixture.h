@@ -9,16 +9,17 @@
 #include "gui/session/tests/session_fixture.h"
 #include "gui/testing/test_images.h"
 
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "corvel/controls/control.h"
 #include "corvel/screens/corvel_screen_system.h"
-#include "core/campaign_graph.h"
-#include "core/campaign_player.h"
-#include "core/campaign_progress_base.h"
-#include "core/game_action_poster.h"
-#include "core/profiles.h"
-#include "core/session.h"
-#include "core/trophy.h"
+#include "corvel/testing/window_input.h"
+#include "core/campaign/campaign_graph.h"
+#include "core/campaign/campaign_player.h"
+#include "core/campaign/campaign_progress_base.h"
+#include "core/actions/game_action_poster.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
+#include "core/skin/trophy.h"
 #include "logic/actions/session_game_actions.h"
 #include "platform/testing/temp_dir.h"
 
@@ -113,9 +114,9 @@ public:
     {
         const math::Point2i at = control.global_position();
         const auto lparam = static_cast<std::intptr_t>((at.x() + 5) | ((at.y() + 5) << 16));
-        f.system.on_window_message(corvel::screen_message_mouse_move, 0, lparam);
-        f.system.on_window_message(corvel::screen_message_left_down, 0, lparam);
-        f.system.on_window_message(corvel::screen_message_left_up, 0, lparam);
+        corvel::testing::send_window_message(f.system, platform::wm_mousemove, 0, lparam);
+        corvel::testing::send_window_message(f.system, platform::wm_lbuttondown, 0, lparam);
+        corvel::testing::send_window_message(f.system, platform::wm_lbuttonup, 0, lparam);
     }
 
     NamedPictures pictures;

@@ -4,7 +4,7 @@
 
 #include "gui/desktop/game_screen.h"
 
-#include "core/session.h"
+#include "core/session/session.h"
 #include "corvel/events/events.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/session/tests/session_fixture.h"

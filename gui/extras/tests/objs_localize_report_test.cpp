@@ -1,6 +1,6 @@
 #include "gui/extras/objs_localize_report.h"
 
-#include "core/session.h"
+#include "core/session/session.h"
 #include "corvel/testing/skin_fixture.h"
 #include "gui/level/tests/forest_home.h"
 #include "logic/objects_data/objs_data_reader.h"

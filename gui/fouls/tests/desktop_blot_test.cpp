@@ -4,7 +4,7 @@
 #include "gui/fouls/desktop_blot_host.h"
 #include "gui/fouls/foul_blot.h"
 
-#include "core/session.h"
+#include "core/session/session.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "gui/desktop/game_desktop.h"

@@ -3,7 +3,7 @@
 
 #include "gui/fouls/ghost.h"
 
-#include "base/config_value.h"
+#include "base/config/config_value.h"
 #include "gui/testing/game_desktop.h"
 #include "gui/testing/test_images.h"
 #include "logic/testing/game_fixture.h"

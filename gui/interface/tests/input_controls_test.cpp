@@ -5,6 +5,8 @@
 #include "corvel/events/events.h"
 #include "corvel/events/input.h"
 
+#include "platform/window_messages.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -16,7 +18,8 @@ namespace {
 
 using namespace corvel;
 
-constexpr std::uint32_t vk_return = 13, vk_space = 32, vk_d = 68;
+constexpr std::uint32_t vk_return = platform::vk_return, vk_space = platform::vk_space;
+constexpr std::uint32_t vk_d = platform::letter_key('D');
 
 struct EventCase {
     const char* name;

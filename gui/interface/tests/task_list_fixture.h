@@ -8,7 +8,7 @@
 #include "gui/interface/skin_attributes_of.h"
 #include "gui/view/tests/effects_desktop.h"
 
-#include "core/skin_attributes.h"
+#include "core/skin/skin_attributes.h"
 #include "corvel/testing/skin_fixture.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"

@@ -41,7 +41,7 @@ TEST(TaskListPanel, ShowsTheDemoLevelsTasksInThreePlayModes)
         std::size_t elements;
     } cases[] = {
         {"by_title", true, "task_list_by_title.png", 3},
-        {"search_pairs", false, "task_list_search_pairs.png", 2},
+        {"search_pairs", false, "task_list_search_pairs.png", 1},  // one pair shown at a time
         {"by_image", false, "task_list_by_image.png", 2},  // the objects' outlines
     };
     for (const auto& c : cases) {

@@ -4,11 +4,11 @@
 // a session with the common and the level's object data and the campaign built, the player "Ann"
 // logged in, and a desktop stand-in that the simple game creator binds the game to.
 
-#include "core/campaign_player.h"
-#include "core/profile.h"
-#include "core/profiles.h"
-#include "core/session.h"
-#include "core/user_data_folder.h"
+#include "core/campaign/campaign_player.h"
+#include "core/player/profile.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
+#include "core/player/user_data_folder.h"
 #include "gui/level/level_files.h"
 #include "gui/level/simple_game_creator.h"
 #include "logic/actions/game_action_catalogue.h"

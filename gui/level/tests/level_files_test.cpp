@@ -1,6 +1,6 @@
 #include "gui/level/level_files.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "logic/testing/byte_streams.h"
 
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 #include "base/io/istream.h"
 #include "base/io/ostream.h"
 #include "base/io/stream_values.h"
-#include "core/player_file.h"
+#include "core/player/player_file.h"
 #include "gui/level/level_save_peek.h"
 #include "gui/level/restart_snapshot.h"
 #include "gui/level/tests/forest_home.h"
@@ -52,21 +52,34 @@ protected:
     {
         return platform::normalize_separators(home.session->level_save_path(kCampaignLevel));
     }
-    // A level by keys with one of its two fruits found and 1.5 s played, saved.
+    // A level by keys with one of its two fruits found and 1.5 s played, saved. The list shows one
+    // group at a time: the groups of one thing are found until the fruit is the one shown.
     void play_and_save(ForestPlay& play)
     {
         play.desktop.files.set_name(kCampaignLevel);
         play.start("by_keys", 5);
+        play.game.update(0.0f);
+        auto wanted = takeable(play);
+        for (int groups = 0; groups < 7 && wanted.size() == 1; ++groups) {
+            play.game.click(SquareShape(play.game, *wanted.front()).box().center());
+            play.game.update(0.0f);
+            play.game.tasks_list()->invalidate_output_group_0();  // as the interface does once its cell is free
+            wanted = takeable(play);
+        }
+        ASSERT_EQ(wanted.size(), 2u);
+        left_before_fruit = static_cast<int>(logic::objs_left_to_find(*play.game.tasks_list()));
+        play.game.click(SquareShape(play.game, *wanted[0]).box().center());
+        play.game.update(1.5f);
+        ASSERT_TRUE(save_level(*home.session, play.desktop.files, play.game, hooks));
+    }
+    [[nodiscard]] static std::vector<std::shared_ptr<logic::MaterialObj>> takeable(ForestPlay& play)
+    {
         std::vector<std::shared_ptr<logic::MaterialObj>> wanted;
         for (const auto& obj : play.game.objects())
             if (auto material = std::dynamic_pointer_cast<logic::MaterialObj>(obj))
                 if (play.game.tasks_list()->is_takeable(*material))
                     wanted.push_back(material);
-        ASSERT_EQ(wanted.size(), 2u);
-        play.game.update(0.0f);
-        play.game.click(SquareShape(play.game, *wanted[0]).box().center());
-        play.game.update(1.5f);
-        ASSERT_TRUE(save_level(*home.session, play.desktop.files, play.game, hooks));
+        return wanted;
     }
     [[nodiscard]] std::size_t takeable_count(ForestPlay& play) const
     {
@@ -78,6 +91,7 @@ protected:
     }
 
     ForestHome home;
+    int left_before_fruit = -1;
     LevelSaveHooks hooks;
     std::uint32_t blot_read = 0;
     int renderers_cleared = 0;
@@ -138,7 +152,7 @@ TEST_F(LevelSaveTest, TheMapPeeksAtTheObjectsLeftWithoutTakingTheSave)
     const std::string before = TempDir::read(save_path());
     ASSERT_TRUE(play.game.tasks_list());
     const auto left = static_cast<int>(logic::objs_left_to_find(*play.game.tasks_list()));
-    EXPECT_EQ(left, 1);  // one of the two fruits was found
+    EXPECT_EQ(left, left_before_fruit - 1);  // one of the two fruits was found
     EXPECT_EQ(objects_left_in_level_save(*home.session, kCampaignLevel), left);
     EXPECT_EQ(TempDir::read(save_path()), before);
     EXPECT_EQ(objects_left_in_level_save(*home.session, "forest"), std::nullopt);

@@ -1,8 +1,8 @@
 #include "gui/level/restart_snapshot.h"
 
-#include "core/campaign_progress_base.h"
-#include "core/results_manager.h"
-#include "core/score_level_result.h"
+#include "core/campaign/campaign_progress_base.h"
+#include "core/results/results_manager.h"
+#include "core/results/score_level_result.h"
 #include "gui/level/tests/forest_home.h"
 #include "logic/testing/byte_streams.h"
 

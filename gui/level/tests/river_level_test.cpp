@@ -7,7 +7,7 @@
 #include "gui/testing/xml_element_paths.h"
 #include "gui/tools/level_play.h"
 
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "framework/testing/png_reading.h"
 #include "logic/game/game.h"
 #include "logic/level/play_mode.h"

@@ -1,6 +1,6 @@
 #include "gui/level/simple_game_creator.h"
 
-#include "core/campaign_progress_base.h"
+#include "core/campaign/campaign_progress_base.h"
 #include "gui/level/tests/forest_home.h"
 #include "logic/game/mission.h"
 #include "logic/objects_data/objs_data_manager.h"

@@ -4,7 +4,7 @@
 #include "gui/level_editor/tests/editor_fixture.h"
 
 #include "base/testing/log_capture.h"
-#include "core/session.h"
+#include "core/session/session.h"
 #include "logic/level/level_marking.h"
 #include "logic/objects_data/obj_data.h"
 #include "logic/objects_data/objs_data_reader.h"

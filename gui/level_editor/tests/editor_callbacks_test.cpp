@@ -5,14 +5,16 @@
 #include "gui/level_editor/editor_callbacks.h"
 
 #include "base/testing/log_capture.h"
-#include "core/session.h"
+#include "core/session/session.h"
 #include "gui/level_editor/drawing_params_clipboard.h"
 #include "gui/level_editor/tests/editor_test_support.h"
+#include "logic/geometry/position_drawing_params.h"
 #include "logic/objects_data/dynamic_obj_data.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/objs_data_reader.h"
-#include "logic/objects_data/position_drawing_params.h"
 #include "logic/objects_data/static_obj_data.h"
+
+#include "platform/window_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +27,7 @@ namespace {
 
 using editor_test::EditorLevel;
 
-constexpr std::uint32_t editor_key_f4 = 115, editor_key_v = 86;
+constexpr std::uint32_t editor_key_f4 = platform::vk_f4, editor_key_v = platform::letter_key('V');
 
 std::shared_ptr<logic::ObjData> obj_of_kind(bool dynamic, const std::string& group, const std::string& name)
 {

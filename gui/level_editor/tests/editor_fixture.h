@@ -3,7 +3,7 @@
 // cheating on, so that it builds its editor; enter() switches editor mode on with F4 (which loads
 // the marking's places into the editor). The objects images folder is a temporary one when asked.
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/level_editor/editor_interface.h"
 #include "gui/level_editor/tests/import_art.h"

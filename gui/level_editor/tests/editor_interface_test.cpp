@@ -9,7 +9,7 @@
 #include "corvel/events/events.h"
 #include "gui/level_editor/editor_module.h"
 #include "gui/level_editor/tests/editor_test_support.h"
-#include "core/session.h"
+#include "core/session/session.h"
 #include "gui/view/level_positions.h"
 #include "logic/game/game.h"
 #include "logic/level/level_marking.h"
@@ -17,6 +17,7 @@
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/objs_data_reader.h"
 #include "platform/message_box.h"
+#include "platform/window_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,8 @@ namespace {
 
 using editor_test::EditorLevel;
 
-constexpr std::uint32_t key_f4 = 115, key_f5 = 116, key_f6 = 117, key_f7 = 118, key_e = 69, key_x = 88, key_z = 90;
+constexpr std::uint32_t key_f4 = platform::vk_f4, key_f5 = platform::vk_f5, key_f6 = platform::vk_f6, key_f7 = platform::vk_f7;
+constexpr std::uint32_t key_e = platform::letter_key('E'), key_x = platform::letter_key('X'), key_z = platform::letter_key('Z');
 
 std::vector<std::uint32_t> ids_of(const std::list<logic::Place>& places)
 {

@@ -19,6 +19,7 @@
 #include "gui/level_editor/tests/editor_test_support.h"
 #include "platform/dynamic_library.h"
 #include "platform/message_box.h"
+#include "platform/window_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -31,7 +32,7 @@
 namespace kovra::game::gui {
 namespace {
 
-constexpr int key_enter = 13;
+constexpr int key_enter = platform::vk_return;
 
 // The module's dialog object, reached as the program's tests reach it: through its export.
 class DialogAccess {

@@ -8,7 +8,7 @@
 #include "gui/tools/level_play.h"
 #include "gui/view/level_positions.h"
 #include "logic/game/game.h"
-#include "logic/level/place.h"
+#include "logic/objects/place.h"
 
 #include <gtest/gtest.h>
 

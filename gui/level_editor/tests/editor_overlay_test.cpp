@@ -4,7 +4,7 @@
 
 #include "gui/level_editor/editor_interface.h"
 #include "gui/level_editor/tests/editor_on_demo_level.h"
-#include "core/session.h"
+#include "core/session/session.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "logic/objects_data/mask_data.h"

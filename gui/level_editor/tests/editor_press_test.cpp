@@ -3,7 +3,7 @@
 
 #include "gui/level_editor/tests/editor_fixture.h"
 
-#include "core/session.h"
+#include "core/session/session.h"
 #include "logic/objects_data/mask_data.h"
 #include "logic/objects_data/objs_data_manager_queries.h"
 #include "logic/objects_data/objs_data_reader.h"

@@ -2,7 +2,7 @@
 // The demo level "forest" played with "debug/@cheating" on, so its desktop holds the level
 // editor: the switch is set before the desktop is built and put back off afterwards.
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/level_editor/editor_interface.h"
 #include "gui/tools/level_play.h"

@@ -3,7 +3,7 @@
 
 #include "gui/level_editor/objects_from_images.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
 #include "framework/image_files/image_lib.h"
 #include "gui/level_editor/tests/import_art.h"

@@ -3,15 +3,15 @@
 // docking, the drawing-block clipboard and the save commands with the files they write.
 
 #include "gui/level_editor/drawing_params_clipboard.h"
+#include "core/session/session.h"
+#include "framework/image/color.h"
 #include "gui/level_editor/editor_interface.h"
 #include "gui/level_editor/tests/editor_on_demo_level.h"
-#include "framework/image/color.h"
 #include "logic/level/level_marking.h"
-#include "logic/objects/obj_action_set_state.h"
-#include "logic/objects/obj_action_tooltip.h"
-#include "logic/objects/obj_reaction.h"
+#include "logic/objects_data/obj_action_set_state.h"
+#include "logic/objects_data/obj_action_tooltip.h"
+#include "logic/objects_data/obj_reaction.h"
 #include "logic/objects_data/objs_data_reader.h"
-#include "core/session.h"
 #include "platform/message_box.h"
 
 #include <gtest/gtest.h>

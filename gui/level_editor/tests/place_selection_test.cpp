@@ -3,11 +3,11 @@
 // and texture-corner handles, and the right press on a shadow.
 
 #include "gui/level_editor/editor_interface.h"
-#include "gui/level_editor/moveable_point.h"
-#include "gui/level_editor/tests/editor_on_demo_level.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
-#include "logic/objects_data/position_drawing_params.h"
+#include "gui/level_editor/moveable_point.h"
+#include "gui/level_editor/tests/editor_on_demo_level.h"
+#include "logic/geometry/position_drawing_params.h"
 
 #include <gtest/gtest.h>
 

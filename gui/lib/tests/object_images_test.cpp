@@ -1,6 +1,6 @@
 #include "gui/lib/object_images.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "gui/testing/game_desktop.h"

@@ -1,9 +1,9 @@
 #include "gui/lib/task_list_picture.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "framework/image/memory_image.h"
 #include "framework/image/png_writer.h"
-#include "core/skin_images.h"
+#include "core/skin/skin_images.h"
 #include "logic/level/play_params.h"
 #include "logic/objects_data/objs_data_reader.h"
 #include "logic/objects_data/presentation_data.h"

@@ -6,6 +6,7 @@
 
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/screens/corvel_screen_system.h"
+#include "corvel/testing/window_input.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 
@@ -101,12 +102,12 @@ TEST(CreditsScreen, OkOrEscapeLeavesIt)
         f.system.session_controller()->push_screen(credits);
         f.tick();
         if (escape) {
-            f.system.on_window_message(corvel::screen_message_key_down, 27, 0);
+            corvel::testing::send_window_message(f.system, platform::wm_keydown, 27, 0);
         } else {
             const auto lparam = static_cast<std::intptr_t>(905 | (705 << 16));
-            f.system.on_window_message(corvel::screen_message_mouse_move, 0, lparam);
-            f.system.on_window_message(corvel::screen_message_left_down, 0, lparam);
-            f.system.on_window_message(corvel::screen_message_left_up, 0, lparam);
+            corvel::testing::send_window_message(f.system, platform::wm_mousemove, 0, lparam);
+            corvel::testing::send_window_message(f.system, platform::wm_lbuttondown, 0, lparam);
+            corvel::testing::send_window_message(f.system, platform::wm_lbuttonup, 0, lparam);
         }
         f.tick();
         EXPECT_EQ(f.system.top_screen(), &options);

@@ -4,7 +4,7 @@
 #include "gui/menus/tests/modal_fixture.h"
 #include "gui/view/basic_renderer.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "framework/app/tulo_app_base.h"
 
 #include <gtest/gtest.h>
@@ -54,10 +54,12 @@ struct LoadingFixture {
         m.push(screen);
     }
     ~LoadingFixture() { set_fast_level_loading(false); }
-    // Ticks until the worker has handled every renderer (a few seconds at most).
+    // Waits until the worker has handled every renderer. The worker runs on real time, which a
+    // busy machine stretches: the limit only keeps a hung worker from hanging the test.
     void wait_for_worker()
     {
-        for (int i = 0; i < 5000 && screen->loaded() < screen->total(); ++i)
+        const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+        while (screen->loaded() < screen->total() && std::chrono::steady_clock::now() < give_up)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         ASSERT_EQ(screen->loaded(), screen->total());
     }

@@ -4,8 +4,9 @@
 #include "gui/session/basic_screen.h"
 #include "gui/session/tests/session_fixture.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "corvel/screens/corvel_screen_system.h"
+#include "corvel/testing/window_input.h"
 #include "framework/image_files/image_lib.h"
 #include "logic/testing/level_files.h"
 #include "platform/testing/temp_dir.h"
@@ -69,8 +70,8 @@ TEST(LogoScreen, ShowsTheLogosThatExistAndHandsOverOnceWhenTheyEnd)
         f.tick();  // pushed and calculated once
         if (c.skip == Skip::by_click) {
             EXPECT_EQ(done, 0);
-            f.system.on_window_message(corvel::screen_message_left_down, 0, 0);
-            f.system.on_window_message(corvel::screen_message_left_up, 0, 0);
+            corvel::testing::send_window_message(f.system, platform::wm_lbuttondown, 0, 0);
+            corvel::testing::send_window_message(f.system, platform::wm_lbuttonup, 0, 0);
             f.tick();
         }
         EXPECT_EQ(done, 1);

@@ -5,12 +5,13 @@
 #include "gui/session/tests/session_fixture.h"
 #include "gui/story/comics_screen.h"
 
-#include "base/config_store.h"
-#include "core/campaign_base.h"
-#include "core/campaign_progress_base.h"
+#include "base/config/config_store.h"
+#include "core/campaign/campaign_base.h"
+#include "core/campaign/campaign_progress_base.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/controls/text_spot_prop.h"
 #include "corvel/screens/corvel_screen_system.h"
+#include "corvel/testing/window_input.h"
 #include "framework/image_files/image_lib.h"
 
 #include <gtest/gtest.h>
@@ -281,9 +282,9 @@ TEST(MainMenuScreen, ThePlayButtonIsWiredAndTheGalleryButtonFollowsThePictures)
     m.menu->on_activated();
     EXPECT_TRUE(m.menu->button(MainMenuScreen::gallery).is_enabled());
     const auto lparam = static_cast<std::intptr_t>(110 | (110 << 16));  // inside "/play"
-    m.f.system.on_window_message(corvel::screen_message_mouse_move, 0, lparam);
-    m.f.system.on_window_message(corvel::screen_message_left_down, 0, lparam);
-    m.f.system.on_window_message(corvel::screen_message_left_up, 0, lparam);
+    corvel::testing::send_window_message(m.f.system, platform::wm_mousemove, 0, lparam);
+    corvel::testing::send_window_message(m.f.system, platform::wm_lbuttondown, 0, lparam);
+    corvel::testing::send_window_message(m.f.system, platform::wm_lbuttonup, 0, lparam);
     m.f.tick();
     EXPECT_NE(dynamic_cast<ComicsScreen*>(m.f.system.top_screen()), nullptr);
 }

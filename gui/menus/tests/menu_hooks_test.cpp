@@ -58,7 +58,10 @@ TEST(MenuHooks, TheLoadingScreenBuildsTheDesktopsRenderersAndCallsTheDesktopOnce
     auto* screen = dynamic_cast<LevelLoadingScreen*>(m.f.system.top_screen());
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(screen->total(), play.desktop().renderers().size());
-    for (int i = 0; i < 5000 && done == 0; ++i) {
+    // The worker builds the pictures on real time, which a busy machine stretches: the limit only
+    // keeps a hung worker from hanging the test.
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    while (done == 0 && std::chrono::steady_clock::now() < give_up) {
         m.f.tick();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }

@@ -6,19 +6,21 @@
 
 #include "gui/session/tests/session_fixture.h"
 
-#include "core/campaign_player.h"
-#include "core/campaign_progress_base.h"
-#include "core/level_info.h"
-#include "core/profile.h"
-#include "core/profiles.h"
-#include "core/session.h"
-#include "core/skin_values.h"
+#include "core/campaign/campaign_player.h"
+#include "core/campaign/campaign_progress_base.h"
+#include "core/campaign/level_info.h"
+#include "core/player/profile.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
+#include "core/skin/skin_values.h"
 #include "corvel/controls/control.h"
 #include "corvel/screens/corvel_screen_system.h"
 #include "corvel/testing/fixed_advance_font.h"
 #include "corvel/testing/test_resources.h"
+#include "corvel/testing/window_input.h"
 #include "logic/actions/session_game_actions.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/window_messages.h"
 
 #include <map>
 #include <memory>
@@ -73,8 +75,8 @@ public:
     }
 };
 
-constexpr std::uintptr_t menus_vk_return = 13;
-constexpr std::uintptr_t menus_vk_escape = 27;
+constexpr std::uintptr_t menus_vk_return = platform::vk_return;
+constexpr std::uintptr_t menus_vk_escape = platform::vk_escape;
 
 // A progress that keeps its level records in a map: enough to hold money.
 class MoneyProgress final : public core::CampaignProgressBase {
@@ -103,17 +105,17 @@ inline std::shared_ptr<core::CampaignPlayer> player_with_score(std::int32_t scor
 // A key pressed and let go, as the window passes it on.
 inline void press_key(ScreenSystem& system, std::uintptr_t code)
 {
-    system.on_window_message(corvel::screen_message_key_down, code, 0);
-    system.on_window_message(corvel::screen_message_key_up, code, 0);
+    corvel::testing::send_window_message(system, platform::wm_keydown, code, 0);
+    corvel::testing::send_window_message(system, platform::wm_keyup, code, 0);
 }
 
 // The mouse moved to the point, pressed and let go there.
 inline void click_at(ScreenSystem& system, math::Point2i point)
 {
     const auto lparam = static_cast<std::intptr_t>(point.x() | (point.y() << 16));
-    system.on_window_message(corvel::screen_message_mouse_move, 0, lparam);
-    system.on_window_message(corvel::screen_message_left_down, 0, lparam);
-    system.on_window_message(corvel::screen_message_left_up, 0, lparam);
+    corvel::testing::send_window_message(system, platform::wm_mousemove, 0, lparam);
+    corvel::testing::send_window_message(system, platform::wm_lbuttondown, 0, lparam);
+    corvel::testing::send_window_message(system, platform::wm_lbuttonup, 0, lparam);
 }
 
 class MenusController final : public SessionControllerBase {

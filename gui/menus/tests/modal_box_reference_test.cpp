@@ -6,7 +6,7 @@
 
 #include "gui/testing/reference_image.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "framework/image/memory_image.h"
 
 #include <gtest/gtest.h>

@@ -5,13 +5,15 @@
 
 #include "gui/session/tests/session_fixture.h"
 
-#include "core/profiles.h"
-#include "core/session.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
 #include "corvel/controls/control.h"
 #include "corvel/screens/corvel_screen_system.h"
+#include "corvel/testing/window_input.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/actions/session_game_actions.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/window_messages.h"
 
 #include <cstdint>
 #include <memory>
@@ -23,9 +25,9 @@ namespace kovra::game::gui::testing {
 
 using Heard = std::vector<std::string>;
 
-inline constexpr std::uintptr_t vk_return = 13;
-inline constexpr std::uintptr_t vk_escape = 27;
-inline constexpr std::uintptr_t vk_space = 32;
+inline constexpr std::uintptr_t vk_return = platform::vk_return;
+inline constexpr std::uintptr_t vk_escape = platform::vk_escape;
+inline constexpr std::uintptr_t vk_space = platform::vk_space;
 
 class ControllerWithSession final : public SessionControllerBase {
 public:
@@ -56,15 +58,15 @@ struct ModalFixture {
     }
     void key(std::uintptr_t code)
     {
-        f.system.on_window_message(corvel::screen_message_key_down, code, 0);
-        f.system.on_window_message(corvel::screen_message_key_up, code, 0);
+        corvel::testing::send_window_message(f.system, platform::wm_keydown, code, 0);
+        corvel::testing::send_window_message(f.system, platform::wm_keyup, code, 0);
     }
     void click_at(math::Point2i point)
     {
         const auto lparam = static_cast<std::intptr_t>(point.x() | (point.y() << 16));
-        f.system.on_window_message(corvel::screen_message_mouse_move, 0, lparam);
-        f.system.on_window_message(corvel::screen_message_left_down, 0, lparam);
-        f.system.on_window_message(corvel::screen_message_left_up, 0, lparam);
+        corvel::testing::send_window_message(f.system, platform::wm_mousemove, 0, lparam);
+        corvel::testing::send_window_message(f.system, platform::wm_lbuttondown, 0, lparam);
+        corvel::testing::send_window_message(f.system, platform::wm_lbuttonup, 0, lparam);
     }
     void click(const corvel::Control& control)
     {

@@ -13,9 +13,9 @@
 #include "gui/menus/tests/menus_fixture.h"
 #include "gui/menus/tests/modal_fixture.h"
 
-#include "core/game_score_result.h"
-#include "core/result_entry.h"
-#include "core/trophy.h"
+#include "core/results/game_score_result.h"
+#include "core/results/result_entry.h"
+#include "core/skin/trophy.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "logic/game/game.h"
 

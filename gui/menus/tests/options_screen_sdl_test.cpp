@@ -4,7 +4,7 @@
 #include "gui/menus/options_screen.h"
 #include "gui/menus/tests/menus_fixture.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "corvel/controls/image_check_button.h"
 #include "framework/app/tulo_app_base.h"
 #include "framework/display/display_interface.h"

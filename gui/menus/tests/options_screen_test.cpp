@@ -5,7 +5,7 @@
 #include "gui/menus/menu_screen_makers.h"
 #include "gui/menus/tests/menus_fixture.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "corvel/controls/image_check_button.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/controls/slidebar.h"

@@ -6,13 +6,14 @@
 #include "gui/testing/pictures_by_path.h"
 #include "gui/testing/test_images.h"
 
-#include "core/profile.h"
-#include "core/profiles.h"
-#include "core/session.h"
+#include "core/player/profile.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/actions/session_game_actions.h"
 #include "corvel/screens/corvel_screen_system.h"
 #include "corvel/screens/screen_control.h"
+#include "corvel/testing/window_input.h"
 #include "framework/image/memory_image.h"
 #include "framework/image_files/image_lib.h"
 #include "platform/testing/scoped_environment.h"
@@ -91,13 +92,14 @@ struct PainterFixture {
     }
     void move(int x, int y)
     {
-        f.system.on_window_message(corvel::screen_message_mouse_move, 0, static_cast<std::intptr_t>(x | (y << 16)));
+        corvel::testing::send_window_message(f.system, platform::wm_mousemove, 0,
+                                             static_cast<std::intptr_t>(x | (y << 16)));
     }
     void button(bool down)
     {
-        f.system.on_window_message(down ? corvel::screen_message_left_down : corvel::screen_message_left_up, 0,
-                                   static_cast<std::intptr_t>(f.system.cursor_position().x() |
-                                                              (f.system.cursor_position().y() << 16)));
+        corvel::testing::send_window_message(f.system, down ? platform::wm_lbuttondown : platform::wm_lbuttonup, 0,
+                                             static_cast<std::intptr_t>(f.system.cursor_position().x() |
+                                                                        (f.system.cursor_position().y() << 16)));
     }
     // A stroke through the screen points, one frame per point.
     void stroke(const std::vector<math::Point2i>& points)

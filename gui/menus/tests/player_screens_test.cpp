@@ -3,7 +3,7 @@
 #include "gui/menus/select_player_screen.h"
 #include "gui/menus/tests/menus_fixture.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/controls/list_box.h"
 #include "logic/actions/game_action_catalogue.h"

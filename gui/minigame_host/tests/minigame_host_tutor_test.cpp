@@ -7,7 +7,7 @@
 #include "minigames/common/mini_game_base.h"
 #include "minigames/common/mini_game_types.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 
 #include <gtest/gtest.h>
 

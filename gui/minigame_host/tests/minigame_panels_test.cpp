@@ -14,15 +14,16 @@
 #include "minigames/walk/make_walk.h"
 #include "minigames/walk/walk.h"
 
-#include "base/config_store.h"
-#include "base/xml_attributes_reader.h"
-#include "core/profiles.h"
-#include "core/session.h"
+#include "base/config/config_store.h"
+#include "base/xml/xml_attributes_reader.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
 #include "corvel/controls/basic_button.h"
 #include "corvel/controls/edit_box.h"
 #include "corvel/controls/image_check_button.h"
 #include "logic/actions/session_game_actions.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/window_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +52,7 @@ constexpr const char* kPanelsHostSkin = R"(<menu>
   </MiniGameScreen>
 </menu>)";
 
-constexpr std::uintptr_t panels_vk_f4 = 0x73;
+constexpr std::uintptr_t panels_vk_f4 = platform::vk_f4;
 
 TEST(WalkEditorPanel, RotationsTextGivesThePairsOfItsGroups)
 {

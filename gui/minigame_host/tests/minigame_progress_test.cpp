@@ -2,6 +2,7 @@
 // it, and a complete quorbix game waits for a full bar before the complete box comes up.
 
 #include "gui/minigame_host/minigame_complete_screen.h"
+#include "corvel/testing/window_input.h"
 #include "gui/minigame_host/minigame_progress_bar.h"
 #include "gui/minigame_host/minigame_screen.h"
 #include "gui/menus/tests/menus_fixture.h"
@@ -12,10 +13,10 @@
 #include "minigames/quorbix/tests/kind_grid_text.h"
 #include "minigames/testing/fake_media.h"
 
-#include "base/config_store.h"
-#include "base/xml_attributes_reader.h"
-#include "core/profiles.h"
-#include "core/session.h"
+#include "base/config/config_store.h"
+#include "base/xml/xml_attributes_reader.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
 #include "logic/actions/session_game_actions.h"
 #include "platform/random.h"
 #include "platform/testing/temp_dir.h"
@@ -128,17 +129,17 @@ struct QuorbixOnHost {
     }
     void mouse(std::uint32_t message, math::Point2i at)
     {
-        f.system.on_window_message(message, 0, static_cast<std::intptr_t>(at.x() | (at.y() << 16)));
+        corvel::testing::send_window_message(f.system, message, 0, static_cast<std::intptr_t>(at.x() | (at.y() << 16)));
         f.tick();
     }
     // Row 1 taken at (160, 110) and slid one cell to the left through the host's input.
     void play_the_move()
     {
-        mouse(corvel::screen_message_mouse_move, {160, 110});
-        mouse(corvel::screen_message_left_down, {160, 110});
+        mouse(platform::wm_mousemove, {160, 110});
+        mouse(platform::wm_lbuttondown, {160, 110});
         for (const int x : {150, 130, 120})
-            mouse(corvel::screen_message_mouse_move, {x, 110});
-        mouse(corvel::screen_message_left_up, {120, 110});
+            mouse(platform::wm_mousemove, {x, 110});
+        mouse(platform::wm_lbuttonup, {120, 110});
     }
 
     testing::SessionFixture f;

@@ -8,14 +8,15 @@
 #include "minigames/common/mini_game_base.h"
 #include "minigames/common/mini_game_types.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
-#include "core/profiles.h"
-#include "core/session.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/actions/session_game_actions.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/window_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -37,7 +38,7 @@ constexpr const char* kHostSkin = R"(<menu>
   <cover type="box"/>
 </menu>)";
 
-constexpr std::uintptr_t key_space = 0x20;
+constexpr std::uintptr_t key_space = platform::vk_space;
 
 // A game that counts what the host does to it and is solved when the test says so.
 class StubGame final : public corvel::MiniGameBase {

@@ -7,7 +7,7 @@
 #include "gui/lib/image_cache.h"
 #include "gui/testing/reference_image.h"
 #include "gui/testing/test_images.h"
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
 #include "corvel/controls/animation_spot.h"
 #include "corvel/testing/fixed_advance_font.h"

@@ -4,7 +4,7 @@
 #include "gui/session/loading_slice.h"
 #include "gui/session/tests/session_fixture.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
 #include "corvel/controls/image_push_button.h"
 

@@ -3,7 +3,7 @@
 #include "gui/app/cursor_manager.h"
 #include "gui/session/tests/session_fixture.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "corvel/events/input.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"
 #include "corvel/testing/skin_fixture.h"

@@ -2,7 +2,7 @@
 
 #include "gui/session/tests/session_fixture.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "corvel/a3d/animation.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/controls/static_controls.h"

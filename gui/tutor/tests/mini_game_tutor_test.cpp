@@ -4,7 +4,7 @@
 
 #include "gui/tutor/tests/tutor_fixture.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "gui/tutor/mini_game_lessons.h"
 
 #include <gtest/gtest.h>

@@ -3,9 +3,9 @@
 // (the demo level's working folder), a host screen standing in for the mini-game host or the
 // trophy room, and a mini-game whose clock, pause and buttons the test moves.
 
-#include "core/campaign_player.h"
-#include "core/profile.h"
-#include "core/session.h"
+#include "core/campaign/campaign_player.h"
+#include "core/player/profile.h"
+#include "core/session/session.h"
 #include "gui/session/tests/session_fixture.h"
 #include "gui/tools/demo_level_folder.h"
 #include "gui/tools/level_play.h"

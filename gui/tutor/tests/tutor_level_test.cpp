@@ -5,7 +5,7 @@
 
 #include "gui/tools/tutor_demo_level.h"
 
-#include "core/campaign_player.h"
+#include "core/campaign/campaign_player.h"
 #include "framework/image/memory_image.h"
 #include "corvel/controls/static_controls.h"
 #include "gui/desktop/game_desktop.h"
@@ -20,7 +20,7 @@
 #include "logic/actions/game_packet_sender.h"
 #include "logic/actions/session_game_actions.h"
 #include "logic/game/game.h"
-#include "core/session.h"
+#include "core/session/session.h"
 
 #include <gtest/gtest.h>
 

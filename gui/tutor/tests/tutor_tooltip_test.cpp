@@ -2,7 +2,7 @@
 // fall-backs, and what closing it undoes.
 #include "gui/tutor/tutor_tooltip.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/controls/static_controls.h"
 #include "corvel/testing/fixed_advance_font.h"

@@ -2,7 +2,7 @@
 
 #include "gui/view/animation_renderer.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "core/tests/fake_skin_attributes.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"

@@ -2,8 +2,8 @@
 
 #include "base/testing/log_capture.h"
 #include "framework/image/memory_image.h"
-#include "logic/objects_data/position_drawing_params.h"
 #include "gui/testing/test_images.h"
+#include "logic/geometry/position_drawing_params.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 
 #include "gui/tools/compound_part_demo_scene.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "gui/testing/reference_image.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // A desktop for the effect tests: a started game with its bus, the renderers the effects add,
 // the mouse, the coins area and the score credited to the player.
 
-#include "core/campaign_progress_data.h"
+#include "core/campaign/campaign_progress_data.h"
 #include "gui/view/basic_renderer.h"
 #include "gui/view/desktop_context.h"
 #include "gui/view/obj_visuals_cache.h"

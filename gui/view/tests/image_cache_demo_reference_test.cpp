@@ -6,7 +6,7 @@
 #include "gui/tools/image_cache_demo_scene.h"
 
 #include "gui/testing/reference_image.h"
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "gui/tools/headless_screen.h"
 #include "gui/tools/level_scene.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "framework/image/graphics.h"
 #include "framework/image_files/image_lib.h"
 #include "framework/surface/dd_image.h"

@@ -5,7 +5,7 @@
 #include "gui/tools/headless_screen.h"
 #include "gui/tools/level_scene.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
 #include "framework/image/graphics.h"
 #include "gui/view/obj_renderer.h"

@@ -1,6 +1,6 @@
 #include "gui/view/lighting_image_ops.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
 #include "framework/image/memory_image.h"
 #include "gui/testing/test_images.h"

@@ -1,6 +1,6 @@
 #include "gui/view/lighting.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
 #include "framework/image/graphics.h"
 #include "framework/surface/dd_image.h"

@@ -1,6 +1,6 @@
 #include "gui/view/obj_drawer_support.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "core/tests/fake_skin_attributes.h"
 #include "framework/image/memory_image.h"
 #include "logic/objects_data/presentation_data.h"

@@ -4,7 +4,7 @@
 
 #include "gui/view/obj_renderer.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
 #include "core/tests/fake_skin_attributes.h"
 #include "framework/image/graphics.h"

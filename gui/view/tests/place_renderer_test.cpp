@@ -3,7 +3,7 @@
 
 #include "gui/view/place_renderer.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "core/tests/fake_skin_attributes.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
@@ -12,7 +12,7 @@
 #include "gui/view/desktop_context.h"
 #include "gui/view/obj_visuals_cache.h"
 #include "logic/level/level_marking.h"
-#include "logic/level/place.h"
+#include "logic/objects/place.h"
 #include "logic/objects_data/dyn_obj_info.h"
 #include "logic/objects_data/static_obj_data.h"
 #include "logic/testing/material_obj_fixture.h"

@@ -1,6 +1,6 @@
 #include "gui/view/rain_drawer.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
 #include "corvel/controls/animation_spot.h"
 #include "framework/image/graphics.h"

@@ -6,7 +6,7 @@
 #include "logic/objects/static_obj.h"
 #include "gui/view/tests/effects_desktop.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
 #include "corvel/testing/skin_fixture.h"
 #include "framework/image/graphics.h"

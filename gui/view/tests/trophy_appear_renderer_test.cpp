@@ -3,8 +3,8 @@
 #include "gui/field/field_action_data.h"
 #include "gui/testing/test_images.h"
 
-#include "core/profiles.h"
-#include "core/session.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
 #include "framework/image/graphics.h"
 #include "logic/actions/session_game_actions.h"
 #include "platform/testing/temp_dir.h"

@@ -1,6 +1,6 @@
 #include "logic/actions/game_action.h"
 
-#include "base/report.h"
+#include "base/log/report.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/actions/game_packet_client.h"
 #include "base/testing/log_capture.h"

@@ -1,5 +1,5 @@
-#include "base/xml_attributes_reader.h"
-#include "logic/bonuses/bonus_params.h"
+#include "base/xml/xml_attributes_reader.h"
+#include "logic/level/bonus_params.h"
 #include "logic/testing/byte_streams.h"
 
 #include <gtest/gtest.h>

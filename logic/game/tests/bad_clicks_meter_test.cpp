@@ -1,6 +1,6 @@
 #include "logic/game/bad_clicks_meter.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "logic/testing/byte_streams.h"
 #include "platform/testing/temp_dir.h"
 

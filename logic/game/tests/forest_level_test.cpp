@@ -6,12 +6,12 @@
 
 #include "logic/game/game.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/io/istream.h"
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"
-#include "core/profiles.h"
-#include "core/session.h"
+#include "core/player/profiles.h"
+#include "core/session/session.h"
 #include "logic/actions/game_action_payloads.h"
 #include "logic/actions/game_packet_sender.h"
 #include "logic/actions/session_game_actions.h"
@@ -193,7 +193,7 @@ TEST_F(ForestLevel, ItsFilesGiveTheObjectData)
                              "feather", "stone", "scissors", "hut_room", "lamp", "lantern", "clock", "rain"})
         EXPECT_TRUE(manager.obj_data_exists(BasicStrDup<char>(std::string(name)))) << name;
     EXPECT_TRUE(manager.shadow_exists(BasicStrDup<char>(std::string("p_stone"))));
-    EXPECT_EQ(reader().level_obj_names().size(), 29u);  // 22 hidden things and 7 of scenery
+    EXPECT_EQ(reader().level_obj_names().size(), 34u);  // 27 hidden things and 7 of scenery
     EXPECT_TRUE(manager.light_source_presentation_data(BasicStrDup<char>(std::string("ls_lamp"))));
 }
 
@@ -256,26 +256,37 @@ TEST_F(ForestLevel, ALevelByKeysIsPlayedToItsEndThroughASave)
     const auto play = start("by_keys", 5);
     Game& game = play->game;
     ASSERT_EQ(game.play_mode(), PlayMode::by_keys);
-    const auto fruit = wanted(*play);
-    ASSERT_EQ(fruit.size(), 2u);
+    // The list shows one group at a time; the hint points at what is still wanted.
+    const auto shown = wanted(*play);
+    ASSERT_FALSE(shown.empty());
 
     // Nothing stands at the bottom of the first window: a bad click fills the meter.
     click_at(*play, {500, 740});
     EXPECT_EQ(count(play->creator.posted, GameActionId::bad_click), 1);
     EXPECT_GT(game.bad_clicks_meter().error(), 0.0f);
 
-    // The hint points at what is still wanted.
     const auto hinted = game.use_tip();
     EXPECT_FALSE(hinted.empty());
     for (const auto& obj : hinted)
-        EXPECT_NE(std::find(fruit.begin(), fruit.end(), obj), fruit.end());
+        EXPECT_NE(std::find(shown.begin(), shown.end(), obj), shown.end());
     EXPECT_EQ(game.tips_used(), 1);
     EXPECT_EQ(count(play->creator.posted, GameActionId::tip_used), 1);
 
+    // The groups of one thing are found until the fruit, a group of two, is the one shown.
+    for (int groups = 0; groups < 7 && wanted(*play).size() == 1; ++groups) {
+        click_on(*play, *wanted(*play).front());
+        game.update(0.0f);
+        game.tasks_list()->invalidate_output_group_0();  // as the interface does once its cell is free
+    }
+    const auto fruit = wanted(*play);
+    ASSERT_EQ(fruit.size(), 2u);
+    const int erased_before = count(play->creator.posted, GameActionId::erase_from_task);
+
     // The first fruit is found where it stands.
+    const int taken_before = count(play->creator.posted, GameActionId::take_obj);
     click_on(*play, *fruit[0]);
-    EXPECT_EQ(count(play->creator.posted, GameActionId::take_obj), 1);
-    EXPECT_EQ(count(play->creator.posted, GameActionId::erase_from_task), 0);  // the group needs two
+    EXPECT_EQ(count(play->creator.posted, GameActionId::take_obj), taken_before + 1);
+    EXPECT_EQ(count(play->creator.posted, GameActionId::erase_from_task), erased_before);  // the group needs two
     game.update(0.0f);
     EXPECT_EQ(game.obj_shared_ptr(fruit[0].get()), nullptr);
     EXPECT_EQ(game.mission()->state(), Mission::State::in_progress);
@@ -304,8 +315,17 @@ TEST_F(ForestLevel, ALevelByKeysIsPlayedToItsEndThroughASave)
     EXPECT_EQ(left[0]->name, fruit[1]->name);
     EXPECT_EQ(left[0]->position.point(), fruit[1]->position.point());
 
+    // The second fruit, then the groups left.
     click_on(fresh, *left[0]);
     fresh.game.update(0.1f);
+    for (int groups = 0; groups < 7; ++groups) {
+        fresh.game.tasks_list()->invalidate_output_group_0();
+        const auto next = wanted(fresh);
+        if (next.empty())
+            break;
+        click_on(fresh, *next.front());
+        fresh.game.update(0.1f);
+    }
     EXPECT_TRUE(fresh.game.all_tasks_done());
     EXPECT_EQ(fresh.game.mission()->state(), Mission::State::complete);
     const std::vector<GameActionId>& posted = fresh.creator.posted;

@@ -1,7 +1,7 @@
 // What a click on the playing field does: takes what the task list wants (or an item), lets
 // the top object react, finds differences between two windows, or counts as a bad click.
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/io/mem_buf.h"
 #include "logic/objects/dynamic_obj.h"
 #include "logic/objects_data/dynamic_obj_data.h"

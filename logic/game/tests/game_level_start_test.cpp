@@ -1,10 +1,10 @@
 #include "logic/game/game.h"
 
 #include "base/testing/log_capture.h"
-#include "logic/objects/dynamic_obj.h"
-#include "logic/game/game_rule_config.h"
-#include "logic/objects/material_obj.h"
 #include "logic/generators/necessary_objects.h"
+#include "logic/objects/dynamic_obj.h"
+#include "logic/objects/material_obj.h"
+#include "logic/settings/game_rule_config.h"
 #include "logic/tasks/tasks_list_titles.h"
 #include "logic/testing/level_load_fixture.h"
 #include "platform/text.h"
@@ -21,8 +21,8 @@ namespace {
 // Hands out the placements it was given, with an empty titles list, counting the calls.
 class GivenPlacements final : public NecessaryObjects {
 public:
-    bool check_marking(const GameContext&, const Places&) const override { return true; }
-    GenerationResult generate_objs(const GameContext&, Places, float, float) const override
+    bool check_marking(const ObjContext&, const Places&) const override { return true; }
+    GenerationResult generate_objs(const ObjContext&, Places, float, float) const override
     {
         ++calls;
         return {placements, std::make_shared<TasksListTitles>()};

@@ -1,6 +1,6 @@
-#include "logic/game/game_rule_config.h"
+#include "logic/settings/game_rule_config.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>

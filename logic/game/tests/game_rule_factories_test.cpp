@@ -1,5 +1,5 @@
 // The game-rule classes are known to the object streams by the names saved games carry.
-#include "base/abstract_factory.h"
+#include "base/objects/abstract_factory.h"
 #include "logic/bonuses/bonus_good_clicks.h"
 #include "logic/bonuses/bonus_task_manager.h"
 #include "logic/bonuses/bonus_tasks_schedule_manager.h"

@@ -1,7 +1,7 @@
 #include "logic/game/game.h"
 
 #include "base/testing/log_capture.h"
-#include "logic/game/game_rule_config.h"
+#include "logic/settings/game_rule_config.h"
 #include "logic/testing/game_fixture.h"
 #include "logic/testing/objs_data_manager_fixture.h"
 

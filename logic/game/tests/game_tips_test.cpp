@@ -1,4 +1,4 @@
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
 #include "logic/game/level_complete_check.h"
 #include "logic/game/mission.h"

@@ -1,6 +1,6 @@
 #include "logic/game/level_complete_check.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
 #include "logic/game/mission.h"
 #include "logic/testing/pixel_shape.h"

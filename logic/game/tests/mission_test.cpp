@@ -1,11 +1,11 @@
 #include "logic/game/mission.h"
 
-#include "base/config_store.h"
-#include "logic/game/game_rule_config.h"
-#include "logic/testing/tasks_list_stub.h"
-#include "logic/testing/byte_streams.h"
+#include "base/config/config_store.h"
+#include "logic/settings/game_rule_config.h"
 #include "logic/tasks/tasks_list.h"
+#include "logic/testing/byte_streams.h"
 #include "logic/testing/game_fixture.h"
+#include "logic/testing/tasks_list_stub.h"
 
 #include <gtest/gtest.h>
 

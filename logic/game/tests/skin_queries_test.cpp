@@ -1,4 +1,4 @@
-#include "logic/game/skin_queries.h"
+#include "logic/settings/skin_queries.h"
 
 #include "base/testing/log_capture.h"
 #include "logic/testing/fake_skin.h"

@@ -1,12 +1,12 @@
 // With the developers' completion check ("debug/@check_level_complete_ability") the generators
 // aim at everything the level offers rather than the configured count.
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
-#include "logic/game/game_rule_config.h"
 #include "logic/generators/necessary_objects_images.h"
 #include "logic/generators/necessary_objects_pairs.h"
 #include "logic/generators/necessary_objects_titles.h"
 #include "logic/objects_data/objs_data_manager.h"
+#include "logic/settings/game_rule_config.h"
 #include "logic/tasks/task_element_compound_complete.h"
 #include "logic/tasks/task_element_obj_by_title.h"
 #include "logic/tasks/tasks_list_pairs.h"

@@ -1,14 +1,14 @@
 #include "logic/generators/necessary_objects_keys.h"
 
 #include "base/testing/log_capture.h"
+#include "logic/objects/place.h"
 #include "logic/objects_data/objs_data_manager.h"
-#include "logic/level/place.h"
 #include "logic/tasks/tasks_list_groups.h"
-#include "logic/testing/game_fixture.h"
-#include "platform/random.h"
 #include "logic/testing/byte_streams.h"
+#include "logic/testing/game_fixture.h"
 #include "logic/testing/necessary_objects_testing.h"
 #include "logic/testing/objs_data_manager_fixture.h"
+#include "platform/random.h"
 #include "platform/text.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 #include "logic/generators/necessary_objects.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/testing/log_capture.h"
-#include "base/xml_node.h"
+#include "base/xml/xml_node.h"
+#include "logic/objects/place.h"
 #include "logic/objects_data/objs_data_manager.h"
-#include "logic/level/place.h"
 #include "logic/testing/necessary_objects_testing.h"
 
 #include <gtest/gtest.h>
@@ -15,8 +15,8 @@ namespace {
 // The base alone: a generator that adds nothing of its own.
 class PlainGenerator final : public NecessaryObjects {
 public:
-    bool check_marking(const GameContext&, const Places&) const override { return true; }
-    GenerationResult generate_objs(const GameContext&, Places, float, float) const override { return {}; }
+    bool check_marking(const ObjContext&, const Places&) const override { return true; }
+    GenerationResult generate_objs(const ObjContext&, Places, float, float) const override { return {}; }
     bool check_objs_data(const ObjsDataManager&) const override { return true; }
 };
 const Factory<PlainGenerator, 3> plain_factory("class kovra::game::logic::`anonymous-namespace'::PlainGenerator");

@@ -1,8 +1,8 @@
 #include "logic/generators/necessary_objects_titles.h"
 
 #include "base/testing/log_capture.h"
+#include "logic/objects/place.h"
 #include "logic/objects_data/objs_data_manager.h"
-#include "logic/level/place.h"
 #include "logic/tasks/task_element_obj_by_title.h"
 #include "logic/tasks/tasks_list_titles.h"
 #include "logic/testing/game_fixture.h"

@@ -1,15 +1,15 @@
 #include "logic/generators/necessary_objects_titles.h"
 
 #include "base/testing/log_capture.h"
-#include "base/xml_node.h"
+#include "base/xml/xml_node.h"
+#include "logic/objects/place.h"
 #include "logic/objects_data/objs_data_manager.h"
-#include "logic/level/place.h"
 #include "logic/objects_data/presentation_data.h"
 #include "logic/tasks/task_element_compound_complete.h"
 #include "logic/tasks/task_element_obj_by_title.h"
 #include "logic/testing/byte_streams.h"
-#include "logic/testing/necessary_objects_testing.h"
 #include "logic/testing/game_fixture.h"
+#include "logic/testing/necessary_objects_testing.h"
 #include "logic/testing/objs_data_manager_fixture.h"
 #include "platform/text.h"
 

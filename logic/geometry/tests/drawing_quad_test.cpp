@@ -1,7 +1,7 @@
 #include "logic/geometry/drawing_quad.h"
 
 #include "base/math/vector2.h"
-#include "logic/objects_data/position_drawing_params.h"
+#include "logic/geometry/position_drawing_params.h"
 
 #include <gtest/gtest.h>
 

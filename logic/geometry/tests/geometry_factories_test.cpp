@@ -1,5 +1,5 @@
 // The persistent geometry classes are known to the object streams by their names.
-#include "base/abstract_factory.h"
+#include "base/objects/abstract_factory.h"
 #include "base/io/istream.h"
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"

@@ -1,7 +1,7 @@
-#include "logic/geometry/hit_map_regions.h"
+#include "logic/objects/hit_map_regions.h"
 
-#include "logic/objects_data/presentation_data.h"
 #include "logic/geometry/shape.h"
+#include "logic/objects_data/presentation_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "logic/geometry/hit_map.h"
+#include "logic/objects/hit_map.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
 #include "logic/objects/static_obj.h"
 #include "logic/objects_data/static_obj_data.h"

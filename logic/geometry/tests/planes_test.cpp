@@ -1,10 +1,10 @@
 #include "logic/geometry/planes.h"
 
 #include "base/exception.h"
-#include "logic/geometry/level_windows.h"
-#include "logic/game/game_rule_config.h"
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/mem_buf.h"
+#include "logic/geometry/level_windows.h"
+#include "logic/settings/game_rule_config.h"
 #include "logic/testing/byte_streams.h"
 
 #include <gtest/gtest.h>

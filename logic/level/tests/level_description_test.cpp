@@ -1,6 +1,6 @@
 #include "logic/level/level_description.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
 #include "logic/level/level_marking.h"
 #include "logic/level/level_marking_config.h"

@@ -2,11 +2,11 @@
 
 #include "base/exception.h"
 #include "base/testing/log_capture.h"
-#include "logic/objects_data/dynamic_obj_data.h"
 #include "logic/generators/necessary_objects.h"
+#include "logic/objects_data/dynamic_obj_data.h"
+#include "logic/tasks/tasks_list_titles.h"
 #include "logic/testing/level_load_fixture.h"
 #include "logic/testing/minimal_level.h"
-#include "logic/tasks/tasks_list_titles.h"
 
 #include <gtest/gtest.h>
 
@@ -311,8 +311,8 @@ TEST_F(LevelMarkingLoad, DamagedMarkingFileEndsTheLoadNamingIt)
 // Records the places and percentages it is given and answers a stub task list.
 class RecordingGenerator final : public NecessaryObjects {
 public:
-    bool check_marking(const GameContext&, const Places&) const override { return true; }
-    GenerationResult generate_objs(const GameContext&, Places places, float random_filling,
+    bool check_marking(const ObjContext&, const Places&) const override { return true; }
+    GenerationResult generate_objs(const ObjContext&, Places places, float random_filling,
                                    float not_everpresent) const override
     {
         for (const Place& place : places)

@@ -1,6 +1,6 @@
 #include "logic/level/level_marking.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
 #include "logic/generators/necessary_objects.h"
 #include "logic/objects_data/obj_data.h"
@@ -148,13 +148,13 @@ TEST(MarkingChecks, EmptyPlacesAndPlacesOutsideTheirWindowAreReported)
 class FixedGenerator final : public NecessaryObjects {
 public:
     explicit FixedGenerator(bool accepts) : m_accepts(accepts) {}
-    bool check_marking(const GameContext&, const Places& places) const override
+    bool check_marking(const ObjContext&, const Places& places) const override
     {
         ++asked;
         given = places.size();
         return m_accepts;
     }
-    GenerationResult generate_objs(const GameContext&, Places, float, float) const override { return {}; }
+    GenerationResult generate_objs(const ObjContext&, Places, float, float) const override { return {}; }
     bool check_objs_data(const ObjsDataManager&) const override { return true; }
 
     mutable int asked = 0;

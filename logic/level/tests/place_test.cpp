@@ -1,4 +1,4 @@
-#include "logic/level/place.h"
+#include "logic/objects/place.h"
 
 #include "base/testing/log_capture.h"
 #include "logic/testing/byte_streams.h"

@@ -1,9 +1,9 @@
 #include "logic/level/play_params.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/mem_buf.h"
 #include "base/testing/log_capture.h"
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "logic/game/game.h"
 #include "logic/generators/necessary_objects.h"
 #include "logic/generators/necessary_objects_differences.h"
@@ -25,8 +25,8 @@ namespace {
 
 class StoredGenerator final : public NecessaryObjects {
 public:
-    bool check_marking(const GameContext&, const Places&) const override { return true; }
-    GenerationResult generate_objs(const GameContext&, Places, float, float) const override { return {}; }
+    bool check_marking(const ObjContext&, const Places&) const override { return true; }
+    GenerationResult generate_objs(const ObjContext&, Places, float, float) const override { return {}; }
     bool check_objs_data(const ObjsDataManager&) const override { return true; }
 };
 const Factory<StoredGenerator, 3> generator_factory("class kovra::game::logic::`anonymous-namespace'::StoredGenerator");

@@ -1,4 +1,4 @@
-#include "logic/objects/cursor_type.h"
+#include "logic/objects_data/cursor_type.h"
 
 #include "base/testing/log_capture.h"
 

@@ -1,4 +1,4 @@
-#include "logic/objects/keys_holder.h"
+#include "logic/objects_data/keys_holder.h"
 
 #include "base/testing/log_capture.h"
 #include "logic/testing/byte_streams.h"

@@ -1,10 +1,10 @@
 // What the object under the cursor does each frame: its cursor-pointing reactions and the
 // cursor a light source asks for.
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "logic/objects/compound_obj.h"
-#include "logic/objects/cursor_type.h"
-#include "logic/objects/obj_action_data_cursor_type.h"
+#include "logic/objects_data/cursor_type.h"
+#include "logic/objects_data/obj_action_data_cursor_type.h"
 #include "logic/testing/pixel_shape.h"
 #include "logic/testing/titles_level.h"
 

@@ -2,18 +2,18 @@
 #include "logic/testing/text_helpers.h"
 
 #include "base/testing/log_capture.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/objects/compound_obj.h"
 #include "logic/objects/dynamic_obj.h"
-#include "logic/actions/game_action_catalogue.h"
-#include "logic/objects/obj_action_data_compound_set_part.h"
-#include "logic/objects/obj_action_data_cursor_type.h"
-#include "logic/objects/obj_action_set_state.h"
-#include "logic/objects/obj_action_tooltip.h"
 #include "logic/objects/static_obj.h"
+#include "logic/objects/tooltip_interface.h"
+#include "logic/objects_data/obj_action_data_compound_set_part.h"
+#include "logic/objects_data/obj_action_data_cursor_type.h"
+#include "logic/objects_data/obj_action_set_state.h"
+#include "logic/objects_data/obj_action_tooltip.h"
 #include "logic/objects_data/static_obj_data.h"
 #include "logic/testing/byte_streams.h"
 #include "logic/testing/material_obj_fixture.h"
-#include "logic/objects/tooltip_interface.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "logic/objects/obj_creation_data.h"
 
 #include "base/testing/log_capture.h"
-#include "logic/level/place.h"
+#include "logic/objects/place.h"
 #include "logic/testing/byte_streams.h"
 
 #include <gtest/gtest.h>

@@ -2,9 +2,9 @@
 #include "logic/testing/text_helpers.h"
 
 #include "base/testing/log_capture.h"
-#include "logic/objects/obj_action_data_cursor_type.h"
-#include "logic/objects_data/static_obj_data.h"
+#include "logic/objects_data/obj_action_data_cursor_type.h"
 #include "logic/objects_data/presentation_data_xml.h"
+#include "logic/objects_data/static_obj_data.h"
 #include "logic/testing/obj_data_xml_files.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 #include "logic/objects_data/objs_data_manager.h"
-#include "logic/testing/text_helpers.h"
 #include "logic/objects_data/objs_data_manager_queries.h"
+#include "logic/testing/text_helpers.h"
 
 #include "base/testing/log_capture.h"
-#include "logic/objects/keys_holder.h"
+#include "logic/objects_data/keys_holder.h"
 #include "logic/objects_data/light_source_presentation_data.h"
 #include "logic/objects_data/presentation_data.h"
 #include "logic/objects_data/shadow_data.h"

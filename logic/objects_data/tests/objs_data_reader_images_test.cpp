@@ -3,12 +3,12 @@
 
 #include "logic/objects_data/objs_data_reader.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/exception.h"
 #include "base/testing/log_capture.h"
-#include "core/session.h"
-#include "core/profiles.h"
-#include "core/skin_images.h"
+#include "core/session/session.h"
+#include "core/player/profiles.h"
+#include "core/skin/skin_images.h"
 #include "core/tests/bytes.h"
 #include "logic/actions/session_game_actions.h"
 #include "logic/level/level_marking.h"

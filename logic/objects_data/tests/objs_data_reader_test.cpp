@@ -1,10 +1,10 @@
 #include "logic/objects_data/objs_data_reader.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/exception.h"
 #include "base/io/ofstream.h"
 #include "base/io/stream_values.h"
-#include "base/xml_node_reader.h"
+#include "base/xml/xml_node_reader.h"
 #include "base/testing/log_capture.h"
 #include "logic/objects_data/animated_obj_data.h"
 #include "logic/objects_data/compound_obj_data.h"

@@ -1,10 +1,10 @@
-#include "logic/objects_data/position_drawing_params.h"
+#include "logic/geometry/position_drawing_params.h"
 
 #include "base/exception.h"
 #include "base/math/line2.h"
 #include "base/math/vector2.h"
-#include "logic/testing/byte_streams.h"
 #include "base/testing/log_capture.h"
+#include "logic/testing/byte_streams.h"
 
 #include <gtest/gtest.h>
 

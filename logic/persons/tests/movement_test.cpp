@@ -1,8 +1,8 @@
 #include "logic/geometry/interpolators_manager.h"
 #include "core/leading_number.h"
-#include "logic/persons/movement_data.h"
+#include "logic/geometry/movement_data.h"
 
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "logic/testing/byte_streams.h"
 
 #include <gtest/gtest.h>

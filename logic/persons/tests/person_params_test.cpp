@@ -1,10 +1,10 @@
-#include "logic/persons/person_params.h"
+#include "logic/level/person_params.h"
 #include "logic/persons/movement_params_skin.h"
 
 #include "base/io/ptr_ref_io.h"
 #include "base/testing/log_capture.h"
-#include "base/xml_attributes_reader.h"
-#include "base/xml_node_reader.h"
+#include "base/xml/xml_attributes_reader.h"
+#include "base/xml/xml_node_reader.h"
 #include "logic/tasks/tasks_list_groups.h"
 #include "logic/tasks/tasks_list_titles.h"
 #include "logic/testing/byte_streams.h"

@@ -1,6 +1,6 @@
 #include "logic/persons/person.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/mem_buf.h"
 #include "base/io/ptr_ref_io.h"
 #include "base/testing/log_capture.h"

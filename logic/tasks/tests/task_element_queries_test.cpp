@@ -3,8 +3,8 @@
 
 #include "base/testing/log_capture.h"
 #include "logic/objects/compound_obj.h"
-#include "logic/objects/obj_action_data_compound_set_part.h"
 #include "logic/objects/static_obj.h"
+#include "logic/objects_data/obj_action_data_compound_set_part.h"
 #include "logic/objects_data/static_obj_data.h"
 #include "logic/tasks/tasks_list_titles.h"
 #include "logic/testing/material_obj_fixture.h"

@@ -2,12 +2,12 @@
 #include "logic/tasks/task_element_obj_by_title.h"
 #include "logic/tasks/task_element_xml.h"
 
-#include "base/factory.h"
+#include "base/objects/factory.h"
 #include "base/io/mem_buf.h"
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
 #include "base/testing/log_capture.h"
-#include "base/xml_node.h"
+#include "base/xml/xml_node.h"
 #include "logic/testing/byte_streams.h"
 #include "platform/text.h"
 

@@ -6,7 +6,7 @@
 #include "corvel/testing/fixed_advance_font.h"
 
 #include "base/testing/log_capture.h"
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <gtest/gtest.h>
 

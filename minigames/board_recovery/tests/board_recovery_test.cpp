@@ -5,7 +5,7 @@
 #include "framework/image/graphics.h"
 
 #include "base/testing/log_capture.h"
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "minigames/common/minigame_config.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 
 #include <gtest/gtest.h>
 

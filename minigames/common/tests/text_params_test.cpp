@@ -3,7 +3,7 @@
 #include "corvel/controls/text_spot.h"
 
 #include "base/testing/log_capture.h"
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "minigames/testing/pictures.h"
 
 #include "base/testing/log_capture.h"
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "minigames/pipe_move/pipe_move_settings.h"
 
 #include "base/testing/log_capture.h"
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 
 #include <gtest/gtest.h>
 

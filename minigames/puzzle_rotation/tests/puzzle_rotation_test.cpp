@@ -10,7 +10,7 @@
 #include "framework/image/memory_image.h"
 
 #include "base/testing/log_capture.h"
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "platform/random.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 #include "minigames/testing/fake_media.h"
 #include "minigames/testing/xml_text.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 
 #include "platform/random.h"
 

@@ -8,7 +8,7 @@
 #include "minigames/walk/walk_enemy_path.h"
 
 #include "base/fuzz/input_pak.h"
-#include "base/log_settings.h"
+#include "base/log/log_settings.h"
 
 #include <cstdint>
 

@@ -2,7 +2,9 @@
 
 #include "minigames/walk/tests/walk_scene.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
+
+#include "platform/window_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +13,7 @@ namespace {
 
 using P = math::Point2<float>;
 
-constexpr std::uint32_t vk_delete = 0x2E;
+constexpr std::uint32_t vk_delete = platform::vk_delete;
 
 WalkSegment editor_wall(P a, P b, bool blocks_sight = true) { return {{a, b}, blocks_sight}; }
 

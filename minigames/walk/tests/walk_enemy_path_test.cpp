@@ -1,6 +1,6 @@
 #include "minigames/walk/walk_enemy_path.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"
 #include "base/io/stream_values.h"

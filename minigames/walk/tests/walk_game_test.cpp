@@ -8,9 +8,9 @@
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
-#include "base/xml_attributes_reader.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>

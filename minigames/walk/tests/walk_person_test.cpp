@@ -5,7 +5,9 @@
 #include "minigames/walk/walk_person.h"
 #include "minigames/walk/tests/walk_scene.h"
 
-#include "base/config_store.h"
+#include "base/config/config_store.h"
+
+#include "platform/window_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -105,19 +107,19 @@ TEST(WalkPerson, WithTheDeveloperSwitchTheArrowKeysSteerTheHero)
     WalkHero hero;
     hero.bind(&scene);
     hero.reset({10.0f, 10.0f}, 0.0f);
-    scene.keys = {0x26};  // up: a step forward
+    scene.keys = {platform::vk_up};  // up: a step forward
     hero.update(0.1f);
     hero.update(0.1f);
     EXPECT_NEAR(hero.position().x(), 20.0f, 1e-4f);
-    scene.keys = {0x27};  // right: turns clockwise
+    scene.keys = {platform::vk_right};  // right: turns clockwise
     hero.update(0.5f);
     EXPECT_NEAR(hero.angle(), std::numbers::pi_v<float> * 0.33f, 1e-4f);
-    scene.keys = {0x25};
+    scene.keys = {platform::vk_left};
     hero.update(0.5f);
     EXPECT_NEAR(hero.angle(), 0.0f, 1e-4f);
     (void)store.load("");
     (void)store.load_values();
-    scene.keys = {0x27};
+    scene.keys = {platform::vk_right};
     hero.update(0.5f);
     EXPECT_NEAR(hero.angle(), 0.0f, 1e-4f);  // without the switch the keys do nothing
 }

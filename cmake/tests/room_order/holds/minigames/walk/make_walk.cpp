@@ -1,2 +1,3 @@
-// A game uses what the games share.
+// A game uses what the games share, and names its keys from the platform's header.
 #include "minigames/common/mini_game_base.h"
+#include "platform/window_messages.h"

@@ -1,7 +1,0 @@
-#include "logic/objects/keys_holder_log.h"
-
-namespace kovra::game::logic {
-
-LogChannel keys_holder_log("Logic.KeysHolder", LogChannel::info_flag);
-
-}  // namespace kovra::game::logic

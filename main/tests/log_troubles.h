@@ -1,0 +1,32 @@
+#pragma once
+// The lines of a program log that report an error, a failed expectation, a missing font, a piece
+// not wired or a file that could not be opened, less those a run expects. The one line every run
+// of the shipped data expects: the game's candle check asks, at a level's start, for the object
+// that lights candles, which the demo data does not have.
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kovra::game::testing {
+
+inline const std::string candle_lighter_line = "EXPECT: Не идентифицирован объект, зажигающий свечи";
+
+inline std::vector<std::string> log_troubles(const std::string& log, const std::vector<std::string>& expected = {candle_lighter_line})
+{
+    std::vector<std::string> found;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);) {
+        const bool trouble = line.find("error") != std::string::npos || line.find("EXPECT") != std::string::npos ||
+                             line.find("Cannot open") != std::string::npos || line.find("not wired") != std::string::npos ||
+                             (line.find("No ") != std::string::npos && line.find(" font") != std::string::npos);
+        bool known = false;
+        for (const std::string& e : expected)
+            known = known || line.find(e) != std::string::npos;
+        if (trouble && !known)
+            found.push_back(line);
+    }
+    return found;
+}
+
+}  // namespace kovra::game::testing

@@ -1,0 +1,212 @@
+// Every kind of screen a player meets, in Russian (`--lang ru`), through the program headless from
+// a fresh user folder with the build's data and input as window messages at screen positions:
+// the loading picture, the new player's box, the story (dialogue, campaign map, scenario, comic,
+// cut-scene), the level's loading, the level with its interface and tutorial, the level complete
+// box, the trophy room, the options and best results boxes, the galleries and a mini-game. Their
+// reference pictures are regenerated on purpose only:
+//   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_run_tests --gtest_filter='RussianScreensRun.*'
+
+#include "gui/testing/reference_image.h"
+#include "main/tests/demo_listing.h"
+#include "main/tests/log_troubles.h"
+#include "main/tests/program_files.h"
+
+#include "base/xml/xml_node.h"
+#include "base/xml/xml_node_reader.h"
+#include "platform/testing/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct RussianRun {
+    std::string output;
+    // The log's errors, failed expectations, missing files and fonts, less the candle lighter's
+    // line every run of the shipped data writes.
+    std::vector<std::string> troubles;
+    std::map<std::string, fs::path> shots;
+};
+
+// The program in Russian in a folder of its own (its log is written there; its data folder leads
+// to the build's) with those arguments, a picture taken at each named step.
+RussianRun run_in_russian(const fs::path& folder, const std::string& arguments, std::uint64_t steps,
+                          const std::map<std::string, std::uint64_t>& marks)
+{
+    fs::create_directories(folder);
+    fs::create_directory_symlink(KOVRA_BUILD_DATA_DIR, folder / "data");
+    RussianRun run;
+    std::string shots;
+    for (const auto& [name, step] : marks) {
+        run.shots[name] = folder / (name + ".png");
+        shots += " --shot-at " + std::to_string(step) + " '" + run.shots[name].string() + "'";
+    }
+    const std::string command = "cd '" + folder.string() + "' && KOVRA_DATA_HOME='" + (folder / "home").string() +
+                                "' SDL_AUDIODRIVER=dummy '" + KOVRA_PROGRAM + "' --headless --lang ru --data '" +
+                                (folder / "data").string() + "' " + arguments + " --frames " + std::to_string(steps) +
+                                shots + " 2>&1";
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            run.output += buffer;
+        (void)pclose(pipe);
+    }
+    run.troubles = kovra::game::testing::log_troubles(platform::testing::TempDir::read(folder / "kovra.log"));
+    return run;
+}
+
+// The recorded campaign (from a fresh user folder through the forest's story and level to the
+// trophy room) up to step `until`, then the lines of `more`, closed at step `end`.
+fs::path russian_campaign_demo(const fs::path& folder, int until, const std::string& more, int end)
+{
+    const std::string recorded = kovra::game::testing::file_bytes(std::string(KOVRA_MAIN_SOURCE_DIR) +
+                                                                  "/tests/demos/campaign_forest.demo");
+    const std::vector<std::uint8_t> bytes =
+        kovra::game::testing::demo_from_listing(kovra::game::testing::demo_listing_cut(recorded, until, more, end));
+    fs::create_directories(folder);
+    const fs::path demo = folder / "campaign.dmo";
+    std::ofstream(demo, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    return demo;
+}
+
+std::map<std::string, int> russian_demo_markers()
+{
+    return kovra::game::testing::demo_listing_markers(
+        kovra::game::testing::file_bytes(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/demos/campaign_forest.demo"));
+}
+
+void expect_russian_pictures(const RussianRun& run, const std::map<std::string, std::uint64_t>& marks)
+{
+    for (const auto& [name, step] : marks) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(fs::exists(run.shots.at(name))) << run.output;
+        kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference", ("ru_" + name + ".png").c_str(),
+                                         kovra::game::testing::png_picture(run.shots.at(name)));
+    }
+}
+
+std::string joined_lines(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// Every text and text attribute of the English file, by its path.
+void collect_texts(const kovra::corvel::xml::Node& node, const std::string& path, std::set<std::string>& texts)
+{
+    const std::string here = path + "/" + node.name();
+    if (!node.value().empty())
+        texts.insert(here);
+    for (const auto& attribute : node.attributes())
+        texts.insert(here + "/@" + attribute.name());
+    for (const auto& child : node.children())
+        collect_texts(*child, here, texts);
+}
+
+std::set<std::string> texts_of(const std::string& file)
+{
+    const kovra::corvel::xml::XmlNodeReader reader(file);
+    std::set<std::string> texts;
+    for (const auto& node : reader.nodes())
+        collect_texts(*node, "", texts);
+    return texts;
+}
+
+// A text the Russian file lacks shows its path, or nothing, where the player reads Russian.
+TEST(RussianScreensRun, EveryEnglishTextHasItsRussian)
+{
+    const std::set<std::string> english = texts_of(std::string(KOVRA_BUILD_DATA_DIR) + "/en.xml");
+    const std::set<std::string> russian = texts_of(std::string(KOVRA_BUILD_DATA_DIR) + "/ru.xml");
+    ASSERT_GT(english.size(), 100u);
+    for (const std::string& text : english)
+        EXPECT_TRUE(russian.contains(text)) << text;
+}
+
+TEST(RussianScreensRun, TheStoryTheForestAndTheTrophyRoom)
+{
+    // The recorded campaign, played in Russian: its clicks fall on the same places.
+    // The steps after the level follow the demo's marks, since the level's length is the player's.
+    const auto markers = russian_demo_markers();
+    ASSERT_TRUE(markers.contains("map after the level") && markers.contains("trophy room"));
+    const int trophy_room = markers.at("trophy room") + 45;
+    const std::map<std::string, std::uint64_t> marks = {
+        {"loading", 100},       {"new_player", 200},     {"dialogue", 600},        {"map", 825},
+        {"scenario", 925},      {"comic", 1175},         {"cut_scene", 1375},      {"level_loading", 1425},
+        {"level_tutorial", 1500}, {"level_complete", markers.at("map after the level") - 225},
+        {"trophy_room", trophy_room},
+    };
+    const platform::testing::TempDir folder;
+    const fs::path demo = russian_campaign_demo(folder.path(), trophy_room, "", trophy_room + 5);
+    const RussianRun run =
+        run_in_russian(folder.path() / "run", "--play '" + demo.string() + "'", trophy_room + 10, marks);
+    EXPECT_NE(run.output.find("(shown: logos, loading, main menu, new player, comic, dialogue, scenario, cut-scene, "
+                              "level, level complete, level end, map, trophy room)"),
+              std::string::npos)
+        << run.output;
+    EXPECT_TRUE(run.troubles.empty()) << joined_lines(run.troubles);
+    expect_russian_pictures(run, marks);
+}
+
+TEST(RussianScreensRun, TheOptionsAndBestResultsBoxes)
+{
+    // A new player "Ann", then Options, closed by Escape, then Best results.
+    const std::map<std::string, std::uint64_t> marks = {{"options", 400}, {"best_results", 600}};
+    const platform::testing::TempDir folder;
+    const fs::path script = folder.path() / "run.script";
+    std::ofstream(script) << "wait 7000\ntype Ann\nkey 13\nwait 3000\nclick 216 306\nwait 3000\nkey 27\nwait 2000\n"
+                             "click 216 368\nwait 6000\n";
+    const RussianRun run = run_in_russian(folder.path() / "run", "--script '" + script.string() + "'", 610, marks);
+    EXPECT_NE(run.output.find("(shown: logos, loading, main menu, new player, options, best results)"), std::string::npos)
+        << run.output;
+    EXPECT_TRUE(run.troubles.empty()) << joined_lines(run.troubles);
+    expect_russian_pictures(run, marks);
+}
+
+TEST(RussianScreensRun, TheGalleriesAfterTheForest)
+{
+    // The recorded campaign as far as the main menu after the forest (its Escape on the map comes
+    // a little after the map's mark), then the Gallery button and the first chapter's.
+    const auto markers = russian_demo_markers();
+    ASSERT_TRUE(markers.contains("map after the level"));
+    const int menu = markers.at("map after the level") + 75;
+    const auto at = [menu](int later) { return "at " + std::to_string(menu + later) + " "; };
+    const std::map<std::string, std::uint64_t> marks = {{"gallery_chapters", menu + 45}, {"gallery", menu + 190}};
+    const platform::testing::TempDir folder;
+    const fs::path demo = russian_campaign_demo(folder.path(), menu,
+                                                at(10) + "move_to 216 492\n" + at(11) + "button down 1\n" + at(14) +
+                                                    "button up 1\n" + at(50) + "move_to 488 316\n" + at(51) +
+                                                    "button down 1\n" + at(54) + "button up 1\n" + at(70) +
+                                                    "move_to 1000 20\n",
+                                                menu + 200);
+    const RussianRun run =
+        run_in_russian(folder.path() / "run", "--play '" + demo.string() + "'", menu + 205, marks);
+    EXPECT_TRUE(run.troubles.empty()) << joined_lines(run.troubles);
+    expect_russian_pictures(run, marks);
+}
+
+TEST(RussianScreensRun, AMiniGameWithItsTip)
+{
+    // The associations of words, started on its host from the command line; its tip shows.
+    const std::map<std::string, std::uint64_t> marks = {{"mini_game", 400}};
+    const platform::testing::TempDir folder;
+    const RussianRun run =
+        run_in_russian(folder.path() / "run", "--minigame associations:associations_demo", 410, marks);
+    EXPECT_NE(run.output.find("mini-game associations:associations_demo)"), std::string::npos) << run.output;
+    EXPECT_TRUE(run.troubles.empty()) << joined_lines(run.troubles);
+    expect_russian_pictures(run, marks);
+}
+
+}  // namespace
