@@ -86,23 +86,23 @@ GameApp::GameApp(platform::Services& services, platform::DisplayServices* displa
     : corvel::App(services), m_options(options), m_stopwatch_source(*services.clock), m_cursor_system(*this)
 {
     DisplayModes().mDisplayServices = display;
-    mCompanyName = kCompany;
-    mProductName = ProductFiles::name;
-    mProductVersion = ProductFiles::version;
-    mRegistryKey = mCompanyName + "\\" + mProductName;
+    Product().mCompanyName = kCompany;
+    Product().mProductName = ProductFiles::name;
+    Product().mProductVersion = ProductFiles::version;
+    Product().mRegistryKey = Product().mCompanyName + "\\" + Product().mProductName;
     Timing().mVSyncUpdates = true;
     DisplayModes().mAuto3D = true;
     Window().mWidth = 1024;
     Window().mHeight = 768;
-    mCommandLineRead = true;      // the entry hands over the options it understood
-    mSingleInstance = !options.headless;
+    Product().mCommandLineRead = true;      // the entry hands over the options it understood
+    Product().mSingleInstance = !options.headless;
     // Every box of the program reaches the player through the application; none waits where
     // nobody can answer it.
-    mUnattended = options.headless || options.scripted;
+    RunState().mUnattended = options.headless || options.scripted;
     TakeOverMessageBoxes();
     const std::string& publisher = publisher_folder();
-    Tulo::SetUserDataSubFolder("/" + mCompanyName + "/" + mProductName + "/" + publisher + "/");
-    corvel::PathManager::set_product_folder(mCompanyName + "/" + mProductName + "/" + publisher);
+    Tulo::SetUserDataSubFolder("/" + Product().mCompanyName + "/" + Product().mProductName + "/" + publisher + "/");
+    corvel::PathManager::set_product_folder(Product().mCompanyName + "/" + Product().mProductName + "/" + publisher);
     set_config_name("config");
     m_profiles.load(Tulo::GetUserDataFolder() + core::kProfilesFileName);
 }
@@ -131,7 +131,7 @@ void GameApp::Initialise()
     Window().mWidth = 1024;
     Window().mHeight = 768;
     corvel::App::Initialise();
-    if (mShutdown)
+    if (RunState().mShutdown)
         return;
     if (m_screen_system && !m_screen_system->is_3d_available())
         corvel::user_config().set(acceleration_3d.key(), false);
@@ -347,7 +347,7 @@ bool GameApp::is_finished()
     if (m_options.frames > 0 && step_count() >= m_options.frames)
         return true;
     // Nobody can go on from where a played demo ends.
-    if (mUnattended && DemoPlaybackOver())
+    if (RunState().mUnattended && DemoPlaybackOver())
         return true;
     if (m_exit_requested)
         return true;
@@ -464,9 +464,9 @@ void GameApp::PresentFrame(const Tulo::Rect* area)
 
 void GameApp::ExitIfRunningTwice()
 {
-    if (mSingleInstance)
+    if (Product().mSingleInstance)
         std::fprintf(stderr, "kovra: another %s is running with the data folder \"%s\"; this start ends\n",
-                     mProductName.c_str(), Tulo::ApplicationDataFolder().c_str());
+                     Product().mProductName.c_str(), Tulo::ApplicationDataFolder().c_str());
     corvel::App::ExitIfRunningTwice();
 }
 

@@ -77,15 +77,15 @@ ScreensDemoApp::ScreensDemoApp(platform::Services& services, platform::DisplaySe
     : TuloAppBase(services), mDataFolder(data_folder)
 {
     DisplayModes().mDisplayServices = display;
-    mCommandLineRead = true;
+    Product().mCommandLineRead = true;
     // The program runs beside its data, as the game does: the start-up makes the folder that
     // holds the data folder the current one (and the pack layer's), until the end of the run.
     const std::filesystem::path folder = std::filesystem::absolute(data_folder).lexically_normal();
     mDataPath = folder.has_filename() ? folder : folder.parent_path();
-    mWorkingFolder = mDataPath.parent_path().string();
+    Product().mWorkingFolder = mDataPath.parent_path().string();
     mPreviousFolder = std::filesystem::current_path().string();
-    mProductName = "KovraScreensDemo";
-    mSingleInstance = false;  // scripted runs may overlap
+    Product().mProductName = "KovraScreensDemo";
+    Product().mSingleInstance = false;  // scripted runs may overlap
     Window().mWindowTitle = u"Kovra: screens";
     Window().mWidth = kWidth;
     Window().mHeight = kHeight;
@@ -173,7 +173,7 @@ void ScreensDemoApp::Script(const ScreensDemoScript& script, const Deliver& deli
 bool ScreensDemoApp::PumpStep(bool* updated)
 {
     platform::WindowMessage message;
-    while (!mShutdown && mServices.windows->next_message(message))
+    while (!RunState().mShutdown && mServices.windows->next_message(message))
         MainWindowProc(message);
     bool didUpdate = false;
     const bool result = TuloAppBase::PumpStep(&didUpdate);

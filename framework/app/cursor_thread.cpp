@@ -25,18 +25,18 @@ CursorUpdate DecideCursorUpdate(bool moved, std::uint32_t now, std::uint32_t nex
 
 void TuloAppBase::StartCursorThread()
 {
-    if (mCursorThreadRunning.exchange(true))
+    if (mLoading.mCursorThreadRunning.exchange(true))
         return;
     // FIXME: thread priorities stay as they are: raising them needs privileges here.
     if (mCursorThread.joinable())
         mCursorThread.join();
-    mCursorThreadStop = false;
+    mLoading.mCursorThreadStop = false;
     mCursorThread = std::thread([this] { CursorThreadLoop(); });
 }
 
 void TuloAppBase::StopCursorThread()
 {
-    mCursorThreadStop = true;
+    mLoading.mCursorThreadStop = true;
     if (mCursorThread.joinable())
         mCursorThread.join();
 }
@@ -46,7 +46,7 @@ void TuloAppBase::CursorThreadLoop()
     auto& windows = *mServices.windows;
     int lastX = 0;
     int lastY = 0;
-    while (!mShutdown && !mCursorThreadStop) {
+    while (!mRunState.mShutdown && !mLoading.mCursorThreadStop) {
         // Without a window (while it is being remade) or a readable cursor there is nothing
         // to follow this pass. A window destroyed since the handle was read answers an empty
         // rectangle (handles are not reused).
@@ -83,7 +83,7 @@ void TuloAppBase::CursorThreadLoop()
         }
         std::this_thread::sleep_for(kCursorPass);
     }
-    mCursorThreadRunning = false;
+    mLoading.mCursorThreadRunning = false;
 }
 
 }  // namespace Tulo

@@ -20,10 +20,10 @@ enum HeldButton : std::uint8_t { kLeft = 1, kRight = 2, kMiddle = 4 };
 
 bool TuloAppBase::ProcessDeferredInput(bool oneOnly)
 {
-    while (!mDeferredInput.empty()) {
-        const InputEvent input = mDeferredInput.front();
-        mDeferredInput.pop_front();
-        if (mDemo.mRecordingDemo && !mShutdown)
+    while (!mWindowState.mDeferredInput.empty()) {
+        const InputEvent input = mWindowState.mDeferredInput.front();
+        mWindowState.mDeferredInput.pop_front();
+        if (mDemo.mRecordingDemo && !mRunState.mShutdown)
             RecordDemoInput(input);
         if (!mDemo.mPlayingDemo)
             ActOnDeferredInput(input);
@@ -34,7 +34,7 @@ bool TuloAppBase::ProcessDeferredInput(bool oneOnly)
         if (oneOnly)
             break;
     }
-    return !mDeferredInput.empty();
+    return !mWindowState.mDeferredInput.empty();
 }
 
 void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
@@ -47,9 +47,9 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
     case InputKind::mouse_move:
     case InputKind::button_down:
     case InputKind::button_up: {
-        if (mClosing)
+        if (mRunState.mClosing)
             return;
-        mLastInputTime = mTiming.mLastTimerTick;
+        mWindowState.mLastInputTime = mTiming.mLastTimerTick;
         int x = input.x;
         int y = input.y;
         MapToGameArea(x, y);
@@ -76,19 +76,19 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
         return;
     }
     case InputKind::timer:
-        if (!mClosing && mRunning)
+        if (!mRunState.mClosing && mRunState.mRunning)
             CheckTimer();
         break;
     case InputKind::key_up:
-        mLastInputTime = mTiming.mLastTimerTick;
+        mWindowState.mLastInputTime = mTiming.mLastTimerTick;
         WidgetKeyUp(input.key);
         break;
     case InputKind::character:
-        mLastInputTime = mTiming.mLastTimerTick;
+        mWindowState.mLastInputTime = mTiming.mLastTimerTick;
         WidgetKeyChar(input.character);
         break;
     case InputKind::key_down:
-        mLastInputTime = mTiming.mLastTimerTick;
+        mWindowState.mLastInputTime = mTiming.mLastTimerTick;
         HandleKeyDown(input);
         break;
     case InputKind::move:
@@ -100,7 +100,7 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
         break;
     case InputKind::resize: {
         const bool minimized = input.value == platform::size_minimized;
-        if (input.window == mWindowState.mMainWindow && !mShutdown && minimized != mWindowState.mMinimized) {
+        if (input.window == mWindowState.mMainWindow && !mRunState.mShutdown && minimized != mWindowState.mMinimized) {
             mWindowState.mMinimized = minimized;
             if (!minimized) {
                 if (mWindowState.mMuteWhenMinimized)
@@ -116,7 +116,7 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
         break;
     }
     case InputKind::activate:
-        if (input.window == mWindowState.mMainWindow && !mClosing && !mShutdown) {
+        if (input.window == mWindowState.mMainWindow && !mRunState.mClosing && !mRunState.mShutdown) {
             RecomputeFocus();
             if (mWindowState.mActive && !mWindowState.mWindowed)
                 WidgetMarkAllDirty();
@@ -144,8 +144,8 @@ void TuloAppBase::HandleKeyDown(const InputEvent& input)
         return;
     }
     if (key == kDeveloperKeysLetter && mWindowState.mCtrlDown && mWindowState.mAltDown)
-        mDebugKeysOn = !mDebugKeysOn;
-    if (mDebugKeysOn && HandleDebugKey(key))
+        mRunState.mDebugKeysOn = !mRunState.mDebugKeysOn;
+    if (mRunState.mDebugKeysOn && HandleDebugKey(key))
         return;
     WidgetKeyDown(static_cast<std::uint32_t>(key));
 }

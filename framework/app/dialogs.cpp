@@ -175,13 +175,13 @@ void TuloAppBase::LeaveSystemPopup()
 bool TuloAppBase::CanShowOwnDialogs() const
 {
     // The window is shown and draws once the loop runs.
-    return !mShutdown && mRunning && mWindowState.mMainWindow != platform::no_window && mWidgetManager &&
+    return !mRunState.mShutdown && mRunState.mRunning && mWindowState.mMainWindow != platform::no_window && mWidgetManager &&
            mWidgetManager->mScreenImage != nullptr;
 }
 
 int TuloAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16string& title, std::uint32_t flags)
 {
-    if (mScreenSaverMode) {
+    if (mRunState.mScreenSaverMode) {
         AppendScreensaverError(Narrow(text));
         return platform::id_ok;
     }
@@ -224,7 +224,7 @@ int TuloAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16strin
 int TuloAppBase::SystemMessageBox(const std::string& text, const std::string& title, std::uint32_t flags)
 {
     // A window hidden by the close-down cannot own a box that is to be seen.
-    const platform::WindowHandle owner = mShutdown ? platform::no_window : mWindowState.mMainWindow.load();
+    const platform::WindowHandle owner = mRunState.mShutdown ? platform::no_window : mWindowState.mMainWindow.load();
     if (mPreviousBoxHandler)
         return mServices.windows->show_message_box(text, title, flags, owner);
     // The process-wide box takes the 8-bit code page, as MessageBoxA does.
@@ -249,11 +249,11 @@ int TuloAppBase::ShowMessageBoxA(const std::string& text, const std::string& tit
 
 void TuloAppBase::ShowFatalW(const std::u16string& text)
 {
-    if (mScreenSaverMode) {
+    if (mRunState.mScreenSaverMode) {
         AppendScreensaverError(Narrow(text));
         return;
     }
-    if (mShutdown)
+    if (mRunState.mShutdown)
         return;  // no box once the close-down has begun
     (void)ShowMessageBoxW(text, GetString("FATAL_ERROR", u"FATAL ERROR"), platform::mb_iconerror);
 }

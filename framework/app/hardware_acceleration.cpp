@@ -53,7 +53,7 @@ void TuloAppBase::ConfirmHardwareAcceleration()
         if (keep)
             WriteRegFlag("Is3D", IsDisplay3D());
     }
-    if (!asked && GetD3DLimits().renderTargetFailed && !mScreenSaverMode) {
+    if (!asked && GetD3DLimits().renderTargetFailed && !mRunState.mScreenSaverMode) {
         const int answer = ask("HARDWARE_ACCEL_NOT_WORKING",
                                u"Hardware Acceleration may not have been working correctly during this session.\r\n"
                                u"If you noticed graphics problems, you may want to turn off Hardware Acceleration.\r\n"

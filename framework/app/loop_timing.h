@@ -3,6 +3,8 @@
 // single stepping, the vertical-sync checks, and what the cursor thread and the display read of
 // them (refresh rate, next draw tick, draw count, the vsync flags). Owned by the application.
 
+#include "framework/app/idle_pause.h"
+
 #include <atomic>
 #include <cstdint>
 
@@ -47,6 +49,10 @@ struct AppTiming {
     std::uint32_t mStartTick = 0;
     std::uint32_t mLastTimerTick = 0;
     std::uint32_t mLastStallTick = 0;
+
+    bool mShowPerfOverlay = false;
+    std::int32_t mPerfOverlayKind = 0;  // 0 frame rate, 1 mouse coordinates
+    IdlePause mIdlePause;               // asks the window system about its screen saver
 };
 
 }  // namespace Tulo

@@ -92,7 +92,7 @@ void TuloAppBase::MakeMainWindow()
     }
     if (mWindowState.mMainWindow == platform::no_window)
         return;
-    if (mScreenSaverMode && !mScreenSaver.cursorKnown)  // moves are counted from here
+    if (mRunState.mScreenSaverMode && !mScreenSaver.cursorKnown)  // moves are counted from here
         mScreenSaver.cursorKnown = windows.cursor_position(mScreenSaver.cursorX, mScreenSaver.cursorY);
     if (mDisplayModes.mDisplayServices && mDisplayModes.mDisplayServices->display && !StartDisplay())
         return;
@@ -281,7 +281,7 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
                                                const std::optional<InputEvent>& input)
 {
     auto& windows = *mServices.windows;
-    if (mScreenSaverMode) {
+    if (mRunState.mScreenSaverMode) {
         if (const auto handled = ScreenSaverWindowFilter(message))
             return *handled;
     }
@@ -300,9 +300,9 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
         mWindowState.mWindowDisabled = message.wparam == 0;
         return defaultProcessing();
     case platform::wm_paint:
-        if (!mInitialised || mClosing)
+        if (!mRunState.mInitialised || mRunState.mClosing)
             return defaultProcessing();
-        if (mRunning)
+        if (mRunState.mRunning)
             PresentFrame(nullptr);
         return 0;
     case platform::wm_queryopen:
@@ -317,7 +317,7 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
             mWindowState.mActive = message.wparam != 0;
         break;
     case platform::wm_setcursor:
-        if (!mClosing)
+        if (!mRunState.mClosing)
             ApplyCursor();
         return 1;
     case platform::wm_nclbuttondown: {
@@ -334,9 +334,9 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
             mScreenSaver.monitorPowerSeen = true;
         }
         if (command == platform::sc_monitorpower)
-            return mWindowState.mAllowMonitorPowerOff && mLoaded ? defaultProcessing() : 0;
+            return mWindowState.mAllowMonitorPowerOff && mLoading.mLoaded ? defaultProcessing() : 0;
         if (command == platform::sc_screensave)
-            return mLoaded && mWindowState.mFramedWindow ? defaultProcessing() : 0;
+            return mLoading.mLoaded && mWindowState.mFramedWindow ? defaultProcessing() : 0;
         return defaultProcessing();
     }
     default:
@@ -368,17 +368,17 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
     }
 
     bool queue = true;
-    if (!mDeferredInput.empty()) {
-        const InputKind last = mDeferredInput.back().kind;
+    if (!mWindowState.mDeferredInput.empty()) {
+        const InputKind last = mWindowState.mDeferredInput.back().kind;
         if (last == InputKind::close)
             queue = false;  // nothing follows a close
         else if (event.kind == InputKind::timer && last == InputKind::timer)
             queue = false;
     }
     if (queue && IsDisplayNotice(event))
-        queue = std::none_of(mDeferredInput.begin(), mDeferredInput.end(), IsDisplayNotice);
+        queue = std::none_of(mWindowState.mDeferredInput.begin(), mWindowState.mDeferredInput.end(), IsDisplayNotice);
     if (queue)
-        mDeferredInput.push_back(event);
+        mWindowState.mDeferredInput.push_back(event);
 
     const std::uint32_t m = message.message;
     switch (m) {

@@ -95,10 +95,10 @@ int TuloAppBase::RunPopupDialog(Dialog* dialog, Widget* focus)
         widgets.SetFocusTo(focus);
     widgets.InvalidateTree();
     const auto frame = static_cast<std::uint32_t>(mTiming.mFrameTime > 0 ? mTiming.mFrameTime : 10);
-    while (dialog->mResult == Dialog::kNoResult && !mShutdown && !mUnwindLoops) {
+    while (dialog->mResult == Dialog::kNoResult && !mRunState.mShutdown && !mRunState.mUnwindLoops) {
         platform::WindowMessage message;
         bool closed = false;
-        while (!closed && !mShutdown && mServices.windows->next_message(message))
+        while (!closed && !mRunState.mShutdown && mServices.windows->next_message(message))
             closed = !DeliverPopupMessage(message);
         if (closed || !mServices.windows->window_exists(mWindowState.mMainWindow))
             break;

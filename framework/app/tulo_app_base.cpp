@@ -96,18 +96,18 @@ TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
     mWidgetManager->mWidth = mWindowState.mWidth;
     mWidgetManager->mHeight = mWindowState.mHeight;
     const std::string program = platform::executable_path();
-    mProductVersion = ReadProductVersion(program);
-    mWorkingFolder = PathFolder(program, false);
+    mProduct.mProductVersion = ReadProductVersion(program);
+    mProduct.mWorkingFolder = PathFolder(program, false);
     mTiming.mStartTick = Now();
     mTiming.mLastTimeCheck = mTiming.mStartTick;  // the loop's time accounting starts now
     mWindowState.mAspectRatio.Set(4, 3);
     FillAddClampTable(mAddClampTable);
     for (const auto& [key, text] : kDefaultTexts)
-        mStringTable[key] = text;
+        mProduct.mStringTable[key] = text;
     mDemo.mStem = "tuloapp";
     mDemo.mFileName = mDemo.mStem + ".dmo";
     mResourceManager = std::make_unique<ResourceManager>(&mResourceHost);
-    mIdlePause = IdlePause([this] { return ScreenSaverSettingsOf(mServices.windows->screen_saver_state(), Now()); });
+    mTiming.mIdlePause = IdlePause([this] { return ScreenSaverSettingsOf(mServices.windows->screen_saver_state(), Now()); });
 }
 
 TuloAppBase::~TuloAppBase()
@@ -135,7 +135,7 @@ TuloAppBase::~TuloAppBase()
     if (gTuloAppBase == this)
         gTuloAppBase = nullptr;
     mMutex.reset();
-    mShutdown = true;
+    mRunState.mShutdown = true;
     if (mCursorThread.joinable())
         mCursorThread.join();
     WaitForLoadingThread();
@@ -160,32 +160,32 @@ TuloAppBase::~TuloAppBase()
 
 bool TuloAppBase::OnMainThread() const
 {
-    return mMainThreadId == 0 || CurrentThreadId() == mMainThreadId;
+    return mRunState.mMainThreadId == 0 || CurrentThreadId() == mRunState.mMainThreadId;
 }
 
 void TuloAppBase::CloseDown()
 {
-    if (mMainThreadId != 0 && CurrentThreadId() != mMainThreadId) {
-        mShutdownRequested = true;  // the main loop closes down on its own thread
+    if (mRunState.mMainThreadId != 0 && CurrentThreadId() != mRunState.mMainThreadId) {
+        mRunState.mShutdownRequested = true;  // the main loop closes down on its own thread
         return;
     }
-    if (mShutdown)
+    if (mRunState.mShutdown)
         return;
-    mUnwindLoops = true;
-    mShutdown = true;
+    mRunState.mUnwindLoops = true;
+    mRunState.mShutdown = true;
     OnCloseDown();
     if (mDemo.mPlayingDemo) {
         mSoundLevels.SetMusicLevel(mDemo.mSavedMusicLevel);
         mSoundLevels.SetSfxLevel(mDemo.mSavedSfxLevel);
     }
     if (mCursorThread.joinable())
-        mCursorThread.join();  // it ends within one pass once mShutdown is set
+        mCursorThread.join();  // it ends within one pass once mRunState.mShutdown is set
     if (mSoundLevels.mMusicInterface)
         mSoundLevels.mMusicInterface->StopAllTracks();
     if (mWindowState.mMainWindow != platform::no_window)
         mServices.windows->show_window(mWindowState.mMainWindow, platform::ShowCommand::hide);
     RestoreDesktopWindows();
-    if (mSettingsRead)
+    if (mProduct.mSettingsRead)
         SaveSettings();
 }
 
@@ -194,7 +194,7 @@ void TuloAppBase::HideAndSilence()
     mSoundLevels.SetMusicLevel(0.0);
     if (mWindowState.mMainWindow != platform::no_window)
         mServices.windows->show_window(mWindowState.mMainWindow, platform::ShowCommand::hide);
-    mClosing = true;
+    mRunState.mClosing = true;
     ApplyCursor();
 }
 
@@ -202,21 +202,21 @@ std::string TuloAppBase::DescribeRun()
 {
     const std::uint32_t seconds = (Now() - mTiming.mStartTick) / 1000;
     std::string text;
-    text += "Product: " + mProductName + "\r\n";
-    text += "Version: " + mProductVersion + "\r\n";
+    text += "Product: " + mProduct.mProductName + "\r\n";
+    text += "Version: " + mProduct.mProductVersion + "\r\n";
     text += "Time Loaded: " + FormatText("%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60) + "\r\n";
     text += std::string("Fullscreen: ") + (mWindowState.mWindowed ? "No" : "Yes") + "\r\n";
-    text += "Primary ThreadId: " + FormatText("%X", mMainThreadId) + "\r\n";
+    text += "Primary ThreadId: " + FormatText("%X", mRunState.mMainThreadId) + "\r\n";
     return text;
 }
 
 double TuloAppBase::GetLoadingFraction()
 {
-    if (mLoaded)
+    if (mLoading.mLoaded)
         return 1.0;
-    if (!mLoadingStarted || mLoadingSteps == 0)
+    if (!mLoading.mLoadingStarted || mLoading.mLoadingSteps == 0)
         return 0.0;
-    const double fraction = static_cast<double>(mLoadingStepsDone) / mLoadingSteps;
+    const double fraction = static_cast<double>(mLoading.mLoadingStepsDone) / mLoading.mLoadingSteps;
     return fraction > 1.0 ? 1.0 : fraction;
 }
 
@@ -235,13 +235,13 @@ void TuloAppBase::RestoreDesktopWindows()
 
 std::u16string TuloAppBase::GetString(const std::string& key, const std::u16string& defaultText) const
 {
-    const auto it = mStringTable.find(key);
-    return it == mStringTable.end() ? defaultText : it->second;
+    const auto it = mProduct.mStringTable.find(key);
+    return it == mProduct.mStringTable.end() ? defaultText : it->second;
 }
 
 void TuloAppBase::SetString(const std::string& key, const std::u16string& text)
 {
-    mStringTable[key] = text;
+    mProduct.mStringTable[key] = text;
 }
 
 void TuloAppBase::DeleteWidgetLater(std::unique_ptr<DeferredDelete> object)

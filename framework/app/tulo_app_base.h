@@ -16,7 +16,10 @@
 #include "framework/app/app_dialogs.h"
 #include "framework/app/app_display_modes.h"
 #include "framework/app/app_images.h"
+#include "framework/app/app_loading.h"
+#include "framework/app/app_product.h"
 #include "framework/app/app_resource_host.h"
+#include "framework/app/app_run_state.h"
 #include "framework/app/app_sound_levels.h"
 #include "framework/app/critical_section.h"
 #include "framework/app/debug_overlay.h"
@@ -92,6 +95,10 @@ public:
 };
 
 class TuloAppBase : public ButtonListener, public DialogListener {
+    friend class AppImages;
+    friend class AppResourceHost;
+    friend class AppSoundLevels;
+
     // The parts come first: made before and destroyed after every member that uses them.
     AppDisplayModes mDisplayModes;
     AppDialogs mDialogs;
@@ -101,6 +108,9 @@ class TuloAppBase : public ButtonListener, public DialogListener {
     AppDemo mDemo;
     AppTiming mTiming;
     AppWindow mWindowState;
+    AppProduct mProduct;
+    AppRunState mRunState;
+    AppLoading mLoading;
 
 public:
     explicit TuloAppBase(platform::Services& services);
@@ -112,7 +122,6 @@ public:
     virtual bool StepTimed(bool allowSleep);
     virtual void StepOnce();
     virtual bool StepFrame();
-    virtual void StepFraction(float fraction);
     virtual void OnRunEnded() {}
     virtual void RunLoop();
     virtual bool DrawFrame();
@@ -121,7 +130,6 @@ public:
     virtual void RunUntilQuit();
     virtual bool PumpStep(bool* updated);
     virtual bool ProcessStep();
-    void AccumulateElapsedTime();
     void ProcessDeferredDeletes();
     // Forgets the time not yet consumed; with noCatchUp the next second is not caught up.
     void ResetUpdateTimer(bool noCatchUp);
@@ -130,10 +138,7 @@ public:
 
     // --- window (slots 11, 46, 47, 86, 96) ---
     virtual void MakeMainWindow();
-    virtual void RaiseMainWindow(std::uintptr_t wparam, std::intptr_t lparam);
     virtual void ExitIfRunningTwice();
-    virtual void OnCloseRequest() {}
-    [[nodiscard]] virtual bool IsMainWindowEnabled() const { return !mWindowState.mWindowDisabled; }
     // The window procedure of the main window and the message window; a derived application
     // subclasses the window by overriding it and passing what it does not keep to the base. The
     // input among the messages becomes its typed event here, once (OnWindowInput).
@@ -142,57 +147,38 @@ public:
     // --- deferred input ---
     // Processes queued messages, all or only the first; true when messages remain.
     bool ProcessDeferredInput(bool oneOnly);
-    void RecomputeFocus();
-    void ClearKeyStates();
     virtual void OnGainFocus() {}
     virtual void OnLoseFocus() {}
     // Developer keys (slots 84, 85): the base uses none.
     // The base's keys: F2 performance timer, F3 overlay, F8 video statistics and the 3D switch,
     // F10 single step and slow motion, F11 screenshots and the image dump.
     virtual bool HandleDebugKey(std::uintptr_t key);
-    virtual bool HandleDebugKeyMods(std::uintptr_t key, bool ctrl, bool alt) { return false; }
-    // Alt+Return and Alt+R confirm without a beep (slot 83).
-    virtual bool IsConfirmKey(std::uintptr_t key);
     virtual void SwitchScreenWindowed(bool windowed);
-    virtual void ApplyCursor();
 
     // --- display modes and cursors (display_modes.cpp) ---
     virtual void SwitchScreen(bool windowed, bool use3D, bool force);
     virtual void ReapplyScreenMode();
     virtual void SetDisplayOption(bool videoOnly);
-    virtual void OnDisplayHookA() {}
-    virtual void OnDisplayHookB() {}
     // (Re)starts the display for the main window; a display result code.
     int InitDisplay();
     void SetDisplay3D(bool use3D, bool reinit);
-    void RecordDisplayMode();
     [[nodiscard]] bool IsDisplay3D() const;
-    [[nodiscard]] bool Has3DNotFailed() const;
-    [[nodiscard]] bool Is3DErrorFree() const;
     void SetCursorKind(int kind);
     [[nodiscard]] int GetCursorKind() const { return mDisplayModes.mCursorKind; }
     void SetCustomCursorsEnabled(bool enabled);
 
-    // --- screenshots and the image dump (screenshots.cpp) ---
-    // Saves what the screen shows as "_screenshots/image<N>.png" below the data folder.
-    void TakeScreenshot();
     // What the screen shows now, as ARGB rows; false (nothing) without a display.
     bool CaptureScreen(std::vector<std::uint32_t>& pixels, int& width, int& height);
     // The screen as a PNG file; false without a display or when the file cannot be written.
     bool SaveScreenPng(const std::string& path);
-    // Writes every image of the set, a thumbnail of each and "imagelist.html" into "_dump".
-    void DumpImages();
 
     // --- hardware acceleration (hardware_acceleration.cpp) ---
     // At the end of a run that switched 3D on or saw it misbehave: asks whether to keep it and
     // stores the answer as "Is3D".
     void ConfirmHardwareAcceleration();
-    // The message box of display and texture statistics.
-    void ShowVideoStats();
     // --- settings (slots 23, 24) ---
     virtual void SaveSettings();
     virtual void LoadSettings();
-    bool WriteRegValue(const std::string& name, std::uint32_t type, const void* data, std::uint32_t length);
     bool WriteRegText(const std::string& name, const std::string& text);
     bool WriteRegInt(const std::string& name, std::int32_t value);
     bool WriteRegFlag(const std::string& name, bool value);
@@ -209,11 +195,7 @@ public:
     // Reads the command line given by SetProcessCommandLine, else the process's own arguments,
     // and applies its parameters; an unknown one is fatal.
     virtual void ReadCommandLine();
-    virtual void ParseCommandLineWords(const std::string& text);
     virtual void ApplyCommandLineParam(const std::string& name, const std::string& value);
-    // The largest number n of the files stem + n + ".dmo"; with deleteOldest and at least
-    // `keep` of them, the one with the smallest number is deleted first. 0 when none exists.
-    int ScanDemoFiles(const std::string& stem, int keep, bool deleteOldest);
     // The command line as the system would give it: the program, then its arguments.
     void SetProcessCommandLine(std::string commandLine) { mProcessCommandLine = std::move(commandLine); }
 
@@ -234,8 +216,6 @@ public:
     bool LoadDemoFile(std::string* error);
     // Writes the demo file when recording (nothing when it cannot be created).
     void SaveDemoFile();
-    // Pass a value through the demo: recorded while recording, replaced while playing.
-    void SyncDemoBlob(Buffer& buffer);
     void SyncDemoText(std::string& text);
     void SyncDemoFlag(bool& flag);
     // Reads a whole file (pack entries first) through the demo unless keepOutOfDemo.
@@ -243,37 +223,25 @@ public:
     // Stores the text entered in the jump-to-time dialog and sets the jump target to that
     // time ("h:m:s", any number of parts) before the end of the demo.
     void ApplyDemoJumpTime(const std::string& text);
-    // The display-mode record: written after the display is set up while recording, taken as
-    // the first record during playback.
-    void RecordDemoDisplayMode();
     void TakeDemoDisplayMode();
 
     // --- loading and cursor threads ---
-    // Starts the loading thread once: it runs LoadingWork, then sets mLoadingDone.
+    // Starts the loading thread once: it runs LoadingWork, then sets mLoading.mLoadingDone.
     void StartLoadingThread();
     // The application's loading work, on the loading thread (empty in the base).
     virtual void LoadingWork() {}
     // Starts the cursor thread once: it keeps the cursor following the mouse between frames.
     void StartCursorThread();
-    void CursorThreadLoop();
     // Ends the cursor thread and waits for it. A derived application calls it first in its
     // destructor: the thread calls virtuals and reads members that the destructors tear down.
     void StopCursorThread();
     // Waits for the loading thread to finish, checking every 20 ms.
     void WaitForLoadingThread();
 
-    // --- overlays and idle pause ---
-    // Pauses updates and drawing while the user is away (windowed, not a screen saver).
-    void CheckIdleForScreenSaver(std::uint32_t now);
-    // Draws the overlay's boxes into the bottom-right corner of the frame about to be presented.
-    void DrawPerfOverlay();
 
     // --- start-up and close-down (slots 19, 20, 26, 39, 40, 42, 49, 52, 92) ---
     virtual void Initialise();
     virtual void OnInitHookA() {}
-    virtual void OnInitHookB() {}
-    virtual void OnInitHookC() {}
-    virtual bool OnInitQuery(const std::string& workingFolder) { return false; }
     virtual void OnCloseDown() {}
     virtual void CloseDown();
     virtual void HideAndSilence();
@@ -282,25 +250,8 @@ public:
     [[nodiscard]] virtual std::string GetCrashAttachmentFile() { return {}; }
     virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) {}
     [[nodiscard]] virtual double GetLoadingFraction();
-    // The product version of a program file: empty, as Linux program files carry no version
-    // resource (the game sets mProductVersion from its own data).
-    [[nodiscard]] virtual std::string ReadProductVersion(const std::string& path) { return {}; }
     virtual void OnLoadingDone() {}
-    // Ends the process with the code, the desktop's display mode given back first.
-    [[noreturn]] void ExitNow(int code);
-    // Gives the desktop its display mode back when the program changed it (full screen).
-    void RestoreDesktopWindows();
-    // Unused hooks of the application object (slots 87 and 89).
-    virtual void OnUnusedHook87() {}
-    [[nodiscard]] virtual bool OnUnusedQuery89() { return false; }
 
-    // --- dialogs, message boxes and web pages (dialogs.cpp, web_pages.cpp) ---
-    // A new dialog without images (owned by the caller until attached).
-    virtual Dialog* CreateDialogObject(int id, bool modal, const std::u16string& title, const std::u16string& text,
-                                       const std::u16string& footer, int buttonMode);
-    // While a box of the application's own runs: input goes to it, not to the queue.
-    virtual void EnterSystemPopup();
-    virtual void LeaveSystemPopup();
     // A message box with Windows message-box style bits; the pressed button's id. Logged first;
     // drawn in the game window once it draws (main thread only), else the system's box
     // (SystemMessageBox). A box nobody can answer (an unattended run, a played demo) is written
@@ -309,27 +260,14 @@ public:
     virtual int ShowMessageBoxW(const std::u16string& text, const std::u16string& title, std::uint32_t flags);
     virtual int ShowMessageBoxA(const std::string& text, const std::string& title, std::uint32_t flags);
     virtual void ShowFatalW(const std::u16string& text);
-    virtual void ShowFatalA(const std::string& text);
-    // One line "text HH:MM:SS ticks" in "ScrError.txt" (replaced by the first line of a run).
-    virtual void AppendScreensaverError(const std::string& text);
     virtual void OnWebPageFailed(const std::string& url);
     virtual void OnWebPageOpened(const std::string& url);
     // Hands an http or https address to the user's browser; false when it was refused or could
     // not be handed on. closeAfter: the program closes once the page has opened.
     virtual bool OpenWebPage(const std::string& url, bool closeAfter);
-    // Replaces any dialog of the id; the application owns the dialog from here on.
-    virtual Dialog* ShowDialog(int id, bool modal, const std::u16string& title, const std::u16string& text,
-                               const std::u16string& footer, int buttonMode);
     [[nodiscard]] virtual Dialog* FindDialog(int id) const;
-    virtual void AttachDialogObject(Dialog* dialog);
     virtual void AttachDialog(int id, Dialog* dialog);
-    virtual bool RemoveDialogObject(Dialog* dialog);
     virtual bool RemoveDialogById(int id);
-    // False when no dialog has the id; destroy deletes it once the loop level has ended.
-    virtual bool RemoveDialog(int id, bool removeFromWidgets, bool destroy);
-    [[nodiscard]] virtual int GetDialogCount() const { return static_cast<int>(mDialogs.mDialogOrder.size()); }
-    virtual void OnModalDialogOpened(Dialog* dialog) {}
-    virtual void OnModalDialogClosed(Dialog* dialog) {}
     // Runs a modal dialog of the application's own (message boxes, the demo's dialogs): the
     // game stands still meanwhile and the window's input goes to the dialog. The dialog's
     // result, Dialog::kNoResult when it was closed otherwise. The dialog stays the caller's;
@@ -337,15 +275,9 @@ public:
     int RunPopupDialog(Dialog* dialog, Widget* focus = nullptr);
     // Whether the game window draws, so that boxes can be the application's own.
     [[nodiscard]] bool CanShowOwnDialogs() const;
-    // Whether a person can answer a box now: not in an unattended run nor while a demo plays.
-    [[nodiscard]] bool SomeoneAnswersBoxes() const { return !mUnattended && !mDemo.mPlayingDemo; }
-    // The box of the system behind the application's own (UTF-8 texts): the window system's
-    // once the application took the boxes over, else the process-wide one (platform::message_box).
-    int SystemMessageBox(const std::string& text, const std::string& title, std::uint32_t flags);
     // From now until the application is gone, the process-wide message box that the layers
     // below call (platform::message_box) is ShowMessageBoxW.
     void TakeOverMessageBoxes();
-    [[nodiscard]] bool OnMainThread() const;
 
     // Dialog buttons 1000 and 1001 reach the button handlers as the dialog id + 2000 and + 3000.
     void DialogButtonDown(int dialogId, int buttonId) override;
@@ -355,11 +287,6 @@ public:
     virtual void PutClipboardText(const std::u16string& text);
     [[nodiscard]] virtual std::u16string ReadClipboardText();
 
-    // --- demo playback dialogs (demo_dialogs.cpp) ---
-    // The jump-to-time dialog; its result.
-    int AskJumpTime();
-    // The markers still ahead; a double click on one jumps there.
-    void ShowDemoMarkerList();
 
     // --- text table ---
     [[nodiscard]] std::u16string GetString(const std::string& key, const std::u16string& defaultText) const;
@@ -381,73 +308,119 @@ public:
     [[nodiscard]] AppWindow& Window() { return mWindowState; }
     [[nodiscard]] const AppWindow& Window() const { return mWindowState; }
     [[nodiscard]] const AppSoundLevels& SoundLevels() const { return mSoundLevels; }
+    [[nodiscard]] AppProduct& Product() { return mProduct; }
+    [[nodiscard]] const AppProduct& Product() const { return mProduct; }
+    [[nodiscard]] AppRunState& RunState() { return mRunState; }
+    [[nodiscard]] const AppRunState& RunState() const { return mRunState; }
+    [[nodiscard]] AppLoading& Loading() { return mLoading; }
+    [[nodiscard]] const AppLoading& Loading() const { return mLoading; }
 
     [[nodiscard]] platform::Services& Services() { return mServices; }
     [[nodiscard]] std::uint32_t Now() const { return mServices.clock->now_ms(); }
 
-    // ---- members (public as the framework's classes read them) ----
-    std::uint32_t mRandomSeed = 0;
-    std::string mCompanyName;
-    std::string mProductName = "Product";
-    std::string mRegistryKey;
-    std::string mWorkingFolder;
-    std::string mProductVersion;
-    std::map<std::string, std::u16string> mStringTable;
     std::uint8_t mAddClampTable[512] = {};
 
 
-    bool mSettingsRead = false;
-    bool mScreenSaverMode = false;
-    // Nobody answers a box in this run (no window, or the input comes from a script): boxes
-    // take their default answer at once.
-    bool mUnattended = false;
-    bool mSingleInstance = true;
-    bool mDebugKeysOn = false;
-    bool mClosing = false;
-    std::atomic<bool> mShutdown{false};     // read by the cursor thread
-    bool mUnwindLoops = false;
-    bool mShutdownRequested = false;
-    // The system is a Tablet PC (the edit widgets ask): Linux names no such kind, so false.
-    bool mTabletPC = false;
-    std::int32_t mLoadingSteps = 0;
-    std::int32_t mLoadingStepsDone = 0;
-    std::uint32_t mMainThreadId = 0;
-    bool mInitialised = false;
-    bool mCommandLineRead = false;
     // Made by the constructor over this application; the shell puts its own in its place.
     std::unique_ptr<ResourceManager> mResourceManager;
 
 
 
-    // loading and cursor threads
-    bool mLoadingStarted = false;
-    std::atomic<bool> mLoadingDone{false};        // written by the loading thread
-    bool mLoaded = false;
-    bool mYieldToLoader = false;
-    bool mRunning = false;
-    std::atomic<bool> mCursorThreadRunning{false};  // cleared by the cursor thread as it ends
-    std::atomic<bool> mCursorThreadStop{false};     // read by the cursor thread
-    bool mStartLoadingThread = true;
 
 
-    // overlays and idle pause
-    bool mShowPerfOverlay = false;
-    std::int32_t mPerfOverlayKind = 0;   // 0 frame rate, 1 mouse coordinates
-    DebugOverlay mDebugOverlay;
-    IdlePause mIdlePause;                // asks the window system about its screen saver
-    std::uint32_t mLastIdleCheck = 0;
 
 
     // widgets and dialogs
     std::unique_ptr<WidgetManager> mWidgetManager;
 
 
-    // deferred input
-    // The window's input and state notices in arrival order, acted on between update steps.
-    std::deque<InputEvent> mDeferredInput;
-    std::uint32_t mLastInputTime = 0;
 
 protected:
+    // Reached only by the application itself and what derives from it.
+    virtual void StepFraction(float fraction);
+    void AccumulateElapsedTime();
+    virtual void RaiseMainWindow(std::uintptr_t wparam, std::intptr_t lparam);
+    virtual void OnCloseRequest() {}
+    [[nodiscard]] virtual bool IsMainWindowEnabled() const { return !mWindowState.mWindowDisabled; }
+    void RecomputeFocus();
+    void ClearKeyStates();
+    virtual bool HandleDebugKeyMods(std::uintptr_t key, bool ctrl, bool alt) { return false; }
+    // Alt+Return and Alt+R confirm without a beep (slot 83).
+    virtual bool IsConfirmKey(std::uintptr_t key);
+    virtual void ApplyCursor();
+    virtual void OnDisplayHookA() {}
+    virtual void OnDisplayHookB() {}
+    void RecordDisplayMode();
+    [[nodiscard]] bool Has3DNotFailed() const;
+    [[nodiscard]] bool Is3DErrorFree() const;
+    // --- screenshots and the image dump (screenshots.cpp) ---
+    // Saves what the screen shows as "_screenshots/image<N>.png" below the data folder.
+    void TakeScreenshot();
+    // Writes every image of the set, a thumbnail of each and "imagelist.html" into "_dump".
+    void DumpImages();
+    // The message box of display and texture statistics.
+    void ShowVideoStats();
+    bool WriteRegValue(const std::string& name, std::uint32_t type, const void* data, std::uint32_t length);
+    virtual void ParseCommandLineWords(const std::string& text);
+    // The largest number n of the files stem + n + ".dmo"; with deleteOldest and at least
+    // `keep` of them, the one with the smallest number is deleted first. 0 when none exists.
+    int ScanDemoFiles(const std::string& stem, int keep, bool deleteOldest);
+    // Pass a value through the demo: recorded while recording, replaced while playing.
+    void SyncDemoBlob(Buffer& buffer);
+    // The display-mode record: written after the display is set up while recording, taken as
+    // the first record during playback.
+    void RecordDemoDisplayMode();
+    void CursorThreadLoop();
+    // --- overlays and idle pause ---
+    // Pauses updates and drawing while the user is away (windowed, not a screen saver).
+    void CheckIdleForScreenSaver(std::uint32_t now);
+    // Draws the overlay's boxes into the bottom-right corner of the frame about to be presented.
+    void DrawPerfOverlay();
+    virtual void OnInitHookB() {}
+    virtual void OnInitHookC() {}
+    virtual bool OnInitQuery(const std::string& workingFolder) { return false; }
+    // The product version of a program file: empty, as Linux program files carry no version
+    // resource (the game sets mProduct.mProductVersion from its own data).
+    [[nodiscard]] virtual std::string ReadProductVersion(const std::string& path) { return {}; }
+    // Ends the process with the code, the desktop's display mode given back first.
+    [[noreturn]] void ExitNow(int code);
+    // Gives the desktop its display mode back when the program changed it (full screen).
+    void RestoreDesktopWindows();
+    // Unused hooks of the application object (slots 87 and 89).
+    virtual void OnUnusedHook87() {}
+    [[nodiscard]] virtual bool OnUnusedQuery89() { return false; }
+    // --- dialogs, message boxes and web pages (dialogs.cpp, web_pages.cpp) ---
+    // A new dialog without images (owned by the caller until attached).
+    virtual Dialog* CreateDialogObject(int id, bool modal, const std::u16string& title, const std::u16string& text,
+                                       const std::u16string& footer, int buttonMode);
+    // While a box of the application's own runs: input goes to it, not to the queue.
+    virtual void EnterSystemPopup();
+    virtual void LeaveSystemPopup();
+    virtual void ShowFatalA(const std::string& text);
+    // One line "text HH:MM:SS ticks" in "ScrError.txt" (replaced by the first line of a run).
+    virtual void AppendScreensaverError(const std::string& text);
+    // Replaces any dialog of the id; the application owns the dialog from here on.
+    virtual Dialog* ShowDialog(int id, bool modal, const std::u16string& title, const std::u16string& text,
+                               const std::u16string& footer, int buttonMode);
+    virtual void AttachDialogObject(Dialog* dialog);
+    virtual bool RemoveDialogObject(Dialog* dialog);
+    // False when no dialog has the id; destroy deletes it once the loop level has ended.
+    virtual bool RemoveDialog(int id, bool removeFromWidgets, bool destroy);
+    [[nodiscard]] virtual int GetDialogCount() const { return static_cast<int>(mDialogs.mDialogOrder.size()); }
+    virtual void OnModalDialogOpened(Dialog* dialog) {}
+    virtual void OnModalDialogClosed(Dialog* dialog) {}
+    // Whether a person can answer a box now: not in an unattended run nor while a demo plays.
+    [[nodiscard]] bool SomeoneAnswersBoxes() const { return !mRunState.mUnattended && !mDemo.mPlayingDemo; }
+    // The box of the system behind the application's own (UTF-8 texts): the window system's
+    // once the application took the boxes over, else the process-wide one (platform::message_box).
+    int SystemMessageBox(const std::string& text, const std::string& title, std::uint32_t flags);
+    [[nodiscard]] bool OnMainThread() const;
+    // --- demo playback dialogs (demo_dialogs.cpp) ---
+    // The jump-to-time dialog; its result.
+    int AskJumpTime();
+    // The markers still ahead; a double click on one jumps there.
+    void ShowDemoMarkerList();
+
     // Every input event of the window procedure, after the base has taken its part (a derived
     // application hands it on to its screens).
     virtual void OnWindowInput(const InputEvent& input) {}
@@ -482,6 +455,8 @@ protected:
     platform::Services& mServices;
 
 private:
+    DebugOverlay mDebugOverlay;
+    std::uint32_t mLastIdleCheck = 0;
 
     [[nodiscard]] std::string RegistryFilePath() const;
     // Makes the display (its 3D flag from the stored choice) and starts it for the new main

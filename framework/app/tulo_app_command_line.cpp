@@ -79,7 +79,7 @@ void TuloAppBase::ReadCommandLine()
         if (space != std::string::npos)
             ParseCommandLineWords(line.substr(space + 1));
     }
-    mCommandLineRead = true;
+    mProduct.mCommandLineRead = true;
 }
 
 void TuloAppBase::ParseCommandLineWords(const std::string& text)
@@ -139,9 +139,9 @@ void TuloAppBase::ApplyCommandLineParam(const std::string& name, const std::stri
     } else if (name == "-crash") {
         std::raise(SIGSEGV);  // reaches the crash handler as an access fault would
     } else if (name == "-screensaver") {
-        mScreenSaverMode = true;
+        mRunState.mScreenSaverMode = true;
     } else if (name == "-changedir") {
-        mWorkingFolder = value;
+        mProduct.mWorkingFolder = value;
     } else {
         ShowFatalW(GetString("INVALID_COMMANDLINE_PARAM", u"Invalid command line parameter: ") +
                    platform::ansi_to_utf16(name));

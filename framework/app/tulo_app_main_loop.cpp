@@ -33,7 +33,7 @@ bool Before(std::uint32_t time, std::uint32_t limit)
 
 void TuloAppBase::RunLoop()
 {
-    if (mShutdown)
+    if (mRunState.mShutdown)
         return;
     auto& windows = *mServices.windows;
     if (mWindowState.mMainWindow != platform::no_window) {
@@ -42,15 +42,15 @@ void TuloAppBase::RunLoop()
     }
     const bool timerPeriod = windows.begin_timer_period(1);
     const std::uint32_t t0 = Now();
-    mRunning = true;
-    mLastInputTime = t0;
+    mRunState.mRunning = true;
+    mWindowState.mLastInputTime = t0;
     mTiming.mLastTimerTick = t0;
     StartCursorThread();
-    if (mStartLoadingThread)
+    if (mLoading.mStartLoadingThread)
         StartLoadingThread();
     RunUntilQuit();
     ProcessDeferredDeletes();
-    mRunning = false;
+    mRunState.mRunning = false;
     WaitForLoadingThread();
 
     const std::uint32_t elapsed = Now() - t0;
@@ -73,8 +73,8 @@ void TuloAppBase::RunLoop()
 
 void TuloAppBase::RunUntilQuit()
 {
-    while (!mShutdown) {
-        mUnwindLoops = false;
+    while (!mRunState.mShutdown) {
+        mRunState.mUnwindLoops = false;
         ProcessStep();
     }
 }
@@ -94,18 +94,18 @@ bool TuloAppBase::PumpStep(bool* updated)
 {
     if (updated)
         *updated = false;
-    if (mUnwindLoops)
+    if (mRunState.mUnwindLoops)
         return false;
     if (mTiming.mStepState == StepState::done)
         mTiming.mStepState = StepState::pump;
     ++mTiming.mLoopDepth;
     if (mTiming.mStepState == StepState::pump) {
         platform::WindowMessage message;
-        while (!mShutdown && mServices.windows->next_message(message))
+        while (!mRunState.mShutdown && mServices.windows->next_message(message))
             MainWindowProc(message);
         PlayDueDemoRecords();
         ProcessDeferredInput(true);
-        if (mDeferredInput.empty())
+        if (mWindowState.mDeferredInput.empty())
             mTiming.mStepState = StepState::update;
     } else if (mTiming.mSingleStepState != 0) {
         if (mTiming.mSingleStepState != 2) {
@@ -159,7 +159,7 @@ void TuloAppBase::CheckBrokenVSync(std::uint32_t start)
 
 bool TuloAppBase::StepTimed(bool allowSleep)
 {
-    if (mShutdownRequested)
+    if (mRunState.mShutdownRequested)
         CloseDown();
     const bool vsyncPacing = !mDemo.mPlayingDemo && mTiming.mVSyncUpdates && !mTiming.mDrawSkipped && !mTiming.mVSyncBroken &&
                              (!mWindowState.mFramedWindow || (mTiming.mWaitForVSync && !mTiming.mSoftVSyncWait));
@@ -180,7 +180,7 @@ bool TuloAppBase::StepTimed(bool allowSleep)
             mSoundLevels.Mute(true);
             mCatchUpMuted = true;
         }
-        while ((mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward) && !mShutdown) {
+        while ((mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward) && !mRunState.mShutdown) {
             ResetUpdateTimer(false);
             const std::int32_t before = mTiming.mUpdateCount;
             if (StepFrame()) {
@@ -231,7 +231,7 @@ bool TuloAppBase::StepTimed(bool allowSleep)
         // After ceil(10 x multiplier) updates in a row a frame is drawn before the next one.
         ++mTiming.mUpdatesSinceDraw;
         const bool drawFirst =
-            mTiming.mUpdatesSinceDraw > static_cast<std::int32_t>(std::ceil(10.0 * mTiming.mUpdateMultiplier)) && mLoaded;
+            mTiming.mUpdatesSinceDraw > static_cast<std::int32_t>(std::ceil(10.0 * mTiming.mUpdateMultiplier)) && mLoading.mLoaded;
         if (!drawFirst) {
             const bool due = vsyncPacing ? (!mTiming.mHadUpdate || mTiming.mPendingTime >= std::trunc(updateLength * 0.75))
                                          : mTiming.mPendingTime >= updateLength;
@@ -284,7 +284,7 @@ bool TuloAppBase::StepTimed(bool allowSleep)
             }
         }
     }
-    if (mYieldToLoader) {
+    if (mLoading.mYieldToLoader) {
         // While the loader works the main thread sleeps twice as long as it worked, at most 250 ms.
         const auto busy = static_cast<std::int64_t>(Now() - start) - slept;
         const std::int64_t extra = std::min<std::int64_t>(2 * busy - slept, 250);
@@ -305,10 +305,10 @@ bool TuloAppBase::StepFrame()
     // once its records have run out, the run steps on by itself.
     const bool recordsLeft = mDemo.mPlayingDemo && DemoRecordsLeft();
     const bool loadingFinished =
-        mDemo.mPlayingDemo ? mDemo.mLoadingDone || !recordsLeft : (!mLoadingStarted || mLoadingDone);
-    if (loadingFinished && !mLoaded) {
-        mLoaded = true;
-        mYieldToLoader = false;
+        mDemo.mPlayingDemo ? mDemo.mLoadingDone || !recordsLeft : (!mLoading.mLoadingStarted || mLoading.mLoadingDone);
+    if (loadingFinished && !mLoading.mLoaded) {
+        mLoading.mLoaded = true;
+        mLoading.mYieldToLoader = false;
         OnLoadingDone();
         if (mDemo.mRecordingDemo) {
             BeginDemoRecord();
@@ -316,9 +316,9 @@ bool TuloAppBase::StepFrame()
             mDemo.mBuffer.PutBits(kDemoLoadingDone, 5);
         }
     }
-    if (recordsLeft && (mLoaded != mDemo.mLoadingDone || mTiming.mUpdateCount == mDemo.mLastRecordUpdate))
+    if (recordsLeft && (mLoading.mLoaded != mDemo.mLoadingDone || mTiming.mUpdateCount == mDemo.mLastRecordUpdate))
         return false;
-    if (mIdlePause.IsIdle())
+    if (mTiming.mIdlePause.IsIdle())
         return false;
     StepOnce();
     return true;
@@ -342,8 +342,8 @@ void TuloAppBase::StepFraction(float fraction)
 
 bool TuloAppBase::DrawFrame()
 {
-    if (mShowPerfOverlay) {
-        if (mPerfOverlayKind == 0) {
+    if (mTiming.mShowPerfOverlay) {
+        if (mTiming.mPerfOverlayKind == 0) {
             if (mDebugOverlay.CountFrame(Now()) || !mDebugOverlay.BoxImage(DebugOverlay::kValueBox))
                 mDebugOverlay.PaintBox(this, DebugOverlay::kValueBox, mDebugOverlay.FpsText());
         } else {
@@ -358,7 +358,7 @@ bool TuloAppBase::DrawFrame()
         mLastIdleCheck = Now();
         CheckIdleForScreenSaver(mLastIdleCheck);
     }
-    if (mIdlePause.IsIdle())
+    if (mTiming.mIdlePause.IsIdle())
         return false;
     const std::uint32_t drawStart = Now();
     mTiming.mInDraw = true;
@@ -381,14 +381,14 @@ bool TuloAppBase::DrawFrame()
         if (since < period)
             mServices.clock->sleep_ms(period - since);
     }
-    if (mShowPerfOverlay)
+    if (mTiming.mShowPerfOverlay)
         DrawPerfOverlay();
     mTiming.mLastPresentTick = Now();
     PresentFrame(nullptr);
     AccumulateElapsedTime();
     const std::uint32_t after = Now();
     mTiming.mScreenBltTime = static_cast<std::int32_t>(after - mTiming.mLastPresentTick);
-    if (mLoadingStarted && !mLoadingDone) {
+    if (mLoading.mLoadingStarted && !mLoading.mLoadingDone) {
         // While loading, frames are spaced by at least 50 ms.
         mTiming.mNextDrawTick += std::max<std::uint32_t>(drawTime, 15) + 35;
         if (!Before(after, mTiming.mNextDrawTick))

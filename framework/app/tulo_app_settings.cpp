@@ -12,12 +12,12 @@ namespace Tulo {
 
 std::string TuloAppBase::RegistryFilePath() const
 {
-    return platform::registry_file_path(mRegistryKey);
+    return platform::registry_file_path(mProduct.mRegistryKey);
 }
 
 platform::RegistryStore* TuloAppBase::Registry()
 {
-    if (mRegistryKey.empty())
+    if (mProduct.mRegistryKey.empty())
         return nullptr;
     const std::string path = RegistryFilePath();
     if (path.empty())
@@ -29,7 +29,7 @@ platform::RegistryStore* TuloAppBase::Registry()
 
 bool TuloAppBase::WriteRegValue(const std::string& name, std::uint32_t type, const void* data, std::uint32_t length)
 {
-    if (mRegistryKey.empty())
+    if (mProduct.mRegistryKey.empty())
         return false;
     if (mDemo.mPlayingDemo) {
         if (mDemo.mStopped)
@@ -81,7 +81,7 @@ void TuloAppBase::DeleteRegValue(const std::string& name)
 
 bool TuloAppBase::ReadRegValueUser(const std::string& name, std::uint32_t* type, void* data, std::uint32_t* length)
 {
-    if (mRegistryKey.empty() || !length)
+    if (mProduct.mRegistryKey.empty() || !length)
         return false;
     if (mDemo.mPlayingDemo)
         return ReadRegValueFromDemo(type, data, length);
@@ -167,9 +167,9 @@ bool TuloAppBase::ReadRegFlag(const std::string& name, bool* value)
 
 void TuloAppBase::LoadSettings()
 {
-    mSettingsRead = true;
-    mRegistryKey = platform::utf16_to_ansi(GetString("RegistryKey", platform::ansi_to_utf16(mRegistryKey)));
-    if (mRegistryKey.empty())
+    mProduct.mSettingsRead = true;
+    mProduct.mRegistryKey = platform::utf16_to_ansi(GetString("RegistryKey", platform::ansi_to_utf16(mProduct.mRegistryKey)));
+    if (mProduct.mRegistryKey.empty())
         return;
     std::int32_t v = 0;
     if (ReadRegInt("MusicVolume", &v))
@@ -190,7 +190,7 @@ void TuloAppBase::LoadSettings()
     if (ReadRegFlag("WaitForVSync", &flag))
         mTiming.mWaitForVSync = flag;
     (void)ReadRegInt("InProgress", &v);  // read as before; 1 means the last run did not end in order
-    if (!mScreenSaverMode)
+    if (!mRunState.mScreenSaverMode)
         WriteRegInt("InProgress", 1);
 }
 

@@ -4,11 +4,13 @@
 // Owned by the application.
 
 #include "framework/image/rect.h"
+#include "framework/input/input_event.h"
 #include "framework/util/fraction.h"
 #include "platform/window_system.h"
 
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <string>
 
 namespace Tulo {
@@ -47,6 +49,10 @@ struct AppWindow {
     bool mSizeMinimized = false;
     bool mFramedWindow = true;
     bool mWindowedImpossible = false;
+
+    // The window's input and state notices in arrival order, acted on between update steps.
+    std::deque<InputEvent> mDeferredInput;
+    std::uint32_t mLastInputTime = 0;
 };
 
 }  // namespace Tulo

@@ -117,8 +117,8 @@ void CrashHandler::HandleFault(const CrashFault& fault)
             attachment = extra;
             form.attach = true;
         }
-        form.product = app->mProductName;
-        form.version = app->mProductVersion;
+        form.product = app->Product().mProductName;
+        form.version = app->Product().mProductVersion;
         app->AddCrashReportFields(form.extraFields);
         platform::crash_report_progress();
         app->HideAndSilence();
@@ -138,8 +138,8 @@ void CrashHandler::HandleFault(const CrashFault& fault)
     // The windows run the game window's widgets: only on the thread that owns them and only
     // when that thread is the one that faulted (so it stands still). A fault signal is reported
     // from the platform's reporter thread, which never owns them.
-    const bool onMainThread = app && (app->mMainThreadId == 0 || static_cast<std::uint32_t>(::gettid()) == app->mMainThreadId);
-    if (app && app->CanShowOwnDialogs() && onMainThread && (app->mMainThreadId == 0 || fault.thread == app->mMainThreadId)) {
+    const bool onMainThread = app && (app->RunState().mMainThreadId == 0 || static_cast<std::uint32_t>(::gettid()) == app->RunState().mMainThreadId);
+    if (app && app->CanShowOwnDialogs() && onMainThread && (app->RunState().mMainThreadId == 0 || fault.thread == app->RunState().mMainThreadId)) {
         CrashWindows windows(*app);
         (void)windows.Run(form, canSend);
         return;

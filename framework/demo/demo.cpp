@@ -75,7 +75,7 @@ void TuloAppBase::PlayDueDemoRecords()
 {
     if (!mDemo.mPlayingDemo)
         return;
-    while (!mShutdown && mTiming.mUpdateCount == mDemo.mLastRecordUpdate && DemoRecordsLeft() && PeekDemoRecord()) {
+    while (!mRunState.mShutdown && mTiming.mUpdateCount == mDemo.mLastRecordUpdate && DemoRecordsLeft() && PeekDemoRecord()) {
         mDemo.mNeedHeader = true;
         ApplyDemoRecord();
     }
@@ -115,7 +115,7 @@ void TuloAppBase::ApplyDemoRecord()
         break;
     case kDemoMinimized: {
         const bool minimized = in.TakeFlag();
-        if (!mShutdown && minimized != mWindowState.mMinimized) {
+        if (!mRunState.mShutdown && minimized != mWindowState.mMinimized) {
             mWindowState.mMinimized = minimized;
             if (!minimized) {
                 mSoundLevels.Unmute(true);
@@ -178,7 +178,7 @@ void TuloAppBase::RecordDemoMousePosition(int x, int y)
 
 void TuloAppBase::RecordDemoPresence(bool inside)
 {
-    if (!mDemo.mRecordingDemo || mShutdown)
+    if (!mDemo.mRecordingDemo || mRunState.mShutdown)
         return;
     BeginDemoRecord();
     mDemo.mBuffer.PutBits(0, 1);

@@ -162,7 +162,7 @@ void TuloAppBase::SetDisplayOption(bool videoOnly)
 
 void TuloAppBase::PresentFrame(const Rect* area)
 {
-    if (mTiming.mInDraw || mShutdown || !mDisplayModes.mDisplay)
+    if (mTiming.mInDraw || mRunState.mShutdown || !mDisplayModes.mDisplay)
         return;
     if (mDisplayModes.mDisplay->Redraw(area)) {
         gDisplayLost = false;
@@ -237,7 +237,7 @@ void TuloAppBase::ApplyCursor()
 
     bool changed = false;
     Image* image = mDisplayModes.mCursorKind >= 0 && mDisplayModes.mCursorKind < mDisplayModes.kCursorKinds ? mDisplayModes.mCursorImages[mDisplayModes.mCursorKind] : nullptr;
-    if (mClosing || !mWindowState.mMouseInWindow) {
+    if (mRunState.mClosing || !mWindowState.mMouseInWindow) {
         setSystem(platform::SystemCursor::arrow);
         changed = mDisplayModes.mDisplay->SetCursorImage(nullptr);
     } else if (image && (mDemo.mPlayingDemo || mDisplayModes.mCustomCursorsEnabled || mDisplayModes.mCursorKind == kSoftwareCursorAlwaysKind)) {

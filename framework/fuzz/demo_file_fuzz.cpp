@@ -18,7 +18,7 @@ class DemoFuzzApp final : public Tulo::testing::TestApp {
 public:
     using TestApp::TestApp;
 
-    void CloseDown() override { mShutdown = true; }
+    void CloseDown() override { RunState().mShutdown = true; }
 
 protected:
     void WidgetMouseMove(int, int) override {}
@@ -90,9 +90,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     r.file.assign(data, size);
     app.Demo() = Tulo::DemoState{};
     app.Demo().mFileName = r.file.path();
-    app.mRegistryKey = "Fuzz\\Demo";
-    app.mProductVersion.clear();
-    app.mShutdown = false;
+    app.Product().mRegistryKey = "Fuzz\\Demo";
+    app.Product().mProductVersion.clear();
+    app.RunState().mShutdown = false;
     app.Demo().mPlayingDemo = false;
     std::string error;
     if (!app.LoadDemoFile(&error))
@@ -100,7 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app.Demo().mPlayingDemo = true;
     // Each record takes at least 10 bits and moves at most 15 update steps on.
     const std::int64_t last_update = static_cast<std::int64_t>(size) * 8 / 10 * 16 + 16;
-    for (std::int64_t update = 0; update <= last_update && !app.mShutdown; ++update) {
+    for (std::int64_t update = 0; update <= last_update && !app.RunState().mShutdown; ++update) {
         app.Timing().mUpdateCount = static_cast<std::int32_t>(update);
         app.PlayDueDemoRecords();
         if (data[update % static_cast<std::int64_t>(size)] % 4 == 0)

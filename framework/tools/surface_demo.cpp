@@ -63,7 +63,7 @@ class WindowDemo : public Tulo::tools::TimedLoopApp {
 public:
     WindowDemo(platform::Services& services, int seconds) : TimedLoopApp(services, seconds)
     {
-        mProductName = "KovraSurfaceDemo";
+        Product().mProductName = "KovraSurfaceDemo";
         Window().mWindowTitle = u"Kovra: surface images";
         Window().mWidth = Tulo::kSurfaceDemoWidth;
         Window().mHeight = Tulo::kSurfaceDemoHeight;

@@ -156,10 +156,10 @@ WidgetDemoApp::WidgetDemoApp(platform::Services& services, platform::DisplayServ
     : TuloAppBase(services), mListeners(std::make_unique<Listeners>(*this))
 {
     DisplayModes().mDisplayServices = display;
-    mCommandLineRead = true;
-    mWorkingFolder.clear();
-    mProductName = "KovraWidgetDemo";
-    mSingleInstance = false;  // scripted runs may overlap
+    Product().mCommandLineRead = true;
+    Product().mWorkingFolder.clear();
+    Product().mProductName = "KovraWidgetDemo";
+    Product().mSingleInstance = false;  // scripted runs may overlap
     Window().mWindowTitle = u"Kovra: widgets";
     Window().mWidth = kWidth;
     Window().mHeight = kHeight;

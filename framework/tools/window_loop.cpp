@@ -42,9 +42,9 @@ public:
     LoopApp(platform::Services& services, platform::DisplayServices* display, int seconds)
         : TimedLoopApp(services, seconds)
     {
-        mProductName = "KovraWindowLoop";
+        Product().mProductName = "KovraWindowLoop";
         Window().mWindowTitle = u"Kovra: main loop";
-        mSingleInstance = false;
+        Product().mSingleInstance = false;
         DisplayModes().mDisplayServices = display;
         DisplayModes().mWidgetsDrawToDisplay = true;
     }

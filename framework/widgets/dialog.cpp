@@ -277,7 +277,7 @@ int Dialog::WaitForResult(bool remove)
     // A step may remove and delete a dialog the application keeps: then only its id is safe to use.
     const bool kept = app->FindDialog(dialogId) == this;
     do {
-        const bool running = app->PumpStep(nullptr) && !app->mShutdown;
+        const bool running = app->PumpStep(nullptr) && !app->RunState().mShutdown;
         if (kept && app->FindDialog(dialogId) != this)
             return kNoResult;
         if (!running || !mManager)

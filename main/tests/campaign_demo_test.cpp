@@ -81,9 +81,9 @@ std::string record_campaign_demo()
     std::uint64_t steps = 0;
     {
         testing::ScriptedGamePlayer app(host, display.get(), options, testing::ScriptedPlay{});
-        app.mWorkingFolder = game.path().string();
+        app.Product().mWorkingFolder = game.path().string();
         app.set_config_name(testing::test_config_name());
-        app.mCommandLineRead = false;
+        app.Product().mCommandLineRead = false;
         app.SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
         app.Initialise();
         app.RunLoop();

@@ -72,11 +72,11 @@ class ShellApp : public App {
 public:
     ShellApp(platform::HeadlessServices& host, const std::string& config_name) : App(host.services)
     {
-        mCommandLineRead = true;
-        mWorkingFolder.clear();
-        mSingleInstance = false;
-        mStartLoadingThread = false;
-        mProductName = "KovraShellTest";
+        Product().mCommandLineRead = true;
+        Product().mWorkingFolder.clear();
+        Product().mSingleInstance = false;
+        Loading().mStartLoadingThread = false;
+        Product().mProductName = "KovraShellTest";
         set_config_name(config_name);
         set_common_properties_path("");
     }
@@ -237,12 +237,12 @@ TEST_F(ShellAppTest, CloseRequestAsksTheApplicationFirst)
     EXPECT_EQ(app.MainWindowProc({app.Window().mMainWindow, platform::wm_close, 0, 0}), 0);
     (void)app.ProcessDeferredInput(false);
     EXPECT_EQ(app.close_questions, 1);
-    EXPECT_FALSE(app.mShutdown);
+    EXPECT_FALSE(app.RunState().mShutdown);
 
     app.allow_close = true;
     app.MainWindowProc({app.Window().mMainWindow, platform::wm_close, 0, 0});
     (void)app.ProcessDeferredInput(false);
-    EXPECT_TRUE(app.mShutdown);
+    EXPECT_TRUE(app.RunState().mShutdown);
 }
 
 class TwoColourPanel : public Tulo::Widget {
@@ -277,7 +277,7 @@ TEST_F(ShellAppDisplayTest, SwitchingTo3DAndBackShowsTheSameFrame)
     app.Window().mWidth = 160;
     app.Window().mHeight = 120;
     app.Initialise();
-    app.mDebugKeysOn = true;
+    app.RunState().mDebugKeysOn = true;
     panel.SetBounds(0, 0, app.Window().mWidth, app.Window().mHeight);
     app.mWidgetManager->InsertChild(&panel);
     // The main loop's handling of the queued input, then its drawing of a frame (a second on, so
@@ -317,10 +317,10 @@ TEST_F(ShellAppTest, TheClockClosesDownOnceTheApplicationIsFinished)
     ShellApp app(m_host, m_name);
     app.Initialise();
     app.tick();
-    EXPECT_FALSE(app.mShutdown);
+    EXPECT_FALSE(app.RunState().mShutdown);
     app.finished = true;
     app.tick();
-    EXPECT_TRUE(app.mShutdown);
+    EXPECT_TRUE(app.RunState().mShutdown);
 }
 
 }  // namespace

@@ -55,7 +55,7 @@ TEST(CommandLine, SplitsIntoNamesAndValues)
         app.SetProcessCommandLine(c.line);
         app.ReadCommandLine();
         EXPECT_EQ(app.params, c.expect);
-        EXPECT_TRUE(app.mCommandLineRead);
+        EXPECT_TRUE(app.Product().mCommandLineRead);
     }
 }
 
@@ -72,9 +72,9 @@ TEST(CommandLine, SelectsDemoRecordingAndPlayback)
     EXPECT_EQ(app.Demo().mFileName, "/tmp/x.dmo");
     EXPECT_TRUE(app.Demo().mPlayingDemo);  // the file name alone changes no mode
     app.ApplyCommandLineParam("-screensaver", "");
-    EXPECT_TRUE(app.mScreenSaverMode);
+    EXPECT_TRUE(app.RunState().mScreenSaverMode);
     app.ApplyCommandLineParam("-changedir", "/somewhere");
-    EXPECT_EQ(app.mWorkingFolder, "/somewhere");
+    EXPECT_EQ(app.Product().mWorkingFolder, "/somewhere");
 }
 
 TEST(CommandLine, NumberedDemosRollOver)

@@ -61,7 +61,7 @@ struct AppImages : ::testing::Test {
     AppImages()
     {
         Tulo::SetApplicationDataFolder(data.path().string() + "/");
-        app.mRegistryKey = "Kovra\\Images";
+        app.Product().mRegistryKey = "Kovra\\Images";
         app.Window().mWidth = 64;
         app.Window().mHeight = 48;
         app.DisplayModes().mDisplayServices = displayServices.get();
@@ -95,7 +95,7 @@ struct AppImages : ::testing::Test {
         Press('K');
         Hold(platform::vk_menu, false);
         Hold(platform::vk_control, false);
-        ASSERT_TRUE(app.mDebugKeysOn);
+        ASSERT_TRUE(app.RunState().mDebugKeysOn);
     }
     std::filesystem::path Data() const { return data.path(); }
 };

@@ -43,18 +43,18 @@ TEST(LoadingThread, TheMainLoopTakesOverWhenTheWorkIsDone)
     LoadingApp app(headless);
     app.StartLoadingThread();
     app.StartLoadingThread();  // once only
-    EXPECT_TRUE(app.mLoadingStarted);
-    EXPECT_TRUE(app.mYieldToLoader);
+    EXPECT_TRUE(app.Loading().mLoadingStarted);
+    EXPECT_TRUE(app.Loading().mYieldToLoader);
     EXPECT_TRUE(app.StepFrame());
-    EXPECT_FALSE(app.mLoaded);  // still loading: updates run, the hand-over waits
+    EXPECT_FALSE(app.Loading().mLoaded);  // still loading: updates run, the hand-over waits
 
     app.go = true;
     app.WaitForLoadingThread();
-    EXPECT_TRUE(app.mLoadingDone);
+    EXPECT_TRUE(app.Loading().mLoadingDone);
     EXPECT_EQ(app.loads, 1);
     EXPECT_TRUE(app.StepFrame());
-    EXPECT_TRUE(app.mLoaded);
-    EXPECT_FALSE(app.mYieldToLoader);
+    EXPECT_TRUE(app.Loading().mLoaded);
+    EXPECT_FALSE(app.Loading().mYieldToLoader);
     EXPECT_EQ(app.doneHooks, 1);
 }
 
@@ -157,8 +157,8 @@ TEST(CursorThread, StopsBeforeTheApplicationIsTornDownAndCanStartAgain)
     ASSERT_EQ(app.moves, 1);
 
     app.StopCursorThread();
-    EXPECT_FALSE(app.mCursorThreadRunning);
-    EXPECT_FALSE(app.mShutdown);
+    EXPECT_FALSE(app.Loading().mCursorThreadRunning);
+    EXPECT_FALSE(app.RunState().mShutdown);
     headless.windows.set_cursor(client.left + 9, client.top + 9);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(app.moves, 1);
@@ -266,9 +266,9 @@ TEST(CursorThread, FollowsThePlayedMouseAndEndsWithTheApplication)
     while (app->moves == 0 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(app->lastX, 40);
-    EXPECT_TRUE(app->mCursorThreadRunning);
+    EXPECT_TRUE(app->Loading().mCursorThreadRunning);
     app->CloseDown();
-    EXPECT_FALSE(app->mCursorThreadRunning);
+    EXPECT_FALSE(app->Loading().mCursorThreadRunning);
     app.reset();
 }
 

@@ -97,7 +97,7 @@ TEST(MainLoop, NoUpdatesWhileStoppedYetMessagesArePumped)
         run_for(app, 1000);
         EXPECT_EQ(app.Timing().mUpdateCount, 0);
         EXPECT_EQ(headless.windows.scripted_left(), 0u);
-        EXPECT_TRUE(app.mDeferredInput.empty());
+        EXPECT_TRUE(app.Window().mDeferredInput.empty());
     }
 }
 
@@ -188,13 +188,13 @@ TEST(MainLoop, CloseRequestedFromAnotherThreadHappensOnTheLoop)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.mMainThreadId = 1;  // not this thread
+    app.RunState().mMainThreadId = 1;  // not this thread
     app.CloseDown();
-    EXPECT_TRUE(app.mShutdownRequested);
-    EXPECT_FALSE(app.mShutdown);
-    app.mMainThreadId = 0;
+    EXPECT_TRUE(app.RunState().mShutdownRequested);
+    EXPECT_FALSE(app.RunState().mShutdown);
+    app.RunState().mMainThreadId = 0;
     app.StepTimed(true);
-    EXPECT_TRUE(app.mShutdown);
+    EXPECT_TRUE(app.RunState().mShutdown);
     EXPECT_FALSE(app.PumpStep(nullptr));  // loops unwind
 }
 
@@ -214,7 +214,7 @@ TEST(MainLoop, PlaybackRunsUnpacedToItsTarget)
     app.Demo().mBuffer.PutBits(0, 4 + 1);
     app.Demo().mBuffer.PutBits(9, 5);
     app.Timing().mUpdateCount = 20005;
-    app.SyncDemoText(app.mProductName);
+    app.SyncDemoText(app.Product().mProductName);
     app.Demo().mRecordingDemo = false;
     app.Timing().mUpdateCount = 0;
     app.Demo().mLastRecordUpdate = 0;

@@ -73,7 +73,7 @@ TEST(MainWindow, QueueKeepsOneTimerAndNothingAfterAClose)
         {InputKind::colors_change, platform::wm_syscolorchange},
         {InputKind::close, platform::wm_close}};
     std::vector<std::uint32_t> queued;
-    for (const auto& d : app.mDeferredInput)
+    for (const auto& d : app.Window().mDeferredInput)
         queued.push_back(messageOf.count(d.kind) ? messageOf.at(d.kind) : 0);
     EXPECT_EQ(queued, (std::vector<std::uint32_t>{platform::wm_timer, platform::wm_keydown, platform::wm_timer,
                                                  platform::wm_displaychange, platform::wm_close}));
@@ -88,9 +88,9 @@ TEST(MainWindow, AltF4ClosesThroughTheLoopAndAltReturnDoesNotBeep)
     const platform::WindowHandle w = app.Window().mMainWindow;
     EXPECT_EQ(app.MainWindowProc({w, platform::wm_syschar, '\r', 0}), 0);
     headless.windows.script({w, platform::wm_syskeydown, platform::vk_f4, 0});
-    for (int i = 0; i < 10 && !app.mShutdown; ++i)
+    for (int i = 0; i < 10 && !app.RunState().mShutdown; ++i)
         app.PumpStep(nullptr);
-    EXPECT_TRUE(app.mShutdown);
+    EXPECT_TRUE(app.RunState().mShutdown);
     EXPECT_TRUE(app.Demo().mStopped);
 }
 
@@ -135,12 +135,12 @@ TEST(DeferredInput, KeysSwitchScreenModeAndDeveloperKeys)
     send(platform::wm_keydown, platform::vk_control);
     send(platform::wm_syskeydown, platform::vk_menu);
     send(platform::wm_syskeydown, 'K');
-    EXPECT_TRUE(app.mDebugKeysOn);
+    EXPECT_TRUE(app.RunState().mDebugKeysOn);
     send(platform::wm_syskeydown, 'K');
-    EXPECT_FALSE(app.mDebugKeysOn);
+    EXPECT_FALSE(app.RunState().mDebugKeysOn);
     send(platform::wm_syskeyup, platform::vk_menu);
     send(platform::wm_syskeydown, 'K');
-    EXPECT_FALSE(app.mDebugKeysOn);  // Alt no longer held
+    EXPECT_FALSE(app.RunState().mDebugKeysOn);  // Alt no longer held
 }
 
 TEST(DeferredInput, MinimisingAndActivationChangeTheFocusOnce)
@@ -193,7 +193,7 @@ TEST(DeferredInput, TimerNoticesTheMouseLeavingTheWindow)
     TestApp app(headless);
     app.MakeMainWindow();
     headless.windows.show_window(app.Window().mMainWindow, platform::ShowCommand::show_normal);
-    app.mRunning = true;
+    app.RunState().mRunning = true;
     const auto client = headless.windows.client_rect_on_screen(app.Window().mMainWindow);
     const struct {
         int x, y;
@@ -239,15 +239,15 @@ TEST(ScreenSaver, InputEndsTheProgram)
         SCOPED_TRACE(c.name);
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.mScreenSaverMode = true;
+        app.RunState().mScreenSaverMode = true;
         app.MakeMainWindow();
         for (auto m : c.input) {
             m.window = app.Window().mMainWindow;
             headless.windows.script(m);
         }
-        for (int i = 0; i < 20 && !app.mShutdown; ++i)
+        for (int i = 0; i < 20 && !app.RunState().mShutdown; ++i)
             app.PumpStep(nullptr);
-        EXPECT_EQ(app.mShutdown, c.closes);
+        EXPECT_EQ(app.RunState().mShutdown, c.closes);
     }
 }
 

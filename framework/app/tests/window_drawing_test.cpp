@@ -32,8 +32,8 @@ public:
     {
         DisplayModes().mDisplayServices = display;
         DisplayModes().mWidgetsDrawToDisplay = true;
-        mSingleInstance = false;
-        mStartLoadingThread = false;
+        Product().mSingleInstance = false;
+        Loading().mStartLoadingThread = false;
         Window().mWidth = 64;
         Window().mHeight = 48;
     }

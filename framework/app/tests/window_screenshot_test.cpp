@@ -33,7 +33,7 @@ TEST(WindowScreenshot, TheScreenshotKeySavesWhatTheWindowShows)
     Tulo::SetApplicationDataFolder(data.path().string() + "/");
     {
         Tulo::TuloAppBase app(*services);
-        app.mRegistryKey = "Kovra\\WindowScreenshot";
+        app.Product().mRegistryKey = "Kovra\\WindowScreenshot";
         app.Window().mWidth = 64;
         app.Window().mHeight = 48;
         app.DisplayModes().mDisplayServices = displayServices.get();
@@ -56,11 +56,11 @@ TEST(WindowScreenshot, TheScreenshotKeySavesWhatTheWindowShows)
         // One key at a time, as a hand presses them: each is handled before the next arrives.
         for (const auto& k : keys) {
             services->windows->post_message({app.Window().mMainWindow, k.down ? platform::wm_keydown : platform::wm_keyup, k.key, 0});
-            for (int step = 0; step < 20 && (step == 0 || !app.mDeferredInput.empty()); ++step)
+            for (int step = 0; step < 20 && (step == 0 || !app.Window().mDeferredInput.empty()); ++step)
                 ASSERT_TRUE(app.ProcessStep());
         }
         const auto shot = data.path() / "_screenshots/image1.png";
-        EXPECT_TRUE(app.mDebugKeysOn);
+        EXPECT_TRUE(app.RunState().mDebugKeysOn);
         ASSERT_TRUE(std::filesystem::exists(shot));
         const auto picture = Tulo::testing::ReadPng(shot.string());
         ASSERT_EQ(picture.width, 64);

@@ -63,7 +63,7 @@ std::intptr_t Point(int x, int y)
 
 void Send(TestApp& app, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
 {
-    app.mDeferredInput.push_back(Tulo::InputEventFromMessage({app.Window().mMainWindow, message, wparam, lparam}).value());
+    app.Window().mDeferredInput.push_back(Tulo::InputEventFromMessage({app.Window().mMainWindow, message, wparam, lparam}).value());
     app.ProcessDeferredInput(false);
 }
 
@@ -199,11 +199,11 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
     {
         platform::HeadlessServices headless;
         InputLogApp app(headless);
-        app.mRegistryKey = "Tester\\Demo";
-        app.mProductVersion = "1.2.3";
+        app.Product().mRegistryKey = "Tester\\Demo";
+        app.Product().mProductVersion = "1.2.3";
         app.Demo().mRecordingDemo = true;
         app.Demo().mFileName = demo;
-        app.mRandomSeed = 0xC0FFEE;
+        app.Product().mRandomSeed = 0xC0FFEE;
         app.Demo().mMarkers = {{"start", 0}, {"keys", 20}};
         recorded = DriveRun(app, dataFile);
         recordedLog = app.log;
@@ -220,13 +220,13 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
     std::filesystem::remove_all(home / "Tester");
     platform::HeadlessServices headless;
     InputLogApp app(headless);
-    app.mRegistryKey = "Tester\\Demo";
-    app.mProductVersion = "1.2.3";
+    app.Product().mRegistryKey = "Tester\\Demo";
+    app.Product().mProductVersion = "1.2.3";
     app.Demo().mPlayingDemo = true;
     app.Demo().mFileName = demo;
     std::string error;
     ASSERT_TRUE(app.LoadDemoFile(&error)) << error;
-    EXPECT_EQ(app.mRandomSeed, 0xC0FFEEu);
+    EXPECT_EQ(app.Product().mRandomSeed, 0xC0FFEEu);
     EXPECT_EQ(app.Demo().mLength, 61);
     EXPECT_EQ(app.Demo().mMarkers, (std::map<std::string, std::int32_t>{{"keys", 20}, {"start", 0}}));
     const RunResults played = DriveRun(app, dataFile);
@@ -243,7 +243,7 @@ TEST(DemoPlayback, ACloseMessageStopsTheResultRecords)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.mRegistryKey = "Tester\\Demo";
+    app.Product().mRegistryKey = "Tester\\Demo";
     app.Demo().mPlayingDemo = true;
     app.Demo().mStopped = true;
     bool flag = true;
@@ -261,7 +261,7 @@ TEST(DemoPlayback, AReadTooLongForTheBufferFailsAndStaysInStep)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.mRegistryKey = "Tester\\Demo";
+    app.Product().mRegistryKey = "Tester\\Demo";
     Tulo::Buffer& b = app.Demo().mBuffer;
     const auto header = [&](int id) {
         b.PutBits(0, 4);
@@ -292,7 +292,7 @@ TEST(DemoPlayback, AReadClaimingMoreThanTheStreamHoldsFailsAtOnce)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.mRegistryKey = "Tester\\Demo";
+    app.Product().mRegistryKey = "Tester\\Demo";
     Tulo::Buffer& b = app.Demo().mBuffer;
     b.PutBits(0, 4);
     b.PutBits(0, 1);
@@ -384,7 +384,7 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
         WriteBytes(path, c.bytes);
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.mProductVersion = "1.0";
+        app.Product().mProductVersion = "1.0";
         app.Demo().mFileName = path.string();
         std::string error;
         EXPECT_EQ(app.LoadDemoFile(&error), c.error.empty());
@@ -419,11 +419,11 @@ TEST(DemoFile, EqualMarkerNamesKeepTheLastUpdateCount)
     WriteBytes(dir / "m.dmo", b.Bytes());
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.mProductVersion = "1.0";
+    app.Product().mProductVersion = "1.0";
     app.Demo().mFileName = (dir / "m.dmo").string();
     ASSERT_TRUE(app.LoadDemoFile(nullptr));
     EXPECT_EQ(app.Demo().mMarkers, (std::map<std::string, std::int32_t>{{"boss", 55}, {"end", 90}}));
-    EXPECT_EQ(app.mRandomSeed, 77u);
+    EXPECT_EQ(app.Product().mRandomSeed, 77u);
 }
 
 TEST(DemoFile, NothingIsWrittenUnlessRecording)
@@ -464,10 +464,10 @@ class DemoStartApp : public TestApp {
 public:
     explicit DemoStartApp(platform::HeadlessServices& headless) : TestApp(headless)
     {
-        mCommandLineRead = true;
-        mWorkingFolder.clear();
-        mProductName = "KovraDemoTest";
-        mProductVersion = "2.0";
+        Product().mCommandLineRead = true;
+        Product().mWorkingFolder.clear();
+        Product().mProductName = "KovraDemoTest";
+        Product().mProductVersion = "2.0";
     }
     void ExitIfRunningTwice() override {}
 };
@@ -496,7 +496,7 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
         app.Demo().mFileName = demo;
         app.Timing().mRefreshRate = 75;
         app.Initialise();
-        recordedSeed = app.mRandomSeed;
+        recordedSeed = app.Product().mRandomSeed;
         for (int i = 0; i < 5; ++i)
             recordedDraws.push_back(platform::rand());
     }
@@ -506,7 +506,7 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
     app.Demo().mPlayingDemo = true;
     app.Demo().mFileName = demo;
     app.Initialise();
-    EXPECT_EQ(app.mRandomSeed, recordedSeed);
+    EXPECT_EQ(app.Product().mRandomSeed, recordedSeed);
     std::vector<int> draws;
     for (int i = 0; i < 5; ++i)
         draws.push_back(platform::rand());
