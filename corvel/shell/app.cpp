@@ -110,7 +110,7 @@ public:
             played_x = input.x;
             played_y = input.y;
         }
-        if (app.mPlayingDemo && screen_system) {
+        if (app.Demo().mPlayingDemo && screen_system) {
             queue.push_back(input);
             if (input.kind == Tulo::InputKind::mouse_move)
                 track_hover(input);
@@ -131,7 +131,7 @@ public:
     // shows its tooltips where the recording did), else the clock.
     [[nodiscard]] std::uint64_t hover_now() const
     {
-        return owner.mPlayingDemo || owner.mRecordingDemo ? steps * clock.period() : now();
+        return owner.Demo().mPlayingDemo || owner.Demo().mRecordingDemo ? steps * clock.period() : now();
     }
     // A move asks again for the hover: the cursor must rest from now on for the hover time.
     void track_hover(const Tulo::InputEvent& move)
@@ -156,7 +156,7 @@ public:
             return;
         const Tulo::InputEvent hover = *hover_at;
         hover_at.reset();
-        const bool in_window = owner.mWindowState.mMouseInWindow || owner.mPlayingDemo;
+        const bool in_window = owner.Window().mMouseInWindow || owner.Demo().mPlayingDemo;
         if (screen_system && in_window && !CorvelVisualHoldersManager::is_active())
             deliver(hover);
     }
@@ -179,7 +179,7 @@ public:
     {
         if (!CorvelVisualHoldersManager::instance())
             return;
-        if (key == platform::letter_key('H') && owner.mWindowState.mCtrlDown) {
+        if (key == platform::letter_key('H') && owner.Window().mCtrlDown) {
             if (visual_holders->is_shown())
                 visual_holders->hide();
             else
@@ -205,12 +205,12 @@ public:
     {
         prop_wnd::WindowHost host;
         host.widgets = owner.mWidgetManager.get();
-        host.width = owner.mWidth;
-        host.height = owner.mHeight;
+        host.width = owner.Window().mWidth;
+        host.height = owner.Window().mHeight;
         if (Skin* skin = Skin::instance())
             host.font = skin->try_font("FONT_MAIN");
-        if (owner.mMainWindow != platform::no_window && owner.Services().windows) {
-            const platform::ScreenRect client = owner.Services().windows->client_rect_on_screen(owner.mMainWindow);
+        if (owner.Window().mMainWindow != platform::no_window && owner.Services().windows) {
+            const platform::ScreenRect client = owner.Services().windows->client_rect_on_screen(owner.Window().mMainWindow);
             host.left = client.left;
             host.top = client.top;
         }
@@ -245,8 +245,8 @@ public:
 
 App::App(platform::Services& services) : Tulo::TuloAppBase(services), m(std::make_unique<App_Impl_>(*this))
 {
-    mWidgetsDrawToDisplay = true;  // the screens are controls in the widget tree
-    auto manager = std::make_unique<ResourceManager>(this);
+    DisplayModes().mWidgetsDrawToDisplay = true;  // the screens are controls in the widget tree
+    auto manager = std::make_unique<ResourceManager>(&Resources());
     m->resource_manager = manager.get();
     mResourceManager = std::move(manager);
     m->clock.restart(m->now());
@@ -315,7 +315,7 @@ void App::Initialise()
 
     const float seconds = step_seconds.value() > 0.0f ? step_seconds.value() : 0.0f;
     m->clock.set_period(static_cast<std::uint64_t>(seconds * 1000.0f) + 1);
-    mDebugKeysOn = debug_keys.value();
+    RunState().mDebugKeysOn = debug_keys.value();
 
     Tulo::TuloAppBase::Initialise();
     m->clock.restart(m->now());
@@ -335,12 +335,12 @@ void App::Initialise()
 void App::MakeMainWindow()
 {
     Tulo::TuloAppBase::MakeMainWindow();
-    if (mMainWindow == platform::no_window || !mWindowed)
+    if (Window().mMainWindow == platform::no_window || !Window().mWindowed)
         return;
     auto& windows = *mServices.windows;
     const platform::ScreenRect desktop = windows.screen_rect();
-    const platform::ScreenRect window = windows.window_rect(mMainWindow);
-    windows.move_window(mMainWindow, desktop.left + (desktop.width() - window.width()) / 2,
+    const platform::ScreenRect window = windows.window_rect(Window().mMainWindow);
+    windows.move_window(Window().mMainWindow, desktop.left + (desktop.width() - window.width()) / 2,
                         desktop.top + (desktop.height() - window.height()) / 2);
 }
 
@@ -354,7 +354,7 @@ bool App::ProcessStep()
     const bool result = Tulo::TuloAppBase::ProcessStep();
     tick();
     m->post_hover_when_due();
-    const bool inactive = !mWindowState.mActive || mWindowState.mMinimized;
+    const bool inactive = !Window().mActive || Window().mMinimized;
     if (inactive && !m->inactive_since)
         m->inactive_since = m->now();
     else if (!inactive)
@@ -380,7 +380,7 @@ std::intptr_t App::MainWindowProc(const platform::WindowMessage& message)
 void App::OnWindowInput(const Tulo::InputEvent& input)
 {
     using Tulo::InputKind;
-    if (input.window != mMainWindow)
+    if (input.window != Window().mMainWindow)
         return;
     if (input.kind == InputKind::key_down && !input.has(Tulo::kSystemKey))
         m->layout_editor_key(input.key);
@@ -394,7 +394,7 @@ void App::OnWindowInput(const Tulo::InputEvent& input)
     if (input.kind == InputKind::mouse_hover && m->screen_system)
         m->deliver(input);
     // A played demo's input stands in for the window's.
-    if (m->screen_system && is_queued_input(input) && !mPlayingDemo)
+    if (m->screen_system && is_queued_input(input) && !Demo().mPlayingDemo)
         m->queue.push_back(input);
 }
 

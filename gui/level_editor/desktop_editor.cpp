@@ -29,8 +29,8 @@ EditorCallbacks::DialogHost editor_dialog_host()
     EditorCallbacks::DialogHost host;
     if (Tulo::gTuloAppBase) {
         host.widgets = Tulo::gTuloAppBase->mWidgetManager.get();
-        host.width = Tulo::gTuloAppBase->mWidth;
-        host.height = Tulo::gTuloAppBase->mHeight;
+        host.width = Tulo::gTuloAppBase->Window().mWidth;
+        host.height = Tulo::gTuloAppBase->Window().mHeight;
     }
     if (corvel::Skin* skin = corvel::Skin::instance()) {
         host.font = skin->try_font("DebugFont");

@@ -124,9 +124,9 @@ std::string record_mouse_campaign()
         play.most_steps = 80000;
         play.bonus_tasks = true;
         testing::ScriptedGamePlayer app(host, display.get(), options, play);
-        app.mWorkingFolder = game.path().string();
+        app.Product().mWorkingFolder = game.path().string();
         app.set_config_name(testing::test_config_name());
-        app.mCommandLineRead = false;
+        app.Product().mCommandLineRead = false;
         app.SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
         app.Initialise();
         app.RunLoop();
@@ -144,8 +144,8 @@ std::string record_mouse_campaign()
             << "the scripted play stopped after " << steps << " steps; it met: " << met << "\nsolved: " << solved
             << "\nwithout a solve: " << unsolvable;
         for (const auto& [name, step] : app.marks())
-            app.mDemo.mMarkers[name] = static_cast<std::int32_t>(step);
-        app.mDemo.mMarkers["end"] = static_cast<std::int32_t>(steps);
+            app.Demo().mMarkers[name] = static_cast<std::int32_t>(step);
+        app.Demo().mMarkers["end"] = static_cast<std::int32_t>(steps);
     }
     fs::current_path(before);
     const std::string bytes = testing::file_bytes(demo);
@@ -221,9 +221,9 @@ TEST(CampaignMouse, TheLockAndTheQuorbixAreSolvedAtTheMouseThroughTheirLessons)
                 return std::find(player.met().begin(), player.met().end(), "mini-game complete") != player.met().end();
             };
             testing::ScriptedGamePlayer app(host, display.get(), options, play);
-            app.mWorkingFolder = game.path().string();
+            app.Product().mWorkingFolder = game.path().string();
             app.set_config_name(testing::test_config_name());
-            app.mCommandLineRead = false;
+            app.Product().mCommandLineRead = false;
             app.SetProcessCommandLine("kovra");
             app.Initialise();
             app.RunLoop();

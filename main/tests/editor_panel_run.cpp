@@ -153,7 +153,7 @@ void run_with_editor(const std::string& level, int play_mode, const EditorScenar
         play.done = [&finished](testing::ScriptedGamePlayer&) { return finished; };
         testing::ScriptedGamePlayer app(host, display.get(), options, play);
         app.set_config_name(editor_run_config_name());
-        app.mWorkingFolder = dir.path().string();
+        app.Product().mWorkingFolder = dir.path().string();
         app.Initialise();
         app.RunLoop();
     }

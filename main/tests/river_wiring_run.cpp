@@ -268,9 +268,9 @@ RiverRecording record_river(const fs::path& demo, const testing::GameFolder& gam
             return scenario.map_step != 0 && player.step_count() >= scenario.map_step + kRiverStepsOnMap;
         };
         testing::ScriptedGamePlayer app(host, display.get(), options, play);
-        app.mWorkingFolder = game.path().string();
+        app.Product().mWorkingFolder = game.path().string();
         app.set_config_name(testing::test_config_name());
-        app.mCommandLineRead = false;
+        app.Product().mCommandLineRead = false;
         app.SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
         app.Initialise();
         app.RunLoop();
