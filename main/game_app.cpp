@@ -5,11 +5,11 @@
 #include "main/screen_kinds.h"
 
 #include "gui/desktop/game_desktop.h"
-#include "gui/desktop/game_screen.h"
 #include "gui/interface/current_cursor_position.h"
 #include "gui/interface/skin_queries_of.h"
 #include "gui/menus/confirm_close_game_screen.h"
 #include "gui/minigame_host/minigame_screen.h"
+#include "gui/play/game_screen.h"
 #include "gui/session/data_path.h"
 #include "gui/session/loading_screen.h"
 #include "gui/session/screen_system.h"

@@ -15,6 +15,7 @@
 #include "gui/app/cursor_manager.h"
 #include "gui/desktop/desktop_config.h"
 #include "gui/desktop/game_desktop_impl.h"
+#include "gui/fouls/ghost_renderer.h"
 #include "gui/level/restart_snapshot.h"
 #include "gui/view/images_cache_worker.h"
 #include "gui/view/obj_drawer_support.h"
@@ -35,7 +36,6 @@
 #include "platform/random.h"
 #include "platform/text.h"
 #include "gui/interface/text_spot_layout.h"
-#include "gui/view/ghost_renderer.h"
 #include "gui/view/person_renderer.h"
 #include "logic/persons/person.h"
 
@@ -125,6 +125,7 @@ EditorModule* GameDesktop::editor_module() const { return m_impl->editor_module.
 
 void GameDesktop::set_hooks(DesktopHooks hooks) { m_impl->hooks = std::move(hooks); }
 DesktopHooks& GameDesktop::hooks() { return m_impl->hooks; }
+DesktopHost& GameDesktop::host() const { return m_impl->host; }
 void GameDesktop::set_on_menu(std::function<void()> callback) { m_impl->on_menu = std::move(callback); }
 void GameDesktop::set_on_pause(std::function<void()> callback) { m_impl->on_pause = std::move(callback); }
 void GameDesktop::set_on_level_complete(std::function<void()> callback) { m_impl->on_level_complete = std::move(callback); }

@@ -50,6 +50,8 @@ public:
 
     void set_hooks(DesktopHooks hooks);
     [[nodiscard]] DesktopHooks& hooks();
+    // The screen (or stand-in) the desktop was made for.
+    [[nodiscard]] DesktopHost& host() const;
     void set_on_menu(std::function<void()> callback);
     void set_on_pause(std::function<void()> callback);
     void set_on_level_complete(std::function<void()> callback);

@@ -4,7 +4,7 @@
 #include "framework/app/tulo_app_base.h"
 #include "framework/image/graphics.h"
 #include "gui/lib/drawing_functions.h"
-#include "gui/lib/object_images.h"
+#include "gui/view/object_images.h"
 
 namespace kovra::game::gui {
 

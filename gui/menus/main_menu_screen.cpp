@@ -1,8 +1,8 @@
 #include "gui/menus/main_menu_screen.h"
 
-#include "gui/brush/brush_effect_editor.h"
+#include "gui/lib/input_control.h"
 #include "gui/extras/objs_localize_report.h"
-#include "gui/interface/input_control.h"
+#include "gui/menus/brush_effect_editor.h"
 #include "gui/menus/choice_screens.h"
 #include "gui/menus/confirm_close_game_screen.h"
 #include "gui/menus/painter.h"

@@ -186,13 +186,11 @@ MouseCampaignReplay replay_mouse_campaign(const std::string& listing, const test
 
 // The log's lines that report an error or a failed expectation, a missing font, a piece not
 // wired or a file that could not be opened. Expected: the game's candle check asks, at a level's
-// start, for the object that lights candles, which the demo data does not have. Known and still
-// open: in the whole campaign (not in the forest or the river played alone in that mode) the
-// bonus task's panel is asked, twice, to name an entry of a list by keys, which it cannot.
+// start, for the object that lights candles, which the demo data does not have.
 std::string mouse_campaign_errors(const std::string& log)
 {
     std::string found;
-    for (const std::string& line : testing::log_troubles(log, {testing::candle_lighter_line, "EXPECT: play_mode == by_keys"}))
+    for (const std::string& line : testing::log_troubles(log))
         found += line + "\n";
     return found;
 }

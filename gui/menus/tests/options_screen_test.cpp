@@ -1,9 +1,9 @@
 #include "gui/menus/options_screen.h"
 
-#include "gui/desktop/game_screen.h"
 #include "gui/menus/credits_screen.h"
 #include "gui/menus/menu_screen_makers.h"
 #include "gui/menus/tests/menus_fixture.h"
+#include "gui/play/game_screen.h"
 
 #include "base/config/config_store.h"
 #include "corvel/controls/image_check_button.h"
