@@ -61,7 +61,7 @@ public:
     bool RecordError(const std::string& text);
     void ClearError();
 
-    // The element readers (slots 0-5). ParseResourceCommon takes the record into the table
+    // The element readers. ParseResourceCommon takes the record into the table
     // (record is then empty) when it returns true.
     virtual bool ParseResourceCommon(const XMLElement& element, std::unique_ptr<BaseRes>& record, Table& table);
     virtual bool ParseSoundElement(const XMLElement& element);
@@ -70,30 +70,30 @@ public:
     virtual bool ParseDefaultsElement(const XMLElement& element);
     virtual bool ParseGroupBody();
 
-    // --- groups (slots 6, 7) ---
+    // --- groups ---
     virtual void ReleaseGroup(const std::string& group);
     // Releases the table's records of the group (every record for an empty group).
     virtual void ReleaseGroupInTable(Table& table, const std::string& group);
 
-    // --- loading one record (slots 8-10); false after recording an error ---
+    // --- loading one record; false after recording an error ---
     virtual bool FillImageRecord(ImageRes* record);
     virtual bool FillFontRecord(FontRes* record);
     virtual bool FillSoundRecord(SoundRes* record);
 
-    // Releases and deletes every record (slot 11).
+    // Releases and deletes every record.
     virtual ~ResourceManager();
 
-    // One more record of the current group; false when none is left or a load failed (slot 12).
+    // One more record of the current group; false when none is left or a load failed.
     virtual bool LoadPendingStep();
-    // Called by each loader with its record after a successful load (slot 13).
+    // Called by each loader with its record after a successful load.
     virtual void OnRecordLoaded(BaseRes* record) {}
-    // Clears the error, makes the group current, counts one more load of it (slot 14).
+    // Clears the error, makes the group current, counts one more load of it.
     virtual void BeginGroupLoad(const std::string& group);
     virtual void MarkGroupLoaded(const std::string& group);
     // Loads every record of the group not loaded yet; false (group not marked) on an error.
     virtual bool LoadGroup(const std::string& group);
 
-    // --- strict lookups (slots 17-19): record an error and throw when not loaded ---
+    // --- strict lookups: record an error and throw when not loaded ---
     virtual SharedImageHandle RequireImage(const std::string& id);
     virtual int RequireSound(const std::string& id);
     virtual Font* RequireFont(const std::string& id);

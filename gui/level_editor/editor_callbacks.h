@@ -1,9 +1,9 @@
 #pragma once
-// The record the level editor shares with its dialog module: callbacks into the editor (slots 0
-// to 51, bound by the editor), one callback into the dialog (editor_apply_params, set by the
-// module), the published parameters of the selected place and the lists the dialog shows. The
-// dialog writes a parameter or a selection index, then calls the slot that applies it. Both
-// sides are built by this project, so the record is plain C++ shared by the same compiler.
+// The record the level editor shares with its dialog module: callbacks into the editor (bound by
+// the editor), one callback into the dialog (editor_apply_params, set by the module), the
+// published parameters of the selected place and the lists the dialog shows. The dialog writes a
+// parameter or a selection index, then calls the slot that applies it. Both sides are built by
+// this project, so the record is plain C++ shared by the same compiler.
 
 #include "base/text/str_dup.h"
 

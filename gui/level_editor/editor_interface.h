@@ -244,7 +244,7 @@ public:
     void reload_objs_data();
     [[nodiscard]] std::shared_ptr<logic::ObjData> obj_data(const std::string& name) const;
     [[nodiscard]] std::shared_ptr<logic::PresentationData> presentation_data(const std::string& name) const;
-    // Binds slots 0 to 51, sets the level-objects selection and the selected place id to -1.
+    // Binds every callback into the editor, sets the level-objects selection and the selected place id to -1.
     EditorCallbacks* init_callbacks();
 
     // ---- Press on the level ----
@@ -299,8 +299,8 @@ private:
     void step_position_level(logic::Position& position, math::Rect2f rect, bool up);
     // Every level of the current plane above the threshold goes up by one.
     void make_room_above(std::int64_t threshold);
-    // The selected place's current position (slots 25, 26) or the dialog's chosen dynamic-object
-    // state (slots 42, 43) one step up or down.
+    // The selected place's current position (raise_selected_place, lower_selected_place) or the
+    // dialog's chosen dynamic-object state (raise_selected_state, lower_selected_state) one step up or down.
     void move_selected_place_depth(bool up);
     void move_selected_state_depth(bool up);
 
