@@ -97,9 +97,9 @@ TEST(TrophyShopRun, TheHubsShopSellsLampsForTheForestsCoins)
         };
         play.done = [&](testing::ScriptedGamePlayer&) { return finished; };
         testing::ScriptedGamePlayer app(host, display.get(), options, play);
-        app.mWorkingFolder = game.path().string();
+        app.Product().mWorkingFolder = game.path().string();
         app.set_config_name(testing::test_config_name());
-        app.mCommandLineRead = false;
+        app.Product().mCommandLineRead = false;
         app.SetProcessCommandLine("kovra");
         app.Initialise();
         app.RunLoop();
