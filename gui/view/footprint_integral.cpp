@@ -126,7 +126,7 @@ KOVRA_CLONE_INLINE void FootprintIntegral::add_edge(IntegralPoint p, IntegralPoi
 }
 
 KOVRA_EXACT_CLONES
-Accumulated FootprintIntegral::colour(std::span<const IntegralPoint, 4> footprint) const
+Accumulated FootprintIntegral::colour_per_level(std::span<const IntegralPoint, 4> footprint) const
 {
     double min_x = footprint[0].x(), max_x = min_x, min_y = footprint[0].y(), max_y = min_y;
     double twice_signed = 0;
@@ -154,6 +154,11 @@ Accumulated FootprintIntegral::colour(std::span<const IntegralPoint, 4> footprin
         add_edge(footprint[i], footprint[(i + 1) % 4], reference_column, integral);
     const double scale = (twice_signed < 0 ? -1.0 : 1.0) / area;
     return {integral[0] * scale, integral[1] * scale, integral[2] * scale, integral[3] * scale};
+}
+
+Accumulated FootprintIntegral::colour(std::span<const IntegralPoint, 4> footprint) const
+{
+    return colour_per_level(footprint);
 }
 
 }  // namespace kovra::game::gui

@@ -30,6 +30,9 @@ private:
         return &m_sums[(static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width + 1) + static_cast<std::size_t>(x)) * 4];
     }
     void add_edge(math::Point2<double> p, math::Point2<double> q, int reference_column, double* integral) const;
+    // colour's work, built once per processor level; called only from its own file, since clang
+    // neither exports a member's versions to other files nor lets a call precede them.
+    [[nodiscard]] Accumulated colour_per_level(std::span<const math::Point2<double>, 4> footprint) const;
 
     const std::uint32_t* m_source;
     int m_width;

@@ -85,9 +85,11 @@ TEST(LevelLoadingScreen, FinishesOnceWhenEveryRendererIsDoneAndThePictureWasShow
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        set_fast_level_loading(c.fast);
+        // Fast loading is switched on only once the worker is done: on at the push, the push's own
+        // step could already see the worker done and finish a step early.
         LoadingFixture l(c.renderers);
         l.wait_for_worker();
+        set_fast_level_loading(c.fast);
         if (c.finish_at_ms > 0) {
             l.clock.ms = c.finish_at_ms - 1;
             l.m.f.tick();
