@@ -20,9 +20,8 @@ enum HeldButton : std::uint8_t { kLeft = 1, kRight = 2, kMiddle = 4 };
 
 bool TuloAppBase::ProcessDeferredInput(bool oneOnly)
 {
-    while (!mDeferredInput.empty()) {
-        const InputEvent input = mDeferredInput.front();
-        mDeferredInput.pop_front();
+    while (const std::optional<InputEvent> next = mDeferredInput.take(InputReader::widgets)) {
+        const InputEvent input = *next;
         if (mRecordingDemo && !mShutdown)
             RecordDemoInput(input);
         if (!mPlayingDemo)
@@ -34,7 +33,7 @@ bool TuloAppBase::ProcessDeferredInput(bool oneOnly)
         if (oneOnly)
             break;
     }
-    return !mDeferredInput.empty();
+    return !mDeferredInput.empty(InputReader::widgets);
 }
 
 void TuloAppBase::ActOnDeferredInput(const InputEvent& input)

@@ -368,17 +368,18 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
     }
 
     bool queue = true;
-    if (!mDeferredInput.empty()) {
-        const InputKind last = mDeferredInput.back().kind;
-        if (last == InputKind::close)
+    if (const std::optional<InputEvent> last = mDeferredInput.last(InputReader::widgets)) {
+        if (last->kind == InputKind::close)
             queue = false;  // nothing follows a close
-        else if (event.kind == InputKind::timer && last == InputKind::timer)
+        else if (event.kind == InputKind::timer && last->kind == InputKind::timer)
             queue = false;
     }
-    if (queue && IsDisplayNotice(event))
-        queue = std::none_of(mDeferredInput.begin(), mDeferredInput.end(), IsDisplayNotice);
+    if (queue && IsDisplayNotice(event)) {
+        const std::vector<InputEvent> waiting = mDeferredInput.waiting(InputReader::widgets);
+        queue = std::none_of(waiting.begin(), waiting.end(), IsDisplayNotice);
+    }
     if (queue)
-        mDeferredInput.push_back(event);
+        mDeferredInput.push(event, InputReader::widgets);
 
     const std::uint32_t m = message.message;
     switch (m) {

@@ -24,6 +24,7 @@
 #include "framework/image/rect.h"
 #include "framework/image/shared_image_handle.h"
 #include "framework/input/input_event.h"
+#include "framework/input/input_queue.h"
 #include "framework/fonts/font_host.h"
 #include "framework/resources/resource_host.h"
 #include "framework/widgets/button_widget.h"
@@ -560,8 +561,9 @@ public:
     std::uint32_t mWebPageTick = 0;
 
     // deferred input
-    // The window's input and state notices in arrival order, acted on between update steps.
-    std::deque<InputEvent> mDeferredInput;
+    // The window's input and state notices in arrival order: the widgets' share is acted on
+    // between update steps, a derived application's screens read theirs from it too.
+    InputQueue mDeferredInput;
     std::uint32_t mLastTimerTick = 0;
     std::uint32_t mLastStallTick = 0;
     std::uint32_t mLastInputTime = 0;

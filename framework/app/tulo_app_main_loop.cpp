@@ -105,7 +105,7 @@ bool TuloAppBase::PumpStep(bool* updated)
             MainWindowProc(message);
         PlayDueDemoRecords();
         ProcessDeferredInput(true);
-        if (mDeferredInput.empty())
+        if (mDeferredInput.empty(InputReader::widgets))
             mTiming.mStepState = StepState::update;
     } else if (mTiming.mSingleStepState != 0) {
         if (mTiming.mSingleStepState != 2) {
