@@ -31,7 +31,7 @@
 #include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"
 #include "corvel/skins/skin_sounds.h"
-#include "framework/app/application_data_folder.h"
+#include "framework/util/application_data_folder.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"

@@ -11,7 +11,7 @@
 #include "corvel/a3d/material.h"
 #include "corvel/a3d/mesh_object.h"
 #include "corvel/a3d/transformation_controller.h"
-#include "framework/display/draw_primitives.h"
+#include "framework/image/draw_primitives.h"
 
 #include <cstdint>
 #include <map>

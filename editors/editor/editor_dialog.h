@@ -7,7 +7,7 @@
 
 #include "gui/level_editor/editor_callbacks.h"
 
-#include "framework/display/draw_primitives.h"
+#include "framework/image/draw_primitives.h"
 #include "framework/widgets/widget.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "framework/app/leak_registry.h"
 
-#include "framework/crash/debug_output.h"
+#include "framework/util/debug_output.h"
 #include "framework/util/format_text.h"
 
 #include <ctime>

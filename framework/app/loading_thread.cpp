@@ -1,6 +1,6 @@
 // The loading thread of the application: the application's loading work runs on it while the
 // main loop keeps drawing; the main loop notices mLoadingDone in its next update.
-#include "framework/crash/debug_output.h"
+#include "framework/util/debug_output.h"
 #include "framework/util/format_text.h"
 #include "framework/app/tulo_app_base.h"
 

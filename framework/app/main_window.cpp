@@ -3,7 +3,7 @@
 // main loop (deferred_input.cpp).
 #include "framework/app/tulo_app_base.h"
 
-#include "framework/crash/debug_output.h"
+#include "framework/util/debug_output.h"
 #include "framework/display/direct3d_tester.h"
 #include "framework/display/display_interface.h"
 #include "framework/surface/dd_image.h"

@@ -4,7 +4,7 @@
 #include "framework/app/tulo_app_base.h"
 
 #include "base/files/replace_file.h"
-#include "framework/app/application_data_folder.h"
+#include "framework/util/application_data_folder.h"
 #include "framework/display/direct3d_texture_data.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/png_writer.h"

@@ -2,7 +2,7 @@
 // (demo recording and playback, screen-saver mode, the working folder, a test crash).
 #include "framework/app/tulo_app_base.h"
 
-#include "framework/app/application_data_folder.h"
+#include "framework/util/application_data_folder.h"
 #include "framework/util/path_utils.h"
 #include "platform/file.h"
 #include "platform/file_system.h"

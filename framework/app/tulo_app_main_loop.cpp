@@ -9,10 +9,11 @@
 
 #include "framework/demo/demo_records.h"
 
-#include "framework/crash/debug_output.h"
+#include "framework/util/debug_output.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/graphics.h"
 #include "framework/surface/dd_image.h"
+#include "framework/widgets/widget_manager.h"
 #include "framework/util/format_text.h"
 
 #include <algorithm>

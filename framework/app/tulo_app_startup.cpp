@@ -2,7 +2,7 @@
 // the working folder, random seeds, the message window and the main window.
 #include "framework/app/tulo_app_base.h"
 
-#include "framework/app/application_data_folder.h"
+#include "framework/util/application_data_folder.h"
 #include "framework/util/mersenne_random.h"
 #include "framework/pak/pak_interface.h"
 #include "base/log/log.h"

@@ -2,7 +2,7 @@
 // up: the application losing the activation while a page opens means it did.
 #include "framework/app/tulo_app_base.h"
 
-#include "framework/crash/debug_output.h"
+#include "framework/util/debug_output.h"
 #include "platform/web_browser.h"
 
 namespace Tulo {

@@ -4,7 +4,7 @@
 
 #include "framework/display/direct3d_interface.h"
 #include "framework/display/direct3d_texture_data.h"
-#include "framework/display/draw_primitives.h"
+#include "framework/image/draw_primitives.h"
 #include "framework/image/memory_image.h"
 #include "framework/display/polygon_clip.h"
 

@@ -5,7 +5,7 @@
 #include "framework/display/dx_result_names.h"
 #include "framework/image/draw_mode.h"
 #include "framework/image/memory_image.h"
-#include "framework/app/tulo_app_base.h"
+#include "framework/display/display_host.h"
 
 #include <array>
 #include <cstring>
@@ -40,8 +40,7 @@ bool CheckD3DError(platform::HResult hr, const char* what)
     if (!platform::failed(hr))
         return false;
     gErrorText = std::string(what) + ": " + GetDirectXErrorString(hr);
-    if (gTuloAppBase)
-        gTuloAppBase->WriteRegText("Test3D\\RuntimeError", gErrorText);
+    WriteRunningAppRegText("Test3D\\RuntimeError", gErrorText);
     return true;
 }
 
@@ -106,14 +105,14 @@ void D3DInterface::SetupViewport()
 {
     platform::SurfaceRect client{0, 0, mWidth, mHeight};
     if (mDisplay && mWindow != platform::no_window)
-        client = mDisplay->mApp->Services().windows->client_rect_on_screen(mWindow);
+        client = AppServices(*mDisplay->mApp).windows->client_rect_on_screen(mWindow);
     mViewport = {0, 0, client.width(), client.height(), 0.0f, 1.0f};
     mDevice->set_viewport(mViewport);
 }
 
 bool D3DInterface::PreDraw()
 {
-    if (!mDeviceOpen || (mDisplay && mDisplay->mApp->mSizeMinimized))
+    if (!mDeviceOpen || (mDisplay && AppSizeMinimized(*mDisplay->mApp)))
         return false;
     if (!mSceneBegun) {
         if (platform::failed(mDevice->set_render_target(mDrawSurface))) {

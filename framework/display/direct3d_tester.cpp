@@ -1,6 +1,6 @@
 #include "framework/display/direct3d_tester.h"
 
-#include "framework/app/tulo_app_base.h"
+#include "framework/display/display_host.h"
 #include "framework/display/dx_result_names.h"
 #include "framework/display/surface_to_argb.h"
 #include "framework/util/format_text.h"
@@ -162,9 +162,9 @@ void D3DTester::CheckResult(platform::HResult hr, const char* what)
 
 void D3DTester::RunTest(TuloAppBase& app, platform::DisplayDevice* display, platform::Direct3DDevice* device)
 {
-    if (!app.mPlayingDemo) {
+    if (!AppPlayingDemo(app)) {
         mWriteResults = false;
-        mRegistry = app.Registry();
+        mRegistry = AppRegistry(app);
         if (!Setup(app, display, device)) {
             if (!mWriteResults) {
                 mFirstRun = !(mRegistry && mRegistry->read(kKey, "FailureReason"));
@@ -179,9 +179,9 @@ void D3DTester::RunTest(TuloAppBase& app, platform::DisplayDevice* display, plat
         mRegistry = nullptr;
     }
     // A demo carries the outcome of the run that recorded it.
-    app.SyncDemoText(mFailureReason);
-    app.SyncDemoText(mWarning);
-    app.SyncDemoFlag(mFirstRun);
+    SyncAppDemoText(app, mFailureReason);
+    SyncAppDemoText(app, mWarning);
+    SyncAppDemoFlag(app, mFirstRun);
 }
 
 bool D3DTester::Setup(TuloAppBase&, platform::DisplayDevice* display, platform::Direct3DDevice* device)

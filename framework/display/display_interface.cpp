@@ -1,12 +1,12 @@
 #include "framework/display/display_interface.h"
 
-#include "framework/crash/debug_output.h"
+#include "framework/util/debug_output.h"
 #include "framework/display/direct3d_interface.h"
 #include "framework/display/direct3d_tester.h"
 #include "framework/display/dx_result_names.h"
 #include "framework/surface/dd_image.h"
 #include "framework/util/format_text.h"
-#include "framework/app/tulo_app_base.h"
+#include "framework/display/display_host.h"
 
 #include <algorithm>
 #include <atomic>
@@ -57,14 +57,14 @@ DDInterface::~DDInterface()
 
 bool DDInterface::Test3D(platform::WindowHandle)
 {
-    if (mTester || (!mApp->mTest3D && !mApp->mAuto3D))
+    if (mTester || (!AppTest3D(*mApp) && !AppAuto3D(*mApp)))
         return false;
     mTester = std::make_unique<D3DTester>();
-    mTester->SetVideoMemoryThresholds(mApp->mMinVideoMemory, mApp->mRecommendedVideoMemory);
+    mTester->SetVideoMemoryThresholds(AppMinVideoMemory(*mApp), AppRecommendedVideoMemory(*mApp));
     mTester->RunTest(*mApp, mDevice, mDevice3D);
     const bool failed = !mTester->mFailureReason.empty();
     const bool warned = !mTester->mWarning.empty();
-    if (mApp->mAuto3D && !failed && !warned)
+    if (AppAuto3D(*mApp) && !failed && !warned)
         mIs3D = true;
     if (failed || (mTester->mFirstRun && warned))
         mIs3D = false;
@@ -159,7 +159,8 @@ void DDInterface::SetVideoOnlyDraw(bool on)
     mVideoOnlyDraw = on;
     if (on && !mBackBuffer) {
         std::shared_ptr<platform::Surface> back;
-        if (platform::failed(CreateSurface({mApp->mWidth, mApp->mHeight, platform::surface_video_memory, 0}, back)))
+        const platform::SurfaceDesc desc{AppWindowWidth(*mApp), AppWindowHeight(*mApp), platform::surface_video_memory, 0};
+        if (platform::failed(CreateSurface(desc, back)))
             mVideoOnlyDraw = false;
         else
             mBackBuffer = std::move(back);
@@ -182,14 +183,14 @@ platform::Surface* DDInterface::GetFrameSurface() const
 
 platform::SurfaceRect DDInterface::ClientOrigin() const
 {
-    const platform::SurfaceRect client = mApp->Services().windows->client_rect_on_screen(mWindow);
+    const platform::SurfaceRect client = AppServices(*mApp).windows->client_rect_on_screen(mWindow);
     return {client.left, client.top, client.left, client.top};
 }
 
 void DDInterface::ClipPrimaryToWindow()
 {
     if (mWindowed && mPrimarySurface)
-        mPrimarySurface->set_clip(mApp->Services().windows->client_rect_on_screen(mWindow));
+        mPrimarySurface->set_clip(AppServices(*mApp).windows->client_rect_on_screen(mWindow));
 }
 
 int DDInterface::Init(platform::WindowHandle window, bool windowed)
@@ -204,10 +205,10 @@ int DDInterface::Init(platform::WindowHandle window, bool windowed)
     }
     Test3D(window);
 
-    mWidth = mApp->mWidth;
-    mHeight = mApp->mHeight;
+    mWidth = AppWindowWidth(*mApp);
+    mHeight = AppWindowHeight(*mApp);
     mAspect.Set(mWidth, mHeight);
-    const platform::SurfaceRect desktop = mApp->Services().windows->screen_rect();
+    const platform::SurfaceRect desktop = AppServices(*mApp).windows->screen_rect();
     mDesktopWidth = desktop.width();
     mDesktopHeight = desktop.height();
     mDesktopAspect.Set(mDesktopWidth, mDesktopHeight);
@@ -216,7 +217,7 @@ int DDInterface::Init(platform::WindowHandle window, bool windowed)
     mDisplayAspect = mAspect;
     mIsAspectCorrected = false;
     mPresentationRect = Rect{0, 0, mWidth, mHeight};
-    mFullscreenBits = mApp->mColorDepth;
+    mFullscreenBits = AppColorDepth(*mApp);
     mWindowed = windowed;
     mHasOldCursorArea = false;
     DebugPrintW(u"Application requests %4lu x %4lu [%2d:%2d]\n", mWidth, mHeight, mAspect.Numerator(), mAspect.Denominator());
@@ -231,7 +232,7 @@ int DDInterface::Init(platform::WindowHandle window, bool windowed)
     mRefreshRate = hz;
     if (!measured || hz < 60 || hz > 100) {
         mRefreshRate = !measured || hz < 60 ? 60 : 100;
-        mApp->mVSyncBroken = true;
+        MarkAppVSyncBroken(*mApp);
     }
     mMillisecondsPerFrame = 1000 / mRefreshRate;
 
@@ -261,7 +262,7 @@ int DDInterface::Init(platform::WindowHandle window, bool windowed)
 
 int DDInterface::InitWindowed()
 {
-    const Fraction& hack = mApp->mAspectRatio;
+    const Fraction& hack = AppAspectRatio(*mApp);
     DebugPrintW(u"Hack aspect is                   [%2d:%2d]\n", hack.Numerator(), hack.Denominator());
     DebugPrintW(u"Window is            %4lu x %4lu [%2d:%2d]\n", mDisplayWidth, mDisplayHeight, mDisplayAspect.Numerator(),
                 mDisplayAspect.Denominator());
@@ -324,7 +325,7 @@ int DDInterface::InitFullScreen()
                     "CreateSurface FullScreen DrawSurface"))
         return RESULT_SURFACE_FAIL;
     mPrimarySurface->set_clip(mPrimarySurface->rect());
-    if (!mApp->mPageFlip)
+    if (!AppPageFlip(*mApp))
         mDevice->flip_to_gdi_surface();
     return RESULT_OK;
 }

@@ -7,7 +7,7 @@
 // presented frame and moved between frames by the cursor thread. Every operation runs under the
 // display lock, which the cursor thread takes too.
 
-#include "framework/app/critical_section.h"
+#include "framework/util/critical_section.h"
 #include "framework/display/display_native_format.h"
 #include "framework/util/fraction.h"
 #include "framework/image/rect.h"

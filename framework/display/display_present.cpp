@@ -3,7 +3,7 @@
 
 #include "framework/display/direct3d_interface.h"
 #include "framework/display/display_interface.h"
-#include "framework/app/tulo_app_base.h"
+#include "framework/display/display_host.h"
 
 #include <mutex>
 
@@ -57,7 +57,7 @@ bool DDInterface::Redraw(const Rect* clip)
     platform::HResult hr = platform::dd_ok;
     bool windowedPresent = false;
     if (!mWindowed) {
-        if (mApp->mPageFlip && !mApp->mInSystemPopup) {
+        if (AppPageFlip(*mApp) && !AppInSystemPopup(*mApp)) {
             if (!mVideoOnlyDraw)
                 hr = mBackBuffer->blt(&dest, mDrawSurface.get(), &src);
             mCursorDrawnX = mCursorX;
@@ -88,7 +88,7 @@ bool DDInterface::Redraw(const Rect* clip)
             mHasOldCursorArea = true;
         }
     } else {
-        if (mApp->mWaitForVSync && !mApp->mSoftVSyncWait)
+        if (AppWaitForVSync(*mApp) && !AppSoftVSyncWait(*mApp))
             mDevice->wait_for_vertical_blank();
         mCursorDrawnX = mCursorX;
         mCursorDrawnY = mCursorY;
@@ -101,7 +101,7 @@ bool DDInterface::Redraw(const Rect* clip)
 
 void DDInterface::PresentWindowed(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr)
 {
-    if (!mApp->mWaitForVSync || mApp->mSoftVSyncWait) {
+    if (!AppWaitForVSync(*mApp) || AppSoftVSyncWait(*mApp)) {
         hr = mPrimarySurface->blt(&dest, mDrawSurface.get(), &src);
         return;
     }
@@ -113,11 +113,11 @@ void DDInterface::PresentWindowed(const platform::SurfaceRect& src, const platfo
 
 bool DDInterface::TearFreeBlt(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr)
 {
-    const int half = mApp->mHeight / 2;
+    const int half = AppWindowHeight(*mApp) / 2;
     const int mid = dest.top + half;
-    const int bottom = dest.top + mApp->mHeight;
-    const int screenHeight = mApp->Services().windows->screen_rect().height();
-    platform::Clock& clock = *mApp->Services().clock;
+    const int bottom = dest.top + AppWindowHeight(*mApp);
+    const int screenHeight = AppServices(*mApp).windows->screen_rect().height();
+    platform::Clock& clock = *AppServices(*mApp).clock;
 
     const std::uint32_t start = clock.now_ms();
     bool seenAbove = false;

@@ -4,7 +4,6 @@
 // cursor thread last put it.
 
 #include "framework/display/display_interface.h"
-#include "framework/app/tulo_app_base.h"
 #include "framework/image/graphics.h"
 #include "framework/surface/dd_image.h"
 

@@ -4,7 +4,7 @@
 // from a font descriptor (font_commands.cpp) or from a glyph strip and its metrics text;
 // image fonts share it through a shared_ptr.
 
-#include "framework/display/draw_primitives.h"
+#include "framework/image/draw_primitives.h"
 #include "framework/fonts/desc_parser.h"
 #include "framework/image/color.h"
 #include "framework/image/draw_mode.h"

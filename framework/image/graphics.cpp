@@ -1,6 +1,6 @@
 #include "framework/image/graphics.h"
 
-#include "framework/display/direct3d_draw_surface.h"
+#include "framework/image/direct3d_draw_surface.h"
 #include "framework/image/font.h"
 #include "framework/image/image.h"
 #include "framework/image/transform.h"

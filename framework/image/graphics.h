@@ -5,7 +5,7 @@
 // Contexts live on the stack for one drawing pass, on the main thread.
 
 #include "framework/image/color.h"
-#include "framework/display/draw_primitives.h"
+#include "framework/image/draw_primitives.h"
 #include "framework/image/draw_mode.h"
 #include "framework/image/matrix3.h"
 #include "framework/image/rect.h"

@@ -7,7 +7,7 @@
 #include "framework/image/anim_info.h"
 #include "framework/image/color.h"
 #include "framework/image/draw_mode.h"
-#include "framework/display/draw_primitives.h"
+#include "framework/image/draw_primitives.h"
 #include "framework/image/matrix3.h"
 #include "framework/image/rect.h"
 

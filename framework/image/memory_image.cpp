@@ -1,10 +1,8 @@
 #include "framework/image/memory_image.h"
 
-#include "framework/display/direct3d_interface.h"
-#include "framework/display/direct3d_texture_data.h"
-
 #include "framework/image/blit_rows.h"
 #include "framework/image/exact_palette.h"
+#include "framework/image/image_textures.h"
 #include "framework/image/pixel_blend.h"
 
 #include <algorithm>
@@ -103,8 +101,7 @@ MemoryImage::~MemoryImage()
         mApp->RemoveImage(this);
     // An image that never had an application, or outlived it, still leaves the set of the
     // interface that made its textures; else that interface frees them again when it closes.
-    if (mTexture != nullptr && mTexture->mOwner != nullptr)
-        mTexture->mOwner->RemoveImage(this);
+    LeaveTextureOwner(*this);
 }
 
 std::size_t MemoryImage::PixelCount() const

@@ -7,7 +7,7 @@
 #include "framework/image/pixel_blend.h"
 #include "framework/image/rotation_rows.h"
 #include "framework/image/source_pixels.h"
-#include "framework/raster/triangle_rasterizer.h"
+#include "framework/image/triangle_rasterizer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 // Joins memory images to the software triangle path: their matrix and triangle draws reach
-// RasterizeMemoryImageStrip through the entry of triangle_rasterizer.h, which the table fill
-// (InitRasterizerTable) installs.
+// RasterizeMemoryImageStrip through the entry of image/triangle_rasterizer.h, where the table fill
+// (InitRasterizerTable) registers it.
 
 #include "framework/raster/raster_types.h"
 

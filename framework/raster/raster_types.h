@@ -4,7 +4,7 @@
 // destination format codes.
 // All positions, colours and texture coordinates of a RasterVertex are 16.16 fixed point.
 
-#include "framework/display/draw_primitives.h"
+#include "framework/image/draw_primitives.h"
 
 #include <cstdint>
 

@@ -3,7 +3,7 @@
 #include "framework/raster/memory_image_triangles.h"
 #include "framework/raster/rasterizers_16.h"
 #include "framework/raster/rasterizers_32.h"
-#include "framework/raster/triangle_rasterizer.h"
+#include "framework/image/triangle_rasterizer.h"
 
 namespace Tulo {
 
@@ -76,7 +76,8 @@ void InitRasterizerTable()
     };
     for (int slot = 0; slot < kRasterizerTableSize; ++slot)
         gRasterizerTable[slot] = SlotRasterizer(blocks[slot / 32], static_cast<unsigned>(slot % 32));
-    SetTriangleStripRasterizer(&RasterizeMemoryImageStrip);
+    SetSoftwareTriangleStripRasterizer(&RasterizeMemoryImageStrip);
+    SetTriangleStripRasterizer(nullptr);
 }
 
 void RasterizeTriangle(bool textured, bool blended, bool vertex_colors, bool tinted, const RasterVertex* triangle,

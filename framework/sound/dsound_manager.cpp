@@ -1,6 +1,6 @@
 #include "framework/sound/dsound_manager.h"
 
-#include "framework/app/application_data_folder.h"
+#include "framework/util/application_data_folder.h"
 #include "framework/display/dx_result_names.h"
 #include "framework/image_files/byte_source.h"
 #include "framework/sound/cached_wave.h"

@@ -1,6 +1,6 @@
 #include "framework/sound/fmod_music_interface.h"
 
-#include "framework/app/application_data_folder.h"
+#include "framework/util/application_data_folder.h"
 #include "framework/image_files/byte_source.h"
 #include "framework/pak/whole_file.h"
 #include "framework/sound/cached_wave.h"

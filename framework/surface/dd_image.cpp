@@ -4,7 +4,7 @@
 
 #include "framework/surface/dd_image.h"
 
-#include "framework/app/tulo_app_base.h"
+#include "framework/display/display_host.h"
 #include "framework/display/display_interface.h"
 
 #include <algorithm>
@@ -19,12 +19,12 @@ namespace {
 // The memory-image part belongs to the display's application.
 ImageHost* HostOf(DDInterface* display)
 {
-    return display != nullptr && display->mApp != nullptr ? display->mApp : GetDefaultImageHost();
+    return display != nullptr && display->mApp != nullptr ? AppImageHost(display->mApp) : GetDefaultImageHost();
 }
 
 DDInterface* DefaultDisplay()
 {
-    return gTuloAppBase != nullptr ? gTuloAppBase->mDisplay.get() : nullptr;
+    return RunningAppDisplay();
 }
 
 // ARGB to a surface pixel: each channel's top bits under its mask (the low bits are cut).

@@ -4,7 +4,7 @@
 //   surface_demo [--out FOLDER]      writes surface_demo_8888.png and surface_demo_565.png
 //   surface_demo --window [--seconds N]
 
-#include "framework/app/application_data_folder.h"
+#include "framework/util/application_data_folder.h"
 #include "framework/app/tulo_app_base.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/png_writer.h"

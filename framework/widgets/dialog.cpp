@@ -1,6 +1,6 @@
 #include "framework/widgets/dialog.h"
 
-#include "framework/app/tulo_app_base.h"
+#include "framework/widgets/widget_host.h"
 #include "framework/fonts/sys_font.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
@@ -31,7 +31,7 @@ DialogListener* NoDialogListener()
 
 Dialog::Dialog(Image* frameImage, Image* buttonFrameImage, int dialogId, bool modal, const std::u16string& header,
                const std::u16string& lines, const std::u16string& footer, int buttonMode)
-    : mListener(gTuloAppBase ? static_cast<DialogListener*>(gTuloAppBase) : NoDialogListener()), mFrameImage(frameImage),
+    : mListener(RunningApp() ? AppDialogListener(*RunningApp()) : NoDialogListener()), mFrameImage(frameImage),
       mHeader(header), mFooter(footer), mLines(lines), mButtonMode(buttonMode),
       mButtonHeight(buttonFrameImage ? buttonFrameImage->GetHeight() : 24), mDialogId(dialogId), mModal(modal)
 {
@@ -130,7 +130,7 @@ void Dialog::SetLinesFont(Font* font) { mLinesFont = font ? font->Clone() : null
 
 void Dialog::EnsureFonts()
 {
-    TuloAppBase* app = mManager ? mManager->mApp : gTuloAppBase;
+    TuloAppBase* app = mManager ? mManager->mApp : RunningApp();
     if (!mHeaderFont)
         mHeaderFont = std::make_unique<SysFont>(app, "Arial Unicode MS", 14, 0, false, false, false);
     if (!mLinesFont)
@@ -225,8 +225,8 @@ void Dialog::ButtonClicked(int id)
 
 void Dialog::SetCursorKind(int kind)
 {
-    if (TuloAppBase* app = mManager ? mManager->mApp : gTuloAppBase)
-        app->SetCursorKind(kind);
+    if (TuloAppBase* app = mManager ? mManager->mApp : RunningApp())
+        SetAppCursorKind(*app, kind);
 }
 
 void Dialog::OnPress(int x, int y, int button, int clicks)
@@ -270,22 +270,22 @@ void Dialog::OnPointerDrag(int x, int y)
 
 int Dialog::WaitForResult(bool remove)
 {
-    TuloAppBase* app = gTuloAppBase;
+    TuloAppBase* app = RunningApp();
     if (!app)
         return mResult;
     const int dialogId = mDialogId;
     // A step may remove and delete a dialog the application keeps: then only its id is safe to use.
-    const bool kept = app->FindDialog(dialogId) == this;
+    const bool kept = FindAppDialog(*app, dialogId) == this;
     do {
-        const bool running = app->PumpStep(nullptr) && !app->mShutdown;
-        if (kept && app->FindDialog(dialogId) != this)
+        const bool running = RunAppStep(*app);
+        if (kept && FindAppDialog(*app, dialogId) != this)
             return kNoResult;
         if (!running || !mManager)
             break;
     } while (mResult == kNoResult);
     const int result = mResult;
     if (remove)
-        app->RemoveDialogById(dialogId);
+        RemoveAppDialog(*app, dialogId);
     return result;
 }
 

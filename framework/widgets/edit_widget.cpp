@@ -1,6 +1,6 @@
 #include "framework/widgets/edit_widget.h"
 
-#include "framework/app/tulo_app_base.h"
+#include "framework/widgets/widget_host.h"
 #include "framework/fonts/sys_font.h"
 #include "framework/image/graphics.h"
 #include "framework/widgets/widget_manager.h"
@@ -27,13 +27,13 @@ EditListener* AcceptingEditListener()
 
 TuloAppBase* AppOf(const WidgetManager* manager)
 {
-    return manager && manager->mApp ? manager->mApp : gTuloAppBase;
+    return manager && manager->mApp ? manager->mApp : RunningApp();
 }
 
 }  // namespace
 
 EditWidget::EditWidget(int id, EditListener* listener)
-    : mId(id), mFont(std::make_unique<SysFont>(gTuloAppBase, "Arial Unicode MS", 10, 0, false, false, false)),
+    : mId(id), mFont(std::make_unique<SysFont>(RunningApp(), "Arial Unicode MS", 10, 0, false, false, false)),
       mListener(listener ? listener : AcceptingEditListener())
 {
     LoadColours(kEditColours, 5);
@@ -210,7 +210,8 @@ void EditWidget::HandleKey(int keyCode, char16_t ch)
             const int lo = std::min(mCursor, mAnchor);
             const int hi = std::max(mCursor, mAnchor);
             if (TuloAppBase* app = AppOf(mManager))
-                app->PutClipboardText(ShownText().substr(static_cast<std::size_t>(lo), static_cast<std::size_t>(hi - lo)));
+                PutAppClipboardText(*app,
+                                    ShownText().substr(static_cast<std::size_t>(lo), static_cast<std::size_t>(hi - lo)));
             if (ch == kCut) {
                 DeleteSelection();
                 undoStep = true;
@@ -220,7 +221,7 @@ void EditWidget::HandleKey(int keyCode, char16_t ch)
         }
     } else if (keyCode == 0 && ch == kPaste) {
         TuloAppBase* app = AppOf(mManager);
-        const std::u16string clip = app ? app->ReadClipboardText() : std::u16string();
+        const std::u16string clip = app ? ReadAppClipboardText(*app) : std::u16string();
         if (!clip.empty()) {
             std::u16string insert;
             for (const char16_t c : clip) {
@@ -365,7 +366,7 @@ void EditWidget::OnChar(char16_t ch)
 void EditWidget::SetCursorKind(int kind)
 {
     if (TuloAppBase* app = AppOf(mManager))
-        app->SetCursorKind(kind);
+        SetAppCursorKind(*app, kind);
 }
 
 void EditWidget::OnPointerEnter() { SetCursorKind(3); }

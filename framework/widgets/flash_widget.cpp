@@ -1,6 +1,6 @@
 #include "framework/widgets/flash_widget.h"
 
-#include "framework/app/tulo_app_base.h"
+#include "framework/widgets/widget_host.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 
@@ -14,8 +14,8 @@ FlashWidget::~FlashWidget() = default;
 
 bool FlashWidget::ApplicationInForeground()
 {
-    const TuloAppBase* app = gTuloAppBase;
-    return !app || (app->mWindowState.mActive && !app->mWindowState.mMinimized);
+    const TuloAppBase* app = RunningApp();
+    return !app || AppInForeground(*app);
 }
 
 bool FlashWidget::PlayMovie(const std::string& path)

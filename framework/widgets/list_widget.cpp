@@ -1,6 +1,6 @@
 #include "framework/widgets/list_widget.h"
 
-#include "framework/app/tulo_app_base.h"
+#include "framework/widgets/widget_host.h"
 #include "framework/image/font.h"
 #include "framework/image/graphics.h"
 #include "framework/widgets/widget_manager.h"
@@ -238,8 +238,8 @@ void ListWidget::SetBounds(int x, int y, int width, int height)
 
 void ListWidget::SetCursorKind(int kind)
 {
-    if (TuloAppBase* app = mManager ? mManager->mApp : gTuloAppBase)
-        app->SetCursorKind(kind);
+    if (TuloAppBase* app = mManager ? mManager->mApp : RunningApp())
+        SetAppCursorKind(*app, kind);
 }
 
 void ListWidget::OnPointerMove(int x, int y)
@@ -291,9 +291,10 @@ void ListWidget::DetachedFromManager(WidgetManager* m)
 
 void ListWidget::StackingChanged()
 {
-    if (!gTuloAppBase || !gTuloAppBase->mWidgetManager)
+    WidgetManager* const rootManager = RunningApp() ? AppWidgetManager(*RunningApp()) : nullptr;
+    if (!rootManager)
         return;
-    WidgetManager& root = *gTuloAppBase->mWidgetManager;
+    WidgetManager& root = *rootManager;
     if (mNextColumn)
         root.PlaceAbove(mNextColumn, this);
     if (mScrollbar)

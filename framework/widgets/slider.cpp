@@ -1,6 +1,6 @@
 #include "framework/widgets/slider.h"
 
-#include "framework/app/tulo_app_base.h"
+#include "framework/widgets/widget_host.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 #include "framework/widgets/widget_manager.h"
@@ -55,7 +55,7 @@ bool Slider::OverThumb(int x, int y) const
 void Slider::SetCursorKind(int kind)
 {
     if (TuloAppBase* app = mManager ? mManager->mApp : nullptr)
-        app->SetCursorKind(kind);
+        SetAppCursorKind(*app, kind);
 }
 
 void Slider::Paint(Graphics* g)

@@ -1,6 +1,6 @@
 #include "framework/widgets/widget.h"
 
-#include "framework/app/tulo_app_base.h"
+#include "framework/widgets/widget_host.h"
 #include "framework/image/font.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
@@ -98,7 +98,7 @@ void Widget::SetInactive(bool inactive)
 void Widget::SetHandCursor(bool on)
 {
     if (mManager && mManager->mApp)
-        mManager->mApp->SetCursorKind(on ? 1 : 0);
+        SetAppCursorKind(*mManager->mApp, on ? 1 : 0);
 }
 
 void Widget::SetBounds(int x, int y, int width, int height)

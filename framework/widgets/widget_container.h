@@ -4,7 +4,7 @@
 // that run every frame. Widget and the root WidgetManager derive from it; a subclass extends a
 // pass by overriding Tick or Paint and leaves the walks here.
 
-#include "framework/display/draw_primitives.h"
+#include "framework/image/draw_primitives.h"
 #include "framework/image/rect.h"
 
 #include <list>

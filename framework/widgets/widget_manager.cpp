@@ -1,6 +1,6 @@
 #include "framework/widgets/widget_manager.h"
 
-#include "framework/app/tulo_app_base.h"
+#include "framework/widgets/widget_host.h"
 #include "framework/image/graphics.h"
 #include "framework/surface/dd_image.h"
 #include "framework/surface/surface_format.h"
@@ -492,7 +492,7 @@ bool WidgetManager::PaintDirty()
     Graphics g(mScreenImage);
     Graphics translated(g);
     translated.Translate(-mDestRect.x, -mDestRect.y);
-    const bool is3D = mApp && mApp->IsDisplay3D();
+    const bool is3D = mApp && AppUses3D(*mApp);
     const Widget* cover = OpaqueScreenCover(flags);
     bool painted = false;
     bool covered = cover != nullptr;

@@ -3,7 +3,7 @@
 #include "base/log/log.h"
 #include "base/debug/profiler.h"
 #include "base/log/report.h"
-#include "framework/display/direct3d_draw_surface.h"
+#include "framework/image/direct3d_draw_surface.h"
 #include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"

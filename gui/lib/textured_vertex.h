@@ -2,7 +2,7 @@
 // The vertex of the game's textured triangle lists: x, y, u, v as floats and a packed ARGB
 // colour (0: the drawing context's colour). It is the drawing context's own triangle vertex.
 
-#include "framework/display/draw_primitives.h"
+#include "framework/image/draw_primitives.h"
 
 namespace kovra::game::lib {
 

@@ -5,7 +5,7 @@
 
 #include "base/math/rect2.h"
 
-#include "framework/display/draw_primitives.h"
+#include "framework/image/draw_primitives.h"
 
 #include <vector>
 

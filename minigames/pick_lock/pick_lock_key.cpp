@@ -10,7 +10,7 @@
 #include "minigames/pick_lock/pick_lock_door_handle.h"
 #include "minigames/pick_lock/pick_lock_settings.h"
 
-#include "framework/display/draw_primitives.h"
+#include "framework/image/draw_primitives.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 

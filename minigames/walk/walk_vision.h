@@ -4,7 +4,7 @@
 // A point is seen in range, inside the sector's angle and not behind a wall that blocks sight;
 // the sector is drawn as a fan of textured triangles that the walls cut off.
 
-#include "framework/display/draw_primitives.h"
+#include "framework/image/draw_primitives.h"
 
 #include "base/math/point2.h"
 

@@ -2,8 +2,8 @@
 // image set and its passes, shared images, copies, screenshots, the image dump, the video
 // statistics and the 3D confirmation.
 
-#include "framework/app/application_data_folder.h"
-#include "framework/app/critical_section.h"
+#include "framework/util/application_data_folder.h"
+#include "framework/util/critical_section.h"
 #include "framework/display/direct3d_tester.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/graphics.h"

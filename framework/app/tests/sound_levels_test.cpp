@@ -1,6 +1,6 @@
 #include "framework/testing/test_app.h"
 
-#include "framework/app/application_data_folder.h"
+#include "framework/util/application_data_folder.h"
 #include "framework/sound/bass_music_interface.h"
 #include "framework/sound/dsound_manager.h"
 #include "framework/sound/tests/sound_test_rig.h"

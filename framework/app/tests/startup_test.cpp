@@ -1,6 +1,6 @@
 #include "framework/testing/test_app.h"
 
-#include "framework/app/application_data_folder.h"
+#include "framework/util/application_data_folder.h"
 
 #include "base/files/pak_interface.h"
 #include "platform/testing/scoped_environment.h"

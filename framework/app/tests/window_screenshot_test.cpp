@@ -2,7 +2,7 @@
 // dummy video driver, so no screen is needed), its keys going through the window system's queue
 // and the main loop as in the program.
 
-#include "framework/app/application_data_folder.h"
+#include "framework/util/application_data_folder.h"
 #include "framework/app/tulo_app_base.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/graphics.h"

@@ -1,4 +1,4 @@
-#include "framework/app/application_data_folder.h"
+#include "framework/util/application_data_folder.h"
 #include "framework/demo/demo_records.h"
 #include "framework/testing/test_app.h"
 

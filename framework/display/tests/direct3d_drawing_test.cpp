@@ -1,6 +1,6 @@
 #include "framework/display/direct3d_interface.h"
 #include "framework/display/direct3d_texture_data.h"
-#include "framework/display/draw_primitives.h"
+#include "framework/image/draw_primitives.h"
 #include "framework/image/memory_image.h"
 #include "framework/testing/display_test_fixture.h"
 #include "framework/testing/recording_3d_device.h"

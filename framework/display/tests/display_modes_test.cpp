@@ -1,6 +1,6 @@
 #include "framework/display/direct3d_interface.h"
 #include "framework/display/display_interface.h"
-#include "framework/display/display_modes.h"
+#include "framework/app/display_modes.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "framework/surface/dd_image.h"

@@ -1,6 +1,6 @@
 #include "framework/image/memory_image.h"
 #include "framework/raster/rasterizer_table.h"
-#include "framework/raster/triangle_rasterizer.h"
+#include "framework/image/triangle_rasterizer.h"
 
 #include "framework/testing/test_image_host.h"
 

@@ -5,7 +5,7 @@
 #include "framework/image/matrix3.h"
 #include "framework/image/memory_image.h"
 #include "framework/raster/rasterizer_table.h"
-#include "framework/raster/triangle_rasterizer.h"
+#include "framework/image/triangle_rasterizer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // A sound manager on the headless services, with a window for its output, and small makers of
 // sound files for the tests of the sound room.
 
-#include "framework/app/application_data_folder.h"
+#include "framework/util/application_data_folder.h"
 #include "framework/sound/dsound_manager.h"
 #include "platform/headless/headless_window_system.h"
 #include "platform/testing/temp_dir.h"

@@ -1,6 +1,6 @@
 #include "framework/util/text_utils.h"
 
-#include "framework/app/application_data_folder.h"
+#include "framework/util/application_data_folder.h"
 #include "framework/util/format_text.h"
 
 #include <gtest/gtest.h>

@@ -5,6 +5,7 @@
 
 #include "framework/image_files/image_lib.h"
 #include "framework/testing/reference_image.h"
+#include "framework/util/application_data_folder.h"
 #include "framework/tools/widget_demo_app.h"
 #include "platform/headless/headless_display_services.h"
 #include "platform/headless/headless_window_system.h"
@@ -42,6 +43,11 @@ TEST(WidgetDemo, ScriptedRunClicksDragsTypesAndCloses)
     std::vector<std::string> log;
     std::vector<std::string> opened;
     ImageLib::Image drawn;
+    // The application sets the process's data folder at start-up; later tests start without it.
+    struct DataFolderKept {
+        const std::string saved = Tulo::ApplicationDataFolder();
+        ~DataFolderKept() { Tulo::SetApplicationDataFolder(saved); }
+    } dataFolder;
     {
         // The application is gone before the reference is read (its pack layer reads files
         // relative to the data folder while it lives).

@@ -9,7 +9,7 @@
 #include "framework/image/graphics.h"
 #include "framework/image_files/image_lib.h"
 #include "framework/raster/rasterizer_table.h"
-#include "framework/raster/triangle_rasterizer.h"
+#include "framework/image/triangle_rasterizer.h"
 #include "framework/testing/reference_image.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "framework/display/direct3d_draw_surface.h"
+#include "framework/image/direct3d_draw_surface.h"
 
 #include "framework/surface/dd_image.h"
 

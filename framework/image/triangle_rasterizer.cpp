@@ -1,6 +1,4 @@
-#include "framework/raster/triangle_rasterizer.h"
-
-#include "framework/raster/memory_image_triangles.h"
+#include "framework/image/triangle_rasterizer.h"
 
 #include <utility>
 
@@ -14,6 +12,12 @@ TriangleStripRasterizer& Installed()
     return rasterizer;
 }
 
+TriangleStripRasterizer& Software()
+{
+    static TriangleStripRasterizer rasterizer;
+    return rasterizer;
+}
+
 }  // namespace
 
 void SetTriangleStripRasterizer(TriangleStripRasterizer rasterizer)
@@ -21,18 +25,21 @@ void SetTriangleStripRasterizer(TriangleStripRasterizer rasterizer)
     Installed() = std::move(rasterizer);
 }
 
+void SetSoftwareTriangleStripRasterizer(TriangleStripRasterizer rasterizer)
+{
+    Software() = std::move(rasterizer);
+}
+
 void RasterizeIntoImage(const TriVertex* vertices, int count, MemoryImage* texture, const Color* color, int drawMode,
                         const Rect* clip, MemoryImage* dest, std::uint32_t* bits, int pitch, int format,
                         bool bilinear, bool vertexColors)
 {
-    if (const auto& rasterizer = Installed(); rasterizer) {
-        rasterizer(vertices, count, texture, color, drawMode, clip, bits, pitch, format, bilinear, vertexColors);
-        return;
-    }
     // The image has cut the clip to its own bounds already.
     (void)dest;
-    RasterizeMemoryImageStrip(vertices, count, texture, color, drawMode, clip, bits, pitch, format, bilinear,
-                              vertexColors);
+    const TriangleStripRasterizer& installed = Installed();
+    const TriangleStripRasterizer& rasterizer = installed ? installed : Software();
+    if (rasterizer)
+        rasterizer(vertices, count, texture, color, drawMode, clip, bits, pitch, format, bilinear, vertexColors);
 }
 
 }  // namespace Tulo

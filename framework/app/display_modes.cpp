@@ -2,12 +2,13 @@
 // switching between windowed and full screen and in and out of 3D, presenting frames and
 // recovering a lost display, and choosing the mouse cursor.
 
-#include "framework/display/display_modes.h"
+#include "framework/app/display_modes.h"
 
 #include "framework/display/direct3d_interface.h"
 #include "framework/display/direct3d_tester.h"
 #include "framework/display/display_cursor_shapes.h"
 #include "framework/display/display_interface.h"
+#include "framework/surface/dd_image.h"
 #include "framework/widgets/widget_manager.h"
 #include "framework/app/tulo_app_base.h"
 #include "framework/sound/sound_manager.h"

@@ -1,7 +1,7 @@
-#include "framework/app/application_data_folder.h"
+#include "framework/util/application_data_folder.h"
 
 #include "framework/util/path_utils.h"
-#include "framework/app/system_version.h"
+#include "framework/util/system_version.h"
 
 #include <mutex>
 

@@ -1,6 +1,7 @@
 #pragma once
 // Whether an image is the drawing surface of a display running in Direct3D mode: a surface image
 // on the display's draw surface while the display draws with its 3D device.
+// The surface images answer (surface/direct3d_draw_surface.cpp).
 
 namespace Tulo {
 

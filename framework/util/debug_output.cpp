@@ -1,4 +1,4 @@
-#include "framework/crash/debug_output.h"
+#include "framework/util/debug_output.h"
 
 #include "base/log/log.h"
 
