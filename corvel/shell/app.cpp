@@ -22,7 +22,6 @@
 
 #include "platform/window_messages.h"
 
-#include <deque>
 #include <optional>
 #include <utility>
 
@@ -111,7 +110,7 @@ public:
             played_y = input.y;
         }
         if (app.Demo().mPlayingDemo && screen_system) {
-            queue.push_back(input);
+            owner.Window().mDeferredInput.push(input, Tulo::InputReader::screens);
             if (input.kind == Tulo::InputKind::mouse_move)
                 track_hover(input);
         }
@@ -161,16 +160,16 @@ public:
             deliver(hover);
     }
 
+    // The screens' share of the application's input queue, all of it.
     void deliver_queued()
     {
-        if (screen_system && !queue.empty()) {
+        Tulo::InputQueue& input = owner.Window().mDeferredInput;
+        if (screen_system) {
             // An event may lead to more input being queued: only what is here now is handed over.
-            std::deque<Tulo::InputEvent> taken;
-            taken.swap(queue);
-            for (const Tulo::InputEvent& input : taken)
-                deliver(input);
+            for (const Tulo::InputEvent& event : input.take_all(Tulo::InputReader::screens))
+                deliver(event);
         }
-        queue.clear();
+        input.clear(Tulo::InputReader::screens);
     }
 
     // The layout editor's keys: Ctrl+H shows or hides the holders, F9 the property window
@@ -237,7 +236,6 @@ public:
     std::string application_config_path;
     std::string user_config_path;
     std::string user_config_fallback_path;
-    std::deque<Tulo::InputEvent> queue;
     // Where the cursor rests since when, while a hover is asked for.
     std::optional<Tulo::InputEvent> hover_at;
     std::uint64_t hover_since = 0;
@@ -395,7 +393,7 @@ void App::OnWindowInput(const Tulo::InputEvent& input)
         m->deliver(input);
     // A played demo's input stands in for the window's.
     if (m->screen_system && is_queued_input(input) && !Demo().mPlayingDemo)
-        m->queue.push_back(input);
+        Window().mDeferredInput.push(input, Tulo::InputReader::screens);
 }
 
 CorvelVisualHoldersManager& App::visual_holders() const { return *m->visual_holders; }
@@ -493,7 +491,7 @@ float App::slowest_fps() const { return m->frame_meter.slowest_fps(); }
 void App::set_config_name(const std::string& name) { m->config_name = name; }
 void App::set_common_properties_path(const std::string& path) { m->common_properties_path = path; }
 void App::set_language_properties_path(const std::string& path) { m->language_properties_path = path; }
-std::size_t App::queued_message_count() const { return m->queue.size(); }
+std::size_t App::queued_message_count() const { return Window().mDeferredInput.count(Tulo::InputReader::screens); }
 std::uint64_t App::step_count() const { return m->steps; }
 
 }  // namespace kovra::corvel

@@ -20,9 +20,8 @@ enum HeldButton : std::uint8_t { kLeft = 1, kRight = 2, kMiddle = 4 };
 
 bool TuloAppBase::ProcessDeferredInput(bool oneOnly)
 {
-    while (!mWindowState.mDeferredInput.empty()) {
-        const InputEvent input = mWindowState.mDeferredInput.front();
-        mWindowState.mDeferredInput.pop_front();
+    while (const std::optional<InputEvent> next = mWindowState.mDeferredInput.take(InputReader::widgets)) {
+        const InputEvent input = *next;
         if (mDemo.mRecordingDemo && !mRunState.mShutdown)
             RecordDemoInput(input);
         if (!mDemo.mPlayingDemo)
@@ -34,7 +33,7 @@ bool TuloAppBase::ProcessDeferredInput(bool oneOnly)
         if (oneOnly)
             break;
     }
-    return !mWindowState.mDeferredInput.empty();
+    return !mWindowState.mDeferredInput.empty(InputReader::widgets);
 }
 
 void TuloAppBase::ActOnDeferredInput(const InputEvent& input)

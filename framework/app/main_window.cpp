@@ -368,17 +368,18 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
     }
 
     bool queue = true;
-    if (!mWindowState.mDeferredInput.empty()) {
-        const InputKind last = mWindowState.mDeferredInput.back().kind;
-        if (last == InputKind::close)
+    if (const std::optional<InputEvent> last = mWindowState.mDeferredInput.last(InputReader::widgets)) {
+        if (last->kind == InputKind::close)
             queue = false;  // nothing follows a close
-        else if (event.kind == InputKind::timer && last == InputKind::timer)
+        else if (event.kind == InputKind::timer && last->kind == InputKind::timer)
             queue = false;
     }
-    if (queue && IsDisplayNotice(event))
-        queue = std::none_of(mWindowState.mDeferredInput.begin(), mWindowState.mDeferredInput.end(), IsDisplayNotice);
+    if (queue && IsDisplayNotice(event)) {
+        const std::vector<InputEvent> waiting = mWindowState.mDeferredInput.waiting(InputReader::widgets);
+        queue = std::none_of(waiting.begin(), waiting.end(), IsDisplayNotice);
+    }
     if (queue)
-        mWindowState.mDeferredInput.push_back(event);
+        mWindowState.mDeferredInput.push(event, InputReader::widgets);
 
     const std::uint32_t m = message.message;
     switch (m) {

@@ -32,6 +32,7 @@
 #include "framework/image/rect.h"
 #include "framework/image/shared_image_handle.h"
 #include "framework/input/input_event.h"
+#include "framework/input/input_queue.h"
 #include "framework/fonts/font_host.h"
 #include "framework/resources/resource_host.h"
 #include "framework/widgets/button_widget.h"

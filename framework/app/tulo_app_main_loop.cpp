@@ -106,7 +106,7 @@ bool TuloAppBase::PumpStep(bool* updated)
             MainWindowProc(message);
         PlayDueDemoRecords();
         ProcessDeferredInput(true);
-        if (mWindowState.mDeferredInput.empty())
+        if (mWindowState.mDeferredInput.empty(InputReader::widgets))
             mTiming.mStepState = StepState::update;
     } else if (mTiming.mSingleStepState != 0) {
         if (mTiming.mSingleStepState != 2) {

@@ -5,6 +5,7 @@
 
 #include "framework/image/rect.h"
 #include "framework/input/input_event.h"
+#include "framework/input/input_queue.h"
 #include "framework/util/fraction.h"
 #include "platform/window_system.h"
 
@@ -50,8 +51,9 @@ struct AppWindow {
     bool mFramedWindow = true;
     bool mWindowedImpossible = false;
 
-    // The window's input and state notices in arrival order, acted on between update steps.
-    std::deque<InputEvent> mDeferredInput;
+    // The window's input and state notices in arrival order: the widgets' share is acted on
+    // between update steps, a derived application's screens read theirs from it too.
+    InputQueue mDeferredInput;
     std::uint32_t mLastInputTime = 0;
 };
 

@@ -79,6 +79,12 @@ void GameDesktop::Impl::send(logic::GameAction& action)
         sender->send(action);
 }
 
+bool GameDesktop::Impl::is_own(const logic::GameAction& action) const
+{
+    return game.is_posting(action) ||
+           std::find(own_posting.begin(), own_posting.end(), &action) != own_posting.end();
+}
+
 void GameDesktop::Impl::call(const std::function<void()>& callback, const char* name)
 {
     if (callback)
@@ -93,6 +99,7 @@ GameDesktop::GameDesktop(corvel::Control* parent, DesktopHost& host, LevelFiles 
     if (parent)
         parent->attach_to(this);
     m_impl->lighting = std::make_unique<Lighting>(*this);
+    m_impl->subscribe_shown_actions();
     m_impl->visuals.set_objs_data_reader(host.session().objs_data_reader());
     if (const core::SkinAttributes* skin = core::common_skin_attributes();
         skin && skin->attribute_exist("menu/game/fairies-manager", "enable"))
@@ -300,6 +307,11 @@ logic::ObjDrawingImageParams GameDesktop::presentation_image_params(const std::s
             params = found;
     }
     return logic::ObjDrawingImageParams({params[0], params[1]}, {params[2], params[3]});
+}
+
+logic::GamePacketSender* GameDesktop::action_bus()
+{
+    return logic::game_packet_sender(m_impl->host.session().game_actions());
 }
 
 core::Session* GameDesktop::session() const { return &m_impl->host.session(); }

@@ -13,6 +13,7 @@
 #include "gui/desktop/game_desktop.h"
 #include "gui/view/obj_visuals_cache.h"
 #include "gui/view/renderer_list.h"
+#include "logic/actions/game_packet_client.h"
 #include "logic/game/game.h"
 #include "logic/game/mission.h"
 
@@ -46,6 +47,11 @@ struct GameDesktop::Impl {
     [[nodiscard]] math::Rect2f play_area() const;
     // Sends the action through the session's registry (the subscribers run first).
     void send(logic::GameAction& action);
+    // Subscribes carry_out, after every listener, to the actions the desktop shows.
+    void subscribe_shown_actions();
+    // Whether the action was posted by this desktop's game or by the desktop itself: another
+    // level's game (a paused one behind a dialogue) posts on the same bus.
+    [[nodiscard]] bool is_own(const logic::GameAction& action) const;
     // Runs a callback the level needs; an empty one is logged instead.
     static void call(const std::function<void()>& callback, const char* name);
 
@@ -139,6 +145,10 @@ struct GameDesktop::Impl {
     // their types.
     std::shared_ptr<EditorInterface> editor;
     std::shared_ptr<EditorModule> editor_module;
+
+    std::vector<const logic::GameAction*> own_posting;  // the desktop's own actions being sent
+    // Last, so its handlers go before anything they touch.
+    logic::GamePacketClient shown_actions;
 };
 
 }  // namespace kovra::game::gui

@@ -73,7 +73,7 @@ TEST(MainWindow, QueueKeepsOneTimerAndNothingAfterAClose)
         {InputKind::colors_change, platform::wm_syscolorchange},
         {InputKind::close, platform::wm_close}};
     std::vector<std::uint32_t> queued;
-    for (const auto& d : app.Window().mDeferredInput)
+    for (const auto& d : app.Window().mDeferredInput.waiting(Tulo::InputReader::widgets))
         queued.push_back(messageOf.count(d.kind) ? messageOf.at(d.kind) : 0);
     EXPECT_EQ(queued, (std::vector<std::uint32_t>{platform::wm_timer, platform::wm_keydown, platform::wm_timer,
                                                  platform::wm_displaychange, platform::wm_close}));

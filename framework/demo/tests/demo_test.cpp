@@ -63,7 +63,8 @@ std::intptr_t Point(int x, int y)
 
 void Send(TestApp& app, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
 {
-    app.Window().mDeferredInput.push_back(Tulo::InputEventFromMessage({app.Window().mMainWindow, message, wparam, lparam}).value());
+    app.Window().mDeferredInput.push(Tulo::InputEventFromMessage({app.Window().mMainWindow, message, wparam, lparam}).value(),
+                            Tulo::InputReader::widgets);
     app.ProcessDeferredInput(false);
 }
 
