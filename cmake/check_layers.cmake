@@ -53,6 +53,27 @@ set(room_order_logic
     "bonuses"
     "persons"
     "game")
+# The game's own GUI: the application's small parts (cursors, options, stopwatch), the field's
+# movements and the level's files at the bottom; the drawing library, the brush effect built on it
+# and the view's renderers, which draw with both, above them; then what the screens share (the
+# fouls, the screen effects and level sounds of extras, the screens' helpers), the in-game interface
+# and the screen system (session). The play desktop and the story screens stand on those; the level
+# editor, the tutor and the menus work on the desktop; the mini-game host borrows the menus' boxes
+# and the tutor's lessons; the play screen wires them all around its desktop (the desktop asks
+# through its hooks); the campaign runs play and story screens, and its map sits on top.
+set(room_order_gui
+    "app field level"
+    "lib"
+    "brush"
+    "view"
+    "extras fouls screens"
+    "interface session"
+    "desktop story"
+    "level_editor menus tutor"
+    "minigame_host"
+    "play"
+    "campaign"
+    "campaign_map")
 set(room_order_minigames
     "common"
     "associations board_recovery carving combination_lock gears painter pick_lock pipe pipe_move puzzle puzzle_rotation quorbix radio walk"

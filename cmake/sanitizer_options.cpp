@@ -19,11 +19,14 @@ KOVRA_SANITIZER_HOOK __tsan_default_options()
 }
 
 // The system's software OpenGL driver, loaded by window runs on a virtual display, races inside
-// itself.
+// itself. Its code generator (libLLVM) takes a lock of its own in each present whose release the
+// sanitizer does not see, so the next present's display lock looks like a lock-order inversion.
+// Not called_from_lib: the sanitizer ends the process when such a library is unloaded, and SDL
+// unloads the driver when the window closes.
 KOVRA_SANITIZER_HOOK __tsan_default_suppressions()
 {
-    return "called_from_lib:swrast_dri.so\n"
-           "race:swrast_dri.so\n";
+    return "race:swrast_dri.so\n"
+           "deadlock:libLLVM\n";
 }
 #else
 KOVRA_SANITIZER_HOOK __asan_default_options()

@@ -204,7 +204,7 @@ int run(int argc, char** argv)
     int result = 0;
     {
         kovra::game::GameApp app(host.Services(), host.Display(), options.app);
-        app.mWorkingFolder = folder.parent_path().string();
+        app.Product().mWorkingFolder = folder.parent_path().string();
         // The demo options reach the framework as its own command line, which it reads after the
         // settings: a recording must not hold those reads, since playback makes them before it
         // has loaded the file.
@@ -212,17 +212,17 @@ int run(int argc, char** argv)
             return std::string("kovra ") + mode + " -demofile=\"" + file + "\"";
         };
         if (!options.play.empty()) {
-            app.mCommandLineRead = false;
+            app.Product().mCommandLineRead = false;
             app.SetProcessCommandLine(demo_line("-play", options.play));
         } else if (!options.record.empty()) {
-            app.mCommandLineRead = false;
+            app.Product().mCommandLineRead = false;
             app.SetProcessCommandLine(demo_line("-record", options.record));
         }
         app.Initialise();
         app.set_window_icon();
         if (script) {
             for (auto [at, message] : script->messages) {
-                message.window = app.mMainWindow;
+                message.window = app.Window().mMainWindow;
                 host.Script(message, at);
             }
         }

@@ -5,11 +5,11 @@
 #include "main/screen_kinds.h"
 
 #include "gui/desktop/game_desktop.h"
-#include "gui/desktop/game_screen.h"
 #include "gui/interface/current_cursor_position.h"
 #include "gui/interface/skin_queries_of.h"
 #include "gui/menus/confirm_close_game_screen.h"
 #include "gui/minigame_host/minigame_screen.h"
+#include "gui/play/game_screen.h"
 #include "gui/session/data_path.h"
 #include "gui/session/loading_screen.h"
 #include "gui/session/screen_system.h"
@@ -85,24 +85,24 @@ void require_file(const std::string& path, const char* function, int line)
 GameApp::GameApp(platform::Services& services, platform::DisplayServices* display, const GameAppOptions& options)
     : corvel::App(services), m_options(options), m_stopwatch_source(*services.clock), m_cursor_system(*this)
 {
-    mDisplayServices = display;
-    mCompanyName = kCompany;
-    mProductName = ProductFiles::name;
-    mProductVersion = ProductFiles::version;
-    mRegistryKey = mCompanyName + "\\" + mProductName;
-    mVSyncUpdates = true;
-    mAuto3D = true;
-    mWidth = 1024;
-    mHeight = 768;
-    mCommandLineRead = true;      // the entry hands over the options it understood
-    mSingleInstance = !options.headless;
+    DisplayModes().mDisplayServices = display;
+    Product().mCompanyName = kCompany;
+    Product().mProductName = ProductFiles::name;
+    Product().mProductVersion = ProductFiles::version;
+    Product().mRegistryKey = Product().mCompanyName + "\\" + Product().mProductName;
+    Timing().mVSyncUpdates = true;
+    DisplayModes().mAuto3D = true;
+    Window().mWidth = 1024;
+    Window().mHeight = 768;
+    Product().mCommandLineRead = true;      // the entry hands over the options it understood
+    Product().mSingleInstance = !options.headless;
     // Every box of the program reaches the player through the application; none waits where
     // nobody can answer it.
-    mUnattended = options.headless || options.scripted;
+    RunState().mUnattended = options.headless || options.scripted;
     TakeOverMessageBoxes();
     const std::string& publisher = publisher_folder();
-    Tulo::SetUserDataSubFolder("/" + mCompanyName + "/" + mProductName + "/" + publisher + "/");
-    corvel::PathManager::set_product_folder(mCompanyName + "/" + mProductName + "/" + publisher);
+    Tulo::SetUserDataSubFolder("/" + Product().mCompanyName + "/" + Product().mProductName + "/" + publisher + "/");
+    corvel::PathManager::set_product_folder(Product().mCompanyName + "/" + Product().mProductName + "/" + publisher);
     set_config_name("config");
     m_profiles.load(Tulo::GetUserDataFolder() + core::kProfilesFileName);
 }
@@ -128,10 +128,10 @@ GameApp::~GameApp()
 
 void GameApp::Initialise()
 {
-    mWidth = 1024;
-    mHeight = 768;
+    Window().mWidth = 1024;
+    Window().mHeight = 768;
     corvel::App::Initialise();
-    if (mShutdown)
+    if (RunState().mShutdown)
         return;
     if (m_screen_system && !m_screen_system->is_3d_available())
         corvel::user_config().set(acceleration_3d.key(), false);
@@ -156,20 +156,20 @@ void GameApp::play_level(const std::string& level)
 void GameApp::MakeMainWindow()
 {
     corvel::App::MakeMainWindow();
-    if (m_icon && mMainWindow != platform::no_window)
-        (void)mServices.windows->set_window_icon(mMainWindow, m_icon->GetBits(), m_icon->GetWidth(), m_icon->GetHeight());
+    if (m_icon && Window().mMainWindow != platform::no_window)
+        (void)mServices.windows->set_window_icon(Window().mMainWindow, m_icon->GetBits(), m_icon->GetWidth(), m_icon->GetHeight());
 }
 
 void GameApp::set_window_icon()
 {
     const std::string file = data_file_path("icon.png");
-    m_icon = LoadImageFile(file);
+    m_icon = Resources().LoadImageFile(file);
     if (!m_icon) {
         warning_log << "the window has no icon: \"" << file << "\" cannot be read" << std::endl;
         return;
     }
-    if (mMainWindow != platform::no_window)
-        (void)mServices.windows->set_window_icon(mMainWindow, m_icon->GetBits(), m_icon->GetWidth(), m_icon->GetHeight());
+    if (Window().mMainWindow != platform::no_window)
+        (void)mServices.windows->set_window_icon(Window().mMainWindow, m_icon->GetBits(), m_icon->GetWidth(), m_icon->GetHeight());
 }
 
 void GameApp::drop_text_spot_entries()
@@ -258,16 +258,16 @@ void GameApp::start_game_layer()
         gui::set_cursor_input(&m_screen_system->input());
     }
     SetCustomCursorsEnabled(false);
-    SetSfxLevel(sound_volume.value() / 100.0);
-    SetMusicLevel(music_volume.value() / 100.0);
+    SoundLevels().SetSfxLevel(sound_volume.value() / 100.0);
+    SoundLevels().SetMusicLevel(music_volume.value() / 100.0);
     m_playlist.set_fade_in_speed(music_fadein_speed.value());
     m_playlist.set_fade_out_speed(music_fadeout_speed.value());
     play_playlist(music_playlist_setting.value(), false);
     Tulo::InitRasterizerTable();
 
-    mWindowTitle = corvel::Skin::instance()->text("menu/window_name");
-    if (mMainWindow != platform::no_window)
-        mServices.windows->set_window_title(mMainWindow, mWindowTitle);
+    Window().mWindowTitle = corvel::Skin::instance()->text("menu/window_name");
+    if (Window().mMainWindow != platform::no_window)
+        mServices.windows->set_window_title(Window().mMainWindow, Window().mWindowTitle);
     m_started = true;
 }
 
@@ -307,7 +307,7 @@ void GameApp::post_action(core::GameActionId id)
 
 const gui::StopwatchSource& GameApp::stopwatch_source() const
 {
-    if (mPlayingDemo || mRecordingDemo)
+    if (Demo().mPlayingDemo || Demo().mRecordingDemo)
         return m_step_stopwatch_source;
     return m_stopwatch_source;
 }
@@ -347,7 +347,7 @@ bool GameApp::is_finished()
     if (m_options.frames > 0 && step_count() >= m_options.frames)
         return true;
     // Nobody can go on from where a played demo ends.
-    if (mUnattended && DemoPlaybackOver())
+    if (RunState().mUnattended && DemoPlaybackOver())
         return true;
     if (m_exit_requested)
         return true;
@@ -453,8 +453,8 @@ bool GameApp::PumpStep(bool* updated)
 
 void GameApp::PresentFrame(const Tulo::Rect* area)
 {
-    if (m_screen_system && mDisplay)
-        if (Tulo::DDImage* frame = mDisplay->GetFrameImage()) {
+    if (m_screen_system && DisplayModes().mDisplay)
+        if (Tulo::DDImage* frame = DisplayModes().mDisplay->GetFrameImage()) {
             Tulo::Graphics g(frame);
             m_screen_system->cursor_manager().draw(g);
         }
@@ -464,9 +464,9 @@ void GameApp::PresentFrame(const Tulo::Rect* area)
 
 void GameApp::ExitIfRunningTwice()
 {
-    if (mSingleInstance)
+    if (Product().mSingleInstance)
         std::fprintf(stderr, "kovra: another %s is running with the data folder \"%s\"; this start ends\n",
-                     mProductName.c_str(), Tulo::ApplicationDataFolder().c_str());
+                     Product().mProductName.c_str(), Tulo::ApplicationDataFolder().c_str());
     corvel::App::ExitIfRunningTwice();
 }
 
@@ -486,21 +486,21 @@ void GameApp::OnLoseFocus()
 
 std::optional<math::Point2i> GameApp::pointer_in_client() const
 {
-    if (mMainWindow == platform::no_window)
+    if (Window().mMainWindow == platform::no_window)
         return std::nullopt;
     int x = 0;
     int y = 0;
     if (!mServices.windows->cursor_position(x, y))
         return std::nullopt;
-    const platform::ScreenRect client = mServices.windows->client_rect_on_screen(mMainWindow);
+    const platform::ScreenRect client = mServices.windows->client_rect_on_screen(Window().mMainWindow);
     return math::Point2i{x - client.left, y - client.top};
 }
 
 std::optional<math::Dimensions2i> GameApp::client_size() const
 {
-    if (mMainWindow == platform::no_window)
+    if (Window().mMainWindow == platform::no_window)
         return std::nullopt;
-    const platform::ScreenRect client = mServices.windows->client_rect_on_screen(mMainWindow);
+    const platform::ScreenRect client = mServices.windows->client_rect_on_screen(Window().mMainWindow);
     return math::Dimensions2i{client.width(), client.height()};
 }
 

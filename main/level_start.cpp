@@ -9,7 +9,7 @@
 #include "core/player/profile.h"
 #include "core/player/profiles.h"
 #include "core/session/session.h"
-#include "gui/desktop/game_screen.h"
+#include "gui/play/game_screen.h"
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 

@@ -10,7 +10,10 @@
 #                        [-- PROGRAM OPTIONS]
 # Options after "--" go to every start of the program, e.g. "-- --level forest" or
 # "-- --minigame gears:gears_demo" to aim the input at a level or a mini-game. Without them the
-# rounds take turns: one from the main menu, one at a level of the demo data, one at a mini-game,
+# rounds take turns: one from the main menu (its input opens as a player starts: a name for the
+# new player box, Play, the first comic paged through), one at a level of the demo data, one at a
+# mini-game, half of each round's aimed clicks on the screens that kind of round shows (the story,
+# the level's band and the map, the mini-game's host),
 # each round at most a quarter of the time (at least a minute), so that random input meets the
 # levels and mini-games too; the summary says whether the run reached the map, a level and a
 # mini-game (the program's "shown:" line of each round).
@@ -111,6 +114,9 @@ aim_mini_games=(pipe:pipe_demo combination_lock:lock_demo carving:carving_demo g
                 pipe_move:pipe_move_cellar board_recovery:board_recovery_circuit walk:walk_courtyard puzzle:puzzle_lake
                 puzzle_rotation:puzzle_rotation_garden associations:associations_demo radio:radio_demo
                 pick_lock:pick_lock_demo painter:painter_demo)
+# The skin's screens each kind of round mostly shows: half of its aimed clicks go to their places.
+story_screens=quest_dialog,scenario-action,comics,AnimationA3D_Screen
+mini_game_screens=MiniGameScreen,LockScreen,CarvingScreen,PipeMoveScreen,RadioScreen,AssociationsScreen,MiniGameCompleteScreen
 round_cap=$((budget_seconds / 4))
 ((round_cap >= 60)) || round_cap=60
 while [ -z "$failure" ]; do
@@ -123,15 +129,19 @@ while [ -z "$failure" ]; do
   fi
   round_seed=$(((seed + round * 7919) % 4294967296))
   round_options=(${program_options[@]+"${program_options[@]}"})
+  opening=()
   if ((${#program_options[@]} == 0)); then
     ((seconds > round_cap)) && seconds=$round_cap
     case $((round % 3)) in
-      1) round_options=(--level "${aim_levels[$((round_seed % ${#aim_levels[@]}))]}") ;;
-      2) round_options=(--minigame "${aim_mini_games[$((round_seed % ${#aim_mini_games[@]}))]}") ;;
+      0) opening=(--opening --prefer "continue-saved-game,$story_screens,game,campaign") ;;
+      1) round_options=(--level "${aim_levels[$((round_seed % ${#aim_levels[@]}))]}")
+         opening=(--prefer "game,game-break,campaign,$story_screens") ;;
+      2) round_options=(--minigame "${aim_mini_games[$((round_seed % ${#aim_mini_games[@]}))]}")
+         opening=(--prefer "$mini_game_screens") ;;
     esac
   fi
   script="$run/round-$round.script"
-  "$build/main/random_input" --seed "$round_seed" --seconds "$seconds" \
+  "$build/main/random_input" --seed "$round_seed" --seconds "$seconds" ${opening[@]+"${opening[@]}"} \
     --skin "$top/data/skin_en.xml" --out "$script" || exit 1
   if ((!headless)); then
     for _ in 1 2 3; do printf 'close\nwait 1500\nkey 13\nwait 3000\n' >>"$script"; done

@@ -46,6 +46,9 @@ fi
 if ((window)); then
   # A display number of this run's own to start from: -a alone races other runs starting now.
   command=(xvfb-run -a -n $((100 + $$ % 800)) -s "-screen 0 1024x768x24" "${command[@]}")
+  # No leak check in a window (as random_play.sh): SDL2's D-Bus connection and the X11 libraries
+  # it unloads leave memory behind that no suppression can name.
+  export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 fi
 
 (cd "$folder" && "${command[@]}") >"$folder/output" 2>&1

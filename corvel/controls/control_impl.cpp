@@ -13,7 +13,7 @@ namespace {
 // The framework's update step in seconds (10 ms without an application).
 float update_step_seconds()
 {
-    const int ms = Tulo::gTuloAppBase ? Tulo::gTuloAppBase->mTiming.mFrameTime : 10;
+    const int ms = Tulo::gTuloAppBase ? Tulo::gTuloAppBase->Timing().mFrameTime : 10;
     return static_cast<float>(ms) / 1000.0f;
 }
 

@@ -48,7 +48,7 @@ TooltipFrame::~TooltipFrame() = default;
 int application_width()
 {
     if (const Tulo::TuloAppBase* app = Tulo::gTuloAppBase)
-        return app->mWidth;
+        return app->Window().mWidth;
     return Skin::screen_dimensions().width();
 }
 

@@ -330,8 +330,8 @@ public:
         const Tulo::Point origin = GetScreenPosition();
         int x = origin.x + local.x();
         int y = origin.y + local.y();
-        if (app.mMainWindow != platform::no_window && app.Services().windows) {
-            const platform::ScreenRect client = app.Services().windows->client_rect_on_screen(app.mMainWindow);
+        if (app.Window().mMainWindow != platform::no_window && app.Services().windows) {
+            const platform::ScreenRect client = app.Services().windows->client_rect_on_screen(app.Window().mMainWindow);
             x += client.left;
             y += client.top;
         }
@@ -342,7 +342,7 @@ public:
     void on_shown()
     {
         each_listener_of(shown_holders(), [](Holder* h, CorvelVisualHoldersEventListener& l) { l.on_activated(h); });
-        saved_custom_cursors = app.mCustomCursorsEnabled;
+        saved_custom_cursors = app.DisplayModes().mCustomCursorsEnabled;
         saved_cursor_kind = app.GetCursorKind();
         app.SetCursorKind(0);
         app.SetCustomCursorsEnabled(false);
@@ -431,7 +431,7 @@ void CorvelVisualHoldersManager::show()
     Impl& impl = *m_impl;
     if (impl.shown || !impl.app.mWidgetManager)
         return;
-    impl.SetBounds(0, 0, impl.app.mWidth, impl.app.mHeight);
+    impl.SetBounds(0, 0, impl.app.Window().mWidth, impl.app.Window().mHeight);
     impl.focus_before = impl.app.mWidgetManager->mFocus;
     impl.app.mWidgetManager->InsertChild(&impl);
     impl.shown = true;

@@ -229,7 +229,7 @@ void ScreenSystem::show_tooltip(std::shared_ptr<Tooltip> tooltip, math::Point2i 
         m->widget_root->ShowPopup(t.widget());
     }
     const Tulo::TuloAppBase* app = Tulo::gTuloAppBase;
-    const int screen_width = app ? app->mWidth : (m->widget_root ? m->widget_root->mWidth : 0);
+    const int screen_width = app ? app->Window().mWidth : (m->widget_root ? m->widget_root->mWidth : 0);
     const math::Dimensions2i size = t.dimensions();
     const math::Point2i place = tooltip_place(point, size.width(), size.height(), screen_width);
     t.set_position({place.x() - t.offset().x(), place.y() - t.offset().y()});

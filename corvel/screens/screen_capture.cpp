@@ -43,9 +43,9 @@ void capture_screen(Tulo::MemoryImage& target)
     Tulo::TuloAppBase* app = Tulo::gTuloAppBase;
     if (!app)
         return;
-    if (target.GetWidth() != app->mWidth || target.GetHeight() != app->mHeight)
+    if (target.GetWidth() != app->Window().mWidth || target.GetHeight() != app->Window().mHeight)
         throw_runtime_error(KOVRA_HERE, "Attempt to capture the screen in the invalid size of the image");
-    Tulo::DDInterface* display = app->mDisplay.get();
+    Tulo::DDInterface* display = app->DisplayModes().mDisplay.get();
     if (!display)
         return;
     const std::lock_guard lock(display->mCritSect);

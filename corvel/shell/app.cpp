@@ -22,7 +22,6 @@
 
 #include "platform/window_messages.h"
 
-#include <deque>
 #include <optional>
 #include <utility>
 
@@ -110,8 +109,8 @@ public:
             played_x = input.x;
             played_y = input.y;
         }
-        if (app.mPlayingDemo && screen_system) {
-            queue.push_back(input);
+        if (app.Demo().mPlayingDemo && screen_system) {
+            owner.Window().mDeferredInput.push(input, Tulo::InputReader::screens);
             if (input.kind == Tulo::InputKind::mouse_move)
                 track_hover(input);
         }
@@ -131,7 +130,7 @@ public:
     // shows its tooltips where the recording did), else the clock.
     [[nodiscard]] std::uint64_t hover_now() const
     {
-        return owner.mPlayingDemo || owner.mRecordingDemo ? steps * clock.period() : now();
+        return owner.Demo().mPlayingDemo || owner.Demo().mRecordingDemo ? steps * clock.period() : now();
     }
     // A move asks again for the hover: the cursor must rest from now on for the hover time.
     void track_hover(const Tulo::InputEvent& move)
@@ -156,21 +155,21 @@ public:
             return;
         const Tulo::InputEvent hover = *hover_at;
         hover_at.reset();
-        const bool in_window = owner.mWindowState.mMouseInWindow || owner.mPlayingDemo;
+        const bool in_window = owner.Window().mMouseInWindow || owner.Demo().mPlayingDemo;
         if (screen_system && in_window && !CorvelVisualHoldersManager::is_active())
             deliver(hover);
     }
 
+    // The screens' share of the application's input queue, all of it.
     void deliver_queued()
     {
-        if (screen_system && !queue.empty()) {
+        Tulo::InputQueue& input = owner.Window().mDeferredInput;
+        if (screen_system) {
             // An event may lead to more input being queued: only what is here now is handed over.
-            std::deque<Tulo::InputEvent> taken;
-            taken.swap(queue);
-            for (const Tulo::InputEvent& input : taken)
-                deliver(input);
+            for (const Tulo::InputEvent& event : input.take_all(Tulo::InputReader::screens))
+                deliver(event);
         }
-        queue.clear();
+        input.clear(Tulo::InputReader::screens);
     }
 
     // The layout editor's keys: Ctrl+H shows or hides the holders, F9 the property window
@@ -179,7 +178,7 @@ public:
     {
         if (!CorvelVisualHoldersManager::instance())
             return;
-        if (key == platform::letter_key('H') && owner.mWindowState.mCtrlDown) {
+        if (key == platform::letter_key('H') && owner.Window().mCtrlDown) {
             if (visual_holders->is_shown())
                 visual_holders->hide();
             else
@@ -205,12 +204,12 @@ public:
     {
         prop_wnd::WindowHost host;
         host.widgets = owner.mWidgetManager.get();
-        host.width = owner.mWidth;
-        host.height = owner.mHeight;
+        host.width = owner.Window().mWidth;
+        host.height = owner.Window().mHeight;
         if (Skin* skin = Skin::instance())
             host.font = skin->try_font("FONT_MAIN");
-        if (owner.mMainWindow != platform::no_window && owner.Services().windows) {
-            const platform::ScreenRect client = owner.Services().windows->client_rect_on_screen(owner.mMainWindow);
+        if (owner.Window().mMainWindow != platform::no_window && owner.Services().windows) {
+            const platform::ScreenRect client = owner.Services().windows->client_rect_on_screen(owner.Window().mMainWindow);
             host.left = client.left;
             host.top = client.top;
         }
@@ -237,7 +236,6 @@ public:
     std::string application_config_path;
     std::string user_config_path;
     std::string user_config_fallback_path;
-    std::deque<Tulo::InputEvent> queue;
     // Where the cursor rests since when, while a hover is asked for.
     std::optional<Tulo::InputEvent> hover_at;
     std::uint64_t hover_since = 0;
@@ -245,8 +243,8 @@ public:
 
 App::App(platform::Services& services) : Tulo::TuloAppBase(services), m(std::make_unique<App_Impl_>(*this))
 {
-    mWidgetsDrawToDisplay = true;  // the screens are controls in the widget tree
-    auto manager = std::make_unique<ResourceManager>(this);
+    DisplayModes().mWidgetsDrawToDisplay = true;  // the screens are controls in the widget tree
+    auto manager = std::make_unique<ResourceManager>(&Resources());
     m->resource_manager = manager.get();
     mResourceManager = std::move(manager);
     m->clock.restart(m->now());
@@ -315,7 +313,7 @@ void App::Initialise()
 
     const float seconds = step_seconds.value() > 0.0f ? step_seconds.value() : 0.0f;
     m->clock.set_period(static_cast<std::uint64_t>(seconds * 1000.0f) + 1);
-    mDebugKeysOn = debug_keys.value();
+    RunState().mDebugKeysOn = debug_keys.value();
 
     Tulo::TuloAppBase::Initialise();
     m->clock.restart(m->now());
@@ -335,12 +333,12 @@ void App::Initialise()
 void App::MakeMainWindow()
 {
     Tulo::TuloAppBase::MakeMainWindow();
-    if (mMainWindow == platform::no_window || !mWindowed)
+    if (Window().mMainWindow == platform::no_window || !Window().mWindowed)
         return;
     auto& windows = *mServices.windows;
     const platform::ScreenRect desktop = windows.screen_rect();
-    const platform::ScreenRect window = windows.window_rect(mMainWindow);
-    windows.move_window(mMainWindow, desktop.left + (desktop.width() - window.width()) / 2,
+    const platform::ScreenRect window = windows.window_rect(Window().mMainWindow);
+    windows.move_window(Window().mMainWindow, desktop.left + (desktop.width() - window.width()) / 2,
                         desktop.top + (desktop.height() - window.height()) / 2);
 }
 
@@ -354,7 +352,7 @@ bool App::ProcessStep()
     const bool result = Tulo::TuloAppBase::ProcessStep();
     tick();
     m->post_hover_when_due();
-    const bool inactive = !mWindowState.mActive || mWindowState.mMinimized;
+    const bool inactive = !Window().mActive || Window().mMinimized;
     if (inactive && !m->inactive_since)
         m->inactive_since = m->now();
     else if (!inactive)
@@ -380,7 +378,7 @@ std::intptr_t App::MainWindowProc(const platform::WindowMessage& message)
 void App::OnWindowInput(const Tulo::InputEvent& input)
 {
     using Tulo::InputKind;
-    if (input.window != mMainWindow)
+    if (input.window != Window().mMainWindow)
         return;
     if (input.kind == InputKind::key_down && !input.has(Tulo::kSystemKey))
         m->layout_editor_key(input.key);
@@ -394,8 +392,8 @@ void App::OnWindowInput(const Tulo::InputEvent& input)
     if (input.kind == InputKind::mouse_hover && m->screen_system)
         m->deliver(input);
     // A played demo's input stands in for the window's.
-    if (m->screen_system && is_queued_input(input) && !mPlayingDemo)
-        m->queue.push_back(input);
+    if (m->screen_system && is_queued_input(input) && !Demo().mPlayingDemo)
+        Window().mDeferredInput.push(input, Tulo::InputReader::screens);
 }
 
 CorvelVisualHoldersManager& App::visual_holders() const { return *m->visual_holders; }
@@ -493,7 +491,7 @@ float App::slowest_fps() const { return m->frame_meter.slowest_fps(); }
 void App::set_config_name(const std::string& name) { m->config_name = name; }
 void App::set_common_properties_path(const std::string& path) { m->common_properties_path = path; }
 void App::set_language_properties_path(const std::string& path) { m->language_properties_path = path; }
-std::size_t App::queued_message_count() const { return m->queue.size(); }
+std::size_t App::queued_message_count() const { return Window().mDeferredInput.count(Tulo::InputReader::screens); }
 std::uint64_t App::step_count() const { return m->steps; }
 
 }  // namespace kovra::corvel

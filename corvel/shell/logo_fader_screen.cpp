@@ -112,8 +112,8 @@ private:
 
 LogoFaderScreen::LogoFaderScreen(ScreenSystem* system)
     : BasicScreen(system, std::string()),
-      m_width(Tulo::gTuloAppBase ? Tulo::gTuloAppBase->mWidth : 640),
-      m_height(Tulo::gTuloAppBase ? Tulo::gTuloAppBase->mHeight : 480),
+      m_width(Tulo::gTuloAppBase ? Tulo::gTuloAppBase->Window().mWidth : 640),
+      m_height(Tulo::gTuloAppBase ? Tulo::gTuloAppBase->Window().mHeight : 480),
       m_background(filled_image(m_width, m_height, Tulo::Color(0, 0, 0, 255)))
 {
     m_cancel = std::make_unique<CancelControl>(&control(), [this] { skip(); });

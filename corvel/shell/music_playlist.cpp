@@ -22,13 +22,13 @@ std::uint32_t g_next_music_number = 0;
 
 Tulo::MusicInterface* music()
 {
-    return Tulo::gTuloAppBase ? Tulo::gTuloAppBase->mMusicInterface.get() : nullptr;
+    return Tulo::gTuloAppBase ? Tulo::gTuloAppBase->SoundLevels().mMusicInterface.get() : nullptr;
 }
 
 bool sound_ready()
 {
-    return Tulo::gTuloAppBase && Tulo::gTuloAppBase->mSoundManager &&
-           Tulo::gTuloAppBase->mSoundManager->HasOutputDevice();
+    return Tulo::gTuloAppBase && Tulo::gTuloAppBase->SoundLevels().mSoundManager &&
+           Tulo::gTuloAppBase->SoundLevels().mSoundManager->HasOutputDevice();
 }
 
 // music_load, telling whether the track loaded (a failed track is simply never playing).

@@ -70,7 +70,7 @@ int to_percent(double fraction) { return static_cast<int>(std::lround(fraction *
 
 }  // namespace
 
-Tulo::SoundManager* sound_manager() { return Tulo::gTuloAppBase ? Tulo::gTuloAppBase->mSoundManager.get() : nullptr; }
+Tulo::SoundManager* sound_manager() { return Tulo::gTuloAppBase ? Tulo::gTuloAppBase->SoundLevels().mSoundManager.get() : nullptr; }
 
 std::string to_backslashes(std::string path)
 {
@@ -173,17 +173,17 @@ int sound_volume(int handle)
 void set_effects_volume(int percent)
 {
     if (Tulo::gTuloAppBase)
-        Tulo::gTuloAppBase->SetSfxLevel(percent / 100.0);
+        Tulo::gTuloAppBase->SoundLevels().SetSfxLevel(percent / 100.0);
 }
 
-int effects_volume() { return Tulo::gTuloAppBase ? to_percent(Tulo::gTuloAppBase->GetSfxLevel()) : 0; }
+int effects_volume() { return Tulo::gTuloAppBase ? to_percent(Tulo::gTuloAppBase->SoundLevels().GetSfxLevel()) : 0; }
 
 void set_music_volume(int percent)
 {
     if (Tulo::gTuloAppBase)
-        Tulo::gTuloAppBase->SetMusicLevel(percent / 100.0);
+        Tulo::gTuloAppBase->SoundLevels().SetMusicLevel(percent / 100.0);
 }
 
-int music_volume() { return Tulo::gTuloAppBase ? to_percent(Tulo::gTuloAppBase->GetMusicLevel()) : 0; }
+int music_volume() { return Tulo::gTuloAppBase ? to_percent(Tulo::gTuloAppBase->SoundLevels().GetMusicLevel()) : 0; }
 
 }  // namespace kovra::corvel

@@ -21,11 +21,11 @@ class LayoutEditorApp : private HeadlessHost, public App {
 public:
     LayoutEditorApp() : App(m_host.services)
     {
-        mCommandLineRead = true;
-        mWorkingFolder.clear();
-        mSingleInstance = false;
-        mStartLoadingThread = false;
-        mProductName = "KovraLayoutEditorTest";
+        Product().mCommandLineRead = true;
+        Product().mWorkingFolder.clear();
+        Product().mSingleInstance = false;
+        Loading().mStartLoadingThread = false;
+        Product().mProductName = "KovraLayoutEditorTest";
         CorvelVisualHoldersManager::set_instance(&visual_holders());
     }
     ~LayoutEditorApp() override { CorvelVisualHoldersManager::set_instance(nullptr); }

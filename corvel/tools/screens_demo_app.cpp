@@ -76,19 +76,19 @@ ScreensDemoApp::ScreensDemoApp(platform::Services& services, platform::DisplaySe
                                const std::string& data_folder)
     : TuloAppBase(services), mDataFolder(data_folder)
 {
-    mDisplayServices = display;
-    mCommandLineRead = true;
+    DisplayModes().mDisplayServices = display;
+    Product().mCommandLineRead = true;
     // The program runs beside its data, as the game does: the start-up makes the folder that
     // holds the data folder the current one (and the pack layer's), until the end of the run.
     const std::filesystem::path folder = std::filesystem::absolute(data_folder).lexically_normal();
     mDataPath = folder.has_filename() ? folder : folder.parent_path();
-    mWorkingFolder = mDataPath.parent_path().string();
+    Product().mWorkingFolder = mDataPath.parent_path().string();
     mPreviousFolder = std::filesystem::current_path().string();
-    mProductName = "KovraScreensDemo";
-    mSingleInstance = false;  // scripted runs may overlap
-    mWindowTitle = u"Kovra: screens";
-    mWidth = kWidth;
-    mHeight = kHeight;
+    Product().mProductName = "KovraScreensDemo";
+    Product().mSingleInstance = false;  // scripted runs may overlap
+    Window().mWindowTitle = u"Kovra: screens";
+    Window().mWidth = kWidth;
+    Window().mHeight = kHeight;
     mCanvas.SetSize(kWidth, kHeight);
     mCanvas.ClearToTransparent();
 }
@@ -147,7 +147,7 @@ void ScreensDemoApp::Build()
     if (!mSkins)
         throw std::runtime_error(error);
     // The skins again, over the demo's resources: each screen loads the group of its skin path.
-    mResources = std::make_unique<ResourceManager>(this);
+    mResources = std::make_unique<ResourceManager>(&Resources());
     Skin::set_resources_path(mSkins->data_folder() + "Gui/ScreensDemo/resources.xml");
     Skin::create_instance(mResources.get());
     Skin::create_second_instance(mResources.get());
@@ -162,7 +162,7 @@ void ScreensDemoApp::Script(const ScreensDemoScript& script, const Deliver& deli
 {
     const std::uint32_t start = Now();
     for (auto [at, message] : script.messages) {
-        message.window = mMainWindow;  // the first window is the hidden message window
+        message.window = Window().mMainWindow;  // the first window is the hidden message window
         deliver(message, start + at);
     }
     for (const auto& [at, name] : script.shots)
@@ -173,7 +173,7 @@ void ScreensDemoApp::Script(const ScreensDemoScript& script, const Deliver& deli
 bool ScreensDemoApp::PumpStep(bool* updated)
 {
     platform::WindowMessage message;
-    while (!mShutdown && mServices.windows->next_message(message))
+    while (!RunState().mShutdown && mServices.windows->next_message(message))
         MainWindowProc(message);
     bool didUpdate = false;
     const bool result = TuloAppBase::PumpStep(&didUpdate);
@@ -186,7 +186,7 @@ bool ScreensDemoApp::PumpStep(bool* updated)
 
 void ScreensDemoApp::OnWindowInput(const Tulo::InputEvent& input)
 {
-    if (mScreens && input.window == mMainWindow && is_screen_input(input))
+    if (mScreens && input.window == Window().mMainWindow && is_screen_input(input))
         mScreenInput.push_back(input);
 }
 
@@ -227,7 +227,7 @@ bool ScreensDemoApp::DrawDirtyWidgets()
 {
     const bool drew = TuloAppBase::DrawDirtyWidgets();
     if (drew)
-        Tulo::CopyCanvasToDisplay(mDisplay.get(), mCanvas);
+        Tulo::CopyCanvasToDisplay(DisplayModes().mDisplay.get(), mCanvas);
     for (auto it = mShotsDue.begin(); it != mShotsDue.end();) {
         if (!due(Now(), it->first)) {
             ++it;

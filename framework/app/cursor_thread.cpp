@@ -25,18 +25,18 @@ CursorUpdate DecideCursorUpdate(bool moved, std::uint32_t now, std::uint32_t nex
 
 void TuloAppBase::StartCursorThread()
 {
-    if (mCursorThreadRunning.exchange(true))
+    if (mLoading.mCursorThreadRunning.exchange(true))
         return;
     // FIXME: thread priorities stay as they are: raising them needs privileges here.
     if (mCursorThread.joinable())
         mCursorThread.join();
-    mCursorThreadStop = false;
+    mLoading.mCursorThreadStop = false;
     mCursorThread = std::thread([this] { CursorThreadLoop(); });
 }
 
 void TuloAppBase::StopCursorThread()
 {
-    mCursorThreadStop = true;
+    mLoading.mCursorThreadStop = true;
     if (mCursorThread.joinable())
         mCursorThread.join();
 }
@@ -46,33 +46,33 @@ void TuloAppBase::CursorThreadLoop()
     auto& windows = *mServices.windows;
     int lastX = 0;
     int lastY = 0;
-    while (!mShutdown && !mCursorThreadStop) {
+    while (!mRunState.mShutdown && !mLoading.mCursorThreadStop) {
         // Without a window (while it is being remade) or a readable cursor there is nothing
         // to follow this pass. A window destroyed since the handle was read answers an empty
         // rectangle (handles are not reused).
         int x = 0;
         int y = 0;
         bool known = false;
-        if (mPlayingDemo) {
-            x = mDemoMouseX;
-            y = mDemoMouseY;
+        if (mDemo.mPlayingDemo) {
+            x = mDemo.mDemoMouseX;
+            y = mDemo.mDemoMouseY;
             known = true;
-        } else if (const platform::WindowHandle window = mMainWindow; window != platform::no_window &&
+        } else if (const platform::WindowHandle window = mWindowState.mMainWindow; window != platform::no_window &&
                                                                        windows.cursor_position(x, y)) {
             const platform::ScreenRect client = windows.client_rect_on_screen(window);
             known = client != platform::ScreenRect{};
             x -= client.left;
             y -= client.top;
         }
-        if (mDrawCount != 0)
+        if (mTiming.mDrawCount != 0)
             (void)CursorDrawnPosition(lastX, lastY);
         if (!known) {
             std::this_thread::sleep_for(kCursorPass);
             continue;
         }
-        const std::int32_t refreshRate = mRefreshRate;  // one reading: the main thread may change it
+        const std::int32_t refreshRate = mTiming.mRefreshRate;  // one reading: the main thread may change it
         const std::uint32_t msPerRefresh = refreshRate > 0 ? static_cast<std::uint32_t>(1000 / refreshRate) : 10;
-        switch (DecideCursorUpdate(x != lastX || y != lastY, Now(), mNextDrawTick, msPerRefresh)) {
+        switch (DecideCursorUpdate(x != lastX || y != lastY, Now(), mTiming.mNextDrawTick, msPerRefresh)) {
         case CursorUpdate::none: break;
         case CursorUpdate::store: StoreCursorPosition(x, y); break;
         case CursorUpdate::move_now:
@@ -83,7 +83,7 @@ void TuloAppBase::CursorThreadLoop()
         }
         std::this_thread::sleep_for(kCursorPass);
     }
-    mCursorThreadRunning = false;
+    mLoading.mCursorThreadRunning = false;
 }
 
 }  // namespace Tulo

@@ -20,21 +20,20 @@ enum HeldButton : std::uint8_t { kLeft = 1, kRight = 2, kMiddle = 4 };
 
 bool TuloAppBase::ProcessDeferredInput(bool oneOnly)
 {
-    while (!mDeferredInput.empty()) {
-        const InputEvent input = mDeferredInput.front();
-        mDeferredInput.pop_front();
-        if (mRecordingDemo && !mShutdown)
+    while (const std::optional<InputEvent> next = mWindowState.mDeferredInput.take(InputReader::widgets)) {
+        const InputEvent input = *next;
+        if (mDemo.mRecordingDemo && !mRunState.mShutdown)
             RecordDemoInput(input);
-        if (!mPlayingDemo)
+        if (!mDemo.mPlayingDemo)
             ActOnDeferredInput(input);
-        if (input.kind == InputKind::close && (input.window == mMainWindow || input.window == mInvisibleWindow)) {
+        if (input.kind == InputKind::close && (input.window == mWindowState.mMainWindow || input.window == mWindowState.mInvisibleWindow)) {
             mDemo.mStopped = true;
             CloseDown();
         }
         if (oneOnly)
             break;
     }
-    return !mDeferredInput.empty();
+    return !mWindowState.mDeferredInput.empty(InputReader::widgets);
 }
 
 void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
@@ -47,9 +46,9 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
     case InputKind::mouse_move:
     case InputKind::button_down:
     case InputKind::button_up: {
-        if (mClosing)
+        if (mRunState.mClosing)
             return;
-        mLastInputTime = mLastTimerTick;
+        mWindowState.mLastInputTime = mTiming.mLastTimerTick;
         int x = input.x;
         int y = input.y;
         MapToGameArea(x, y);
@@ -76,38 +75,38 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
         return;
     }
     case InputKind::timer:
-        if (!mClosing && mRunning)
+        if (!mRunState.mClosing && mRunState.mRunning)
             CheckTimer();
         break;
     case InputKind::key_up:
-        mLastInputTime = mLastTimerTick;
+        mWindowState.mLastInputTime = mTiming.mLastTimerTick;
         WidgetKeyUp(input.key);
         break;
     case InputKind::character:
-        mLastInputTime = mLastTimerTick;
+        mWindowState.mLastInputTime = mTiming.mLastTimerTick;
         WidgetKeyChar(input.character);
         break;
     case InputKind::key_down:
-        mLastInputTime = mLastTimerTick;
+        mWindowState.mLastInputTime = mTiming.mLastTimerTick;
         HandleKeyDown(input);
         break;
     case InputKind::move:
-        if (input.window == mMainWindow && mWindowed && !windows.is_minimized(mMainWindow)) {
-            const platform::ScreenRect r = windows.window_rect(mMainWindow);
-            mPreferredX = r.left;
-            mPreferredY = r.top;
+        if (input.window == mWindowState.mMainWindow && mWindowState.mWindowed && !windows.is_minimized(mWindowState.mMainWindow)) {
+            const platform::ScreenRect r = windows.window_rect(mWindowState.mMainWindow);
+            mWindowState.mPreferredX = r.left;
+            mWindowState.mPreferredY = r.top;
         }
         break;
     case InputKind::resize: {
         const bool minimized = input.value == platform::size_minimized;
-        if (input.window == mMainWindow && !mShutdown && minimized != mWindowState.mMinimized) {
+        if (input.window == mWindowState.mMainWindow && !mRunState.mShutdown && minimized != mWindowState.mMinimized) {
             mWindowState.mMinimized = minimized;
             if (!minimized) {
                 if (mWindowState.mMuteWhenMinimized)
-                    Unmute(true);
+                    mSoundLevels.Unmute(true);
                 WidgetMarkAllDirty();
             } else if (mWindowState.mMuteWhenMinimized) {
-                Mute(true);
+                mSoundLevels.Mute(true);
             }
             RecomputeFocus();
         }
@@ -116,12 +115,12 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
         break;
     }
     case InputKind::activate:
-        if (input.window == mMainWindow && !mClosing && !mShutdown) {
+        if (input.window == mWindowState.mMainWindow && !mRunState.mClosing && !mRunState.mShutdown) {
             RecomputeFocus();
-            if (mWindowState.mActive && !mWindowed)
+            if (mWindowState.mActive && !mWindowState.mWindowed)
                 WidgetMarkAllDirty();
-            if (mOpeningWebPage && !mWindowState.mActive)
-                OnWebPageOpened(mWebPageURL);  // the browser took the focus: the page is up
+            if (mDialogs.mOpeningWebPage && !mWindowState.mActive)
+                OnWebPageOpened(mDialogs.mWebPageURL);  // the browser took the focus: the page is up
         }
         break;
     case InputKind::colors_change:
@@ -137,15 +136,15 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
 void TuloAppBase::HandleKeyDown(const InputEvent& input)
 {
     const std::uintptr_t key = input.key;
-    if (key == platform::vk_return && input.has(kSystemKey) && !mScreenModeLockedWindowed &&
-        !mScreenModeLockedFullScreen) {
-        SwitchScreenWindowed(!mWindowed);
+    if (key == platform::vk_return && input.has(kSystemKey) && !mDisplayModes.mScreenModeLockedWindowed &&
+        !mDisplayModes.mScreenModeLockedFullScreen) {
+        SwitchScreenWindowed(!mWindowState.mWindowed);
         ClearKeyStates();
         return;
     }
     if (key == kDeveloperKeysLetter && mWindowState.mCtrlDown && mWindowState.mAltDown)
-        mDebugKeysOn = !mDebugKeysOn;
-    if (mDebugKeysOn && HandleDebugKey(key))
+        mRunState.mDebugKeysOn = !mRunState.mDebugKeysOn;
+    if (mRunState.mDebugKeysOn && HandleDebugKey(key))
         return;
     WidgetKeyDown(static_cast<std::uint32_t>(key));
 }
@@ -154,20 +153,20 @@ void TuloAppBase::CheckTimer()
 {
     auto& windows = *mServices.windows;
     const std::uint32_t now = Now();
-    if (now - mLastTimerTick > 500)
-        mLastStallTick = now;
-    mLastTimerTick = now;
+    if (now - mTiming.mLastTimerTick > 500)
+        mTiming.mLastStallTick = now;
+    mTiming.mLastTimerTick = now;
     CheckWebPage(now);
     int x = 0, y = 0;
-    const bool inside = mMainWindow != platform::no_window && windows.window_under_cursor() == mMainWindow &&
+    const bool inside = mWindowState.mMainWindow != platform::no_window && windows.window_under_cursor() == mWindowState.mMainWindow &&
                         windows.cursor_position(x, y) && [&] {
-                            const platform::ScreenRect r = windows.client_rect_on_screen(mMainWindow);
+                            const platform::ScreenRect r = windows.client_rect_on_screen(mWindowState.mMainWindow);
                             return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
                         }();
     if (inside != mWindowState.mMouseInWindow) {
         RecordDemoPresence(inside);
         if (!inside) {
-            const platform::ScreenRect r = windows.client_rect_on_screen(mMainWindow);
+            const platform::ScreenRect r = windows.client_rect_on_screen(mWindowState.mMainWindow);
             int exitX = x - r.left;
             int exitY = y - r.top;
             MapToGameArea(exitX, exitY);
@@ -186,12 +185,12 @@ void TuloAppBase::RecomputeFocus()
     mWindowState.mFocusApplied = effective;
     if (effective) {
         if (mWindowState.mMuteWhenMinimized)
-            Unmute(true);
+            mSoundLevels.Unmute(true);
         mWidgetManager->WindowFocusGained();
         OnGainFocus();
     } else {
         if (mWindowState.mMuteWhenMinimized)
-            Mute(true);
+            mSoundLevels.Mute(true);
         mWidgetManager->WindowFocusLost();
         OnLoseFocus();
         mServices.windows->release_capture();

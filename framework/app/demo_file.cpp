@@ -110,15 +110,15 @@ bool TuloAppBase::LoadDemoFile(std::string* error)
         return fail(kInvalidDemo);
     if (!in.ReadU32(version) || !in.ReadU32(seed) || !in.ReadU16(versionLength))
         return fail(kInvalidDemo);
-    mRandomSeed = seed;
-    SeedRandom(mRandomSeed);
+    mProduct.mRandomSeed = seed;
+    SeedRandom(mProduct.mRandomSeed);
 
     const std::uint8_t* text = nullptr;
     versionLength = std::min<std::uint32_t>(versionLength, kLongestVersionText);
     if (!in.Read(versionLength, &text))
         return fail(kInvalidDemo);
     const std::string recordedVersion(reinterpret_cast<const char*>(text), versionLength);
-    if (recordedVersion != mProductVersion)
+    if (recordedVersion != mProduct.mProductVersion)
         return fail("This demo file appears to be for '" + recordedVersion + "'");
 
     if (version >= 2) {
@@ -155,16 +155,16 @@ bool TuloAppBase::LoadDemoFile(std::string* error)
 
 void TuloAppBase::SaveDemoFile()
 {
-    if (!mRecordingDemo)
+    if (!mDemo.mRecordingDemo)
         return;
     std::vector<std::uint8_t> out;
     PutLe32(out, kDemoSignature);
     PutLe32(out, kDemoFormatVersion);
-    PutLe32(out, mRandomSeed);
-    const std::size_t versionLength = std::min<std::size_t>(mProductVersion.size(), 0xFFFF);
+    PutLe32(out, mProduct.mRandomSeed);
+    const std::size_t versionLength = std::min<std::size_t>(mProduct.mProductVersion.size(), 0xFFFF);
     out.push_back(static_cast<std::uint8_t>(versionLength));
     out.push_back(static_cast<std::uint8_t>(versionLength >> 8));
-    out.insert(out.end(), mProductVersion.begin(), mProductVersion.begin() + versionLength);
+    out.insert(out.end(), mProduct.mProductVersion.begin(), mProduct.mProductVersion.begin() + versionLength);
     Buffer markers;
     markers.PutInt32(static_cast<std::uint32_t>(mDemo.mMarkers.size()));
     for (const auto& [name, update] : mDemo.mMarkers) {  // the map keeps name order

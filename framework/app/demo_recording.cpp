@@ -68,14 +68,14 @@ bool TuloAppBase::DemoRecordsLeft() const
 
 bool TuloAppBase::DemoPlaybackOver() const
 {
-    return mPlayingDemo && mTiming.mUpdateCount >= mDemo.mLength;
+    return mDemo.mPlayingDemo && mTiming.mUpdateCount >= mDemo.mLength;
 }
 
 void TuloAppBase::PlayDueDemoRecords()
 {
-    if (!mPlayingDemo)
+    if (!mDemo.mPlayingDemo)
         return;
-    while (!mShutdown && mTiming.mUpdateCount == mDemo.mLastRecordUpdate && DemoRecordsLeft() && PeekDemoRecord()) {
+    while (!mRunState.mShutdown && mTiming.mUpdateCount == mDemo.mLastRecordUpdate && DemoRecordsLeft() && PeekDemoRecord()) {
         mDemo.mNeedHeader = true;
         ApplyDemoRecord();
     }
@@ -86,42 +86,42 @@ void TuloAppBase::ApplyDemoRecord()
     Buffer& in = mDemo.mBuffer;
     if (mDemo.mShortRecord) {
         if (mDemo.mRecordId == kDemoMouseMoveBy) {
-            mDemoMouseX += in.TakeBits(6, true);
-            mDemoMouseY += in.TakeBits(6, true);
-            WidgetMouseMove(mDemoMouseX, mDemoMouseY);
+            mDemo.mDemoMouseX += in.TakeBits(6, true);
+            mDemo.mDemoMouseY += in.TakeBits(6, true);
+            WidgetMouseMove(mDemo.mDemoMouseX, mDemo.mDemoMouseY);
         } else {
             const bool down = in.TakeBits(1, false) == 1;
             const int button = in.TakeBits(3, true);
             if (down)
-                WidgetMouseDown(mDemoMouseX, mDemoMouseY, button);
+                WidgetMouseDown(mDemo.mDemoMouseX, mDemo.mDemoMouseY, button);
             else
-                WidgetMouseUp(mDemoMouseX, mDemoMouseY, button);
+                WidgetMouseUp(mDemo.mDemoMouseX, mDemo.mDemoMouseY, button);
         }
         return;
     }
     switch (mDemo.mRecordId) {
     case kDemoMouseMoveTo:
-        mDemoMouseX = in.TakeBits(12, false);
-        mDemoMouseY = in.TakeBits(12, false);
-        WidgetMouseMove(mDemoMouseX, mDemoMouseY);
+        mDemo.mDemoMouseX = in.TakeBits(12, false);
+        mDemo.mDemoMouseY = in.TakeBits(12, false);
+        WidgetMouseMove(mDemo.mDemoMouseX, mDemo.mDemoMouseY);
         break;
     case kDemoActivation:
         mWindowState.mActive = in.TakeBits(1, false) == 1;
         RecomputeFocus();
-        if (mWindowState.mActive && !mWindowed)
+        if (mWindowState.mActive && !mWindowState.mWindowed)
             WidgetMarkAllDirty();
-        if (mOpeningWebPage && !mWindowState.mActive)
-            OnWebPageOpened(mWebPageURL);  // the browser took the focus: the page is up
+        if (mDialogs.mOpeningWebPage && !mWindowState.mActive)
+            OnWebPageOpened(mDialogs.mWebPageURL);  // the browser took the focus: the page is up
         break;
     case kDemoMinimized: {
         const bool minimized = in.TakeFlag();
-        if (!mShutdown && minimized != mWindowState.mMinimized) {
+        if (!mRunState.mShutdown && minimized != mWindowState.mMinimized) {
             mWindowState.mMinimized = minimized;
             if (!minimized) {
-                Unmute(true);
+                mSoundLevels.Unmute(true);
                 WidgetMarkAllDirty();
             } else {
-                Mute(true);
+                mSoundLevels.Mute(true);
             }
             RecomputeFocus();
         }
@@ -140,15 +140,15 @@ void TuloAppBase::ApplyDemoRecord()
         ApplyCursor();
         break;
     case kDemoMouseLeft:
-        WidgetMouseExit(mDemoMouseX, mDemoMouseY);
+        WidgetMouseExit(mDemo.mDemoMouseX, mDemo.mDemoMouseY);
         mWindowState.mMouseInWindow = false;
         ApplyCursor();
         break;
     case kDemoLoadingDone: mDemo.mLoadingDone = true; break;
     case kDemoMouseWheel: WidgetMouseWheel(in.TakeBits(8, true)); break;
     case kDemoDisplayMode:
-        mWindowed = in.TakeFlag();
-        mRefreshRate = in.TakeByte();
+        mWindowState.mWindowed = in.TakeFlag();
+        mTiming.mRefreshRate = in.TakeByte();
         break;
     default: break;  // results are taken by the operations asking for them; fillers carry nothing
     }
@@ -156,10 +156,10 @@ void TuloAppBase::ApplyDemoRecord()
 
 void TuloAppBase::RecordDemoMousePosition(int x, int y)
 {
-    if (x == mDemoMouseX && y == mDemoMouseY)
+    if (x == mDemo.mDemoMouseX && y == mDemo.mDemoMouseY)
         return;
-    const int dx = x - mDemoMouseX;
-    const int dy = y - mDemoMouseY;
+    const int dx = x - mDemo.mDemoMouseX;
+    const int dy = y - mDemo.mDemoMouseY;
     BeginDemoRecord();
     if (std::abs(dx) < kRelativeMoveLimit && std::abs(dy) < kRelativeMoveLimit) {
         mDemo.mBuffer.PutBits(1, 1);
@@ -172,13 +172,13 @@ void TuloAppBase::RecordDemoMousePosition(int x, int y)
         mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(x), 12);
         mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(y), 12);
     }
-    mDemoMouseX = x;
-    mDemoMouseY = y;
+    mDemo.mDemoMouseX = x;
+    mDemo.mDemoMouseY = y;
 }
 
 void TuloAppBase::RecordDemoPresence(bool inside)
 {
-    if (!mRecordingDemo || mShutdown)
+    if (!mDemo.mRecordingDemo || mRunState.mShutdown)
         return;
     BeginDemoRecord();
     mDemo.mBuffer.PutBits(0, 1);
@@ -210,13 +210,13 @@ void TuloAppBase::RecordDemoInput(const InputEvent& input)
         mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(input.wheel / platform::wheel_delta), 8);
         break;
     case InputKind::activate:
-        if (input.window == mMainWindow) {
+        if (input.window == mWindowState.mMainWindow) {
             beginLong(kDemoActivation);
             mDemo.mBuffer.PutBits(input.value != 0 ? 1 : 0, 1);
         }
         break;
     case InputKind::resize:
-        if (input.window == mMainWindow) {
+        if (input.window == mWindowState.mMainWindow) {
             beginLong(kDemoMinimized);
             mDemo.mBuffer.PutFlag(input.value == platform::size_minimized);
         }
@@ -235,7 +235,7 @@ void TuloAppBase::RecordDemoInput(const InputEvent& input)
         mDemo.mBuffer.PutBits(input.character, 16);
         break;
     case InputKind::close:
-        if (input.window == mMainWindow || input.window == mInvisibleWindow)
+        if (input.window == mWindowState.mMainWindow || input.window == mWindowState.mInvisibleWindow)
             beginLong(kDemoClose);
         break;
     default:
@@ -245,7 +245,7 @@ void TuloAppBase::RecordDemoInput(const InputEvent& input)
 
 void TuloAppBase::SyncDemoBlob(Buffer& buffer)
 {
-    if (mPlayingDemo) {
+    if (mDemo.mPlayingDemo) {
         if (mDemo.mStopped)
             return;
         TakeDemoResultRecord();
@@ -255,7 +255,7 @@ void TuloAppBase::SyncDemoBlob(Buffer& buffer)
         const std::uint32_t left = static_cast<std::uint32_t>(mDemo.mBuffer.DataBitSize() - mDemo.mBuffer.ReadBitPos()) / 8;
         for (std::uint32_t i = 0; i < length && i < left; ++i)
             buffer.PutByte(mDemo.mBuffer.TakeByte());
-    } else if (mRecordingDemo) {
+    } else if (mDemo.mRecordingDemo) {
         BeginDemoRecord();
         mDemo.mBuffer.PutBits(0, 1);
         mDemo.mBuffer.PutBits(kDemoSyncData, 5);
@@ -286,7 +286,7 @@ void TuloAppBase::SyncDemoFlag(bool& flag)
 bool TuloAppBase::ReadFileBlob(const std::string& path, Buffer& out, bool keepOutOfDemo)
 {
     const bool throughDemo = !keepOutOfDemo;
-    if (mPlayingDemo && throughDemo) {
+    if (mDemo.mPlayingDemo && throughDemo) {
         if (mDemo.mStopped)
             return false;
         TakeDemoResultRecord();
@@ -300,7 +300,7 @@ bool TuloAppBase::ReadFileBlob(const std::string& path, Buffer& out, bool keepOu
         return true;
     }
     const bool read = ReadWholeFile(path, out);
-    if (mRecordingDemo && throughDemo) {
+    if (mDemo.mRecordingDemo && throughDemo) {
         BeginDemoRecord();
         mDemo.mBuffer.PutBits(0, 1);
         mDemo.mBuffer.PutBits(kDemoFileRead, 5);
@@ -316,22 +316,22 @@ bool TuloAppBase::ReadFileBlob(const std::string& path, Buffer& out, bool keepOu
 
 void TuloAppBase::RecordDemoDisplayMode()
 {
-    if (!mRecordingDemo)
+    if (!mDemo.mRecordingDemo)
         return;
     BeginDemoRecord();
     mDemo.mBuffer.PutBits(0, 1);
     mDemo.mBuffer.PutBits(kDemoDisplayMode, 5);
-    mDemo.mBuffer.PutFlag(mWindowed);
-    mDemo.mBuffer.PutByte(static_cast<std::uint8_t>(mRefreshRate));
+    mDemo.mBuffer.PutFlag(mWindowState.mWindowed);
+    mDemo.mBuffer.PutByte(static_cast<std::uint8_t>(mTiming.mRefreshRate));
 }
 
 void TuloAppBase::TakeDemoDisplayMode()
 {
-    if (!mPlayingDemo)
+    if (!mDemo.mPlayingDemo)
         return;
     TakeDemoResultRecord();
-    mWindowed = mDemo.mBuffer.TakeFlag();
-    mRefreshRate = mDemo.mBuffer.TakeByte();
+    mWindowState.mWindowed = mDemo.mBuffer.TakeFlag();
+    mTiming.mRefreshRate = mDemo.mBuffer.TakeByte();
 }
 
 void TuloAppBase::ApplyDemoJumpTime(const std::string& text)

@@ -27,13 +27,13 @@ bool TuloAppBase::HandleDebugKey(std::uintptr_t key)
         return false;
     case platform::vk_f3:
         if (!shift)
-            mShowPerfOverlay = !mShowPerfOverlay;
+            mTiming.mShowPerfOverlay = !mTiming.mShowPerfOverlay;
         else {
-            mShowPerfOverlay = true;
-            mPerfOverlayKind = mPerfOverlayKind == 0 ? 1 : 0;
+            mTiming.mShowPerfOverlay = true;
+            mTiming.mPerfOverlayKind = mTiming.mPerfOverlayKind == 0 ? 1 : 0;
         }
         WidgetMarkAllDirty();
-        if (mShowPerfOverlay)
+        if (mTiming.mShowPerfOverlay)
             mDebugOverlay.Restart(Now());
         return false;
     case platform::vk_f8:

@@ -79,8 +79,8 @@ Dialog* TuloAppBase::ShowDialog(int id, bool modal, const std::u16string& title,
 
 Dialog* TuloAppBase::FindDialog(int id) const
 {
-    const auto it = mDialogMap.find(id);
-    return it == mDialogMap.end() ? nullptr : it->second;
+    const auto it = mDialogs.mDialogMap.find(id);
+    return it == mDialogs.mDialogMap.end() ? nullptr : it->second;
 }
 
 void TuloAppBase::AttachDialogObject(Dialog* dialog)
@@ -95,11 +95,11 @@ void TuloAppBase::AttachDialog(int id, Dialog* dialog)
         return;
     RemoveDialogById(id);
     if (dialog->mWidth == 0) {
-        const int width = mWidth / 2;
-        dialog->SetBounds((mWidth - width) / 2, mHeight / 5, width, dialog->GetPreferredHeight(width));
+        const int width = mWindowState.mWidth / 2;
+        dialog->SetBounds((mWindowState.mWidth - width) / 2, mWindowState.mHeight / 5, width, dialog->GetPreferredHeight(width));
     }
-    mDialogMap[id] = dialog;
-    mDialogOrder.push_back(dialog);
+    mDialogs.mDialogMap[id] = dialog;
+    mDialogs.mDialogOrder.push_back(dialog);
     mWidgetManager->InsertChild(dialog);
     if (dialog->IsModal()) {
         mWidgetManager->PushModalBase(dialog);
@@ -119,14 +119,14 @@ bool TuloAppBase::RemoveDialogById(int id)
 
 bool TuloAppBase::RemoveDialog(int id, bool removeFromWidgets, bool destroy)
 {
-    const auto it = mDialogMap.find(id);
-    if (it == mDialogMap.end())
+    const auto it = mDialogs.mDialogMap.find(id);
+    if (it == mDialogs.mDialogMap.end())
         return false;
     Dialog* dialog = it->second;
     if (dialog->mResult == Dialog::kNoResult)
         dialog->mResult = 0;
-    mDialogOrder.remove(dialog);
-    mDialogMap.erase(it);
+    mDialogs.mDialogOrder.remove(dialog);
+    mDialogs.mDialogMap.erase(it);
     if (removeFromWidgets || destroy)
         mWidgetManager->DetachChild(dialog);
     if (dialog->IsModal()) {
@@ -157,12 +157,12 @@ void TuloAppBase::DialogButtonClicked(int dialogId, int buttonId)
 void TuloAppBase::EnterSystemPopup()
 {
     // The boxes are drawn in the game window, so no flip to the system's surface is needed.
-    mInSystemPopup = true;
+    mDialogs.mInSystemPopup = true;
 }
 
 void TuloAppBase::LeaveSystemPopup()
 {
-    mInSystemPopup = false;
+    mDialogs.mInSystemPopup = false;
     ResetUpdateTimer(false);  // the time spent in the box is not caught up
     ClearKeyStates();
     if (mWidgetManager->mHeldButtons != 0 || mWidgetManager->mPressedButtons != 0) {
@@ -175,13 +175,13 @@ void TuloAppBase::LeaveSystemPopup()
 bool TuloAppBase::CanShowOwnDialogs() const
 {
     // The window is shown and draws once the loop runs.
-    return !mShutdown && mRunning && mMainWindow != platform::no_window && mWidgetManager &&
+    return !mRunState.mShutdown && mRunState.mRunning && mWindowState.mMainWindow != platform::no_window && mWidgetManager &&
            mWidgetManager->mScreenImage != nullptr;
 }
 
 int TuloAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16string& title, std::uint32_t flags)
 {
-    if (mScreenSaverMode) {
+    if (mRunState.mScreenSaverMode) {
         AppendScreensaverError(Narrow(text));
         return platform::id_ok;
     }
@@ -224,7 +224,7 @@ int TuloAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16strin
 int TuloAppBase::SystemMessageBox(const std::string& text, const std::string& title, std::uint32_t flags)
 {
     // A window hidden by the close-down cannot own a box that is to be seen.
-    const platform::WindowHandle owner = mShutdown ? platform::no_window : mMainWindow.load();
+    const platform::WindowHandle owner = mRunState.mShutdown ? platform::no_window : mWindowState.mMainWindow.load();
     if (mPreviousBoxHandler)
         return mServices.windows->show_message_box(text, title, flags, owner);
     // The process-wide box takes the 8-bit code page, as MessageBoxA does.
@@ -249,11 +249,11 @@ int TuloAppBase::ShowMessageBoxA(const std::string& text, const std::string& tit
 
 void TuloAppBase::ShowFatalW(const std::u16string& text)
 {
-    if (mScreenSaverMode) {
+    if (mRunState.mScreenSaverMode) {
         AppendScreensaverError(Narrow(text));
         return;
     }
-    if (mShutdown)
+    if (mRunState.mShutdown)
         return;  // no box once the close-down has begun
     (void)ShowMessageBoxW(text, GetString("FATAL_ERROR", u"FATAL ERROR"), platform::mb_iconerror);
 }

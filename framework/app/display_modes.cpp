@@ -45,37 +45,37 @@ bool IsDisplayLost()
 void TuloAppBase::DropFrameImageFromWidgets()
 {
     Image*& target = mWidgetManager->mScreenImage;
-    if (target && target == mDisplayFrameGiven)
+    if (target && target == mDisplayModes.mDisplayFrameGiven)
         target = nullptr;
-    mDisplayFrameGiven = nullptr;
+    mDisplayModes.mDisplayFrameGiven = nullptr;
 }
 
 void TuloAppBase::GiveFrameImageToWidgets()
 {
     Image*& target = mWidgetManager->mScreenImage;
-    if (!mWidgetsDrawToDisplay || !mDisplay || (target && target != mDisplayFrameGiven))
+    if (!mDisplayModes.mWidgetsDrawToDisplay || !mDisplayModes.mDisplay || (target && target != mDisplayModes.mDisplayFrameGiven))
         return;
-    target = mDisplay->GetFrameImage();
-    mDisplayFrameGiven = target;
+    target = mDisplayModes.mDisplay->GetFrameImage();
+    mDisplayModes.mDisplayFrameGiven = target;
     mWidgetManager->InvalidateTree();
 }
 
 int TuloAppBase::InitDisplay()
 {
     OnDisplayHookA();
-    PurgeImagesPass();
-    if (!mDisplay)
+    mImages.PurgeImagesPass();
+    if (!mDisplayModes.mDisplay)
         return DDInterface::RESULT_DD_CREATE_FAIL;
     // The display deletes its frame picture first thing, whether or not it starts again.
     DropFrameImageFromWidgets();
-    const int result = mDisplay->Init(mMainWindow, mFramedWindow);
+    const int result = mDisplayModes.mDisplay->Init(mWindowState.mMainWindow, mWindowState.mFramedWindow);
     RecordDisplayMode();
     if (result == DDInterface::RESULT_OK) {
-        const DDInterface& d = *mDisplay;
-        mDisplayPixelFormat = {d.mRedMask, d.mGreenMask, d.mBlueMask, d.mRedBits, d.mGreenBits,
+        const DDInterface& d = *mDisplayModes.mDisplay;
+        mImages.mDisplayPixelFormat = {d.mRedMask, d.mGreenMask, d.mBlueMask, d.mRedBits, d.mGreenBits,
                                d.mBlueBits, d.mRedShift, d.mGreenShift, d.mBlueShift};
-        mGameArea = Rect{(mWidth - mDisplay->mWidth) / 2, (mHeight - mDisplay->mHeight) / 2, mDisplay->mWidth, mDisplay->mHeight};
-        mWidgetManager->SetPointerMapping(mGameArea, mDisplay->mPresentationRect);
+        mWindowState.mGameArea = Rect{(mWindowState.mWidth - mDisplayModes.mDisplay->mWidth) / 2, (mWindowState.mHeight - mDisplayModes.mDisplay->mHeight) / 2, mDisplayModes.mDisplay->mWidth, mDisplayModes.mDisplay->mHeight};
+        mWidgetManager->SetPointerMapping(mWindowState.mGameArea, mDisplayModes.mDisplay->mPresentationRect);
         GiveFrameImageToWidgets();
         OnDisplayHookB();
     }
@@ -84,32 +84,32 @@ int TuloAppBase::InitDisplay()
 
 void TuloAppBase::RecordDisplayMode()
 {
-    if (mDisplay)
-        mRefreshRate = mDisplay->mRefreshRate;
+    if (mDisplayModes.mDisplay)
+        mTiming.mRefreshRate = mDisplayModes.mDisplay->mRefreshRate;
     RecordDemoDisplayMode();
 }
 
 bool TuloAppBase::IsDisplay3D() const
 {
-    return mDisplay && mDisplay->mIs3D;
+    return mDisplayModes.mDisplay && mDisplayModes.mDisplay->mIs3D;
 }
 
 bool TuloAppBase::Has3DNotFailed() const
 {
-    return mDisplay && mDisplay->mTester && mDisplay->mTester->mFailureReason.empty();
+    return mDisplayModes.mDisplay && mDisplayModes.mDisplay->mTester && mDisplayModes.mDisplay->mTester->mFailureReason.empty();
 }
 
 bool TuloAppBase::Is3DErrorFree() const
 {
-    return Has3DNotFailed() && mDisplay->mTester->mWarning.empty();
+    return Has3DNotFailed() && mDisplayModes.mDisplay->mTester->mWarning.empty();
 }
 
 void TuloAppBase::SetDisplay3D(bool use3D, bool reinit)
 {
-    if (!mDisplay || mDisplay->mIs3D == use3D)
+    if (!mDisplayModes.mDisplay || mDisplayModes.mDisplay->mIs3D == use3D)
         return;
-    m3DChanged = true;
-    mDisplay->mIs3D = use3D;
+    mDisplayModes.m3DChanged = true;
+    mDisplayModes.mDisplay->mIs3D = use3D;
     if (!reinit)
         return;
     const int result = InitDisplay();
@@ -119,53 +119,53 @@ void TuloAppBase::SetDisplay3D(bool use3D, bool reinit)
     }
     if (result != DDInterface::RESULT_OK) {
         ShowFatalW(GetString("FAILED_INIT_DIRECTDRAW", u"Failed to initialize DirectDraw: ")
-                   + platform::utf8_to_utf16(DDInterface::ResultToString(result) + " " + mDisplay->mErrorString));
+                   + platform::utf8_to_utf16(DDInterface::ResultToString(result) + " " + mDisplayModes.mDisplay->mErrorString));
         ExitNow(1);  // the program cannot draw without a display
     }
-    CommitImagesPass();
+    mImages.CommitImagesPass();
 }
 
 void TuloAppBase::SwitchScreen(bool windowed, bool use3D, bool force)
 {
-    if (mWindowedImpossible)
+    if (mWindowState.mWindowedImpossible)
         windowed = false;
-    if (windowed == mWindowed && !force) {
+    if (windowed == mWindowState.mWindowed && !force) {
         SetDisplay3D(use3D, true);
         return;
     }
     SetDisplay3D(use3D, false);
-    mWindowed = windowed;
+    mWindowState.mWindowed = windowed;
     MakeMainWindow();
-    if (mMainWindow == platform::no_window)
+    if (mWindowState.mMainWindow == platform::no_window)
         return;
-    mServices.windows->show_window(mMainWindow, platform::ShowCommand::show_normal);
-    mServices.windows->set_foreground(mMainWindow);
-    if (mSoundManager)
-        mSoundManager->AttachWindow(mMainWindow, mWindowed);
+    mServices.windows->show_window(mWindowState.mMainWindow, platform::ShowCommand::show_normal);
+    mServices.windows->set_foreground(mWindowState.mMainWindow);
+    if (mSoundLevels.mSoundManager)
+        mSoundLevels.mSoundManager->AttachWindow(mWindowState.mMainWindow, mWindowState.mWindowed);
 }
 
 void TuloAppBase::ReapplyScreenMode()
 {
-    SwitchScreen(mWindowed, IsDisplay3D(), true);
+    SwitchScreen(mWindowState.mWindowed, IsDisplay3D(), true);
 }
 
 void TuloAppBase::SetDisplayOption(bool videoOnly)
 {
-    if (videoOnly == mVideoOnlyDraw)
+    if (videoOnly == mDisplayModes.mVideoOnlyDraw)
         return;
-    mVideoOnlyDraw = videoOnly;
-    if (!mDisplay)
+    mDisplayModes.mVideoOnlyDraw = videoOnly;
+    if (!mDisplayModes.mDisplay)
         return;
     DropFrameImageFromWidgets();
-    mDisplay->SetVideoOnlyDraw(videoOnly);
+    mDisplayModes.mDisplay->SetVideoOnlyDraw(videoOnly);
     GiveFrameImageToWidgets();
 }
 
 void TuloAppBase::PresentFrame(const Rect* area)
 {
-    if (mTiming.mInDraw || mShutdown || !mDisplay)
+    if (mTiming.mInDraw || mRunState.mShutdown || !mDisplayModes.mDisplay)
         return;
-    if (mDisplay->Redraw(area)) {
+    if (mDisplayModes.mDisplay->Redraw(area)) {
         gDisplayLost = false;
         gLastRecoveryTick = 0;
         return;
@@ -174,29 +174,29 @@ void TuloAppBase::PresentFrame(const Rect* area)
     gDisplayLost = true;
     auto& windows = *mServices.windows;
     const std::uint32_t now = Now();
-    if (!mWindowState.mActive && (now - gLastRecoveryTick <= kInactiveRecoveryIntervalMs || !mFramedWindow))
+    if (!mWindowState.mActive && (now - gLastRecoveryTick <= kInactiveRecoveryIntervalMs || !mWindowState.mFramedWindow))
         return;
-    if (mWindowState.mMinimized || (mMainWindow != platform::no_window && windows.is_minimized(mMainWindow)))
+    if (mWindowState.mMinimized || (mWindowState.mMainWindow != platform::no_window && windows.is_minimized(mWindowState.mMainWindow)))
         return;
     gLastRecoveryTick = now;
     DropFrameImageFromWidgets();
     const platform::ScreenRect screen = windows.screen_rect();
-    if (mWindowed && (mWidth >= screen.width() || mHeight >= screen.height())) {
+    if (mWindowState.mWindowed && (mWindowState.mWidth >= screen.width() || mWindowState.mHeight >= screen.height())) {
         // The desktop became too small for the window.
         if (mWindowState.mFullScreenFailed) {
             ShowFatalW(GetString("PLEASE_SET_COLOR_DEPTH", u"Please set your desktop color depth to 16 bit."));
             CloseDown();
         } else {
-            mWindowedImpossible = true;
+            mWindowState.mWindowedImpossible = true;
             SwitchScreenWindowed(false);
         }
         return;
     }
     const int result = InitDisplay();
-    if (mWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
+    if (mWindowState.mWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
         if (mWindowState.mActive) {
             SwitchScreenWindowed(false);
-            mWindowedImpossible = true;
+            mWindowState.mWindowedImpossible = true;
         }
         return;
     }
@@ -205,27 +205,27 @@ void TuloAppBase::PresentFrame(const Rect* area)
         return;
     }
     if (result == DDInterface::RESULT_OK)
-        CommitImagesPass();
+        mImages.CommitImagesPass();
     // Any other failure: the next present tries again.
 }
 
 void TuloAppBase::SetCursorKind(int kind)
 {
-    mCursorKind = kind;
+    mDisplayModes.mCursorKind = kind;
     ApplyCursor();
 }
 
 void TuloAppBase::SetCustomCursorsEnabled(bool enabled)
 {
-    mCustomCursorsEnabled = enabled;
+    mDisplayModes.mCustomCursorsEnabled = enabled;
     ApplyCursor();
 }
 
 void TuloAppBase::ApplyCursor()
 {
-    if (!mDisplay)
+    if (!mDisplayModes.mDisplay)
         return;
-    platform::SystemCursors* cursors = mDisplayServices ? mDisplayServices->cursors.get() : nullptr;
+    platform::SystemCursors* cursors = mDisplayModes.mDisplayServices ? mDisplayModes.mDisplayServices->cursors.get() : nullptr;
     auto setSystem = [&](platform::SystemCursor cursor) {
         if (!cursors)
             return;
@@ -237,26 +237,26 @@ void TuloAppBase::ApplyCursor()
     };
 
     bool changed = false;
-    Image* image = mCursorKind >= 0 && mCursorKind < kCursorKinds ? mCursorImages[mCursorKind] : nullptr;
-    if (mClosing || !mWindowState.mMouseInWindow) {
+    Image* image = mDisplayModes.mCursorKind >= 0 && mDisplayModes.mCursorKind < mDisplayModes.kCursorKinds ? mDisplayModes.mCursorImages[mDisplayModes.mCursorKind] : nullptr;
+    if (mRunState.mClosing || !mWindowState.mMouseInWindow) {
         setSystem(platform::SystemCursor::arrow);
-        changed = mDisplay->SetCursorImage(nullptr);
-    } else if (image && (mPlayingDemo || mCustomCursorsEnabled || mCursorKind == kSoftwareCursorAlwaysKind)) {
-        changed = mDisplay->SetCursorImage(image);
-        if (mPlayingDemo) {
+        changed = mDisplayModes.mDisplay->SetCursorImage(nullptr);
+    } else if (image && (mDemo.mPlayingDemo || mDisplayModes.mCustomCursorsEnabled || mDisplayModes.mCursorKind == kSoftwareCursorAlwaysKind)) {
+        changed = mDisplayModes.mDisplay->SetCursorImage(image);
+        if (mDemo.mPlayingDemo) {
             setSystem(platform::SystemCursor::arrow);
         } else {
             // Over the client area the software cursor stands in, so the system one is hidden
             // there (two cursors at once would show); elsewhere it is "not allowed".
             int x = 0, y = 0;
-            const platform::ScreenRect client = mServices.windows->client_rect_on_screen(mMainWindow);
+            const platform::ScreenRect client = mServices.windows->client_rect_on_screen(mWindowState.mMainWindow);
             const bool overClient = mServices.windows->cursor_position(x, y) && x >= client.left && x < client.right
                                     && y >= client.top && y < client.bottom;
             setSystem(overClient ? platform::SystemCursor::none : platform::SystemCursor::no);
         }
     } else {
-        setSystem(mOverrideCursor ? *mOverrideCursor : CursorOfKind(mCursorKind));
-        changed = mDisplay->SetCursorImage(nullptr);
+        setSystem(mDisplayModes.mOverrideCursor ? *mDisplayModes.mOverrideCursor : CursorOfKind(mDisplayModes.mCursorKind));
+        changed = mDisplayModes.mDisplay->SetCursorImage(nullptr);
     }
     if (changed)
         mTiming.mForcePresent = true;

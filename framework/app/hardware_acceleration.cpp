@@ -29,12 +29,12 @@ std::string Kilobytes(std::int64_t bytes)
 void TuloAppBase::ConfirmHardwareAcceleration()
 {
     const std::string title =
-        mTitlePrefix + " " + Narrow(GetString("HARDWARE_ACCEL_CONFIRMATION", u"Hardware Acceleration Confirmation"));
+        mWindowState.mTitlePrefix + " " + Narrow(GetString("HARDWARE_ACCEL_CONFIRMATION", u"Hardware Acceleration Confirmation"));
     const auto ask = [&](const char* key, const char16_t* text) {
         return platform::message_box(Narrow(GetString(key, text)).c_str(), title.c_str(), platform::mb_yesno | platform::mb_iconquestion);
     };
     bool asked = false;
-    if (m3DChanged) {
+    if (mDisplayModes.m3DChanged) {
         bool keep = true;
         bool stored = false;
         if (!ReadRegFlag("Is3D", &stored) && !Is3DErrorFree()) {
@@ -44,7 +44,7 @@ void TuloAppBase::ConfirmHardwareAcceleration()
                                        u"Hardware Acceleration was switched on during this session.\r\n"
                                        u"If this resulted in slower performance, it should be switched off.\r\n"
                                        u"Would you like to keep Hardware Acceleration switched on?");
-                mDisplay->mIs3D = answer == platform::id_yes;
+                mDisplayModes.mDisplay->mIs3D = answer == platform::id_yes;
                 keep = answer == platform::id_yes || answer == platform::id_no;
             } else {
                 keep = false;
@@ -53,7 +53,7 @@ void TuloAppBase::ConfirmHardwareAcceleration()
         if (keep)
             WriteRegFlag("Is3D", IsDisplay3D());
     }
-    if (!asked && GetD3DLimits().renderTargetFailed && !mScreenSaverMode) {
+    if (!asked && GetD3DLimits().renderTargetFailed && !mRunState.mScreenSaverMode) {
         const int answer = ask("HARDWARE_ACCEL_NOT_WORKING",
                                u"Hardware Acceleration may not have been working correctly during this session.\r\n"
                                u"If you noticed graphics problems, you may want to turn off Hardware Acceleration.\r\n"
@@ -72,9 +72,9 @@ void TuloAppBase::ShowVideoStats()
     std::map<int, std::pair<int, std::int64_t>> byFormat;  // texture kind -> images, bytes
     std::size_t imageCount = 0;
     {
-        const auto lock = LockImageSet();  // not across the box below
-        imageCount = mImageSet.size();
-        for (MemoryImage* image : mImageSet) {
+        const auto lock = mImages.LockImageSet();  // not across the box below
+        imageCount = mImages.mImageSet.size();
+        for (MemoryImage* image : mImages.mImageSet) {
             if (image->mTexture == nullptr)
                 continue;
             textureBytes += image->mTexture->mTexMemSize;
@@ -86,7 +86,7 @@ void TuloAppBase::ShowVideoStats()
     const char* support = Is3DErrorFree() ? "Recommended" : Has3DNotFailed() ? "Supported" : "Unsupported";
     std::string text = FormatText("3D-Mode is %s (3D is %s on this system)\r\n\r\n", IsDisplay3D() ? "On" : "Off", support);
     text += FormatText("Num Images: %d\r\n", static_cast<int>(imageCount));
-    text += FormatText("Num Sounds: %d\r\n", mSoundManager ? mSoundManager->CountLoadedSounds() : 0);
+    text += FormatText("Num Sounds: %d\r\n", mSoundLevels.mSoundManager ? mSoundLevels.mSoundManager->CountLoadedSounds() : 0);
     text += FormatText("Video Memory: %s/%s KB\r\n", Kilobytes(totalVideo - freeVideo), Kilobytes(totalVideo));
     text += FormatText("Texture Memory: %s KB\r\n", Kilobytes(textureBytes));
     const struct {

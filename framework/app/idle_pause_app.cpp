@@ -5,9 +5,9 @@ namespace Tulo {
 
 void TuloAppBase::CheckIdleForScreenSaver(std::uint32_t now)
 {
-    if (mScreenSaverMode || !mWindowed)
+    if (mRunState.mScreenSaverMode || !mWindowState.mWindowed)
         return;
-    if (mIdlePause.Check(now, mLastInputTime))
+    if (mTiming.mIdlePause.Check(now, mWindowState.mLastInputTime))
         WidgetMarkAllDirty();
 }
 

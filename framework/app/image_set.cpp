@@ -1,6 +1,8 @@
 // The application as the host of every software image: the image set it tells when the display
 // changes, the shared images loaded by name, and loading and copying images as surface images.
 
+#include "framework/app/app_images.h"
+
 #include "framework/app/tulo_app_base.h"
 
 #include "framework/display/direct3d_interface.h"
@@ -29,98 +31,103 @@ std::unique_lock<CriticalSection> LockImages(const std::unique_ptr<DDInterface>&
 
 }  // namespace
 
-void TuloAppBase::AddImage(MemoryImage* image)
+void AppImages::AddImage(MemoryImage* image)
 {
-    const auto lock = LockImages(mDisplay);
+    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
     mImageSet.insert(image);
 }
 
-void TuloAppBase::RemoveImage(MemoryImage* image)
+void AppImages::RemoveImage(MemoryImage* image)
 {
-    const auto lock = LockImages(mDisplay);
+    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
     mImageSet.erase(image);
-    if (mDisplay)
-        mDisplay->ReleaseImageTextures(image);
+    if (mApp.DisplayModes().mDisplay)
+        mApp.DisplayModes().mDisplay->ReleaseImageTextures(image);
 }
 
-const NativePixelFormat* TuloAppBase::GetDisplayPixelFormat() const
+const NativePixelFormat* AppImages::GetDisplayPixelFormat() const
 {
-    return mDisplay && mDisplay->mRGBBits != 0 ? &mDisplayPixelFormat : nullptr;
+    return mApp.DisplayModes().mDisplay && mApp.DisplayModes().mDisplay->mRGBBits != 0 ? &mDisplayPixelFormat : nullptr;
 }
 
-void TuloAppBase::ReleaseTexture(MemoryImage* image)
+void AppImages::ReleaseTexture(MemoryImage* image)
 {
-    if (mDisplay)
-        mDisplay->ReleaseImageTextures(image);
+    if (mApp.DisplayModes().mDisplay)
+        mApp.DisplayModes().mDisplay->ReleaseImageTextures(image);
 }
 
-bool TuloAppBase::RecoverBits(MemoryImage* image)
+bool AppImages::RecoverBits(MemoryImage* image)
 {
-    return mDisplay && mDisplay->mD3DInterface->RecoverBits(image);
+    return mApp.DisplayModes().mDisplay && mApp.DisplayModes().mDisplay->mD3DInterface->RecoverBits(image);
 }
 
-void TuloAppBase::RequestSharedImageCleanup()
+bool AppImages::IsDisplay3D() const
+{
+    return mApp.IsDisplay3D();
+}
+
+void AppImages::RequestSharedImageCleanup()
 {
     mCleanSharedImages = true;
 }
 
-std::unique_lock<CriticalSection> TuloAppBase::LockImageSet()
+std::unique_lock<CriticalSection> AppImages::LockImageSet()
 {
-    return LockImages(mDisplay);
+    return LockImages(mApp.DisplayModes().mDisplay);
 }
 
 // The set as it stands, taken under the lock that the caller holds: an image may make or drop
 // images while it is told, so each is looked up again before it is told.
-std::vector<MemoryImage*> TuloAppBase::ImagesNow()
+std::vector<MemoryImage*> AppImages::ImagesNow()
 {
-    const auto lock = LockImages(mDisplay);
+    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
     return {mImageSet.begin(), mImageSet.end()};
 }
 
-void TuloAppBase::CommitImagesPass()
+void AppImages::CommitImagesPass()
 {
     // Held for the whole pass: the loading thread makes and destroys images meanwhile.
-    const auto lock = LockImages(mDisplay);
+    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
     for (MemoryImage* image : ImagesNow())
         if (mImageSet.count(image) != 0)
             image->ReapplyMemoryOptions();
 }
 
-void TuloAppBase::PurgeImagesPass()
+void AppImages::PurgeImagesPass()
 {
-    const auto lock = LockImages(mDisplay);
+    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
     for (MemoryImage* image : ImagesNow())
         if (mImageSet.count(image) != 0)
             image->DropDisplayFormatCaches();
 }
 
-void TuloAppBase::ReleaseImagesPass()
+void AppImages::ReleaseImagesPass()
 {
-    const auto lock = LockImages(mDisplay);
+    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
     const std::vector<MemoryImage*> images(mImageSet.begin(), mImageSet.end());
     for (MemoryImage* image : images)
         image->DropCachesAndTexture();
 }
 
-DDImage* TuloAppBase::LoadImageAsSurface(const std::string& path, bool commit, std::uint32_t alphaOnlyColor)
+DDImage* AppImages::LoadImageAsSurface(const std::string& path, bool commit, std::uint32_t alphaOnlyColor)
 {
     const std::unique_ptr<ImageLib::Image> decoded = ImageLib::LoadImage(path, true, alphaOnlyColor);
     if (!decoded)
         return nullptr;
-    auto* image = new DDImage(mDisplay.get());
+    auto* image = new DDImage(mApp.DisplayModes().mDisplay.get());
     image->mFilePath = path;
     image->AssignBits(decoded->bits.get(), decoded->width, decoded->height, commit);
     return image;
 }
 
-SharedImageHandle TuloAppBase::GetSharedImageRef(const std::string& fileName, const std::string& variant, bool* isNew,
+SharedImageHandle AppImages::GetSharedImageRef(const std::string& fileName, const std::string& variant, bool* isNew,
                                                  std::uint32_t alphaOnlyColor)
 {
     SharedImageHandle handle;
     SharedImage* record = nullptr;
     bool inserted = false;
     {
-        const auto lock = LockImages(mDisplay);
+        const auto lock = LockImages(mApp.DisplayModes().mDisplay);
         const auto [it, added] = mSharedImages.try_emplace({UpperCase(fileName), UpperCase(variant)});
         record = &it->second;
         inserted = added;
@@ -130,15 +137,15 @@ SharedImageHandle TuloAppBase::GetSharedImageRef(const std::string& fileName, co
         *isNew = inserted;
     if (inserted) {
         // "!" names an image the caller fills; nothing is read for it.
-        record->mImage = !fileName.empty() && fileName[0] == '!' ? new DDImage(mDisplay.get())
+        record->mImage = !fileName.empty() && fileName[0] == '!' ? new DDImage(mApp.DisplayModes().mDisplay.get())
                                                                  : LoadImageAsSurface(fileName, false, alphaOnlyColor);
     }
     return handle;
 }
 
-void TuloAppBase::ForgetSharedImage(const std::string& path, const std::string& variant)
+void AppImages::ForgetSharedImage(const std::string& path, const std::string& variant)
 {
-    const auto lock = LockImages(mDisplay);
+    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
     const auto it = mSharedImages.find({UpperCase(path), UpperCase(variant)});
     if (it == mSharedImages.end() || it->second.mRefCount != 0)
         return;
@@ -146,9 +153,9 @@ void TuloAppBase::ForgetSharedImage(const std::string& path, const std::string& 
     mSharedImages.erase(it);
 }
 
-void TuloAppBase::CleanSharedImages()
+void AppImages::CleanSharedImages()
 {
-    const auto lock = LockImages(mDisplay);
+    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
     if (!mCleanSharedImages)
         return;
     for (auto it = mSharedImages.begin(); it != mSharedImages.end();) {
@@ -162,9 +169,9 @@ void TuloAppBase::CleanSharedImages()
     mCleanSharedImages = false;
 }
 
-DDImage* TuloAppBase::CopyImageRect(Image* image, const Rect& rect)
+DDImage* AppImages::CopyImageRect(Image* image, const Rect& rect)
 {
-    auto* copy = new DDImage(mDisplay.get());
+    auto* copy = new DDImage(mApp.DisplayModes().mDisplay.get());
     copy->SetSize(rect.width, rect.height);
     Graphics g(copy);
     g.DrawImage(image, -rect.x, -rect.y);
@@ -172,7 +179,7 @@ DDImage* TuloAppBase::CopyImageRect(Image* image, const Rect& rect)
     return copy;
 }
 
-DDImage* TuloAppBase::CopyImage(Image* image)
+DDImage* AppImages::CopyImage(Image* image)
 {
     return CopyImageRect(image, {0, 0, image->GetWidth(), image->GetHeight()});
 }

@@ -1,5 +1,5 @@
 // The loading thread of the application: the application's loading work runs on it while the
-// main loop keeps drawing; the main loop notices mLoadingDone in its next update.
+// main loop keeps drawing; the main loop notices mLoading.mLoadingDone in its next update.
 #include "framework/util/debug_output.h"
 #include "framework/util/format_text.h"
 #include "framework/app/tulo_app_base.h"
@@ -10,14 +10,14 @@ namespace Tulo {
 
 void TuloAppBase::StartLoadingThread()
 {
-    if (mLoadingStarted)
+    if (mLoading.mLoadingStarted)
         return;
-    mYieldToLoader = true;
-    mLoadingStarted = true;
+    mLoading.mYieldToLoader = true;
+    mLoading.mLoadingStarted = true;
     mLoadingThread = std::thread([this] {
         LoadingWork();
-        OutputDebugText(FormatText("Resource Loading Time: %d\r\n", Now() - mStartTick));
-        mLoadingDone = true;
+        OutputDebugText(FormatText("Resource Loading Time: %d\r\n", Now() - mTiming.mStartTick));
+        mLoading.mLoadingDone = true;
     });
 }
 
@@ -25,7 +25,7 @@ void TuloAppBase::WaitForLoadingThread()
 {
     if (!mLoadingThread.joinable())
         return;  // no loading thread was started
-    while (!mLoadingDone)
+    while (!mLoading.mLoadingDone)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     mLoadingThread.join();
 }

@@ -1,9 +1,11 @@
 #pragma once
 // The main loop's clock-keeping: time not yet turned into updates, the update and draw counts,
-// single stepping and the vertical-sync checks. The application base owns one; the values other
-// threads or the display read (refresh rate, next draw tick, draw count, the vsync flags) stay
-// on the application itself.
+// single stepping, the vertical-sync checks, and what the cursor thread and the display read of
+// them (refresh rate, next draw tick, draw count, the vsync flags). Owned by the application.
 
+#include "framework/app/idle_pause.h"
+
+#include <atomic>
 #include <cstdint>
 
 namespace Tulo {
@@ -12,7 +14,7 @@ namespace Tulo {
 // update is due or running; the fractional updates after one; the step is done.
 enum class StepState : std::int32_t { pump = 0, update = 1, finishing_update = 2, done = 3 };
 
-struct LoopTiming {
+struct AppTiming {
     std::int32_t mFrameTime = 10;        // ms per update
     double mUpdateMultiplier = 1.0;
     bool mPaused = false;
@@ -36,6 +38,21 @@ struct LoopTiming {
     std::int32_t mSleepCount = 0;
     std::int32_t mDrawTime = 0;
     std::int32_t mScreenBltTime = 0;
+
+    std::atomic<std::int32_t> mRefreshRate{100};  // read by the cursor thread
+    bool mVSyncUpdates = false;
+    bool mVSyncBroken = false;
+    bool mWaitForVSync = false;
+    bool mSoftVSyncWait = true;
+    std::atomic<std::uint32_t> mNextDrawTick{0};  // read by the cursor thread
+    std::atomic<std::int32_t> mDrawCount{0};      // read by the cursor thread
+    std::uint32_t mStartTick = 0;
+    std::uint32_t mLastTimerTick = 0;
+    std::uint32_t mLastStallTick = 0;
+
+    bool mShowPerfOverlay = false;
+    std::int32_t mPerfOverlayKind = 0;  // 0 frame rate, 1 mouse coordinates
+    IdlePause mIdlePause;               // asks the window system about its screen saver
 };
 
 }  // namespace Tulo

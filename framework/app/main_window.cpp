@@ -54,29 +54,29 @@ void TuloAppBase::MakeMainWindow()
 {
     auto& windows = *mServices.windows;
     // Taken back before it goes, so that the cursor thread no longer asks about it.
-    if (const platform::WindowHandle old = mMainWindow.exchange(platform::no_window); old != platform::no_window)
+    if (const platform::WindowHandle old = mWindowState.mMainWindow.exchange(platform::no_window); old != platform::no_window)
         windows.destroy_window(old);
     platform::WindowOptions options;
-    options.title = mWindowTitle;
-    options.client_width = mWidth;
-    options.client_height = mHeight;
-    const bool fullScreen = !mPlayingDemo && (!mWindowed || mWindowState.mChangeDesktopMode);
+    options.title = mWindowState.mWindowTitle;
+    options.client_width = mWindowState.mWidth;
+    options.client_height = mWindowState.mHeight;
+    const bool fullScreen = !mDemo.mPlayingDemo && (!mWindowState.mWindowed || mWindowState.mChangeDesktopMode);
     if (fullScreen) {
         options.framed = false;
         options.topmost = true;
         options.visible = true;
-        mMainWindow = windows.create_window(options);
-        mFramedWindow = false;
+        mWindowState.mMainWindow = windows.create_window(options);
+        mWindowState.mFramedWindow = false;
     } else {
         options.framed = true;
         options.maximize_box = mWindowState.mAllowMaximize;
-        const platform::ScreenRect outer = windows.outer_rect_for_client({0, 0, mWidth, mHeight}, true);
+        const platform::ScreenRect outer = windows.outer_rect_for_client({0, 0, mWindowState.mWidth, mWindowState.mHeight}, true);
         const platform::ScreenRect work = windows.work_area();
         int x = 64, y = 64;
-        if (mPreferredX != -1) {
+        if (mWindowState.mPreferredX != -1) {
             // Kept at least 4 pixels inside the work area.
-            x = std::max(mPreferredX, work.left + 4);
-            y = std::max(mPreferredY, work.top + 4);
+            x = std::max(mWindowState.mPreferredX, work.left + 4);
+            y = std::max(mWindowState.mPreferredY, work.top + 4);
             if (x + outer.width() >= work.right - 4)
                 x = work.right - outer.width() - 4;
             if (y + outer.height() >= work.bottom - 4)
@@ -84,77 +84,77 @@ void TuloAppBase::MakeMainWindow()
         }
         options.x = x;
         options.y = y;
-        mMainWindow = windows.create_window(options);
-        if (mMainWindow != platform::no_window && mPreferredX == -1)
-            windows.move_window(mMainWindow, work.left + (work.width() - outer.width()) / 2,
+        mWindowState.mMainWindow = windows.create_window(options);
+        if (mWindowState.mMainWindow != platform::no_window && mWindowState.mPreferredX == -1)
+            windows.move_window(mWindowState.mMainWindow, work.left + (work.width() - outer.width()) / 2,
                                 work.top + static_cast<int>(std::trunc((work.height() - outer.height()) * 0.382)));
-        mFramedWindow = true;
+        mWindowState.mFramedWindow = true;
     }
-    if (mMainWindow == platform::no_window)
+    if (mWindowState.mMainWindow == platform::no_window)
         return;
-    if (mScreenSaverMode && !mScreenSaver.cursorKnown)  // moves are counted from here
+    if (mRunState.mScreenSaverMode && !mScreenSaver.cursorKnown)  // moves are counted from here
         mScreenSaver.cursorKnown = windows.cursor_position(mScreenSaver.cursorX, mScreenSaver.cursorY);
-    if (mDisplayServices && mDisplayServices->display && !StartDisplay())
+    if (mDisplayModes.mDisplayServices && mDisplayModes.mDisplayServices->display && !StartDisplay())
         return;
 
     const bool wasActive = mWindowState.mActive;
-    mWindowState.mActive = windows.active_window() == mMainWindow;
-    mSizeMinimized = false;
+    mWindowState.mActive = windows.active_window() == mWindowState.mMainWindow;
+    mWindowState.mSizeMinimized = false;
     if (mWindowState.mMinimized) {
         if (mWindowState.mMuteWhenMinimized)
-            Unmute(true);
+            mSoundLevels.Unmute(true);
         mWindowState.mMinimized = false;
         RecomputeFocus();
     } else if (mWindowState.mActive != wasActive) {
         RecomputeFocus();
     }
-    windows.set_timer(mMainWindow, kFrameTimerId, static_cast<std::uint32_t>(mTiming.mFrameTime));
+    windows.set_timer(mWindowState.mMainWindow, kFrameTimerId, static_cast<std::uint32_t>(mTiming.mFrameTime));
 }
 
 bool TuloAppBase::StartDisplay()
 {
-    if (!mDisplay) {
-        mDisplay = std::make_unique<DDInterface>(this, mDisplayServices->display.get(), mDisplayServices->device3D.get());
+    if (!mDisplayModes.mDisplay) {
+        mDisplayModes.mDisplay = std::make_unique<DDInterface>(this, mDisplayModes.mDisplayServices->display.get(), mDisplayModes.mDisplayServices->device3D.get());
         // A stored choice replaces the automatic one; the 3D test still runs.
         bool stored3D = false;
         if (ReadRegFlag("Is3D", &stored3D)) {
-            if (mAuto3D) {
-                mAuto3D = false;
-                mTest3D = true;
+            if (mDisplayModes.mAuto3D) {
+                mDisplayModes.mAuto3D = false;
+                mDisplayModes.mTest3D = true;
             }
             if (stored3D)
-                mTest3D = true;
-            mDisplay->mIs3D = stored3D;
+                mDisplayModes.mTest3D = true;
+            mDisplayModes.mDisplay->mIs3D = stored3D;
         }
     }
     const int result = InitDisplay();
     // A test run for the first time on this card: the choice is asked again at the end.
-    if (mDisplay->mTester && mDisplay->mTester->mFirstRun)
+    if (mDisplayModes.mDisplay->mTester && mDisplayModes.mDisplay->mTester->mFirstRun)
         DeleteRegValue("Is3D");
-    if (mWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
+    if (mWindowState.mWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
         if (mWindowState.mFullScreenFailed) {
             ShowFatalW(GetString("PLEASE_SET_COLOR_DEPTH", u"Please set your desktop color depth to 16 bit."));
             ExitNow(1);
         }
-        mWindowedImpossible = true;
+        mWindowState.mWindowedImpossible = true;
         SwitchScreenWindowed(false);
         return false;
     }
-    if (!mWindowed && (result == DDInterface::RESULT_EXCLUSIVE_FAIL || result == DDInterface::RESULT_DISPCHANGE_FAIL)) {
+    if (!mWindowState.mWindowed && (result == DDInterface::RESULT_EXCLUSIVE_FAIL || result == DDInterface::RESULT_DISPCHANGE_FAIL)) {
         mWindowState.mFullScreenFailed = true;
         SwitchScreenWindowed(true);
         return true;
     }
     if (result == DDInterface::RESULT_OK) {
-        CommitImagesPass();
+        mImages.CommitImagesPass();
         return true;
     }
-    if (result == DDInterface::RESULT_UNKNOWN || mDisplay->mIs3D) {
+    if (result == DDInterface::RESULT_UNKNOWN || mDisplayModes.mDisplay->mIs3D) {
         SetDisplay3D(false, true);
         return false;
     }
     ShowFatalW(GetString("FAILED_INIT_DIRECTDRAW", u"Failed to initialize DirectDraw: ")
-               + platform::utf8_to_utf16(DDInterface::ResultToString(result) + " " + mDisplay->mErrorString));
+               + platform::utf8_to_utf16(DDInterface::ResultToString(result) + " " + mDisplayModes.mDisplay->mErrorString));
     ExitNow(1);
 }
 
@@ -165,12 +165,12 @@ void TuloAppBase::SwitchScreenWindowed(bool windowed)
 
 void TuloAppBase::RaiseMainWindow(std::uintptr_t wparam, std::intptr_t lparam)
 {
-    if (wparam != 0 || mMainWindow == platform::no_window)
+    if (wparam != 0 || mWindowState.mMainWindow == platform::no_window)
         return;
     auto& windows = *mServices.windows;
-    if (windows.is_minimized(mMainWindow))
-        windows.show_window(mMainWindow, platform::ShowCommand::restore);
-    windows.set_foreground(mMainWindow);
+    if (windows.is_minimized(mWindowState.mMainWindow))
+        windows.show_window(mWindowState.mMainWindow, platform::ShowCommand::restore);
+    windows.set_foreground(mWindowState.mMainWindow);
 }
 
 bool TuloAppBase::IsConfirmKey(std::uintptr_t key)
@@ -195,7 +195,7 @@ void TuloAppBase::HandlePlaybackCharacter(std::uintptr_t character)
         mDemo.mJumpTarget = mTiming.mUpdateCount + 1;
         mDemo.mForceDraw = true;
         break;
-    case 'S': case 's': ToggleDemoSound(); break;
+    case 'S': case 's': mSoundLevels.ToggleDemoSound(); break;
     case 'P': case 'p':
         mTiming.mPaused = !mTiming.mPaused;
         mTiming.mLastTimeCheck = Now();
@@ -255,7 +255,7 @@ std::optional<std::intptr_t> TuloAppBase::ScreenSaverWindowFilter(const platform
     default:
         break;
     }
-    if (!ends || message.window != mMainWindow)
+    if (!ends || message.window != mWindowState.mMainWindow)
         return std::nullopt;
     // Just after the monitor powered down the system sends activations and moves of its own.
     const bool systemNoise = message.message == platform::wm_mousemove || message.message == platform::wm_close ||
@@ -264,7 +264,7 @@ std::optional<std::intptr_t> TuloAppBase::ScreenSaverWindowFilter(const platform
     if (systemNoise && s.monitorPowerSeen && Now() - s.monitorPowerTick < 1000)
         return std::nullopt;
     s.closing = true;
-    windows.post_message({mMainWindow, platform::wm_close, 0, 0});
+    windows.post_message({mWindowState.mMainWindow, platform::wm_close, 0, 0});
     return std::nullopt;
 }
 
@@ -281,12 +281,12 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
                                                const std::optional<InputEvent>& input)
 {
     auto& windows = *mServices.windows;
-    if (mScreenSaverMode) {
+    if (mRunState.mScreenSaverMode) {
         if (const auto handled = ScreenSaverWindowFilter(message))
             return *handled;
     }
     const auto defaultProcessing = [&]() -> std::intptr_t {
-        if (mWindowState.mNotifyMessage != 0 && message.message == mWindowState.mNotifyMessage && message.window == mMainWindow) {
+        if (mWindowState.mNotifyMessage != 0 && message.message == mWindowState.mNotifyMessage && message.window == mWindowState.mMainWindow) {
             RaiseMainWindow(message.wparam, message.lparam);
             return 0;
         }
@@ -300,9 +300,9 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
         mWindowState.mWindowDisabled = message.wparam == 0;
         return defaultProcessing();
     case platform::wm_paint:
-        if (!mInitialised || mClosing)
+        if (!mRunState.mInitialised || mRunState.mClosing)
             return defaultProcessing();
-        if (mRunning)
+        if (mRunState.mRunning)
             PresentFrame(nullptr);
         return 0;
     case platform::wm_queryopen:
@@ -313,11 +313,11 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
         CloseDown();
         return defaultProcessing();
     case platform::wm_activateapp:
-        if (!mPlayingDemo && message.window == mMainWindow)
+        if (!mDemo.mPlayingDemo && message.window == mWindowState.mMainWindow)
             mWindowState.mActive = message.wparam != 0;
         break;
     case platform::wm_setcursor:
-        if (!mClosing)
+        if (!mRunState.mClosing)
             ApplyCursor();
         return 1;
     case platform::wm_nclbuttondown: {
@@ -334,9 +334,9 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
             mScreenSaver.monitorPowerSeen = true;
         }
         if (command == platform::sc_monitorpower)
-            return mWindowState.mAllowMonitorPowerOff && mLoaded ? defaultProcessing() : 0;
+            return mWindowState.mAllowMonitorPowerOff && mLoading.mLoaded ? defaultProcessing() : 0;
         if (command == platform::sc_screensave)
-            return mLoaded && mFramedWindow ? defaultProcessing() : 0;
+            return mLoading.mLoaded && mWindowState.mFramedWindow ? defaultProcessing() : 0;
         return defaultProcessing();
     }
     default:
@@ -345,7 +345,7 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
         break;
     }
 
-    if (mInSystemPopup)
+    if (mDialogs.mInSystemPopup)
         return defaultProcessing();
     const InputEvent& event = *input;
     const bool keyDown = event.kind == InputKind::key_down;
@@ -360,7 +360,7 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
     }
     if (keyDown && HandleDebugKeyMods(event.key, mWindowState.mCtrlDown, mWindowState.mAltDown))
         return 0;
-    if (mPlayingDemo && !event.has(kSystemKey)) {
+    if (mDemo.mPlayingDemo && !event.has(kSystemKey)) {
         if (event.kind == InputKind::character)
             HandlePlaybackCharacter(event.character);
         else if (keyDown)
@@ -368,22 +368,23 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
     }
 
     bool queue = true;
-    if (!mDeferredInput.empty()) {
-        const InputKind last = mDeferredInput.back().kind;
-        if (last == InputKind::close)
+    if (const std::optional<InputEvent> last = mWindowState.mDeferredInput.last(InputReader::widgets)) {
+        if (last->kind == InputKind::close)
             queue = false;  // nothing follows a close
-        else if (event.kind == InputKind::timer && last == InputKind::timer)
+        else if (event.kind == InputKind::timer && last->kind == InputKind::timer)
             queue = false;
     }
-    if (queue && IsDisplayNotice(event))
-        queue = std::none_of(mDeferredInput.begin(), mDeferredInput.end(), IsDisplayNotice);
+    if (queue && IsDisplayNotice(event)) {
+        const std::vector<InputEvent> waiting = mWindowState.mDeferredInput.waiting(InputReader::widgets);
+        queue = std::none_of(waiting.begin(), waiting.end(), IsDisplayNotice);
+    }
     if (queue)
-        mDeferredInput.push_back(event);
+        mWindowState.mDeferredInput.push(event, InputReader::widgets);
 
     const std::uint32_t m = message.message;
     switch (m) {
     case platform::wm_size:
-        mSizeMinimized = message.wparam == platform::size_minimized;
+        mWindowState.mSizeMinimized = message.wparam == platform::size_minimized;
         return defaultProcessing();
     case platform::wm_syskeydown:
         return message.wparam == platform::vk_f4 ? defaultProcessing() : 0;  // Alt+F4 closes

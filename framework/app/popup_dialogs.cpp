@@ -31,7 +31,7 @@ bool TuloAppBase::DeliverPopupMessage(const platform::WindowMessage& message)
 {
     WidgetManager& widgets = *mWidgetManager;
     const std::uint32_t m = message.message;
-    if (message.window != mMainWindow) {
+    if (message.window != mWindowState.mMainWindow) {
         MainWindowProc(message);
         return true;
     }
@@ -86,8 +86,8 @@ int TuloAppBase::RunPopupDialog(Dialog* dialog, Widget* focus)
     WidgetManager& widgets = *mWidgetManager;
     EnterSystemPopup();
     if (dialog->mWidth == 0) {
-        const int width = mWidth / 2;
-        dialog->SetBounds((mWidth - width) / 2, mHeight / 5, width, dialog->GetPreferredHeight(width));
+        const int width = mWindowState.mWidth / 2;
+        dialog->SetBounds((mWindowState.mWidth - width) / 2, mWindowState.mHeight / 5, width, dialog->GetPreferredHeight(width));
     }
     widgets.InsertChild(dialog);
     widgets.PushModalBase(dialog, kPopupAdjust);
@@ -95,12 +95,12 @@ int TuloAppBase::RunPopupDialog(Dialog* dialog, Widget* focus)
         widgets.SetFocusTo(focus);
     widgets.InvalidateTree();
     const auto frame = static_cast<std::uint32_t>(mTiming.mFrameTime > 0 ? mTiming.mFrameTime : 10);
-    while (dialog->mResult == Dialog::kNoResult && !mShutdown && !mUnwindLoops) {
+    while (dialog->mResult == Dialog::kNoResult && !mRunState.mShutdown && !mRunState.mUnwindLoops) {
         platform::WindowMessage message;
         bool closed = false;
-        while (!closed && !mShutdown && mServices.windows->next_message(message))
+        while (!closed && !mRunState.mShutdown && mServices.windows->next_message(message))
             closed = !DeliverPopupMessage(message);
-        if (closed || !mServices.windows->window_exists(mMainWindow))
+        if (closed || !mServices.windows->window_exists(mWindowState.mMainWindow))
             break;
         widgets.TickAll();
         if (DrawDirtyWidgets())

@@ -1,8 +1,10 @@
 // The application as the resource manager's and the fonts' host: its shared surface images,
-// its image loader, its sound manager and its message box (ForgetSharedImage is in image_set.cpp).
+// its image loader, its sound manager and its message box.
+
+#include "framework/app/app_resource_host.h"
 
 #include "framework/app/tulo_app_base.h"
-
+#include "framework/sound/sound_manager.h"
 #include "framework/surface/dd_image.h"
 
 #include "platform/message_box.h"
@@ -10,25 +12,46 @@
 
 namespace Tulo {
 
-SharedImageHandle TuloAppBase::GetSharedImage(const std::string& path, const std::string& variant, bool* created,
-                                              std::uint32_t alphaOnlyColor)
+SharedImageHandle AppResourceHost::GetSharedImage(const std::string& path, const std::string& variant, bool* created,
+                                                  std::uint32_t alphaOnlyColor)
 {
-    return GetSharedImageRef(path, variant, created, alphaOnlyColor);
+    return mApp.Images().GetSharedImageRef(path, variant, created, alphaOnlyColor);
 }
 
-SharedImageHandle TuloAppBase::GetSharedImage(const std::string& path, const std::string& variant, bool* created)
+SharedImageHandle AppResourceHost::GetSharedImage(const std::string& path, const std::string& variant, bool* created)
 {
-    return GetSharedImageRef(path, variant, created);
+    return mApp.Images().GetSharedImageRef(path, variant, created);
 }
 
-std::unique_ptr<MemoryImage> TuloAppBase::LoadImageFile(const std::string& path)
+void AppResourceHost::ForgetSharedImage(const std::string& path, const std::string& variant)
 {
-    return std::unique_ptr<MemoryImage>(LoadImageAsSurface(path, true));
+    mApp.Images().ForgetSharedImage(path, variant);
 }
 
-void TuloAppBase::ShowErrorMessage(const std::string& text)
+std::unique_ptr<MemoryImage> AppResourceHost::LoadImageFile(const std::string& path)
 {
-    (void)ShowMessageBoxW(platform::ansi_to_utf16(text), GetString("FATAL_ERROR", u"FATAL ERROR"), platform::mb_iconerror);
+    return std::unique_ptr<MemoryImage>(mApp.Images().LoadImageAsSurface(path, true));
+}
+
+bool AppResourceHost::IsDisplay3D() const
+{
+    return mApp.IsDisplay3D();
+}
+
+SoundManager* AppResourceHost::GetSoundManager()
+{
+    return mApp.SoundLevels().mSoundManager.get();
+}
+
+ImageHost* AppResourceHost::GetImageHost()
+{
+    return &mApp.Images();
+}
+
+void AppResourceHost::ShowErrorMessage(const std::string& text)
+{
+    (void)mApp.ShowMessageBoxW(platform::ansi_to_utf16(text), mApp.GetString("FATAL_ERROR", u"FATAL ERROR"),
+                               platform::mb_iconerror);
 }
 
 }  // namespace Tulo

@@ -118,16 +118,16 @@ bool TuloAppBase::CaptureScreen(std::vector<std::uint32_t>& pixels, int& width, 
 {
     pixels.clear();
     width = height = 0;
-    if (!mDisplay || !mDisplay->GetFrameSurface())
+    if (!mDisplayModes.mDisplay || !mDisplayModes.mDisplay->GetFrameSurface())
         return false;
     // The screen surface is taken from the display while a surface image reads it, so that
     // the image is not the frame the 3D device draws.
-    std::lock_guard lock(mDisplay->mCritSect);
+    std::lock_guard lock(mDisplayModes.mDisplay->mCritSect);
     std::shared_ptr<platform::Surface>& owner =
-        mDisplay->mVideoOnlyDraw && mDisplay->mBackBuffer ? mDisplay->mBackBuffer : mDisplay->mDrawSurface;
+        mDisplayModes.mDisplay->mVideoOnlyDraw && mDisplayModes.mDisplay->mBackBuffer ? mDisplayModes.mDisplay->mBackBuffer : mDisplayModes.mDisplay->mDrawSurface;
     std::shared_ptr<platform::Surface> screen = std::move(owner);
     {
-        DDImage capture(mDisplay.get());
+        DDImage capture(mDisplayModes.mDisplay.get());
         capture.SetSurface(screen);
         if (const std::uint32_t* bits = capture.GetBits()) {
             width = capture.GetWidth();
@@ -150,7 +150,7 @@ bool TuloAppBase::SaveScreenPng(const std::string& path)
 
 void TuloAppBase::TakeScreenshot()
 {
-    if (!mDisplay || !mDisplay->GetFrameSurface())
+    if (!mDisplayModes.mDisplay || !mDisplayModes.mDisplay->GetFrameSurface())
         return;
     std::string folder = DataFolder() + "_screenshots";
     CreateFolderPath(folder);
@@ -173,9 +173,9 @@ void TuloAppBase::DumpImages()
         mServices.clock->sleep_ms(100);
 
     // The images are read to the end of the page: none may be made or destroyed meanwhile.
-    const auto lock = LockImageSet();
+    const auto lock = mImages.LockImageSet();
     std::vector<ImageMemory> images;
-    for (MemoryImage* image : ImagesNow())
+    for (MemoryImage* image : mImages.ImagesNow())
         images.push_back(MemoryOf(image));
     // Largest first; equal ones keep the set's order.
     std::stable_sort(images.begin(), images.end(), [](const ImageMemory& a, const ImageMemory& b) { return a.Total() > b.Total(); });

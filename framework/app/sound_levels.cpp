@@ -1,5 +1,7 @@
 // The framework's layer of sound: the sound manager and the music interface it makes, and the
 // music, effects and master levels with the nesting mute count.
+#include "framework/app/app_sound_levels.h"
+
 #include "framework/app/tulo_app_base.h"
 
 #include "framework/sound/bass_music_interface.h"
@@ -9,26 +11,30 @@
 
 namespace Tulo {
 
-void TuloAppBase::StartSound()
+AppSoundLevels::AppSoundLevels(TuloAppBase& app) : mApp(app) {}
+
+AppSoundLevels::~AppSoundLevels() = default;
+
+void AppSoundLevels::StartSound()
 {
     if (!mSoundManager)
-        mSoundManager = std::make_unique<DSoundManager>(mServices.audio.get(), mServices.windows.get(), *mServices.clock,
-                                                        mNoSound ? platform::no_window : mMainWindow.load(), mUseFMod);
+        mSoundManager = std::make_unique<DSoundManager>(mApp.Services().audio.get(), mApp.Services().windows.get(), *mApp.Services().clock,
+                                                        mNoSound ? platform::no_window : mApp.Window().mMainWindow.load(), mUseFMod);
     SetSfxLevel(mSfxVolume);
-    mMusicInterface = MakeMusicInterface(mInvisibleWindow);
+    mMusicInterface = MakeMusicInterface(mApp.Window().mInvisibleWindow);
     SetMusicLevel(mMusicVolume);
 }
 
-std::unique_ptr<MusicInterface> TuloAppBase::MakeMusicInterface(platform::WindowHandle window)
+std::unique_ptr<MusicInterface> AppSoundLevels::MakeMusicInterface(platform::WindowHandle window)
 {
     if (mNoSound)
         return std::make_unique<MusicInterface>();
     if (mUseFMod)
-        return std::make_unique<FModMusicInterface>(mServices.audio.get(), mInvisibleWindow);
-    return std::make_unique<BassMusicInterface>(mServices.audio.get(), mInvisibleWindow);
+        return std::make_unique<FModMusicInterface>(mApp.Services().audio.get(), mApp.Window().mInvisibleWindow);
+    return std::make_unique<BassMusicInterface>(mApp.Services().audio.get(), mApp.Window().mInvisibleWindow);
 }
 
-void TuloAppBase::PlaySampleWithPan(int id, int pan)
+void AppSoundLevels::PlaySampleWithPan(int id, int pan)
 {
     if (!mSoundManager)
         return;
@@ -38,7 +44,7 @@ void TuloAppBase::PlaySampleWithPan(int id, int pan)
     }
 }
 
-void TuloAppBase::PlaySample(int id)
+void AppSoundLevels::PlaySample(int id)
 {
     if (!mSoundManager)
         return;
@@ -46,48 +52,48 @@ void TuloAppBase::PlaySample(int id)
         instance->Start(false, true);
 }
 
-double TuloAppBase::GetMasterLevel()
+double AppSoundLevels::GetMasterLevel()
 {
     return mSoundManager ? mSoundManager->GetSystemWaveVolume() : 0.0;
 }
 
-double TuloAppBase::GetMusicLevel()
+double AppSoundLevels::GetMusicLevel()
 {
     return mMusicVolume;
 }
 
-double TuloAppBase::GetSfxLevel()
+double AppSoundLevels::GetSfxLevel()
 {
     return mSfxVolume;
 }
 
-bool TuloAppBase::IsMuted()
+bool AppSoundLevels::IsMuted()
 {
     return mMuteCount > 0;
 }
 
-void TuloAppBase::SetSfxMasterLevel(double level)
+void AppSoundLevels::SetSfxMasterLevel(double level)
 {
     mSfxVolume = level;
     if (mSoundManager)
         mSoundManager->SetSystemWaveVolume(level);
 }
 
-void TuloAppBase::SetMusicLevel(double level)
+void AppSoundLevels::SetMusicLevel(double level)
 {
     mMusicVolume = level;
     if (mMusicInterface)
         mMusicInterface->SetMasterMusicVolume(mMuteCount > 0 ? 0.0 : level);
 }
 
-void TuloAppBase::SetSfxLevel(double level)
+void AppSoundLevels::SetSfxLevel(double level)
 {
     mSfxVolume = level;
     if (mSoundManager)
         mSoundManager->SetEffectsVolume(mMuteCount > 0 ? 0.0 : level);
 }
 
-void TuloAppBase::Mute(bool automatic)
+void AppSoundLevels::Mute(bool automatic)
 {
     ++mMuteCount;
     if (automatic)
@@ -96,7 +102,7 @@ void TuloAppBase::Mute(bool automatic)
     SetSfxLevel(mSfxVolume);
 }
 
-void TuloAppBase::Unmute(bool automatic)
+void AppSoundLevels::Unmute(bool automatic)
 {
     if (mMuteCount > 0) {
         --mMuteCount;
@@ -107,18 +113,18 @@ void TuloAppBase::Unmute(bool automatic)
     SetSfxLevel(mSfxVolume);
 }
 
-void TuloAppBase::ToggleDemoSound()
+void AppSoundLevels::ToggleDemoSound()
 {
     if (GetMusicLevel() == 0.0) {
-        SetMusicLevel(mDemo.mSavedMusicLevel);
+        SetMusicLevel(mApp.Demo().mSavedMusicLevel);
     } else {
-        mDemo.mSavedMusicLevel = mMusicVolume;
+        mApp.Demo().mSavedMusicLevel = mMusicVolume;
         SetMusicLevel(0.0);
     }
     if (GetSfxLevel() == 0.0) {
-        SetSfxLevel(mDemo.mSavedSfxLevel);
+        SetSfxLevel(mApp.Demo().mSavedSfxLevel);
     } else {
-        mDemo.mSavedSfxLevel = mSfxVolume;
+        mApp.Demo().mSavedSfxLevel = mSfxVolume;
         SetSfxLevel(0.0);
     }
 }

@@ -91,23 +91,23 @@ void FillAddClampTable(std::uint8_t (&table)[512])
 TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
 {
     gTuloAppBase = this;
-    SetDefaultImageHost(this);
+    SetDefaultImageHost(&mImages);
     mWidgetManager = std::make_unique<WidgetManager>(this);
-    mWidgetManager->mWidth = mWidth;
-    mWidgetManager->mHeight = mHeight;
+    mWidgetManager->mWidth = mWindowState.mWidth;
+    mWidgetManager->mHeight = mWindowState.mHeight;
     const std::string program = platform::executable_path();
-    mProductVersion = ReadProductVersion(program);
-    mWorkingFolder = PathFolder(program, false);
-    mStartTick = Now();
-    mTiming.mLastTimeCheck = mStartTick;  // the loop's time accounting starts now
-    mAspectRatio.Set(4, 3);
+    mProduct.mProductVersion = ReadProductVersion(program);
+    mProduct.mWorkingFolder = PathFolder(program, false);
+    mTiming.mStartTick = Now();
+    mTiming.mLastTimeCheck = mTiming.mStartTick;  // the loop's time accounting starts now
+    mWindowState.mAspectRatio.Set(4, 3);
     FillAddClampTable(mAddClampTable);
     for (const auto& [key, text] : kDefaultTexts)
-        mStringTable[key] = text;
+        mProduct.mStringTable[key] = text;
     mDemo.mStem = "tuloapp";
     mDemo.mFileName = mDemo.mStem + ".dmo";
-    mResourceManager = std::make_unique<ResourceManager>(this);
-    mIdlePause = IdlePause([this] { return ScreenSaverSettingsOf(mServices.windows->screen_saver_state(), Now()); });
+    mResourceManager = std::make_unique<ResourceManager>(&mResourceHost);
+    mTiming.mIdlePause = IdlePause([this] { return ScreenSaverSettingsOf(mServices.windows->screen_saver_state(), Now()); });
 }
 
 TuloAppBase::~TuloAppBase()
@@ -117,25 +117,25 @@ TuloAppBase::~TuloAppBase()
     SaveDemoFile();
     // Its images, fonts and sounds live in the tables and the sound manager below.
     mResourceManager.reset();
-    mMusicInterface.reset();
-    mSoundManager.reset();
+    mSoundLevels.mMusicInterface.reset();
+    mSoundLevels.mSoundManager.reset();
     auto& windows = *mServices.windows;
-    if (mInvisibleWindow != platform::no_window)
-        windows.destroy_window(mInvisibleWindow);
-    mInvisibleWindow = platform::no_window;
-    if (const platform::WindowHandle old = mMainWindow.exchange(platform::no_window); old != platform::no_window)
+    if (mWindowState.mInvisibleWindow != platform::no_window)
+        windows.destroy_window(mWindowState.mInvisibleWindow);
+    mWindowState.mInvisibleWindow = platform::no_window;
+    if (const platform::WindowHandle old = mWindowState.mMainWindow.exchange(platform::no_window); old != platform::no_window)
         windows.destroy_window(old);
-    for (Dialog* dialog : mDialogOrder) {
+    for (Dialog* dialog : mDialogs.mDialogOrder) {
         mWidgetManager->DetachChild(dialog);
         delete dialog;
     }
-    mDialogOrder.clear();
-    mDialogMap.clear();
+    mDialogs.mDialogOrder.clear();
+    mDialogs.mDialogMap.clear();
     mDeferredDeletes.clear();
     if (gTuloAppBase == this)
         gTuloAppBase = nullptr;
     mMutex.reset();
-    mShutdown = true;
+    mRunState.mShutdown = true;
     if (mCursorThread.joinable())
         mCursorThread.join();
     WaitForLoadingThread();
@@ -143,16 +143,16 @@ TuloAppBase::~TuloAppBase()
     // The shared images are the application's; images that outlive it forget it, and give back
     // their display textures now: once they forget the application, their deletion no longer
     // tells the display, which would free their textures again when it closes.
-    for (auto& [key, record] : mSharedImages)
+    for (auto& [key, record] : mImages.mSharedImages)
         delete record.mImage;
-    mSharedImages.clear();
-    for (MemoryImage* image : ImagesNow()) {
-        if (mDisplay)
-            mDisplay->ReleaseImageTextures(image);
+    mImages.mSharedImages.clear();
+    for (MemoryImage* image : mImages.ImagesNow()) {
+        if (mDisplayModes.mDisplay)
+            mDisplayModes.mDisplay->ReleaseImageTextures(image);
         image->mApp = nullptr;
     }
-    mImageSet.clear();
-    if (GetDefaultImageHost() == this)
+    mImages.mImageSet.clear();
+    if (GetDefaultImageHost() == &mImages)
         SetDefaultImageHost(nullptr);
     if (mPreviousBoxHandler)
         (void)platform::set_message_box_handler(std::move(*mPreviousBoxHandler));
@@ -160,63 +160,63 @@ TuloAppBase::~TuloAppBase()
 
 bool TuloAppBase::OnMainThread() const
 {
-    return mMainThreadId == 0 || CurrentThreadId() == mMainThreadId;
+    return mRunState.mMainThreadId == 0 || CurrentThreadId() == mRunState.mMainThreadId;
 }
 
 void TuloAppBase::CloseDown()
 {
-    if (mMainThreadId != 0 && CurrentThreadId() != mMainThreadId) {
-        mShutdownRequested = true;  // the main loop closes down on its own thread
+    if (mRunState.mMainThreadId != 0 && CurrentThreadId() != mRunState.mMainThreadId) {
+        mRunState.mShutdownRequested = true;  // the main loop closes down on its own thread
         return;
     }
-    if (mShutdown)
+    if (mRunState.mShutdown)
         return;
-    mUnwindLoops = true;
-    mShutdown = true;
+    mRunState.mUnwindLoops = true;
+    mRunState.mShutdown = true;
     OnCloseDown();
-    if (mPlayingDemo) {
-        SetMusicLevel(mDemo.mSavedMusicLevel);
-        SetSfxLevel(mDemo.mSavedSfxLevel);
+    if (mDemo.mPlayingDemo) {
+        mSoundLevels.SetMusicLevel(mDemo.mSavedMusicLevel);
+        mSoundLevels.SetSfxLevel(mDemo.mSavedSfxLevel);
     }
     if (mCursorThread.joinable())
-        mCursorThread.join();  // it ends within one pass once mShutdown is set
-    if (mMusicInterface)
-        mMusicInterface->StopAllTracks();
-    if (mMainWindow != platform::no_window)
-        mServices.windows->show_window(mMainWindow, platform::ShowCommand::hide);
+        mCursorThread.join();  // it ends within one pass once mRunState.mShutdown is set
+    if (mSoundLevels.mMusicInterface)
+        mSoundLevels.mMusicInterface->StopAllTracks();
+    if (mWindowState.mMainWindow != platform::no_window)
+        mServices.windows->show_window(mWindowState.mMainWindow, platform::ShowCommand::hide);
     RestoreDesktopWindows();
-    if (mSettingsRead)
+    if (mProduct.mSettingsRead)
         SaveSettings();
 }
 
 void TuloAppBase::HideAndSilence()
 {
-    SetMusicLevel(0.0);
-    if (mMainWindow != platform::no_window)
-        mServices.windows->show_window(mMainWindow, platform::ShowCommand::hide);
-    mClosing = true;
+    mSoundLevels.SetMusicLevel(0.0);
+    if (mWindowState.mMainWindow != platform::no_window)
+        mServices.windows->show_window(mWindowState.mMainWindow, platform::ShowCommand::hide);
+    mRunState.mClosing = true;
     ApplyCursor();
 }
 
 std::string TuloAppBase::DescribeRun()
 {
-    const std::uint32_t seconds = (Now() - mStartTick) / 1000;
+    const std::uint32_t seconds = (Now() - mTiming.mStartTick) / 1000;
     std::string text;
-    text += "Product: " + mProductName + "\r\n";
-    text += "Version: " + mProductVersion + "\r\n";
+    text += "Product: " + mProduct.mProductName + "\r\n";
+    text += "Version: " + mProduct.mProductVersion + "\r\n";
     text += "Time Loaded: " + FormatText("%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60) + "\r\n";
-    text += std::string("Fullscreen: ") + (mWindowed ? "No" : "Yes") + "\r\n";
-    text += "Primary ThreadId: " + FormatText("%X", mMainThreadId) + "\r\n";
+    text += std::string("Fullscreen: ") + (mWindowState.mWindowed ? "No" : "Yes") + "\r\n";
+    text += "Primary ThreadId: " + FormatText("%X", mRunState.mMainThreadId) + "\r\n";
     return text;
 }
 
 double TuloAppBase::GetLoadingFraction()
 {
-    if (mLoaded)
+    if (mLoading.mLoaded)
         return 1.0;
-    if (!mLoadingStarted || mLoadingSteps == 0)
+    if (!mLoading.mLoadingStarted || mLoading.mLoadingSteps == 0)
         return 0.0;
-    const double fraction = static_cast<double>(mLoadingStepsDone) / mLoadingSteps;
+    const double fraction = static_cast<double>(mLoading.mLoadingStepsDone) / mLoading.mLoadingSteps;
     return fraction > 1.0 ? 1.0 : fraction;
 }
 
@@ -229,19 +229,19 @@ void TuloAppBase::ExitNow(int code)
 void TuloAppBase::RestoreDesktopWindows()
 {
     // The window system puts the other programs' windows back itself; the mode is ours to undo.
-    if (mDisplayServices && mDisplayServices->display && mDisplayServices->display->in_display_mode())
-        (void)mDisplayServices->display->restore_display_mode();
+    if (mDisplayModes.mDisplayServices && mDisplayModes.mDisplayServices->display && mDisplayModes.mDisplayServices->display->in_display_mode())
+        (void)mDisplayModes.mDisplayServices->display->restore_display_mode();
 }
 
 std::u16string TuloAppBase::GetString(const std::string& key, const std::u16string& defaultText) const
 {
-    const auto it = mStringTable.find(key);
-    return it == mStringTable.end() ? defaultText : it->second;
+    const auto it = mProduct.mStringTable.find(key);
+    return it == mProduct.mStringTable.end() ? defaultText : it->second;
 }
 
 void TuloAppBase::SetString(const std::string& key, const std::u16string& text)
 {
-    mStringTable[key] = text;
+    mProduct.mStringTable[key] = text;
 }
 
 void TuloAppBase::DeleteWidgetLater(std::unique_ptr<DeferredDelete> object)

@@ -79,7 +79,7 @@ void TuloAppBase::ReadCommandLine()
         if (space != std::string::npos)
             ParseCommandLineWords(line.substr(space + 1));
     }
-    mCommandLineRead = true;
+    mProduct.mCommandLineRead = true;
 }
 
 void TuloAppBase::ParseCommandLineWords(const std::string& text)
@@ -114,34 +114,34 @@ void TuloAppBase::ParseCommandLineWords(const std::string& text)
 void TuloAppBase::ApplyCommandLineParam(const std::string& name, const std::string& value)
 {
     if (name == "-play") {
-        mPlayingDemo = true;
-        mRecordingDemo = false;
+        mDemo.mPlayingDemo = true;
+        mDemo.mRecordingDemo = false;
     } else if (name == "-recnum") {
         int keep = DecimalValue(value);
         if (keep < 1)
             keep = 5;
         const int number = ScanDemoFiles(mDemo.mStem, keep, true) + 1;
         mDemo.mFileName = MadeAbsolute(mDemo.mStem + std::to_string(number) + ".dmo");
-        mRecordingDemo = true;
-        mPlayingDemo = false;
+        mDemo.mRecordingDemo = true;
+        mDemo.mPlayingDemo = false;
     } else if (name == "-playnum") {
         int back = DecimalValue(value);
         back = back > 0 ? back - 1 : 0;
         const int number = ScanDemoFiles(mDemo.mStem, back, false) - back;
         mDemo.mFileName = mDemo.mStem + std::to_string(number) + ".dmo";
-        mPlayingDemo = true;
-        mRecordingDemo = false;
+        mDemo.mPlayingDemo = true;
+        mDemo.mRecordingDemo = false;
     } else if (name == "-record") {
-        mRecordingDemo = true;
-        mPlayingDemo = false;
+        mDemo.mRecordingDemo = true;
+        mDemo.mPlayingDemo = false;
     } else if (name == "-demofile") {
         mDemo.mFileName = MadeAbsolute(value);
     } else if (name == "-crash") {
         std::raise(SIGSEGV);  // reaches the crash handler as an access fault would
     } else if (name == "-screensaver") {
-        mScreenSaverMode = true;
+        mRunState.mScreenSaverMode = true;
     } else if (name == "-changedir") {
-        mWorkingFolder = value;
+        mProduct.mWorkingFolder = value;
     } else {
         ShowFatalW(GetString("INVALID_COMMANDLINE_PARAM", u"Invalid command line parameter: ") +
                    platform::ansi_to_utf16(name));

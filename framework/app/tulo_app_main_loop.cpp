@@ -34,24 +34,24 @@ bool Before(std::uint32_t time, std::uint32_t limit)
 
 void TuloAppBase::RunLoop()
 {
-    if (mShutdown)
+    if (mRunState.mShutdown)
         return;
     auto& windows = *mServices.windows;
-    if (mMainWindow != platform::no_window) {
-        windows.show_window(mMainWindow, platform::ShowCommand::show_normal);
-        windows.set_foreground(mMainWindow);
+    if (mWindowState.mMainWindow != platform::no_window) {
+        windows.show_window(mWindowState.mMainWindow, platform::ShowCommand::show_normal);
+        windows.set_foreground(mWindowState.mMainWindow);
     }
     const bool timerPeriod = windows.begin_timer_period(1);
     const std::uint32_t t0 = Now();
-    mRunning = true;
-    mLastInputTime = t0;
-    mLastTimerTick = t0;
+    mRunState.mRunning = true;
+    mWindowState.mLastInputTime = t0;
+    mTiming.mLastTimerTick = t0;
     StartCursorThread();
-    if (mStartLoadingThread)
+    if (mLoading.mStartLoadingThread)
         StartLoadingThread();
     RunUntilQuit();
     ProcessDeferredDeletes();
-    mRunning = false;
+    mRunState.mRunning = false;
     WaitForLoadingThread();
 
     const std::uint32_t elapsed = Now() - t0;
@@ -59,11 +59,11 @@ void TuloAppBase::RunLoop()
     stats += FormatText("Seconds       = %g\r\n", elapsed / 1000.0);
     stats += FormatText("Sleep Count   = %d\r\n", mTiming.mSleepCount);
     stats += FormatText("Update Count  = %d\r\n", mTiming.mUpdateCount);
-    stats += FormatText("Draw Count    = %d\r\n", mDrawCount);
+    stats += FormatText("Draw Count    = %d\r\n", mTiming.mDrawCount);
     stats += FormatText("Draw Time     = %d\r\n", mTiming.mDrawTime);
     stats += FormatText("Screen Blt    = %d\r\n", mTiming.mScreenBltTime);
     if (mTiming.mDrawTime + mTiming.mScreenBltTime > 0)
-        stats += FormatText("Avg FPS       = %d\r\n", mDrawCount * 1000 / (mTiming.mDrawTime + mTiming.mScreenBltTime));
+        stats += FormatText("Avg FPS       = %d\r\n", mTiming.mDrawCount * 1000 / (mTiming.mDrawTime + mTiming.mScreenBltTime));
     OutputDebugText(stats);
 
     if (timerPeriod)
@@ -74,8 +74,8 @@ void TuloAppBase::RunLoop()
 
 void TuloAppBase::RunUntilQuit()
 {
-    while (!mShutdown) {
-        mUnwindLoops = false;
+    while (!mRunState.mShutdown) {
+        mRunState.mUnwindLoops = false;
         ProcessStep();
     }
 }
@@ -95,18 +95,18 @@ bool TuloAppBase::PumpStep(bool* updated)
 {
     if (updated)
         *updated = false;
-    if (mUnwindLoops)
+    if (mRunState.mUnwindLoops)
         return false;
     if (mTiming.mStepState == StepState::done)
         mTiming.mStepState = StepState::pump;
     ++mTiming.mLoopDepth;
     if (mTiming.mStepState == StepState::pump) {
         platform::WindowMessage message;
-        while (!mShutdown && mServices.windows->next_message(message))
+        while (!mRunState.mShutdown && mServices.windows->next_message(message))
             MainWindowProc(message);
         PlayDueDemoRecords();
         ProcessDeferredInput(true);
-        if (mDeferredInput.empty())
+        if (mWindowState.mDeferredInput.empty(InputReader::widgets))
             mTiming.mStepState = StepState::update;
     } else if (mTiming.mSingleStepState != 0) {
         if (mTiming.mSingleStepState != 2) {
@@ -125,8 +125,8 @@ bool TuloAppBase::PumpStep(bool* updated)
             *updated = mTiming.mUpdateCount != before;
     }
     // A move the cursor thread asked for while no frame came.
-    if (mDisplay)
-        (void)mDisplay->ShowCursorMove();
+    if (mDisplayModes.mDisplay)
+        (void)mDisplayModes.mDisplay->ShowCursorMove();
     --mTiming.mLoopDepth;
     return true;
 }
@@ -150,7 +150,7 @@ void TuloAppBase::CheckBrokenVSync(std::uint32_t start)
         return;
     if (start - mTiming.mVSyncCheckTick <= 800) {
         if (++mTiming.mVSyncCheckCount >= 3)
-            mVSyncBroken = true;
+            mTiming.mVSyncBroken = true;
     } else {
         mTiming.mVSyncCheckCount = 0;
     }
@@ -160,28 +160,28 @@ void TuloAppBase::CheckBrokenVSync(std::uint32_t start)
 
 bool TuloAppBase::StepTimed(bool allowSleep)
 {
-    if (mShutdownRequested)
+    if (mRunState.mShutdownRequested)
         CloseDown();
-    const bool vsyncPacing = !mPlayingDemo && mVSyncUpdates && !mTiming.mDrawSkipped && !mVSyncBroken &&
-                             (!mFramedWindow || (mWaitForVSync && !mSoftVSyncWait));
+    const bool vsyncPacing = !mDemo.mPlayingDemo && mTiming.mVSyncUpdates && !mTiming.mDrawSkipped && !mTiming.mVSyncBroken &&
+                             (!mWindowState.mFramedWindow || (mTiming.mWaitForVSync && !mTiming.mSoftVSyncWait));
     double updateLength = 0.0;
     float updatesPerFrame = 1.0f;
-    if (mVSyncUpdates) {
-        updateLength = 1000.0 / mRefreshRate / mTiming.mUpdateMultiplier;
-        updatesPerFrame = static_cast<float>(1000.0 / (mTiming.mFrameTime * mRefreshRate));
+    if (mTiming.mVSyncUpdates) {
+        updateLength = 1000.0 / mTiming.mRefreshRate / mTiming.mUpdateMultiplier;
+        updatesPerFrame = static_cast<float>(1000.0 / (mTiming.mFrameTime * mTiming.mRefreshRate));
     } else {
         updateLength = mTiming.mFrameTime / mTiming.mUpdateMultiplier;
     }
-    if (mPlayingDemo) {
+    if (mDemo.mPlayingDemo) {
         // Playback runs unpaced up to the jump target, silent; a frame is shown once a second of
         // real time.
         if (mCatchUpDrawTick == 0 && (mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward))
             mCatchUpDrawTick = Now();
         if (!mCatchUpMuted && !mDemo.mForceDraw && (mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward)) {
-            Mute(true);
+            mSoundLevels.Mute(true);
             mCatchUpMuted = true;
         }
-        while ((mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward) && !mShutdown) {
+        while ((mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward) && !mRunState.mShutdown) {
             ResetUpdateTimer(false);
             const std::int32_t before = mTiming.mUpdateCount;
             if (StepFrame()) {
@@ -210,9 +210,9 @@ bool TuloAppBase::StepTimed(bool allowSleep)
             }
         }
         if (mCatchUpMuted) {
-            if (mSoundManager)
-                mSoundManager->StopAllInstances();
-            Unmute(true);
+            if (mSoundLevels.mSoundManager)
+                mSoundLevels.mSoundManager->StopAllInstances();
+            mSoundLevels.Unmute(true);
             mCatchUpMuted = false;
         }
     }
@@ -232,12 +232,12 @@ bool TuloAppBase::StepTimed(bool allowSleep)
         // After ceil(10 x multiplier) updates in a row a frame is drawn before the next one.
         ++mTiming.mUpdatesSinceDraw;
         const bool drawFirst =
-            mTiming.mUpdatesSinceDraw > static_cast<std::int32_t>(std::ceil(10.0 * mTiming.mUpdateMultiplier)) && mLoaded;
+            mTiming.mUpdatesSinceDraw > static_cast<std::int32_t>(std::ceil(10.0 * mTiming.mUpdateMultiplier)) && mLoading.mLoaded;
         if (!drawFirst) {
             const bool due = vsyncPacing ? (!mTiming.mHadUpdate || mTiming.mPendingTime >= std::trunc(updateLength * 0.75))
                                          : mTiming.mPendingTime >= updateLength;
             if (due) {
-                if (!mPlayingDemo && mTiming.mUpdateMultiplier == 1.0)
+                if (!mDemo.mPlayingDemo && mTiming.mUpdateMultiplier == 1.0)
                     CheckBrokenVSync(start);
                 if (StepFrame())
                     mTiming.mStepState = StepState::finishing_update;
@@ -285,7 +285,7 @@ bool TuloAppBase::StepTimed(bool allowSleep)
             }
         }
     }
-    if (mYieldToLoader) {
+    if (mLoading.mYieldToLoader) {
         // While the loader works the main thread sleeps twice as long as it worked, at most 250 ms.
         const auto busy = static_cast<std::int64_t>(Now() - start) - slept;
         const std::int64_t extra = std::min<std::int64_t>(2 * busy - slept, 250);
@@ -304,22 +304,22 @@ bool TuloAppBase::StepFrame()
     // The loading work has finished (or never started: no loading thread runs yet). A played
     // demo finishes it where the recording did, and a due record is replayed before updating;
     // once its records have run out, the run steps on by itself.
-    const bool recordsLeft = mPlayingDemo && DemoRecordsLeft();
+    const bool recordsLeft = mDemo.mPlayingDemo && DemoRecordsLeft();
     const bool loadingFinished =
-        mPlayingDemo ? mDemo.mLoadingDone || !recordsLeft : (!mLoadingStarted || mLoadingDone);
-    if (loadingFinished && !mLoaded) {
-        mLoaded = true;
-        mYieldToLoader = false;
+        mDemo.mPlayingDemo ? mDemo.mLoadingDone || !recordsLeft : (!mLoading.mLoadingStarted || mLoading.mLoadingDone);
+    if (loadingFinished && !mLoading.mLoaded) {
+        mLoading.mLoaded = true;
+        mLoading.mYieldToLoader = false;
         OnLoadingDone();
-        if (mRecordingDemo) {
+        if (mDemo.mRecordingDemo) {
             BeginDemoRecord();
             mDemo.mBuffer.PutBits(0, 1);
             mDemo.mBuffer.PutBits(kDemoLoadingDone, 5);
         }
     }
-    if (recordsLeft && (mLoaded != mDemo.mLoadingDone || mTiming.mUpdateCount == mDemo.mLastRecordUpdate))
+    if (recordsLeft && (mLoading.mLoaded != mDemo.mLoadingDone || mTiming.mUpdateCount == mDemo.mLastRecordUpdate))
         return false;
-    if (mIdlePause.IsIdle())
+    if (mTiming.mIdlePause.IsIdle())
         return false;
     StepOnce();
     return true;
@@ -327,31 +327,31 @@ bool TuloAppBase::StepFrame()
 
 void TuloAppBase::StepOnce()
 {
-    CleanSharedImages();
+    mImages.CleanSharedImages();
     ++mTiming.mUpdateCount;
     if (!mWindowState.mMinimized)
         UpdateWidgets();
-    if (mMusicInterface)
-        mMusicInterface->UpdateFades();
+    if (mSoundLevels.mMusicInterface)
+        mSoundLevels.mMusicInterface->UpdateFades();
 }
 
 void TuloAppBase::StepFraction(float fraction)
 {
-    if (mVSyncUpdates && !mWindowState.mMinimized)
+    if (mTiming.mVSyncUpdates && !mWindowState.mMinimized)
         UpdateWidgetsFraction(fraction);
 }
 
 bool TuloAppBase::DrawFrame()
 {
-    if (mShowPerfOverlay) {
-        if (mPerfOverlayKind == 0) {
+    if (mTiming.mShowPerfOverlay) {
+        if (mTiming.mPerfOverlayKind == 0) {
             if (mDebugOverlay.CountFrame(Now()) || !mDebugOverlay.BoxImage(DebugOverlay::kValueBox))
                 mDebugOverlay.PaintBox(this, DebugOverlay::kValueBox, mDebugOverlay.FpsText());
         } else {
             mDebugOverlay.PaintBox(this, DebugOverlay::kValueBox,
                                    DebugOverlay::MouseText(mWidgetManager->mLastX, mWidgetManager->mLastY));
         }
-        if (mPlayingDemo && mDebugOverlay.DemoTimeDue(Now(), mTiming.mUpdateMultiplier))
+        if (mDemo.mPlayingDemo && mDebugOverlay.DemoTimeDue(Now(), mTiming.mUpdateMultiplier))
             mDebugOverlay.PaintBox(this, DebugOverlay::kTimeBox,
                                    DebugOverlay::DemoTimeText(mDemo.mLength, mTiming.mUpdateCount, mTiming.mFrameTime));
     }
@@ -359,7 +359,7 @@ bool TuloAppBase::DrawFrame()
         mLastIdleCheck = Now();
         CheckIdleForScreenSaver(mLastIdleCheck);
     }
-    if (mIdlePause.IsIdle())
+    if (mTiming.mIdlePause.IsIdle())
         return false;
     const std::uint32_t drawStart = Now();
     mTiming.mInDraw = true;
@@ -368,34 +368,34 @@ bool TuloAppBase::DrawFrame()
     const std::uint32_t drawTime = Now() - drawStart;
     const std::uint32_t now = Now();
     // An unchanged screen is still presented once a second.
-    if ((!drew && now - mTiming.mLastPresentTick < 1000 && !mTiming.mForcePresent) || Before(now, mNextDrawTick)) {
+    if ((!drew && now - mTiming.mLastPresentTick < 1000 && !mTiming.mForcePresent) || Before(now, mTiming.mNextDrawTick)) {
         mTiming.mHadUpdate = false;
         mTiming.mDrawSkipped = true;
         return false;
     }
     mTiming.mDrawSkipped = false;
-    ++mDrawCount;
+    ++mTiming.mDrawCount;
     mTiming.mDrawTime += static_cast<std::int32_t>(drawTime);
-    if (mWaitForVSync && mFramedWindow && mSoftVSyncWait && mRefreshRate > 0) {
-        const std::uint32_t period = 1000u / static_cast<std::uint32_t>(mRefreshRate);
+    if (mTiming.mWaitForVSync && mWindowState.mFramedWindow && mTiming.mSoftVSyncWait && mTiming.mRefreshRate > 0) {
+        const std::uint32_t period = 1000u / static_cast<std::uint32_t>(mTiming.mRefreshRate);
         const std::uint32_t since = Now() - mTiming.mLastPresentTick;
         if (since < period)
             mServices.clock->sleep_ms(period - since);
     }
-    if (mShowPerfOverlay)
+    if (mTiming.mShowPerfOverlay)
         DrawPerfOverlay();
     mTiming.mLastPresentTick = Now();
     PresentFrame(nullptr);
     AccumulateElapsedTime();
     const std::uint32_t after = Now();
     mTiming.mScreenBltTime = static_cast<std::int32_t>(after - mTiming.mLastPresentTick);
-    if (mLoadingStarted && !mLoadingDone) {
+    if (mLoading.mLoadingStarted && !mLoading.mLoadingDone) {
         // While loading, frames are spaced by at least 50 ms.
-        mNextDrawTick += std::max<std::uint32_t>(drawTime, 15) + 35;
-        if (!Before(after, mNextDrawTick))
-            mNextDrawTick = after;
+        mTiming.mNextDrawTick += std::max<std::uint32_t>(drawTime, 15) + 35;
+        if (!Before(after, mTiming.mNextDrawTick))
+            mTiming.mNextDrawTick = after;
     } else {
-        mNextDrawTick = after;
+        mTiming.mNextDrawTick = after;
     }
     mTiming.mHadUpdate = false;
     mTiming.mForcePresent = false;
@@ -404,15 +404,15 @@ bool TuloAppBase::DrawFrame()
 
 void TuloAppBase::DrawPerfOverlay()
 {
-    DDImage* frame = mDisplay ? mDisplay->GetFrameImage() : nullptr;
+    DDImage* frame = mDisplayModes.mDisplay ? mDisplayModes.mDisplay->GetFrameImage() : nullptr;
     Image* value = mDebugOverlay.BoxImage(DebugOverlay::kValueBox);
     if (!frame || !value)
         return;
     Graphics g(frame);
-    const int x = mWidth - DebugOverlay::kBoxWidth - DebugOverlay::kMargin;
-    const int y = mHeight - value->GetHeight() - DebugOverlay::kMargin;
+    const int x = mWindowState.mWidth - DebugOverlay::kBoxWidth - DebugOverlay::kMargin;
+    const int y = mWindowState.mHeight - value->GetHeight() - DebugOverlay::kMargin;
     g.DrawImage(value, x, y);
-    if (Image* time = mDebugOverlay.BoxImage(DebugOverlay::kTimeBox); time && mPlayingDemo)
+    if (Image* time = mDebugOverlay.BoxImage(DebugOverlay::kTimeBox); time && mDemo.mPlayingDemo)
         g.DrawImage(time, x, y - time->GetHeight() - 5);
 }
 

@@ -12,12 +12,12 @@ namespace Tulo {
 
 std::string TuloAppBase::RegistryFilePath() const
 {
-    return platform::registry_file_path(mRegistryKey);
+    return platform::registry_file_path(mProduct.mRegistryKey);
 }
 
 platform::RegistryStore* TuloAppBase::Registry()
 {
-    if (mRegistryKey.empty())
+    if (mProduct.mRegistryKey.empty())
         return nullptr;
     const std::string path = RegistryFilePath();
     if (path.empty())
@@ -29,9 +29,9 @@ platform::RegistryStore* TuloAppBase::Registry()
 
 bool TuloAppBase::WriteRegValue(const std::string& name, std::uint32_t type, const void* data, std::uint32_t length)
 {
-    if (mRegistryKey.empty())
+    if (mProduct.mRegistryKey.empty())
         return false;
-    if (mPlayingDemo) {
+    if (mDemo.mPlayingDemo) {
         if (mDemo.mStopped)
             return true;
         TakeDemoResultRecord();
@@ -44,7 +44,7 @@ bool TuloAppBase::WriteRegValue(const std::string& name, std::uint32_t type, con
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         written = registry->write(key, value, type, std::span<const std::uint8_t>(bytes, length));
     }
-    if (mRecordingDemo) {
+    if (mDemo.mRecordingDemo) {
         BeginDemoRecord();
         mDemo.mBuffer.PutBits(0, 1);
         mDemo.mBuffer.PutBits(kDemoRegistryWrite, 5);
@@ -81,9 +81,9 @@ void TuloAppBase::DeleteRegValue(const std::string& name)
 
 bool TuloAppBase::ReadRegValueUser(const std::string& name, std::uint32_t* type, void* data, std::uint32_t* length)
 {
-    if (mRegistryKey.empty() || !length)
+    if (mProduct.mRegistryKey.empty() || !length)
         return false;
-    if (mPlayingDemo)
+    if (mDemo.mPlayingDemo)
         return ReadRegValueFromDemo(type, data, length);
     platform::RegistryStore* registry = Registry();
     const auto [key, valueName] = platform::split_registry_name(name);
@@ -99,7 +99,7 @@ bool TuloAppBase::ReadRegValueUser(const std::string& name, std::uint32_t* type,
         if (fits && size != 0)
             std::memcpy(data, value->data.data(), size);
     }
-    if (mRecordingDemo) {
+    if (mDemo.mRecordingDemo) {
         BeginDemoRecord();
         mDemo.mBuffer.PutBits(0, 1);
         mDemo.mBuffer.PutBits(kDemoRegistryRead, 5);
@@ -167,44 +167,44 @@ bool TuloAppBase::ReadRegFlag(const std::string& name, bool* value)
 
 void TuloAppBase::LoadSettings()
 {
-    mSettingsRead = true;
-    mRegistryKey = platform::utf16_to_ansi(GetString("RegistryKey", platform::ansi_to_utf16(mRegistryKey)));
-    if (mRegistryKey.empty())
+    mProduct.mSettingsRead = true;
+    mProduct.mRegistryKey = platform::utf16_to_ansi(GetString("RegistryKey", platform::ansi_to_utf16(mProduct.mRegistryKey)));
+    if (mProduct.mRegistryKey.empty())
         return;
     std::int32_t v = 0;
     if (ReadRegInt("MusicVolume", &v))
-        mMusicVolume = v / 100.0;
+        mSoundLevels.mMusicVolume = v / 100.0;
     if (ReadRegInt("SfxVolume", &v))
-        mSfxVolume = v / 100.0;
+        mSoundLevels.mSfxVolume = v / 100.0;
     if (ReadRegInt("Muted", &v))
-        mMuteCount = v;
+        mSoundLevels.mMuteCount = v;
     if (ReadRegInt("ScreenMode", &v))
-        mWindowed = v == 0;
+        mWindowState.mWindowed = v == 0;
     if (ReadRegInt("PreferredX", &v))
-        mPreferredX = v;
+        mWindowState.mPreferredX = v;
     if (ReadRegInt("PreferredY", &v))
-        mPreferredY = v;
+        mWindowState.mPreferredY = v;
     if (ReadRegInt("CustomCursors", &v))
-        mCustomCursorsEnabled = v != 0;
+        mDisplayModes.mCustomCursorsEnabled = v != 0;
     bool flag = false;
     if (ReadRegFlag("WaitForVSync", &flag))
-        mWaitForVSync = flag;
+        mTiming.mWaitForVSync = flag;
     (void)ReadRegInt("InProgress", &v);  // read as before; 1 means the last run did not end in order
-    if (!mScreenSaverMode)
+    if (!mRunState.mScreenSaverMode)
         WriteRegInt("InProgress", 1);
 }
 
 void TuloAppBase::SaveSettings()
 {
-    WriteRegInt("MusicVolume", static_cast<std::int32_t>(mMusicVolume * 100.0));
-    WriteRegInt("SfxVolume", static_cast<std::int32_t>(mSfxVolume * 100.0));
-    WriteRegInt("Muted", mMuteCount - mAutoMuteCount >= 1 ? 1 : 0);
-    WriteRegInt("ScreenMode", mWindowed ? 0 : 1);
-    WriteRegInt("PreferredX", mPreferredX);
-    WriteRegInt("PreferredY", mPreferredY);
-    WriteRegInt("CustomCursors", mCustomCursorsEnabled ? 1 : 0);
+    WriteRegInt("MusicVolume", static_cast<std::int32_t>(mSoundLevels.mMusicVolume * 100.0));
+    WriteRegInt("SfxVolume", static_cast<std::int32_t>(mSoundLevels.mSfxVolume * 100.0));
+    WriteRegInt("Muted", mSoundLevels.mMuteCount - mSoundLevels.mAutoMuteCount >= 1 ? 1 : 0);
+    WriteRegInt("ScreenMode", mWindowState.mWindowed ? 0 : 1);
+    WriteRegInt("PreferredX", mWindowState.mPreferredX);
+    WriteRegInt("PreferredY", mWindowState.mPreferredY);
+    WriteRegInt("CustomCursors", mDisplayModes.mCustomCursorsEnabled ? 1 : 0);
     WriteRegInt("InProgress", 0);
-    WriteRegFlag("WaitForVSync", mWaitForVSync);
+    WriteRegFlag("WaitForVSync", mTiming.mWaitForVSync);
 }
 
 }  // namespace Tulo

@@ -54,24 +54,24 @@ std::string InstanceMutexName(const std::string& productName, const std::string&
 
 void TuloAppBase::Initialise()
 {
-    mMainThreadId = static_cast<std::uint32_t>(::gettid());
-    if (mShutdown)
+    mRunState.mMainThreadId = static_cast<std::uint32_t>(::gettid());
+    if (mRunState.mShutdown)
         return;
     OnInitHookC();
     LoadSettings();
 
     // The per-user data folder of this product; a relative demo file name goes inside it.
     if (const std::string home = platform::user_data_home(); !home.empty()) {
-        SetApplicationDataFolder(home + "/" + mCompanyName + "/" + mProductName + "/");
+        SetApplicationDataFolder(home + "/" + mProduct.mCompanyName + "/" + mProduct.mProductName + "/");
         if (!IsAbsoluteDemoName(mDemo.mFileName))
             mDemo.mFileName = ApplicationDataFolder() + mDemo.mFileName;
     }
-    if (!mCommandLineRead)
+    if (!mProduct.mCommandLineRead)
         ReadCommandLine();
-    if (mScreenSaverMode)
-        mSingleInstance = false;
-    if (!OnInitQuery(mWorkingFolder) && !mWorkingFolder.empty())
-        (void)platform::set_current_directory(mWorkingFolder);
+    if (mRunState.mScreenSaverMode)
+        mProduct.mSingleInstance = false;
+    if (!OnInitQuery(mProduct.mWorkingFolder) && !mProduct.mWorkingFolder.empty())
+        (void)platform::set_current_directory(mProduct.mWorkingFolder);
 
     // The pack layer over the data in the current folder, with "main.pak" when it is there.
     if (!kovra::registered_pak_interface())
@@ -82,66 +82,66 @@ void TuloAppBase::Initialise()
     // One running instance per product and user data folder: a second one hands over and ends.
     // Runs with other data folders (other users, tests) share no file and may run side by side.
     mMutex = std::make_unique<platform::NamedMutex>();
-    if (mMutex->create(InstanceMutexName(mProductName, ApplicationDataFolder())) ==
+    if (mMutex->create(InstanceMutexName(mProduct.mProductName, ApplicationDataFolder())) ==
         platform::NamedMutex::Result::already_exists)
         ExitIfRunningTwice();
 
-    mRandomSeed = Now();
-    SeedRandom(mRandomSeed);
-    if (mPlayingDemo) {
+    mProduct.mRandomSeed = Now();
+    SeedRandom(mProduct.mRandomSeed);
+    if (mDemo.mPlayingDemo) {
         std::string error;
         if (!LoadDemoFile(&error)) {
-            mPlayingDemo = false;
+            mDemo.mPlayingDemo = false;
             if (error.find(mDemo.mFileName) == std::string::npos)
                 error += "\n" + mDemo.mFileName;  // said with the file it is about
             ShowFatalA(error);
             ExitNow(1);
         }
     }
-    if (mRecordingDemo)
+    if (mDemo.mRecordingDemo)
         kovra::remove_stale_temporary(mDemo.mFileName);  // left by a run stopped while saving it
     // The game's own generator starts from the run's seed too, so a played demo draws the
     // recorded numbers (a fresh tick count here would differ from the recording's).
-    platform::srand(mRandomSeed);
+    platform::srand(mProduct.mRandomSeed);
 
     auto& windows = *mServices.windows;
     platform::WindowOptions hidden;
-    hidden.title = mWindowTitle;
+    hidden.title = mWindowState.mWindowTitle;
     hidden.client_width = 0;
     hidden.client_height = 0;
     hidden.framed = false;
-    mInvisibleWindow = windows.create_window(hidden);
+    mWindowState.mInvisibleWindow = windows.create_window(hidden);
     OnInitHookB();
 
     // A window that does not fit the desktop starts in full screen.
-    if (mWindowed && !mWindowState.mChangeDesktopMode) {
+    if (mWindowState.mWindowed && !mWindowState.mChangeDesktopMode) {
         const platform::ScreenRect work = windows.work_area();
-        const platform::ScreenRect outer = windows.outer_rect_for_client({0, 0, mWidth, mHeight}, true);
+        const platform::ScreenRect outer = windows.outer_rect_for_client({0, 0, mWindowState.mWidth, mWindowState.mHeight}, true);
         const int fullScreenClientWidth = work.width();
-        const int fullScreenClientHeight = work.height() - (outer.height() - mHeight - (outer.width() - mWidth) / 2);
-        if (mWidth >= fullScreenClientWidth || mHeight >= fullScreenClientHeight) {
-            mWindowed = false;
-            mWindowedImpossible = true;
+        const int fullScreenClientHeight = work.height() - (outer.height() - mWindowState.mHeight - (outer.width() - mWindowState.mWidth) / 2);
+        if (mWindowState.mWidth >= fullScreenClientWidth || mWindowState.mHeight >= fullScreenClientHeight) {
+            mWindowState.mWindowed = false;
+            mWindowState.mWindowedImpossible = true;
         }
     }
     MakeMainWindow();
     // The display's set-up records the display mode; a run without a display records it here,
     // so that a played demo always starts with it.
-    if (!mDisplay)
+    if (!mDisplayModes.mDisplay)
         RecordDemoDisplayMode();
     TakeDemoDisplayMode();
-    StartSound();
+    mSoundLevels.StartSound();
     OnInitHookA();
-    mInitialised = true;
+    mRunState.mInitialised = true;
 }
 
 void TuloAppBase::ExitIfRunningTwice()
 {
     // FIXME: the running instance is not brought to the front: windows of another process
     // cannot be sent a message here. So this start did not show the game: it ends as failed.
-    if (!mSingleInstance)
+    if (!mProduct.mSingleInstance)
         return;
-    kovra::error_log << "another " << mProductName << " is running with the data folder \""
+    kovra::error_log << "another " << mProduct.mProductName << " is running with the data folder \""
                      << ApplicationDataFolder() << "\": this start ends" << std::endl;
     ExitNow(kExitRunningTwice);
 }

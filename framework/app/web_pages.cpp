@@ -15,17 +15,17 @@ constexpr std::uint32_t kFailedAfter = 12000;      // still active after this lo
 
 bool TuloAppBase::OpenWebPage(const std::string& url, bool closeAfter)
 {
-    if (mOpeningWebPage && url == mWebPageURL)
+    if (mDialogs.mOpeningWebPage && url == mDialogs.mWebPageURL)
         return true;
     // Addresses come from data and servers: only web pages, never a program or a local file.
     if (!platform::is_web_address(url)) {
         OutputDebugText("web page refused (not an http or https address): " + url + "\r\n");
         return false;
     }
-    mCloseAfterWebPage = closeAfter;
-    mOpeningWebPage = true;
-    mWebPageURL = url;
-    mWebPageTick = Now();
+    mDialogs.mCloseAfterWebPage = closeAfter;
+    mDialogs.mOpeningWebPage = true;
+    mDialogs.mWebPageURL = url;
+    mDialogs.mWebPageTick = Now();
     if (mServices.windows->open_url(url))
         return true;
     OnWebPageFailed(url);
@@ -34,25 +34,25 @@ bool TuloAppBase::OpenWebPage(const std::string& url, bool closeAfter)
 
 void TuloAppBase::OnWebPageFailed(const std::string& url)
 {
-    mOpeningWebPage = false;
+    mDialogs.mOpeningWebPage = false;
 }
 
 void TuloAppBase::OnWebPageOpened(const std::string& url)
 {
-    mOpeningWebPage = false;
-    if (mCloseAfterWebPage)
+    mDialogs.mOpeningWebPage = false;
+    if (mDialogs.mCloseAfterWebPage)
         CloseDown();
 }
 
 void TuloAppBase::CheckWebPage(std::uint32_t now)
 {
-    if (!mOpeningWebPage || now - mLastStallTick <= kQuietBeforeWatch)
+    if (!mDialogs.mOpeningWebPage || now - mTiming.mLastStallTick <= kQuietBeforeWatch)
         return;
-    const std::uint32_t since = now - mWebPageTick;
+    const std::uint32_t since = now - mDialogs.mWebPageTick;
     if (since >= kOpenedAfter && !mWindowState.mActive)
-        OnWebPageOpened(mWebPageURL);
+        OnWebPageOpened(mDialogs.mWebPageURL);
     else if (since > kFailedAfter && mWindowState.mActive)
-        OnWebPageFailed(mWebPageURL);
+        OnWebPageFailed(mDialogs.mWebPageURL);
 }
 
 }  // namespace Tulo

@@ -64,7 +64,7 @@ bool TuloAppBase::IsKeyHeld(std::uint32_t key) const
 
 void TuloAppBase::PutClipboardText(const std::u16string& text)
 {
-    if (mPlayingDemo)
+    if (mDemo.mPlayingDemo)
         return;
     (void)mServices.windows->set_clipboard_text(platform::utf16_to_utf8(text));
 }
@@ -72,7 +72,7 @@ void TuloAppBase::PutClipboardText(const std::u16string& text)
 std::u16string TuloAppBase::ReadClipboardText()
 {
     std::string text;
-    if (!mPlayingDemo)
+    if (!mDemo.mPlayingDemo)
         text = mServices.windows->clipboard_text().value_or(std::string());
     SyncDemoText(text);
     return platform::utf8_to_utf16(text);
@@ -80,27 +80,27 @@ std::u16string TuloAppBase::ReadClipboardText()
 
 bool TuloAppBase::CursorDrawnPosition(int& x, int& y)
 {
-    if (!mDisplay)
+    if (!mDisplayModes.mDisplay)
         return false;
-    const std::lock_guard lock(mDisplay->mCritSect);
-    x = mDisplay->mCursorDrawnX;
-    y = mDisplay->mCursorDrawnY;
+    const std::lock_guard lock(mDisplayModes.mDisplay->mCritSect);
+    x = mDisplayModes.mDisplay->mCursorDrawnX;
+    y = mDisplayModes.mDisplay->mCursorDrawnY;
     return true;
 }
 
 void TuloAppBase::StoreCursorPosition(int x, int y)
 {
-    if (!mDisplay)
+    if (!mDisplayModes.mDisplay)
         return;
-    const std::lock_guard lock(mDisplay->mCritSect);
-    mDisplay->mCursorX = x;
-    mDisplay->mCursorY = y;
+    const std::lock_guard lock(mDisplayModes.mDisplay->mCritSect);
+    mDisplayModes.mDisplay->mCursorX = x;
+    mDisplayModes.mDisplay->mCursorY = y;
 }
 
 void TuloAppBase::SetCursorPosNow(int x, int y)
 {
-    if (mDisplay)
-        mDisplay->SetCursorPos(x, y);
+    if (mDisplayModes.mDisplay)
+        mDisplayModes.mDisplay->SetCursorPos(x, y);
 }
 
 }  // namespace Tulo

@@ -105,26 +105,26 @@ void CrashHandler::HandleFault(const CrashFault& fault)
 
     std::string attachment;
     if (app) {
-        if (app->mRecordingDemo) {
+        if (app->Demo().mRecordingDemo) {
             app->BeginDemoRecord();
-            app->mDemo.mBuffer.PutBits(0, 1);
-            app->mDemo.mBuffer.PutBits(kDemoFiller, 5);
+            app->Demo().mBuffer.PutBits(0, 1);
+            app->Demo().mBuffer.PutBits(kDemoFiller, 5);
             app->SaveDemoFile();
-            attachment = app->mDemo.mFileName;
+            attachment = app->Demo().mFileName;
             form.attach = true;
         }
         if (const std::string extra = app->GetCrashAttachmentFile(); !extra.empty()) {
             attachment = extra;
             form.attach = true;
         }
-        form.product = app->mProductName;
-        form.version = app->mProductVersion;
+        form.product = app->Product().mProductName;
+        form.version = app->Product().mProductVersion;
         app->AddCrashReportFields(form.extraFields);
         platform::crash_report_progress();
         app->HideAndSilence();
         app->PutClipboardText(platform::ansi_to_utf16(form.report));  // skipped during demo playback
-        app->mRecordingDemo = false;
-        app->mPlayingDemo = false;
+        app->Demo().mRecordingDemo = false;
+        app->Demo().mPlayingDemo = false;
     }
     platform::crash_report_progress();
 
@@ -138,8 +138,8 @@ void CrashHandler::HandleFault(const CrashFault& fault)
     // The windows run the game window's widgets: only on the thread that owns them and only
     // when that thread is the one that faulted (so it stands still). A fault signal is reported
     // from the platform's reporter thread, which never owns them.
-    const bool onMainThread = app && (app->mMainThreadId == 0 || static_cast<std::uint32_t>(::gettid()) == app->mMainThreadId);
-    if (app && app->CanShowOwnDialogs() && onMainThread && (app->mMainThreadId == 0 || fault.thread == app->mMainThreadId)) {
+    const bool onMainThread = app && (app->RunState().mMainThreadId == 0 || static_cast<std::uint32_t>(::gettid()) == app->RunState().mMainThreadId);
+    if (app && app->CanShowOwnDialogs() && onMainThread && (app->RunState().mMainThreadId == 0 || fault.thread == app->RunState().mMainThreadId)) {
         CrashWindows windows(*app);
         (void)windows.Run(form, canSend);
         return;

@@ -1,17 +1,22 @@
 #pragma once
-// What the application keeps while it records or plays a demo: the record stream, where it is in
-// it and how playback is paced. The application base owns one; the flags that say whether a demo
-// runs (and the recorded mouse the cursor thread reads) stay on the application itself.
+// What the application keeps while it records or plays a demo: whether one runs, the record
+// stream, where it is in it, how playback is paced, and the recorded mouse the cursor thread
+// reads. Owned by the application.
 
 #include "framework/util/buffer.h"
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <string>
 
 namespace Tulo {
 
-struct DemoState {
+struct AppDemo {
+    bool mRecordingDemo = false;
+    std::atomic<bool> mPlayingDemo{false};     // read by the cursor thread
+    std::atomic<std::int32_t> mDemoMouseX{0};  // read by the cursor thread
+    std::atomic<std::int32_t> mDemoMouseY{0};
     bool mStopped = false;
     std::string mStem = "tuloapp";
     std::string mFileName = "tuloapp.dmo";

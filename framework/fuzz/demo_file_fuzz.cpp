@@ -18,7 +18,7 @@ class DemoFuzzApp final : public Tulo::testing::TestApp {
 public:
     using TestApp::TestApp;
 
-    void CloseDown() override { mShutdown = true; }
+    void CloseDown() override { RunState().mShutdown = true; }
 
 protected:
     void WidgetMouseMove(int, int) override {}
@@ -88,24 +88,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DemoFuzzRig& r = rig();
     DemoFuzzApp& app = r.app;
     r.file.assign(data, size);
-    app.mDemo = Tulo::DemoState{};
-    app.mDemo.mFileName = r.file.path();
-    app.mRegistryKey = "Fuzz\\Demo";
-    app.mProductVersion.clear();
-    app.mShutdown = false;
-    app.mPlayingDemo = false;
+    app.Demo() = Tulo::DemoState{};
+    app.Demo().mFileName = r.file.path();
+    app.Product().mRegistryKey = "Fuzz\\Demo";
+    app.Product().mProductVersion.clear();
+    app.RunState().mShutdown = false;
+    app.Demo().mPlayingDemo = false;
     std::string error;
     if (!app.LoadDemoFile(&error))
         return 0;
-    app.mPlayingDemo = true;
+    app.Demo().mPlayingDemo = true;
     // Each record takes at least 10 bits and moves at most 15 update steps on.
     const std::int64_t last_update = static_cast<std::int64_t>(size) * 8 / 10 * 16 + 16;
-    for (std::int64_t update = 0; update <= last_update && !app.mShutdown; ++update) {
-        app.mTiming.mUpdateCount = static_cast<std::int32_t>(update);
+    for (std::int64_t update = 0; update <= last_update && !app.RunState().mShutdown; ++update) {
+        app.Timing().mUpdateCount = static_cast<std::int32_t>(update);
         app.PlayDueDemoRecords();
         if (data[update % static_cast<std::int64_t>(size)] % 4 == 0)
             take_a_result(app, data[(update * 7) % static_cast<std::int64_t>(size)]);
     }
-    app.mPlayingDemo = false;
+    app.Demo().mPlayingDemo = false;
     return 0;
 }

@@ -80,7 +80,7 @@ void HTTPTransfer::BeginTransfer(const std::string& url, const std::string& requ
 void HTTPTransfer::LaunchTransfer()
 {
     mBusy = true;
-    if (gTuloAppBase && gTuloAppBase->mPlayingDemo)
+    if (gTuloAppBase && gTuloAppBase->Demo().mPlayingDemo)
         return;  // the result comes from the demo
     JoinThread();
     mThreadRunning = true;
@@ -130,10 +130,10 @@ void HTTPTransfer::PollTransferResult()
     TuloAppBase* app = gTuloAppBase;
     if (!app)
         return;
-    Buffer& demo = app->mDemo.mBuffer;
-    if (!app->mPlayingDemo) {
+    Buffer& demo = app->Demo().mBuffer;
+    if (!app->Demo().mPlayingDemo) {
         const std::int32_t result = mResult;
-        if (app->mRecordingDemo && result != mLastRecordedResult) {
+        if (app->Demo().mRecordingDemo && result != mLastRecordedResult) {
             app->BeginDemoRecord();
             demo.PutBits(0, 1);
             demo.PutBits(kDemoHttpResult, 5);
@@ -145,9 +145,9 @@ void HTTPTransfer::PollTransferResult()
         return;
     }
     constexpr std::int32_t kHeaderBits = 10;
-    if (app->mDemo.mNeedHeader && demo.DataBitSize() - demo.ReadBitPos() < kHeaderBits)
+    if (app->Demo().mNeedHeader && demo.DataBitSize() - demo.ReadBitPos() < kHeaderBits)
         return;  // nothing recorded any more
-    if (!app->PeekDemoRecord() || app->mDemo.mShortRecord || app->mDemo.mRecordId != kDemoHttpResult)
+    if (!app->PeekDemoRecord() || app->Demo().mShortRecord || app->Demo().mRecordId != kDemoHttpResult)
         return;
     if (PeekInt32(demo) != mTransferId)
         return;  // another transfer's record: left pending
@@ -155,7 +155,7 @@ void HTTPTransfer::PollTransferResult()
     mResult = demo.TakeByte();
     mContent = demo.TakeText();
     mLastRecordedResult = mResult;
-    app->mDemo.mNeedHeader = true;
+    app->Demo().mNeedHeader = true;
     if (mResult != kInProgress)
         mBusy = false;
 }

@@ -4,9 +4,23 @@
 // Colours handed in are 0x??RRGGBB; their top byte is ignored.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 
 namespace Tulo::raster_detail {
+
+// n / d for n below 2^24 and d from 1 to 256, as a multiply: floor(2^32 / d) + 1 errs by less
+// than d / 2^32 per unit of n, too little to reach the next whole number.
+inline constexpr std::array<std::uint64_t, 257> kReciprocals = [] {
+    std::array<std::uint64_t, 257> table{};
+    for (std::uint64_t d = 1; d <= 256; ++d)
+        table[d] = (std::uint64_t{1} << 32) / d + 1;
+    return table;
+}();
+inline std::uint32_t DivideSmall(std::uint32_t n, std::uint32_t d)
+{
+    return static_cast<std::uint32_t>((n * kReciprocals[d]) >> 32);
+}
 
 // 32 bits with alpha: translucent draws build coverage in the destination's alpha.
 struct Argb8888Pixels {
@@ -30,7 +44,7 @@ struct Argb8888Pixels {
         }
         const auto channel = [&](int shift, std::uint32_t s) {
             const std::uint32_t cd = (((d >> shift) & 0xFFu) * da) >> 8;
-            return ((((256 - a) * cd + s) / na) & 0xFFu) << shift;
+            return (DivideSmall((256 - a) * cd + s, na) & 0xFFu) << shift;
         };
         *p = ((na - 1) << 24) | channel(16, sr) | channel(8, sg) | channel(0, sb);
     }

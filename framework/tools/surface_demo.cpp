@@ -36,16 +36,16 @@ bool WriteDemo(const Layout& layout, const std::string& folder)
     device.set_desktop_format(layout.format);
     platform::SoftwareDirect3DDevice device3D;
     Tulo::TuloAppBase app(host.services);
-    app.mWidth = Tulo::kSurfaceDemoWidth;
-    app.mHeight = Tulo::kSurfaceDemoHeight;
-    app.mMainWindow = host.windows.create_window(
-        {.title = u"surface_demo", .client_width = app.mWidth, .client_height = app.mHeight, .visible = true});
-    app.mDisplay = std::make_unique<Tulo::DDInterface>(&app, &device, &device3D);
+    app.Window().mWidth = Tulo::kSurfaceDemoWidth;
+    app.Window().mHeight = Tulo::kSurfaceDemoHeight;
+    app.Window().mMainWindow = host.windows.create_window(
+        {.title = u"surface_demo", .client_width = app.Window().mWidth, .client_height = app.Window().mHeight, .visible = true});
+    app.DisplayModes().mDisplay = std::make_unique<Tulo::DDInterface>(&app, &device, &device3D);
     if (app.InitDisplay() != Tulo::DDInterface::RESULT_OK) {
-        std::fprintf(stderr, "surface_demo: the display did not start: %s\n", app.mDisplay->mErrorString.c_str());
+        std::fprintf(stderr, "surface_demo: the display did not start: %s\n", app.DisplayModes().mDisplay->mErrorString.c_str());
         return false;
     }
-    Tulo::DDImage* screen = app.mDisplay->GetFrameImage();
+    Tulo::DDImage* screen = app.DisplayModes().mDisplay->GetFrameImage();
     Tulo::DrawSurfaceDemo(*screen);
     const std::uint32_t* pixels = screen->GetBits();
     const std::string path = folder + "/surface_demo_" + layout.name + ".png";
@@ -63,18 +63,18 @@ class WindowDemo : public Tulo::tools::TimedLoopApp {
 public:
     WindowDemo(platform::Services& services, int seconds) : TimedLoopApp(services, seconds)
     {
-        mProductName = "KovraSurfaceDemo";
-        mWindowTitle = u"Kovra: surface images";
-        mWidth = Tulo::kSurfaceDemoWidth;
-        mHeight = Tulo::kSurfaceDemoHeight;
+        Product().mProductName = "KovraSurfaceDemo";
+        Window().mWindowTitle = u"Kovra: surface images";
+        Window().mWidth = Tulo::kSurfaceDemoWidth;
+        Window().mHeight = Tulo::kSurfaceDemoHeight;
     }
 
 protected:
     bool DrawDirtyWidgets() override
     {
-        if (!mDisplay || mDisplay->GetFrameImage() == nullptr)
+        if (!DisplayModes().mDisplay || DisplayModes().mDisplay->GetFrameImage() == nullptr)
             return false;
-        Tulo::DrawSurfaceDemo(*mDisplay->GetFrameImage());
+        Tulo::DrawSurfaceDemo(*DisplayModes().mDisplay->GetFrameImage());
         return true;
     }
 };
@@ -88,7 +88,7 @@ int ShowInWindow(int seconds)
     }
     const auto display = platform::make_sdl_display_services(*services->windows);
     WindowDemo app(*services, seconds);
-    app.mDisplayServices = display.get();
+    app.DisplayModes().mDisplayServices = display.get();
     app.Initialise();
     app.RunLoop();
     std::printf("screenshots go to %s_screenshots\n", Tulo::ApplicationDataFolder().c_str());

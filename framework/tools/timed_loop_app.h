@@ -12,14 +12,14 @@ public:
     // seconds 0: until the window is closed.
     TimedLoopApp(platform::Services& services, int seconds) : TuloAppBase(services), mSeconds(seconds)
     {
-        mCompanyName = "Kovra";
-        mCommandLineRead = true;
-        mWorkingFolder.clear();
+        Product().mCompanyName = "Kovra";
+        Product().mCommandLineRead = true;
+        Product().mWorkingFolder.clear();
     }
     void StepOnce() override
     {
         TuloAppBase::StepOnce();
-        if (mSeconds > 0 && mTiming.mUpdateCount >= mSeconds * 1000 / mTiming.mFrameTime)
+        if (mSeconds > 0 && Timing().mUpdateCount >= mSeconds * 1000 / Timing().mFrameTime)
             CloseDown();
     }
     bool PumpStep(bool* updated) override

@@ -155,14 +155,14 @@ private:
 WidgetDemoApp::WidgetDemoApp(platform::Services& services, platform::DisplayServices* display)
     : TuloAppBase(services), mListeners(std::make_unique<Listeners>(*this))
 {
-    mDisplayServices = display;
-    mCommandLineRead = true;
-    mWorkingFolder.clear();
-    mProductName = "KovraWidgetDemo";
-    mSingleInstance = false;  // scripted runs may overlap
-    mWindowTitle = u"Kovra: widgets";
-    mWidth = kWidth;
-    mHeight = kHeight;
+    DisplayModes().mDisplayServices = display;
+    Product().mCommandLineRead = true;
+    Product().mWorkingFolder.clear();
+    Product().mProductName = "KovraWidgetDemo";
+    Product().mSingleInstance = false;  // scripted runs may overlap
+    Window().mWindowTitle = u"Kovra: widgets";
+    Window().mWidth = kWidth;
+    Window().mHeight = kHeight;
     mCanvas.SetSize(kWidth, kHeight);
     mCanvas.ClearToTransparent();
 }
@@ -262,7 +262,7 @@ void WidgetDemoApp::Script(platform::HeadlessWindowSystem& windows, const Widget
     const std::uint32_t start = Now();
     // The input is the main window's (the first window is the hidden message window).
     for (auto [at, message] : script.messages) {
-        message.window = mMainWindow;
+        message.window = Window().mMainWindow;
         windows.script(message, start + at);
     }
     if (script.shotAt)
@@ -344,17 +344,17 @@ bool WidgetDemoApp::DrawDirtyWidgets()
     if (mShotAt && !mShot && static_cast<std::int32_t>(Now() - *mShotAt) >= 0)
         mShot = std::make_unique<MemoryImage>(mCanvas);
     // A box left open when the script has ended (its loop runs no steps) is closed with the window.
-    if (mEndAt && mInSystemPopup && !mEndPosted && static_cast<std::int32_t>(Now() - *mEndAt) >= 0) {
+    if (mEndAt && Dialogs().mInSystemPopup && !mEndPosted && static_cast<std::int32_t>(Now() - *mEndAt) >= 0) {
         mEndPosted = true;
         Note("script ended with a box open");
-        mServices.windows->post_message({mMainWindow, platform::wm_close, 0, 0});
+        mServices.windows->post_message({Window().mMainWindow, platform::wm_close, 0, 0});
     }
     return drew;
 }
 
 void WidgetDemoApp::CopyToDisplay()
 {
-    CopyCanvasToDisplay(mDisplay.get(), mCanvas);
+    CopyCanvasToDisplay(DisplayModes().mDisplay.get(), mCanvas);
 }
 
 }  // namespace Tulo

@@ -42,18 +42,18 @@ public:
     LoopApp(platform::Services& services, platform::DisplayServices* display, int seconds)
         : TimedLoopApp(services, seconds)
     {
-        mProductName = "KovraWindowLoop";
-        mWindowTitle = u"Kovra: main loop";
-        mSingleInstance = false;
-        mDisplayServices = display;
-        mWidgetsDrawToDisplay = true;
+        Product().mProductName = "KovraWindowLoop";
+        Window().mWindowTitle = u"Kovra: main loop";
+        Product().mSingleInstance = false;
+        DisplayModes().mDisplayServices = display;
+        DisplayModes().mWidgetsDrawToDisplay = true;
     }
     ~LoopApp() override { mWidgetManager->DetachChild(&mBackdrop); }
 
 protected:
     void OnInitHookA() override
     {
-        mBackdrop.SetBounds(0, 0, mWidth, mHeight);
+        mBackdrop.SetBounds(0, 0, Window().mWidth, Window().mHeight);
         mWidgetManager->InsertChild(&mBackdrop);
     }
 
@@ -83,8 +83,8 @@ int main(int argc, char** argv)
     app.Initialise();
     app.RunLoop();
     std::printf("%s: %.2f s, %d updates, %d frames drawn, %d sleeps\n", real ? "window" : "headless",
-                (services.clock->now_ms() - start) / 1000.0, app.mTiming.mUpdateCount, app.mDrawCount.load(),
-                app.mTiming.mSleepCount);
+                (services.clock->now_ms() - start) / 1000.0, app.Timing().mUpdateCount, app.Timing().mDrawCount.load(),
+                app.Timing().mSleepCount);
     if (!shot.empty()) {
         if (!app.SaveScreenPng(shot)) {
             std::fprintf(stderr, "window_loop: cannot write \"%s\"\n", shot.c_str());

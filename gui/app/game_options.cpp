@@ -49,7 +49,7 @@ void AppGameOptionsTarget::switch_display_mode(bool windowed, bool acceleration_
 
 std::optional<DisplayMode> AppGameOptionsTarget::display_mode() const
 {
-    return DisplayMode{m_app.mWindowed, m_app.IsDisplay3D()};
+    return DisplayMode{m_app.Window().mWindowed, m_app.IsDisplay3D()};
 }
 
 void AppGameOptionsTarget::set_custom_cursors(bool on)
@@ -59,12 +59,12 @@ void AppGameOptionsTarget::set_custom_cursors(bool on)
 
 void AppGameOptionsTarget::set_sound_volume(double volume)
 {
-    m_app.SetSfxLevel(volume);
+    m_app.SoundLevels().SetSfxLevel(volume);
 }
 
 void AppGameOptionsTarget::set_music_volume(double volume)
 {
-    m_app.SetMusicLevel(volume);
+    m_app.SoundLevels().SetMusicLevel(volume);
 }
 
 struct GameOptions::Impl {

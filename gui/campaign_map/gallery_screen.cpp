@@ -1,10 +1,10 @@
 #include "gui/campaign_map/gallery_screen.h"
 
-#include "gui/lib/object_images.h"
 #include "gui/lib/text_images.h"
 #include "gui/screens/skin_font.h"
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
+#include "gui/view/object_images.h"
 
 #include "base/config/config_value.h"
 #include "base/debug/profiler.h"

@@ -1,5 +1,5 @@
-// The play desktop as the game's action sink: every action goes to the session's registry first,
-// then its effect on screen runs here (sounds, fouls, score prizes, renderers, modal screens).
+// The play desktop's reaction to its game's actions: subscribed on the session's bus after every
+// listener, it shows their effect (sounds, fouls, score prizes, renderers, modal screens).
 
 #include "gui/desktop/game_desktop.h"
 
@@ -17,13 +17,13 @@
 #include "gui/desktop/desktop_config.h"
 #include "gui/desktop/game_desktop_impl.h"
 #include "framework/image/memory_image.h"
-#include "gui/lib/object_images.h"
 #include "gui/view/animation_renderer.h"
 #include "gui/view/brush_disappearance_renderers.h"
 #include "gui/view/coin_renderer.h"
 #include "gui/view/effect_renderer.h"
 #include "gui/view/obj_disappearance_renderer.h"
 #include "gui/view/obj_renderer.h"
+#include "gui/view/object_images.h"
 #include "gui/view/purse_renderer.h"
 #include "gui/view/star_builders.h"
 #include "gui/view/text_renderer.h"
@@ -48,6 +48,20 @@ namespace {
 
 constexpr const char* desktop_sound_folder = "data//sound//game//";
 
+// The actions carry_out answers; the others pass the desktop by.
+constexpr logic::GameActionId desktop_shown_actions[] = {
+    logic::GameActionId::obj_pointed,         logic::GameActionId::cursor_over_obj,
+    logic::GameActionId::animation,           logic::GameActionId::light_source_change,
+    logic::GameActionId::level_objs_created,  logic::GameActionId::foul,
+    logic::GameActionId::take_obj,            logic::GameActionId::dyn_obj_unlock,
+    logic::GameActionId::dyn_obj_new_state,   logic::GameActionId::compound_obj_changed,
+    logic::GameActionId::bad_click,           logic::GameActionId::bonus_task_complete,
+    logic::GameActionId::bonus_task_failed,   logic::GameActionId::game_packet_sender_request,
+    logic::GameActionId::run_mini_game,       logic::GameActionId::confirm_take_obj,
+    logic::GameActionId::create_tooltip,      logic::GameActionId::set_compound_part,
+    logic::GameActionId::start_dialog,
+};
+
 }  // namespace
 
 void GameDesktop::do_action(logic::GameActionId id) { do_action(std::make_shared<logic::GameAction>(id)); }
@@ -57,8 +71,29 @@ void GameDesktop::do_action(const std::shared_ptr<logic::GameAction>& action)
     if (!action)
         return;
     ProfileScope scope("GameDesktop::Impl_::do_action()");
+    std::vector<const logic::GameAction*>& own = m_impl->own_posting;
+    own.push_back(action.get());
+    struct PopOwn {
+        std::vector<const logic::GameAction*>& own;
+        ~PopOwn() { own.pop_back(); }
+    } const pop{own};
     m_impl->send(*action);
-    m_impl->carry_out(*action);
+}
+
+void GameDesktop::Impl::subscribe_shown_actions()
+{
+    logic::GamePacketSender* bus = owner.action_bus();
+    if (!bus)
+        return;
+    shown_actions.set_sender(bus);
+    for (const logic::GameActionId id : desktop_shown_actions)
+        shown_actions.subscribe(
+            id,
+            [this](logic::GameAction& action) {
+                if (is_own(action))
+                    carry_out(action);
+            },
+            logic::GamePacketStage::screen);
 }
 
 void GameDesktop::Impl::carry_out(logic::GameAction& action)

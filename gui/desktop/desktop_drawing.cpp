@@ -24,8 +24,7 @@ void GameDesktop::draw(Tulo::Graphics* g)
         g->FillRect(0, 0, desktop_config::screen_lx.value(), desktop_config::screen_ly.value());
     }
     draw_game(*g, true);
-    if (impl.editor)
-        impl.editor->on_draw(*g);
+    impl.draw_editor(*g);
     const CursorManager* cursors = impl.host.cursor_manager();
     if (cursors && cursors->is_cursor_shown())
         impl.second_cursor.on_draw(*g);
@@ -44,7 +43,7 @@ void GameDesktop::draw_game(Tulo::Graphics& g, bool with_interface)
     state.editor_mode = impl.game.editor_mode() != 0;
     state.has_editor_interface = impl.editor != nullptr;
     // The editor shows its plane and those behind it.
-    state.editor_plane = impl.editor ? static_cast<std::int32_t>(impl.editor->plane_index()) : 0;
+    state.editor_plane = impl.editor_plane();
     const std::shared_ptr<logic::DynamicObj> window_obj = impl.game.dyn_obj_in_separate_window().lock();
     state.dyn_obj_in_separate_window = window_obj.get();
     state.dark_alpha = desktop_config::dark_alpha.value();

@@ -15,6 +15,7 @@
 #include "gui/app/cursor_manager.h"
 #include "gui/desktop/desktop_config.h"
 #include "gui/desktop/game_desktop_impl.h"
+#include "gui/fouls/ghost_renderer.h"
 #include "gui/level/restart_snapshot.h"
 #include "gui/view/images_cache_worker.h"
 #include "gui/view/obj_drawer_support.h"
@@ -35,7 +36,6 @@
 #include "platform/random.h"
 #include "platform/text.h"
 #include "gui/interface/text_spot_layout.h"
-#include "gui/view/ghost_renderer.h"
 #include "gui/view/person_renderer.h"
 #include "logic/persons/person.h"
 
@@ -79,6 +79,12 @@ void GameDesktop::Impl::send(logic::GameAction& action)
         sender->send(action);
 }
 
+bool GameDesktop::Impl::is_own(const logic::GameAction& action) const
+{
+    return game.is_posting(action) ||
+           std::find(own_posting.begin(), own_posting.end(), &action) != own_posting.end();
+}
+
 void GameDesktop::Impl::call(const std::function<void()>& callback, const char* name)
 {
     if (callback)
@@ -93,6 +99,7 @@ GameDesktop::GameDesktop(corvel::Control* parent, DesktopHost& host, LevelFiles 
     if (parent)
         parent->attach_to(this);
     m_impl->lighting = std::make_unique<Lighting>(*this);
+    m_impl->subscribe_shown_actions();
     m_impl->visuals.set_objs_data_reader(host.session().objs_data_reader());
     if (const core::SkinAttributes* skin = core::common_skin_attributes();
         skin && skin->attribute_exist("menu/game/fairies-manager", "enable"))
@@ -125,6 +132,7 @@ EditorModule* GameDesktop::editor_module() const { return m_impl->editor_module.
 
 void GameDesktop::set_hooks(DesktopHooks hooks) { m_impl->hooks = std::move(hooks); }
 DesktopHooks& GameDesktop::hooks() { return m_impl->hooks; }
+DesktopHost& GameDesktop::host() const { return m_impl->host; }
 void GameDesktop::set_on_menu(std::function<void()> callback) { m_impl->on_menu = std::move(callback); }
 void GameDesktop::set_on_pause(std::function<void()> callback) { m_impl->on_pause = std::move(callback); }
 void GameDesktop::set_on_level_complete(std::function<void()> callback) { m_impl->on_level_complete = std::move(callback); }
@@ -299,6 +307,11 @@ logic::ObjDrawingImageParams GameDesktop::presentation_image_params(const std::s
             params = found;
     }
     return logic::ObjDrawingImageParams({params[0], params[1]}, {params[2], params[3]});
+}
+
+logic::GamePacketSender* GameDesktop::action_bus()
+{
+    return logic::game_packet_sender(m_impl->host.session().game_actions());
 }
 
 core::Session* GameDesktop::session() const { return &m_impl->host.session(); }

@@ -50,6 +50,8 @@ public:
 
     void set_hooks(DesktopHooks hooks);
     [[nodiscard]] DesktopHooks& hooks();
+    // The screen (or stand-in) the desktop was made for.
+    [[nodiscard]] DesktopHost& host() const;
     void set_on_menu(std::function<void()> callback);
     void set_on_pause(std::function<void()> callback);
     void set_on_level_complete(std::function<void()> callback);
@@ -96,8 +98,9 @@ public:
     // The press of the play area at the mouse position.
     void click();
 
-    // Sends the action through the session's registry, then carries out its effect on screen.
-    void do_action(const std::shared_ptr<logic::GameAction>& action) override;
+    // Sends the action on the session's bus; the desktop carries out its effect on screen after
+    // the listeners, as for an action of its game.
+    void do_action(const std::shared_ptr<logic::GameAction>& action);
     void do_action(logic::GameActionId id);
     // The hint on these objects: their highlights, the sound and the camera's auto-scroll.
     void show_tip(const std::vector<std::shared_ptr<logic::MaterialObj>>& objs) override;
@@ -109,6 +112,8 @@ public:
     [[nodiscard]] std::shared_ptr<logic::Shape> obj_shape_function(const logic::MaterialObj& obj) override;
     [[nodiscard]] logic::ObjDrawingImageParams presentation_image_params(const std::string& name) override;
 
+    // The session's bus, which the level's game posts on; null when the session has none.
+    [[nodiscard]] logic::GamePacketSender* action_bus() override;
     [[nodiscard]] core::Session* session() const override;
     [[nodiscard]] const LevelFiles& level_files() const override;
     [[nodiscard]] bool level_started() const;

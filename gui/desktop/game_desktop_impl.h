@@ -4,17 +4,16 @@
 // and the game-action handlers (desktop_actions.cpp).
 
 #include "gui/desktop/camera_scroll.h"
+#include "gui/desktop/desktop_blot_host.h"
 #include "gui/extras/level_sounds_player.h"
-#include "gui/fouls/desktop_blot_host.h"
 #include "gui/fouls/foul_blot.h"
 #include "gui/level/level_files.h"
 #include "gui/level/level_save.h"
 #include "gui/level/simple_game_creator.h"
 #include "gui/desktop/game_desktop.h"
-#include "gui/level_editor/editor_interface.h"
-#include "gui/level_editor/editor_module.h"
 #include "gui/view/obj_visuals_cache.h"
 #include "gui/view/renderer_list.h"
+#include "logic/actions/game_packet_client.h"
 #include "logic/game/game.h"
 #include "logic/game/mission.h"
 
@@ -34,7 +33,8 @@ namespace kovra::game::gui {
 inline constexpr float desktop_infinity = std::numeric_limits<float>::infinity();
 
 // Builds the level editor, hidden, binds its callbacks and hands the record to the dialog
-// module's holder (only with "debug/@cheating").
+// module's holder (only with "debug/@cheating"). The desktop's side of the editor lives in the
+// editor's room (gui/level_editor/desktop_editor.cpp), which knows both.
 void create_level_editor(GameDesktop& desktop, GameDesktop::Impl& impl);
 
 struct GameDesktop::Impl {
@@ -47,6 +47,11 @@ struct GameDesktop::Impl {
     [[nodiscard]] math::Rect2f play_area() const;
     // Sends the action through the session's registry (the subscribers run first).
     void send(logic::GameAction& action);
+    // Subscribes carry_out, after every listener, to the actions the desktop shows.
+    void subscribe_shown_actions();
+    // Whether the action was posted by this desktop's game or by the desktop itself: another
+    // level's game (a paused one behind a dialogue) posts on the same bus.
+    [[nodiscard]] bool is_own(const logic::GameAction& action) const;
     // Runs a callback the level needs; an empty one is logged instead.
     static void call(const std::function<void()>& callback, const char* name);
 
@@ -71,6 +76,9 @@ struct GameDesktop::Impl {
     bool editor_key(std::uint32_t key);
     bool editor_press(bool select, bool free_and_playing);
     void editor_release(bool select);
+    // The editor's drawing over the game, and the plane it shows (0 without an editor).
+    void draw_editor(Tulo::Graphics& g);
+    [[nodiscard]] std::int32_t editor_plane() const;
     // Editor mode's right press: every dynamic object at the point goes to its next state.
     void step_dyn_objs_at(math::Point2f point);
 
@@ -133,8 +141,14 @@ struct GameDesktop::Impl {
     std::unique_ptr<corvel::Control> interface_control;
 
     // With "debug/@cheating" only; the module goes first, so it never calls into a gone editor.
-    std::unique_ptr<EditorInterface> editor;
-    std::unique_ptr<EditorModule> editor_module;
+    // Shared pointers: the editor's room builds them, and the desktop goes without knowing
+    // their types.
+    std::shared_ptr<EditorInterface> editor;
+    std::shared_ptr<EditorModule> editor_module;
+
+    std::vector<const logic::GameAction*> own_posting;  // the desktop's own actions being sent
+    // Last, so its handlers go before anything they touch.
+    logic::GamePacketClient shown_actions;
 };
 
 }  // namespace kovra::game::gui

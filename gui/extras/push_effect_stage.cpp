@@ -4,7 +4,7 @@
 #include "framework/app/tulo_app_base.h"
 #include "framework/image/graphics.h"
 #include "gui/lib/drawing_functions.h"
-#include "gui/lib/object_images.h"
+#include "gui/view/object_images.h"
 
 namespace kovra::game::gui {
 
@@ -17,8 +17,8 @@ PushEffectStage PushEffectStage::of(const Tulo::TuloAppBase* app)
 {
     PushEffectStage stage;
     if (app) {
-        stage.width = app->mWidth;
-        stage.height = app->mHeight;
+        stage.width = app->Window().mWidth;
+        stage.height = app->Window().mHeight;
         if (const auto* shell = dynamic_cast<const corvel::App*>(app))
             stage.dt = static_cast<float>(static_cast<double>(shell->time()) / 1000.0);
     }

@@ -14,6 +14,7 @@
 #include "logic/game/game.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/tasks/task_element_queries.h"
+#include "logic/tasks/tasks_list_groups.h"
 #include "logic/tasks/tasks_list_images.h"
 #include "logic/tasks/tasks_list_pairs.h"
 #include "logic/tasks/tasks_list_titles.h"
@@ -256,7 +257,12 @@ std::u16string BonusTaskInterface::object_name(int task_index) const
         report_expectation("play_mode == search_differences");
         return {};
     case logic::PlayMode::by_keys:
-        report_expectation("play_mode == by_keys");
+        // A person's bonus task by keys asks for entries of the list: each is named by its group's
+        // title, as the task list names it (the count stays the list's).
+        if (const auto* groups = dynamic_cast<const logic::TasksListGroups*>(game->tasks_list().get())) {
+            if (index < groups->size())
+                return bonus_main_text("menu/groups/" + groups->group(static_cast<std::uint32_t>(index)).title_key);
+        }
         return {};
     default:
         report_expectation("play_mode == play_mode_size");

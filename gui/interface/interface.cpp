@@ -11,9 +11,9 @@
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
-#include "gui/brush/brush_effect_replay.h"
 #include "gui/fouls/ghost.h"
 #include "gui/interface/bonus_task_interface.h"
+#include "gui/interface/brush_effect_replay.h"
 #include "gui/interface/game_tip_button.h"
 #include "gui/interface/interface_clock.h"
 #include "gui/interface/interface_desktop.h"
@@ -138,6 +138,7 @@ public:
     explicit Impl_(InterfaceDesktop* d) : desktop(d) {}
 
     InterfaceDesktop* desktop = nullptr;
+    corvel::Control* band = nullptr;  // the buttons' parent; null: they stand on the screen itself
     std::vector<std::unique_ptr<corvel::ImageTextPushButton>> buttons;  // by ButtonIndex
     GameTipButton* tip = nullptr;
     corvel::AnimationSpot tip_progress;
@@ -166,6 +167,7 @@ public:
 Interface::Interface(InterfaceDesktop* desktop) : m(std::make_unique<Impl_>(desktop))
 {
     corvel::Control* parent = desktop ? desktop->interface_parent() : nullptr;
+    m->band = parent;
     // The close button stands at a separate window anywhere on the field, not on the band.
     corvel::Control* field = desktop && desktop->control() ? desktop->control() : parent;
     const char* suffixes[] = {"/menu", "/campaign", "/restart", "/tip", "/close_dyn_obj"};
@@ -501,7 +503,11 @@ math::Rect2<int> Interface::task_list_rect() const
 
 math::Rect2<int> Interface::tip_button_rect() const
 {
-    return interface_rect_of(m->tip->position(), m->tip->dimensions().width(), m->tip->dimensions().height());
+    // The button's position is the band's; its readers (the hint lesson, the fairy) point on the screen.
+    math::Point2i at = m->tip->position();
+    if (m->band)
+        at = {at.x() + m->band->position().x(), at.y() + m->band->position().y()};
+    return interface_rect_of(at, m->tip->dimensions().width(), m->tip->dimensions().height());
 }
 
 math::Rect2<int> Interface::time_rect() const

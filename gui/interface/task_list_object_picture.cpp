@@ -1,9 +1,9 @@
 #include "gui/interface/task_list_object_picture.h"
 
 #include "framework/image/memory_image.h"
-#include "gui/lib/task_list_picture.h"
 #include "gui/view/desktop_context.h"
 #include "gui/view/obj_visuals_cache.h"
+#include "gui/view/task_list_picture.h"
 
 namespace kovra::game::gui {
 

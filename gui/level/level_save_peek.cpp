@@ -6,6 +6,7 @@
 #include "core/session/session.h"
 #include "gui/level/level_files.h"
 #include "gui/level/simple_game_creator.h"
+#include "logic/actions/game_packet_sender.h"
 #include "logic/game/game.h"
 #include "logic/game/mission.h"
 #include "logic/geometry/obj_drawing_image_params.h"
@@ -30,14 +31,14 @@ public:
     void release() override {}
 };
 
-// A desktop for a game nobody plays: callbacks go nowhere.
+// A desktop for a game nobody plays: callbacks go nowhere, actions to a bus nobody hears.
 class PeekDesktop final : public GameCreatorDesktop {
 public:
     PeekDesktop(core::Session& session, LevelFiles files) : m_session(session), m_files(std::move(files)) {}
 
     void on_obj_added(const std::weak_ptr<logic::Obj>&) override {}
     void on_obj_changed(logic::Obj&) override {}
-    void do_action(const std::shared_ptr<logic::GameAction>&) override {}
+    logic::GamePacketSender* action_bus() override { return &m_quiet_bus; }
     math::Point2f mouse_position_f() const override { return {}; }
     std::shared_ptr<logic::Shape> obj_shape_function(const logic::MaterialObj&) override
     {
@@ -53,6 +54,7 @@ public:
 private:
     core::Session& m_session;
     LevelFiles m_files;
+    logic::GamePacketSender m_quiet_bus;
 };
 
 }  // namespace

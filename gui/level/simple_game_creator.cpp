@@ -42,10 +42,7 @@ logic::GameCallbacks::ObjRemoved SimpleGameCreator::obj_removed_func()
     return [desktop = m_desktop](const std::weak_ptr<logic::Obj>& obj) { desktop->on_obj_notification(obj); };
 }
 
-logic::GameCallbacks::ActionSink SimpleGameCreator::action_sink_func()
-{
-    return [desktop = m_desktop](const std::shared_ptr<logic::GameAction>& action) { desktop->do_action(action); };
-}
+logic::GamePacketSender* SimpleGameCreator::action_bus() { return m_desktop->action_bus(); }
 
 logic::GameCallbacks::CursorPosition SimpleGameCreator::cursor_position_func()
 {

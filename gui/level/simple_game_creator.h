@@ -1,6 +1,6 @@
 #pragma once
 // The play desktop's game creator: a starting level's game asks it for its mission, for the
-// callbacks into the desktop, for the session's object data, for the player's campaign progress
+// callbacks into the desktop, for the bus it posts on, for the session's object data, for the player's campaign progress
 // and for the level's path. Every answer is made anew from the desktop (or the session it
 // holds); the creator keeps nothing it hands out.
 
@@ -19,6 +19,7 @@ class Session;
 }  // namespace kovra::game::core
 
 namespace kovra::game::logic {
+class GamePacketSender;
 class Obj;
 }  // namespace kovra::game::logic
 
@@ -35,8 +36,9 @@ public:
     virtual void on_obj_changed(logic::Obj& obj) = 0;
     // obj_removed: an object notification, which the desktop does not act on.
     virtual void on_obj_notification(const std::weak_ptr<logic::Obj>& /*obj*/) {}
-    // action_sink: every game action of the level passes here.
-    virtual void do_action(const std::shared_ptr<logic::GameAction>& action) = 0;
+    // action_bus: the bus the level's game actions are sent on; the desktop subscribes to
+    // those it shows.
+    [[nodiscard]] virtual logic::GamePacketSender* action_bus() = 0;
     // cursor_position: the pointer as a float point.
     [[nodiscard]] virtual math::Point2f mouse_position_f() const = 0;
     // obj_shape: the shape of the object's renderer.
@@ -64,7 +66,7 @@ public:
     logic::GameCallbacks::ObjAdded obj_added_func() override;
     logic::GameCallbacks::ObjRenderer obj_renderer_func() override;
     logic::GameCallbacks::ObjRemoved obj_removed_func() override;
-    logic::GameCallbacks::ActionSink action_sink_func() override;
+    logic::GamePacketSender* action_bus() override;
     logic::GameCallbacks::CursorPosition cursor_position_func() override;
     logic::GameCallbacks::ObjShape obj_shape_func() override;
     logic::GameCallbacks::ImageParams image_params_func() override;

@@ -77,7 +77,7 @@ void LevelLoadingScreen::start_worker()
 {
     // A demo replays the same only when the level starts at the recorded step, which a worker's
     // pace would decide: while one is recorded or played the caches are built here at once.
-    if (const Tulo::TuloAppBase* app = Tulo::gTuloAppBase; app && (app->mRecordingDemo || app->mPlayingDemo)) {
+    if (const Tulo::TuloAppBase* app = Tulo::gTuloAppBase; app && (app->Demo().mRecordingDemo || app->Demo().mPlayingDemo)) {
         build_caches_here();
         return;
     }
@@ -107,7 +107,7 @@ void LevelLoadingScreen::wait_for_worker_when_unattended()
     // busy the machine is: once the picture's minimum time is over, it waits for the worker
     // instead of stepping on while the worker's pace decides when play starts.
     const Tulo::TuloAppBase* app = Tulo::gTuloAppBase;
-    if (!app || !app->mUnattended || !m_worker_running || m_worker->finished())
+    if (!app || !app->RunState().mUnattended || !m_worker_running || m_worker->finished())
         return;
     if (!level_loading_fast.value() && !m_hidden_art->is_finished())
         return;
@@ -140,10 +140,10 @@ void LevelLoadingScreen::on_activated()
         system->hold_cursor(false);
     // The loading frames must not wait for the display's refresh.
     if (Tulo::TuloAppBase* app = Tulo::gTuloAppBase) {
-        m_saved_wait_for_vsync = app->mWaitForVSync;
-        m_saved_vsync_usable = app->mVSyncUpdates;
-        app->mWaitForVSync = false;
-        app->mVSyncUpdates = false;
+        m_saved_wait_for_vsync = app->Timing().mWaitForVSync;
+        m_saved_vsync_usable = app->Timing().mVSyncUpdates;
+        app->Timing().mWaitForVSync = false;
+        app->Timing().mVSyncUpdates = false;
     }
 }
 
@@ -154,8 +154,8 @@ void LevelLoadingScreen::on_deactivated()
     if (corvel::ScreenSystem* system = corvel::BasicScreen::screen_system())
         system->hold_cursor(true);
     if (Tulo::TuloAppBase* app = Tulo::gTuloAppBase) {
-        app->mWaitForVSync = m_saved_wait_for_vsync;
-        app->mVSyncUpdates = m_saved_vsync_usable;
+        app->Timing().mWaitForVSync = m_saved_wait_for_vsync;
+        app->Timing().mVSyncUpdates = m_saved_vsync_usable;
     }
 }
 

@@ -1,8 +1,8 @@
 #include "gui/menus/main_menu_screen.h"
 
-#include "gui/brush/brush_effect_editor.h"
+#include "gui/lib/input_control.h"
 #include "gui/extras/objs_localize_report.h"
-#include "gui/interface/input_control.h"
+#include "gui/menus/brush_effect_editor.h"
 #include "gui/menus/choice_screens.h"
 #include "gui/menus/confirm_close_game_screen.h"
 #include "gui/menus/painter.h"
@@ -456,7 +456,7 @@ void MainMenuScreen::draw_version(Tulo::Graphics& g)
     Tulo::Font* font = common->font_at(main_path("/version/font"));
     if (!font)
         return;
-    const std::u16string version = widened(app->mProductVersion);
+    const std::u16string version = widened(app->Product().mProductVersion);
     g.SetFont(font);
     g.SetColor(common->color(main_path("/version")));
     g.DrawString(version, screen_lx.value() - font->TextWidth(version), common->position(main_path("/version")).y());

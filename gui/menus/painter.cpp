@@ -1,8 +1,8 @@
 #include "gui/menus/painter.h"
 
 #include "gui/app/cursor_manager.h"
-#include "gui/interface/input_control.h"
 #include "gui/interface/skin_attributes_of.h"
+#include "gui/lib/input_control.h"
 #include "gui/session/basic_screen.h"
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"

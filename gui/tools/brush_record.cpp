@@ -1,6 +1,6 @@
 #include "gui/tools/brush_record.h"
 
-#include "gui/brush/brush_effect_editor.h"
+#include "gui/menus/brush_effect_editor.h"
 #include "gui/session/tests/session_fixture.h"
 
 #include "base/exception.h"

@@ -11,11 +11,11 @@
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "gui/fouls/ghost.h"
+#include "gui/fouls/ghost_renderer.h"
 #include "gui/lib/image_cache.h"
 #include "gui/lib/place_tooltip.h"
 #include "gui/view/desktop_context.h"
 #include "gui/view/fairy_renderer.h"
-#include "gui/view/ghost_renderer.h"
 #include "gui/view/obj_visuals_cache.h"
 #include "platform/random.h"
 

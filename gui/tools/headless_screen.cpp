@@ -28,14 +28,14 @@ HeadlessScreen::HeadlessScreen(bool software) : m_impl(std::make_unique<Impl>())
 {
     Tulo::InitRasterizerTable();  // the software roads' triangles, as the game fills it at start-up
     Tulo::TuloAppBase& app = m_impl->app;
-    app.mWidth = width;
-    app.mHeight = height;
-    app.mMainWindow = m_impl->host.windows.create_window(
+    app.Window().mWidth = width;
+    app.Window().mHeight = height;
+    app.Window().mMainWindow = m_impl->host.windows.create_window(
         {.title = u"scene", .client_width = width, .client_height = height, .visible = true});
-    app.mDisplay = std::make_unique<Tulo::DDInterface>(&app, &m_impl->device, &m_impl->device3d);
-    app.mDisplay->mIs3D = !software;
+    app.DisplayModes().mDisplay = std::make_unique<Tulo::DDInterface>(&app, &m_impl->device, &m_impl->device3d);
+    app.DisplayModes().mDisplay->mIs3D = !software;
     if (app.InitDisplay() != Tulo::DDInterface::RESULT_OK)
-        throw Exception(("the display did not start: " + app.mDisplay->mErrorString).c_str());
+        throw Exception(("the display did not start: " + app.DisplayModes().mDisplay->mErrorString).c_str());
     // Objects at sub-pixel positions where the display draws in 3D, whole pixels in software.
     corvel::user_config().set("screen/@acceleration_3d", !software);
     (void)corvel::user_config().load_values();
@@ -43,13 +43,13 @@ HeadlessScreen::HeadlessScreen(bool software) : m_impl(std::make_unique<Impl>())
 
 HeadlessScreen::~HeadlessScreen() = default;
 
-Tulo::DDImage& HeadlessScreen::frame() { return *m_impl->app.mDisplay->GetFrameImage(); }
+Tulo::DDImage& HeadlessScreen::frame() { return *m_impl->app.DisplayModes().mDisplay->GetFrameImage(); }
 
 std::vector<std::uint32_t> HeadlessScreen::pixels()
 {
     // The 3D device's scene ends first; its target is read straight from the surface, which the
     // image itself never locks.
-    if (Tulo::D3DInterface* d3d = m_impl->app.mDisplay->mD3DInterface.get(); d3d && is_3d())
+    if (Tulo::D3DInterface* d3d = m_impl->app.DisplayModes().mDisplay->mD3DInterface.get(); d3d && is_3d())
         d3d->Flush();
     platform::Surface* surface = frame().GetSurface();
     platform::LockedArea area;

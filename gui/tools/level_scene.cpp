@@ -63,10 +63,7 @@ public:
     }
     logic::GameCallbacks::ObjRenderer obj_renderer_func() override { return nullptr; }
     logic::GameCallbacks::ObjRemoved obj_removed_func() override { return nullptr; }
-    logic::GameCallbacks::ActionSink action_sink_func() override
-    {
-        return [this](const std::shared_ptr<logic::GameAction>& action) { m_bus.send(*action); };
-    }
+    logic::GamePacketSender* action_bus() override { return &m_bus; }
     logic::GameCallbacks::CursorPosition cursor_position_func() override { return nullptr; }
     logic::GameCallbacks::ObjShape obj_shape_func() override
     {

@@ -80,11 +80,11 @@ void EmptyScreen::capture_screen_below(corvel::BasicScreen& top)
     // frame's size. Without a display they stay the screen's size and empty.
     math::Dimensions2i size = corvel::Skin::screen_dimensions();
     Tulo::TuloAppBase* app = Tulo::gTuloAppBase;
-    Tulo::DDImage* frame = app && app->mDisplay ? app->mDisplay->GetFrameImage() : nullptr;
+    Tulo::DDImage* frame = app && app->DisplayModes().mDisplay ? app->DisplayModes().mDisplay->GetFrameImage() : nullptr;
     if (frame) {
         Tulo::Graphics g(frame);
         top.control().draw_at(&g, 0, 0);
-        size = {app->mWidth, app->mHeight};
+        size = {app->Window().mWidth, app->Window().mHeight};
     }
     m_color_image = overlay_image(size.width(), size.height());
     if (frame)

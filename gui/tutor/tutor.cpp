@@ -8,7 +8,6 @@
 #include "corvel/skins/skin.h"
 #include "corvel/skins/skin_sounds.h"
 #include "gui/desktop/game_desktop.h"
-#include "gui/desktop/game_screen.h"
 #include "gui/session/basic_screen.h"
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
@@ -216,10 +215,10 @@ screens::Screen* Tutor::own_screen() const
     if (m_desktop) {
         if (!m_controller)
             return nullptr;
+        // The play screen is the host its desktop was made for.
         for (const auto& screen : m_controller->screens())
-            if (auto* game_screen = dynamic_cast<gui::GameScreen*>(screen.get());
-                game_screen && &game_screen->desktop() == m_desktop)
-                return game_screen;
+            if (dynamic_cast<gui::DesktopHost*>(screen.get()) == &m_desktop->host())
+                return screen.get();
         return nullptr;
     }
     if (m_mini_game_host)

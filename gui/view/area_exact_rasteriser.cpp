@@ -353,24 +353,26 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
         m_integral_change = source.mChangeCount;
     }
     const ConvexEdges edges(polygon);
-    for (int x = columns.first; x < columns.last; ++x) {
-        // A pixel's top corners are the bottom ones of the pixel above, when that one was drawn.
-        Point top_left, top_right;
-        int top_row = -1;
-        for (int y = rows.first; y < rows.last; ++y) {
+    // Row by row, as the accumulator, the row sums and the source lie in memory.
+    for (int y = rows.first; y < rows.last; ++y) {
+        // A pixel's left corners are the right ones of the pixel before, when that one was drawn.
+        Point top_left, bottom_left;
+        int left_column = -1;
+        Accumulated* row = &m_pixels[static_cast<std::size_t>(y) * m_width];
+        for (int x = columns.first; x < columns.last; ++x) {
             const double covered = square_coverage(x, y, polygon, edges);
             if (!(covered > 0))
                 continue;
-            if (top_row != y) {
+            if (left_column != x) {
                 top_left = footprint_corner(x, y);
-                top_right = footprint_corner(x + 1, y);
+                bottom_left = footprint_corner(x, y + 1);
             }
-            const Point footprint[4] = {top_left, top_right, footprint_corner(x + 1, y + 1), footprint_corner(x, y + 1)};
-            top_left = footprint[3];
-            top_right = footprint[2];
-            top_row = y + 1;
+            const Point footprint[4] = {top_left, footprint_corner(x + 1, y), footprint_corner(x + 1, y + 1), bottom_left};
+            top_left = footprint[1];
+            bottom_left = footprint[2];
+            left_column = x + 1;
             const Accumulated colour = m_integral->colour(std::span<const Point, 4>(footprint));
-            add_scaled(m_pixels[static_cast<std::size_t>(y) * m_width + x], colour, covered);
+            add_scaled(row[x], colour, covered);
         }
     }
 }

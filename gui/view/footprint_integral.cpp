@@ -51,17 +51,17 @@ FootprintIntegral::FootprintIntegral(const std::uint32_t* source, int width, int
     : m_source(source), m_width(std::max(width, 0)), m_height(std::max(height, 0))
 {
     // Every entry is written below: the room is not zeroed first.
-    m_sums.reset(new std::uint32_t[static_cast<std::size_t>(m_height) * static_cast<std::size_t>(m_width + 1) * 4]);
+    m_sums.reset(new std::int32_t[static_cast<std::size_t>(m_height) * static_cast<std::size_t>(m_width + 1) * 4]);
     for (int y = 0; y < m_height; ++y) {
-        std::uint32_t running[4] = {};
-        std::uint32_t* row = &m_sums[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width + 1) * 4];
+        std::int32_t running[4] = {};
+        std::int32_t* row = &m_sums[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width + 1) * 4];
         std::copy_n(running, 4, row);
         for (int x = 0; x < m_width; ++x) {
             const std::uint32_t p = source[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)];
-            running[0] += (p >> 16) & 0xFF;
-            running[1] += (p >> 8) & 0xFF;
-            running[2] += p & 0xFF;
-            running[3] += p >> 24;
+            running[0] += static_cast<std::int32_t>((p >> 16) & 0xFF);
+            running[1] += static_cast<std::int32_t>((p >> 8) & 0xFF);
+            running[2] += static_cast<std::int32_t>(p & 0xFF);
+            running[3] += static_cast<std::int32_t>(p >> 24);
             std::copy_n(running, 4, row + static_cast<std::size_t>(x + 1) * 4);
         }
     }
@@ -109,8 +109,8 @@ KOVRA_CLONE_INLINE void FootprintIntegral::add_edge(IntegralPoint p, IntegralPoi
         const double column_at = std::floor(mid_x);
         const bool inside = column_at >= 0 && column_at < m_width;
         const int column = column_at < 0 ? 0 : inside ? static_cast<int>(column_at) : m_width;
-        const std::uint32_t* base = sums_before(column, row);
-        const std::uint32_t* reference = sums_before(reference_column, row);
+        const std::int32_t* base = sums_before(column, row);
+        const std::int32_t* reference = sums_before(reference_column, row);
         double value[4] = {};
         if (inside) {
             const std::uint32_t c = m_source[static_cast<std::size_t>(row) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(column)];
@@ -121,12 +121,12 @@ KOVRA_CLONE_INLINE void FootprintIntegral::add_edge(IntegralPoint p, IntegralPoi
             value[3] = static_cast<double>(c >> 24) * along;
         }
         for (int k = 0; k < 4; ++k)
-            integral[k] += piece_dy * (static_cast<double>(base[k]) - static_cast<double>(reference[k]) + value[k]);
+            integral[k] += piece_dy * (static_cast<double>(base[k] - reference[k]) + value[k]);
     }
 }
 
 KOVRA_EXACT_CLONES
-Accumulated FootprintIntegral::colour(std::span<const IntegralPoint, 4> footprint) const
+Accumulated FootprintIntegral::colour_per_level(std::span<const IntegralPoint, 4> footprint) const
 {
     double min_x = footprint[0].x(), max_x = min_x, min_y = footprint[0].y(), max_y = min_y;
     double twice_signed = 0;
@@ -154,6 +154,11 @@ Accumulated FootprintIntegral::colour(std::span<const IntegralPoint, 4> footprin
         add_edge(footprint[i], footprint[(i + 1) % 4], reference_column, integral);
     const double scale = (twice_signed < 0 ? -1.0 : 1.0) / area;
     return {integral[0] * scale, integral[1] * scale, integral[2] * scale, integral[3] * scale};
+}
+
+Accumulated FootprintIntegral::colour(std::span<const IntegralPoint, 4> footprint) const
+{
+    return colour_per_level(footprint);
 }
 
 }  // namespace kovra::game::gui

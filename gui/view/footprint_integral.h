@@ -25,18 +25,22 @@ public:
 
 private:
     // The four channels' running sums of row y up to (not including) column x, 0 <= x <= width.
-    [[nodiscard]] const std::uint32_t* sums_before(int x, int y) const
+    [[nodiscard]] const std::int32_t* sums_before(int x, int y) const
     {
         return &m_sums[(static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width + 1) + static_cast<std::size_t>(x)) * 4];
     }
     void add_edge(math::Point2<double> p, math::Point2<double> q, int reference_column, double* integral) const;
+    // colour's work, built once per processor level; called only from its own file, since clang
+    // neither exports a member's versions to other files nor lets a call precede them.
+    [[nodiscard]] Accumulated colour_per_level(std::span<const math::Point2<double>, 4> footprint) const;
 
     const std::uint32_t* m_source;
     int m_width;
     int m_height;
     // Red, green, blue, alpha per column boundary and row: whole numbers, exact, half the memory
-    // of doubles (a fresh cache's pages are a good part of its cost).
-    std::unique_ptr<std::uint32_t[]> m_sums;
+    // of doubles (a fresh cache's pages are a good part of its cost). Signed, so that two of a
+    // row subtract before one conversion (a row of up to 8 million pixels fits).
+    std::unique_ptr<std::int32_t[]> m_sums;
 };
 
 }  // namespace kovra::game::gui

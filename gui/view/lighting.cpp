@@ -6,7 +6,7 @@
 #include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/surface/dd_image.h"
-#include "gui/interface/input_control.h"
+#include "gui/lib/input_control.h"
 #include "gui/view/darkening.h"
 #include "gui/view/lighting_image_ops.h"
 #include "logic/game/game.h"

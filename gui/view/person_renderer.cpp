@@ -23,7 +23,7 @@ const corvel::ConfigValueReadOnly<int> person_dark_alpha("draw/@dyn_obj_in_separ
 math::Dimensions2i screen_size()
 {
     if (const Tulo::TuloAppBase* app = Tulo::gTuloAppBase)
-        return {app->mWidth, app->mHeight};
+        return {app->Window().mWidth, app->Window().mHeight};
     return corvel::Skin::screen_dimensions();
 }
 

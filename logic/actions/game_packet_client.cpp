@@ -29,11 +29,11 @@ void GamePacketClient::set_sender(GamePacketSender* sender)
     subscribe(GameActionId::sender_destroyed, [this](GameAction&) { disconnect_all(); });
 }
 
-void GamePacketClient::subscribe(GameActionId id, GamePacketHandler handler)
+void GamePacketClient::subscribe(GameActionId id, GamePacketHandler handler, GamePacketStage stage)
 {
     if (!KOVRA_EXPECT(m_sender))
         return;
-    const GamePacketConnection connection = m_sender->subscribe(id, std::move(handler));
+    const GamePacketConnection connection = m_sender->subscribe(id, std::move(handler), stage);
     if (connection.serial != 0)
         m_connections.push_back(connection);
 }

@@ -25,7 +25,7 @@ public:
     // first drops them, since they could no longer be undone through the new one.
     void set_sender(GamePacketSender* sender);
     // Without a registry: logs "EXPECT: m_sender" and does nothing.
-    void subscribe(GameActionId id, GamePacketHandler handler);
+    void subscribe(GameActionId id, GamePacketHandler handler, GamePacketStage stage = GamePacketStage::listener);
     // Without a registry: logs "EXPECT: m_sender" and does nothing.
     void send(GameAction& action);
     // Unsubscribes every connection in order and forgets the registry.

@@ -39,13 +39,20 @@ GamePacketSender::~GamePacketSender()
     }
 }
 
-GamePacketConnection GamePacketSender::subscribe(GameActionId action, GamePacketHandler handler)
+GamePacketConnection GamePacketSender::subscribe(GameActionId action, GamePacketHandler handler, GamePacketStage stage)
 {
     const std::int32_t id = action_number(action);
     if (!expect_valid_id(id))
         return {};
     const std::uint64_t serial = next_serial();
-    m_lists[id].push_back(Entry{serial, std::make_shared<const GamePacketHandler>(std::move(handler))});
+    HandlerList& list = m_lists[id];
+    const auto first_screen = stage == GamePacketStage::screen
+                                  ? list.end()
+                                  : std::find_if(list.begin(), list.end(),
+                                                 [](const Entry& e) { return e.stage == GamePacketStage::screen; });
+    // A running send past its last listener does not hear one that joins now, as it would not
+    // hear one appended after its end.
+    list.insert(first_screen, Entry{serial, stage, std::make_shared<const GamePacketHandler>(std::move(handler))});
     return {id, serial};
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The registry of game actions: an event bus with one ordered list of handlers per action id.
-// Handlers run synchronously in subscription order; sends nest, and a handler may subscribe
-// or unsubscribe any handler (itself included) while a send is running. Main thread only.
+// Handlers run synchronously, the listeners in subscription order and then the screens that show
+// the action's effect; sends nest, and a handler may subscribe or unsubscribe any handler
+// (itself included) while a send is running. Main thread only.
 
 #include "logic/actions/game_action.h"
 
@@ -15,6 +16,10 @@
 namespace kovra::game::logic {
 
 using GamePacketHandler = std::function<void(GameAction&)>;
+
+// Where a handler runs among those of its id: every listener first, the screen's reaction
+// after them (it shows what the listeners decided).
+enum class GamePacketStage { listener, screen };
 
 // Handle of one subscription. A default handle names nothing; unsubscribing it does nothing.
 struct GamePacketConnection {
@@ -30,9 +35,10 @@ public:
     GamePacketSender(const GamePacketSender&) = delete;
     GamePacketSender& operator=(const GamePacketSender&) = delete;
 
-    // Appends the handler to the list of the id. An id outside 0..64 is logged as a failed
-    // expectation and gives a default handle.
-    GamePacketConnection subscribe(GameActionId id, GamePacketHandler handler);
+    // Appends the handler to its stage of the id's list. An id outside 0..64 is logged as a
+    // failed expectation and gives a default handle.
+    GamePacketConnection subscribe(GameActionId id, GamePacketHandler handler,
+                                   GamePacketStage stage = GamePacketStage::listener);
     // Removes the handler; a running send never calls it afterwards and keeps its place.
     // A handle whose handler is gone (or that came from another registry) is ignored.
     void unsubscribe(const GamePacketConnection& connection);
@@ -45,6 +51,7 @@ public:
 private:
     struct Entry {
         std::uint64_t serial = 0;
+        GamePacketStage stage = GamePacketStage::listener;
         // Shared so that a handler that unsubscribes itself is not destroyed while it runs.
         std::shared_ptr<const GamePacketHandler> handler;
     };

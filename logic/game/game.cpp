@@ -27,6 +27,7 @@
 #include "platform/random.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <chrono>
 #include <limits>
 
@@ -89,7 +90,7 @@ void Game::start(GameCreator& creator, io::IStream* saved)
     m_callbacks.obj_added = creator.obj_added_func();
     m_callbacks.obj_renderer = creator.obj_renderer_func();
     m_callbacks.obj_removed = creator.obj_removed_func();
-    m_callbacks.action_sink = creator.action_sink_func();
+    m_callbacks.action_sink = creator.action_bus();
     m_callbacks.cursor_position = creator.cursor_position_func();
     m_callbacks.obj_shape = creator.obj_shape_func();
     m_callbacks.register_state_presentation = creator.register_state_presentation_func();
@@ -198,8 +199,20 @@ void Game::update(float dt)
 
 void Game::post_action(const std::shared_ptr<GameAction>& action)
 {
-    if (KOVRA_EXPECT(m_callbacks.action_sink))
-        m_callbacks.action_sink(action);
+    if (!action || !KOVRA_EXPECT(m_callbacks.action_sink))
+        return;
+    m_posting.push_back(action.get());
+    // Popped however the send ends; sends nest, so ours is always the last one.
+    struct PopPosting {
+        std::vector<const GameAction*>& posting;
+        ~PopPosting() { posting.pop_back(); }
+    } const pop{m_posting};
+    m_callbacks.action_sink->send(*action);
+}
+
+bool Game::is_posting(const GameAction& action) const
+{
+    return std::find(m_posting.begin(), m_posting.end(), &action) != m_posting.end();
 }
 
 void Game::post_action(GameAction action)

@@ -54,14 +54,15 @@ public:
     // the campaign data and the shown dynamic object stay.
     void reset();
 
-    // Starts a level: takes the callbacks, the object data, the campaign data and (without a
-    // saved stream) the mission from the creator, asking in this order: the callbacks from
-    // obj_added to obj_shape, register_state_presentation, register_dyn_obj_data, image_params,
-    // objs_data_manager, level_path, campaign_data, new_mission. The level's description and
-    // marking load from the level path, and a new game takes the play parameters the marking
-    // chooses; a level that cannot be loaded throws, naming its file. Then asks the bus for its
-    // registry (action 34), subscribes to the marking's change actions (46, 63) and marks the
-    // game started.
+    // Starts a level: takes the callbacks, the bus, the object data, the campaign data and
+    // (without a saved stream) the mission from the creator, asking in this order: obj_added,
+    // obj_renderer, obj_removed, action_bus, cursor_position, obj_shape,
+    // register_state_presentation, register_dyn_obj_data, image_params, objs_data_manager,
+    // level_path, campaign_data, new_mission. The level's description and marking load from the
+    // level path, and a new game takes the play parameters the marking chooses; a level that
+    // cannot be loaded throws, naming its file. Then asks the bus for its registry
+    // (game_packet_sender_request), subscribes to the marking's change actions (46, 63) and
+    // marks the game started.
     void start(GameCreator& creator, io::IStream* saved = nullptr);
     // Writes the whole state of the level (taken objects leave first).
     void save(io::OStream& out);
@@ -83,10 +84,12 @@ public:
     [[nodiscard]] bool is_paused() const { return m_pause_count > 0; }
     [[nodiscard]] bool started() const { return m_started; }
 
-    // Hands the action to the action sink (the play screen sends it on the session's bus).
-    // Without a sink the action is dropped and "m_callbacks.action_sink" reported.
+    // Sends the action on the creator's bus, where the play screen reacts after the listeners.
+    // Without a bus the action is dropped and "m_callbacks.action_sink" reported.
     void post_action(const std::shared_ptr<GameAction>& action);
     void post_action(GameAction action) override;
+    // Whether the action is one this game is sending now (a screen shows only its own game's).
+    [[nodiscard]] bool is_posting(const GameAction& action) const;
 
     // Appends the object, tells the play screen, then attaches it to this game.
     void add_obj(const std::shared_ptr<Obj>& obj) override;
@@ -234,6 +237,7 @@ private:
     std::int32_t m_points = 0;
     std::shared_ptr<Mission> m_mission;
     GameCallbacks m_callbacks;
+    std::vector<const GameAction*> m_posting;  // the actions being sent, innermost last
     LevelWindows m_windows;
     Planes m_planes;
     Objs m_objects;

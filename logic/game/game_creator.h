@@ -1,7 +1,8 @@
 #pragma once
 // How the screen that plays a level hands a starting Game what it needs from outside: the
-// mission, the callbacks into the screen, the session's object data, the player's campaign
-// progress and the level's path. Game::start asks for them in a fixed order (see game.h).
+// mission, the callbacks into the screen, the bus its actions go on, the session's object data,
+// the player's campaign progress and the level's path. Game::start asks for them in a fixed
+// order (see game.h).
 
 #include "base/math/point2.h"
 #include "logic/actions/game_action.h"
@@ -14,18 +15,19 @@
 namespace kovra::game::logic {
 
 class CampaignProgressData;
+class GamePacketSender;
 class MaterialObj;
 class Mission;
 class Obj;
 class ObjsDataManager;
 class Shape;
 
-// The callbacks a game holds, each supplied by the creator's method of the same name + "_func".
+// The callbacks a game holds, each supplied by the creator's method of the same name + "_func",
+// and the bus it posts on.
 struct GameCallbacks {
     using ObjAdded = std::function<void(const std::weak_ptr<Obj>&)>;
     using ObjRenderer = std::function<void(Obj&)>;
     using ObjRemoved = std::function<void(const std::weak_ptr<Obj>&)>;
-    using ActionSink = std::function<void(const std::shared_ptr<GameAction>&)>;
     using CursorPosition = std::function<math::Point2f()>;
     using ObjShape = std::function<std::shared_ptr<Shape>(const MaterialObj&)>;
     using ImageParams = std::function<ObjDrawingImageParams(const std::string& presentation_name)>;
@@ -36,7 +38,7 @@ struct GameCallbacks {
     ObjAdded obj_added;                                    // a new object joined the game
     ObjRenderer obj_renderer;                              // held for the play screen only
     ObjRemoved obj_removed;                                // the removal pass dropped an object
-    ActionSink action_sink;                                // every game action goes through it
+    GamePacketSender* action_sink = nullptr;               // the bus every game action is sent on
     CursorPosition cursor_position;                        // pointer in level coordinates
     ObjShape obj_shape;                                    // a material object as drawn
     ImageParams image_params;                              // size and pivot of a presentation's image
@@ -53,7 +55,9 @@ public:
     virtual GameCallbacks::ObjAdded obj_added_func() = 0;
     virtual GameCallbacks::ObjRenderer obj_renderer_func() = 0;
     virtual GameCallbacks::ObjRemoved obj_removed_func() = 0;
-    virtual GameCallbacks::ActionSink action_sink_func() = 0;
+    // The bus the game's actions are sent on (the screen subscribes to what it shows); not
+    // owned, outlives the game's start.
+    virtual GamePacketSender* action_bus() = 0;
     virtual GameCallbacks::CursorPosition cursor_position_func() = 0;
     virtual GameCallbacks::ObjShape obj_shape_func() = 0;
     virtual GameCallbacks::ImageParams image_params_func() = 0;

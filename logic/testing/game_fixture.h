@@ -1,6 +1,6 @@
 #pragma once
 // A game started by a creator that records what it is asked for, with a real bus behind the
-// action sink, a player's items in memory and the ids of every action the game posted.
+// bus it hands out, a player's items in memory and the ids of every action the game posted.
 
 #include "base/config/config_store.h"
 #include "core/campaign/campaign_progress_data.h"
@@ -8,6 +8,7 @@
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/game/game_creator.h"
 #include "logic/actions/game_packet_sender.h"
+#include "logic/testing/action_outbox.h"
 #include "logic/game/mission.h"
 #include "logic/objects/obj.h"
 #include "logic/testing/minimal_level.h"
@@ -57,7 +58,10 @@ private:
 // Records each slot it is asked for, and every call of the callbacks it hands out.
 class RecordingCreator final : public GameCreator {
 public:
-    RecordingCreator(GamePacketSender& bus, std::vector<std::string>& events) : m_bus(bus), m_events(events) {}
+    RecordingCreator(GamePacketSender& bus, std::vector<std::string>& events)
+        : m_events(events), m_outbox(bus, [this](const GameAction& action) { posted.push_back(action.id()); })
+    {
+    }
 
     std::shared_ptr<Mission> new_mission() override { return slot(1), std::make_shared<Mission>(); }
     GameCallbacks::ObjAdded obj_added_func() override
@@ -73,14 +77,7 @@ public:
             m_events.push_back(obj.expired() ? "removed expired" : "removed");
         };
     }
-    GameCallbacks::ActionSink action_sink_func() override
-    {
-        slot(5);
-        return [this](const std::shared_ptr<GameAction>& action) {
-            posted.push_back(action->id());
-            m_bus.send(*action);
-        };
-    }
+    GamePacketSender* action_bus() override { return slot(5), m_outbox.bus(); }
     GameCallbacks::CursorPosition cursor_position_func() override
     {
         slot(6);
@@ -107,8 +104,8 @@ public:
 
 private:
     void slot(int n) { slots.push_back(n); }
-    GamePacketSender& m_bus;
     std::vector<std::string>& m_events;
+    ActionOutbox m_outbox;
 };
 
 // Records its steps into a shared event list, under its name.

@@ -6,6 +6,7 @@
 
 #include "logic/game/game.h"
 #include "logic/actions/game_packet_sender.h"
+#include "logic/testing/action_outbox.h"
 #include "logic/game/mission.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/objs_data_reader.h"
@@ -23,7 +24,8 @@ namespace kovra::game::logic::testing {
 class LoadingCreator final : public GameCreator {
 public:
     LoadingCreator(GamePacketSender& bus, core::ObjsDataReader& reader)
-        : manager(std::make_shared<ObjsDataManager>(reader.data())), m_bus(bus), m_reader(reader)
+        : manager(std::make_shared<ObjsDataManager>(reader.data())), m_reader(reader),
+          m_outbox(bus, [this](const GameAction& action) { posted.push_back(action.id()); })
     {
     }
 
@@ -31,13 +33,7 @@ public:
     GameCallbacks::ObjAdded obj_added_func() override { return nullptr; }
     GameCallbacks::ObjRenderer obj_renderer_func() override { return nullptr; }
     GameCallbacks::ObjRemoved obj_removed_func() override { return nullptr; }
-    GameCallbacks::ActionSink action_sink_func() override
-    {
-        return [this](const std::shared_ptr<GameAction>& action) {
-            posted.push_back(action->id());
-            m_bus.send(*action);
-        };
-    }
+    GamePacketSender* action_bus() override { return m_outbox.bus(); }
     GameCallbacks::CursorPosition cursor_position_func() override { return nullptr; }
     GameCallbacks::ObjShape obj_shape_func() override { return obj_shape; }
     // An image as wide as its name is long and 10 high, anchored at its middle.
@@ -70,8 +66,8 @@ public:
     FakeCampaignData campaign;
 
 private:
-    GamePacketSender& m_bus;
     core::ObjsDataReader& m_reader;
+    ActionOutbox m_outbox;
 };
 
 struct LoadingGame {

@@ -1,10 +1,11 @@
 #pragma once
 // A started game for the material object tests: object data and presentations registered in
-// code, a fixed shape for every object, a real bus behind the action sink, the player's items
+// code, a fixed shape for every object, a real bus behind the game's bus, the player's items
 // in memory and the actions posted.
 
 #include "logic/game/game.h"
 #include "logic/actions/game_packet_sender.h"
+#include "logic/testing/action_outbox.h"
 #include "logic/objects/material_obj.h"
 #include "logic/game/mission.h"
 #include "logic/objects_data/objs_data_manager.h"
@@ -34,19 +35,16 @@ private:
 
 class LevelCreator final : public GameCreator {
 public:
-    explicit LevelCreator(GamePacketSender& bus) : m_bus(bus) {}
+    explicit LevelCreator(GamePacketSender& bus)
+        : m_outbox(bus, [this](const GameAction& action) { posted.push_back(std::make_shared<GameAction>(action)); })
+    {
+    }
 
     std::shared_ptr<Mission> new_mission() override { return std::make_shared<Mission>(); }
     GameCallbacks::ObjAdded obj_added_func() override { return nullptr; }
     GameCallbacks::ObjRenderer obj_renderer_func() override { return nullptr; }
     GameCallbacks::ObjRemoved obj_removed_func() override { return nullptr; }
-    GameCallbacks::ActionSink action_sink_func() override
-    {
-        return [this](const std::shared_ptr<GameAction>& action) {
-            posted.push_back(action);
-            m_bus.send(*action);
-        };
-    }
+    GamePacketSender* action_bus() override { return m_outbox.bus(); }
     GameCallbacks::CursorPosition cursor_position_func() override
     {
         return [this] { return cursor; };
@@ -70,7 +68,7 @@ public:
     math::Point2f cursor{0, 0};
 
 private:
-    GamePacketSender& m_bus;
+    ActionOutbox m_outbox;
 };
 
 struct LevelGame {

@@ -81,9 +81,9 @@ std::string record_campaign_demo()
     std::uint64_t steps = 0;
     {
         testing::ScriptedGamePlayer app(host, display.get(), options, testing::ScriptedPlay{});
-        app.mWorkingFolder = game.path().string();
+        app.Product().mWorkingFolder = game.path().string();
         app.set_config_name(testing::test_config_name());
-        app.mCommandLineRead = false;
+        app.Product().mCommandLineRead = false;
         app.SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
         app.Initialise();
         app.RunLoop();
@@ -93,8 +93,8 @@ std::string record_campaign_demo()
             met += kind + ", ";
         EXPECT_EQ(app.marks().size(), 3u) << "the scripted play stopped after " << steps << " steps; it met: " << met;
         for (const auto& [name, step] : app.marks())
-            app.mDemo.mMarkers[name] = static_cast<std::int32_t>(step);
-        app.mDemo.mMarkers["end"] = static_cast<std::int32_t>(steps);
+            app.Demo().mMarkers[name] = static_cast<std::int32_t>(step);
+        app.Demo().mMarkers["end"] = static_cast<std::int32_t>(steps);
     }
     fs::current_path(before);
     const std::string bytes = testing::file_bytes(demo);

@@ -124,9 +124,9 @@ std::string record_mouse_campaign()
         play.most_steps = 80000;
         play.bonus_tasks = true;
         testing::ScriptedGamePlayer app(host, display.get(), options, play);
-        app.mWorkingFolder = game.path().string();
+        app.Product().mWorkingFolder = game.path().string();
         app.set_config_name(testing::test_config_name());
-        app.mCommandLineRead = false;
+        app.Product().mCommandLineRead = false;
         app.SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
         app.Initialise();
         app.RunLoop();
@@ -144,8 +144,8 @@ std::string record_mouse_campaign()
             << "the scripted play stopped after " << steps << " steps; it met: " << met << "\nsolved: " << solved
             << "\nwithout a solve: " << unsolvable;
         for (const auto& [name, step] : app.marks())
-            app.mDemo.mMarkers[name] = static_cast<std::int32_t>(step);
-        app.mDemo.mMarkers["end"] = static_cast<std::int32_t>(steps);
+            app.Demo().mMarkers[name] = static_cast<std::int32_t>(step);
+        app.Demo().mMarkers["end"] = static_cast<std::int32_t>(steps);
     }
     fs::current_path(before);
     const std::string bytes = testing::file_bytes(demo);
@@ -186,13 +186,11 @@ MouseCampaignReplay replay_mouse_campaign(const std::string& listing, const test
 
 // The log's lines that report an error or a failed expectation, a missing font, a piece not
 // wired or a file that could not be opened. Expected: the game's candle check asks, at a level's
-// start, for the object that lights candles, which the demo data does not have. Known and still
-// open: in the whole campaign (not in the forest or the river played alone in that mode) the
-// bonus task's panel is asked, twice, to name an entry of a list by keys, which it cannot.
+// start, for the object that lights candles, which the demo data does not have.
 std::string mouse_campaign_errors(const std::string& log)
 {
     std::string found;
-    for (const std::string& line : testing::log_troubles(log, {testing::candle_lighter_line, "EXPECT: play_mode == by_keys"}))
+    for (const std::string& line : testing::log_troubles(log))
         found += line + "\n";
     return found;
 }
@@ -223,9 +221,9 @@ TEST(CampaignMouse, TheLockAndTheQuorbixAreSolvedAtTheMouseThroughTheirLessons)
                 return std::find(player.met().begin(), player.met().end(), "mini-game complete") != player.met().end();
             };
             testing::ScriptedGamePlayer app(host, display.get(), options, play);
-            app.mWorkingFolder = game.path().string();
+            app.Product().mWorkingFolder = game.path().string();
             app.set_config_name(testing::test_config_name());
-            app.mCommandLineRead = false;
+            app.Product().mCommandLineRead = false;
             app.SetProcessCommandLine("kovra");
             app.Initialise();
             app.RunLoop();

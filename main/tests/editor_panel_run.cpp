@@ -15,9 +15,9 @@
 #include "framework/app/tulo_app_base.h"
 #include "framework/util/run_time_module.h"
 #include "gui/desktop/game_desktop.h"
-#include "gui/desktop/game_screen.h"
 #include "gui/level_editor/editor_interface.h"
 #include "gui/level_editor/editor_module.h"
+#include "gui/play/game_screen.h"
 #include "gui/testing/reference_image.h"
 #include "gui/view/obj_renderer.h"
 #include "logic/game/game.h"
@@ -153,7 +153,7 @@ void run_with_editor(const std::string& level, int play_mode, const EditorScenar
         play.done = [&finished](testing::ScriptedGamePlayer&) { return finished; };
         testing::ScriptedGamePlayer app(host, display.get(), options, play);
         app.set_config_name(editor_run_config_name());
-        app.mWorkingFolder = dir.path().string();
+        app.Product().mWorkingFolder = dir.path().string();
         app.Initialise();
         app.RunLoop();
     }

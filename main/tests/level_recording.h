@@ -51,9 +51,9 @@ inline LevelRecording record_level(const std::filesystem::path& demo, const Game
         play.most_steps = most_steps;
         play.bonus_tasks = bonus_tasks;
         ScriptedGamePlayer app(host, display.get(), options, play);
-        app.mWorkingFolder = game.path().string();
+        app.Product().mWorkingFolder = game.path().string();
         app.set_config_name(test_config_name());
-        app.mCommandLineRead = false;
+        app.Product().mCommandLineRead = false;
         app.SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
         app.Initialise();
         app.RunLoop();

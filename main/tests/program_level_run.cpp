@@ -132,6 +132,24 @@ std::uint32_t pixel_at(const std::shared_ptr<Tulo::MemoryImage>& picture, int x,
     return picture->GetBits()[y * picture->GetWidth() + x] & 0xFFFFFFu;
 }
 
+TEST(ProgramLevel, TheHintLessonStandsBesideTheHintButtonByKeys)
+{
+    // By keys no first tip comes, so the hint lesson shows 10 s into the forest: its box, filled
+    // cream, points down at the Hint button on the band (16;730) and leaves the wall at the top
+    // left dark. Taking the button's place on the band for one on the screen put it up there.
+    const kovra::game::testing::GameFolder dir;
+    const fs::path shot = dir.path() / "hint_lesson.png";
+    const LevelRun run =
+        run_level(dir, "--level forest --mode 4 --frames 1500 --shot-at 1490 '" + shot.string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(joined(unexpected_errors(run.log)), "");
+    const auto picture = kovra::game::testing::png_picture(shot);
+    ASSERT_EQ(picture->GetWidth(), 1024);
+    constexpr std::uint32_t box_fill = (251u << 16) | (241u << 8) | 214u;
+    EXPECT_EQ(pixel_at(picture, 380, 700), box_fill) << "no lesson box over the band beside the Hint button";
+    EXPECT_NE(pixel_at(picture, 380, 80), box_fill) << "the lesson box stands at the top left";
+}
+
 TEST(ProgramLevel, APressOnATransparentPixelTakesNothingAndATakenObjectIsBrushedAway)
 {
     const kovra::game::testing::GameFolder dir;

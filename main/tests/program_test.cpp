@@ -133,8 +133,11 @@ TEST(Program, ASecondStartOnTheSameUserFolderSaysSoAndEnds)
     if (std::string(KOVRA_XVFB_RUN).empty())
         GTEST_SKIP() << "xvfb-run is missing: no window can be opened";
     // A display number of this run's own to start from: -a alone races other runs starting now.
-    const std::string window =
-        std::string("'") + KOVRA_XVFB_RUN + "' -a -n " + std::to_string(100 + ::getpid() % 800) + " -s '-screen 0 1024x768x24'";
+    // No leak check in a window: SDL2's D-Bus connection and the X11 libraries it unloads leave
+    // memory behind that no suppression can name.
+    const std::string window = std::string("ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\" '") +
+                               KOVRA_XVFB_RUN + "' -a -n " + std::to_string(100 + ::getpid() % 800) +
+                               " -s '-screen 0 1024x768x24'";
     const GameFolder running;
     const GameFolder beside;
     // The instance on the first folder, as far as the program can tell.

@@ -16,7 +16,7 @@ namespace {
 using kovra::game::tools::ClickTarget;
 
 // A screen at its own place, a question box placed by its dialog's look, button sizes by type,
-// a nested place, one place excluded and one off the screen.
+// a nested place, a button on a placed panel, one place excluded and one off the screen.
 constexpr char kSmallSkin[] = R"(<menu>
   <main position="0;0" dimensions="1024;768">
     <play type="main_menu" position="96;220"/>
@@ -27,6 +27,10 @@ constexpr char kSmallSkin[] = R"(<menu>
     <ok type="question" position="96;172"/><cancel type="question" position="272;172"/>
   </confirm-close-game>
   <options-screen position="212;144" dimensions="600;480"><ok type="question" position="420;408"/></options-screen>
+  <game position="0;0" dimensions="1024;768">
+    <interface position="0;616"><tip type="main_menu" position="16;114"/><score position="942;664"/></interface>
+  </game>
+  <comics position="0;0" dimensions="1024;768"><next position="840;712" dimensions="160;40"/></comics>
   <dialogs><question position="272;264" dimensions="480;240"/></dialogs>
   <buttons><main_menu dimensions="240;48"/><question/></buttons>
 </menu>
@@ -52,6 +56,8 @@ TEST(RandomInput, SkinTargetsStandWhereTheirScreensPutThem)
         {"confirm-close-game/cancel", {"", 544, 436, 120, 40}},  // the dialog's place, default size
         {"options-screen/ok", {"", 632, 552, 120, 40}},          // the box's own place
         {"dialogs/question", {"", 272, 264, 480, 240}},
+        {"game/interface/tip", {"", 16, 730, 240, 48}},       // a button stands on its panel
+        {"game/interface/score", {"", 942, 664, 120, 40}},    // any other place on its screen
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -99,6 +105,61 @@ TEST(RandomInput, TheSameSeedGivesTheSameScriptThatThePlayerScriptReads)
         SCOPED_TRACE(kind);
         EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end());
     }
+}
+
+// The left presses of a parsed script, in order.
+std::vector<std::pair<int, int>> presses_of(const std::string& script)
+{
+    std::string error;
+    const auto parsed = Tulo::ParseWidgetScript(script, error);
+    EXPECT_TRUE(parsed) << error;
+    std::vector<std::pair<int, int>> presses;
+    for (const auto& [at, message] : parsed ? parsed->messages : decltype(parsed->messages){})
+        if (message.message == platform::wm_lbuttondown)
+            presses.emplace_back(platform::signed_low_word(message.lparam), platform::signed_high_word(message.lparam));
+    return presses;
+}
+
+bool inside(const std::pair<int, int>& point, const std::vector<ClickTarget>& targets, const std::string& name)
+{
+    return std::any_of(targets.begin(), targets.end(), [&](const ClickTarget& t) {
+        return t.name == name && point.first >= t.left && point.first < t.left + t.width && point.second >= t.top &&
+               point.second < t.top + t.height;
+    });
+}
+
+TEST(RandomInput, TheOpeningNamesThePlayerPressesPlayAndPagesTheComic)
+{
+    const auto targets = small_skin_targets();
+    kovra::game::tools::RandomInputSettings settings;
+    settings.milliseconds = 60000;
+    settings.opening = true;
+    const std::string script = kovra::game::tools::random_input_script(settings, targets);
+    EXPECT_NE(script.find("\ntype Player\nkey 13\n"), std::string::npos) << script.substr(0, 200);
+    const auto presses = presses_of(script);
+    ASSERT_GE(presses.size(), 9u);
+    EXPECT_TRUE(inside(presses[0], targets, "main/play"));
+    for (std::size_t i = 1; i < 9; ++i)
+        EXPECT_TRUE(inside(presses[i], targets, "comics/next")) << i;
+}
+
+TEST(RandomInput, HalfTheAimedClicksGoToThePreferredScreens)
+{
+    const auto targets = small_skin_targets();
+    kovra::game::tools::RandomInputSettings settings;
+    settings.seed = 5;
+    settings.milliseconds = 600000;
+    const auto on_options = [&] {
+        const auto presses = presses_of(kovra::game::tools::random_input_script(settings, targets));
+        return std::count_if(presses.begin(), presses.end(),
+                             [&](const auto& p) { return inside(p, targets, "options-screen/ok"); });
+    };
+    const auto anywhere = on_options();
+    settings.preferred_screens = {"options-screen"};
+    const auto preferred = on_options();
+    // One place of about ten gets a tenth of the aimed clicks; as the one preferred, half of
+    // them more (other places overlapping it take some of either).
+    EXPECT_GT(preferred, 2 * anywhere) << anywhere << " " << preferred;
 }
 
 }  // namespace

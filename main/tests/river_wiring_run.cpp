@@ -18,12 +18,12 @@
 #include "framework/app/tulo_app_base.h"
 #include "gui/campaign_map/campaign_screen.h"
 #include "gui/desktop/game_desktop.h"
-#include "gui/desktop/game_screen.h"
-#include "gui/desktop/play_screen_wiring.h"
+#include "gui/play/game_screen.h"
 #include "gui/interface/interface.h"
 #include "gui/menus/modal_box.h"
 #include "gui/minigame_host/minigame_complete_screen.h"
 #include "gui/minigame_host/minigame_screen.h"
+#include "gui/play/play_screen_wiring.h"
 #include "gui/session/screen_system.h"
 #include "gui/story/quest_dialog_screen.h"
 #include "gui/testing/reference_image.h"
@@ -268,9 +268,9 @@ RiverRecording record_river(const fs::path& demo, const testing::GameFolder& gam
             return scenario.map_step != 0 && player.step_count() >= scenario.map_step + kRiverStepsOnMap;
         };
         testing::ScriptedGamePlayer app(host, display.get(), options, play);
-        app.mWorkingFolder = game.path().string();
+        app.Product().mWorkingFolder = game.path().string();
         app.set_config_name(testing::test_config_name());
-        app.mCommandLineRead = false;
+        app.Product().mCommandLineRead = false;
         app.SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
         app.Initialise();
         app.RunLoop();

@@ -8,17 +8,16 @@
 
 #include "gui/testing/reference_image.h"
 #include "main/tests/demo_listing.h"
+#include "main/tests/game_folder.h"
 #include "main/tests/log_troubles.h"
 #include "main/tests/program_files.h"
 
 #include "base/xml/xml_node.h"
 #include "base/xml/xml_node_reader.h"
-#include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -31,37 +30,26 @@ namespace {
 namespace fs = std::filesystem;
 
 struct RussianRun {
-    std::string output;
+    kovra::game::testing::ProgramRun run;
     // The log's errors, failed expectations, missing files and fonts, less the candle lighter's
     // line every run of the shipped data writes.
     std::vector<std::string> troubles;
     std::map<std::string, fs::path> shots;
 };
 
-// The program in Russian in a folder of its own (its log is written there; its data folder leads
-// to the build's) with those arguments, a picture taken at each named step.
-RussianRun run_in_russian(const fs::path& folder, const std::string& arguments, std::uint64_t steps,
-                          const std::map<std::string, std::uint64_t>& marks)
+// The program in Russian in its game folder (its log is written there; its data folder leads to
+// the build's) with those arguments, a picture taken at each named step.
+RussianRun run_in_russian(const kovra::game::testing::GameFolder& game, const std::string& arguments,
+                          std::uint64_t steps, const std::map<std::string, std::uint64_t>& marks)
 {
-    fs::create_directories(folder);
-    fs::create_directory_symlink(KOVRA_BUILD_DATA_DIR, folder / "data");
     RussianRun run;
     std::string shots;
     for (const auto& [name, step] : marks) {
-        run.shots[name] = folder / (name + ".png");
+        run.shots[name] = game.path() / (name + ".png");
         shots += " --shot-at " + std::to_string(step) + " '" + run.shots[name].string() + "'";
     }
-    const std::string command = "cd '" + folder.string() + "' && KOVRA_DATA_HOME='" + (folder / "home").string() +
-                                "' SDL_AUDIODRIVER=dummy '" + KOVRA_PROGRAM + "' --headless --lang ru --data '" +
-                                (folder / "data").string() + "' " + arguments + " --frames " + std::to_string(steps) +
-                                shots + " 2>&1";
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            run.output += buffer;
-        (void)pclose(pipe);
-    }
-    run.troubles = kovra::game::testing::log_troubles(platform::testing::TempDir::read(folder / "kovra.log"));
+    run.run = game.run("--headless --lang ru " + arguments + " --frames " + std::to_string(steps) + shots);
+    run.troubles = kovra::game::testing::log_troubles(game.log());
     return run;
 }
 
@@ -90,7 +78,7 @@ void expect_russian_pictures(const RussianRun& run, const std::map<std::string, 
 {
     for (const auto& [name, step] : marks) {
         SCOPED_TRACE(name);
-        ASSERT_TRUE(fs::exists(run.shots.at(name))) << run.output;
+        ASSERT_TRUE(fs::exists(run.shots.at(name))) << run.run.output;
         kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference", ("ru_" + name + ".png").c_str(),
                                          kovra::game::testing::png_picture(run.shots.at(name)));
     }
@@ -148,14 +136,14 @@ TEST(RussianScreensRun, TheStoryTheForestAndTheTrophyRoom)
         {"level_tutorial", 1500}, {"level_complete", markers.at("map after the level") - 225},
         {"trophy_room", trophy_room},
     };
-    const platform::testing::TempDir folder;
-    const fs::path demo = russian_campaign_demo(folder.path(), trophy_room, "", trophy_room + 5);
-    const RussianRun run =
-        run_in_russian(folder.path() / "run", "--play '" + demo.string() + "'", trophy_room + 10, marks);
-    EXPECT_NE(run.output.find("(shown: logos, loading, main menu, new player, comic, dialogue, scenario, cut-scene, "
+    const kovra::game::testing::GameFolder game;
+    const fs::path demo = russian_campaign_demo(game.path(), trophy_room, "", trophy_room + 5);
+    const RussianRun run = run_in_russian(game, "--play '" + demo.string() + "'", trophy_room + 10, marks);
+    ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
+    EXPECT_NE(run.run.output.find("(shown: logos, loading, main menu, new player, comic, dialogue, scenario, cut-scene, "
                               "level, level complete, level end, map, trophy room)"),
               std::string::npos)
-        << run.output;
+        << run.run.output;
     EXPECT_TRUE(run.troubles.empty()) << joined_lines(run.troubles);
     expect_russian_pictures(run, marks);
 }
@@ -164,13 +152,14 @@ TEST(RussianScreensRun, TheOptionsAndBestResultsBoxes)
 {
     // A new player "Ann", then Options, closed by Escape, then Best results.
     const std::map<std::string, std::uint64_t> marks = {{"options", 400}, {"best_results", 600}};
-    const platform::testing::TempDir folder;
-    const fs::path script = folder.path() / "run.script";
+    const kovra::game::testing::GameFolder game;
+    const fs::path script = game.path() / "run.script";
     std::ofstream(script) << "wait 7000\ntype Ann\nkey 13\nwait 3000\nclick 216 306\nwait 3000\nkey 27\nwait 2000\n"
                              "click 216 368\nwait 6000\n";
-    const RussianRun run = run_in_russian(folder.path() / "run", "--script '" + script.string() + "'", 610, marks);
-    EXPECT_NE(run.output.find("(shown: logos, loading, main menu, new player, options, best results)"), std::string::npos)
-        << run.output;
+    const RussianRun run = run_in_russian(game, "--script '" + script.string() + "'", 610, marks);
+    ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
+    EXPECT_NE(run.run.output.find("(shown: logos, loading, main menu, new player, options, best results)"), std::string::npos)
+        << run.run.output;
     EXPECT_TRUE(run.troubles.empty()) << joined_lines(run.troubles);
     expect_russian_pictures(run, marks);
 }
@@ -184,15 +173,15 @@ TEST(RussianScreensRun, TheGalleriesAfterTheForest)
     const int menu = markers.at("map after the level") + 75;
     const auto at = [menu](int later) { return "at " + std::to_string(menu + later) + " "; };
     const std::map<std::string, std::uint64_t> marks = {{"gallery_chapters", menu + 45}, {"gallery", menu + 190}};
-    const platform::testing::TempDir folder;
-    const fs::path demo = russian_campaign_demo(folder.path(), menu,
+    const kovra::game::testing::GameFolder game;
+    const fs::path demo = russian_campaign_demo(game.path(), menu,
                                                 at(10) + "move_to 216 492\n" + at(11) + "button down 1\n" + at(14) +
                                                     "button up 1\n" + at(50) + "move_to 488 316\n" + at(51) +
                                                     "button down 1\n" + at(54) + "button up 1\n" + at(70) +
                                                     "move_to 1000 20\n",
                                                 menu + 200);
-    const RussianRun run =
-        run_in_russian(folder.path() / "run", "--play '" + demo.string() + "'", menu + 205, marks);
+    const RussianRun run = run_in_russian(game, "--play '" + demo.string() + "'", menu + 205, marks);
+    ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
     EXPECT_TRUE(run.troubles.empty()) << joined_lines(run.troubles);
     expect_russian_pictures(run, marks);
 }
@@ -201,10 +190,10 @@ TEST(RussianScreensRun, AMiniGameWithItsTip)
 {
     // The associations of words, started on its host from the command line; its tip shows.
     const std::map<std::string, std::uint64_t> marks = {{"mini_game", 400}};
-    const platform::testing::TempDir folder;
-    const RussianRun run =
-        run_in_russian(folder.path() / "run", "--minigame associations:associations_demo", 410, marks);
-    EXPECT_NE(run.output.find("mini-game associations:associations_demo)"), std::string::npos) << run.output;
+    const kovra::game::testing::GameFolder game;
+    const RussianRun run = run_in_russian(game, "--minigame associations:associations_demo", 410, marks);
+    ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
+    EXPECT_NE(run.run.output.find("mini-game associations:associations_demo)"), std::string::npos) << run.run.output;
     EXPECT_TRUE(run.troubles.empty()) << joined_lines(run.troubles);
     expect_russian_pictures(run, marks);
 }

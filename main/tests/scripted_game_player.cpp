@@ -6,7 +6,6 @@
 #include "gui/campaign_map/gallery_screen.h"
 #include "gui/campaign_map/trophy_screen.h"
 #include "gui/desktop/game_desktop.h"
-#include "gui/desktop/game_screen.h"
 #include "gui/interface/level_button.h"
 #include "gui/lib/tooltip_text_button.h"
 #include "gui/menus/confirm_screens.h"
@@ -17,9 +16,12 @@
 #include "gui/menus/results_screens.h"
 #include "gui/minigame_host/minigame_complete_screen.h"
 #include "gui/minigame_host/minigame_screen.h"
+#include "gui/play/game_screen.h"
 #include "main/tests/scripted_mini_game_solves.h"
 #include "corvel/controls/basic_button.h"
 #include "gui/menus/new_player_screen.h"
+#include "gui/menus/purchase_screens.h"
+#include "gui/campaign_map/trophy_buy_interface.h"
 #include "gui/session/loading_screen.h"
 #include "gui/session/screen_system.h"
 #include "gui/story/animation_a3d_screen.h"
@@ -96,6 +98,8 @@ std::string scripted_kind(const screens::Screen* top)
         return "level end";
     if (dynamic_cast<const gui::TrophyScreen*>(top))
         return "trophy room";
+    if (dynamic_cast<const gui::TrophyBuyScreen*>(top))
+        return "trophy purchase";
     if (dynamic_cast<const gui::MiniGameScreen*>(top))
         return "mini-game";
     if (dynamic_cast<const gui::MiniGameCompleteScreen*>(top))
@@ -307,6 +311,18 @@ void ScriptedGamePlayer::answer(screens::Screen& top)
             m_gallery_step = step_count();
             mark("gallery");
         }
+    } else if (auto* room = dynamic_cast<gui::TrophyScreen*>(&top); room && room->mode() == 1) {
+        answer_shop(*room);
+    } else if (auto* purchase = dynamic_cast<gui::TrophyBuyScreen*>(&top)) {
+        // Bought when the coins cover it (its Yes is enabled only then), else declined.
+        corvel::ImageTextPushButton* yes = purchase->button("/ok");
+        corvel::ImageTextPushButton* no = purchase->button("/cancel");
+        if (yes && scripted_usable(*yes)) {
+            m_bought.push_back(purchase->trophy().fname);
+            click_control(*yes);
+        } else if (no && scripted_usable(*no)) {
+            click_control(*no);
+        }
     } else if (auto* room = dynamic_cast<gui::TrophyScreen*>(&top)) {
         if (!m_trophy_room_step) {
             m_trophy_room_step = step_count();
@@ -330,6 +346,32 @@ bool ScriptedGamePlayer::is_finished()
     if (m_play.stop_after_level != 0 && m_level_end_step != 0)
         return step_count() >= m_level_end_step + m_play.stop_after_level;
     return m_trophy_room_step != 0 && step_count() >= m_trophy_room_step + m_play.steps_in_trophy_room;
+}
+
+void ScriptedGamePlayer::answer_shop(gui::TrophyScreen& room)
+{
+    // The campaign's hub: a trophy on sale that the coins cover is clicked on the shown panel
+    // (once each), else the next level is played.
+    if (!m_marks.contains("shop"))
+        mark("shop");
+    gui::TrophyScreen::BuyInterface& panel = room.buy_interface();
+    if (panel.state() == gui::TrophyScreen::BuyInterface::shown) {
+        for (const auto& slot : panel.slots()) {
+            const core::Trophy* offered = slot->offered();
+            if (!offered || offered->price > room.money() ||
+                std::find(m_offered.begin(), m_offered.end(), offered->fname) != m_offered.end())
+                continue;
+            m_offered.push_back(offered->fname);
+            const math::Rect2<float>& rect = slot->rect();
+            click(static_cast<int>(panel.position().x() + (rect.left() + rect.right()) / 2),
+                  static_cast<int>(panel.position().y() + (rect.top() + rect.bottom()) / 2));
+            return;
+        }
+    }
+    if (scripted_usable(room.button("/play")))
+        click_control(room.button("/play"));
+    else if (scripted_usable(room.button("/done")))
+        click_control(room.button("/done"));
 }
 
 void ScriptedGamePlayer::answer_map(gui::CampaignScreen& map)
@@ -461,7 +503,7 @@ void ScriptedGamePlayer::run_solve_line(gui::MiniGameScreen& host, const std::st
         return;
     } else if (word == "key" && in >> x >> word) {
         const std::uint32_t now = m_host.clock.now_ms();
-        m_host.windows.script({mMainWindow, word == "down" ? platform::wm_keydown : platform::wm_keyup,
+        m_host.windows.script({Window().mMainWindow, word == "down" ? platform::wm_keydown : platform::wm_keyup,
                                static_cast<std::uintptr_t>(x), 0},
                               now + 1);
     }
@@ -486,7 +528,7 @@ void ScriptedGamePlayer::mouse_message(std::uint32_t message, int x, int y)
     else if (message == platform::wm_rbuttondown)
         held = platform::mk_rbutton;
     m_mouse = {x, y};
-    m_host.windows.script({mMainWindow, message, held, platform::make_lparam(x, y)}, m_host.clock.now_ms() + 1);
+    m_host.windows.script({Window().mMainWindow, message, held, platform::make_lparam(x, y)}, m_host.clock.now_ms() + 1);
 }
 
 void ScriptedGamePlayer::mark(const std::string& name) { m_marks[name] = step_count() + kScriptedStepsBeforeMark / 2; }
@@ -497,9 +539,9 @@ void ScriptedGamePlayer::click(int x, int y)
 {
     const std::uint32_t now = m_host.clock.now_ms();
     const std::intptr_t at = platform::make_lparam(x, y);
-    m_host.windows.script({mMainWindow, platform::wm_mousemove, 0, at}, now + 1);
-    m_host.windows.script({mMainWindow, platform::wm_lbuttondown, platform::mk_lbutton, at}, now + 30);
-    m_host.windows.script({mMainWindow, platform::wm_lbuttonup, 0, at}, now + 60);
+    m_host.windows.script({Window().mMainWindow, platform::wm_mousemove, 0, at}, now + 1);
+    m_host.windows.script({Window().mMainWindow, platform::wm_lbuttondown, platform::mk_lbutton, at}, now + 30);
+    m_host.windows.script({Window().mMainWindow, platform::wm_lbuttonup, 0, at}, now + 60);
     m_next_step = step_count() + kScriptedStepsBetweenInputs;
 }
 
@@ -507,9 +549,9 @@ void ScriptedGamePlayer::right_click(int x, int y)
 {
     const std::uint32_t now = m_host.clock.now_ms();
     const std::intptr_t at = platform::make_lparam(x, y);
-    m_host.windows.script({mMainWindow, platform::wm_mousemove, 0, at}, now + 1);
-    m_host.windows.script({mMainWindow, platform::wm_rbuttondown, platform::mk_rbutton, at}, now + 30);
-    m_host.windows.script({mMainWindow, platform::wm_rbuttonup, 0, at}, now + 60);
+    m_host.windows.script({Window().mMainWindow, platform::wm_mousemove, 0, at}, now + 1);
+    m_host.windows.script({Window().mMainWindow, platform::wm_rbuttondown, platform::mk_rbutton, at}, now + 30);
+    m_host.windows.script({Window().mMainWindow, platform::wm_rbuttonup, 0, at}, now + 60);
     m_next_step = step_count() + kScriptedStepsBetweenInputs;
 }
 
@@ -535,8 +577,8 @@ void ScriptedGamePlayer::click_control(const corvel::Control& control)
 void ScriptedGamePlayer::key(std::uint32_t code)
 {
     const std::uint32_t now = m_host.clock.now_ms();
-    m_host.windows.script({mMainWindow, platform::wm_keydown, code, 0}, now + 1);
-    m_host.windows.script({mMainWindow, platform::wm_keyup, code, 0}, now + 30);
+    m_host.windows.script({Window().mMainWindow, platform::wm_keydown, code, 0}, now + 1);
+    m_host.windows.script({Window().mMainWindow, platform::wm_keyup, code, 0}, now + 30);
     m_next_step = step_count() + kScriptedStepsBetweenInputs;
 }
 
@@ -544,7 +586,7 @@ void ScriptedGamePlayer::type(const std::string& text)
 {
     std::uint32_t at = m_host.clock.now_ms();
     for (const char c : text)
-        m_host.windows.script({mMainWindow, platform::wm_char, static_cast<std::uintptr_t>(static_cast<unsigned char>(c)), 0},
+        m_host.windows.script({Window().mMainWindow, platform::wm_char, static_cast<std::uintptr_t>(static_cast<unsigned char>(c)), 0},
                               at += 30);
     m_next_step = step_count() + kScriptedStepsBetweenInputs;
 }

@@ -4,7 +4,9 @@
 // recorded meanwhile holds that input. It skips the logos, types a new player's name, presses
 // "Play", pages through comics and dialogues, clicks the forest's button on the campaign map,
 // clicks the objects the level wants (and the persons' tooltip buttons) until the level is won,
-// leaves the end screens, and, back on the map, goes to the main menu and the trophy room.
+// leaves the end screens, and, back on the map, goes to the main menu and the trophy room. Where
+// the trophy room is the campaign's hub instead of the map, it buys there what its coins cover
+// and plays on.
 // Asked to play the whole campaign, it opens the map's levels in the campaign's order, solves each
 // mini-game by the clicks and drags of its solve (scripted_mini_game_solves.h) and stops on the
 // campaign's end screen, the best results.
@@ -39,6 +41,7 @@ class MaterialObj;
 namespace kovra::game::gui {
 class CampaignScreen;
 class MiniGameScreen;
+class TrophyScreen;
 }
 
 namespace kovra::game::testing {
@@ -93,6 +96,8 @@ public:
     [[nodiscard]] const std::vector<std::string>& opened_levels() const { return m_opened_levels; }
     // The kinds of screen that came to the top, in order, each once per arrival.
     [[nodiscard]] const std::vector<std::string>& met() const { return m_met; }
+    // The trophies bought at the purchase box (their file names), in order.
+    [[nodiscard]] const std::vector<std::string>& bought() const { return m_bought; }
 
     // Input as window messages, as a player at the mouse and keyboard gives it; each leaves the
     // steps it set off time to run before the next answer.
@@ -113,6 +118,8 @@ public:
 private:
     void answer(screens::Screen& top);
     void answer_map(gui::CampaignScreen& map);
+    // The trophy room as the campaign's hub (the map switched off).
+    void answer_shop(gui::TrophyScreen& room);
     void answer_mini_game(gui::MiniGameScreen& host);
     // One line of a mini-game's solve (the host script's words) as window messages.
     void run_solve_line(gui::MiniGameScreen& host, const std::string& line);
@@ -145,6 +152,8 @@ private:
     std::uint32_t m_buttons = 0;
     std::vector<std::string> m_solved;
     std::vector<std::string> m_unsolvable;
+    std::vector<std::string> m_offered;  // the trophies clicked on the sale panel
+    std::vector<std::string> m_bought;
 };
 
 }  // namespace kovra::game::testing

@@ -96,7 +96,9 @@ SolveLines pipe_solve(const pipe::PipeConnection& game)
         const int forward = ((rotation - rotation_of(index)) % 4 + 4) % 4;
         return fixed.contains(index) ? 0 : std::min(forward, 4 - forward);
     };
-    for (const auto& [source, target] : s.need_connect) {
+    for (const auto& [source, target_binding] : s.need_connect) {
+        // A named copy: clang 14 cannot capture a structured binding.
+        const math::Point2i target = target_binding;
         int best = INT_MAX;
         std::map<int, int> best_way;
         std::map<int, int> way;

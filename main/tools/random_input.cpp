@@ -60,27 +60,33 @@ struct SkinLooks {
     const Node* dialogs = nullptr;  // "dialogs": where each dialog type stands
 };
 
-void collect(const Node& node, const std::string& path, Pair origin, const SkinLooks& looks, int screen_width,
-             int screen_height, const std::vector<std::string>& excluded, std::vector<ClickTarget>& out)
+// origin: the screen's place, where its elements stand; holder: the place of the nearest
+// enclosing placed element, where a button (an element of a type) stands, as a control on a
+// panel does (the interface's buttons on its band).
+void collect(const Node& node, const std::string& path, Pair origin, Pair holder, const SkinLooks& looks,
+             int screen_width, int screen_height, const std::vector<std::string>& excluded,
+             std::vector<ClickTarget>& out)
 {
     for (const auto& c : node.children()) {
         if (!c)
             continue;
         const std::string name = path + "/" + c->name();
-        if (const auto position = pair_attribute(*c, "position");
-            position && std::find(excluded.begin(), excluded.end(), name) == excluded.end()) {
+        const Pair base = text_attribute(*c, "type").empty() ? origin : holder;
+        Pair placed = holder;
+        if (const auto position = pair_attribute(*c, "position")) {
+            placed = {base.a + position->a, base.b + position->b};
             Pair size{kDefaultWidth, kDefaultHeight};
             if (const auto own = pair_attribute(*c, "dimensions"))
                 size = *own;
             else if (const Node* type = child(looks.buttons, text_attribute(*c, "type")))
                 size = pair_attribute(*type, "dimensions").value_or(size);
-            ClickTarget target{name, origin.a + position->a, origin.b + position->b, std::max(size.a, 1), std::max(size.b, 1)};
+            ClickTarget target{name, placed.a, placed.b, std::max(size.a, 1), std::max(size.b, 1)};
             const bool on_screen = target.left < screen_width && target.top < screen_height &&
                                    target.left + target.width > 0 && target.top + target.height > 0;
-            if (on_screen)
+            if (on_screen && std::find(excluded.begin(), excluded.end(), name) == excluded.end())
                 out.push_back(std::move(target));
         }
-        collect(*c, name, origin, looks, screen_width, screen_height, excluded, out);
+        collect(*c, name, origin, placed, looks, screen_width, screen_height, excluded, out);
     }
 }
 
@@ -125,7 +131,7 @@ std::vector<ClickTarget> skin_click_targets(const corvel::xml::XmlNodeReader& sk
                 origin = *own;
             else if (const Node* dialog = child(looks.dialogs, text_attribute(*screen, "type")))
                 origin = pair_attribute(*dialog, "position").value_or(origin);
-            collect(*screen, screen->name(), origin, looks, screen_width, screen_height, excluded, targets);
+            collect(*screen, screen->name(), origin, origin, looks, screen_width, screen_height, excluded, targets);
         }
     }
     return targets;
@@ -142,10 +148,18 @@ std::string random_input_script(const RandomInputSettings& settings, const std::
         x = between(random, 0, w - 1);
         y = between(random, 0, h - 1);
     };
+    std::vector<const ClickTarget*> preferred;
+    for (const ClickTarget& t : targets)
+        for (const std::string& screen : settings.preferred_screens)
+            if (t.name.starts_with(screen + "/"))
+                preferred.push_back(&t);
     const auto target_point = [&](int& x, int& y) {
         if (targets.empty())
             return point(x, y);
-        const ClickTarget& t = targets[static_cast<std::size_t>(between(random, 0, static_cast<int>(targets.size()) - 1))];
+        const bool aim_preferred = !preferred.empty() && between(random, 0, 1) == 0;
+        const ClickTarget& t =
+            aim_preferred ? *preferred[static_cast<std::size_t>(between(random, 0, static_cast<int>(preferred.size()) - 1))]
+                          : targets[static_cast<std::size_t>(between(random, 0, static_cast<int>(targets.size()) - 1))];
         x = std::clamp(between(random, t.left, t.left + t.width - 1), 0, w - 1);
         y = std::clamp(between(random, t.top, t.top + t.height - 1), 0, h - 1);
     };
@@ -163,6 +177,25 @@ std::string random_input_script(const RandomInputSettings& settings, const std::
         return std::string(command) + ' ' + std::to_string(x) + ' ' + std::to_string(y);
     };
     int x = 0, y = 0;
+    if (settings.opening) {
+        // The logos and the loading take about 6 s headless, longer in a busy window; the name box
+        // waits for its name, and Play waits for the box.
+        line("wait 12000", 0);
+        at += 12000;
+        line("type Player", 6);
+        line("key 13", 2);
+        line("wait 3000", 0);
+        at += 3000;
+        // Play, then the first comic paged through with its Next, a few presses more than its pages.
+        for (const auto& [name, presses] : {std::pair<const char*, int>{"main/play", 1}, {"comics/next", 8}}) {
+            const auto place = std::find_if(targets.begin(), targets.end(), [&](const ClickTarget& t) { return t.name == name; });
+            for (int n = 0; place != targets.end() && n < presses; ++n) {
+                line(at_point("click", place->left + place->width / 2, place->top + place->height / 2), 3);
+                line("wait 2000", 0);
+                at += 2000;
+            }
+        }
+    }
     while (at < settings.milliseconds) {
         int pick = between(random, 0, total_weight - 1);
         Act act = kActs.front().first;

@@ -35,6 +35,14 @@ struct RandomInputSettings {
     std::uint32_t milliseconds = 60000;  // the script's length
     int screen_width = 1024;
     int screen_height = 768;
+    // The script opens as a player starts the game: once the main menu is up, a name and Enter
+    // (a fresh user folder's new player box asks for one), the main menu's Play and the first
+    // comic's Next until it ends (the targets "main/play" and "comics/next"), so that the random
+    // input meets the campaign's map and what follows it.
+    bool opening = false;
+    // The skin's screens the run mostly shows (e.g. "game" at a level): half of the aimed clicks
+    // go to their places, the others to any screen's.
+    std::vector<std::string> preferred_screens;
 };
 
 // The script, starting with a comment naming the seed. Without targets every click lands at

@@ -1,6 +1,10 @@
 // Writes a seeded random-input script for `kovra --script`: clicks (most on the places the skin
 // names), drags, wheel turns, keys and typing with pauses, over a screen of the program's size.
-//   random_input --seed N --seconds S [--skin data/skin_en.xml] [--size W H] [--out FILE]
+//   random_input --seed N --seconds S [--skin data/skin_en.xml] [--size W H] [--opening]
+//                [--prefer SCREEN,SCREEN...] [--out FILE]
+// --opening starts as a player starts the game: a name for the new player box, Play and the
+// first comic paged through. --prefer names the skin's screens the run mostly shows (e.g.
+// "game" at a level): half of the aimed clicks go to their places.
 // The close question's "yes" and the main menu's "exit" are never aimed at, so that a run mostly
 // goes on (the close message and keys still reach the question).
 
@@ -9,6 +13,7 @@
 #include "base/command_line.h"
 #include "base/xml/xml_node_reader.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -24,18 +29,29 @@ int main(int argc, char** argv)
     kovra::game::tools::RandomInputSettings settings;
     std::string skin_file;
     std::string out_file;
+    std::string preferred;
     std::uint32_t seconds = settings.milliseconds / 1000;
-    kovra::CommandLine line("usage: random_input --seed N --seconds S [--skin FILE] [--size W H] [--out FILE]\n");
+    kovra::CommandLine line(
+        "usage: random_input --seed N --seconds S [--skin FILE] [--size W H] [--opening] [--prefer SCREEN,...] "
+        "[--out FILE]\n");
     line.value("--seed", settings.seed)
         .required()
         .value("--seconds", seconds, 0, 24 * 3600)
         .value("--skin", skin_file)
         .pair("--size", settings.screen_width, settings.screen_height, 1, 16384)
-        .value("--out", out_file);
+        .value("--out", out_file)
+        .flag("--opening", settings.opening)
+        .value("--prefer", preferred);
     if (!line.parse(argc, argv))
         return 2;
     if (line.given("--seconds"))
         settings.milliseconds = seconds * 1000;
+    for (std::size_t from = 0; from < preferred.size();) {
+        const std::size_t comma = std::min(preferred.find(',', from), preferred.size());
+        if (comma > from)
+            settings.preferred_screens.push_back(preferred.substr(from, comma - from));
+        from = comma + 1;
+    }
 
 
     std::vector<kovra::game::tools::ClickTarget> targets;

@@ -269,10 +269,10 @@ struct ButtonSounds : ::testing::Test {
 
     ButtonSounds()
     {
-        app.mSoundManager = std::move(rig.manager);
+        app.SoundLevels().mSoundManager = std::move(rig.manager);
         set_effects_volume(100);
     }
-    ~ButtonSounds() override { app.mSoundManager.reset(); }
+    ~ButtonSounds() override { app.SoundLevels().mSoundManager.reset(); }
     void write_tone(const std::string& name, std::int16_t level)
     {
         using namespace Tulo::testing;

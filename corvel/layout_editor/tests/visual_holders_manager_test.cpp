@@ -275,7 +275,7 @@ TEST_F(LayoutEditor, HidingClearsTheHistoryAndGivesTheCursorBack)
     m_app.SetCustomCursorsEnabled(true);
     editor().show();
     EXPECT_EQ(m_app.GetCursorKind(), 0);
-    EXPECT_FALSE(m_app.mCustomCursorsEnabled);
+    EXPECT_FALSE(m_app.DisplayModes().mCustomCursorsEnabled);
     drag({10, 10}, {20, 20});
     undo(false);
     drag({10, 10}, {30, 30});
@@ -284,7 +284,7 @@ TEST_F(LayoutEditor, HidingClearsTheHistoryAndGivesTheCursorBack)
     m_log.clear();
     editor().hide();
     EXPECT_EQ(m_app.GetCursorKind(), 5);
-    EXPECT_TRUE(m_app.mCustomCursorsEnabled);
+    EXPECT_TRUE(m_app.DisplayModes().mCustomCursorsEnabled);
     EXPECT_EQ(editor().undo_count(), 0u);
     EXPECT_EQ(editor().redo_count(), 0u);
     EXPECT_EQ(m_log, std::vector<std::string>{"box deactivated"});
@@ -336,8 +336,8 @@ TEST_F(LayoutEditor, DrawsFramesAroundTheShownAndHoveredItems)
 // the lower left corner; hidden, it gives the keyboard back to the widget that had it.
 TEST_F(LayoutEditor, ShowsThatItHoldsTheKeyboardAndGivesItBack)
 {
-    const int width = m_app.mWidth;
-    const int height = m_app.mHeight;
+    const int width = m_app.Window().mWidth;
+    const int height = m_app.Window().mHeight;
     const auto draw = [&] {
         auto canvas = std::make_unique<Tulo::MemoryImage>(nullptr);
         canvas->SetSize(width, height);

@@ -72,11 +72,11 @@ class ShellApp : public App {
 public:
     ShellApp(platform::HeadlessServices& host, const std::string& config_name) : App(host.services)
     {
-        mCommandLineRead = true;
-        mWorkingFolder.clear();
-        mSingleInstance = false;
-        mStartLoadingThread = false;
-        mProductName = "KovraShellTest";
+        Product().mCommandLineRead = true;
+        Product().mWorkingFolder.clear();
+        Product().mSingleInstance = false;
+        Loading().mStartLoadingThread = false;
+        Product().mProductName = "KovraShellTest";
         set_config_name(config_name);
         set_common_properties_path("");
     }
@@ -201,7 +201,7 @@ TEST_F(ShellAppTest, QueuedInputReachesTheScreensInArrivalOrderAtTheNextStepOnly
 {
     ShellApp app(m_host, m_name);
     app.Initialise();
-    const platform::WindowHandle window = app.mMainWindow;
+    const platform::WindowHandle window = app.Window().mMainWindow;
     app.tick();  // the clock counts from here
     app.screens.log.clear();
     app.MainWindowProc({window, platform::wm_keydown, 'A', 0});
@@ -234,15 +234,15 @@ TEST_F(ShellAppTest, CloseRequestAsksTheApplicationFirst)
     ShellApp app(m_host, m_name);
     app.Initialise();
     app.allow_close = false;
-    EXPECT_EQ(app.MainWindowProc({app.mMainWindow, platform::wm_close, 0, 0}), 0);
+    EXPECT_EQ(app.MainWindowProc({app.Window().mMainWindow, platform::wm_close, 0, 0}), 0);
     (void)app.ProcessDeferredInput(false);
     EXPECT_EQ(app.close_questions, 1);
-    EXPECT_FALSE(app.mShutdown);
+    EXPECT_FALSE(app.RunState().mShutdown);
 
     app.allow_close = true;
-    app.MainWindowProc({app.mMainWindow, platform::wm_close, 0, 0});
+    app.MainWindowProc({app.Window().mMainWindow, platform::wm_close, 0, 0});
     (void)app.ProcessDeferredInput(false);
-    EXPECT_TRUE(app.mShutdown);
+    EXPECT_TRUE(app.RunState().mShutdown);
 }
 
 class TwoColourPanel : public Tulo::Widget {
@@ -273,12 +273,12 @@ TEST_F(ShellAppDisplayTest, SwitchingTo3DAndBackShowsTheSameFrame)
     } installed(boxes);
     TwoColourPanel panel;  // outlives the application, whose tree holds it to its end
     ShellApp app(m_host, m_name);
-    app.mDisplayServices = display.get();
-    app.mWidth = 160;
-    app.mHeight = 120;
+    app.DisplayModes().mDisplayServices = display.get();
+    app.Window().mWidth = 160;
+    app.Window().mHeight = 120;
     app.Initialise();
-    app.mDebugKeysOn = true;
-    panel.SetBounds(0, 0, app.mWidth, app.mHeight);
+    app.RunState().mDebugKeysOn = true;
+    panel.SetBounds(0, 0, app.Window().mWidth, app.Window().mHeight);
     app.mWidgetManager->InsertChild(&panel);
     // The main loop's handling of the queued input, then its drawing of a frame (a second on, so
     // that the frame is presented even when nothing was drawn).
@@ -289,7 +289,7 @@ TEST_F(ShellAppDisplayTest, SwitchingTo3DAndBackShowsTheSameFrame)
         return device.last_frame().argb;
     };
     const auto key = [&](std::uint32_t message, std::uintptr_t code) {
-        app.MainWindowProc({app.mMainWindow, message, code, 0});
+        app.MainWindowProc({app.Window().mMainWindow, message, code, 0});
     };
 
     const std::vector<std::uint32_t> before = frame();
@@ -317,10 +317,10 @@ TEST_F(ShellAppTest, TheClockClosesDownOnceTheApplicationIsFinished)
     ShellApp app(m_host, m_name);
     app.Initialise();
     app.tick();
-    EXPECT_FALSE(app.mShutdown);
+    EXPECT_FALSE(app.RunState().mShutdown);
     app.finished = true;
     app.tick();
-    EXPECT_TRUE(app.mShutdown);
+    EXPECT_TRUE(app.RunState().mShutdown);
 }
 
 }  // namespace

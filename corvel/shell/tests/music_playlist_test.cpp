@@ -50,11 +50,11 @@ protected:
     MusicPlaylistTest()
     {
         // The headless audio with a window to play for is a sound output that is ready.
-        app.mMainWindow = host.windows.create_window({.title = u"music", .visible = true});
-        app.StartSound();
+        app.Window().mMainWindow = host.windows.create_window({.title = u"music", .visible = true});
+        app.SoundLevels().StartSound();
         auto fake = std::make_unique<FakeMusic>();
         music = fake.get();
-        app.mMusicInterface = std::move(fake);
+        app.SoundLevels().mMusicInterface = std::move(fake);
     }
     // Ends the track that plays now, then runs one update.
     void end_current_track()
@@ -159,7 +159,7 @@ TEST_F(MusicPlaylistTest, AfterAWholeRoundOfFailedTracksTheListIsSilentUntilAnot
 
 TEST_F(MusicPlaylistTest, WithoutASoundOutputNothingStarts)
 {
-    app.mSoundManager.reset();
+    app.SoundLevels().mSoundManager.reset();
     ASSERT_TRUE(list.load(dir.write("list.txt", "a.ogg\n").string()));
     list.play();
     EXPECT_TRUE(music->loads.empty());

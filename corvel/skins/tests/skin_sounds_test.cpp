@@ -21,8 +21,8 @@ struct SoundService : ::testing::Test {
     Tulo::testing::SoundRig rig;
     Tulo::testing::TestApp app{rig.headless};
 
-    SoundService() { app.mSoundManager = std::move(rig.manager); }
-    ~SoundService() override { app.mSoundManager.reset(); }
+    SoundService() { app.SoundLevels().mSoundManager = std::move(rig.manager); }
+    ~SoundService() override { app.SoundLevels().mSoundManager.reset(); }
     // A second of a tone, written as the name + ".wav"; the path without extension.
     std::string tone(const std::string& name)
     {
@@ -58,7 +58,7 @@ TEST_F(SoundService, HandlesFollowOnAndStopForgetsThem)
     stop_sound(first);  // forgotten already: nothing happens
     EXPECT_TRUE(is_sound_playing(second));
     stop_sound(second);
-    EXPECT_EQ(app.mSoundManager->CountLoadedSounds(), 1);  // both plays share the loaded sound
+    EXPECT_EQ(app.SoundLevels().mSoundManager->CountLoadedSounds(), 1);  // both plays share the loaded sound
 }
 
 TEST_F(SoundService, HandlesOfADestroyedManagerAreForgottenUntouched)
@@ -66,19 +66,19 @@ TEST_F(SoundService, HandlesOfADestroyedManagerAreForgottenUntouched)
     const std::string path = tone("long");
     const int old_handle = play_sound(path, true);
     ASSERT_NE(old_handle, no_sound_handle());
-    app.mSoundManager.reset();  // takes its playing instances with it
+    app.SoundLevels().mSoundManager.reset();  // takes its playing instances with it
     EXPECT_FALSE(is_sound_playing(old_handle));
     EXPECT_EQ(play_sound(path, false), no_sound_handle());  // no manager: nothing plays
 
     Tulo::testing::SoundRig second_rig;
-    app.mSoundManager = std::move(second_rig.manager);
+    app.SoundLevels().mSoundManager = std::move(second_rig.manager);
     const int handle = play_sound(path, false);  // purges nothing of the old manager
     ASSERT_NE(handle, no_sound_handle());
     EXPECT_TRUE(is_sound_playing(handle));
     stop_sound(old_handle);  // forgotten: nothing happens
     EXPECT_TRUE(is_sound_playing(handle));
     stop_sound(handle);
-    app.mSoundManager.reset();
+    app.SoundLevels().mSoundManager.reset();
 }
 
 TEST_F(SoundService, FinishedSoundsArePurgedByTheNextPlay)
@@ -124,7 +124,7 @@ TEST_F(SoundService, VariantsAreAllChosen)
     // Without numbered files the path itself plays.
     const std::string plain = tone("bell");
     stop_sound(play_sound_variant(plain, false));
-    EXPECT_EQ(app.mSoundManager->CountLoadedSounds(), 1);
+    EXPECT_EQ(app.SoundLevels().mSoundManager->CountLoadedSounds(), 1);
 
     for (const char* name : {"ring_0", "ring_1", "ring_2"})
         (void)tone(name);
@@ -135,7 +135,7 @@ TEST_F(SoundService, VariantsAreAllChosen)
         stop_sound(handle);
     }
     // The first and the last variant too: bell and ring_0 to ring_2.
-    EXPECT_EQ(app.mSoundManager->CountLoadedSounds(), 4);
+    EXPECT_EQ(app.SoundLevels().mSoundManager->CountLoadedSounds(), 4);
 }
 
 }  // namespace

@@ -24,9 +24,9 @@ TEST(AppBase, DescribesTheRun)
 {
     platform::HeadlessServices headless;
     Tulo::testing::TestApp app(headless);
-    app.mProductName = "Kovra";
-    app.mProductVersion = "1.2";
-    app.mMainThreadId = 0xABC;
+    app.Product().mProductName = "Kovra";
+    app.Product().mProductVersion = "1.2";
+    app.RunState().mMainThreadId = 0xABC;
     headless.clock.advance(3725 * 1000);
     EXPECT_EQ(app.DescribeRun(),
               "Product: Kovra\r\nVersion: 1.2\r\nTime Loaded: 01:02:05\r\nFullscreen: No\r\nPrimary ThreadId: ABC\r\n");
@@ -37,14 +37,14 @@ TEST(AppBase, LoadingFraction)
     platform::HeadlessServices headless;
     Tulo::testing::TestApp app(headless);
     EXPECT_EQ(app.GetLoadingFraction(), 0.0);
-    app.mLoadingStarted = true;
-    app.mLoadingSteps = 4;
-    app.mLoadingStepsDone = 1;
+    app.Loading().mLoadingStarted = true;
+    app.Loading().mLoadingSteps = 4;
+    app.Loading().mLoadingStepsDone = 1;
     EXPECT_EQ(app.GetLoadingFraction(), 0.25);
-    app.mLoadingStepsDone = 9;
+    app.Loading().mLoadingStepsDone = 9;
     EXPECT_EQ(app.GetLoadingFraction(), 1.0);
-    app.mLoadingStepsDone = 0;
-    app.mLoaded = true;
+    app.Loading().mLoadingStepsDone = 0;
+    app.Loading().mLoaded = true;
     EXPECT_EQ(app.GetLoadingFraction(), 1.0);
 }
 
@@ -64,10 +64,10 @@ TEST(AppBase, OneApplicationObjectIsReachableWhileItLives)
         EXPECT_EQ(app.GetString("DIALOG_BUTTON_OK", u""), u"OK");
         EXPECT_EQ(app.GetString("DIALOG_BUTTON_CANCEL", u""), u"CANCEL");
         EXPECT_EQ(app.GetString("UP_TO_DATE_TITLE", u""), u"Up to Date");
-        EXPECT_EQ(app.mStringTable.size(), 9u);  // eight defaults and the one set above
-        EXPECT_FALSE(app.mTabletPC);
-        EXPECT_EQ(app.mMinVideoMemory, 6);
-        EXPECT_EQ(app.mRecommendedVideoMemory, 14);
+        EXPECT_EQ(app.Product().mStringTable.size(), 9u);  // eight defaults and the one set above
+        EXPECT_FALSE(app.RunState().mTabletPC);
+        EXPECT_EQ(app.DisplayModes().mMinVideoMemory, 6);
+        EXPECT_EQ(app.DisplayModes().mRecommendedVideoMemory, 14);
     }
     EXPECT_EQ(Tulo::gTuloAppBase, nullptr);
 }

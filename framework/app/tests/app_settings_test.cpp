@@ -28,40 +28,40 @@ TEST_F(SettingsFixture, SettingsRoundTripThroughTheFile)
 {
     {
         TestApp app(headless);
-        app.mRegistryKey = "Kovra\\Test";
-        app.mMusicVolume = 0.857;
-        app.mSfxVolume = 0.3;
-        app.mMuteCount = 1;
-        app.mWindowed = false;
-        app.mPreferredX = -20;
-        app.mPreferredY = 300;
-        app.mCustomCursorsEnabled = false;
-        app.mWaitForVSync = true;
+        app.Product().mRegistryKey = "Kovra\\Test";
+        app.SoundLevels().mMusicVolume = 0.857;
+        app.SoundLevels().mSfxVolume = 0.3;
+        app.SoundLevels().mMuteCount = 1;
+        app.Window().mWindowed = false;
+        app.Window().mPreferredX = -20;
+        app.Window().mPreferredY = 300;
+        app.DisplayModes().mCustomCursorsEnabled = false;
+        app.Timing().mWaitForVSync = true;
         app.SaveSettings();
     }
     EXPECT_TRUE(std::filesystem::exists(home / "Kovra/Test/settings.reg"));
     TestApp app(headless);
-    app.mRegistryKey = "Kovra\\Test";
+    app.Product().mRegistryKey = "Kovra\\Test";
     app.LoadSettings();
-    EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.85);  // stored as whole percent
-    EXPECT_DOUBLE_EQ(app.mSfxVolume, 0.3);
-    EXPECT_EQ(app.mMuteCount, 1);
-    EXPECT_FALSE(app.mWindowed);
-    EXPECT_EQ(app.mPreferredX, -20);
-    EXPECT_EQ(app.mPreferredY, 300);
-    EXPECT_FALSE(app.mCustomCursorsEnabled);
-    EXPECT_TRUE(app.mWaitForVSync);
+    EXPECT_DOUBLE_EQ(app.SoundLevels().mMusicVolume, 0.85);  // stored as whole percent
+    EXPECT_DOUBLE_EQ(app.SoundLevels().mSfxVolume, 0.3);
+    EXPECT_EQ(app.SoundLevels().mMuteCount, 1);
+    EXPECT_FALSE(app.Window().mWindowed);
+    EXPECT_EQ(app.Window().mPreferredX, -20);
+    EXPECT_EQ(app.Window().mPreferredY, 300);
+    EXPECT_FALSE(app.DisplayModes().mCustomCursorsEnabled);
+    EXPECT_TRUE(app.Timing().mWaitForVSync);
 }
 
 TEST_F(SettingsFixture, InProgressMarksARunThatDidNotEndInOrder)
 {
     TestApp app(headless);
-    app.mRegistryKey = "Kovra\\Test";
+    app.Product().mRegistryKey = "Kovra\\Test";
     app.LoadSettings();
     EXPECT_EQ(read_int(app, "InProgress"), 1);
     app.SaveSettings();
     EXPECT_EQ(read_int(app, "InProgress"), 0);
-    app.mScreenSaverMode = true;
+    app.RunState().mScreenSaverMode = true;
     app.LoadSettings();
     EXPECT_EQ(read_int(app, "InProgress"), 0);  // a screen saver leaves it alone
 }
@@ -69,12 +69,12 @@ TEST_F(SettingsFixture, InProgressMarksARunThatDidNotEndInOrder)
 TEST_F(SettingsFixture, MissingValuesLeaveTheDefaults)
 {
     TestApp app(headless);
-    app.mRegistryKey = "Kovra\\Empty";
+    app.Product().mRegistryKey = "Kovra\\Empty";
     app.LoadSettings();
-    EXPECT_EQ(app.mPreferredX, -1);
-    EXPECT_EQ(app.mPreferredY, -1);
-    EXPECT_DOUBLE_EQ(app.mMusicVolume, 0.85);
-    EXPECT_TRUE(app.mWindowed);
+    EXPECT_EQ(app.Window().mPreferredX, -1);
+    EXPECT_EQ(app.Window().mPreferredY, -1);
+    EXPECT_DOUBLE_EQ(app.SoundLevels().mMusicVolume, 0.85);
+    EXPECT_TRUE(app.Window().mWindowed);
 }
 
 TEST_F(SettingsFixture, OnlyAutomaticMutingIsNotSavedAsMuted)
@@ -84,9 +84,9 @@ TEST_F(SettingsFixture, OnlyAutomaticMutingIsNotSavedAsMuted)
     } cases[] = {{0, 0, 0}, {1, 1, 0}, {1, 0, 1}, {2, 1, 1}};
     for (const auto& c : cases) {
         TestApp app(headless);
-        app.mRegistryKey = "Kovra\\Test";
-        app.mMuteCount = c.mutes;
-        app.mAutoMuteCount = c.automatic;
+        app.Product().mRegistryKey = "Kovra\\Test";
+        app.SoundLevels().mMuteCount = c.mutes;
+        app.SoundLevels().mAutoMuteCount = c.automatic;
         app.SaveSettings();
         EXPECT_EQ(read_int(app, "Muted"), c.saved) << c.mutes << '/' << c.automatic;
     }
@@ -107,16 +107,16 @@ TEST_F(SettingsFixture, EmptyRegistryKeyReadsAndWritesNothing)
 TEST_F(SettingsFixture, TheTextTableNamesTheRegistryKey)
 {
     TestApp app(headless);
-    app.mRegistryKey = "Kovra\\Old";
+    app.Product().mRegistryKey = "Kovra\\Old";
     app.SetString("RegistryKey", u"Kovra\\New");
     app.LoadSettings();
-    EXPECT_EQ(app.mRegistryKey, "Kovra\\New");
+    EXPECT_EQ(app.Product().mRegistryKey, "Kovra\\New");
 }
 
 TEST_F(SettingsFixture, TypedReadsCheckTheValueKind)
 {
     TestApp app(headless);
-    app.mRegistryKey = "Kovra\\Test";
+    app.Product().mRegistryKey = "Kovra\\Test";
     ASSERT_TRUE(app.WriteRegText("Test3D\\Card\\Name", "Radeon"));
     ASSERT_TRUE(app.WriteRegFlag("Is3D", true));
     std::int32_t number = 0;
@@ -145,12 +145,12 @@ TEST_F(SettingsFixture, CloseDownSavesOnceAndOnlyAfterLoading)
 {
     {
         TestApp app(headless);
-        app.mRegistryKey = "Kovra\\Test";
+        app.Product().mRegistryKey = "Kovra\\Test";
         app.CloseDown();
         EXPECT_EQ(app.saves, 0);  // the settings were never read
     }
     TestApp app(headless);
-    app.mRegistryKey = "Kovra\\Test";
+    app.Product().mRegistryKey = "Kovra\\Test";
     app.LoadSettings();
     app.CloseDown();
     app.CloseDown();

@@ -55,7 +55,7 @@ TEST(CommandLine, SplitsIntoNamesAndValues)
         app.SetProcessCommandLine(c.line);
         app.ReadCommandLine();
         EXPECT_EQ(app.params, c.expect);
-        EXPECT_TRUE(app.mCommandLineRead);
+        EXPECT_TRUE(app.Product().mCommandLineRead);
     }
 }
 
@@ -64,17 +64,17 @@ TEST(CommandLine, SelectsDemoRecordingAndPlayback)
     platform::HeadlessServices headless;
     Tulo::testing::TestApp app(headless);
     app.ApplyCommandLineParam("-record", "");
-    EXPECT_TRUE(app.mRecordingDemo);
+    EXPECT_TRUE(app.Demo().mRecordingDemo);
     app.ApplyCommandLineParam("-play", "ignored");
-    EXPECT_TRUE(app.mPlayingDemo);
-    EXPECT_FALSE(app.mRecordingDemo);
+    EXPECT_TRUE(app.Demo().mPlayingDemo);
+    EXPECT_FALSE(app.Demo().mRecordingDemo);
     app.ApplyCommandLineParam("-demofile", "/tmp/x.dmo");
-    EXPECT_EQ(app.mDemo.mFileName, "/tmp/x.dmo");
-    EXPECT_TRUE(app.mPlayingDemo);  // the file name alone changes no mode
+    EXPECT_EQ(app.Demo().mFileName, "/tmp/x.dmo");
+    EXPECT_TRUE(app.Demo().mPlayingDemo);  // the file name alone changes no mode
     app.ApplyCommandLineParam("-screensaver", "");
-    EXPECT_TRUE(app.mScreenSaverMode);
+    EXPECT_TRUE(app.RunState().mScreenSaverMode);
     app.ApplyCommandLineParam("-changedir", "/somewhere");
-    EXPECT_EQ(app.mWorkingFolder, "/somewhere");
+    EXPECT_EQ(app.Product().mWorkingFolder, "/somewhere");
 }
 
 TEST(CommandLine, NumberedDemosRollOver)
@@ -105,11 +105,11 @@ TEST(CommandLine, NumberedDemosRollOver)
         dir.write("other3.dmo", "another stem");
         platform::HeadlessServices headless;
         Tulo::testing::TestApp app(headless);
-        app.mDemo.mStem = (dir / "demo").string();
+        app.Demo().mStem = (dir / "demo").string();
         app.ApplyCommandLineParam(c.param, c.value);
-        EXPECT_EQ(app.mDemo.mFileName, app.mDemo.mStem + std::to_string(c.chosen) + ".dmo");
-        EXPECT_EQ(app.mRecordingDemo, std::string(c.param) == "-recnum");
-        EXPECT_EQ(app.mPlayingDemo, std::string(c.param) == "-playnum");
+        EXPECT_EQ(app.Demo().mFileName, app.Demo().mStem + std::to_string(c.chosen) + ".dmo");
+        EXPECT_EQ(app.Demo().mRecordingDemo, std::string(c.param) == "-recnum");
+        EXPECT_EQ(app.Demo().mPlayingDemo, std::string(c.param) == "-playnum");
         std::vector<int> left;
         for (int n = 0; n < 10; ++n)
             if (std::filesystem::exists(dir / ("demo" + std::to_string(n) + ".dmo")))

@@ -61,17 +61,17 @@ struct AppImages : ::testing::Test {
     AppImages()
     {
         Tulo::SetApplicationDataFolder(data.path().string() + "/");
-        app.mRegistryKey = "Kovra\\Images";
-        app.mWidth = 64;
-        app.mHeight = 48;
-        app.mDisplayServices = displayServices.get();
+        app.Product().mRegistryKey = "Kovra\\Images";
+        app.Window().mWidth = 64;
+        app.Window().mHeight = 48;
+        app.DisplayModes().mDisplayServices = displayServices.get();
         app.MakeMainWindow();
     }
     ~AppImages() override { Tulo::SetApplicationDataFolder(""); }
 
     std::unique_ptr<DDImage> Image(int w, int h, std::uint32_t argb)
     {
-        auto image = std::make_unique<DDImage>(app.mDisplay.get());
+        auto image = std::make_unique<DDImage>(app.DisplayModes().mDisplay.get());
         const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, argb);
         image->AssignBits(pixels.data(), w, h, true);
         return image;
@@ -79,13 +79,13 @@ struct AppImages : ::testing::Test {
     // A key pressed and released through the main window, then handled by the main loop.
     void Press(std::uintptr_t key)
     {
-        app.MainWindowProc({app.mMainWindow, platform::wm_keydown, key, 0});
-        app.MainWindowProc({app.mMainWindow, platform::wm_keyup, key, 0});
+        app.MainWindowProc({app.Window().mMainWindow, platform::wm_keydown, key, 0});
+        app.MainWindowProc({app.Window().mMainWindow, platform::wm_keyup, key, 0});
         app.ProcessDeferredInput(false);
     }
     void Hold(std::uintptr_t key, bool down)
     {
-        app.MainWindowProc({app.mMainWindow, down ? platform::wm_keydown : platform::wm_keyup, key, 0});
+        app.MainWindowProc({app.Window().mMainWindow, down ? platform::wm_keydown : platform::wm_keyup, key, 0});
         app.ProcessDeferredInput(false);
     }
     void SwitchDeveloperKeysOn()
@@ -95,7 +95,7 @@ struct AppImages : ::testing::Test {
         Press('K');
         Hold(platform::vk_menu, false);
         Hold(platform::vk_control, false);
-        ASSERT_TRUE(app.mDebugKeysOn);
+        ASSERT_TRUE(app.RunState().mDebugKeysOn);
     }
     std::filesystem::path Data() const { return data.path(); }
 };
@@ -105,10 +105,10 @@ struct AppImages : ::testing::Test {
 TEST_F(AppImages, ImagesAreHostedByTheApplicationAndFollowTheDisplay)
 {
     auto image = Image(4, 4, 0xFF336699);
-    EXPECT_EQ(image->mApp, &app);
-    EXPECT_EQ(app.mImageSet.count(image.get()), 1u);
-    ASSERT_NE(app.GetDisplayPixelFormat(), nullptr);
-    EXPECT_EQ(app.GetDisplayPixelFormat()->redMask, app.mDisplay->mRedMask);
+    EXPECT_EQ(image->mApp, &app.Images());
+    EXPECT_EQ(app.Images().mImageSet.count(image.get()), 1u);
+    ASSERT_NE(app.Images().GetDisplayPixelFormat(), nullptr);
+    EXPECT_EQ(app.Images().GetDisplayPixelFormat()->redMask, app.DisplayModes().mDisplay->mRedMask);
 
     // Held only in its surface, the image survives a rebuild of the display: read back before,
     // built again after.
@@ -123,7 +123,7 @@ TEST_F(AppImages, ImagesAreHostedByTheApplicationAndFollowTheDisplay)
     EXPECT_NE(image->PeekSurface(), nullptr) << "wanted in a surface, it gets one again";
     EXPECT_EQ(image->GetBits()[5], 0xFF336699u);
     image.reset();
-    EXPECT_EQ(app.mImageSet.size(), app.mDisplay->mSurfaceImages.size()) << "only the display's own images remain";
+    EXPECT_EQ(app.Images().mImageSet.size(), app.DisplayModes().mDisplay->mSurfaceImages.size()) << "only the display's own images remain";
 }
 
 // An image that asks, each time it is told something, whether another thread could take the
@@ -176,9 +176,9 @@ TEST_F(AppImages, EveryWalkOverTheImageSetHoldsTheDisplayLock)
         const char* name;
         std::function<void()> walk;
     } walks[] = {
-        {"commit", [&] { app.CommitImagesPass(); }},
-        {"purge", [&] { app.PurgeImagesPass(); }},
-        {"release", [&] { app.ReleaseImagesPass(); }},
+        {"commit", [&] { app.Images().CommitImagesPass(); }},
+        {"purge", [&] { app.Images().PurgeImagesPass(); }},
+        {"release", [&] { app.Images().ReleaseImagesPass(); }},
         {"image dump (Shift+F11)",
          [&] {
              Hold(platform::vk_shift, true);
@@ -188,7 +188,7 @@ TEST_F(AppImages, EveryWalkOverTheImageSetHoldsTheDisplayLock)
     };
     for (const auto& w : walks) {
         SCOPED_TRACE(w.name);
-        LockProbeImage probe(&app, app.mDisplay->mCritSect);  // without pixels: the dump asks for them
+        LockProbeImage probe(&app.Images(), app.DisplayModes().mDisplay->mCritSect);  // without pixels: the dump asks for them
         w.walk();
         ASSERT_FALSE(probe.heldElsewhere.empty()) << "the probe was told nothing";
         EXPECT_EQ(std::count(probe.heldElsewhere.begin(), probe.heldElsewhere.end(), false), 0);
@@ -204,24 +204,24 @@ TEST_F(AppImages, TheResourceManagerTakesTheApplicationsSharedImages)
     std::ofstream(manifest) << "<ResourceManifest><Resources id=\"G\"><Image path=\"" << path
                             << "\" id=\"PIC\"/></Resources></ResourceManifest>";
     Tulo::ResourceManager& resources = *app.mResourceManager;
-    EXPECT_EQ(resources.GetHost(), &app);
+    EXPECT_EQ(resources.GetHost(), &app.Resources());
     ASSERT_TRUE(resources.ParseManifestFile(manifest)) << resources.GetLastErrorText();
     ASSERT_TRUE(resources.LoadGroup("G")) << resources.GetLastErrorText();
     Tulo::MemoryImage* image = resources.LookupImage("PIC").GetImage();
     ASSERT_NE(dynamic_cast<DDImage*>(image), nullptr);
     bool isNew = true;
-    EXPECT_EQ(app.GetSharedImageRef(path, "", &isNew).GetImage(), image);
+    EXPECT_EQ(app.Images().GetSharedImageRef(path, "", &isNew).GetImage(), image);
     EXPECT_FALSE(isNew);
 
     // Forgetting waits for the last holder; after it the file is read afresh.
-    app.ForgetSharedImage(path, "");
-    EXPECT_EQ(app.GetSharedImageRef(path, "", &isNew).GetImage(), image);
+    app.Images().ForgetSharedImage(path, "");
+    EXPECT_EQ(app.Images().GetSharedImageRef(path, "", &isNew).GetImage(), image);
     resources.ReleaseGroup("G");
-    app.ForgetSharedImage(path, "");
-    (void)app.GetSharedImageRef(path, "", &isNew);
+    app.Images().ForgetSharedImage(path, "");
+    (void)app.Images().GetSharedImageRef(path, "", &isNew);
     EXPECT_TRUE(isNew);
 
-    app.ShowErrorMessage("font trouble");
+    app.Resources().ShowErrorMessage("font trouble");
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], "font trouble");
 }
@@ -269,7 +269,7 @@ TEST_F(AppImages, SharedImagesAreFoundByNameAndFreedAfterTheirLastHandle)
     const std::string path = (Data() / "pic.png").string();
     ASSERT_TRUE(Tulo::SavePng(path, red.data(), 3, 2));
     bool isNew = false;
-    Tulo::SharedImageHandle first = app.GetSharedImageRef(path, "", &isNew);
+    Tulo::SharedImageHandle first = app.Images().GetSharedImageRef(path, "", &isNew);
     EXPECT_TRUE(isNew);
     ASSERT_NE(first.GetImage(), nullptr);
     EXPECT_EQ(first.GetImage()->GetWidth(), 3);
@@ -277,24 +277,24 @@ TEST_F(AppImages, SharedImagesAreFoundByNameAndFreedAfterTheirLastHandle)
     std::string upper = path;
     for (char& c : upper)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    Tulo::SharedImageHandle second = app.GetSharedImageRef(upper, "", &isNew);
+    Tulo::SharedImageHandle second = app.Images().GetSharedImageRef(upper, "", &isNew);
     EXPECT_FALSE(isNew);
     EXPECT_EQ(second.GetImage(), first.GetImage());
 
     // "!" names an image to fill; a file that does not load gives none, and its record stays.
-    Tulo::SharedImageHandle named = app.GetSharedImageRef("!canvas", "", nullptr);
+    Tulo::SharedImageHandle named = app.Images().GetSharedImageRef("!canvas", "", nullptr);
     ASSERT_NE(named.GetImage(), nullptr);
     EXPECT_NE(dynamic_cast<DDImage*>(named.GetImage()), nullptr);
-    Tulo::SharedImageHandle missing = app.GetSharedImageRef((Data() / "none.png").string(), "", nullptr);
+    Tulo::SharedImageHandle missing = app.Images().GetSharedImageRef((Data() / "none.png").string(), "", nullptr);
     EXPECT_EQ(missing.GetImage(), nullptr);
 
     Tulo::MemoryImage* image = first.GetImage();
     first.Release();
     second.Release();
-    EXPECT_EQ(app.mImageSet.count(image), 1u) << "kept until the next update";
+    EXPECT_EQ(app.Images().mImageSet.count(image), 1u) << "kept until the next update";
     app.StepOnce();
-    EXPECT_EQ(app.mImageSet.count(image), 0u);
-    EXPECT_EQ(app.mSharedImages.size(), 2u);
+    EXPECT_EQ(app.Images().mImageSet.count(image), 0u);
+    EXPECT_EQ(app.Images().mSharedImages.size(), 2u);
 }
 
 TEST_F(AppImages, CopiesAreSurfaceImagesWithTheCelLayout)
@@ -303,13 +303,13 @@ TEST_F(AppImages, CopiesAreSurfaceImagesWithTheCelLayout)
     image->GetBits()[1] = 0x80FF0000;
     image->MarkBitsChanged();
     image->mNumCols = 2;
-    std::unique_ptr<DDImage> whole(app.CopyImage(image.get()));
+    std::unique_ptr<DDImage> whole(app.Images().CopyImage(image.get()));
     EXPECT_EQ(whole->mNumCols, 2);
     // Drawn over transparent pixels, so blended: an opaque channel of 255 may come out 254.
     EXPECT_EQ(whole->GetBits()[0] & 0xFFFF00FF, 0xFF000000u);
     EXPECT_GE((whole->GetBits()[0] >> 8) & 0xFF, 0xFEu);
     EXPECT_EQ(whole->GetBits()[1] >> 24, 0x80u);
-    std::unique_ptr<DDImage> part(app.CopyImageRect(image.get(), {1, 0, 2, 2}));
+    std::unique_ptr<DDImage> part(app.Images().CopyImageRect(image.get(), {1, 0, 2, 2}));
     EXPECT_EQ(part->GetWidth(), 2);
     EXPECT_EQ(part->GetBits()[1] & 0xFFFF00FF, 0xFF000000u);
 }
@@ -317,7 +317,7 @@ TEST_F(AppImages, CopiesAreSurfaceImagesWithTheCelLayout)
 TEST_F(AppImages, TheScreenshotKeySavesWhatTheScreenShows)
 {
     SwitchDeveloperKeysOn();
-    DDImage* screen = app.mDisplay->GetFrameImage();
+    DDImage* screen = app.DisplayModes().mDisplay->GetFrameImage();
     Tulo::Graphics g(screen);
     g.SetColor(Tulo::Color(255, 0, 0));
     g.FillRect(0, 0, 64, 48);
@@ -331,7 +331,7 @@ TEST_F(AppImages, TheScreenshotKeySavesWhatTheScreenShows)
     EXPECT_EQ(shot.pixels[5 * 64 + 10], 0xFF0000FFu);
     Press(0x7A);
     EXPECT_TRUE(std::filesystem::exists(Data() / "_screenshots/image2.png"));
-    EXPECT_EQ(app.mDisplay->GetFrameImage(), screen) << "the screen is given back to the display";
+    EXPECT_EQ(app.DisplayModes().mDisplay->GetFrameImage(), screen) << "the screen is given back to the display";
 }
 
 TEST_F(AppImages, ShiftF11DumpsEveryImage)
@@ -366,12 +366,12 @@ TEST_F(AppImages, ShiftF11DumpsEveryImage)
 TEST_F(AppImages, F8ShowsTheStatisticsAndShiftF8SwitchesThe3DMode)
 {
     // Two sounds loaded in the sound manager are counted.
-    app.StartSound();
+    app.SoundLevels().StartSound();
     const std::string wave = Tulo::testing::Riff(Tulo::testing::FmtChunk(1, 22050, 16) +
                                                  Tulo::testing::DataChunk(Tulo::testing::Samples16(100, 1000)));
     std::ofstream(Data() / "beep.wav", std::ios::binary) << wave;
     for (const int id : {3, 7})
-        ASSERT_TRUE(app.mSoundManager->LoadSoundInto(id, (Data() / "beep").string()));
+        ASSERT_TRUE(app.SoundLevels().mSoundManager->LoadSoundInto(id, (Data() / "beep").string()));
     SwitchDeveloperKeysOn();
     Press(0x77);
     ASSERT_EQ(boxes.captions, std::vector<std::string>{"Video Stats"});
@@ -381,12 +381,12 @@ TEST_F(AppImages, F8ShowsTheStatisticsAndShiftF8SwitchesThe3DMode)
     Press(0x77);
     Hold(platform::vk_shift, false);
     EXPECT_TRUE(app.IsDisplay3D());
-    EXPECT_TRUE(app.m3DChanged);
+    EXPECT_TRUE(app.DisplayModes().m3DChanged);
     ASSERT_EQ(boxes.captions.size(), 2u);
     EXPECT_EQ(boxes.captions[1], "Mode Switch");
     EXPECT_EQ(boxes.texts[1], "3D-Mode: ON");
     app.SetDisplay3D(false, true);
-    app.m3DChanged = false;
+    app.DisplayModes().m3DChanged = false;
 }
 
 TEST_F(AppImages, TheEndOfARunConfirmsAChanged3DMode)
@@ -411,11 +411,11 @@ TEST_F(AppImages, TheEndOfARunConfirmsAChanged3DMode)
         app.DeleteRegValue("Is3D");
         if (c.stored)
             app.WriteRegFlag("Is3D", *c.stored);
-        app.mDisplay->mTester.reset();
+        app.DisplayModes().mDisplay->mTester.reset();
         if (c.errorFree)
-            app.mDisplay->mTester = std::make_unique<Tulo::D3DTester>();
-        app.mDisplay->mIs3D = c.on;
-        app.m3DChanged = true;
+            app.DisplayModes().mDisplay->mTester = std::make_unique<Tulo::D3DTester>();
+        app.DisplayModes().mDisplay->mIs3D = c.on;
+        app.DisplayModes().m3DChanged = true;
         boxes.captions.clear();
         boxes.answer = c.answer;
         app.ConfirmHardwareAcceleration();
@@ -427,6 +427,6 @@ TEST_F(AppImages, TheEndOfARunConfirmsAChanged3DMode)
             EXPECT_FALSE(app.IsDisplay3D());
         }
     }
-    app.mDisplay->mIs3D = false;
-    app.m3DChanged = false;
+    app.DisplayModes().mDisplay->mIs3D = false;
+    app.DisplayModes().m3DChanged = false;
 }

@@ -43,18 +43,18 @@ TEST(LoadingThread, TheMainLoopTakesOverWhenTheWorkIsDone)
     LoadingApp app(headless);
     app.StartLoadingThread();
     app.StartLoadingThread();  // once only
-    EXPECT_TRUE(app.mLoadingStarted);
-    EXPECT_TRUE(app.mYieldToLoader);
+    EXPECT_TRUE(app.Loading().mLoadingStarted);
+    EXPECT_TRUE(app.Loading().mYieldToLoader);
     EXPECT_TRUE(app.StepFrame());
-    EXPECT_FALSE(app.mLoaded);  // still loading: updates run, the hand-over waits
+    EXPECT_FALSE(app.Loading().mLoaded);  // still loading: updates run, the hand-over waits
 
     app.go = true;
     app.WaitForLoadingThread();
-    EXPECT_TRUE(app.mLoadingDone);
+    EXPECT_TRUE(app.Loading().mLoadingDone);
     EXPECT_EQ(app.loads, 1);
     EXPECT_TRUE(app.StepFrame());
-    EXPECT_TRUE(app.mLoaded);
-    EXPECT_FALSE(app.mYieldToLoader);
+    EXPECT_TRUE(app.Loading().mLoaded);
+    EXPECT_FALSE(app.Loading().mYieldToLoader);
     EXPECT_EQ(app.doneHooks, 1);
 }
 
@@ -121,11 +121,11 @@ TEST(CursorThread, AWindowDestroyedUnderItIsNotFollowed)
     platform::HeadlessServices headless;
     CursorApp app(headless);
     app.MakeMainWindow();
-    const platform::WindowHandle window = app.mMainWindow;
+    const platform::WindowHandle window = app.Window().mMainWindow;
     const platform::ScreenRect client = headless.windows.client_rect_on_screen(window);
     ASSERT_NE(client, platform::ScreenRect{});
     headless.windows.set_cursor(client.left + 5, client.top + 7);
-    app.mNextDrawTick = 1000000;  // ahead of the clock: every move is drawn at once
+    app.Timing().mNextDrawTick = 1000000;  // ahead of the clock: every move is drawn at once
     app.StartCursorThread();
     WaitForMoves(app, 1);
     ASSERT_EQ(app.Positions(), (std::vector<std::pair<int, int>>{{5, 7}}));
@@ -133,10 +133,10 @@ TEST(CursorThread, AWindowDestroyedUnderItIsNotFollowed)
     // The moment the cursor thread has read the handle and the main thread destroys the window:
     // the window is gone and its rectangle with it; the screen position is no client position.
     headless.windows.destroy_window(window);
-    app.mMainWindow = window;
+    app.Window().mMainWindow = window;
     headless.windows.set_cursor(client.left + 9, client.top + 9);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    app.mMainWindow = platform::no_window;
+    app.Window().mMainWindow = platform::no_window;
     app.CloseDown();
     EXPECT_EQ(app.Positions(), (std::vector<std::pair<int, int>>{{5, 7}}));
 }
@@ -149,16 +149,16 @@ TEST(CursorThread, StopsBeforeTheApplicationIsTornDownAndCanStartAgain)
     platform::HeadlessServices headless;
     CursorApp app(headless);
     app.MakeMainWindow();
-    const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.mMainWindow);
+    const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.Window().mMainWindow);
     headless.windows.set_cursor(client.left + 5, client.top + 7);
-    app.mNextDrawTick = 1000000;  // ahead of the clock: every move is drawn at once
+    app.Timing().mNextDrawTick = 1000000;  // ahead of the clock: every move is drawn at once
     app.StartCursorThread();
     WaitForMoves(app, 1);
     ASSERT_EQ(app.moves, 1);
 
     app.StopCursorThread();
-    EXPECT_FALSE(app.mCursorThreadRunning);
-    EXPECT_FALSE(app.mShutdown);
+    EXPECT_FALSE(app.Loading().mCursorThreadRunning);
+    EXPECT_FALSE(app.RunState().mShutdown);
     headless.windows.set_cursor(client.left + 9, client.top + 9);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(app.moves, 1);
@@ -177,25 +177,25 @@ TEST(CursorThread, FollowsTheMouseWhileTheMainThreadRemakesTheWindow)
     platform::HeadlessServices headless;
     CursorApp app(headless);
     app.MakeMainWindow();
-    const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.mMainWindow);
+    const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.Window().mMainWindow);
     headless.windows.set_cursor(client.left + 5, client.top + 7);
-    app.mDemoMouseX = 5;
-    app.mDemoMouseY = 7;
-    app.mNextDrawTick = 1000000;
+    app.Demo().mDemoMouseX = 5;
+    app.Demo().mDemoMouseY = 7;
+    app.Timing().mNextDrawTick = 1000000;
     app.StartCursorThread();
     for (int round = 0; round < 60; ++round) {
         const int x = 5 + round % 2;
         headless.windows.set_cursor(client.left + x, client.top + 7);
-        app.mDemoMouseX = x;
-        app.mDemoMouseY = 7;
-        app.mPlayingDemo = round % 3 == 0;
-        app.mRefreshRate = round % 4 == 0 ? 0 : 60;
+        app.Demo().mDemoMouseX = x;
+        app.Demo().mDemoMouseY = 7;
+        app.Demo().mPlayingDemo = round % 3 == 0;
+        app.Timing().mRefreshRate = round % 4 == 0 ? 0 : 60;
         app.MakeMainWindow();
-        ASSERT_EQ(headless.windows.client_rect_on_screen(app.mMainWindow), client);
+        ASSERT_EQ(headless.windows.client_rect_on_screen(app.Window().mMainWindow), client);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     // A last move the cursor thread must see, however little it ran meanwhile.
-    app.mPlayingDemo = false;
+    app.Demo().mPlayingDemo = false;
     headless.windows.set_cursor(client.left + 8, client.top + 7);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (app.lastX != 8 && std::chrono::steady_clock::now() < end)
@@ -222,20 +222,20 @@ TEST(CursorThread, StoresThePositionForTheMainLoopToShow)
     const std::vector<std::uint32_t> red(64, 0xFFFF0000);
     cursor.AssignBits(red.data(), 8, 8, true);
     Tulo::testing::TestApp app(headless);
-    app.mWidth = 160;
-    app.mHeight = 120;
-    app.mDisplayServices = displayServices.get();
+    app.Window().mWidth = 160;
+    app.Window().mHeight = 120;
+    app.DisplayModes().mDisplayServices = displayServices.get();
     app.MakeMainWindow();
-    Tulo::DDInterface& display = *app.mDisplay;
+    Tulo::DDInterface& display = *app.DisplayModes().mDisplay;
     ASSERT_TRUE(display.SetCursorImage(&cursor));
     ASSERT_TRUE(display.Redraw(nullptr));  // the cursor shown at (0, 0)
     const auto shows = [&](int x, int y) { return device.last_frame().at(x, y) == 0xFFFF0000u; };
     ASSERT_TRUE(shows(2, 2));
     ASSERT_FALSE(shows(50, 40));
 
-    const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.mMainWindow);
+    const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.Window().mMainWindow);
     headless.windows.set_cursor(client.left + 50, client.top + 40);
-    app.mNextDrawTick = 1000000;  // ahead of the clock: the move is wanted at once
+    app.Timing().mNextDrawTick = 1000000;  // ahead of the clock: the move is wanted at once
     app.StartCursorThread();
     const auto stored = [&] {
         const std::lock_guard lock(display.mCritSect);
@@ -257,18 +257,18 @@ TEST(CursorThread, FollowsThePlayedMouseAndEndsWithTheApplication)
 {
     platform::HeadlessServices headless;
     auto app = std::make_unique<CursorApp>(headless);
-    app->mPlayingDemo = true;
-    app->mDemoMouseX = 40;
-    app->mNextDrawTick = 1000;  // ahead of the clock: the cursor moves at once
+    app->Demo().mPlayingDemo = true;
+    app->Demo().mDemoMouseX = 40;
+    app->Timing().mNextDrawTick = 1000;  // ahead of the clock: the cursor moves at once
     app->StartCursorThread();
     app->StartCursorThread();  // once only
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (app->moves == 0 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(app->lastX, 40);
-    EXPECT_TRUE(app->mCursorThreadRunning);
+    EXPECT_TRUE(app->Loading().mCursorThreadRunning);
     app->CloseDown();
-    EXPECT_FALSE(app->mCursorThreadRunning);
+    EXPECT_FALSE(app->Loading().mCursorThreadRunning);
     app.reset();
 }
 

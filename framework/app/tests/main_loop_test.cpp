@@ -46,15 +46,15 @@ TEST(MainLoop, UpdatesKeepToTheClockWhateverTheFrameTime)
         platform::HeadlessServices headless;
         headless.clock.advance(5000);
         TestApp app(headless);
-        app.mTiming.mUpdateMultiplier = c.multiplier;
+        app.Timing().mUpdateMultiplier = c.multiplier;
         app.present_us = c.present_us;
         app.ResetUpdateTimer(false);
         run_for(app, 1000);  // settle
-        const int before = app.mTiming.mUpdateCount;
+        const int before = app.Timing().mUpdateCount;
         run_for(app, 3000);
-        const double per_second = (app.mTiming.mUpdateCount - before) / 3.0;
+        const double per_second = (app.Timing().mUpdateCount - before) / 3.0;
         EXPECT_NEAR(per_second, c.updates_per_second, c.tolerance);
-        EXPECT_GT(app.mDrawCount, 0);
+        EXPECT_GT(app.Timing().mDrawCount, 0);
     }
 }
 
@@ -66,15 +66,15 @@ TEST(MainLoop, AStallIsCaughtUpOnlyToTheCap)
     app.ResetUpdateTimer(false);
     run_for(app, 500);
     run_steps(app, 50);  // consume what is pending
-    const int before = app.mTiming.mUpdateCount;
-    const int draws_before = app.mDrawCount;
+    const int before = app.Timing().mUpdateCount;
+    const int draws_before = app.Timing().mDrawCount;
     headless.clock.advance(1000);
     run_steps(app, 500);
-    EXPECT_EQ(app.mTiming.mUpdateCount - before, 20);  // 200 ms of updates, not 1000
-    EXPECT_EQ(app.mDrawCount - draws_before, 2);  // a frame after every ten updates
+    EXPECT_EQ(app.Timing().mUpdateCount - before, 20);  // 200 ms of updates, not 1000
+    EXPECT_EQ(app.Timing().mDrawCount - draws_before, 2);  // a frame after every ten updates
     headless.clock.advance(10);
     run_steps(app, 50);
-    EXPECT_EQ(app.mTiming.mUpdateCount - before, 21);
+    EXPECT_EQ(app.Timing().mUpdateCount - before, 21);
 }
 
 TEST(MainLoop, NoUpdatesWhileStoppedYetMessagesArePumped)
@@ -89,15 +89,15 @@ TEST(MainLoop, NoUpdatesWhileStoppedYetMessagesArePumped)
         platform::HeadlessServices headless;
         headless.clock.advance(5000);
         TestApp app(headless);
-        app.mTiming.mUpdateMultiplier = c.multiplier;
-        app.mTiming.mPaused = c.paused;
+        app.Timing().mUpdateMultiplier = c.multiplier;
+        app.Timing().mPaused = c.paused;
         app.MakeMainWindow();
         headless.windows.script({platform::no_window, platform::wm_keydown, 'A', 0}, 5200);
         app.ResetUpdateTimer(false);
         run_for(app, 1000);
-        EXPECT_EQ(app.mTiming.mUpdateCount, 0);
+        EXPECT_EQ(app.Timing().mUpdateCount, 0);
         EXPECT_EQ(headless.windows.scripted_left(), 0u);
-        EXPECT_TRUE(app.mDeferredInput.empty());
+        EXPECT_TRUE(app.Window().mDeferredInput.empty());
     }
 }
 
@@ -109,8 +109,8 @@ TEST(MainLoop, NoCatchUpDropsPendingTimeForASecond)
     app.ResetUpdateTimer(true);
     headless.clock.advance(150);
     run_steps(app, 20);
-    EXPECT_EQ(app.mTiming.mUpdateCount, 1);  // the first update drops the rest
-    EXPECT_EQ(app.mTiming.mPendingTime, 0.0);
+    EXPECT_EQ(app.Timing().mUpdateCount, 1);  // the first update drops the rest
+    EXPECT_EQ(app.Timing().mPendingTime, 0.0);
 }
 
 TEST(MainLoop, StepTimedNeverSleepsWhenNotAllowed)
@@ -119,15 +119,15 @@ TEST(MainLoop, StepTimedNeverSleepsWhenNotAllowed)
     headless.clock.advance(5000);
     TestApp app(headless);
     app.ResetUpdateTimer(false);
-    app.mTiming.mStepState = Tulo::StepState::update;
-    app.mTiming.mHadUpdate = false;
+    app.Timing().mStepState = Tulo::StepState::update;
+    app.Timing().mHadUpdate = false;
     const std::uint32_t t = headless.clock.now_ms();
     EXPECT_FALSE(app.StepTimed(false));  // nothing due: it would sleep
     EXPECT_EQ(headless.clock.now_ms(), t);
-    app.mTiming.mStepState = Tulo::StepState::update;
+    app.Timing().mStepState = Tulo::StepState::update;
     EXPECT_TRUE(app.StepTimed(true));
     EXPECT_EQ(headless.clock.now_ms(), t + 10);
-    EXPECT_EQ(app.mTiming.mSleepCount, 1);
+    EXPECT_EQ(app.Timing().mSleepCount, 1);
 }
 
 TEST(MainLoop, UnchangedScreenIsPresentedOnceASecond)
@@ -139,7 +139,7 @@ TEST(MainLoop, UnchangedScreenIsPresentedOnceASecond)
     app.ResetUpdateTimer(false);
     run_for(app, 3050);
     EXPECT_NEAR(app.presents, 3, 1);
-    EXPECT_NEAR(app.mTiming.mUpdateCount, 305, 2);
+    EXPECT_NEAR(app.Timing().mUpdateCount, 305, 2);
 }
 
 TEST(MainLoop, VSyncPacingSwitchesOffAfterThreeQuickSeconds)
@@ -147,20 +147,20 @@ TEST(MainLoop, VSyncPacingSwitchesOffAfterThreeQuickSeconds)
     platform::HeadlessServices headless;
     headless.clock.advance(5000);
     TestApp app(headless);
-    app.mVSyncUpdates = true;
-    app.mFramedWindow = false;
-    app.mRefreshRate = 100;
+    app.Timing().mVSyncUpdates = true;
+    app.Window().mFramedWindow = false;
+    app.Timing().mRefreshRate = 100;
     // Each refresh "waits" only 5 ms: a game second takes 500 ms.
     app.present_us = 5000;
     app.ResetUpdateTimer(false);
     run_for(app, 1400);
-    EXPECT_FALSE(app.mVSyncBroken);
+    EXPECT_FALSE(app.Timing().mVSyncBroken);
     run_for(app, 1000);
-    EXPECT_TRUE(app.mVSyncBroken);
+    EXPECT_TRUE(app.Timing().mVSyncBroken);
     // Without pacing the updates follow the clock again.
-    const int before = app.mTiming.mUpdateCount;
+    const int before = app.Timing().mUpdateCount;
     run_for(app, 1000);
-    EXPECT_NEAR(app.mTiming.mUpdateCount - before, 100, 1);
+    EXPECT_NEAR(app.Timing().mUpdateCount - before, 100, 1);
 }
 
 struct Tracked : Tulo::DeferredDelete {
@@ -174,12 +174,12 @@ TEST(MainLoop, ObjectDeletedLaterSurvivesUntilItsLoopLevelEnds)
     platform::HeadlessServices headless;
     TestApp app(headless);
     bool deleted = false;
-    app.mTiming.mLoopDepth = 2;
+    app.Timing().mLoopDepth = 2;
     app.DeleteWidgetLater(std::make_unique<Tracked>(deleted));
-    app.mTiming.mLoopDepth = 3;  // a loop nested deeper still runs
+    app.Timing().mLoopDepth = 3;  // a loop nested deeper still runs
     app.ProcessDeferredDeletes();
     EXPECT_FALSE(deleted);
-    app.mTiming.mLoopDepth = 2;
+    app.Timing().mLoopDepth = 2;
     app.ProcessDeferredDeletes();
     EXPECT_TRUE(deleted);
 }
@@ -188,13 +188,13 @@ TEST(MainLoop, CloseRequestedFromAnotherThreadHappensOnTheLoop)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.mMainThreadId = 1;  // not this thread
+    app.RunState().mMainThreadId = 1;  // not this thread
     app.CloseDown();
-    EXPECT_TRUE(app.mShutdownRequested);
-    EXPECT_FALSE(app.mShutdown);
-    app.mMainThreadId = 0;
+    EXPECT_TRUE(app.RunState().mShutdownRequested);
+    EXPECT_FALSE(app.RunState().mShutdown);
+    app.RunState().mMainThreadId = 0;
     app.StepTimed(true);
-    EXPECT_TRUE(app.mShutdown);
+    EXPECT_TRUE(app.RunState().mShutdown);
     EXPECT_FALSE(app.PumpStep(nullptr));  // loops unwind
 }
 
@@ -209,31 +209,31 @@ TEST(MainLoop, PlaybackRunsUnpacedToItsTarget)
     TestApp app(headless);
     app.MakeMainWindow();
     // A recording whose loading finished at once and whose next record comes at the end.
-    app.mRecordingDemo = true;
-    app.mTiming.mUpdateCount = 0;
-    app.mDemo.mBuffer.PutBits(0, 4 + 1);
-    app.mDemo.mBuffer.PutBits(9, 5);
-    app.mTiming.mUpdateCount = 20005;
-    app.SyncDemoText(app.mProductName);
-    app.mRecordingDemo = false;
-    app.mTiming.mUpdateCount = 0;
-    app.mDemo.mLastRecordUpdate = 0;
+    app.Demo().mRecordingDemo = true;
+    app.Timing().mUpdateCount = 0;
+    app.Demo().mBuffer.PutBits(0, 4 + 1);
+    app.Demo().mBuffer.PutBits(9, 5);
+    app.Timing().mUpdateCount = 20005;
+    app.SyncDemoText(app.Product().mProductName);
+    app.Demo().mRecordingDemo = false;
+    app.Timing().mUpdateCount = 0;
+    app.Demo().mLastRecordUpdate = 0;
 
-    app.mPlayingDemo = true;
-    app.mDemo.mLength = 20005;
-    app.MainWindowProc({app.mMainWindow, platform::wm_char, '9', 0});  // 5 seconds before the end
+    app.Demo().mPlayingDemo = true;
+    app.Demo().mLength = 20005;
+    app.MainWindowProc({app.Window().mMainWindow, platform::wm_char, '9', 0});  // 5 seconds before the end
     app.ResetUpdateTimer(false);
     app.PlayDueDemoRecords();
     EXPECT_TRUE(app.StepTimed(false));
-    EXPECT_EQ(app.mTiming.mUpdateCount, 15);  // a filler record is due: replayed before the next update
-    while (app.mTiming.mUpdateCount < 19505)
+    EXPECT_EQ(app.Timing().mUpdateCount, 15);  // a filler record is due: replayed before the next update
+    while (app.Timing().mUpdateCount < 19505)
         ASSERT_TRUE(app.PumpStep(nullptr));
-    EXPECT_EQ(app.mTiming.mUpdateCount, 19505);  // no time passed, yet every update ran
-    const int draws = app.mDrawCount;
-    app.MainWindowProc({app.mMainWindow, platform::wm_char, 'n', 0});  // one step, shown at once
+    EXPECT_EQ(app.Timing().mUpdateCount, 19505);  // no time passed, yet every update ran
+    const int draws = app.Timing().mDrawCount;
+    app.MainWindowProc({app.Window().mMainWindow, platform::wm_char, 'n', 0});  // one step, shown at once
     EXPECT_TRUE(app.StepTimed(false));
-    EXPECT_EQ(app.mTiming.mUpdateCount, 19506);
-    EXPECT_EQ(app.mDrawCount, draws + 1);
+    EXPECT_EQ(app.Timing().mUpdateCount, 19506);
+    EXPECT_EQ(app.Timing().mDrawCount, draws + 1);
 }
 
 }  // namespace

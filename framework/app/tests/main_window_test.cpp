@@ -29,11 +29,11 @@ TEST(MainWindow, FramedWindowIsPlacedInsideTheWorkArea)
         platform::HeadlessServices headless;
         headless.windows.set_work_area({0, 0, 1280, 1024});
         TestApp app(headless);
-        app.mPreferredX = c.preferred_x;
-        app.mPreferredY = c.preferred_y;
+        app.Window().mPreferredX = c.preferred_x;
+        app.Window().mPreferredY = c.preferred_y;
         app.MakeMainWindow();
-        EXPECT_TRUE(app.mFramedWindow);
-        EXPECT_EQ(headless.windows.window_rect(app.mMainWindow), c.expect);
+        EXPECT_TRUE(app.Window().mFramedWindow);
+        EXPECT_EQ(headless.windows.window_rect(app.Window().mMainWindow), c.expect);
     }
 }
 
@@ -41,12 +41,12 @@ TEST(MainWindow, FullScreenWindowCoversTheDrawingArea)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.mWindowed = false;
-    app.mWidth = 800;
-    app.mHeight = 600;
+    app.Window().mWindowed = false;
+    app.Window().mWidth = 800;
+    app.Window().mHeight = 600;
     app.MakeMainWindow();
-    EXPECT_FALSE(app.mFramedWindow);
-    EXPECT_EQ(headless.windows.window_rect(app.mMainWindow), (platform::ScreenRect{0, 0, 800, 600}));
+    EXPECT_FALSE(app.Window().mFramedWindow);
+    EXPECT_EQ(headless.windows.window_rect(app.Window().mMainWindow), (platform::ScreenRect{0, 0, 800, 600}));
 }
 
 TEST(MainWindow, QueueKeepsOneTimerAndNothingAfterAClose)
@@ -54,7 +54,7 @@ TEST(MainWindow, QueueKeepsOneTimerAndNothingAfterAClose)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.MakeMainWindow();
-    const platform::WindowHandle w = app.mMainWindow;
+    const platform::WindowHandle w = app.Window().mMainWindow;
     const WindowMessage sent[] = {
         {w, platform::wm_timer, 100, 0},         {w, platform::wm_timer, 100, 0},
         {w, platform::wm_keydown, 'A', 0},       {w, platform::wm_timer, 100, 0},
@@ -73,7 +73,7 @@ TEST(MainWindow, QueueKeepsOneTimerAndNothingAfterAClose)
         {InputKind::colors_change, platform::wm_syscolorchange},
         {InputKind::close, platform::wm_close}};
     std::vector<std::uint32_t> queued;
-    for (const auto& d : app.mDeferredInput)
+    for (const auto& d : app.Window().mDeferredInput.waiting(Tulo::InputReader::widgets))
         queued.push_back(messageOf.count(d.kind) ? messageOf.at(d.kind) : 0);
     EXPECT_EQ(queued, (std::vector<std::uint32_t>{platform::wm_timer, platform::wm_keydown, platform::wm_timer,
                                                  platform::wm_displaychange, platform::wm_close}));
@@ -85,13 +85,13 @@ TEST(MainWindow, AltF4ClosesThroughTheLoopAndAltReturnDoesNotBeep)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.MakeMainWindow();
-    const platform::WindowHandle w = app.mMainWindow;
+    const platform::WindowHandle w = app.Window().mMainWindow;
     EXPECT_EQ(app.MainWindowProc({w, platform::wm_syschar, '\r', 0}), 0);
     headless.windows.script({w, platform::wm_syskeydown, platform::vk_f4, 0});
-    for (int i = 0; i < 10 && !app.mShutdown; ++i)
+    for (int i = 0; i < 10 && !app.RunState().mShutdown; ++i)
         app.PumpStep(nullptr);
-    EXPECT_TRUE(app.mShutdown);
-    EXPECT_TRUE(app.mDemo.mStopped);
+    EXPECT_TRUE(app.RunState().mShutdown);
+    EXPECT_TRUE(app.Demo().mStopped);
 }
 
 TEST(DeferredInput, CaptureStaysWhileAnotherButtonIsHeld)
@@ -99,7 +99,7 @@ TEST(DeferredInput, CaptureStaysWhileAnotherButtonIsHeld)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.MakeMainWindow();
-    const platform::WindowHandle w = app.mMainWindow;
+    const platform::WindowHandle w = app.Window().mMainWindow;
     const auto at = platform::make_lparam(10, 10);
     const struct {
         std::uint32_t message;
@@ -113,7 +113,7 @@ TEST(DeferredInput, CaptureStaysWhileAnotherButtonIsHeld)
         app.ProcessDeferredInput(false);
         EXPECT_EQ(headless.windows.capture() == w, s.captured) << s.message;
     }
-    EXPECT_TRUE(app.mWindowState.mMouseInWindow);
+    EXPECT_TRUE(app.Window().mMouseInWindow);
 }
 
 TEST(DeferredInput, KeysSwitchScreenModeAndDeveloperKeys)
@@ -121,26 +121,26 @@ TEST(DeferredInput, KeysSwitchScreenModeAndDeveloperKeys)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.MakeMainWindow();
-    const platform::WindowHandle w = app.mMainWindow;
+    const platform::WindowHandle w = app.Window().mMainWindow;
     const auto send = [&](std::uint32_t message, std::uintptr_t key) {
         app.MainWindowProc({w, message, key, 0});
         app.ProcessDeferredInput(false);
     };
     send(platform::wm_syskeydown, platform::vk_return);  // Alt+Enter
-    EXPECT_FALSE(app.mWindowed);
-    EXPECT_FALSE(app.mFramedWindow);
+    EXPECT_FALSE(app.Window().mWindowed);
+    EXPECT_FALSE(app.Window().mFramedWindow);
     send(platform::wm_syskeydown, platform::vk_return);
-    EXPECT_TRUE(app.mWindowed);
+    EXPECT_TRUE(app.Window().mWindowed);
 
     send(platform::wm_keydown, platform::vk_control);
     send(platform::wm_syskeydown, platform::vk_menu);
     send(platform::wm_syskeydown, 'K');
-    EXPECT_TRUE(app.mDebugKeysOn);
+    EXPECT_TRUE(app.RunState().mDebugKeysOn);
     send(platform::wm_syskeydown, 'K');
-    EXPECT_FALSE(app.mDebugKeysOn);
+    EXPECT_FALSE(app.RunState().mDebugKeysOn);
     send(platform::wm_syskeyup, platform::vk_menu);
     send(platform::wm_syskeydown, 'K');
-    EXPECT_FALSE(app.mDebugKeysOn);  // Alt no longer held
+    EXPECT_FALSE(app.RunState().mDebugKeysOn);  // Alt no longer held
 }
 
 TEST(DeferredInput, MinimisingAndActivationChangeTheFocusOnce)
@@ -154,16 +154,16 @@ TEST(DeferredInput, MinimisingAndActivationChangeTheFocusOnce)
     platform::HeadlessServices headless;
     FocusApp app(headless);
     app.MakeMainWindow();
-    const platform::WindowHandle w = app.mMainWindow;
+    const platform::WindowHandle w = app.Window().mMainWindow;
     const auto send = [&](std::uint32_t message, std::uintptr_t wparam) {
         app.MainWindowProc({w, message, wparam, 0});
         app.ProcessDeferredInput(false);
     };
     send(platform::wm_activateapp, 1);
-    ASSERT_TRUE(app.mWindowState.mFocusApplied);
+    ASSERT_TRUE(app.Window().mFocusApplied);
     const int gained = app.gained, lost = app.lost;
     send(platform::wm_size, platform::size_minimized);
-    EXPECT_TRUE(app.mWindowState.mMinimized);
+    EXPECT_TRUE(app.Window().mMinimized);
     EXPECT_EQ(app.lost, lost + 1);
     send(platform::wm_activateapp, 0);  // still unfocused: no second loss
     EXPECT_EQ(app.lost, lost + 1);
@@ -172,7 +172,7 @@ TEST(DeferredInput, MinimisingAndActivationChangeTheFocusOnce)
     send(platform::wm_activateapp, 1);
     EXPECT_EQ(app.gained, gained + 1);
     send(platform::wm_size, platform::size_maximized);
-    EXPECT_FALSE(app.mWindowed);  // maximising means full screen
+    EXPECT_FALSE(app.Window().mWindowed);  // maximising means full screen
 }
 
 TEST(DeferredInput, MovingTheWindowKeepsItsPositionForNextTime)
@@ -180,11 +180,11 @@ TEST(DeferredInput, MovingTheWindowKeepsItsPositionForNextTime)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.MakeMainWindow();
-    headless.windows.move_window(app.mMainWindow, 200, 150);
-    app.MainWindowProc({app.mMainWindow, platform::wm_move, 0, 0});
+    headless.windows.move_window(app.Window().mMainWindow, 200, 150);
+    app.MainWindowProc({app.Window().mMainWindow, platform::wm_move, 0, 0});
     app.ProcessDeferredInput(false);
-    EXPECT_EQ(app.mPreferredX, 200);
-    EXPECT_EQ(app.mPreferredY, 150);
+    EXPECT_EQ(app.Window().mPreferredX, 200);
+    EXPECT_EQ(app.Window().mPreferredY, 150);
 }
 
 TEST(DeferredInput, TimerNoticesTheMouseLeavingTheWindow)
@@ -192,9 +192,9 @@ TEST(DeferredInput, TimerNoticesTheMouseLeavingTheWindow)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.MakeMainWindow();
-    headless.windows.show_window(app.mMainWindow, platform::ShowCommand::show_normal);
-    app.mRunning = true;
-    const auto client = headless.windows.client_rect_on_screen(app.mMainWindow);
+    headless.windows.show_window(app.Window().mMainWindow, platform::ShowCommand::show_normal);
+    app.RunState().mRunning = true;
+    const auto client = headless.windows.client_rect_on_screen(app.Window().mMainWindow);
     const struct {
         int x, y;
         bool inside;
@@ -204,9 +204,9 @@ TEST(DeferredInput, TimerNoticesTheMouseLeavingTheWindow)
                  {client.right + 50, client.top, false}};
     for (const auto& s : steps) {
         headless.windows.set_cursor(s.x, s.y);
-        app.MainWindowProc({app.mMainWindow, platform::wm_timer, 100, 0});
+        app.MainWindowProc({app.Window().mMainWindow, platform::wm_timer, 100, 0});
         app.ProcessDeferredInput(false);
-        EXPECT_EQ(app.mWindowState.mMouseInWindow, s.inside) << s.x << ',' << s.y;
+        EXPECT_EQ(app.Window().mMouseInWindow, s.inside) << s.x << ',' << s.y;
     }
 }
 
@@ -239,15 +239,15 @@ TEST(ScreenSaver, InputEndsTheProgram)
         SCOPED_TRACE(c.name);
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.mScreenSaverMode = true;
+        app.RunState().mScreenSaverMode = true;
         app.MakeMainWindow();
         for (auto m : c.input) {
-            m.window = app.mMainWindow;
+            m.window = app.Window().mMainWindow;
             headless.windows.script(m);
         }
-        for (int i = 0; i < 20 && !app.mShutdown; ++i)
+        for (int i = 0; i < 20 && !app.RunState().mShutdown; ++i)
             app.PumpStep(nullptr);
-        EXPECT_EQ(app.mShutdown, c.closes);
+        EXPECT_EQ(app.RunState().mShutdown, c.closes);
     }
 }
 
@@ -274,14 +274,14 @@ TEST(DemoPlaybackKeys, SteerSpeedPauseAndTarget)
         platform::HeadlessServices headless;
         TestApp app(headless);
         app.MakeMainWindow();
-        app.mPlayingDemo = true;
-        app.mDemo.mLength = 20000;
-        app.mTiming.mUpdateCount = 42;
-        app.MainWindowProc({app.mMainWindow, platform::wm_char, static_cast<std::uintptr_t>(c.key), 0});
-        EXPECT_DOUBLE_EQ(app.mTiming.mUpdateMultiplier, c.multiplier);
-        EXPECT_EQ(app.mTiming.mPaused, c.paused);
-        EXPECT_EQ(app.mDemo.mJumpTarget, c.target);
-        EXPECT_EQ(app.mDemo.mFastForward, c.fast_forward);
+        app.Demo().mPlayingDemo = true;
+        app.Demo().mLength = 20000;
+        app.Timing().mUpdateCount = 42;
+        app.MainWindowProc({app.Window().mMainWindow, platform::wm_char, static_cast<std::uintptr_t>(c.key), 0});
+        EXPECT_DOUBLE_EQ(app.Timing().mUpdateMultiplier, c.multiplier);
+        EXPECT_EQ(app.Timing().mPaused, c.paused);
+        EXPECT_EQ(app.Demo().mJumpTarget, c.target);
+        EXPECT_EQ(app.Demo().mFastForward, c.fast_forward);
     }
 }
 

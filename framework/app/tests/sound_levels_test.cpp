@@ -17,18 +17,18 @@ class SoundApp : public Tulo::testing::TestApp {
 public:
     explicit SoundApp(platform::HeadlessServices& headless) : TestApp(headless)
     {
-        mCommandLineRead = true;
-        mWorkingFolder.clear();
-        mProductName = "KovraSoundTest";
+        Product().mCommandLineRead = true;
+        Product().mWorkingFolder.clear();
+        Product().mProductName = "KovraSoundTest";
     }
     // What the devices were last given.
-    double EffectsVolume() { return static_cast<Tulo::DSoundManager&>(*mSoundManager).GetEffectsVolume(); }
-    double MusicVolume() { return static_cast<Tulo::BassMusicInterface&>(*mMusicInterface).Engine().GetGlobalVolume(); }
+    double EffectsVolume() { return static_cast<Tulo::DSoundManager&>(*SoundLevels().mSoundManager).GetEffectsVolume(); }
+    double MusicVolume() { return static_cast<Tulo::BassMusicInterface&>(*SoundLevels().mMusicInterface).Engine().GetGlobalVolume(); }
     // Starts up and becomes the active program, as a shown window does (an inactive one is muted).
     void Start()
     {
         Initialise();
-        MainWindowProc({mMainWindow, platform::wm_activateapp, 1, 0});
+        MainWindowProc({Window().mMainWindow, platform::wm_activateapp, 1, 0});
         ProcessDeferredInput(false);
     }
 };
@@ -46,68 +46,68 @@ struct SoundLevelsFixture : ::testing::Test {
 TEST_F(SoundLevelsFixture, StartUpMakesTheDevicesWithTheStoredLevels)
 {
     SoundApp app(headless);
-    app.mSfxVolume = 0.6;
-    app.mMusicVolume = 0.3;
+    app.SoundLevels().mSfxVolume = 0.6;
+    app.SoundLevels().mMusicVolume = 0.3;
     app.Start();
-    ASSERT_NE(app.mSoundManager, nullptr);
-    ASSERT_NE(app.mMusicInterface, nullptr);
-    EXPECT_TRUE(app.mSoundManager->HasOutputDevice());
+    ASSERT_NE(app.SoundLevels().mSoundManager, nullptr);
+    ASSERT_NE(app.SoundLevels().mMusicInterface, nullptr);
+    EXPECT_TRUE(app.SoundLevels().mSoundManager->HasOutputDevice());
     EXPECT_EQ(app.EffectsVolume(), 0.6);
     EXPECT_EQ(app.MusicVolume(), 0.3);
 
     SoundApp silent(headless);
-    silent.mNoSound = true;
-    silent.mSingleInstance = false;
+    silent.SoundLevels().mNoSound = true;
+    silent.Product().mSingleInstance = false;
     silent.Initialise();
-    EXPECT_FALSE(silent.mSoundManager->HasOutputDevice());
-    EXPECT_EQ(dynamic_cast<Tulo::BassMusicInterface*>(silent.mMusicInterface.get()), nullptr);
+    EXPECT_FALSE(silent.SoundLevels().mSoundManager->HasOutputDevice());
+    EXPECT_EQ(dynamic_cast<Tulo::BassMusicInterface*>(silent.SoundLevels().mMusicInterface.get()), nullptr);
 }
 
 TEST_F(SoundLevelsFixture, MutesNestAndNeverChangeTheStoredLevels)
 {
     SoundApp app(headless);
     app.Start();
-    app.SetSfxLevel(0.7);
-    app.SetMusicLevel(0.4);
-    app.Mute(false);
-    app.Mute(true);
-    EXPECT_TRUE(app.IsMuted());
+    app.SoundLevels().SetSfxLevel(0.7);
+    app.SoundLevels().SetMusicLevel(0.4);
+    app.SoundLevels().Mute(false);
+    app.SoundLevels().Mute(true);
+    EXPECT_TRUE(app.SoundLevels().IsMuted());
     EXPECT_EQ(app.EffectsVolume(), 0.0);
     EXPECT_EQ(app.MusicVolume(), 0.0);
-    app.SetMusicLevel(0.5);  // stored, and 0 sent while muted
-    EXPECT_EQ(app.GetMusicLevel(), 0.5);
+    app.SoundLevels().SetMusicLevel(0.5);  // stored, and 0 sent while muted
+    EXPECT_EQ(app.SoundLevels().GetMusicLevel(), 0.5);
     EXPECT_EQ(app.MusicVolume(), 0.0);
-    app.Unmute(true);
-    EXPECT_TRUE(app.IsMuted());
-    app.Unmute(false);
-    EXPECT_FALSE(app.IsMuted());
+    app.SoundLevels().Unmute(true);
+    EXPECT_TRUE(app.SoundLevels().IsMuted());
+    app.SoundLevels().Unmute(false);
+    EXPECT_FALSE(app.SoundLevels().IsMuted());
     EXPECT_EQ(app.MusicVolume(), 0.5);
     EXPECT_EQ(app.EffectsVolume(), 0.7);
-    app.Unmute(false);  // at 0: nothing changes, the levels are applied again
-    EXPECT_EQ(app.mMuteCount, 0);
+    app.SoundLevels().Unmute(false);  // at 0: nothing changes, the levels are applied again
+    EXPECT_EQ(app.SoundLevels().mMuteCount, 0);
     EXPECT_EQ(app.EffectsVolume(), 0.7);
 
-    app.SetSfxMasterLevel(0.5);
-    EXPECT_EQ(app.GetSfxLevel(), 0.5);
-    EXPECT_NEAR(app.GetMasterLevel(), 0.5, 1e-4);
+    app.SoundLevels().SetSfxMasterLevel(0.5);
+    EXPECT_EQ(app.SoundLevels().GetSfxLevel(), 0.5);
+    EXPECT_NEAR(app.SoundLevels().GetMasterLevel(), 0.5, 1e-4);
 }
 
 TEST_F(SoundLevelsFixture, AMinimisedWindowMutesWithoutSavingIt)
 {
     SoundApp app(headless);
-    app.mRegistryKey = "Kovra\\SoundTest";
+    app.Product().mRegistryKey = "Kovra\\SoundTest";
     app.Start();
-    ASSERT_FALSE(app.IsMuted());
-    app.MainWindowProc({app.mMainWindow, platform::wm_size, platform::size_minimized, 0});
+    ASSERT_FALSE(app.SoundLevels().IsMuted());
+    app.MainWindowProc({app.Window().mMainWindow, platform::wm_size, platform::size_minimized, 0});
     app.ProcessDeferredInput(false);
-    EXPECT_TRUE(app.IsMuted());
+    EXPECT_TRUE(app.SoundLevels().IsMuted());
     app.SaveSettings();
     std::int32_t muted = -1;
     ASSERT_TRUE(app.ReadRegInt("Muted", &muted));
     EXPECT_EQ(muted, 0);
-    app.MainWindowProc({app.mMainWindow, platform::wm_size, platform::size_restored, 0});
+    app.MainWindowProc({app.Window().mMainWindow, platform::wm_size, platform::size_restored, 0});
     app.ProcessDeferredInput(false);
-    EXPECT_EQ(app.mMuteCount, app.mAutoMuteCount);
+    EXPECT_EQ(app.SoundLevels().mMuteCount, app.SoundLevels().mAutoMuteCount);
 }
 
 TEST_F(SoundLevelsFixture, PlaySampleStartsAOneShotAndDemoSoundToggles)
@@ -130,24 +130,24 @@ TEST_F(SoundLevelsFixture, PlaySampleStartsAOneShotAndDemoSoundToggles)
         return w + std::string(200, '\x10');
     }();
     home.write("pop.wav", wave);
-    const int id = app.mSoundManager->LoadSoundFile("pop");
+    const int id = app.SoundLevels().mSoundManager->LoadSoundFile("pop");
     ASSERT_GE(id, 0);
     headless.audio.clear_calls();
-    app.PlaySampleWithPan(id, -3000);
+    app.SoundLevels().PlaySampleWithPan(id, -3000);
     const auto& calls = headless.audio.calls();
     EXPECT_NE(std::find_if(calls.begin(), calls.end(), [](const std::string& c) { return c.rfind("pan #", 0) == 0 && c.find("-3000") != std::string::npos; }),
               calls.end());
     EXPECT_EQ(calls.back().substr(0, 5), "play ");
     EXPECT_NE(calls.back().find(" once"), std::string::npos);
 
-    app.SetMusicLevel(0.4);
-    app.SetSfxLevel(0.8);
-    app.ToggleDemoSound();
-    EXPECT_EQ(app.GetMusicLevel(), 0.0);
-    EXPECT_EQ(app.GetSfxLevel(), 0.0);
-    app.ToggleDemoSound();
-    EXPECT_EQ(app.GetMusicLevel(), 0.4);
-    EXPECT_EQ(app.GetSfxLevel(), 0.8);
+    app.SoundLevels().SetMusicLevel(0.4);
+    app.SoundLevels().SetSfxLevel(0.8);
+    app.SoundLevels().ToggleDemoSound();
+    EXPECT_EQ(app.SoundLevels().GetMusicLevel(), 0.0);
+    EXPECT_EQ(app.SoundLevels().GetSfxLevel(), 0.0);
+    app.SoundLevels().ToggleDemoSound();
+    EXPECT_EQ(app.SoundLevels().GetMusicLevel(), 0.4);
+    EXPECT_EQ(app.SoundLevels().GetSfxLevel(), 0.8);
 }
 
 }  // namespace

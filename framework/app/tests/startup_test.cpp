@@ -14,9 +14,9 @@ class StartApp : public Tulo::testing::TestApp {
 public:
     explicit StartApp(platform::HeadlessServices& headless) : TestApp(headless)
     {
-        mCommandLineRead = true;  // not the test program's own arguments
-        mWorkingFolder.clear();   // the test's current folder stays
-        mProductName = "KovraStartTest";
+        Product().mCommandLineRead = true;  // not the test program's own arguments
+        Product().mWorkingFolder.clear();   // the test's current folder stays
+        Product().mProductName = "KovraStartTest";
     }
     void ExitIfRunningTwice() override { ++second_instance; }
     int second_instance = 0;
@@ -36,17 +36,17 @@ struct StartupFixture : ::testing::Test {
 TEST_F(StartupFixture, MakesTheWindowsAndReadsTheSettings)
 {
     StartApp app(headless);
-    app.mRegistryKey = "Kovra\\Start";
-    app.mWindowTitle = u"Kovra";
+    app.Product().mRegistryKey = "Kovra\\Start";
+    app.Window().mWindowTitle = u"Kovra";
     app.Initialise();
-    EXPECT_TRUE(app.mInitialised);
-    EXPECT_TRUE(app.mSettingsRead);
-    EXPECT_NE(app.mInvisibleWindow, platform::no_window);
-    ASSERT_NE(app.mMainWindow, platform::no_window);
-    EXPECT_EQ(headless.windows.title(app.mMainWindow), u"Kovra");
+    EXPECT_TRUE(app.RunState().mInitialised);
+    EXPECT_TRUE(app.Product().mSettingsRead);
+    EXPECT_NE(app.Window().mInvisibleWindow, platform::no_window);
+    ASSERT_NE(app.Window().mMainWindow, platform::no_window);
+    EXPECT_EQ(headless.windows.title(app.Window().mMainWindow), u"Kovra");
     EXPECT_EQ(app.second_instance, 0);
     // The relative demo file name now lies in the product's data folder.
-    EXPECT_EQ(app.mDemo.mFileName, (home / "data").string() + "/" + app.mCompanyName + "/KovraStartTest/tuloapp.dmo");
+    EXPECT_EQ(app.Demo().mFileName, (home / "data").string() + "/" + app.Product().mCompanyName + "/KovraStartTest/tuloapp.dmo");
 }
 
 TEST_F(StartupFixture, PackLayerLivesAsLongAsTheApplication)
@@ -87,13 +87,13 @@ TEST_F(StartupFixture, AWindowThatDoesNotFitStartsInFullScreen)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << 'x' << c.height);
         StartApp app(headless);
-        app.mProductName = "KovraFit" + std::to_string(c.width) + "x" + std::to_string(c.height);
-        app.mWidth = c.width;
-        app.mHeight = c.height;
+        app.Product().mProductName = "KovraFit" + std::to_string(c.width) + "x" + std::to_string(c.height);
+        app.Window().mWidth = c.width;
+        app.Window().mHeight = c.height;
         app.Initialise();
-        EXPECT_EQ(app.mWindowed, c.windowed);
-        EXPECT_EQ(app.mWindowedImpossible, !c.windowed);
-        EXPECT_EQ(app.mFramedWindow, c.windowed);
+        EXPECT_EQ(app.Window().mWindowed, c.windowed);
+        EXPECT_EQ(app.Window().mWindowedImpossible, !c.windowed);
+        EXPECT_EQ(app.Window().mFramedWindow, c.windowed);
     }
 }
 

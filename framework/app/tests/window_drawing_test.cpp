@@ -30,17 +30,17 @@ class PaintingApp : public Tulo::tools::TimedLoopApp {
 public:
     PaintingApp(platform::Services& services, platform::DisplayServices* display) : TimedLoopApp(services, 1)
     {
-        mDisplayServices = display;
-        mWidgetsDrawToDisplay = true;
-        mSingleInstance = false;
-        mStartLoadingThread = false;
-        mWidth = 64;
-        mHeight = 48;
+        DisplayModes().mDisplayServices = display;
+        DisplayModes().mWidgetsDrawToDisplay = true;
+        Product().mSingleInstance = false;
+        Loading().mStartLoadingThread = false;
+        Window().mWidth = 64;
+        Window().mHeight = 48;
     }
     ~PaintingApp() override { mWidgetManager->DetachChild(&widget); }
     void OnInitHookA() override
     {
-        widget.SetBounds(0, 0, mWidth, mHeight);
+        widget.SetBounds(0, 0, Window().mWidth, Window().mHeight);
         mWidgetManager->InsertChild(&widget);
     }
     Painted widget;
@@ -57,7 +57,7 @@ TEST(WindowDrawing, TheWidgetTreeIsWhatTheWindowShows)
     PaintingApp app(host.services, display.get());
     app.Initialise();
     app.RunLoop();
-    EXPECT_GT(app.mDrawCount.load(), 0);
+    EXPECT_GT(app.Timing().mDrawCount.load(), 0);
     const platform::CapturedFrame& frame = device->last_frame();
     ASSERT_EQ(frame.width, 64);
     ASSERT_EQ(frame.height, 48);

@@ -166,11 +166,11 @@ TEST_F(CrashFixture, FaultWritesCrashFileAndFinishesTheDemo)
 {
     platform::HeadlessServices headless;
     Tulo::testing::TestApp app(headless);
-    app.mProductName = "Game";
-    app.mProductVersion = "1.0";
-    app.mRecordingDemo = true;
-    app.mDemo.mFileName = (dir / "run.dmo").string();
-    app.mTiming.mUpdateCount = 7;
+    app.Product().mProductName = "Game";
+    app.Product().mProductVersion = "1.0";
+    app.Demo().mRecordingDemo = true;
+    app.Demo().mFileName = (dir / "run.dmo").string();
+    app.Timing().mUpdateCount = 7;
     std::ofstream(dir / "game.map") << " 0001:00000000       _main                      00401000 f   main.obj\n";
 
     CrashFault fault;
@@ -184,8 +184,8 @@ TEST_F(CrashFixture, FaultWritesCrashFileAndFinishesTheDemo)
     EXPECT_NE(crash.find("Product: Game\r\n"), std::string::npos);
     EXPECT_NE(crash.find("Kernel Ver: "), std::string::npos);
     EXPECT_EQ(crash.back(), '\n');
-    EXPECT_TRUE(app.mClosing);
-    EXPECT_FALSE(app.mRecordingDemo);
+    EXPECT_TRUE(app.RunState().mClosing);
+    EXPECT_FALSE(app.Demo().mRecordingDemo);
     EXPECT_TRUE(std::filesystem::exists(dir / "run.dmo"));
     ASSERT_EQ(boxes.size(), 1u);  // no report address: no upload offered
     EXPECT_EQ(boxes[0].rfind("Fatal Error!: An unexpected error has occured!\r\n\r\nException: Access Violation", 0), 0u);

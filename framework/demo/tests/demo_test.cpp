@@ -29,7 +29,7 @@ public:
     std::vector<std::string> log;
 
 protected:
-    void Add(const std::string& what) { log.push_back(std::to_string(mTiming.mUpdateCount) + " " + what); }
+    void Add(const std::string& what) { log.push_back(std::to_string(Timing().mUpdateCount) + " " + what); }
     // A move to where the mouse already is changes nothing for the widgets.
     void WidgetMouseMove(int x, int y) override
     {
@@ -63,7 +63,8 @@ std::intptr_t Point(int x, int y)
 
 void Send(TestApp& app, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
 {
-    app.mDeferredInput.push_back(Tulo::InputEventFromMessage({app.mMainWindow, message, wparam, lparam}).value());
+    app.Window().mDeferredInput.push(Tulo::InputEventFromMessage({app.Window().mMainWindow, message, wparam, lparam}).value(),
+                            Tulo::InputReader::widgets);
     app.ProcessDeferredInput(false);
 }
 
@@ -83,11 +84,11 @@ TEST(DemoRecords, LongGapsAreBridgedByFillers)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.mRecordingDemo = true;
-    app.mTiming.mUpdateCount = 40;
+    app.Demo().mRecordingDemo = true;
+    app.Timing().mUpdateCount = 40;
     Send(app, platform::wm_keydown, 'A', 0);
 
-    Tulo::Buffer& b = app.mDemo.mBuffer;
+    Tulo::Buffer& b = app.Demo().mBuffer;
     b.RewindRead();
     for (int filler = 0; filler < 2; ++filler) {
         EXPECT_EQ(b.TakeBits(4, false), 15);
@@ -111,12 +112,12 @@ TEST(DemoRecords, MouseMovesAreRelativeBelow32Pixels)
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.mRecordingDemo = true;
-        app.mDemoMouseX = 100;
-        app.mDemoMouseY = 100;
-        app.mWindowState.mMouseInWindow = true;
+        app.Demo().mRecordingDemo = true;
+        app.Demo().mDemoMouseX = 100;
+        app.Demo().mDemoMouseY = 100;
+        app.Window().mMouseInWindow = true;
         Send(app, platform::wm_mousemove, 0, Point(100 + c.x, 100 + c.y));
-        Tulo::Buffer& b = app.mDemo.mBuffer;
+        Tulo::Buffer& b = app.Demo().mBuffer;
         b.RewindRead();
         EXPECT_EQ(b.TakeBits(4, false), 0);
         EXPECT_EQ(b.TakeBits(1, false), c.relative ? 1 : 0);
@@ -146,7 +147,7 @@ RunResults DriveRun(InputLogApp& app, const std::filesystem::path& dataFile)
 {
     RunResults r;
     for (int update = 0; update <= 60; ++update) {
-        app.mTiming.mUpdateCount = update;
+        app.Timing().mUpdateCount = update;
         app.PlayDueDemoRecords();
         switch (update) {
         case 0:
@@ -164,7 +165,7 @@ RunResults DriveRun(InputLogApp& app, const std::filesystem::path& dataFile)
         case 22: Send(app, platform::wm_mousewheel, static_cast<std::uintptr_t>(-240) << 16, Point(5, 4000)); break;
         default: break;
         }
-        app.mTiming.mUpdateCount = update + 1;  // the update step
+        app.Timing().mUpdateCount = update + 1;  // the update step
         switch (update) {
         case 41: {
             std::string text = "clip board";
@@ -199,15 +200,15 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
     {
         platform::HeadlessServices headless;
         InputLogApp app(headless);
-        app.mRegistryKey = "Tester\\Demo";
-        app.mProductVersion = "1.2.3";
-        app.mRecordingDemo = true;
-        app.mDemo.mFileName = demo;
-        app.mRandomSeed = 0xC0FFEE;
-        app.mDemo.mMarkers = {{"start", 0}, {"keys", 20}};
+        app.Product().mRegistryKey = "Tester\\Demo";
+        app.Product().mProductVersion = "1.2.3";
+        app.Demo().mRecordingDemo = true;
+        app.Demo().mFileName = demo;
+        app.Product().mRandomSeed = 0xC0FFEE;
+        app.Demo().mMarkers = {{"start", 0}, {"keys", 20}};
         recorded = DriveRun(app, dataFile);
         recordedLog = app.log;
-        app.mTiming.mUpdateCount = 61;
+        app.Timing().mUpdateCount = 61;
         app.SaveDemoFile();
     }
     EXPECT_EQ(recorded.clipboard, "clip board");
@@ -220,15 +221,15 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
     std::filesystem::remove_all(home / "Tester");
     platform::HeadlessServices headless;
     InputLogApp app(headless);
-    app.mRegistryKey = "Tester\\Demo";
-    app.mProductVersion = "1.2.3";
-    app.mPlayingDemo = true;
-    app.mDemo.mFileName = demo;
+    app.Product().mRegistryKey = "Tester\\Demo";
+    app.Product().mProductVersion = "1.2.3";
+    app.Demo().mPlayingDemo = true;
+    app.Demo().mFileName = demo;
     std::string error;
     ASSERT_TRUE(app.LoadDemoFile(&error)) << error;
-    EXPECT_EQ(app.mRandomSeed, 0xC0FFEEu);
-    EXPECT_EQ(app.mDemo.mLength, 61);
-    EXPECT_EQ(app.mDemo.mMarkers, (std::map<std::string, std::int32_t>{{"keys", 20}, {"start", 0}}));
+    EXPECT_EQ(app.Product().mRandomSeed, 0xC0FFEEu);
+    EXPECT_EQ(app.Demo().mLength, 61);
+    EXPECT_EQ(app.Demo().mMarkers, (std::map<std::string, std::int32_t>{{"keys", 20}, {"start", 0}}));
     const RunResults played = DriveRun(app, dataFile);
     EXPECT_EQ(app.log, recordedLog);
     EXPECT_EQ(played.clipboard, recorded.clipboard);
@@ -236,16 +237,16 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
     EXPECT_EQ(played.missingRead, recorded.missingRead);
     EXPECT_EQ(played.registryValue, 7);
     EXPECT_FALSE(std::filesystem::exists(home / "Tester"));  // playback writes nothing
-    EXPECT_LT(app.mDemo.mBuffer.DataBitSize() - app.mDemo.mBuffer.ReadBitPos(), 8);  // only padding left
+    EXPECT_LT(app.Demo().mBuffer.DataBitSize() - app.Demo().mBuffer.ReadBitPos(), 8);  // only padding left
 }
 
 TEST(DemoPlayback, ACloseMessageStopsTheResultRecords)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.mRegistryKey = "Tester\\Demo";
-    app.mPlayingDemo = true;
-    app.mDemo.mStopped = true;
+    app.Product().mRegistryKey = "Tester\\Demo";
+    app.Demo().mPlayingDemo = true;
+    app.Demo().mStopped = true;
     bool flag = true;
     app.SyncDemoFlag(flag);
     EXPECT_TRUE(flag);  // left as it was
@@ -261,8 +262,8 @@ TEST(DemoPlayback, AReadTooLongForTheBufferFailsAndStaysInStep)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.mRegistryKey = "Tester\\Demo";
-    Tulo::Buffer& b = app.mDemo.mBuffer;
+    app.Product().mRegistryKey = "Tester\\Demo";
+    Tulo::Buffer& b = app.Demo().mBuffer;
     const auto header = [&](int id) {
         b.PutBits(0, 4);
         b.PutBits(0, 1);
@@ -275,7 +276,7 @@ TEST(DemoPlayback, AReadTooLongForTheBufferFailsAndStaysInStep)
     b.PutBytes("abcdef", 6);
     header(Tulo::kDemoRegistryWrite);
     b.PutBits(0, 1);
-    app.mPlayingDemo = true;
+    app.Demo().mPlayingDemo = true;
 
     char small[4] = {};
     std::uint32_t type = 0, length = sizeof small;
@@ -292,8 +293,8 @@ TEST(DemoPlayback, AReadClaimingMoreThanTheStreamHoldsFailsAtOnce)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.mRegistryKey = "Tester\\Demo";
-    Tulo::Buffer& b = app.mDemo.mBuffer;
+    app.Product().mRegistryKey = "Tester\\Demo";
+    Tulo::Buffer& b = app.Demo().mBuffer;
     b.PutBits(0, 4);
     b.PutBits(0, 1);
     b.PutBits(Tulo::kDemoRegistryRead, 5);
@@ -301,7 +302,7 @@ TEST(DemoPlayback, AReadClaimingMoreThanTheStreamHoldsFailsAtOnce)
     b.PutInt32(platform::reg_dword);
     b.PutInt32(0xFFFFFFFFu);
     b.PutBits(0x5, 3);  // three bits: no byte
-    app.mPlayingDemo = true;
+    app.Demo().mPlayingDemo = true;
     std::int32_t value = 0;
     EXPECT_FALSE(app.ReadRegInt("Level", &value));
 }
@@ -384,8 +385,8 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
         WriteBytes(path, c.bytes);
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.mProductVersion = "1.0";
-        app.mDemo.mFileName = path.string();
+        app.Product().mProductVersion = "1.0";
+        app.Demo().mFileName = path.string();
         std::string error;
         EXPECT_EQ(app.LoadDemoFile(&error), c.error.empty());
         EXPECT_EQ(error, c.error);
@@ -393,15 +394,15 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
 
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.mDemo.mFileName = (dir / "absent.dmo").string();
+    app.Demo().mFileName = (dir / "absent.dmo").string();
     std::string error;
     EXPECT_FALSE(app.LoadDemoFile(&error));
-    EXPECT_EQ(error, "Demo file not found: " + app.mDemo.mFileName);
+    EXPECT_EQ(error, "Demo file not found: " + app.Demo().mFileName);
 
     // A gigabyte (a good header, then nothing written) is refused before anything of it is read.
     WriteBytes(path, DemoFileBuilder{}.Bytes());
     std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
-    app.mDemo.mFileName = path.string();
+    app.Demo().mFileName = path.string();
     rusage before{};
     rusage after{};
     getrusage(RUSAGE_SELF, &before);
@@ -419,11 +420,11 @@ TEST(DemoFile, EqualMarkerNamesKeepTheLastUpdateCount)
     WriteBytes(dir / "m.dmo", b.Bytes());
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.mProductVersion = "1.0";
-    app.mDemo.mFileName = (dir / "m.dmo").string();
+    app.Product().mProductVersion = "1.0";
+    app.Demo().mFileName = (dir / "m.dmo").string();
     ASSERT_TRUE(app.LoadDemoFile(nullptr));
-    EXPECT_EQ(app.mDemo.mMarkers, (std::map<std::string, std::int32_t>{{"boss", 55}, {"end", 90}}));
-    EXPECT_EQ(app.mRandomSeed, 77u);
+    EXPECT_EQ(app.Demo().mMarkers, (std::map<std::string, std::int32_t>{{"boss", 55}, {"end", 90}}));
+    EXPECT_EQ(app.Product().mRandomSeed, 77u);
 }
 
 TEST(DemoFile, NothingIsWrittenUnlessRecording)
@@ -431,7 +432,7 @@ TEST(DemoFile, NothingIsWrittenUnlessRecording)
     const platform::testing::TempDir dir;
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.mDemo.mFileName = (dir / "x.dmo").string();
+    app.Demo().mFileName = (dir / "x.dmo").string();
     app.SaveDemoFile();
     EXPECT_FALSE(std::filesystem::exists(dir / "x.dmo"));
 }
@@ -453,10 +454,10 @@ TEST(DemoJump, TimeIsCountedBackFromTheEnd)
         SCOPED_TRACE(c.text);
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.mDemo.mLength = 20000;
-        app.mTiming.mFrameTime = c.frameTime;
+        app.Demo().mLength = 20000;
+        app.Timing().mFrameTime = c.frameTime;
         app.ApplyDemoJumpTime(c.text);
-        EXPECT_EQ(app.mDemo.mJumpTarget, c.target);
+        EXPECT_EQ(app.Demo().mJumpTarget, c.target);
     }
 }
 
@@ -464,10 +465,10 @@ class DemoStartApp : public TestApp {
 public:
     explicit DemoStartApp(platform::HeadlessServices& headless) : TestApp(headless)
     {
-        mCommandLineRead = true;
-        mWorkingFolder.clear();
-        mProductName = "KovraDemoTest";
-        mProductVersion = "2.0";
+        Product().mCommandLineRead = true;
+        Product().mWorkingFolder.clear();
+        Product().mProductName = "KovraDemoTest";
+        Product().mProductVersion = "2.0";
     }
     void ExitIfRunningTwice() override {}
 };
@@ -492,27 +493,27 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
         platform::HeadlessServices headless;
         headless.clock.advance(123456);
         DemoStartApp app(headless);
-        app.mRecordingDemo = true;
-        app.mDemo.mFileName = demo;
-        app.mRefreshRate = 75;
+        app.Demo().mRecordingDemo = true;
+        app.Demo().mFileName = demo;
+        app.Timing().mRefreshRate = 75;
         app.Initialise();
-        recordedSeed = app.mRandomSeed;
+        recordedSeed = app.Product().mRandomSeed;
         for (int i = 0; i < 5; ++i)
             recordedDraws.push_back(platform::rand());
     }
     platform::HeadlessServices headless;
     headless.clock.advance(999);  // another tick count at start
     DemoStartApp app(headless);
-    app.mPlayingDemo = true;
-    app.mDemo.mFileName = demo;
+    app.Demo().mPlayingDemo = true;
+    app.Demo().mFileName = demo;
     app.Initialise();
-    EXPECT_EQ(app.mRandomSeed, recordedSeed);
+    EXPECT_EQ(app.Product().mRandomSeed, recordedSeed);
     std::vector<int> draws;
     for (int i = 0; i < 5; ++i)
         draws.push_back(platform::rand());
     EXPECT_EQ(draws, recordedDraws);
-    EXPECT_TRUE(app.mWindowed);
-    EXPECT_EQ(app.mRefreshRate, 75);
+    EXPECT_TRUE(app.Window().mWindowed);
+    EXPECT_EQ(app.Timing().mRefreshRate, 75);
 }
 
 
@@ -528,8 +529,8 @@ TEST_F(DemoStartUp, APlaybackPastItsLastRecordStepsOnAndIsOverAtTheRecordedLengt
     {
         platform::HeadlessServices headless;
         DemoStartApp app(headless);
-        app.mRecordingDemo = true;
-        app.mDemo.mFileName = demo;
+        app.Demo().mRecordingDemo = true;
+        app.Demo().mFileName = demo;
         WriteBytes(demo + ".tmp", {1, 2, 3});  // left by a run killed while saving its demo
         app.Initialise();
         EXPECT_FALSE(std::filesystem::exists(demo + ".tmp"));
@@ -544,16 +545,16 @@ TEST_F(DemoStartUp, APlaybackPastItsLastRecordStepsOnAndIsOverAtTheRecordedLengt
 
     platform::HeadlessServices headless;
     DemoStartApp app(headless);
-    app.mPlayingDemo = true;
-    app.mDemo.mFileName = demo;
+    app.Demo().mPlayingDemo = true;
+    app.Demo().mFileName = demo;
     app.Initialise();
-    EXPECT_EQ(app.mDemo.mLength, 23);
+    EXPECT_EQ(app.Demo().mLength, 23);
     for (int pass = 0; pass < 100 && !app.DemoPlaybackOver(); ++pass) {
         app.PlayDueDemoRecords();
         (void)app.StepFrame();
     }
     EXPECT_TRUE(app.DemoPlaybackOver());
-    EXPECT_EQ(app.mTiming.mUpdateCount, 23);
+    EXPECT_EQ(app.Timing().mUpdateCount, 23);
     EXPECT_FALSE(app.DemoRecordsLeft());
     EXPECT_TRUE(app.StepFrame());  // nothing recorded holds it back
 }
@@ -573,25 +574,25 @@ TEST_F(DemoStartUp, FastForwardIsMuted)
     protected:
         bool UpdateWidgets() override
         {
-            mutedAtUpdate.push_back(IsMuted());
+            mutedAtUpdate.push_back(SoundLevels().IsMuted());
             return false;
         }
     };
     platform::HeadlessServices headless;
     MuteLogApp app(headless);
-    app.mWindowState.mMuteWhenMinimized = false;  // a window without focus stays loud
+    app.Window().mMuteWhenMinimized = false;  // a window without focus stays loud
     app.Initialise();
-    ASSERT_FALSE(app.IsMuted());
+    ASSERT_FALSE(app.SoundLevels().IsMuted());
     // Playing a recording whose loading has finished and whose next record lies far ahead.
-    app.mPlayingDemo = true;
-    app.mDemo.mLoadingDone = true;
-    app.mDemo.mLastRecordUpdate = 1000000;
-    app.mDemo.mJumpTarget = app.mTiming.mUpdateCount + 5;
+    app.Demo().mPlayingDemo = true;
+    app.Demo().mLoadingDone = true;
+    app.Demo().mLastRecordUpdate = 1000000;
+    app.Demo().mJumpTarget = app.Timing().mUpdateCount + 5;
     (void)app.StepTimed(false);
     ASSERT_GE(app.mutedAtUpdate.size(), 5u);
     EXPECT_TRUE(std::all_of(app.mutedAtUpdate.begin(), app.mutedAtUpdate.begin() + 5, [](bool m) { return m; }));
-    EXPECT_FALSE(app.IsMuted());
-    EXPECT_EQ(app.mAutoMuteCount, 0);
+    EXPECT_FALSE(app.SoundLevels().IsMuted());
+    EXPECT_EQ(app.SoundLevels().mAutoMuteCount, 0);
 }
 
 }  // namespace
@@ -603,41 +604,41 @@ namespace {
 void PutLongRecord(TestApp& app, int id, bool flag)
 {
     app.BeginDemoRecord();
-    app.mDemo.mBuffer.PutBits(0, 1);
-    app.mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(id), 5);
+    app.Demo().mBuffer.PutBits(0, 1);
+    app.Demo().mBuffer.PutBits(static_cast<std::uint32_t>(id), 5);
     if (id == Tulo::kDemoMinimized)
-        app.mDemo.mBuffer.PutFlag(flag);
+        app.Demo().mBuffer.PutFlag(flag);
     else
-        app.mDemo.mBuffer.PutBits(flag ? 1 : 0, 1);
+        app.Demo().mBuffer.PutBits(flag ? 1 : 0, 1);
 }
 
 TEST(DemoPlayback, PlayedMinimisingMutesAndAPlayedDeactivationOpensTheWebPage)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.mRecordingDemo = true;
+    app.Demo().mRecordingDemo = true;
     PutLongRecord(app, Tulo::kDemoMinimized, true);
-    app.mTiming.mUpdateCount = 1;
+    app.Timing().mUpdateCount = 1;
     PutLongRecord(app, Tulo::kDemoMinimized, false);
-    app.mTiming.mUpdateCount = 2;
+    app.Timing().mUpdateCount = 2;
     PutLongRecord(app, Tulo::kDemoActivation, false);  // another program became active
-    app.mRecordingDemo = false;
-    app.mPlayingDemo = true;
-    app.mDemo.mBuffer.RewindRead();
-    app.mDemo.mLastRecordUpdate = 0;
-    app.mOpeningWebPage = true;
-    app.mWebPageURL = "https://example.org/";
+    app.Demo().mRecordingDemo = false;
+    app.Demo().mPlayingDemo = true;
+    app.Demo().mBuffer.RewindRead();
+    app.Demo().mLastRecordUpdate = 0;
+    app.Dialogs().mOpeningWebPage = true;
+    app.Dialogs().mWebPageURL = "https://example.org/";
 
-    app.mTiming.mUpdateCount = 0;
+    app.Timing().mUpdateCount = 0;
     app.PlayDueDemoRecords();
-    EXPECT_GT(app.mAutoMuteCount, 0);
-    app.mTiming.mUpdateCount = 1;
+    EXPECT_GT(app.SoundLevels().mAutoMuteCount, 0);
+    app.Timing().mUpdateCount = 1;
     app.PlayDueDemoRecords();
-    EXPECT_EQ(app.mAutoMuteCount, 0);
-    EXPECT_TRUE(app.mOpeningWebPage);
-    app.mTiming.mUpdateCount = 2;
+    EXPECT_EQ(app.SoundLevels().mAutoMuteCount, 0);
+    EXPECT_TRUE(app.Dialogs().mOpeningWebPage);
+    app.Timing().mUpdateCount = 2;
     app.PlayDueDemoRecords();
-    EXPECT_FALSE(app.mOpeningWebPage);  // the page counts as opened
+    EXPECT_FALSE(app.Dialogs().mOpeningWebPage);  // the page counts as opened
 }
 
 }  // namespace

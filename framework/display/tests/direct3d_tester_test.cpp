@@ -24,8 +24,8 @@ struct Tester3DFixture : Tulo::testing::DisplayFixture {
 
     Tester3DFixture()
     {
-        app.mRegistryKey = "Kovra\\Test3D";
-        app.mAuto3D = true;
+        app.Product().mRegistryKey = "Kovra\\Test3D";
+        app.DisplayModes().mAuto3D = true;
     }
     // A display started as the application starts it, with the 3D test deciding.
     int Start(DDInterface& d) { return d.Init(window, true); }
@@ -82,7 +82,7 @@ TEST_F(Tester3DFixture, AStoredPassIsReusedWithoutDrawing)
     }
 
     // Other thresholds: the stored result does not apply, the test runs again.
-    app.mMinVideoMemory = 32;
+    app.DisplayModes().mMinVideoMemory = 32;
     DDInterface third{&app, &device, &device3D};
     ASSERT_EQ(Start(third), DDInterface::RESULT_OK);
     EXPECT_TRUE(third.mTester->mFirstRun);
@@ -146,8 +146,8 @@ TEST_F(Tester3DFixture, ListFilesDecideWhichCardsAreSupported)
 
 TEST_F(Tester3DFixture, NothingRunsUnlessTheApplicationAsks)
 {
-    app.mAuto3D = false;
-    app.mTest3D = false;
+    app.DisplayModes().mAuto3D = false;
+    app.DisplayModes().mTest3D = false;
     DDInterface d{&app, &device, &device3D};
     ASSERT_EQ(Start(d), DDInterface::RESULT_OK);
     EXPECT_EQ(d.mTester, nullptr);

@@ -27,10 +27,10 @@ struct DisplayModes : ::testing::Test {
 
     explicit DisplayModes(bool widgetsDrawToDisplay = false)
     {
-        app.mWidth = 160;
-        app.mHeight = 120;
-        app.mDisplayServices = displayServices.get();
-        app.mWidgetsDrawToDisplay = widgetsDrawToDisplay;
+        app.Window().mWidth = 160;
+        app.Window().mHeight = 120;
+        app.DisplayModes().mDisplayServices = displayServices.get();
+        app.DisplayModes().mWidgetsDrawToDisplay = widgetsDrawToDisplay;
         app.MakeMainWindow();
     }
     platform::HeadlessDisplay& Device() { return static_cast<platform::HeadlessDisplay&>(*displayServices->display); }
@@ -40,89 +40,89 @@ struct DisplayModes : ::testing::Test {
 
 TEST_F(DisplayModes, MainWindowStartsTheDisplay)
 {
-    ASSERT_TRUE(app.mDisplay);
-    EXPECT_TRUE(app.mDisplay->mInitialized);
-    EXPECT_EQ(app.mGameArea, (Tulo::Rect{0, 0, 160, 120}));
-    EXPECT_EQ(app.mRefreshRate, 60);
+    ASSERT_TRUE(app.DisplayModes().mDisplay);
+    EXPECT_TRUE(app.DisplayModes().mDisplay->mInitialized);
+    EXPECT_EQ(app.Window().mGameArea, (Tulo::Rect{0, 0, 160, 120}));
+    EXPECT_EQ(app.Timing().mRefreshRate, 60);
     EXPECT_TRUE(Present());
     EXPECT_EQ(Device().last_frame().width, 160);
 }
 
 TEST_F(DisplayModes, SwitchingModes)
 {
-    const platform::WindowHandle window = app.mMainWindow;
-    const int inits = app.mDisplay->mInitCount;
+    const platform::WindowHandle window = app.Window().mMainWindow;
+    const int inits = app.DisplayModes().mDisplay->mInitCount;
     app.SwitchScreen(true, true, false);  // same mode: only the 3D choice is applied
-    EXPECT_EQ(app.mMainWindow, window);
+    EXPECT_EQ(app.Window().mMainWindow, window);
     EXPECT_TRUE(app.IsDisplay3D());
-    EXPECT_TRUE(app.m3DChanged);
-    EXPECT_EQ(app.mDisplay->mInitCount, inits + 1);
+    EXPECT_TRUE(app.DisplayModes().m3DChanged);
+    EXPECT_EQ(app.DisplayModes().mDisplay->mInitCount, inits + 1);
 
     app.ReapplyScreenMode();  // forced: the window is made again
-    EXPECT_NE(app.mMainWindow, window);
+    EXPECT_NE(app.Window().mMainWindow, window);
     EXPECT_TRUE(app.IsDisplay3D());
 
     app.SwitchScreenWindowed(false);
-    EXPECT_FALSE(app.mWindowed);
-    EXPECT_FALSE(app.mDisplay->mWindowed);
-    app.mWindowedImpossible = true;
+    EXPECT_FALSE(app.Window().mWindowed);
+    EXPECT_FALSE(app.DisplayModes().mDisplay->mWindowed);
+    app.Window().mWindowedImpossible = true;
     app.SwitchScreenWindowed(true);
-    EXPECT_FALSE(app.mWindowed);
+    EXPECT_FALSE(app.Window().mWindowed);
 }
 
 TEST_F(DisplayModes, ThreeDThatCannotStartFallsBackTo2D)
 {
     displayServices->device3D.reset();
-    app.mDisplay = nullptr;
+    app.DisplayModes().mDisplay = nullptr;
     app.MakeMainWindow();
     app.SetDisplay3D(true, true);
     EXPECT_FALSE(app.IsDisplay3D());
-    EXPECT_TRUE(app.m3DChanged);
-    EXPECT_TRUE(app.mDisplay->mInitialized);
+    EXPECT_TRUE(app.DisplayModes().m3DChanged);
+    EXPECT_TRUE(app.DisplayModes().mDisplay->mInitialized);
 }
 
 TEST_F(DisplayModes, LostDisplayRecoversOnlyWhenNotMinimised)
 {
-    app.mWindowState.mActive = true;
-    app.mDisplay->mPrimarySurface->set_lost(true);
-    app.mWindowState.mMinimized = true;
-    const int inits = app.mDisplay->mInitCount;
+    app.Window().mActive = true;
+    app.DisplayModes().mDisplay->mPrimarySurface->set_lost(true);
+    app.Window().mMinimized = true;
+    const int inits = app.DisplayModes().mDisplay->mInitCount;
     EXPECT_FALSE(Present());
-    EXPECT_EQ(app.mDisplay->mInitCount, inits);  // no attempt while minimised
+    EXPECT_EQ(app.DisplayModes().mDisplay->mInitCount, inits);  // no attempt while minimised
 
-    app.mWindowState.mMinimized = false;
+    app.Window().mMinimized = false;
     EXPECT_FALSE(Present());
-    EXPECT_EQ(app.mDisplay->mInitCount, inits + 1);  // rebuilt
+    EXPECT_EQ(app.DisplayModes().mDisplay->mInitCount, inits + 1);  // rebuilt
     EXPECT_TRUE(Present());
     EXPECT_FALSE(Tulo::IsDisplayLost());
 }
 
 TEST_F(DisplayModes, InactiveRecoveryAtMostOnceASecond)
 {
-    app.mWindowState.mActive = false;
+    app.Window().mActive = false;
     host.clock.advance(5000);
-    const int inits = app.mDisplay->mInitCount;
-    app.mDisplay->mPrimarySurface->set_lost(true);
+    const int inits = app.DisplayModes().mDisplay->mInitCount;
+    app.DisplayModes().mDisplay->mPrimarySurface->set_lost(true);
     EXPECT_FALSE(Present());
-    EXPECT_EQ(app.mDisplay->mInitCount, inits + 1);
-    app.mDisplay->mPrimarySurface->set_lost(true);
+    EXPECT_EQ(app.DisplayModes().mDisplay->mInitCount, inits + 1);
+    app.DisplayModes().mDisplay->mPrimarySurface->set_lost(true);
     host.clock.advance(500);
     EXPECT_FALSE(Present());
-    EXPECT_EQ(app.mDisplay->mInitCount, inits + 1);
+    EXPECT_EQ(app.DisplayModes().mDisplay->mInitCount, inits + 1);
     host.clock.advance(600);
     EXPECT_FALSE(Present());
-    EXPECT_EQ(app.mDisplay->mInitCount, inits + 2);
+    EXPECT_EQ(app.DisplayModes().mDisplay->mInitCount, inits + 2);
 }
 
 TEST_F(DisplayModes, DesktopTooSmallForTheWindowGoesFullScreen)
 {
-    app.mWindowState.mActive = true;
+    app.Window().mActive = true;
     host.windows.set_screen({0, 0, 160, 200});
-    app.mDisplay->mPrimarySurface->set_lost(true);
+    app.DisplayModes().mDisplay->mPrimarySurface->set_lost(true);
     EXPECT_FALSE(Present());
-    EXPECT_TRUE(app.mWindowedImpossible);
-    EXPECT_FALSE(app.mWindowed);
-    EXPECT_TRUE(app.mDisplay->mInitialized);
+    EXPECT_TRUE(app.Window().mWindowedImpossible);
+    EXPECT_FALSE(app.Window().mWindowed);
+    EXPECT_TRUE(app.DisplayModes().mDisplay->mInitialized);
     EXPECT_TRUE(Present());
 }
 
@@ -141,7 +141,7 @@ public:
 struct DrawnDisplayModes : DisplayModes {
     DrawnDisplayModes() : DisplayModes(true)
     {
-        widget.SetBounds(0, 0, app.mWidth, app.mHeight);
+        widget.SetBounds(0, 0, app.Window().mWidth, app.Window().mHeight);
         app.mWidgetManager->InsertChild(&widget);
     }
     ~DrawnDisplayModes() override { app.mWidgetManager->DetachChild(&widget); }
@@ -175,17 +175,17 @@ TEST_F(DrawnDisplayModes, EveryRebuildOfTheDisplayIsDrawnAgainInFull)
         {"system-memory drawing", [&] { app.SetDisplayOption(false); }, false},
         {"lost display recovered",
          [&] {
-             app.mWindowState.mActive = true;
-             app.mDisplay->mPrimarySurface->set_lost(true);
+             app.Window().mActive = true;
+             app.DisplayModes().mDisplay->mPrimarySurface->set_lost(true);
              EXPECT_FALSE(Present());
          },
          false},
         {"3D that cannot start falls back to 2D",
          [&] {
-             platform::Direct3DDevice* device = app.mDisplay->mD3DInterface->mDevice;
-             app.mDisplay->mD3DInterface->mDevice = nullptr;
+             platform::Direct3DDevice* device = app.DisplayModes().mDisplay->mD3DInterface->mDevice;
+             app.DisplayModes().mDisplay->mD3DInterface->mDevice = nullptr;
              app.SetDisplay3D(true, true);
-             app.mDisplay->mD3DInterface->mDevice = device;
+             app.DisplayModes().mDisplay->mD3DInterface->mDevice = device;
          },
          false},
         {"full screen", [&] { app.SwitchScreenWindowed(false); }, false},
@@ -194,7 +194,7 @@ TEST_F(DrawnDisplayModes, EveryRebuildOfTheDisplayIsDrawnAgainInFull)
         SCOPED_TRACE(c.name);
         c.change();
         EXPECT_EQ(app.IsDisplay3D(), c.is3D);
-        EXPECT_EQ(app.mWidgetManager->mScreenImage, static_cast<Tulo::Image*>(app.mDisplay->GetFrameImage()));
+        EXPECT_EQ(app.mWidgetManager->mScreenImage, static_cast<Tulo::Image*>(app.DisplayModes().mDisplay->GetFrameImage()));
         // The test marks nothing dirty: the rebuild asked for the whole tree.
         if (c.compared)
             EXPECT_EQ(DrawnFrame(), before);
@@ -208,14 +208,14 @@ TEST_F(DisplayModes, CursorKindsPickSystemOrSoftwareCursors)
     Tulo::MemoryImage arrowImage(nullptr);
     std::vector<std::uint32_t> bits(16, 0xFFFFFFFF);
     arrowImage.AssignBits(bits.data(), 4, 4, true);
-    app.mCursorImages[12] = &arrowImage;
-    app.mCursorImages[3] = &arrowImage;
+    app.DisplayModes().mCursorImages[12] = &arrowImage;
+    app.DisplayModes().mCursorImages[3] = &arrowImage;
 
-    app.mWindowState.mMouseInWindow = false;
+    app.Window().mMouseInWindow = false;
     app.SetCursorKind(1);
     EXPECT_EQ(Cursor(), SystemCursor::arrow);  // not over the window
 
-    app.mWindowState.mMouseInWindow = true;
+    app.Window().mMouseInWindow = true;
     struct Case {
         int kind;
         bool custom;
@@ -228,27 +228,27 @@ TEST_F(DisplayModes, CursorKindsPickSystemOrSoftwareCursors)
         {3, false, SystemCursor::ibeam, false}, {3, true, SystemCursor::no, true},       {40, true, SystemCursor::arrow, false},
     };
     for (const auto& c : cases) {
-        app.mCustomCursorsEnabled = c.custom;
-        app.mTiming.mForcePresent = false;
-        const bool hadSoftware = app.mDisplay->mCursorImage != nullptr;
+        app.DisplayModes().mCustomCursorsEnabled = c.custom;
+        app.Timing().mForcePresent = false;
+        const bool hadSoftware = app.DisplayModes().mDisplay->mCursorImage != nullptr;
         app.SetCursorKind(c.kind);
         EXPECT_EQ(Cursor(), c.system) << c.kind;
-        EXPECT_EQ(app.mDisplay->mCursorImage != nullptr, c.software) << c.kind;
-        EXPECT_EQ(app.mTiming.mForcePresent, hadSoftware != c.software) << c.kind;
+        EXPECT_EQ(app.DisplayModes().mDisplay->mCursorImage != nullptr, c.software) << c.kind;
+        EXPECT_EQ(app.Timing().mForcePresent, hadSoftware != c.software) << c.kind;
     }
     EXPECT_TRUE(displayServices->cursors->is_defined(SystemCursor::hand));
 
     // Over the client area the software cursor stands in alone.
-    const auto client = host.windows.client_rect_on_screen(app.mMainWindow);
+    const auto client = host.windows.client_rect_on_screen(app.Window().mMainWindow);
     host.windows.set_cursor(client.left + 5, client.top + 5);
     app.SetCursorKind(12);
     EXPECT_EQ(Cursor(), SystemCursor::none);
 
-    app.mOverrideCursor = SystemCursor::size_we;
+    app.DisplayModes().mOverrideCursor = SystemCursor::size_we;
     app.SetCursorKind(0);
     EXPECT_EQ(Cursor(), SystemCursor::size_we);
-    app.mCursorImages[12] = app.mCursorImages[3] = nullptr;
-    app.mDisplay->SetCursorImage(nullptr);
+    app.DisplayModes().mCursorImages[12] = app.DisplayModes().mCursorImages[3] = nullptr;
+    app.DisplayModes().mDisplay->SetCursorImage(nullptr);
 }
 
 }  // namespace

@@ -137,41 +137,41 @@ TEST(HTTPTransfer, ResultsAreRecordedAndPlayedBackWithoutTraffic)
     Tulo::testing::TestApp app(headless);
 
     // Recording: the result change and the body go into the demo.
-    app.mRecordingDemo = true;
+    app.Demo().mRecordingDemo = true;
     std::uint32_t recordedId = 0;
     {
         HttpTestServer server(kRequest.size(), {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"});
         server.hold_answer();
         HTTPTransfer transfer;
-        app.mTiming.mUpdateCount = 3;
+        app.Timing().mUpdateCount = 3;
         transfer.BeginTransfer("http://127.0.0.1:" + std::to_string(server.port()) + "/", kRequest);
         recordedId = transfer.TransferId();
         transfer.PollTransferResult();  // in progress: recorded with an empty body
         server.release_answer();
         ASSERT_EQ(WaitForResult(transfer), HTTPTransfer::kFinished);
     }
-    Tulo::Buffer& b = app.mDemo.mBuffer;
+    Tulo::Buffer& b = app.Demo().mBuffer;
     b.RewindRead();
-    app.mDemo.mLastRecordUpdate = 0;
+    app.Demo().mLastRecordUpdate = 0;
     for (const auto& [result, body] : {std::pair{2, std::string()}, std::pair{0, std::string("ok")}}) {
-        app.mDemo.mNeedHeader = true;
-        app.mTiming.mUpdateCount = 3;
+        app.Demo().mNeedHeader = true;
+        app.Timing().mUpdateCount = 3;
         ASSERT_TRUE(app.PeekDemoRecord());
-        EXPECT_EQ(app.mDemo.mRecordId, Tulo::kDemoHttpResult);
+        EXPECT_EQ(app.Demo().mRecordId, Tulo::kDemoHttpResult);
         EXPECT_EQ(static_cast<std::uint32_t>(b.TakeInt32()), recordedId);
         EXPECT_EQ(b.TakeByte(), result);
         EXPECT_EQ(b.TakeText(), body);
     }
 
     // Playback: no thread, and only this transfer's record moves the result.
-    app.mRecordingDemo = false;
-    app.mPlayingDemo = true;
-    app.mTiming.mUpdateCount = 0;
+    app.Demo().mRecordingDemo = false;
+    app.Demo().mPlayingDemo = true;
+    app.Timing().mUpdateCount = 0;
     HTTPTransfer transfer;
     transfer.BeginTransfer("http://127.0.0.1:1/", kRequest);
     b.Reset();
-    app.mDemo.mLastRecordUpdate = 0;
-    app.mDemo.mNeedHeader = true;
+    app.Demo().mLastRecordUpdate = 0;
+    app.Demo().mNeedHeader = true;
     const auto record = [&](std::uint32_t id, std::uint8_t result, const std::string& body) {
         b.PutBits(5, 4);
         b.PutBits(0, 1);
@@ -184,13 +184,13 @@ TEST(HTTPTransfer, ResultsAreRecordedAndPlayedBackWithoutTraffic)
     record(transfer.TransferId(), HTTPTransfer::kFinished, "played");
     EXPECT_FALSE(transfer.IsThreadRunning());
     EXPECT_EQ(transfer.TransferResult(), HTTPTransfer::kInProgress);  // not due yet
-    app.mTiming.mUpdateCount = 5;
+    app.Timing().mUpdateCount = 5;
     EXPECT_EQ(transfer.TransferResult(), HTTPTransfer::kInProgress);  // another transfer's record
-    app.mDemo.mNeedHeader = true;                                       // that transfer takes it
+    app.Demo().mNeedHeader = true;                                       // that transfer takes it
     (void)b.TakeInt32();
     (void)b.TakeByte();
     (void)b.TakeText();
-    app.mTiming.mUpdateCount = 10;
+    app.Timing().mUpdateCount = 10;
     EXPECT_EQ(transfer.TransferResult(), HTTPTransfer::kFinished);
     EXPECT_EQ(transfer.Content(), "played");
     EXPECT_FALSE(transfer.IsBusy());

@@ -22,7 +22,7 @@ struct CountingStage {
     void Shade(Pixel* p, const std::int32_t*) const { ++*p; }
 };
 
-struct Canvas {
+struct ScanCanvas {
     int width;
     int height;
     std::vector<std::uint32_t> pixels = std::vector<std::uint32_t>(static_cast<std::size_t>(width * height));
@@ -83,7 +83,7 @@ TEST(ScanConvert, DrawsTheTopLeftFillRule)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        Canvas canvas{5, 5};
+        ScanCanvas canvas{5, 5};
         canvas.Fill(c.corners);
         EXPECT_EQ(canvas.Picture(), c.picture);
     }
@@ -102,7 +102,7 @@ TEST(ScanConvert, TrianglesSharingEdgesCoverEachPixelOnce)
         const double jy = border_y ? 0.0 : ((i * 5 + j * 11) % 7 - 3) * 0.43;
         return vtx(2 + i * kStep + jx, 2 + j * kStep + jy);
     };
-    Canvas canvas{52, 52};
+    ScanCanvas canvas{52, 52};
     for (int j = 0; j < kCells; ++j)
         for (int i = 0; i < kCells; ++i) {
             const RasterVertex a = point(i, j), b = point(i + 1, j), c = point(i, j + 1), d = point(i + 1, j + 1);
@@ -131,7 +131,7 @@ TEST(ScanConvert, FlatEdgesStayInsideTheTrianglesBox)
         {{{Fx(1), Fx(1) - 1}, {Fx(30), Fx(1) + 1}, {Fx(1), Fx(1) + 2}}},
     };
     for (const auto& c : cases) {
-        Canvas canvas{40, 8};
+        ScanCanvas canvas{40, 8};
         canvas.Fill(c.corners);
         for (int y = 0; y < canvas.height; ++y)
             for (int x = 0; x < canvas.width; ++x)

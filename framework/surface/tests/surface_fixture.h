@@ -37,12 +37,12 @@ class SurfaceDisplay {
 public:
     explicit SurfaceDisplay(platform::PixelFormat format, int width = 64, int height = 48)
     {
-        app.mWidth = width;
-        app.mHeight = height;
+        app.Window().mWidth = width;
+        app.Window().mHeight = height;
         device.set_desktop_format(format);
-        app.mMainWindow = host.windows.create_window(
+        app.Window().mMainWindow = host.windows.create_window(
             {.title = u"surface", .x = 10, .y = 10, .client_width = width, .client_height = height, .visible = true});
-        window = app.mMainWindow;
+        window = app.Window().mMainWindow;
         const int result = app.InitDisplay();
         EXPECT_EQ(result, DDInterface::RESULT_OK) << display.mErrorString;
     }
@@ -66,7 +66,7 @@ public:
     // A memory image (not a surface image) of the pixels.
     std::unique_ptr<MemoryImage> Memory(int width, int height, const std::vector<std::uint32_t>& argb)
     {
-        auto image = std::make_unique<MemoryImage>(&app);
+        auto image = std::make_unique<MemoryImage>(&app.Images());
         image->AssignBits(argb.data(), width, height, true);
         return image;
     }
@@ -103,7 +103,7 @@ public:
     platform::HeadlessDisplay device{host.windows, host.clock};
     platform::SoftwareDirect3DDevice device3D;
     TestApp app{host};  // the host of every image, the display's own included
-    DDInterface& display = *(app.mDisplay = std::make_unique<DDInterface>(&app, &device, &device3D));
+    DDInterface& display = *(app.DisplayModes().mDisplay = std::make_unique<DDInterface>(&app, &device, &device3D));
     platform::WindowHandle window = platform::no_window;
 };
 

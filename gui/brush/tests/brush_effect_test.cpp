@@ -1,5 +1,5 @@
 #include "gui/brush/brush_effect.h"
-#include "gui/brush/brush_effect_replay.h"
+#include "gui/interface/brush_effect_replay.h"
 
 #include "base/testing/log_capture.h"
 #include "framework/image/memory_image.h"

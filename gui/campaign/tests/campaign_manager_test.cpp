@@ -5,7 +5,7 @@
 #include "gui/campaign/tests/campaign_run.h"
 
 #include "gui/desktop/game_desktop.h"
-#include "gui/desktop/game_screen.h"
+#include "gui/play/game_screen.h"
 #include "gui/story/animation_a3d_screen.h"
 #include "gui/story/comics_screen.h"
 #include "gui/story/quest_dialog_screen.h"

@@ -23,6 +23,7 @@
 #include "gui/view/text_renderer.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/actions/game_action_payloads.h"
+#include "logic/actions/game_packet_client.h"
 #include "logic/game/game.h"
 #include "logic/game/mission.h"
 #include "logic/tasks/tasks_list.h"
@@ -338,6 +339,29 @@ TEST(GameDesktopFouls, BlotAndGhostFoulsStartTheirEffects)
         EXPECT_EQ(f.ghosts, 1);
         EXPECT_EQ(progress.counter(6), 1u);
     }
+}
+
+// The desktop shows its own game's actions and its own, after every listener; the same action
+// sent on the session's bus by anyone else (another level's game) passes it by.
+TEST(GameDesktopActions, ShowsOnlyItsOwnGamesActionsAfterTheListeners)
+{
+    FoulPlay f("blot", 0);
+    GameDesktop& desktop = f.play->desktop();
+    logic::GamePacketSender* bus = desktop.action_bus();
+    ASSERT_TRUE(bus);
+    std::vector<int> blots_heard;
+    logic::GamePacketClient listener(bus);
+    listener.subscribe(logic::GameActionId::foul, [&](logic::GameAction&) { blots_heard.push_back(f.blots); });
+
+    logic::GameAction foreign(logic::GameActionId::foul);
+    bus->send(foreign);
+    EXPECT_EQ(f.blots, 0);
+    desktop.game()->post_action(logic::GameAction(logic::GameActionId::foul));
+    EXPECT_EQ(f.blots, 1);
+    desktop.do_action(logic::GameActionId::foul);
+    EXPECT_EQ(f.blots, 2);
+    // The listener, subscribed after the desktop, heard each before the desktop acted.
+    EXPECT_EQ(blots_heard, (std::vector<int>{0, 0, 1}));
 }
 
 TEST(GameDesktopActions, LostLifeGoesOnOrFailsAtTheLastLife)

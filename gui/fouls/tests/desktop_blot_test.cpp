@@ -1,7 +1,7 @@
 // The blot foul on the real play desktop of the demo level: the desktop's foul starts it, it takes
 // the play input (presses find nothing) until the player has rubbed it away.
 
-#include "gui/fouls/desktop_blot_host.h"
+#include "gui/desktop/desktop_blot_host.h"
 #include "gui/fouls/foul_blot.h"
 
 #include "core/session/session.h"

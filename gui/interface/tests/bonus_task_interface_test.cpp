@@ -8,6 +8,7 @@
 #include "framework/image/memory_image.h"
 #include "gui/view/tests/effects_desktop.h"
 #include "logic/actions/game_action_catalogue.h"
+#include "logic/tasks/tasks_list_groups.h"
 #include "logic/tasks/tasks_list_titles.h"
 #include "platform/random.h"
 
@@ -110,6 +111,30 @@ TEST_F(BonusPanel, ShowsTheTitleAndTheBonusObjectsNumberedInTaskOrder)
     EXPECT_EQ(items[1].y, 4 + 6);
     EXPECT_EQ(items[2].y, items[1].y + 4 + 2);
     EXPECT_EQ(items[3].y, items[2].y + 4 + 2);
+}
+
+TEST_F(BonusPanel, ByKeysTheItemsAreNamedByTheirGroupsTitles)
+{
+    // A person's bonus task in a level played by keys: the entries it asks for are the list's
+    // groups, named as the list names them.
+    main.values["menu/groups/t_boot"] = "Boot";
+    main.values["menu/groups/t_bucket"] = "Bucket";
+    main.values["menu/groups/t_fruit"] = "Fruit";
+    auto list = std::make_shared<logic::TasksListGroups>();
+    for (const char* key : {"t_boot", "t_bucket", "t_fruit"}) {
+        logic::KeysHolder keys;
+        keys.add(key);
+        list->add_group(key, keys, 1);
+    }
+    desktop.started.game.set_tasks_list(list);
+    ASSERT_EQ(desktop.started.game.play_mode(), logic::PlayMode::by_keys);
+    BonusTaskInterface panel(&desktop, layout());
+    ASSERT_TRUE(list->create_output_group_1(3));
+    const kovra::testing::LogCapture log;
+    panel.update(0.05f);
+    texts.erase(std::unique(texts.begin(), texts.end()), texts.end());
+    EXPECT_EQ(texts, (std::vector<std::u16string>{u"Bonus", u"1. Boot", u"2. Bucket", u"3. Fruit"}));
+    EXPECT_EQ(log.expectations("play_mode == by_keys"), 0);
 }
 
 TEST_F(BonusPanel, ATakenObjectIsCrossedAndTheEmptyTaskSlidesOutOnTheNextUpdate)

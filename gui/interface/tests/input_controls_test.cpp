@@ -1,6 +1,6 @@
 #include "gui/interface/current_cursor_position.h"
 #include "gui/interface/dummy_any_key_screen_control.h"
-#include "gui/interface/input_control.h"
+#include "gui/lib/input_control.h"
 
 #include "corvel/events/events.h"
 #include "corvel/events/input.h"

@@ -19,6 +19,7 @@
 #include "logic/level/level_marking.h"
 #include "logic/objects/material_obj.h"
 #include "logic/objects_data/objs_data_reader.h"
+#include "logic/testing/action_outbox.h"
 #include "logic/testing/level_files.h"
 #include "logic/testing/marking_text.h"
 #include "platform/random.h"
@@ -61,17 +62,14 @@ private:
 class CreatorDesktop final : public GameCreatorDesktop {
 public:
     CreatorDesktop(core::Session& session, logic::GamePacketSender& bus, logic::Game& game)
-        : m_session(&session), m_bus(bus), m_game(game)
+        : m_session(&session), m_game(game),
+          m_outbox(bus, [this](const logic::GameAction& action) { posted.push_back(action.id()); })
     {
     }
 
     void on_obj_added(const std::weak_ptr<logic::Obj>& obj) override { added.push_back(obj); }
     void on_obj_changed(logic::Obj& obj) override { changed.push_back(&obj); }
-    void do_action(const std::shared_ptr<logic::GameAction>& action) override
-    {
-        posted.push_back(action->id());
-        m_bus.send(*action);
-    }
+    logic::GamePacketSender* action_bus() override { return m_outbox.bus(); }
     math::Point2f mouse_position_f() const override { return mouse; }
     std::shared_ptr<logic::Shape> obj_shape_function(const logic::MaterialObj& obj) override
     {
@@ -96,8 +94,8 @@ public:
 
 private:
     core::Session* m_session;
-    logic::GamePacketSender& m_bus;
     logic::Game& m_game;
+    logic::testing::ActionOutbox m_outbox;
 };
 
 class ForestHome {

@@ -85,9 +85,11 @@ TEST(LevelLoadingScreen, FinishesOnceWhenEveryRendererIsDoneAndThePictureWasShow
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        set_fast_level_loading(c.fast);
+        // Fast loading is switched on only once the worker is done: on at the push, the push's own
+        // step could already see the worker done and finish a step early.
         LoadingFixture l(c.renderers);
         l.wait_for_worker();
+        set_fast_level_loading(c.fast);
         if (c.finish_at_ms > 0) {
             l.clock.ms = c.finish_at_ms - 1;
             l.m.f.tick();
@@ -167,16 +169,16 @@ TEST(LevelLoadingScreen, WhileADemoRunsTheCachesAreBuiltAtOnce)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ModalFixture m("<menu/>", R"(<menu><LevelLoadingScreen loading_time_min="2"/></menu>)");
-        m.f.app.mRecordingDemo = c.recording;
-        m.f.app.mPlayingDemo = c.playing;
+        m.f.app.Demo().mRecordingDemo = c.recording;
+        m.f.app.Demo().mPlayingDemo = c.playing;
         const LevelLoadingScreen::Renderers renderers = loading_test_renderers(50);
         auto screen = std::make_shared<LevelLoadingScreen>(&m.f.system, renderers);
         EXPECT_EQ(screen->has_worker_thread(), c.worker);
         if (!c.worker)
             EXPECT_EQ(screen->loaded(), screen->total());
         screen->terminate_loading_thread();
-        m.f.app.mRecordingDemo = false;
-        m.f.app.mPlayingDemo = false;
+        m.f.app.Demo().mRecordingDemo = false;
+        m.f.app.Demo().mPlayingDemo = false;
     }
 }
 
@@ -185,7 +187,7 @@ TEST(LevelLoadingScreen, WhileADemoRunsTheCachesAreBuiltAtOnce)
 TEST(LevelLoadingScreen, UnattendedItWaitsForTheWorkerOnceThePictureWasShown)
 {
     LoadingFixture l(300);  // 300 steps of 1 ms: mostly still at work at the first tick
-    l.m.f.app.mUnattended = true;
+    l.m.f.app.RunState().mUnattended = true;
     l.clock.ms = 1999;
     l.m.f.tick();
     EXPECT_FALSE(l.screen->is_finished());
@@ -194,7 +196,7 @@ TEST(LevelLoadingScreen, UnattendedItWaitsForTheWorkerOnceThePictureWasShown)
     EXPECT_TRUE(l.screen->is_finished());
     EXPECT_EQ(l.screen->loaded(), l.screen->total());
     EXPECT_FALSE(l.screen->has_worker_thread());
-    l.m.f.app.mUnattended = false;
+    l.m.f.app.RunState().mUnattended = false;
 }
 
 TEST(LevelLoadingScreen, SwitchesTheVerticalSyncOffAndGivesBackWhatItFound)
@@ -207,17 +209,17 @@ TEST(LevelLoadingScreen, SwitchesTheVerticalSyncOffAndGivesBackWhatItFound)
         SCOPED_TRACE(std::to_string(c.wait) + std::to_string(c.usable));
         ModalFixture m("<menu/>", R"(<menu><LevelLoadingScreen loading_time_min="100"/></menu>)");
         Tulo::TuloAppBase& app = m.f.app;
-        app.mWaitForVSync = c.wait;
-        app.mVSyncUpdates = c.usable;
+        app.Timing().mWaitForVSync = c.wait;
+        app.Timing().mVSyncUpdates = c.usable;
         auto screen = std::make_shared<LevelLoadingScreen>(&m.f.system, LevelLoadingScreen::Renderers{});
         m.push(screen);
-        EXPECT_FALSE(app.mWaitForVSync);
-        EXPECT_FALSE(app.mVSyncUpdates);
+        EXPECT_FALSE(app.Timing().mWaitForVSync);
+        EXPECT_FALSE(app.Timing().mVSyncUpdates);
         EXPECT_EQ(m.f.system.cursor_kind(), 11);  // no cursor while loading
         m.f.system.request_pop_screen();
         m.f.tick();
-        EXPECT_EQ(app.mWaitForVSync, c.wait);
-        EXPECT_EQ(app.mVSyncUpdates, c.usable);
+        EXPECT_EQ(app.Timing().mWaitForVSync, c.wait);
+        EXPECT_EQ(app.Timing().mVSyncUpdates, c.usable);
         EXPECT_NE(m.f.system.cursor_kind(), 11);
     }
 }

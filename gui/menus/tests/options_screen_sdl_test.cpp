@@ -37,16 +37,16 @@ TEST(OptionsScreenOnSdl, FullScreenSwitchesTheWindowAndBack)
     {
         // Made after the fixture's application: the options box acts on this one.
         Tulo::TuloAppBase app(*services);
-        app.mWidth = 320;
-        app.mHeight = 240;
-        app.mDisplayServices = display.get();
+        app.Window().mWidth = 320;
+        app.Window().mHeight = 240;
+        app.DisplayModes().mDisplayServices = display.get();
         app.MakeMainWindow();
-        ASSERT_NE(app.mDisplay, nullptr);
+        ASSERT_NE(app.DisplayModes().mDisplay, nullptr);
         // What SDL says of the window after the display showed a frame.
         const auto full_screen_shown = [&app] {
             app.PresentFrame(nullptr);
             SDL_PumpEvents();
-            SDL_Window* window = SDL_GetWindowFromID(static_cast<Uint32>(app.mMainWindow));
+            SDL_Window* window = SDL_GetWindowFromID(static_cast<Uint32>(app.Window().mMainWindow));
             return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
         };
         ASSERT_FALSE(full_screen_shown());
@@ -54,12 +54,12 @@ TEST(OptionsScreenOnSdl, FullScreenSwitchesTheWindowAndBack)
         auto box = std::make_shared<OptionsScreen>(&m.f.system);
         m.push(box);
         m.click(box->full_screen_box());
-        EXPECT_FALSE(app.mWindowed);
+        EXPECT_FALSE(app.Window().mWindowed);
         EXPECT_TRUE(full_screen_shown());
         m.click(box->full_screen_box());
-        EXPECT_TRUE(app.mWindowed);
+        EXPECT_TRUE(app.Window().mWindowed);
         EXPECT_FALSE(full_screen_shown());
-        app.mDisplay.reset();
+        app.DisplayModes().mDisplay.reset();
     }
 }
 

@@ -1,9 +1,9 @@
 #include "gui/menus/options_screen.h"
 
-#include "gui/desktop/game_screen.h"
 #include "gui/menus/credits_screen.h"
 #include "gui/menus/menu_screen_makers.h"
 #include "gui/menus/tests/menus_fixture.h"
+#include "gui/play/game_screen.h"
 
 #include "base/config/config_store.h"
 #include "corvel/controls/image_check_button.h"
@@ -36,20 +36,20 @@ struct OptionsFixture : MenusFixture {
         platform::Services& services = f.app.Services();
         display = platform::make_headless_display_services(*services.windows, *services.clock);
         sound_window = services.windows->create_window(platform::WindowOptions{});
-        f.app.mSoundManager = std::make_unique<Tulo::DSoundManager>(services.audio.get(), services.windows.get(),
+        f.app.SoundLevels().mSoundManager = std::make_unique<Tulo::DSoundManager>(services.audio.get(), services.windows.get(),
                                                                     *services.clock, sound_window, false);
-        f.app.mMusicInterface = std::make_unique<Tulo::BassMusicInterface>(services.audio.get(), sound_window);
+        f.app.SoundLevels().mMusicInterface = std::make_unique<Tulo::BassMusicInterface>(services.audio.get(), sound_window);
     }
     ~OptionsFixture()
     {
-        f.app.mDisplay.reset();
-        f.app.mDisplayServices = nullptr;
+        f.app.DisplayModes().mDisplay.reset();
+        f.app.DisplayModes().mDisplayServices = nullptr;
     }
     void open_window()
     {
-        f.app.mWidth = 160;
-        f.app.mHeight = 120;
-        f.app.mDisplayServices = display.get();
+        f.app.Window().mWidth = 160;
+        f.app.Window().mHeight = 120;
+        f.app.DisplayModes().mDisplayServices = display.get();
         f.app.MakeMainWindow();
     }
     std::shared_ptr<OptionsScreen> push_options()
@@ -61,11 +61,11 @@ struct OptionsFixture : MenusFixture {
     }
     [[nodiscard]] double effects_volume() const
     {
-        return static_cast<Tulo::DSoundManager&>(*f.app.mSoundManager).GetEffectsVolume();
+        return static_cast<Tulo::DSoundManager&>(*f.app.SoundLevels().mSoundManager).GetEffectsVolume();
     }
     [[nodiscard]] double music_volume() const
     {
-        return static_cast<Tulo::BassMusicInterface&>(*f.app.mMusicInterface).Engine().GetGlobalVolume();
+        return static_cast<Tulo::BassMusicInterface&>(*f.app.SoundLevels().mMusicInterface).Engine().GetGlobalVolume();
     }
     [[nodiscard]] platform::CooperativeLevel display_level() const
     {
@@ -131,29 +131,29 @@ TEST(OptionsScreen, FullScreenSwitchesTheWindowAtOnceAndBack)
 {
     OptionsFixture o;
     o.open_window();
-    ASSERT_TRUE(o.f.app.mDisplay);
+    ASSERT_TRUE(o.f.app.DisplayModes().mDisplay);
     ASSERT_EQ(o.display_level(), platform::CooperativeLevel::normal);
     const auto box = o.push_options();
 
-    const platform::WindowHandle windowed = o.f.app.mMainWindow;
+    const platform::WindowHandle windowed = o.f.app.Window().mMainWindow;
     o.click(box->full_screen_box());
-    EXPECT_FALSE(o.f.app.mWindowed);
-    EXPECT_FALSE(o.f.app.mDisplay->mWindowed);
+    EXPECT_FALSE(o.f.app.Window().mWindowed);
+    EXPECT_FALSE(o.f.app.DisplayModes().mDisplay->mWindowed);
     EXPECT_EQ(o.display_level(), platform::CooperativeLevel::full_screen_exclusive);
-    EXPECT_NE(o.f.app.mMainWindow, windowed);  // a window of the other kind
+    EXPECT_NE(o.f.app.Window().mMainWindow, windowed);  // a window of the other kind
     EXPECT_TRUE(corvel::user_config().get("screen/@full_screen", false));
     EXPECT_TRUE(box->full_screen_box().is_checked());
 
     o.click(box->full_screen_box());
-    EXPECT_TRUE(o.f.app.mWindowed);
+    EXPECT_TRUE(o.f.app.Window().mWindowed);
     EXPECT_EQ(o.display_level(), platform::CooperativeLevel::normal);
     EXPECT_FALSE(corvel::user_config().get("screen/@full_screen", true));
 
     // The cursors leave the display as it is.
-    const platform::WindowHandle before = o.f.app.mMainWindow;
+    const platform::WindowHandle before = o.f.app.Window().mMainWindow;
     o.click(box->custom_cursors_box());
-    EXPECT_EQ(o.f.app.mMainWindow, before);
-    EXPECT_FALSE(o.f.app.mCustomCursorsEnabled);
+    EXPECT_EQ(o.f.app.Window().mMainWindow, before);
+    EXPECT_FALSE(o.f.app.DisplayModes().mCustomCursorsEnabled);
     EXPECT_FALSE(corvel::user_config().get("screen/@custom_cursors", true));
     EXPECT_TRUE(o.answers.empty());
 }
@@ -162,13 +162,13 @@ TEST(OptionsScreen, AWindowThatCannotBeHadLeavesFullScreenShownAndStored)
 {
     OptionsFixture o;
     corvel::user_config().set("screen/@full_screen", true);
-    o.f.app.mWindowed = false;
+    o.f.app.Window().mWindowed = false;
     o.open_window();
-    o.f.app.mWindowedImpossible = true;  // the desktop is too small for the window
+    o.f.app.Window().mWindowedImpossible = true;  // the desktop is too small for the window
     const auto box = o.push_options();
     ASSERT_TRUE(box->full_screen_box().is_checked());
     o.click(box->full_screen_box());
-    EXPECT_FALSE(o.f.app.mWindowed);
+    EXPECT_FALSE(o.f.app.Window().mWindowed);
     EXPECT_TRUE(box->full_screen_box().is_checked());
     EXPECT_TRUE(corvel::user_config().get("screen/@full_screen", false));
 }

@@ -9,7 +9,7 @@
 #include "framework/image/memory_image.h"
 #include "corvel/controls/static_controls.h"
 #include "gui/desktop/game_desktop.h"
-#include "gui/desktop/game_screen.h"
+#include "gui/play/game_screen.h"
 #include "gui/testing/reference_image.h"
 #include "gui/tutor/empty_screen.h"
 #include "corvel/skins/skin.h"

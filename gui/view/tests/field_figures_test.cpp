@@ -1,8 +1,8 @@
 // The figures on the field: the hint fairy (catching, its charge, its exits, its fading) and the
 // released ghost (hits, the kill, its boost, the faster level clock and the no-ghost flag).
 
+#include "gui/fouls/ghost_renderer.h"
 #include "gui/view/fairy_renderer.h"
-#include "gui/view/ghost_renderer.h"
 
 #include "corvel/testing/skin_fixture.h"
 #include "framework/image/graphics.h"

@@ -22,14 +22,19 @@ struct Bus {
     std::vector<std::string> calls;
     std::map<std::string, GamePacketConnection> connections;
 
-    void add(GameActionId id, const std::string& name, std::function<void(GameAction&)> effect = {})
+    void add(GameActionId id, const std::string& name, std::function<void(GameAction&)> effect = {},
+             GamePacketStage stage = GamePacketStage::listener)
     {
-        connections[name] = sender.subscribe(id, [this, name, effect](GameAction& action) {
-            calls.push_back(name);
-            if (effect)
-                effect(action);
-        });
+        connections[name] = sender.subscribe(
+            id,
+            [this, name, effect](GameAction& action) {
+                calls.push_back(name);
+                if (effect)
+                    effect(action);
+            },
+            stage);
     }
+    void add_screen(GameActionId id, const std::string& name) { add(id, name, {}, GamePacketStage::screen); }
     void remove(const std::string& name) { sender.unsubscribe(connections.at(name)); }
     void send(GameActionId id)
     {
@@ -121,6 +126,33 @@ TEST(GamePacketSender, DispatchRulesHoldWhileHandlersChangeTheLists)
              });
          },
          {"A", "T", "C"}, {"A", "T", "C"}},
+        {"the screens run after every listener, one subscribed after them too",
+         [](Bus& b) {
+             b.add_screen(kTakeObj, "S");
+             b.add(kTakeObj, "A");
+             b.add_screen(kTakeObj, "T");
+             b.add(kTakeObj, "B");
+         },
+         {"A", "B", "S", "T"}, {"A", "B", "S", "T"}},
+        {"A subscribes D while running: D runs before the screen in the same dispatch",
+         [](Bus& b) {
+             b.add(kTakeObj, "A", [&b](GameAction&) {
+                 if (!b.connections.count("D"))
+                     b.add(kTakeObj, "D");
+             });
+             b.add(kTakeObj, "B");
+             b.add_screen(kTakeObj, "S");
+         },
+         {"A", "B", "D", "S"}, {"A", "B", "D", "S"}},
+        {"the last listener subscribes D: D first runs on the next send, before the screen",
+         [](Bus& b) {
+             b.add_screen(kTakeObj, "S");
+             b.add(kTakeObj, "B", [&b](GameAction&) {
+                 if (!b.connections.count("D"))
+                     b.add(kTakeObj, "D");
+             });
+         },
+         {"B", "S"}, {"B", "D", "S"}},
         {"unsubscribing a handle twice or a default handle does nothing",
          [](Bus& b) {
              b.add(kTakeObj, "A");

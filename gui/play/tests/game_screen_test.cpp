@@ -2,7 +2,7 @@
 // first update step, the break menu opened once, the pause on focus loss, the options resuming
 // exactly once, and the mission-failed screen and its answers.
 
-#include "gui/desktop/game_screen.h"
+#include "gui/play/game_screen.h"
 
 #include "core/session/session.h"
 #include "corvel/events/events.h"

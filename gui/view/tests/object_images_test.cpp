@@ -1,4 +1,4 @@
-#include "gui/lib/object_images.h"
+#include "gui/view/object_images.h"
 
 #include "base/config/config_store.h"
 #include "framework/image/graphics.h"

@@ -1,4 +1,4 @@
-#include "gui/brush/brush_effect_replay.h"
+#include "gui/interface/brush_effect_replay.h"
 
 #include "gui/brush/brush_effect.h"
 

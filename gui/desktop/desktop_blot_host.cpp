@@ -1,4 +1,4 @@
-#include "gui/fouls/desktop_blot_host.h"
+#include "gui/desktop/desktop_blot_host.h"
 
 #include "gui/desktop/desktop_host.h"
 #include "gui/desktop/game_desktop.h"

@@ -1,4 +1,4 @@
-#include "gui/lib/task_list_picture.h"
+#include "gui/view/task_list_picture.h"
 
 #include "base/config/config_store.h"
 #include "framework/image/memory_image.h"

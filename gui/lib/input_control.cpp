@@ -1,4 +1,4 @@
-#include "gui/interface/input_control.h"
+#include "gui/lib/input_control.h"
 
 #include "corvel/events/events.h"
 

@@ -1,4 +1,4 @@
-#include "gui/brush/brush_effect_editor.h"
+#include "gui/menus/brush_effect_editor.h"
 
 #include "gui/session/tests/session_fixture.h"
 

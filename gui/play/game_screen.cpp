@@ -1,4 +1,4 @@
-#include "gui/desktop/game_screen.h"
+#include "gui/play/game_screen.h"
 
 #include "gui/menus/level_loading_screen.h"
 
@@ -11,7 +11,7 @@
 #include "gui/app/cursor_manager.h"
 #include "gui/desktop/desktop_config.h"
 #include "gui/desktop/game_desktop.h"
-#include "gui/desktop/play_screen_wiring.h"
+#include "gui/play/play_screen_wiring.h"
 #include "gui/session/game_application.h"
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"

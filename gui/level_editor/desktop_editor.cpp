@@ -10,6 +10,8 @@
 #include "framework/widgets/widget_manager.h"
 #include "gui/desktop/desktop_config.h"
 #include "gui/desktop/game_desktop_impl.h"
+#include "gui/level_editor/editor_interface.h"
+#include "gui/level_editor/editor_module.h"
 #include "logic/objects/dynamic_obj.h"
 #include "logic/objects_data/objs_data_reader.h"
 #include "platform/message_box.h"
@@ -27,8 +29,8 @@ EditorCallbacks::DialogHost editor_dialog_host()
     EditorCallbacks::DialogHost host;
     if (Tulo::gTuloAppBase) {
         host.widgets = Tulo::gTuloAppBase->mWidgetManager.get();
-        host.width = Tulo::gTuloAppBase->mWidth;
-        host.height = Tulo::gTuloAppBase->mHeight;
+        host.width = Tulo::gTuloAppBase->Window().mWidth;
+        host.height = Tulo::gTuloAppBase->Window().mHeight;
     }
     if (corvel::Skin* skin = corvel::Skin::instance()) {
         host.font = skin->try_font("DebugFont");
@@ -66,6 +68,17 @@ void create_level_editor(GameDesktop& desktop, GameDesktop::Impl& impl)
     record->dialog_host = editor_dialog_host;
     impl.editor_module = std::make_unique<EditorModule>();
     impl.editor_module->set_callbacks(record);
+}
+
+void GameDesktop::Impl::draw_editor(Tulo::Graphics& g)
+{
+    if (editor)
+        editor->on_draw(g);
+}
+
+std::int32_t GameDesktop::Impl::editor_plane() const
+{
+    return editor ? static_cast<std::int32_t>(editor->plane_index()) : 0;
 }
 
 void GameDesktop::toggle_editor_mode()

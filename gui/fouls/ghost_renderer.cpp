@@ -1,4 +1,4 @@
-#include "gui/view/ghost_renderer.h"
+#include "gui/fouls/ghost_renderer.h"
 
 #include "base/config/config_value.h"
 #include "corvel/skins/skin.h"

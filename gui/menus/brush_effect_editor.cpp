@@ -1,6 +1,6 @@
-#include "gui/brush/brush_effect_editor.h"
+#include "gui/menus/brush_effect_editor.h"
 
-#include "gui/interface/input_control.h"
+#include "gui/lib/input_control.h"
 #include "gui/session/game_application.h"
 #include "gui/session/session_accessors.h"
 

@@ -1,0 +1,52 @@
+#pragma once
+// The application's display: the display interface and the devices it runs on, what the 3D
+// acceptance test is given and decided, the screen-mode locks, and the cursors (a system cursor
+// or a software cursor image per kind). Owned by the application.
+
+#include "platform/display_services.h"
+#include "platform/display_system_cursors.h"
+#include "platform/window_system.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+namespace Tulo {
+
+class DDInterface;
+class Image;
+
+struct AppDisplayModes {
+    AppDisplayModes();
+    ~AppDisplayModes();
+    AppDisplayModes(const AppDisplayModes&) = delete;
+    AppDisplayModes& operator=(const AppDisplayModes&) = delete;
+
+    // The display devices of the run, set by the entry point before the main window is made;
+    // without them the program runs without a display.
+    platform::DisplayServices* mDisplayServices = nullptr;
+    std::unique_ptr<DDInterface> mDisplay;
+    // The widget tree draws into the display's frame (set by applications that draw through
+    // their widgets; message boxes then become the application's own dialogs in the window).
+    bool mWidgetsDrawToDisplay = false;
+    // The display's frame picture as last handed to the widget manager (null: none handed).
+    Image* mDisplayFrameGiven = nullptr;
+    bool m3DChanged = false;
+    bool mAuto3D = false;                // the display's 3D acceptance test decides on 3D mode
+    bool mTest3D = false;                // the test runs even when it does not decide
+    std::int32_t mMinVideoMemory = 6;    // MB, limits handed to the 3D test
+    std::int32_t mRecommendedVideoMemory = 14;
+    bool mVideoOnlyDraw = false;
+    bool mPageFlip = true;
+    // Alt+Enter does not switch the screen mode while either is set.
+    bool mScreenModeLockedWindowed = false;
+    bool mScreenModeLockedFullScreen = false;
+
+    static constexpr int kCursorKinds = 13;
+    bool mCustomCursorsEnabled = true;
+    std::int32_t mCursorKind = 0;
+    Image* mCursorImages[kCursorKinds] = {};  // software cursor per kind, not owned
+    std::optional<platform::SystemCursor> mOverrideCursor;
+};
+
+}  // namespace Tulo

@@ -1,0 +1,37 @@
+#pragma once
+// What the resource manager and the fonts take from the application: its shared surface images,
+// its image loader, its sound manager and its message box. Owned by the application.
+
+#include "framework/fonts/font_host.h"
+#include "framework/resources/resource_host.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace Tulo {
+
+class TuloAppBase;
+
+class AppResourceHost final : public ResourceHost, public FontHost {
+public:
+    explicit AppResourceHost(TuloAppBase& app) : mApp(app) {}
+    AppResourceHost(const AppResourceHost&) = delete;
+    AppResourceHost& operator=(const AppResourceHost&) = delete;
+
+    SharedImageHandle GetSharedImage(const std::string& path, const std::string& variant, bool* created,
+                                     std::uint32_t alphaOnlyColor) override;
+    SharedImageHandle GetSharedImage(const std::string& path, const std::string& variant, bool* created) override;
+    void ForgetSharedImage(const std::string& path, const std::string& variant) override;
+    [[nodiscard]] std::unique_ptr<MemoryImage> LoadImageFile(const std::string& path) override;
+    [[nodiscard]] bool IsDisplay3D() const override;
+    [[nodiscard]] SoundManager* GetSoundManager() override;
+    [[nodiscard]] FontHost* GetFontHost() override { return this; }
+    void ShowErrorMessage(const std::string& text) override;
+    [[nodiscard]] ImageHost* GetImageHost() override;
+
+private:
+    TuloAppBase& mApp;
+};
+
+}  // namespace Tulo

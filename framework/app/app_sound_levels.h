@@ -1,0 +1,62 @@
+#pragma once
+// The application's sound: the sound manager and the music interface it makes, the music,
+// effects and master levels, and the mute count through which independent reasons to be silent
+// (the player's choice, a minimised window, demo fast-forward) nest. Owned by the application.
+
+#include "platform/window_system.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace Tulo {
+
+class MusicInterface;
+class SoundManager;
+class TuloAppBase;
+
+class AppSoundLevels {
+public:
+    explicit AppSoundLevels(TuloAppBase& app);
+    ~AppSoundLevels();
+    AppSoundLevels(const AppSoundLevels&) = delete;
+    AppSoundLevels& operator=(const AppSoundLevels&) = delete;
+
+    // Plays the sound once, discarded when it ends; nothing when it cannot be played.
+    void PlaySampleWithPan(int id, int pan);
+    void PlaySample(int id);
+    // The system's wave-out level, 0 to 1 (0 without a sound manager).
+    [[nodiscard]] double GetMasterLevel();
+    [[nodiscard]] double GetMusicLevel();
+    [[nodiscard]] double GetSfxLevel();
+    [[nodiscard]] bool IsMuted();
+    // Stores the effects level and sets the system's wave-out level to it.
+    void SetSfxMasterLevel(double level);
+    // Store the level; the device gets it, or 0 while muted.
+    void SetMusicLevel(double level);
+    void SetSfxLevel(double level);
+    // One more (or one fewer) reason to be silent; automatic ones (a minimised window, demo
+    // fast-forward) are not saved as the player's choice. Both apply the stored levels again.
+    void Mute(bool automatic);
+    void Unmute(bool automatic);
+    // The music interface of a run: the silent one with mNoSound, the second player with
+    // mUseFMod, else the usual player.
+    [[nodiscard]] std::unique_ptr<MusicInterface> MakeMusicInterface(platform::WindowHandle window);
+    // Creates the sound manager (unless one exists) and the music interface with the stored levels.
+    void StartSound();
+    // Demo playback: switches the playback's music and effects off, or back to where they were.
+    void ToggleDemoSound();
+
+    double mMusicVolume = 0.85;
+    double mSfxVolume = 0.85;
+    std::int32_t mMuteCount = 0;
+    std::int32_t mAutoMuteCount = 0;
+    bool mNoSound = false;
+    bool mUseFMod = false;
+    std::unique_ptr<SoundManager> mSoundManager;
+    std::unique_ptr<MusicInterface> mMusicInterface;
+
+private:
+    TuloAppBase& mApp;
+};
+
+}  // namespace Tulo

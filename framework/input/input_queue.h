@@ -1,0 +1,53 @@
+#pragma once
+// The application's one queue of window input: the framework's loop reads it for the widget
+// tree and the demo recording (one event per pass), the shell reads it for its screens (all
+// that waits, at the next screen step). Each reader takes the events put in for it, in arrival
+// order; an event both want is held once.
+
+#include "framework/input/input_event.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace Tulo {
+
+enum class InputReader : std::uint8_t { widgets = 1, screens = 2 };
+
+class InputQueue {
+public:
+    // Appends the event for the reader. When the last event held is the same one (the other
+    // reader's copy of this input), the reader joins it instead: each reader's order is the
+    // same either way.
+    void push(const InputEvent& input, InputReader reader);
+    // The oldest event the reader has not taken, now taken; none when nothing waits for it.
+    [[nodiscard]] std::optional<InputEvent> take(InputReader reader);
+    // Every event waiting for the reader, in order, now taken.
+    [[nodiscard]] std::vector<InputEvent> take_all(InputReader reader);
+    // Drops what waits for the reader.
+    void clear(InputReader reader);
+
+    // What waits for the reader, in order, left in place.
+    [[nodiscard]] std::vector<InputEvent> waiting(InputReader reader) const;
+    [[nodiscard]] std::size_t count(InputReader reader) const;
+    [[nodiscard]] bool empty(InputReader reader) const { return count(reader) == 0; }
+    // Nothing waits for any reader.
+    [[nodiscard]] bool empty() const { return m_entries.empty(); }
+    // The newest event waiting for the reader; none when nothing waits.
+    [[nodiscard]] std::optional<InputEvent> last(InputReader reader) const;
+
+private:
+    struct Entry {
+        InputEvent input;
+        std::uint8_t readers = 0;  // InputReader bits still to take it
+    };
+    [[nodiscard]] static std::uint8_t bit(InputReader reader) { return static_cast<std::uint8_t>(reader); }
+    // Removes the reader from the entry; an entry nobody waits for leaves the queue.
+    std::deque<Entry>::iterator take_from(std::deque<Entry>::iterator entry, InputReader reader);
+
+    std::deque<Entry> m_entries;
+};
+
+}  // namespace Tulo

@@ -1,0 +1,79 @@
+#include "framework/input/input_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace Tulo {
+namespace {
+
+InputEvent key_event(std::uint32_t key)
+{
+    InputEvent input;
+    input.kind = InputKind::key_down;
+    input.key = key;
+    return input;
+}
+
+std::string keys_of(const std::vector<InputEvent>& events)
+{
+    std::string keys;
+    for (const InputEvent& e : events)
+        keys += static_cast<char>(e.key);
+    return keys;
+}
+
+// Each reader sees what was put in for it, in order, however the two share the entries.
+TEST(InputQueue, EachReaderTakesItsOwnEventsInArrivalOrder)
+{
+    constexpr InputReader W = InputReader::widgets;
+    constexpr InputReader S = InputReader::screens;
+    const struct {
+        const char* name;
+        std::vector<std::pair<char, InputReader>> pushes;
+        const char* widgets;
+        const char* screens;
+    } cases[] = {
+        {"both readers, one input each", {{'a', W}, {'a', S}, {'b', W}, {'b', S}}, "ab", "ab"},
+        {"one reader only", {{'a', W}, {'b', S}, {'c', W}}, "ac", "b"},
+        {"the same input twice for one reader", {{'a', W}, {'a', W}, {'a', S}}, "aa", "a"},
+        {"a repeat the widgets skip", {{'a', W}, {'a', S}, {'a', S}}, "a", "aa"},
+        {"the screens' copy before the widgets'", {{'a', S}, {'a', W}, {'b', S}}, "a", "ab"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        InputQueue queue;
+        for (const auto& [key, reader] : c.pushes)
+            queue.push(key_event(static_cast<std::uint32_t>(key)), reader);
+        EXPECT_EQ(keys_of(queue.waiting(W)), c.widgets);
+        EXPECT_EQ(keys_of(queue.waiting(S)), c.screens);
+        EXPECT_EQ(queue.count(W), std::string(c.widgets).size());
+
+        // The widgets one at a time, the screens all at once: neither takes the other's.
+        std::string widgets;
+        while (const auto next = queue.take(W))
+            widgets += static_cast<char>(next->key);
+        EXPECT_EQ(widgets, c.widgets);
+        EXPECT_EQ(keys_of(queue.waiting(S)), c.screens);
+        EXPECT_EQ(keys_of(queue.take_all(S)), c.screens);
+        EXPECT_TRUE(queue.empty());
+    }
+}
+
+TEST(InputQueue, LastAndClearSeeOnlyTheirReader)
+{
+    InputQueue queue;
+    EXPECT_FALSE(queue.last(InputReader::widgets));
+    queue.push(key_event('a'), InputReader::widgets);
+    queue.push(key_event('b'), InputReader::screens);
+    ASSERT_TRUE(queue.last(InputReader::widgets));
+    EXPECT_EQ(queue.last(InputReader::widgets)->key, static_cast<std::uint32_t>('a'));
+    queue.clear(InputReader::screens);
+    EXPECT_TRUE(queue.empty(InputReader::screens));
+    EXPECT_EQ(keys_of(queue.waiting(InputReader::widgets)), "a");
+    EXPECT_FALSE(queue.empty());
+}
+
+}  // namespace
+}  // namespace Tulo

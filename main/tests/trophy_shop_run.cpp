@@ -1,0 +1,142 @@
+// The trophy shop in the program. The game sells trophies only in the trophy room that stands in
+// for the campaign map as the campaign's hub, which the common skin's "menu/campaign" "enable"
+// switches on for the whole game; the shipped data shows the map, so this run plays a copy of the
+// shipped data with that one value turned off and nothing else changed. A new player at the
+// mouse: the comic, the room with its lesson, the forest won, back in the room two lamps bought
+// with the coins the forest brought, the second in the first one's place. The player's files, read back by the game's readers, hold the
+// purchase, and the log holds no error line (the room's lesson and sale panel take all they need
+// from the data).
+
+#include "main/tests/game_folder.h"
+#include "main/tests/log_troubles.h"
+#include "main/tests/program_files.h"
+#include "main/tests/scripted_game_player.h"
+
+#include "core/campaign/campaign_player.h"
+#include "core/campaign/campaign_progress_base.h"
+#include "core/player/profile.h"
+#include "core/player/profiles.h"
+#include "framework/app/tulo_app_base.h"
+#include "gui/campaign_map/trophy_buy_interface.h"
+#include "gui/campaign_map/trophy_screen.h"
+#include "gui/menus/purchase_screens.h"
+#include "gui/testing/reference_image.h"
+#include "platform/headless/headless_display_services.h"
+#include "platform/headless/headless_window_system.h"
+#include "platform/testing/scoped_environment.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace kovra::game {
+namespace {
+
+namespace fs = std::filesystem;
+
+// Steps the room is left to show the last bought trophy fading in with its stars.
+constexpr std::uint64_t kShopStepsAfterPurchase = 150;
+
+// Turns the campaign map off in the game folder's copy of the data.
+void use_the_trophy_room_as_hub(const testing::GameFolder& game)
+{
+    const fs::path skin = game.data() / "common_skin.xml";
+    std::string text = testing::file_bytes(skin);
+    const std::string on = "<campaign enable=\"true\">";
+    const auto at = text.find(on);
+    ASSERT_NE(at, std::string::npos) << skin;
+    text.replace(at, on.size(), "<campaign enable=\"false\">");
+    fs::remove(skin);  // a copy of the build's file, never the file itself
+    std::ofstream(skin, std::ios::binary) << text;
+}
+
+TEST(TrophyShopRun, TheHubsShopSellsLampsForTheForestsCoins)
+{
+    const testing::GameFolder game(testing::GameFolder::Data::copied);
+    use_the_trophy_room_as_hub(game);
+    const fs::path before = fs::current_path();
+    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", game.home().string());
+    platform::HeadlessServices host;
+    const auto display = platform::make_headless_display_services(host.windows, host.clock);
+    GameAppOptions options;
+    options.headless = true;
+    fs::current_path(game.path());
+    Tulo::SetUserDataSubFolder("");
+    std::shared_ptr<Tulo::MemoryImage> purchase_box, room_after;
+    std::vector<std::string> met, bought;
+    {
+        std::uint64_t room_at = 0;
+        bool finished = false;
+        testing::ScriptedPlay play;
+        play.most_steps = 30000;
+        play.answer_first = [&](testing::ScriptedGamePlayer& player, screens::Screen& top) {
+            if (!purchase_box && dynamic_cast<gui::TrophyBuyScreen*>(&top))
+                purchase_box = player.capture_screen();
+            auto* room = dynamic_cast<gui::TrophyScreen*>(&top);
+            if (!room || player.bought().empty())
+                return false;
+            // Back in the room after a purchase: the player buys on while the coins cover a
+            // trophy on sale; then, instead of playing on, the room is looked at once the last
+            // trophy has faded in.
+            for (const auto& slot : room->buy_interface().slots())
+                if (const core::Trophy* offered = slot->offered(); offered && offered->price <= room->money() &&
+                    std::find(player.bought().begin(), player.bought().end(), offered->fname) == player.bought().end())
+                    return false;
+            if (!room_at)
+                room_at = player.step_count();
+            if (player.step_count() >= room_at + kShopStepsAfterPurchase && !finished) {
+                room_after = player.capture_screen();
+                finished = true;
+            }
+            return true;
+        };
+        play.done = [&](testing::ScriptedGamePlayer&) { return finished; };
+        testing::ScriptedGamePlayer app(host, display.get(), options, play);
+        app.Product().mWorkingFolder = game.path().string();
+        app.set_config_name(testing::test_config_name());
+        app.Product().mCommandLineRead = false;
+        app.SetProcessCommandLine("kovra");
+        app.Initialise();
+        app.RunLoop();
+        met = app.met();
+        bought = app.bought();
+    }
+    fs::current_path(before);
+    std::string shown;
+    for (const std::string& kind : met)
+        shown += kind + ", ";
+    // The room came before the forest and after it, and its purchase box was answered.
+    EXPECT_GE(std::count(met.begin(), met.end(), "trophy room"), 2) << shown;
+    EXPECT_NE(std::find(met.begin(), met.end(), "level"), met.end()) << shown;
+    EXPECT_EQ(std::find(met.begin(), met.end(), "map"), met.end()) << shown;
+    // The brass lamp, then the glass one, which takes its place (one group).
+    ASSERT_EQ(bought, (std::vector<std::string>{"lamp_brass", "lamp_glass"})) << shown;
+    EXPECT_EQ(testing::log_troubles(game.log(), {testing::candle_lighter_line}), std::vector<std::string>{});
+
+    // Ann's files: the free rug taken at the first visit, then the two lamps (chapter 0, slot 1,
+    // items 0 and 1), paid from the coins.
+    core::Profiles store;
+    store.load((game.user_folder() / "saves/profiles.dat").string());
+    const std::shared_ptr<core::Profile> ann = store.find("Ann");
+    ASSERT_TRUE(ann);
+    const auto player = ann->property<core::CampaignPlayer>();
+    ASSERT_TRUE(player && player->progress());
+    using Key = core::CampaignPlayer::TrophyKey;
+    EXPECT_EQ(player->trophies(), (std::vector<Key>{{0, 0, 0}, {0, 1, 0}, {0, 1, 1}}));
+    // The coins paid for both; what is left does not cover the vase (80), which stayed on sale.
+    EXPECT_GE(player->progress()->score(1), 0);
+    EXPECT_LT(player->progress()->score(1), 80);
+
+    const std::string reference = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference";
+    ASSERT_TRUE(purchase_box && room_after);
+    kovra::testing::expect_reference(reference, "trophy_shop_purchase.png", purchase_box);
+    kovra::testing::expect_reference(reference, "trophy_shop_bought.png", room_after);
+}
+
+}  // namespace
+}  // namespace kovra::game
