@@ -6,6 +6,7 @@
 #include "corvel/a3d/animation.h"
 #include "corvel/a3d/load_animation.h"
 #include "corvel/a3d/texture_source.h"
+#include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "framework/raster/rasterizer_table.h"
@@ -77,7 +78,7 @@ void BM_A3dTitleBackgroundSameTrianglesStraight(benchmark::State& state)
         std::vector<Tulo::TriVertex> vertices;
         Tulo::Image* texture;
         Tulo::Color color;
-        int mode;
+        Tulo::DrawMode mode;
     };
     std::vector<std::vector<Draw>> frames(kFrames);
     for (int f = 0; f < kFrames; ++f) {
@@ -88,7 +89,7 @@ void BM_A3dTitleBackgroundSameTrianglesStraight(benchmark::State& state)
                 continue;
             const int alpha = static_cast<int>(chunk.material->alpha() * 255.0f);
             frames[f].push_back({chunk.vertices, texture, Tulo::Color(255, 255, 255, alpha < 0 ? 0 : alpha > 255 ? 255 : alpha),
-                                 static_cast<int>(chunk.material->blend_mode())});
+                                 static_cast<Tulo::DrawMode>(chunk.material->blend_mode())});
         }
     }
     Tulo::MemoryImage frame(nullptr);

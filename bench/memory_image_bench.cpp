@@ -67,8 +67,8 @@ void BM_FillRect(benchmark::State& state)
 }
 BENCHMARK(BM_FillRect)->Arg(255)->Arg(128);
 
-// Mode 0 onto an opaque destination (the run-length loop), onto a translucent one (alpha-over),
-// tinted (modulated), and mode 1 (additive).
+// Normal mode onto an opaque destination (the run-length loop), onto a translucent one (alpha-over),
+// tinted (modulated), and additive.
 void BM_Blit(benchmark::State& state)
 {
     Images images;
@@ -76,7 +76,7 @@ void BM_Blit(benchmark::State& state)
     if (loop == 1)
         images.dest.ForceAlphaFlags(false, true);
     const Tulo::Color color = loop == 2 ? Tulo::Color(200, 100, 50, 200) : Tulo::Color::White;
-    const int mode = loop == 3 ? 1 : 0;
+    const Tulo::DrawMode mode = loop == 3 ? Tulo::DrawMode::additive : Tulo::DrawMode::normal;
     for (auto _ : state)
         images.dest.Blit(&images.source, 0, 0, {0, 0, kSize, kSize}, color, mode);
     SetBytes(state);
@@ -131,7 +131,7 @@ void BM_FrameBlit(benchmark::State& state)
     const Tulo::Rect all{0, 0, bench::kFrameWidth, bench::kFrameHeight};
     source.GetRLAlpha();  // built once, as for any sprite drawn more than once
     for (auto _ : state)
-        dest.Blit(&source, 0, 0, all, Tulo::Color::White, which == additive ? 1 : 0);
+        dest.Blit(&source, 0, 0, all, Tulo::Color::White, which == additive ? Tulo::DrawMode::additive : Tulo::DrawMode::normal);
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * bench::kFramePixels * 4);
 }
 BENCHMARK(BM_FrameBlit)->ArgName("runs/over/additive/opaque_source")->DenseRange(0, 3);

@@ -2,6 +2,7 @@
 // front end) per iteration, in the variants the game uses most, beside memcpy of the same pixels
 // as the bandwidth limit.
 
+#include "framework/image/draw_mode.h"
 #include "framework/raster/rasterize_triangle_strip.h"
 #include "framework/raster/rasterizer_table.h"
 
@@ -36,7 +37,7 @@ void DrawQuad(benchmark::State& state, int format, bool translucent, bool filter
     const Tulo::TriVertex strip[4] = {{0, 0, 0, 0}, {s, 0, 1, 0}, {0, s, 0, 1}, {s, s, 1, 1}};
     const Tulo::Rect clip{0, 0, kSize + 1, kSize + 1};
     for (auto _ : state) {
-        Tulo::RasterizeTriangleStrip(strip, 4, &texture, &color, 0, &clip, dest, filtered, false);
+        Tulo::RasterizeTriangleStrip(strip, 4, &texture, &color, Tulo::DrawMode::normal, &clip, dest, filtered, false);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * kSize * kSize);

@@ -124,9 +124,9 @@ void BM_MemcpyFrame(benchmark::State& state)
 }
 BENCHMARK(BM_MemcpyFrame);
 
-// The surface image's blit of a source in the given content, mode 0 (opaque copy or run blend)
-// or 1 (additive).
-void SurfaceBlit(benchmark::State& state, Content content, int mode)
+// The surface image's blit of a source in the given content, normal mode (opaque copy or run blend)
+// or additive.
+void SurfaceBlit(benchmark::State& state, Content content, Tulo::DrawMode mode)
 {
     Frame frame;
     auto source = frame.Image(Pixels(content, kWidth, kHeight), kWidth, kHeight);
@@ -143,13 +143,13 @@ void PixmanComposite(benchmark::State& state, Content content, pixman_op_t op)
     FrameBytes(state);
 }
 
-void BM_SurfaceOpaqueCopy(benchmark::State& state) { SurfaceBlit(state, Content::opaque, 0); }
+void BM_SurfaceOpaqueCopy(benchmark::State& state) { SurfaceBlit(state, Content::opaque, Tulo::DrawMode::normal); }
 void BM_PixmanSrc(benchmark::State& state) { PixmanComposite(state, Content::opaque, PIXMAN_OP_SRC); }
-void BM_SurfaceBlendSprite(benchmark::State& state) { SurfaceBlit(state, Content::sprite, 0); }
+void BM_SurfaceBlendSprite(benchmark::State& state) { SurfaceBlit(state, Content::sprite, Tulo::DrawMode::normal); }
 void BM_PixmanOverSprite(benchmark::State& state) { PixmanComposite(state, Content::sprite, PIXMAN_OP_OVER); }
-void BM_SurfaceBlendTranslucent(benchmark::State& state) { SurfaceBlit(state, Content::translucent, 0); }
+void BM_SurfaceBlendTranslucent(benchmark::State& state) { SurfaceBlit(state, Content::translucent, Tulo::DrawMode::normal); }
 void BM_PixmanOverTranslucent(benchmark::State& state) { PixmanComposite(state, Content::translucent, PIXMAN_OP_OVER); }
-void BM_SurfaceAdditive(benchmark::State& state) { SurfaceBlit(state, Content::sprite, 1); }
+void BM_SurfaceAdditive(benchmark::State& state) { SurfaceBlit(state, Content::sprite, Tulo::DrawMode::additive); }
 void BM_PixmanAdd(benchmark::State& state) { PixmanComposite(state, Content::sprite, PIXMAN_OP_ADD); }
 BENCHMARK(BM_SurfaceOpaqueCopy);
 BENCHMARK(BM_PixmanSrc);
