@@ -57,11 +57,13 @@ TEST(FormatText, Table)
 
 TEST(ApplicationDataFolder, GetsATrailingBackslash)
 {
-    EXPECT_EQ(Tulo::ApplicationDataFolder(), "");
+    // The folder is one per process: an earlier test in the same run may have set it.
+    const std::string before = Tulo::ApplicationDataFolder();
     Tulo::SetApplicationDataFolder("/home/me/.local/share/Publisher");
     EXPECT_EQ(Tulo::ApplicationDataFolder(), "/home/me/.local/share/Publisher\\");
     Tulo::SetApplicationDataFolder("/x/");
     EXPECT_EQ(Tulo::ApplicationDataFolder(), "/x/");
     Tulo::SetApplicationDataFolder("");
     EXPECT_EQ(Tulo::ApplicationDataFolder(), "");
+    Tulo::SetApplicationDataFolder(before);
 }
