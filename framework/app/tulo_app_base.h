@@ -119,7 +119,7 @@ public:
     TuloAppBase(const TuloAppBase&) = delete;
     TuloAppBase& operator=(const TuloAppBase&) = delete;
 
-    // --- main loop (slots 7-10, 21, 48, 90, 91, 93-95) ---
+    // --- main loop ---
     virtual bool StepTimed(bool allowSleep);
     virtual void StepOnce();
     virtual bool StepFrame();
@@ -137,7 +137,7 @@ public:
     // Queues an object for deletion when the current loop level ends (takes ownership).
     virtual void DeleteWidgetLater(std::unique_ptr<DeferredDelete> object);
 
-    // --- window (slots 11, 46, 47, 86, 96) ---
+    // --- window ---
     virtual void MakeMainWindow();
     virtual void ExitIfRunningTwice();
     // The window procedure of the main window and the message window; a derived application
@@ -150,7 +150,7 @@ public:
     bool ProcessDeferredInput(bool oneOnly);
     virtual void OnGainFocus() {}
     virtual void OnLoseFocus() {}
-    // Developer keys (slots 84, 85): the base uses none.
+    // Developer keys: the base uses none.
     // The base's keys: F2 performance timer, F3 overlay, F8 video statistics and the 3D switch,
     // F10 single step and slow motion, F11 screenshots and the image dump.
     virtual bool HandleDebugKey(std::uintptr_t key);
@@ -177,7 +177,7 @@ public:
     // At the end of a run that switched 3D on or saw it misbehave: asks whether to keep it and
     // stores the answer as "Is3D".
     void ConfirmHardwareAcceleration();
-    // --- settings (slots 23, 24) ---
+    // --- settings ---
     virtual void SaveSettings();
     virtual void LoadSettings();
     bool WriteRegText(const std::string& name, const std::string& text);
@@ -192,7 +192,7 @@ public:
     // null without a registry key.
     platform::RegistryStore* Registry();
 
-    // --- command line (slots 43-45) ---
+    // --- command line ---
     // Reads the command line given by SetProcessCommandLine, else the process's own arguments,
     // and applies its parameters; an unknown one is fatal.
     virtual void ReadCommandLine();
@@ -240,7 +240,7 @@ public:
     void WaitForLoadingThread();
 
 
-    // --- start-up and close-down (slots 19, 20, 26, 39, 40, 42, 49, 52, 92) ---
+    // --- start-up and close-down ---
     virtual void Initialise();
     virtual void OnInitHookA() {}
     virtual void OnCloseDown() {}
@@ -346,7 +346,7 @@ protected:
     void RecomputeFocus();
     void ClearKeyStates();
     virtual bool HandleDebugKeyMods(std::uintptr_t key, bool ctrl, bool alt) { return false; }
-    // Alt+Return and Alt+R confirm without a beep (slot 83).
+    // Alt+Return and Alt+R confirm without a beep.
     virtual bool IsConfirmKey(std::uintptr_t key);
     virtual void ApplyCursor();
     virtual void OnDisplayHookA() {}
@@ -387,9 +387,6 @@ protected:
     [[noreturn]] void ExitNow(int code);
     // Gives the desktop its display mode back when the program changed it (full screen).
     void RestoreDesktopWindows();
-    // Unused hooks of the application object (slots 87 and 89).
-    virtual void OnUnusedHook87() {}
-    [[nodiscard]] virtual bool OnUnusedQuery89() { return false; }
     // --- dialogs, message boxes and web pages (dialogs.cpp, web_pages.cpp) ---
     // A new dialog without images (owned by the caller until attached).
     virtual Dialog* CreateDialogObject(int id, bool modal, const std::u16string& title, const std::u16string& text,
