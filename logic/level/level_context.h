@@ -10,7 +10,7 @@
 
 namespace kovra::game::logic {
 
-class PlayParams;
+struct PlayParams;
 
 class LevelContext : public ObjContext {
 public:

@@ -188,7 +188,9 @@ std::string random_input_script(const RandomInputSettings& settings, const std::
         at += 3000;
         // Play, then the first comic paged through with its Next, a few presses more than its pages.
         for (const auto& [name, presses] : {std::pair<const char*, int>{"main/play", 1}, {"comics/next", 8}}) {
-            const auto place = std::find_if(targets.begin(), targets.end(), [&](const ClickTarget& t) { return t.name == name; });
+            const std::string wanted = name;  // a structured binding cannot be captured by every compiler we build with
+            const auto place =
+                std::find_if(targets.begin(), targets.end(), [&](const ClickTarget& t) { return t.name == wanted; });
             for (int n = 0; place != targets.end() && n < presses; ++n) {
                 line(at_point("click", place->left + place->width / 2, place->top + place->height / 2), 3);
                 line("wait 2000", 0);
