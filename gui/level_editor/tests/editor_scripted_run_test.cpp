@@ -5,6 +5,7 @@
 // its end. A second run saves without changes: the editor writes the marking file byte for byte
 // as the marking tool wrote it from the level's text.
 
+#include "base/config/config_store.h"
 #include "corvel/events/events.h"
 #include "framework/image_files/image_lib.h"
 #include "gui/desktop/game_desktop.h"
