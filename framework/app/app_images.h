@@ -4,7 +4,7 @@
 // shared by name with a reference count. The set and the map are changed under the display's
 // lock (the application's own without a display). Owned by the application.
 
-#include "framework/app/critical_section.h"
+#include "framework/util/critical_section.h"
 #include "framework/image/image_host.h"
 #include "framework/image/rect.h"
 #include "framework/image/shared_image_handle.h"

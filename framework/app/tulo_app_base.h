@@ -21,7 +21,7 @@
 #include "framework/app/app_resource_host.h"
 #include "framework/app/app_run_state.h"
 #include "framework/app/app_sound_levels.h"
-#include "framework/app/critical_section.h"
+#include "framework/util/critical_section.h"
 #include "framework/app/debug_overlay.h"
 #include "framework/app/loop_timing.h"
 #include "framework/app/window_state.h"
