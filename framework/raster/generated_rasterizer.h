@@ -50,16 +50,13 @@ public:
         // Untextured without vertex colours: the software path leaves such triangles undrawn.
     }
 
-    // A span: eight pixels a step where the processor allows it, the rest one by one.
+    // A span: eight pixels a step where the processor allows it, else one by one.
     void ShadeSpan(Pixel* p, std::int32_t* at, const std::int32_t* step, int count) const
     {
         if constexpr (kHasAvx2Span<Dest, V>) {
-            if (count >= 8 && SpanAvx2Available()) {
-                const int done = ShadeTexturedSpanAvx2<Dest, V>(p, at, step, count, *m_texture, *m_color);
-                for (int k = 0; k < kCount; ++k)
-                    at[k] = Wrap32(std::int64_t{at[k]} + std::int64_t{step[k]} * done);
-                p += done;
-                count -= done;
+            if (SpanAvx2Available()) {
+                ShadeTexturedSpanAvx2<Dest, V>(p, at, step, count, *m_texture, *m_color);
+                return;
             }
         }
         ShadePixels(*this, p, at, step, count);

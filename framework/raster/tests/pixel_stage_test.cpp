@@ -256,8 +256,9 @@ void ExpectSpansMatchPixels(std::uint32_t seed)
         t = RandomSpanTexel(random);
     const Tulo::RasterTexture texture{texels.data(), 16, 0, 0, kSpanTextureWidth, kSpanTextureWidth * kSpanTextureHeight, kSpanTextureHeight};
     std::vector<std::uint32_t> spans(kSpanCanvasWidth * kSpanCanvasHeight);
+    // Odd seeds draw onto an opaque destination, even ones onto translucent and clear pixels too.
     for (auto& p : spans)
-        p = RandomSpanTexel(random);
+        p = RandomSpanTexel(random) | (seed % 2 ? 0xFF000000u : 0u);
     std::vector<std::uint32_t> pixels = spans;
 
     const auto coordinate = [&](int pixels_across) {
@@ -273,6 +274,13 @@ void ExpectSpansMatchPixels(std::uint32_t seed)
             // Texture coordinates reach outside the texture on every side.
             v = {coordinate(kSpanCanvasWidth), coordinate(kSpanCanvasHeight), channel(), channel(), channel(), channel(),
                  coordinate(kSpanTextureWidth + 6) - 3 * 65536, coordinate(kSpanTextureHeight + 6) - 3 * 65536};
+        }
+        // Every other triangle has one colour at all its corners.
+        for (int k = 1; k < 3 && n % 2; ++k) {
+            triangle[k].a = triangle[0].a;
+            triangle[k].r = triangle[0].r;
+            triangle[k].g = triangle[0].g;
+            triangle[k].b = triangle[0].b;
         }
         const PixelStage<Dest, V> stage(&texture, &color);
         ScanConvert(triangle, reinterpret_cast<std::uint8_t*>(spans.data()), kSpanCanvasWidth * 4, stage);
