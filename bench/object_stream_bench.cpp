@@ -1,11 +1,12 @@
-// Writing and reading a million 32-bit values and a hundred thousand short strings through
-// object streams over the memory buffer and over a file, beside memcpy and fwrite/fread of
-// the same bytes.
+// Writing and reading a million 32-bit values (one by one and as one vector) and a hundred thousand
+// short strings through object streams over the memory buffer and over a file, beside memcpy and
+// fwrite/fread of the same bytes.
 #include "base/io/ifstream.h"
 #include "base/io/istream.h"
 #include "base/io/mem_buf.h"
 #include "base/io/ofstream.h"
 #include "base/io/stream_values.h"
+#include "base/io/value_containers.h"
 #include "base/log/log_settings.h"
 #include "base/log/log_stream.h"
 
@@ -100,6 +101,24 @@ void BM_MemBufValues(benchmark::State& state)
         write_values(out);
         kovra::io::IStream in(&buffer);
         read_values(in);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * value_count * 4 * 2));
+}
+
+// The same values as one vector, written and read as a u32 container (count, then the values).
+void BM_MemBufValueVector(benchmark::State& state)
+{
+    std::vector<std::uint32_t> values(value_count);
+    for (std::uint32_t i = 0; i < value_count; ++i)
+        values[i] = i;
+    std::vector<std::uint32_t> back;
+    for (auto _ : state) {
+        kovra::io::MemBuf buffer;
+        kovra::io::OStream out(&buffer);
+        kovra::io::write_u32_container(out, values);
+        kovra::io::IStream in(&buffer);
+        kovra::io::read_u32_container(in, back);
+        benchmark::DoNotOptimize(back.data());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * value_count * 4 * 2));
 }
@@ -212,6 +231,7 @@ void BM_StdioStrings(benchmark::State& state)
 }  // namespace
 
 BENCHMARK(BM_MemBufValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MemBufValueVector)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileStreamValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdioValues)->Unit(benchmark::kMillisecond);

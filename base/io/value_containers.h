@@ -4,20 +4,64 @@
 
 #include "base/io/stream_values.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <ios>
 #include <string>
+#include <type_traits>
+#include <vector>
 
 namespace kovra::io {
+
+// A vector of u32 values moves as blocks of its bytes: the same bytes, counts and failures as
+// value by value, without a call and a stored buffer position per value.
+template <class Container>
+inline constexpr bool kU32Blocks = std::is_same_v<Container, std::vector<std::uint32_t>>;
 
 template <class Container>
 OStream& write_u32_container(OStream& out, const Container& values)
 {
+    if constexpr (kU32Blocks<Container>) {
+        out.write_count(values.size());
+        if (out && !values.empty())
+            out.write(values.data(), values.size() * sizeof(std::uint32_t));
+        return out;
+    }
     return write_container(out, values, [](OStream& o, std::uint32_t v) { write_u32(o, v); });
 }
 
 template <class Container>
 IStream& read_u32_container(IStream& in, Container& values)
 {
+    if constexpr (kU32Blocks<Container>) {
+        values.clear();
+        std::uint32_t count = 0;
+        if (!in.read_count(count, sizeof(std::uint32_t)) || count == 0)
+            return in;
+        // A block at a time, so that a count the bytes do not back grows the vector only as far
+        // as values arrive.
+        constexpr std::size_t block = 4096;
+        while (values.size() < count) {
+            if (!in.is_usable() || !in.rdbuf()) {
+                std::uint32_t v = 0;
+                read_u32(in, v);  // fails the stream as a value read would
+                break;
+            }
+            const std::size_t start = values.size();
+            const std::size_t wanted = std::min<std::size_t>(count - start, block);
+            values.resize(start + wanted);
+            const std::streamsize got = in.rdbuf()->sgetn(reinterpret_cast<char*>(values.data() + start),
+                                                          static_cast<std::streamsize>(wanted * sizeof(std::uint32_t)));
+            const std::size_t whole = got > 0 ? static_cast<std::size_t>(got) / sizeof(std::uint32_t) : 0;
+            values.resize(start + whole);
+            if (whole < wanted) {
+                in.set_state(Stream::end_of_data | Stream::failed);
+                break;
+            }
+        }
+        return in;
+    }
     return read_container(
         in, values,
         [](IStream& i) {

@@ -8,6 +8,7 @@
 #include "framework/raster/raster_types.h"
 #include "framework/raster/scan_converter.h"
 #include "framework/raster/texel_fetch.h"
+#include "framework/raster/textured_span_avx2.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -47,6 +48,18 @@ public:
         else if constexpr (kVertexColors)
             ShadeVertexColors(p, at);
         // Untextured without vertex colours: the software path leaves such triangles undrawn.
+    }
+
+    // A span: eight pixels a step where the processor allows it, else one by one.
+    void ShadeSpan(Pixel* p, std::int32_t* at, const std::int32_t* step, int count) const
+    {
+        if constexpr (kHasAvx2Span<Dest, V>) {
+            if (SpanAvx2Available()) {
+                ShadeTexturedSpanAvx2<Dest, V>(p, at, step, count, *m_texture, *m_color);
+                return;
+            }
+        }
+        ShadePixels(*this, p, at, step, count);
     }
 
 private:

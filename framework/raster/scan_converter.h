@@ -66,9 +66,23 @@ inline Corner ToCorner(const RasterVertex& v)
     return {{v.x, v.y, v.a, v.r, v.g, v.b, v.u, v.v}};
 }
 
+// The span's pixels one by one; attributes steps along.
+template <class Stage>
+void ShadePixels(const Stage& stage, typename Stage::Pixel* p, std::int32_t* attributes, const std::int32_t* step,
+                 int count)
+{
+    for (int i = 0; i < count; ++i, ++p) {
+        stage.Shade(p, attributes);
+        for (int k = 0; k < Stage::kCount; ++k)
+            attributes[k] = Add32(attributes[k], step[k]);
+    }
+}
+
 // Stage: Pixel (the destination word), kFirst and kCount (the interpolated fields
 // f[kFirst .. kFirst + kCount), in record order), PrepareCorner(Corner&) (applied to the
-// rasteriser's own copies before the walk) and Shade(Pixel*, const std::int32_t* attributes).
+// rasteriser's own copies before the walk) and Shade(Pixel*, const std::int32_t* attributes);
+// optionally ShadeSpan(Pixel*, std::int32_t* attributes, const std::int32_t* step, int count), which
+// draws a whole span as the Shade calls would.
 template <class Stage>
 void ScanConvert(const RasterVertex* triangle, std::uint8_t* dest_bits, int dest_pitch, const Stage& stage)
 {
@@ -144,11 +158,10 @@ void ScanConvert(const RasterVertex* triangle, std::uint8_t* dest_bits, int dest
                 for (int k = 0; k < kCount; ++k)
                     attributes[k] = Add32(X_long[k], Scale(gX[k], px));
                 Pixel* p = row + (left >> 16);
-                for (std::int64_t i = 0; i < count; ++i, ++p) {
-                    stage.Shade(p, attributes);
-                    for (int k = 0; k < kCount; ++k)
-                        attributes[k] = Add32(attributes[k], gX[k]);
-                }
+                if constexpr (requires { stage.ShadeSpan(p, attributes, gX, 1); })
+                    stage.ShadeSpan(p, attributes, gX, static_cast<int>(count));
+                else
+                    ShadePixels(stage, p, attributes, gX, static_cast<int>(count));
             }
             x_long = Add32(x_long, dx);
             x_short = Add32(x_short, sx);

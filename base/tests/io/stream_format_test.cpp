@@ -5,10 +5,12 @@
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"
 #include "base/io/stream_values.h"
+#include "base/io/value_containers.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <deque>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -377,4 +379,54 @@ TEST(StreamValues, FailedReadKeepsTheValue)
     kovra::io::read_u32(source.in, v);
     EXPECT_EQ(pooled.text, "kept");
     EXPECT_EQ(v, 42u);
+}
+
+namespace {
+
+// Bytes whose end cannot be asked for: a count is then taken on trust and the reads come short.
+struct UnseekableBytes : std::stringbuf {
+    explicit UnseekableBytes(const std::string& bytes) : std::stringbuf(bytes, std::ios_base::in) {}
+    pos_type seekoff(off_type, std::ios_base::seekdir, std::ios_base::openmode) override { return pos_type(off_type(-1)); }
+};
+
+}  // namespace
+
+// A vector of u32 values (moved in blocks) against a deque of them (moved value by value): the
+// same bytes written, the same values and stream state read back, whole or cut short.
+TEST(StreamValues, U32VectorsMoveAsTheirValuesWould)
+{
+    for (const std::size_t length : {0u, 1u, 16u, 17u, 4096u, 9001u}) {
+        SCOPED_TRACE(length);
+        std::vector<std::uint32_t> vector(length);
+        for (std::size_t i = 0; i < length; ++i)
+            vector[i] = static_cast<std::uint32_t>(i * 2654435761u);
+        const std::deque<std::uint32_t> deque(vector.begin(), vector.end());
+        MemBuf blocks, values;
+        OStream block_out(&blocks), value_out(&values);
+        kovra::io::write_u32_container(block_out, vector);
+        kovra::io::write_u32_container(value_out, deque);
+        const std::string bytes = stream_format_contents(blocks);
+        ASSERT_EQ(bytes, stream_format_contents(values));
+
+        for (const std::size_t cut : {std::size_t{0}, std::size_t{2}, std::size_t{4}}) {
+            if (cut > bytes.size() - 4)
+                continue;
+            SCOPED_TRACE(cut);
+            UnseekableBytes block_bytes(bytes.substr(0, bytes.size() - cut)), value_bytes(bytes.substr(0, bytes.size() - cut));
+            IStream block_in(&block_bytes), value_in(&value_bytes);
+            block_in.set_exceptions(0);
+            value_in.set_exceptions(0);
+            std::vector<std::uint32_t> read_vector{7};
+            std::deque<std::uint32_t> read_deque{7};
+            kovra::io::read_u32_container(block_in, read_vector);
+            kovra::io::read_u32_container(value_in, read_deque);
+            EXPECT_EQ(read_vector, std::vector<std::uint32_t>(read_deque.begin(), read_deque.end()));
+            EXPECT_EQ(block_in.state(), value_in.state());
+            EXPECT_EQ(block_bytes.in_avail(), value_bytes.in_avail());
+            if (cut == 0)
+                EXPECT_EQ(read_vector, vector);
+            else
+                EXPECT_FALSE(block_in);
+        }
+    }
 }

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <iterator>
+#include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -218,6 +221,90 @@ TEST(PixelStage16, BilinearSamples)
         EXPECT_EQ(got, c.expect) << std::hex << got;
     }
     EXPECT_EQ((ShadeFiltered<Rgb555Pixels, T | B | F>(red_blue, 2, 0x10000, 0x10000, 0xFFFF) & 0x8000u), 0u);
+}
+
+// Whole spans (eight pixels a step where the processor has it) must come out as the same
+// rasteriser shading its pixels one by one, for every textured 32-bit variant.
+
+// The rasteriser's stage without its span path: each pixel through Shade.
+template <class Stage>
+struct StageOneByOne {
+    using Pixel = typename Stage::Pixel;
+    static constexpr int kFirst = Stage::kFirst;
+    static constexpr int kCount = Stage::kCount;
+    Stage stage;
+    void PrepareCorner(Corner& corner) const { stage.PrepareCorner(corner); }
+    void Shade(Pixel* p, const std::int32_t* at) const { stage.Shade(p, at); }
+};
+
+constexpr int kSpanCanvasWidth = 70, kSpanCanvasHeight = 40, kSpanTextureWidth = 13, kSpanTextureHeight = 11;
+
+// Texel alphas from every class the stage tells apart: clear, faint, translucent, near opaque.
+std::uint32_t RandomSpanTexel(std::mt19937& random)
+{
+    static constexpr std::uint32_t kAlphas[] = {0, 3, 8, 9, 100, 239, 240, 250, 255};
+    const std::uint32_t alpha = random() % 3 == 0 ? kAlphas[random() % std::size(kAlphas)] : random() % 256;
+    return alpha << 24 | (random() & 0xFFFFFFu);
+}
+
+template <class Dest, unsigned V>
+void ExpectSpansMatchPixels(std::uint32_t seed)
+{
+    std::mt19937 random(seed);
+    std::vector<std::uint32_t> texels(kSpanTextureWidth * kSpanTextureHeight);
+    for (auto& t : texels)
+        t = RandomSpanTexel(random);
+    const Tulo::RasterTexture texture{texels.data(), 16, 0, 0, kSpanTextureWidth, kSpanTextureWidth * kSpanTextureHeight, kSpanTextureHeight};
+    std::vector<std::uint32_t> spans(kSpanCanvasWidth * kSpanCanvasHeight);
+    // Odd seeds draw onto an opaque destination, even ones onto translucent and clear pixels too.
+    for (auto& p : spans)
+        p = RandomSpanTexel(random) | (seed % 2 ? 0xFF000000u : 0u);
+    std::vector<std::uint32_t> pixels = spans;
+
+    const auto coordinate = [&](int pixels_across) {
+        return static_cast<std::int32_t>(random() % static_cast<std::uint32_t>(pixels_across * 65536));
+    };
+    // Channels a little outside 0..255 too, as stepping near an edge gives them.
+    const auto channel = [&] { return static_cast<std::int32_t>(random() % (262 << 16)) - (3 << 16); };
+    for (int n = 0; n < 40; ++n) {
+        const Tulo::RasterColor color{static_cast<std::int32_t>(random() % 256), static_cast<std::int32_t>(random() % 256),
+                                      static_cast<std::int32_t>(random() % 256), static_cast<std::int32_t>(random() % 256)};
+        Tulo::RasterVertex triangle[3];
+        for (auto& v : triangle) {
+            // Texture coordinates reach outside the texture on every side.
+            v = {coordinate(kSpanCanvasWidth), coordinate(kSpanCanvasHeight), channel(), channel(), channel(), channel(),
+                 coordinate(kSpanTextureWidth + 6) - 3 * 65536, coordinate(kSpanTextureHeight + 6) - 3 * 65536};
+        }
+        // Every other triangle has one colour at all its corners.
+        for (int k = 1; k < 3 && n % 2; ++k) {
+            triangle[k].a = triangle[0].a;
+            triangle[k].r = triangle[0].r;
+            triangle[k].g = triangle[0].g;
+            triangle[k].b = triangle[0].b;
+        }
+        const PixelStage<Dest, V> stage(&texture, &color);
+        ScanConvert(triangle, reinterpret_cast<std::uint8_t*>(spans.data()), kSpanCanvasWidth * 4, stage);
+        ScanConvert(triangle, reinterpret_cast<std::uint8_t*>(pixels.data()), kSpanCanvasWidth * 4,
+                    StageOneByOne<PixelStage<Dest, V>>{stage});
+        ASSERT_EQ(spans, pixels) << "variant " << V << ", triangle " << n << ", seed " << seed;
+    }
+}
+
+template <class Dest, unsigned... Variants>
+void ExpectEveryVariant(std::integer_sequence<unsigned, Variants...>)
+{
+    for (std::uint32_t seed = 1; seed <= 6; ++seed)
+        (ExpectSpansMatchPixels<Dest, Tulo::RASTER_TEXTURED | Variants>(seed), ...);
+}
+
+TEST(TexturedSpan, Argb8888SpansMatchPixelByPixel)
+{
+    ExpectEveryVariant<Argb8888Pixels>(std::make_integer_sequence<unsigned, 16>{});
+}
+
+TEST(TexturedSpan, Rgb888SpansMatchPixelByPixel)
+{
+    ExpectEveryVariant<Rgb888Pixels>(std::make_integer_sequence<unsigned, 16>{});
 }
 
 }  // namespace
