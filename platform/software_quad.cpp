@@ -58,8 +58,11 @@ KOVRA_VECTOR_CLONES
 void quad_bilinear_row(const std::uint32_t* __restrict top, const std::uint32_t* __restrict bottom, const int* __restrict before,
                        const int* __restrict after, const float* __restrict fx, float fy, int count, std::uint32_t* __restrict out)
 {
-    for (int i = 0; i < count; ++i)
-        out[i] = shading::bilinear_mix(top[before[i]], top[after[i]], bottom[before[i]], bottom[after[i]], fx[i], fy);
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t p00 = top[before[i]], p10 = top[after[i]], p01 = bottom[before[i]], p11 = bottom[after[i]];
+        // Four equal texels (a flat stretch) mix to themselves; the mix is skipped for them.
+        out[i] = (p00 == p10 && p00 == p01 && p00 == p11) ? p00 : shading::bilinear_mix(p00, p10, p01, p11, fx[i], fy);
+    }
 }
 
 // Rows of a texture read as ARGB: a plain 32-bit row with alpha as it is, other rows converted

@@ -50,6 +50,32 @@ KOVRA_CLONE_INLINE int blend_over_lanes(std::uint8_t* __restrict row, const std:
     }
     return i;
 }
+
+// The multiply blend (the row weighed by the source's own channel, the source by nothing) four
+// pixels at a time the same way: d * s + 127 stays below 65535, so every pixel is what
+// blend<zero, src_color> gives it.
+KOVRA_CLONE_INLINE int blend_multiply_lanes(std::uint8_t* __restrict row, const std::uint32_t* __restrict colours, int count,
+                                            std::uint32_t opaque, std::uint32_t kept)
+{
+    BlendLanes opaque_lanes, kept_lanes;
+    for (int i = 0; i < 16; ++i) {
+        opaque_lanes[i] = static_cast<std::uint16_t>(opaque >> (i % 4 * 8) & 0xFF);
+        kept_lanes[i] = static_cast<std::uint16_t>(kept >> (i % 4 * 8) & 0xFF);
+    }
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        BlendBytes source_bytes, row_bytes;
+        std::memcpy(&source_bytes, colours + i, sizeof source_bytes);
+        std::memcpy(&row_bytes, row + static_cast<std::size_t>(i) * 4, sizeof row_bytes);
+        const BlendLanes s = __builtin_convertvector(source_bytes, BlendLanes);
+        const BlendLanes d = __builtin_convertvector(row_bytes, BlendLanes) | opaque_lanes;
+        const BlendLanes x = d * s + 127;
+        const BlendLanes v = ((x + 1 + (x >> 8)) >> 8) & kept_lanes;
+        const BlendBytes out = __builtin_convertvector(v, BlendBytes);
+        std::memcpy(row + static_cast<std::size_t>(i) * 4, &out, sizeof out);
+    }
+    return i;
+}
 #endif
 
 template <BlendFactor S, BlendFactor D>
@@ -58,6 +84,13 @@ KOVRA_CLONE_INLINE void blend_plain_32(std::uint8_t* __restrict row, const std::
 {
     constexpr bool weighs_by_alpha = S == BlendFactor::src_alpha && (D == BlendFactor::inv_src_alpha || D == BlendFactor::one);
     if constexpr (!weighs_by_alpha) {
+#if defined(KOVRA_BLEND_LANES)
+        if constexpr (S == BlendFactor::zero && D == BlendFactor::src_color) {
+            const int done = blend_multiply_lanes(row, colours, count, opaque, kept);
+            blend_plain_32_run<S, D>(row + static_cast<std::size_t>(done) * 4, colours + done, count - done, opaque, kept);
+            return;
+        }
+#endif
         blend_plain_32_run<S, D>(row, colours, count, opaque, kept);
     } else {
         // Runs of transparent sources leave the row as it is and, blended normally, runs of
@@ -176,7 +209,40 @@ SpanWriter blend_span_for(BlendFactor dest)
     return blend_span<S, BlendFactor::zero>;
 }
 
+#if defined(KOVRA_BLEND_LANES)
+// Texels modulated four at a time in 16-bit lanes: t * c + 127 stays below 65535, where the
+// shifts divide by 255 exactly.
+KOVRA_VECTOR_CLONES
+int modulate_lanes(std::uint32_t* __restrict texels, int count, std::uint32_t colour)
+{
+    BlendLanes c;
+    for (int i = 0; i < 16; ++i)
+        c[i] = static_cast<std::uint16_t>(colour >> (i % 4 * 8) & 0xFF);
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        BlendBytes bytes;
+        std::memcpy(&bytes, texels + i, sizeof bytes);
+        const BlendLanes x = __builtin_convertvector(bytes, BlendLanes) * c + 127;
+        const BlendBytes out = __builtin_convertvector((x + 1 + (x >> 8)) >> 8, BlendBytes);
+        std::memcpy(texels + i, &out, sizeof out);
+    }
+    return i;
+}
+#endif
+
 }  // namespace
+
+void modulate_span(std::uint32_t* texels, int count, std::uint32_t colour)
+{
+    if (colour == 0xFFFFFFFF)
+        return;
+    int i = 0;
+#if defined(KOVRA_BLEND_LANES)
+    i = modulate_lanes(texels, count, colour);
+#endif
+    for (; i < count; ++i)
+        texels[i] = modulate(texels[i], colour);
+}
 
 SpanWriter span_writer(bool blend_enabled, BlendFactor source, BlendFactor dest)
 {

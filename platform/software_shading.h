@@ -134,15 +134,9 @@ inline std::uint32_t modulate(std::uint32_t texel, std::uint32_t colour)
     return out;
 }
 
-// Every texel of the span modulated by one colour; white leaves them as they are
-// ((t * 255 + 127) / 255 == t).
-inline void modulate_span(std::uint32_t* texels, int count, std::uint32_t colour)
-{
-    if (colour == 0xFFFFFFFF)
-        return;
-    for (int i = 0; i < count; ++i)
-        texels[i] = modulate(texels[i], colour);
-}
+// Every texel of the span modulated by one colour, each as modulate gives it; white leaves them
+// as they are ((t * 255 + 127) / 255 == t).
+void modulate_span(std::uint32_t* texels, int count, std::uint32_t colour);
 
 template <BlendFactor F>
 std::uint32_t factor(std::uint32_t src_alpha, std::uint32_t src_channel)

@@ -36,8 +36,8 @@ public:
     void operator()(const std::weak_ptr<MaterialObj>& entry)
     {
         const std::shared_ptr<MaterialObj> obj = entry.lock();
-        if (!obj)
-            return;  // destroyed since the last refresh
+        if (!obj || !obj->game())
+            return;  // destroyed or gone from the level (a taken object's effect may hold it)
         const std::shared_ptr<Shape>& shape = obj->shape();
         const std::shared_ptr<PresentationData> pd = presentation_of(m_manager, *obj);
         if (!shape)

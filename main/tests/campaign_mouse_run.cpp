@@ -185,8 +185,7 @@ MouseCampaignReplay replay_mouse_campaign(const std::string& listing, const test
 }
 
 // The log's lines that report an error or a failed expectation, a missing font, a piece not
-// wired or a file that could not be opened. Expected: the game's candle check asks, at a level's
-// start, for the object that lights candles, which the demo data does not have.
+// wired or a file that could not be opened.
 std::string mouse_campaign_errors(const std::string& log)
 {
     std::string found;

@@ -124,11 +124,15 @@ TEST(FeatureDataRun, TheBestResultsAreBrushedIn)
     expect_picture(run, "brushing", "feature_results_brushing.png");
 }
 
+// The hall's first lesson, after its loading: the tutorial points at the wax candle that the
+// candlestick needs; its "OK" ends it. The list's lesson waits its ten seconds after it.
+constexpr const char* kHallFirstLessonAnswered = "wait 10500\nclick 617 545\n";
+
 TEST(FeatureDataRun, TheCrystalHallTakesAnObjectWithStarsAndGivesAHint)
 {
-    // The tutorial's first tip is answered, the pickaxe of the list taken, then the hint asked.
+    // The tutorial's first lesson is answered, the pickaxe of the list taken, then the hint asked.
     const platform::testing::TempDir folder;
-    const fs::path script = write_script(folder.path(), "wait 10500\nclick 356 657\nwait 1500\nclick 345 527\nwait 3000\n"
+    const fs::path script = write_script(folder.path(), std::string(kHallFirstLessonAnswered) + "wait 1500\nclick 345 527\nwait 3000\n"
                                                         "click 75 746\nwait 3000\n");
     const FeatureRun run = run_program(folder.path() / "cave", "--level cave --mode 0 --script '" + script.string() + "'",
                                        525, {{"start", 345}, {"taking", 391}, {"hint", 485}});
@@ -142,6 +146,48 @@ TEST(FeatureDataRun, TheCrystalHallTakesAnObjectWithStarsAndGivesAHint)
     expect_picture(run, "start", "feature_cave_start.png");
     expect_picture(run, "taking", "feature_cave_taking.png");
     expect_picture(run, "hint", "feature_cave_hint.png");
+}
+
+// The candlestick below the hall's pool (its flame over the wick at 702;532), the wax candle
+// beside it and the match by the red gem.
+constexpr int kMatchX = 236, kMatchY = 487;
+constexpr int kWaxCandleX = 778, kWaxCandleY = 584;
+constexpr int kCandlestickX = 702, kCandlestickY = 572;
+constexpr int kFlameX = 702, kFlameY = 524;
+
+bool warm_and_bright(const std::shared_ptr<Tulo::MemoryImage>& picture, int x, int y)
+{
+    const std::uint32_t pixel = picture->GetBits()[y * picture->GetWidth() + x];
+    const int red = static_cast<int>((pixel >> 16) & 0xFFu), green = static_cast<int>((pixel >> 8) & 0xFFu);
+    const int blue = static_cast<int>(pixel & 0xFFu);
+    return red > 200 && green > 150 && blue < red;
+}
+
+TEST(FeatureDataRun, TheMatchLightsTheCandleThePlayerPutIntoTheCandlestick)
+{
+    // The first lesson answered, the candlestick pressed empty-handed (nothing happens), then the
+    // match and the wax candle taken, the candle put into the candlestick and the match struck
+    // on it: the flame burns over the wick.
+    const platform::testing::TempDir folder;
+    const auto click = [](int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\n"; };
+    const fs::path script = write_script(
+        folder.path(), std::string(kHallFirstLessonAnswered) + "wait 1000\n" + click(kCandlestickX, kCandlestickY) + "wait 1000\n" +
+                           click(kMatchX, kMatchY) + "wait 1000\n" + click(kWaxCandleX, kWaxCandleY) + "wait 1000\n" +
+                           click(kCandlestickX, kCandlestickY) + "wait 1000\n" + click(kCandlestickX, kCandlestickY) +
+                           "wait 2000\n");
+    const FeatureRun run = run_program(folder.path() / "cave", "--level cave --mode 0 --script '" + script.string() + "'",
+                                       560, {{"empty", 375}, {"with candle", 470}, {"lit", 550}});
+    EXPECT_NE(run.output.find("level cave"), std::string::npos) << run.output;
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    const auto empty = kovra::game::testing::png_picture(run.shots.at("empty"));
+    const auto with_candle = kovra::game::testing::png_picture(run.shots.at("with candle"));
+    const auto lit = kovra::game::testing::png_picture(run.shots.at("lit"));
+    ASSERT_TRUE(empty && with_candle && lit);
+    EXPECT_FALSE(warm_and_bright(empty, kFlameX, kFlameY));
+    EXPECT_FALSE(warm_and_bright(with_candle, kFlameX, kFlameY)) << "the candle burns before the match is struck";
+    EXPECT_TRUE(warm_and_bright(lit, kFlameX, kFlameY)) << "no flame over the candlestick's wick";
+    // The candle stands in the candlestick; the match and the wax candle left the floor.
+    expect_picture(run, "lit", "feature_cave_candle_lit.png");
 }
 
 // The recorded campaign (from a fresh user folder to the trophy room after the forest) up to and
@@ -230,7 +276,7 @@ TEST(FeatureDataRun, AHintWhoseStarPictureIsMissingIsNamedInTheLogAndThePlayGoes
     ASSERT_NE(at, std::string::npos);
     resources.erase(at, star.size());
     std::ofstream(game / "data" / "resources.xml") << resources;
-    const fs::path script = write_script(folder.path(), "wait 10500\nclick 356 657\nwait 1500\nclick 75 746\nwait 3000\n");
+    const fs::path script = write_script(folder.path(), std::string(kHallFirstLessonAnswered) + "wait 1500\nclick 75 746\nwait 3000\n");
     const FeatureRun run = run_program(game, "--level cave --mode 0 --script '" + script.string() + "'", 485,
                                        {{"hint", 475}});
     EXPECT_NE(run.output.find("headless run of 485 steps ended"), std::string::npos) << run.output;

@@ -1,8 +1,6 @@
 #pragma once
 // The lines of a program log that report an error, a failed expectation, a missing font, a piece
-// not wired or a file that could not be opened, less those a run expects. The one line every run
-// of the shipped data expects: the game's candle check asks, at a level's start, for the object
-// that lights candles, which the demo data does not have.
+// not wired or a file that could not be opened, less those a run expects.
 
 #include <sstream>
 #include <string>
@@ -10,9 +8,7 @@
 
 namespace kovra::game::testing {
 
-inline const std::string candle_lighter_line = "EXPECT: Не идентифицирован объект, зажигающий свечи";
-
-inline std::vector<std::string> log_troubles(const std::string& log, const std::vector<std::string>& expected = {candle_lighter_line})
+inline std::vector<std::string> log_troubles(const std::string& log, const std::vector<std::string>& expected = {})
 {
     std::vector<std::string> found;
     std::istringstream lines(log);

@@ -31,8 +31,7 @@ namespace fs = std::filesystem;
 
 struct RussianRun {
     kovra::game::testing::ProgramRun run;
-    // The log's errors, failed expectations, missing files and fonts, less the candle lighter's
-    // line every run of the shipped data writes.
+    // The log's errors, failed expectations, missing files and fonts.
     std::vector<std::string> troubles;
     std::map<std::string, fs::path> shots;
 };

@@ -116,7 +116,7 @@ TEST(TrophyShopRun, TheHubsShopSellsLampsForTheForestsCoins)
     EXPECT_EQ(std::find(met.begin(), met.end(), "map"), met.end()) << shown;
     // The brass lamp, then the glass one, which takes its place (one group).
     ASSERT_EQ(bought, (std::vector<std::string>{"lamp_brass", "lamp_glass"})) << shown;
-    EXPECT_EQ(testing::log_troubles(game.log(), {testing::candle_lighter_line}), std::vector<std::string>{});
+    EXPECT_EQ(testing::log_troubles(game.log()), std::vector<std::string>{});
 
     // Ann's files: the free rug taken at the first visit, then the two lamps (chapter 0, slot 1,
     // items 0 and 1), paid from the coins.

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -419,41 +420,103 @@ TEST(SoftwareTriangle, QuadFillTakesOnlyUnrotatedRectangles)
     }
 }
 
-// The usual blend (source weighed by its alpha, the target by the rest) runs its own lane loop:
-// every alpha with every source and target channel value gives the formula's pixel, on targets
-// with and without alpha.
-TEST(SoftwareTriangle, TheUsualBlendOfEveryAlphaAndChannelPairIsTheFormula)
+// The usual blend (source weighed by its alpha, the target by the rest) and the multiply blend
+// (the target weighed by the source's channel) run their own lane loops: every alpha with every
+// source and target channel value gives the formula's pixel, on targets with and without alpha.
+TEST(SoftwareTriangle, TheLaneBlendsOfEveryAlphaAndChannelPairAreTheFormula)
 {
-    for (const PixelFormat& format : {PixelFormat::argb8888(), PixelFormat::xrgb8888()}) {
-        Surface fast(256, 1, format, 0);
-        Surface expected(256, 1, format, 0);
-        TriangleState state;
-        state.bounds = fast.rect();
-        state.blend = true;
-        state.source = BlendFactor::src_alpha;
-        state.dest = BlendFactor::inv_src_alpha;
-        for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
-            for (std::uint32_t value = 0; value < 256; ++value) {
-                for (int x = 0; x < 256; ++x) {
-                    const auto d = static_cast<std::uint32_t>(x);
-                    const std::uint32_t under = format.from_argb((255 - d) << 24 | d << 16 | (255 - d) << 8 | d);
-                    fast.set_pixel(x, 0, under);
-                    expected.set_pixel(x, 0, under);
+    const std::pair<BlendFactor, BlendFactor> blends[] = {{BlendFactor::src_alpha, BlendFactor::inv_src_alpha},
+                                                          {BlendFactor::zero, BlendFactor::src_color}};
+    for (const auto& [source, dest] : blends) {
+        for (const PixelFormat& format : {PixelFormat::argb8888(), PixelFormat::xrgb8888()}) {
+            Surface fast(256, 1, format, 0);
+            Surface expected(256, 1, format, 0);
+            TriangleState state;
+            state.bounds = fast.rect();
+            state.blend = true;
+            state.source = source;
+            state.dest = dest;
+            for (std::uint32_t alpha = 0; alpha < 256; ++alpha) {
+                for (std::uint32_t value = 0; value < 256; ++value) {
+                    for (int x = 0; x < 256; ++x) {
+                        const auto d = static_cast<std::uint32_t>(x);
+                        const std::uint32_t under = format.from_argb((255 - d) << 24 | d << 16 | (255 - d) << 8 | d);
+                        fast.set_pixel(x, 0, under);
+                        expected.set_pixel(x, 0, under);
+                    }
+                    const std::uint32_t colour = alpha << 24 | value << 16 | (255 - value) << 8 | value;
+                    const TLVertex corners[4] = {{-0.5f, -0.5f, 0, 1, colour, 0, 0, 0},
+                                                 {255.5f, -0.5f, 0, 1, colour, 0, 0, 0},
+                                                 {255.5f, 0.5f, 0, 1, colour, 0, 0, 0},
+                                                 {-0.5f, 0.5f, 0, 1, colour, 0, 0, 0}};
+                    state.target = &fast;
+                    ASSERT_TRUE(platform::fill_software_quad(state, corners));
+                    state.target = &expected;
+                    for (int x = 0; x < 256; ++x)
+                        plain::plot(state, x, 0, colour);
+                    for (int x = 0; x < 256; ++x)
+                        ASSERT_EQ(fast.pixel(x, 0), expected.pixel(x, 0))
+                            << "blend " << static_cast<int>(source) << "/" << static_cast<int>(dest) << ", alpha " << alpha << ", value "
+                            << value << ", x " << x;
                 }
-                const std::uint32_t colour = alpha << 24 | value << 16 | (255 - value) << 8 | value;
-                const TLVertex corners[4] = {{-0.5f, -0.5f, 0, 1, colour, 0, 0, 0},
-                                             {255.5f, -0.5f, 0, 1, colour, 0, 0, 0},
-                                             {255.5f, 0.5f, 0, 1, colour, 0, 0, 0},
-                                             {-0.5f, 0.5f, 0, 1, colour, 0, 0, 0}};
-                state.target = &fast;
-                ASSERT_TRUE(platform::fill_software_quad(state, corners));
-                state.target = &expected;
-                for (int x = 0; x < 256; ++x)
-                    plain::plot(state, x, 0, colour);
-                for (int x = 0; x < 256; ++x)
-                    ASSERT_EQ(fast.pixel(x, 0), expected.pixel(x, 0)) << "alpha " << alpha << ", value " << value << ", x " << x;
             }
         }
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Every texel channel value modulated by every colour channel value (an unscaled blit, so each
+// pixel is one texel) is the rounded product, and a flat texture stretched with filtering comes
+// out as its texel everywhere.
+TEST(SoftwareTriangle, ModulatedTexelsAndFlatStretchesAreExact)
+{
+    Surface texture(256, 1, PixelFormat::argb8888(), 0);
+    for (std::uint32_t t = 0; t < 256; ++t)
+        texture.set_pixel(static_cast<int>(t), 0, t << 24 | t << 16 | (255 - t) << 8 | t);
+    Surface target(256, 1, PixelFormat::argb8888(), 0);
+    TriangleState state;
+    state.target = &target;
+    state.bounds = target.rect();
+    state.texture = &texture;
+    state.blend = false;
+    for (std::uint32_t c = 0; c < 256; ++c) {
+        const std::uint32_t colour = c << 24 | (255 - c) << 16 | c << 8 | c;
+        const TLVertex corners[4] = {{-0.5f, -0.5f, 0, 1, colour, 0, 0, 0},
+                                     {255.5f, -0.5f, 0, 1, colour, 0, 1, 0},
+                                     {255.5f, 0.5f, 0, 1, colour, 0, 1, 1},
+                                     {-0.5f, 0.5f, 0, 1, colour, 0, 0, 1}};
+        ASSERT_TRUE(platform::fill_software_quad(state, corners));
+        for (int x = 0; x < 256; ++x) {
+            std::uint32_t want = 0;
+            for (int shift : {24, 16, 8, 0})
+                want |= static_cast<std::uint32_t>(
+                            (plain::channel(texture.argb(x, 0), shift) * plain::channel(colour, shift) + 127) / 255)
+                        << shift;
+            ASSERT_EQ(target.argb(x, 0), want) << "colour " << c << ", texel " << x;
+        }
+    }
+
+    for (const std::uint32_t texel : {0x00000000u, 0x80C04020u, 0xFFFFFFFFu, 0x01FE7F80u}) {
+        Surface flat(4, 4, PixelFormat::argb8888(), 0);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 4; ++x)
+                flat.set_pixel(x, y, texel);
+        Surface stretched(61, 47, PixelFormat::argb8888(), 0);
+        state.target = &stretched;
+        state.bounds = stretched.rect();
+        state.texture = &flat;
+        state.linear = true;
+        const TLVertex corners[4] = {{-0.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 0, 0},
+                                     {60.5f, -0.5f, 0, 1, 0xFFFFFFFF, 0, 1, 0},
+                                     {60.5f, 46.5f, 0, 1, 0xFFFFFFFF, 0, 1, 1},
+                                     {-0.5f, 46.5f, 0, 1, 0xFFFFFFFF, 0, 0, 1}};
+        ASSERT_TRUE(platform::fill_software_quad(state, corners));
+        for (int y = 0; y < 47; ++y)
+            for (int x = 0; x < 61; ++x)
+                ASSERT_EQ(stretched.argb(x, y), texel) << x << "," << y;
     }
 }
 

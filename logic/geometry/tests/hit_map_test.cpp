@@ -205,6 +205,22 @@ TEST_F(HitMapScene, RefreshFollowsObjectsThatMoveChangeOrLeave)
     EXPECT_EQ(top({420, 420}), "");
 }
 
+TEST_F(HitMapScene, AnObjectThatLeftTheGameButLivesOnIsPassedOverQuietly)
+{
+    // A taken object lives on while its take effect plays; until the next reset its entry
+    // stands where it lay, and the cursor may rest there every frame.
+    auto taken = add("box", solid({10, 10, 50, 50}), {});
+    refresh();
+    EXPECT_EQ(top({30, 30}), "box");
+    level.game.remove_obj(taken.get());
+    level.game.remove_marked_objs();
+    ASSERT_EQ(taken->game(), nullptr);
+    kovra::testing::LogCapture log;
+    EXPECT_EQ(top({30, 30}), "");
+    EXPECT_TRUE(near({30, 30}).empty());
+    EXPECT_EQ(log.text(), "");
+}
+
 TEST_F(HitMapScene, ObjectsWithoutAnAreaOrAPlaneAreNotEntered)
 {
     struct Case {
