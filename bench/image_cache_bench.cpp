@@ -90,7 +90,8 @@ void BM_WarpTrapezoidBilinearPeer(benchmark::State& state)
     Trapezoid scene;
     // The same quads as two triangles each, in the image's coordinates (the trapezoid starts at 0, 0).
     std::vector<Tulo::TriVertex> triangles;
-    for (const auto& [key, quad] : scene.division.quads()) {
+    for (const auto& entry : scene.division.quads()) {
+        const auto& quad = entry.second; // named, not bound: clang 14 lambdas cannot capture a binding
         const auto vertex = [&](int i) {
             const auto& v = quad.v[i];
             return Tulo::TriVertex{v.x, v.y, v.u, v.v, 0};

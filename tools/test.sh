@@ -2,19 +2,25 @@
 # Installs what is needed, builds everything (benchmarks included) and runs every test, the benchmarks
 # once briefly (their times are not judged here; see benchmarks.txt in the build folder). Says at
 # its end how long the build and the tests took.
+# Its arguments go to tools/build.sh (so -DSANITIZE=ON builds and tests build-asan/).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+source "$top/tools/build_folder.sh"
+export KOVRA_BUILD_DIR
+KOVRA_BUILD_DIR=$(kovra_build_folder "$top" "$@")
+build=$KOVRA_BUILD_DIR
 started=$SECONDS
 "$top/tools/build.sh" -DKOVRA_BENCH=ON "$@"
 built=$SECONDS
-build="${KOVRA_BUILD_DIR:-$top/build}"
 cd "$build"
 "$build/bench/kovra_bench" --benchmark_min_time=0.01 >benchmarks.txt 2>&1 || { cat benchmarks.txt; exit 1; }
 benched=$SECONDS
 # The tests that run the game for thousands of steps have time limits of their own; this is the
-# limit of all others.
+# limit of all others, longer in a sanitizer build, where a test runs several times slower.
+limit=120
+[ "$(kovra_sanitizer "-DSANITIZE=$(sed -n 's/^SANITIZE:[A-Z]*=//p' CMakeCache.txt)")" = off ] || limit=600
 status=0
-ctest --output-on-failure --parallel "$(nproc)" --timeout 120 || status=$?
+ctest --output-on-failure --parallel "$(nproc)" --timeout "$limit" || status=$?
 minutes() { printf '%d min %02d s' $(($1 / 60)) $(($1 % 60)); }
 echo "test.sh: build $(minutes $((built - started))), benchmarks $(minutes $((benched - built))), tests $(minutes $((SECONDS - benched))) on $(nproc) processors"
 exit $status
