@@ -101,7 +101,7 @@ bool AppDemo::LoadDemoFile(std::string* error)
     std::vector<std::uint8_t> bytes;
     switch (ReadAll(mFileName, bytes)) {
     case ReadResult::read: break;
-    case ReadResult::missing: return fail("mApp.Demo file not found: " + mFileName);
+    case ReadResult::missing: return fail("Demo file not found: " + mFileName);
     case ReadResult::too_large: return fail(kInvalidDemo);
     }
     ByteReader in(bytes);

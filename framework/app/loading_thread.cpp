@@ -16,7 +16,7 @@ void AppLoading::StartLoadingThread()
     mLoadingStarted = true;
     mLoadingThread = std::thread([this] {
         mApp.LoadingWork();
-        OutputDebugText(FormatText("Resource mApp.Loading Time: %d\r\n", mApp.Now() - mApp.Timing().mStartTick));
+        OutputDebugText(FormatText("Resource Loading Time: %d\r\n", mApp.Now() - mApp.Timing().mStartTick));
         mLoadingDone = true;
     });
 }
