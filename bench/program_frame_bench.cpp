@@ -126,7 +126,7 @@ void BM_ProgramFrame(benchmark::State& state)
             }
             state.counters["draw_cpu_ms"] = 1e3 * cpu_seconds / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
             if (const char* shot = std::getenv("KOVRA_BENCH_PROGRAM_FRAME_SHOT"))
-                (void)running.SaveScreenPng(std::string(shot) + std::to_string(state.range(0)) + ".png");
+                (void)running.DisplayModes().SaveScreenPng(std::string(shot) + std::to_string(state.range(0)) + ".png");
         });
         app.Initialise();
         if (screen == ProgramScreen::main_menu) {

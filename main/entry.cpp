@@ -213,10 +213,10 @@ int run(int argc, char** argv)
         };
         if (!options.play.empty()) {
             app.Product().mCommandLineRead = false;
-            app.SetProcessCommandLine(demo_line("-play", options.play));
+            app.Settings().SetProcessCommandLine(demo_line("-play", options.play));
         } else if (!options.record.empty()) {
             app.Product().mCommandLineRead = false;
-            app.SetProcessCommandLine(demo_line("-record", options.record));
+            app.Settings().SetProcessCommandLine(demo_line("-record", options.record));
         }
         app.Initialise();
         app.set_window_icon();
@@ -249,7 +249,7 @@ int run(int argc, char** argv)
             result = fail("cannot write the sound \"" + options.audio + "\"" +
                           (host.HeadlessSound() ? "" : ": only a headless run keeps it"));
         if (!options.shot.empty()) {
-            if (app.SaveScreenPng(options.shot))
+            if (app.DisplayModes().SaveScreenPng(options.shot))
                 std::printf("kovra: wrote %s\n", options.shot.c_str());
             else
                 result = fail("cannot write the picture \"" + options.shot + "\"");

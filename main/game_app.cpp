@@ -99,7 +99,7 @@ GameApp::GameApp(platform::Services& services, platform::DisplayServices* displa
     // Every box of the program reaches the player through the application; none waits where
     // nobody can answer it.
     RunState().mUnattended = options.headless || options.scripted;
-    TakeOverMessageBoxes();
+    Dialogs().TakeOverMessageBoxes();
     const std::string& publisher = publisher_folder();
     Tulo::SetUserDataSubFolder("/" + Product().mCompanyName + "/" + Product().mProductName + "/" + publisher + "/");
     corvel::PathManager::set_product_folder(Product().mCompanyName + "/" + Product().mProductName + "/" + publisher);
@@ -109,7 +109,7 @@ GameApp::GameApp(platform::Services& services, platform::DisplayServices* displa
 
 GameApp::~GameApp()
 {
-    StopCursorThread();
+    Loading().StopCursorThread();
     write_stats();
     m_playlist.stop();
     // The screens take their widgets out of the tree as they go, before their system.
@@ -347,7 +347,7 @@ bool GameApp::is_finished()
     if (m_options.frames > 0 && step_count() >= m_options.frames)
         return true;
     // Nobody can go on from where a played demo ends.
-    if (RunState().mUnattended && DemoPlaybackOver())
+    if (RunState().mUnattended && Demo().DemoPlaybackOver())
         return true;
     if (m_exit_requested)
         return true;
@@ -402,7 +402,7 @@ bool GameApp::ProcessStep()
     note_top_screen();
     while (m_next_shot < m_options.shots.size() && step_count() >= m_options.shots[m_next_shot].first) {
         const std::string& path = m_options.shots[m_next_shot++].second;
-        if (!SaveScreenPng(path))
+        if (!DisplayModes().SaveScreenPng(path))
             m_failed_shots.push_back(path);
     }
     mServices.clock->sleep_ms(m_low_cpu_mode ? 10 : 0);

@@ -263,7 +263,7 @@ App::App(platform::Services& services) : Tulo::TuloAppBase(services), m(std::mak
     DisplayModes().mWidgetsDrawToDisplay = true;  // the screens are controls in the widget tree
     auto manager = std::make_unique<ResourceManager>(&Resources());
     m->resource_manager = manager.get();
-    mResourceManager = std::move(manager);
+    Resources().mResourceManager = std::move(manager);
     m->clock.restart(m->now());
     set_property_managers(&m->properties);
     m->visual_holders = std::make_unique<CorvelVisualHoldersManager>(*this);
@@ -272,7 +272,7 @@ App::App(platform::Services& services) : Tulo::TuloAppBase(services), m(std::mak
 
 App::~App()
 {
-    StopCursorThread();
+    Loading().StopCursorThread();
     // The property window goes first, then the layout editor is withdrawn before it is destroyed.
     PropertyWndModule::release_instance();
     PropertyWndModule::set_enabled(false);

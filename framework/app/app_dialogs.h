@@ -1,6 +1,6 @@
 #pragma once
-// The application's dialogs by id (owned once attached) in the order they were attached, whether
-// one of its own boxes runs, and the web page it waits on. Owned by the application.
+// The application's dialogs by id (owned once attached) in the order they were attached, its own
+// modal boxes and whether one runs, and the web page it waits on. Owned by the application.
 
 #include <cstdint>
 #include <list>
@@ -10,8 +10,32 @@
 namespace Tulo {
 
 class Dialog;
+class TuloAppBase;
+class Widget;
 
-struct AppDialogs {
+class AppDialogs {
+public:
+    explicit AppDialogs(TuloAppBase& app) : mApp(app) {}
+    AppDialogs(const AppDialogs&) = delete;
+    AppDialogs& operator=(const AppDialogs&) = delete;
+
+    [[nodiscard]] Dialog* FindDialog(int id) const;
+    void AttachDialog(int id, Dialog* dialog);
+    bool RemoveDialogById(int id);
+    // Runs a modal dialog of the application's own (message boxes, the demo's dialogs): the
+    // game stands still meanwhile and the window's input goes to the dialog. The dialog's
+    // result, Dialog::kNoResult when it was closed otherwise. The dialog stays the caller's;
+    // focus (one of its children) gets the keyboard.
+    int RunPopupDialog(Dialog* dialog, Widget* focus = nullptr);
+    // Whether the game window draws, so that boxes can be the application's own.
+    [[nodiscard]] bool CanShowOwnDialogs() const;
+    // From now until the application is gone, the process-wide message box that the layers
+    // below call (platform::message_box) is the application's ShowMessageBoxW.
+    void TakeOverMessageBoxes();
+    // Hands an http or https address to the user's browser; false when it was refused or could
+    // not be handed on. closeAfter: the program closes once the page has opened.
+    bool OpenWebPage(const std::string& url, bool closeAfter);
+
     std::map<std::int32_t, Dialog*> mDialogMap;  // owned once attached
     std::list<Dialog*> mDialogOrder;
     bool mInSystemPopup = false;
@@ -21,6 +45,9 @@ struct AppDialogs {
     bool mCloseAfterWebPage = false;
     std::string mWebPageURL;
     std::uint32_t mWebPageTick = 0;
+
+private:
+    TuloAppBase& mApp;
 };
 
 }  // namespace Tulo

@@ -6,7 +6,7 @@
 
 namespace Tulo {
 
-AppDisplayModes::AppDisplayModes() = default;
+AppDisplayModes::AppDisplayModes(TuloAppBase& app) : mApp(app) {}
 
 AppDisplayModes::~AppDisplayModes() = default;
 

@@ -1,7 +1,8 @@
 #pragma once
-// The application's display: the display interface and the devices it runs on, what the 3D
-// acceptance test is given and decided, the screen-mode locks, and the cursors (a system cursor
-// or a software cursor image per kind). Owned by the application.
+// The application's display: the display interface and the devices it runs on, starting it and
+// changing its mode, what the 3D acceptance test is given and decided, the screen-mode locks,
+// capturing the screen, and the cursors (a system cursor or a software cursor image per kind).
+// Owned by the application.
 
 #include "platform/display_services.h"
 #include "platform/display_system_cursors.h"
@@ -10,17 +11,35 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace Tulo {
 
 class DDInterface;
 class Image;
+class TuloAppBase;
 
-struct AppDisplayModes {
-    AppDisplayModes();
+class AppDisplayModes {
+public:
+    explicit AppDisplayModes(TuloAppBase& app);
     ~AppDisplayModes();
     AppDisplayModes(const AppDisplayModes&) = delete;
     AppDisplayModes& operator=(const AppDisplayModes&) = delete;
+
+    // (Re)starts the display for the main window; a display result code.
+    int InitDisplay();
+    void SetDisplay3D(bool use3D, bool reinit);
+    void SwitchScreenWindowed(bool windowed);
+    void ReapplyScreenMode();
+    void SetDisplayOption(bool videoOnly);
+    // What the screen shows now, as ARGB rows; false (nothing) without a display.
+    bool CaptureScreen(std::vector<std::uint32_t>& pixels, int& width, int& height);
+    // The screen as a PNG file; false without a display or when the file cannot be written.
+    bool SaveScreenPng(const std::string& path);
+    // At the end of a run that switched 3D on or saw it misbehave: asks whether to keep it and
+    // stores the answer as "Is3D".
+    void ConfirmHardwareAcceleration();
 
     // The display devices of the run, set by the entry point before the main window is made;
     // without them the program runs without a display.
@@ -47,6 +66,9 @@ struct AppDisplayModes {
     std::int32_t mCursorKind = 0;
     Image* mCursorImages[kCursorKinds] = {};  // software cursor per kind, not owned
     std::optional<platform::SystemCursor> mOverrideCursor;
+
+private:
+    TuloAppBase& mApp;
 };
 
 }  // namespace Tulo

@@ -71,6 +71,8 @@ public:
     std::map<std::pair<std::string, std::string>, SharedImage> mSharedImages;
     bool mCleanSharedImages = false;
     NativePixelFormat mDisplayPixelFormat;  // the display's, taken when it starts
+    // A saturating add table: i below 256 stays i, above becomes 255.
+    std::uint8_t mAddClampTable[512] = {};
 
 private:
     TuloAppBase& mApp;

@@ -20,6 +20,10 @@ struct AppProduct {
     bool mSettingsRead = false;
     bool mCommandLineRead = false;
     bool mSingleInstance = true;
+
+    // The text table: the stored text of the key, else the default.
+    [[nodiscard]] std::u16string GetString(const std::string& key, const std::u16string& defaultText) const;
+    void SetString(const std::string& key, const std::u16string& text);
 };
 
 }  // namespace Tulo

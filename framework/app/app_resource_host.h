@@ -1,6 +1,7 @@
 #pragma once
-// What the resource manager and the fonts take from the application: its shared surface images,
-// its image loader, its sound manager and its message box. Owned by the application.
+// The application's resource manager and what it and the fonts take from the application: its
+// shared surface images, its image loader, its sound manager and its message box. Owned by the
+// application.
 
 #include "framework/fonts/font_host.h"
 #include "framework/resources/resource_host.h"
@@ -11,11 +12,13 @@
 
 namespace Tulo {
 
+class ResourceManager;
 class TuloAppBase;
 
 class AppResourceHost final : public ResourceHost, public FontHost {
 public:
-    explicit AppResourceHost(TuloAppBase& app) : mApp(app) {}
+    explicit AppResourceHost(TuloAppBase& app);
+    ~AppResourceHost() override;
     AppResourceHost(const AppResourceHost&) = delete;
     AppResourceHost& operator=(const AppResourceHost&) = delete;
 
@@ -29,6 +32,9 @@ public:
     [[nodiscard]] FontHost* GetFontHost() override { return this; }
     void ShowErrorMessage(const std::string& text) override;
     [[nodiscard]] ImageHost* GetImageHost() override;
+
+    // Made by the application's constructor over this host; the shell puts its own in its place.
+    std::unique_ptr<ResourceManager> mResourceManager;
 
 private:
     TuloAppBase& mApp;

@@ -23,20 +23,20 @@ CursorUpdate DecideCursorUpdate(bool moved, std::uint32_t now, std::uint32_t nex
     return sinceDraw <= msPerRefresh + kPresentSlackMs ? CursorUpdate::store : CursorUpdate::move_now;
 }
 
-void TuloAppBase::StartCursorThread()
+void AppLoading::StartCursorThread()
 {
-    if (mLoading.mCursorThreadRunning.exchange(true))
+    if (mCursorThreadRunning.exchange(true))
         return;
     // FIXME: thread priorities stay as they are: raising them needs privileges here.
     if (mCursorThread.joinable())
         mCursorThread.join();
-    mLoading.mCursorThreadStop = false;
-    mCursorThread = std::thread([this] { CursorThreadLoop(); });
+    mCursorThreadStop = false;
+    mCursorThread = std::thread([this] { mApp.CursorThreadLoop(); });
 }
 
-void TuloAppBase::StopCursorThread()
+void AppLoading::StopCursorThread()
 {
-    mLoading.mCursorThreadStop = true;
+    mCursorThreadStop = true;
     if (mCursorThread.joinable())
         mCursorThread.join();
 }

@@ -23,7 +23,7 @@ bool TuloAppBase::ProcessDeferredInput(bool oneOnly)
     while (const std::optional<InputEvent> next = mWindowState.mDeferredInput.take(InputReader::widgets)) {
         const InputEvent input = *next;
         if (mDemo.mRecordingDemo && !mRunState.mShutdown)
-            RecordDemoInput(input);
+            mDemo.RecordDemoInput(input);
         if (!mDemo.mPlayingDemo)
             ActOnDeferredInput(input);
         if (input.kind == InputKind::close && (input.window == mWindowState.mMainWindow || input.window == mWindowState.mInvisibleWindow)) {
@@ -54,7 +54,7 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
         MapToGameArea(x, y);
         WidgetMouseMove(x, y);
         if (!mWindowState.mMouseInWindow) {
-            RecordDemoPresence(true);
+            mDemo.RecordDemoPresence(true);
             mWindowState.mMouseInWindow = true;
             ApplyCursor();
         }
@@ -111,7 +111,7 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
             RecomputeFocus();
         }
         if (input.value == platform::size_maximized)
-            SwitchScreenWindowed(false);  // maximising means full screen
+            mDisplayModes.SwitchScreenWindowed(false);  // maximising means full screen
         break;
     }
     case InputKind::activate:
@@ -138,7 +138,7 @@ void TuloAppBase::HandleKeyDown(const InputEvent& input)
     const std::uintptr_t key = input.key;
     if (key == platform::vk_return && input.has(kSystemKey) && !mDisplayModes.mScreenModeLockedWindowed &&
         !mDisplayModes.mScreenModeLockedFullScreen) {
-        SwitchScreenWindowed(!mWindowState.mWindowed);
+        mDisplayModes.SwitchScreenWindowed(!mWindowState.mWindowed);
         ClearKeyStates();
         return;
     }
@@ -164,7 +164,7 @@ void TuloAppBase::CheckTimer()
                             return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
                         }();
     if (inside != mWindowState.mMouseInWindow) {
-        RecordDemoPresence(inside);
+        mDemo.RecordDemoPresence(inside);
         if (!inside) {
             const platform::ScreenRect r = windows.client_rect_on_screen(mWindowState.mMainWindow);
             int exitX = x - r.left;

@@ -89,15 +89,15 @@ int TuloAppBase::AskJumpTime()
     char stored[1000] = {};
     std::uint32_t type = 0;
     std::uint32_t length = sizeof(stored) - 1;
-    if (ReadRegValueUser("DemoJumpTime", &type, stored, &length) && type == platform::reg_sz)
+    if (mSettings.ReadRegValueUser("DemoJumpTime", &type, stored, &length) && type == platform::reg_sz)
         field.SetContent(platform::ansi_to_utf16(std::string(stored, std::min<std::uint32_t>(length, sizeof(stored) - 1)).c_str()), true);
     dialog.InsertChild(&field);
     MakeRoomFor(*this, dialog, field, kEditHeight);
-    const int result = RunPopupDialog(&dialog, &field);
+    const int result = mDialogs.RunPopupDialog(&dialog, &field);
     dialog.DetachChild(&field);
     if (result != Dialog::kFirstButton)
         return kCancel;
-    ApplyDemoJumpTime(platform::utf16_to_ansi(field.mText));
+    mDemo.ApplyDemoJumpTime(platform::utf16_to_ansi(field.mText));
     return kOk;
 }
 
@@ -128,7 +128,7 @@ void TuloAppBase::ShowDemoMarkerList()
     bar.ArrangeParts(list.mX + list.mWidth - 16, list.mY, 16, list.mHeight);
     list.SetBounds(list.mX, list.mY, list.mWidth - 16, list.mHeight);
     bar.SetMaximum(list.RowCount());
-    if (RunPopupDialog(&dialog, &list) == kOk)
+    if (mDialogs.RunPopupDialog(&dialog, &list) == kOk)
         mDemo.mJumpTarget = target;
     dialog.DetachChild(&bar);
     dialog.DetachChild(&list);

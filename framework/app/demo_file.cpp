@@ -91,7 +91,7 @@ void PutLe32(std::vector<std::uint8_t>& out, std::uint32_t value)
 
 }  // namespace
 
-bool TuloAppBase::LoadDemoFile(std::string* error)
+bool AppDemo::LoadDemoFile(std::string* error)
 {
     const auto fail = [&](std::string text) {
         if (error)
@@ -99,9 +99,9 @@ bool TuloAppBase::LoadDemoFile(std::string* error)
         return false;
     };
     std::vector<std::uint8_t> bytes;
-    switch (ReadAll(mDemo.mFileName, bytes)) {
+    switch (ReadAll(mFileName, bytes)) {
     case ReadResult::read: break;
-    case ReadResult::missing: return fail("Demo file not found: " + mDemo.mFileName);
+    case ReadResult::missing: return fail("Demo file not found: " + mFileName);
     case ReadResult::too_large: return fail(kInvalidDemo);
     }
     ByteReader in(bytes);
@@ -110,15 +110,15 @@ bool TuloAppBase::LoadDemoFile(std::string* error)
         return fail(kInvalidDemo);
     if (!in.ReadU32(version) || !in.ReadU32(seed) || !in.ReadU16(versionLength))
         return fail(kInvalidDemo);
-    mProduct.mRandomSeed = seed;
-    SeedRandom(mProduct.mRandomSeed);
+    mApp.Product().mRandomSeed = seed;
+    SeedRandom(mApp.Product().mRandomSeed);
 
     const std::uint8_t* text = nullptr;
     versionLength = std::min<std::uint32_t>(versionLength, kLongestVersionText);
     if (!in.Read(versionLength, &text))
         return fail(kInvalidDemo);
     const std::string recordedVersion(reinterpret_cast<const char*>(text), versionLength);
-    if (recordedVersion != mProduct.mProductVersion)
+    if (recordedVersion != mApp.Product().mProductVersion)
         return fail("This demo file appears to be for '" + recordedVersion + "'");
 
     if (version >= 2) {
@@ -133,7 +133,7 @@ bool TuloAppBase::LoadDemoFile(std::string* error)
         std::uint32_t read = 0;
         for (; read < count && !markers.IsExhausted(); ++read) {
             std::string name = markers.TakeText();
-            mDemo.mMarkers[std::move(name)] = markers.TakeInt32();
+            mMarkers[std::move(name)] = markers.TakeInt32();
         }
         if (read < count)
             return fail(kInvalidDemo);
@@ -141,46 +141,47 @@ bool TuloAppBase::LoadDemoFile(std::string* error)
     std::uint32_t length = 0;
     if (!in.ReadU32(length) || in.Remaining() < 1)
         return fail(kInvalidDemo);
-    mDemo.mLength = static_cast<std::int32_t>(length);
+    mLength = static_cast<std::int32_t>(length);
     const std::uint8_t* records = nullptr;
     const std::size_t recordBytes = in.Remaining();
     if (recordBytes > kLargestRecordStream)
         return fail(kInvalidDemo);
     (void)in.Read(recordBytes, &records);
-    mDemo.mBuffer.Reset();
-    mDemo.mBuffer.Assign(records, recordBytes);
-    mDemo.mBuffer.RewindRead();
+    mBuffer.Reset();
+    mBuffer.Assign(records, recordBytes);
+    mBuffer.RewindRead();
     return true;
 }
 
-void TuloAppBase::SaveDemoFile()
+void AppDemo::SaveDemoFile()
 {
-    if (!mDemo.mRecordingDemo)
+    if (!mRecordingDemo)
         return;
     std::vector<std::uint8_t> out;
     PutLe32(out, kDemoSignature);
     PutLe32(out, kDemoFormatVersion);
-    PutLe32(out, mProduct.mRandomSeed);
-    const std::size_t versionLength = std::min<std::size_t>(mProduct.mProductVersion.size(), 0xFFFF);
+    const AppProduct& product = mApp.Product();
+    PutLe32(out, product.mRandomSeed);
+    const std::size_t versionLength = std::min<std::size_t>(product.mProductVersion.size(), 0xFFFF);
     out.push_back(static_cast<std::uint8_t>(versionLength));
     out.push_back(static_cast<std::uint8_t>(versionLength >> 8));
-    out.insert(out.end(), mProduct.mProductVersion.begin(), mProduct.mProductVersion.begin() + versionLength);
+    out.insert(out.end(), product.mProductVersion.begin(), product.mProductVersion.begin() + versionLength);
     Buffer markers;
-    markers.PutInt32(static_cast<std::uint32_t>(mDemo.mMarkers.size()));
-    for (const auto& [name, update] : mDemo.mMarkers) {  // the map keeps name order
+    markers.PutInt32(static_cast<std::uint32_t>(mMarkers.size()));
+    for (const auto& [name, update] : mMarkers) {  // the map keeps name order
         markers.PutText(name);
         markers.PutInt32(static_cast<std::uint32_t>(update));
     }
     PutLe32(out, static_cast<std::uint32_t>(markers.ByteLength()));
     if (markers.Data())
         out.insert(out.end(), markers.Data(), markers.Data() + markers.ByteLength());
-    PutLe32(out, static_cast<std::uint32_t>(mTiming.mUpdateCount));
-    if (mDemo.mBuffer.Data())
-        out.insert(out.end(), mDemo.mBuffer.Data(), mDemo.mBuffer.Data() + mDemo.mBuffer.ByteLength());
+    PutLe32(out, static_cast<std::uint32_t>(mApp.Timing().mUpdateCount));
+    if (mBuffer.Data())
+        out.insert(out.end(), mBuffer.Data(), mBuffer.Data() + mBuffer.ByteLength());
 
     // Written beside the target, synced and renamed over it, so a failed write keeps an older
     // file whole.
-    (void)kovra::replace_file(mDemo.mFileName, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()));
+    (void)kovra::replace_file(mFileName, std::string_view(reinterpret_cast<const char*>(out.data()), out.size()));
 }
 
 }  // namespace Tulo

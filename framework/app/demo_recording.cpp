@@ -29,55 +29,56 @@ std::int64_t LeadingNumber(std::string_view part)
 
 }  // namespace
 
-void TuloAppBase::BeginDemoRecord()
+void AppDemo::BeginDemoRecord()
 {
-    while (mTiming.mUpdateCount - mDemo.mLastRecordUpdate > kDemoLargestDelta) {
-        mDemo.mBuffer.PutBits(kDemoLargestDelta, 4);
-        mDemo.mLastRecordUpdate += kDemoLargestDelta;
-        mDemo.mBuffer.PutBits(0, 1);
-        mDemo.mBuffer.PutBits(kDemoFiller, 5);
+    while (mApp.Timing().mUpdateCount - mLastRecordUpdate > kDemoLargestDelta) {
+        mBuffer.PutBits(kDemoLargestDelta, 4);
+        mLastRecordUpdate += kDemoLargestDelta;
+        mBuffer.PutBits(0, 1);
+        mBuffer.PutBits(kDemoFiller, 5);
     }
-    mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(mTiming.mUpdateCount - mDemo.mLastRecordUpdate), 4);
-    mDemo.mLastRecordUpdate = mTiming.mUpdateCount;
+    mBuffer.PutBits(static_cast<std::uint32_t>(mApp.Timing().mUpdateCount - mLastRecordUpdate), 4);
+    mLastRecordUpdate = mApp.Timing().mUpdateCount;
 }
 
-bool TuloAppBase::PeekDemoRecord()
+bool AppDemo::PeekDemoRecord()
 {
-    if (mDemo.mNeedHeader) {
-        mDemo.mLastRecordUpdate += mDemo.mBuffer.TakeBits(4, false);
-        mDemo.mShortRecord = mDemo.mBuffer.TakeBits(1, false) == 1;
-        mDemo.mRecordId = mDemo.mBuffer.TakeBits(mDemo.mShortRecord ? 1 : 5, false);
-        mDemo.mNeedHeader = false;
+    if (mNeedHeader) {
+        mLastRecordUpdate += mBuffer.TakeBits(4, false);
+        mShortRecord = mBuffer.TakeBits(1, false) == 1;
+        mRecordId = mBuffer.TakeBits(mShortRecord ? 1 : 5, false);
+        mNeedHeader = false;
     }
-    return mTiming.mUpdateCount == mDemo.mLastRecordUpdate;
+    return mApp.Timing().mUpdateCount == mLastRecordUpdate;
 }
 
-void TuloAppBase::TakeDemoResultRecord()
+void AppDemo::TakeDemoResultRecord()
 {
     (void)PeekDemoRecord();  // taken where the recording made it, due or not
-    mDemo.mNeedHeader = true;
+    mNeedHeader = true;
 }
 
-bool TuloAppBase::DemoRecordsLeft() const
+bool AppDemo::DemoRecordsLeft() const
 {
     // The stream's last byte is padded with up to 7 zero bits, and the shortest record takes
     // 10: fewer bits left before a header are padding, not a record.
     constexpr std::int32_t kShortestRecordBits = 10;
-    return !mDemo.mNeedHeader || mDemo.mBuffer.DataBitSize() - mDemo.mBuffer.ReadBitPos() >= kShortestRecordBits;
+    return !mNeedHeader || mBuffer.DataBitSize() - mBuffer.ReadBitPos() >= kShortestRecordBits;
 }
 
-bool TuloAppBase::DemoPlaybackOver() const
+bool AppDemo::DemoPlaybackOver() const
 {
-    return mDemo.mPlayingDemo && mTiming.mUpdateCount >= mDemo.mLength;
+    return mPlayingDemo && mApp.Timing().mUpdateCount >= mLength;
 }
 
-void TuloAppBase::PlayDueDemoRecords()
+void AppDemo::PlayDueDemoRecords()
 {
-    if (!mDemo.mPlayingDemo)
+    if (!mPlayingDemo)
         return;
-    while (!mRunState.mShutdown && mTiming.mUpdateCount == mDemo.mLastRecordUpdate && DemoRecordsLeft() && PeekDemoRecord()) {
-        mDemo.mNeedHeader = true;
-        ApplyDemoRecord();
+    const AppRunState& run = mApp.RunState();
+    while (!run.mShutdown && mApp.Timing().mUpdateCount == mLastRecordUpdate && DemoRecordsLeft() && PeekDemoRecord()) {
+        mNeedHeader = true;
+        mApp.ApplyDemoRecord();
     }
 }
 
@@ -154,43 +155,43 @@ void TuloAppBase::ApplyDemoRecord()
     }
 }
 
-void TuloAppBase::RecordDemoMousePosition(int x, int y)
+void AppDemo::RecordDemoMousePosition(int x, int y)
 {
-    if (x == mDemo.mDemoMouseX && y == mDemo.mDemoMouseY)
+    if (x == mDemoMouseX && y == mDemoMouseY)
         return;
-    const int dx = x - mDemo.mDemoMouseX;
-    const int dy = y - mDemo.mDemoMouseY;
+    const int dx = x - mDemoMouseX;
+    const int dy = y - mDemoMouseY;
     BeginDemoRecord();
     if (std::abs(dx) < kRelativeMoveLimit && std::abs(dy) < kRelativeMoveLimit) {
-        mDemo.mBuffer.PutBits(1, 1);
-        mDemo.mBuffer.PutBits(kDemoMouseMoveBy, 1);
-        mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(dx), 6);
-        mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(dy), 6);
+        mBuffer.PutBits(1, 1);
+        mBuffer.PutBits(kDemoMouseMoveBy, 1);
+        mBuffer.PutBits(static_cast<std::uint32_t>(dx), 6);
+        mBuffer.PutBits(static_cast<std::uint32_t>(dy), 6);
     } else {
-        mDemo.mBuffer.PutBits(0, 1);
-        mDemo.mBuffer.PutBits(kDemoMouseMoveTo, 5);
-        mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(x), 12);
-        mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(y), 12);
+        mBuffer.PutBits(0, 1);
+        mBuffer.PutBits(kDemoMouseMoveTo, 5);
+        mBuffer.PutBits(static_cast<std::uint32_t>(x), 12);
+        mBuffer.PutBits(static_cast<std::uint32_t>(y), 12);
     }
-    mDemo.mDemoMouseX = x;
-    mDemo.mDemoMouseY = y;
+    mDemoMouseX = x;
+    mDemoMouseY = y;
 }
 
-void TuloAppBase::RecordDemoPresence(bool inside)
+void AppDemo::RecordDemoPresence(bool inside)
 {
-    if (!mDemo.mRecordingDemo || mRunState.mShutdown)
+    if (!mRecordingDemo || mApp.RunState().mShutdown)
         return;
     BeginDemoRecord();
-    mDemo.mBuffer.PutBits(0, 1);
-    mDemo.mBuffer.PutBits(inside ? kDemoMouseEntered : kDemoMouseLeft, 5);
+    mBuffer.PutBits(0, 1);
+    mBuffer.PutBits(inside ? kDemoMouseEntered : kDemoMouseLeft, 5);
 }
 
-void TuloAppBase::RecordDemoInput(const InputEvent& input)
+void AppDemo::RecordDemoInput(const InputEvent& input)
 {
     const auto beginLong = [&](DemoLongRecord id) {
         BeginDemoRecord();
-        mDemo.mBuffer.PutBits(0, 1);
-        mDemo.mBuffer.PutBits(id, 5);
+        mBuffer.PutBits(0, 1);
+        mBuffer.PutBits(id, 5);
     };
     switch (input.kind) {
     case InputKind::mouse_move:
@@ -199,43 +200,43 @@ void TuloAppBase::RecordDemoInput(const InputEvent& input)
         RecordDemoMousePosition(input.x, input.y);
         if (input.kind != InputKind::mouse_move) {
             BeginDemoRecord();
-            mDemo.mBuffer.PutBits(1, 1);
-            mDemo.mBuffer.PutBits(kDemoMouseButton, 1);
-            mDemo.mBuffer.PutBits(input.kind == InputKind::button_down ? 1 : 0, 1);
-            mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(input.button), 3);
+            mBuffer.PutBits(1, 1);
+            mBuffer.PutBits(kDemoMouseButton, 1);
+            mBuffer.PutBits(input.kind == InputKind::button_down ? 1 : 0, 1);
+            mBuffer.PutBits(static_cast<std::uint32_t>(input.button), 3);
         }
         break;
     case InputKind::wheel:
         beginLong(kDemoMouseWheel);
-        mDemo.mBuffer.PutBits(static_cast<std::uint32_t>(input.wheel / platform::wheel_delta), 8);
+        mBuffer.PutBits(static_cast<std::uint32_t>(input.wheel / platform::wheel_delta), 8);
         break;
     case InputKind::activate:
-        if (input.window == mWindowState.mMainWindow) {
+        if (input.window == mApp.Window().mMainWindow) {
             beginLong(kDemoActivation);
-            mDemo.mBuffer.PutBits(input.value != 0 ? 1 : 0, 1);
+            mBuffer.PutBits(input.value != 0 ? 1 : 0, 1);
         }
         break;
     case InputKind::resize:
-        if (input.window == mWindowState.mMainWindow) {
+        if (input.window == mApp.Window().mMainWindow) {
             beginLong(kDemoMinimized);
-            mDemo.mBuffer.PutFlag(input.value == platform::size_minimized);
+            mBuffer.PutFlag(input.value == platform::size_minimized);
         }
         break;
     case InputKind::key_down:
         beginLong(kDemoKeyDown);
-        mDemo.mBuffer.PutBits(input.key, 8);
+        mBuffer.PutBits(input.key, 8);
         break;
     case InputKind::key_up:
         beginLong(kDemoKeyUp);
-        mDemo.mBuffer.PutBits(input.key, 8);
+        mBuffer.PutBits(input.key, 8);
         break;
     case InputKind::character:
         beginLong(kDemoCharacter);
-        mDemo.mBuffer.PutBits(1, 1);  // always recorded as a 16-bit character
-        mDemo.mBuffer.PutBits(input.character, 16);
+        mBuffer.PutBits(1, 1);  // always recorded as a 16-bit character
+        mBuffer.PutBits(input.character, 16);
         break;
     case InputKind::close:
-        if (input.window == mWindowState.mMainWindow || input.window == mWindowState.mInvisibleWindow)
+        if (input.window == mApp.Window().mMainWindow || input.window == mApp.Window().mInvisibleWindow)
             beginLong(kDemoClose);
         break;
     default:
@@ -243,29 +244,29 @@ void TuloAppBase::RecordDemoInput(const InputEvent& input)
     }
 }
 
-void TuloAppBase::SyncDemoBlob(Buffer& buffer)
+void AppDemo::SyncDemoBlob(Buffer& buffer)
 {
-    if (mDemo.mPlayingDemo) {
-        if (mDemo.mStopped)
+    if (mPlayingDemo) {
+        if (mStopped)
             return;
         TakeDemoResultRecord();
-        const auto length = static_cast<std::uint32_t>(mDemo.mBuffer.TakeInt32());
+        const auto length = static_cast<std::uint32_t>(mBuffer.TakeInt32());
         buffer.Reset();
         // A stream that ends early reads zeros: never more bytes than the stream still holds.
-        const std::uint32_t left = static_cast<std::uint32_t>(mDemo.mBuffer.DataBitSize() - mDemo.mBuffer.ReadBitPos()) / 8;
+        const std::uint32_t left = static_cast<std::uint32_t>(mBuffer.DataBitSize() - mBuffer.ReadBitPos()) / 8;
         for (std::uint32_t i = 0; i < length && i < left; ++i)
-            buffer.PutByte(mDemo.mBuffer.TakeByte());
-    } else if (mDemo.mRecordingDemo) {
+            buffer.PutByte(mBuffer.TakeByte());
+    } else if (mRecordingDemo) {
         BeginDemoRecord();
-        mDemo.mBuffer.PutBits(0, 1);
-        mDemo.mBuffer.PutBits(kDemoSyncData, 5);
-        mDemo.mBuffer.PutInt32(static_cast<std::uint32_t>(buffer.ByteLength()));
+        mBuffer.PutBits(0, 1);
+        mBuffer.PutBits(kDemoSyncData, 5);
+        mBuffer.PutInt32(static_cast<std::uint32_t>(buffer.ByteLength()));
         if (buffer.Data())
-            mDemo.mBuffer.PutBytes(buffer.Data(), static_cast<std::size_t>(buffer.ByteLength()));
+            mBuffer.PutBytes(buffer.Data(), static_cast<std::size_t>(buffer.ByteLength()));
     }
 }
 
-void TuloAppBase::SyncDemoText(std::string& text)
+void AppDemo::SyncDemoText(std::string& text)
 {
     Buffer buffer;
     buffer.PutText(text);
@@ -274,7 +275,7 @@ void TuloAppBase::SyncDemoText(std::string& text)
     text = buffer.TakeText();
 }
 
-void TuloAppBase::SyncDemoFlag(bool& flag)
+void AppDemo::SyncDemoFlag(bool& flag)
 {
     Buffer buffer;
     buffer.PutFlag(flag);
@@ -283,60 +284,61 @@ void TuloAppBase::SyncDemoFlag(bool& flag)
     flag = buffer.TakeFlag();
 }
 
-bool TuloAppBase::ReadFileBlob(const std::string& path, Buffer& out, bool keepOutOfDemo)
+bool AppDemo::ReadFileBlob(const std::string& path, Buffer& out, bool keepOutOfDemo)
 {
     const bool throughDemo = !keepOutOfDemo;
-    if (mDemo.mPlayingDemo && throughDemo) {
-        if (mDemo.mStopped)
+    if (mPlayingDemo && throughDemo) {
+        if (mStopped)
             return false;
         TakeDemoResultRecord();
-        if (mDemo.mBuffer.TakeBits(1, false) != 1)
+        if (mBuffer.TakeBits(1, false) != 1)
             return false;
-        const auto length = static_cast<std::uint32_t>(mDemo.mBuffer.TakeInt32());
-        const std::uint32_t left = static_cast<std::uint32_t>(mDemo.mBuffer.DataBitSize() - mDemo.mBuffer.ReadBitPos()) / 8;
+        const auto length = static_cast<std::uint32_t>(mBuffer.TakeInt32());
+        const std::uint32_t left = static_cast<std::uint32_t>(mBuffer.DataBitSize() - mBuffer.ReadBitPos()) / 8;
         out.Reset();
         for (std::uint32_t i = 0; i < length && i < left; ++i)
-            out.PutByte(mDemo.mBuffer.TakeByte());
+            out.PutByte(mBuffer.TakeByte());
         return true;
     }
     const bool read = ReadWholeFile(path, out);
-    if (mDemo.mRecordingDemo && throughDemo) {
+    if (mRecordingDemo && throughDemo) {
         BeginDemoRecord();
-        mDemo.mBuffer.PutBits(0, 1);
-        mDemo.mBuffer.PutBits(kDemoFileRead, 5);
-        mDemo.mBuffer.PutBits(read ? 1 : 0, 1);
+        mBuffer.PutBits(0, 1);
+        mBuffer.PutBits(kDemoFileRead, 5);
+        mBuffer.PutBits(read ? 1 : 0, 1);
         if (read) {
-            mDemo.mBuffer.PutInt32(static_cast<std::uint32_t>(out.ByteLength()));
+            mBuffer.PutInt32(static_cast<std::uint32_t>(out.ByteLength()));
             if (out.Data())
-                mDemo.mBuffer.PutBytes(out.Data(), static_cast<std::size_t>(out.ByteLength()));
+                mBuffer.PutBytes(out.Data(), static_cast<std::size_t>(out.ByteLength()));
         }
     }
     return read;
 }
 
-void TuloAppBase::RecordDemoDisplayMode()
+void AppDemo::RecordDemoDisplayMode()
 {
-    if (!mDemo.mRecordingDemo)
+    if (!mRecordingDemo)
         return;
     BeginDemoRecord();
-    mDemo.mBuffer.PutBits(0, 1);
-    mDemo.mBuffer.PutBits(kDemoDisplayMode, 5);
-    mDemo.mBuffer.PutFlag(mWindowState.mWindowed);
-    mDemo.mBuffer.PutByte(static_cast<std::uint8_t>(mTiming.mRefreshRate));
+    mBuffer.PutBits(0, 1);
+    mBuffer.PutBits(kDemoDisplayMode, 5);
+    mBuffer.PutFlag(mApp.Window().mWindowed);
+    mBuffer.PutByte(static_cast<std::uint8_t>(mApp.Timing().mRefreshRate));
 }
 
-void TuloAppBase::TakeDemoDisplayMode()
+void AppDemo::TakeDemoDisplayMode()
 {
-    if (!mDemo.mPlayingDemo)
+    if (!mPlayingDemo)
         return;
     TakeDemoResultRecord();
-    mWindowState.mWindowed = mDemo.mBuffer.TakeFlag();
-    mTiming.mRefreshRate = mDemo.mBuffer.TakeByte();
+    mApp.Window().mWindowed = mBuffer.TakeFlag();
+    mApp.Timing().mRefreshRate = mBuffer.TakeByte();
 }
 
-void TuloAppBase::ApplyDemoJumpTime(const std::string& text)
+void AppDemo::ApplyDemoJumpTime(const std::string& text)
 {
-    WriteRegValue("DemoJumpTime", platform::reg_sz, text.c_str(), static_cast<std::uint32_t>(text.size() + 1));
+    const auto length = static_cast<std::uint32_t>(text.size() + 1);
+    mApp.Settings().WriteRegValue("DemoJumpTime", platform::reg_sz, text.c_str(), length);
     std::int64_t seconds = 0;
     std::size_t start = 0;
     while (start <= text.size()) {
@@ -347,8 +349,8 @@ void TuloAppBase::ApplyDemoJumpTime(const std::string& text)
         start = end + 1;
     }
     seconds += 1;
-    const std::int64_t updates = seconds * 1000 / (mTiming.mFrameTime > 0 ? mTiming.mFrameTime : 10);
-    mDemo.mJumpTarget = static_cast<std::int32_t>(mDemo.mLength - updates);
+    const std::int64_t updates = seconds * 1000 / (mApp.Timing().mFrameTime > 0 ? mApp.Timing().mFrameTime : 10);
+    mJumpTarget = static_cast<std::int32_t>(mLength - updates);
 }
 
 }  // namespace Tulo

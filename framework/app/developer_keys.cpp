@@ -40,7 +40,7 @@ bool TuloAppBase::HandleDebugKey(std::uintptr_t key)
         if (!shift) {
             ShowVideoStats();
         } else {
-            SetDisplay3D(!IsDisplay3D(), true);
+            mDisplayModes.SetDisplay3D(!IsDisplay3D(), true);
             (void)platform::message_box(FormatText("3D-Mode: %s", IsDisplay3D() ? "ON" : "OFF").c_str(), "Mode Switch", 0);
         }
         return true;

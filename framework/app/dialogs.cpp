@@ -71,50 +71,51 @@ Dialog* TuloAppBase::CreateDialogObject(int id, bool modal, const std::u16string
 Dialog* TuloAppBase::ShowDialog(int id, bool modal, const std::u16string& title, const std::u16string& text,
                                 const std::u16string& footer, int buttonMode)
 {
-    RemoveDialogById(id);
+    mDialogs.RemoveDialogById(id);
     Dialog* dialog = CreateDialogObject(id, modal, title, text, footer, buttonMode);
-    AttachDialog(id, dialog);
+    mDialogs.AttachDialog(id, dialog);
     return dialog;
 }
 
-Dialog* TuloAppBase::FindDialog(int id) const
+Dialog* AppDialogs::FindDialog(int id) const
 {
-    const auto it = mDialogs.mDialogMap.find(id);
-    return it == mDialogs.mDialogMap.end() ? nullptr : it->second;
+    const auto it = mDialogMap.find(id);
+    return it == mDialogMap.end() ? nullptr : it->second;
 }
 
 void TuloAppBase::AttachDialogObject(Dialog* dialog)
 {
     if (dialog)
-        AttachDialog(dialog->mDialogId, dialog);
+        mDialogs.AttachDialog(dialog->mDialogId, dialog);
 }
 
-void TuloAppBase::AttachDialog(int id, Dialog* dialog)
+void AppDialogs::AttachDialog(int id, Dialog* dialog)
 {
     if (!dialog)
         return;
     RemoveDialogById(id);
     if (dialog->mWidth == 0) {
-        const int width = mWindowState.mWidth / 2;
-        dialog->SetBounds((mWindowState.mWidth - width) / 2, mWindowState.mHeight / 5, width, dialog->GetPreferredHeight(width));
+        const AppWindow& window = mApp.Window();
+        const int width = window.mWidth / 2;
+        dialog->SetBounds((window.mWidth - width) / 2, window.mHeight / 5, width, dialog->GetPreferredHeight(width));
     }
-    mDialogs.mDialogMap[id] = dialog;
-    mDialogs.mDialogOrder.push_back(dialog);
-    mWidgetManager->InsertChild(dialog);
+    mDialogMap[id] = dialog;
+    mDialogOrder.push_back(dialog);
+    mApp.mWidgetManager->InsertChild(dialog);
     if (dialog->IsModal()) {
-        mWidgetManager->PushModalBase(dialog);
-        OnModalDialogOpened(dialog);
+        mApp.mWidgetManager->PushModalBase(dialog);
+        mApp.OnModalDialogOpened(dialog);
     }
 }
 
 bool TuloAppBase::RemoveDialogObject(Dialog* dialog)
 {
-    return dialog && RemoveDialogById(dialog->mDialogId);
+    return dialog && mDialogs.RemoveDialogById(dialog->mDialogId);
 }
 
-bool TuloAppBase::RemoveDialogById(int id)
+bool AppDialogs::RemoveDialogById(int id)
 {
-    return RemoveDialog(id, true, true);
+    return mApp.RemoveDialog(id, true, true);
 }
 
 bool TuloAppBase::RemoveDialog(int id, bool removeFromWidgets, bool destroy)
@@ -172,11 +173,12 @@ void TuloAppBase::LeaveSystemPopup()
     }
 }
 
-bool TuloAppBase::CanShowOwnDialogs() const
+bool AppDialogs::CanShowOwnDialogs() const
 {
     // The window is shown and draws once the loop runs.
-    return !mRunState.mShutdown && mRunState.mRunning && mWindowState.mMainWindow != platform::no_window && mWidgetManager &&
-           mWidgetManager->mScreenImage != nullptr;
+    const AppRunState& run = mApp.RunState();
+    return !run.mShutdown && run.mRunning && mApp.Window().mMainWindow != platform::no_window && mApp.mWidgetManager &&
+           mApp.mWidgetManager->mScreenImage != nullptr;
 }
 
 int TuloAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16string& title, std::uint32_t flags)
@@ -196,8 +198,8 @@ int TuloAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16strin
         answer = platform::message_box_default_answer(flags);
         platform::output_debug_string(title8 + ": " + text8 + "\n(answered " + platform::message_box_button_text(answer) +
                                       ": nobody answers a box in this run)\n");
-    } else if (buttons && CanShowOwnDialogs() && OnMainThread()) {
-        const auto label = [&](const char* key, const char16_t* text) { return GetString(key, text); };
+    } else if (buttons && mDialogs.CanShowOwnDialogs() && OnMainThread()) {
+        const auto label = [&](const char* key, const char16_t* text) { return mProduct.GetString(key, text); };
         Dialog box(nullptr, nullptr, kMessageBoxDialogId, true, title, text,
                    buttons->mode == Dialog::kFooterButton ? label(buttons->firstKey, buttons->firstText) : u"",
                    buttons->mode);
@@ -206,7 +208,7 @@ int TuloAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16strin
             box.mFirstButton->mLabel = label(buttons->firstKey, buttons->firstText);
             box.mSecondButton->mLabel = label(buttons->secondKey, buttons->secondText);
         }
-        const int result = RunPopupDialog(&box);
+        const int result = mDialogs.RunPopupDialog(&box);
         answer = result == Dialog::kFirstButton    ? buttons->firstAnswer
                  : result == Dialog::kSecondButton ? buttons->secondAnswer
                                                    : buttons->closedAnswer;
@@ -232,13 +234,13 @@ int TuloAppBase::SystemMessageBox(const std::string& text, const std::string& ti
                                  reinterpret_cast<void*>(std::uintptr_t{owner}));
 }
 
-void TuloAppBase::TakeOverMessageBoxes()
+void AppDialogs::TakeOverMessageBoxes()
 {
-    if (mPreviousBoxHandler)
+    if (mApp.mPreviousBoxHandler)
         return;
-    mPreviousBoxHandler = platform::set_message_box_handler(
+    mApp.mPreviousBoxHandler = platform::set_message_box_handler(
         [this](const char* text, const char* caption, std::uint32_t style, void*) {
-            return ShowMessageBoxW(platform::ansi_to_utf16(text), platform::ansi_to_utf16(caption), style);
+            return mApp.ShowMessageBoxW(platform::ansi_to_utf16(text), platform::ansi_to_utf16(caption), style);
         });
 }
 
@@ -255,7 +257,7 @@ void TuloAppBase::ShowFatalW(const std::u16string& text)
     }
     if (mRunState.mShutdown)
         return;  // no box once the close-down has begun
-    (void)ShowMessageBoxW(text, GetString("FATAL_ERROR", u"FATAL ERROR"), platform::mb_iconerror);
+    (void)ShowMessageBoxW(text, mProduct.GetString("FATAL_ERROR", u"FATAL ERROR"), platform::mb_iconerror);
 }
 
 void TuloAppBase::ShowFatalA(const std::string& text)

@@ -23,15 +23,15 @@ bool AppTest3D(const TuloAppBase& app) { return app.DisplayModes().mTest3D; }
 bool AppAuto3D(const TuloAppBase& app) { return app.DisplayModes().mAuto3D; }
 std::int32_t AppMinVideoMemory(const TuloAppBase& app) { return app.DisplayModes().mMinVideoMemory; }
 std::int32_t AppRecommendedVideoMemory(const TuloAppBase& app) { return app.DisplayModes().mRecommendedVideoMemory; }
-platform::RegistryStore* AppRegistry(TuloAppBase& app) { return app.Registry(); }
+platform::RegistryStore* AppRegistry(TuloAppBase& app) { return app.Settings().Registry(); }
 bool AppPlayingDemo(const TuloAppBase& app) { return app.Demo().mPlayingDemo; }
-void SyncAppDemoText(TuloAppBase& app, std::string& text) { app.SyncDemoText(text); }
-void SyncAppDemoFlag(TuloAppBase& app, bool& flag) { app.SyncDemoFlag(flag); }
+void SyncAppDemoText(TuloAppBase& app, std::string& text) { app.Demo().SyncDemoText(text); }
+void SyncAppDemoFlag(TuloAppBase& app, bool& flag) { app.Demo().SyncDemoFlag(flag); }
 
 void WriteRunningAppRegText(const std::string& name, const std::string& text)
 {
     if (gTuloAppBase)
-        gTuloAppBase->WriteRegText(name, text);
+        gTuloAppBase->Settings().WriteRegText(name, text);
 }
 
 ImageHost* AppImageHost(TuloAppBase* app) { return &app->Images(); }

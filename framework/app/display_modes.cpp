@@ -60,24 +60,25 @@ void TuloAppBase::GiveFrameImageToWidgets()
     mWidgetManager->InvalidateTree();
 }
 
-int TuloAppBase::InitDisplay()
+int AppDisplayModes::InitDisplay()
 {
-    OnDisplayHookA();
-    mImages.PurgeImagesPass();
-    if (!mDisplayModes.mDisplay)
+    mApp.OnDisplayHookA();
+    mApp.Images().PurgeImagesPass();
+    if (!mDisplay)
         return DDInterface::RESULT_DD_CREATE_FAIL;
     // The display deletes its frame picture first thing, whether or not it starts again.
-    DropFrameImageFromWidgets();
-    const int result = mDisplayModes.mDisplay->Init(mWindowState.mMainWindow, mWindowState.mFramedWindow);
-    RecordDisplayMode();
+    mApp.DropFrameImageFromWidgets();
+    const int result = mDisplay->Init(mApp.Window().mMainWindow, mApp.Window().mFramedWindow);
+    mApp.RecordDisplayMode();
     if (result == DDInterface::RESULT_OK) {
-        const DDInterface& d = *mDisplayModes.mDisplay;
-        mImages.mDisplayPixelFormat = {d.mRedMask, d.mGreenMask, d.mBlueMask, d.mRedBits, d.mGreenBits,
-                               d.mBlueBits, d.mRedShift, d.mGreenShift, d.mBlueShift};
-        mWindowState.mGameArea = Rect{(mWindowState.mWidth - mDisplayModes.mDisplay->mWidth) / 2, (mWindowState.mHeight - mDisplayModes.mDisplay->mHeight) / 2, mDisplayModes.mDisplay->mWidth, mDisplayModes.mDisplay->mHeight};
-        mWidgetManager->SetPointerMapping(mWindowState.mGameArea, mDisplayModes.mDisplay->mPresentationRect);
-        GiveFrameImageToWidgets();
-        OnDisplayHookB();
+        const DDInterface& d = *mDisplay;
+        mApp.Images().mDisplayPixelFormat = {d.mRedMask,  d.mGreenMask,  d.mBlueMask,  d.mRedBits,  d.mGreenBits,
+                                             d.mBlueBits, d.mRedShift, d.mGreenShift, d.mBlueShift};
+        AppWindow& window = mApp.Window();
+        window.mGameArea = Rect{(window.mWidth - d.mWidth) / 2, (window.mHeight - d.mHeight) / 2, d.mWidth, d.mHeight};
+        mApp.mWidgetManager->SetPointerMapping(window.mGameArea, d.mPresentationRect);
+        mApp.GiveFrameImageToWidgets();
+        mApp.OnDisplayHookB();
     }
     return result;
 }
@@ -86,7 +87,7 @@ void TuloAppBase::RecordDisplayMode()
 {
     if (mDisplayModes.mDisplay)
         mTiming.mRefreshRate = mDisplayModes.mDisplay->mRefreshRate;
-    RecordDemoDisplayMode();
+    mDemo.RecordDemoDisplayMode();
 }
 
 bool TuloAppBase::IsDisplay3D() const
@@ -104,12 +105,12 @@ bool TuloAppBase::Is3DErrorFree() const
     return Has3DNotFailed() && mDisplayModes.mDisplay->mTester->mWarning.empty();
 }
 
-void TuloAppBase::SetDisplay3D(bool use3D, bool reinit)
+void AppDisplayModes::SetDisplay3D(bool use3D, bool reinit)
 {
-    if (!mDisplayModes.mDisplay || mDisplayModes.mDisplay->mIs3D == use3D)
+    if (!mDisplay || mDisplay->mIs3D == use3D)
         return;
-    mDisplayModes.m3DChanged = true;
-    mDisplayModes.mDisplay->mIs3D = use3D;
+    m3DChanged = true;
+    mDisplay->mIs3D = use3D;
     if (!reinit)
         return;
     const int result = InitDisplay();
@@ -118,11 +119,11 @@ void TuloAppBase::SetDisplay3D(bool use3D, bool reinit)
         return;
     }
     if (result != DDInterface::RESULT_OK) {
-        ShowFatalW(GetString("FAILED_INIT_DIRECTDRAW", u"Failed to initialize DirectDraw: ")
-                   + platform::utf8_to_utf16(DDInterface::ResultToString(result) + " " + mDisplayModes.mDisplay->mErrorString));
-        ExitNow(1);  // the program cannot draw without a display
+        mApp.ShowFatalW(mApp.Product().GetString("FAILED_INIT_DIRECTDRAW", u"Failed to initialize DirectDraw: ")
+                   + platform::utf8_to_utf16(DDInterface::ResultToString(result) + " " + mDisplay->mErrorString));
+        mApp.ExitNow(1);  // the program cannot draw without a display
     }
-    mImages.CommitImagesPass();
+    mApp.Images().CommitImagesPass();
 }
 
 void TuloAppBase::SwitchScreen(bool windowed, bool use3D, bool force)
@@ -130,10 +131,10 @@ void TuloAppBase::SwitchScreen(bool windowed, bool use3D, bool force)
     if (mWindowState.mWindowedImpossible)
         windowed = false;
     if (windowed == mWindowState.mWindowed && !force) {
-        SetDisplay3D(use3D, true);
+        mDisplayModes.SetDisplay3D(use3D, true);
         return;
     }
-    SetDisplay3D(use3D, false);
+    mDisplayModes.SetDisplay3D(use3D, false);
     mWindowState.mWindowed = windowed;
     MakeMainWindow();
     if (mWindowState.mMainWindow == platform::no_window)
@@ -144,21 +145,21 @@ void TuloAppBase::SwitchScreen(bool windowed, bool use3D, bool force)
         mSoundLevels.mSoundManager->AttachWindow(mWindowState.mMainWindow, mWindowState.mWindowed);
 }
 
-void TuloAppBase::ReapplyScreenMode()
+void AppDisplayModes::ReapplyScreenMode()
 {
-    SwitchScreen(mWindowState.mWindowed, IsDisplay3D(), true);
+    mApp.SwitchScreen(mApp.Window().mWindowed, mApp.IsDisplay3D(), true);
 }
 
-void TuloAppBase::SetDisplayOption(bool videoOnly)
+void AppDisplayModes::SetDisplayOption(bool videoOnly)
 {
-    if (videoOnly == mDisplayModes.mVideoOnlyDraw)
+    if (videoOnly == mVideoOnlyDraw)
         return;
-    mDisplayModes.mVideoOnlyDraw = videoOnly;
-    if (!mDisplayModes.mDisplay)
+    mVideoOnlyDraw = videoOnly;
+    if (!mDisplay)
         return;
-    DropFrameImageFromWidgets();
-    mDisplayModes.mDisplay->SetVideoOnlyDraw(videoOnly);
-    GiveFrameImageToWidgets();
+    mApp.DropFrameImageFromWidgets();
+    mDisplay->SetVideoOnlyDraw(videoOnly);
+    mApp.GiveFrameImageToWidgets();
 }
 
 void TuloAppBase::PresentFrame(const Rect* area)
@@ -184,24 +185,24 @@ void TuloAppBase::PresentFrame(const Rect* area)
     if (mWindowState.mWindowed && (mWindowState.mWidth >= screen.width() || mWindowState.mHeight >= screen.height())) {
         // The desktop became too small for the window.
         if (mWindowState.mFullScreenFailed) {
-            ShowFatalW(GetString("PLEASE_SET_COLOR_DEPTH", u"Please set your desktop color depth to 16 bit."));
+            ShowFatalW(mProduct.GetString("PLEASE_SET_COLOR_DEPTH", u"Please set your desktop color depth to 16 bit."));
             CloseDown();
         } else {
             mWindowState.mWindowedImpossible = true;
-            SwitchScreenWindowed(false);
+            mDisplayModes.SwitchScreenWindowed(false);
         }
         return;
     }
-    const int result = InitDisplay();
+    const int result = mDisplayModes.InitDisplay();
     if (mWindowState.mWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
         if (mWindowState.mActive) {
-            SwitchScreenWindowed(false);
+            mDisplayModes.SwitchScreenWindowed(false);
             mWindowState.mWindowedImpossible = true;
         }
         return;
     }
     if (result == DDInterface::RESULT_UNKNOWN) {
-        SetDisplay3D(false, true);
+        mDisplayModes.SetDisplay3D(false, true);
         return;
     }
     if (result == DDInterface::RESULT_OK)

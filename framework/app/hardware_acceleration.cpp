@@ -26,40 +26,42 @@ std::string Kilobytes(std::int64_t bytes)
 
 }  // namespace
 
-void TuloAppBase::ConfirmHardwareAcceleration()
+void AppDisplayModes::ConfirmHardwareAcceleration()
 {
-    const std::string title =
-        mWindowState.mTitlePrefix + " " + Narrow(GetString("HARDWARE_ACCEL_CONFIRMATION", u"Hardware Acceleration Confirmation"));
+    const AppProduct& product = mApp.Product();
+    const std::string title = mApp.Window().mTitlePrefix + " " +
+                              Narrow(product.GetString("HARDWARE_ACCEL_CONFIRMATION", u"Hardware Acceleration Confirmation"));
     const auto ask = [&](const char* key, const char16_t* text) {
-        return platform::message_box(Narrow(GetString(key, text)).c_str(), title.c_str(), platform::mb_yesno | platform::mb_iconquestion);
+        return platform::message_box(Narrow(product.GetString(key, text)).c_str(), title.c_str(),
+                                     platform::mb_yesno | platform::mb_iconquestion);
     };
     bool asked = false;
-    if (mDisplayModes.m3DChanged) {
+    if (m3DChanged) {
         bool keep = true;
         bool stored = false;
-        if (!ReadRegFlag("Is3D", &stored) && !Is3DErrorFree()) {
-            if (IsDisplay3D()) {
+        if (!mApp.Settings().ReadRegFlag("Is3D", &stored) && !mApp.Is3DErrorFree()) {
+            if (mApp.IsDisplay3D()) {
                 asked = true;
                 const int answer = ask("HARDWARE_ACCEL_SWITCHED_ON",
                                        u"Hardware Acceleration was switched on during this session.\r\n"
                                        u"If this resulted in slower performance, it should be switched off.\r\n"
                                        u"Would you like to keep Hardware Acceleration switched on?");
-                mDisplayModes.mDisplay->mIs3D = answer == platform::id_yes;
+                mDisplay->mIs3D = answer == platform::id_yes;
                 keep = answer == platform::id_yes || answer == platform::id_no;
             } else {
                 keep = false;
             }
         }
         if (keep)
-            WriteRegFlag("Is3D", IsDisplay3D());
+            mApp.Settings().WriteRegFlag("Is3D", mApp.IsDisplay3D());
     }
-    if (!asked && GetD3DLimits().renderTargetFailed && !mRunState.mScreenSaverMode) {
+    if (!asked && GetD3DLimits().renderTargetFailed && !mApp.RunState().mScreenSaverMode) {
         const int answer = ask("HARDWARE_ACCEL_NOT_WORKING",
                                u"Hardware Acceleration may not have been working correctly during this session.\r\n"
                                u"If you noticed graphics problems, you may want to turn off Hardware Acceleration.\r\n"
                                u"Would you like to keep Hardware Acceleration switched on?");
         if (answer == platform::id_no)
-            WriteRegFlag("Is3D", false);
+            mApp.Settings().WriteRegFlag("Is3D", false);
     }
 }
 

@@ -8,26 +8,36 @@
 
 namespace Tulo {
 
-void TuloAppBase::StartLoadingThread()
+void AppLoading::StartLoadingThread()
 {
-    if (mLoading.mLoadingStarted)
+    if (mLoadingStarted)
         return;
-    mLoading.mYieldToLoader = true;
-    mLoading.mLoadingStarted = true;
+    mYieldToLoader = true;
+    mLoadingStarted = true;
     mLoadingThread = std::thread([this] {
-        LoadingWork();
-        OutputDebugText(FormatText("Resource Loading Time: %d\r\n", Now() - mTiming.mStartTick));
-        mLoading.mLoadingDone = true;
+        mApp.LoadingWork();
+        OutputDebugText(FormatText("Resource Loading Time: %d\r\n", mApp.Now() - mApp.Timing().mStartTick));
+        mLoadingDone = true;
     });
 }
 
-void TuloAppBase::WaitForLoadingThread()
+void AppLoading::WaitForLoadingThread()
 {
     if (!mLoadingThread.joinable())
         return;  // no loading thread was started
-    while (!mLoading.mLoadingDone)
+    while (!mLoadingDone)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     mLoadingThread.join();
+}
+
+double AppLoading::GetLoadingFraction()
+{
+    if (mLoaded)
+        return 1.0;
+    if (!mLoadingStarted || mLoadingSteps == 0)
+        return 0.0;
+    const double fraction = static_cast<double>(mLoadingStepsDone) / mLoadingSteps;
+    return fraction > 1.0 ? 1.0 : fraction;
 }
 
 }  // namespace Tulo

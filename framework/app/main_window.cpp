@@ -117,7 +117,7 @@ bool TuloAppBase::StartDisplay()
         mDisplayModes.mDisplay = std::make_unique<DDInterface>(this, mDisplayModes.mDisplayServices->display.get(), mDisplayModes.mDisplayServices->device3D.get());
         // A stored choice replaces the automatic one; the 3D test still runs.
         bool stored3D = false;
-        if (ReadRegFlag("Is3D", &stored3D)) {
+        if (mSettings.ReadRegFlag("Is3D", &stored3D)) {
             if (mDisplayModes.mAuto3D) {
                 mDisplayModes.mAuto3D = false;
                 mDisplayModes.mTest3D = true;
@@ -127,22 +127,22 @@ bool TuloAppBase::StartDisplay()
             mDisplayModes.mDisplay->mIs3D = stored3D;
         }
     }
-    const int result = InitDisplay();
+    const int result = mDisplayModes.InitDisplay();
     // A test run for the first time on this card: the choice is asked again at the end.
     if (mDisplayModes.mDisplay->mTester && mDisplayModes.mDisplay->mTester->mFirstRun)
-        DeleteRegValue("Is3D");
+        mSettings.DeleteRegValue("Is3D");
     if (mWindowState.mWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
         if (mWindowState.mFullScreenFailed) {
-            ShowFatalW(GetString("PLEASE_SET_COLOR_DEPTH", u"Please set your desktop color depth to 16 bit."));
+            ShowFatalW(mProduct.GetString("PLEASE_SET_COLOR_DEPTH", u"Please set your desktop color depth to 16 bit."));
             ExitNow(1);
         }
         mWindowState.mWindowedImpossible = true;
-        SwitchScreenWindowed(false);
+        mDisplayModes.SwitchScreenWindowed(false);
         return false;
     }
     if (!mWindowState.mWindowed && (result == DDInterface::RESULT_EXCLUSIVE_FAIL || result == DDInterface::RESULT_DISPCHANGE_FAIL)) {
         mWindowState.mFullScreenFailed = true;
-        SwitchScreenWindowed(true);
+        mDisplayModes.SwitchScreenWindowed(true);
         return true;
     }
     if (result == DDInterface::RESULT_OK) {
@@ -150,17 +150,17 @@ bool TuloAppBase::StartDisplay()
         return true;
     }
     if (result == DDInterface::RESULT_UNKNOWN || mDisplayModes.mDisplay->mIs3D) {
-        SetDisplay3D(false, true);
+        mDisplayModes.SetDisplay3D(false, true);
         return false;
     }
-    ShowFatalW(GetString("FAILED_INIT_DIRECTDRAW", u"Failed to initialize DirectDraw: ")
+    ShowFatalW(mProduct.GetString("FAILED_INIT_DIRECTDRAW", u"Failed to initialize DirectDraw: ")
                + platform::utf8_to_utf16(DDInterface::ResultToString(result) + " " + mDisplayModes.mDisplay->mErrorString));
     ExitNow(1);
 }
 
-void TuloAppBase::SwitchScreenWindowed(bool windowed)
+void AppDisplayModes::SwitchScreenWindowed(bool windowed)
 {
-    SwitchScreen(windowed, IsDisplay3D(), false);
+    mApp.SwitchScreen(windowed, mApp.IsDisplay3D(), false);
 }
 
 void TuloAppBase::RaiseMainWindow(std::uintptr_t wparam, std::intptr_t lparam)

@@ -79,39 +79,40 @@ bool TuloAppBase::DeliverPopupMessage(const platform::WindowMessage& message)
     }
 }
 
-int TuloAppBase::RunPopupDialog(Dialog* dialog, Widget* focus)
+int AppDialogs::RunPopupDialog(Dialog* dialog, Widget* focus)
 {
     if (!dialog)
         return Dialog::kNoResult;
-    WidgetManager& widgets = *mWidgetManager;
-    EnterSystemPopup();
+    WidgetManager& widgets = *mApp.mWidgetManager;
+    mApp.EnterSystemPopup();
     if (dialog->mWidth == 0) {
-        const int width = mWindowState.mWidth / 2;
-        dialog->SetBounds((mWindowState.mWidth - width) / 2, mWindowState.mHeight / 5, width, dialog->GetPreferredHeight(width));
+        const AppWindow& window = mApp.Window();
+        const int width = window.mWidth / 2;
+        dialog->SetBounds((window.mWidth - width) / 2, window.mHeight / 5, width, dialog->GetPreferredHeight(width));
     }
     widgets.InsertChild(dialog);
     widgets.PushModalBase(dialog, kPopupAdjust);
     if (focus)
         widgets.SetFocusTo(focus);
     widgets.InvalidateTree();
-    const auto frame = static_cast<std::uint32_t>(mTiming.mFrameTime > 0 ? mTiming.mFrameTime : 10);
-    while (dialog->mResult == Dialog::kNoResult && !mRunState.mShutdown && !mRunState.mUnwindLoops) {
+    const auto frame = static_cast<std::uint32_t>(mApp.Timing().mFrameTime > 0 ? mApp.Timing().mFrameTime : 10);
+    while (dialog->mResult == Dialog::kNoResult && !mApp.RunState().mShutdown && !mApp.RunState().mUnwindLoops) {
         platform::WindowMessage message;
         bool closed = false;
-        while (!closed && !mRunState.mShutdown && mServices.windows->next_message(message))
-            closed = !DeliverPopupMessage(message);
-        if (closed || !mServices.windows->window_exists(mWindowState.mMainWindow))
+        while (!closed && !mApp.RunState().mShutdown && mApp.mServices.windows->next_message(message))
+            closed = !mApp.DeliverPopupMessage(message);
+        if (closed || !mApp.mServices.windows->window_exists(mApp.Window().mMainWindow))
             break;
         widgets.TickAll();
-        if (DrawDirtyWidgets())
-            PresentFrame(nullptr);
-        mServices.clock->sleep_ms(frame);
+        if (mApp.DrawDirtyWidgets())
+            mApp.PresentFrame(nullptr);
+        mApp.mServices.clock->sleep_ms(frame);
     }
     const int result = dialog->mResult;
     widgets.DetachChild(dialog);
     widgets.PopModalBase(dialog);
     widgets.InvalidateTree();
-    LeaveSystemPopup();
+    mApp.LeaveSystemPopup();
     return result;
 }
 

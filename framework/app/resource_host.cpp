@@ -4,6 +4,7 @@
 #include "framework/app/app_resource_host.h"
 
 #include "framework/app/tulo_app_base.h"
+#include "framework/resources/resource_manager.h"
 #include "framework/sound/sound_manager.h"
 #include "framework/surface/dd_image.h"
 
@@ -11,6 +12,10 @@
 #include "platform/text.h"
 
 namespace Tulo {
+
+AppResourceHost::AppResourceHost(TuloAppBase& app) : mApp(app) {}
+
+AppResourceHost::~AppResourceHost() = default;
 
 SharedImageHandle AppResourceHost::GetSharedImage(const std::string& path, const std::string& variant, bool* created,
                                                   std::uint32_t alphaOnlyColor)
@@ -50,7 +55,7 @@ ImageHost* AppResourceHost::GetImageHost()
 
 void AppResourceHost::ShowErrorMessage(const std::string& text)
 {
-    (void)mApp.ShowMessageBoxW(platform::ansi_to_utf16(text), mApp.GetString("FATAL_ERROR", u"FATAL ERROR"),
+    (void)mApp.ShowMessageBoxW(platform::ansi_to_utf16(text), mApp.Product().GetString("FATAL_ERROR", u"FATAL ERROR"),
                                platform::mb_iconerror);
 }
 

@@ -114,20 +114,20 @@ void WriteThumbnail(const std::string& path, const std::vector<std::uint32_t>& p
 
 }  // namespace
 
-bool TuloAppBase::CaptureScreen(std::vector<std::uint32_t>& pixels, int& width, int& height)
+bool AppDisplayModes::CaptureScreen(std::vector<std::uint32_t>& pixels, int& width, int& height)
 {
     pixels.clear();
     width = height = 0;
-    if (!mDisplayModes.mDisplay || !mDisplayModes.mDisplay->GetFrameSurface())
+    if (!mDisplay || !mDisplay->GetFrameSurface())
         return false;
     // The screen surface is taken from the display while a surface image reads it, so that
     // the image is not the frame the 3D device draws.
-    std::lock_guard lock(mDisplayModes.mDisplay->mCritSect);
+    std::lock_guard lock(mDisplay->mCritSect);
     std::shared_ptr<platform::Surface>& owner =
-        mDisplayModes.mDisplay->mVideoOnlyDraw && mDisplayModes.mDisplay->mBackBuffer ? mDisplayModes.mDisplay->mBackBuffer : mDisplayModes.mDisplay->mDrawSurface;
+        mDisplay->mVideoOnlyDraw && mDisplay->mBackBuffer ? mDisplay->mBackBuffer : mDisplay->mDrawSurface;
     std::shared_ptr<platform::Surface> screen = std::move(owner);
     {
-        DDImage capture(mDisplayModes.mDisplay.get());
+        DDImage capture(mDisplay.get());
         capture.SetSurface(screen);
         if (const std::uint32_t* bits = capture.GetBits()) {
             width = capture.GetWidth();
@@ -140,7 +140,7 @@ bool TuloAppBase::CaptureScreen(std::vector<std::uint32_t>& pixels, int& width, 
     return !pixels.empty();
 }
 
-bool TuloAppBase::SaveScreenPng(const std::string& path)
+bool AppDisplayModes::SaveScreenPng(const std::string& path)
 {
     std::vector<std::uint32_t> pixels;
     int width = 0;
@@ -160,7 +160,7 @@ void TuloAppBase::TakeScreenshot()
     std::vector<std::uint32_t> pixels;
     int width = 0;
     int height = 0;
-    (void)CaptureScreen(pixels, width, height);
+    (void)mDisplayModes.CaptureScreen(pixels, width, height);
     if (!pixels.empty() && SavePng(path, pixels.data(), width, height))
         ResetUpdateTimer(false);
 }

@@ -101,22 +101,22 @@ TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
     mTiming.mStartTick = Now();
     mTiming.mLastTimeCheck = mTiming.mStartTick;  // the loop's time accounting starts now
     mWindowState.mAspectRatio.Set(4, 3);
-    FillAddClampTable(mAddClampTable);
+    FillAddClampTable(mImages.mAddClampTable);
     for (const auto& [key, text] : kDefaultTexts)
         mProduct.mStringTable[key] = text;
     mDemo.mStem = "tuloapp";
     mDemo.mFileName = mDemo.mStem + ".dmo";
-    mResourceManager = std::make_unique<ResourceManager>(&mResourceHost);
+    mResourceHost.mResourceManager = std::make_unique<ResourceManager>(&mResourceHost);
     mTiming.mIdlePause = IdlePause([this] { return ScreenSaverSettingsOf(mServices.windows->screen_saver_state(), Now()); });
 }
 
 TuloAppBase::~TuloAppBase()
 {
     CloseDown();
-    ConfirmHardwareAcceleration();
-    SaveDemoFile();
+    mDisplayModes.ConfirmHardwareAcceleration();
+    mDemo.SaveDemoFile();
     // Its images, fonts and sounds live in the tables and the sound manager below.
-    mResourceManager.reset();
+    mResourceHost.mResourceManager.reset();
     mSoundLevels.mMusicInterface.reset();
     mSoundLevels.mSoundManager.reset();
     auto& windows = *mServices.windows;
@@ -136,9 +136,9 @@ TuloAppBase::~TuloAppBase()
         gTuloAppBase = nullptr;
     mMutex.reset();
     mRunState.mShutdown = true;
-    if (mCursorThread.joinable())
-        mCursorThread.join();
-    WaitForLoadingThread();
+    if (mLoading.mCursorThread.joinable())
+        mLoading.mCursorThread.join();
+    mLoading.WaitForLoadingThread();
     mPakInterface.reset();
     // The shared images are the application's; images that outlive it forget it, and give back
     // their display textures now: once they forget the application, their deletion no longer
@@ -178,8 +178,8 @@ void TuloAppBase::CloseDown()
         mSoundLevels.SetMusicLevel(mDemo.mSavedMusicLevel);
         mSoundLevels.SetSfxLevel(mDemo.mSavedSfxLevel);
     }
-    if (mCursorThread.joinable())
-        mCursorThread.join();  // it ends within one pass once mRunState.mShutdown is set
+    if (mLoading.mCursorThread.joinable())
+        mLoading.mCursorThread.join();  // it ends within one pass once mRunState.mShutdown is set
     if (mSoundLevels.mMusicInterface)
         mSoundLevels.mMusicInterface->StopAllTracks();
     if (mWindowState.mMainWindow != platform::no_window)
@@ -210,16 +210,6 @@ std::string TuloAppBase::DescribeRun()
     return text;
 }
 
-double TuloAppBase::GetLoadingFraction()
-{
-    if (mLoading.mLoaded)
-        return 1.0;
-    if (!mLoading.mLoadingStarted || mLoading.mLoadingSteps == 0)
-        return 0.0;
-    const double fraction = static_cast<double>(mLoading.mLoadingStepsDone) / mLoading.mLoadingSteps;
-    return fraction > 1.0 ? 1.0 : fraction;
-}
-
 void TuloAppBase::ExitNow(int code)
 {
     RestoreDesktopWindows();
@@ -233,15 +223,15 @@ void TuloAppBase::RestoreDesktopWindows()
         (void)mDisplayModes.mDisplayServices->display->restore_display_mode();
 }
 
-std::u16string TuloAppBase::GetString(const std::string& key, const std::u16string& defaultText) const
+std::u16string AppProduct::GetString(const std::string& key, const std::u16string& defaultText) const
 {
-    const auto it = mProduct.mStringTable.find(key);
-    return it == mProduct.mStringTable.end() ? defaultText : it->second;
+    const auto it = mStringTable.find(key);
+    return it == mStringTable.end() ? defaultText : it->second;
 }
 
-void TuloAppBase::SetString(const std::string& key, const std::u16string& text)
+void AppProduct::SetString(const std::string& key, const std::u16string& text)
 {
-    mProduct.mStringTable[key] = text;
+    mStringTable[key] = text;
 }
 
 void TuloAppBase::DeleteWidgetLater(std::unique_ptr<DeferredDelete> object)

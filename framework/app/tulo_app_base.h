@@ -1,16 +1,18 @@
 #pragma once
-// The framework's application object: one per process, reached through gTuloAppBase. It owns
-// the main window, the settings, the command line, the deferred input and the fixed-rate main
-// loop. A derived application overrides the virtual operations (hooks are empty here) and
-// calls down to the base where it extends one. The platform services it runs on (clock,
-// windows) belong to the entry point and outlive the object.
+// The framework's application object: one per process, reached through gTuloAppBase. It runs
+// the main window, the deferred input and the fixed-rate main loop. A derived application
+// overrides the virtual operations (hooks are empty here, and protected) and calls down to the
+// base where it extends one. The platform services it runs on (clock, windows) belong to the
+// entry point and outlive the object.
 //
-// It is the host of every software image: it keeps the image set, which it tells when the
-// display changes, and the shared images loaded by name. It owns the widget manager, feeds it
-// the window's input and draws it each frame, and keeps the framework's dialogs by id; message
-// boxes are its own dialogs in the game window once the window draws, the platform's box before
-// that. It fronts the sound manager and the music interface with the sound and music levels,
-// and mutes through a count so that independent reasons to be silent nest.
+// Its public face is small: the run (Initialise, RunLoop, CloseDown, the window procedure), the
+// screen mode and cursors, the message box and the clipboard. Each other job is a part it owns,
+// reached by reference: Images() (the image set and shared images), Resources() (the resource
+// manager and what it asks), SoundLevels(), DisplayModes() (starting the display, its modes,
+// screen captures), Dialogs() (dialogs by id, its own modal boxes, web pages), Demo() (recording
+// and playback), Timing(), Window(), Product() (names and the text table), RunState(),
+// Loading() (the loading and cursor threads) and Settings() (the settings store and the command
+// line). The parts reach back into the object as its friends.
 
 #include "framework/util/buffer.h"
 #include "framework/app/app_dialogs.h"
@@ -20,12 +22,13 @@
 #include "framework/app/app_product.h"
 #include "framework/app/app_resource_host.h"
 #include "framework/app/app_run_state.h"
+#include "framework/app/app_settings.h"
 #include "framework/app/app_sound_levels.h"
 #include "framework/util/critical_section.h"
 #include "framework/app/debug_overlay.h"
 #include "framework/app/loop_timing.h"
 #include "framework/app/window_state.h"
-#include "framework/demo/demo_state.h"
+#include "framework/app/app_demo.h"
 #include "framework/util/fraction.h"
 #include "framework/app/idle_pause.h"
 #include "framework/image/image_host.h"
@@ -96,22 +99,32 @@ public:
 };
 
 class TuloAppBase : public ButtonListener, public DialogListener {
+    friend class AppDemo;
+    friend class AppDialogs;
+    friend class AppDisplayModes;
     friend class AppImages;
+    friend class AppLoading;
     friend class AppResourceHost;
+    friend class AppSettings;
     friend class AppSoundLevels;
+    // The crash handler asks for the run's description and the report's extras.
+    friend class CrashHandler;
+    // The widgets' modal loops step the application (widget_host.cpp).
+    friend bool RunAppStep(TuloAppBase& app);
 
     // The parts come first: made before and destroyed after every member that uses them.
-    AppDisplayModes mDisplayModes;
-    AppDialogs mDialogs;
+    AppDisplayModes mDisplayModes{*this};
+    AppDialogs mDialogs{*this};
     AppImages mImages{*this};
     AppResourceHost mResourceHost{*this};
     AppSoundLevels mSoundLevels{*this};
-    AppDemo mDemo;
+    AppDemo mDemo{*this};
     AppTiming mTiming;
     AppWindow mWindowState;
     AppProduct mProduct;
     AppRunState mRunState;
-    AppLoading mLoading;
+    AppLoading mLoading{*this};
+    AppSettings mSettings{*this};
 
 public:
     explicit TuloAppBase(platform::Services& services);
@@ -119,12 +132,75 @@ public:
     TuloAppBase(const TuloAppBase&) = delete;
     TuloAppBase& operator=(const TuloAppBase&) = delete;
 
+    // --- the run, as the entry point drives it ---
+    virtual void Initialise();
+    virtual void RunLoop();
+    virtual void CloseDown();
+    // The window procedure of the main window and the message window; a derived application
+    // subclasses the window by overriding it and passing what it does not keep to the base. The
+    // input among the messages becomes its typed event here, once (OnWindowInput).
+    virtual std::intptr_t MainWindowProc(const platform::WindowMessage& message);
+
+    // --- display mode and cursors (display_modes.cpp) ---
+    virtual void SwitchScreen(bool windowed, bool use3D, bool force);
+    [[nodiscard]] bool IsDisplay3D() const;
+    void SetCursorKind(int kind);
+    [[nodiscard]] int GetCursorKind() const { return mDisplayModes.mCursorKind; }
+    void SetCustomCursorsEnabled(bool enabled);
+
+    // A message box with Windows message-box style bits; the pressed button's id. Logged first;
+    // drawn in the game window once it draws (main thread only), else the system's box
+    // (SystemMessageBox). A box nobody can answer (an unattended run, a played demo) is written
+    // to the debug output and answered at once with its default button. In screen-saver mode
+    // the text goes to "ScrError.txt" and the answer is OK.
+    virtual int ShowMessageBoxW(const std::u16string& text, const std::u16string& title, std::uint32_t flags);
+
+    // --- clipboard (UTF-16 here, UTF-8 on the system's clipboard; passed through demos) ---
+    virtual void PutClipboardText(const std::u16string& text);
+    [[nodiscard]] virtual std::u16string ReadClipboardText();
+
+    // The parts the application owns, each with its own job.
+    [[nodiscard]] AppImages& Images() { return mImages; }
+    [[nodiscard]] AppResourceHost& Resources() { return mResourceHost; }
+    [[nodiscard]] AppSoundLevels& SoundLevels() { return mSoundLevels; }
+    [[nodiscard]] const AppSoundLevels& SoundLevels() const { return mSoundLevels; }
+    [[nodiscard]] AppDisplayModes& DisplayModes() { return mDisplayModes; }
+    [[nodiscard]] const AppDisplayModes& DisplayModes() const { return mDisplayModes; }
+    [[nodiscard]] AppDialogs& Dialogs() { return mDialogs; }
+    [[nodiscard]] const AppDialogs& Dialogs() const { return mDialogs; }
+    [[nodiscard]] AppDemo& Demo() { return mDemo; }
+    [[nodiscard]] const AppDemo& Demo() const { return mDemo; }
+    [[nodiscard]] AppTiming& Timing() { return mTiming; }
+    [[nodiscard]] const AppTiming& Timing() const { return mTiming; }
+    [[nodiscard]] AppWindow& Window() { return mWindowState; }
+    [[nodiscard]] const AppWindow& Window() const { return mWindowState; }
+    [[nodiscard]] AppProduct& Product() { return mProduct; }
+    [[nodiscard]] AppRunState& RunState() { return mRunState; }
+    [[nodiscard]] const AppRunState& RunState() const { return mRunState; }
+    [[nodiscard]] AppLoading& Loading() { return mLoading; }
+    [[nodiscard]] AppSettings& Settings() { return mSettings; }
+
+    [[nodiscard]] platform::Services& Services() { return mServices; }
+    [[nodiscard]] std::uint32_t Now() const { return mServices.clock->now_ms(); }
+
+    // widgets and dialogs
+    std::unique_ptr<WidgetManager> mWidgetManager;
+
+protected:
+    // Reached only by the application itself, what derives from it and its friends.
+
+    // --- what a crash report takes from the run (the crash handler asks) ---
+    virtual void HideAndSilence();
+    [[nodiscard]] virtual std::string DescribeRun();
+    // A file to attach to an uploaded crash report (empty: none), and extra fields of its form.
+    [[nodiscard]] virtual std::string GetCrashAttachmentFile() { return {}; }
+    virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) {}
+
     // --- main loop ---
     virtual bool StepTimed(bool allowSleep);
     virtual void StepOnce();
     virtual bool StepFrame();
     virtual void OnRunEnded() {}
-    virtual void RunLoop();
     virtual bool DrawFrame();
     // Shows the drawn frame, or only the area given; recovers a lost display (display_modes.cpp).
     virtual void PresentFrame(const Rect* area);
@@ -136,210 +212,19 @@ public:
     void ResetUpdateTimer(bool noCatchUp);
     // Queues an object for deletion when the current loop level ends (takes ownership).
     virtual void DeleteWidgetLater(std::unique_ptr<DeferredDelete> object);
+    virtual void StepFraction(float fraction);
+    void AccumulateElapsedTime();
 
-    // --- window ---
+    // --- window and deferred input ---
     virtual void MakeMainWindow();
     virtual void ExitIfRunningTwice();
-    // The window procedure of the main window and the message window; a derived application
-    // subclasses the window by overriding it and passing what it does not keep to the base. The
-    // input among the messages becomes its typed event here, once (OnWindowInput).
-    virtual std::intptr_t MainWindowProc(const platform::WindowMessage& message);
-
-    // --- deferred input ---
     // Processes queued messages, all or only the first; true when messages remain.
     bool ProcessDeferredInput(bool oneOnly);
     virtual void OnGainFocus() {}
     virtual void OnLoseFocus() {}
-    // Developer keys: the base uses none.
-    // The base's keys: F2 performance timer, F3 overlay, F8 video statistics and the 3D switch,
-    // F10 single step and slow motion, F11 screenshots and the image dump.
+    // Developer keys: the base's keys are F2 performance timer, F3 overlay, F8 video statistics
+    // and the 3D switch, F10 single step and slow motion, F11 screenshots and the image dump.
     virtual bool HandleDebugKey(std::uintptr_t key);
-    virtual void SwitchScreenWindowed(bool windowed);
-
-    // --- display modes and cursors (display_modes.cpp) ---
-    virtual void SwitchScreen(bool windowed, bool use3D, bool force);
-    virtual void ReapplyScreenMode();
-    virtual void SetDisplayOption(bool videoOnly);
-    // (Re)starts the display for the main window; a display result code.
-    int InitDisplay();
-    void SetDisplay3D(bool use3D, bool reinit);
-    [[nodiscard]] bool IsDisplay3D() const;
-    void SetCursorKind(int kind);
-    [[nodiscard]] int GetCursorKind() const { return mDisplayModes.mCursorKind; }
-    void SetCustomCursorsEnabled(bool enabled);
-
-    // What the screen shows now, as ARGB rows; false (nothing) without a display.
-    bool CaptureScreen(std::vector<std::uint32_t>& pixels, int& width, int& height);
-    // The screen as a PNG file; false without a display or when the file cannot be written.
-    bool SaveScreenPng(const std::string& path);
-
-    // --- hardware acceleration (hardware_acceleration.cpp) ---
-    // At the end of a run that switched 3D on or saw it misbehave: asks whether to keep it and
-    // stores the answer as "Is3D".
-    void ConfirmHardwareAcceleration();
-    // --- settings ---
-    virtual void SaveSettings();
-    virtual void LoadSettings();
-    bool WriteRegText(const std::string& name, const std::string& text);
-    bool WriteRegInt(const std::string& name, std::int32_t value);
-    bool WriteRegFlag(const std::string& name, bool value);
-    void DeleteRegValue(const std::string& name);
-    // length: the buffer's size in, the value's size out (also when it did not fit).
-    bool ReadRegValueUser(const std::string& name, std::uint32_t* type, void* data, std::uint32_t* length);
-    bool ReadRegInt(const std::string& name, std::int32_t* value);
-    bool ReadRegFlag(const std::string& name, bool* value);
-    // The settings store itself, for what stays out of demos (the display's 3D test results);
-    // null without a registry key.
-    platform::RegistryStore* Registry();
-
-    // --- command line ---
-    // Reads the command line given by SetProcessCommandLine, else the process's own arguments,
-    // and applies its parameters; an unknown one is fatal.
-    virtual void ReadCommandLine();
-    virtual void ApplyCommandLineParam(const std::string& name, const std::string& value);
-    // The command line as the system would give it: the program, then its arguments.
-    void SetProcessCommandLine(std::string commandLine) { mProcessCommandLine = std::move(commandLine); }
-
-    // --- demos (recording and playback of everything that makes a run non-repeatable) ---
-    // Writes filler records and the timing header of a record stamped with the update count;
-    // the caller writes the kind bit, the id and the payload.
-    void BeginDemoRecord();
-    // Reads the pending record's header when needed; true when that record is due now.
-    bool PeekDemoRecord();
-    // Applies every recorded input record due at this update step (playback only).
-    void PlayDueDemoRecords();
-    // The played demo still holds a record (its header read, or bits enough for one).
-    [[nodiscard]] bool DemoRecordsLeft() const;
-    // A demo plays and has reached the update count its recording ended at (what is recorded
-    // after it belongs to the recording's close-down).
-    [[nodiscard]] bool DemoPlaybackOver() const;
-    // Reads mDemo.mFileName into the demo state; false with one of the load error texts.
-    bool LoadDemoFile(std::string* error);
-    // Writes the demo file when recording (nothing when it cannot be created).
-    void SaveDemoFile();
-    void SyncDemoText(std::string& text);
-    void SyncDemoFlag(bool& flag);
-    // Reads a whole file (pack entries first) through the demo unless keepOutOfDemo.
-    bool ReadFileBlob(const std::string& path, Buffer& out, bool keepOutOfDemo);
-    // Stores the text entered in the jump-to-time dialog and sets the jump target to that
-    // time ("h:m:s", any number of parts) before the end of the demo.
-    void ApplyDemoJumpTime(const std::string& text);
-    void TakeDemoDisplayMode();
-
-    // --- loading and cursor threads ---
-    // Starts the loading thread once: it runs LoadingWork, then sets mLoading.mLoadingDone.
-    void StartLoadingThread();
-    // The application's loading work, on the loading thread (empty in the base).
-    virtual void LoadingWork() {}
-    // Starts the cursor thread once: it keeps the cursor following the mouse between frames.
-    void StartCursorThread();
-    // Ends the cursor thread and waits for it. A derived application calls it first in its
-    // destructor: the thread calls virtuals and reads members that the destructors tear down.
-    void StopCursorThread();
-    // Waits for the loading thread to finish, checking every 20 ms.
-    void WaitForLoadingThread();
-
-
-    // --- start-up and close-down ---
-    virtual void Initialise();
-    virtual void OnInitHookA() {}
-    virtual void OnCloseDown() {}
-    virtual void CloseDown();
-    virtual void HideAndSilence();
-    [[nodiscard]] virtual std::string DescribeRun();
-    // A file to attach to an uploaded crash report (empty: none), and extra fields of its form.
-    [[nodiscard]] virtual std::string GetCrashAttachmentFile() { return {}; }
-    virtual void AddCrashReportFields(std::map<std::string, std::string>& fields) {}
-    [[nodiscard]] virtual double GetLoadingFraction();
-    virtual void OnLoadingDone() {}
-
-    // A message box with Windows message-box style bits; the pressed button's id. Logged first;
-    // drawn in the game window once it draws (main thread only), else the system's box
-    // (SystemMessageBox). A box nobody can answer (an unattended run, a played demo) is written
-    // to the debug output and answered at once with its default button. In screen-saver mode
-    // the text goes to "ScrError.txt" and the answer is OK.
-    virtual int ShowMessageBoxW(const std::u16string& text, const std::u16string& title, std::uint32_t flags);
-    virtual int ShowMessageBoxA(const std::string& text, const std::string& title, std::uint32_t flags);
-    virtual void ShowFatalW(const std::u16string& text);
-    virtual void OnWebPageFailed(const std::string& url);
-    virtual void OnWebPageOpened(const std::string& url);
-    // Hands an http or https address to the user's browser; false when it was refused or could
-    // not be handed on. closeAfter: the program closes once the page has opened.
-    virtual bool OpenWebPage(const std::string& url, bool closeAfter);
-    [[nodiscard]] virtual Dialog* FindDialog(int id) const;
-    virtual void AttachDialog(int id, Dialog* dialog);
-    virtual bool RemoveDialogById(int id);
-    // Runs a modal dialog of the application's own (message boxes, the demo's dialogs): the
-    // game stands still meanwhile and the window's input goes to the dialog. The dialog's
-    // result, Dialog::kNoResult when it was closed otherwise. The dialog stays the caller's;
-    // focus (one of its children) gets the keyboard.
-    int RunPopupDialog(Dialog* dialog, Widget* focus = nullptr);
-    // Whether the game window draws, so that boxes can be the application's own.
-    [[nodiscard]] bool CanShowOwnDialogs() const;
-    // From now until the application is gone, the process-wide message box that the layers
-    // below call (platform::message_box) is ShowMessageBoxW.
-    void TakeOverMessageBoxes();
-
-    // Dialog buttons 1000 and 1001 reach the button handlers as the dialog id + 2000 and + 3000.
-    void DialogButtonDown(int dialogId, int buttonId) override;
-    void DialogButtonClicked(int dialogId, int buttonId) override;
-
-    // --- clipboard (UTF-16 here, UTF-8 on the system's clipboard; passed through demos) ---
-    virtual void PutClipboardText(const std::u16string& text);
-    [[nodiscard]] virtual std::u16string ReadClipboardText();
-
-
-    // --- text table ---
-    [[nodiscard]] std::u16string GetString(const std::string& key, const std::u16string& defaultText) const;
-    void SetString(const std::string& key, const std::u16string& text);
-
-    // The parts the application owns, each with its own job.
-    [[nodiscard]] AppImages& Images() { return mImages; }
-    [[nodiscard]] const AppImages& Images() const { return mImages; }
-    [[nodiscard]] AppResourceHost& Resources() { return mResourceHost; }
-    [[nodiscard]] AppSoundLevels& SoundLevels() { return mSoundLevels; }
-    [[nodiscard]] AppDisplayModes& DisplayModes() { return mDisplayModes; }
-    [[nodiscard]] const AppDisplayModes& DisplayModes() const { return mDisplayModes; }
-    [[nodiscard]] AppDialogs& Dialogs() { return mDialogs; }
-    [[nodiscard]] const AppDialogs& Dialogs() const { return mDialogs; }
-    [[nodiscard]] AppDemo& Demo() { return mDemo; }
-    [[nodiscard]] const AppDemo& Demo() const { return mDemo; }
-    [[nodiscard]] AppTiming& Timing() { return mTiming; }
-    [[nodiscard]] const AppTiming& Timing() const { return mTiming; }
-    [[nodiscard]] AppWindow& Window() { return mWindowState; }
-    [[nodiscard]] const AppWindow& Window() const { return mWindowState; }
-    [[nodiscard]] const AppSoundLevels& SoundLevels() const { return mSoundLevels; }
-    [[nodiscard]] AppProduct& Product() { return mProduct; }
-    [[nodiscard]] const AppProduct& Product() const { return mProduct; }
-    [[nodiscard]] AppRunState& RunState() { return mRunState; }
-    [[nodiscard]] const AppRunState& RunState() const { return mRunState; }
-    [[nodiscard]] AppLoading& Loading() { return mLoading; }
-    [[nodiscard]] const AppLoading& Loading() const { return mLoading; }
-
-    [[nodiscard]] platform::Services& Services() { return mServices; }
-    [[nodiscard]] std::uint32_t Now() const { return mServices.clock->now_ms(); }
-
-    std::uint8_t mAddClampTable[512] = {};
-
-
-    // Made by the constructor over this application; the shell puts its own in its place.
-    std::unique_ptr<ResourceManager> mResourceManager;
-
-
-
-
-
-
-
-    // widgets and dialogs
-    std::unique_ptr<WidgetManager> mWidgetManager;
-
-
-
-protected:
-    // Reached only by the application itself and what derives from it.
-    virtual void StepFraction(float fraction);
-    void AccumulateElapsedTime();
     virtual void RaiseMainWindow(std::uintptr_t wparam, std::intptr_t lparam);
     virtual void OnCloseRequest() {}
     [[nodiscard]] virtual bool IsMainWindowEnabled() const { return !mWindowState.mWindowDisabled; }
@@ -348,6 +233,8 @@ protected:
     virtual bool HandleDebugKeyMods(std::uintptr_t key, bool ctrl, bool alt) { return false; }
     // Alt+Return and Alt+R confirm without a beep.
     virtual bool IsConfirmKey(std::uintptr_t key);
+
+    // --- display ---
     virtual void ApplyCursor();
     virtual void OnDisplayHookA() {}
     virtual void OnDisplayHookB() {}
@@ -361,25 +248,32 @@ protected:
     void DumpImages();
     // The message box of display and texture statistics.
     void ShowVideoStats();
-    bool WriteRegValue(const std::string& name, std::uint32_t type, const void* data, std::uint32_t length);
-    virtual void ParseCommandLineWords(const std::string& text);
+
+    // --- settings and the command line ---
+    virtual void SaveSettings();
+    virtual void LoadSettings();
+    virtual void ApplyCommandLineParam(const std::string& name, const std::string& value);
     // The largest number n of the files stem + n + ".dmo"; with deleteOldest and at least
     // `keep` of them, the one with the smallest number is deleted first. 0 when none exists.
     int ScanDemoFiles(const std::string& stem, int keep, bool deleteOldest);
-    // Pass a value through the demo: recorded while recording, replaced while playing.
-    void SyncDemoBlob(Buffer& buffer);
-    // The display-mode record: written after the display is set up while recording, taken as
-    // the first record during playback.
-    void RecordDemoDisplayMode();
+
+    // --- loading and cursor threads ---
+    // The application's loading work, on the loading thread (empty in the base).
+    virtual void LoadingWork() {}
+    virtual void OnLoadingDone() {}
     void CursorThreadLoop();
     // --- overlays and idle pause ---
     // Pauses updates and drawing while the user is away (windowed, not a screen saver).
     void CheckIdleForScreenSaver(std::uint32_t now);
     // Draws the overlay's boxes into the bottom-right corner of the frame about to be presented.
     void DrawPerfOverlay();
+
+    // --- start-up and close-down ---
+    virtual void OnInitHookA() {}
     virtual void OnInitHookB() {}
     virtual void OnInitHookC() {}
     virtual bool OnInitQuery(const std::string& workingFolder) { return false; }
+    virtual void OnCloseDown() {}
     // The product version of a program file: empty, as Linux program files carry no version
     // resource (the game sets mProduct.mProductVersion from its own data).
     [[nodiscard]] virtual std::string ReadProductVersion(const std::string& path) { return {}; }
@@ -387,14 +281,22 @@ protected:
     [[noreturn]] void ExitNow(int code);
     // Gives the desktop its display mode back when the program changed it (full screen).
     void RestoreDesktopWindows();
+
     // --- dialogs, message boxes and web pages (dialogs.cpp, web_pages.cpp) ---
+    virtual int ShowMessageBoxA(const std::string& text, const std::string& title, std::uint32_t flags);
+    virtual void ShowFatalW(const std::u16string& text);
+    virtual void ShowFatalA(const std::string& text);
+    virtual void OnWebPageFailed(const std::string& url);
+    virtual void OnWebPageOpened(const std::string& url);
+    // Dialog buttons 1000 and 1001 reach the button handlers as the dialog id + 2000 and + 3000.
+    void DialogButtonDown(int dialogId, int buttonId) override;
+    void DialogButtonClicked(int dialogId, int buttonId) override;
     // A new dialog without images (owned by the caller until attached).
     virtual Dialog* CreateDialogObject(int id, bool modal, const std::u16string& title, const std::u16string& text,
                                        const std::u16string& footer, int buttonMode);
     // While a box of the application's own runs: input goes to it, not to the queue.
     virtual void EnterSystemPopup();
     virtual void LeaveSystemPopup();
-    virtual void ShowFatalA(const std::string& text);
     // One line "text HH:MM:SS ticks" in "ScrError.txt" (replaced by the first line of a run).
     virtual void AppendScreensaverError(const std::string& text);
     // Replaces any dialog of the id; the application owns the dialog from here on.
@@ -457,7 +359,6 @@ private:
     DebugOverlay mDebugOverlay;
     std::uint32_t mLastIdleCheck = 0;
 
-    [[nodiscard]] std::string RegistryFilePath() const;
     // Makes the display (its 3D flag from the stored choice) and starts it for the new main
     // window; false when a switch to another screen mode took over or 3D was abandoned.
     bool StartDisplay();
@@ -473,14 +374,6 @@ private:
     void CheckTimer();
     void CheckBrokenVSync(std::uint32_t start);
     void HandlePlaybackCharacter(std::uintptr_t character);
-    // Writes the records of one queued input event (recording only).
-    void RecordDemoInput(const InputEvent& input);
-    void RecordDemoMousePosition(int x, int y);
-    // The mouse-entered or mouse-left record (recording, before the close-down only).
-    void RecordDemoPresence(bool inside);
-    // Takes the pending record of an operation that returns a recorded result.
-    void TakeDemoResultRecord();
-    bool ReadRegValueFromDemo(std::uint32_t* type, void* data, std::uint32_t* length);
     void ApplyDemoRecord();
     // Routes one window message to the running popup dialog; false when it ends the popup.
     bool DeliverPopupMessage(const platform::WindowMessage& message);
@@ -489,12 +382,8 @@ private:
     // In screen-saver mode: input ends the program. A result means the message was handled.
     std::optional<std::intptr_t> ScreenSaverWindowFilter(const platform::WindowMessage& message);
 
-    std::string mProcessCommandLine;
-    std::unique_ptr<platform::RegistryStore> mRegistry;
     std::unique_ptr<platform::NamedMutex> mMutex;  // held while this instance runs
     std::unique_ptr<PakInterface> mPakInterface;    // the process's pack layer, made at start-up
-    std::thread mLoadingThread;
-    std::thread mCursorThread;
     std::list<std::pair<std::int32_t, std::unique_ptr<DeferredDelete>>> mDeferredDeletes;
     std::uint8_t mHeldMouseButtons = 0;  // bit 0 left, 1 right, 2 middle
     bool mScreensaverErrorWritten = false;  // "ScrError.txt" was started in this run

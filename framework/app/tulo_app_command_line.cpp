@@ -62,7 +62,7 @@ std::string MadeAbsolute(const std::string& name)
 
 }  // namespace
 
-void TuloAppBase::ReadCommandLine()
+void AppSettings::ReadCommandLine()
 {
     std::string line = mProcessCommandLine.empty() ? SystemCommandLine() : mProcessCommandLine;
     std::size_t start = 0;
@@ -79,10 +79,10 @@ void TuloAppBase::ReadCommandLine()
         if (space != std::string::npos)
             ParseCommandLineWords(line.substr(space + 1));
     }
-    mProduct.mCommandLineRead = true;
+    mApp.Product().mCommandLineRead = true;
 }
 
-void TuloAppBase::ParseCommandLineWords(const std::string& text)
+void AppSettings::ParseCommandLineWords(const std::string& text)
 {
     bool quoted = false, inValue = false;
     std::string name, value;
@@ -103,7 +103,7 @@ void TuloAppBase::ParseCommandLineWords(const std::string& text)
             ends = true;
         // An empty name applies nothing and keeps what was gathered for the next parameter.
         if (ends && !name.empty()) {
-            ApplyCommandLineParam(name, value);
+            mApp.ApplyCommandLineParam(name, value);
             name.clear();
             value.clear();
             inValue = false;
@@ -143,7 +143,7 @@ void TuloAppBase::ApplyCommandLineParam(const std::string& name, const std::stri
     } else if (name == "-changedir") {
         mProduct.mWorkingFolder = value;
     } else {
-        ShowFatalW(GetString("INVALID_COMMANDLINE_PARAM", u"Invalid command line parameter: ") +
+        ShowFatalW(mProduct.GetString("INVALID_COMMANDLINE_PARAM", u"Invalid command line parameter: ") +
                    platform::ansi_to_utf16(name));
         ExitNow(0);
     }

@@ -46,13 +46,13 @@ void TuloAppBase::RunLoop()
     mRunState.mRunning = true;
     mWindowState.mLastInputTime = t0;
     mTiming.mLastTimerTick = t0;
-    StartCursorThread();
+    mLoading.StartCursorThread();
     if (mLoading.mStartLoadingThread)
-        StartLoadingThread();
+        mLoading.StartLoadingThread();
     RunUntilQuit();
     ProcessDeferredDeletes();
     mRunState.mRunning = false;
-    WaitForLoadingThread();
+    mLoading.WaitForLoadingThread();
 
     const std::uint32_t elapsed = Now() - t0;
     std::string stats;
@@ -104,7 +104,7 @@ bool TuloAppBase::PumpStep(bool* updated)
         platform::WindowMessage message;
         while (!mRunState.mShutdown && mServices.windows->next_message(message))
             MainWindowProc(message);
-        PlayDueDemoRecords();
+        mDemo.PlayDueDemoRecords();
         ProcessDeferredInput(true);
         if (mWindowState.mDeferredInput.empty(InputReader::widgets))
             mTiming.mStepState = StepState::update;
@@ -189,7 +189,7 @@ bool TuloAppBase::StepTimed(bool allowSleep)
                 mTiming.mVSyncFraction -= 1.0;
                 ProcessDeferredDeletes();
                 while (mTiming.mVSyncFraction >= 1.0) {
-                    PlayDueDemoRecords();
+                    mDemo.PlayDueDemoRecords();
                     if (!StepFrame())
                         break;
                     ProcessDeferredDeletes();
@@ -251,7 +251,7 @@ bool TuloAppBase::StepTimed(bool allowSleep)
         mTiming.mVSyncFraction -= 1.0;
         ProcessDeferredDeletes();
         while (mTiming.mVSyncFraction >= 1.0) {
-            PlayDueDemoRecords();
+            mDemo.PlayDueDemoRecords();
             ++mTiming.mUpdatesSinceDraw;
             if (!StepFrame())
                 break;
@@ -304,7 +304,7 @@ bool TuloAppBase::StepFrame()
     // The loading work has finished (or never started: no loading thread runs yet). A played
     // demo finishes it where the recording did, and a due record is replayed before updating;
     // once its records have run out, the run steps on by itself.
-    const bool recordsLeft = mDemo.mPlayingDemo && DemoRecordsLeft();
+    const bool recordsLeft = mDemo.mPlayingDemo && mDemo.DemoRecordsLeft();
     const bool loadingFinished =
         mDemo.mPlayingDemo ? mDemo.mLoadingDone || !recordsLeft : (!mLoading.mLoadingStarted || mLoading.mLoadingDone);
     if (loadingFinished && !mLoading.mLoaded) {
@@ -312,7 +312,7 @@ bool TuloAppBase::StepFrame()
         mLoading.mYieldToLoader = false;
         OnLoadingDone();
         if (mDemo.mRecordingDemo) {
-            BeginDemoRecord();
+            mDemo.BeginDemoRecord();
             mDemo.mBuffer.PutBits(0, 1);
             mDemo.mBuffer.PutBits(kDemoLoadingDone, 5);
         }

@@ -10,14 +10,14 @@
 
 namespace Tulo {
 
-std::string TuloAppBase::RegistryFilePath() const
+std::string AppSettings::RegistryFilePath() const
 {
-    return platform::registry_file_path(mProduct.mRegistryKey);
+    return platform::registry_file_path(mApp.Product().mRegistryKey);
 }
 
-platform::RegistryStore* TuloAppBase::Registry()
+platform::RegistryStore* AppSettings::Registry()
 {
-    if (mProduct.mRegistryKey.empty())
+    if (mApp.Product().mRegistryKey.empty())
         return nullptr;
     const std::string path = RegistryFilePath();
     if (path.empty())
@@ -27,15 +27,15 @@ platform::RegistryStore* TuloAppBase::Registry()
     return mRegistry.get();
 }
 
-bool TuloAppBase::WriteRegValue(const std::string& name, std::uint32_t type, const void* data, std::uint32_t length)
+bool AppSettings::WriteRegValue(const std::string& name, std::uint32_t type, const void* data, std::uint32_t length)
 {
-    if (mProduct.mRegistryKey.empty())
+    if (mApp.Product().mRegistryKey.empty())
         return false;
-    if (mDemo.mPlayingDemo) {
-        if (mDemo.mStopped)
+    if (mApp.Demo().mPlayingDemo) {
+        if (mApp.Demo().mStopped)
             return true;
-        TakeDemoResultRecord();
-        return mDemo.mBuffer.TakeBits(1, false) == 1;
+        mApp.Demo().TakeDemoResultRecord();
+        return mApp.Demo().mBuffer.TakeBits(1, false) == 1;
     }
     platform::RegistryStore* registry = Registry();
     bool written = false;
@@ -44,21 +44,21 @@ bool TuloAppBase::WriteRegValue(const std::string& name, std::uint32_t type, con
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         written = registry->write(key, value, type, std::span<const std::uint8_t>(bytes, length));
     }
-    if (mDemo.mRecordingDemo) {
-        BeginDemoRecord();
-        mDemo.mBuffer.PutBits(0, 1);
-        mDemo.mBuffer.PutBits(kDemoRegistryWrite, 5);
-        mDemo.mBuffer.PutBits(written ? 1 : 0, 1);
+    if (mApp.Demo().mRecordingDemo) {
+        mApp.Demo().BeginDemoRecord();
+        mApp.Demo().mBuffer.PutBits(0, 1);
+        mApp.Demo().mBuffer.PutBits(kDemoRegistryWrite, 5);
+        mApp.Demo().mBuffer.PutBits(written ? 1 : 0, 1);
     }
     return written;
 }
 
-bool TuloAppBase::WriteRegText(const std::string& name, const std::string& text)
+bool AppSettings::WriteRegText(const std::string& name, const std::string& text)
 {
     return WriteRegValue(name, platform::reg_sz, text.data(), static_cast<std::uint32_t>(text.size()));
 }
 
-bool TuloAppBase::WriteRegInt(const std::string& name, std::int32_t value)
+bool AppSettings::WriteRegInt(const std::string& name, std::int32_t value)
 {
     const auto v = static_cast<std::uint32_t>(value);
     const std::uint8_t bytes[4] = {static_cast<std::uint8_t>(v), static_cast<std::uint8_t>(v >> 8),
@@ -66,12 +66,12 @@ bool TuloAppBase::WriteRegInt(const std::string& name, std::int32_t value)
     return WriteRegValue(name, platform::reg_dword, bytes, 4);
 }
 
-bool TuloAppBase::WriteRegFlag(const std::string& name, bool value)
+bool AppSettings::WriteRegFlag(const std::string& name, bool value)
 {
     return WriteRegInt(name, value ? 1 : 0);
 }
 
-void TuloAppBase::DeleteRegValue(const std::string& name)
+void AppSettings::DeleteRegValue(const std::string& name)
 {
     if (platform::RegistryStore* registry = Registry()) {
         const auto [key, value] = platform::split_registry_name(name);
@@ -79,11 +79,11 @@ void TuloAppBase::DeleteRegValue(const std::string& name)
     }
 }
 
-bool TuloAppBase::ReadRegValueUser(const std::string& name, std::uint32_t* type, void* data, std::uint32_t* length)
+bool AppSettings::ReadRegValueUser(const std::string& name, std::uint32_t* type, void* data, std::uint32_t* length)
 {
-    if (mProduct.mRegistryKey.empty() || !length)
+    if (mApp.Product().mRegistryKey.empty() || !length)
         return false;
-    if (mDemo.mPlayingDemo)
+    if (mApp.Demo().mPlayingDemo)
         return ReadRegValueFromDemo(type, data, length);
     platform::RegistryStore* registry = Registry();
     const auto [key, valueName] = platform::split_registry_name(name);
@@ -99,33 +99,33 @@ bool TuloAppBase::ReadRegValueUser(const std::string& name, std::uint32_t* type,
         if (fits && size != 0)
             std::memcpy(data, value->data.data(), size);
     }
-    if (mDemo.mRecordingDemo) {
-        BeginDemoRecord();
-        mDemo.mBuffer.PutBits(0, 1);
-        mDemo.mBuffer.PutBits(kDemoRegistryRead, 5);
-        mDemo.mBuffer.PutBits(read ? 1 : 0, 1);
+    if (mApp.Demo().mRecordingDemo) {
+        mApp.Demo().BeginDemoRecord();
+        mApp.Demo().mBuffer.PutBits(0, 1);
+        mApp.Demo().mBuffer.PutBits(kDemoRegistryRead, 5);
+        mApp.Demo().mBuffer.PutBits(read ? 1 : 0, 1);
         if (read) {
             // A size query without a buffer records the value's bytes all the same: the
             // record always carries as many bytes as its length says.
             const auto size = static_cast<std::uint32_t>(value->data.size());
-            mDemo.mBuffer.PutInt32(value->type);
-            mDemo.mBuffer.PutInt32(size);
+            mApp.Demo().mBuffer.PutInt32(value->type);
+            mApp.Demo().mBuffer.PutInt32(size);
             if (size != 0)
-                mDemo.mBuffer.PutBytes(value->data.data(), size);
+                mApp.Demo().mBuffer.PutBytes(value->data.data(), size);
         }
     }
     return read;
 }
 
-bool TuloAppBase::ReadRegValueFromDemo(std::uint32_t* type, void* data, std::uint32_t* length)
+bool AppSettings::ReadRegValueFromDemo(std::uint32_t* type, void* data, std::uint32_t* length)
 {
-    if (mDemo.mStopped)
+    if (mApp.Demo().mStopped)
         return false;
-    TakeDemoResultRecord();
-    if (mDemo.mBuffer.TakeBits(1, false) != 1)
+    mApp.Demo().TakeDemoResultRecord();
+    if (mApp.Demo().mBuffer.TakeBits(1, false) != 1)
         return false;
-    const auto recordedType = static_cast<std::uint32_t>(mDemo.mBuffer.TakeInt32());
-    const auto recordedLength = static_cast<std::uint32_t>(mDemo.mBuffer.TakeInt32());
+    const auto recordedType = static_cast<std::uint32_t>(mApp.Demo().mBuffer.TakeInt32());
+    const auto recordedLength = static_cast<std::uint32_t>(mApp.Demo().mBuffer.TakeInt32());
     if (type)
         *type = recordedType;
     const std::uint32_t room = *length;
@@ -135,16 +135,16 @@ bool TuloAppBase::ReadRegValueFromDemo(std::uint32_t* type, void* data, std::uin
     // A damaged demo may claim any length: never more bytes than the stream still holds (a few
     // bits left over make no byte, and taking none would not move the stream on).
     const std::uint32_t left =
-        static_cast<std::uint32_t>(mDemo.mBuffer.DataBitSize() - mDemo.mBuffer.ReadBitPos()) / 8;
+        static_cast<std::uint32_t>(mApp.Demo().mBuffer.DataBitSize() - mApp.Demo().mBuffer.ReadBitPos()) / 8;
     for (std::uint32_t i = 0; i < recordedLength && i < left; ++i) {
-        const std::uint8_t byte = mDemo.mBuffer.TakeByte();  // read past when it does not fit: stay in step
+        const std::uint8_t byte = mApp.Demo().mBuffer.TakeByte();  // read past when it does not fit: stay in step
         if (fits)
             out[i] = byte;
     }
     return fits || !data;  // a size query without a buffer succeeds
 }
 
-bool TuloAppBase::ReadRegInt(const std::string& name, std::int32_t* value)
+bool AppSettings::ReadRegInt(const std::string& name, std::int32_t* value)
 {
     std::uint32_t type = 0;
     std::uint8_t bytes[4] = {};
@@ -156,7 +156,7 @@ bool TuloAppBase::ReadRegInt(const std::string& name, std::int32_t* value)
     return true;
 }
 
-bool TuloAppBase::ReadRegFlag(const std::string& name, bool* value)
+bool AppSettings::ReadRegFlag(const std::string& name, bool* value)
 {
     std::int32_t v = 0;
     if (!ReadRegInt(name, &v))
@@ -168,43 +168,43 @@ bool TuloAppBase::ReadRegFlag(const std::string& name, bool* value)
 void TuloAppBase::LoadSettings()
 {
     mProduct.mSettingsRead = true;
-    mProduct.mRegistryKey = platform::utf16_to_ansi(GetString("RegistryKey", platform::ansi_to_utf16(mProduct.mRegistryKey)));
+    mProduct.mRegistryKey = platform::utf16_to_ansi(mProduct.GetString("RegistryKey", platform::ansi_to_utf16(mProduct.mRegistryKey)));
     if (mProduct.mRegistryKey.empty())
         return;
     std::int32_t v = 0;
-    if (ReadRegInt("MusicVolume", &v))
+    if (mSettings.ReadRegInt("MusicVolume", &v))
         mSoundLevels.mMusicVolume = v / 100.0;
-    if (ReadRegInt("SfxVolume", &v))
+    if (mSettings.ReadRegInt("SfxVolume", &v))
         mSoundLevels.mSfxVolume = v / 100.0;
-    if (ReadRegInt("Muted", &v))
+    if (mSettings.ReadRegInt("Muted", &v))
         mSoundLevels.mMuteCount = v;
-    if (ReadRegInt("ScreenMode", &v))
+    if (mSettings.ReadRegInt("ScreenMode", &v))
         mWindowState.mWindowed = v == 0;
-    if (ReadRegInt("PreferredX", &v))
+    if (mSettings.ReadRegInt("PreferredX", &v))
         mWindowState.mPreferredX = v;
-    if (ReadRegInt("PreferredY", &v))
+    if (mSettings.ReadRegInt("PreferredY", &v))
         mWindowState.mPreferredY = v;
-    if (ReadRegInt("CustomCursors", &v))
+    if (mSettings.ReadRegInt("CustomCursors", &v))
         mDisplayModes.mCustomCursorsEnabled = v != 0;
     bool flag = false;
-    if (ReadRegFlag("WaitForVSync", &flag))
+    if (mSettings.ReadRegFlag("WaitForVSync", &flag))
         mTiming.mWaitForVSync = flag;
-    (void)ReadRegInt("InProgress", &v);  // read as before; 1 means the last run did not end in order
+    (void)mSettings.ReadRegInt("InProgress", &v);  // read as before; 1 means the last run did not end in order
     if (!mRunState.mScreenSaverMode)
-        WriteRegInt("InProgress", 1);
+        mSettings.WriteRegInt("InProgress", 1);
 }
 
 void TuloAppBase::SaveSettings()
 {
-    WriteRegInt("MusicVolume", static_cast<std::int32_t>(mSoundLevels.mMusicVolume * 100.0));
-    WriteRegInt("SfxVolume", static_cast<std::int32_t>(mSoundLevels.mSfxVolume * 100.0));
-    WriteRegInt("Muted", mSoundLevels.mMuteCount - mSoundLevels.mAutoMuteCount >= 1 ? 1 : 0);
-    WriteRegInt("ScreenMode", mWindowState.mWindowed ? 0 : 1);
-    WriteRegInt("PreferredX", mWindowState.mPreferredX);
-    WriteRegInt("PreferredY", mWindowState.mPreferredY);
-    WriteRegInt("CustomCursors", mDisplayModes.mCustomCursorsEnabled ? 1 : 0);
-    WriteRegInt("InProgress", 0);
-    WriteRegFlag("WaitForVSync", mTiming.mWaitForVSync);
+    mSettings.WriteRegInt("MusicVolume", static_cast<std::int32_t>(mSoundLevels.mMusicVolume * 100.0));
+    mSettings.WriteRegInt("SfxVolume", static_cast<std::int32_t>(mSoundLevels.mSfxVolume * 100.0));
+    mSettings.WriteRegInt("Muted", mSoundLevels.mMuteCount - mSoundLevels.mAutoMuteCount >= 1 ? 1 : 0);
+    mSettings.WriteRegInt("ScreenMode", mWindowState.mWindowed ? 0 : 1);
+    mSettings.WriteRegInt("PreferredX", mWindowState.mPreferredX);
+    mSettings.WriteRegInt("PreferredY", mWindowState.mPreferredY);
+    mSettings.WriteRegInt("CustomCursors", mDisplayModes.mCustomCursorsEnabled ? 1 : 0);
+    mSettings.WriteRegInt("InProgress", 0);
+    mSettings.WriteRegFlag("WaitForVSync", mTiming.mWaitForVSync);
 }
 
 }  // namespace Tulo

@@ -67,7 +67,7 @@ void TuloAppBase::Initialise()
             mDemo.mFileName = ApplicationDataFolder() + mDemo.mFileName;
     }
     if (!mProduct.mCommandLineRead)
-        ReadCommandLine();
+        mSettings.ReadCommandLine();
     if (mRunState.mScreenSaverMode)
         mProduct.mSingleInstance = false;
     if (!OnInitQuery(mProduct.mWorkingFolder) && !mProduct.mWorkingFolder.empty())
@@ -90,7 +90,7 @@ void TuloAppBase::Initialise()
     SeedRandom(mProduct.mRandomSeed);
     if (mDemo.mPlayingDemo) {
         std::string error;
-        if (!LoadDemoFile(&error)) {
+        if (!mDemo.LoadDemoFile(&error)) {
             mDemo.mPlayingDemo = false;
             if (error.find(mDemo.mFileName) == std::string::npos)
                 error += "\n" + mDemo.mFileName;  // said with the file it is about
@@ -128,8 +128,8 @@ void TuloAppBase::Initialise()
     // The display's set-up records the display mode; a run without a display records it here,
     // so that a played demo always starts with it.
     if (!mDisplayModes.mDisplay)
-        RecordDemoDisplayMode();
-    TakeDemoDisplayMode();
+        mDemo.RecordDemoDisplayMode();
+    mDemo.TakeDemoDisplayMode();
     mSoundLevels.StartSound();
     OnInitHookA();
     mRunState.mInitialised = true;

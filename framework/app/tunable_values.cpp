@@ -5,6 +5,7 @@
 #include "framework/util/format_text.h"
 #include "platform/message_box.h"
 #include "platform/process_paths.h"
+#include "platform/text.h"
 
 #include "base/log/log.h"
 
@@ -40,7 +41,8 @@ Table& table()
 void DefaultReport(const std::string& text, const std::string& caption, bool error)
 {
     if (gTuloAppBase) {
-        (void)gTuloAppBase->ShowMessageBoxA(text, caption, error ? platform::mb_iconerror : platform::mb_iconwarning);
+        (void)gTuloAppBase->ShowMessageBoxW(platform::ansi_to_utf16(text), platform::ansi_to_utf16(caption),
+                                            error ? platform::mb_iconerror : platform::mb_iconwarning);
         return;
     }
     (error ? kovra::error_log : kovra::warning_log) << caption << ": " << text << std::endl;

@@ -13,22 +13,22 @@ constexpr std::uint32_t kOpenedAfter = 8001;       // inactive this long: the pa
 constexpr std::uint32_t kFailedAfter = 12000;      // still active after this long: it did not
 }  // namespace
 
-bool TuloAppBase::OpenWebPage(const std::string& url, bool closeAfter)
+bool AppDialogs::OpenWebPage(const std::string& url, bool closeAfter)
 {
-    if (mDialogs.mOpeningWebPage && url == mDialogs.mWebPageURL)
+    if (mOpeningWebPage && url == mWebPageURL)
         return true;
     // Addresses come from data and servers: only web pages, never a program or a local file.
     if (!platform::is_web_address(url)) {
         OutputDebugText("web page refused (not an http or https address): " + url + "\r\n");
         return false;
     }
-    mDialogs.mCloseAfterWebPage = closeAfter;
-    mDialogs.mOpeningWebPage = true;
-    mDialogs.mWebPageURL = url;
-    mDialogs.mWebPageTick = Now();
-    if (mServices.windows->open_url(url))
+    mCloseAfterWebPage = closeAfter;
+    mOpeningWebPage = true;
+    mWebPageURL = url;
+    mWebPageTick = mApp.Now();
+    if (mApp.mServices.windows->open_url(url))
         return true;
-    OnWebPageFailed(url);
+    mApp.OnWebPageFailed(url);
     return false;
 }
 

@@ -15,8 +15,8 @@ bool AppInForeground(const TuloAppBase& app) { return app.Window().mActive && !a
 WidgetManager* AppWidgetManager(TuloAppBase& app) { return app.mWidgetManager.get(); }
 
 DialogListener* AppDialogListener(TuloAppBase& app) { return &app; }
-Dialog* FindAppDialog(TuloAppBase& app, int dialogId) { return app.FindDialog(dialogId); }
-void RemoveAppDialog(TuloAppBase& app, int dialogId) { app.RemoveDialogById(dialogId); }
+Dialog* FindAppDialog(TuloAppBase& app, int dialogId) { return app.Dialogs().FindDialog(dialogId); }
+void RemoveAppDialog(TuloAppBase& app, int dialogId) { app.Dialogs().RemoveDialogById(dialogId); }
 bool RunAppStep(TuloAppBase& app) { return app.PumpStep(nullptr) && !app.RunState().mShutdown; }
 
 }  // namespace Tulo

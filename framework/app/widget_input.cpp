@@ -74,7 +74,7 @@ std::u16string TuloAppBase::ReadClipboardText()
     std::string text;
     if (!mDemo.mPlayingDemo)
         text = mServices.windows->clipboard_text().value_or(std::string());
-    SyncDemoText(text);
+    mDemo.SyncDemoText(text);
     return platform::utf8_to_utf16(text);
 }
 

@@ -106,10 +106,10 @@ void CrashHandler::HandleFault(const CrashFault& fault)
     std::string attachment;
     if (app) {
         if (app->Demo().mRecordingDemo) {
-            app->BeginDemoRecord();
+            app->Demo().BeginDemoRecord();
             app->Demo().mBuffer.PutBits(0, 1);
             app->Demo().mBuffer.PutBits(kDemoFiller, 5);
-            app->SaveDemoFile();
+            app->Demo().SaveDemoFile();
             attachment = app->Demo().mFileName;
             form.attach = true;
         }
@@ -139,7 +139,7 @@ void CrashHandler::HandleFault(const CrashFault& fault)
     // when that thread is the one that faulted (so it stands still). A fault signal is reported
     // from the platform's reporter thread, which never owns them.
     const bool onMainThread = app && (app->RunState().mMainThreadId == 0 || static_cast<std::uint32_t>(::gettid()) == app->RunState().mMainThreadId);
-    if (app && app->CanShowOwnDialogs() && onMainThread && (app->RunState().mMainThreadId == 0 || fault.thread == app->RunState().mMainThreadId)) {
+    if (app && app->Dialogs().CanShowOwnDialogs() && onMainThread && (app->RunState().mMainThreadId == 0 || fault.thread == app->RunState().mMainThreadId)) {
         CrashWindows windows(*app);
         (void)windows.Run(form, canSend);
         return;

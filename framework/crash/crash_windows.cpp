@@ -148,7 +148,7 @@ bool CrashWindows::AskToSend(const CrashReportForm& form, bool offerSend)
     bar.SetMaximum(report.RowCount());
     report.SetBounds(area.x, area.y, area.width - kBarWidth, area.height);  // tells the bar its page
 
-    const int result = mApp.RunPopupDialog(&window);
+    const int result = mApp.Dialogs().RunPopupDialog(&window);
     window.DetachChild(&bar);
     window.DetachChild(&report);
     return offerSend && result == Dialog::kFirstButton;
@@ -163,7 +163,7 @@ bool CrashWindows::AskForComment(std::u16string& comment)
     const Rect area = ContentArea(window);
     window.InsertChild(&field);
     field.SetBounds(area.x, area.y + (area.height - 26) / 2, area.width, 26);
-    const int result = mApp.RunPopupDialog(&window, &field);
+    const int result = mApp.Dialogs().RunPopupDialog(&window, &field);
     window.DetachChild(&field);
     comment = field.mText;
     return result == Dialog::kFirstButton;
@@ -178,7 +178,7 @@ CrashWindows::Outcome CrashWindows::Upload(const CrashReportForm& form)
             ProgressWindow window(mApp, mTransfer);
             window.SetBounds(0, 0, 320, window.GetPreferredHeight(320));
             Arrange(mApp, window, window.mWidth, window.mHeight, nullptr, nullptr);
-            (void)mApp.RunPopupDialog(&window);
+            (void)mApp.Dialogs().RunPopupDialog(&window);
         }
         const std::int32_t result = mTransfer.TransferResult();
         if (result == HTTPTransfer::kFinished)

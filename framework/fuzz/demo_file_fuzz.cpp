@@ -50,26 +50,26 @@ void take_a_result(DemoFuzzApp& app, std::uint8_t choice)
     switch (choice % 5) {
     case 0: {
         std::string text;
-        app.SyncDemoText(text);
+        app.Demo().SyncDemoText(text);
         break;
     }
     case 1: {
         bool flag = false;
-        app.SyncDemoFlag(flag);
+        app.Demo().SyncDemoFlag(flag);
         break;
     }
     case 2: {
         Tulo::Buffer blob;
-        (void)app.ReadFileBlob("no/such/file", blob, false);
+        (void)app.Demo().ReadFileBlob("no/such/file", blob, false);
         break;
     }
     case 3: {
         std::int32_t value = 0;
-        (void)app.ReadRegInt("MusicVolume", &value);
+        (void)app.Settings().ReadRegInt("MusicVolume", &value);
         break;
     }
     default:
-        app.TakeDemoDisplayMode();
+        app.Demo().TakeDemoDisplayMode();
         break;
     }
 }
@@ -95,14 +95,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app.RunState().mShutdown = false;
     app.Demo().mPlayingDemo = false;
     std::string error;
-    if (!app.LoadDemoFile(&error))
+    if (!app.Demo().LoadDemoFile(&error))
         return 0;
     app.Demo().mPlayingDemo = true;
     // Each record takes at least 10 bits and moves at most 15 update steps on.
     const std::int64_t last_update = static_cast<std::int64_t>(size) * 8 / 10 * 16 + 16;
     for (std::int64_t update = 0; update <= last_update && !app.RunState().mShutdown; ++update) {
         app.Timing().mUpdateCount = static_cast<std::int32_t>(update);
-        app.PlayDueDemoRecords();
+        app.Demo().PlayDueDemoRecords();
         if (data[update % static_cast<std::int64_t>(size)] % 4 == 0)
             take_a_result(app, data[(update * 7) % static_cast<std::int64_t>(size)]);
     }

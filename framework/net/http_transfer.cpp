@@ -134,7 +134,7 @@ void HTTPTransfer::PollTransferResult()
     if (!app->Demo().mPlayingDemo) {
         const std::int32_t result = mResult;
         if (app->Demo().mRecordingDemo && result != mLastRecordedResult) {
-            app->BeginDemoRecord();
+            app->Demo().BeginDemoRecord();
             demo.PutBits(0, 1);
             demo.PutBits(kDemoHttpResult, 5);
             demo.PutInt32(mTransferId);
@@ -147,7 +147,7 @@ void HTTPTransfer::PollTransferResult()
     constexpr std::int32_t kHeaderBits = 10;
     if (app->Demo().mNeedHeader && demo.DataBitSize() - demo.ReadBitPos() < kHeaderBits)
         return;  // nothing recorded any more
-    if (!app->PeekDemoRecord() || app->Demo().mShortRecord || app->Demo().mRecordId != kDemoHttpResult)
+    if (!app->Demo().PeekDemoRecord() || app->Demo().mShortRecord || app->Demo().mRecordId != kDemoHttpResult)
         return;
     if (PeekInt32(demo) != mTransferId)
         return;  // another transfer's record: left pending

@@ -13,11 +13,31 @@ class TestApp : public TuloAppBase {
 public:
     explicit TestApp(platform::HeadlessServices& headless) : TuloAppBase(headless.services), clock(headless.clock) {}
 
+    // The tests drive the loop's steps, the window and the hooks one by one.
+    using TuloAppBase::ApplyCommandLineParam;
+    using TuloAppBase::DeleteWidgetLater;
+    using TuloAppBase::DescribeRun;
+    using TuloAppBase::DrawFrame;
+    using TuloAppBase::ExitIfRunningTwice;
+    using TuloAppBase::HandleDebugKey;
+    using TuloAppBase::LoadSettings;
+    using TuloAppBase::MakeMainWindow;
+    using TuloAppBase::ProcessDeferredDeletes;
+    using TuloAppBase::ProcessDeferredInput;
+    using TuloAppBase::ProcessStep;
+    using TuloAppBase::PumpStep;
+    using TuloAppBase::ResetUpdateTimer;
+    using TuloAppBase::StepFrame;
+    using TuloAppBase::StepOnce;
+    using TuloAppBase::StepTimed;
+
     void PresentFrame(const Tulo::Rect*) override
     {
         ++presents;
         clock.advance_us(present_us);
     }
+    // The base's own present, on the display, past the counting override above.
+    void PresentFrameOnDisplay(const Tulo::Rect* area) { TuloAppBase::PresentFrame(area); }
     void SaveSettings() override
     {
         ++saves;

@@ -171,7 +171,7 @@ WidgetDemoApp::~WidgetDemoApp()
 {
     // The widgets leave the tree before they go; the dialog is the application's to delete.
     WidgetManager& widgets = *mWidgetManager;
-    if (mDialog && FindDialog(kDemoDialog) == mDialog) {
+    if (mDialog && Dialogs().FindDialog(kDemoDialog) == mDialog) {
         for (Widget* w : {static_cast<Widget*>(mPressButton.get()), static_cast<Widget*>(mWebButton.get()),
                           static_cast<Widget*>(mField.get()), static_cast<Widget*>(mList.get()),
                           static_cast<Widget*>(mListBar.get()), static_cast<Widget*>(mSlider.get())})
@@ -215,7 +215,7 @@ void WidgetDemoApp::Build()
                               u"Press the button, pick a row, move the slider and type a name.", u"",
                               Dialog::kOkCancel);
     dialog->SetBounds(100, 40, 440, 400);
-    AttachDialog(kDemoDialog, dialog);
+    Dialogs().AttachDialog(kDemoDialog, dialog);
     mDialog = dialog;
 
     const int left = 40;
@@ -278,7 +278,7 @@ void WidgetDemoApp::ButtonClicked(int id)
         mPressButton->Invalidate();
         Note("button: pressed " + std::to_string(mPresses));
     } else if (id == kWebButton) {
-        Note(std::string("web page: asked for ") + kWebPage + (OpenWebPage(kWebPage, false) ? "" : " (refused)"));
+        Note(std::string("web page: asked for ") + kWebPage + (Dialogs().OpenWebPage(kWebPage, false) ? "" : " (refused)"));
     } else {
         TuloAppBase::ButtonClicked(id);
     }

@@ -86,7 +86,7 @@ int main(int argc, char** argv)
                 (services.clock->now_ms() - start) / 1000.0, app.Timing().mUpdateCount, app.Timing().mDrawCount.load(),
                 app.Timing().mSleepCount);
     if (!shot.empty()) {
-        if (!app.SaveScreenPng(shot)) {
+        if (!app.DisplayModes().SaveScreenPng(shot)) {
             std::fprintf(stderr, "window_loop: cannot write \"%s\"\n", shot.c_str());
             return 1;
         }

@@ -34,7 +34,7 @@ HeadlessScreen::HeadlessScreen(bool software) : m_impl(std::make_unique<Impl>())
         {.title = u"scene", .client_width = width, .client_height = height, .visible = true});
     app.DisplayModes().mDisplay = std::make_unique<Tulo::DDInterface>(&app, &m_impl->device, &m_impl->device3d);
     app.DisplayModes().mDisplay->mIs3D = !software;
-    if (app.InitDisplay() != Tulo::DDInterface::RESULT_OK)
+    if (app.DisplayModes().InitDisplay() != Tulo::DDInterface::RESULT_OK)
         throw Exception(("the display did not start: " + app.DisplayModes().mDisplay->mErrorString).c_str());
     // Objects at sub-pixel positions where the display draws in 3D, whole pixels in software.
     corvel::user_config().set("screen/@acceleration_3d", !software);

@@ -84,7 +84,7 @@ std::string record_campaign_demo()
         app.Product().mWorkingFolder = game.path().string();
         app.set_config_name(testing::test_config_name());
         app.Product().mCommandLineRead = false;
-        app.SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
+        app.Settings().SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
         app.Initialise();
         app.RunLoop();
         steps = app.step_count();

@@ -127,7 +127,7 @@ std::string record_mouse_campaign()
         app.Product().mWorkingFolder = game.path().string();
         app.set_config_name(testing::test_config_name());
         app.Product().mCommandLineRead = false;
-        app.SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
+        app.Settings().SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
         app.Initialise();
         app.RunLoop();
         const std::uint64_t steps = app.step_count();
@@ -223,7 +223,7 @@ TEST(CampaignMouse, TheLockAndTheQuorbixAreSolvedAtTheMouseThroughTheirLessons)
             app.Product().mWorkingFolder = game.path().string();
             app.set_config_name(testing::test_config_name());
             app.Product().mCommandLineRead = false;
-            app.SetProcessCommandLine("kovra");
+            app.Settings().SetProcessCommandLine("kovra");
             app.Initialise();
             app.RunLoop();
             met = app.met();

@@ -125,7 +125,7 @@ EditedRun run(const fs::path& data, const Script& script)
             result.body = skin->text("menu/main/welcome");
         std::vector<std::uint32_t> pixels;
         int width = 0, height = 0;
-        if (app.CaptureScreen(pixels, width, height)) {
+        if (app.DisplayModes().CaptureScreen(pixels, width, height)) {
             result.picture = ImageLib::Image(width, height);
             std::copy(pixels.begin(), pixels.end(), result.picture.bits.get());
         }

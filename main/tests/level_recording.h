@@ -54,7 +54,7 @@ inline LevelRecording record_level(const std::filesystem::path& demo, const Game
         app.Product().mWorkingFolder = game.path().string();
         app.set_config_name(test_config_name());
         app.Product().mCommandLineRead = false;
-        app.SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
+        app.Settings().SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
         app.Initialise();
         app.RunLoop();
         result.steps = app.step_count();

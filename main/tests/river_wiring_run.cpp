@@ -271,7 +271,7 @@ RiverRecording record_river(const fs::path& demo, const testing::GameFolder& gam
         app.Product().mWorkingFolder = game.path().string();
         app.set_config_name(testing::test_config_name());
         app.Product().mCommandLineRead = false;
-        app.SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
+        app.Settings().SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
         app.Initialise();
         app.RunLoop();
         result.steps = app.step_count();

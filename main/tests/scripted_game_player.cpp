@@ -559,7 +559,7 @@ std::shared_ptr<Tulo::MemoryImage> ScriptedGamePlayer::capture_screen()
 {
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
-    if (!CaptureScreen(pixels, width, height) || width <= 0 || height <= 0)
+    if (!DisplayModes().CaptureScreen(pixels, width, height) || width <= 0 || height <= 0)
         return nullptr;
     auto image = std::make_shared<Tulo::MemoryImage>(nullptr);
     image->SetSize(width, height);

@@ -100,7 +100,7 @@ TEST(TrophyShopRun, TheHubsShopSellsLampsForTheForestsCoins)
         app.Product().mWorkingFolder = game.path().string();
         app.set_config_name(testing::test_config_name());
         app.Product().mCommandLineRead = false;
-        app.SetProcessCommandLine("kovra");
+        app.Settings().SetProcessCommandLine("kovra");
         app.Initialise();
         app.RunLoop();
         met = app.met();

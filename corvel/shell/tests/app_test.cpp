@@ -80,6 +80,9 @@ public:
         set_config_name(config_name);
         set_common_properties_path("");
     }
+    // The tests hand the queued input on and draw a frame themselves.
+    using Tulo::TuloAppBase::DrawFrame;
+    using Tulo::TuloAppBase::ProcessDeferredInput;
     bool is_finished() override { return finished; }
     screens::ScreenSystem* create_screen_system() override { return &screens; }
     bool can_close() override

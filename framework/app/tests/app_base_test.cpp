@@ -36,16 +36,16 @@ TEST(AppBase, LoadingFraction)
 {
     platform::HeadlessServices headless;
     Tulo::testing::TestApp app(headless);
-    EXPECT_EQ(app.GetLoadingFraction(), 0.0);
+    EXPECT_EQ(app.Loading().GetLoadingFraction(), 0.0);
     app.Loading().mLoadingStarted = true;
     app.Loading().mLoadingSteps = 4;
     app.Loading().mLoadingStepsDone = 1;
-    EXPECT_EQ(app.GetLoadingFraction(), 0.25);
+    EXPECT_EQ(app.Loading().GetLoadingFraction(), 0.25);
     app.Loading().mLoadingStepsDone = 9;
-    EXPECT_EQ(app.GetLoadingFraction(), 1.0);
+    EXPECT_EQ(app.Loading().GetLoadingFraction(), 1.0);
     app.Loading().mLoadingStepsDone = 0;
     app.Loading().mLoaded = true;
-    EXPECT_EQ(app.GetLoadingFraction(), 1.0);
+    EXPECT_EQ(app.Loading().GetLoadingFraction(), 1.0);
 }
 
 TEST(AppBase, OneApplicationObjectIsReachableWhileItLives)
@@ -54,16 +54,16 @@ TEST(AppBase, OneApplicationObjectIsReachableWhileItLives)
     {
         Tulo::testing::TestApp app(headless);
         EXPECT_EQ(Tulo::gTuloAppBase, &app);
-        EXPECT_EQ(app.mAddClampTable[255], 255);
-        EXPECT_EQ(app.mAddClampTable[300], 255);
-        EXPECT_EQ(app.mAddClampTable[17], 17);
-        EXPECT_EQ(app.GetString("MISSING", u"default"), u"default");
-        app.SetString("MISSING", u"set");
-        EXPECT_EQ(app.GetString("MISSING", u"default"), u"set");
+        EXPECT_EQ(app.Images().mAddClampTable[255], 255);
+        EXPECT_EQ(app.Images().mAddClampTable[300], 255);
+        EXPECT_EQ(app.Images().mAddClampTable[17], 17);
+        EXPECT_EQ(app.Product().GetString("MISSING", u"default"), u"default");
+        app.Product().SetString("MISSING", u"set");
+        EXPECT_EQ(app.Product().GetString("MISSING", u"default"), u"set");
         // The framework's dialogs have their texts from the start; the game may replace them.
-        EXPECT_EQ(app.GetString("DIALOG_BUTTON_OK", u""), u"OK");
-        EXPECT_EQ(app.GetString("DIALOG_BUTTON_CANCEL", u""), u"CANCEL");
-        EXPECT_EQ(app.GetString("UP_TO_DATE_TITLE", u""), u"Up to Date");
+        EXPECT_EQ(app.Product().GetString("DIALOG_BUTTON_OK", u""), u"OK");
+        EXPECT_EQ(app.Product().GetString("DIALOG_BUTTON_CANCEL", u""), u"CANCEL");
+        EXPECT_EQ(app.Product().GetString("UP_TO_DATE_TITLE", u""), u"Up to Date");
         EXPECT_EQ(app.Product().mStringTable.size(), 9u);  // eight defaults and the one set above
         EXPECT_FALSE(app.RunState().mTabletPC);
         EXPECT_EQ(app.DisplayModes().mMinVideoMemory, 6);

@@ -20,7 +20,7 @@ struct SettingsFixture : ::testing::Test {
 std::int32_t read_int(TestApp& app, const char* name)
 {
     std::int32_t value = -12345;
-    EXPECT_TRUE(app.ReadRegInt(name, &value)) << name;
+    EXPECT_TRUE(app.Settings().ReadRegInt(name, &value)) << name;
     return value;
 }
 
@@ -98,8 +98,8 @@ TEST_F(SettingsFixture, EmptyRegistryKeyReadsAndWritesNothing)
     app.SaveSettings();
     app.LoadSettings();
     std::int32_t value = 7;
-    EXPECT_FALSE(app.WriteRegInt("X", 1));
-    EXPECT_FALSE(app.ReadRegInt("X", &value));
+    EXPECT_FALSE(app.Settings().WriteRegInt("X", 1));
+    EXPECT_FALSE(app.Settings().ReadRegInt("X", &value));
     EXPECT_EQ(value, 7);
     EXPECT_TRUE(std::filesystem::is_empty(home.path()));
 }
@@ -108,7 +108,7 @@ TEST_F(SettingsFixture, TheTextTableNamesTheRegistryKey)
 {
     TestApp app(headless);
     app.Product().mRegistryKey = "Kovra\\Old";
-    app.SetString("RegistryKey", u"Kovra\\New");
+    app.Product().SetString("RegistryKey", u"Kovra\\New");
     app.LoadSettings();
     EXPECT_EQ(app.Product().mRegistryKey, "Kovra\\New");
 }
@@ -117,28 +117,28 @@ TEST_F(SettingsFixture, TypedReadsCheckTheValueKind)
 {
     TestApp app(headless);
     app.Product().mRegistryKey = "Kovra\\Test";
-    ASSERT_TRUE(app.WriteRegText("Test3D\\Card\\Name", "Radeon"));
-    ASSERT_TRUE(app.WriteRegFlag("Is3D", true));
+    ASSERT_TRUE(app.Settings().WriteRegText("Test3D\\Card\\Name", "Radeon"));
+    ASSERT_TRUE(app.Settings().WriteRegFlag("Is3D", true));
     std::int32_t number = 0;
-    EXPECT_FALSE(app.ReadRegInt("Test3D\\Card\\Name", &number));  // text, not a number
+    EXPECT_FALSE(app.Settings().ReadRegInt("Test3D\\Card\\Name", &number));  // text, not a number
     bool flag = false;
-    EXPECT_TRUE(app.ReadRegFlag("Is3D", &flag));
+    EXPECT_TRUE(app.Settings().ReadRegFlag("Is3D", &flag));
     EXPECT_TRUE(flag);
 
     std::uint32_t type = 0;
     char small[3] = {};
     std::uint32_t length = sizeof small;
-    EXPECT_FALSE(app.ReadRegValueUser("Test3D\\Card\\Name", &type, small, &length));  // too long for the buffer
+    EXPECT_FALSE(app.Settings().ReadRegValueUser("Test3D\\Card\\Name", &type, small, &length));  // too long for the buffer
     EXPECT_EQ(length, 6u);
     char text[16] = {};
     length = sizeof text;
-    EXPECT_TRUE(app.ReadRegValueUser("Test3D\\Card\\Name", &type, text, &length));
+    EXPECT_TRUE(app.Settings().ReadRegValueUser("Test3D\\Card\\Name", &type, text, &length));
     EXPECT_EQ(std::string(text, length), "Radeon");
     EXPECT_EQ(type, platform::reg_sz);
-    EXPECT_FALSE(app.ReadRegValueUser("Test3D\\Name", &type, text, &length));  // another key
+    EXPECT_FALSE(app.Settings().ReadRegValueUser("Test3D\\Name", &type, text, &length));  // another key
 
-    app.DeleteRegValue("Is3D");
-    EXPECT_FALSE(app.ReadRegFlag("Is3D", &flag));
+    app.Settings().DeleteRegValue("Is3D");
+    EXPECT_FALSE(app.Settings().ReadRegFlag("Is3D", &flag));
 }
 
 TEST_F(SettingsFixture, CloseDownSavesOnceAndOnlyAfterLoading)

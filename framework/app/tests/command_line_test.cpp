@@ -52,8 +52,8 @@ TEST(CommandLine, SplitsIntoNamesAndValues)
         SCOPED_TRACE(c.line);
         platform::HeadlessServices headless;
         RecordingApp app(headless);
-        app.SetProcessCommandLine(c.line);
-        app.ReadCommandLine();
+        app.Settings().SetProcessCommandLine(c.line);
+        app.Settings().ReadCommandLine();
         EXPECT_EQ(app.params, c.expect);
         EXPECT_TRUE(app.Product().mCommandLineRead);
     }

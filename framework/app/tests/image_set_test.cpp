@@ -115,11 +115,11 @@ TEST_F(AppImages, ImagesAreHostedByTheApplicationAndFollowTheDisplay)
     image->mWantsSurface = true;
     image->DiscardBits();
     ASSERT_EQ(image->mBits, nullptr);
-    app.SetDisplay3D(true, true);
+    app.DisplayModes().SetDisplay3D(true, true);
     ASSERT_TRUE(app.IsDisplay3D());
     ASSERT_NE(image->GetBits(), nullptr);
     EXPECT_EQ(image->GetBits()[5], 0xFF336699u);
-    app.SetDisplay3D(false, true);
+    app.DisplayModes().SetDisplay3D(false, true);
     EXPECT_NE(image->PeekSurface(), nullptr) << "wanted in a surface, it gets one again";
     EXPECT_EQ(image->GetBits()[5], 0xFF336699u);
     image.reset();
@@ -203,7 +203,7 @@ TEST_F(AppImages, TheResourceManagerTakesTheApplicationsSharedImages)
     const std::string manifest = (Data() / "resources.xml").string();
     std::ofstream(manifest) << "<ResourceManifest><Resources id=\"G\"><Image path=\"" << path
                             << "\" id=\"PIC\"/></Resources></ResourceManifest>";
-    Tulo::ResourceManager& resources = *app.mResourceManager;
+    Tulo::ResourceManager& resources = *app.Resources().mResourceManager;
     EXPECT_EQ(resources.GetHost(), &app.Resources());
     ASSERT_TRUE(resources.ParseManifestFile(manifest)) << resources.GetLastErrorText();
     ASSERT_TRUE(resources.LoadGroup("G")) << resources.GetLastErrorText();
@@ -248,7 +248,7 @@ TEST_F(AppImages, DdsurfaceKeepsAnOpaquePictureInItsSurfaceOnly)
                    c.id + "\"" + c.attributes + "/>";
     const std::string manifest = (Data() / "resources.xml").string();
     std::ofstream(manifest) << "<ResourceManifest><Resources id=\"G\">" << records << "</Resources></ResourceManifest>";
-    Tulo::ResourceManager& resources = *app.mResourceManager;
+    Tulo::ResourceManager& resources = *app.Resources().mResourceManager;
     ASSERT_TRUE(resources.ParseManifestFile(manifest)) << resources.GetLastErrorText();
     ASSERT_TRUE(resources.LoadGroup("G")) << resources.GetLastErrorText();
     for (const auto& c : cases) {
@@ -385,7 +385,7 @@ TEST_F(AppImages, F8ShowsTheStatisticsAndShiftF8SwitchesThe3DMode)
     ASSERT_EQ(boxes.captions.size(), 2u);
     EXPECT_EQ(boxes.captions[1], "Mode Switch");
     EXPECT_EQ(boxes.texts[1], "3D-Mode: ON");
-    app.SetDisplay3D(false, true);
+    app.DisplayModes().SetDisplay3D(false, true);
     app.DisplayModes().m3DChanged = false;
 }
 
@@ -408,9 +408,9 @@ TEST_F(AppImages, TheEndOfARunConfirmsAChanged3DMode)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        app.DeleteRegValue("Is3D");
+        app.Settings().DeleteRegValue("Is3D");
         if (c.stored)
-            app.WriteRegFlag("Is3D", *c.stored);
+            app.Settings().WriteRegFlag("Is3D", *c.stored);
         app.DisplayModes().mDisplay->mTester.reset();
         if (c.errorFree)
             app.DisplayModes().mDisplay->mTester = std::make_unique<Tulo::D3DTester>();
@@ -418,10 +418,10 @@ TEST_F(AppImages, TheEndOfARunConfirmsAChanged3DMode)
         app.DisplayModes().m3DChanged = true;
         boxes.captions.clear();
         boxes.answer = c.answer;
-        app.ConfirmHardwareAcceleration();
+        app.DisplayModes().ConfirmHardwareAcceleration();
         EXPECT_EQ(!boxes.captions.empty(), c.asked);
         bool written = false;
-        const bool exists = app.ReadRegFlag("Is3D", &written);
+        const bool exists = app.Settings().ReadRegFlag("Is3D", &written);
         EXPECT_EQ(exists ? std::optional<bool>(written) : std::nullopt, c.written);
         if (c.asked && c.answer == platform::id_no) {
             EXPECT_FALSE(app.IsDisplay3D());

@@ -41,15 +41,15 @@ TEST(LoadingThread, TheMainLoopTakesOverWhenTheWorkIsDone)
 {
     platform::HeadlessServices headless;
     LoadingApp app(headless);
-    app.StartLoadingThread();
-    app.StartLoadingThread();  // once only
+    app.Loading().StartLoadingThread();
+    app.Loading().StartLoadingThread();  // once only
     EXPECT_TRUE(app.Loading().mLoadingStarted);
     EXPECT_TRUE(app.Loading().mYieldToLoader);
     EXPECT_TRUE(app.StepFrame());
     EXPECT_FALSE(app.Loading().mLoaded);  // still loading: updates run, the hand-over waits
 
     app.go = true;
-    app.WaitForLoadingThread();
+    app.Loading().WaitForLoadingThread();
     EXPECT_TRUE(app.Loading().mLoadingDone);
     EXPECT_EQ(app.loads, 1);
     EXPECT_TRUE(app.StepFrame());
@@ -126,7 +126,7 @@ TEST(CursorThread, AWindowDestroyedUnderItIsNotFollowed)
     ASSERT_NE(client, platform::ScreenRect{});
     headless.windows.set_cursor(client.left + 5, client.top + 7);
     app.Timing().mNextDrawTick = 1000000;  // ahead of the clock: every move is drawn at once
-    app.StartCursorThread();
+    app.Loading().StartCursorThread();
     WaitForMoves(app, 1);
     ASSERT_EQ(app.Positions(), (std::vector<std::pair<int, int>>{{5, 7}}));
 
@@ -152,18 +152,18 @@ TEST(CursorThread, StopsBeforeTheApplicationIsTornDownAndCanStartAgain)
     const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.Window().mMainWindow);
     headless.windows.set_cursor(client.left + 5, client.top + 7);
     app.Timing().mNextDrawTick = 1000000;  // ahead of the clock: every move is drawn at once
-    app.StartCursorThread();
+    app.Loading().StartCursorThread();
     WaitForMoves(app, 1);
     ASSERT_EQ(app.moves, 1);
 
-    app.StopCursorThread();
+    app.Loading().StopCursorThread();
     EXPECT_FALSE(app.Loading().mCursorThreadRunning);
     EXPECT_FALSE(app.RunState().mShutdown);
     headless.windows.set_cursor(client.left + 9, client.top + 9);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(app.moves, 1);
 
-    app.StartCursorThread();
+    app.Loading().StartCursorThread();
     WaitForMoves(app, 2);
     EXPECT_EQ(app.Positions(), (std::vector<std::pair<int, int>>{{5, 7}, {9, 9}}));
     app.CloseDown();
@@ -182,7 +182,7 @@ TEST(CursorThread, FollowsTheMouseWhileTheMainThreadRemakesTheWindow)
     app.Demo().mDemoMouseX = 5;
     app.Demo().mDemoMouseY = 7;
     app.Timing().mNextDrawTick = 1000000;
-    app.StartCursorThread();
+    app.Loading().StartCursorThread();
     for (int round = 0; round < 60; ++round) {
         const int x = 5 + round % 2;
         headless.windows.set_cursor(client.left + x, client.top + 7);
@@ -236,7 +236,7 @@ TEST(CursorThread, StoresThePositionForTheMainLoopToShow)
     const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.Window().mMainWindow);
     headless.windows.set_cursor(client.left + 50, client.top + 40);
     app.Timing().mNextDrawTick = 1000000;  // ahead of the clock: the move is wanted at once
-    app.StartCursorThread();
+    app.Loading().StartCursorThread();
     const auto stored = [&] {
         const std::lock_guard lock(display.mCritSect);
         return display.mCursorX == 50 && display.mCursorY == 40;
@@ -260,8 +260,8 @@ TEST(CursorThread, FollowsThePlayedMouseAndEndsWithTheApplication)
     app->Demo().mPlayingDemo = true;
     app->Demo().mDemoMouseX = 40;
     app->Timing().mNextDrawTick = 1000;  // ahead of the clock: the cursor moves at once
-    app->StartCursorThread();
-    app->StartCursorThread();  // once only
+    app->Loading().StartCursorThread();
+    app->Loading().StartCursorThread();  // once only
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (app->moves == 0 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));

@@ -214,7 +214,7 @@ TEST(MainLoop, PlaybackRunsUnpacedToItsTarget)
     app.Demo().mBuffer.PutBits(0, 4 + 1);
     app.Demo().mBuffer.PutBits(9, 5);
     app.Timing().mUpdateCount = 20005;
-    app.SyncDemoText(app.Product().mProductName);
+    app.Demo().SyncDemoText(app.Product().mProductName);
     app.Demo().mRecordingDemo = false;
     app.Timing().mUpdateCount = 0;
     app.Demo().mLastRecordUpdate = 0;
@@ -223,7 +223,7 @@ TEST(MainLoop, PlaybackRunsUnpacedToItsTarget)
     app.Demo().mLength = 20005;
     app.MainWindowProc({app.Window().mMainWindow, platform::wm_char, '9', 0});  // 5 seconds before the end
     app.ResetUpdateTimer(false);
-    app.PlayDueDemoRecords();
+    app.Demo().PlayDueDemoRecords();
     EXPECT_TRUE(app.StepTimed(false));
     EXPECT_EQ(app.Timing().mUpdateCount, 15);  // a filler record is due: replayed before the next update
     while (app.Timing().mUpdateCount < 19505)

@@ -33,7 +33,7 @@ struct BoxRun {
     BoxRun()
     {
         previous_sink = platform::set_debug_output_sink([this](std::string_view text) { output += text; });
-        app.TakeOverMessageBoxes();
+        app.Dialogs().TakeOverMessageBoxes();
         app.Initialise();
         // The window has the player's focus, as a window on the desktop would.
         host.windows.script({app.Window().mMainWindow, platform::wm_activateapp, 1, 0}, host.clock.now_ms());

@@ -103,7 +103,7 @@ TEST_F(SoundLevelsFixture, AMinimisedWindowMutesWithoutSavingIt)
     EXPECT_TRUE(app.SoundLevels().IsMuted());
     app.SaveSettings();
     std::int32_t muted = -1;
-    ASSERT_TRUE(app.ReadRegInt("Muted", &muted));
+    ASSERT_TRUE(app.Settings().ReadRegInt("Muted", &muted));
     EXPECT_EQ(muted, 0);
     app.MainWindowProc({app.Window().mMainWindow, platform::wm_size, platform::size_restored, 0});
     app.ProcessDeferredInput(false);

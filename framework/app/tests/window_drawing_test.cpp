@@ -65,7 +65,7 @@ TEST(WindowDrawing, TheWidgetTreeIsWhatTheWindowShows)
     EXPECT_EQ(frame.at(11, 11) & 0xFFFFFFu, 0x1428C8u);
     std::vector<std::uint32_t> pixels;
     int width = 0, height = 0;
-    ASSERT_TRUE(app.CaptureScreen(pixels, width, height));
+    ASSERT_TRUE(app.DisplayModes().CaptureScreen(pixels, width, height));
     EXPECT_EQ(pixels[11 * width + 11] & 0xFFFFFFu, 0x1428C8u);
 }
 

@@ -20,6 +20,14 @@
 
 namespace {
 
+// The application with the window's making and the loop's step open to the test.
+class ScreenshotApp : public Tulo::TuloAppBase {
+public:
+    using TuloAppBase::TuloAppBase;
+    using TuloAppBase::MakeMainWindow;
+    using TuloAppBase::ProcessStep;
+};
+
 TEST(WindowScreenshot, TheScreenshotKeySavesWhatTheWindowShows)
 {
     const platform::testing::ScopedEnvironment driver("SDL_VIDEODRIVER", "dummy");
@@ -32,7 +40,7 @@ TEST(WindowScreenshot, TheScreenshotKeySavesWhatTheWindowShows)
     const auto displayServices = platform::make_sdl_display_services(*services->windows);
     Tulo::SetApplicationDataFolder(data.path().string() + "/");
     {
-        Tulo::TuloAppBase app(*services);
+        ScreenshotApp app(*services);
         app.Product().mRegistryKey = "Kovra\\WindowScreenshot";
         app.Window().mWidth = 64;
         app.Window().mHeight = 48;

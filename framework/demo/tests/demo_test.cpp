@@ -148,7 +148,7 @@ RunResults DriveRun(InputLogApp& app, const std::filesystem::path& dataFile)
     RunResults r;
     for (int update = 0; update <= 60; ++update) {
         app.Timing().mUpdateCount = update;
-        app.PlayDueDemoRecords();
+        app.Demo().PlayDueDemoRecords();
         switch (update) {
         case 0:
             Send(app, platform::wm_mousemove, 0, Point(300, 200));
@@ -169,17 +169,17 @@ RunResults DriveRun(InputLogApp& app, const std::filesystem::path& dataFile)
         switch (update) {
         case 41: {
             std::string text = "clip board";
-            app.SyncDemoText(text);
+            app.Demo().SyncDemoText(text);
             r.clipboard = text;
             Tulo::Buffer blob;
-            if (app.ReadFileBlob(dataFile.string(), blob, false))
+            if (app.Demo().ReadFileBlob(dataFile.string(), blob, false))
                 r.file.assign(reinterpret_cast<const char*>(blob.Data()), static_cast<std::size_t>(blob.ByteLength()));
-            r.missingRead = app.ReadFileBlob((dataFile.string() + ".none"), blob, false);
+            r.missingRead = app.Demo().ReadFileBlob((dataFile.string() + ".none"), blob, false);
             break;
         }
         case 42:
-            (void)app.WriteRegInt("Level", 7);
-            (void)app.ReadRegInt("Level", &r.registryValue);
+            (void)app.Settings().WriteRegInt("Level", 7);
+            (void)app.Settings().ReadRegInt("Level", &r.registryValue);
             break;
         default: break;
         }
@@ -209,7 +209,7 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
         recorded = DriveRun(app, dataFile);
         recordedLog = app.log;
         app.Timing().mUpdateCount = 61;
-        app.SaveDemoFile();
+        app.Demo().SaveDemoFile();
     }
     EXPECT_EQ(recorded.clipboard, "clip board");
     EXPECT_EQ(recorded.file, "hello");
@@ -226,7 +226,7 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
     app.Demo().mPlayingDemo = true;
     app.Demo().mFileName = demo;
     std::string error;
-    ASSERT_TRUE(app.LoadDemoFile(&error)) << error;
+    ASSERT_TRUE(app.Demo().LoadDemoFile(&error)) << error;
     EXPECT_EQ(app.Product().mRandomSeed, 0xC0FFEEu);
     EXPECT_EQ(app.Demo().mLength, 61);
     EXPECT_EQ(app.Demo().mMarkers, (std::map<std::string, std::int32_t>{{"keys", 20}, {"start", 0}}));
@@ -248,14 +248,14 @@ TEST(DemoPlayback, ACloseMessageStopsTheResultRecords)
     app.Demo().mPlayingDemo = true;
     app.Demo().mStopped = true;
     bool flag = true;
-    app.SyncDemoFlag(flag);
+    app.Demo().SyncDemoFlag(flag);
     EXPECT_TRUE(flag);  // left as it was
     std::int32_t value = 5;
-    EXPECT_FALSE(app.ReadRegInt("Level", &value));
+    EXPECT_FALSE(app.Settings().ReadRegInt("Level", &value));
     EXPECT_EQ(value, 5);
-    EXPECT_TRUE(app.WriteRegInt("Level", 1));
+    EXPECT_TRUE(app.Settings().WriteRegInt("Level", 1));
     Tulo::Buffer blob;
-    EXPECT_FALSE(app.ReadFileBlob("/etc/hostname", blob, false));
+    EXPECT_FALSE(app.Demo().ReadFileBlob("/etc/hostname", blob, false));
 }
 
 TEST(DemoPlayback, AReadTooLongForTheBufferFailsAndStaysInStep)
@@ -280,10 +280,10 @@ TEST(DemoPlayback, AReadTooLongForTheBufferFailsAndStaysInStep)
 
     char small[4] = {};
     std::uint32_t type = 0, length = sizeof small;
-    EXPECT_FALSE(app.ReadRegValueUser("Blob", &type, small, &length));
+    EXPECT_FALSE(app.Settings().ReadRegValueUser("Blob", &type, small, &length));
     EXPECT_EQ(length, 6u);
     EXPECT_EQ(type, platform::reg_binary);
-    EXPECT_FALSE(app.WriteRegInt("X", 1));  // the next record is read where it begins
+    EXPECT_FALSE(app.Settings().WriteRegInt("X", 1));  // the next record is read where it begins
     EXPECT_TRUE(b.IsExhausted());
 }
 
@@ -304,7 +304,7 @@ TEST(DemoPlayback, AReadClaimingMoreThanTheStreamHoldsFailsAtOnce)
     b.PutBits(0x5, 3);  // three bits: no byte
     app.Demo().mPlayingDemo = true;
     std::int32_t value = 0;
-    EXPECT_FALSE(app.ReadRegInt("Level", &value));
+    EXPECT_FALSE(app.Settings().ReadRegInt("Level", &value));
 }
 
 struct DemoFileBuilder {
@@ -388,7 +388,7 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
         app.Product().mProductVersion = "1.0";
         app.Demo().mFileName = path.string();
         std::string error;
-        EXPECT_EQ(app.LoadDemoFile(&error), c.error.empty());
+        EXPECT_EQ(app.Demo().LoadDemoFile(&error), c.error.empty());
         EXPECT_EQ(error, c.error);
     }
 
@@ -396,7 +396,7 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
     TestApp app(headless);
     app.Demo().mFileName = (dir / "absent.dmo").string();
     std::string error;
-    EXPECT_FALSE(app.LoadDemoFile(&error));
+    EXPECT_FALSE(app.Demo().LoadDemoFile(&error));
     EXPECT_EQ(error, "Demo file not found: " + app.Demo().mFileName);
 
     // A gigabyte (a good header, then nothing written) is refused before anything of it is read.
@@ -406,7 +406,7 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
     rusage before{};
     rusage after{};
     getrusage(RUSAGE_SELF, &before);
-    EXPECT_FALSE(app.LoadDemoFile(&error));
+    EXPECT_FALSE(app.Demo().LoadDemoFile(&error));
     getrusage(RUSAGE_SELF, &after);
     EXPECT_EQ(error, invalid);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
@@ -422,7 +422,7 @@ TEST(DemoFile, EqualMarkerNamesKeepTheLastUpdateCount)
     TestApp app(headless);
     app.Product().mProductVersion = "1.0";
     app.Demo().mFileName = (dir / "m.dmo").string();
-    ASSERT_TRUE(app.LoadDemoFile(nullptr));
+    ASSERT_TRUE(app.Demo().LoadDemoFile(nullptr));
     EXPECT_EQ(app.Demo().mMarkers, (std::map<std::string, std::int32_t>{{"boss", 55}, {"end", 90}}));
     EXPECT_EQ(app.Product().mRandomSeed, 77u);
 }
@@ -433,7 +433,7 @@ TEST(DemoFile, NothingIsWrittenUnlessRecording)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.Demo().mFileName = (dir / "x.dmo").string();
-    app.SaveDemoFile();
+    app.Demo().SaveDemoFile();
     EXPECT_FALSE(std::filesystem::exists(dir / "x.dmo"));
 }
 
@@ -456,7 +456,7 @@ TEST(DemoJump, TimeIsCountedBackFromTheEnd)
         TestApp app(headless);
         app.Demo().mLength = 20000;
         app.Timing().mFrameTime = c.frameTime;
-        app.ApplyDemoJumpTime(c.text);
+        app.Demo().ApplyDemoJumpTime(c.text);
         EXPECT_EQ(app.Demo().mJumpTarget, c.target);
     }
 }
@@ -549,13 +549,13 @@ TEST_F(DemoStartUp, APlaybackPastItsLastRecordStepsOnAndIsOverAtTheRecordedLengt
     app.Demo().mFileName = demo;
     app.Initialise();
     EXPECT_EQ(app.Demo().mLength, 23);
-    for (int pass = 0; pass < 100 && !app.DemoPlaybackOver(); ++pass) {
-        app.PlayDueDemoRecords();
+    for (int pass = 0; pass < 100 && !app.Demo().DemoPlaybackOver(); ++pass) {
+        app.Demo().PlayDueDemoRecords();
         (void)app.StepFrame();
     }
-    EXPECT_TRUE(app.DemoPlaybackOver());
+    EXPECT_TRUE(app.Demo().DemoPlaybackOver());
     EXPECT_EQ(app.Timing().mUpdateCount, 23);
-    EXPECT_FALSE(app.DemoRecordsLeft());
+    EXPECT_FALSE(app.Demo().DemoRecordsLeft());
     EXPECT_TRUE(app.StepFrame());  // nothing recorded holds it back
 }
 
@@ -603,7 +603,7 @@ namespace {
 // carries one bit, the minimised record a flag.
 void PutLongRecord(TestApp& app, int id, bool flag)
 {
-    app.BeginDemoRecord();
+    app.Demo().BeginDemoRecord();
     app.Demo().mBuffer.PutBits(0, 1);
     app.Demo().mBuffer.PutBits(static_cast<std::uint32_t>(id), 5);
     if (id == Tulo::kDemoMinimized)
@@ -630,14 +630,14 @@ TEST(DemoPlayback, PlayedMinimisingMutesAndAPlayedDeactivationOpensTheWebPage)
     app.Dialogs().mWebPageURL = "https://example.org/";
 
     app.Timing().mUpdateCount = 0;
-    app.PlayDueDemoRecords();
+    app.Demo().PlayDueDemoRecords();
     EXPECT_GT(app.SoundLevels().mAutoMuteCount, 0);
     app.Timing().mUpdateCount = 1;
-    app.PlayDueDemoRecords();
+    app.Demo().PlayDueDemoRecords();
     EXPECT_EQ(app.SoundLevels().mAutoMuteCount, 0);
     EXPECT_TRUE(app.Dialogs().mOpeningWebPage);
     app.Timing().mUpdateCount = 2;
-    app.PlayDueDemoRecords();
+    app.Demo().PlayDueDemoRecords();
     EXPECT_FALSE(app.Dialogs().mOpeningWebPage);  // the page counts as opened
 }
 

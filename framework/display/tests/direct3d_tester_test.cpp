@@ -29,7 +29,7 @@ struct Tester3DFixture : Tulo::testing::DisplayFixture {
     }
     // A display started as the application starts it, with the 3D test deciding.
     int Start(DDInterface& d) { return d.Init(window, true); }
-    std::optional<platform::RegistryValue> Stored(const char* name) { return app.Registry()->read("Test3D", name); }
+    std::optional<platform::RegistryValue> Stored(const char* name) { return app.Settings().Registry()->read("Test3D", name); }
 };
 
 // The current folder moved for one scope (the list files are read from it).
@@ -51,7 +51,7 @@ TEST_F(Tester3DFixture, TheOwnDevicePassesEveryBlendTestAndSwitches3DOn)
 {
     for (const auto& format : {platform::PixelFormat::xrgb8888(), platform::PixelFormat::rgb565()}) {
         device.set_desktop_format(format);
-        app.Registry()->erase("Test3D", "Version");
+        app.Settings().Registry()->erase("Test3D", "Version");
         DDInterface d{&app, &device, &device3D};
         ASSERT_EQ(Start(d), DDInterface::RESULT_OK) << d.mErrorString;
         ASSERT_NE(d.mTester, nullptr);
@@ -96,7 +96,7 @@ TEST_F(Tester3DFixture, AStoredFailureMakesTheTestRunAgain)
         ASSERT_EQ(Start(first), DDInterface::RESULT_OK);
     }
     const std::string failure = "Alpha blend Not Supported";
-    ASSERT_TRUE(app.Registry()->write("Test3D", "FailureReason", platform::reg_sz,
+    ASSERT_TRUE(app.Settings().Registry()->write("Test3D", "FailureReason", platform::reg_sz,
                                       std::vector<std::uint8_t>(failure.c_str(), failure.c_str() + failure.size() + 1)));
     DDInterface second{&app, &device, &device3D};
     ASSERT_EQ(Start(second), DDInterface::RESULT_OK);
@@ -121,7 +121,7 @@ TEST_F(Tester3DFixture, TextureFormatsTheDeviceLacks)
         platform::Direct3DCaps caps;
         caps.texture_formats = c.formats;
         device3D.set_caps(caps);
-        app.Registry()->erase("Test3D", "Version");
+        app.Settings().Registry()->erase("Test3D", "Version");
         DDInterface d{&app, &device, &device3D};
         ASSERT_EQ(Start(d), DDInterface::RESULT_OK);
         EXPECT_EQ(d.mTester->mFailureReason, c.failure);

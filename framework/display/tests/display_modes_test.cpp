@@ -35,7 +35,7 @@ struct DisplayModes : ::testing::Test {
     }
     platform::HeadlessDisplay& Device() { return static_cast<platform::HeadlessDisplay&>(*displayServices->display); }
     SystemCursor Cursor() const { return displayServices->cursors->current(); }
-    bool Present() { return app.TuloAppBase::PresentFrame(nullptr), !Tulo::IsDisplayLost(); }
+    bool Present() { return app.PresentFrameOnDisplay(nullptr), !Tulo::IsDisplayLost(); }
 };
 
 TEST_F(DisplayModes, MainWindowStartsTheDisplay)
@@ -58,15 +58,15 @@ TEST_F(DisplayModes, SwitchingModes)
     EXPECT_TRUE(app.DisplayModes().m3DChanged);
     EXPECT_EQ(app.DisplayModes().mDisplay->mInitCount, inits + 1);
 
-    app.ReapplyScreenMode();  // forced: the window is made again
+    app.DisplayModes().ReapplyScreenMode();  // forced: the window is made again
     EXPECT_NE(app.Window().mMainWindow, window);
     EXPECT_TRUE(app.IsDisplay3D());
 
-    app.SwitchScreenWindowed(false);
+    app.DisplayModes().SwitchScreenWindowed(false);
     EXPECT_FALSE(app.Window().mWindowed);
     EXPECT_FALSE(app.DisplayModes().mDisplay->mWindowed);
     app.Window().mWindowedImpossible = true;
-    app.SwitchScreenWindowed(true);
+    app.DisplayModes().SwitchScreenWindowed(true);
     EXPECT_FALSE(app.Window().mWindowed);
 }
 
@@ -75,7 +75,7 @@ TEST_F(DisplayModes, ThreeDThatCannotStartFallsBackTo2D)
     displayServices->device3D.reset();
     app.DisplayModes().mDisplay = nullptr;
     app.MakeMainWindow();
-    app.SetDisplay3D(true, true);
+    app.DisplayModes().SetDisplay3D(true, true);
     EXPECT_FALSE(app.IsDisplay3D());
     EXPECT_TRUE(app.DisplayModes().m3DChanged);
     EXPECT_TRUE(app.DisplayModes().mDisplay->mInitialized);
@@ -169,10 +169,10 @@ TEST_F(DrawnDisplayModes, EveryRebuildOfTheDisplayIsDrawnAgainInFull)
         bool is3D;
         bool compared = true;
     } changes[] = {
-        {"3D on", [&] { app.SetDisplay3D(true, true); }, true},
-        {"3D off", [&] { app.SetDisplay3D(false, true); }, false},
-        {"video-memory drawing", [&] { app.SetDisplayOption(true); }, false, false},
-        {"system-memory drawing", [&] { app.SetDisplayOption(false); }, false},
+        {"3D on", [&] { app.DisplayModes().SetDisplay3D(true, true); }, true},
+        {"3D off", [&] { app.DisplayModes().SetDisplay3D(false, true); }, false},
+        {"video-memory drawing", [&] { app.DisplayModes().SetDisplayOption(true); }, false, false},
+        {"system-memory drawing", [&] { app.DisplayModes().SetDisplayOption(false); }, false},
         {"lost display recovered",
          [&] {
              app.Window().mActive = true;
@@ -184,11 +184,11 @@ TEST_F(DrawnDisplayModes, EveryRebuildOfTheDisplayIsDrawnAgainInFull)
          [&] {
              platform::Direct3DDevice* device = app.DisplayModes().mDisplay->mD3DInterface->mDevice;
              app.DisplayModes().mDisplay->mD3DInterface->mDevice = nullptr;
-             app.SetDisplay3D(true, true);
+             app.DisplayModes().SetDisplay3D(true, true);
              app.DisplayModes().mDisplay->mD3DInterface->mDevice = device;
          },
          false},
-        {"full screen", [&] { app.SwitchScreenWindowed(false); }, false},
+        {"full screen", [&] { app.DisplayModes().SwitchScreenWindowed(false); }, false},
     };
     for (const auto& c : changes) {
         SCOPED_TRACE(c.name);

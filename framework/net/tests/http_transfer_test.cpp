@@ -156,7 +156,7 @@ TEST(HTTPTransfer, ResultsAreRecordedAndPlayedBackWithoutTraffic)
     for (const auto& [result, body] : {std::pair{2, std::string()}, std::pair{0, std::string("ok")}}) {
         app.Demo().mNeedHeader = true;
         app.Timing().mUpdateCount = 3;
-        ASSERT_TRUE(app.PeekDemoRecord());
+        ASSERT_TRUE(app.Demo().PeekDemoRecord());
         EXPECT_EQ(app.Demo().mRecordId, Tulo::kDemoHttpResult);
         EXPECT_EQ(static_cast<std::uint32_t>(b.TakeInt32()), recordedId);
         EXPECT_EQ(b.TakeByte(), result);

@@ -43,7 +43,7 @@ public:
         app.Window().mMainWindow = host.windows.create_window(
             {.title = u"surface", .x = 10, .y = 10, .client_width = width, .client_height = height, .visible = true});
         window = app.Window().mMainWindow;
-        const int result = app.InitDisplay();
+        const int result = app.DisplayModes().InitDisplay();
         EXPECT_EQ(result, DDInterface::RESULT_OK) << display.mErrorString;
     }
     SurfaceDisplay(const SurfaceDisplay&) = delete;

@@ -22,6 +22,14 @@
 namespace kovra::game::gui {
 namespace {
 
+// The application with the window's making and the loop's step open to the test.
+class OptionsApp : public Tulo::TuloAppBase {
+public:
+    using TuloAppBase::TuloAppBase;
+    using TuloAppBase::MakeMainWindow;
+    using TuloAppBase::PresentFrame;
+};
+
 TEST(OptionsScreenOnSdl, FullScreenSwitchesTheWindowAndBack)
 {
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
@@ -36,7 +44,7 @@ TEST(OptionsScreenOnSdl, FullScreenSwitchesTheWindowAndBack)
     const auto display = platform::make_sdl_display_services(*services->windows);
     {
         // Made after the fixture's application: the options box acts on this one.
-        Tulo::TuloAppBase app(*services);
+        OptionsApp app(*services);
         app.Window().mWidth = 320;
         app.Window().mHeight = 240;
         app.DisplayModes().mDisplayServices = display.get();

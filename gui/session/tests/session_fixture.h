@@ -51,6 +51,8 @@ struct HeadlessHost {
 class FakeGameApp final : private HeadlessHost, public Tulo::TuloAppBase, public GameApplication {
 public:
     FakeGameApp() : Tulo::TuloAppBase(host.services) {}
+    // The tests open the main window themselves.
+    using Tulo::TuloAppBase::MakeMainWindow;
 
     ScreenSystem* screen_system() const override { return system; }
     std::uint64_t tick_time() const override { return 17; }

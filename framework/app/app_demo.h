@@ -1,0 +1,86 @@
+#pragma once
+// Demo recording and playback of the application: whether one runs, the record stream, where it
+// is in it, how playback is paced, the recorded mouse the cursor thread reads, and the records
+// of everything that makes a run non-repeatable. Owned by the application.
+
+#include "framework/input/input_event.h"
+#include "framework/util/buffer.h"
+
+#include <atomic>
+#include <cstdint>
+#include <map>
+#include <string>
+
+namespace Tulo {
+
+class TuloAppBase;
+
+class AppDemo {
+public:
+    explicit AppDemo(TuloAppBase& app) : mApp(app) {}
+    AppDemo(const AppDemo&) = delete;
+    AppDemo& operator=(const AppDemo&) = delete;
+
+    // Writes filler records and the timing header of a record stamped with the update count;
+    // the caller writes the kind bit, the id and the payload.
+    void BeginDemoRecord();
+    // Reads the pending record's header when needed; true when that record is due now.
+    bool PeekDemoRecord();
+    // Takes the pending record of an operation that returns a recorded result.
+    void TakeDemoResultRecord();
+    // Applies every recorded input record due at this update step (playback only).
+    void PlayDueDemoRecords();
+    // The played demo still holds a record (its header read, or bits enough for one).
+    [[nodiscard]] bool DemoRecordsLeft() const;
+    // A demo plays and has reached the update count its recording ended at (what is recorded
+    // after it belongs to the recording's close-down).
+    [[nodiscard]] bool DemoPlaybackOver() const;
+    // Reads mFileName into the demo state; false with one of the load error texts.
+    bool LoadDemoFile(std::string* error);
+    // Writes the demo file when recording (nothing when it cannot be created).
+    void SaveDemoFile();
+    // Pass a value through the demo: recorded while recording, replaced while playing.
+    void SyncDemoBlob(Buffer& buffer);
+    void SyncDemoText(std::string& text);
+    void SyncDemoFlag(bool& flag);
+    // Reads a whole file (pack entries first) through the demo unless keepOutOfDemo.
+    bool ReadFileBlob(const std::string& path, Buffer& out, bool keepOutOfDemo);
+    // Stores the text entered in the jump-to-time dialog and sets the jump target to that
+    // time ("h:m:s", any number of parts) before the end of the demo.
+    void ApplyDemoJumpTime(const std::string& text);
+    // The display-mode record: written after the display is set up while recording, taken as
+    // the first record during playback.
+    void RecordDemoDisplayMode();
+    void TakeDemoDisplayMode();
+    // Writes the records of one queued input event (recording only).
+    void RecordDemoInput(const InputEvent& input);
+    void RecordDemoMousePosition(int x, int y);
+    // The mouse-entered or mouse-left record (recording, before the close-down only).
+    void RecordDemoPresence(bool inside);
+
+    bool mRecordingDemo = false;
+    std::atomic<bool> mPlayingDemo{false};     // read by the cursor thread
+    std::atomic<std::int32_t> mDemoMouseX{0};  // read by the cursor thread
+    std::atomic<std::int32_t> mDemoMouseY{0};
+    bool mStopped = false;
+    std::string mStem = "tuloapp";
+    std::string mFileName = "tuloapp.dmo";
+    std::int32_t mLength = 0;        // update count at which the recording ended
+    std::int32_t mJumpTarget = 0;    // playback runs unpaced until this update count
+    bool mFastForward = false;       // playback runs unpaced without a target
+    bool mForceDraw = false;         // playback single step: draw once the target is reached
+    Buffer mBuffer;                  // the record stream, bit-packed
+    std::int32_t mLastRecordUpdate = 0;
+    bool mNeedHeader = true;         // the next record's header is still unread
+    bool mShortRecord = false;
+    std::int32_t mRecordId = 0;
+    bool mLoadingDone = false;       // the recording's loading-finished record was replayed
+    std::map<std::string, std::int32_t> mMarkers;
+    double mSavedMusicLevel = 0.0;
+    double mSavedSfxLevel = 0.0;
+
+private:
+    TuloAppBase& mApp;
+};
+
+}  // namespace Tulo
