@@ -12,7 +12,10 @@ std::uint32_t AppHost::now() const { return m_app.Now(); }
 
 bool AppHost::is_display_3d() const { return m_app.IsDisplay3D(); }
 
-void AppHost::switch_screen(bool windowed, bool acceleration_3d) { m_app.SwitchScreen(windowed, acceleration_3d, false); }
+void AppHost::switch_screen(bool windowed, bool acceleration_3d)
+{
+    m_app.SwitchScreen(windowed, acceleration_3d, false);
+}
 
 int AppHost::cursor_kind() const { return m_app.GetCursorKind(); }
 

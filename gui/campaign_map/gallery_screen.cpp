@@ -82,8 +82,8 @@ void GalleriesManagerScreen::on_back()
 // --- a gallery ---------------------------------------------------------------------------------
 
 GalleryScreen::GalleryScreen(ScreenSystem* system, int chapter, std::optional<MapPlayer> player)
-    : BasicScreen(system, kGalleryPath), m_chapter(chapter), m_player(MapPlayer::given_or_of(std::move(player), system)),
-      m_pictures(m_player),
+    : BasicScreen(system, kGalleryPath), m_chapter(chapter),
+      m_player(MapPlayer::given_or_of(std::move(player), system)), m_pictures(m_player),
       m_back(std::make_unique<corvel::ImageTextPushButton>(&control(), gallery_path("/back"))),
       m_next(std::make_unique<corvel::ImageTextPushButton>(&control(), gallery_path("/next"))),
       m_prev(std::make_unique<corvel::ImageTextPushButton>(&control(), gallery_path("/prev")))

@@ -59,7 +59,8 @@ TrophyScreen::TrophyScreen(ScreenSystem* system, int mode, bool continue_saved_g
       m_back(std::make_unique<corvel::ImageTextPushButton>(&control(), trophy_room_path("/back"))),
       m_show_buy_interface(
           std::make_unique<corvel::ImageTextPushButton>(&control(), trophy_room_path("/show_buy_interface"))),
-      m_makers(std::move(makers)), m_player(MapPlayer::given_or_of(std::move(player), system)), m_continue_saved_game(continue_saved_game)
+      m_makers(std::move(makers)), m_player(MapPlayer::given_or_of(std::move(player), system)),
+      m_continue_saved_game(continue_saved_game)
 {
     if (!m_player.player)
         report_expectation("player");

@@ -73,7 +73,8 @@ LevelLoadingScreen::LevelLoadingScreen(ScreenSystem* system, Renderers renderers
             m_client.subscribe(logic::GameActionId::game_screen_closing,
                                [this](logic::GameAction&) { terminate_loading_thread(); });
         }
-    m_hidden_art = std::make_shared<HiddenArtLoading>("menu/HiddenArtLoading", clock ? *clock : level_loading_clock(system));
+    m_hidden_art =
+        std::make_shared<HiddenArtLoading>("menu/HiddenArtLoading", clock ? *clock : level_loading_clock(system));
     corvel::Skin* common = corvel::Skin::second_instance();
     if (common && common->attribute_exist(level_loading_skin_root, "loading_time_min"))
         m_hidden_art->set_loading_time_min(common->float_value(level_loading_skin_root, "loading_time_min"));
@@ -85,7 +86,8 @@ void LevelLoadingScreen::start_worker()
 {
     // A demo replays the same only when the level starts at the recorded step, which a worker's
     // pace would decide: while one is recorded or played the caches are built here at once.
-    if (const Tulo::TuloAppBase* app = level_loading_framework(screen_system()); app && (app->Demo().mRecordingDemo || app->Demo().mPlayingDemo)) {
+    const Tulo::TuloAppBase* app = level_loading_framework(screen_system());
+    if (app && (app->Demo().mRecordingDemo || app->Demo().mPlayingDemo)) {
         build_caches_here();
         return;
     }

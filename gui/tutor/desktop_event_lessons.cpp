@@ -70,7 +70,8 @@ bool TutorLesson_BadClicks::allows_foul() const
 
 TutorItems TutorLesson_BadClicks::make_items()
 {
-    auto tooltip = gui::make_tutor_tooltip(lesson_text("menu/tutor/bad_clicks"), tutor()->host_rect(), tutor()->app_host());
+    auto tooltip =
+        gui::make_tutor_tooltip(lesson_text("menu/tutor/bad_clicks"), tutor()->host_rect(), tutor()->app_host());
     tooltip->hold_game_pause(*tutor());
     return {tooltip};
 }

@@ -149,7 +149,8 @@ void PersonRenderer::update(float)
     }
     if (p.state() != logic::Person::State::shown || m_tooltip)
         return;
-    auto tooltip = std::make_shared<lib::Tooltip_Text_Button>(tooltip_skin_path, m_desktop ? m_desktop->app_host() : nullptr);
+    auto tooltip =
+        std::make_shared<lib::Tooltip_Text_Button>(tooltip_skin_path, m_desktop ? m_desktop->app_host() : nullptr);
     tooltip->set_on_button([this] { on_button(); });
     if (corvel::Control* parent = m_desktop ? m_desktop->control() : nullptr)
         parent->attach_to(tooltip.get());
