@@ -204,6 +204,7 @@ int run(int argc, char** argv)
     int result = 0;
     {
         kovra::game::GameApp app(host.Services(), host.Display(), options.app);
+        const Tulo::CrashReportScope crash_report(app);
         app.Product().mWorkingFolder = folder.parent_path().string();
         // The demo options reach the framework as its own command line, which it reads after the
         // settings: a recording must not hold those reads, since playback makes them before it

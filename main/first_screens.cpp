@@ -34,7 +34,7 @@ constexpr float kLogoShowSeconds = 1.0f;
 
 // What the campaign map and the trophy room open of the menus: options, best results, the
 // trophy purchase; the campaign manager plays levels on fully wired play screens.
-gui::MapScreenMakers map_screen_makers()
+gui::MapScreenMakers map_screen_makers(gui::ScreenSystem& screens)
 {
     gui::MapScreenMakers makers;
     makers.campaign_manager = gui::campaign_manager_maker([](CampaignManager& manager) {
@@ -59,8 +59,8 @@ gui::MapScreenMakers map_screen_makers()
                            std::function<void(const core::Trophy&)> bought) -> std::shared_ptr<screens::Screen> {
         return gui::make_trophy_buy_screen(system, trophy, std::move(bought));
     };
-    makers.objs_left_in_save = [](const std::string& level_id) -> std::optional<int> {
-        core::Session* session = gui::session();
+    makers.objs_left_in_save = [&screens](const std::string& level_id) -> std::optional<int> {
+        core::Session* session = gui::session(&screens);
         return session ? gui::objects_left_in_level_save(*session, level_id) : std::nullopt;
     };
     // The trophy room's lesson; the tutor lives as long as the room's update step.
@@ -76,7 +76,7 @@ gui::MapScreenMakers map_screen_makers()
 
 }  // namespace
 
-gui::MainMenuScreens main_menu_screens()
+gui::MainMenuScreens main_menu_screens(gui::ScreenSystem& menu_system)
 {
     namespace names = gui::main_menu_screen;
     using Request = gui::MainMenuScreenRequest;
@@ -99,16 +99,18 @@ gui::MainMenuScreens main_menu_screens()
         return gui::make_best_results_screen(&system);
     };
     screens.makers[names::campaign] = [](gui::ScreenSystem& system, const Request& request) -> Made {
-        return gui::make_campaign_screen(system, request.start_current_level, map_screen_makers());
+        return gui::make_campaign_screen(system, request.start_current_level, map_screen_makers(system));
     };
     screens.makers[names::trophy_room] = [](gui::ScreenSystem& system, const Request& request) -> Made {
         return gui::make_trophy_room_screen(system, request.trophy_mode, request.continue_saved_game,
-                                            map_screen_makers());
+                                            map_screen_makers(system));
     };
     screens.makers[names::galleries_manager] = [](gui::ScreenSystem& system, const Request&) -> Made {
         return gui::make_galleries_screen(system);
     };
-    screens.gallery_has_pictures = [] { return !gui::GalleryPictures().no_pictures(-1); };
+    screens.gallery_has_pictures = [&menu_system] {
+        return !gui::GalleryPictures(gui::MapPlayer::of_session(&menu_system)).no_pictures(-1);
+    };
     return screens;
 }
 
@@ -125,7 +127,7 @@ gui::FirstScreens first_screens(corvel::App& app, FirstScreenHooks hooks)
         return std::shared_ptr<screens::Screen>(logos);
     };
     screens.main_menu = [hooks](gui::ScreenSystem& system) -> std::shared_ptr<screens::Screen> {
-        auto menu = std::make_shared<gui::MainMenuScreen>(&system, main_menu_screens());
+        auto menu = std::make_shared<gui::MainMenuScreen>(&system, main_menu_screens(system));
         if (hooks.noted)
             hooks.noted("main menu");
         if (hooks.menu_made)

@@ -24,7 +24,7 @@ struct FirstScreenHooks {
 [[nodiscard]] gui::FirstScreens first_screens(corvel::App& app, FirstScreenHooks hooks);
 
 // The makers of the screens the main menu opens: the player boxes, options, best results, the
-// campaign map, the trophy room and the galleries.
-[[nodiscard]] gui::MainMenuScreens main_menu_screens();
+// campaign map, the trophy room and the galleries; they read the session of the menu's system.
+[[nodiscard]] gui::MainMenuScreens main_menu_screens(gui::ScreenSystem& menu_system);
 
 }  // namespace kovra::game

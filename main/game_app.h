@@ -105,6 +105,7 @@ public:
     [[nodiscard]] gui::ScreenSystem* screen_system() const override { return m_screen_system.get(); }
     [[nodiscard]] std::uint64_t tick_time() const override { return time(); }
     [[nodiscard]] corvel::ResourceManager* resource_manager() const override { return corvel::App::resource_manager(); }
+    [[nodiscard]] corvel::AppHost* app_host() override { return &corvel::App::app_host(); }
     [[nodiscard]] CursorSystem& cursor_system() override { return m_cursor_system; }
     [[nodiscard]] std::optional<math::Point2i> pointer_in_client() const override;
     [[nodiscard]] std::optional<math::Dimensions2i> client_size() const override;
@@ -155,7 +156,7 @@ private:
     bool m_exit_requested = false;
     core::Profiles m_profiles;
     std::unique_ptr<gui::ScreenSystem> m_screen_system;
-    corvel::MusicPlaylist m_playlist;
+    corvel::MusicPlaylist m_playlist{&corvel::App::app_host()};
     bool m_low_cpu_mode = false;
     // Update steps as a millisecond clock without a counter.
     class StepStopwatchSource final : public gui::StopwatchSource {

@@ -30,7 +30,7 @@ void leave_demo_level_for_map(gui::ScreenSystem& system)
 {
     system.request_pop_screen();
     gui::SessionControllerBase* controller = system.session_controller().get();
-    const gui::MainMenuScreens screens = main_menu_screens();
+    const gui::MainMenuScreens screens = main_menu_screens(system);
     const auto maker = screens.makers.find(gui::main_menu_screen::campaign);
     if (!controller || maker == screens.makers.end() || !maker->second) {
         error_log << "no campaign map to go back to" << std::endl;

@@ -39,6 +39,8 @@ struct BasicButton::Impl {
     std::string sound;
     bool own_cursor = false;
     bool cursor_set = false;
+    // Where the cursor was last set: the arrow goes back there after the button left its tree.
+    Tulo::TuloAppBase* cursor_app = nullptr;
 };
 
 BasicButton::BasicButton() : m(std::make_unique<Impl>()) { set_hand_cursor(true); }
@@ -149,13 +151,15 @@ void BasicButton::track_own_cursor(bool over_unowned)
 Tulo::TuloAppBase* BasicButton::cursor_owner() const
 {
     const Tulo::WidgetManager* manager = widget()->mManager;
-    return manager && manager->mApp ? manager->mApp : Tulo::gTuloAppBase;
+    return manager && manager->mApp ? manager->mApp : m->cursor_app;
 }
 
 void BasicButton::set_cursor_kind(int kind) const
 {
-    if (Tulo::TuloAppBase* app = cursor_owner())
+    if (Tulo::TuloAppBase* app = cursor_owner()) {
         app->SetCursorKind(kind);
+        m->cursor_app = app;
+    }
 }
 
 void BasicButton::on_visibility_changed()

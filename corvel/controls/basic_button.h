@@ -63,7 +63,8 @@ private:
     struct Impl;
 
     void play_state_sound(const char* state) const;
-    // The application whose cursor the button sets; null without one.
+    // The application of the widget tree the button is in (or last set the cursor of); null
+    // without one.
     [[nodiscard]] Tulo::TuloAppBase* cursor_owner() const;
     void set_cursor_kind(int kind) const;
     void track_own_cursor(bool over_unowned);

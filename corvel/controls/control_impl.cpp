@@ -5,15 +5,18 @@
 
 #include "framework/app/tulo_app_base.h"
 #include "framework/image/memory_image.h"
+#include "framework/widgets/widget_manager.h"
 
 namespace kovra::corvel {
 
 namespace {
 
-// The framework's update step in seconds (10 ms without an application).
-float update_step_seconds()
+// The update step in seconds of the application whose widget tree ticks the control (10 ms
+// without one).
+float update_step_seconds(const Tulo::WidgetManager* manager)
 {
-    const int ms = Tulo::gTuloAppBase ? Tulo::gTuloAppBase->Timing().mFrameTime : 10;
+    const Tulo::TuloAppBase* app = manager ? manager->mApp : nullptr;
+    const int ms = app ? app->Timing().mFrameTime : 10;
     return static_cast<float>(ms) / 1000.0f;
 }
 
@@ -30,7 +33,7 @@ void Control_Impl_::Tick()
 {
     Tulo::Widget::Tick();
     if (!mInactive)
-        control->update(update_step_seconds());
+        control->update(update_step_seconds(mManager));
 }
 
 void Control_Impl_::Paint(Tulo::Graphics* g) { control->draw(g); }

@@ -32,8 +32,8 @@ std::u16string tooltip_text(Skin* skin, const std::string& path, const std::u16s
 
 }  // namespace
 
-TextTooltip::TextTooltip(const std::string& skin_path, const std::u16string& text)
-    : Tooltip(skin_path), m(std::make_unique<Impl_>())
+TextTooltip::TextTooltip(const std::string& skin_path, const std::u16string& text, const AppHost* app)
+    : Tooltip(skin_path, app), m(std::make_unique<Impl_>())
 {
     m->text->set_position({padding_left(), padding_top()});
     Skin* skin = Skin::instance();
@@ -61,9 +61,10 @@ Tulo::Font* tooltip_font(const std::string& skin_path, std::unique_ptr<Tulo::Fon
     return fallback.get();
 }
 
-std::shared_ptr<TextTooltip> make_text_tooltip(const std::string& skin_path, const std::u16string& text)
+std::shared_ptr<TextTooltip> make_text_tooltip(const std::string& skin_path, const std::u16string& text,
+                                               const AppHost* app)
 {
-    return std::make_shared<TextTooltip>(skin_path, text);
+    return std::make_shared<TextTooltip>(skin_path, text, app);
 }
 
 void TextTooltip::set_text(const std::u16string& text)

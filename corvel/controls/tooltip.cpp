@@ -2,9 +2,9 @@
 
 #include "corvel/controls/control_impl.h"
 #include "corvel/skins/skin.h"
+#include "corvel/utils/app_host.h"
 #include "corvel/utils/image_flip.h"
 
-#include "framework/app/tulo_app_base.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "framework/widgets/widget_manager.h"
@@ -45,14 +45,13 @@ std::unique_ptr<Tulo::MemoryImage> cut_piece(Tulo::Image& source, Tulo::Rect r)
 TooltipFrame::TooltipFrame() = default;
 TooltipFrame::~TooltipFrame() = default;
 
-int application_width()
+int Tooltip::application_width() const
 {
-    if (const Tulo::TuloAppBase* app = Tulo::gTuloAppBase)
-        return app->Window().mWidth;
-    return Skin::screen_dimensions().width();
+    return m_app ? m_app->window_size().width() : Skin::screen_dimensions().width();
 }
 
-Tooltip::Tooltip(const std::string& skin_path) : m_frame(std::make_unique<TooltipFrame>())
+Tooltip::Tooltip(const std::string& skin_path, const AppHost* app)
+    : m_frame(std::make_unique<TooltipFrame>()), m_app(app)
 {
     read_frame(skin_path);
     widget()->mSeeThrough = true;  // the frame may have transparent parts

@@ -23,6 +23,7 @@ class MemoryImage;
 
 namespace kovra::corvel {
 
+class AppHost;
 class StaticText;
 
 // The frame of a tooltip: border (corner and edge piece sizes) and padding per side, the source
@@ -48,7 +49,8 @@ public:
     // Border and padding from the common skin at the path ("border" and "padding": left, top,
     // right, bottom; a padding not given equals its border), the frame image is the resource
     // whose id is the path.
-    explicit Tooltip(const std::string& skin_path);
+    // The application (none: null) gives the width a text wraps at by default.
+    explicit Tooltip(const std::string& skin_path, const AppHost* app = nullptr);
     Tooltip(const std::string& skin_path, std::shared_ptr<Control> content);
     // Hidden first.
     ~Tooltip() override;
@@ -93,6 +95,8 @@ public:
     void draw(Tulo::Graphics* g) override;
 
 protected:
+    // The application's width; the layout screen's without an application.
+    [[nodiscard]] int application_width() const;
     void read_frame(const std::string& skin_path);
     // Cuts the nine pieces from the image by the border sizes; a piece the borders leave no room
     // for is left out.
@@ -104,6 +108,7 @@ private:
 
     std::unique_ptr<TooltipFrame> m_frame;
     math::Point2i m_offset;
+    const AppHost* m_app = nullptr;
 };
 
 class TextTooltip : public Tooltip {
@@ -111,7 +116,7 @@ public:
     // An empty text shows the main skin's text at the path + "/text"; a text that is a key of
     // the text tree shows that text; any other text shows itself. Font ("/font") and colour
     // ("/text") from the skin; without the font a system font stands in.
-    TextTooltip(const std::string& skin_path, const std::u16string& text);
+    TextTooltip(const std::string& skin_path, const std::u16string& text, const AppHost* app = nullptr);
     ~TextTooltip() override;
 
     void set_text(const std::u16string& text);
@@ -134,13 +139,11 @@ private:
     std::unique_ptr<Impl_> m;
 };
 
-[[nodiscard]] std::shared_ptr<TextTooltip> make_text_tooltip(const std::string& skin_path, const std::u16string& text);
+[[nodiscard]] std::shared_ptr<TextTooltip> make_text_tooltip(const std::string& skin_path, const std::u16string& text,
+                                                             const AppHost* app = nullptr);
 
 // A tooltip's text font: the main skin's font at skin_path + "/font"; when it is missing (logged),
 // the system's "SansSerif" at 14 points, made into fallback, which the tooltip keeps.
 [[nodiscard]] Tulo::Font* tooltip_font(const std::string& skin_path, std::unique_ptr<Tulo::Font>& fallback);
-
-// The application's width; the layout screen's without an application.
-[[nodiscard]] int application_width();
 
 }  // namespace kovra::corvel

@@ -6,8 +6,8 @@
 #include "corvel/screens/basic_screen.h"
 #include "corvel/screens/control_walks.h"
 #include "corvel/screens/screen_control.h"
+#include "corvel/utils/app_host.h"
 
-#include "framework/app/tulo_app_base.h"
 #include "framework/widgets/widget_manager.h"
 
 #include <list>
@@ -24,6 +24,7 @@ constexpr int hidden_cursor_kind = 11;
 struct ScreenSystem::Impl {
     Tulo::WidgetManager* widget_root = nullptr;
     ResourceManager* resources = nullptr;
+    AppHost* app = nullptr;
     Input input;
     std::list<AcceptedControl> accepted;
     events::Event* current_event = nullptr;
@@ -32,16 +33,19 @@ struct ScreenSystem::Impl {
     std::shared_ptr<Tooltip> shown_tooltip;
 };
 
-ScreenSystem::ScreenSystem(Tulo::WidgetManager* widget_root, ResourceManager* resources) : m(std::make_unique<Impl>())
+ScreenSystem::ScreenSystem(Tulo::WidgetManager* widget_root, ResourceManager* resources, AppHost* app)
+    : m(std::make_unique<Impl>())
 {
     m->widget_root = widget_root;
     m->resources = resources;
+    m->app = app;
 }
 
 ScreenSystem::~ScreenSystem() = default;
 
 Tulo::WidgetManager* ScreenSystem::widget_root() const { return m->widget_root; }
 ResourceManager* ScreenSystem::resource_manager() const { return m->resources; }
+AppHost* ScreenSystem::app_host() const { return m->app; }
 Input& ScreenSystem::input() const { return m->input; }
 int ScreenSystem::modal_count() const { return m->modal_count; }
 const events::Event* ScreenSystem::current_event() const { return m->current_event; }
@@ -228,8 +232,7 @@ void ScreenSystem::show_tooltip(std::shared_ptr<Tooltip> tooltip, math::Point2i 
         m->widget_root->DismissPopup();
         m->widget_root->ShowPopup(t.widget());
     }
-    const Tulo::TuloAppBase* app = Tulo::gTuloAppBase;
-    const int screen_width = app ? app->Window().mWidth : (m->widget_root ? m->widget_root->mWidth : 0);
+    const int screen_width = m->app ? m->app->window_size().width() : (m->widget_root ? m->widget_root->mWidth : 0);
     const math::Dimensions2i size = t.dimensions();
     const math::Point2i place = tooltip_place(point, size.width(), size.height(), screen_width);
     t.set_position({place.x() - t.offset().x(), place.y() - t.offset().y()});
@@ -237,13 +240,13 @@ void ScreenSystem::show_tooltip(std::shared_ptr<Tooltip> tooltip, math::Point2i 
 
 int ScreenSystem::cursor_kind() const
 {
-    return Tulo::gTuloAppBase ? Tulo::gTuloAppBase->GetCursorKind() : 0;
+    return m->app ? m->app->cursor_kind() : 0;
 }
 
 void ScreenSystem::set_cursor_kind(int kind)
 {
-    if (Tulo::gTuloAppBase && kind != cursor_kind())
-        Tulo::gTuloAppBase->SetCursorKind(kind);
+    if (m->app && kind != cursor_kind())
+        m->app->set_cursor_kind(kind);
 }
 
 void ScreenSystem::hold_cursor(bool release)
@@ -258,19 +261,19 @@ void ScreenSystem::hold_cursor(bool release)
 
 void ScreenSystem::set_custom_cursors(bool on)
 {
-    if (Tulo::gTuloAppBase)
-        Tulo::gTuloAppBase->SetCustomCursorsEnabled(on);
+    if (m->app)
+        m->app->set_custom_cursors(on);
 }
 
 void ScreenSystem::set_display_mode(bool windowed, bool acceleration_3d)
 {
-    if (Tulo::gTuloAppBase)
-        Tulo::gTuloAppBase->SwitchScreen(windowed, acceleration_3d, false);
+    if (m->app)
+        m->app->switch_screen(windowed, acceleration_3d);
 }
 
 bool ScreenSystem::is_3d_available() const
 {
-    return Tulo::gTuloAppBase && Tulo::gTuloAppBase->IsDisplay3D();
+    return m->app && m->app->is_display_3d();
 }
 
 }  // namespace kovra::corvel

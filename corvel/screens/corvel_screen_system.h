@@ -21,6 +21,7 @@ class WidgetManager;
 
 namespace kovra::corvel {
 
+class AppHost;
 class Input;
 class ResourceManager;
 class Tooltip;
@@ -31,12 +32,14 @@ class Event;
 
 class ScreenSystem : public screens::ScreenSystem {
 public:
-    // Neither is owned; both may be null in tests (no widgets, no resources).
-    ScreenSystem(Tulo::WidgetManager* widget_root, ResourceManager* resources);
+    // None is owned; each may be null in tests (no widgets, no resources, no application).
+    ScreenSystem(Tulo::WidgetManager* widget_root, ResourceManager* resources, AppHost* app = nullptr);
     ~ScreenSystem() override;
 
     [[nodiscard]] Tulo::WidgetManager* widget_root() const;
     [[nodiscard]] ResourceManager* resource_manager() const;
+    // The application the screens run in; null without one.
+    [[nodiscard]] AppHost* app_host() const;
     [[nodiscard]] Input& input() const;
     // The stacked BasicScreens that were pushed modal.
     [[nodiscard]] int modal_count() const;

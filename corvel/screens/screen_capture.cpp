@@ -2,8 +2,8 @@
 
 #include "corvel/screens/basic_screen.h"
 #include "corvel/screens/screen_control.h"
+#include "corvel/utils/app_host.h"
 
-#include "framework/app/tulo_app_base.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
@@ -37,15 +37,13 @@ std::unique_ptr<Tulo::MemoryImage> create_screen_image(BasicScreen& screen)
     return image;
 }
 
-void capture_screen(Tulo::MemoryImage& target)
+void capture_screen(const AppHost& app, Tulo::MemoryImage& target)
 {
     ProfileScope scope("capture_screen");
-    Tulo::TuloAppBase* app = Tulo::gTuloAppBase;
-    if (!app)
-        return;
-    if (target.GetWidth() != app->Window().mWidth || target.GetHeight() != app->Window().mHeight)
+    const math::Dimensions2i size = app.window_size();
+    if (target.GetWidth() != size.width() || target.GetHeight() != size.height())
         throw_runtime_error(KOVRA_HERE, "Attempt to capture the screen in the invalid size of the image");
-    Tulo::DDInterface* display = app->DisplayModes().mDisplay.get();
+    Tulo::DDInterface* display = app.display();
     if (!display)
         return;
     const std::lock_guard lock(display->mCritSect);

@@ -12,6 +12,7 @@ class MemoryImage;
 
 namespace kovra::corvel {
 
+class AppHost;
 class BasicScreen;
 
 // The screen's root control with its background and children drawn at (0, 0) into a new image
@@ -19,8 +20,8 @@ class BasicScreen;
 [[nodiscard]] std::unique_ptr<Tulo::MemoryImage> create_screen_image(BasicScreen& screen);
 
 // Copies the frame the display shows into the target, which must be the application's size
-// (otherwise a fatal error, nothing drawn). Nothing without an application or display.
-void capture_screen(Tulo::MemoryImage& target);
+// (otherwise a fatal error, nothing drawn). Nothing without a display.
+void capture_screen(const AppHost& app, Tulo::MemoryImage& target);
 
 // Every pixel becomes the grey (red + green + blue) / 3 in place; alpha is kept as it is, so a
 // transparent part stays transparent.

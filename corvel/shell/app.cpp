@@ -8,6 +8,7 @@
 #include "corvel/skins/path_manager.h"
 #include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"
+#include "corvel/utils/app_host.h"
 
 #include "framework/widgets/widget_manager.h"
 
@@ -234,6 +235,8 @@ public:
     }
 
     App& owner;
+    // What the screens and controls are given of this application.
+    AppHost host{owner};
     std::unique_ptr<CorvelVisualHoldersManager> visual_holders;
     screens::ScreenSystem* screen_system = nullptr;
     ResourceManager* resource_manager = nullptr;
@@ -505,6 +508,7 @@ void App::WidgetKeyChar(char16_t character)
 }
 
 screens::ScreenSystem* App::screen_system() const { return m->screen_system; }
+AppHost& App::app_host() const { return m->host; }
 ResourceManager* App::resource_manager() const { return m->resource_manager; }
 std::uint64_t App::time() const { return m->clock.period(); }
 float App::fps() const { return m->frame_meter.fps(); }

@@ -20,6 +20,7 @@ class ScreenSystem;
 namespace kovra::corvel {
 
 class App_Impl_;
+class AppHost;
 class CorvelVisualHoldersManager;
 class ResourceManager;
 
@@ -65,6 +66,8 @@ public:
     [[nodiscard]] virtual bool can_close() { return true; }
 
     [[nodiscard]] screens::ScreenSystem* screen_system() const;
+    // This application as its screens, controls and sounds see it.
+    [[nodiscard]] AppHost& app_host() const;
     // The layout editor; published as its instance only when switched on.
     [[nodiscard]] CorvelVisualHoldersManager& visual_holders() const;
     [[nodiscard]] ResourceManager* resource_manager() const;

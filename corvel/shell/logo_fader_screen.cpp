@@ -1,8 +1,9 @@
 #include "corvel/shell/logo_fader_screen.h"
 
+#include "corvel/screens/corvel_screen_system.h"
 #include "corvel/screens/screen_control.h"
+#include "corvel/utils/app_host.h"
 
-#include "framework/app/tulo_app_base.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "framework/widgets/flash_widget.h"
@@ -110,10 +111,21 @@ private:
     std::function<void()> m_callback;
 };
 
+namespace {
+
+// The window's size; 640 x 480 without an application.
+math::Dimensions2i logo_fader_size(const ScreenSystem* system)
+{
+    const AppHost* app = system ? system->app_host() : nullptr;
+    return app ? app->window_size() : math::Dimensions2i{640, 480};
+}
+
+}  // namespace
+
 LogoFaderScreen::LogoFaderScreen(ScreenSystem* system)
     : BasicScreen(system, std::string()),
-      m_width(Tulo::gTuloAppBase ? Tulo::gTuloAppBase->Window().mWidth : 640),
-      m_height(Tulo::gTuloAppBase ? Tulo::gTuloAppBase->Window().mHeight : 480),
+      m_width(logo_fader_size(system).width()),
+      m_height(logo_fader_size(system).height()),
       m_background(filled_image(m_width, m_height, Tulo::Color(0, 0, 0, 255)))
 {
     m_cancel = std::make_unique<CancelControl>(&control(), [this] { skip(); });

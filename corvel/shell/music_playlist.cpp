@@ -1,8 +1,9 @@
 #include "corvel/shell/music_playlist.h"
 
 #include "corvel/skins/pak_text_file.h"
+#include "corvel/utils/app_host.h"
 
-#include "framework/app/tulo_app_base.h"
+#include "framework/app/app_sound_levels.h"
 #include "framework/sound/music_interface.h"
 #include "framework/sound/sound_manager.h"
 #include "framework/util/mersenne_random.h"
@@ -20,22 +21,21 @@ constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
 std::uint32_t g_next_music_number = 0;
 
-Tulo::MusicInterface* music()
+Tulo::MusicInterface* music(const AppHost* app)
 {
-    return Tulo::gTuloAppBase ? Tulo::gTuloAppBase->SoundLevels().mMusicInterface.get() : nullptr;
+    return app ? app->sound_levels().mMusicInterface.get() : nullptr;
 }
 
-bool sound_ready()
+bool sound_ready(const AppHost* app)
 {
-    return Tulo::gTuloAppBase && Tulo::gTuloAppBase->SoundLevels().mSoundManager &&
-           Tulo::gTuloAppBase->SoundLevels().mSoundManager->HasOutputDevice();
+    return app && app->sound_levels().mSoundManager && app->sound_levels().mSoundManager->HasOutputDevice();
 }
 
 // music_load, telling whether the track loaded (a failed track is simply never playing).
-std::uint32_t load_music_track(const std::string& path, bool& loaded)
+std::uint32_t load_music_track(const AppHost* app, const std::string& path, bool& loaded)
 {
     loaded = false;
-    Tulo::MusicInterface* interface = music();
+    Tulo::MusicInterface* interface = music(app);
     if (!interface)
         return kNone;
     const std::uint32_t number = g_next_music_number++;
@@ -45,37 +45,38 @@ std::uint32_t load_music_track(const std::string& path, bool& loaded)
 
 }  // namespace
 
-std::uint32_t music_load(const std::string& path)
+std::uint32_t music_load(const AppHost* app, const std::string& path)
 {
     bool loaded = false;
-    return load_music_track(path, loaded);
+    return load_music_track(app, path, loaded);
 }
 
-void music_unload(std::uint32_t number)
+void music_unload(const AppHost* app, std::uint32_t number)
 {
-    if (Tulo::MusicInterface* interface = music())
+    if (Tulo::MusicInterface* interface = music(app))
         interface->UnloadTrack(static_cast<int>(number));
 }
 
-bool music_is_playing(std::uint32_t number)
+bool music_is_playing(const AppHost* app, std::uint32_t number)
 {
-    Tulo::MusicInterface* interface = music();
+    Tulo::MusicInterface* interface = music(app);
     return interface && interface->IsTrackPlaying(static_cast<int>(number));
 }
 
-void music_fade_in(std::uint32_t number, int start_offset, double speed, bool loop)
+void music_fade_in(const AppHost* app, std::uint32_t number, int start_offset, double speed, bool loop)
 {
-    if (Tulo::MusicInterface* interface = music())
+    if (Tulo::MusicInterface* interface = music(app))
         interface->FadeInTrack(static_cast<int>(number), start_offset, speed, !loop);
 }
 
-void music_fade_out(std::uint32_t number, bool stop_when_silent, double speed)
+void music_fade_out(const AppHost* app, std::uint32_t number, bool stop_when_silent, double speed)
 {
-    if (Tulo::MusicInterface* interface = music())
+    if (Tulo::MusicInterface* interface = music(app))
         interface->FadeOutTrack(static_cast<int>(number), stop_when_silent, speed);
 }
 
 struct MusicPlaylist::State {
+    const AppHost* app = nullptr;
     bool playing = false;
     std::uint32_t order = in_file_order;
     std::vector<std::string> tracks;
@@ -91,7 +92,7 @@ struct MusicPlaylist::State {
     bool given_up = false;
 };
 
-MusicPlaylist::MusicPlaylist() : m(std::make_unique<State>()) {}
+MusicPlaylist::MusicPlaylist(const AppHost* app) : m(std::make_unique<State>()) { m->app = app; }
 MusicPlaylist::~MusicPlaylist() = default;
 
 bool MusicPlaylist::load(const std::string& path)
@@ -134,16 +135,16 @@ void MusicPlaylist::update()
 {
     // Faded tracks are unloaded once silent, also while stopped, so that none stays loaded.
     for (auto it = m->fading.begin(); it != m->fading.end();)
-        it = music_is_playing(*it) ? std::next(it) : (music_unload(*it), m->fading.erase(it));
+        it = music_is_playing(m->app, *it) ? std::next(it) : (music_unload(m->app, *it), m->fading.erase(it));
     if (!m->playing || m->current_id == kNone || m->given_up)
         return;
-    if (!music_is_playing(m->current_id))
+    if (!music_is_playing(m->app, m->current_id))
         next_track();
 }
 
 void MusicPlaylist::next_track()
 {
-    if (!sound_ready())
+    if (!sound_ready(m->app))
         return;
     fade_out_current();
     if (m->tracks.empty() || m->given_up)
@@ -154,9 +155,9 @@ void MusicPlaylist::next_track()
     else
         m->current_index = m->current_index != kNone && m->current_index < count - 1 ? m->current_index + 1 : 0;
     bool loaded = false;
-    m->current_id = load_music_track(m->tracks[m->current_index], loaded);
+    m->current_id = load_music_track(m->app, m->tracks[m->current_index], loaded);
     if (m->current_id != kNone)
-        music_fade_in(m->current_id, 0, m->fade_in_speed, true);
+        music_fade_in(m->app, m->current_id, 0, m->fade_in_speed, true);
     m->failures_in_a_row = loaded ? 0 : m->failures_in_a_row + 1;
     if (m->current_id != kNone && m->failures_in_a_row >= count && !m->given_up) {
         m->given_up = true;
@@ -169,7 +170,7 @@ void MusicPlaylist::fade_out_current()
 {
     if (m->current_id == kNone)
         return;
-    music_fade_out(m->current_id, true, m->fade_out_speed);
+    music_fade_out(m->app, m->current_id, true, m->fade_out_speed);
     m->fading.push_back(m->current_id);
     m->current_id = kNone;
 }

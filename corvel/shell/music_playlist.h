@@ -10,21 +10,24 @@
 
 namespace kovra::corvel {
 
+class AppHost;
+
 // The application's music interface by track number. Numbers come from one counter of the
 // whole program and are never reused. music_load answers -1 (and uses no number) when there
-// is no application or music interface.
-[[nodiscard]] std::uint32_t music_load(const std::string& path);
-void music_unload(std::uint32_t number);
-[[nodiscard]] bool music_is_playing(std::uint32_t number);
-void music_fade_in(std::uint32_t number, int start_offset, double speed, bool loop);
-void music_fade_out(std::uint32_t number, bool stop_when_silent, double speed);
+// is no application (null) or music interface.
+[[nodiscard]] std::uint32_t music_load(const AppHost* app, const std::string& path);
+void music_unload(const AppHost* app, std::uint32_t number);
+[[nodiscard]] bool music_is_playing(const AppHost* app, std::uint32_t number);
+void music_fade_in(const AppHost* app, std::uint32_t number, int start_offset, double speed, bool loop);
+void music_fade_out(const AppHost* app, std::uint32_t number, bool stop_when_silent, double speed);
 
 class MusicPlaylist {
 public:
     static constexpr std::uint32_t in_file_order = 0;
     static constexpr std::uint32_t random_order = 1;
 
-    MusicPlaylist();
+    // Plays through the application's music (null: no application, nothing is heard).
+    explicit MusicPlaylist(const AppHost* app);
     ~MusicPlaylist();
     MusicPlaylist(const MusicPlaylist&) = delete;
     MusicPlaylist& operator=(const MusicPlaylist&) = delete;

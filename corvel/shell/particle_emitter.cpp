@@ -1,6 +1,7 @@
 #include "corvel/shell/particle_emitter.h"
 
-#include "framework/app/tulo_app_base.h"
+#include "corvel/utils/app_host.h"
+
 #include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
@@ -29,12 +30,12 @@ Random& random_state()
     return state;
 }
 
-void seed_once()
+void seed_once(const AppHost* app)
 {
     Random& r = random_state();
     if (!r.seeded) {
         r.seeded = true;
-        r.seed = Tulo::gTuloAppBase ? Tulo::gTuloAppBase->Now() : 0;
+        r.seed = app ? app->now() : 0;
     }
 }
 
@@ -76,9 +77,11 @@ void seed_particle_random(std::uint32_t seed)
     random_state().seed = seed;
 }
 
-ParticleEmitter::ParticleEmitter(const std::string& file_name, Tulo::Image* sprite, float frames_per_second)
+ParticleEmitter::ParticleEmitter(const std::string& file_name, Tulo::Image* sprite, float frames_per_second,
+                                 const AppHost* app)
+    : m_app(app)
 {
-    seed_once();
+    seed_once(app);
     if (const auto description = read_particle_description(file_name)) {
         m_description = *description;
     } else {
@@ -88,10 +91,10 @@ ParticleEmitter::ParticleEmitter(const std::string& file_name, Tulo::Image* spri
     reset(frames_per_second);
 }
 
-ParticleEmitter::ParticleEmitter(const ParticleDescription& description, float frames_per_second)
-    : m_description(description)
+ParticleEmitter::ParticleEmitter(const ParticleDescription& description, float frames_per_second, const AppHost* app)
+    : m_app(app), m_description(description)
 {
-    seed_once();
+    seed_once(app);
     reset(frames_per_second);
 }
 
@@ -103,6 +106,7 @@ ParticleEmitter::ParticleEmitter(const ParticleEmitter& other)
 ParticleEmitter& ParticleEmitter::operator=(const ParticleEmitter& other)
 {
     if (this != &other) {
+        m_app = other.m_app;
         m_description = other.m_description;
         m_loaded = other.m_loaded;
         m_step_length = other.m_step_length;
@@ -324,7 +328,7 @@ void ParticleEmitter::draw(Tulo::Graphics* g)
     const bool tinted = g->GetTintImages();
     g->SetTintImages(true);
     const Tulo::Color saved = g->GetColor();
-    const bool device = Tulo::gTuloAppBase && Tulo::gTuloAppBase->IsDisplay3D();
+    const bool device = m_app && m_app->is_display_3d();
     for (int i = 0; i < m_live; ++i) {
         const Particle& p = m_particles[static_cast<std::size_t>(i)];
         const std::uint32_t packed = pack_color(p.color);

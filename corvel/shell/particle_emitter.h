@@ -37,15 +37,19 @@ struct Particle {
 // first emitter is made unless seeded before.
 void seed_particle_random(std::uint32_t seed);
 
+class AppHost;
+
 class ParticleEmitter {
 public:
     static constexpr int kMaxParticles = 500;
 
     // From a file read as it stands (no division). A file that cannot be read leaves an empty,
-    // stopped emitter that emits nothing (loaded() false).
-    ParticleEmitter(const std::string& file_name, Tulo::Image* sprite, float frames_per_second);
+    // stopped emitter that emits nothing (loaded() false). The application (none: null) seeds
+    // the generator and tells whether the display draws through its 3D device.
+    ParticleEmitter(const std::string& file_name, Tulo::Image* sprite, float frames_per_second,
+                    const AppHost* app = nullptr);
     // frames_per_second 0: every advance is one step of its own length.
-    ParticleEmitter(const ParticleDescription& description, float frames_per_second);
+    ParticleEmitter(const ParticleDescription& description, float frames_per_second, const AppHost* app = nullptr);
     // Copies everything but the additive flag.
     ParticleEmitter(const ParticleEmitter& other);
     ParticleEmitter& operator=(const ParticleEmitter& other);
@@ -92,6 +96,7 @@ private:
     void emit_one();
     void grow_box(float x, float y);
 
+    const AppHost* m_app = nullptr;
     ParticleDescription m_description;
     bool m_loaded = true;
     bool m_additive = false;

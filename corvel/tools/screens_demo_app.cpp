@@ -145,7 +145,7 @@ void ScreensDemoApp::Build()
     Skin::create_instance(mResources.get());
     Skin::create_second_instance(mResources.get());
     Skin::set_screen_dimensions(kWidth, kHeight);
-    mScreens = std::make_unique<ScreenSystem>(mWidgetManager.get(), mResources.get());
+    mScreens = std::make_unique<ScreenSystem>(mWidgetManager.get(), mResources.get(), &mHost);
     mMainScreen = std::make_unique<DemoMainScreen>(mScreens.get(), [this](const std::string& line) { Note(line); });
     mScreens->request_push_screen(mMainScreen.get());
     Window().mDeferredInput.subscribe(Tulo::InputReader::screens, {kScreensDemoInput, {}});

@@ -6,6 +6,8 @@
 // A script of input drives it headless and takes its pictures. Shared by screens_demo and its
 // reference test.
 
+#include "corvel/utils/app_host.h"
+
 #include "framework/app/tulo_app_base.h"
 #include "framework/image/memory_image.h"
 #include "framework/tools/widget_demo_app.h"
@@ -91,6 +93,7 @@ private:
     bool mHoverDue = false;
     Tulo::Widget* mShownPopup = nullptr;
     std::unique_ptr<ResourceManager> mResources;
+    AppHost mHost{*this};
     std::unique_ptr<SkinStartup> mSkins;
     std::unique_ptr<ScreenSystem> mScreens;
     std::unique_ptr<DemoMainScreen> mMainScreen;

@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
@@ -27,13 +28,14 @@ namespace Tulo {
 namespace {
 
 std::string gReportAddress;
+std::atomic<TuloAppBase*> gReportedApp{nullptr};
 
 constexpr auto kPollPause = std::chrono::milliseconds(20);
 
 void OnFault(const platform::CrashSnapshot& snapshot)
 {
     kovra::write_crash_dump(&snapshot);  // the log gets its call stack first
-    CrashHandler::HandleFault(CaptureCrashFault(snapshot));
+    CrashHandler::HandleFault(CaptureCrashFault(snapshot), gReportedApp.load());
 }
 
 // The lines of the first "*.map" file in the current folder; none when there is none.
@@ -76,15 +78,17 @@ bool CrashHandler::Install()
     return platform::install_crash_signal_handler(&OnFault);
 }
 
+void CrashHandler::ReportOn(TuloAppBase* app) { gReportedApp = app; }
+
 void CrashHandler::SetReportAddress(const std::string& address) { gReportAddress = address; }
 
 const std::string& CrashHandler::ReportAddress() { return gReportAddress; }
 
-std::string CrashHandler::BuildReport(const CrashFault& fault, std::string& title)
+std::string CrashHandler::BuildReport(const CrashFault& fault, std::string& title, TuloAppBase* app)
 {
     std::string report = DescribeCrash(fault, title);
     report += "\r\n" + GetSystemInfo();
-    if (TuloAppBase* app = gTuloAppBase)
+    if (app)
         if (const std::string run = app->DescribeRun(); !run.empty())
             report += "\r\n" + run;
     if (const std::vector<std::string> map = ReadMapFile(); !map.empty())
@@ -92,14 +96,13 @@ std::string CrashHandler::BuildReport(const CrashFault& fault, std::string& titl
     return report;
 }
 
-void CrashHandler::HandleFault(const CrashFault& fault)
+void CrashHandler::HandleFault(const CrashFault& fault, TuloAppBase* app)
 {
     // What needs none of the application's locks comes first: the report and the demo are on
     // the disk before the window, the sound and the clipboard are touched, whose locks the
     // faulting thread may hold (a report stuck on one is given up by the signal handler).
-    TuloAppBase* app = gTuloAppBase;
     CrashReportForm form;
-    form.report = BuildReport(fault, form.title);
+    form.report = BuildReport(fault, form.title, app);
     WriteCrashFile(form.report);
     platform::crash_report_progress();
 

@@ -34,7 +34,7 @@ std::uint32_t PeekInt32(const Buffer& buffer)
 
 }  // namespace
 
-HTTPTransfer::HTTPTransfer() : mTransferId(NewTransferId()) {}
+HTTPTransfer::HTTPTransfer(TuloAppBase* app) : mApp(app), mTransferId(NewTransferId()) {}
 
 HTTPTransfer::~HTTPTransfer()
 {
@@ -80,7 +80,7 @@ void HTTPTransfer::BeginTransfer(const std::string& url, const std::string& requ
 void HTTPTransfer::LaunchTransfer()
 {
     mBusy = true;
-    if (gTuloAppBase && gTuloAppBase->Demo().mPlayingDemo)
+    if (mApp && mApp->Demo().mPlayingDemo)
         return;  // the result comes from the demo
     JoinThread();
     mThreadRunning = true;
@@ -127,7 +127,7 @@ std::int32_t HTTPTransfer::TransferResult()
 
 void HTTPTransfer::PollTransferResult()
 {
-    TuloAppBase* app = gTuloAppBase;
+    TuloAppBase* app = mApp;
     if (!app)
         return;
     Buffer& demo = app->Demo().mBuffer;

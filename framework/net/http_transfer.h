@@ -16,6 +16,8 @@ class TcpSocket;
 
 namespace Tulo {
 
+class TuloAppBase;
+
 class HTTPTransfer {
 public:
     enum Result : std::int32_t {
@@ -31,7 +33,8 @@ public:
         kSendFailed = 9,
     };
 
-    HTTPTransfer();
+    // The application whose demo records and plays back the results; none (null): no demo.
+    explicit HTTPTransfer(TuloAppBase* app = nullptr);
     virtual ~HTTPTransfer();
     HTTPTransfer(const HTTPTransfer&) = delete;
     HTTPTransfer& operator=(const HTTPTransfer&) = delete;
@@ -72,6 +75,7 @@ private:
     void Fail(std::int32_t code);
     void JoinThread();
 
+    TuloAppBase* mApp = nullptr;
     std::uint32_t mTransferId = 0;
     std::string mRequest;
     std::string mUrl;

@@ -62,7 +62,7 @@ int main(int argc, char** argv)
         fault.signal = SIGSEGV;
         fault.address = reinterpret_cast<std::uintptr_t>(&Tulo::CrashHandler::Install);  // some code of ours
         Tulo::CrashReportForm form;
-        form.report = Tulo::CrashHandler::BuildReport(fault, form.title);
+        form.report = Tulo::CrashHandler::BuildReport(fault, form.title, &app);
         (void)Tulo::CrashWindows(app).Run(form, false);
     } else {
         app.RunLoop();

@@ -65,11 +65,11 @@ bool campaign_contains(const std::vector<std::string>& ids, const std::string& i
 }  // namespace
 
 CampaignScreen::CampaignScreen(ScreenSystem* system, bool start_current_level, MapScreenMakers makers,
-                               MapPlayer player)
+                               std::optional<MapPlayer> player)
     : BasicScreen(system, kCampaignPath), m_start_current_level(start_current_level),
       m_back(std::make_unique<corvel::ImageTextPushButton>(&control(), campaign_path("/back"))),
       m_background_a3d(std::make_shared<corvel::a3d::AnimationRender>()), m_makers(std::move(makers)),
-      m_player(std::move(player))
+      m_player(MapPlayer::given_or_of(std::move(player), system))
 {
     if (m_player.session)
         m_client.set_sender(logic::game_packet_sender(m_player.session->game_actions()));

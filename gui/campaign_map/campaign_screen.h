@@ -15,6 +15,7 @@
 
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -34,7 +35,7 @@ public:
     // start_current_level: the map starts the progress's current level on its first activation,
     // unseen, instead of showing itself.
     CampaignScreen(ScreenSystem* system, bool start_current_level, MapScreenMakers makers,
-                   MapPlayer player = MapPlayer::of_session());
+                   std::optional<MapPlayer> player = std::nullopt);
     ~CampaignScreen() override;
 
     void on_activated() override;

@@ -26,7 +26,7 @@ struct GalleryPicture {
 
 class GalleryPictures {
 public:
-    explicit GalleryPictures(MapPlayer player = MapPlayer::of_session()) : m_player(std::move(player)) {}
+    explicit GalleryPictures(MapPlayer player) : m_player(std::move(player)) {}
 
     // Picture k (from 0) of the chapter (-1: every chapter).
     [[nodiscard]] GalleryPicture picture_level(int chapter, int k) const;

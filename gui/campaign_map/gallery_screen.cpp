@@ -50,8 +50,8 @@ bool gallery_may_leave(BasicScreen& screen)
 
 // --- the chapters' manager ----------------------------------------------------------------------
 
-GalleriesManagerScreen::GalleriesManagerScreen(ScreenSystem* system, MapPlayer player)
-    : BasicScreen(system, kManagerPath), m_player(std::move(player)),
+GalleriesManagerScreen::GalleriesManagerScreen(ScreenSystem* system, std::optional<MapPlayer> player)
+    : BasicScreen(system, kManagerPath), m_player(MapPlayer::given_or_of(std::move(player), system)),
       m_back(std::make_unique<corvel::ImageTextPushButton>(&control(), std::string(kManagerPath) + "/back"))
 {
     m_back->set_on_activate([this] { on_back(); });
@@ -81,8 +81,9 @@ void GalleriesManagerScreen::on_back()
 
 // --- a gallery ---------------------------------------------------------------------------------
 
-GalleryScreen::GalleryScreen(ScreenSystem* system, int chapter, MapPlayer player)
-    : BasicScreen(system, kGalleryPath), m_chapter(chapter), m_player(std::move(player)), m_pictures(m_player),
+GalleryScreen::GalleryScreen(ScreenSystem* system, int chapter, std::optional<MapPlayer> player)
+    : BasicScreen(system, kGalleryPath), m_chapter(chapter),
+      m_player(MapPlayer::given_or_of(std::move(player), system)), m_pictures(m_player),
       m_back(std::make_unique<corvel::ImageTextPushButton>(&control(), gallery_path("/back"))),
       m_next(std::make_unique<corvel::ImageTextPushButton>(&control(), gallery_path("/next"))),
       m_prev(std::make_unique<corvel::ImageTextPushButton>(&control(), gallery_path("/prev")))

@@ -26,7 +26,7 @@ namespace kovra::game::gui {
 
 class GalleriesManagerScreen : public BasicScreen {
 public:
-    explicit GalleriesManagerScreen(ScreenSystem* system, MapPlayer player = MapPlayer::of_session());
+    explicit GalleriesManagerScreen(ScreenSystem* system, std::optional<MapPlayer> player = std::nullopt);
     ~GalleriesManagerScreen() override;
 
     // Leaves the screen when nothing else is queued and it is on top.
@@ -46,7 +46,7 @@ class GalleryScreen : public BasicScreen {
 public:
     enum PictureState { by_box = 0, by_screen = 1, growing = 2, shrinking = 3 };
 
-    GalleryScreen(ScreenSystem* system, int chapter, MapPlayer player = MapPlayer::of_session());
+    GalleryScreen(ScreenSystem* system, int chapter, std::optional<MapPlayer> player = std::nullopt);
     ~GalleryScreen() override;
 
     void on_calculate() override;

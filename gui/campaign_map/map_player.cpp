@@ -7,15 +7,20 @@
 
 namespace kovra::game::gui {
 
-MapPlayer MapPlayer::of_session()
+MapPlayer MapPlayer::of_session(const ScreenSystem* system)
 {
     MapPlayer p;
-    p.session = gui::session();
+    p.session = gui::session(system);
     if (p.session) {
-        p.player = gui::player();
-        p.campaign = gui::campaign();
+        p.player = gui::player(system);
+        p.campaign = gui::campaign(system);
     }
     return p;
+}
+
+MapPlayer MapPlayer::given_or_of(std::optional<MapPlayer> given, const ScreenSystem* system)
+{
+    return given ? std::move(*given) : of_session(system);
 }
 
 core::CampaignProgressBase* MapPlayer::progress() const

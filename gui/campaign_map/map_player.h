@@ -4,6 +4,7 @@
 // screen system's session when a screen is built; a test hands in its own.
 
 #include <memory>
+#include <optional>
 
 namespace kovra::game::core {
 class CampaignBase;
@@ -14,13 +15,18 @@ class Session;
 
 namespace kovra::game::gui {
 
+class ScreenSystem;
+
 struct MapPlayer {
     core::Session* session = nullptr;
     std::shared_ptr<core::CampaignPlayer> player;
     const core::CampaignBase* campaign = nullptr;
 
-    // The session, player and campaign of the program's accessors (each reported when missing).
-    [[nodiscard]] static MapPlayer of_session();
+    // The session, player and campaign of the screen system's session (each reported when
+    // missing).
+    [[nodiscard]] static MapPlayer of_session(const ScreenSystem* system);
+    // The given one; without one, the screen system's.
+    [[nodiscard]] static MapPlayer given_or_of(std::optional<MapPlayer> given, const ScreenSystem* system);
     // The player's progress; null without a player or progress.
     [[nodiscard]] core::CampaignProgressBase* progress() const;
 };

@@ -51,7 +51,7 @@ std::string trophy_room_path(const std::string& key)
 }  // namespace
 
 TrophyScreen::TrophyScreen(ScreenSystem* system, int mode, bool continue_saved_game, MapScreenMakers makers,
-                           MapPlayer player)
+                           std::optional<MapPlayer> player)
     : BasicScreen(system, kTrophyRoomPath), m_mode(mode),
       m_play(std::make_unique<corvel::ImageTextPushButton>(&control(), trophy_room_path("/play"))),
       m_done(std::make_unique<corvel::ImageTextPushButton>(&control(), trophy_room_path("/done"))),
@@ -59,7 +59,8 @@ TrophyScreen::TrophyScreen(ScreenSystem* system, int mode, bool continue_saved_g
       m_back(std::make_unique<corvel::ImageTextPushButton>(&control(), trophy_room_path("/back"))),
       m_show_buy_interface(
           std::make_unique<corvel::ImageTextPushButton>(&control(), trophy_room_path("/show_buy_interface"))),
-      m_makers(std::move(makers)), m_player(std::move(player)), m_continue_saved_game(continue_saved_game)
+      m_makers(std::move(makers)), m_player(MapPlayer::given_or_of(std::move(player), system)),
+      m_continue_saved_game(continue_saved_game)
 {
     if (!m_player.player)
         report_expectation("player");

@@ -14,6 +14,7 @@
 
 #include <list>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace kovra::corvel {
@@ -34,7 +35,7 @@ public:
     enum Mode { view = 0, campaign = 1 };
 
     TrophyScreen(ScreenSystem* system, int mode, bool continue_saved_game, MapScreenMakers makers,
-                 MapPlayer player = MapPlayer::of_session());
+                 std::optional<MapPlayer> player = std::nullopt);
     ~TrophyScreen() override;
 
     void on_enabled() override;

@@ -20,6 +20,10 @@ namespace Tulo {
 class Graphics;
 }  // namespace Tulo
 
+namespace kovra::corvel {
+class AppHost;
+}  // namespace kovra::corvel
+
 namespace kovra::game {
 class CursorManager;
 }  // namespace kovra::game
@@ -58,6 +62,8 @@ public:
     [[nodiscard]] virtual bool is_acceleration_3d() const { return true; }
     // The application's screen size.
     [[nodiscard]] virtual math::Point2<int> screen_size() const { return {1024, 768}; }
+    // The application the desktop runs in; null without one.
+    [[nodiscard]] virtual corvel::AppHost* app_host() const { return nullptr; }
 };
 
 // A row of the level-complete table: a skin text key and its number.

@@ -7,7 +7,7 @@
 #include "core/game_lib_strings.h"
 #include "corvel/shell/app.h"
 #include "corvel/skins/skin.h"
-#include "framework/app/tulo_app_base.h"
+#include "corvel/utils/app_host.h"
 #include "framework/image/font.h"
 #include "framework/image/graphics.h"
 #include "gui/desktop/desktop_config.h"
@@ -61,7 +61,8 @@ void GameDesktop::Impl::draw_overlays(Tulo::Graphics& g)
 {
     if (desktop_config::draw_fps.value()) {
         ProfileScope scope("draw_fps");
-        const auto* app = dynamic_cast<const corvel::App*>(Tulo::gTuloAppBase);
+        const corvel::AppHost* host = this->host.app_host();
+        const auto* app = host ? dynamic_cast<const corvel::App*>(&host->application()) : nullptr;
         const math::Vector2i at = lib::str_to_vector2i(desktop_config::fps_out_pos.value(), true);
         if (app && overlay_pen(g)) {
             overlay_label_and_number(g, "Fps:", "Fps: 999", static_cast<int>(app->fps()), at.x(), at.y());

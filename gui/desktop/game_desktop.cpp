@@ -407,6 +407,8 @@ logic::CampaignProgressData* GameDesktop::campaign_progress()
 
 void GameDesktop::play_sound(const std::string& path) { m_impl->host.play_sound(path); }
 
+corvel::AppHost* GameDesktop::app_host() const { return m_impl->host.app_host(); }
+
 math::Dimensions2i GameDesktop::dimensions() const { return corvel::Control::dimensions(); }
 bool GameDesktop::is_acceleration_3d() const { return m_impl->host.is_acceleration_3d(); }
 lib::ImageCache& GameDesktop::visuals_images() { return m_impl->visuals.images(); }

@@ -162,6 +162,7 @@ public:
     [[nodiscard]] math::Rect2<int> field_rect() const override;
     [[nodiscard]] math::Rect2<int> tip_button_rect() const override;
     [[nodiscard]] math::Rect2<float> coins_area() const override;
+    [[nodiscard]] corvel::AppHost* app_host() const override;
     [[nodiscard]] float tick_seconds() const override;
     void add_level_time(float seconds) override;
     // While false (a ghost is on the field) presses do not reach the game and a finished level is

@@ -1,28 +1,31 @@
 #include "gui/extras/push_effect_stage.h"
 
+#include "corvel/screens/basic_screen.h"
+#include "corvel/screens/corvel_screen_system.h"
 #include "corvel/shell/app.h"
-#include "framework/app/tulo_app_base.h"
+#include "corvel/utils/app_host.h"
 #include "framework/image/graphics.h"
 #include "gui/lib/drawing_functions.h"
 #include "gui/view/object_images.h"
 
 namespace kovra::game::gui {
 
-PushEffectStage PushEffectStage::of_application()
+PushEffectStage PushEffectStage::of_screen(const corvel::BasicScreen* screen)
 {
-    return of(Tulo::gTuloAppBase);
+    const corvel::ScreenSystem* system = screen ? screen->screen_system() : nullptr;
+    return of(system ? system->app_host() : nullptr);
 }
 
-PushEffectStage PushEffectStage::of(const Tulo::TuloAppBase* app)
+PushEffectStage PushEffectStage::of(const corvel::AppHost* app)
 {
     PushEffectStage stage;
     if (app) {
-        stage.width = app->Window().mWidth;
-        stage.height = app->Window().mHeight;
-        if (const auto* shell = dynamic_cast<const corvel::App*>(app))
+        stage.width = app->window_size().width();
+        stage.height = app->window_size().height();
+        if (const auto* shell = dynamic_cast<const corvel::App*>(&app->application()))
             stage.dt = static_cast<float>(static_cast<double>(shell->time()) / 1000.0);
     }
-    stage.acceleration_3d = [] { return lib::is_acceleration_3d(); };
+    stage.acceleration_3d = [app] { return app && app->is_display_3d(); };
     return stage;
 }
 

@@ -7,8 +7,12 @@
 
 namespace Tulo {
 class Graphics;
-class TuloAppBase;
 }  // namespace Tulo
+
+namespace kovra::corvel {
+class AppHost;
+class BasicScreen;
+}  // namespace kovra::corvel
 
 namespace kovra::game::gui {
 
@@ -18,10 +22,10 @@ struct PushEffectStage {
     float dt = 0.0f;  // seconds advanced by each update
     std::function<bool()> acceleration_3d;
 
-    // The running application's: its size, its clock step and its display.
-    [[nodiscard]] static PushEffectStage of_application();
-    // The same of a given application (none: 0 x 0 and no step).
-    [[nodiscard]] static PushEffectStage of(const Tulo::TuloAppBase* app);
+    // The application's that the screen runs in: its size, its clock step and its display.
+    [[nodiscard]] static PushEffectStage of_screen(const corvel::BasicScreen* screen);
+    // The same of a given application (none: 0 x 0, no step and no 3-D device).
+    [[nodiscard]] static PushEffectStage of(const corvel::AppHost* app);
     [[nodiscard]] bool accelerated() const { return acceleration_3d && acceleration_3d(); }
 };
 

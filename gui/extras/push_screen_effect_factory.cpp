@@ -50,9 +50,10 @@ std::unique_ptr<corvel::PushScreenEffect> make_push_screen_effect(corvel::BasicS
                                                                   const std::string& skin_path)
 {
     if (type == "WavePushScreenEffect")
-        return std::make_unique<WavePushScreenEffect>(owner, PushEffectStage::of_application(), WaveValues::from_skin());
+        return std::make_unique<WavePushScreenEffect>(owner, PushEffectStage::of_screen(owner),
+                                                      WaveValues::from_skin());
     if (type == "BrushPushScreenEffect")
-        return std::make_unique<BrushPushScreenEffect>(owner, PushEffectStage::of_application(),
+        return std::make_unique<BrushPushScreenEffect>(owner, PushEffectStage::of_screen(owner),
                                                        brush_push_effect_skin_path(skin_path));
     if (!type.empty())
         report_expectation("effect_type.empty()");

@@ -6,7 +6,7 @@
 #include "core/session/session.h"
 #include "corvel/events/events.h"
 #include "corvel/skins/skin.h"
-#include "framework/app/tulo_app_base.h"
+#include "corvel/utils/app_host.h"
 #include "framework/widgets/widget_manager.h"
 #include "gui/desktop/desktop_config.h"
 #include "gui/desktop/game_desktop_impl.h"
@@ -24,13 +24,13 @@ namespace {
 
 // The dialog draws in the game window's widget tree with the skin's debug font (the main font
 // when the skin has none).
-EditorCallbacks::DialogHost editor_dialog_host()
+EditorCallbacks::DialogHost editor_dialog_host(const corvel::AppHost* app)
 {
     EditorCallbacks::DialogHost host;
-    if (Tulo::gTuloAppBase) {
-        host.widgets = Tulo::gTuloAppBase->mWidgetManager.get();
-        host.width = Tulo::gTuloAppBase->Window().mWidth;
-        host.height = Tulo::gTuloAppBase->Window().mHeight;
+    if (app) {
+        host.widgets = app->widgets();
+        host.width = app->window_size().width();
+        host.height = app->window_size().height();
     }
     if (corvel::Skin* skin = corvel::Skin::instance()) {
         host.font = skin->try_font("DebugFont");
@@ -41,9 +41,9 @@ EditorCallbacks::DialogHost editor_dialog_host()
 }
 
 // Some widget of the game window holds the keyboard focus (a field of the dialog).
-bool widget_holds_focus()
+bool widget_holds_focus(const corvel::AppHost* app)
 {
-    const Tulo::WidgetManager* widgets = Tulo::gTuloAppBase ? Tulo::gTuloAppBase->mWidgetManager.get() : nullptr;
+    const Tulo::WidgetManager* widgets = app ? app->widgets() : nullptr;
     return widgets && widgets->mFocus && widgets->mFocus->mHasFocus;
 }
 
@@ -65,7 +65,7 @@ void create_level_editor(GameDesktop& desktop, GameDesktop::Impl& impl)
     impl.editor->set_cursor_access([&impl] { return impl.host.screen_cursor_kind(); },
                                    [&impl](int kind) { impl.set_cursor_kind(kind); });
     EditorCallbacks* record = impl.editor->init_callbacks();
-    record->dialog_host = editor_dialog_host;
+    record->dialog_host = [&impl] { return editor_dialog_host(impl.host.app_host()); };
     impl.editor_module = std::make_unique<EditorModule>();
     impl.editor_module->set_callbacks(record);
 }
@@ -123,7 +123,7 @@ bool GameDesktop::Impl::editor_key(std::uint32_t key)
     const bool editing = e && game.editor_mode() == 1;
     switch (key) {
     case platform::vk_delete:
-        if (editing && !widget_holds_focus())
+        if (editing && !widget_holds_focus(host.app_host()))
             e->delete_selected_place();
         return editing;
     case platform::letter_key('C'):

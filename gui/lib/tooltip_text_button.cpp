@@ -24,8 +24,8 @@ struct Tooltip_Text_Button::Impl {
     }
 };
 
-Tooltip_Text_Button::Tooltip_Text_Button(const std::string& skin_path)
-    : corvel::Tooltip(skin_path), m(std::make_unique<Impl>())
+Tooltip_Text_Button::Tooltip_Text_Button(const std::string& skin_path, const corvel::AppHost* app)
+    : corvel::Tooltip(skin_path, app), m(std::make_unique<Impl>())
 {
     m->owner = this;
     m->button = std::make_unique<corvel::ImageTextPushButton>(this, skin_path + "/button");
@@ -80,7 +80,7 @@ void Tooltip_Text_Button::update_layout()
         return;
     const int l = padding_left(), t = padding_top(), r = padding_right(), b = padding_bottom();
     corvel::StaticText& text = *m->text;
-    text.set_dimensions({m->width != 0 ? m->width : corvel::application_width() / 3, 0});
+    text.set_dimensions({m->width != 0 ? m->width : application_width() / 3, 0});
     text.fit_to_text();
     set_content(m->text);
     text.set_position({l, t});

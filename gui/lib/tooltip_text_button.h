@@ -19,7 +19,8 @@ class Tooltip_Text_Button : public corvel::Tooltip {
 public:
     // Frame from the skin path P, the button from P + "/button", the text, its colour and font
     // from P + "/text" and P + "/font" of the main skin ("SansSerif" 14 when the font is missing).
-    explicit Tooltip_Text_Button(const std::string& skin_path);
+    // The application (none: null) gives the default wrapping width.
+    explicit Tooltip_Text_Button(const std::string& skin_path, const corvel::AppHost* app = nullptr);
     ~Tooltip_Text_Button() override;
 
     void set_text(const std::u16string& text);

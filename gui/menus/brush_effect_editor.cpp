@@ -40,7 +40,7 @@ math::Point2<int> read_dimensions()
 }  // namespace
 
 BrushEffectEditor::BrushEffectEditor(ScreenSystem* system)
-    : BasicScreen(system, "menu/BrushEffectEditor"), m_app(game_app()), m_input(std::make_unique<InputControl>())
+    : BasicScreen(system, "menu/BrushEffectEditor"), m_app(game_app(system)), m_input(std::make_unique<InputControl>())
 {
     m_time_step = m_app ? static_cast<float>(m_app->tick_time()) / 1000.0f : 0.0f;
     m_input->add_to_parent(&control());

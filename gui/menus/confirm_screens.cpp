@@ -82,7 +82,7 @@ ConfirmTakeObjScreen::ConfirmTakeObjScreen(ScreenSystem* system) : ModalBox(syst
 
 void ConfirmTakeObjScreen::answer(bool take)
 {
-    if (core::Session* s = session())
+    if (core::Session* s = session(screen_system()))
         if (logic::GamePacketSender* sender = logic::game_packet_sender(s->game_actions())) {
             auto action = logic::GameAction::with<logic::GameActionId::take_obj_confirmed>(
                 std::make_shared<logic::GameActionData_Bool>(take));

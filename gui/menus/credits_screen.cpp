@@ -29,7 +29,8 @@ CreditsScreen::CreditsScreen(ScreenSystem* system)
         m_spark = skin->image_at(sparks);
         corvel::ParticleDescription description = skin->particles_at(sparks);
         description.sprite = m_spark.get();
-        m_sparks.emplace(description, 0.0f);  // one step per frame, of the frame's length
+        // One step per frame, of the frame's length.
+        m_sparks.emplace(description, 0.0f, system ? system->app_host() : nullptr);
         m_sparks->set_additive(true);
         const math::Point2i at = skin->position(sparks);
         m_sparks->start_at(static_cast<float>(at.x()), static_cast<float>(at.y()));

@@ -38,7 +38,7 @@ void GamePauseScreen::on_activated()
 void GamePauseScreen::on_deactivated()
 {
     ModalBox::on_deactivated();
-    if (GameApplication* app = game_app())
+    if (GameApplication* app = game_app(screen_system()))
         app->set_low_cpu_mode(false);
 }
 
@@ -58,7 +58,7 @@ void GamePauseScreen::on_push_effect_finished()
     ModalBox::on_push_effect_finished();
     if (!is_top())
         return;
-    if (GameApplication* app = game_app())
+    if (GameApplication* app = game_app(screen_system()))
         app->set_low_cpu_mode(true);
 }
 

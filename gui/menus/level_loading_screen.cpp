@@ -14,6 +14,7 @@
 #include "corvel/controls/static_controls.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"
+#include "corvel/utils/app_host.h"
 #include "framework/app/tulo_app_base.h"
 #include "framework/image/graphics.h"
 #include "logic/actions/session_game_actions.h"
@@ -35,18 +36,25 @@ const corvel::ConfigValueReadOnly<bool> level_loading_log_much("debug/@log_much"
 const corvel::ConfigValueReadOnly<bool> level_loading_fast("debug/@fast_level_loading", false);
 const corvel::ConfigValueReadOnly<bool> level_loading_debug_out("debug/@debug_out", false);
 
-GameApplication* level_loading_app() { return dynamic_cast<GameApplication*>(Tulo::gTuloAppBase); }
+GameApplication* level_loading_app(const ScreenSystem* system) { return system ? system->application() : nullptr; }
 
-const StopwatchSource& level_loading_clock()
+// The framework's application the screen runs in; null without one.
+Tulo::TuloAppBase* level_loading_framework(const ScreenSystem* system)
 {
-    GameApplication* app = level_loading_app();
+    corvel::AppHost* host = system ? system->app_host() : nullptr;
+    return host ? &host->application() : nullptr;
+}
+
+const StopwatchSource& level_loading_clock(const ScreenSystem* system)
+{
+    GameApplication* app = level_loading_app(system);
     return app ? app->stopwatch_source() : system_stopwatch_source();
 }
 
 // Gives the other thread its turn (a headless run advances its clock instead).
-void level_loading_pause()
+void level_loading_pause(const ScreenSystem* system)
 {
-    if (GameApplication* app = level_loading_app())
+    if (GameApplication* app = level_loading_app(system))
         app->sleep_ms(1);
 }
 
@@ -65,7 +73,8 @@ LevelLoadingScreen::LevelLoadingScreen(ScreenSystem* system, Renderers renderers
             m_client.subscribe(logic::GameActionId::game_screen_closing,
                                [this](logic::GameAction&) { terminate_loading_thread(); });
         }
-    m_hidden_art = std::make_shared<HiddenArtLoading>("menu/HiddenArtLoading", clock ? *clock : level_loading_clock());
+    m_hidden_art =
+        std::make_shared<HiddenArtLoading>("menu/HiddenArtLoading", clock ? *clock : level_loading_clock(system));
     corvel::Skin* common = corvel::Skin::second_instance();
     if (common && common->attribute_exist(level_loading_skin_root, "loading_time_min"))
         m_hidden_art->set_loading_time_min(common->float_value(level_loading_skin_root, "loading_time_min"));
@@ -77,7 +86,8 @@ void LevelLoadingScreen::start_worker()
 {
     // A demo replays the same only when the level starts at the recorded step, which a worker's
     // pace would decide: while one is recorded or played the caches are built here at once.
-    if (const Tulo::TuloAppBase* app = Tulo::gTuloAppBase; app && (app->Demo().mRecordingDemo || app->Demo().mPlayingDemo)) {
+    const Tulo::TuloAppBase* app = level_loading_framework(screen_system());
+    if (app && (app->Demo().mRecordingDemo || app->Demo().mPlayingDemo)) {
         build_caches_here();
         return;
     }
@@ -106,7 +116,7 @@ void LevelLoadingScreen::wait_for_worker_when_unattended()
     // A run nobody watches (headless or scripted) must show the level at the same step however
     // busy the machine is: once the picture's minimum time is over, it waits for the worker
     // instead of stepping on while the worker's pace decides when play starts.
-    const Tulo::TuloAppBase* app = Tulo::gTuloAppBase;
+    const Tulo::TuloAppBase* app = level_loading_framework(screen_system());
     if (!app || !app->RunState().mUnattended || !m_worker_running || m_worker->finished())
         return;
     if (!level_loading_fast.value() && !m_hidden_art->is_finished())
@@ -139,7 +149,7 @@ void LevelLoadingScreen::on_activated()
     if (corvel::ScreenSystem* system = corvel::BasicScreen::screen_system())
         system->hold_cursor(false);
     // The loading frames must not wait for the display's refresh.
-    if (Tulo::TuloAppBase* app = Tulo::gTuloAppBase) {
+    if (Tulo::TuloAppBase* app = level_loading_framework(screen_system())) {
         m_saved_wait_for_vsync = app->Timing().mWaitForVSync;
         m_saved_vsync_usable = app->Timing().mVSyncUpdates;
         app->Timing().mWaitForVSync = false;
@@ -153,7 +163,7 @@ void LevelLoadingScreen::on_deactivated()
     BasicScreen::on_deactivated();
     if (corvel::ScreenSystem* system = corvel::BasicScreen::screen_system())
         system->hold_cursor(true);
-    if (Tulo::TuloAppBase* app = Tulo::gTuloAppBase) {
+    if (Tulo::TuloAppBase* app = level_loading_framework(screen_system())) {
         app->Timing().mWaitForVSync = m_saved_wait_for_vsync;
         app->Timing().mVSyncUpdates = m_saved_vsync_usable;
     }
@@ -185,7 +195,7 @@ void LevelLoadingScreen::on_calculate()
             system->hold_cursor(true);
         m_finished = true;
     }
-    level_loading_pause();
+    level_loading_pause(screen_system());
 }
 
 void LevelLoadingScreen::on_screen_control_draw(Tulo::Graphics* g)
@@ -206,7 +216,7 @@ void LevelLoadingScreen::on_screen_control_draw(Tulo::Graphics* g)
                 g->DrawString(std::u16string(text.begin(), text.end()), 0, 20);
                 g->PopState();
             }
-    level_loading_pause();
+    level_loading_pause(screen_system());
 }
 
 std::function<void(std::function<void()>)> level_loading_hook(ScreenSystem& system, GameDesktop& desktop)

@@ -364,8 +364,8 @@ void MainMenuScreen::on_exit()
     if (!controller)
         return;
     auto question = std::make_shared<ConfirmCloseGameScreen>(screen_system());
-    question->set_callback([] {
-        if (GameApplication* app = game_app())
+    question->set_callback([system = screen_system()] {
+        if (GameApplication* app = game_app(system))
             app->do_exit();
     });
     controller->push_modal_screen(question);
@@ -450,7 +450,7 @@ void MainMenuScreen::on_screen_control_draw(Tulo::Graphics* g)
 void MainMenuScreen::draw_version(Tulo::Graphics& g)
 {
     corvel::Skin* common = corvel::Skin::second_instance();
-    auto* app = dynamic_cast<Tulo::TuloAppBase*>(game_app());
+    auto* app = dynamic_cast<Tulo::TuloAppBase*>(game_app(screen_system()));
     if (!common || !app)
         return;
     Tulo::Font* font = common->font_at(main_path("/version/font"));

@@ -13,7 +13,7 @@
 #include "corvel/screens/push_screen_effect.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"
-#include "framework/app/tulo_app_base.h"
+#include "corvel/utils/app_host.h"
 #include "framework/image/font.h"
 #include "framework/image/graphics.h"
 
@@ -34,10 +34,10 @@ public:
     void set_music_volume(double) override {}
 };
 
-std::unique_ptr<GameOptionsTarget> options_target()
+std::unique_ptr<GameOptionsTarget> options_target(const ScreenSystem* system)
 {
-    if (Tulo::gTuloAppBase)
-        return std::make_unique<AppGameOptionsTarget>(*Tulo::gTuloAppBase);
+    if (corvel::AppHost* app = system ? system->app_host() : nullptr)
+        return std::make_unique<AppGameOptionsTarget>(app->application());
     return std::make_unique<OptionsWithoutApplication>();
 }
 
@@ -50,7 +50,7 @@ std::string options_path(const char* key)
 
 OptionsScreen::OptionsScreen(ScreenSystem* system)
     : BasicModalScreen(system, options_screen_root),
-      m_target(options_target()),
+      m_target(options_target(system)),
       m_settings(*m_target),
       m_ok(std::make_unique<corvel::ImageTextPushButton>(&control(), options_path("/ok"))),
       m_cancel(std::make_unique<corvel::ImageTextPushButton>(&control(), options_path("/cancel"))),
@@ -128,7 +128,7 @@ void OptionsScreen::on_sound_changed(int percent)
     std::string sound;
     corvel::Skin* skin = corvel::Skin::instance();
     if (!m_sound->mDragging && skin && skin->try_string_value(options_path("/measuring-sound"), "path", sound))
-        if (GameApplication* app = game_app())
+        if (GameApplication* app = game_app(screen_system()))
             app->play_sound_variant(sound);
     m_settings.apply();
 }

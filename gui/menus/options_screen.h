@@ -24,8 +24,8 @@ class OptionsScreen : public BasicModalScreen {
 public:
     enum : ButtonId { ok = 0, cancel = 1 };
 
-    // The settings act on the running application (Tulo::gTuloAppBase); without one they are
-    // only read and stored.
+    // The settings act on the application the screen system runs in; without one they are only
+    // read and stored.
     explicit OptionsScreen(ScreenSystem* system);
     ~OptionsScreen() override;
 

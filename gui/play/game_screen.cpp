@@ -252,6 +252,12 @@ void GameScreen::stop_music()
         app->stop_music();
 }
 
+corvel::AppHost* GameScreen::app_host() const
+{
+    const corvel::ScreenSystem* system = corvel::BasicScreen::screen_system();
+    return system ? system->app_host() : nullptr;
+}
+
 std::shared_ptr<GameScreen> start_level(ScreenSystem& system, const std::string& level_id)
 {
     SessionControllerBase* controller = system.session_controller().get();

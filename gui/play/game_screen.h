@@ -68,6 +68,7 @@ public:
     void show_system_cursor(bool visible) override;
     void play_sound(const std::string& path) override;
     void stop_music() override;
+    [[nodiscard]] corvel::AppHost* app_host() const override;
 
 private:
     struct Impl;

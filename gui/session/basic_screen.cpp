@@ -26,7 +26,7 @@ void BasicScreen::on_activated()
     corvel::BasicScreen::on_activated();
     if (m_playlist.empty())
         return;
-    if (GameApplication* app = game_app())
+    if (GameApplication* app = game_app(screen_system()))
         app->play_playlist(m_playlist, m_playlist_random);
 }
 
@@ -47,7 +47,7 @@ void BasicScreen::set_playlist(const std::string& playlist)
     if (playlist == m_playlist)
         return;
     m_playlist = playlist;
-    if (GameApplication* app = game_app())
+    if (GameApplication* app = game_app(screen_system()))
         app->play_playlist(m_playlist, m_playlist_random);
 }
 

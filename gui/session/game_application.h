@@ -1,7 +1,7 @@
 #pragma once
 // What the game's screens ask of the application that runs them. The program's application
-// object implements it beside the shell's application; the game's screens reach it with
-// game_app() (session_accessors.h) without knowing the program's own class.
+// object implements it beside the shell's application; the game's screens reach it through their
+// screen system (game_app in session_accessors.h) without knowing the program's own class.
 
 #include "base/math/dimensions2.h"
 #include "base/math/point2.h"
@@ -11,8 +11,9 @@
 #include <string>
 
 namespace kovra::corvel {
+class AppHost;
 class ResourceManager;
-}
+}  // namespace kovra::corvel
 
 namespace kovra::game {
 class CursorSystem;
@@ -32,6 +33,8 @@ public:
     // Milliseconds of the current clock step.
     [[nodiscard]] virtual std::uint64_t tick_time() const = 0;
     [[nodiscard]] virtual corvel::ResourceManager* resource_manager() const = 0;
+    // The framework's application as corvel's screens and controls see it; null without one.
+    [[nodiscard]] virtual corvel::AppHost* app_host() = 0;
     // The framework's cursor kind and the window's system cursor.
     [[nodiscard]] virtual CursorSystem& cursor_system() = 0;
     // The pointer in the main window's client coordinates; nothing without a window.

@@ -12,7 +12,6 @@
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"
-#include "framework/app/tulo_app_base.h"
 
 #include "base/config/config_value.h"
 #include "base/log/log.h"
@@ -61,9 +60,9 @@ private:
     bool m_complete = false;
 };
 
-const StopwatchSource& game_clock()
+const StopwatchSource& game_clock(const ScreenSystem* system)
 {
-    auto* app = dynamic_cast<GameApplication*>(Tulo::gTuloAppBase);
+    GameApplication* app = system ? system->application() : nullptr;
     return app ? app->stopwatch_source() : system_stopwatch_source();
 }
 
@@ -79,7 +78,7 @@ LoadingScreen::LoadingScreen(ScreenSystem* system, const std::string& skin_path,
     : BasicScreen(system, skin_path),
       m_progress(std::make_unique<corvel::StaticImage>(&control(), skin_path + "/progress")),
       m_continue(std::make_unique<corvel::ImagePushButton>(&control(), skin_path + "/continue")),
-      m_clock(&game_clock())
+      m_clock(&game_clock(system))
 {
     m_continue->set_on_activate([this] { on_continue(); });
     m_continue->hide();
@@ -96,7 +95,7 @@ void LoadingScreen::set_resource_loading(std::unique_ptr<ResourceLoading> loadin
 void LoadingScreen::on_continue()
 {
     m_done = true;
-    if (GameApplication* app = game_app())
+    if (GameApplication* app = game_app(screen_system()))
         app->on_resources_loaded();
 }
 
@@ -129,7 +128,7 @@ void LoadingScreen::on_calculate()
 {
     const ProfileScope scope("LoadingScreen::on_calculate()");
     BasicScreen::on_calculate();
-    GameApplication* app = dynamic_cast<GameApplication*>(Tulo::gTuloAppBase);
+    GameApplication* app = screen_system() ? screen_system()->application() : nullptr;
     if (m_done && is_top()) {
         if (app)
             app->cursor_system().show_system_cursor(true);
@@ -181,7 +180,7 @@ void LoadingScreen::complete()
         system->hold_cursor(true);
     if (loading_close_auto.value()) {
         m_done = true;
-        if (GameApplication* app = game_app())
+        if (GameApplication* app = game_app(screen_system()))
             app->on_resources_loaded();
     } else {
         m_continue->set_visible(true);

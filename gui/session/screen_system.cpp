@@ -63,7 +63,8 @@ struct ScreenSystem::Impl {
 
 ScreenSystem::ScreenSystem(Tulo::WidgetManager* widget_root, corvel::ResourceManager* resources,
                            core::Profiles* profiles, GameApplication* application)
-    : corvel::ScreenSystem(widget_root, resources), m(std::make_unique<Impl>(this, profiles, application))
+    : corvel::ScreenSystem(widget_root, resources, application ? application->app_host() : nullptr),
+      m(std::make_unique<Impl>(this, profiles, application))
 {
     set_session_controller(m->controller());
 }

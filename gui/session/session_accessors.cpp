@@ -7,34 +7,25 @@
 #include "core/campaign/campaign_player.h"
 #include "core/player/profile.h"
 #include "core/session/session.h"
-#include "framework/app/tulo_app_base.h"
 
 #include "base/log/report.h"
 
 namespace kovra::game::gui {
 
-GameApplication* game_app()
+GameApplication* game_app(const ScreenSystem* system)
 {
-    auto* app = dynamic_cast<GameApplication*>(Tulo::gTuloAppBase);
+    GameApplication* app = system ? system->application() : nullptr;
     if (!app)
-        report_expectation("dynamic_cast<GameApp*>(Tulo::gTuloAppBase)");
+        report_expectation("screen_system().application()");
     return app;
 }
 
-ScreenSystem* screen_system()
+core::Session* session(const ScreenSystem* system)
 {
-    GameApplication* app = game_app();
-    ScreenSystem* system = app ? app->screen_system() : nullptr;
-    if (app && !system)
-        report_expectation("game_app().screen_system()");
-    return system;
-}
-
-core::Session* session()
-{
-    ScreenSystem* system = screen_system();
-    if (!system)
+    if (!system) {
+        report_expectation("screen_system()");
         return nullptr;
+    }
     const auto& controller = system->session_controller();
     if (!controller || !controller->session()) {
         report_expectation("screen_system().session_controller()");
@@ -43,15 +34,15 @@ core::Session* session()
     return controller->session();
 }
 
-const core::CampaignBase* campaign()
+const core::CampaignBase* campaign(const ScreenSystem* system)
 {
-    core::Session* s = session();
+    core::Session* s = session(system);
     return s ? s->campaign() : nullptr;
 }
 
-std::shared_ptr<core::CampaignPlayer> player()
+std::shared_ptr<core::CampaignPlayer> player(const ScreenSystem* system)
 {
-    core::Session* s = session();
+    core::Session* s = session(system);
     if (!s)
         return nullptr;
     const std::shared_ptr<core::Profile> profile = s->profile();

@@ -1,7 +1,8 @@
 #pragma once
-// How every part of the game reaches the application, the screen system, the session, the
-// campaign and the current player. Each answers null when its object is missing, after the
-// expectation report ("EXPECT: ..." on the error log), so callers check instead of crashing.
+// How the game's screens reach the application, the session, the campaign and the current
+// player through the screen system they belong to. Each answers null when its object is missing,
+// after the expectation report ("EXPECT: ..." on the error log), so callers check instead of
+// crashing.
 
 #include <memory>
 
@@ -17,15 +18,14 @@ class BasicScreen;
 class GameApplication;
 class ScreenSystem;
 
-// The framework's application object as the game's application.
-[[nodiscard]] GameApplication* game_app();
-[[nodiscard]] ScreenSystem* screen_system();
+// The application the screen system runs in.
+[[nodiscard]] GameApplication* game_app(const ScreenSystem* system);
 // The session of the screen system's controller.
-[[nodiscard]] core::Session* session();
+[[nodiscard]] core::Session* session(const ScreenSystem* system);
 // The campaign description of the session (the session reports it when missing).
-[[nodiscard]] const core::CampaignBase* campaign();
+[[nodiscard]] const core::CampaignBase* campaign(const ScreenSystem* system);
 // The campaign player of the logged-in profile; null when nobody is logged in.
-[[nodiscard]] std::shared_ptr<core::CampaignPlayer> player();
+[[nodiscard]] std::shared_ptr<core::CampaignPlayer> player(const ScreenSystem* system);
 
 // Clears the session's results of the screen's controller and fills the default best results.
 void reset_results(const BasicScreen& screen);

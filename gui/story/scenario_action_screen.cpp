@@ -10,7 +10,6 @@
 #include "corvel/quests/quests_file.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"
-#include "framework/app/tulo_app_base.h"
 #include "framework/image/image.h"
 
 #include "base/log/log.h"
@@ -77,7 +76,7 @@ ScenarioActionScreen::ScenarioActionScreen(game::gui::GameApplication* app, corv
                                            const std::string& picture_path, corvel::quests::QuestsEvents* events)
     : BasicScreen(system_of(app), skin_path), m_events(events), m_sub_quest(sub_quest),
       m_dialog(sub_quest ? sub_quest->dialog() : nullptr),
-      m_push_effect(this, game::gui::PushEffectStage::of(dynamic_cast<Tulo::TuloAppBase*>(app)), scenario_fade_time)
+      m_push_effect(this, game::gui::PushEffectStage::of(app ? app->app_host() : nullptr), scenario_fade_time)
 {
     if (m_sub_quest && m_sub_quest->quest())
         m_base_text_key = corvel::quests::dialog_text_base("menu/dialogs", m_sub_quest->quest()->name(),

@@ -35,6 +35,7 @@
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"
+#include "corvel/utils/app_host.h"
 #include "framework/app/tulo_app_base.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
@@ -94,6 +95,7 @@ public:
     gui::ScreenSystem* screen_system() const override { return system; }
     std::uint64_t tick_time() const override { return frame_ms; }
     corvel::ResourceManager* resource_manager() const override { return nullptr; }
+    corvel::AppHost* app_host() override { return &host_face; }
     CursorSystem& cursor_system() override { return cursors; }
     std::optional<math::Point2i> pointer_in_client() const override { return std::nullopt; }
     std::optional<math::Dimensions2i> client_size() const override { return std::nullopt; }
@@ -107,6 +109,7 @@ public:
     void do_exit() override {}
 
     gui::ScreenSystem* system = nullptr;
+    corvel::AppHost host_face{*this};
     NoCursors cursors;
     StillClock clock;
 };

@@ -34,6 +34,7 @@ public:
     ScreenSystem* screen_system() const override { return m_system; }
     std::uint64_t tick_time() const override { return 17; }
     corvel::ResourceManager* resource_manager() const override { return nullptr; }
+    corvel::AppHost* app_host() override { return nullptr; }
     CursorSystem& cursor_system() override { return m_cursors; }
     std::optional<math::Point2i> pointer_in_client() const override { return std::nullopt; }
     std::optional<math::Dimensions2i> client_size() const override { return std::nullopt; }

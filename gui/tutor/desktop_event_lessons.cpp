@@ -70,7 +70,8 @@ bool TutorLesson_BadClicks::allows_foul() const
 
 TutorItems TutorLesson_BadClicks::make_items()
 {
-    auto tooltip = gui::make_tutor_tooltip(lesson_text("menu/tutor/bad_clicks"), tutor()->host_rect());
+    auto tooltip =
+        gui::make_tutor_tooltip(lesson_text("menu/tutor/bad_clicks"), tutor()->host_rect(), tutor()->app_host());
     tooltip->hold_game_pause(*tutor());
     return {tooltip};
 }
@@ -87,7 +88,7 @@ TutorItems TutorLesson_Ghost::teach()
     if (!m_ghost_seen)
         return {};
     mark_learned();
-    return {gui::make_tutor_tooltip(lesson_text("menu/tutor/ghost"), tutor()->host_rect())};
+    return {gui::make_tutor_tooltip(lesson_text("menu/tutor/ghost"), tutor()->host_rect(), tutor()->app_host())};
 }
 
 // The hint fairy.
@@ -121,7 +122,7 @@ TutorItems TutorLesson_Fairy::make_items()
     const std::u16string text = lesson_text("menu/tutor/fairy");
     const auto fairy = m_fairy.lock();
     if (!fairy || !fairy->position())
-        return {gui::make_tutor_tooltip(text, tutor()->host_rect())};
+        return {gui::make_tutor_tooltip(text, tutor()->host_rect(), tutor()->app_host())};
     const std::shared_ptr<Tulo::Image>& light = fairy->fairy_light_image();
     if (!light)
         report_expectation("fairy->fairy_light_image()");
@@ -129,7 +130,7 @@ TutorItems TutorLesson_Fairy::make_items()
         report_expectation("region_without_dark.mask");
     // Without a mask in memory there is no size to place the region by: the tooltip is centred.
     const math::Point2i at{static_cast<int>(fairy->position()->x()), static_cast<int>(fairy->position()->y())};
-    return {gui::make_tutor_tooltip_at_light(text, at, light, tutor()->host_rect())};
+    return {gui::make_tutor_tooltip_at_light(text, at, light, tutor()->host_rect(), tutor()->app_host())};
 }
 
 // Dynamic objects.

@@ -5,8 +5,8 @@
 #include "corvel/screens/screen_capture.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"
+#include "corvel/utils/app_host.h"
 #include "framework/image/graphics.h"
-#include "framework/app/tulo_app_base.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/memory_image.h"
 #include "framework/surface/dd_image.h"
@@ -79,16 +79,17 @@ void EmptyScreen::capture_screen_below(corvel::BasicScreen& top)
     // The screen below drawn into the display's frame, then that frame copied: the copies have the
     // frame's size. Without a display they stay the screen's size and empty.
     math::Dimensions2i size = corvel::Skin::screen_dimensions();
-    Tulo::TuloAppBase* app = Tulo::gTuloAppBase;
-    Tulo::DDImage* frame = app && app->DisplayModes().mDisplay ? app->DisplayModes().mDisplay->GetFrameImage() : nullptr;
+    const corvel::ScreenSystem* system = corvel::BasicScreen::screen_system();
+    const corvel::AppHost* app = system ? system->app_host() : nullptr;
+    Tulo::DDImage* frame = app && app->display() ? app->display()->GetFrameImage() : nullptr;
     if (frame) {
         Tulo::Graphics g(frame);
         top.control().draw_at(&g, 0, 0);
-        size = {app->Window().mWidth, app->Window().mHeight};
+        size = app->window_size();
     }
     m_color_image = overlay_image(size.width(), size.height());
     if (frame)
-        corvel::capture_screen(*m_color_image);
+        corvel::capture_screen(*app, *m_color_image);
     m_gray_image = overlay_image(size.width(), size.height());
     const std::uint32_t* colour = m_color_image->GetBits();
     std::uint32_t* gray = m_gray_image->GetBits();

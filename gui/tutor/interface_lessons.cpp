@@ -74,7 +74,8 @@ TutorItems TutorLesson_InterfaceElement::make_items()
         region.position = common->position(m_look.region_key);
     }
     region.mask = element_region_mask(m_look.mask_file);
-    auto tooltip = gui::make_tutor_tooltip_with_pointer(text(), *at, std::move(region));
+    auto tooltip = gui::make_tutor_tooltip_with_pointer(text(), *at, std::move(region),
+                                                             tutor() ? tutor()->app_host() : nullptr);
     tooltip->set_on_close([this] { on_closed(); });
     return {tooltip};
 }
@@ -180,7 +181,8 @@ TutorItems TutorLesson_Tip::make_items()
         region.position = {r.left(), r.top()};
         region.mask = lib::copy_image(*image);
     }
-    auto tooltip = gui::make_tutor_tooltip_with_pointer(text(), *at, std::move(region));
+    auto tooltip = gui::make_tutor_tooltip_with_pointer(text(), *at, std::move(region),
+                                                             tutor() ? tutor()->app_host() : nullptr);
     tooltip->set_on_close([this] { on_closed(); });
     return {tooltip};
 }

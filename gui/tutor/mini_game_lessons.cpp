@@ -19,7 +19,8 @@ constexpr std::array<const char*, 14> mini_game_types{
 std::shared_ptr<gui::TutorTooltip> centred_tooltip(const Tutor& tutor, const std::string& key)
 {
     const corvel::Skin* skin = corvel::Skin::instance();
-    return gui::make_tutor_tooltip(skin ? skin->text(key) : std::u16string(key.begin(), key.end()), tutor.host_rect());
+    return gui::make_tutor_tooltip(skin ? skin->text(key) : std::u16string(key.begin(), key.end()), tutor.host_rect(),
+                                   tutor.app_host());
 }
 
 }  // namespace
@@ -139,7 +140,7 @@ TutorItems TutorLesson_TrophyRoom::teach()
 {
     if (!tutor() || any_item_visible())
         return {};
-    auto tooltip = gui::make_tutor_tooltip(text(), tutor()->host_rect());
+    auto tooltip = gui::make_tutor_tooltip(text(), tutor()->host_rect(), tutor()->app_host());
     tooltip->set_on_close([this] { mark_learned(); });
     // Holds a pause as every lesson tooltip of its kind; the trophy room has none to take.
     tooltip->hold_game_pause(*tutor());

@@ -210,6 +210,12 @@ math::Rect2i Tutor::host_rect() const
     return {p.x(), p.y(), p.x() + size.width(), p.y() + size.height()};
 }
 
+corvel::AppHost* Tutor::app_host() const
+{
+    gui::ScreenSystem* system = m_controller ? m_controller->screen_system() : nullptr;
+    return system ? system->app_host() : nullptr;
+}
+
 screens::Screen* Tutor::own_screen() const
 {
     if (m_desktop) {

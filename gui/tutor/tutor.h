@@ -14,6 +14,7 @@
 #include <vector>
 
 namespace kovra::corvel {
+class AppHost;
 class Control;
 }  // namespace kovra::corvel
 
@@ -110,6 +111,8 @@ public:
     [[nodiscard]] corvel::Control* host_control() const;
     [[nodiscard]] math::Rect2i host_rect() const;
     [[nodiscard]] screens::Screen* own_screen() const;
+    // The application the controller's screens run in; null without one.
+    [[nodiscard]] corvel::AppHost* app_host() const;
     // The play desktop's in-game interface, for the lessons on its elements; null: those lessons
     // stay silent. Not owned.
     void set_interface(gui::Interface* interface) { m_interface = interface; }

@@ -45,7 +45,8 @@ struct TutorTooltip::Impl {
     bool closed = false;
 };
 
-TutorTooltip::TutorTooltip(const std::string& skin_path) : Tooltip(skin_path), m(std::make_unique<Impl>())
+TutorTooltip::TutorTooltip(const std::string& skin_path, const corvel::AppHost* app)
+    : Tooltip(skin_path, app), m(std::make_unique<Impl>())
 {
     m->ok_button = std::make_unique<corvel::ImageTextPushButton>(this, std::string(tutor_tooltip_path) + "/ok");
     m->ok_button->set_on_activate([this] { close(); });
@@ -80,7 +81,7 @@ void TutorTooltip::set_width(int width)
 void TutorTooltip::layout()
 {
     corvel::StaticText& text = *m->text;
-    text.set_dimensions({m->text_width != 0 ? m->text_width : corvel::application_width() / 3, 0});
+    text.set_dimensions({m->text_width != 0 ? m->text_width : application_width() / 3, 0});
     text.fit_to_text();
     set_content(m->text);
     text.set_position({padding_left(), padding_top()});
@@ -199,9 +200,10 @@ void place_tutor_tooltip(TutorTooltip& tooltip, math::Point2i target, int d, mat
     }
 }
 
-std::shared_ptr<TutorTooltip> make_tutor_tooltip(const std::u16string& text, math::Rect2i area)
+std::shared_ptr<TutorTooltip> make_tutor_tooltip(const std::u16string& text, math::Rect2i area,
+                                                 const corvel::AppHost* app)
 {
-    auto tooltip = std::make_shared<TutorTooltip>(tutor_tooltip_path);
+    auto tooltip = std::make_shared<TutorTooltip>(tutor_tooltip_path, app);
     tooltip->set_text(text);
     const math::Dimensions2i size = tooltip->dimensions();
     tooltip->set_position({area.left() + (area.width() - size.width()) / 2, area.top() + (area.height() - size.height()) / 2});
@@ -209,9 +211,9 @@ std::shared_ptr<TutorTooltip> make_tutor_tooltip(const std::u16string& text, mat
 }
 
 std::shared_ptr<TutorTooltip> make_tutor_tooltip_with_pointer(const std::u16string& text, math::Point2i target,
-                                                              TutorRegion region)
+                                                              TutorRegion region, const corvel::AppHost* app)
 {
-    auto tooltip = std::make_shared<TutorTooltip>(tutor_pointer_tooltip_path);
+    auto tooltip = std::make_shared<TutorTooltip>(tutor_pointer_tooltip_path, app);
     tooltip->set_region(std::move(region));
     tooltip->set_text(text);
     const math::Dimensions2i screen = design_size();
@@ -228,19 +230,20 @@ std::shared_ptr<TutorTooltip> make_tutor_tooltip_with_pointer(const std::u16stri
 std::shared_ptr<TutorTooltip> make_tutor_tooltip_at_object(const std::u16string& text, DesktopContext& desktop,
                                                            math::Point2i target, TutorRegion region)
 {
-    auto tooltip = make_tutor_tooltip_with_pointer(text, target, std::move(region));
+    auto tooltip = make_tutor_tooltip_with_pointer(text, target, std::move(region), desktop.app_host());
     tooltip->set_light_point(desktop, target);
     return tooltip;
 }
 
 std::shared_ptr<TutorTooltip> make_tutor_tooltip_at_light(const std::u16string& text, math::Point2i target,
-                                                          const std::shared_ptr<Tulo::Image>& light, math::Rect2i area)
+                                                          const std::shared_ptr<Tulo::Image>& light, math::Rect2i area,
+                                                          const corvel::AppHost* app)
 {
     auto mask = std::dynamic_pointer_cast<Tulo::MemoryImage>(light);
     if (!mask)
-        return make_tutor_tooltip(text, area);
+        return make_tutor_tooltip(text, area, app);
     const math::Point2i position{target.x() - mask->GetWidth() / 2, target.y() - mask->GetHeight() / 2};
-    return make_tutor_tooltip_with_pointer(text, target, {position, std::move(mask)});
+    return make_tutor_tooltip_with_pointer(text, target, {position, std::move(mask)}, app);
 }
 
 }  // namespace kovra::game::gui

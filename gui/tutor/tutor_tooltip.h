@@ -47,7 +47,8 @@ public:
     // Frame from the common skin at the path; text, its colour (path + "/text") and font
     // (path + "/font", else the system's "SansSerif" at 14 points) from the main skin; the OK
     // button at "menu/tutor/tooltip/ok" closes the tooltip.
-    explicit TutorTooltip(const std::string& skin_path);
+    // The application (none: null) gives the default text width.
+    explicit TutorTooltip(const std::string& skin_path, const corvel::AppHost* app = nullptr);
     ~TutorTooltip() override;
 
     void set_text(const std::u16string& text);
@@ -85,13 +86,16 @@ private:
 // the text width two thirds of the bounds' height first.
 void place_tutor_tooltip(TutorTooltip& tooltip, math::Point2i target, int d, math::Rect2i bounds);
 
+// Each of these is made for the application (none: null) whose width the text wraps at.
 // Centred in the area (integer halves toward zero).
-[[nodiscard]] std::shared_ptr<TutorTooltip> make_tutor_tooltip(const std::u16string& text, math::Rect2i area);
+[[nodiscard]] std::shared_ptr<TutorTooltip> make_tutor_tooltip(const std::u16string& text, math::Rect2i area,
+                                                              const corvel::AppHost* app = nullptr);
 // With its pointer at target inside the configured screen ("screen/@lx", "screen/@ly"); a tooltip
 // that still does not fit goes to (0, 0).
 [[nodiscard]] std::shared_ptr<TutorTooltip> make_tutor_tooltip_with_pointer(const std::u16string& text,
-                                                                           math::Point2i target, TutorRegion region);
-// The previous, lighting the target point on the desktop as well.
+                                                                           math::Point2i target, TutorRegion region,
+                                                                           const corvel::AppHost* app = nullptr);
+// The previous, lighting the target point on the desktop as well (the desktop's application).
 [[nodiscard]] std::shared_ptr<TutorTooltip> make_tutor_tooltip_at_object(const std::u16string& text,
                                                                         DesktopContext& desktop,
                                                                         math::Point2i target, TutorRegion region);
@@ -100,6 +104,7 @@ void place_tutor_tooltip(TutorTooltip& tooltip, math::Point2i target, int d, mat
 [[nodiscard]] std::shared_ptr<TutorTooltip> make_tutor_tooltip_at_light(const std::u16string& text,
                                                                        math::Point2i target,
                                                                        const std::shared_ptr<Tulo::Image>& light,
-                                                                       math::Rect2i area);
+                                                                       math::Rect2i area,
+                                                                       const corvel::AppHost* app = nullptr);
 
 }  // namespace kovra::game::gui

@@ -17,6 +17,7 @@ class Image;
 }  // namespace Tulo
 
 namespace kovra::corvel {
+class AppHost;
 class Control;
 }  // namespace kovra::corvel
 
@@ -89,6 +90,8 @@ public:
     [[nodiscard]] virtual math::Rect2<float> coins_area() const { return {}; }
     // Plays a sound of the game by its data path; nothing where the desktop has no sound.
     virtual void play_sound(const std::string& /*path*/) {}
+    // The application the desktop runs in; null without one.
+    [[nodiscard]] virtual corvel::AppHost* app_host() const { return nullptr; }
 
     // The free playing field: the desktop's rectangle without the interface band.
     [[nodiscard]] virtual math::Rect2<int> field_rect() const { return {}; }

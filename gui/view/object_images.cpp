@@ -3,7 +3,6 @@
 #include "base/config/config_store.h"
 #include "base/config/config_value.h"
 #include "base/log/report.h"
-#include "framework/app/tulo_app_base.h"
 #include "framework/image/font.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
@@ -174,11 +173,6 @@ void mirror_image(Tulo::MemoryImage& image, bool horizontally, bool vertically)
         for (int y = 0; y < height; ++y)
             std::reverse(bits + y * width, bits + (y + 1) * width);
     image.MarkBitsChanged();
-}
-
-bool is_acceleration_3d()
-{
-    return Tulo::gTuloAppBase && Tulo::gTuloAppBase->IsDisplay3D();
 }
 
 }  // namespace kovra::game::lib

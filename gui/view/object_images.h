@@ -91,7 +91,4 @@ void draw_image_corners(Tulo::Graphics& g, Tulo::Image& image, math::Rect2<int> 
 // Mirrors the pixels in place, left to right and/or top to bottom.
 void mirror_image(Tulo::MemoryImage& image, bool horizontally, bool vertically);
 
-// The framework's display draws through Direct3D.
-[[nodiscard]] bool is_acceleration_3d();
-
 }  // namespace kovra::game::lib

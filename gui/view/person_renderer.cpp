@@ -3,7 +3,7 @@
 #include "base/config/config_value.h"
 #include "base/log/report.h"
 #include "corvel/skins/skin.h"
-#include "framework/app/tulo_app_base.h"
+#include "corvel/utils/app_host.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 #include "gui/lib/drawing_functions.h"
@@ -20,10 +20,10 @@ namespace {
 
 const corvel::ConfigValueReadOnly<int> person_dark_alpha("draw/@dyn_obj_in_separate_window__dark_alpha", 150);
 
-math::Dimensions2i screen_size()
+math::Dimensions2i screen_size(const DesktopContext* desktop)
 {
-    if (const Tulo::TuloAppBase* app = Tulo::gTuloAppBase)
-        return {app->Window().mWidth, app->Window().mHeight};
+    if (const corvel::AppHost* app = desktop ? desktop->app_host() : nullptr)
+        return app->window_size();
     return corvel::Skin::screen_dimensions();
 }
 
@@ -149,7 +149,8 @@ void PersonRenderer::update(float)
     }
     if (p.state() != logic::Person::State::shown || m_tooltip)
         return;
-    auto tooltip = std::make_shared<lib::Tooltip_Text_Button>(tooltip_skin_path);
+    auto tooltip =
+        std::make_shared<lib::Tooltip_Text_Button>(tooltip_skin_path, m_desktop ? m_desktop->app_host() : nullptr);
     tooltip->set_on_button([this] { on_button(); });
     if (corvel::Control* parent = m_desktop ? m_desktop->control() : nullptr)
         parent->attach_to(tooltip.get());
@@ -159,7 +160,7 @@ void PersonRenderer::update(float)
     const math::Point2f at = p.position();
     const int x = static_cast<int>(at.x()) + p.params().tooltip_position.x();
     const int y = static_cast<int>(at.y()) + p.params().tooltip_position.y();
-    const math::Dimensions2i screen = screen_size();
+    const math::Dimensions2i screen = screen_size(m_desktop);
     place_person_tooltip(*tooltip, x, y, tooltip_margin, screen.width(), screen.height());
     m_tooltip = std::move(tooltip);
     if (logic::Game* game = m_desktop ? m_desktop->game() : nullptr) {

@@ -42,7 +42,7 @@ TooltipRenderer::TooltipRenderer(DesktopContext* desktop, logic::GameActionCreat
     m_life_time = main_skin ? main_skin->float_value(request.skin_path, "life_time", 10.0f) : 10.0f;
     const std::u16string text =
         main_skin ? main_skin->text(request.text_key) : std::u16string(request.text_key.begin(), request.text_key.end());
-    const auto control = corvel::make_text_tooltip(request.skin_path, text);
+    const auto control = corvel::make_text_tooltip(request.skin_path, text, desktop ? desktop->app_host() : nullptr);
     lib::place_tooltip(*control, request.x, request.y, gap, desktop ? desktop->field_rect() : math::Rect2<int>{});
     if (corvel::Control* parent = desktop ? desktop->control() : nullptr)
         parent->attach_to(control.get());

@@ -217,7 +217,9 @@ struct OwnCursor : ::testing::Test {
 
 TEST_F(OwnCursor, HandOnlyOverOpaquePixelsAndBackToTheArrow)
 {
+    Tulo::WidgetManager manager(&app);
     auto button = std::make_unique<JournalButton>();
+    manager.InsertChild(static_cast<Tulo::Widget*>(button->widget()));
     button->set_input_mask(mask_with_hole());
     EXPECT_FALSE(button->widget()->mHandCursor);
     send(*button, input, {{Kind::move, 25, 35}});
@@ -234,6 +236,7 @@ TEST_F(OwnCursor, HandOnlyOverOpaquePixelsAndBackToTheArrow)
     button->set_visible(true);
     send(*button, input, {{Kind::move, 25, 35}});
     EXPECT_EQ(app.GetCursorKind(), 1);
+    manager.DetachChild(button->widget());  // out of the tree, it still puts back the arrow
     button.reset();
     EXPECT_EQ(app.GetCursorKind(), 0);
 }

@@ -63,13 +63,14 @@ TEST(ScreensDemo, ScriptedRunOpensTheBoxUsesTheControlsShowsTheTooltip)
         Tulo::MemoryImage captured;
         captured.SetSize(800, 600);
         captured.ClearToTransparent();
-        kovra::corvel::capture_screen(captured);
+        const kovra::corvel::AppHost shown(app);
+        kovra::corvel::capture_screen(shown, captured);
         for (const auto& [x, y] : {std::pair{0, 0}, {400, 300}, {799, 599}, {150, 292}})
             EXPECT_LE(Tulo::testing::ChannelDifference(captured.GetBits()[y * 800 + x], app.Canvas().GetBits()[y * 800 + x] | 0xFF000000u), 2)
                 << x << "," << y;
         Tulo::MemoryImage small;
         small.SetSize(80, 60);
-        EXPECT_THROW(kovra::corvel::capture_screen(small), std::runtime_error);
+        EXPECT_THROW(kovra::corvel::capture_screen(shown, small), std::runtime_error);
     }
     // Presses on the framework's widgets (field, slider, list) reach the screen's root unowned.
     const std::vector<std::string> expect = {

@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     kovra::fuzz::InputPak& pak = input_pak();
     pak.set_input(data, size);
-    kovra::corvel::MusicPlaylist playlist;
+    kovra::corvel::MusicPlaylist playlist(nullptr);
     if (!playlist.load(pak.name()))
         return 0;
     for (std::size_t i = 0; i < playlist.track_count(); ++i)

@@ -1,5 +1,7 @@
 #include "corvel/shell/music_playlist.h"
 
+#include "corvel/utils/app_host.h"
+
 #include "framework/sound/music_interface.h"
 #include "framework/sound/sound_manager.h"
 #include "framework/testing/test_app.h"
@@ -65,9 +67,10 @@ protected:
 
     platform::HeadlessServices host;
     Tulo::testing::TestApp app{host};
+    AppHost app_host{app};
     FakeMusic* music = nullptr;
     platform::testing::TempDir dir;
-    MusicPlaylist list;
+    MusicPlaylist list{&app_host};
 };
 
 TEST_F(MusicPlaylistTest, ReadsOneTrackALineAndLosesOnlyTheLineBreak)
@@ -163,7 +166,7 @@ TEST_F(MusicPlaylistTest, WithoutASoundOutputNothingStarts)
     ASSERT_TRUE(list.load(dir.write("list.txt", "a.ogg\n").string()));
     list.play();
     EXPECT_TRUE(music->loads.empty());
-    MusicPlaylist empty;
+    MusicPlaylist empty{&app_host};
     empty.play();  // no tracks: nothing audible, nothing fails
     empty.update();
 }

@@ -176,7 +176,7 @@ TEST_F(CrashFixture, FaultWritesCrashFileAndFinishesTheDemo)
     CrashFault fault;
     fault.signal = SIGSEGV;
     fault.address = CodeAddress();
-    Tulo::CrashHandler::HandleFault(fault);
+    Tulo::CrashHandler::HandleFault(fault, &app);
 
     std::ifstream in(dir / "crash.txt");
     const std::string crash{std::istreambuf_iterator<char>(in), {}};

@@ -112,7 +112,7 @@ TEST(CrashWindows, FaultShowsTheReportInTheGameWindow)
         Tulo::CrashFault fault;
         fault.signal = SIGSEGV;
         fault.thread = run.app.RunState().mMainThreadId;
-        Tulo::CrashHandler::HandleFault(fault);
+        Tulo::CrashHandler::HandleFault(fault, &run.app);
         std::filesystem::current_path(previous);
 
         EXPECT_TRUE(run.app.boxes.empty());  // no upload without an address
@@ -143,7 +143,7 @@ TEST(CrashWindows, FaultOffTheMainThreadUsesThePlatformBox)
         Tulo::CrashFault fault;
         fault.signal = SIGSEGV;
         fault.thread = run.app.RunState().mMainThreadId + 1;
-        Tulo::CrashHandler::HandleFault(fault);
+        Tulo::CrashHandler::HandleFault(fault, &run.app);
         std::filesystem::current_path(previous);
     }
     platform::set_message_box_handler(previousBoxes);

@@ -142,7 +142,7 @@ TEST(HTTPTransfer, ResultsAreRecordedAndPlayedBackWithoutTraffic)
     {
         HttpTestServer server(kRequest.size(), {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"});
         server.hold_answer();
-        HTTPTransfer transfer;
+        HTTPTransfer transfer(&app);
         app.Timing().mUpdateCount = 3;
         transfer.BeginTransfer("http://127.0.0.1:" + std::to_string(server.port()) + "/", kRequest);
         recordedId = transfer.TransferId();
@@ -167,7 +167,7 @@ TEST(HTTPTransfer, ResultsAreRecordedAndPlayedBackWithoutTraffic)
     app.Demo().mRecordingDemo = false;
     app.Demo().mPlayingDemo = true;
     app.Timing().mUpdateCount = 0;
-    HTTPTransfer transfer;
+    HTTPTransfer transfer(&app);
     transfer.BeginTransfer("http://127.0.0.1:1/", kRequest);
     b.Reset();
     app.Demo().mLastRecordUpdate = 0;

@@ -13,6 +13,7 @@
 #include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"
 #include "corvel/testing/skin_fixture.h"
+#include "corvel/utils/app_host.h"
 #include "framework/app/tulo_app_base.h"
 #include "framework/widgets/widget_manager.h"
 #include "platform/headless/headless_window_system.h"
@@ -57,6 +58,7 @@ public:
     ScreenSystem* screen_system() const override { return system; }
     std::uint64_t tick_time() const override { return 17; }
     corvel::ResourceManager* resource_manager() const override { return nullptr; }
+    corvel::AppHost* app_host() override { return &host_face; }
     CursorSystem& cursor_system() override { return cursors; }
     std::optional<math::Point2i> pointer_in_client() const override { return pointer; }
     std::optional<math::Dimensions2i> client_size() const override { return client; }
@@ -73,6 +75,7 @@ public:
     void do_exit() override { calls.push_back("exit"); }
 
     ScreenSystem* system = nullptr;
+    corvel::AppHost host_face{*this};
     NotedCursorSystem cursors;
     std::optional<math::Point2i> pointer;
     std::optional<math::Dimensions2i> client;

@@ -1,0 +1,32 @@
+#include "corvel/utils/app_host.h"
+
+#include "framework/app/tulo_app_base.h"
+
+namespace kovra::corvel {
+
+math::Dimensions2i AppHost::window_size() const { return {m_app.Window().mWidth, m_app.Window().mHeight}; }
+
+int AppHost::frame_time_ms() const { return m_app.Timing().mFrameTime; }
+
+std::uint32_t AppHost::now() const { return m_app.Now(); }
+
+bool AppHost::is_display_3d() const { return m_app.IsDisplay3D(); }
+
+void AppHost::switch_screen(bool windowed, bool acceleration_3d)
+{
+    m_app.SwitchScreen(windowed, acceleration_3d, false);
+}
+
+int AppHost::cursor_kind() const { return m_app.GetCursorKind(); }
+
+void AppHost::set_cursor_kind(int kind) { m_app.SetCursorKind(kind); }
+
+void AppHost::set_custom_cursors(bool on) { m_app.SetCustomCursorsEnabled(on); }
+
+Tulo::WidgetManager* AppHost::widgets() const { return m_app.mWidgetManager.get(); }
+
+Tulo::DDInterface* AppHost::display() const { return m_app.DisplayModes().mDisplay.get(); }
+
+Tulo::AppSoundLevels& AppHost::sound_levels() const { return m_app.SoundLevels(); }
+
+}  // namespace kovra::corvel
