@@ -29,9 +29,8 @@ set(test_uses_gui editors)
 set(layers platform base core logic framework corvel gui main minigames editors)
 
 # Rooms (sub-folders) inside a layer, bottom-up, for the layers that have an order: each entry is
-# a tier of rooms that may include the rooms of earlier tiers only, never one another. Rooms joined
-# by "+" in a tier are a knot not yet undone: they may include one another. "." is the layer's own
-# top folder. Tests, test helpers, fuzz targets and the layer's tools may reach every room. A room
+# a tier of rooms that may include the rooms of earlier tiers only, never one another. "." is the
+# layer's own top folder. Tests, test helpers, fuzz targets and the layer's tools may reach every room. A room
 # missing from its layer's order is an error, so that a new room gets its place.
 set(room_exempt tests testing tools fuzz)
 set(room_order_platform "." "headless sdl")
@@ -81,18 +80,20 @@ set(room_order_minigames
 set(room_order_editors "common" "editor property_wnd")
 # The application framework: the utilities at the bottom; the demo's record format, image files,
 # input events and pack files beside one another; the images and the software rasteriser that
-# draws their triangles; the display and its surface images, which create and own one another
-# (a knot); fonts and sounds on top of images and the display; resources and widgets, which use
-# them; the application that runs it all; and above it what reaches into the running application
-# (web transfers, whose results a demo records, and the crash report with its dialogs).
-# The rooms below the application ask it through their own faces (display/display_host.h,
-# widgets/widget_host.h), which the application answers.
+# draws their triangles; the display, then the surface images that live on it and draw into its
+# pixel format; fonts and sounds on top of images and the display; resources and widgets, which
+# use them; the application that runs it all; and above it what reaches into the running
+# application (web transfers, whose results a demo records, and the crash report with its
+# dialogs). A room asks a room above it through its own face, which the upper room answers: the
+# display asks the application (display/display_host.h) and the surface images it draws through
+# (display/display_images.h), the widgets ask the application (widgets/widget_host.h).
 set(room_order_framework
     "util"
     "demo image_files input pak"
     "image"
     "raster"
-    "display+surface"
+    "display"
+    "surface"
     "fonts sound"
     "resources widgets"
     "app"
@@ -106,25 +107,18 @@ set(room_order_corvel
     "screens"
     "shell")
 
-# The tier of a room in an ordered layer (-1 when the room has no place), and the rooms it is
-# knotted with ("" when none).
-function(room_tier layer room out knot_out)
+# The tier of a room in an ordered layer (-1 when the room has no place).
+function(room_tier layer room out)
   set(tier 0)
   foreach(rooms IN LISTS room_order_${layer})
-    string(REPLACE " " ";" groups "${rooms}")
-    foreach(group IN LISTS groups)
-      string(REPLACE "+" ";" knot "${group}")
-      if(room IN_LIST knot)
-        list(REMOVE_ITEM knot ${room})
-        set(${out} ${tier} PARENT_SCOPE)
-        set(${knot_out} "${knot}" PARENT_SCOPE)
-        return()
-      endif()
-    endforeach()
+    string(REPLACE " " ";" group "${rooms}")
+    if(room IN_LIST group)
+      set(${out} ${tier} PARENT_SCOPE)
+      return()
+    endif()
     math(EXPR tier "${tier} + 1")
   endforeach()
   set(${out} -1 PARENT_SCOPE)
-  set(${knot_out} "" PARENT_SCOPE)
 endfunction()
 
 # The room of a path below a layer: its first sub-folder, or "." for the layer's own files.
@@ -183,12 +177,10 @@ foreach(layer IN LISTS layers)
           room_of(${file} from_room)
           room_of(${header} to_room)
           if(NOT from_room IN_LIST room_exempt AND NOT from_room STREQUAL to_room)
-            room_tier(${layer} ${from_room} from_tier from_knot)
-            room_tier(${layer} ${to_room} to_tier to_knot)
+            room_tier(${layer} ${from_room} from_tier)
+            room_tier(${layer} ${to_room} to_tier)
             if(from_tier EQUAL -1)
               list(APPEND bad "${file}: room ${layer}/${from_room} has no place in the layer's room order")
-            elseif(to_room IN_LIST from_knot)
-              # knotted rooms reach one another
             elseif(to_tier EQUAL -1 OR NOT to_tier LESS from_tier)
               list(APPEND bad "${file}: room ${layer}/${from_room} includes ${header}, a room at or above its own")
             endif()

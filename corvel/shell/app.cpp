@@ -39,6 +39,17 @@ constexpr std::uint64_t kIdleSleepAfterMs = 5000;
 constexpr std::uint64_t kSystemHoverTimeMs = 400;
 constexpr std::uint32_t kIdleSleepMs = 10;
 
+// The window's input the screens read at their step: all but the hover and the leave, which
+// the shell hands them itself.
+constexpr Tulo::InputKinds kScreenInput{Tulo::InputKind::mouse_move, Tulo::InputKind::frame_mouse_move,
+                                        Tulo::InputKind::button_down, Tulo::InputKind::button_up,
+                                        Tulo::InputKind::wheel,      Tulo::InputKind::key_down,
+                                        Tulo::InputKind::key_up,     Tulo::InputKind::character,
+                                        Tulo::InputKind::application};
+// What the shell acts on as it comes: the layout editor's keys and the hover's timing.
+constexpr Tulo::InputKinds kShellInputAtOnce{Tulo::InputKind::key_down, Tulo::InputKind::mouse_move,
+                                             Tulo::InputKind::mouse_leave, Tulo::InputKind::mouse_hover};
+
 std::string program_folder()
 {
     const std::string program = module_file_path();
@@ -68,11 +79,6 @@ std::string user_config_relative_path(const std::string& config_name, const std:
     if (name.empty())
         name = "config";
     return "config/" + name + "_user.cfg.xml";
-}
-
-bool is_queued_input(const Tulo::InputEvent& input)
-{
-    return input.kind != Tulo::InputKind::mouse_hover && input.kind != Tulo::InputKind::mouse_leave;
 }
 
 // The held-button bit of a button code the framework hands the widgets.
@@ -158,6 +164,17 @@ public:
         const bool in_window = owner.Window().mMouseInWindow || owner.Demo().mPlayingDemo;
         if (screen_system && in_window && !CorvelVisualHoldersManager::is_active())
             deliver(hover);
+    }
+
+    // The shell's subscription to the window's input: the screens read theirs from the queue
+    // while they exist and the layout editor is not shown (it holds the input then).
+    void subscribe_to_input() const
+    {
+        Tulo::InputSubscription subscription;
+        subscription.at_once = kShellInputAtOnce;
+        if (screen_system && !CorvelVisualHoldersManager::is_active())
+            subscription.queued = kScreenInput;
+        owner.Window().mDeferredInput.subscribe(Tulo::InputReader::screens, subscription);
     }
 
     // The screens' share of the application's input queue, all of it.
@@ -250,6 +267,7 @@ App::App(platform::Services& services) : Tulo::TuloAppBase(services), m(std::mak
     m->clock.restart(m->now());
     set_property_managers(&m->properties);
     m->visual_holders = std::make_unique<CorvelVisualHoldersManager>(*this);
+    m->subscribe_to_input();
 }
 
 App::~App()
@@ -323,6 +341,7 @@ void App::Initialise()
     const bool layout_editor = use_visual_property_holders.value();
     CorvelVisualHoldersManager::set_instance(layout_editor ? m->visual_holders.get() : nullptr);
     PropertyWndModule::set_enabled(layout_editor);
+    m->subscribe_to_input();
     PropertyWndModule::set_window_host([this] { return m->property_window_host(); });
     if (!m->common_properties_path.empty())
         m->properties.add(common_property_manager_id, m->common_properties_path);
@@ -365,6 +384,7 @@ bool App::ProcessStep()
 void App::OnRunEnded()
 {
     m->visual_holders->hide();
+    m->subscribe_to_input();
     Tulo::TuloAppBase::OnRunEnded();
 }
 
@@ -380,8 +400,12 @@ void App::OnWindowInput(const Tulo::InputEvent& input)
     using Tulo::InputKind;
     if (input.window != Window().mMainWindow)
         return;
-    if (input.kind == InputKind::key_down && !input.has(Tulo::kSystemKey))
+    if (input.kind == InputKind::key_down && !input.has(Tulo::kSystemKey)) {
         m->layout_editor_key(input.key);
+        // The key may have shown or hidden the editor: the queue marks what follows, this key
+        // too, by what the screens hear now.
+        m->subscribe_to_input();
+    }
     // While the layout editor is shown, the input is its own: the screens hear none of it.
     if (CorvelVisualHoldersManager::is_active())
         return;
@@ -391,9 +415,6 @@ void App::OnWindowInput(const Tulo::InputEvent& input)
         m->hover_at.reset();
     if (input.kind == InputKind::mouse_hover && m->screen_system)
         m->deliver(input);
-    // A played demo's input stands in for the window's.
-    if (m->screen_system && is_queued_input(input) && !Demo().mPlayingDemo)
-        Window().mDeferredInput.push(input, Tulo::InputReader::screens);
 }
 
 CorvelVisualHoldersManager& App::visual_holders() const { return *m->visual_holders; }

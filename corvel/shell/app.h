@@ -38,8 +38,6 @@ public:
 // The user file's name below the product folder: "config/" + name + "_user.cfg.xml", where name
 // is the config name, else the program file's name without extension, else "config".
 [[nodiscard]] std::string user_config_relative_path(const std::string& config_name, const std::string& program_file);
-// Whether the clock queues the input for the screen system (the hover goes to it at once).
-[[nodiscard]] bool is_queued_input(const Tulo::InputEvent& input);
 
 class App : public Tulo::TuloAppBase {
 public:
@@ -96,7 +94,8 @@ public:
 protected:
     // The framework's update step; during a demo also one step of the screens.
     void StepOnce() override;
-    // The window's input: the layout editor's keys, the hover, and the queue for the screens.
+    // The window input the shell acts on as it comes: the layout editor's keys and the hover (the
+    // screens take the rest from the queue at their step).
     void OnWindowInput(const Tulo::InputEvent& input) override;
     // A played demo's input reaches the widgets through these: the screens hear it too, as the
     // input events it was recorded from.

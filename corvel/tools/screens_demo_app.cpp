@@ -22,20 +22,11 @@ constexpr char kLanguage[] = "en";
 // How long the cursor rests before the hover message, as the system's default.
 constexpr std::uint32_t kHoverTime = 400;
 
-bool is_screen_input(const Tulo::InputEvent& input)
-{
-    using Tulo::InputKind;
-    switch (input.kind) {
-    case InputKind::mouse_move:
-    case InputKind::button_down:
-    case InputKind::button_up:
-    case InputKind::wheel:
-    case InputKind::key_down:
-    case InputKind::key_up:
-    case InputKind::character: return true;
-    default: return false;
-    }
-}
+// The window's input the screens read from the queue at each step.
+constexpr Tulo::InputKinds kScreensDemoInput{Tulo::InputKind::mouse_move, Tulo::InputKind::button_down,
+                                             Tulo::InputKind::button_up,  Tulo::InputKind::wheel,
+                                             Tulo::InputKind::key_down,   Tulo::InputKind::key_up,
+                                             Tulo::InputKind::character};
 
 bool due(std::uint32_t now, std::uint32_t at) { return static_cast<std::int32_t>(now - at) >= 0; }
 
@@ -105,6 +96,8 @@ ScreensDemoApp::~ScreensDemoApp()
 
 void ScreensDemoApp::TearDown()
 {
+    Window().mDeferredInput.subscribe(Tulo::InputReader::screens, {});
+    Window().mDeferredInput.clear(Tulo::InputReader::screens);
     // Screens before their system, the skins after every control that reads them.
     mMainScreen.reset();
     mScreens.reset();
@@ -155,6 +148,7 @@ void ScreensDemoApp::Build()
     mScreens = std::make_unique<ScreenSystem>(mWidgetManager.get(), mResources.get());
     mMainScreen = std::make_unique<DemoMainScreen>(mScreens.get(), [this](const std::string& line) { Note(line); });
     mScreens->request_push_screen(mMainScreen.get());
+    Window().mDeferredInput.subscribe(Tulo::InputReader::screens, {kScreensDemoInput, {}});
     mWidgetManager->InvalidateTree();
 }
 
@@ -184,15 +178,9 @@ bool ScreensDemoApp::PumpStep(bool* updated)
     return result;
 }
 
-void ScreensDemoApp::OnWindowInput(const Tulo::InputEvent& input)
-{
-    if (mScreens && input.window == Window().mMainWindow && is_screen_input(input))
-        mScreenInput.push_back(input);
-}
-
 void ScreensDemoApp::HandInput()
 {
-    for (const Tulo::InputEvent& input : mScreenInput) {
+    for (const Tulo::InputEvent& input : Window().mDeferredInput.take_all(Tulo::InputReader::screens)) {
         mScreens->on_input(input);
         if (input.kind == Tulo::InputKind::mouse_move) {
             mLastMoveAt = Now();
@@ -200,7 +188,6 @@ void ScreensDemoApp::HandInput()
             mHoverDue = true;
         }
     }
-    mScreenInput.clear();
     if (mHoverDue && Now() - mLastMoveAt >= kHoverTime) {
         mHoverDue = false;
         Tulo::InputEvent hover = mLastMove;

@@ -64,8 +64,6 @@ public:
     bool PumpStep(bool* updated) override;
 
 protected:
-    // The screen system gets its own copy of the window's input, handed over at the next step.
-    void OnWindowInput(const Tulo::InputEvent& input) override;
     void OnInitHookA() override;
     bool DrawDirtyWidgets() override;
     void OnCloseDown() override;
@@ -74,6 +72,8 @@ private:
     void Note(const std::string& line);
     void Build();
     void TearDown();
+    // The screen system's share of the window's input (it subscribes while it exists), then the
+    // hover once the cursor rests.
     void HandInput();
     // Logs the tooltip the screen system shows, when it changes.
     void NoteTooltip();
@@ -86,7 +86,6 @@ private:
     std::vector<std::pair<std::uint32_t, std::string>> mShotsDue;
     std::optional<std::uint32_t> mEndAt;
     std::string mError;
-    std::vector<Tulo::InputEvent> mScreenInput;
     std::uint32_t mLastMoveAt = 0;
     Tulo::InputEvent mLastMove;
     bool mHoverDue = false;

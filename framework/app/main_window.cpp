@@ -272,8 +272,15 @@ std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message
 {
     const std::optional<InputEvent> input = InputEventFromMessage(message);
     const std::intptr_t answer = HandleWindowMessage(message, input);
-    if (input && !input->is_notice())
-        OnWindowInput(*input);
+    if (input && !input->is_notice()) {
+        InputQueue& queue = mWindowState.mDeferredInput;
+        if (queue.wanted_at_once(input->kind))
+            OnWindowInput(*input);
+        // The readers above the loop find the main window's input on the queue; while a demo
+        // plays, its records stand in for it.
+        if (input->window == mWindowState.mMainWindow && !mDemo.mPlayingDemo)
+            queue.offer(*input);
+    }
     return answer;
 }
 

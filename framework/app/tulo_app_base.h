@@ -419,8 +419,9 @@ protected:
     // The markers still ahead; a double click on one jumps there.
     void ShowDemoMarkerList();
 
-    // Every input event of the window procedure, after the base has taken its part (a derived
-    // application hands it on to its screens).
+    // An input event of the window procedure that a reader subscribed to at once
+    // (InputSubscription), after the base has taken its part; the reader takes the rest from the
+    // queue.
     virtual void OnWindowInput(const InputEvent& input) {}
     // Where the loop reaches the widget tree (widget_input.cpp): advance one update (true when
     // anything changed), advance by a fraction of an update, draw what is dirty (true when

@@ -52,7 +52,7 @@ struct AppWindow {
     bool mWindowedImpossible = false;
 
     // The window's input and state notices in arrival order: the widgets' share is acted on
-    // between update steps, a derived application's screens read theirs from it too.
+    // between update steps, a derived application's screens subscribe to theirs.
     InputQueue mDeferredInput;
     std::uint32_t mLastInputTime = 0;
 };

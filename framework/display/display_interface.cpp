@@ -4,7 +4,6 @@
 #include "framework/display/direct3d_interface.h"
 #include "framework/display/direct3d_tester.h"
 #include "framework/display/dx_result_names.h"
-#include "framework/surface/dd_image.h"
 #include "framework/util/format_text.h"
 #include "framework/display/display_host.h"
 
@@ -51,7 +50,7 @@ DDInterface::~DDInterface()
     // Images that outlive the display keep their surfaces but forget the display.
     std::lock_guard lock(mCritSect);
     for (DDImage* image : mSurfaceImages)
-        image->mDisplay = nullptr;
+        ForgetDisplay(*image);
     mSurfaceImages.clear();
 }
 
@@ -169,11 +168,7 @@ void DDInterface::SetVideoOnlyDraw(bool on)
     const std::shared_ptr<platform::Surface>& frame = mVideoOnlyDraw ? mBackBuffer : mDrawSurface;
     if (!frame)
         return;
-    mScreenImage = std::make_unique<DDImage>(this);
-    mScreenImage->SetSurface(frame);
-    mScreenImage->mVideoMemory = mVideoOnlyDraw;
-    mScreenImage->mNoLock = mVideoOnlyDraw;
-    mScreenImage->ForceAlphaFlags(false, false);
+    mScreenImage = MakeDisplayImage(*this, frame, mVideoOnlyDraw);
 }
 
 platform::Surface* DDInterface::GetFrameSurface() const
@@ -239,11 +234,8 @@ int DDInterface::Init(platform::WindowHandle window, bool windowed)
     if (CheckResult(CreateSurface({kCursorBoxSize, kCursorBoxSize, kOffscreenCaps, 0}, mOldCursorArea), "CreateSurface OldCursorArea")
         || CheckResult(CreateSurface({kCursorBoxSize, kCursorBoxSize, kOffscreenCaps, 0}, mNewCursorArea), "CreateSurface NewCursorArea"))
         return RESULT_SURFACE_FAIL;
-    for (auto [area, image] : {std::pair{&mOldCursorArea, &mOldCursorAreaImage}, std::pair{&mNewCursorArea, &mNewCursorAreaImage}}) {
-        *image = std::make_unique<DDImage>(this);
-        (*image)->SetSurface(*area);
-        (*image)->ForceAlphaFlags(false, false);
-    }
+    for (auto [area, image] : {std::pair{&mOldCursorArea, &mOldCursorAreaImage}, std::pair{&mNewCursorArea, &mNewCursorAreaImage}})
+        *image = MakeDisplayImage(*this, *area, false);
 
     const platform::PixelFormat format = mPrimarySurface->format();
     if (format.bits_per_pixel != 16 && format.bits_per_pixel != 32)

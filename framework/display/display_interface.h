@@ -8,6 +8,7 @@
 // display lock, which the cursor thread takes too.
 
 #include "framework/util/critical_section.h"
+#include "framework/display/display_images.h"
 #include "framework/display/display_native_format.h"
 #include "framework/util/fraction.h"
 #include "framework/image/rect.h"
@@ -146,10 +147,10 @@ public:
     std::shared_ptr<platform::Surface> mOldCursorArea;
     std::shared_ptr<platform::Surface> mNewCursorArea;
     // Drawing destinations on the two cursor areas.
-    std::unique_ptr<DDImage> mOldCursorAreaImage;
-    std::unique_ptr<DDImage> mNewCursorAreaImage;
+    DisplayImage mOldCursorAreaImage;
+    DisplayImage mNewCursorAreaImage;
 
-    std::unique_ptr<DDImage> mScreenImage;
+    DisplayImage mScreenImage;
     std::set<DDImage*> mSurfaceImages;
 
     std::string mErrorString;

@@ -5,7 +5,6 @@
 
 #include "framework/display/display_interface.h"
 #include "framework/image/graphics.h"
-#include "framework/surface/dd_image.h"
 
 #include <mutex>
 
@@ -63,15 +62,15 @@ void DDInterface::DrawCursorImage(platform::Surface& surface, int x, int y, cons
 {
     // The frame and the two cursor areas each have a surface image to draw through.
     DDImage* target = nullptr;
-    if (mScreenImage && mScreenImage->PeekSurface() == &surface)
+    if (mScreenImage && PeekDisplayImageSurface(*mScreenImage) == &surface)
         target = mScreenImage.get();
-    else if (mOldCursorAreaImage && mOldCursorAreaImage->PeekSurface() == &surface)
+    else if (mOldCursorAreaImage && PeekDisplayImageSurface(*mOldCursorAreaImage) == &surface)
         target = mOldCursorAreaImage.get();
-    else if (mNewCursorAreaImage && mNewCursorAreaImage->PeekSurface() == &surface)
+    else if (mNewCursorAreaImage && PeekDisplayImageSurface(*mNewCursorAreaImage) == &surface)
         target = mNewCursorAreaImage.get();
     if (!target || !mCursorImage)
         return;
-    Graphics g(target);
+    Graphics g(AsImage(target));
     g.SetClipRect(clip.left, clip.top, clip.width(), clip.height());
     g.DrawImage(mCursorImage, x, y);
 }

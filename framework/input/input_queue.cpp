@@ -1,8 +1,29 @@
 #include "framework/input/input_queue.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace Tulo {
+
+std::size_t InputQueue::slot(InputReader reader) { return static_cast<std::size_t>(std::countr_zero(bit(reader))); }
+
+void InputQueue::subscribe(InputReader reader, const InputSubscription& subscription)
+{
+    m_subscriptions[slot(reader)] = subscription;
+}
+
+void InputQueue::offer(const InputEvent& input)
+{
+    for (std::size_t reader = 0; reader < m_subscriptions.size(); ++reader)
+        if (m_subscriptions[reader].queued.has(input.kind))
+            push(input, static_cast<InputReader>(1u << reader));
+}
+
+bool InputQueue::wanted_at_once(InputKind kind) const
+{
+    return std::any_of(m_subscriptions.begin(), m_subscriptions.end(),
+                       [kind](const InputSubscription& s) { return s.at_once.has(kind); });
+}
 
 void InputQueue::push(const InputEvent& input, InputReader reader)
 {

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -78,6 +79,48 @@ TEST(MainWindow, QueueKeepsOneTimerAndNothingAfterAClose)
     EXPECT_EQ(queued, (std::vector<std::uint32_t>{platform::wm_timer, platform::wm_keydown, platform::wm_timer,
                                                  platform::wm_displaychange, platform::wm_close}));
     EXPECT_TRUE(headless.windows.window_exists(w));  // the close waits for the loop
+}
+
+// A reader's subscription decides where the main window's input goes: the kinds it wants at
+// once to the application's hand-off, the kinds it queues onto the queue for it (a click among
+// them, with no hand-off); another window's input and the window's input while a demo plays are
+// not queued for it.
+TEST(MainWindow, InputGoesToTheHandOffOrTheQueueAsTheReaderSubscribed)
+{
+    using Tulo::InputKind;
+    class HandOffApp : public TestApp {
+    public:
+        using TestApp::TestApp;
+        std::vector<InputKind> handed;
+
+    protected:
+        void OnWindowInput(const Tulo::InputEvent& input) override { handed.push_back(input.kind); }
+    };
+    platform::HeadlessServices headless;
+    HandOffApp app(headless);
+    app.MakeMainWindow();
+    const platform::WindowHandle w = app.Window().mMainWindow;
+    Tulo::InputQueue& queue = app.Window().mDeferredInput;
+    queue.subscribe(Tulo::InputReader::screens,
+                    {{InputKind::button_down, InputKind::button_up, InputKind::key_down},
+                     {InputKind::key_down, InputKind::mouse_move}});
+    for (const WindowMessage& m : {WindowMessage{w, platform::wm_mousemove, 0, (20 << 16) | 10},
+                                   WindowMessage{w, platform::wm_lbuttondown, platform::mk_lbutton, (20 << 16) | 10},
+                                   WindowMessage{w, platform::wm_lbuttonup, 0, (20 << 16) | 10},
+                                   WindowMessage{w, platform::wm_keydown, 'A', 0},
+                                   WindowMessage{w + 1, platform::wm_lbuttondown, platform::mk_lbutton, 0}})
+        app.MainWindowProc(m);
+    app.Demo().mPlayingDemo = true;
+    app.MainWindowProc({w, platform::wm_lbuttondown, platform::mk_lbutton, (20 << 16) | 10});
+
+    EXPECT_EQ(app.handed, (std::vector<InputKind>{InputKind::mouse_move, InputKind::key_down}));
+    const std::vector<Tulo::InputEvent> screens = queue.waiting(Tulo::InputReader::screens);
+    std::vector<InputKind> queued;
+    for (const Tulo::InputEvent& input : screens)
+        queued.push_back(input.kind);
+    ASSERT_EQ(queued, (std::vector<InputKind>{InputKind::button_down, InputKind::button_up, InputKind::key_down}));
+    EXPECT_EQ(screens.front().x, 10);
+    EXPECT_EQ(screens.front().y, 20);
 }
 
 TEST(MainWindow, AltF4ClosesThroughTheLoopAndAltReturnDoesNotBeep)

@@ -75,5 +75,33 @@ TEST(InputQueue, LastAndClearSeeOnlyTheirReader)
     EXPECT_FALSE(queue.empty());
 }
 
+// A subscribed reader gets the kinds it queues as they are offered, joined with the widgets'
+// share of the same input; ending the subscription leaves what already waits.
+TEST(InputQueue, OfferedInputWaitsForTheReadersSubscribedToItsKind)
+{
+    InputQueue queue;
+    InputEvent up = key_event('u');
+    up.kind = InputKind::key_up;
+    queue.offer(key_event('a'));  // nobody subscribed yet
+    EXPECT_TRUE(queue.empty());
+
+    queue.subscribe(InputReader::screens, {{InputKind::key_down}, {InputKind::mouse_hover}});
+    queue.push(key_event('b'), InputReader::widgets);
+    queue.offer(key_event('b'));
+    queue.offer(up);  // a kind the reader does not queue
+    queue.offer(key_event('c'));
+    EXPECT_EQ(keys_of(queue.waiting(InputReader::screens)), "bc");
+    EXPECT_EQ(keys_of(queue.waiting(InputReader::widgets)), "b");
+    EXPECT_TRUE(queue.wanted_at_once(InputKind::mouse_hover));
+    EXPECT_FALSE(queue.wanted_at_once(InputKind::key_down));
+
+    queue.subscribe(InputReader::screens, {});
+    queue.offer(key_event('d'));
+    EXPECT_FALSE(queue.wanted_at_once(InputKind::mouse_hover));
+    EXPECT_EQ(keys_of(queue.take_all(InputReader::screens)), "bc");
+    EXPECT_EQ(keys_of(queue.take_all(InputReader::widgets)), "b");
+    EXPECT_TRUE(queue.empty());
+}
+
 }  // namespace
 }  // namespace Tulo

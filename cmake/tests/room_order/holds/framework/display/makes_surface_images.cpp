@@ -1,3 +1,3 @@
-// Knotted rooms reach one another: the display makes its surface images.
-#include "framework/surface/dd_image.h"
+// The display makes its surface images through its own face, and uses the rooms below it.
+#include "framework/display/display_images.h"
 #include "framework/image/rect.h"

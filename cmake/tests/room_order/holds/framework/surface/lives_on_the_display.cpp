@@ -1,2 +1,2 @@
-// ... and a surface image lives on the display.
+// A surface image lives on the display below it.
 #include "framework/display/display_interface.h"
