@@ -33,6 +33,19 @@ function(kovra_layer name)
   endif()
 endfunction()
 
+# Code under ThreadSanitizer runs five to fifteen times slower, more on a busy machine: the time
+# limits of a thread-sanitizer build's tests are ten times the usual ones. KOVRA_TEST_TIMEOUT is
+# the limit tools/test.sh gives every test without one of its own.
+set(KOVRA_TEST_TIME_FACTOR 1)
+if(SANITIZE STREQUAL "thread")
+  set(KOVRA_TEST_TIME_FACTOR 10)
+endif()
+set(KOVRA_TEST_TIMEOUT 120)
+function(kovra_test_time out seconds)
+  math(EXPR scaled "${seconds} * ${KOVRA_TEST_TIME_FACTOR}")
+  set(${out} ${scaled} PARENT_SCOPE)
+endfunction()
+
 # The unit tests of a layer: every tests/*_test.cpp below the folder, linked into one binary.
 # Each test runs in a process of its own, with a user folder of its own (see
 # platform/testing/test_main.cpp). PROGRAM_RUNS lists gtest filters of the tests that
@@ -55,7 +68,12 @@ function(kovra_layer_tests name)
     list(JOIN T_PROGRAM_RUNS ":" runs)
     set(filter TEST_FILTER "-${runs}")
   endif()
-  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${filter} PROPERTIES ENVIRONMENT "KOVRA_HEADLESS=1")
+  set(limit)
+  if(KOVRA_TEST_TIME_FACTOR GREATER 1)
+    kovra_test_time(seconds ${KOVRA_TEST_TIMEOUT})
+    set(limit TIMEOUT ${seconds})
+  endif()
+  gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 ${filter} PROPERTIES ENVIRONMENT "KOVRA_HEADLESS=1" ${limit})
 endfunction()
 
 # The tests of a layer's binary that FILTER (a gtest filter) names, which run the game for many
@@ -66,6 +84,7 @@ function(kovra_program_runs name)
     return()
   endif()
   cmake_parse_arguments(R "" "FILTER;TIMEOUT;PROCESSORS" "" ${ARGN})
+  kovra_test_time(R_TIMEOUT ${R_TIMEOUT})
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER ${R_FILTER}
                        PROPERTIES ENVIRONMENT "KOVRA_HEADLESS=1" TIMEOUT ${R_TIMEOUT} PROCESSORS ${R_PROCESSORS})
 endfunction()
@@ -95,6 +114,7 @@ function(kovra_program_test name)
   if(NOT P_TIMEOUT)
     set(P_TIMEOUT 300)
   endif()
+  kovra_test_time(P_TIMEOUT ${P_TIMEOUT})
   set_tests_properties(${name} PROPERTIES TIMEOUT ${P_TIMEOUT})
   if(P_PROCESSORS)
     set_tests_properties(${name} PROPERTIES PROCESSORS ${P_PROCESSORS})

@@ -149,6 +149,8 @@ while [ -z "$failure" ]; do
   command=("$run/kovra" --data "$run/data" --script "$script" --watchdog "$watchdog" ${round_options[@]+"${round_options[@]}"})
   if ((headless)); then
     limit=$((seconds * 4 + 300))  # wall time for the program's time: a slow build runs behind
+    # A thread-sanitizer build runs five to fifteen times slower still.
+    grep -qx 'SANITIZE:STRING=thread' "$build/CMakeCache.txt" 2>/dev/null && limit=$((limit * 10))
     (cd "$run" && timeout -k 10 "$limit" "${command[@]}" --headless --frames "$((seconds * 100))" \
       >"$run/round-$round.out" 2>&1)
   else

@@ -42,8 +42,16 @@ using platform::testing::TempDir;
 
 // The user's folder of the product below the data home (company, product, publisher's folder).
 constexpr const char* kRobustUserFolder = "Kovratown4/Kovra/Kovra";
-// Long enough for a run of a few thousand steps on a busy machine; a hang ends far sooner.
-constexpr int kRunSeconds = 240;
+#if defined(__SANITIZE_THREAD__)
+constexpr bool kThreadSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kThreadSanitized = __has_feature(thread_sanitizer);
+#else
+constexpr bool kThreadSanitized = false;
+#endif
+// Long enough for a run of a few thousand steps on a busy machine, ten times that under the
+// thread sanitizer (as slow again as that); a hang ends far sooner.
+constexpr int kRunSeconds = kThreadSanitized ? 2400 : 240;
 
 struct RobustRun {
     bool ended = false;  // by itself, within its time
