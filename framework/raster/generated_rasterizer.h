@@ -55,7 +55,7 @@ public:
     {
         if constexpr (kHasAvx2Span<Dest, V>) {
             if (SpanAvx2Available()) {
-                ShadeTexturedSpanAvx2<Dest, V>(p, at, step, count, *m_texture, *m_color);
+                ShadeTexturedSpanAvx2<Dest, V>(p, at, step, count, *m_texture, m_color);
                 return;
             }
         }

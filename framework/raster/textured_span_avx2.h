@@ -213,10 +213,11 @@ __attribute__((target("avx2"))) void TexturedSpanAvx2(std::uint32_t* p, int coun
 }
 
 // Draws a span of count pixels from p as rasteriser <Dest, V> would; at holds its first pixel's
-// attributes (a, r, g, b with vertex colours, then u, v), step their change per pixel.
+// attributes (a, r, g, b with vertex colours, then u, v), step their change per pixel. color is
+// read only by tinted rasterisers (the others may be given none).
 template <class Dest, unsigned V>
 void ShadeTexturedSpanAvx2(std::uint32_t* p, const std::int32_t* at, const std::int32_t* step, int count,
-                           const RasterTexture& texture, const RasterColor& color)
+                           const RasterTexture& texture, const RasterColor* color)
 {
     constexpr bool kBlended = (V & RASTER_BLENDED) != 0;
     static_assert(!Dest::kTintSquaredWithVertexColors);
@@ -231,7 +232,7 @@ void ShadeTexturedSpanAvx2(std::uint32_t* p, const std::int32_t* at, const std::
             TexturedSpanAvx2<Dest, kBlended, true, true>(p, count, at + 4, step + 4, at, step, nullptr, texture);
         }
     } else if constexpr ((V & RASTER_TINTED) != 0) {
-        const std::int32_t factors[4] = {color.alpha, color.red, color.green, color.blue};
+        const std::int32_t factors[4] = {color->alpha, color->red, color->green, color->blue};
         TexturedSpanAvx2<Dest, kBlended, true, false>(p, count, at, step, nullptr, nullptr, factors, texture);
     } else {
         TexturedSpanAvx2<Dest, kBlended, false, false>(p, count, at, step, nullptr, nullptr, nullptr, texture);
@@ -248,7 +249,7 @@ template <class Dest, unsigned V>
 inline constexpr bool kHasAvx2Span = false;
 template <class Dest, unsigned V>
 void ShadeTexturedSpanAvx2(std::uint32_t*, const std::int32_t*, const std::int32_t*, int, const RasterTexture&,
-                           const RasterColor&)
+                           const RasterColor*)
 {
 }
 
