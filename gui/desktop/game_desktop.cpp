@@ -118,6 +118,7 @@ GameDesktop::~GameDesktop()
 {
     m_impl->editor_module.reset();
     m_impl->editor.reset();
+    m_impl->drop_candle_tooltip();
     if (CursorManager* cursors = m_impl->host.cursor_manager())
         cursors->set_alpha(255);
     if (m_impl->level.has_name() && m_impl->game.editor_mode() != 1)

@@ -190,6 +190,42 @@ TEST(FeatureDataRun, TheMatchLightsTheCandleThePlayerPutIntoTheCandlestick)
     expect_picture(run, "lit", "feature_cave_candle_lit.png");
 }
 
+bool tooltip_cream(const std::shared_ptr<Tulo::MemoryImage>& picture, int x, int y)
+{
+    const std::uint32_t pixel = picture->GetBits()[y * picture->GetWidth() + x];
+    const int red = static_cast<int>((pixel >> 16) & 0xFFu), green = static_cast<int>((pixel >> 8) & 0xFFu);
+    const int blue = static_cast<int>(pixel & 0xFFu);
+    return red > 230 && green > 220 && blue > 190;
+}
+
+TEST(FeatureDataRun, TheCandlestickAsksForTheCandleThenForTheMatchWhileTheMouseRestsOnIt)
+{
+    // The mouse rests on the empty candlestick: it asks for a candle. The wax candle taken and put
+    // in, the mouse still on it: it asks for the match. Lit with the match: it asks for nothing.
+    const platform::testing::TempDir folder;
+    const auto at = [](const char* what, int x, int y) {
+        return std::string(what) + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    };
+    const fs::path script = write_script(
+        folder.path(), std::string(kHallFirstLessonAnswered) + "wait 1000\n" + at("move", kCandlestickX, kCandlestickY) +
+                           "wait 1500\n" + at("click", kWaxCandleX, kWaxCandleY) + "wait 1000\n" +
+                           at("click", kCandlestickX, kCandlestickY) + "wait 1500\n" + at("click", kMatchX, kMatchY) +
+                           "wait 1000\n" + at("click", kCandlestickX, kCandlestickY) + "wait 1500\n");
+    const FeatureRun run = run_program(folder.path() / "cave", "--level cave --mode 0 --script '" + script.string() + "'",
+                                       610, {{"needs candle", 390}, {"needs match", 460}, {"lit", 600}});
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    const auto needs_candle = kovra::game::testing::png_picture(run.shots.at("needs candle"));
+    const auto needs_match = kovra::game::testing::png_picture(run.shots.at("needs match"));
+    const auto lit = kovra::game::testing::png_picture(run.shots.at("lit"));
+    ASSERT_TRUE(needs_candle && needs_match && lit);
+    // The tooltip stands above the mouse and to its right.
+    constexpr int kTipX = kCandlestickX + 10, kTipY = kCandlestickY - 20;
+    EXPECT_TRUE(tooltip_cream(needs_candle, kTipX, kTipY)) << "no tooltip asking for the candle";
+    EXPECT_TRUE(tooltip_cream(needs_match, kTipX, kTipY)) << "no tooltip asking for the match";
+    EXPECT_FALSE(tooltip_cream(lit, kTipX, kTipY)) << "the lit candlestick still asks for something";
+    EXPECT_TRUE(warm_and_bright(lit, kFlameX, kFlameY));
+}
+
 // The recorded campaign (from a fresh user folder to the trophy room after the forest) up to and
 // including step `until`, then those input lines, ending by a close at step `end`: a demo file of
 // the folder's own.
