@@ -160,7 +160,10 @@ bool is_sound_playing(SoundLevels* levels, int handle)
     return instance && instance->IsSounding();
 }
 
-void set_sound_volume(SoundLevels* levels, int handle, int percent) { set_sound_volume(levels, handle, percent / 100.0); }
+void set_sound_volume(SoundLevels* levels, int handle, int percent)
+{
+    set_sound_volume(levels, handle, percent / 100.0);
+}
 
 void set_sound_volume(SoundLevels* levels, int handle, double fraction)
 {
