@@ -524,7 +524,7 @@ void GameApp::play_playlist(const std::string& file_name, bool random)
 
 void GameApp::stop_music() { m_playlist.stop(); }
 
-void GameApp::play_sound_variant(const std::string& name) { (void)corvel::play_sound_variant(name, false); }
+void GameApp::play_sound_variant(const std::string& name) { (void)corvel::play_sound_variant(&SoundLevels(), name, false); }
 
 void GameApp::on_resources_loaded()
 {

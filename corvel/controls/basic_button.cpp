@@ -177,7 +177,10 @@ void BasicButton::play_state_sound(const char* state) const
         return;
     std::string path = m->sound;
     replace_params(path, {{"%state%", state}});
-    (void)play_sound(path, false);
+    // Heard in the application whose widget tree holds the button.
+    const Tulo::WidgetManager* manager = widget()->mManager;
+    Tulo::TuloAppBase* app = manager ? manager->mApp : nullptr;
+    (void)play_sound(app ? &app->SoundLevels() : nullptr, path, false);
 }
 
 void BasicButton::on_selected() { play_state_sound("selected"); }

@@ -5,6 +5,7 @@
 #include "corvel/screens/push_screen_effect.h"
 #include "corvel/screens/screen_control.h"
 #include "corvel/skins/skin.h"
+#include "corvel/skins/skin_sounds.h"
 
 #include "framework/widgets/widget_manager.h"
 
@@ -54,6 +55,11 @@ BasicScreen::~BasicScreen()
     if (!m_skin_path.empty())
         if (Skin* skin = Skin::instance())
             skin->unload_resources(m_skin_path);
+}
+
+Tulo::AppSoundLevels* BasicScreen::sound_levels() const
+{
+    return corvel::sound_levels(m_system ? m_system->app_host() : nullptr);
 }
 
 ScreenControl& BasicScreen::control() const

@@ -15,8 +15,9 @@
 #include <string>
 
 namespace Tulo {
+class AppSoundLevels;
 class Graphics;
-}
+}  // namespace Tulo
 
 namespace kovra::corvel {
 
@@ -62,6 +63,8 @@ public:
     // Never null while the screen lives.
     [[nodiscard]] ScreenControl& control() const;
     [[nodiscard]] ScreenSystem* screen_system() const { return m_system; }
+    // Where the screen's sounds play: its application's levels; null without one (no sound).
+    [[nodiscard]] Tulo::AppSoundLevels* sound_levels() const;
     [[nodiscard]] const std::string& skin_path() const { return m_skin_path; }
     [[nodiscard]] math::Dimensions2i dimensions() const;
 

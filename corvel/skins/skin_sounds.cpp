@@ -1,6 +1,8 @@
 #include "corvel/skins/skin_sounds.h"
 
-#include "framework/app/tulo_app_base.h"
+#include "corvel/utils/app_host.h"
+
+#include "framework/app/app_sound_levels.h"
 #include "framework/sound/sound_manager.h"
 #include "framework/util/mersenne_random.h"
 
@@ -33,10 +35,10 @@ Handles& handles()
 
 // The handles of the application's current sound manager. A manager destroyed (or replaced)
 // took its instances with it: their handles are forgotten without touching them.
-Handles& current_handles()
+Handles& current_handles(SoundLevels* levels)
 {
     Handles& h = handles();
-    const Tulo::SoundManager* manager = sound_manager();
+    const Tulo::SoundManager* manager = sound_manager(levels);
     const std::uint64_t serial = manager ? manager->Serial() : 0;
     if (h.manager_serial != serial) {
         h.playing.clear();
@@ -45,16 +47,16 @@ Handles& current_handles()
     return h;
 }
 
-Tulo::SoundInstance* instance_of(int handle)
+Tulo::SoundInstance* instance_of(SoundLevels* levels, int handle)
 {
-    const auto& playing = current_handles().playing;
+    const auto& playing = current_handles(levels).playing;
     const auto found = playing.find(handle);
     return found == playing.end() ? nullptr : found->second;
 }
 
-void purge_finished()
+void purge_finished(SoundLevels* levels)
 {
-    auto& playing = current_handles().playing;
+    auto& playing = current_handles(levels).playing;
     for (auto it = playing.begin(); it != playing.end();) {
         if (!it->second->IsSounding()) {
             it->second->Discard();
@@ -70,7 +72,9 @@ int to_percent(double fraction) { return static_cast<int>(std::lround(fraction *
 
 }  // namespace
 
-Tulo::SoundManager* sound_manager() { return Tulo::gTuloAppBase ? Tulo::gTuloAppBase->SoundLevels().mSoundManager.get() : nullptr; }
+Tulo::SoundManager* sound_manager(SoundLevels* levels) { return levels ? levels->mSoundManager.get() : nullptr; }
+
+SoundLevels* sound_levels(const AppHost* host) { return host ? &host->sound_levels() : nullptr; }
 
 std::string to_backslashes(std::string path)
 {
@@ -88,12 +92,12 @@ std::string strip_extension(const std::string& path)
     return folder.empty() ? name : folder + "\\" + name;
 }
 
-int play_sound(const std::string& path, bool loop)
+int play_sound(SoundLevels* levels, const std::string& path, bool loop)
 {
-    Tulo::SoundManager* manager = sound_manager();
+    Tulo::SoundManager* manager = sound_manager(levels);
     if (!manager)
         return no_sound_handle();
-    purge_finished();
+    purge_finished(levels);
     const std::string name = strip_extension(to_backslashes(path));
     const int id = manager->LoadSoundFile(name);
     if (id < 0) {
@@ -105,7 +109,7 @@ int play_sound(const std::string& path, bool loop)
     Tulo::SoundInstance* instance = manager->CreateInstance(id);
     if (!instance)
         return no_sound_handle();
-    Handles& h = current_handles();
+    Handles& h = current_handles(levels);
     const int handle = h.next == 0 ? 1 : h.next;
     h.next = handle + 1 == 0 ? 1 : handle + 1;
     instance->Start(loop, false);
@@ -113,7 +117,7 @@ int play_sound(const std::string& path, bool loop)
     return handle;
 }
 
-int play_sound_variant(const std::string& path, bool loop)
+int play_sound_variant(SoundLevels* levels, const std::string& path, bool loop)
 {
     const std::ptrdiff_t separator = find_last_of(path, "/\\");
     const std::ptrdiff_t dot = find_last_of(path, ".");
@@ -134,56 +138,59 @@ int play_sound_variant(const std::string& path, bool loop)
         candidates.push_back(candidate + extension);
     }
     if (candidates.empty())
-        return play_sound(path, loop);
+        return play_sound(levels, path, loop);
     // Each candidate as likely as the others.
     const auto index = static_cast<std::size_t>(Tulo::GlobalRandom().Next() % candidates.size());
-    return play_sound(candidates[index], loop);
+    return play_sound(levels, candidates[index], loop);
 }
 
-void stop_sound(int handle)
+void stop_sound(SoundLevels* levels, int handle)
 {
-    Tulo::SoundInstance* instance = instance_of(handle);
+    Tulo::SoundInstance* instance = instance_of(levels, handle);
     if (!instance)
         return;
     instance->Halt();
     instance->Discard();
-    current_handles().playing.erase(handle);
+    current_handles(levels).playing.erase(handle);
 }
 
-bool is_sound_playing(int handle)
+bool is_sound_playing(SoundLevels* levels, int handle)
 {
-    Tulo::SoundInstance* instance = instance_of(handle);
+    Tulo::SoundInstance* instance = instance_of(levels, handle);
     return instance && instance->IsSounding();
 }
 
-void set_sound_volume(int handle, int percent) { set_sound_volume(handle, percent / 100.0); }
-
-void set_sound_volume(int handle, double fraction)
+void set_sound_volume(SoundLevels* levels, int handle, int percent)
 {
-    if (Tulo::SoundInstance* instance = instance_of(handle))
+    set_sound_volume(levels, handle, percent / 100.0);
+}
+
+void set_sound_volume(SoundLevels* levels, int handle, double fraction)
+{
+    if (Tulo::SoundInstance* instance = instance_of(levels, handle))
         instance->SetInstanceVolume(fraction);
 }
 
-int sound_volume(int handle)
+int sound_volume(SoundLevels* levels, int handle)
 {
-    Tulo::SoundInstance* instance = instance_of(handle);
+    Tulo::SoundInstance* instance = instance_of(levels, handle);
     return instance ? to_percent(instance->GetInstanceVolume()) : 0;
 }
 
-void set_effects_volume(int percent)
+void set_effects_volume(SoundLevels* levels, int percent)
 {
-    if (Tulo::gTuloAppBase)
-        Tulo::gTuloAppBase->SoundLevels().SetSfxLevel(percent / 100.0);
+    if (levels)
+        levels->SetSfxLevel(percent / 100.0);
 }
 
-int effects_volume() { return Tulo::gTuloAppBase ? to_percent(Tulo::gTuloAppBase->SoundLevels().GetSfxLevel()) : 0; }
+int effects_volume(SoundLevels* levels) { return levels ? to_percent(levels->GetSfxLevel()) : 0; }
 
-void set_music_volume(int percent)
+void set_music_volume(SoundLevels* levels, int percent)
 {
-    if (Tulo::gTuloAppBase)
-        Tulo::gTuloAppBase->SoundLevels().SetMusicLevel(percent / 100.0);
+    if (levels)
+        levels->SetMusicLevel(percent / 100.0);
 }
 
-int music_volume() { return Tulo::gTuloAppBase ? to_percent(Tulo::gTuloAppBase->SoundLevels().GetMusicLevel()) : 0; }
+int music_volume(SoundLevels* levels) { return levels ? to_percent(levels->GetMusicLevel()) : 0; }
 
 }  // namespace kovra::corvel

@@ -45,6 +45,27 @@ DemoFuzzRig& rig()
 }
 
 // The calls of a running program that take result records from a played demo.
+// Each input starts from the demo state of a fresh application.
+void reset_demo(Tulo::AppDemo& demo)
+{
+    demo.mRecordingDemo = false;
+    demo.mPlayingDemo = false;
+    demo.mDemoMouseX = 0;
+    demo.mDemoMouseY = 0;
+    demo.mStopped = false;
+    demo.mLength = 0;
+    demo.mJumpTarget = 0;
+    demo.mFastForward = false;
+    demo.mForceDraw = false;
+    demo.mBuffer = Tulo::Buffer{};
+    demo.mLastRecordUpdate = 0;
+    demo.mNeedHeader = true;
+    demo.mShortRecord = false;
+    demo.mRecordId = 0;
+    demo.mLoadingDone = false;
+    demo.mMarkers.clear();
+}
+
 void take_a_result(DemoFuzzApp& app, std::uint8_t choice)
 {
     switch (choice % 5) {
@@ -88,7 +109,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DemoFuzzRig& r = rig();
     DemoFuzzApp& app = r.app;
     r.file.assign(data, size);
-    app.Demo() = Tulo::DemoState{};
+    reset_demo(app.Demo());
     app.Demo().mFileName = r.file.path();
     app.Product().mRegistryKey = "Fuzz\\Demo";
     app.Product().mProductVersion.clear();

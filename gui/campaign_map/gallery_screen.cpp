@@ -230,7 +230,7 @@ void GalleryScreen::start_zoom(PictureState state, float from, float to, const c
     update_zoom(0.0f);
     m_next_mover.next();
     m_prev_mover.next();
-    (void)corvel::play_sound(sound, false);
+    (void)corvel::play_sound(sound_levels(), sound, false);
 }
 
 void GalleryScreen::start_zoom_in()
@@ -248,7 +248,7 @@ void GalleryScreen::set_picture_by_screen()
     m_state = by_screen;
     m_next_mover.finish();
     m_prev_mover.finish();
-    (void)corvel::play_sound(kSoundByScreen, false);
+    (void)corvel::play_sound(sound_levels(), kSoundByScreen, false);
 }
 
 void GalleryScreen::set_picture_by_box()
@@ -256,7 +256,7 @@ void GalleryScreen::set_picture_by_box()
     m_state = by_box;
     m_next_mover.finish();
     m_prev_mover.finish();
-    (void)corvel::play_sound(kSoundByBox, false);
+    (void)corvel::play_sound(sound_levels(), kSoundByBox, false);
 }
 
 std::optional<math::Rect2<float>> gallery_zoom_rect(math::Dimensions2i picture, math::Rect2<int> box, float t)

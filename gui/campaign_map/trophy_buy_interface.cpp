@@ -403,7 +403,7 @@ void TrophyScreen::BuyInterface::start_appear()
     m_state = appearing;
     m_movement.start(m_position.x(), static_cast<float>(m_show_position.x()), kSlideParams);
     hide_slot_arrows();
-    (void)corvel::play_sound(kSoundAppear, false);
+    (void)corvel::play_sound(corvel::sound_levels(m_system ? m_system->app_host() : nullptr), kSoundAppear, false);
 }
 
 void TrophyScreen::BuyInterface::start_disappear()
@@ -411,7 +411,7 @@ void TrophyScreen::BuyInterface::start_disappear()
     m_state = disappearing;
     m_movement.start(m_position.x(), static_cast<float>(m_hide_position.x()), {100.0f, 100.0f, 0.0f});
     hide_slot_arrows();
-    (void)corvel::play_sound(kSoundDisappear, false);
+    (void)corvel::play_sound(corvel::sound_levels(m_system ? m_system->app_host() : nullptr), kSoundDisappear, false);
 }
 
 void TrophyScreen::BuyInterface::set_toggle_images(const char* key)

@@ -269,7 +269,7 @@ void TrophyScreen::buy_trophy(const core::Trophy& trophy, bool with_effect)
         report_expectation("image_m");
     } else if (with_effect) {
         m_renderers.push_back(make_trophy_take_effect(m_player.session, trophy, image, trophy.pos, trophy.depth));
-        (void)corvel::play_sound(kSoundAppearEffect, false);
+        (void)corvel::play_sound(sound_levels(), kSoundAppearEffect, false);
     } else {
         m_renderers.push_back(std::make_shared<TrophyAppearRenderer>(
             m_player.session, trophy, TrophyAppearRenderer::Effects{}, image, trophy.pos, trophy.depth, 255.0f));
@@ -320,7 +320,7 @@ void TrophyScreen::on_screen_control_draw(Tulo::Graphics* g)
             }
             if (!m_hover_sound_played) {
                 m_hover_sound_played = true;
-                (void)corvel::play_sound(kSoundByCursor, false);
+                (void)corvel::play_sound(sound_levels(), kSoundByCursor, false);
             }
         } else {
             m_hover_sound_played = false;

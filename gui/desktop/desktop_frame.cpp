@@ -106,6 +106,7 @@ void GameDesktop::Impl::calculate()
         blot.update(dt);
     }
     choose_cursor();
+    ask_for_candle_or_match();
     level_sounds.update(sounds_may_play());
     update_fairy();
 }

@@ -12,6 +12,7 @@
 #include "core/results/score_level_result.h"
 #include "core/session/session.h"
 #include "core/skin/skin_attributes.h"
+#include "corvel/skins/skin_sounds.h"
 #include "gui/app/cursor_manager.h"
 #include "gui/desktop/desktop_config.h"
 #include "gui/desktop/game_desktop_impl.h"
@@ -55,7 +56,7 @@ std::uint32_t draw_game_seed()
 
 GameDesktop::Impl::Impl(GameDesktop& owner, DesktopHost& host, LevelFiles level)
     : owner(owner), host(host), level(std::move(level)), game_seed(draw_game_seed()), creator(owner),
-      second_cursor(owner), level_sounds([this] { return game.play_time(); })
+      second_cursor(owner), level_sounds([this] { return game.play_time(); }, corvel::sound_levels(host.app_host()))
 {
     platform::srand(game_seed);
 }
@@ -117,6 +118,7 @@ GameDesktop::~GameDesktop()
 {
     m_impl->editor_module.reset();
     m_impl->editor.reset();
+    m_impl->drop_candle_tooltip();
     if (CursorManager* cursors = m_impl->host.cursor_manager())
         cursors->set_alpha(255);
     if (m_impl->level.has_name() && m_impl->game.editor_mode() != 1)

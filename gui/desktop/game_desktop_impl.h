@@ -16,9 +16,17 @@
 #include "logic/actions/game_packet_client.h"
 #include "logic/game/game.h"
 #include "logic/game/mission.h"
+#include "logic/objects/candles_info.h"
 
 #include <limits>
 #include <memory>
+#include <optional>
+#include <string>
+
+namespace kovra::corvel {
+class TextTooltip;
+class Tooltip;
+}  // namespace kovra::corvel
 
 namespace kovra::game::core {
 class CampaignPlayer;
@@ -67,6 +75,10 @@ struct GameDesktop::Impl {
     [[nodiscard]] bool may_show_level_complete();
     void leave_level();
     void update_fairy();
+    // The tooltip asking for a candle or a match (desktop_candle_tooltip.cpp).
+    void ask_for_candle_or_match();
+    void drop_candle_tooltip();
+    void place_candle_tooltip(corvel::Tooltip& tooltip, int x, int y, int w);
     // Whether the level's ambient sounds may be heard now.
     [[nodiscard]] bool sounds_may_play() const;
 
@@ -118,6 +130,9 @@ struct GameDesktop::Impl {
     ObjVisualsCache visuals;
     std::unique_ptr<Lighting> lighting;
     SecondCursor second_cursor;
+    std::shared_ptr<corvel::TextTooltip> candle_tooltip;
+    std::string candle_tooltip_key;  // the text key it shows
+    std::optional<logic::CandlesInfo> candles;  // looked up once, when the mouse first rests on an object
 
     math::Point2<int> mouse{0, 0};
     bool scroll_left_key = false, scroll_right_key = false;

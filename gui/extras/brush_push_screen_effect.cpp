@@ -110,7 +110,7 @@ void BrushPushScreenEffect::on_start()
                   << std::endl;
     }
     m_brush_effect->start_play(BrushEffect::mode_appearance, skin.float_value(m_skin_path, "time"));
-    (void)corvel::play_sound(start_sound_path, false);
+    (void)corvel::play_sound(screen()->sound_levels(), start_sound_path, false);
 }
 
 bool BrushPushScreenEffect::step()

@@ -28,7 +28,10 @@ bool read_looped(const corvel::XmlAttributesReader& xml, const std::string& key)
 
 }  // namespace
 
-LevelSoundsPlayer::LevelSoundsPlayer(PlayTime play_time) : m_play_time(std::move(play_time)) {}
+LevelSoundsPlayer::LevelSoundsPlayer(PlayTime play_time, Tulo::AppSoundLevels* levels)
+    : m_play_time(std::move(play_time)), m_levels(levels)
+{
+}
 
 LevelSoundsPlayer::~LevelSoundsPlayer() { stop(); }
 
@@ -89,13 +92,13 @@ void LevelSoundsPlayer::start()
 void LevelSoundsPlayer::stop()
 {
     for (const AmbientSound& sound : m_sounds)
-        if (sound.sound != corvel::no_sound_handle() && corvel::is_sound_playing(sound.sound))
-            corvel::stop_sound(sound.sound);
+        if (sound.sound != corvel::no_sound_handle() && corvel::is_sound_playing(m_levels, sound.sound))
+            corvel::stop_sound(m_levels, sound.sound);
 }
 
 void LevelSoundsPlayer::play(AmbientSound& sound)
 {
-    sound.sound = corvel::play_sound(sound_folder + sound.file_name, sound.looped);
+    sound.sound = corvel::play_sound(m_levels, sound_folder + sound.file_name, sound.looped);
     if (!sound.looped)
         schedule(sound);
 }

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace Tulo {
+class AppSoundLevels;
+}
+
 namespace kovra::game::gui {
 
 struct AmbientSound {
@@ -23,7 +27,8 @@ public:
     // The game's play time in seconds (it stands still while the game is paused).
     using PlayTime = std::function<float()>;
 
-    explicit LevelSoundsPlayer(PlayTime play_time);
+    // levels: the application's the sounds play in; null plays nothing.
+    LevelSoundsPlayer(PlayTime play_time, Tulo::AppSoundLevels* levels);
     // Stops whatever still plays.
     ~LevelSoundsPlayer();
     LevelSoundsPlayer(const LevelSoundsPlayer&) = delete;
@@ -49,6 +54,7 @@ private:
     void schedule(AmbientSound& sound);
 
     PlayTime m_play_time;
+    Tulo::AppSoundLevels* m_levels;
     State m_state = State::not_started;
     std::vector<AmbientSound> m_sounds;
 };

@@ -35,15 +35,15 @@ bool DisappearanceByBrushParams::read(const std::string& path)
 DisappearanceByBrush::DisappearanceByBrush(std::shared_ptr<Tulo::MemoryImage> image,
                                            std::shared_ptr<Tulo::MemoryImage> image_appear,
                                            const DisappearanceByBrushParams& params,
-                                           std::unique_ptr<BrushReplay> replay)
+                                           std::unique_ptr<BrushReplay> replay, Tulo::AppSoundLevels* levels)
     : m_image(std::move(image)), m_image_appear(std::move(image_appear)), m_params(params),
-      m_replay(std::move(replay))
+      m_replay(std::move(replay)), m_levels(levels)
 {
     m_brush_image = lib::get_image(m_images, brush_image_path);
     if (m_image_appear) {
         m_appear_alpha = 0.0f;
         m_state = 0;
-        (void)corvel::play_sound(image_appear_sound, false);
+        (void)corvel::play_sound(m_levels, image_appear_sound, false);
     } else {
         start_brushing();
     }
@@ -66,7 +66,7 @@ void DisappearanceByBrush::start_brushing()
         m_replay->load(m_track_path);
         m_replay->start(1, m_params.playing_time);
     }
-    (void)corvel::play_sound(brush_sound, false);
+    (void)corvel::play_sound(m_levels, brush_sound, false);
 }
 
 void DisappearanceByBrush::update(float dt)

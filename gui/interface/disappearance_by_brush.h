@@ -15,6 +15,7 @@
 #include <string>
 
 namespace Tulo {
+class AppSoundLevels;
 class Image;
 class MemoryImage;
 }  // namespace Tulo
@@ -58,9 +59,11 @@ public:
     static constexpr const char* brush_sound = "data/sound/game/TasksList/DisappearanceByBrush/brush";
 
     // Both pictures at the element's cell size; image_appear may be empty. Without a replay
-    // (none could be made) the brushing ends at once, reported as "brush_effect".
+    // (none could be made) the brushing ends at once, reported as "brush_effect". The sounds play
+    // in the application of levels (none when null).
     DisappearanceByBrush(std::shared_ptr<Tulo::MemoryImage> image, std::shared_ptr<Tulo::MemoryImage> image_appear,
-                         const DisappearanceByBrushParams& params, std::unique_ptr<BrushReplay> replay);
+                         const DisappearanceByBrushParams& params, std::unique_ptr<BrushReplay> replay,
+                         Tulo::AppSoundLevels* levels);
 
     void update(float dt) override;
     void draw(Tulo::Graphics& g, math::Point2<int> position) override;
@@ -84,6 +87,7 @@ private:
     float m_appear_alpha = 0.0f;
     DisappearanceByBrushParams m_params;
     std::unique_ptr<BrushReplay> m_replay;
+    Tulo::AppSoundLevels* m_levels;
     std::string m_track_path;
 };
 

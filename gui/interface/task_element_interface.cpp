@@ -6,6 +6,7 @@
 #include "corvel/controls/text_spot_prop.h"
 #include "corvel/look/corvel_property_holder.h"
 #include "corvel/skins/skin.h"
+#include "corvel/skins/skin_sounds.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "gui/interface/disappearance_by_brush.h"
@@ -172,7 +173,9 @@ std::shared_ptr<ElementDisappearance> TaskElementInterface::make_brush_disappear
         g.DrawImage(m_images.second_image.get(), left + m_images.second_offset.x(), top + m_images.second_offset.y());
     }
     const BrushReplayMaker& make = m_panel.hooks().make_brush_replay;
-    return std::make_shared<DisappearanceByBrush>(image, caption, params, make ? make() : nullptr);
+    DesktopContext* desktop = m_panel.desktop();
+    return std::make_shared<DisappearanceByBrush>(image, caption, params, make ? make() : nullptr,
+                                                  corvel::sound_levels(desktop ? desktop->app_host() : nullptr));
 }
 
 std::shared_ptr<ElementDisappearance> TaskElementInterface::make_cross_disappearance() const

@@ -168,6 +168,7 @@ struct MiniGameScreen::Impl {
         s.pick_lock_success_click_finished = poster(core::GameActionId::mini_game_screen_event_2);
         s.pick_lock_foul_finished = poster(core::GameActionId::mini_game_screen_event_3);
         s.settings_file = file;
+        s.sound_levels = screen.sound_levels();
         s.host_screen = &screen;
         s.host_root = &screen.control();
         ScreenSystem* system = screen.screen_system();
@@ -461,7 +462,7 @@ void MiniGameScreen::run_completion()
     box->set_texts_from_skin(impl.completion_text_key);
     if (SessionControllerBase* controller = session_controller())
         controller->push_modal_screen(box);
-    (void)corvel::play_sound(complete_sound, false);
+    (void)corvel::play_sound(sound_levels(), complete_sound, false);
 }
 
 void MiniGameScreen::pause_under_box()

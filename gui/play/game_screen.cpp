@@ -244,7 +244,7 @@ void GameScreen::show_system_cursor(bool visible)
         screen_system()->cursor_manager().hide_cursor();
 }
 
-void GameScreen::play_sound(const std::string& path) { (void)corvel::play_sound(path, false); }
+void GameScreen::play_sound(const std::string& path) { (void)corvel::play_sound(corvel::sound_levels(app_host()), path, false); }
 
 void GameScreen::stop_music()
 {

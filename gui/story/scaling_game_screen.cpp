@@ -122,7 +122,7 @@ void ScalingGameScreen::start_scaling()
     m_state = state_scaling;
     m_scaling.start(0.0f, 1.0f, lib::MovementParams{2.0f, 1.0f, 2.0f});
     m_frame = ScalingFrame{};
-    (void)corvel::play_sound(sound_scaling, false);
+    (void)corvel::play_sound(corvel::BasicScreen::sound_levels(), sound_scaling, false);
     // With no box to shrink into there is nothing to show between the two ends.
     if (!scaling_frame(1, 1, m_box, 0.0f))
         complete();
@@ -133,7 +133,7 @@ void ScalingGameScreen::complete()
     m_state = state_complete;
     if (!poping_by_click() && m_end_callback)
         m_end_callback();
-    (void)corvel::play_sound(sound_complete, false);
+    (void)corvel::play_sound(corvel::BasicScreen::sound_levels(), sound_complete, false);
 }
 
 void ScalingGameScreen::on_calculate()
@@ -166,7 +166,7 @@ void ScalingGameScreen::on_activated()
 {
     BasicScreen::on_activated();
     if (!m_covered) {
-        (void)corvel::play_sound(sound_interface_disappear, false);
+        (void)corvel::play_sound(corvel::BasicScreen::sound_levels(), sound_interface_disappear, false);
         return;
     }
     // Back on top after the owner's next screen: the transition has done its work.

@@ -107,7 +107,7 @@ void Tutor::update()
     if (m_desktop)
         m_desktop->play_sound(tutor_lesson_sound);
     else
-        (void)corvel::play_sound(tutor_lesson_sound, false);
+        (void)corvel::play_sound(corvel::sound_levels(app_host()), tutor_lesson_sound, false);
 }
 
 bool Tutor::can_teach(float interval) const

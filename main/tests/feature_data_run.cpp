@@ -1,8 +1,9 @@
 // What the shipped data switches on, seen through the program: headless, from a fresh user
 // folder, the build's data, input as window messages at screen positions. The options box waves
 // in over the main menu turned grey, the best results are brushed in, the cave's crystal hall
-// takes an object with the stars along its outline and shows a hint, and the forest path's pines
-// slide by in the cut-scene. Their reference pictures are regenerated on purpose only:
+// takes an object with the stars along its outline and shows a hint, the forest path's pines
+// slide by in the cut-scene, and the game's own arrow and hand stand at the mouse in the forest.
+// Their reference pictures are regenerated on purpose only:
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_run_tests --gtest_filter='FeatureDataRun.*'
 
 #include "gui/testing/reference_image.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -23,6 +25,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -188,6 +191,124 @@ TEST(FeatureDataRun, TheMatchLightsTheCandleThePlayerPutIntoTheCandlestick)
     EXPECT_TRUE(warm_and_bright(lit, kFlameX, kFlameY)) << "no flame over the candlestick's wick";
     // The candle stands in the candlestick; the match and the wax candle left the floor.
     expect_picture(run, "lit", "feature_cave_candle_lit.png");
+}
+
+bool tooltip_cream(const std::shared_ptr<Tulo::MemoryImage>& picture, int x, int y)
+{
+    const std::uint32_t pixel = picture->GetBits()[y * picture->GetWidth() + x];
+    const int red = static_cast<int>((pixel >> 16) & 0xFFu), green = static_cast<int>((pixel >> 8) & 0xFFu);
+    const int blue = static_cast<int>(pixel & 0xFFu);
+    return red > 230 && green > 220 && blue > 190;
+}
+
+TEST(FeatureDataRun, TheCandlestickAsksForTheCandleThenForTheMatchWhileTheMouseRestsOnIt)
+{
+    // The mouse rests on the empty candlestick: it asks for a candle. The wax candle taken and put
+    // in, the mouse still on it: it asks for the match. Lit with the match: it asks for nothing.
+    const platform::testing::TempDir folder;
+    const auto at = [](const char* what, int x, int y) {
+        return std::string(what) + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
+    };
+    const fs::path script = write_script(
+        folder.path(), std::string(kHallFirstLessonAnswered) + "wait 1000\n" + at("move", kCandlestickX, kCandlestickY) +
+                           "wait 1500\n" + at("click", kWaxCandleX, kWaxCandleY) + "wait 1000\n" +
+                           at("click", kCandlestickX, kCandlestickY) + "wait 1500\n" + at("click", kMatchX, kMatchY) +
+                           "wait 1000\n" + at("click", kCandlestickX, kCandlestickY) + "wait 1500\n");
+    const FeatureRun run = run_program(folder.path() / "cave", "--level cave --mode 0 --script '" + script.string() + "'",
+                                       610, {{"needs candle", 390}, {"needs match", 460}, {"lit", 600}});
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    const auto needs_candle = kovra::game::testing::png_picture(run.shots.at("needs candle"));
+    const auto needs_match = kovra::game::testing::png_picture(run.shots.at("needs match"));
+    const auto lit = kovra::game::testing::png_picture(run.shots.at("lit"));
+    ASSERT_TRUE(needs_candle && needs_match && lit);
+    // The tooltip stands above the mouse and to its right.
+    constexpr int kTipX = kCandlestickX + 10, kTipY = kCandlestickY - 20;
+    EXPECT_TRUE(tooltip_cream(needs_candle, kTipX, kTipY)) << "no tooltip asking for the candle";
+    EXPECT_TRUE(tooltip_cream(needs_match, kTipX, kTipY)) << "no tooltip asking for the match";
+    EXPECT_FALSE(tooltip_cream(lit, kTipX, kTipY)) << "the lit candlestick still asks for something";
+    EXPECT_TRUE(warm_and_bright(lit, kFlameX, kFlameY));
+}
+
+// Where the forest's mouse stands in each picture and which of the game's cursors it shows there:
+// the arrow on a wall with nothing to find (its tip on the mouse), the hand on the "Menu" button
+// (its finger's tip on the mouse).
+struct CursorAtTheMouse {
+    const char* shot;
+    const char* picture;
+    int x, y;
+    int hot_x, hot_y;
+};
+constexpr CursorAtTheMouse kForestCursors[] = {{"arrow", "pointer.png", 400, 300, 2, 2},
+                                               {"hand", "hand.png", 75, 643, 13, 2}};
+
+// How many of the cursor picture's opaque pixels the shot shows unchanged with the picture's top
+// left corner at (left, top), and how many opaque pixels it has.
+std::pair<int, int> cursor_pixels_shown(Tulo::MemoryImage& shot, Tulo::MemoryImage& cursor, int left, int top)
+{
+    const auto near = [](std::uint32_t a, std::uint32_t b) {
+        for (int shift = 0; shift < 24; shift += 8)
+            if (std::abs(static_cast<int>((a >> shift) & 0xFFu) - static_cast<int>((b >> shift) & 0xFFu)) > 4)
+                return false;
+        return true;
+    };
+    int shown = 0, opaque = 0;
+    for (int y = 0; y < cursor.GetHeight(); ++y)
+        for (int x = 0; x < cursor.GetWidth(); ++x) {
+            const std::uint32_t pixel = cursor.GetBits()[y * cursor.GetWidth() + x];
+            if ((pixel >> 24) != 0xFFu)
+                continue;
+            ++opaque;
+            shown += near(pixel, shot.GetBits()[(top + y) * shot.GetWidth() + left + x]);
+        }
+    return {shown, opaque};
+}
+
+TEST(FeatureDataRun, TheGamesOwnCursorsStandAtTheMouseOverTheForest)
+{
+    // A new player has "The game's own cursors" ticked: over the forest's wall the game draws its
+    // arrow, over a button its hand, each with its hot spot on the mouse. The same user folder
+    // with the box unticked (its config as the game wrote it) shows neither: the system's cursor
+    // is not in the picture.
+    const platform::testing::TempDir folder;
+    std::string moves = "wait 11000\nclick 356 657\nwait 1000\n";
+    for (const CursorAtTheMouse& cursor : kForestCursors)
+        moves += "move " + std::to_string(cursor.x) + " " + std::to_string(cursor.y) + "\nwait 3000\n";
+    const fs::path script = write_script(folder.path(), moves);
+    const std::string arguments = "--level forest --mode 0 --script '" + script.string() + "'";
+    const std::map<std::string, std::uint64_t> shots{{"arrow", 420}, {"hand", 530}};
+    const FeatureRun on = run_program(folder.path() / "on", arguments, 560, shots);
+    EXPECT_NE(on.output.find("level forest"), std::string::npos) << on.output;
+    EXPECT_TRUE(on.troubles.empty()) << joined(on.troubles);
+
+    fs::path config;
+    for (const auto& entry : fs::recursive_directory_iterator(folder.path() / "on" / "home"))
+        if (entry.path().filename() == "config_user.cfg.xml")
+            config = entry.path();
+    ASSERT_FALSE(config.empty()) << "the game wrote no user config";
+    std::string text = kovra::game::testing::file_bytes(config);
+    const std::string ticked = "custom_cursors=\"true\"";
+    const auto at = text.find(ticked);
+    ASSERT_NE(at, std::string::npos) << text;
+    text.replace(at, ticked.size(), "custom_cursors=\"0\"");
+    fs::create_directories(folder.path() / "off");
+    fs::copy(folder.path() / "on" / "home", folder.path() / "off" / "home", fs::copy_options::recursive);
+    std::ofstream(folder.path() / "off" / "home" / fs::relative(config, folder.path() / "on" / "home")) << text;
+    const FeatureRun off = run_program(folder.path() / "off", arguments, 560, shots);
+
+    for (const CursorAtTheMouse& c : kForestCursors) {
+        SCOPED_TRACE(c.shot);
+        const auto cursor = kovra::game::testing::png_picture(fs::path(KOVRA_BUILD_DATA_DIR) / "Gui" / "cursors" / c.picture);
+        const auto with_own = kovra::game::testing::png_picture(on.shots.at(c.shot));
+        const auto without = kovra::game::testing::png_picture(off.shots.at(c.shot));
+        ASSERT_TRUE(cursor->GetWidth() > 0 && with_own->GetWidth() > 0 && without->GetWidth() > 0);
+        const auto [shown, opaque] = cursor_pixels_shown(*with_own, *cursor, c.x - c.hot_x, c.y - c.hot_y);
+        EXPECT_GT(opaque, 40);
+        EXPECT_EQ(shown, opaque) << "the cursor is not drawn whole with its hot spot on the mouse";
+        const auto [shown_unticked, opaque_unticked] = cursor_pixels_shown(*without, *cursor, c.x - c.hot_x, c.y - c.hot_y);
+        EXPECT_LT(shown_unticked, opaque_unticked / 4) << "the cursor is drawn with the box unticked";
+    }
+    expect_picture(on, "arrow", "feature_forest_own_arrow.png");
+    expect_picture(on, "hand", "feature_forest_own_hand.png");
 }
 
 // The recorded campaign (from a fresh user folder to the trophy room after the forest) up to and

@@ -4,6 +4,7 @@
 // game (a value that does not convert, values the game cannot play with, pictures it cannot
 // do without) is written to the error log with the table's key, and the answer is null.
 
+#include "minigames/common/game_media.h"
 #include "minigames/common/mini_game_types.h"
 
 #include "base/log/log.h"
@@ -15,12 +16,13 @@
 namespace kovra::minigames {
 
 // Settings(table, id, mouse, action) must offer problem() (empty when playable); Game must offer
-// ready() after create.
+// ready() after create and take the skin's media with its sounds in levels.
 template <class Game, class Settings>
 std::unique_ptr<corvel::MiniGameBase> make_checked_game(const char* type, const corvel::XmlAttributesReader& table,
                                                         const std::string& id,
                                                         const corvel::MiniGameSettingsBase::MousePosition& mouse,
-                                                        const corvel::MiniGameSettingsBase::Action& action)
+                                                        const corvel::MiniGameSettingsBase::Action& action,
+                                                        Tulo::AppSoundLevels* levels)
 {
     std::shared_ptr<Settings> settings;
     try {
@@ -34,7 +36,7 @@ std::unique_ptr<corvel::MiniGameBase> make_checked_game(const char* type, const 
         error_log << "mini_games.xml: " << problem << std::endl;
         return nullptr;
     }
-    auto game = std::make_unique<Game>();
+    auto game = std::make_unique<Game>(GameMedia::skin(levels));
     game->create(settings);
     if (!game->ready())
         return nullptr;

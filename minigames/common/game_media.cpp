@@ -5,15 +5,15 @@
 
 namespace kovra::minigames {
 
-GameMedia GameMedia::skin()
+GameMedia GameMedia::skin(Tulo::AppSoundLevels* levels)
 {
     GameMedia media;
     media.load_image = [](const std::string& path, bool no_cache) -> std::shared_ptr<Tulo::Image> {
         corvel::Skin* skin = corvel::Skin::instance();
         return skin ? skin->get_image(path, no_cache) : nullptr;
     };
-    media.play_sound = [](const std::string& path, bool loop) { return corvel::play_sound(path, loop); };
-    media.stop_sound = [](int handle) { corvel::stop_sound(handle); };
+    media.play_sound = [levels](const std::string& path, bool loop) { return corvel::play_sound(levels, path, loop); };
+    media.stop_sound = [levels](int handle) { corvel::stop_sound(levels, handle); };
     return media;
 }
 

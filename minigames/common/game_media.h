@@ -1,15 +1,16 @@
 #pragma once
-// Where a mini-game takes its pictures and plays its sounds. The games use the skin's by
-// default; tests hand in their own to give pictures of a known size and to hear which sounds
-// played.
+// Where a mini-game takes its pictures and plays its sounds. The games use the skin's, their
+// sounds played in the application the host names (none without one); tests hand in their own
+// to give pictures of a known size and to hear which sounds played.
 
 #include <functional>
 #include <memory>
 #include <string>
 
 namespace Tulo {
+class AppSoundLevels;
 class Image;
-}
+}  // namespace Tulo
 
 namespace kovra::minigames {
 
@@ -20,8 +21,9 @@ struct GameMedia {
     std::function<int(const std::string& path, bool loop)> play_sound;
     std::function<void(int handle)> stop_sound;
 
-    // The main skin's images and the skin sound service.
-    [[nodiscard]] static GameMedia skin();
+    // The main skin's images and the skin sound service in the application of levels; null
+    // levels play nothing.
+    [[nodiscard]] static GameMedia skin(Tulo::AppSoundLevels* levels);
 
     [[nodiscard]] std::shared_ptr<Tulo::Image> image(const std::string& path, bool no_cache) const
     {

@@ -12,6 +12,9 @@
 #include <string_view>
 #include <vector>
 
+namespace Tulo {
+class AppSoundLevels;
+}
 namespace kovra::corvel {
 class Control;
 class XmlAttributesReader;
@@ -54,6 +57,8 @@ struct MiniGameServices {
     // The cursor manager's query and command for the system cursor (carving hides it over its surface).
     std::function<bool()> system_cursor_shown;
     std::function<void(bool)> show_system_cursor;
+    // Where the games' sounds play: the host application's levels; null plays nothing.
+    Tulo::AppSoundLevels* sound_levels = nullptr;
 };
 
 using MiniGameMaker = std::function<std::unique_ptr<corvel::MiniGameBase>(

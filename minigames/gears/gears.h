@@ -23,7 +23,7 @@ struct Axis {
 
 class Gears : public corvel::MiniGameBase {
 public:
-    explicit Gears(minigames::GameMedia media = minigames::GameMedia::skin());
+    explicit Gears(minigames::GameMedia media = minigames::GameMedia::skin(nullptr));
     ~Gears() override;
 
     // Takes GearsSettings, puts the start and finish gears on their axes and lays the loose

@@ -9,7 +9,7 @@ std::unique_ptr<corvel::MiniGameBase> make_gears(const corvel::XmlAttributesRead
                                                  const minigames::MiniGameServices& services)
 {
     return minigames::make_checked_game<Gears, GearsSettings>("gears", table, id, services.mouse_position,
-                                                              services.gears_action);
+                                                              services.gears_action, services.sound_levels);
 }
 
 }  // namespace kovra::gears

@@ -16,7 +16,7 @@
 namespace kovra::pick_lock {
 
 struct PickLock::Impl {
-    minigames::GameMedia media = minigames::GameMedia::skin();
+    minigames::GameMedia media;
     minigames::ImageCache images;
     std::shared_ptr<PickLockSettings> settings;
     std::shared_ptr<PickLockKey> key;
@@ -25,7 +25,10 @@ struct PickLock::Impl {
     std::shared_ptr<Tulo::Image> front;
 };
 
-PickLock::PickLock() : m(std::make_unique<Impl>()) {}
+PickLock::PickLock(minigames::GameMedia media) : m(std::make_unique<Impl>())
+{
+    m->media = std::move(media);
+}
 
 PickLock::~PickLock()
 {

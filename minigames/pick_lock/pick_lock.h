@@ -4,6 +4,7 @@
 // rattles when the key strays toward a foul and falls back after one. Complete when every
 // iteration is done and the handle rests.
 
+#include "minigames/common/game_media.h"
 #include "minigames/common/mini_game_base.h"
 
 #include <memory>
@@ -22,7 +23,7 @@ struct PickLockSettings;
 
 class PickLock : public corvel::MiniGameBase {
 public:
-    PickLock();
+    explicit PickLock(minigames::GameMedia media = minigames::GameMedia::skin(nullptr));
     ~PickLock() override;
 
     // Settings of another game leave the game empty (reported): it draws nothing and never ends.

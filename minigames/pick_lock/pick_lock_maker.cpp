@@ -30,7 +30,7 @@ std::unique_ptr<corvel::MiniGameBase> make_pick_lock(const corvel::XmlAttributes
         if (const auto font = settings->missing_font())
             throw std::runtime_error("the font \"" + *font + "\" named under " + id + " is not in the skin");
         settings->set_callbacks(services.mouse_position, services.action_23, services.action_24);
-        auto game = std::make_unique<PickLock>();
+        auto game = std::make_unique<PickLock>(minigames::GameMedia::skin(services.sound_levels));
         game->create(settings);
         return game;
     });

@@ -21,6 +21,7 @@ constexpr int max_shuffles = 10;
 }  // namespace
 
 struct PipeConnection::Impl {
+    minigames::GameMedia media;
     std::shared_ptr<PipeSettings> settings;
     std::vector<std::shared_ptr<PipeElement>> elements;
     minigames::GameImageCache image_cache;  // kept across clear
@@ -31,7 +32,12 @@ struct PipeConnection::Impl {
     }
 };
 
-PipeConnection::PipeConnection() : m(std::make_unique<Impl>()) {}
+PipeConnection::PipeConnection(minigames::GameMedia media) : m(std::make_unique<Impl>())
+{
+    m->media = std::move(media);
+}
+
+const minigames::GameMedia& PipeConnection::media() const { return m->media; }
 PipeConnection::~PipeConnection() = default;
 
 void PipeConnection::create(const std::shared_ptr<corvel::MiniGameSettingsBase>& settings)

@@ -4,6 +4,7 @@
 // complete when, for every need_connect pair, water from the source's ends reaches an end of
 // the target's piece. Pieces the water reaches light up.
 
+#include "minigames/common/game_media.h"
 #include "minigames/common/mini_game_base.h"
 #include "minigames/pipe/pipe_flow.h"
 
@@ -22,7 +23,8 @@ struct PipeSettings;
 
 class PipeConnection : public corvel::MiniGameBase {
 public:
-    PipeConnection();
+    // media: where the pieces' turns are heard.
+    explicit PipeConnection(minigames::GameMedia media = minigames::GameMedia::skin(nullptr));
     ~PipeConnection() override;
 
     // Builds the board from PipeSettings (other settings are reported and build nothing);
@@ -35,6 +37,7 @@ public:
 
     // What the pieces ask of their owner. settings() is valid between create and clear.
     [[nodiscard]] const PipeSettings& settings() const;
+    [[nodiscard]] const minigames::GameMedia& media() const;
     // The picture at the path, loaded once for the game's life (null when it does not load).
     [[nodiscard]] std::shared_ptr<Tulo::Image> image(const std::string& path);
     [[nodiscard]] PipeElement* element_under_mouse() const;

@@ -2,8 +2,6 @@
 
 #include "minigames/pipe/pipe_connection.h"
 
-#include "corvel/skins/skin_sounds.h"
-
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 #include "framework/image/image_host.h"
@@ -98,7 +96,7 @@ bool PipeElement::turn(int direction)
         m_scale = rest_scale();
         m_queued_turns = 0;
         m_up_spot.set_draw_factor_a(-static_cast<float>(m_rotation) * quarter_turn);
-        (void)corvel::play_sound("data//sound//game//pipe//rotation", false);
+        (void)m_owner.media().sound("data//sound//game//pipe//rotation");
         if (m_owner.settings().turn_notification)
             m_owner.settings().turn_notification();
         return true;

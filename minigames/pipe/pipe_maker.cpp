@@ -12,7 +12,7 @@ std::unique_ptr<corvel::MiniGameBase> make_pipe_game(const corvel::XmlAttributes
     return minigames::create_or_report(services, id, [&]() -> std::unique_ptr<corvel::MiniGameBase> {
         // The pipe's settings take their own action callback; the base's three stay empty.
         auto settings = std::make_shared<PipeSettings>(table, id, services.mouse_position, services.pipe_action);
-        auto game = std::make_unique<PipeConnection>();
+        auto game = std::make_unique<PipeConnection>(minigames::GameMedia::skin(services.sound_levels));
         game->create(settings);
         return game;
     });

@@ -6,7 +6,6 @@
 #include "minigames/pipe_move/pipe_leak.h"
 
 #include "corvel/skins/skin.h"
-#include "corvel/skins/skin_sounds.h"
 
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
@@ -39,9 +38,9 @@ std::uint32_t alpha_at(Tulo::MemoryImage& image, int x, int y)
 
 }  // namespace
 
-PipeBoard::PipeBoard(std::shared_ptr<PipeMoveSettings> settings, std::function<void(int)> set_cursor)
-    : m_settings(std::move(settings)), m_set_cursor(std::move(set_cursor)),
-      m_sound_sink([](const std::string& path) { corvel::play_sound(path, false); })
+PipeBoard::PipeBoard(std::shared_ptr<PipeMoveSettings> settings, std::function<void(int)> set_cursor,
+                     std::function<void(const std::string&)> sound_sink)
+    : m_settings(std::move(settings)), m_set_cursor(std::move(set_cursor)), m_sound_sink(std::move(sound_sink))
 {
 }
 

@@ -27,8 +27,9 @@ public:
     using ConnectionId = PipeMoveElement::ConnectionId;
     using ConnectionPair = PipeMoveElement::ConnectionPair;
 
-    // set_cursor: the facade's cursor request; may be empty.
-    PipeBoard(std::shared_ptr<PipeMoveSettings> settings, std::function<void(int)> set_cursor);
+    // set_cursor: the facade's cursor request; sound_sink plays a sound by path. Either may be empty.
+    PipeBoard(std::shared_ptr<PipeMoveSettings> settings, std::function<void(int)> set_cursor,
+              std::function<void(const std::string&)> sound_sink = {});
     ~PipeBoard();
 
     // Loads the pipe, the cutting and the marking mask, cuts the elements, scatters the free

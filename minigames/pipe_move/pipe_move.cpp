@@ -8,7 +8,7 @@
 
 namespace kovra::pipe_move {
 
-PipeMove::PipeMove() = default;
+PipeMove::PipeMove(minigames::GameMedia media) : m_media(std::move(media)) {}
 PipeMove::~PipeMove() = default;
 
 void PipeMove::create(const std::shared_ptr<corvel::MiniGameSettingsBase>& settings)
@@ -17,7 +17,8 @@ void PipeMove::create(const std::shared_ptr<corvel::MiniGameSettingsBase>& setti
     auto own = std::dynamic_pointer_cast<PipeMoveSettings>(settings);
     if (!KOVRA_EXPECT(own))
         return;
-    m = std::make_unique<PipeBoard>(std::move(own), [this](int kind) { set_cursor(kind); });
+    m = std::make_unique<PipeBoard>(std::move(own), [this](int kind) { set_cursor(kind); },
+                                    [this](const std::string& path) { (void)m_media.sound(path); });
     m->build();
 }
 

@@ -3,6 +3,7 @@
 // place; welded elements join the fixed begin and end pieces, and the host's water test
 // completes the game when no open connection leaks. The rules live in the board.
 
+#include "minigames/common/game_media.h"
 #include "minigames/common/mini_game_base.h"
 
 #include <memory>
@@ -13,7 +14,8 @@ class PipeBoard;
 
 class PipeMove final : public corvel::MiniGameBase {
 public:
-    PipeMove();
+    // media: where the board's sounds are heard.
+    explicit PipeMove(minigames::GameMedia media = minigames::GameMedia::skin(nullptr));
     ~PipeMove() override;
 
     // Settings of another type are reported and leave the game empty and harmless.
@@ -36,6 +38,7 @@ protected:
     void on_rbutton_up() override {}
 
 private:
+    minigames::GameMedia m_media;
     std::unique_ptr<PipeBoard> m;
 };
 

@@ -10,7 +10,7 @@ std::unique_ptr<corvel::MiniGameBase> make_puzzle(const corvel::XmlAttributesRea
                                                   const minigames::MiniGameServices& services)
 {
     return minigames::make_checked_game<Puzzle, PuzzleSettings>("puzzle", table, id, services.mouse_position,
-                                                                services.puzzle_action);
+                                                                services.puzzle_action, services.sound_levels);
 }
 
 }  // namespace kovra::puzzle

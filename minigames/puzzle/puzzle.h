@@ -20,7 +20,7 @@ struct PuzzleSettings;
 
 class Puzzle final : public corvel::MiniGameBase {
 public:
-    explicit Puzzle(minigames::GameMedia media = minigames::GameMedia::skin());
+    explicit Puzzle(minigames::GameMedia media = minigames::GameMedia::skin(nullptr));
     ~Puzzle() override;
 
     // Takes PuzzleSettings, loads the board, the picture and the mask, cuts the pieces and

@@ -21,7 +21,7 @@ class PuzzleRotation final : public corvel::MiniGameBase {
 public:
     // display_3d answers whether the display scales and turns pictures (the lift and settle are
     // shown only then); by default the image host's answer.
-    explicit PuzzleRotation(minigames::GameMedia media = minigames::GameMedia::skin(),
+    explicit PuzzleRotation(minigames::GameMedia media = minigames::GameMedia::skin(nullptr),
                             std::function<bool()> display_3d = {});
     ~PuzzleRotation() override;
 

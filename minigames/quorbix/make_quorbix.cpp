@@ -9,7 +9,7 @@ std::unique_ptr<corvel::MiniGameBase> make_quorbix(const corvel::XmlAttributesRe
                                                    const minigames::MiniGameServices& services)
 {
     return minigames::make_checked_game<Quorbix, QuorbixSettings>("quorbix", table, id, services.mouse_position,
-                                                                  services.quorbix_action);
+                                                                  services.quorbix_action, services.sound_levels);
 }
 
 }  // namespace kovra::quorbix

@@ -21,7 +21,7 @@ namespace kovra::quorbix {
 
 class Quorbix : public corvel::MiniGameBase {
 public:
-    explicit Quorbix(minigames::GameMedia media = minigames::GameMedia::skin());
+    explicit Quorbix(minigames::GameMedia media = minigames::GameMedia::skin(nullptr));
     ~Quorbix() override;
 
     // Takes QuorbixSettings and deals the board. Settings of another type, or values that make

@@ -273,7 +273,7 @@ struct ButtonSounds : ::testing::Test {
     ButtonSounds()
     {
         app.SoundLevels().mSoundManager = std::move(rig.manager);
-        set_effects_volume(100);
+        set_effects_volume(&app.SoundLevels(), 100);
     }
     ~ButtonSounds() override { app.SoundLevels().mSoundManager.reset(); }
     void write_tone(const std::string& name, std::int16_t level)
@@ -292,7 +292,9 @@ TEST_F(ButtonSounds, EachStateNameReachesTheMixer)
     for (const auto& t : tones)
         write_tone(std::string("click_") + t.state, t.level);
     fixture.make_skin(R"(<menu><ok position="20;30" dimensions="10;10"><sound path="sounds/click_%state%"/></ok></menu>)");
+    Tulo::WidgetManager manager(&app);  // the button plays in its tree's application
     BasicButton button(nullptr, "menu/ok");
+    manager.InsertChild(static_cast<Tulo::Widget*>(button.widget()));
     EXPECT_EQ(button.sound(), fixture.dir().path().string() + "/sounds/click_%state%");
 
     Input input;
@@ -310,6 +312,7 @@ TEST_F(ButtonSounds, EachStateNameReachesTheMixer)
         EXPECT_NEAR(Tulo::testing::Peak(rig.Run(15)), s.level, 40);
         (void)rig.Run(30);  // the tone ends
     }
+    manager.DetachChild(button.widget());
 }
 
 TEST_F(ButtonSounds, NoSoundStillRunsTheCallbacks)

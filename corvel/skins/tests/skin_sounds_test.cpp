@@ -20,6 +20,7 @@ using Tulo::testing::Samples16;
 struct SoundService : ::testing::Test {
     Tulo::testing::SoundRig rig;
     Tulo::testing::TestApp app{rig.headless};
+    SoundLevels* levels = &app.SoundLevels();
 
     SoundService() { app.SoundLevels().mSoundManager = std::move(rig.manager); }
     ~SoundService() override { app.SoundLevels().mSoundManager.reset(); }
@@ -48,91 +49,91 @@ TEST(SoundPaths, SlashesAndExtensions)
 TEST_F(SoundService, HandlesFollowOnAndStopForgetsThem)
 {
     const std::string path = tone("click");
-    const int first = play_sound(path + ".wav", false);
-    const int second = play_sound(path, true);
+    const int first = play_sound(levels, path + ".wav", false);
+    const int second = play_sound(levels, path, true);
     ASSERT_NE(first, no_sound_handle());
     EXPECT_EQ(second, first + 1);
-    EXPECT_TRUE(is_sound_playing(first));
-    stop_sound(first);
-    EXPECT_FALSE(is_sound_playing(first));
-    stop_sound(first);  // forgotten already: nothing happens
-    EXPECT_TRUE(is_sound_playing(second));
-    stop_sound(second);
+    EXPECT_TRUE(is_sound_playing(levels, first));
+    stop_sound(levels, first);
+    EXPECT_FALSE(is_sound_playing(levels, first));
+    stop_sound(levels, first);  // forgotten already: nothing happens
+    EXPECT_TRUE(is_sound_playing(levels, second));
+    stop_sound(levels, second);
     EXPECT_EQ(app.SoundLevels().mSoundManager->CountLoadedSounds(), 1);  // both plays share the loaded sound
 }
 
 TEST_F(SoundService, HandlesOfADestroyedManagerAreForgottenUntouched)
 {
     const std::string path = tone("long");
-    const int old_handle = play_sound(path, true);
+    const int old_handle = play_sound(levels, path, true);
     ASSERT_NE(old_handle, no_sound_handle());
     app.SoundLevels().mSoundManager.reset();  // takes its playing instances with it
-    EXPECT_FALSE(is_sound_playing(old_handle));
-    EXPECT_EQ(play_sound(path, false), no_sound_handle());  // no manager: nothing plays
+    EXPECT_FALSE(is_sound_playing(levels, old_handle));
+    EXPECT_EQ(play_sound(levels, path, false), no_sound_handle());  // no manager: nothing plays
 
     Tulo::testing::SoundRig second_rig;
     app.SoundLevels().mSoundManager = std::move(second_rig.manager);
-    const int handle = play_sound(path, false);  // purges nothing of the old manager
+    const int handle = play_sound(levels, path, false);  // purges nothing of the old manager
     ASSERT_NE(handle, no_sound_handle());
-    EXPECT_TRUE(is_sound_playing(handle));
-    stop_sound(old_handle);  // forgotten: nothing happens
-    EXPECT_TRUE(is_sound_playing(handle));
-    stop_sound(handle);
+    EXPECT_TRUE(is_sound_playing(levels, handle));
+    stop_sound(levels, old_handle);  // forgotten: nothing happens
+    EXPECT_TRUE(is_sound_playing(levels, handle));
+    stop_sound(levels, handle);
     app.SoundLevels().mSoundManager.reset();
 }
 
 TEST_F(SoundService, FinishedSoundsArePurgedByTheNextPlay)
 {
     const std::string path = tone("short");
-    const int handle = play_sound(path, false);
+    const int handle = play_sound(levels, path, false);
     ASSERT_NE(handle, no_sound_handle());
     (void)rig.Run(1500);
-    EXPECT_FALSE(is_sound_playing(handle));
-    const int next = play_sound(path, false);
+    EXPECT_FALSE(is_sound_playing(levels, handle));
+    const int next = play_sound(levels, path, false);
     EXPECT_NE(next, no_sound_handle());
-    EXPECT_EQ(sound_volume(handle), 0);  // its entry went with the purge
-    stop_sound(next);
+    EXPECT_EQ(sound_volume(levels, handle), 0);  // its entry went with the purge
+    stop_sound(levels, next);
 }
 
 TEST_F(SoundService, AMissingSoundPlaysNothingAndWritesNothing)
 {
     const std::string path = rig.Path("missing");
-    EXPECT_EQ(play_sound(path, false), no_sound_handle());
-    EXPECT_EQ(play_sound(path, false), no_sound_handle());
+    EXPECT_EQ(play_sound(levels, path, false), no_sound_handle());
+    EXPECT_EQ(play_sound(levels, path, false), no_sound_handle());
     EXPECT_FALSE(std::filesystem::exists(path + ".wav"));
 }
 
 TEST_F(SoundService, VolumesReadBackAsWritten)
 {
-    const int handle = play_sound(tone("vol"), true);
+    const int handle = play_sound(levels, tone("vol"), true);
     for (const int percent : {0, 7, 28, 29, 57, 100}) {
-        set_sound_volume(handle, percent);
-        EXPECT_EQ(sound_volume(handle), percent);
-        set_sound_volume(handle, percent / 100.0);
-        EXPECT_EQ(sound_volume(handle), percent);
-        set_effects_volume(percent);
-        EXPECT_EQ(effects_volume(), percent);
-        set_music_volume(percent);
-        EXPECT_EQ(music_volume(), percent);
+        set_sound_volume(levels, handle, percent);
+        EXPECT_EQ(sound_volume(levels, handle), percent);
+        set_sound_volume(levels, handle, percent / 100.0);
+        EXPECT_EQ(sound_volume(levels, handle), percent);
+        set_effects_volume(levels, percent);
+        EXPECT_EQ(effects_volume(levels), percent);
+        set_music_volume(levels, percent);
+        EXPECT_EQ(music_volume(levels), percent);
     }
-    stop_sound(handle);
-    EXPECT_EQ(sound_volume(handle), 0);
+    stop_sound(levels, handle);
+    EXPECT_EQ(sound_volume(levels, handle), 0);
 }
 
 TEST_F(SoundService, VariantsAreAllChosen)
 {
     // Without numbered files the path itself plays.
     const std::string plain = tone("bell");
-    stop_sound(play_sound_variant(plain, false));
+    stop_sound(levels, play_sound_variant(levels, plain, false));
     EXPECT_EQ(app.SoundLevels().mSoundManager->CountLoadedSounds(), 1);
 
     for (const char* name : {"ring_0", "ring_1", "ring_2"})
         (void)tone(name);
     (void)tone("ring_4");  // after a gap: not a variant
     for (int i = 0; i < 90; ++i) {
-        const int handle = play_sound_variant(rig.Path("ring"), false);
+        const int handle = play_sound_variant(levels, rig.Path("ring"), false);
         ASSERT_NE(handle, no_sound_handle());
-        stop_sound(handle);
+        stop_sound(levels, handle);
     }
     // The first and the last variant too: bell and ring_0 to ring_2.
     EXPECT_EQ(app.SoundLevels().mSoundManager->CountLoadedSounds(), 4);

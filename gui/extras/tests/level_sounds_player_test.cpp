@@ -67,7 +67,7 @@ TEST_F(LevelSounds, TheListEndsAtTheFirstIncompleteEntry)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        LevelSoundsPlayer player(clock());
+        LevelSoundsPlayer player(clock(), &app.SoundLevels());
         player.init(list(c.entries));
         std::vector<std::string> names;
         for (const AmbientSound& s : player.sounds())
@@ -78,12 +78,12 @@ TEST_F(LevelSounds, TheListEndsAtTheFirstIncompleteEntry)
 
 TEST_F(LevelSounds, AnUnreadableListPlaysNothingAndAnOddLoopedFlagReadsFalse)
 {
-    LevelSoundsPlayer missing(clock());
+    LevelSoundsPlayer missing(clock(), &app.SoundLevels());
     missing.init((rig.dir / "none.xml").string());
     EXPECT_EQ(missing.state(), LevelSoundsPlayer::State::not_started);
     EXPECT_TRUE(missing.sounds().empty());
 
-    LevelSoundsPlayer odd(clock());
+    LevelSoundsPlayer odd(clock(), &app.SoundLevels());
     odd.init(list(sound_entry(0, "wind", "yes", "3;4") + sound_entry(1, "bird", "true", "0;0")));
     ASSERT_EQ(odd.sounds().size(), 2u);  // the level goes on with the rest of the list
     EXPECT_FALSE(odd.sounds()[0].looped);
@@ -92,13 +92,13 @@ TEST_F(LevelSounds, AnUnreadableListPlaysNothingAndAnOddLoopedFlagReadsFalse)
 
 TEST_F(LevelSounds, LoopsPlayAtOnceAndTheOthersRepeatOnPlayTime)
 {
-    LevelSoundsPlayer player(clock());
+    LevelSoundsPlayer player(clock(), &app.SoundLevels());
     player.init(list(sound_entry(0, "wind", "true", "0;0") + sound_entry(1, "bird", "false", "5;5")));
     ASSERT_EQ(player.sounds().size(), 2u);
     const AmbientSound& wind = player.sounds()[0];
     const AmbientSound& bird = player.sounds()[1];
     EXPECT_EQ(player.state(), LevelSoundsPlayer::State::playing);
-    EXPECT_TRUE(corvel::is_sound_playing(wind.sound));
+    EXPECT_TRUE(corvel::is_sound_playing(&app.SoundLevels(), wind.sound));
     EXPECT_EQ(bird.sound, corvel::no_sound_handle());
     EXPECT_FLOAT_EQ(bird.next_start, 5.0f);
 
@@ -119,7 +119,7 @@ TEST_F(LevelSounds, LoopsPlayAtOnceAndTheOthersRepeatOnPlayTime)
 TEST_F(LevelSounds, ARandomPauseFallsInsideItsInterval)
 {
     // "5" alone has no maximum: the pause lies between 0 and 5.
-    LevelSoundsPlayer player(clock());
+    LevelSoundsPlayer player(clock(), &app.SoundLevels());
     player.init(list(sound_entry(0, "bird", "false", "2;4") + sound_entry(1, "wind", "false", "5")));
     platform::srand(7);
     const float r0 = static_cast<float>(platform::rand() / 32767.0);
@@ -130,7 +130,7 @@ TEST_F(LevelSounds, ARandomPauseFallsInsideItsInterval)
 
 TEST_F(LevelSounds, APauseStopsEverythingAndTheReturnStartsAnew)
 {
-    LevelSoundsPlayer player(clock());
+    LevelSoundsPlayer player(clock(), &app.SoundLevels());
     player.init(list(sound_entry(0, "wind", "true", "0;0") + sound_entry(1, "bird", "false", "5;5")));
     const AmbientSound& wind = player.sounds()[0];
     const AmbientSound& bird = player.sounds()[1];
@@ -139,7 +139,7 @@ TEST_F(LevelSounds, APauseStopsEverythingAndTheReturnStartsAnew)
     now = 1.0f;
     player.update(false);
     EXPECT_EQ(player.state(), LevelSoundsPlayer::State::stopped);
-    EXPECT_FALSE(corvel::is_sound_playing(first_wind));
+    EXPECT_FALSE(corvel::is_sound_playing(&app.SoundLevels(), first_wind));
     now = 6.0f;  // the bird falls due while the sounds may not be heard
     player.update(false);
     EXPECT_EQ(bird.sound, corvel::no_sound_handle());
@@ -147,7 +147,7 @@ TEST_F(LevelSounds, APauseStopsEverythingAndTheReturnStartsAnew)
     player.update(true);
     EXPECT_EQ(player.state(), LevelSoundsPlayer::State::playing);
     EXPECT_NE(wind.sound, first_wind);  // the loop plays again from its beginning
-    EXPECT_TRUE(corvel::is_sound_playing(wind.sound));
+    EXPECT_TRUE(corvel::is_sound_playing(&app.SoundLevels(), wind.sound));
     EXPECT_EQ(bird.sound, corvel::no_sound_handle());  // rescheduled, not played at the return
     EXPECT_FLOAT_EQ(bird.next_start, 11.0f);
 }
@@ -156,12 +156,12 @@ TEST_F(LevelSounds, DestructionStopsWhatPlays)
 {
     int wind = 0;
     {
-        LevelSoundsPlayer player(clock());
+        LevelSoundsPlayer player(clock(), &app.SoundLevels());
         player.init(list(sound_entry(0, "wind", "true", "0;0")));
         wind = player.sounds()[0].sound;
-        ASSERT_TRUE(corvel::is_sound_playing(wind));
+        ASSERT_TRUE(corvel::is_sound_playing(&app.SoundLevels(), wind));
     }
-    EXPECT_FALSE(corvel::is_sound_playing(wind));
+    EXPECT_FALSE(corvel::is_sound_playing(&app.SoundLevels(), wind));
 }
 
 }  // namespace

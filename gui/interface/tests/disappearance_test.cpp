@@ -68,7 +68,8 @@ TEST(DisappearanceByBrush, TheCaptionFadesInIsMergedAndThePictureIsBrushedAway)
     std::vector<std::string> log;
     auto picture = kovra::testing::solid_image(4, 4, 0xFF0000FFu);
     auto caption = kovra::testing::image_of(4, 4, {0xFFFF0000u});
-    DisappearanceByBrush effect(picture, caption, disappearance_brush_params(0.5f), std::make_unique<RecordingReplay>(log));
+    DisappearanceByBrush effect(picture, caption, disappearance_brush_params(0.5f), std::make_unique<RecordingReplay>(log),
+                                nullptr);
     std::vector<int> alphas;
     for (int i = 0; i < 5; ++i) {
         EXPECT_FALSE(effect.is_finished());
@@ -91,7 +92,7 @@ TEST(DisappearanceByBrush, WithoutACaptionBrushingStartsAtOnceOnTheTextTrack)
 {
     std::vector<std::string> log;
     DisappearanceByBrush effect(kovra::testing::solid_image(4, 4, 0xFF0000FFu), nullptr, disappearance_brush_params(0.5f),
-                                std::make_unique<RecordingReplay>(log));
+                                std::make_unique<RecordingReplay>(log), nullptr);
     EXPECT_EQ(effect.state(), 1);
     EXPECT_EQ(effect.track_path(), "data/brushes/brush_data__element_text.dat");
     EXPECT_FALSE(effect.is_finished());
@@ -104,7 +105,7 @@ TEST(DisappearanceByBrush, AZeroFadeTimeMergesTheCaptionAtTheFirstUpdate)
     std::vector<std::string> log;
     DisappearanceByBrush effect(kovra::testing::solid_image(4, 4, 0xFF0000FFu),
                                 kovra::testing::solid_image(4, 4, 0xFF00FF00u), disappearance_brush_params(0.0f),
-                                std::make_unique<RecordingReplay>(log));
+                                std::make_unique<RecordingReplay>(log), nullptr);
     EXPECT_EQ(effect.state(), 0);
     effect.update(0.01f);
     EXPECT_EQ(effect.state(), 1);
@@ -113,7 +114,8 @@ TEST(DisappearanceByBrush, AZeroFadeTimeMergesTheCaptionAtTheFirstUpdate)
 
 TEST(DisappearanceByBrush, WithoutAReplayTheBrushingEndsAtOnce)
 {
-    DisappearanceByBrush effect(kovra::testing::solid_image(4, 4, 0xFF0000FFu), nullptr, disappearance_brush_params(0.5f), nullptr);
+    DisappearanceByBrush effect(kovra::testing::solid_image(4, 4, 0xFF0000FFu), nullptr, disappearance_brush_params(0.5f), nullptr,
+                                nullptr);
     EXPECT_TRUE(effect.is_finished());
 }
 

@@ -180,6 +180,8 @@ protected:
                 pixels[static_cast<std::size_t>(y * 60 + x)] = x < 20 ? 0u : x < 40 ? 0x63FFFFFFu : 0x64FFFFFFu;
         images["data/gui/images/ghost_big"] = kovra::testing::image_of(60, 20, pixels);
     }
+    // The life bar's offset is shared by every ghost of the process: later tests find it as it was.
+    ~GhostRendererTest() override { GhostRenderer::set_life_bar_offset(m_saved_life_bar_offset); }
     std::shared_ptr<GhostRenderer> release()
     {
         ghost = std::make_shared<Ghost>(&desktop, 1.0f);
@@ -193,6 +195,9 @@ protected:
     }
 
     std::shared_ptr<Ghost> ghost;
+
+private:
+    int m_saved_life_bar_offset = GhostRenderer::life_bar_offset();
 };
 
 TEST_F(GhostRendererTest, OnlyPixelsOfAlphaAtTheThresholdHit)
