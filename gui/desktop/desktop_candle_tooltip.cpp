@@ -1,5 +1,5 @@
 // The tooltip that asks for a candle or a match while the mouse rests on the candlestick that
-// needs one, and where it stands on the screen.
+// needs one.
 
 #include "gui/desktop/game_desktop.h"
 
@@ -8,6 +8,7 @@
 #include "corvel/utils/app_host.h"
 #include "gui/desktop/desktop_host.h"
 #include "gui/desktop/game_desktop_impl.h"
+#include "gui/lib/place_tooltip.h"
 #include "logic/objects/candles_info.h"
 #include "logic/objects/hit_map.h"
 #include "logic/objects/material_obj.h"
@@ -61,7 +62,10 @@ void GameDesktop::Impl::ask_for_candle_or_match()
         candle_tooltip_key = wanted;
         owner.attach_to(candle_tooltip.get());
     }
-    place_candle_tooltip(*candle_tooltip, mouse.x(), mouse.y(), candle_tooltip->dimensions().width());
+    // Above the mouse and to its right, inside the screen; turned at the left and top edges.
+    const math::Dimensions2i screen = host.app_host() ? host.app_host()->window_size() : owner.dimensions();
+    lib::place_tooltip(*candle_tooltip, mouse.x(), mouse.y(), candle_tooltip->dimensions().width(),
+                       math::Rect2<int>({0, 0}, screen));
 }
 
 void GameDesktop::Impl::drop_candle_tooltip()
@@ -71,47 +75,6 @@ void GameDesktop::Impl::drop_candle_tooltip()
     candle_tooltip->detach();
     candle_tooltip.reset();
     candle_tooltip_key.clear();
-}
-
-// Above the point and to its right, pulled back inside the screen; a tooltip that would leave
-// the screen at the left or the top turns its pointing corner and is placed again.
-void GameDesktop::Impl::place_candle_tooltip(corvel::Tooltip& tooltip, int x, int y, int w)
-{
-    const math::Dimensions2i size = tooltip.dimensions();
-    const math::Dimensions2i screen =
-        host.app_host() ? host.app_host()->window_size() : owner.dimensions();
-    const bool left_right = tooltip.is_mirrored_horizontally();
-    const bool top_bottom = tooltip.is_mirrored_vertically();
-    if (left_right || top_bottom) {
-        const int left = left_right ? x - w : x - size.width() + w;
-        const int top = top_bottom ? y : y - size.height();
-        tooltip.set_position({left, top});
-        return;
-    }
-    math::Point2i position{x - size.width() + w, y - size.height()};
-    tooltip.set_position(position);
-    bool clamped = false;
-    if (position.x() + size.width() > screen.width()) {
-        position = {screen.width() - size.width(), position.y()};
-        clamped = true;
-    }
-    if (position.y() + size.height() > screen.height()) {
-        tooltip.set_position({position.x(), screen.height() - size.height()});
-        return;
-    }
-    if (clamped) {
-        tooltip.set_position(position);
-        return;
-    }
-    const bool turn_sideways = position.x() < 0;
-    if (turn_sideways)
-        tooltip.mirror_horizontally();
-    if (position.y() < 0) {
-        tooltip.mirror_vertically();
-        place_candle_tooltip(tooltip, x, y, w);
-    } else if (turn_sideways) {
-        place_candle_tooltip(tooltip, x, y, w);
-    }
 }
 
 }  // namespace kovra::game::gui

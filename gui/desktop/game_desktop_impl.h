@@ -25,7 +25,6 @@
 
 namespace kovra::corvel {
 class TextTooltip;
-class Tooltip;
 }  // namespace kovra::corvel
 
 namespace kovra::game::core {
@@ -78,7 +77,6 @@ struct GameDesktop::Impl {
     // The tooltip asking for a candle or a match (desktop_candle_tooltip.cpp).
     void ask_for_candle_or_match();
     void drop_candle_tooltip();
-    void place_candle_tooltip(corvel::Tooltip& tooltip, int x, int y, int w);
     // Whether the level's ambient sounds may be heard now.
     [[nodiscard]] bool sounds_may_play() const;
 
