@@ -43,19 +43,12 @@ IStream& read_u32_container(IStream& in, Container& values)
         // as values arrive.
         constexpr std::size_t block = 4096;
         while (values.size() < count) {
-            if (!in.is_usable() || !in.rdbuf()) {
-                std::uint32_t v = 0;
-                read_u32(in, v);  // fails the stream as a value read would
-                break;
-            }
             const std::size_t start = values.size();
             const std::size_t wanted = std::min<std::size_t>(count - start, block);
             values.resize(start + wanted);
-            const std::streamsize got = in.rdbuf()->sgetn(reinterpret_cast<char*>(values.data() + start),
-                                                          static_cast<std::streamsize>(wanted * sizeof(std::uint32_t)));
-            const std::size_t whole = got > 0 ? static_cast<std::size_t>(got) / sizeof(std::uint32_t) : 0;
-            values.resize(start + whole);
-            if (whole < wanted) {
+            const std::size_t got = in.read_some(values.data() + start, wanted * sizeof(std::uint32_t));
+            values.resize(start + got / sizeof(std::uint32_t));
+            if (got < wanted * sizeof(std::uint32_t)) {
                 in.set_state(Stream::end_of_data | Stream::failed);
                 break;
             }

@@ -64,6 +64,8 @@ void reset_demo(Tulo::AppDemo& demo)
     demo.mRecordId = 0;
     demo.mLoadingDone = false;
     demo.mMarkers.clear();
+    demo.mSavedMusicLevel = 0.0;
+    demo.mSavedSfxLevel = 0.0;
 }
 
 void take_a_result(DemoFuzzApp& app, std::uint8_t choice)
@@ -114,7 +116,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app.Product().mRegistryKey = "Fuzz\\Demo";
     app.Product().mProductVersion.clear();
     app.RunState().mShutdown = false;
-    app.Demo().mPlayingDemo = false;
     std::string error;
     if (!app.Demo().LoadDemoFile(&error))
         return 0;

@@ -7,6 +7,7 @@
 #include "framework/raster/destination_pixels.h"
 #include "framework/raster/raster_types.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <type_traits>
 
@@ -226,7 +227,7 @@ void ShadeTexturedSpanAvx2(std::uint32_t* p, const std::int32_t* at, const std::
         if ((step[0] | step[1] | step[2] | step[3]) == 0) {
             std::int32_t factors[4];
             for (int k = 0; k < 4; ++k)
-                factors[k] = (at[k] < 0 ? 0 : at[k] > 0xFFFFFF ? 0xFFFFFF : at[k]) >> 16;
+                factors[k] = std::clamp(at[k], 0, 0xFFFFFF) >> 16;
             TexturedSpanAvx2<Dest, kBlended, true, false>(p, count, at + 4, step + 4, nullptr, nullptr, factors, texture);
         } else {
             TexturedSpanAvx2<Dest, kBlended, true, true>(p, count, at + 4, step + 4, at, step, nullptr, texture);

@@ -76,8 +76,8 @@ float GameDesktop::Impl::tick_seconds() const { return static_cast<float>(host.t
 
 void GameDesktop::Impl::send(logic::GameAction& action)
 {
-    if (logic::GamePacketSender* sender = logic::game_packet_sender(host.session().game_actions()))
-        sender->send(action);
+    if (logic::GamePacketSender* bus = owner.action_bus())
+        bus->send(action);
 }
 
 bool GameDesktop::Impl::is_own(const logic::GameAction& action) const
