@@ -158,12 +158,33 @@ constexpr int kWaxCandleX = 778, kWaxCandleY = 584;
 constexpr int kCandlestickX = 702, kCandlestickY = 572;
 constexpr int kFlameX = 702, kFlameY = 524;
 
-bool warm_and_bright(const std::shared_ptr<Tulo::MemoryImage>& picture, int x, int y)
+struct Rgb {
+    int red, green, blue;
+};
+
+Rgb rgb_at(const std::shared_ptr<Tulo::MemoryImage>& picture, int x, int y)
 {
     const std::uint32_t pixel = picture->GetBits()[y * picture->GetWidth() + x];
-    const int red = static_cast<int>((pixel >> 16) & 0xFFu), green = static_cast<int>((pixel >> 8) & 0xFFu);
-    const int blue = static_cast<int>(pixel & 0xFFu);
-    return red > 200 && green > 150 && blue < red;
+    return {static_cast<int>((pixel >> 16) & 0xFFu), static_cast<int>((pixel >> 8) & 0xFFu),
+            static_cast<int>(pixel & 0xFFu)};
+}
+
+bool warm_and_bright(const std::shared_ptr<Tulo::MemoryImage>& picture, int x, int y)
+{
+    const Rgb c = rgb_at(picture, x, y);
+    return c.red > 200 && c.green > 150 && c.blue < c.red;
+}
+
+bool tooltip_cream(const std::shared_ptr<Tulo::MemoryImage>& picture, int x, int y)
+{
+    const Rgb c = rgb_at(picture, x, y);
+    return c.red > 230 && c.green > 220 && c.blue > 190;
+}
+
+// One input line of a program script at a screen position: "click 702 572".
+std::string script_line(const char* what, int x, int y)
+{
+    return std::string(what) + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
 TEST(FeatureDataRun, TheMatchLightsTheCandleThePlayerPutIntoTheCandlestick)
@@ -172,7 +193,7 @@ TEST(FeatureDataRun, TheMatchLightsTheCandleThePlayerPutIntoTheCandlestick)
     // match and the wax candle taken, the candle put into the candlestick and the match struck
     // on it: the flame burns over the wick.
     const platform::testing::TempDir folder;
-    const auto click = [](int x, int y) { return "click " + std::to_string(x) + " " + std::to_string(y) + "\n"; };
+    const auto click = [](int x, int y) { return script_line("click", x, y); };
     const fs::path script = write_script(
         folder.path(), std::string(kHallFirstLessonAnswered) + "wait 1000\n" + click(kCandlestickX, kCandlestickY) + "wait 1000\n" +
                            click(kMatchX, kMatchY) + "wait 1000\n" + click(kWaxCandleX, kWaxCandleY) + "wait 1000\n" +
@@ -193,22 +214,12 @@ TEST(FeatureDataRun, TheMatchLightsTheCandleThePlayerPutIntoTheCandlestick)
     expect_picture(run, "lit", "feature_cave_candle_lit.png");
 }
 
-bool tooltip_cream(const std::shared_ptr<Tulo::MemoryImage>& picture, int x, int y)
-{
-    const std::uint32_t pixel = picture->GetBits()[y * picture->GetWidth() + x];
-    const int red = static_cast<int>((pixel >> 16) & 0xFFu), green = static_cast<int>((pixel >> 8) & 0xFFu);
-    const int blue = static_cast<int>(pixel & 0xFFu);
-    return red > 230 && green > 220 && blue > 190;
-}
-
 TEST(FeatureDataRun, TheCandlestickAsksForTheCandleThenForTheMatchWhileTheMouseRestsOnIt)
 {
     // The mouse rests on the empty candlestick: it asks for a candle. The wax candle taken and put
     // in, the mouse still on it: it asks for the match. Lit with the match: it asks for nothing.
     const platform::testing::TempDir folder;
-    const auto at = [](const char* what, int x, int y) {
-        return std::string(what) + " " + std::to_string(x) + " " + std::to_string(y) + "\n";
-    };
+    const auto at = script_line;
     const fs::path script = write_script(
         folder.path(), std::string(kHallFirstLessonAnswered) + "wait 1000\n" + at("move", kCandlestickX, kCandlestickY) +
                            "wait 1500\n" + at("click", kWaxCandleX, kWaxCandleY) + "wait 1000\n" +
@@ -272,7 +283,7 @@ TEST(FeatureDataRun, TheGamesOwnCursorsStandAtTheMouseOverTheForest)
     const platform::testing::TempDir folder;
     std::string moves = "wait 11000\nclick 356 657\nwait 1000\n";
     for (const CursorAtTheMouse& cursor : kForestCursors)
-        moves += "move " + std::to_string(cursor.x) + " " + std::to_string(cursor.y) + "\nwait 3000\n";
+        moves += script_line("move", cursor.x, cursor.y) + "wait 3000\n";
     const fs::path script = write_script(folder.path(), moves);
     const std::string arguments = "--level forest --mode 0 --script '" + script.string() + "'";
     const std::map<std::string, std::uint64_t> shots{{"arrow", 420}, {"hand", 530}};
