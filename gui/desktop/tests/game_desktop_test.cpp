@@ -543,5 +543,18 @@ TEST(GameDesktopInput, APressReachesTheGameUnlessHeld)
     }
 }
 
+// The press of another level's game on the same bus (one paused behind a dialogue) is not this
+// desktop's to hold, even while its own input is held.
+TEST(GameDesktopInput, AnotherGamesPressIsNotHeld)
+{
+    LevelPlay play(by_title());
+    GameDesktop& desktop = play.desktop();
+    desktop.set_play_input_enabled(false);
+    auto press = std::make_shared<logic::GameActionData_OnClick>();
+    auto foreign = logic::GameAction::with<logic::GameActionId::on_click>(press);
+    desktop.action_bus()->send(foreign);
+    EXPECT_TRUE(press->proceed);
+}
+
 }  // namespace
 }  // namespace kovra::game::gui
