@@ -324,7 +324,7 @@ bool Interface::connect(logic::GamePacketSender* sender)
     return m->connected;
 }
 
-void Interface::draw(Tulo::Graphics& g, float dt)
+void Interface::draw(Tulo::Graphics& g, float dt, float level_dt)
 {
     logic::Game* game = m->game();
     connect();
@@ -342,7 +342,8 @@ void Interface::draw(Tulo::Graphics& g, float dt)
         g.DrawImage(m->background.get(), m->position.x(), m->position.y());
     draw_ghost_meter(g, dt);
 
-    m->clock.update(m->desktop ? m->desktop->total_play_time() : 0.0f, dt, interface_clock_speed_max.value());
+    m->clock.update(m->desktop ? m->desktop->total_play_time() : 0.0f, std::max(dt, level_dt),
+                    interface_clock_speed_max.value());
     const std::string clock = m->clock.text();
     m->time_spot.set_text(std::u16string(clock.begin(), clock.end()));
     m->time_spot.set_dimensions(m->time_spot.text_size());

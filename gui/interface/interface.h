@@ -54,8 +54,9 @@ public:
     // before the level starts, so that it hears the level's first task list. True once
     // subscribed.
     bool connect(logic::GamePacketSender* sender = nullptr);
-    // Once a frame; dt in seconds.
-    void draw(Tulo::Graphics& g, float dt);
+    // Once a frame; dt in seconds. level_dt: the level's time since the last frame, which is
+    // more than dt where frames were skipped; the clock keeps pace with it.
+    void draw(Tulo::Graphics& g, float dt, float level_dt = 0.0f);
     [[nodiscard]] bool draw_enabled() const;
     void set_draw_enabled(bool enabled);
     [[nodiscard]] bool is_shown() const;

@@ -159,7 +159,7 @@ std::shared_ptr<Ghost> PlayScreenWiring::take_ghost() { return m->take_ghost(); 
 void PlayScreenWiring::Impl::fill_hooks()
 {
     DesktopHooks& hooks = desktop.hooks();
-    hooks.draw_interface = [this](Tulo::Graphics& g, float /*game_dt*/, float tick_dt) { hud.draw(g, tick_dt); };
+    hooks.draw_interface = [this](Tulo::Graphics& g, float game_dt, float tick_dt) { hud.draw(g, tick_dt, game_dt); };
     hooks.interface_panel = [this] { return hud.background_rect(); };
     hooks.interface_opaque_at = [this](math::Point2<int> point) { return hud.hit_test(point); };
     hooks.reset_interface = [this] { hud.reset_task_panels(); };

@@ -112,6 +112,8 @@ struct RiverScenario {
     bool bonus_task_given = false;
     bool level_paused_under_the_lock = false;
     bool chest_locked_after_leaving = false;
+    float play_time_at_bonus_task = 0.0f;  // the player's total, and what the band's clock shows
+    float clock_at_bonus_task = 0.0f;
     std::uint64_t map_step = 0;
     gui::GameDesktop* level = nullptr;         // asked while its screen is on the stack
     const screens::Screen* level_screen = nullptr;  // compared, never used
@@ -221,6 +223,8 @@ struct RiverScenario {
             if (!dialogue_seen)
                 return false;  // the player looks for what the list asks until the miller comes
             bonus_task_given = game.tasks_list() && game.tasks_list()->output_group_1_src().size() == 2;
+            play_time_at_bonus_task = desktop.total_play_time();
+            clock_at_bonus_task = hud.displayed_time();
             player.mark("bonus task");
             player.wait(60);
             step = Step::map_button;
@@ -330,6 +334,10 @@ TEST(RiverWiringRun, LockedChestDialogueSeparateWindowAndMapAsAPlayerMeetsThem)
     EXPECT_TRUE(played.window_closed);
     EXPECT_TRUE(played.dialogue_seen);
     EXPECT_TRUE(played.bonus_task_given);
+    // A headless run draws a frame after every ten steps; the clock keeps pace with the level
+    // all the same (it fell behind, at half the level's pace, when it counted a frame as a step).
+    EXPECT_GT(played.play_time_at_bonus_task, 30.0f);
+    EXPECT_NEAR(played.clock_at_bonus_task, played.play_time_at_bonus_task, 1.0f);
     EXPECT_FALSE(find_file(recording_folder.home(), "level_river").empty()) << "no level save was written";
 
     const testing::GameFolder replay_folder;
