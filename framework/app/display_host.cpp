@@ -34,6 +34,5 @@ void WriteAppRegText(TuloAppBase& app, const std::string& name, const std::strin
 }
 
 ImageHost* AppImageHost(TuloAppBase* app) { return &app->Images(); }
-DDInterface* RunningAppDisplay() { return gTuloAppBase != nullptr ? gTuloAppBase->DisplayModes().mDisplay.get() : nullptr; }
 
 }  // namespace Tulo

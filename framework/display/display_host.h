@@ -15,7 +15,6 @@ class RegistryStore;
 
 namespace Tulo {
 
-class DDInterface;
 class ImageHost;
 class TuloAppBase;
 
@@ -48,9 +47,7 @@ void SyncAppDemoFlag(TuloAppBase& app, bool& flag);
 // Stores a text under the application's settings.
 void WriteAppRegText(TuloAppBase& app, const std::string& name, const std::string& text);
 
-// The application as the memory images' host, and the running application's display (null
-// without either).
+// The application as the memory images' host.
 [[nodiscard]] ImageHost* AppImageHost(TuloAppBase* app);
-[[nodiscard]] DDInterface* RunningAppDisplay();
 
 }  // namespace Tulo
