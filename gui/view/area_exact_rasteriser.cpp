@@ -353,10 +353,24 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
         m_integral_change = source.mChangeCount;
     }
     const ConvexEdges edges(polygon);
+    // One reference column for every footprint of the triangle, so that neighbouring footprints
+    // share the integral along their common edge.
+    const int reference = m_integral->reference_column(std::min({ta.x(), tb.x(), tc.x()}) * source_width);
+    // The integrals along the mapped pixel lines y (upper) and y + 1 (lower), per column, with
+    // the line each was taken on: a pixel's top edge is the bottom edge of the pixel above.
+    struct LineEdge {
+        EdgeIntegral integral;
+        int line = -1;
+    };
+    const std::size_t span = static_cast<std::size_t>(std::max(columns.last - columns.first, 0));
+    std::vector<LineEdge> upper(span), lower(span);
     // Row by row, as the accumulator, the row sums and the source lie in memory.
     for (int y = rows.first; y < rows.last; ++y) {
-        // A pixel's left corners are the right ones of the pixel before, when that one was drawn.
+        std::swap(upper, lower);
+        // A pixel's left corners and edge are the right ones of the pixel before, when that one
+        // was drawn.
         Point top_left, bottom_left;
+        EdgeIntegral left;
         int left_column = -1;
         Accumulated* row = &m_pixels[static_cast<std::size_t>(y) * m_width];
         for (int x = columns.first; x < columns.last; ++x) {
@@ -366,13 +380,25 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
             if (left_column != x) {
                 top_left = footprint_corner(x, y);
                 bottom_left = footprint_corner(x, y + 1);
+                left = m_integral->along(top_left, bottom_left, reference);
             }
-            const Point footprint[4] = {top_left, footprint_corner(x + 1, y), footprint_corner(x + 1, y + 1), bottom_left};
-            top_left = footprint[1];
-            bottom_left = footprint[2];
+            const Point top_right = footprint_corner(x + 1, y), bottom_right = footprint_corner(x + 1, y + 1);
+            const EdgeIntegral right = m_integral->along(top_right, bottom_right, reference);
+            LineEdge& top = upper[static_cast<std::size_t>(x - columns.first)];
+            if (top.line != y)
+                top = {m_integral->along(top_left, top_right, reference), y};
+            LineEdge& bottom = lower[static_cast<std::size_t>(x - columns.first)];
+            bottom = {m_integral->along(bottom_left, bottom_right, reference), y + 1};
+            // Around the footprint: along the top, down the right, back along the bottom and up the left.
+            EdgeIntegral around;
+            for (int k = 0; k < 4; ++k)
+                around.channel[k] = top.integral.channel[k] + right.channel[k] - bottom.integral.channel[k] - left.channel[k];
+            const Point footprint[4] = {top_left, top_right, bottom_right, bottom_left};
+            add_scaled(row[x], m_integral->average(std::span<const Point, 4>(footprint), around), covered);
+            top_left = top_right;
+            bottom_left = bottom_right;
+            left = right;
             left_column = x + 1;
-            const Accumulated colour = m_integral->colour(std::span<const Point, 4>(footprint));
-            add_scaled(row[x], colour, covered);
         }
     }
 }

@@ -13,6 +13,12 @@
 
 namespace kovra::game::gui {
 
+// The four channels' integral of the row sums along one edge of a footprint (red, green, blue,
+// alpha). Footprints that meet along an edge share it: one gets it, the other its negation.
+struct EdgeIntegral {
+    double channel[4] = {};
+};
+
 class FootprintIntegral {
 public:
     // Sums the rows of a width by height picture of 32-bit ARGB pixels.
@@ -23,16 +29,24 @@ public:
     // footprint without area takes the pixel under its centre.
     [[nodiscard]] Accumulated colour(std::span<const math::Point2<double>, 4> footprint) const;
 
+    // The integral along the edge from p to q, row sums taken from the reference column. Edges
+    // added up around a footprint must share their reference column; any column of the picture
+    // gives the same sum, one near the footprint the smallest rounding.
+    [[nodiscard]] EdgeIntegral along(math::Point2<double> p, math::Point2<double> q, int reference_column) const;
+    // The reference column for footprints whose left-most x is min_x.
+    [[nodiscard]] int reference_column(double min_x) const;
+    // The footprint's colour from the sum of along() over its four edges in corner order.
+    [[nodiscard]] Accumulated average(std::span<const math::Point2<double>, 4> footprint, const EdgeIntegral& around) const;
+
 private:
     // The four channels' running sums of row y up to (not including) column x, 0 <= x <= width.
     [[nodiscard]] const std::int32_t* sums_before(int x, int y) const
     {
         return &m_sums[(static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width + 1) + static_cast<std::size_t>(x)) * 4];
     }
-    void add_edge(math::Point2<double> p, math::Point2<double> q, int reference_column, double* integral) const;
-    // colour's work, built once per processor level; called only from its own file, since clang
+    // along's work, built once per processor level; called only from its own file, since clang
     // neither exports a member's versions to other files nor lets a call precede them.
-    [[nodiscard]] Accumulated colour_per_level(std::span<const math::Point2<double>, 4> footprint) const;
+    [[nodiscard]] EdgeIntegral along_per_level(math::Point2<double> p, math::Point2<double> q, int reference_column) const;
 
     const std::uint32_t* m_source;
     int m_width;
