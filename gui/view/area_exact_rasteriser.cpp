@@ -221,6 +221,67 @@ Range touched(double lo, double hi, int size)
     return {static_cast<int>(first), static_cast<int>(last)};
 }
 
+// The coverage of the unit squares of one pixel row by a convex polygon. The polygon is cut to
+// the row once; a square's share is the difference of the areas of that piece left of its two
+// sides (one cut each, shared with the square beside it), and a square clearly inside or outside
+// takes 1 or 0.
+class RowCoverage {
+public:
+    RowCoverage(const Polygon& polygon, int y) : m_y(y)
+    {
+        Polygon below;
+        clip(polygon, {false, static_cast<double>(y), 1}, below);
+        if (below.count > 2)
+            clip(below, {false, static_cast<double>(y) + 1, -1}, m_row);
+        if (m_row.count < 3)
+            return;
+        m_min_x = m_max_x = m_row.points[0].x;
+        for (int i = 1; i < m_row.count; ++i) {
+            m_min_x = std::min(m_min_x, m_row.points[i].x);
+            m_max_x = std::max(m_max_x, m_row.points[i].x);
+        }
+        m_area = corners_area(m_row.points, m_row.count);
+    }
+
+    // The columns of a row width wide that the piece touches.
+    [[nodiscard]] Range columns(int width) const { return m_row.count < 3 ? Range{} : touched(m_min_x, m_max_x, width); }
+
+    [[nodiscard]] double at(int x, const ConvexEdges& edges)
+    {
+        switch (edges.place(x, m_y)) {
+        case ConvexEdges::Place::inside:
+            return 1.0;
+        case ConvexEdges::Place::outside:
+            return 0.0;
+        case ConvexEdges::Place::across:
+            break;
+        }
+        const double left = m_left_of == x ? m_area_left : area_left_of(x);
+        m_area_left = area_left_of(x + 1.0);
+        m_left_of = x + 1;
+        return m_area_left - left;
+    }
+
+private:
+    [[nodiscard]] double area_left_of(double c) const
+    {
+        if (c <= m_min_x)
+            return 0.0;
+        if (c >= m_max_x)
+            return m_area;
+        Polygon cut;
+        clip(m_row, {true, c, -1}, cut);
+        return corners_area(cut.points, cut.count);
+    }
+
+    int m_y;
+    Polygon m_row;
+    double m_min_x = 0, m_max_x = 0, m_area = 0;
+    // The area left of column m_left_of, the last one worked out.
+    int m_left_of = -1;
+    double m_area_left = 0;
+};
+
 bool finite(math::Point2<float> p)
 {
     return std::isfinite(p.x()) && std::isfinite(p.y());
@@ -364,17 +425,23 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
     };
     const std::size_t span = static_cast<std::size_t>(std::max(columns.last - columns.first, 0));
     std::vector<LineEdge> upper(span), lower(span);
+    Polygon outline;
+    for (const Point& p : polygon)
+        outline.add({p.x(), p.y()});
     // Row by row, as the accumulator, the row sums and the source lie in memory.
     for (int y = rows.first; y < rows.last; ++y) {
         std::swap(upper, lower);
+        RowCoverage coverage(outline, y);
+        const Range touched_here = coverage.columns(m_width);
+        const int first = std::max(columns.first, touched_here.first), last = std::min(columns.last, touched_here.last);
         // A pixel's left corners and edge are the right ones of the pixel before, when that one
         // was drawn.
         Point top_left, bottom_left;
         EdgeIntegral left;
         int left_column = -1;
         Accumulated* row = &m_pixels[static_cast<std::size_t>(y) * m_width];
-        for (int x = columns.first; x < columns.last; ++x) {
-            const double covered = square_coverage(x, y, polygon, edges);
+        for (int x = first; x < last; ++x) {
+            const double covered = coverage.at(x, edges);
             if (!(covered > 0))
                 continue;
             if (left_column != x) {
