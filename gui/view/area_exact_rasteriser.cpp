@@ -404,9 +404,10 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
         const double t = (e1x * ry - e1y * rx) / det;
         return Point((ta.x() + s * du_s + t * du_t) * source_width, (ta.y() + s * dv_s + t * dv_t) * source_height);
     };
-
     const Range columns = touched(std::min({a.x(), b.x(), c.x()}), std::max({a.x(), b.x(), c.x()}), m_width);
     const Range rows = touched(std::min({a.y(), b.y(), c.y()}), std::max({a.y(), b.y(), c.y()}), m_height);
+    if (columns.last <= columns.first)
+        return;
     const std::uint32_t* texels = source.GetBits();
     if (!m_integral || m_integral_source != &source || m_integral_change != source.mChangeCount) {
         m_integral = std::make_unique<FootprintIntegral>(texels, source_width, source_height);
@@ -417,55 +418,60 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
     // One reference column for every footprint of the triangle, so that neighbouring footprints
     // share the integral along their common edge.
     const int reference = m_integral->reference_column(std::min({ta.x(), tb.x(), tc.x()}) * source_width);
-    // The integrals along the mapped pixel lines y (upper) and y + 1 (lower), per column, with
-    // the line each was taken on: a pixel's top edge is the bottom edge of the pixel above.
-    struct LineEdge {
-        EdgeIntegral integral;
-        int line = -1;
-    };
-    const std::size_t span = static_cast<std::size_t>(std::max(columns.last - columns.first, 0));
-    std::vector<LineEdge> upper(span), lower(span);
+    // Per column of the triangle's box: the mapped corners on the row's top and bottom lines, the
+    // integrals along the vertical edges between them, and along the horizontal edges of the
+    // lines y (upper) and y + 1 (lower) with the line each was taken on: a pixel's top edge is the
+    // bottom edge of the pixel above.
+    const std::size_t span = static_cast<std::size_t>(columns.last - columns.first);
+    std::vector<Point> upper_corners(span + 1), lower_corners(span + 1);
+    std::vector<EdgeIntegral> verticals(span + 1), upper_edges(span), lower_edges(span);
+    std::vector<int> upper_lines(span, -1), lower_lines(span, -1);
     Polygon outline;
     for (const Point& p : polygon)
         outline.add({p.x(), p.y()});
     // Row by row, as the accumulator, the row sums and the source lie in memory.
     for (int y = rows.first; y < rows.last; ++y) {
-        std::swap(upper, lower);
+        std::swap(upper_edges, lower_edges);
+        std::swap(upper_lines, lower_lines);
         RowCoverage coverage(outline, y);
         const Range touched_here = coverage.columns(m_width);
         const int first = std::max(columns.first, touched_here.first), last = std::min(columns.last, touched_here.last);
-        // A pixel's left corners and edge are the right ones of the pixel before, when that one
-        // was drawn.
-        Point top_left, bottom_left;
-        EdgeIntegral left;
-        int left_column = -1;
+        if (first >= last)
+            continue;
+        const std::size_t offset = static_cast<std::size_t>(first - columns.first);
+        const std::size_t count = static_cast<std::size_t>(last - first);
+        for (std::size_t i = 0; i <= count; ++i) {
+            const double x = static_cast<double>(first) + static_cast<double>(i);
+            upper_corners[i] = footprint_corner(x, y);
+            lower_corners[i] = footprint_corner(x, y + 1.0);
+        }
+        m_integral->row_edges(std::span<const Point>(upper_corners.data(), count + 1),
+                              std::span<const Point>(lower_corners.data(), count + 1), reference, verticals.data(),
+                              lower_edges.data() + offset);
         Accumulated* row = &m_pixels[static_cast<std::size_t>(y) * m_width];
-        for (int x = first; x < last; ++x) {
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t column = offset + i;
+            lower_lines[column] = y + 1;
+            const int x = first + static_cast<int>(i);
             const double covered = coverage.at(x, edges);
             if (!(covered > 0))
                 continue;
-            if (left_column != x) {
-                top_left = footprint_corner(x, y);
-                bottom_left = footprint_corner(x, y + 1);
-                left = m_integral->along(top_left, bottom_left, reference);
+            if (upper_lines[column] != y) {
+                upper_edges[column] = m_integral->along(upper_corners[i], upper_corners[i + 1], reference);
+                upper_lines[column] = y;
             }
-            const Point top_right = footprint_corner(x + 1, y), bottom_right = footprint_corner(x + 1, y + 1);
-            const EdgeIntegral right = m_integral->along(top_right, bottom_right, reference);
-            LineEdge& top = upper[static_cast<std::size_t>(x - columns.first)];
-            if (top.line != y)
-                top = {m_integral->along(top_left, top_right, reference), y};
-            LineEdge& bottom = lower[static_cast<std::size_t>(x - columns.first)];
-            bottom = {m_integral->along(bottom_left, bottom_right, reference), y + 1};
-            // Around the footprint: along the top, down the right, back along the bottom and up the left.
+            // Around the footprint: along the top, down the right, back along the bottom and up
+            // the left.
+            const double* top = upper_edges[column].channel;
+            const double* right = verticals[i + 1].channel;
+            const double* bottom = lower_edges[column].channel;
+            const double* left = verticals[i].channel;
             EdgeIntegral around;
             for (int k = 0; k < 4; ++k)
-                around.channel[k] = top.integral.channel[k] + right.channel[k] - bottom.integral.channel[k] - left.channel[k];
-            const Point footprint[4] = {top_left, top_right, bottom_right, bottom_left};
-            add_scaled(row[x], m_integral->average(std::span<const Point, 4>(footprint), around), covered);
-            top_left = top_right;
-            bottom_left = bottom_right;
-            left = right;
-            left_column = x + 1;
+                around.channel[k] = top[k] + right[k] - bottom[k] - left[k];
+            const Point footprint[4] = {upper_corners[i], upper_corners[i + 1], lower_corners[i + 1], lower_corners[i]};
+            const Accumulated colour = m_integral->average(std::span<const Point, 4>(footprint), around);
+            add_scaled(row[x], colour, covered);
         }
     }
 }

@@ -38,8 +38,7 @@ FootprintIntegral::FootprintIntegral(const std::uint32_t* source, int width, int
 // linearly in x; rows outside hold nothing and columns outside keep the sum where it is. The walk
 // keeps the cell it is in and the fraction of the way at which it meets the next column and row
 // line, so a piece costs a few multiplies and no rounding to the grid.
-KOVRA_EXACT_CLONES
-EdgeIntegral FootprintIntegral::along_per_level(IntegralPoint p, IntegralPoint q, int reference_column) const
+KOVRA_CLONE_INLINE EdgeIntegral FootprintIntegral::walk(IntegralPoint p, IntegralPoint q, int reference_column) const
 {
     EdgeIntegral integral;
     const double dx = q.x() - p.x(), dy = q.y() - p.y();
@@ -113,9 +112,33 @@ EdgeIntegral FootprintIntegral::along_per_level(IntegralPoint p, IntegralPoint q
     return integral;
 }
 
+KOVRA_EXACT_CLONES
+EdgeIntegral FootprintIntegral::along_per_level(IntegralPoint p, IntegralPoint q, int reference_column) const
+{
+    return walk(p, q, reference_column);
+}
+
+KOVRA_EXACT_CLONES
+void FootprintIntegral::row_edges_per_level(std::span<const IntegralPoint> upper, std::span<const IntegralPoint> lower,
+                                            int reference_column, EdgeIntegral* verticals, EdgeIntegral* bottoms) const
+{
+    const std::size_t corners = std::min(upper.size(), lower.size());
+    for (std::size_t i = 0; i < corners; ++i) {
+        verticals[i] = walk(upper[i], lower[i], reference_column);
+        if (i + 1 < corners)
+            bottoms[i] = walk(lower[i], lower[i + 1], reference_column);
+    }
+}
+
 EdgeIntegral FootprintIntegral::along(IntegralPoint p, IntegralPoint q, int reference_column) const
 {
     return along_per_level(p, q, reference_column);
+}
+
+void FootprintIntegral::row_edges(std::span<const IntegralPoint> upper, std::span<const IntegralPoint> lower,
+                                  int reference_column, EdgeIntegral* verticals, EdgeIntegral* bottoms) const
+{
+    row_edges_per_level(upper, lower, reference_column, verticals, bottoms);
 }
 
 int FootprintIntegral::reference_column(double min_x) const
@@ -123,35 +146,19 @@ int FootprintIntegral::reference_column(double min_x) const
     return static_cast<int>(std::clamp(std::floor(min_x), 0.0, static_cast<double>(m_width)));
 }
 
-Accumulated FootprintIntegral::average(std::span<const IntegralPoint, 4> footprint, const EdgeIntegral& around) const
+Accumulated FootprintIntegral::centre_colour(std::span<const IntegralPoint, 4> footprint) const
 {
-    // Twice the signed area, as a fan from the first corner (polygon_area's sum).
-    const IntegralPoint origin = footprint[0];
-    double twice = 0.0;
-    for (std::size_t i = 2; i < 4; ++i) {
-        const double ax = footprint[i - 1].x() - origin.x(), ay = footprint[i - 1].y() - origin.y();
-        const double bx = footprint[i].x() - origin.x(), by = footprint[i].y() - origin.y();
-        twice += ax * by - ay * bx;
+    double min_x = footprint[0].x(), max_x = min_x, min_y = footprint[0].y(), max_y = min_y;
+    for (const IntegralPoint& p : footprint) {
+        min_x = std::min(min_x, p.x()), max_x = std::max(max_x, p.x());
+        min_y = std::min(min_y, p.y()), max_y = std::max(max_y, p.y());
     }
-    const double area = std::fabs(twice) * 0.5;
-    if (!(area > 1e-12) || m_width == 0 || m_height == 0) {
-        // A footprint without area (texels on one line) takes the pixel under its centre.
-        double min_x = origin.x(), max_x = min_x, min_y = origin.y(), max_y = min_y;
-        for (const IntegralPoint& p : footprint) {
-            min_x = std::min(min_x, p.x()), max_x = std::max(max_x, p.x());
-            min_y = std::min(min_y, p.y()), max_y = std::max(max_y, p.y());
-        }
-        const double cx = (min_x + max_x) * 0.5, cy = (min_y + max_y) * 0.5;
-        if (!(cx >= 0 && cy >= 0 && cx < m_width && cy < m_height))
-            return {};
-        const std::uint32_t p = m_source[static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(cx)];
-        return {static_cast<double>((p >> 16) & 0xFF), static_cast<double>((p >> 8) & 0xFF), static_cast<double>(p & 0xFF),
-                static_cast<double>(p >> 24)};
-    }
-    // Around a clockwise footprint the integral comes out negative.
-    const double scale = (twice < 0 ? -1.0 : 1.0) / area;
-    const double* c = around.channel;
-    return {c[0] * scale, c[1] * scale, c[2] * scale, c[3] * scale};
+    const double cx = (min_x + max_x) * 0.5, cy = (min_y + max_y) * 0.5;
+    if (!(cx >= 0 && cy >= 0 && cx < m_width && cy < m_height))
+        return {};
+    const std::uint32_t p = m_source[static_cast<std::size_t>(cy) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(cx)];
+    return {static_cast<double>((p >> 16) & 0xFF), static_cast<double>((p >> 8) & 0xFF), static_cast<double>(p & 0xFF),
+            static_cast<double>(p >> 24)};
 }
 
 Accumulated FootprintIntegral::colour(std::span<const IntegralPoint, 4> footprint) const
