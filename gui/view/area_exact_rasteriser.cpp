@@ -423,7 +423,9 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
     // lines y (upper) and y + 1 (lower) with the line each was taken on: a pixel's top edge is the
     // bottom edge of the pixel above.
     const std::size_t span = static_cast<std::size_t>(columns.last - columns.first);
+    // The corners on a line are kept for the row below, with the line they were taken on.
     std::vector<Point> upper_corners(span + 1), lower_corners(span + 1);
+    std::vector<int> upper_corner_lines(span + 1, -1), lower_corner_lines(span + 1, -1);
     std::vector<EdgeIntegral> verticals(span + 1), upper_edges(span), lower_edges(span);
     std::vector<int> upper_lines(span, -1), lower_lines(span, -1);
     Polygon outline;
@@ -433,6 +435,8 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
     for (int y = rows.first; y < rows.last; ++y) {
         std::swap(upper_edges, lower_edges);
         std::swap(upper_lines, lower_lines);
+        std::swap(upper_corners, lower_corners);
+        std::swap(upper_corner_lines, lower_corner_lines);
         RowCoverage coverage(outline, y);
         const Range touched_here = coverage.columns(m_width);
         const int first = std::max(columns.first, touched_here.first), last = std::min(columns.last, touched_here.last);
@@ -440,14 +444,19 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
             continue;
         const std::size_t offset = static_cast<std::size_t>(first - columns.first);
         const std::size_t count = static_cast<std::size_t>(last - first);
-        for (std::size_t i = 0; i <= count; ++i) {
-            const double x = static_cast<double>(first) + static_cast<double>(i);
-            upper_corners[i] = footprint_corner(x, y);
+        for (std::size_t i = offset; i <= offset + count; ++i) {
+            const double x = static_cast<double>(columns.first) + static_cast<double>(i);
+            if (upper_corner_lines[i] != y) {
+                upper_corners[i] = footprint_corner(x, y);
+                upper_corner_lines[i] = y;
+            }
             lower_corners[i] = footprint_corner(x, y + 1.0);
+            lower_corner_lines[i] = y + 1;
         }
-        m_integral->row_edges(std::span<const Point>(upper_corners.data(), count + 1),
-                              std::span<const Point>(lower_corners.data(), count + 1), reference, verticals.data(),
-                              lower_edges.data() + offset);
+        const Point* upper = upper_corners.data() + offset;
+        const Point* lower = lower_corners.data() + offset;
+        m_integral->row_edges(std::span<const Point>(upper, count + 1), std::span<const Point>(lower, count + 1),
+                              reference, verticals.data(), lower_edges.data() + offset);
         Accumulated* row = &m_pixels[static_cast<std::size_t>(y) * m_width];
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t column = offset + i;
@@ -457,7 +466,7 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
             if (!(covered > 0))
                 continue;
             if (upper_lines[column] != y) {
-                upper_edges[column] = m_integral->along(upper_corners[i], upper_corners[i + 1], reference);
+                upper_edges[column] = m_integral->along(upper[i], upper[i + 1], reference);
                 upper_lines[column] = y;
             }
             // Around the footprint: along the top, down the right, back along the bottom and up
@@ -469,7 +478,7 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
             EdgeIntegral around;
             for (int k = 0; k < 4; ++k)
                 around.channel[k] = top[k] + right[k] - bottom[k] - left[k];
-            const Point footprint[4] = {upper_corners[i], upper_corners[i + 1], lower_corners[i + 1], lower_corners[i]};
+            const Point footprint[4] = {upper[i], upper[i + 1], lower[i + 1], lower[i]};
             const Accumulated colour = m_integral->average(std::span<const Point, 4>(footprint), around);
             add_scaled(row[x], colour, covered);
         }

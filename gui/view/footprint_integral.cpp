@@ -44,9 +44,10 @@ KOVRA_CLONE_INLINE EdgeIntegral FootprintIntegral::walk(IntegralPoint p, Integra
     const double dx = q.x() - p.x(), dy = q.y() - p.y();
     if (dy == 0 || m_width == 0 || m_height == 0)
         return integral;
+    const double per_x = dx != 0 ? 1.0 / dx : 0.0, per_y = 1.0 / dy;
     // The part of the edge within the picture's rows.
-    const double enter = (dy > 0 ? 0.0 - p.y() : static_cast<double>(m_height) - p.y()) / dy;
-    const double leave = (dy > 0 ? static_cast<double>(m_height) - p.y() : 0.0 - p.y()) / dy;
+    const double enter = (dy > 0 ? 0.0 - p.y() : static_cast<double>(m_height) - p.y()) * per_y;
+    const double leave = (dy > 0 ? static_cast<double>(m_height) - p.y() : 0.0 - p.y()) * per_y;
     double t = std::max(0.0, enter);
     const double end = std::min(1.0, leave);
     if (!(t < end))
@@ -60,7 +61,6 @@ KOVRA_CLONE_INLINE EdgeIntegral FootprintIntegral::walk(IntegralPoint p, Integra
     // The next lines met, and the fractions at which they are; only column lines of the picture
     // count (beyond them the sum stays put), more than 1 when there are none.
     const double column_step = dx > 0 ? 1.0 : -1.0, row_step = dy > 0 ? 1.0 : -1.0;
-    const double per_x = dx != 0 ? 1.0 / dx : 0.0, per_y = 1.0 / dy;
     double column_line = dx > 0 ? std::max(column + 1, 0.0) : std::min(column, width);
     double row_line = dy > 0 ? row + 1 : row;
     const auto column_fraction = [&] {
