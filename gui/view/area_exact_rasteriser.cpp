@@ -360,6 +360,31 @@ Accumulated footprint_colour(const std::uint32_t* source, int width, int height,
     return {sum.red / area, sum.green / area, sum.blue / area, sum.alpha / area};
 }
 
+// What add_triangle keeps per column of a triangle's box while it walks the rows, kept from one
+// triangle to the next so that their room is taken once: the mapped corners on the lines y
+// (upper) and y + 1 (lower), the integrals along the vertical edges between them and along the
+// horizontal edges of the two lines, each line's entries with the line they were taken on. The
+// lower line of a row is the upper one of the row below.
+struct CoverageAccumulator::LineBuffers {
+    std::vector<Point> upper_corners, lower_corners;
+    std::vector<int> upper_corner_lines, lower_corner_lines;
+    std::vector<EdgeIntegral> verticals, upper_edges, lower_edges;
+    std::vector<int> upper_lines, lower_lines;
+
+    void reset(std::size_t span)
+    {
+        for (auto* corners : {&upper_corners, &lower_corners})
+            corners->resize(span + 1);
+        for (auto* lines : {&upper_corner_lines, &lower_corner_lines})
+            lines->assign(span + 1, -1);
+        verticals.resize(span + 1);
+        for (auto* edges : {&upper_edges, &lower_edges})
+            edges->resize(span);
+        for (auto* lines : {&upper_lines, &lower_lines})
+            lines->assign(span, -1);
+    }
+};
+
 CoverageAccumulator::CoverageAccumulator(Tulo::MemoryImage& destination)
     : m_width(std::max(destination.GetWidth(), 0)), m_height(std::max(destination.GetHeight(), 0))
 {
@@ -418,16 +443,14 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
     // One reference column for every footprint of the triangle, so that neighbouring footprints
     // share the integral along their common edge.
     const int reference = m_integral->reference_column(std::min({ta.x(), tb.x(), tc.x()}) * source_width);
-    // Per column of the triangle's box: the mapped corners on the row's top and bottom lines, the
-    // integrals along the vertical edges between them, and along the horizontal edges of the
-    // lines y (upper) and y + 1 (lower) with the line each was taken on: a pixel's top edge is the
-    // bottom edge of the pixel above.
+    // Per column of the triangle's box: a pixel's top edge and corners are the bottom ones of the
+    // pixel above.
     const std::size_t span = static_cast<std::size_t>(columns.last - columns.first);
-    // The corners on a line are kept for the row below, with the line they were taken on.
-    std::vector<Point> upper_corners(span + 1), lower_corners(span + 1);
-    std::vector<int> upper_corner_lines(span + 1, -1), lower_corner_lines(span + 1, -1);
-    std::vector<EdgeIntegral> verticals(span + 1), upper_edges(span), lower_edges(span);
-    std::vector<int> upper_lines(span, -1), lower_lines(span, -1);
+    if (!m_lines)
+        m_lines = std::make_unique<LineBuffers>();
+    m_lines->reset(span);
+    auto& [upper_corners, lower_corners, upper_corner_lines, lower_corner_lines, verticals, upper_edges, lower_edges,
+           upper_lines, lower_lines] = *m_lines;
     Polygon outline;
     for (const Point& p : polygon)
         outline.add({p.x(), p.y()});

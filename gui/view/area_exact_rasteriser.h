@@ -75,6 +75,8 @@ private:
     std::unique_ptr<FootprintIntegral> m_integral;
     const Tulo::MemoryImage* m_integral_source = nullptr;
     std::uint32_t m_integral_change = 0;
+    struct LineBuffers;
+    std::unique_ptr<LineBuffers> m_lines;
 };
 
 // One triangle straight into the destination's pixels (read, add, store).
