@@ -52,19 +52,21 @@ KOVRA_CLONE_INLINE EdgeIntegral FootprintIntegral::walk(IntegralPoint p, Integra
     const double end = std::min(1.0, leave);
     if (!(t < end))
         return integral;
-    const double width = static_cast<double>(m_width);
+    const double width = static_cast<double>(m_width), height = static_cast<double>(m_height);
     const double x_at_t = p.x() + t * dx;
     double y_at_t = p.y() + t * dy;
-    // The cell the edge runs through just after t: on a grid line, the one ahead of it.
-    double column = dx < 0 ? std::ceil(x_at_t) - 1 : std::floor(x_at_t);
-    double row = dy < 0 ? std::ceil(y_at_t) - 1 : std::floor(y_at_t);
+    // The cell the edge runs through just after t: on a grid line, the one ahead of it. A column
+    // beyond the picture counts as the one just beside it (the sum stays put there), and the rows
+    // lie within the picture but for rounding.
+    int column = static_cast<int>(std::clamp(dx < 0 ? std::ceil(x_at_t) - 1 : std::floor(x_at_t), -1.0, width));
+    int row = static_cast<int>(std::clamp(dy < 0 ? std::ceil(y_at_t) - 1 : std::floor(y_at_t), -1.0, height));
     // The next lines met, and the fractions at which they are; only column lines of the picture
-    // count (beyond them the sum stays put), more than 1 when there are none.
-    const double column_step = dx > 0 ? 1.0 : -1.0, row_step = dy > 0 ? 1.0 : -1.0;
-    double column_line = dx > 0 ? std::max(column + 1, 0.0) : std::min(column, width);
-    double row_line = dy > 0 ? row + 1 : row;
+    // count, more than 1 when there are none.
+    const int column_step = dx > 0 ? 1 : -1, row_step = dy > 0 ? 1 : -1;
+    int column_line = dx > 0 ? std::max(column + 1, 0) : std::min(column, m_width);
+    int row_line = dy > 0 ? row + 1 : row;
     const auto column_fraction = [&] {
-        return dx != 0 && column_line >= 0 && column_line <= width ? (column_line - p.x()) * per_x : 2.0;
+        return dx != 0 && column_line >= 0 && column_line <= m_width ? (column_line - p.x()) * per_x : 2.0;
     };
     double at_column = column_fraction();
     double at_row = (row_line - p.y()) * per_y;
@@ -88,16 +90,15 @@ KOVRA_CLONE_INLINE EdgeIntegral FootprintIntegral::walk(IntegralPoint p, Integra
         const double next = std::min({at_column, at_row, end});
         const double yb = p.y() + next * dy;
         const double piece_dy = yb - y_at_t;
-        const double mid_x = p.x() + (t + next) * 0.5 * dx;
-        if (piece_dy != 0 && row >= 0 && row < m_height) {
+        if (piece_dy != 0 && static_cast<unsigned>(row) < static_cast<unsigned>(m_height)) {
             const std::int32_t* sums = &m_sums[static_cast<std::size_t>(row) * row_stride];
-            const bool inside = column >= 0 && column < width;
-            const int at = column < 0 ? 0 : inside ? static_cast<int>(column) : m_width;
+            const bool inside = static_cast<unsigned>(column) < static_cast<unsigned>(m_width);
+            const int at = column < 0 ? 0 : column;
             const std::int32_t* before = sums + static_cast<std::size_t>(at) * 4;
             // Past the pixel the sum reaches at the pixel's right side: the pixel's own channels.
             const std::int32_t* after = inside ? before + 4 : before;
             const std::int32_t* reference = sums + static_cast<std::size_t>(reference_column) * 4;
-            const double along = inside ? mid_x - column : 0.0;
+            const double along = inside ? p.x() + (t + next) * 0.5 * dx - column : 0.0;
             for (int k = 0; k < 4; ++k)
                 integral.channel[k] += piece_dy * (static_cast<double>(before[k] - reference[k]) +
                                                    static_cast<double>(after[k] - before[k]) * along);
