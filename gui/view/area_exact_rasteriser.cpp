@@ -269,9 +269,21 @@ private:
             return 0.0;
         if (c >= m_max_x)
             return m_area;
-        Polygon cut;
-        clip(m_row, {true, c, -1}, cut);
-        return corners_area(cut.points, cut.count);
+        // The shoelace sum of the piece cut at x = c, without building it: corners relative to a
+        // point on the cut, so that the stretch along the cut adds nothing.
+        double twice = 0.0;
+        for (int i = 0; i < m_row.count; ++i) {
+            const Corner p = m_row.points[i], n = m_row.points[i + 1 == m_row.count ? 0 : i + 1];
+            const double px = p.x - c, py = p.y - m_y, nx = n.x - c, ny = n.y - m_y;
+            const bool p_left = px <= 0, n_left = nx <= 0;
+            if (p_left && n_left) {
+                twice += px * ny - py * nx;
+            } else if (p_left != n_left) {
+                const double cut_y = py + (0 - px) * (ny - py) / (nx - px);
+                twice += p_left ? px * cut_y : -cut_y * nx;
+            }
+        }
+        return std::fabs(twice) * 0.5;
     }
 
     int m_y;
