@@ -479,6 +479,11 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
             continue;
         const std::size_t offset = static_cast<std::size_t>(first - columns.first);
         const std::size_t count = static_cast<std::size_t>(last - first);
+        Accumulated* row = &m_pixels[static_cast<std::size_t>(y) * m_width];
+        // The row's sums are seldom in the cache any more: asked for now, they come while the
+        // edges are walked.
+        for (std::size_t i = 0; i < count; i += 2)
+            __builtin_prefetch(row + first + i, 1);
         for (std::size_t i = offset; i <= offset + count; ++i) {
             const double x = static_cast<double>(columns.first) + static_cast<double>(i);
             if (upper_corner_lines[i] != y) {
@@ -492,7 +497,6 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
         const Point* lower = lower_corners.data() + offset;
         m_integral->row_edges(std::span<const Point>(upper, count + 1), std::span<const Point>(lower, count + 1),
                               reference, verticals.data(), lower_edges.data() + offset);
-        Accumulated* row = &m_pixels[static_cast<std::size_t>(y) * m_width];
         for (std::size_t i = 0; i < count; ++i) {
             const std::size_t column = offset + i;
             lower_lines[column] = y + 1;
