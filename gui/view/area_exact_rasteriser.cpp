@@ -199,7 +199,8 @@ Accumulated unpack(std::uint32_t p)
             static_cast<double>(p & 0xFF), static_cast<double>(p >> 24)};
 }
 
-void add_scaled(Accumulated& to, const Accumulated& c, double weight)
+template <class Sum>
+void add_scaled(Sum& to, const Accumulated& c, double weight)
 {
     to.red += c.red * weight;
     to.green += c.green * weight;
@@ -407,7 +408,10 @@ CoverageAccumulator::CoverageAccumulator(Tulo::MemoryImage& destination)
     m_pixels.reserve(count);
     const std::uint32_t* bits = destination.GetBits();
     for (std::size_t i = 0; i < count; ++i)
-        m_pixels.push_back(unpack(bits[i]));
+    {
+        const Accumulated a = unpack(bits[i]);
+        m_pixels.push_back({float(a.red), float(a.green), float(a.blue), float(a.alpha)});
+    }
 }
 
 CoverageAccumulator::~CoverageAccumulator() = default;
@@ -479,7 +483,7 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
             continue;
         const std::size_t offset = static_cast<std::size_t>(first - columns.first);
         const std::size_t count = static_cast<std::size_t>(last - first);
-        Accumulated* row = &m_pixels[static_cast<std::size_t>(y) * m_width];
+        Pixel* row = &m_pixels[static_cast<std::size_t>(y) * m_width];
         // The row's sums are seldom in the cache any more: asked for now, they come while the
         // edges are walked.
         for (std::size_t i = 0; i < count; i += 2)
@@ -530,7 +534,7 @@ void CoverageAccumulator::store(Tulo::MemoryImage& destination) const
         return;
     std::uint32_t* bits = destination.GetBits();
     for (std::size_t i = 0; i < m_pixels.size(); ++i) {
-        const Accumulated& p = m_pixels[i];
+        const Pixel& p = m_pixels[i];
         bits[i] = level(p.alpha) << 24 | level(p.red) << 16 | level(p.green) << 8 | level(p.blue);
     }
     destination.MarkBitsChanged();
