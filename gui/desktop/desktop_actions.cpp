@@ -59,7 +59,7 @@ constexpr logic::GameActionId desktop_shown_actions[] = {
     logic::GameActionId::bonus_task_failed,   logic::GameActionId::game_packet_sender_request,
     logic::GameActionId::run_mini_game,       logic::GameActionId::confirm_take_obj,
     logic::GameActionId::create_tooltip,      logic::GameActionId::set_compound_part,
-    logic::GameActionId::start_dialog,
+    logic::GameActionId::start_dialog,        logic::GameActionId::on_click,
 };
 
 }  // namespace
@@ -181,6 +181,9 @@ void GameDesktop::Impl::carry_out(logic::GameAction& action)
             hooks.action_effect(action);
         else
             error_log << "GameDesktop: no screen for game action " << action.number() << std::endl;
+        break;
+    case Id::on_click:
+        hold_press(action);
         break;
     default:
         break;

@@ -18,10 +18,6 @@
 
 namespace kovra::game::gui {
 
-namespace {
-
-}  // namespace
-
 corvel::EventAccepted GameDesktop::accepts(const corvel::events::Event& event)
 {
     return dynamic_cast<const corvel::CursorEvent*>(&event) != nullptr ||
@@ -127,20 +123,23 @@ corvel::EventHandled GameDesktop::handle(const corvel::events::Event& event)
 void GameDesktop::click()
 {
     Impl& impl = *m_impl;
-    const math::Point2<int> point = impl.mouse;
     for (const auto& ghost : impl.ghosts)
         if (const auto held = ghost.lock(); held && impl.hooks.ghost_click)
-            impl.hooks.ghost_click(*held, point);
+            impl.hooks.ghost_click(*held, impl.mouse);
+    // The game sends on_click and asks hold_press (below) last, after every listener.
+    impl.game.press_on_field(mouse_position_f());
+}
 
-    auto payload = std::make_shared<logic::GameActionData_OnClick>();
-    auto action = logic::GameAction::with<logic::GameActionId::on_click>(payload);
-    impl.send(action);
-
-    const bool on_panel = impl.hooks.interface_opaque_at && impl.hooks.interface_opaque_at(point);
-    const CursorManager* cursors = impl.host.cursor_manager();
+void GameDesktop::Impl::hold_press(logic::GameAction& action)
+{
+    const auto press = action.data<logic::GameActionId::on_click>();
+    if (!press)
+        return;
+    const bool on_panel = hooks.interface_opaque_at && hooks.interface_opaque_at(mouse);
+    const CursorManager* cursors = host.cursor_manager();
     const bool cursor_shown = !cursors || cursors->is_cursor_shown();
-    if (impl.play_input_enabled && impl.no_ghost_on_field && !on_panel && payload->proceed && cursor_shown)
-        impl.game.click(mouse_position_f());
+    if (!(play_input_enabled && no_ghost_on_field && !on_panel && cursor_shown))
+        press->proceed = false;
 }
 
 void GameDesktop::add_ghost(const std::shared_ptr<BasicGameRenderer>& ghost)

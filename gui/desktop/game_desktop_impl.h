@@ -59,6 +59,9 @@ struct GameDesktop::Impl {
     // Whether the action was posted by this desktop's game or by the desktop itself: another
     // level's game (a paused one behind a dialogue) posts on the same bus.
     [[nodiscard]] bool is_own(const logic::GameAction& action) const;
+    // The play screen's last word on its game's on_click: the press stops here while a foul
+    // holds the input, a ghost is on the field, the cursor is hidden or the press is on a panel.
+    void hold_press(logic::GameAction& action);
     // Runs a callback the level needs; an empty one is logged instead.
     static void call(const std::function<void()>& callback, const char* name);
 

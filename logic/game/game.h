@@ -116,6 +116,10 @@ public:
     // separate window moves that object on, or the top object reacts. A click that finds nothing
     // is a bad click.
     void click(math::Point2f p);
+    // The play screen's one call for a press on the playing field: on_click (26) goes out first,
+    // and the press reaches click(p) unless a handler cleared its proceed flag (a caught fairy;
+    // the play screen, last, while its input is held or the press is on a panel).
+    void press_on_field(math::Point2f p);
     // No dynamic object is shown in a separate window, or the object is that one or stands on it.
     [[nodiscard]] bool is_obj_accessible(const MaterialObj& obj) const override;
     [[nodiscard]] PlayModeClicks& play_mode_clicks() { return m_play_mode_clicks; }

@@ -1,6 +1,8 @@
 // The game's answer to a press of the select button on the playing field.
 
 #include "base/log/report.h"
+#include "logic/actions/game_action_catalogue.h"
+#include "logic/actions/game_action_payloads.h"
 #include "logic/game/game.h"
 #include "logic/objects/dynamic_obj.h"
 #include "logic/objects/hit_map.h"
@@ -61,6 +63,14 @@ void Game::click(math::Point2f p)
     }
     if (!found)
         bad_click();
+}
+
+void Game::press_on_field(math::Point2f p)
+{
+    auto press = std::make_shared<GameActionData_OnClick>();
+    post_action(GameAction::with<GameActionId::on_click>(press));
+    if (press->proceed)
+        click(p);
 }
 
 }  // namespace kovra::game::logic

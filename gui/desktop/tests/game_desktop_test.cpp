@@ -503,5 +503,58 @@ TEST(GameDesktopInput, EscapeSpaceAndDeveloperKeys)
     (void)store.load_values();
 }
 
+// A press reaches the game only when nothing held it: a listener of on_click (a caught fairy)
+// or the desktop itself, which decides after every listener (input held by a foul, a panel
+// under the pointer). The listeners hear on_click before anything the game answers.
+TEST(GameDesktopInput, APressReachesTheGameUnlessHeld)
+{
+    using Id = logic::GameActionId;
+    const struct {
+        const char* what;
+        bool play_input;
+        bool on_panel;
+        bool listener_holds;
+        bool taken;
+    } cases[] = {
+        {"nothing holds it", true, false, false, true},
+        {"a foul holds the input", false, false, false, false},
+        {"the pointer is over a panel", true, true, false, false},
+        {"a listener holds it", true, false, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        LevelPlay play(by_title());
+        GameDesktop& desktop = play.desktop();
+        desktop.set_play_input_enabled(c.play_input);
+        if (c.on_panel)
+            desktop.hooks().interface_opaque_at = [](math::Point2<int>) { return true; };
+        std::vector<Id> heard;
+        logic::GamePacketClient listener(desktop.action_bus());
+        for (const Id id : {Id::on_click, Id::take_obj, Id::bad_click})
+            listener.subscribe(id, [&, id](logic::GameAction& action) {
+                heard.push_back(id);
+                if (id == Id::on_click && c.listener_holds)
+                    action.data<Id::on_click>()->proceed = false;
+            });
+
+        ASSERT_TRUE(run(play, "wait 200\nfind\n"));
+        const std::vector<Id> expected = c.taken ? std::vector<Id>{Id::on_click, Id::take_obj} : std::vector<Id>{Id::on_click};
+        EXPECT_EQ(heard, expected);
+    }
+}
+
+// The press of another level's game on the same bus (one paused behind a dialogue) is not this
+// desktop's to hold, even while its own input is held.
+TEST(GameDesktopInput, AnotherGamesPressIsNotHeld)
+{
+    LevelPlay play(by_title());
+    GameDesktop& desktop = play.desktop();
+    desktop.set_play_input_enabled(false);
+    auto press = std::make_shared<logic::GameActionData_OnClick>();
+    auto foreign = logic::GameAction::with<logic::GameActionId::on_click>(press);
+    desktop.action_bus()->send(foreign);
+    EXPECT_TRUE(press->proceed);
+}
+
 }  // namespace
 }  // namespace kovra::game::gui

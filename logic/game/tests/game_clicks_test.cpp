@@ -57,6 +57,21 @@ TEST(GameBadClicks, MeterFillsToAFoulAndSinksWithTime)
     }
 }
 
+// The play screen's press: on_click goes out first, and the click follows only while no
+// handler cleared proceed (on an empty level the click finds nothing).
+TEST(GamePress, OnClickGoesFirstAndAClearedProceedKeepsTheClickBack)
+{
+    for (const bool cleared : {false, true}) {
+        SCOPED_TRACE(cleared);
+        StartedGame s;
+        s.bus.subscribe(GameActionId::on_click,
+                        [&](GameAction& action) { action.data<GameActionId::on_click>()->proceed = !cleared; });
+        s.game.press_on_field({10.0f, 10.0f});
+        const Ids expected = cleared ? Ids{GameActionId::on_click} : Ids{GameActionId::on_click, GameActionId::bad_click};
+        EXPECT_EQ(s.creator.posted, expected);
+    }
+}
+
 TEST(GameTake, ListenerOfTheQuestionCanKeepTheObject)
 {
     for (const bool allowed : {true, false}) {
