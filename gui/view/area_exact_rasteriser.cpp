@@ -295,6 +295,15 @@ private:
     double m_area_left = 0;
 };
 
+void prefetch_for_writing(const void* address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address, 1);
+#else
+    (void)address;
+#endif
+}
+
 bool finite(math::Point2<float> p)
 {
     return std::isfinite(p.x()) && std::isfinite(p.y());
@@ -407,10 +416,10 @@ CoverageAccumulator::CoverageAccumulator(Tulo::MemoryImage& destination)
     // Filled in one pass, without zeroing first.
     m_pixels.reserve(count);
     const std::uint32_t* bits = destination.GetBits();
-    for (std::size_t i = 0; i < count; ++i)
-    {
+    for (std::size_t i = 0; i < count; ++i) {
         const Accumulated a = unpack(bits[i]);
-        m_pixels.push_back({float(a.red), float(a.green), float(a.blue), float(a.alpha)});
+        m_pixels.push_back({static_cast<float>(a.red), static_cast<float>(a.green), static_cast<float>(a.blue),
+                            static_cast<float>(a.alpha)});
     }
 }
 
@@ -484,10 +493,10 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
         const std::size_t offset = static_cast<std::size_t>(first - columns.first);
         const std::size_t count = static_cast<std::size_t>(last - first);
         Pixel* row = &m_pixels[static_cast<std::size_t>(y) * m_width];
-        // The row's sums are seldom in the cache any more: asked for now, they come while the
-        // edges are walked.
+        // The row's accumulated pixels are seldom in the cache any more: asked for now, they come
+        // while the edges are walked.
         for (std::size_t i = 0; i < count; i += 2)
-            __builtin_prefetch(row + first + i, 1);
+            prefetch_for_writing(row + first + i);
         for (std::size_t i = offset; i <= offset + count; ++i) {
             const double x = static_cast<double>(columns.first) + static_cast<double>(i);
             if (upper_corner_lines[i] != y) {
