@@ -24,38 +24,16 @@ KOVRA_CLONE_INLINE void blend_plain_32_run(std::uint8_t* __restrict row, const s
 using BlendBytes = std::uint8_t __attribute__((vector_size(16)));
 using BlendLanes = std::uint16_t __attribute__((vector_size(32)));
 
-// The usual blend (source weighed by its alpha, the row by the rest) four pixels at a time in
-// 16-bit lanes: the sum stays below 65535, where (x + 1 + (x >> 8)) >> 8 is exactly x / 255,
-// so every pixel is what blend<src_alpha, inv_src_alpha> gives it.
-KOVRA_CLONE_INLINE int blend_over_lanes(std::uint8_t* __restrict row, const std::uint32_t* __restrict colours, int count,
-                                        std::uint32_t opaque, std::uint32_t kept)
-{
-    BlendLanes opaque_lanes, kept_lanes;
-    for (int i = 0; i < 16; ++i) {
-        opaque_lanes[i] = static_cast<std::uint16_t>(opaque >> (i % 4 * 8) & 0xFF);
-        kept_lanes[i] = static_cast<std::uint16_t>(kept >> (i % 4 * 8) & 0xFF);
-    }
-    int i = 0;
-    for (; i + 4 <= count; i += 4) {
-        BlendBytes source_bytes, row_bytes;
-        std::memcpy(&source_bytes, colours + i, sizeof source_bytes);
-        std::memcpy(&row_bytes, row + static_cast<std::size_t>(i) * 4, sizeof row_bytes);
-        const BlendLanes s = __builtin_convertvector(source_bytes, BlendLanes);
-        const BlendLanes d = __builtin_convertvector(row_bytes, BlendLanes) | opaque_lanes;
-        const BlendLanes a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
-        const BlendLanes x = s * a + d * (255 - a) + 127;
-        const BlendLanes v = ((x + 1 + (x >> 8)) >> 8) & kept_lanes;
-        const BlendBytes out = __builtin_convertvector(v, BlendBytes);
-        std::memcpy(row + static_cast<std::size_t>(i) * 4, &out, sizeof out);
-    }
-    return i;
-}
+// The two blends kept in 16-bit lanes, four pixels at a time: the usual one (source weighed by its
+// alpha, the row by the rest; blend<src_alpha, inv_src_alpha>) and the multiply one (the row
+// weighed by the source's own channel, the source by nothing; blend<zero, src_color>). Each sum
+// stays below 65535, where (x + 1 + (x >> 8)) >> 8 is exactly x / 255, so every pixel is what
+// the scalar blend gives it.
+enum class LaneBlend { over, multiply };
 
-// The multiply blend (the row weighed by the source's own channel, the source by nothing) four
-// pixels at a time the same way: d * s + 127 stays below 65535, so every pixel is what
-// blend<zero, src_color> gives it.
-KOVRA_CLONE_INLINE int blend_multiply_lanes(std::uint8_t* __restrict row, const std::uint32_t* __restrict colours, int count,
-                                            std::uint32_t opaque, std::uint32_t kept)
+template <LaneBlend Kind>
+KOVRA_CLONE_INLINE int blend_lanes(std::uint8_t* __restrict row, const std::uint32_t* __restrict colours, int count,
+                                   std::uint32_t opaque, std::uint32_t kept)
 {
     BlendLanes opaque_lanes, kept_lanes;
     for (int i = 0; i < 16; ++i) {
@@ -69,7 +47,13 @@ KOVRA_CLONE_INLINE int blend_multiply_lanes(std::uint8_t* __restrict row, const 
         std::memcpy(&row_bytes, row + static_cast<std::size_t>(i) * 4, sizeof row_bytes);
         const BlendLanes s = __builtin_convertvector(source_bytes, BlendLanes);
         const BlendLanes d = __builtin_convertvector(row_bytes, BlendLanes) | opaque_lanes;
-        const BlendLanes x = d * s + 127;
+        BlendLanes x;
+        if constexpr (Kind == LaneBlend::over) {
+            const BlendLanes a = __builtin_shufflevector(s, s, 3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+            x = s * a + d * (255 - a) + 127;
+        } else {
+            x = d * s + 127;
+        }
         const BlendLanes v = ((x + 1 + (x >> 8)) >> 8) & kept_lanes;
         const BlendBytes out = __builtin_convertvector(v, BlendBytes);
         std::memcpy(row + static_cast<std::size_t>(i) * 4, &out, sizeof out);
@@ -86,7 +70,7 @@ KOVRA_CLONE_INLINE void blend_plain_32(std::uint8_t* __restrict row, const std::
     if constexpr (!weighs_by_alpha) {
 #if defined(KOVRA_BLEND_LANES)
         if constexpr (S == BlendFactor::zero && D == BlendFactor::src_color) {
-            const int done = blend_multiply_lanes(row, colours, count, opaque, kept);
+            const int done = blend_lanes<LaneBlend::multiply>(row, colours, count, opaque, kept);
             blend_plain_32_run<S, D>(row + static_cast<std::size_t>(done) * 4, colours + done, count - done, opaque, kept);
             return;
         }
@@ -117,7 +101,7 @@ KOVRA_CLONE_INLINE void blend_plain_32(std::uint8_t* __restrict row, const std::
             }
 #if defined(KOVRA_BLEND_LANES)
             if constexpr (D == BlendFactor::inv_src_alpha) {
-                const int done = blend_over_lanes(at, colours + start, n, opaque, kept);
+                const int done = blend_lanes<LaneBlend::over>(at, colours + start, n, opaque, kept);
                 blend_plain_32_run<S, D>(at + static_cast<std::size_t>(done) * 4, colours + start + done, n - done, opaque, kept);
                 continue;
             }

@@ -1,4 +1,4 @@
-# Sourced by build.sh and test.sh.
+# Sourced by build.sh, test.sh and random_play.sh.
 
 # kovra_sanitizer CONFIGURE-OPTIONS... prints the sanitizers the options ask for: off, address
 # (-DSANITIZE=ON: AddressSanitizer and UndefinedBehaviorSanitizer) or thread.
@@ -14,6 +14,12 @@ kovra_sanitizer() {
     THREAD) echo thread ;;
     *) echo address ;;
   esac
+}
+
+# kovra_build_sanitizer BUILD prints the sanitizers the configured build folder was made with
+# (as kovra_sanitizer names them): its tests and runs take longer under them.
+kovra_build_sanitizer() {
+  kovra_sanitizer "-DSANITIZE=$(sed -n 's/^SANITIZE:[A-Z]*=//p' "$1/CMakeCache.txt" 2>/dev/null)"
 }
 
 # kovra_build_folder TOP CONFIGURE-OPTIONS... prints the build folder as a full path:

@@ -23,6 +23,7 @@
 # Prints the screens the run reached; the exit status is 0 only when nothing went wrong.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
+source "$top/tools/build_folder.sh"
 
 usage() {
   echo "usage: tools/random_play.sh SEED MINUTES [--asan] [--headless] [--no-build] [--watchdog SECONDS] [-- PROGRAM OPTIONS]" >&2
@@ -150,7 +151,7 @@ while [ -z "$failure" ]; do
   if ((headless)); then
     limit=$((seconds * 4 + 300))  # wall time for the program's time: a slow build runs behind
     # A thread-sanitizer build runs five to fifteen times slower still.
-    grep -qx 'SANITIZE:STRING=thread' "$build/CMakeCache.txt" 2>/dev/null && limit=$((limit * 10))
+    [ "$(kovra_build_sanitizer "$build")" = thread ] && limit=$((limit * 10))
     (cd "$run" && timeout -k 10 "$limit" "${command[@]}" --headless --frames "$((seconds * 100))" \
       >"$run/round-$round.out" 2>&1)
   else

@@ -18,7 +18,7 @@ benched=$SECONDS
 # The tests that run the game for thousands of steps have time limits of their own; this is the
 # limit of all others, longer in a sanitizer build, where a test runs several times slower.
 limit=120
-[ "$(kovra_sanitizer "-DSANITIZE=$(sed -n 's/^SANITIZE:[A-Z]*=//p' CMakeCache.txt)")" = off ] || limit=600
+[ "$(kovra_build_sanitizer "$build")" = off ] || limit=600
 status=0
 ctest --output-on-failure --parallel "$(nproc)" --timeout "$limit" || status=$?
 minutes() { printf '%d min %02d s' $(($1 / 60)) $(($1 % 60)); }

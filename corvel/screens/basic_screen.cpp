@@ -57,9 +57,14 @@ BasicScreen::~BasicScreen()
             skin->unload_resources(m_skin_path);
 }
 
+AppHost* BasicScreen::app_host() const
+{
+    return m_system ? m_system->app_host() : nullptr;
+}
+
 Tulo::AppSoundLevels* BasicScreen::sound_levels() const
 {
-    return corvel::sound_levels(m_system ? m_system->app_host() : nullptr);
+    return corvel::sound_levels(app_host());
 }
 
 ScreenControl& BasicScreen::control() const

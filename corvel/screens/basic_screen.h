@@ -21,6 +21,7 @@ class Graphics;
 
 namespace kovra::corvel {
 
+class AppHost;
 class PushScreenEffect;
 class PushScreenEffectControl;
 class ScreenControl;
@@ -63,6 +64,8 @@ public:
     // Never null while the screen lives.
     [[nodiscard]] ScreenControl& control() const;
     [[nodiscard]] ScreenSystem* screen_system() const { return m_system; }
+    // The application the screen runs in; null without one.
+    [[nodiscard]] AppHost* app_host() const;
     // Where the screen's sounds play: its application's levels; null without one (no sound).
     [[nodiscard]] Tulo::AppSoundLevels* sound_levels() const;
     [[nodiscard]] const std::string& skin_path() const { return m_skin_path; }

@@ -114,9 +114,8 @@ private:
 namespace {
 
 // The window's size; 640 x 480 without an application.
-math::Dimensions2i logo_fader_size(const ScreenSystem* system)
+math::Dimensions2i logo_fader_size(const AppHost* app)
 {
-    const AppHost* app = system ? system->app_host() : nullptr;
     return app ? app->window_size() : math::Dimensions2i{640, 480};
 }
 
@@ -124,8 +123,8 @@ math::Dimensions2i logo_fader_size(const ScreenSystem* system)
 
 LogoFaderScreen::LogoFaderScreen(ScreenSystem* system)
     : BasicScreen(system, std::string()),
-      m_width(logo_fader_size(system).width()),
-      m_height(logo_fader_size(system).height()),
+      m_width(logo_fader_size(app_host()).width()),
+      m_height(logo_fader_size(app_host()).height()),
       m_background(filled_image(m_width, m_height, Tulo::Color(0, 0, 0, 255)))
 {
     m_cancel = std::make_unique<CancelControl>(&control(), [this] { skip(); });

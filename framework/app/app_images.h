@@ -21,6 +21,7 @@
 namespace Tulo {
 
 class DDImage;
+class DDInterface;
 class Image;
 class MemoryImage;
 class TuloAppBase;
@@ -75,6 +76,9 @@ public:
     std::uint8_t mAddClampTable[512] = {};
 
 private:
+    // The application's display; null before it starts and in tests and tools.
+    [[nodiscard]] DDInterface* Display() const;
+
     TuloAppBase& mApp;
 };
 

@@ -23,7 +23,7 @@ namespace {
 
 // The display lock guards the set and the map; without a display (tests, tools, start-up) the
 // application's own stands in.
-std::unique_lock<CriticalSection> LockImages(const std::unique_ptr<DDInterface>& display)
+std::unique_lock<CriticalSection> LockImages(DDInterface* display)
 {
     static CriticalSection withoutDisplay;
     return std::unique_lock(display ? display->mCritSect : withoutDisplay);
@@ -31,34 +31,41 @@ std::unique_lock<CriticalSection> LockImages(const std::unique_ptr<DDInterface>&
 
 }  // namespace
 
+DDInterface* AppImages::Display() const
+{
+    return mApp.DisplayModes().mDisplay.get();
+}
+
 void AppImages::AddImage(MemoryImage* image)
 {
-    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
+    const auto lock = LockImages(Display());
     mImageSet.insert(image);
 }
 
 void AppImages::RemoveImage(MemoryImage* image)
 {
-    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
+    const auto lock = LockImages(Display());
     mImageSet.erase(image);
-    if (mApp.DisplayModes().mDisplay)
-        mApp.DisplayModes().mDisplay->ReleaseImageTextures(image);
+    if (DDInterface* display = Display())
+        display->ReleaseImageTextures(image);
 }
 
 const NativePixelFormat* AppImages::GetDisplayPixelFormat() const
 {
-    return mApp.DisplayModes().mDisplay && mApp.DisplayModes().mDisplay->mRGBBits != 0 ? &mDisplayPixelFormat : nullptr;
+    const DDInterface* display = Display();
+    return display && display->mRGBBits != 0 ? &mDisplayPixelFormat : nullptr;
 }
 
 void AppImages::ReleaseTexture(MemoryImage* image)
 {
-    if (mApp.DisplayModes().mDisplay)
-        mApp.DisplayModes().mDisplay->ReleaseImageTextures(image);
+    if (DDInterface* display = Display())
+        display->ReleaseImageTextures(image);
 }
 
 bool AppImages::RecoverBits(MemoryImage* image)
 {
-    return mApp.DisplayModes().mDisplay && mApp.DisplayModes().mDisplay->mD3DInterface->RecoverBits(image);
+    DDInterface* display = Display();
+    return display && display->mD3DInterface->RecoverBits(image);
 }
 
 bool AppImages::IsDisplay3D() const
@@ -73,21 +80,21 @@ void AppImages::RequestSharedImageCleanup()
 
 std::unique_lock<CriticalSection> AppImages::LockImageSet()
 {
-    return LockImages(mApp.DisplayModes().mDisplay);
+    return LockImages(Display());
 }
 
 // The set as it stands, taken under the lock that the caller holds: an image may make or drop
 // images while it is told, so each is looked up again before it is told.
 std::vector<MemoryImage*> AppImages::ImagesNow()
 {
-    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
+    const auto lock = LockImages(Display());
     return {mImageSet.begin(), mImageSet.end()};
 }
 
 void AppImages::CommitImagesPass()
 {
     // Held for the whole pass: the loading thread makes and destroys images meanwhile.
-    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
+    const auto lock = LockImages(Display());
     for (MemoryImage* image : ImagesNow())
         if (mImageSet.count(image) != 0)
             image->ReapplyMemoryOptions();
@@ -95,7 +102,7 @@ void AppImages::CommitImagesPass()
 
 void AppImages::PurgeImagesPass()
 {
-    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
+    const auto lock = LockImages(Display());
     for (MemoryImage* image : ImagesNow())
         if (mImageSet.count(image) != 0)
             image->DropDisplayFormatCaches();
@@ -103,7 +110,7 @@ void AppImages::PurgeImagesPass()
 
 void AppImages::ReleaseImagesPass()
 {
-    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
+    const auto lock = LockImages(Display());
     const std::vector<MemoryImage*> images(mImageSet.begin(), mImageSet.end());
     for (MemoryImage* image : images)
         image->DropCachesAndTexture();
@@ -114,7 +121,7 @@ DDImage* AppImages::LoadImageAsSurface(const std::string& path, bool commit, std
     const std::unique_ptr<ImageLib::Image> decoded = ImageLib::LoadImage(path, true, alphaOnlyColor);
     if (!decoded)
         return nullptr;
-    auto* image = new DDImage(mApp.DisplayModes().mDisplay.get());
+    auto* image = new DDImage(Display());
     image->mFilePath = path;
     image->AssignBits(decoded->bits.get(), decoded->width, decoded->height, commit);
     return image;
@@ -127,7 +134,7 @@ SharedImageHandle AppImages::GetSharedImageRef(const std::string& fileName, cons
     SharedImage* record = nullptr;
     bool inserted = false;
     {
-        const auto lock = LockImages(mApp.DisplayModes().mDisplay);
+        const auto lock = LockImages(Display());
         const auto [it, added] = mSharedImages.try_emplace({UpperCase(fileName), UpperCase(variant)});
         record = &it->second;
         inserted = added;
@@ -137,7 +144,7 @@ SharedImageHandle AppImages::GetSharedImageRef(const std::string& fileName, cons
         *isNew = inserted;
     if (inserted) {
         // "!" names an image the caller fills; nothing is read for it.
-        record->mImage = !fileName.empty() && fileName[0] == '!' ? new DDImage(mApp.DisplayModes().mDisplay.get())
+        record->mImage = !fileName.empty() && fileName[0] == '!' ? new DDImage(Display())
                                                                  : LoadImageAsSurface(fileName, false, alphaOnlyColor);
     }
     return handle;
@@ -145,7 +152,7 @@ SharedImageHandle AppImages::GetSharedImageRef(const std::string& fileName, cons
 
 void AppImages::ForgetSharedImage(const std::string& path, const std::string& variant)
 {
-    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
+    const auto lock = LockImages(Display());
     const auto it = mSharedImages.find({UpperCase(path), UpperCase(variant)});
     if (it == mSharedImages.end() || it->second.mRefCount != 0)
         return;
@@ -155,7 +162,7 @@ void AppImages::ForgetSharedImage(const std::string& path, const std::string& va
 
 void AppImages::CleanSharedImages()
 {
-    const auto lock = LockImages(mApp.DisplayModes().mDisplay);
+    const auto lock = LockImages(Display());
     if (!mCleanSharedImages)
         return;
     for (auto it = mSharedImages.begin(); it != mSharedImages.end();) {
@@ -171,7 +178,7 @@ void AppImages::CleanSharedImages()
 
 DDImage* AppImages::CopyImageRect(Image* image, const Rect& rect)
 {
-    auto* copy = new DDImage(mApp.DisplayModes().mDisplay.get());
+    auto* copy = new DDImage(Display());
     copy->SetSize(rect.width, rect.height);
     Graphics g(copy);
     g.DrawImage(image, -rect.x, -rect.y);

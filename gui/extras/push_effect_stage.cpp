@@ -1,7 +1,6 @@
 #include "gui/extras/push_effect_stage.h"
 
 #include "corvel/screens/basic_screen.h"
-#include "corvel/screens/corvel_screen_system.h"
 #include "corvel/shell/app.h"
 #include "corvel/utils/app_host.h"
 #include "framework/image/graphics.h"
@@ -12,8 +11,7 @@ namespace kovra::game::gui {
 
 PushEffectStage PushEffectStage::of_screen(const corvel::BasicScreen* screen)
 {
-    const corvel::ScreenSystem* system = screen ? screen->screen_system() : nullptr;
-    return of(system ? system->app_host() : nullptr);
+    return of(screen ? screen->app_host() : nullptr);
 }
 
 PushEffectStage PushEffectStage::of(const corvel::AppHost* app)

@@ -30,7 +30,7 @@ CreditsScreen::CreditsScreen(ScreenSystem* system)
         corvel::ParticleDescription description = skin->particles_at(sparks);
         description.sprite = m_spark.get();
         // One step per frame, of the frame's length.
-        m_sparks.emplace(description, 0.0f, system ? system->app_host() : nullptr);
+        m_sparks.emplace(description, 0.0f, app_host());
         m_sparks->set_additive(true);
         const math::Point2i at = skin->position(sparks);
         m_sparks->start_at(static_cast<float>(at.x()), static_cast<float>(at.y()));

@@ -39,9 +39,8 @@ const corvel::ConfigValueReadOnly<bool> level_loading_debug_out("debug/@debug_ou
 GameApplication* level_loading_app(const ScreenSystem* system) { return system ? system->application() : nullptr; }
 
 // The framework's application the screen runs in; null without one.
-Tulo::TuloAppBase* level_loading_framework(const ScreenSystem* system)
+Tulo::TuloAppBase* level_loading_framework(corvel::AppHost* host)
 {
-    corvel::AppHost* host = system ? system->app_host() : nullptr;
     return host ? &host->application() : nullptr;
 }
 
@@ -86,7 +85,7 @@ void LevelLoadingScreen::start_worker()
 {
     // A demo replays the same only when the level starts at the recorded step, which a worker's
     // pace would decide: while one is recorded or played the caches are built here at once.
-    const Tulo::TuloAppBase* app = level_loading_framework(screen_system());
+    const Tulo::TuloAppBase* app = level_loading_framework(app_host());
     if (app && (app->Demo().mRecordingDemo || app->Demo().mPlayingDemo)) {
         build_caches_here();
         return;
@@ -116,7 +115,7 @@ void LevelLoadingScreen::wait_for_worker_when_unattended()
     // A run nobody watches (headless or scripted) must show the level at the same step however
     // busy the machine is: once the picture's minimum time is over, it waits for the worker
     // instead of stepping on while the worker's pace decides when play starts.
-    const Tulo::TuloAppBase* app = level_loading_framework(screen_system());
+    const Tulo::TuloAppBase* app = level_loading_framework(app_host());
     if (!app || !app->RunState().mUnattended || !m_worker_running || m_worker->finished())
         return;
     if (!level_loading_fast.value() && !m_hidden_art->is_finished())
@@ -149,7 +148,7 @@ void LevelLoadingScreen::on_activated()
     if (corvel::ScreenSystem* system = corvel::BasicScreen::screen_system())
         system->hold_cursor(false);
     // The loading frames must not wait for the display's refresh.
-    if (Tulo::TuloAppBase* app = level_loading_framework(screen_system())) {
+    if (Tulo::TuloAppBase* app = level_loading_framework(app_host())) {
         m_saved_wait_for_vsync = app->Timing().mWaitForVSync;
         m_saved_vsync_usable = app->Timing().mVSyncUpdates;
         app->Timing().mWaitForVSync = false;
@@ -163,7 +162,7 @@ void LevelLoadingScreen::on_deactivated()
     BasicScreen::on_deactivated();
     if (corvel::ScreenSystem* system = corvel::BasicScreen::screen_system())
         system->hold_cursor(true);
-    if (Tulo::TuloAppBase* app = level_loading_framework(screen_system())) {
+    if (Tulo::TuloAppBase* app = level_loading_framework(app_host())) {
         app->Timing().mWaitForVSync = m_saved_wait_for_vsync;
         app->Timing().mVSyncUpdates = m_saved_vsync_usable;
     }

@@ -34,9 +34,9 @@ public:
     void set_music_volume(double) override {}
 };
 
-std::unique_ptr<GameOptionsTarget> options_target(const ScreenSystem* system)
+std::unique_ptr<GameOptionsTarget> options_target(corvel::AppHost* app)
 {
-    if (corvel::AppHost* app = system ? system->app_host() : nullptr)
+    if (app)
         return std::make_unique<AppGameOptionsTarget>(app->application());
     return std::make_unique<OptionsWithoutApplication>();
 }
@@ -50,7 +50,7 @@ std::string options_path(const char* key)
 
 OptionsScreen::OptionsScreen(ScreenSystem* system)
     : BasicModalScreen(system, options_screen_root),
-      m_target(options_target(system)),
+      m_target(options_target(app_host())),
       m_settings(*m_target),
       m_ok(std::make_unique<corvel::ImageTextPushButton>(&control(), options_path("/ok"))),
       m_cancel(std::make_unique<corvel::ImageTextPushButton>(&control(), options_path("/cancel"))),

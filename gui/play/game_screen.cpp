@@ -254,8 +254,7 @@ void GameScreen::stop_music()
 
 corvel::AppHost* GameScreen::app_host() const
 {
-    const corvel::ScreenSystem* system = corvel::BasicScreen::screen_system();
-    return system ? system->app_host() : nullptr;
+    return corvel::BasicScreen::app_host();
 }
 
 std::shared_ptr<GameScreen> start_level(ScreenSystem& system, const std::string& level_id)

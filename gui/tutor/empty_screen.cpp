@@ -79,8 +79,7 @@ void EmptyScreen::capture_screen_below(corvel::BasicScreen& top)
     // The screen below drawn into the display's frame, then that frame copied: the copies have the
     // frame's size. Without a display they stay the screen's size and empty.
     math::Dimensions2i size = corvel::Skin::screen_dimensions();
-    const corvel::ScreenSystem* system = corvel::BasicScreen::screen_system();
-    const corvel::AppHost* app = system ? system->app_host() : nullptr;
+    const corvel::AppHost* app = app_host();
     Tulo::DDImage* frame = app && app->display() ? app->display()->GetFrameImage() : nullptr;
     if (frame) {
         Tulo::Graphics g(frame);

@@ -13,6 +13,7 @@
 
 #include "main/tests/demo_listing.h"
 #include "main/tests/game_folder.h"
+#include "main/tests/level_recording.h"
 #include "main/tests/program_files.h"
 #include "main/tests/scripted_game_player.h"
 
@@ -25,9 +26,6 @@
 #include "core/results/score_level_result.h"
 #include "framework/app/tulo_app_base.h"
 #include "gui/testing/reference_image.h"
-#include "platform/headless/headless_display_services.h"
-#include "platform/headless/headless_window_system.h"
-#include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -70,24 +68,8 @@ std::string record_campaign_demo()
 {
     const testing::GameFolder game;
     const fs::path demo = game.path() / "campaign.dmo";
-    const fs::path before = fs::current_path();
-    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", game.home().string());
-    platform::HeadlessServices host;
-    const auto display = platform::make_headless_display_services(host.windows, host.clock);
-    GameAppOptions options;
-    options.headless = true;
-    fs::current_path(game.path());
-    Tulo::SetUserDataSubFolder("");
-    std::uint64_t steps = 0;
-    {
-        testing::ScriptedGamePlayer app(host, display.get(), options, testing::ScriptedPlay{});
-        app.Product().mWorkingFolder = game.path().string();
-        app.set_config_name(testing::test_config_name());
-        app.Product().mCommandLineRead = false;
-        app.Settings().SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
-        app.Initialise();
-        app.RunLoop();
-        steps = app.step_count();
+    testing::play_scripted(game, GameAppOptions{}, testing::ScriptedPlay{}, demo, [](testing::ScriptedGamePlayer& app) {
+        const std::uint64_t steps = app.step_count();
         std::string met;
         for (const std::string& kind : app.met())
             met += kind + ", ";
@@ -95,8 +77,7 @@ std::string record_campaign_demo()
         for (const auto& [name, step] : app.marks())
             app.Demo().mMarkers[name] = static_cast<std::int32_t>(step);
         app.Demo().mMarkers["end"] = static_cast<std::int32_t>(steps);
-    }
-    fs::current_path(before);
+    });
     const std::string bytes = testing::file_bytes(demo);
     return "# The whole game from a fresh user folder, as main/tests/campaign_demo_test.cpp says; remade by\n"
            "#   KOVRA_RECORD_DEMOS=1 build/main/main_tests --gtest_filter='CampaignDemo.*'\n" +

@@ -22,6 +22,7 @@
 
 #include "main/tests/demo_listing.h"
 #include "main/tests/game_folder.h"
+#include "main/tests/level_recording.h"
 #include "main/tests/log_troubles.h"
 #include "main/tests/program_files.h"
 #include "main/tests/scripted_game_player.h"
@@ -35,9 +36,6 @@
 #include "core/results/score_level_result.h"
 #include "framework/app/tulo_app_base.h"
 #include "gui/testing/reference_image.h"
-#include "platform/headless/headless_display_services.h"
-#include "platform/headless/headless_window_system.h"
-#include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -110,26 +108,11 @@ std::string record_mouse_campaign()
 {
     const testing::GameFolder game;
     const fs::path demo = game.path() / "campaign.dmo";
-    const fs::path before = fs::current_path();
-    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", game.home().string());
-    platform::HeadlessServices host;
-    const auto display = platform::make_headless_display_services(host.windows, host.clock);
-    GameAppOptions options;
-    options.headless = true;
-    fs::current_path(game.path());
-    Tulo::SetUserDataSubFolder("");
-    {
-        testing::ScriptedPlay play;
-        play.campaign_levels = kMouseCampaignLevels;
-        play.most_steps = 80000;
-        play.bonus_tasks = true;
-        testing::ScriptedGamePlayer app(host, display.get(), options, play);
-        app.Product().mWorkingFolder = game.path().string();
-        app.set_config_name(testing::test_config_name());
-        app.Product().mCommandLineRead = false;
-        app.Settings().SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
-        app.Initialise();
-        app.RunLoop();
+    testing::ScriptedPlay play;
+    play.campaign_levels = kMouseCampaignLevels;
+    play.most_steps = 80000;
+    play.bonus_tasks = true;
+    testing::play_scripted(game, GameAppOptions{}, play, demo, [](testing::ScriptedGamePlayer& app) {
         const std::uint64_t steps = app.step_count();
         std::string met;
         for (const std::string& kind : app.met())
@@ -146,8 +129,7 @@ std::string record_mouse_campaign()
         for (const auto& [name, step] : app.marks())
             app.Demo().mMarkers[name] = static_cast<std::int32_t>(step);
         app.Demo().mMarkers["end"] = static_cast<std::int32_t>(steps);
-    }
-    fs::current_path(before);
+    });
     const std::string bytes = testing::file_bytes(demo);
     return "# The whole campaign at the mouse, as main/tests/campaign_mouse_run.cpp says; remade by\n"
            "#   KOVRA_RECORD_DEMOS=1 build/main/main_run_tests --gtest_filter='CampaignMouse.*'\n" +
@@ -203,32 +185,15 @@ TEST(CampaignMouse, TheLockAndTheQuorbixAreSolvedAtTheMouseThroughTheirLessons)
     for (const char* mini_game : {"pick_lock:pick_lock_demo", "quorbix:quorbix_demo"}) {
         SCOPED_TRACE(mini_game);
         const testing::GameFolder game;
-        const fs::path before = fs::current_path();
-        const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", game.home().string());
-        platform::HeadlessServices host;
-        const auto display = platform::make_headless_display_services(host.windows, host.clock);
         GameAppOptions options;
-        options.headless = true;
         options.mini_game = mini_game;
-        fs::current_path(game.path());
-        Tulo::SetUserDataSubFolder("");
+        testing::ScriptedPlay play;
+        play.most_steps = 6000;
+        play.done = [](testing::ScriptedGamePlayer& player) {
+            return std::find(player.met().begin(), player.met().end(), "mini-game complete") != player.met().end();
+        };
         std::vector<std::string> met;
-        {
-            testing::ScriptedPlay play;
-            play.most_steps = 6000;
-            play.done = [](testing::ScriptedGamePlayer& player) {
-                return std::find(player.met().begin(), player.met().end(), "mini-game complete") != player.met().end();
-            };
-            testing::ScriptedGamePlayer app(host, display.get(), options, play);
-            app.Product().mWorkingFolder = game.path().string();
-            app.set_config_name(testing::test_config_name());
-            app.Product().mCommandLineRead = false;
-            app.Settings().SetProcessCommandLine("kovra");
-            app.Initialise();
-            app.RunLoop();
-            met = app.met();
-        }
-        fs::current_path(before);
+        testing::play_scripted(game, options, play, {}, [&met](testing::ScriptedGamePlayer& app) { met = app.met(); });
         EXPECT_NE(std::find(met.begin(), met.end(), "mini-game complete"), met.end());
         EXPECT_NE(std::find(met.begin(), met.end(), "lesson"), met.end());
         EXPECT_EQ(mouse_campaign_errors(game.log()), "");

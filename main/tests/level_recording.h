@@ -1,7 +1,7 @@
 #pragma once
-// A demo level played to its end by the scripted player at the game's window, recorded into a
-// demo file that the program can replay: the game runs on a game folder's data and user folder
-// and plays the level asked for on its command line.
+// The scripted player's run in a game folder, and a demo level played to its end by it at the
+// game's window, recorded into a demo file that the program can replay: the game runs on a game
+// folder's data and user folder and plays the level asked for on its command line.
 
 #include "main/game_app.h"
 #include "main/tests/game_folder.h"
@@ -14,7 +14,9 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace kovra::game::testing {
 
@@ -26,6 +28,34 @@ struct LevelRecording {
     int confirmed_takes = 0;
 };
 
+// Runs the game headless with the scripted player from the game folder, on its data and user
+// folder with the tests' config. With a demo path the program records the play into it. `after`
+// sees the player once its run has ended, before it goes (the demo file is written then).
+inline void play_scripted(const GameFolder& game, GameAppOptions options, ScriptedPlay play,
+                          const std::filesystem::path& demo, const std::function<void(ScriptedGamePlayer&)>& after)
+{
+    namespace fs = std::filesystem;
+    const fs::path before = fs::current_path();
+    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", game.home().string());
+    platform::HeadlessServices host;
+    const auto display = platform::make_headless_display_services(host.windows, host.clock);
+    options.headless = true;
+    fs::current_path(game.path());
+    Tulo::SetUserDataSubFolder("");
+    {
+        ScriptedGamePlayer app(host, display.get(), options, std::move(play));
+        app.Product().mWorkingFolder = game.path().string();
+        app.set_config_name(test_config_name());
+        app.Product().mCommandLineRead = false;
+        app.Settings().SetProcessCommandLine(demo.empty() ? std::string("kovra")
+                                                          : "kovra -record -demofile=\"" + demo.string() + "\"");
+        app.Initialise();
+        app.RunLoop();
+        after(app);
+    }
+    fs::current_path(before);
+}
+
 // Records the play of the level (in the play mode, below 0 the level's own choice) into the demo
 // file; the run goes on this many steps after the level's end screen shows. With bonus_tasks the
 // player does a person's bonus task (see ScriptedPlay).
@@ -33,37 +63,21 @@ inline LevelRecording record_level(const std::filesystem::path& demo, const Game
                                    const std::string& level, int play_mode, std::uint64_t steps_after_level,
                                    std::uint64_t most_steps, bool bonus_tasks = false)
 {
-    namespace fs = std::filesystem;
-    const fs::path before = fs::current_path();
-    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", game.home().string());
-    platform::HeadlessServices host;
-    const auto display = platform::make_headless_display_services(host.windows, host.clock);
     GameAppOptions options;
-    options.headless = true;
     options.level = level;
     options.play_mode = play_mode;
+    ScriptedPlay play;
+    play.stop_after_level = steps_after_level;
+    play.most_steps = most_steps;
+    play.bonus_tasks = bonus_tasks;
     LevelRecording result;
-    fs::current_path(game.path());
-    Tulo::SetUserDataSubFolder("");
-    {
-        ScriptedPlay play;
-        play.stop_after_level = steps_after_level;
-        play.most_steps = most_steps;
-        play.bonus_tasks = bonus_tasks;
-        ScriptedGamePlayer app(host, display.get(), options, play);
-        app.Product().mWorkingFolder = game.path().string();
-        app.set_config_name(test_config_name());
-        app.Product().mCommandLineRead = false;
-        app.Settings().SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
-        app.Initialise();
-        app.RunLoop();
+    play_scripted(game, options, play, demo, [&result](ScriptedGamePlayer& app) {
         result.steps = app.step_count();
         result.level_end_step = app.level_end_step();
         result.clicks = app.clicks();
         result.person_presses = app.person_presses();
         result.confirmed_takes = app.confirmed_takes();
-    }
-    fs::current_path(before);
+    });
     return result;
 }
 

@@ -11,6 +11,7 @@
 // its log, which holds no error and no failed expectation.
 
 #include "main/tests/game_folder.h"
+#include "main/tests/level_recording.h"
 #include "main/tests/program_files.h"
 #include "main/tests/scripted_game_player.h"
 
@@ -33,9 +34,6 @@
 #include "logic/geometry/shape.h"
 #include "logic/objects/dynamic_obj.h"
 #include "logic/tasks/tasks_list.h"
-#include "platform/headless/headless_display_services.h"
-#include "platform/headless/headless_window_system.h"
-#include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -246,38 +244,23 @@ struct RiverRecording {
 
 RiverRecording record_river(const fs::path& demo, const testing::GameFolder& game)
 {
-    const fs::path folder = fs::current_path();
-    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", game.home().string());
-    platform::HeadlessServices host;
-    const auto display = platform::make_headless_display_services(host.windows, host.clock);
     GameAppOptions options;
-    options.headless = true;
     options.level = "river";
     options.play_mode = 0;
     RiverRecording result;
-    fs::current_path(game.path());
-    Tulo::SetUserDataSubFolder("");
-    {
-        testing::ScriptedPlay play;
-        play.most_steps = kRiverMostSteps;
-        RiverScenario& scenario = result.scenario;
-        play.answer_first = [&scenario](testing::ScriptedGamePlayer& player, screens::Screen& top) {
-            return scenario.answer(player, top);
-        };
-        play.done = [&scenario](testing::ScriptedGamePlayer& player) {
-            return scenario.map_step != 0 && player.step_count() >= scenario.map_step + kRiverStepsOnMap;
-        };
-        testing::ScriptedGamePlayer app(host, display.get(), options, play);
-        app.Product().mWorkingFolder = game.path().string();
-        app.set_config_name(testing::test_config_name());
-        app.Product().mCommandLineRead = false;
-        app.Settings().SetProcessCommandLine("kovra -record -demofile=\"" + demo.string() + "\"");
-        app.Initialise();
-        app.RunLoop();
+    testing::ScriptedPlay play;
+    play.most_steps = kRiverMostSteps;
+    RiverScenario& scenario = result.scenario;
+    play.answer_first = [&scenario](testing::ScriptedGamePlayer& player, screens::Screen& top) {
+        return scenario.answer(player, top);
+    };
+    play.done = [&scenario](testing::ScriptedGamePlayer& player) {
+        return scenario.map_step != 0 && player.step_count() >= scenario.map_step + kRiverStepsOnMap;
+    };
+    testing::play_scripted(game, options, play, demo, [&result](testing::ScriptedGamePlayer& app) {
         result.steps = app.step_count();
         result.marks = app.marks();
-    }
-    fs::current_path(folder);
+    });
     return result;
 }
 

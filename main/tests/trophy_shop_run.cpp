@@ -8,6 +8,7 @@
 // from the data).
 
 #include "main/tests/game_folder.h"
+#include "main/tests/level_recording.h"
 #include "main/tests/log_troubles.h"
 #include "main/tests/program_files.h"
 #include "main/tests/scripted_game_player.h"
@@ -21,9 +22,6 @@
 #include "gui/campaign_map/trophy_screen.h"
 #include "gui/menus/purchase_screens.h"
 #include "gui/testing/reference_image.h"
-#include "platform/headless/headless_display_services.h"
-#include "platform/headless/headless_window_system.h"
-#include "platform/testing/scoped_environment.h"
 
 #include <gtest/gtest.h>
 
@@ -59,54 +57,38 @@ TEST(TrophyShopRun, TheHubsShopSellsLampsForTheForestsCoins)
 {
     const testing::GameFolder game(testing::GameFolder::Data::copied);
     use_the_trophy_room_as_hub(game);
-    const fs::path before = fs::current_path();
-    const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", game.home().string());
-    platform::HeadlessServices host;
-    const auto display = platform::make_headless_display_services(host.windows, host.clock);
-    GameAppOptions options;
-    options.headless = true;
-    fs::current_path(game.path());
-    Tulo::SetUserDataSubFolder("");
     std::shared_ptr<Tulo::MemoryImage> purchase_box, room_after;
     std::vector<std::string> met, bought;
-    {
-        std::uint64_t room_at = 0;
-        bool finished = false;
-        testing::ScriptedPlay play;
-        play.most_steps = 30000;
-        play.answer_first = [&](testing::ScriptedGamePlayer& player, screens::Screen& top) {
-            if (!purchase_box && dynamic_cast<gui::TrophyBuyScreen*>(&top))
-                purchase_box = player.capture_screen();
-            auto* room = dynamic_cast<gui::TrophyScreen*>(&top);
-            if (!room || player.bought().empty())
+    std::uint64_t room_at = 0;
+    bool finished = false;
+    testing::ScriptedPlay play;
+    play.most_steps = 30000;
+    play.answer_first = [&](testing::ScriptedGamePlayer& player, screens::Screen& top) {
+        if (!purchase_box && dynamic_cast<gui::TrophyBuyScreen*>(&top))
+            purchase_box = player.capture_screen();
+        auto* room = dynamic_cast<gui::TrophyScreen*>(&top);
+        if (!room || player.bought().empty())
+            return false;
+        // Back in the room after a purchase: the player buys on while the coins cover a
+        // trophy on sale; then, instead of playing on, the room is looked at once the last
+        // trophy has faded in.
+        for (const auto& slot : room->buy_interface().slots())
+            if (const core::Trophy* offered = slot->offered(); offered && offered->price <= room->money() &&
+                std::find(player.bought().begin(), player.bought().end(), offered->fname) == player.bought().end())
                 return false;
-            // Back in the room after a purchase: the player buys on while the coins cover a
-            // trophy on sale; then, instead of playing on, the room is looked at once the last
-            // trophy has faded in.
-            for (const auto& slot : room->buy_interface().slots())
-                if (const core::Trophy* offered = slot->offered(); offered && offered->price <= room->money() &&
-                    std::find(player.bought().begin(), player.bought().end(), offered->fname) == player.bought().end())
-                    return false;
-            if (!room_at)
-                room_at = player.step_count();
-            if (player.step_count() >= room_at + kShopStepsAfterPurchase && !finished) {
-                room_after = player.capture_screen();
-                finished = true;
-            }
-            return true;
-        };
-        play.done = [&](testing::ScriptedGamePlayer&) { return finished; };
-        testing::ScriptedGamePlayer app(host, display.get(), options, play);
-        app.Product().mWorkingFolder = game.path().string();
-        app.set_config_name(testing::test_config_name());
-        app.Product().mCommandLineRead = false;
-        app.Settings().SetProcessCommandLine("kovra");
-        app.Initialise();
-        app.RunLoop();
+        if (!room_at)
+            room_at = player.step_count();
+        if (player.step_count() >= room_at + kShopStepsAfterPurchase && !finished) {
+            room_after = player.capture_screen();
+            finished = true;
+        }
+        return true;
+    };
+    play.done = [&](testing::ScriptedGamePlayer&) { return finished; };
+    testing::play_scripted(game, GameAppOptions{}, play, {}, [&](testing::ScriptedGamePlayer& app) {
         met = app.met();
         bought = app.bought();
-    }
-    fs::current_path(before);
+    });
     std::string shown;
     for (const std::string& kind : met)
         shown += kind + ", ";
