@@ -45,7 +45,7 @@ void BM_LevelFrame(benchmark::State& state)
         auto options = kovra::game::gui::demo::default_level_scene_options();
         options.acceleration_3d = !software;
         options.lighting = lit;
-        scene = std::make_unique<LevelScene>(options);
+        scene = std::make_unique<LevelScene>(options, screen->display());
         scene->build_caches();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());

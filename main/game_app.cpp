@@ -484,6 +484,8 @@ void GameApp::OnLoseFocus()
         m_screen_system->set_inactive();
 }
 
+Tulo::DDInterface* GameApp::display() { return DisplayModes().mDisplay.get(); }
+
 std::optional<math::Point2i> GameApp::pointer_in_client() const
 {
     if (Window().mMainWindow == platform::no_window)

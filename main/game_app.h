@@ -106,6 +106,7 @@ public:
     [[nodiscard]] std::uint64_t tick_time() const override { return time(); }
     [[nodiscard]] corvel::ResourceManager* resource_manager() const override { return corvel::App::resource_manager(); }
     [[nodiscard]] corvel::AppHost* app_host() override { return &corvel::App::app_host(); }
+    [[nodiscard]] Tulo::DDInterface* display() override;
     [[nodiscard]] CursorSystem& cursor_system() override { return m_cursor_system; }
     [[nodiscard]] std::optional<math::Point2i> pointer_in_client() const override;
     [[nodiscard]] std::optional<math::Dimensions2i> client_size() const override;

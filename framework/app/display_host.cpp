@@ -28,13 +28,11 @@ bool AppPlayingDemo(const TuloAppBase& app) { return app.Demo().mPlayingDemo; }
 void SyncAppDemoText(TuloAppBase& app, std::string& text) { app.Demo().SyncDemoText(text); }
 void SyncAppDemoFlag(TuloAppBase& app, bool& flag) { app.Demo().SyncDemoFlag(flag); }
 
-void WriteRunningAppRegText(const std::string& name, const std::string& text)
+void WriteAppRegText(TuloAppBase& app, const std::string& name, const std::string& text)
 {
-    if (gTuloAppBase)
-        gTuloAppBase->Settings().WriteRegText(name, text);
+    app.Settings().WriteRegText(name, text);
 }
 
 ImageHost* AppImageHost(TuloAppBase* app) { return &app->Images(); }
-DDInterface* RunningAppDisplay() { return gTuloAppBase != nullptr ? gTuloAppBase->DisplayModes().mDisplay.get() : nullptr; }
 
 }  // namespace Tulo

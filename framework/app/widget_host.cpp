@@ -5,8 +5,6 @@
 
 namespace Tulo {
 
-TuloAppBase* RunningApp() { return gTuloAppBase; }
-
 void SetAppCursorKind(TuloAppBase& app, int kind) { app.SetCursorKind(kind); }
 void PutAppClipboardText(TuloAppBase& app, const std::u16string& text) { app.PutClipboardText(text); }
 std::u16string ReadAppClipboardText(TuloAppBase& app) { return app.ReadClipboardText(); }

@@ -17,6 +17,8 @@ namespace {
 
 D3DLimits gLimits;
 std::string gErrorText;
+// The 3D half opened last on a display: its display's application stores each failure.
+const D3DInterface* gOpenInterface = nullptr;
 
 }  // namespace
 
@@ -40,7 +42,8 @@ bool CheckD3DError(platform::HResult hr, const char* what)
     if (!platform::failed(hr))
         return false;
     gErrorText = std::string(what) + ": " + GetDirectXErrorString(hr);
-    WriteRunningAppRegText("Test3D\\RuntimeError", gErrorText);
+    if (gOpenInterface && gOpenInterface->mDisplay && gOpenInterface->mDisplay->mApp)
+        WriteAppRegText(*gOpenInterface->mDisplay->mApp, "Test3D\\RuntimeError", gErrorText);
     return true;
 }
 
@@ -56,6 +59,7 @@ bool D3DInterface::InitFromDDInterface(DDInterface* display)
 {
     ClearD3DErrorText();
     mDisplay = display;
+    gOpenInterface = this;
     mWindow = display->mWindow;
     mWidth = display->mWidth;
     mHeight = display->mHeight;
@@ -138,6 +142,13 @@ void D3DInterface::Flush()
     mDevice->end_scene();
     mSceneBegun = false;
     ClearD3DErrorText();
+}
+
+D3DInterface::~D3DInterface()
+{
+    Cleanup();
+    if (gOpenInterface == this)
+        gOpenInterface = nullptr;
 }
 
 void D3DInterface::Cleanup()

@@ -1,8 +1,9 @@
 #pragma once
 // The Direct3D half of the display: in 3D mode it opens the 3D device on the display's draw
 // surface, keeps its render states, turns memory images into textures on demand and draws
-// with them. A Direct3D failure is kept in one process-wide error text; a non-empty text at
-// the end of a frame makes the display leave 3D mode.
+// with them. A Direct3D failure is kept in one process-wide error text, which the application
+// of the display opened last also stores; a non-empty text at the end of a frame makes the
+// display leave 3D mode.
 
 #include "framework/image/color.h"
 #include "framework/image/draw_mode.h"
@@ -33,7 +34,8 @@ struct D3DLimits {
 [[nodiscard]] D3DLimits& GetD3DLimits();
 [[nodiscard]] const std::string& GetD3DErrorText();
 void ClearD3DErrorText();
-// False for a success; otherwise keeps "what: NAME" as the Direct3D error text and returns true.
+// False for a success; otherwise keeps "what: NAME" as the Direct3D error text (and stores it as
+// the application's "Test3D\RuntimeError") and returns true.
 bool CheckD3DError(platform::HResult hr, const char* what);
 void SetLinearFilter(platform::Direct3DDevice* device, bool linear);
 
@@ -41,7 +43,7 @@ class D3DInterface {
 public:
     // The device stands where the system's Direct3D would; null: 3D cannot start.
     explicit D3DInterface(platform::Direct3DDevice* device) : mDevice(device) {}
-    ~D3DInterface() { Cleanup(); }
+    ~D3DInterface();
     D3DInterface(const D3DInterface&) = delete;
     D3DInterface& operator=(const D3DInterface&) = delete;
 

@@ -15,7 +15,6 @@ class RegistryStore;
 
 namespace Tulo {
 
-class DDInterface;
 class ImageHost;
 class TuloAppBase;
 
@@ -45,12 +44,10 @@ void MarkAppVSyncBroken(TuloAppBase& app);
 [[nodiscard]] bool AppPlayingDemo(const TuloAppBase& app);
 void SyncAppDemoText(TuloAppBase& app, std::string& text);
 void SyncAppDemoFlag(TuloAppBase& app, bool& flag);
-// Stores a text under the running application's settings; nothing without one.
-void WriteRunningAppRegText(const std::string& name, const std::string& text);
+// Stores a text under the application's settings.
+void WriteAppRegText(TuloAppBase& app, const std::string& name, const std::string& text);
 
-// The application as the memory images' host, and the running application's display (null
-// without either).
+// The application as the memory images' host.
 [[nodiscard]] ImageHost* AppImageHost(TuloAppBase* app);
-[[nodiscard]] DDInterface* RunningAppDisplay();
 
 }  // namespace Tulo

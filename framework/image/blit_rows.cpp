@@ -298,6 +298,64 @@ __attribute__((target("avx2"))) void AddWeighedByAlphaAvx2(std::uint32_t* dest, 
         dest[k] = AddBytesSaturating(dest[k], AddAmount<false, true, false>(src[k], 0, 0, 0));
 }
 
+// Four pixels of a tinted blit onto an opaque destination in (b, g, r, a) 16-bit lanes, with
+// exactly the truncations of OverTinted<Grey, true>: the scaled alpha a is the source weight and
+// 256 - a the destination's. colour holds the tint's channels in their lanes (0 for alpha), ca its
+// alpha in every lane. The alpha lanes of the result are for the caller to set.
+template <bool Grey>
+__attribute__((target("avx2"), always_inline)) inline __m256i TintFourOntoOpaque(__m256i p, __m256i d, __m256i colour, __m256i ca)
+{
+    const __m256i alphaLanes = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6, 7,
+                                                14, 15, 14, 15, 14, 15, 14, 15);
+    const __m256i t = _mm256_mullo_epi16(_mm256_shuffle_epi8(p, alphaLanes), ca);
+    const __m256i a = _mm256_srli_epi16(_mm256_add_epi16(_mm256_add_epi16(t, _mm256_set1_epi16(1)), _mm256_srli_epi16(t, 8)), 8);
+    const __m256i dd = _mm256_mullo_epi16(d, _mm256_sub_epi16(_mm256_set1_epi16(256), a));
+    const __m256i x = _mm256_mullo_epi16(p, colour);  // channel × colour, below 2^16
+    // Green (and red, when not grey): (dd + (x × a >> 8)) >> 8, x × a >> 8 being the high word of
+    // x × (a << 8).
+    const __m256i xa8 = _mm256_mulhi_epu16(x, _mm256_slli_epi16(a, 8));
+    const __m256i green = _mm256_srli_epi16(_mm256_add_epi16(dd, xa8), 8);
+    __m256i red = green;
+    __m256i blue;
+    if constexpr (Grey) {
+        // Red and blue take channel × colour >> 8 first: (dd + x' × a) >> 8 and (dd >> 8) + (x' × a >> 8).
+        const __m256i xa = _mm256_mullo_epi16(_mm256_srli_epi16(x, 8), a);
+        red = _mm256_srli_epi16(_mm256_add_epi16(dd, xa), 8);
+        blue = _mm256_add_epi16(_mm256_srli_epi16(dd, 8), _mm256_srli_epi16(xa, 8));
+    } else {
+        blue = _mm256_add_epi16(_mm256_srli_epi16(dd, 8), _mm256_srli_epi16(xa8, 8));  // (dd >> 8) + (x × a >> 16)
+    }
+    return _mm256_blend_epi16(_mm256_blend_epi16(green, blue, 0x11), red, 0x44);
+}
+
+// The tinted loop onto an opaque destination, eight pixels at a time. A pixel of scaled alpha 0
+// comes out as its destination (weights 0 and 256), so none is picked apart. Returns how many
+// pixels it drew: the eights up to the first whose destination is not opaque throughout.
+template <bool Grey>
+__attribute__((target("avx2"))) int TintOntoOpaqueAvx2(std::uint32_t* dest, const std::uint32_t* src, int count,
+                                                       const TintWeights& tint)
+{
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
+    const auto c = [](std::uint32_t channel) { return static_cast<short>(channel); };
+    const __m256i colour = _mm256_setr_epi16(c(tint.cb), c(tint.cg), c(tint.cr), 0, c(tint.cb), c(tint.cg), c(tint.cr), 0,
+                                             c(tint.cb), c(tint.cg), c(tint.cr), 0, c(tint.cb), c(tint.cg), c(tint.cr), 0);
+    const __m256i ca = _mm256_set1_epi16(c(tint.ca));
+    int k = 0;
+    for (; k + 8 <= count; k += 8) {
+        const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dest + k));
+        if (!_mm256_testc_si256(d, alphaMask))
+            break;  // a destination pixel that is not opaque
+        const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
+        if (_mm256_testz_si256(p, alphaMask))
+            continue;  // all clear: nothing changes
+        const __m256i low = TintFourOntoOpaque<Grey>(_mm256_unpacklo_epi8(p, zero), _mm256_unpacklo_epi8(d, zero), colour, ca);
+        const __m256i high = TintFourOntoOpaque<Grey>(_mm256_unpackhi_epi8(p, zero), _mm256_unpackhi_epi8(d, zero), colour, ca);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + k), _mm256_or_si256(_mm256_packus_epi16(low, high), alphaMask));
+    }
+    return k;
+}
+
 bool HasAvx2()
 {
     static const bool has = __builtin_cpu_supports("avx2");
@@ -404,10 +462,9 @@ void BlitTintedRow(std::uint32_t* dest, const std::uint32_t* src, int count, con
     }
     // Chunks all of alpha 0 leave the row as it is; onto opaque chunks the weights need no
     // division.
-    for (int k = 0; k < count; k += kChunk) {
-        const int n = std::min(kChunk, count - k);
+    const auto drawChunk = [&](int k, int n) {
         if (ChunkCover(src + k, n) == Cover::none)
-            continue;
+            return;
         std::uint32_t destAlphas = 0xFF000000u;
         for (int i = 0; i < n; ++i)
             destAlphas &= dest[k + i];
@@ -425,7 +482,24 @@ void BlitTintedRow(std::uint32_t* dest, const std::uint32_t* src, int count, con
         default:
             TintedChunk<true, true>(dest + k, src + k, n, tint);
         }
+    };
+    int k = 0;
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+    // Onto an opaque destination in vector lanes; an eight whose destination is not opaque
+    // throughout goes through the chunk loop.
+    if (HasAvx2()) {
+        for (;;) {
+            k += grey ? TintOntoOpaqueAvx2<true>(dest + k, src + k, count - k, tint)
+                      : TintOntoOpaqueAvx2<false>(dest + k, src + k, count - k, tint);
+            if (count - k < 8)
+                break;
+            drawChunk(k, 8);
+            k += 8;
+        }
     }
+#endif
+    for (; k < count; k += kChunk)
+        drawChunk(k, std::min(kChunk, count - k));
 }
 
 KOVRA_VECTOR_CLONES

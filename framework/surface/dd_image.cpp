@@ -22,11 +22,6 @@ ImageHost* HostOf(DDInterface* display)
     return display != nullptr && display->mApp != nullptr ? AppImageHost(display->mApp) : GetDefaultImageHost();
 }
 
-DDInterface* DefaultDisplay()
-{
-    return RunningAppDisplay();
-}
-
 // ARGB to a surface pixel: each channel's top bits under its mask (the low bits are cut).
 struct PixelConverter {
     struct Channel {
@@ -59,8 +54,6 @@ std::uint32_t LowestUnused(const std::vector<std::uint32_t>& used, std::uint32_t
 }
 
 }  // namespace
-
-DDImage::DDImage() : DDImage(DefaultDisplay()) {}
 
 DDImage::DDImage(DDInterface* display) : MemoryImage(HostOf(display)), mDisplay(display)
 {

@@ -36,8 +36,6 @@ struct SurfaceLock {
 
 class DDImage : public MemoryImage {
 public:
-    // Bound to the default application's display.
-    DDImage();
     // Joins the display's set of surface images (and the application's image set) for its life.
     explicit DDImage(DDInterface* display);
     DDImage(const DDImage&) = delete;

@@ -31,7 +31,7 @@ DialogListener* NoDialogListener()
 
 Dialog::Dialog(Image* frameImage, Image* buttonFrameImage, int dialogId, bool modal, const std::u16string& header,
                const std::u16string& lines, const std::u16string& footer, int buttonMode)
-    : mListener(RunningApp() ? AppDialogListener(*RunningApp()) : NoDialogListener()), mFrameImage(frameImage),
+    : mListener(nullptr), mFrameImage(frameImage),
       mHeader(header), mFooter(footer), mLines(lines), mButtonMode(buttonMode),
       mButtonHeight(buttonFrameImage ? buttonFrameImage->GetHeight() : 24), mDialogId(dialogId), mModal(modal)
 {
@@ -130,7 +130,7 @@ void Dialog::SetLinesFont(Font* font) { mLinesFont = font ? font->Clone() : null
 
 void Dialog::EnsureFonts()
 {
-    TuloAppBase* app = mManager ? mManager->mApp : RunningApp();
+    TuloAppBase* app = mManager ? mManager->mApp : nullptr;
     if (!mHeaderFont)
         mHeaderFont = std::make_unique<SysFont>(app, "Arial Unicode MS", 14, 0, false, false, false);
     if (!mLinesFont)
@@ -209,10 +209,18 @@ void Dialog::Paint(Graphics* g)
     }
 }
 
+DialogListener* Dialog::Listener() const
+{
+    if (mListener)
+        return mListener;
+    TuloAppBase* app = mManager ? mManager->mApp : nullptr;
+    return app ? AppDialogListener(*app) : NoDialogListener();
+}
+
 void Dialog::ButtonDown(int id)
 {
     if (id == kFirstButton || id == kSecondButton)
-        mListener->DialogButtonDown(mDialogId, id);
+        Listener()->DialogButtonDown(mDialogId, id);
 }
 
 void Dialog::ButtonClicked(int id)
@@ -220,12 +228,12 @@ void Dialog::ButtonClicked(int id)
     if (id != kFirstButton && id != kSecondButton)
         return;
     mResult = id;
-    mListener->DialogButtonClicked(mDialogId, id);
+    Listener()->DialogButtonClicked(mDialogId, id);
 }
 
 void Dialog::SetCursorKind(int kind)
 {
-    if (TuloAppBase* app = mManager ? mManager->mApp : RunningApp())
+    if (TuloAppBase* app = mManager ? mManager->mApp : nullptr)
         SetAppCursorKind(*app, kind);
 }
 
@@ -270,7 +278,7 @@ void Dialog::OnPointerDrag(int x, int y)
 
 int Dialog::WaitForResult(bool remove)
 {
-    TuloAppBase* app = RunningApp();
+    TuloAppBase* app = mManager ? mManager->mApp : nullptr;
     if (!app)
         return mResult;
     const int dialogId = mDialogId;

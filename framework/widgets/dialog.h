@@ -29,7 +29,8 @@ public:
     // Button modes: 1 "YES"/"NO", 2 "OK"/"CANCEL", 3 one button labelled with the footer.
     enum ButtonMode : int { kNoButtons = 0, kYesNo = 1, kOkCancel = 2, kFooterButton = 3 };
 
-    // The images are not owned and may be null. The listener is the application's.
+    // The images are not owned and may be null. The listener is the application's (of the
+    // manager the dialog is in) until the owner sets one.
     Dialog(Image* frameImage, Image* buttonFrameImage, int dialogId, bool modal, const std::u16string& header,
            const std::u16string& lines, const std::u16string& footer, int buttonMode);
     ~Dialog() override;
@@ -61,7 +62,7 @@ public:
     void ButtonDown(int id) override;
     void ButtonClicked(int id) override;
 
-    DialogListener* mListener;
+    DialogListener* mListener;  // null: the application's
     Image* mFrameImage;
     std::unique_ptr<DialogButton> mFirstButton;
     std::unique_ptr<DialogButton> mSecondButton;
@@ -87,6 +88,7 @@ public:
     int mButtonMargin = 0;
 
 private:
+    [[nodiscard]] DialogListener* Listener() const;
     void EnsureFonts();
     void SetCursorKind(int kind);
 };

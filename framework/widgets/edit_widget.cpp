@@ -25,15 +25,17 @@ EditListener* AcceptingEditListener()
     return &accepting;
 }
 
+// The application of the manager the field is in; none while the field is detached.
 TuloAppBase* AppOf(const WidgetManager* manager)
 {
-    return manager && manager->mApp ? manager->mApp : RunningApp();
+    return manager ? manager->mApp : nullptr;
 }
 
 }  // namespace
 
 EditWidget::EditWidget(int id, EditListener* listener)
-    : mId(id), mFont(std::make_unique<SysFont>(RunningApp(), "Arial Unicode MS", 10, 0, false, false, false)),
+    // The system font does not use the application, so the field needs none before it is added.
+    : mId(id), mFont(std::make_unique<SysFont>(nullptr, "Arial Unicode MS", 10, 0, false, false, false)),
       mListener(listener ? listener : AcceptingEditListener())
 {
     LoadColours(kEditColours, 5);

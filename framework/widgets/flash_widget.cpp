@@ -3,6 +3,7 @@
 #include "framework/widgets/widget_host.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
+#include "framework/widgets/widget_manager.h"
 
 #include "base/log/log.h"
 
@@ -12,9 +13,9 @@ FlashWidget::FlashWidget(int id, FlashListener* listener) : mId(id), mListener(l
 
 FlashWidget::~FlashWidget() = default;
 
-bool FlashWidget::ApplicationInForeground()
+bool FlashWidget::ApplicationInForeground() const
 {
-    const TuloAppBase* app = RunningApp();
+    const TuloAppBase* app = mManager ? mManager->mApp : nullptr;
     return !app || AppInForeground(*app);
 }
 

@@ -62,7 +62,8 @@ public:
     bool mFillBackground = false;
 
 private:
-    [[nodiscard]] static bool ApplicationInForeground();
+    // The application of the widget's manager; true without one.
+    [[nodiscard]] bool ApplicationInForeground() const;
 
     PlayState mPlayState = kNotPlaying;
     int mId;

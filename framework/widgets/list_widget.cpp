@@ -238,7 +238,7 @@ void ListWidget::SetBounds(int x, int y, int width, int height)
 
 void ListWidget::SetCursorKind(int kind)
 {
-    if (TuloAppBase* app = mManager ? mManager->mApp : RunningApp())
+    if (TuloAppBase* app = mManager ? mManager->mApp : nullptr)
         SetAppCursorKind(*app, kind);
 }
 
@@ -291,7 +291,9 @@ void ListWidget::DetachedFromManager(WidgetManager* m)
 
 void ListWidget::StackingChanged()
 {
-    WidgetManager* const rootManager = RunningApp() ? AppWidgetManager(*RunningApp()) : nullptr;
+    // The root manager of the list's application, whatever manager the list itself is in.
+    TuloAppBase* const app = mManager ? mManager->mApp : nullptr;
+    WidgetManager* const rootManager = app ? AppWidgetManager(*app) : nullptr;
     if (!rootManager)
         return;
     WidgetManager& root = *rootManager;

@@ -1,7 +1,8 @@
 #pragma once
 // What the widgets ask of the application that runs them: the cursor, the clipboard, the
 // dialogs it keeps and its steps while a dialog waits. The widgets sit below the application and
-// know it by name only; the application answers (app/widget_host.cpp).
+// know it by name only, as their manager's application; the application answers
+// (app/widget_host.cpp).
 
 #include <string>
 
@@ -11,9 +12,6 @@ class Dialog;
 class DialogListener;
 class TuloAppBase;
 class WidgetManager;
-
-// The application running now (null before it starts and after it ends).
-[[nodiscard]] TuloAppBase* RunningApp();
 
 void SetAppCursorKind(TuloAppBase& app, int kind);
 void PutAppClipboardText(TuloAppBase& app, const std::u16string& text);

@@ -17,6 +17,7 @@
 #include <vector>
 
 namespace Tulo {
+class DDInterface;
 class Graphics;
 }  // namespace Tulo
 
@@ -64,6 +65,8 @@ public:
     [[nodiscard]] virtual math::Point2<int> screen_size() const { return {1024, 768}; }
     // The application the desktop runs in; null without one.
     [[nodiscard]] virtual corvel::AppHost* app_host() const { return nullptr; }
+    // The display the desktop is drawn on (its lighting's images are made for it); null: none.
+    [[nodiscard]] virtual Tulo::DDInterface* display() const { return nullptr; }
 };
 
 // A row of the level-complete table: a skin text key and its number.

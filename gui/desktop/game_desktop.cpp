@@ -413,6 +413,7 @@ corvel::AppHost* GameDesktop::app_host() const { return m_impl->host.app_host();
 
 math::Dimensions2i GameDesktop::dimensions() const { return corvel::Control::dimensions(); }
 bool GameDesktop::is_acceleration_3d() const { return m_impl->host.is_acceleration_3d(); }
+Tulo::DDInterface* GameDesktop::display() const { return m_impl->host.display(); }
 lib::ImageCache& GameDesktop::visuals_images() { return m_impl->visuals.images(); }
 
 std::optional<LightingHost::LightFrame> GameDesktop::light_frame(const logic::MaterialObj& obj) const

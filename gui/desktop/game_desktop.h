@@ -155,6 +155,8 @@ public:
     void play_sound(const std::string& path) override;
     [[nodiscard]] math::Dimensions2i dimensions() const override;
     [[nodiscard]] bool is_acceleration_3d() const override;
+    // The host's display.
+    [[nodiscard]] Tulo::DDInterface* display() const override;
     [[nodiscard]] lib::ImageCache& visuals_images() override;
     [[nodiscard]] corvel::Control* control() override { return this; }
     [[nodiscard]] std::optional<LightFrame> light_frame(const logic::MaterialObj& obj) const override;

@@ -257,6 +257,12 @@ corvel::AppHost* GameScreen::app_host() const
     return corvel::BasicScreen::app_host();
 }
 
+Tulo::DDInterface* GameScreen::display() const
+{
+    GameApplication* app = screen_system() ? screen_system()->application() : nullptr;
+    return app ? app->display() : nullptr;
+}
+
 std::shared_ptr<GameScreen> start_level(ScreenSystem& system, const std::string& level_id)
 {
     SessionControllerBase* controller = system.session_controller().get();

@@ -69,6 +69,8 @@ public:
     void play_sound(const std::string& path) override;
     void stop_music() override;
     [[nodiscard]] corvel::AppHost* app_host() const override;
+    // The game application's display.
+    [[nodiscard]] Tulo::DDInterface* display() const override;
 
 private:
     struct Impl;

@@ -10,6 +10,10 @@
 #include <optional>
 #include <string>
 
+namespace Tulo {
+class DDInterface;
+}  // namespace Tulo
+
 namespace kovra::corvel {
 class AppHost;
 class ResourceManager;
@@ -35,6 +39,9 @@ public:
     [[nodiscard]] virtual corvel::ResourceManager* resource_manager() const = 0;
     // The framework's application as corvel's screens and controls see it; null without one.
     [[nodiscard]] virtual corvel::AppHost* app_host() = 0;
+    // The display the game's screens are drawn on (the play desktop's lighting makes its images
+    // for it); null: none.
+    [[nodiscard]] virtual Tulo::DDInterface* display() { return nullptr; }
     // The framework's cursor kind and the window's system cursor.
     [[nodiscard]] virtual CursorSystem& cursor_system() = 0;
     // The pointer in the main window's client coordinates; nothing without a window.

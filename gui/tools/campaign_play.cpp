@@ -167,6 +167,7 @@ CampaignPlay::CampaignPlay(const CampaignPlayOptions& options) : m_impl(std::mak
         corvel::Skin::instance()->load_resources(group);
     impl.app = std::make_unique<testing::FakeGameApp>();
     impl.screen = std::make_unique<HeadlessScreen>(false);
+    impl.app->shown_on = impl.screen->display();
     impl.root = std::make_unique<Tulo::WidgetManager>(nullptr);
     impl.root->mWidth = campaign_play_width;
     impl.root->mHeight = campaign_play_height;

@@ -43,7 +43,9 @@ HeadlessScreen::HeadlessScreen(bool software) : m_impl(std::make_unique<Impl>())
 
 HeadlessScreen::~HeadlessScreen() = default;
 
-Tulo::DDImage& HeadlessScreen::frame() { return *m_impl->app.DisplayModes().mDisplay->GetFrameImage(); }
+Tulo::DDInterface* HeadlessScreen::display() { return m_impl->app.DisplayModes().mDisplay.get(); }
+
+Tulo::DDImage& HeadlessScreen::frame() { return *display()->GetFrameImage(); }
 
 std::vector<std::uint32_t> HeadlessScreen::pixels()
 {

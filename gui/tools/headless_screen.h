@@ -10,6 +10,7 @@
 
 namespace Tulo {
 class DDImage;
+class DDInterface;
 }  // namespace Tulo
 
 namespace kovra::game::gui::demo {
@@ -25,6 +26,7 @@ public:
     HeadlessScreen(const HeadlessScreen&) = delete;
     HeadlessScreen& operator=(const HeadlessScreen&) = delete;
 
+    [[nodiscard]] Tulo::DDInterface* display();
     // The display's frame image, what is drawn into.
     [[nodiscard]] Tulo::DDImage& frame();
     // The frame's pixels as 32-bit ARGB, row by row.

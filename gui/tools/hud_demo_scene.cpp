@@ -137,7 +137,7 @@ std::shared_ptr<Tulo::MemoryImage> draw_hud_demo(const std::string& play_mode)
         // The hut's differences are played on its own level: the scene at half size, twice.
         if (play_mode == "search_differences")
             options.level = "forest_differences";
-        LevelScene scene(options);
+        LevelScene scene(options, screen.display());
         scene.build_caches();
         Tulo::Graphics level(&screen.frame());
         for (int frame = 0; frame < 30; ++frame) {

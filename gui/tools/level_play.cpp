@@ -310,6 +310,7 @@ bool LevelPlay::desktop_on_top() const { return true; }
 void LevelPlay::request_pop(int count) { m_impl->journal.push_back("pop " + std::to_string(count)); }
 void LevelPlay::play_sound(const std::string& path) { m_impl->journal.push_back("sound " + path); }
 bool LevelPlay::is_acceleration_3d() const { return !m_impl->options.software; }
+Tulo::DDInterface* LevelPlay::display() const { return m_impl->screen->display(); }
 CursorManager* LevelPlay::cursor_manager() { return m_impl->options.cursors; }
 
 void LevelPlay::show_system_cursor(bool visible)

@@ -137,6 +137,8 @@ public:
     void request_pop(int count) override;
     void play_sound(const std::string& path) override;
     [[nodiscard]] bool is_acceleration_3d() const override;
+    // The headless screen's display.
+    [[nodiscard]] Tulo::DDInterface* display() const override;
     [[nodiscard]] CursorManager* cursor_manager() override;
     void show_system_cursor(bool visible) override;
 

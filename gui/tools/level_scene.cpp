@@ -120,7 +120,8 @@ struct LevelScene::Impl {
     std::unique_ptr<Lighting> lighting;  // made in the working folder, where its pictures are
 };
 
-LevelScene::LevelScene(const LevelSceneOptions& options) : m_options(options), m_impl(std::make_unique<Impl>())
+LevelScene::LevelScene(const LevelSceneOptions& options, Tulo::DDInterface* display)
+    : m_options(options), m_display(display), m_impl(std::make_unique<Impl>())
 {
     Impl& impl = *m_impl;
     impl.folder = std::make_unique<DemoLevelFolder>(options.source_data, options.built_data, options.level,

@@ -33,9 +33,10 @@ struct LevelSceneOptions {
 class LevelScene final : public DesktopContext, public LightingHost {
 public:
     // Lays out a working folder (the level texts, its marking written from its text, the built
-    // pictures), starts the level's game and makes its renderers. Throws kovra::Exception naming
-    // what is missing when the level cannot start.
-    explicit LevelScene(const LevelSceneOptions& options);
+    // pictures), starts the level's game and makes its renderers; the lighting's images are drawn
+    // on the display (null: memory images). Throws kovra::Exception naming what is missing when
+    // the level cannot start.
+    LevelScene(const LevelSceneOptions& options, Tulo::DDInterface* display);
     ~LevelScene() override;
     LevelScene(const LevelScene&) = delete;
     LevelScene& operator=(const LevelScene&) = delete;
@@ -63,6 +64,7 @@ public:
 
     math::Dimensions2i dimensions() const override { return {1024, 768}; }
     bool is_acceleration_3d() const override { return m_options.acceleration_3d; }
+    Tulo::DDInterface* display() const override { return m_display; }
     lib::ImageCache& visuals_images() override { return m_visuals.images(); }
     corvel::Control* control() override { return nullptr; }
     std::optional<LightFrame> light_frame(const logic::MaterialObj& obj) const override;
@@ -70,6 +72,7 @@ public:
 private:
     struct Impl;
     LevelSceneOptions m_options;
+    Tulo::DDInterface* m_display;
     ObjVisualsCache m_visuals;
     std::unique_ptr<Impl> m_impl;
     RendererList m_renderers;

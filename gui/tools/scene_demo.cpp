@@ -64,7 +64,7 @@ int main(int argc, char** argv)
         }
         HeadlessScreen screen(software);
         options.acceleration_3d = !software;
-        LevelScene scene(options);
+        LevelScene scene(options, screen.display());
         scene.build_caches();
         Tulo::Graphics g(&screen.frame());
         for (int frame = 0; frame < frames; ++frame) {

@@ -76,7 +76,7 @@ TaskListDemoFrame draw_task_list_demo(const TaskListDemoOptions& options)
     const TaskListDemoSkins skins(scene_options.built_data);
     (void)corvel::application_config().load_values();
     HeadlessScreen screen(false);
-    LevelScene scene(scene_options);
+    LevelScene scene(scene_options, screen.display());
     scene.build_caches();
     TaskListHooks hooks;
     hooks.build_object_picture = object_picture_builder(&scene);

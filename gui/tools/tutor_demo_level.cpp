@@ -45,6 +45,7 @@ public:
     std::uint64_t tick_time() const override { return tutor_demo_tick_ms; }
     corvel::ResourceManager* resource_manager() const override { return nullptr; }
     corvel::AppHost* app_host() override { return nullptr; }
+    Tulo::DDInterface* display() override { return shown_on; }
     CursorSystem& cursor_system() override { return *this; }
     std::optional<math::Point2i> pointer_in_client() const override { return std::nullopt; }
     std::optional<math::Dimensions2i> client_size() const override { return std::nullopt; }
@@ -66,6 +67,7 @@ public:
     std::uint32_t tick_count() const override { return static_cast<std::uint32_t>(now); }
 
     ScreenSystem* system = nullptr;
+    Tulo::DDInterface* shown_on = nullptr;  // the headless screen's display
     std::uint64_t now = 0;
 };
 
@@ -106,6 +108,7 @@ TutorDemoLevel::TutorDemoLevel(const std::filesystem::path& source_data, const s
     for (const char* group : {"Controls", "Tutor", "GameInterface", "TaskList"})
         corvel::Skin::instance()->load_resources(group);
     impl.display = std::make_unique<HeadlessScreen>(false);
+    impl.app.shown_on = impl.display->display();
     impl.folder = std::make_unique<DemoLevelFolder>(source_data, built_data, "forest");
     impl.player = std::make_unique<DemoPlayerSession>(impl.folder->folder(), "Ann");
     impl.tutor_off = tutor_off;

@@ -199,7 +199,8 @@ Accumulated unpack(std::uint32_t p)
             static_cast<double>(p & 0xFF), static_cast<double>(p >> 24)};
 }
 
-void add_scaled(Accumulated& to, const Accumulated& c, double weight)
+template <class Sum>
+void add_scaled(Sum& to, const Accumulated& c, double weight)
 {
     to.red += c.red * weight;
     to.green += c.green * weight;
@@ -219,6 +220,88 @@ Range touched(double lo, double hi, int size)
     if (!(last > first))
         return {};
     return {static_cast<int>(first), static_cast<int>(last)};
+}
+
+// The coverage of the unit squares of one pixel row by a convex polygon. The polygon is cut to
+// the row once; a square's share is the difference of the areas of that piece left of its two
+// sides (one cut each, shared with the square beside it), and a square clearly inside or outside
+// takes 1 or 0.
+class RowCoverage {
+public:
+    RowCoverage(const Polygon& polygon, int y) : m_y(y)
+    {
+        Polygon below;
+        clip(polygon, {false, static_cast<double>(y), 1}, below);
+        if (below.count > 2)
+            clip(below, {false, static_cast<double>(y) + 1, -1}, m_row);
+        if (m_row.count < 3)
+            return;
+        m_min_x = m_max_x = m_row.points[0].x;
+        for (int i = 1; i < m_row.count; ++i) {
+            m_min_x = std::min(m_min_x, m_row.points[i].x);
+            m_max_x = std::max(m_max_x, m_row.points[i].x);
+        }
+        m_area = corners_area(m_row.points, m_row.count);
+    }
+
+    // The columns of a row width wide that the piece touches.
+    [[nodiscard]] Range columns(int width) const { return m_row.count < 3 ? Range{} : touched(m_min_x, m_max_x, width); }
+
+    [[nodiscard]] double at(int x, const ConvexEdges& edges)
+    {
+        switch (edges.place(x, m_y)) {
+        case ConvexEdges::Place::inside:
+            return 1.0;
+        case ConvexEdges::Place::outside:
+            return 0.0;
+        case ConvexEdges::Place::across:
+            break;
+        }
+        const double left = m_left_of == x ? m_area_left : area_left_of(x);
+        m_area_left = area_left_of(x + 1.0);
+        m_left_of = x + 1;
+        return m_area_left - left;
+    }
+
+private:
+    [[nodiscard]] double area_left_of(double c) const
+    {
+        if (c <= m_min_x)
+            return 0.0;
+        if (c >= m_max_x)
+            return m_area;
+        // The shoelace sum of the piece cut at x = c, without building it: corners relative to a
+        // point on the cut, so that the stretch along the cut adds nothing.
+        double twice = 0.0;
+        for (int i = 0; i < m_row.count; ++i) {
+            const Corner p = m_row.points[i], n = m_row.points[i + 1 == m_row.count ? 0 : i + 1];
+            const double px = p.x - c, py = p.y - m_y, nx = n.x - c, ny = n.y - m_y;
+            const bool p_left = px <= 0, n_left = nx <= 0;
+            if (p_left && n_left) {
+                twice += px * ny - py * nx;
+            } else if (p_left != n_left) {
+                const double cut_y = py + (0 - px) * (ny - py) / (nx - px);
+                twice += p_left ? px * cut_y : -cut_y * nx;
+            }
+        }
+        return std::fabs(twice) * 0.5;
+    }
+
+    int m_y;
+    Polygon m_row;
+    double m_min_x = 0, m_max_x = 0, m_area = 0;
+    // The area left of column m_left_of, the last one worked out.
+    int m_left_of = -1;
+    double m_area_left = 0;
+};
+
+void prefetch_for_writing(const void* address)
+{
+#if defined(__GNUC__) || defined(__clang__)
+    __builtin_prefetch(address, 1);
+#else
+    (void)address;
+#endif
 }
 
 bool finite(math::Point2<float> p)
@@ -299,6 +382,31 @@ Accumulated footprint_colour(const std::uint32_t* source, int width, int height,
     return {sum.red / area, sum.green / area, sum.blue / area, sum.alpha / area};
 }
 
+// What add_triangle keeps per column of a triangle's box while it walks the rows, kept from one
+// triangle to the next so that their room is taken once: the mapped corners on the lines y
+// (upper) and y + 1 (lower), the integrals along the vertical edges between them and along the
+// horizontal edges of the two lines, each line's entries with the line they were taken on. The
+// lower line of a row is the upper one of the row below.
+struct CoverageAccumulator::LineBuffers {
+    std::vector<Point> upper_corners, lower_corners;
+    std::vector<int> upper_corner_lines, lower_corner_lines;
+    std::vector<EdgeIntegral> verticals, upper_edges, lower_edges;
+    std::vector<int> upper_lines, lower_lines;
+
+    void reset(std::size_t span)
+    {
+        for (auto* corners : {&upper_corners, &lower_corners})
+            corners->resize(span + 1);
+        for (auto* lines : {&upper_corner_lines, &lower_corner_lines})
+            lines->assign(span + 1, -1);
+        verticals.resize(span + 1);
+        for (auto* edges : {&upper_edges, &lower_edges})
+            edges->resize(span);
+        for (auto* lines : {&upper_lines, &lower_lines})
+            lines->assign(span, -1);
+    }
+};
+
 CoverageAccumulator::CoverageAccumulator(Tulo::MemoryImage& destination)
     : m_width(std::max(destination.GetWidth(), 0)), m_height(std::max(destination.GetHeight(), 0))
 {
@@ -308,8 +416,11 @@ CoverageAccumulator::CoverageAccumulator(Tulo::MemoryImage& destination)
     // Filled in one pass, without zeroing first.
     m_pixels.reserve(count);
     const std::uint32_t* bits = destination.GetBits();
-    for (std::size_t i = 0; i < count; ++i)
-        m_pixels.push_back(unpack(bits[i]));
+    for (std::size_t i = 0; i < count; ++i) {
+        const Accumulated a = unpack(bits[i]);
+        m_pixels.push_back({static_cast<float>(a.red), static_cast<float>(a.green), static_cast<float>(a.blue),
+                            static_cast<float>(a.alpha)});
+    }
 }
 
 CoverageAccumulator::~CoverageAccumulator() = default;
@@ -343,9 +454,10 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
         const double t = (e1x * ry - e1y * rx) / det;
         return Point((ta.x() + s * du_s + t * du_t) * source_width, (ta.y() + s * dv_s + t * dv_t) * source_height);
     };
-
     const Range columns = touched(std::min({a.x(), b.x(), c.x()}), std::max({a.x(), b.x(), c.x()}), m_width);
     const Range rows = touched(std::min({a.y(), b.y(), c.y()}), std::max({a.y(), b.y(), c.y()}), m_height);
+    if (columns.last <= columns.first)
+        return;
     const std::uint32_t* texels = source.GetBits();
     if (!m_integral || m_integral_source != &source || m_integral_change != source.mChangeCount) {
         m_integral = std::make_unique<FootprintIntegral>(texels, source_width, source_height);
@@ -353,25 +465,73 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
         m_integral_change = source.mChangeCount;
     }
     const ConvexEdges edges(polygon);
+    // One reference column for every footprint of the triangle, so that neighbouring footprints
+    // share the integral along their common edge.
+    const int reference = m_integral->reference_column(std::min({ta.x(), tb.x(), tc.x()}) * source_width);
+    // Per column of the triangle's box: a pixel's top edge and corners are the bottom ones of the
+    // pixel above.
+    const std::size_t span = static_cast<std::size_t>(columns.last - columns.first);
+    if (!m_lines)
+        m_lines = std::make_unique<LineBuffers>();
+    m_lines->reset(span);
+    auto& [upper_corners, lower_corners, upper_corner_lines, lower_corner_lines, verticals, upper_edges, lower_edges,
+           upper_lines, lower_lines] = *m_lines;
+    Polygon outline;
+    for (const Point& p : polygon)
+        outline.add({p.x(), p.y()});
     // Row by row, as the accumulator, the row sums and the source lie in memory.
     for (int y = rows.first; y < rows.last; ++y) {
-        // A pixel's left corners are the right ones of the pixel before, when that one was drawn.
-        Point top_left, bottom_left;
-        int left_column = -1;
-        Accumulated* row = &m_pixels[static_cast<std::size_t>(y) * m_width];
-        for (int x = columns.first; x < columns.last; ++x) {
-            const double covered = square_coverage(x, y, polygon, edges);
+        std::swap(upper_edges, lower_edges);
+        std::swap(upper_lines, lower_lines);
+        std::swap(upper_corners, lower_corners);
+        std::swap(upper_corner_lines, lower_corner_lines);
+        RowCoverage coverage(outline, y);
+        const Range touched_here = coverage.columns(m_width);
+        const int first = std::max(columns.first, touched_here.first), last = std::min(columns.last, touched_here.last);
+        if (first >= last)
+            continue;
+        const std::size_t offset = static_cast<std::size_t>(first - columns.first);
+        const std::size_t count = static_cast<std::size_t>(last - first);
+        Pixel* row = &m_pixels[static_cast<std::size_t>(y) * m_width];
+        // The row's accumulated pixels are seldom in the cache any more: asked for now, they come
+        // while the edges are walked.
+        for (std::size_t i = 0; i < count; i += 2)
+            prefetch_for_writing(row + first + i);
+        for (std::size_t i = offset; i <= offset + count; ++i) {
+            const double x = static_cast<double>(columns.first) + static_cast<double>(i);
+            if (upper_corner_lines[i] != y) {
+                upper_corners[i] = footprint_corner(x, y);
+                upper_corner_lines[i] = y;
+            }
+            lower_corners[i] = footprint_corner(x, y + 1.0);
+            lower_corner_lines[i] = y + 1;
+        }
+        const Point* upper = upper_corners.data() + offset;
+        const Point* lower = lower_corners.data() + offset;
+        m_integral->row_edges(std::span<const Point>(upper, count + 1), std::span<const Point>(lower, count + 1),
+                              reference, verticals.data(), lower_edges.data() + offset);
+        for (std::size_t i = 0; i < count; ++i) {
+            const std::size_t column = offset + i;
+            lower_lines[column] = y + 1;
+            const int x = first + static_cast<int>(i);
+            const double covered = coverage.at(x, edges);
             if (!(covered > 0))
                 continue;
-            if (left_column != x) {
-                top_left = footprint_corner(x, y);
-                bottom_left = footprint_corner(x, y + 1);
+            if (upper_lines[column] != y) {
+                upper_edges[column] = m_integral->along(upper[i], upper[i + 1], reference);
+                upper_lines[column] = y;
             }
-            const Point footprint[4] = {top_left, footprint_corner(x + 1, y), footprint_corner(x + 1, y + 1), bottom_left};
-            top_left = footprint[1];
-            bottom_left = footprint[2];
-            left_column = x + 1;
-            const Accumulated colour = m_integral->colour(std::span<const Point, 4>(footprint));
+            // Around the footprint: along the top, down the right, back along the bottom and up
+            // the left.
+            const double* top = upper_edges[column].channel;
+            const double* right = verticals[i + 1].channel;
+            const double* bottom = lower_edges[column].channel;
+            const double* left = verticals[i].channel;
+            EdgeIntegral around;
+            for (int k = 0; k < 4; ++k)
+                around.channel[k] = top[k] + right[k] - bottom[k] - left[k];
+            const Point footprint[4] = {upper[i], upper[i + 1], lower[i + 1], lower[i]};
+            const Accumulated colour = m_integral->average(std::span<const Point, 4>(footprint), around);
             add_scaled(row[x], colour, covered);
         }
     }
@@ -383,7 +543,7 @@ void CoverageAccumulator::store(Tulo::MemoryImage& destination) const
         return;
     std::uint32_t* bits = destination.GetBits();
     for (std::size_t i = 0; i < m_pixels.size(); ++i) {
-        const Accumulated& p = m_pixels[i];
+        const Pixel& p = m_pixels[i];
         bits[i] = level(p.alpha) << 24 | level(p.red) << 16 | level(p.green) << 8 | level(p.blue);
     }
     destination.MarkBitsChanged();

@@ -7,7 +7,9 @@
 //
 // Areas come from the shoelace formula in double precision (the pixel squares are exact), and a
 // warp of many triangles adds up in floating point before each channel is stored rounded to the
-// nearest level, so that float noise on full coverage never turns 255 into 254.
+// nearest level, so that float noise on full coverage never turns 255 into 254. The sums are kept
+// in single precision (half the memory a warp streams through): a few triangles per pixel round
+// them by about a hundred-thousandth of a level.
 
 #include "base/math/point2.h"
 #include "gui/lib/textured_vertex.h"
@@ -70,11 +72,17 @@ public:
 private:
     int m_width = 0;
     int m_height = 0;
-    std::vector<Accumulated> m_pixels;
+    // Accumulated's channels in single precision; each sum is worked out in double.
+    struct Pixel {
+        float red, green, blue, alpha;
+    };
+    std::vector<Pixel> m_pixels;
     // The last source's row sums, kept while triangles of one source follow each other.
     std::unique_ptr<FootprintIntegral> m_integral;
     const Tulo::MemoryImage* m_integral_source = nullptr;
     std::uint32_t m_integral_change = 0;
+    struct LineBuffers;
+    std::unique_ptr<LineBuffers> m_lines;
 };
 
 // One triangle straight into the destination's pixels (read, add, store).

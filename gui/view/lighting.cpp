@@ -241,8 +241,8 @@ void Lighting::create_lighting_images()
     if (m_lighting_original[hardware] && !fits(m_lighting_original[hardware]))
         report_expectation(
             "!m_lighting_original[hardware] || image_size(*m_lighting_original[hardware]) == m_game_desktop.dimensions().vector()");
-    m_lighting_without_torch = std::make_shared<Tulo::DDImage>();
-    m_lighting_with_torch = std::make_shared<Tulo::DDImage>();
+    m_lighting_without_torch = std::make_shared<Tulo::DDImage>(m_host.display());
+    m_lighting_with_torch = std::make_shared<Tulo::DDImage>(m_host.display());
     m_lighting_without_torch->SetSize(size.width(), size.height());
     m_lighting_with_torch->SetSize(size.width(), size.height());
 }
@@ -326,7 +326,7 @@ void Lighting::calc_lighting_static()
                 inverted = lib::get_image(cache, inverted_path);
             } else if (Tulo::MemoryImage* source = memory(image)) {
                 // Built once per path and kept in the desktop's cache under the "-invert" name.
-                auto made = make_inverted_image(*source, std::make_shared<Tulo::DDImage>());
+                auto made = make_inverted_image(*source, std::make_shared<Tulo::DDImage>(m_host.display()));
                 made->mFilePath = inverted_path;
                 inverted = made;
                 lib::store_image(cache, inverted);

@@ -20,6 +20,7 @@
 
 namespace Tulo {
 class DDImage;
+class DDInterface;
 class Graphics;
 class Image;
 }  // namespace Tulo
@@ -57,6 +58,8 @@ public:
     [[nodiscard]] virtual math::Dimensions2i dimensions() const = 0;
     [[nodiscard]] virtual math::Point2i mouse_position() const = 0;
     [[nodiscard]] virtual bool is_acceleration_3d() const = 0;
+    // The display the lighting's images are drawn on; null: they are memory images.
+    [[nodiscard]] virtual Tulo::DDInterface* display() const = 0;
     // The image table of the desktop's object visuals cache (darkening pictures and their inverses).
     [[nodiscard]] virtual lib::ImageCache& visuals_images() = 0;
     // The desktop's control, the parent of the lighting's key control; may be null.

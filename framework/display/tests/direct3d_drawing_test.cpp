@@ -4,6 +4,8 @@
 #include "framework/image/memory_image.h"
 #include "framework/testing/display_test_fixture.h"
 #include "framework/testing/recording_3d_device.h"
+#include "platform/testing/scoped_environment.h"
+#include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -184,6 +186,34 @@ TEST_F(Direct3DDrawing, SoftwareAndDevicePathsAgreeOnPalettisedImages)
     ASSERT_TRUE(image.Palletize());
     EXPECT_LE(SceneDifference(*this), 3);
     EXPECT_EQ(image.mTexture->mPixelFormat, platform::texture_palette8);
+}
+
+// A failure is stored by the application of the display whose 3D half is open, and by nobody once
+// that display is gone.
+TEST_F(Direct3DDrawing, AFailureIsStoredByTheApplicationOfTheOpenDisplayOnly)
+{
+    const platform::testing::TempDir home;
+    const platform::testing::ScopedEnvironment config("KOVRA_CONFIG_HOME", home.path().string());
+    app.Product().mRegistryKey = "Kovra\\Test";
+    const auto stored = [this] {
+        char text[64] = {};
+        std::uint32_t type = 0;
+        std::uint32_t length = sizeof text - 1;
+        return app.Settings().ReadRegValueUser("Test3D\\RuntimeError", &type, text, &length) ? std::string(text, length)
+                                                                                           : std::string("(none)");
+    };
+    EXPECT_TRUE(Tulo::CheckD3DError(platform::dderr_generic, "Lock Texture"));
+    EXPECT_EQ(stored(), Tulo::GetD3DErrorText());
+    EXPECT_EQ(stored().rfind("Lock Texture: ", 0), 0u) << stored();
+    {
+        platform::HeadlessDisplay otherDevice{host.windows, host.clock};
+        Tulo::testing::Recording3DDevice other;
+        DDInterface closed{&app, &otherDevice, &other};
+        closed.mIs3D = true;
+        ASSERT_EQ(closed.Init(window, true), DDInterface::RESULT_OK) << closed.mErrorString;
+    }
+    EXPECT_TRUE(Tulo::CheckD3DError(platform::dderr_generic, "BeginScene"));
+    EXPECT_EQ(stored().rfind("Lock Texture: ", 0), 0u) << stored();
 }
 
 }  // namespace

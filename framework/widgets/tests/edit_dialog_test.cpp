@@ -241,6 +241,33 @@ TEST_F(DialogFixture, AClickedButtonSetsTheResultAndTellsTheListener)
     EXPECT_FALSE(app.mWidgetManager->OwnsChild(dialog.mSecondButton.get()));
 }
 
+// The application hears a dialog that has no listener of its own as button dialogId + 2000
+// (first) or + 3000 (second), through the manager the dialog is in; a detached dialog tells nobody.
+TEST(DialogWithoutListener, ReportsToTheApplicationOfItsManager)
+{
+    struct HeardApp : Tulo::testing::TestApp {
+        using TestApp::TestApp;
+        void ButtonClicked(int id) override { clicked.push_back(id); }
+        std::vector<int> clicked;
+    };
+    platform::HeadlessServices headless;
+    HeardApp app{headless};
+    app.mWidgetManager->mWidth = 800, app.mWidgetManager->mHeight = 600;
+    Tulo::Dialog dialog(nullptr, nullptr, 4, false, u"Quit?", u"Sure?", u"", Tulo::Dialog::kYesNo);
+    dialog.ButtonClicked(Tulo::Dialog::kFirstButton);
+    EXPECT_TRUE(app.clicked.empty());
+    dialog.SetBounds(100, 100, 300, dialog.GetPreferredHeight(300));
+    app.mWidgetManager->InsertChild(&dialog);
+    Tulo::DialogButton& yes = *dialog.mFirstButton;
+    const int x = yes.mX + yes.mWidth / 2;
+    const int y = yes.mY + yes.mHeight / 2;
+    app.mWidgetManager->PointerMoved(x, y);
+    app.mWidgetManager->PointerPressed(x, y, Tulo::kClickLeft);
+    app.mWidgetManager->PointerReleased(x, y, Tulo::kClickLeft);
+    app.mWidgetManager->DetachChild(&dialog);
+    EXPECT_EQ(app.clicked, (std::vector<int>{2004}));
+}
+
 TEST_F(DialogFixture, DraggingStopsShortOfTheEdgeAndADoubleClickDoesNotDrag)
 {
     Tulo::Dialog dialog(nullptr, nullptr, 4, false, u"Move me", u"", u"", Tulo::Dialog::kNoButtons);

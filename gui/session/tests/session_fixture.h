@@ -59,6 +59,8 @@ public:
     std::uint64_t tick_time() const override { return 17; }
     corvel::ResourceManager* resource_manager() const override { return nullptr; }
     corvel::AppHost* app_host() override { return &host_face; }
+    // The display a tool draws the screens on; its own without one.
+    Tulo::DDInterface* display() override { return shown_on ? shown_on : DisplayModes().mDisplay.get(); }
     CursorSystem& cursor_system() override { return cursors; }
     std::optional<math::Point2i> pointer_in_client() const override { return pointer; }
     std::optional<math::Dimensions2i> client_size() const override { return client; }
@@ -75,6 +77,7 @@ public:
     void do_exit() override { calls.push_back("exit"); }
 
     ScreenSystem* system = nullptr;
+    Tulo::DDInterface* shown_on = nullptr;
     corvel::AppHost host_face{*this};
     NotedCursorSystem cursors;
     std::optional<math::Point2i> pointer;

@@ -33,7 +33,7 @@ std::vector<std::uint32_t> draw_level(bool software, bool lit)
     LevelSceneOptions options = default_level_scene_options();
     options.acceleration_3d = !software;
     options.lighting = lit;
-    LevelScene scene(options);
+    LevelScene scene(options, screen.display());
     scene.build_caches();
     Tulo::Graphics g(&screen.frame());
     for (int frame = 0; frame < kFrames; ++frame) {

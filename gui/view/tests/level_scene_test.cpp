@@ -53,7 +53,7 @@ TEST(LevelScene, AMissingPictureIsOneLineNamingTheObjectAndTheFileAndTheRestIsDr
     (void)corvel::application_config().load_values();
     HeadlessScreen screen(true);
     const kovra::testing::LogCapture log;
-    LevelScene scene(options);
+    LevelScene scene(options, screen.display());
     scene.build_caches();
     Tulo::Graphics g(&screen.frame());
     for (int frame = 0; frame < 5; ++frame) {
@@ -74,7 +74,7 @@ TEST(LevelScene, TheLoadingWorkerBuildsEveryCacheTheFirstFrameDrawsWithoutRebuil
     options.lighting = false;
     (void)corvel::application_config().load_values();
     HeadlessScreen screen(true);
-    LevelScene scene(options);
+    LevelScene scene(options, screen.display());
     scene.build_caches();
     std::vector<std::pair<ObjRenderer*, std::vector<Tulo::Image*>>> built;
     for (const auto& renderer : scene.renderers().renderers())
@@ -105,7 +105,7 @@ TEST(LevelScene, AClickOnTheVisiblePixelsOfAWantedObjectReachesItThroughItsShape
     options.lighting = false;
     (void)corvel::application_config().load_values();
     HeadlessScreen screen(true);
-    LevelScene scene(options);
+    LevelScene scene(options, screen.display());
     scene.build_caches();
     Tulo::Graphics g(&screen.frame());
     scene.update(1.0f / 60.0f);

@@ -51,6 +51,7 @@ public:
     math::Dimensions2i dimensions() const override { return {kW, kH}; }
     math::Point2i mouse_position() const override { return mouse; }
     bool is_acceleration_3d() const override { return acceleration; }
+    Tulo::DDInterface* display() const override { return shown_on; }
     lib::ImageCache& visuals_images() override { return visuals; }
     corvel::Control* control() override { return nullptr; }
     std::optional<LightFrame> light_frame(const logic::MaterialObj&) const override { return frame; }
@@ -58,6 +59,7 @@ public:
     LevelGame* level = nullptr;
     math::Point2i mouse{0, 0};
     bool acceleration = true;
+    Tulo::DDInterface* shown_on = nullptr;
     lib::ImageCache visuals;
     LightFrame frame{0, 1.0f};
 };
@@ -74,6 +76,7 @@ protected:
         // A 2 x 2 light of grey 32, and the lamp that carries it with its fire at (1, 1).
         pictures.images["Data/gui/lightings/glow.png"] = kovra::testing::solid_image(2, 2, 0xFF202020u);
         host.level = &level;
+        host.shown_on = display.display();
         level.start();
         auto& lamp = level.presentation("p_lamp");
         lamp.light_source = std::make_shared<logic::presentation_data::LightSource>();
