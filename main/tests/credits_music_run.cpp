@@ -117,8 +117,9 @@ TEST(CreditsMusicRun, TheCreditsPlayTheirModuleTuneAndTheMenuItsOwnMusicAgain)
         EXPECT_FALSE(silent(window));
         const std::optional<std::size_t> place = place_in_tune(window);
         ASSERT_TRUE(place);
-        if (previous)
+        if (previous) {
             EXPECT_EQ(*place - *previous, kRate);
+        }
         previous = place;
     }
     // Back on the main menu its music sounds, and the tune is gone.

@@ -143,9 +143,11 @@ TEST(FeatureDataRun, TheCrystalHallTakesAnObjectWithStarsAndGivesAHint)
     // The hall adds no trouble of its own: the river, idle for as long, writes every line it does.
     const FeatureRun river = run_program(folder.path() / "river", "--level river --mode 0", 525, {});
     // A play-screen sound the data does not hold yet (the hint's) is the play screen's, not the hall's.
-    for (const std::string& line : run.troubles)
-        if (line.find("cannot be loaded; it is not played") == std::string::npos)
+    for (const std::string& line : run.troubles) {
+        if (line.find("cannot be loaded; it is not played") == std::string::npos) {
             EXPECT_TRUE(river.troubles.contains(line)) << line;
+        }
+    }
     expect_picture(run, "start", "feature_cave_start.png");
     expect_picture(run, "taking", "feature_cave_taking.png");
     expect_picture(run, "hint", "feature_cave_hint.png");

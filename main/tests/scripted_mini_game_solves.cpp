@@ -456,7 +456,7 @@ std::vector<std::string> mini_game_solve(const gui::MiniGameScreen& host)
     // (mini_game_solve_more).
     if (const auto* pick_lock = dynamic_cast<const pick_lock::PickLock*>(game))
         return pick_lock_next_move(*pick_lock);
-    if (const auto* radio = dynamic_cast<const radio::Radio*>(game))
+    if (dynamic_cast<const radio::Radio*>(game) != nullptr)
         return {"wait 500"};
     // The others lie the same at every start: their solve beside their tests.
     for (const auto& solve : minigames::testing::read_scripted_solves(KOVRA_MINIGAMES_SOURCE_DIR))
