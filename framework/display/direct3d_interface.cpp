@@ -10,6 +10,7 @@
 #include <array>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace Tulo {
 
@@ -17,8 +18,15 @@ namespace {
 
 D3DLimits gLimits;
 std::string gErrorText;
-// The 3D half opened last on a display: its display's application stores each failure.
-const D3DInterface* gOpenInterface = nullptr;
+// The 3D halves open on displays, the last opened at the back: its display's application stores
+// each failure. A failure may be checked on the loading worker, so the list has a lock.
+std::mutex gOpenInterfacesLock;
+std::vector<const D3DInterface*> gOpenInterfaces;
+
+void forget_open_interface(const D3DInterface* d3d)
+{
+    std::erase(gOpenInterfaces, d3d);
+}
 
 }  // namespace
 
@@ -42,8 +50,12 @@ bool CheckD3DError(platform::HResult hr, const char* what)
     if (!platform::failed(hr))
         return false;
     gErrorText = std::string(what) + ": " + GetDirectXErrorString(hr);
-    if (gOpenInterface && gOpenInterface->mDisplay && gOpenInterface->mDisplay->mApp)
-        WriteAppRegText(*gOpenInterface->mDisplay->mApp, "Test3D\\RuntimeError", gErrorText);
+    const std::lock_guard lock(gOpenInterfacesLock);
+    if (!gOpenInterfaces.empty()) {
+        const D3DInterface* last = gOpenInterfaces.back();
+        if (last->mDisplay && last->mDisplay->mApp)
+            WriteAppRegText(*last->mDisplay->mApp, "Test3D\\RuntimeError", gErrorText);
+    }
     return true;
 }
 
@@ -59,7 +71,11 @@ bool D3DInterface::InitFromDDInterface(DDInterface* display)
 {
     ClearD3DErrorText();
     mDisplay = display;
-    gOpenInterface = this;
+    {
+        const std::lock_guard lock(gOpenInterfacesLock);
+        forget_open_interface(this);
+        gOpenInterfaces.push_back(this);
+    }
     mWindow = display->mWindow;
     mWidth = display->mWidth;
     mHeight = display->mHeight;
@@ -147,8 +163,8 @@ void D3DInterface::Flush()
 D3DInterface::~D3DInterface()
 {
     Cleanup();
-    if (gOpenInterface == this)
-        gOpenInterface = nullptr;
+    const std::lock_guard lock(gOpenInterfacesLock);
+    forget_open_interface(this);
 }
 
 void D3DInterface::Cleanup()

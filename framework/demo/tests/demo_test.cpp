@@ -68,12 +68,6 @@ void Send(TestApp& app, std::uint32_t message, std::uintptr_t wparam, std::intpt
     app.ProcessDeferredInput(false);
 }
 
-std::vector<std::uint8_t> FileBytes(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
-
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
 {
     std::ofstream out(path, std::ios::binary);

@@ -188,9 +188,9 @@ TEST_F(Direct3DDrawing, SoftwareAndDevicePathsAgreeOnPalettisedImages)
     EXPECT_EQ(image.mTexture->mPixelFormat, platform::texture_palette8);
 }
 
-// A failure is stored by the application of the display whose 3D half is open, and by nobody once
-// that display is gone.
-TEST_F(Direct3DDrawing, AFailureIsStoredByTheApplicationOfTheOpenDisplayOnly)
+// A failure is stored by the application of the display whose 3D half was opened last and is still
+// open: a second display opened and closed again hands the failures back to the first.
+TEST_F(Direct3DDrawing, AFailureIsStoredByTheApplicationOfTheDisplayStillOpen)
 {
     const platform::testing::TempDir home;
     const platform::testing::ScopedEnvironment config("KOVRA_CONFIG_HOME", home.path().string());
@@ -213,7 +213,7 @@ TEST_F(Direct3DDrawing, AFailureIsStoredByTheApplicationOfTheOpenDisplayOnly)
         ASSERT_EQ(closed.Init(window, true), DDInterface::RESULT_OK) << closed.mErrorString;
     }
     EXPECT_TRUE(Tulo::CheckD3DError(platform::dderr_generic, "BeginScene"));
-    EXPECT_EQ(stored().rfind("Lock Texture: ", 0), 0u) << stored();
+    EXPECT_EQ(stored().rfind("BeginScene: ", 0), 0u) << stored();
 }
 
 }  // namespace
