@@ -34,12 +34,17 @@ const corvel::XmlAttributesReader& CampaignFile::table(const std::string& levels
     return m_table;
 }
 
-CampaignFile& process_campaign_file()
+CampaignFile unread_campaign_file()
 {
-    static CampaignFile file([](const std::string& path) {
+    return CampaignFile([](const std::string& path) {
         const SkinValues* skin = common_skin_values();
         return skin ? skin->language_data_path(path) : std::string();
     });
+}
+
+CampaignFile& process_campaign_file()
+{
+    static CampaignFile file = unread_campaign_file();
     return file;
 }
 

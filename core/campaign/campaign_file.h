@@ -36,6 +36,8 @@ private:
 // The process's campaign file, read from the configured levels folder with the common skin's
 // language folders. Main thread only.
 CampaignFile& process_campaign_file();
+// A campaign file not read yet, with the common skin's language folders: what the process starts with.
+CampaignFile unread_campaign_file();
 const corvel::XmlAttributesReader& campaign_xml();
 
 // Called in a handler while a campaign is built from the process's campaign file: throws the

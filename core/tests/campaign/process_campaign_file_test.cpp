@@ -32,6 +32,8 @@ TEST(ProcessCampaignFile, ErrorsNameTheFileOfTheLanguageFolderThatWasRead)
         CampaignFile saved = process_campaign_file();
         ~Restore() { process_campaign_file() = saved; }
     } const restore;
+    // Earlier tests in this process may have read the campaign file already.
+    process_campaign_file() = unread_campaign_file();
     const platform::testing::TempDir folder;
     const std::string levels = (folder / "levels").string();
     corvel::application_config().set("levels/@dir", levels);
@@ -56,7 +58,7 @@ TEST(ProcessCampaignFile, ErrorsNameTheFileOfTheLanguageFolderThatWasRead)
 
     // A file cut inside a level is refused naming it, whether the cut fails the parse or
     // leaves a level without actions.
-    process_campaign_file() = restore.saved;
+    process_campaign_file() = unread_campaign_file();
     const std::string whole = "<k><campaign type=\"graph\" num_fouls_for_level=\"2\"><chapter0 background=\"b\">"
                               "<level0 level_button_id=\"l\"><action0 type=\"dialog\" id=\"d\"/></level0>"
                               "</chapter0></campaign></k>";
