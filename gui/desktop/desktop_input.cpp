@@ -126,19 +126,24 @@ void GameDesktop::click()
     for (const auto& ghost : impl.ghosts)
         if (const auto held = ghost.lock(); held && impl.hooks.ghost_click)
             impl.hooks.ghost_click(*held, impl.mouse);
-    // The game sends on_click and asks hold_press (below) last, after every listener.
-    impl.game.press_on_field(mouse_position_f());
+    // The game sends on_click and asks hold_press (below) last, after every listener. A game
+    // without a bus has no listeners to ask: the desktop's own hold still applies.
+    if (action_bus())
+        impl.game.press_on_field(mouse_position_f());
+    else if (!impl.press_held())
+        impl.game.click(mouse_position_f());
+}
+
+bool GameDesktop::Impl::press_held() const
+{
+    const bool on_panel = hooks.interface_opaque_at && hooks.interface_opaque_at(mouse);
+    return !(play_input_enabled && no_ghost_on_field && !on_panel && owner.is_cursor_shown());
 }
 
 void GameDesktop::Impl::hold_press(logic::GameAction& action)
 {
     const auto press = action.data<logic::GameActionId::on_click>();
-    if (!press)
-        return;
-    const bool on_panel = hooks.interface_opaque_at && hooks.interface_opaque_at(mouse);
-    const CursorManager* cursors = host.cursor_manager();
-    const bool cursor_shown = !cursors || cursors->is_cursor_shown();
-    if (!(play_input_enabled && no_ghost_on_field && !on_panel && cursor_shown))
+    if (press && press_held())
         press->proceed = false;
 }
 

@@ -62,6 +62,7 @@ struct GameDesktop::Impl {
     // The play screen's last word on its game's on_click: the press stops here while a foul
     // holds the input, a ghost is on the field, the cursor is hidden or the press is on a panel.
     void hold_press(logic::GameAction& action);
+    [[nodiscard]] bool press_held() const;
     // Runs a callback the level needs; an empty one is logged instead.
     static void call(const std::function<void()>& callback, const char* name);
 
