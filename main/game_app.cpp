@@ -31,6 +31,7 @@
 #include "corvel/skins/shell_resource_manager.h"
 #include "corvel/skins/skin.h"
 #include "corvel/skins/skin_sounds.h"
+#include "corvel/utils/app_host.h"
 #include "framework/util/application_data_folder.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/graphics.h"
@@ -484,7 +485,7 @@ void GameApp::OnLoseFocus()
         m_screen_system->set_inactive();
 }
 
-Tulo::DDInterface* GameApp::display() { return DisplayModes().mDisplay.get(); }
+Tulo::DDInterface* GameApp::display() { return app_host()->display(); }
 
 std::optional<math::Point2i> GameApp::pointer_in_client() const
 {

@@ -76,7 +76,7 @@ public:
     std::uint8_t mAddClampTable[512] = {};
 
 private:
-    // The application's display; null before it starts and in tests and tools.
+    // The application's display; null before it starts and without one.
     [[nodiscard]] DDInterface* Display() const;
 
     TuloAppBase& mApp;

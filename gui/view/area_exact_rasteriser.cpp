@@ -108,7 +108,8 @@ double corners_area(const Corner* polygon, int count)
 
 // The edges of a convex polygon as lines a x + b y + c, positive inside: a unit square whose
 // corners all lie clearly on one side of them is wholly inside or wholly outside, and its
-// coverage needs no clipping. Squares near an edge are clipped as before.
+// coverage needs no clipping. Squares near an edge are clipped (the single-square queries; a
+// triangle's rows take their edge squares' coverage from RowCoverage).
 class ConvexEdges {
 public:
     explicit ConvexEdges(std::span<const Point> polygon)
@@ -495,7 +496,8 @@ void CoverageAccumulator::add_triangle(Tulo::MemoryImage& source, const PixelTex
         Pixel* row = &m_pixels[static_cast<std::size_t>(y) * m_width];
         // The row's accumulated pixels are seldom in the cache any more: asked for now, they come
         // while the edges are walked.
-        for (std::size_t i = 0; i < count; i += 2)
+        constexpr std::size_t pixels_per_line = std::max<std::size_t>(1, 64 / sizeof(Pixel));
+        for (std::size_t i = 0; i < count; i += pixels_per_line)
             prefetch_for_writing(row + first + i);
         for (std::size_t i = offset; i <= offset + count; ++i) {
             const double x = static_cast<double>(columns.first) + static_cast<double>(i);

@@ -62,11 +62,6 @@ public:
     }
 
 private:
-    // The four channels' running sums of row y up to (not including) column x, 0 <= x <= width.
-    [[nodiscard]] const std::int32_t* sums_before(int x, int y) const
-    {
-        return &m_sums[(static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width + 1) + static_cast<std::size_t>(x)) * 4];
-    }
     // A footprint without area (texels on one line) takes the pixel under its centre.
     [[nodiscard]] Accumulated centre_colour(std::span<const math::Point2<double>, 4> footprint) const;
     // along's work, inlined into the versions below.
