@@ -4,6 +4,7 @@
 #include "gui/view/footprint_integral.h"
 
 #include <algorithm>
+#include <optional>
 #include <cassert>
 #include <cmath>
 
@@ -179,9 +180,9 @@ private:
     double m_min_x = 1e300, m_max_x = -1e300, m_min_y = 1e300, m_max_y = -1e300;
 };
 
-// The coverage of a unit square by a convex polygon: 1 and 0 where the square lies clearly
-// inside or outside (what clipping gives them), else clipped.
-double square_coverage(double x, double y, std::span<const Point> polygon, const ConvexEdges& edges)
+// 1 and 0 where the unit square lies clearly inside or outside the polygon (what clipping gives
+// them); nothing where an edge crosses it.
+std::optional<double> settled_coverage(double x, double y, const ConvexEdges& edges)
 {
     switch (edges.place(x, y)) {
     case ConvexEdges::Place::inside:
@@ -191,6 +192,14 @@ double square_coverage(double x, double y, std::span<const Point> polygon, const
     case ConvexEdges::Place::across:
         break;
     }
+    return std::nullopt;
+}
+
+// The coverage of a unit square by a convex polygon: settled where it can be, else clipped.
+double square_coverage(double x, double y, std::span<const Point> polygon, const ConvexEdges& edges)
+{
+    if (const std::optional<double> settled = settled_coverage(x, y, edges))
+        return *settled;
     return coverage_area(x, y, polygon);
 }
 
@@ -250,14 +259,8 @@ public:
 
     [[nodiscard]] double at(int x, const ConvexEdges& edges)
     {
-        switch (edges.place(x, m_y)) {
-        case ConvexEdges::Place::inside:
-            return 1.0;
-        case ConvexEdges::Place::outside:
-            return 0.0;
-        case ConvexEdges::Place::across:
-            break;
-        }
+        if (const std::optional<double> settled = settled_coverage(x, m_y, edges))
+            return *settled;
         const double left = m_left_of == x ? m_area_left : area_left_of(x);
         m_area_left = area_left_of(x + 1.0);
         m_left_of = x + 1;
