@@ -119,8 +119,9 @@ TEST(Program, AMissingStartUpFileEndsTheStartNamingIt)
         const ProgramRun run = game.run("--headless --frames 10 --data '" + data.string() + "'");
         EXPECT_EQ(run.exit_code, 1) << run.output;
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
-        if (c.user_folder_untouched)
+        if (c.user_folder_untouched) {
             EXPECT_TRUE(fs::is_empty(game.home())) << run.output;
+        }
         EXPECT_FALSE(fs::exists(game.user_folder() / "saves/stats.dat"));
     }
 }

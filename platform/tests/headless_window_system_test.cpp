@@ -79,8 +79,9 @@ TEST(HeadlessWindowSystem, DefaultProcessingClosesOnAltF4AndDestroysOnClose)
         windows.default_window_proc(c.message);
         const auto got = drain(windows);
         EXPECT_EQ(got.size(), c.posts_close ? 1u : 0u);
-        if (c.posts_close)
+        if (c.posts_close) {
             EXPECT_EQ(got[0], (WindowMessage{main, platform::wm_close, 0, 0}));
+        }
     }
     windows.default_window_proc({main, platform::wm_close, 0, 0});
     EXPECT_FALSE(windows.window_exists(main));

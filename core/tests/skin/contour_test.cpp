@@ -50,8 +50,9 @@ TEST(Contour, PlainHaloLiesWithinTheWidthOfTheVisiblePixels)
             if (!visible(x, y) && best <= w * w)
                 expected = std::clamp(static_cast<int>(std::sqrt(static_cast<float>(best)) / w * (10 - 250) + 250), 10, 250);
             ASSERT_EQ(alpha_at(*contour, ox, oy), expected) << ox << ',' << oy;
-            if (expected)
+            if (expected) {
                 ASSERT_EQ(contour->pixel(ox, oy) & 0xFFFFFFu, 0xFF0000u);
+            }
         }
 }
 

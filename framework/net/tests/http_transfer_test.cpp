@@ -78,8 +78,9 @@ TEST(HTTPTransfer, AnswersGiveTheirResultAndBody)
         HTTPTransfer transfer;
         transfer.BeginTransfer("http://127.0.0.1:" + std::to_string(server.port()) + "/vantel_error.php", kRequest);
         EXPECT_EQ(WaitForResult(transfer), c.result);
-        if (c.result == HTTPTransfer::kFinished)
+        if (c.result == HTTPTransfer::kFinished) {
             EXPECT_EQ(transfer.Content(), c.content);
+        }
         transfer.WaitUntilIdle();
         EXPECT_FALSE(transfer.IsThreadRunning());
         transfer.ClearTransfer();

@@ -70,8 +70,9 @@ enum class SourceKind { bits, palettised, uncached };
 std::unique_ptr<DDImage> MakeSource(SurfaceDisplay& d, SourceKind kind)
 {
     auto src = d.Image(static_cast<int>(kSprite.size()), 1, kSprite);
-    if (kind == SourceKind::palettised)
+    if (kind == SourceKind::palettised) {
         EXPECT_TRUE(src->Palletize());
+    }
     if (kind == SourceKind::uncached)
         src->SetVolatile(true);
     return src;
@@ -112,13 +113,15 @@ TEST(SurfaceBlit, NormalBlendsOverEveryLayoutColourAndSourceForm)
                 const std::uint32_t colourMask = f.format.red_mask | f.format.green_mask | f.format.blue_mask;
                 EXPECT_EQ(row[2] & colourMask, d.Native(kBackground));
                 EXPECT_EQ(row[6] & colourMask, d.Native(kBackground));
-                if (colour.color == Color::White && kind != SourceKind::uncached)
+                if (colour.color == Color::White && kind != SourceKind::uncached) {
                     EXPECT_EQ(row[1] & colourMask, d.Native(kSprite[0])) << "opaque pixels are copied";
+                }
                 if (colour.color.GetAlpha() == 0) {
                     for (const std::uint32_t pixel : row)
                         EXPECT_EQ(pixel & colourMask, d.Native(kBackground)) << "a colour of alpha 0 changes no colour";
-                    if (f.format.bits_per_pixel == 32)
+                    if (f.format.bits_per_pixel == 32) {
                         EXPECT_EQ(row[1] >> 24, 0u) << "under a visible pixel the top byte is cleared";
+                    }
                 }
                 EXPECT_TRUE(src->mDrawn);
             }

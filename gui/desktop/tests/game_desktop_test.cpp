@@ -463,8 +463,9 @@ TEST(GameDesktopActions, AResumedLevelsSaveGoesWhenTheLevelEndsOrStartsAnew)
         c.end(play);
         ASSERT_TRUE(run(play, "wait 100\n"));
         EXPECT_FALSE(on_disk(save));
-        if (c.end == cases[2].end)  // started anew, not from the save
+        if (c.end == cases[2].end) {  // started anew, not from the save
             EXPECT_LT(play.desktop().game()->play_time(), played);
+        }
     }
 }
 

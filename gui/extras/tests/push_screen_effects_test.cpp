@@ -148,8 +148,9 @@ TEST(PushScreenEffects, ProgressStopsAtOneOnTheStepThatReachesIt)
         EXPECT_EQ(fader.progress(), 1.0f);
         EXPECT_EQ(wave.progress(), 1.0f);
         // The sway decays from the progress before each step.
-        if (c.steps > 1)
+        if (c.steps > 1) {
             EXPECT_NEAR(wave.amplitude(), (1.0f - (c.steps - 1) * c.dt / c.fade_time) * 10.0f, 1e-4f);
+        }
     }
 }
 

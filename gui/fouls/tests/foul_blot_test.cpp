@@ -206,8 +206,9 @@ TEST(FoulBlot, ScriptedErasingEndsTheBlotAndGivesTheInputAndCursorBack)
             blot.update(0.01f);
             ++frames;
             // The running count is the erased picture's own.
-            if (blot.is_erasing())
+            if (blot.is_erasing()) {
                 ASSERT_EQ(blot.visible_now(), visible_pixels(*blot.erased_image(), threshold)) << "frame " << frames;
+            }
         }
         EXPECT_FALSE(blot.is_erasing());
         EXPECT_TRUE(desk.input);

@@ -174,8 +174,9 @@ TEST(LevelLoadingScreen, WhileADemoRunsTheCachesAreBuiltAtOnce)
         const LevelLoadingScreen::Renderers renderers = loading_test_renderers(50);
         auto screen = std::make_shared<LevelLoadingScreen>(&m.f.system, renderers);
         EXPECT_EQ(screen->has_worker_thread(), c.worker);
-        if (!c.worker)
+        if (!c.worker) {
             EXPECT_EQ(screen->loaded(), screen->total());
+        }
         screen->terminate_loading_thread();
         m.f.app.Demo().mRecordingDemo = false;
         m.f.app.Demo().mPlayingDemo = false;

@@ -233,8 +233,9 @@ TEST(MainMenuScreen, TheGameModeQuestionStoresTheModeOrGoesBack)
         m.f.tick();
         EXPECT_EQ(m.home.player().mode(), c.mode);
         EXPECT_EQ(dynamic_cast<ComicsScreen*>(m.f.system.top_screen()) != nullptr, c.comic);
-        if (!c.comic)
+        if (!c.comic) {
             EXPECT_EQ(m.f.system.top_screen(), m.menu.get());
+        }
     }
 }
 

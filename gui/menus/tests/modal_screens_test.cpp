@@ -474,8 +474,9 @@ TEST(GamePauseScreen, AClickOrSpaceClosesItOnlyWhileItIsTheTopScreen)
         const bool closed = !c.heard.empty();
         EXPECT_EQ(m.f.system.contains(pause.get()), !closed);
         EXPECT_EQ(m.heard.size(), c.heard.size());  // one answer, though the flag stays set
-        if (closed)
+        if (closed) {
             EXPECT_EQ(m.f.app.calls.back(), "normal cpu");
+        }
     }
 }
 

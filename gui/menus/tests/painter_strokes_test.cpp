@@ -93,8 +93,9 @@ TEST(PainterStrokes, EveryPixelTakesTheProfileOfItsDistanceToTheSegment)
                 const std::uint32_t p = stroke[y * kSide + x];
                 // The line distance is computed in single precision: one step of alpha either way.
                 ASSERT_NEAR(alpha_of(p), expected, 1) << x << ',' << y;
-                if (alpha_of(p) > 0)
+                if (alpha_of(p) > 0) {
                     ASSERT_EQ(p & 0xFFFFFF, 0x123456u) << x << ',' << y;
+                }
             }
     }
 }
@@ -115,8 +116,9 @@ TEST(PainterStrokes, DabsOfOneStrokeKeepTheLargestAlphaAndTheMaskBlocks)
             const int alpha = alpha_of(stroke[y * kSide + x]);
             ASSERT_LE(alpha, 180) << x << ',' << y;  // crossing never darkens beyond the brush
             ASSERT_GE(alpha, alpha_of(after_one[y * kSide + x])) << x << ',' << y;
-            if (x < kSide / 4)
+            if (x < kSide / 4) {
                 ASSERT_EQ(stroke[y * kSide + x], 0u) << x << ',' << y;  // unpaintable: untouched
+            }
         }
     EXPECT_EQ(alpha_of(stroke[12 * kSide + 20]), 180);  // the crossing: the core's alpha, once
 }

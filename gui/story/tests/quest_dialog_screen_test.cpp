@@ -138,8 +138,9 @@ TEST(QuestDialogScreen, PlaysThroughANestedAnswerAndBack)
         EXPECT_EQ(screen.current_text_key(), s.key);
         EXPECT_EQ(answer_texts(page), s.answers);
         EXPECT_EQ(page.next_button().is_visible(), s.next_shown);
-        if (page.parent())
+        if (page.parent()) {
             EXPECT_FALSE(page.parent()->name().text_spot()->is_visible());  // only the child's name shows
+        }
     }
     EXPECT_EQ(answers, (std::vector<std::string>{"talk-0", "talk-0"}));
     EXPECT_EQ(events.actions, (std::vector<std::string>{"asked"}));

@@ -57,8 +57,9 @@ TEST(PixelsNearSegment, TheBandVisitsPixelsWithinTheRadiusOnceInRowOrder)
                 // A horizontal segment's band is a full rectangle: nothing on the rim is lost.
                 for (int y = -30; y < 30; ++y)
                     for (int x = -30; x < 30; ++x)
-                        if (exact_distance(x, y, a, b) < r - 1e-3)
+                        if (exact_distance(x, y, a, b) < r - 1e-3) {
                             EXPECT_TRUE(seen.count({y, x})) << x << "," << y;
+                        }
             }
         }
     }
