@@ -36,7 +36,7 @@ struct WindowMessage {
 };
 
 struct WindowOptions {
-    std::u16string title;
+    std::u16string title{};
     int x = 0;  // outer position on the screen
     int y = 0;
     int client_width = 640;

@@ -13,11 +13,11 @@ struct Trophy {
     std::int32_t chapter = 0;  // negative: the list belongs to no chapter
     std::int32_t slot = 0;
     std::int32_t index = 0;
-    std::string fname;  // image file
+    std::string fname{};  // image file
     std::int32_t price = 0;
-    math::Point2<int> pos;
+    math::Point2<int> pos{};
     std::int32_t depth = 0;
-    std::string group;
+    std::string group{};
 
     // Reads fname, price, pos, depth and group of the common skin's element at the path. False,
     // with the record unchanged, when "fname", "price" or "pos" is missing there (the trophy
