@@ -164,14 +164,14 @@ TEST_F(LogoFaderTest, TheBackgroundAndAShownLogoCoverTheWholeArea)
     Tulo::Graphics g(&picture);
     const auto pixel = [&](int x, int y) { return picture.GetBits()[y * picture.GetWidth() + x] & 0xFFFFFFu; };
     screen.on_screen_control_draw(&g);  // idle: only the background
-    for (const auto [x, y] : {std::pair{0, 0}, std::pair{screen.width() - 1, screen.height() - 1}}) {
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{screen.width() - 1, screen.height() - 1}}) {
         EXPECT_NEAR(static_cast<int>(pixel(x, y) >> 16), 200, 2);
         EXPECT_EQ(pixel(x, y) & 0xFFFF, 0u);
     }
     screen.on_calculate();  // faded in at once: the logo is shown whole
     g.Translate(10, 10);    // which the logo does not follow
     screen.on_screen_control_draw(&g);
-    for (const auto [x, y] : {std::pair{0, 0}, std::pair{screen.width() - 1, screen.height() - 1}}) {
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{screen.width() - 1, screen.height() - 1}}) {
         EXPECT_EQ(pixel(x, y) >> 8, 0u);
         EXPECT_NEAR(static_cast<int>(pixel(x, y) & 0xFF), 255, 2);
     }
