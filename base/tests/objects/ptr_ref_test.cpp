@@ -72,8 +72,6 @@ protected:
     void TearDown() override { EXPECT_EQ(Counted::alive, 0); }
 };
 
-}  // namespace
-
 TEST_F(PtrRefTest, LastReleaseDestroysTheObjectOnce)
 {
     auto* object = new Counted;
@@ -271,3 +269,5 @@ TEST_F(PtrRefTest, RefusedObjectTakesWhatItOwnedWithIt)
     EXPECT_EQ(in.state(), Stream::object_lost);
     EXPECT_EQ(Counted::alive, 0);
 }
+
+}  // namespace

@@ -51,8 +51,6 @@ object c
   quad 0 0 1 -1
 )";
 
-}  // namespace
-
 TEST_F(InTempFolder, TexturesComeFromTheFilesFolderAndMissingOnesAreAskedForOnce)
 {
     const auto made = describe(kTwoMaterials);
@@ -106,3 +104,5 @@ TEST_F(InTempFolder, AnImageFileIsFoundByTheExtensionOrder)
     EXPECT_FALSE(source.get_image("data/z"));
     EXPECT_EQ(decoded, std::vector<std::string>{"data/x.jpg"});
 }
+
+}  // namespace

@@ -100,8 +100,6 @@ struct AppImages : ::testing::Test {
     std::filesystem::path Data() const { return data.path(); }
 };
 
-}  // namespace
-
 TEST_F(AppImages, ImagesAreHostedByTheApplicationAndFollowTheDisplay)
 {
     auto image = Image(4, 4, 0xFF336699);
@@ -430,3 +428,5 @@ TEST_F(AppImages, TheEndOfARunConfirmsAChanged3DMode)
     app.DisplayModes().mDisplay->mIs3D = false;
     app.DisplayModes().m3DChanged = false;
 }
+
+}  // namespace

@@ -45,8 +45,6 @@ private:
     std::filesystem::path m_old;
 };
 
-}  // namespace
-
 TEST_F(Tester3DFixture, TheOwnDevicePassesEveryBlendTestAndSwitches3DOn)
 {
     for (const auto& format : {platform::PixelFormat::xrgb8888(), platform::PixelFormat::rgb565()}) {
@@ -153,3 +151,5 @@ TEST_F(Tester3DFixture, NothingRunsUnlessTheApplicationAsks)
     EXPECT_EQ(d.mTester, nullptr);
     EXPECT_FALSE(d.mIs3D);
 }
+
+}  // namespace

@@ -20,8 +20,6 @@ protected:
     TestImageHost host;
 };
 
-}  // namespace
-
 TEST_F(SharedImageHandleTest, CountsOneReferencePerHandle)
 {
     MemoryImage image(nullptr);
@@ -83,3 +81,5 @@ TEST_F(SharedImageHandleTest, AnOwningHandleDeletesItsPrivateImage)
     EXPECT_TRUE(handle.mOwnsUnshared);  // the flag keeps its value
     handle.mOwnsUnshared = false;
 }
+
+}  // namespace
