@@ -23,16 +23,6 @@ constexpr char16_t ctrl_z_char = 0x1A;
 // What the editor's sign says while it holds the keyboard and the mouse.
 constexpr char16_t keyboard_sign_text[] = u"Layout editor: keys and clicks go to the editor (Ctrl+H gives them back)";
 
-// The module's holder, as the editor uses it.
-class ModuleWindowAccess final : public PropertyWindowAccess {
-public:
-    bool edited_properties(std::vector<properties::Properties*>& sets) override
-    {
-        return PropertyWndModule::instance().edited_properties(sets);
-    }
-    void edit(properties::Properties* set, int x, int y) override { PropertyWndModule::instance().edit(set, x, y); }
-};
-
 math::Point2i offset_by(math::Point2i p, math::Point2i delta, int sign)
 {
     return {p.x() + sign * delta.x(), p.y() + sign * delta.y()};
@@ -48,6 +38,16 @@ public:
     struct MoveRecord {
         std::set<Holder*> holders;
         math::Point2i delta;
+    };
+
+    // The module's holder, as the editor uses it.
+    class ModuleWindowAccess final : public PropertyWindowAccess {
+    public:
+        bool edited_properties(std::vector<properties::Properties*>& sets) override
+        {
+            return PropertyWndModule::instance().edited_properties(sets);
+        }
+        void edit(properties::Properties* set, int x, int y) override { PropertyWndModule::instance().edit(set, x, y); }
     };
 
     explicit Impl(Tulo::TuloAppBase& app) : app(app)

@@ -34,38 +34,6 @@ const corvel::ConfigValueReadOnly<bool> blot_debug_out("debug/@debug_out", false
 
 constexpr int no_cursor_saved = -2;
 
-// The blot's numbers from the skin; each missing one takes its default.
-struct BlotSettings {
-    int visible_pixel_alpha = 100;
-    float erased_part_need = 1.0f;
-    int blots_num_start = 1;
-    int blots_num_inc_start_time = 1;
-    int blots_num_inc_finish_time = 3;
-    int blots_num_inc = 1;
-    float blot_scale_start = 0.25f;
-    int blot_scale_inc_start_time = 3;
-    float blot_scale_inc = 0.25f;
-
-    void read(const core::SkinAttributes& skin, const std::string& path)
-    {
-        const auto int_at = [&skin](const std::string& at, const char* name, int& value) {
-            if (skin.attribute_exist(at, name))
-                value = skin.int_value(at, name);
-        };
-        int_at(path, "visible_pixel_alpha", visible_pixel_alpha);
-        erased_part_need = skin.float_value(path, "erased_part_need", erased_part_need);
-        const std::string num = path + "/blots_num";
-        int_at(num, "start_value", blots_num_start);
-        int_at(num, "inc_start_time", blots_num_inc_start_time);
-        int_at(num, "inc_finish_time", blots_num_inc_finish_time);
-        int_at(num, "inc_value", blots_num_inc);
-        const std::string scale = path + "/blot_scale";
-        blot_scale_start = skin.float_value(scale, "start_value", blot_scale_start);
-        int_at(scale, "inc_start_time", blot_scale_inc_start_time);
-        blot_scale_inc = skin.float_value(scale, "inc_value", blot_scale_inc);
-    }
-};
-
 bool inside(math::Rect2<int> area, math::Point2<int> p)
 {
     return area.left() <= p.x() && p.x() < area.right() && area.top() <= p.y() && p.y() < area.bottom();
@@ -76,6 +44,38 @@ math::Point2<float> as_float(math::Point2<int> p) { return {static_cast<float>(p
 }  // namespace
 
 struct FoulBlot::Impl {
+    // The blot's numbers from the skin; each missing one takes its default.
+    struct BlotSettings {
+        int visible_pixel_alpha = 100;
+        float erased_part_need = 1.0f;
+        int blots_num_start = 1;
+        int blots_num_inc_start_time = 1;
+        int blots_num_inc_finish_time = 3;
+        int blots_num_inc = 1;
+        float blot_scale_start = 0.25f;
+        int blot_scale_inc_start_time = 3;
+        float blot_scale_inc = 0.25f;
+
+        void read(const core::SkinAttributes& skin, const std::string& path)
+        {
+            const auto int_at = [&skin](const std::string& at, const char* name, int& value) {
+                if (skin.attribute_exist(at, name))
+                    value = skin.int_value(at, name);
+            };
+            int_at(path, "visible_pixel_alpha", visible_pixel_alpha);
+            erased_part_need = skin.float_value(path, "erased_part_need", erased_part_need);
+            const std::string num = path + "/blots_num";
+            int_at(num, "start_value", blots_num_start);
+            int_at(num, "inc_start_time", blots_num_inc_start_time);
+            int_at(num, "inc_finish_time", blots_num_inc_finish_time);
+            int_at(num, "inc_value", blots_num_inc);
+            const std::string scale = path + "/blot_scale";
+            blot_scale_start = skin.float_value(scale, "start_value", blot_scale_start);
+            int_at(scale, "inc_start_time", blot_scale_inc_start_time);
+            blot_scale_inc = skin.float_value(scale, "inc_value", blot_scale_inc);
+        }
+    };
+
     FoulBlotHost* m_game_desktop = nullptr;
     std::string skin_path;
     BlotSettings settings;

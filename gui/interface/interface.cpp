@@ -88,53 +88,53 @@ constexpr int interface_four_buttons[] = {Interface::menu_button, Interface::cam
 constexpr int interface_ghost_locked_buttons[] = {Interface::campaign_button, Interface::restart_button,
                                                   Interface::tip_button_index};
 
-// The ghost meter: the ghosts the player holds drift about the fouls area, oldest first, until a
-// foul releases the newest. Its values are read once; none without "speed_average".
-struct InterfaceGhostMeter {
-    struct Held {
-        std::shared_ptr<Ghost> ghost;
-        float error = 0.0f;  // the bad-click value it last received
-    };
-
-    bool enabled = false;
-    math::Rect2<int> area;
-    math::Vector2<float> p0, p1, p2;
-    int num_rows = 1;
-    float time_animation = 0.0f;
-    float speed_average = 0.0f;
-    float scale_time = 0.0f;
-    float wait_time_min = 0.0f;
-    float wait_time_max = 0.0f;
-    std::vector<Held> ghosts;
-
-    void read(corvel::Skin* skin, const std::string& fouls_path)
-    {
-        const std::string ghost_path = fouls_path + "/ghost";
-        enabled = skin && skin->attribute_exist(ghost_path, "speed_average");
-        if (!enabled)
-            return;
-        area = interface_rect_of(skin->position(fouls_path), skin->dimensions(fouls_path).width(),
-                                 skin->dimensions(fouls_path).height());
-        const auto corner = [&](const char* name) {
-            const math::Vector2<int> v = lib::str_to_vector2i(skin->string_value(fouls_path, name));
-            return math::Vector2<float>(static_cast<float>(v.x()), static_cast<float>(v.y()));
-        };
-        p0 = corner("p0");
-        p1 = corner("p1");
-        p2 = corner("p2");
-        num_rows = skin->int_value(ghost_path, "num_rows", 1);
-        time_animation = skin->float_value(ghost_path, "time_animation", 0.0f);
-        speed_average = skin->float_value(ghost_path, "speed_average");
-        scale_time = skin->float_value(ghost_path, "scale_time", 0.0f);
-        wait_time_min = skin->float_value(ghost_path, "wait_time_min", 0.0f);
-        wait_time_max = skin->float_value(ghost_path, "wait_time_max", 0.0f);
-    }
-};
-
 }  // namespace
 
 class Interface::Impl_ {
 public:
+    // The ghost meter: the ghosts the player holds drift about the fouls area, oldest first, until a
+    // foul releases the newest. Its values are read once; none without "speed_average".
+    struct InterfaceGhostMeter {
+        struct Held {
+            std::shared_ptr<Ghost> ghost;
+            float error = 0.0f;  // the bad-click value it last received
+        };
+
+        bool enabled = false;
+        math::Rect2<int> area;
+        math::Vector2<float> p0, p1, p2;
+        int num_rows = 1;
+        float time_animation = 0.0f;
+        float speed_average = 0.0f;
+        float scale_time = 0.0f;
+        float wait_time_min = 0.0f;
+        float wait_time_max = 0.0f;
+        std::vector<Held> ghosts;
+
+        void read(corvel::Skin* skin, const std::string& fouls_path)
+        {
+            const std::string ghost_path = fouls_path + "/ghost";
+            enabled = skin && skin->attribute_exist(ghost_path, "speed_average");
+            if (!enabled)
+                return;
+            area = interface_rect_of(skin->position(fouls_path), skin->dimensions(fouls_path).width(),
+                                     skin->dimensions(fouls_path).height());
+            const auto corner = [&](const char* name) {
+                const math::Vector2<int> v = lib::str_to_vector2i(skin->string_value(fouls_path, name));
+                return math::Vector2<float>(static_cast<float>(v.x()), static_cast<float>(v.y()));
+            };
+            p0 = corner("p0");
+            p1 = corner("p1");
+            p2 = corner("p2");
+            num_rows = skin->int_value(ghost_path, "num_rows", 1);
+            time_animation = skin->float_value(ghost_path, "time_animation", 0.0f);
+            speed_average = skin->float_value(ghost_path, "speed_average");
+            scale_time = skin->float_value(ghost_path, "scale_time", 0.0f);
+            wait_time_min = skin->float_value(ghost_path, "wait_time_min", 0.0f);
+            wait_time_max = skin->float_value(ghost_path, "wait_time_max", 0.0f);
+        }
+    };
+
     explicit Impl_(InterfaceDesktop* d) : desktop(d) {}
 
     InterfaceDesktop* desktop = nullptr;
@@ -405,7 +405,7 @@ void Interface::draw(Tulo::Graphics& g, float dt, float level_dt)
 
 void Interface::draw_ghost_meter(Tulo::Graphics& g, float dt)
 {
-    InterfaceGhostMeter& meter = m->fouls;
+    Impl_::InterfaceGhostMeter& meter = m->fouls;
     if (!meter.enabled)
         return;
     logic::CampaignProgressData* progress = m->desktop ? m->desktop->campaign_progress() : nullptr;
@@ -419,20 +419,20 @@ void Interface::draw_ghost_meter(Tulo::Graphics& g, float dt)
     }
     logic::Game* game = m->game();
     const float error = game ? game->bad_clicks_meter().error() : 0.0f;
-    for (InterfaceGhostMeter::Held& held_ghost : meter.ghosts) {
+    for (Impl_::InterfaceGhostMeter::Held& held_ghost : meter.ghosts) {
         held_ghost.ghost->update(dt);
         if (held_ghost.error != error) {
             held_ghost.error = error;
             held_ghost.ghost->set_speed_factor(error);
         }
     }
-    for (const InterfaceGhostMeter::Held& held_ghost : meter.ghosts)
+    for (const Impl_::InterfaceGhostMeter::Held& held_ghost : meter.ghosts)
         held_ghost.ghost->draw(g);
 }
 
 std::shared_ptr<Ghost> Interface::take_ghost()
 {
-    std::vector<InterfaceGhostMeter::Held>& ghosts = m->fouls.ghosts;
+    std::vector<Impl_::InterfaceGhostMeter::Held>& ghosts = m->fouls.ghosts;
     if (ghosts.empty()) {
         report_expectation("!m_ghosts.empty()");
         return nullptr;

@@ -84,22 +84,6 @@ int cursor_for(const std::string& type, int kind)
 // tutor's OK), held while a host lives: a host may come up before any level has loaded them.
 constexpr const char* host_controls_group = "Controls";
 
-class HostControlsGroup {
-public:
-    HostControlsGroup()
-    {
-        if (corvel::Skin* skin = corvel::Skin::instance())
-            skin->load_resources(host_controls_group);
-    }
-    ~HostControlsGroup()
-    {
-        if (corvel::Skin* skin = corvel::Skin::instance())
-            skin->unload_resources(host_controls_group);
-    }
-    HostControlsGroup(const HostControlsGroup&) = delete;
-    HostControlsGroup& operator=(const HostControlsGroup&) = delete;
-};
-
 // A picture of the main skin by its path; null when it is missing.
 std::shared_ptr<Tulo::Image> skin_image(const std::string& path)
 {
@@ -112,6 +96,23 @@ std::shared_ptr<Tulo::Image> skin_image(const std::string& path)
 std::string mini_games_file() { return levels_dir.value() + "/mini_games.xml"; }
 
 struct MiniGameScreen::Impl {
+    // Holds host_controls_group while it lives.
+    class HostControlsGroup {
+    public:
+        HostControlsGroup()
+        {
+            if (corvel::Skin* skin = corvel::Skin::instance())
+                skin->load_resources(host_controls_group);
+        }
+        ~HostControlsGroup()
+        {
+            if (corvel::Skin* skin = corvel::Skin::instance())
+                skin->unload_resources(host_controls_group);
+        }
+        HostControlsGroup(const HostControlsGroup&) = delete;
+        HostControlsGroup& operator=(const HostControlsGroup&) = delete;
+    };
+
     Impl(MiniGameScreen& screen, const std::string& skin_path, const std::string& type, const GameMaker& make)
         : screen(screen), skin_path(skin_path), type(type),
           close_button(&screen.control(), close_button_path),

@@ -15,22 +15,18 @@
 
 namespace kovra::game::gui {
 
-namespace {
-
-// Without an application the cursor calls go nowhere.
-class NoCursorSystem final : public CursorSystem {
-public:
-    [[nodiscard]] int cursor_kind() const override { return m_kind; }
-    void set_cursor_kind(int kind) override { m_kind = kind; }
-    void show_system_cursor(bool) override {}
-
-private:
-    int m_kind = 0;
-};
-
-}  // namespace
-
 struct ScreenSystem::Impl {
+    // Without an application the cursor calls go nowhere.
+    class NoCursorSystem final : public CursorSystem {
+    public:
+        [[nodiscard]] int cursor_kind() const override { return m_kind; }
+        void set_cursor_kind(int kind) override { m_kind = kind; }
+        void show_system_cursor(bool) override {}
+
+    private:
+        int m_kind = 0;
+    };
+
     Impl(ScreenSystem* owner, core::Profiles* profiles, GameApplication* application)
         : owner(owner), application(application), profiles(profiles),
           cursor_manager(application ? application->cursor_system() : no_cursor_system, cursor_pictures)

@@ -22,50 +22,46 @@
 
 namespace kovra::gears {
 
-namespace {
-
-// The cover's slide from 0 to 1: speeds up, keeps under its top speed, brakes onto 1.
-struct CoverSlide {
-    float value = 0.0f;
-    float speed = 0.0f;
-    SlideParams params;
-    bool finished = true;
-
-    void start(const SlideParams& p)
-    {
-        value = 0.0f;
-        speed = 0.0f;
-        params = p;
-        finished = false;
-    }
-
-    void update(float dt)
-    {
-        if (finished || dt == 0.0f)
-            return;
-        bool brake = false;
-        if (params.back_accel_abs != 0.0f && speed > 0.0f) {
-            const float steps = speed / params.back_accel_abs / dt;
-            const float distance = std::fabs(speed * dt * steps -
-                                             params.back_accel_abs * dt * dt * ((steps + 1.0f) * steps) / 2.0f);
-            brake = 1.0f - value <= distance;
-        }
-        if (brake) {
-            speed = std::max(0.0f, speed - params.back_accel_abs * dt);
-        } else {
-            speed = std::min(speed + params.accel_abs * dt, params.speed_max_abs);
-        }
-        value += speed * dt;
-        if (value >= 1.0f) {
-            value = 1.0f;
-            finished = true;
-        }
-    }
-};
-
-}  // namespace
-
 struct Gears::Impl {
+    // The cover's slide from 0 to 1: speeds up, keeps under its top speed, brakes onto 1.
+    struct CoverSlide {
+        float value = 0.0f;
+        float speed = 0.0f;
+        SlideParams params;
+        bool finished = true;
+
+        void start(const SlideParams& p)
+        {
+            value = 0.0f;
+            speed = 0.0f;
+            params = p;
+            finished = false;
+        }
+
+        void update(float dt)
+        {
+            if (finished || dt == 0.0f)
+                return;
+            bool brake = false;
+            if (params.back_accel_abs != 0.0f && speed > 0.0f) {
+                const float steps = speed / params.back_accel_abs / dt;
+                const float distance = std::fabs(speed * dt * steps -
+                                                 params.back_accel_abs * dt * dt * ((steps + 1.0f) * steps) / 2.0f);
+                brake = 1.0f - value <= distance;
+            }
+            if (brake) {
+                speed = std::max(0.0f, speed - params.back_accel_abs * dt);
+            } else {
+                speed = std::min(speed + params.accel_abs * dt, params.speed_max_abs);
+            }
+            value += speed * dt;
+            if (value >= 1.0f) {
+                value = 1.0f;
+                finished = true;
+            }
+        }
+    };
+
     Impl(Gears& facade, minigames::GameMedia game_media) : owner(facade), media(std::move(game_media)) {}
 
     Gears& owner;
