@@ -15,7 +15,9 @@
 
 namespace kovra::corvel {
 
-namespace {
+// The table's cells. They sit in a namespace of their own, not a file-local one, because the
+// table, a member of CellLayout, holds them.
+namespace cell_layout_detail {
 
 struct CellStyle {
     int h_align = 0;  // 0 left, 1 centre, 2 right
@@ -54,6 +56,14 @@ struct Cell {
 };
 
 using Row = std::vector<std::unique_ptr<Cell>>;
+
+}  // namespace cell_layout_detail
+
+namespace {
+
+using cell_layout_detail::Cell;
+using cell_layout_detail::CellStyle;
+using cell_layout_detail::Row;
 
 // Every file is read once and kept for the run, as the caller names it.
 std::shared_ptr<xml::XmlNodeReader> cached_reader(const std::string& file_name)
