@@ -38,6 +38,13 @@ __attribute__((target("avx2"))) inline __m256i SpanChannel(__m256i value)
     return _mm256_srli_epi32(held, 16);
 }
 
+// Eight strides in each lane: what a step of eight pixels adds. Not a lambda: one without captures
+// also converts to a plain function returning the vector, and that one is built without AVX2.
+__attribute__((target("avx2"))) inline __m256i SpanEightStrides(std::int32_t stride)
+{
+    return _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(stride) * 8u));
+}
+
 // ((c & mask) * f) >> 8 & mask: one channel of c scaled in place by a factor of 0..255.
 __attribute__((target("avx2"))) inline __m256i SpanScaleChannel(__m256i c, std::uint32_t mask, __m256i f)
 {
@@ -118,11 +125,8 @@ __attribute__((target("avx2"))) void TexturedSpanAvx2(std::uint32_t* p, int coun
     const auto ramp = [&](std::int32_t start, std::int32_t stride) __attribute__((target("avx2"))) {
         return _mm256_add_epi32(_mm256_set1_epi32(start), _mm256_mullo_epi32(lanes, _mm256_set1_epi32(stride)));
     };
-    const auto eight = [](std::int32_t stride) __attribute__((target("avx2"))) {
-        return _mm256_set1_epi32(static_cast<int>(static_cast<std::uint32_t>(stride) * 8u));
-    };
     __m256i u = ramp(uv[0], uv_step[0]), v = ramp(uv[1], uv_step[1]);
-    const __m256i du = eight(uv_step[0]), dv = eight(uv_step[1]);
+    const __m256i du = SpanEightStrides(uv_step[0]), dv = SpanEightStrides(uv_step[1]);
     __m256i ca, cr, cg, cb, dca, dcr, dcg, dcb;
     __m256i fa, fr, fg, fb;
     if constexpr (kVarying) {
@@ -130,10 +134,10 @@ __attribute__((target("avx2"))) void TexturedSpanAvx2(std::uint32_t* p, int coun
         cr = ramp(colour[1], colour_step[1]);
         cg = ramp(colour[2], colour_step[2]);
         cb = ramp(colour[3], colour_step[3]);
-        dca = eight(colour_step[0]);
-        dcr = eight(colour_step[1]);
-        dcg = eight(colour_step[2]);
-        dcb = eight(colour_step[3]);
+        dca = SpanEightStrides(colour_step[0]);
+        dcr = SpanEightStrides(colour_step[1]);
+        dcg = SpanEightStrides(colour_step[2]);
+        dcb = SpanEightStrides(colour_step[3]);
     } else if constexpr (kScaled) {
         fa = _mm256_set1_epi32(factors[0]);
         fr = _mm256_set1_epi32(factors[1]);
