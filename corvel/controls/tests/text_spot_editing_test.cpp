@@ -65,7 +65,7 @@ protected:
         // The spot shows the skin text, its escaped line breaks as line feeds.
         std::u16string shown = text;
         for (std::size_t at = shown.find(u"\\n"); at != std::u16string::npos; at = shown.find(u"\\n", at))
-            shown.replace(at, 2, u"\n");
+            shown.replace(at, 2, 1, u'\n');
         EXPECT_EQ(m_prop->text_spot()->text(), shown);
         return text;
     }
