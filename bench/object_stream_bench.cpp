@@ -1,6 +1,6 @@
 // Writing and reading a million 32-bit values (one by one and as one vector) and a hundred thousand
 // short strings through object streams over the memory buffer and over a file, beside memcpy and
-// fwrite/fread of the same bytes.
+// fwrite/fread of the same bytes, and a plain loop of the same values.
 #include "base/io/ifstream.h"
 #include "base/io/istream.h"
 #include "base/io/mem_buf.h"
@@ -149,6 +149,40 @@ void BM_MemcpyValues(benchmark::State& state)
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * value_count * 4 * 2));
 }
 
+// The floor of any value-at-a-time copy: the same values one by one through a plain loop that keeps
+// its position in a local pointer and checks the room left before each value, as the streams do;
+// the call for a full buffer (never taken here) keeps the compiler from turning it into one copy.
+[[gnu::noinline]] bool plain_loop_full(std::vector<char>& target)
+{
+    benchmark::DoNotOptimize(target.data());
+    return false;
+}
+
+void BM_PlainValueLoop(benchmark::State& state)
+{
+    std::vector<char> target(value_count * 4);
+    for (auto _ : state) {
+        char* next = target.data();
+        char* const end = next + target.size();
+        for (std::uint32_t i = 0; i < value_count; ++i) {
+            if (end - next < 4 && !plain_loop_full(target))
+                break;
+            std::memcpy(next, &i, 4);
+            next += 4;
+        }
+        const char* from = target.data();
+        std::uint32_t value = 0;
+        for (std::size_t i = 0; i < value_count; ++i) {
+            if (end - from < 4 && !plain_loop_full(target))
+                break;
+            std::memcpy(&value, from, 4);
+            from += 4;
+            benchmark::DoNotOptimize(value);
+        }
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * value_count * 4 * 2));
+}
+
 void BM_FileStreamValues(benchmark::State& state)
 {
     const QuietFileOpenings quiet;
@@ -233,6 +267,7 @@ void BM_StdioStrings(benchmark::State& state)
 BENCHMARK(BM_MemBufValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemBufValueVector)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemcpyValues)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainValueLoop)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileStreamValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StdioValues)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MemBufStrings)->Unit(benchmark::kMillisecond);
