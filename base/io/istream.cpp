@@ -303,6 +303,7 @@ Object* IStream::read_object(AbstractFactory* given, ObjectCheck accepts)
     if (!factory) {
         if (skip_body()) {
             registry.register_object(nullptr, ref.id, EntryKind::object);
+            ++m_skipped_objects;
             io_warning_log << "Object skipped." << std::endl;
         } else {
             set_state(object_lost);

@@ -79,6 +79,9 @@ public:
             return dynamic_cast<T*>(object);
         }
     }
+    // How many objects were passed over for want of a factory since the stream was made (their
+    // reads answered null and the stream stayed good): for readers that need every object.
+    std::uint32_t skipped_objects() const { return m_skipped_objects; }
     // A raw block: memory made by the factory (exactly its object_size bytes) or, without
     // one, from kovra::Allocator (the caller frees it with kovra::Allocator::deallocate).
     void* read_block(AbstractFactory* factory = nullptr);
@@ -126,6 +129,7 @@ private:
     std::streambuf* m_usable_buffer = nullptr;  // usable_buffer(), kept up to date by the stream
     std::uint32_t m_header_size = 0;
     bool m_legacy = false;
+    std::uint32_t m_skipped_objects = 0;
     void remember(void* object, std::uint32_t id, EntryKind kind);
 
     struct LastMade {

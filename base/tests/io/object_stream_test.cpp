@@ -243,6 +243,7 @@ TEST(ObjectStream, ObjectWithoutFactoryIsSkippedAndLaterReferencesGiveNull)
     }
     IStream& in = s.reader();
     EXPECT_EQ(in.read_object(), nullptr);
+    EXPECT_EQ(in.skipped_objects(), 1u);  // what a reader that needs every object asks
     std::unique_ptr<Value> read(in.read_object<Value>());
     ASSERT_TRUE(read);
     EXPECT_EQ(read->value, 9u);
@@ -250,6 +251,7 @@ TEST(ObjectStream, ObjectWithoutFactoryIsSkippedAndLaterReferencesGiveNull)
     EXPECT_EQ(in.read_object(), nullptr);  // a back-reference to the skipped one
     EXPECT_EQ(in.read_object<Value>(), read.get());
     EXPECT_EQ(in.state(), 0u);
+    EXPECT_EQ(in.skipped_objects(), 2u);  // two bodies passed over; the back-reference is none
 }
 
 TEST(ObjectStream, WithoutBodyLengthsAMissingFactoryCannotBeSkipped)
