@@ -69,6 +69,10 @@ LevelSaveResult load_level(core::Session& session, LevelFiles& files, logic::Gam
         game.start(creator, &in);
         if (!in)
             core::throw_damaged("its game cannot be read");
+        // A skipped object leaves the stream good but the level without it: a scene that
+        // would be saved over the file it came from.
+        if (in.skipped_objects() != 0)
+            core::throw_damaged(std::to_string(in.skipped_objects()) + " of its objects are of no known class");
         if (has_blot) {
             if (!hooks.load_blot)
                 core::throw_damaged("it holds a blot record that cannot be read here");

@@ -67,9 +67,9 @@ struct LevelSaveResult {
 };
 
 // Reads the logged-in player's save of the level: the level files into files, then the game,
-// started through the creator from the save (its objects attached, action `level_objs_created` posted). Answers
-// loaded only when the whole record was read; for anything less files are as they were and the
-// game and the renderers hold a part of the save.
+// started through the creator from the save (its objects attached, action `level_objs_created`
+// posted). Answers loaded only when the whole record was read, every object of it; for anything
+// less files are as they were and the game and the renderers hold a part of the save.
 [[nodiscard]] LevelSaveResult load_level(core::Session& session, LevelFiles& files, logic::Game& game,
                                          logic::GameCreator& creator, const LevelSaveHooks& hooks);
 

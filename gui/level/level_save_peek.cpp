@@ -80,7 +80,7 @@ std::optional<int> objects_left_in_level_save(core::Session& session, const std:
         SimpleGameCreator creator(desktop, SimpleGameCreator::Progress::none);
         logic::Game game;
         game.start(creator, &in);
-        if (!in || !game.tasks_list())
+        if (!in || in.skipped_objects() != 0 || !game.tasks_list())
             return std::nullopt;
         return static_cast<int>(logic::objs_left_to_find(*game.tasks_list()));
     } catch (const std::exception& failure) {

@@ -195,12 +195,20 @@ TEST_F(LevelSaveTest, ADamagedSaveIsKeptAsideAndTheLevelStartsFresh)
         foreign = TempDir::read(save_path() + ".foreign");
         fs::remove(save_path() + ".foreign");
     }
+    // A save whose static objects name a class this program does not know: each is passed
+    // over by its length and the stream stays good, but the level would come back without them.
+    std::string unknown_class = good;
+    const std::string static_obj = "class kovra::game::logic::StaticObj";
+    const std::size_t class_name = unknown_class.find(static_obj);
+    ASSERT_NE(class_name, std::string::npos);
+    unknown_class[class_name + static_obj.size() - 1] = 'X';
     const struct {
         const char* name;
         std::string bytes;
         bool without_blot_reader;
     } cases[] = {
         {"cut in the game's record", good.substr(0, good.size() / 2), false},
+        {"objects of no known class", unknown_class, false},
         {"not a save at all", "level save", false},
         {"a foreign level", foreign, false},
         {"a blot record nobody reads", good, true},
@@ -212,6 +220,9 @@ TEST_F(LevelSaveTest, ADamagedSaveIsKeptAsideAndTheLevelStartsFresh)
         LevelSaveHooks used = hooks;
         if (c.without_blot_reader)
             used.load_blot = nullptr;
+        if (!c.without_blot_reader) {  // the peek stops before the blot
+            EXPECT_EQ(objects_left_in_level_save(*home.session, kCampaignLevel), std::nullopt);
+        }
         ForestPlay play(home);
         play.desktop.files.set_name(kCampaignLevel);
         const int cleared_before = renderers_cleared;
