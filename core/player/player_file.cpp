@@ -9,6 +9,7 @@
 #include "platform/file.h"
 #include "platform/file_system.h"
 #include "platform/last_error.h"
+#include "platform/message_box.h"
 #include "platform/path_resolver.h"
 
 #include <cerrno>
@@ -36,6 +37,17 @@ std::string system_reason()
 void throw_damaged(const std::string& why)
 {
     throw Exception(why.c_str());
+}
+
+void show_load_problems(const std::vector<std::string>& problems)
+{
+    std::string text;
+    for (const std::string& problem : problems)
+        if (!problem.empty())
+            text += (text.empty() ? "" : "\n") + problem;
+    if (!text.empty())
+        (void)platform::message_box(("Some saved data could not be read.\n" + text).c_str(), "Error",
+                                    platform::mb_ok | platform::mb_iconwarning);
 }
 
 void PlayerFile::set_path(std::string path)

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace kovra::io {
 class IStream;
@@ -64,5 +65,10 @@ private:
 
 // Ends a read_body that found the content damaged, saying why.
 [[noreturn]] void throw_damaged(const std::string& why);
+
+// Tells the player in one box what the reads of their files found wrong (the problems of
+// PlayerFile; empty ones are left out, and without any nothing is shown): the log alone would
+// keep it from the player, and the next run starts a new log.
+void show_load_problems(const std::vector<std::string>& problems);
 
 }  // namespace kovra::game::core

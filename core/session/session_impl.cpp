@@ -12,7 +12,6 @@
 #include "core/campaign/campaign_types.h"
 #include "core/actions/game_actions.h"
 #include "core/player/profiles.h"
-#include "platform/message_box.h"
 
 #include <string>
 #include <vector>
@@ -36,19 +35,6 @@ std::unique_ptr<CampaignBase> make_campaign(int type)
         throw_runtime_error(SourceLocation{".\\Core\\Session_Impl_", 271, "kovra::game::core::Session_Impl_::on_skin_loaded"},
                             "campaign_empty");
     }
-}
-
-// What the player's files that could not be read became, shown once in one box: the log alone
-// would keep it from the player, and the next run starts a new log.
-void show_load_problems(const std::vector<std::string>& problems)
-{
-    std::string text;
-    for (const std::string& problem : problems)
-        if (!problem.empty())
-            text += (text.empty() ? "" : "\n") + problem;
-    if (!text.empty())
-        (void)platform::message_box(("Some saved data could not be read.\n" + text).c_str(), "Error",
-                                    platform::mb_ok | platform::mb_iconwarning);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "base/log/report.h"
 #include "core/campaign/campaign_player.h"
 #include "core/campaign/campaign_progress_base.h"
+#include "core/player/player_file.h"
 #include "core/player/profile.h"
 #include "core/player/profiles.h"
 #include "core/results/results_manager.h"
@@ -165,7 +166,7 @@ bool GameDesktop::prepare_game()
             const LevelSaveResult resumed = resume_level(session, impl.level, impl.game, impl.creator, impl.save_hooks());
             loaded = resumed.read == LevelSaveRead::loaded;
             if (resumed.read == LevelSaveRead::damaged)
-                error_log << resumed.problem << std::endl;
+                core::show_load_problems({resumed.problem});  // logged by the read already
             if (loaded && impl.on_pause)
                 impl.on_pause();
         }

@@ -469,6 +469,34 @@ TEST(GameDesktopActions, AResumedLevelsSaveGoesWhenTheLevelEndsOrStartsAnew)
     }
 }
 
+TEST(GameDesktopActions, ADamagedSaveIsToldToThePlayerAndTheLevelStartsAnew)
+{
+    std::vector<std::string> boxes;
+    const auto previous = platform::set_message_box_handler([&](const char* text, const char*, std::uint32_t, void*) {
+        boxes.push_back(text);
+        return static_cast<int>(platform::id_ok);
+    });
+    LevelPlay play(by_title());
+    ASSERT_TRUE(run(play, "wait 100\nfind\nwait 100\n"));
+    const float played = play.desktop().game()->play_time();
+    std::string save = play.session().level_save_path("forest");
+    play.desktop().save_level_if_running();
+    std::replace(save.begin(), save.end(), '\\', '/');
+    fs::resize_file(save, fs::file_size(save) / 2);
+    {
+        const kovra::testing::LogCapture log;
+        EXPECT_TRUE(play.desktop().prepare_game());
+        EXPECT_EQ(log.count("Cannot load \"" + save + "\""), 1);  // logged as well
+    }
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].rfind("Some saved data could not be read.\n", 0), 0u) << boxes[0];
+    EXPECT_NE(boxes[0].find(save), std::string::npos) << boxes[0];
+    EXPECT_NE(boxes[0].find("kept as"), std::string::npos) << boxes[0];
+    EXPECT_TRUE(fs::exists(save + ".bad"));
+    EXPECT_LT(play.desktop().game()->play_time(), played);
+    platform::set_message_box_handler(previous);
+}
+
 TEST(GameDesktopInput, EscapeSpaceAndDeveloperKeys)
 {
     LevelPlay play(by_title());
