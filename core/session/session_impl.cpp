@@ -142,9 +142,20 @@ CampaignPlayer* Session_Impl_::current_player() const
     return player;
 }
 
+std::string Session_Impl_::player_id(CampaignPlayer& player) const
+{
+    const bool made_now = player.stored_id().empty();
+    std::string id = player.id();
+    // Stored at once: a run that ends without its exit must not leave the next one without the
+    // id, and so without the folder named after it.
+    if (made_now)
+        (void)m_profiles->save();  // a failure is logged by the store
+    return id;
+}
+
 std::string Session_Impl_::autosave_path(CampaignPlayer& player) const
 {
-    return m_folders.player_folder(player.id());
+    return m_folders.player_folder(player_id(player));
 }
 
 std::string Session_Impl_::player_autosave_path() const
@@ -156,30 +167,30 @@ std::string Session_Impl_::player_autosave_path() const
 std::string Session_Impl_::level_save_path(const std::string& level_id) const
 {
     CampaignPlayer* player = current_player();
-    return player ? m_folders.level_save_path(player->id(), level_id) : std::string();
+    return player ? m_folders.level_save_path(player_id(*player), level_id) : std::string();
 }
 
 std::string Session_Impl_::restart_save_path(const std::string& level_id) const
 {
     CampaignPlayer* player = current_player();
-    return player ? m_folders.restart_save_path(player->id(), level_id) : std::string();
+    return player ? m_folders.restart_save_path(player_id(*player), level_id) : std::string();
 }
 
 bool Session_Impl_::has_level_save(const std::string& level_id) const
 {
     CampaignPlayer* player = current_player();
-    return player && m_folders.has_level_save(player->id(), level_id);
+    return player && m_folders.has_level_save(player_id(*player), level_id);
 }
 
 void Session_Impl_::remove_level_save(const std::string& level_id)
 {
     if (CampaignPlayer* player = current_player())
-        m_folders.remove_level_save(player->id(), level_id);
+        m_folders.remove_level_save(player_id(*player), level_id);
 }
 
 void Session_Impl_::remove_autosave(CampaignPlayer& player)
 {
-    m_folders.remove_player_folder(player.id());
+    m_folders.remove_player_folder(player_id(player));
 }
 
 }  // namespace kovra::game::core

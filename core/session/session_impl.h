@@ -60,6 +60,9 @@ public:
 private:
     friend class Session;
 
+    // The player's id, made when it has none; a new one is saved with the profiles at once.
+    [[nodiscard]] std::string player_id(CampaignPlayer& player) const;
+
     Session* m_owner = nullptr;
     Profiles* m_profiles = nullptr;
     std::shared_ptr<Profile> m_profile;

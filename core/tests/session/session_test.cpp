@@ -24,6 +24,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 
 namespace kovra::game::core {
@@ -157,6 +158,43 @@ TEST(Session, FirstStartCreatesThePlayerAndASecondStartRestoresIt)
         EXPECT_FALSE(start.session->has_level_save("0;2"));
         start.session->remove_level_save("0;1");
         EXPECT_FALSE(start.session->has_level_save("0;1"));
+    }
+}
+
+TEST(Session, ANewPlayersIdIsStoredBeforeAFolderIsNamedAfterIt)
+{
+    install_graph_campaign();
+    // Each way a player's folder is first named; what a run killed right after it leaves on disk
+    // must lead the next run to the same folder.
+    const struct {
+        const char* name;
+        std::function<std::string(Session&)> path;
+    } cases[] = {
+        {"level save", [](Session& s) { return s.level_save_path("0;0"); }},
+        {"restart save", [](Session& s) { return s.restart_save_path("0;0"); }},
+        {"autosave folder", [](Session& s) { return s.player_autosave_path(); }},
+        {"level save test", [](Session& s) { return std::to_string(s.has_level_save("0;0")); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir home;
+        const std::string folder = home.path().string() + "/";
+        Start start(folder);
+        start.skins_loaded();
+        start.session->select_profile(start.add("Ann"));
+        const auto player = start.profiles.find("Ann")->property<CampaignPlayer>();
+        ASSERT_TRUE(player);
+        ASSERT_TRUE(player->stored_id().empty());
+        static_cast<void>(c.path(*start.session));
+        ASSERT_FALSE(player->stored_id().empty());
+
+        Profiles next_run;
+        next_run.load(folder + kProfilesFileName);
+        const auto found = next_run.find("Ann");
+        ASSERT_TRUE(found);
+        ASSERT_TRUE(found->property<CampaignPlayer>());
+        EXPECT_EQ(found->property<CampaignPlayer>()->stored_id(), player->stored_id());
+        EXPECT_EQ(start.session->player_autosave_path(), folder + "saves\\autosave/" + player->stored_id());
     }
 }
 

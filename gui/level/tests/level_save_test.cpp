@@ -244,6 +244,9 @@ TEST_F(LevelSaveTest, ADamagedSaveIsKeptAsideAndTheLevelStartsFresh)
 
 TEST_F(LevelSaveTest, IdsThatWouldLeaveTheFolderNameNoFile)
 {
+    // The player's id is stored with the profiles once its first path is formed; past that,
+    // nothing below may write a file.
+    ASSERT_FALSE(home.session->player_autosave_path().empty());
     const auto before = level_save_tree(home.dir.path());
     for (const char* id : {"../x", "../../../../tmp/x", "a/b", "a\\b", "C:x", "..", ""}) {
         SCOPED_TRACE(id);
