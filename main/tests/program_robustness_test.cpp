@@ -1,12 +1,14 @@
 // The program where it must neither hang nor lose the player's data: damaged fonts and demos end
 // the run with a message naming the file, a headless replay ends, a kill during play keeps the
-// level's save, an unreadable statistics file is not written over, boxes nobody can answer are
-// answered at once, and a typed name keeps only what the profiles' code page holds. Each run has
-// a time limit of its own: a run that does not end by then is killed and fails the test.
+// level's save (a new player's too), a damaged level save is kept aside and told, an unreadable
+// statistics file is not written over, boxes nobody can answer are answered at once, and a typed
+// name keeps only what the profiles' code page holds. Each run has a time limit of its own: a run
+// that does not end by then is killed and fails the test.
 // The name box's reference picture is regenerated on purpose only:
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_tests --gtest_filter='ProgramRobustness.*'
 
 #include "gui/testing/reference_image.h"
+#include "main/tests/log_troubles.h"
 #include "main/tests/program_files.h"
 
 #include "core/player/player_file.h"
@@ -278,6 +280,123 @@ TEST(ProgramRobustness, AKillDuringPlayKeepsTheLevelSave)
     std::error_code error;
     for (fs::recursive_directory_iterator it(user, error), end; !error && it != end; it.increment(error))
         EXPECT_FALSE(it->path().extension() == ".tmp" || it->path().extension() == ".bad") << it->path();
+}
+
+// The player folders below the autosave folder.
+std::vector<fs::path> player_folders(const fs::path& autosave)
+{
+    std::vector<fs::path> found;
+    std::error_code error;
+    for (fs::directory_iterator it(autosave, error), end; !error && it != end; it.increment(error))
+        if (it->is_directory())
+            found.push_back(it->path());
+    return found;
+}
+
+// The saved game of the forest in one of the player folders; empty when there is none.
+fs::path forest_save(const fs::path& autosave)
+{
+    for (const fs::path& player : player_folders(autosave))
+        if (fs::is_regular_file(player / "level_forest"))
+            return player / "level_forest";
+    return {};
+}
+
+TEST(ProgramRobustness, AKillInANewPlayersFirstRunKeepsTheLevelSaveForTheNextRun)
+{
+    const TempDir home;
+    const TempDir work;
+    const ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+    const std::string data = private_data(work).string();
+    const fs::path autosave = home.path() / kRobustUserFolder / "saves/autosave";
+
+    // The new player closes the lesson, finds the apple and goes to the map, which saves the
+    // running level; the run is killed as soon as the save is there.
+    const fs::path script = work / "to_the_map.script";
+    std::ofstream(script) << "wait 12000\nclick 358 657\nwait 1000\nclick 358 657\nwait 2000\nclick 348 440\n"
+                             "wait 2000\nclick 75 677\nwait 600000\n";
+    const fs::path output = work / "killed.txt";
+    const pid_t pid = start_robust_run(work.path(),
+                                       {"--headless", "--data", data, "--level", "forest", "--mode", "0", "--frames",
+                                        "100000", "--script", script.string()},
+                                       output);
+    ASSERT_GT(pid, 0);
+    int status = 0;
+    const RobustWait reached = wait_robust_run(pid, kRunSeconds, [&] { return !forest_save(autosave).empty(); }, &status);
+    if (reached != RobustWait::ended) {
+        kill(pid, SIGKILL);
+        waitpid(pid, &status, 0);
+    }
+    ASSERT_EQ(reached, RobustWait::condition_met) << kovra::game::testing::file_bytes(output);
+    const fs::path save = forest_save(autosave);
+
+    // The next run is the same player's: it goes on from that save, in the same folder.
+    const RobustRun resumed =
+        run_robust({"--headless", "--data", data, "--level", "forest", "--mode", "0", "--frames", "900"}, work);
+    ASSERT_TRUE(resumed.ended) << resumed.output;
+    EXPECT_EQ(resumed.exit_code, 0) << resumed.output;
+    const std::string log = robust_run_log({work.path(), home.path()});
+    EXPECT_NE(log.find("level \"forest\" resumed from its save"), std::string::npos) << log;
+    EXPECT_EQ(kovra::game::testing::log_troubles(log), std::vector<std::string>{});
+    EXPECT_EQ(player_folders(autosave), std::vector<fs::path>{save.parent_path()});
+    EXPECT_TRUE(fs::is_regular_file(save));
+}
+
+TEST(ProgramRobustness, ADamagedLevelSaveIsKeptAsideToldAndTheLevelStartsAnew)
+{
+    // Objects of a class the program does not know are passed over by their lengths: the stream
+    // reads on, but the level would come back without them.
+    const std::string static_obj = "class kovra::game::logic::StaticObj";
+    const struct {
+        const char* name;
+        std::string (*damage)(const std::string& save, const std::string& static_obj);
+    } cases[] = {
+        {"cut short", [](const std::string& save, const std::string&) { return save.substr(0, save.size() / 2); }},
+        {"objects of no known class",
+         [](const std::string& save, const std::string& static_obj) {
+             std::string damaged = save;
+             const std::size_t at = damaged.find(static_obj);
+             if (at != std::string::npos)
+                 damaged[at + static_obj.size() - 1] = 'X';
+             return damaged;
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TempDir home;
+        const TempDir work;
+        const ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+        const std::string data = private_data(work).string();
+        const fs::path autosave = home.path() / kRobustUserFolder / "saves/autosave";
+        const std::vector<std::string> forest{"--headless", "--data", data, "--level", "forest", "--frames", "900"};
+
+        const RobustRun first = run_robust(forest, work);  // leaving the level at the end saves it
+        ASSERT_TRUE(first.ended) << first.output;
+        ASSERT_EQ(first.exit_code, 0) << first.output;
+        const fs::path save = forest_save(autosave);
+        ASSERT_FALSE(save.empty()) << first.output;
+        const std::string saved = kovra::game::testing::file_bytes(save);
+        ASSERT_NE(saved.find(static_obj), std::string::npos);
+        const std::string damaged = c.damage(saved, static_obj);
+        ASSERT_NE(damaged, saved);
+        std::ofstream(save, std::ios::binary | std::ios::trunc) << damaged;
+
+        const RobustRun second = run_robust(forest, work);
+        ASSERT_TRUE(second.ended) << second.output;
+        EXPECT_EQ(second.exit_code, 0) << second.output;
+        const std::size_t box = second.output.find("Error: Some saved data could not be read.");
+        ASSERT_NE(box, std::string::npos) << second.output;
+        EXPECT_NE(second.output.find(save.string(), box), std::string::npos) << second.output;
+        EXPECT_EQ(kovra::game::testing::file_bytes(kovra::game::core::damaged_file_name(save.string())), damaged);
+        const std::string log = robust_run_log({work.path(), home.path()});
+        EXPECT_EQ(log.find("resumed from its save"), std::string::npos) << log;
+        // The lines that tell of the save name it (the reader's failure, where the file was kept).
+        const std::string named = save.parent_path().filename().string() + "/level_forest";
+        EXPECT_EQ(kovra::game::testing::log_troubles(log, {named, "error: class kovra::io::Failure"}),
+                  std::vector<std::string>{});
+        // The level started anew and was saved whole when the run left it.
+        EXPECT_NE(kovra::game::testing::file_bytes(save).find(static_obj), std::string::npos);
+    }
 }
 
 TEST(ProgramRobustness, StatisticsThatCannotBeReadAreNotWrittenOver)
