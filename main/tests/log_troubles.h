@@ -1,6 +1,7 @@
 #pragma once
 // The lines of a program log that report an error, a failed expectation, a missing font, a piece
-// not wired or a file that could not be opened, less those a run expects.
+// not wired, a file that could not be opened or a resource group the data does not declare, less
+// those a run expects.
 
 #include <sstream>
 #include <string>
@@ -15,6 +16,7 @@ inline std::vector<std::string> log_troubles(const std::string& log, const std::
     for (std::string line; std::getline(lines, line);) {
         const bool trouble = line.find("error") != std::string::npos || line.find("EXPECT") != std::string::npos ||
                              line.find("Cannot open") != std::string::npos || line.find("not wired") != std::string::npos ||
+                             line.find("no manifest declares") != std::string::npos ||
                              (line.find("No ") != std::string::npos && line.find(" font") != std::string::npos);
         bool known = false;
         for (const std::string& e : expected)
