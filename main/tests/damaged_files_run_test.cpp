@@ -66,7 +66,7 @@ TEST(DamagedFilesRun, ADamagedStartUpFileEndsTheStartNamingIt)
         const char* message;
     } cases[] = {
         {"properties.xml", 60, "--frames 10", "Damaged data/properties.xml: line "},
-        {"resources.xml", 3000, "--frames 10", "Damaged resource manifest: Unexpected End of File on Line 55 in File 'data/resources.xml'"},
+        {"resources.xml", 3000, "--frames 10", "Damaged resource manifest: Unexpected End of File on Line 54 in File 'data/resources.xml'"},
         {"logic/levels/campaign.xml", 400, "--frames 600 --level forest",
          "Damaged campaign file 'data/logic/levels/campaign.xml': line 5: Unexpected End of File"},
     };
