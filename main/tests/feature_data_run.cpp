@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -417,6 +418,56 @@ TEST(FeatureDataRun, AHintWhoseStarPictureIsMissingIsNamedInTheLogAndThePlayGoes
     EXPECT_TRUE(fs::exists(run.shots.at("hint"))) << run.output;
     EXPECT_TRUE(run.troubles.contains("[] error: Image resource not found: effect_tip_star (its stars are not shown)"))
         << joined(run.troubles);
+}
+
+
+// The radio's own wave (drawn in 255;200;80 inside the display's box 212;200 600x240): the mean
+// distance between its crests, which is the wave's length; 0 when fewer than two crests show.
+float radio_user_wave_length(const std::shared_ptr<Tulo::MemoryImage>& picture)
+{
+    const auto yellow = [&](int x, int y) {
+        const Rgb c = rgb_at(picture, x, y);
+        return c.red > 200 && c.green > 140 && c.green < 230 && c.blue < 140;
+    };
+    std::vector<int> top;  // per column, the highest yellow row (or a row below the box)
+    for (int x = 214; x < 810; ++x) {
+        int y = 205;
+        while (y < 436 && !yellow(x, y))
+            ++y;
+        top.push_back(y);
+    }
+    const int crest = *std::min_element(top.begin(), top.end());
+    std::vector<float> centres;
+    for (std::size_t i = 0; i < top.size();) {
+        if (top[i] > crest + 1) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < top.size() && top[end] <= crest + 1)
+            ++end;
+        centres.push_back(static_cast<float>(i + end - 1) / 2.0f);
+        i = end;
+    }
+    if (centres.size() < 2)
+        return 0.0f;
+    return (centres.back() - centres.front()) / static_cast<float>(centres.size() - 1);
+}
+
+TEST(FeatureDataRun, EveryQuickClickOnTheRadiosKnobLengthensTheWave)
+{
+    // The radio's lesson answered, then "Longer" clicked three times 300 ms apart, each press let
+    // go within a frame: the wave, 120 long at the start, grows by a step of 20 at each click.
+    const platform::testing::TempDir folder;
+    std::string text = "wait 9000\nclick 511 399\nwait 1500\nmove 83 615\n";
+    for (int i = 0; i < 3; ++i)
+        text += "click 83 615\nwait 300\n";
+    const fs::path script = write_script(folder.path(), text + "wait 500\nmove 600 650\n");
+    const FeatureRun run = run_program(folder.path() / "radio", "--minigame radio:radio_demo --script '" + script.string() + "'",
+                                       520, {{"tuned", 500}});
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    ASSERT_TRUE(fs::exists(run.shots.at("tuned"))) << run.output;
+    EXPECT_NEAR(radio_user_wave_length(kovra::game::testing::png_picture(run.shots.at("tuned"))), 180.0f, 4.0f);
 }
 
 }  // namespace
