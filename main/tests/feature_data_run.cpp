@@ -2,7 +2,8 @@
 // folder, the build's data, input as window messages at screen positions. The options box waves
 // in over the main menu turned grey, the best results are brushed in, the cave's crystal hall
 // takes an object with the stars along its outline and shows a hint, the forest path's pines
-// slide by in the cut-scene, and the game's own arrow and hand stand at the mouse in the forest.
+// slide by in the cut-scene, the game's own arrow and hand stand at the mouse in the forest, and
+// the radio's knobs and its Morse table answer the player.
 // Their reference pictures are regenerated on purpose only:
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_run_tests --gtest_filter='FeatureDataRun.*'
 
@@ -468,6 +469,22 @@ TEST(FeatureDataRun, EveryQuickClickOnTheRadiosKnobLengthensTheWave)
     EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
     ASSERT_TRUE(fs::exists(run.shots.at("tuned"))) << run.output;
     EXPECT_NEAR(radio_user_wave_length(kovra::game::testing::png_picture(run.shots.at("tuned"))), 180.0f, 4.0f);
+}
+
+TEST(FeatureDataRun, TheRadiosMorseTableStandsWholeBesideTheKey)
+{
+    // The lesson answered, the wave tuned onto the target with two clicks on "Longer" and two on
+    // "Higher"; once it matched, the panel under the display lists the whole alphabet below its
+    // ruled line, clear of the "Key".
+    const platform::testing::TempDir folder;
+    std::string text = "wait 9000\nclick 511 399\nwait 1000\n";
+    for (const char* knob : {"83 615", "83 615", "83 695", "83 695"})
+        text += std::string("move ") + knob + "\npress " + knob + "\nwait 150\nrelease " + knob + "\nwait 300\n";
+    const fs::path script = write_script(folder.path(), text + "wait 4000\nmove 600 700\n");
+    const FeatureRun run = run_program(folder.path() / "radio", "--minigame radio:radio_demo --script '" + script.string() + "'",
+                                       530, {{"transmitting", 520}});
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    expect_picture(run, "transmitting", "feature_radio_transmitting.png");
 }
 
 }  // namespace
