@@ -3,7 +3,8 @@
 // in over the main menu turned grey, the best results are brushed in, the cave's crystal hall
 // takes an object with the stars along its outline and shows a hint, the forest path's pines
 // slide by in the cut-scene, the game's own arrow and hand stand at the mouse in the forest, and
-// the radio's knobs and its Morse table answer the player.
+// the radio's knobs and its Morse table answer the player, and a puzzle piece dropped amiss
+// sounds.
 // Their reference pictures are regenerated on purpose only:
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_run_tests --gtest_filter='FeatureDataRun.*'
 
@@ -485,6 +486,20 @@ TEST(FeatureDataRun, TheRadiosMorseTableStandsWholeBesideTheKey)
                                        530, {{"transmitting", 520}});
     EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
     expect_picture(run, "transmitting", "feature_radio_transmitting.png");
+}
+
+TEST(FeatureDataRun, APuzzlePieceLetGoAwayFromItsPlaceSoundsItsMiss)
+{
+    // The lesson answered, a piece taken from the tray and dropped far from its place: the miss
+    // has its sound in the data, so the log stays clean.
+    const platform::testing::TempDir folder;
+    const fs::path script = write_script(folder.path(), "wait 9000\nclick 511 399\nwait 800\nmove 640 100\npress 640 100\n"
+                                                        "move 500 300\nmove 300 600\nmove 200 650\nwait 200\n"
+                                                        "release 200 650\nwait 1000\n");
+    const FeatureRun run = run_program(folder.path() / "puzzle", "--minigame puzzle:puzzle_lake --script '" + script.string() + "'",
+                                       500, {});
+    EXPECT_NE(run.output.find("mini-game puzzle:puzzle_lake"), std::string::npos) << run.output;
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
 }
 
 }  // namespace
