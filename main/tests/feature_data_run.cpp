@@ -3,8 +3,8 @@
 // in over the main menu turned grey, the best results are brushed in, the cave's crystal hall
 // takes an object with the stars along its outline and shows a hint, the forest path's pines
 // slide by in the cut-scene, the game's own arrow and hand stand at the mouse in the forest, and
-// the radio's knobs and its Morse table answer the player, and a puzzle piece dropped amiss
-// sounds.
+// the radio's knobs and its Morse table answer the player, a puzzle piece dropped amiss
+// sounds, and the painter tells what it is.
 // Their reference pictures are regenerated on purpose only:
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_run_tests --gtest_filter='FeatureDataRun.*'
 
@@ -500,6 +500,20 @@ TEST(FeatureDataRun, APuzzlePieceLetGoAwayFromItsPlaceSoundsItsMiss)
                                        500, {});
     EXPECT_NE(run.output.find("mini-game puzzle:puzzle_lake"), std::string::npos) << run.output;
     EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+}
+
+TEST(FeatureDataRun, ThePainterShowsItsEaselAndALessonThatPromisesNoPainting)
+{
+    // The painter has no rules: it shows its easel, its lesson says the picture cannot be painted
+    // yet, and its completion test reports that it is not implemented, the only line of its log.
+    const platform::testing::TempDir folder;
+    const fs::path script = write_script(folder.path(), "wait 9000\n");
+    const FeatureRun run = run_program(folder.path() / "painter", "--minigame painter:painter_demo --script '" + script.string() + "'",
+                                       300, {{"lesson", 290}});
+    ASSERT_FALSE(run.troubles.empty()) << run.output;
+    for (const std::string& line : run.troubles)
+        EXPECT_NE(line.find("EXPECT: NOT IMPLEMENTED"), std::string::npos) << line;
+    expect_picture(run, "lesson", "feature_painter_lesson.png");
 }
 
 }  // namespace
