@@ -87,8 +87,10 @@ std::shared_ptr<gui::GameScreen> start_demo_level(gui::ScreenSystem& system, con
         if (const auto levels = campaign->progress()->available_levels(); !levels.empty())
             campaign->progress()->start_level(levels.front());
     std::shared_ptr<gui::GameScreen> screen = gui::start_level(system, level);
-    if (screen)
+    if (screen) {
         screen->set_on_campaign([&system] { leave_demo_level_for_map(system); });
+        screen->set_exit_pop_count(1);  // no map lies between the level and the main menu
+    }
     return screen;
 }
 

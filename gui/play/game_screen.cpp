@@ -60,6 +60,7 @@ struct GameScreen::Impl {
     bool started = false;
     bool app_active = true;
     bool break_menu_open = false;
+    int exit_pop_count = 2;
     std::function<void()> on_mission_failed;
     // Kept for a wiring that comes later.
     std::function<void()> on_campaign;
@@ -110,6 +111,7 @@ void GameScreen::set_on_campaign(std::function<void()> callback)
 }
 
 const std::function<void()>& GameScreen::campaign_callback() const { return m_impl->on_campaign; }
+void GameScreen::set_exit_pop_count(int count) { m_impl->exit_pop_count = count; }
 
 void GameScreen::on_activated()
 {
@@ -182,7 +184,7 @@ void GameScreen::on_break_screen_button(int button)
         if (impl.desktop.level_files().has_name() && game.editor_mode() != 1)
             impl.desktop.save_level_if_running();
         impl.desktop.stop_game();
-        request_pop(2);
+        request_pop(impl.exit_pop_count);
         break;
     case 1:  // "/continue"
         game.resume();

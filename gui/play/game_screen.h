@@ -43,6 +43,9 @@ public:
     // (kept until the interface's wiring comes; never called on a screen without one).
     void set_on_campaign(std::function<void()> callback);
     [[nodiscard]] const std::function<void()>& campaign_callback() const;
+    // How many screens the break menu's "Exit" takes away under it: the level and the campaign map
+    // it was opened from (2); a level started straight over the main menu takes itself alone (1).
+    void set_exit_pop_count(int count);
     [[nodiscard]] GameDesktop& desktop();
     // The interface, fouls and boxes around the desktop; it goes before the desktop does.
     void set_wiring(std::unique_ptr<PlayScreenWiring> wiring);

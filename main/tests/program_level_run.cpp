@@ -219,6 +219,26 @@ TEST(ProgramLevel, AWonLevelScoresItsObjectsPrizesAndTheLevelsPrize)
                                      kovra::game::testing::png_picture(complete));
 }
 
+TEST(ProgramLevel, ExitFromTheBreakMenuOfALevelStartedOverTheMainMenuGoesBackToIt)
+{
+    // A level started from the command line lies straight on the main menu (no map between): the
+    // break menu's Exit takes the level away and the menu shows again, the program running on (it
+    // used to take the menu too, which ended the program).
+    const kovra::game::testing::GameFolder dir;
+    const fs::path shot = dir.path() / "after_exit.png";
+    const LevelRun run = run_level(dir, "--level forest --mode 0 --frames 1200 --shot '" + shot.string() + "'",
+                                   dismiss_first_tip(0) + "wait 1500\nclick 75 643\nwait 2500\nmove 660 452\n"
+                                                          "wait 800\nclick 660 452\nwait 4000\n");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("headless run of 1200 steps ended (shown:"), std::string::npos) << run.output;
+    // The menu's title banner is cream where the level's wall is dark.
+    const auto picture = kovra::game::testing::png_picture(shot);
+    ASSERT_EQ(picture->GetWidth(), 1024);
+    const std::uint32_t banner = pixel_at(picture, 284, 96);
+    EXPECT_GT((banner >> 16) & 0xff, 200u) << "the main menu did not come back";
+    EXPECT_EQ(joined(unexpected_errors(run.log)), "");
+}
+
 TEST(ProgramLevel, TheForesterGivesHisBonusTaskInEveryPlayModeAndItIsDone)
 {
     // The forest played to its end at the window in each of its modes: halfway the forester walks
