@@ -481,7 +481,7 @@ TEST(FeatureDataRun, TheRadiosMorseTableStandsWholeBesideTheKey)
     std::string text = "wait 9000\nclick 511 399\nwait 1000\n";
     for (const char* knob : {"83 615", "83 615", "83 695", "83 695"})
         text += std::string("move ") + knob + "\npress " + knob + "\nwait 150\nrelease " + knob + "\nwait 300\n";
-    const fs::path script = write_script(folder.path(), text + "wait 4000\nmove 600 700\n");
+    const fs::path script = write_script(folder.path(), text + "wait 4000\nmove 960 440\n");
     const FeatureRun run = run_program(folder.path() / "radio", "--minigame radio:radio_demo --script '" + script.string() + "'",
                                        530, {{"transmitting", 520}});
     EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
