@@ -26,6 +26,10 @@ MiniGamePanel::MiniGamePanel(corvel::Control& parent, const std::string& skin_pa
         Entry entry{binding, std::make_unique<corvel::ImageTextPushButton>(&parent, skin_path + "/" + binding.name)};
         if (binding.name == radio_submit || binding.name == radio_switch)
             entry.button->hide();
+        // A click reaches the game when it happens, however short it was: the press and the
+        // release may both come between two frames.
+        if (!binding.follows_held_state && binding.action)
+            entry.button->set_on_activate([this, action = binding.action] { action(m_game, true); });
         m_entries.push_back(std::move(entry));
     }
 }
@@ -43,6 +47,8 @@ void MiniGamePanel::update()
 {
     follow_radio();
     for (Entry& entry : m_entries) {
+        if (!entry.binding.follows_held_state)
+            continue;
         const bool pressed = entry.button->is_pressed();
         if (pressed == entry.pressed)
             continue;

@@ -1,10 +1,10 @@
 #pragma once
 // The buttons the host shows around a game whose type names a panel (the radio's knobs, its
-// submit button and transmitter switch), each at the host's skin path + "/" + its name. A button
-// acts on the game when its pressed state changes (pressed: down, let go: up), so a knob acts on
-// its press and the transmitter switch works as a telegraph key. For the radio the panel also
-// follows the game: the knobs go once the wave matched, the switch shows for transmitting; the
-// submit button stays hidden.
+// submit button and transmitter switch), each at the host's skin path + "/" + its name. A knob
+// acts on the game once per click; a button that follows its held state tells the game each
+// change of it (pressed: down, let go: up), so the transmitter switch works as a telegraph key.
+// For the radio the panel also follows the game: the knobs go once the wave matched, the switch
+// shows for transmitting; the submit button stays hidden.
 
 #include "minigames/common/mini_game_types.h"
 
@@ -31,7 +31,7 @@ public:
                   const std::vector<minigames::MiniGamePanelButton>& buttons);
     ~MiniGamePanel();
 
-    // Once a frame: the buttons' state changes reach the game; the radio's buttons follow it.
+    // Once a frame: the held buttons' state changes reach the game; the radio's buttons follow it.
     void update();
     // After the game: while the radio's wave is matched, the knobs cross-fade into the
     // transmitter switch as the radio raises its fade value.

@@ -2,7 +2,9 @@
 // folder, the build's data, input as window messages at screen positions. The options box waves
 // in over the main menu turned grey, the best results are brushed in, the cave's crystal hall
 // takes an object with the stars along its outline and shows a hint, the forest path's pines
-// slide by in the cut-scene, and the game's own arrow and hand stand at the mouse in the forest.
+// slide by in the cut-scene, the game's own arrow and hand stand at the mouse in the forest, and
+// the radio's knobs and its Morse table answer the player, a puzzle piece dropped amiss
+// sounds, and the painter tells what it is.
 // Their reference pictures are regenerated on purpose only:
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_run_tests --gtest_filter='FeatureDataRun.*'
 
@@ -15,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstdio>
@@ -417,6 +420,100 @@ TEST(FeatureDataRun, AHintWhoseStarPictureIsMissingIsNamedInTheLogAndThePlayGoes
     EXPECT_TRUE(fs::exists(run.shots.at("hint"))) << run.output;
     EXPECT_TRUE(run.troubles.contains("[] error: Image resource not found: effect_tip_star (its stars are not shown)"))
         << joined(run.troubles);
+}
+
+
+// The radio's own wave (drawn in 255;200;80 inside the display's box 212;200 600x240): the mean
+// distance between its crests, which is the wave's length; 0 when fewer than two crests show.
+float radio_user_wave_length(const std::shared_ptr<Tulo::MemoryImage>& picture)
+{
+    const auto yellow = [&](int x, int y) {
+        const Rgb c = rgb_at(picture, x, y);
+        return c.red > 200 && c.green > 140 && c.green < 230 && c.blue < 140;
+    };
+    std::vector<int> top;  // per column, the highest yellow row (or a row below the box)
+    for (int x = 214; x < 810; ++x) {
+        int y = 205;
+        while (y < 436 && !yellow(x, y))
+            ++y;
+        top.push_back(y);
+    }
+    const int crest = *std::min_element(top.begin(), top.end());
+    std::vector<float> centres;
+    for (std::size_t i = 0; i < top.size();) {
+        if (top[i] > crest + 1) {
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < top.size() && top[end] <= crest + 1)
+            ++end;
+        centres.push_back(static_cast<float>(i + end - 1) / 2.0f);
+        i = end;
+    }
+    if (centres.size() < 2)
+        return 0.0f;
+    return (centres.back() - centres.front()) / static_cast<float>(centres.size() - 1);
+}
+
+TEST(FeatureDataRun, EveryQuickClickOnTheRadiosKnobLengthensTheWave)
+{
+    // The radio's lesson answered, then "Longer" clicked three times 300 ms apart, each press let
+    // go within a frame: the wave, 120 long at the start, grows by a step of 20 at each click.
+    const platform::testing::TempDir folder;
+    std::string text = "wait 9000\nclick 511 399\nwait 1500\nmove 83 615\n";
+    for (int i = 0; i < 3; ++i)
+        text += "click 83 615\nwait 300\n";
+    const fs::path script = write_script(folder.path(), text + "wait 500\nmove 600 650\n");
+    const FeatureRun run = run_program(folder.path() / "radio", "--minigame radio:radio_demo --script '" + script.string() + "'",
+                                       520, {{"tuned", 500}});
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    ASSERT_TRUE(fs::exists(run.shots.at("tuned"))) << run.output;
+    EXPECT_NEAR(radio_user_wave_length(kovra::game::testing::png_picture(run.shots.at("tuned"))), 180.0f, 4.0f);
+}
+
+TEST(FeatureDataRun, TheRadiosMorseTableStandsWholeBesideTheKey)
+{
+    // The lesson answered, the wave tuned onto the target with two clicks on "Longer" and two on
+    // "Higher"; once it matched, the panel under the display lists the whole alphabet below its
+    // ruled line, clear of the "Key".
+    const platform::testing::TempDir folder;
+    std::string text = "wait 9000\nclick 511 399\nwait 1000\n";
+    for (const char* knob : {"83 615", "83 615", "83 695", "83 695"})
+        text += std::string("move ") + knob + "\npress " + knob + "\nwait 150\nrelease " + knob + "\nwait 300\n";
+    const fs::path script = write_script(folder.path(), text + "wait 4000\nmove 960 440\n");
+    const FeatureRun run = run_program(folder.path() / "radio", "--minigame radio:radio_demo --script '" + script.string() + "'",
+                                       530, {{"transmitting", 520}});
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    expect_picture(run, "transmitting", "feature_radio_transmitting.png");
+}
+
+TEST(FeatureDataRun, APuzzlePieceLetGoAwayFromItsPlaceSoundsItsMiss)
+{
+    // The lesson answered, a piece taken from the tray and dropped far from its place: the miss
+    // has its sound in the data, so the log stays clean.
+    const platform::testing::TempDir folder;
+    const fs::path script = write_script(folder.path(), "wait 9000\nclick 511 399\nwait 800\nmove 640 100\npress 640 100\n"
+                                                        "move 500 300\nmove 300 600\nmove 200 650\nwait 200\n"
+                                                        "release 200 650\nwait 1000\n");
+    const FeatureRun run = run_program(folder.path() / "puzzle", "--minigame puzzle:puzzle_lake --script '" + script.string() + "'",
+                                       500, {});
+    EXPECT_NE(run.output.find("mini-game puzzle:puzzle_lake"), std::string::npos) << run.output;
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+}
+
+TEST(FeatureDataRun, ThePainterShowsItsEaselAndALessonThatPromisesNoPainting)
+{
+    // The painter has no rules: it shows its easel, its lesson says the picture cannot be painted
+    // yet, and its completion test reports that it is not implemented, the only line of its log.
+    const platform::testing::TempDir folder;
+    const fs::path script = write_script(folder.path(), "wait 9000\n");
+    const FeatureRun run = run_program(folder.path() / "painter", "--minigame painter:painter_demo --script '" + script.string() + "'",
+                                       300, {{"lesson", 290}});
+    ASSERT_FALSE(run.troubles.empty()) << run.output;
+    for (const std::string& line : run.troubles)
+        EXPECT_NE(line.find("EXPECT: NOT IMPLEMENTED"), std::string::npos) << line;
+    expect_picture(run, "lesson", "feature_painter_lesson.png");
 }
 
 }  // namespace

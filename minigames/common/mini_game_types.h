@@ -70,10 +70,13 @@ using MiniGameMaker = std::function<std::unique_ptr<corvel::MiniGameBase>(
 using MiniGameTestAction = std::function<void(corvel::MiniGameBase& game, bool down)>;
 
 // A button of the host's panel around a game of the type (the radio's knobs and transmitter
-// switch), by the name of its skin path's last part, called with the button's new state.
+// switch), by the name of its skin path's last part. A button acts once per click (called with
+// true); one that follows its held state is called with each new state instead, as a telegraph
+// key is.
 struct MiniGamePanelButton {
     std::string name;
     MiniGameTestAction action;
+    bool follows_held_state = false;
 };
 
 struct MiniGameType {

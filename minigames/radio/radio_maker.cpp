@@ -23,9 +23,9 @@ std::unique_ptr<corvel::MiniGameBase> make_radio(const corvel::XmlAttributesRead
 
 namespace {
 
-// A knob or the submit button acts on its press.
+// A knob or the submit button acts on its click.
 template <void (Radio::*operation)()>
-void on_press(corvel::MiniGameBase& game, bool down)
+void on_click(corvel::MiniGameBase& game, bool down)
 {
     if (auto* radio = dynamic_cast<Radio*>(&game); radio && down)
         (radio->*operation)();
@@ -42,12 +42,12 @@ void transmitter_switch(corvel::MiniGameBase& game, bool down)
 const std::vector<minigames::MiniGamePanelButton>& radio_panel()
 {
     static const std::vector<minigames::MiniGamePanelButton> buttons = {
-        {"inc_wave_user_length", on_press<&Radio::inc_wave_user_length>},
-        {"dec_wave_user_length", on_press<&Radio::dec_wave_user_length>},
-        {"inc_wave_user_amplitude", on_press<&Radio::inc_wave_user_amplitude>},
-        {"dec_wave_user_amplitude", on_press<&Radio::dec_wave_user_amplitude>},
-        {"submit_wave_user", on_press<&Radio::submit_wave_user>},
-        {"transmitter_switch", transmitter_switch},
+        {"inc_wave_user_length", on_click<&Radio::inc_wave_user_length>},
+        {"dec_wave_user_length", on_click<&Radio::dec_wave_user_length>},
+        {"inc_wave_user_amplitude", on_click<&Radio::inc_wave_user_amplitude>},
+        {"dec_wave_user_amplitude", on_click<&Radio::dec_wave_user_amplitude>},
+        {"submit_wave_user", on_click<&Radio::submit_wave_user>},
+        {"transmitter_switch", transmitter_switch, true},
     };
     return buttons;
 }

@@ -1,5 +1,6 @@
-// The host's developer panels: the pick lock's buttons that turn the lock face, and the walk
-// editor's field of a path point's turns with its loop box, driven through a real host screen.
+// The host's panels: the radio's knobs, the pick lock's developer buttons that turn the lock
+// face, and the walk editor's field of a path point's turns with its loop box, driven through a
+// real host screen.
 
 #include "gui/minigame_host/minigame_screen.h"
 #include "gui/minigame_host/pick_lock_panel.h"
@@ -11,6 +12,8 @@
 #include "minigames/pick_lock/pick_lock.h"
 #include "minigames/pick_lock/pick_lock_plane.h"
 #include "minigames/pick_lock/pick_lock_settings.h"
+#include "minigames/radio/radio.h"
+#include "minigames/radio/radio_settings.h"
 #include "minigames/walk/make_walk.h"
 #include "minigames/walk/walk.h"
 
@@ -45,6 +48,12 @@ constexpr const char* kPanelsHostSkin = R"(<menu>
     <plane_normal_dec_along_x position="800;600" dimensions="100;30"/>
     <plane_normal_inc_along_y position="800;640" dimensions="100;30"/>
     <plane_normal_dec_along_y position="800;680" dimensions="100;30"/>
+    <inc_wave_user_length position="40;600" dimensions="80;30"/>
+    <dec_wave_user_length position="40;640" dimensions="80;30"/>
+    <inc_wave_user_amplitude position="140;600" dimensions="80;30"/>
+    <dec_wave_user_amplitude position="140;640" dimensions="80;30"/>
+    <submit_wave_user position="240;600" dimensions="80;30"/>
+    <transmitter_switch position="240;640" dimensions="80;30"/>
     <WalkEditor>
       <path_point_rotations position="600;728" dimensions="300;28"/>
       <path_circular position="920;730" dimensions="24;24"/>
@@ -205,6 +214,65 @@ TEST(PickLockPanel, ButtonsShowAndTurnTheFaceOnlyWithTheDeveloperSwitch)
             EXPECT_EQ(after, before);
         }
     }
+}
+
+// A radio whose player wave starts at length 60 and amplitude 20, far from the target (length
+// 100, amplitude 60); its knobs step by 10.
+std::unique_ptr<corvel::MiniGameBase> make_panel_radio(const minigames::MiniGameServices& services)
+{
+    corvel::XmlAttributesReader table;
+    table["r/@wave_dst_change_time_interval"] = "1000;1000";
+    table["r/wave_dst_params/@length"] = "100";
+    table["r/wave_dst_params/@amplitude"] = "60";
+    table["r/wave_user_params/@length"] = "60";
+    table["r/wave_user_params/@amplitude"] = "20";
+    for (const char* c : {"r/changing_length", "r/changing_amplitude"}) {
+        table[std::string(c) + "/@value_min"] = "10";
+        table[std::string(c) + "/@value_max"] = "200";
+        table[std::string(c) + "/@step_abs"] = "10";
+    }
+    auto settings = std::make_shared<radio::RadioSettings>(table, "r", services.mouse_position);
+    auto game = std::make_unique<radio::Radio>();
+    game->create(settings);
+    return game;
+}
+
+TEST(RadioPanel, EveryClickOnAKnobStepsTheWaveEvenWhenPressAndReleaseShareAFrame)
+{
+    PanelsHost h("radio", false, make_panel_radio);
+    auto* game = dynamic_cast<radio::Radio*>(h.host->mini_game());
+    ASSERT_NE(game, nullptr);
+    const struct {
+        const char* knob;
+        math::Point2i at;
+        int clicks;
+        float length;
+        float amplitude;
+    } steps[] = {
+        {"inc_wave_user_length", {60, 615}, 3, 90.0f, 20.0f},
+        {"dec_wave_user_length", {60, 655}, 1, 80.0f, 20.0f},
+        {"inc_wave_user_amplitude", {160, 615}, 2, 80.0f, 40.0f},
+        {"dec_wave_user_amplitude", {160, 655}, 1, 80.0f, 30.0f},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.knob);
+        ASSERT_NE(h.host->panel_button(step.knob), nullptr);
+        for (int i = 0; i < step.clicks; ++i) {
+            testing::click_at(h.f.system, step.at);  // pressed and let go before the next frame
+            h.ticks(1);
+        }
+        EXPECT_EQ(game->user_wave().length, step.length);
+        EXPECT_EQ(game->user_wave().amplitude, step.amplitude);
+    }
+    // A knob held down has not been clicked yet.
+    const auto lparam = static_cast<std::intptr_t>(60 | (615 << 16));
+    corvel::testing::send_window_message(h.f.system, platform::wm_mousemove, 0, lparam);
+    corvel::testing::send_window_message(h.f.system, platform::wm_lbuttondown, 0, lparam);
+    h.ticks(2);
+    EXPECT_EQ(game->user_wave().length, 80.0f);
+    corvel::testing::send_window_message(h.f.system, platform::wm_lbuttonup, 0, lparam);
+    h.ticks(1);
+    EXPECT_EQ(game->user_wave().length, 90.0f);
 }
 
 // A walk game in a temporary graphics folder with one guard path of three points, the last with
