@@ -108,7 +108,16 @@ private:
 
 class KeyPressEvent : public KeyEvent {
 public:
-    KeyPressEvent(Input* input, std::uint32_t key_code, bool repeat) : KeyEvent(input, key_code, repeat) {}
+    KeyPressEvent(Input* input, std::uint32_t key_code, bool repeat, bool typed_into_field = false)
+        : KeyEvent(input, key_code, repeat), m_typed_into_field(typed_into_field)
+    {
+    }
+    // A field of the framework's widgets had the keyboard and took this press: text there, not a
+    // command of the screens.
+    [[nodiscard]] bool typed_into_field() const { return m_typed_into_field; }
+
+private:
+    bool m_typed_into_field;
 };
 
 class KeyReleaseEvent : public KeyEvent {

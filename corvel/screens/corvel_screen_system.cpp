@@ -1,5 +1,7 @@
 #include "corvel/screens/corvel_screen_system.h"
 
+#include "corvel/controls/keyboard_focus.h"
+
 #include "corvel/controls/tooltip.h"
 #include "corvel/events/events.h"
 #include "corvel/events/input.h"
@@ -155,7 +157,9 @@ void ScreenSystem::dispatch_input(const Tulo::InputEvent& input)
         default: break;
         }
         break;
-    case InputKind::key_down: send(KeyPressEvent(state, input.key, repeat)); break;
+    case InputKind::key_down:
+        send(KeyPressEvent(state, input.key, repeat, widget_took_key(m->widget_root, input.key)));
+        break;
     case InputKind::key_up: send(KeyReleaseEvent(state, input.key)); break;
     case InputKind::character:  // the screens take the character's low byte
         send(CharEvent(state, static_cast<std::uint32_t>(input.character & 0xFF), repeat));

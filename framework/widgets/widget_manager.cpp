@@ -296,10 +296,38 @@ void WidgetManager::WheelTurned(int notches)
         mFocus->OnWheel(notches);
 }
 
+bool WidgetManager::FocusShown() const
+{
+    if (!mFocus)
+        return false;
+    for (const WidgetContainer* node = mFocus; node; node = node->mParent) {
+        const auto* w = dynamic_cast<const Widget*>(node);
+        if (w && !w->mShown)
+            return false;
+    }
+    return true;
+}
+
+std::optional<bool> WidgetManager::TakeKeyRecord(int key)
+{
+    while (!mKeyRecords.empty()) {
+        const auto [recorded, focused] = mKeyRecords.front();
+        mKeyRecords.pop_front();
+        if (recorded == key)
+            return focused;
+    }
+    return std::nullopt;
+}
+
 bool WidgetManager::KeyPressed(int key)
 {
     if (key >= 0 && key < kKeyCount)
         mKeysDown[static_cast<std::size_t>(key)] = true;
+    // Kept short: presses the screens never see (a message box's) must not pile up.
+    constexpr std::size_t kept_key_records = 16;
+    mKeyRecords.emplace_back(key, FocusShown());
+    if (mKeyRecords.size() > kept_key_records)
+        mKeyRecords.pop_front();
     if (mFocus)
         mFocus->OnKeyPressed(key);
     return true;

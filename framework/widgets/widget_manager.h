@@ -8,6 +8,9 @@
 #include "framework/widgets/widget.h"
 
 #include <array>
+#include <deque>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace Tulo {
@@ -82,6 +85,12 @@ public:
     void SendReleases(Widget* w, int mask);
     [[nodiscard]] bool IsLeftButtonHeld() const { return (mHeldButtons & kLeftBit) != 0; }
     [[nodiscard]] bool IsKeyDown(int key) const { return key >= 0 && key < kKeyCount && mKeysDown[static_cast<std::size_t>(key)]; }
+    // A shown widget (its parents shown too) has the focus: the keys go to it.
+    [[nodiscard]] bool FocusShown() const;
+    // Whether a shown focus widget got the key's last press, for the screens, which see the same
+    // presses after the widgets (by then a field may have let the focus go, as Escape does).
+    // Taken in order, older records of other keys dropped; none when the widgets never saw it.
+    [[nodiscard]] std::optional<bool> TakeKeyRecord(int key);
 
     TuloAppBase* mApp;
     Image* mScreenImage = nullptr;      // what PaintDirty draws into; set by the application
@@ -103,6 +112,7 @@ public:
     int mPressedButtons = 0;
     int mHeldButtons = 0;
     std::array<bool, kKeyCount> mKeysDown{};
+    std::deque<std::pair<int, bool>> mKeyRecords;  // key, given to a shown focus widget
     int mBaseFlags = 0x3D;
 
 private:
