@@ -31,8 +31,8 @@ corvel::EventHandled GameDesktop::handle(const corvel::events::Event& event)
     if (const auto* cursor = dynamic_cast<const corvel::CursorEvent*>(&event); cursor && cursor->input())
         impl.mouse = cursor->position();
     const bool playing = free && !impl.game.is_paused();
-
-    if (const auto* press = dynamic_cast<const corvel::KeyPressEvent*>(&event); press && free) {
+    // A key typed into a field (the level editor's dialog) is text there, not a command here.
+    if (const auto* press = dynamic_cast<const corvel::KeyPressEvent*>(&event); press && free && !press->typed_into_field()) {
         const bool developer = desktop_config::cheating.value();
         if (impl.editor_key(press->key_code()))
             return false;

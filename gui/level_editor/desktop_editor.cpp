@@ -40,13 +40,6 @@ EditorCallbacks::DialogHost editor_dialog_host(const corvel::AppHost* app)
     return host;
 }
 
-// Some widget of the game window holds the keyboard focus (a field of the dialog).
-bool widget_holds_focus(const corvel::AppHost* app)
-{
-    const Tulo::WidgetManager* widgets = app ? app->widgets() : nullptr;
-    return widgets && widgets->mFocus && widgets->mFocus->mHasFocus;
-}
-
 bool ask_yes_no(const char* utf8_text)
 {
     const std::string text = platform::utf8_to_ansi(utf8_text);
@@ -118,12 +111,12 @@ bool GameDesktop::Impl::editor_key(std::uint32_t key)
 {
     const bool cheating = desktop_config::cheating.value();
     EditorInterface* e = editor.get();
-    // Editing: the editor is there, editor mode is on and no child of the editor control holds
-    // the keys (its dialog lives in the module, outside the control).
+    // Editing: the editor is there and editor mode is on. A key typed into a field of the dialog
+    // never comes here (the desktop leaves it to the field).
     const bool editing = e && game.editor_mode() == 1;
     switch (key) {
     case platform::vk_delete:
-        if (editing && !widget_holds_focus(host.app_host()))
+        if (editing)
             e->delete_selected_place();
         return editing;
     case platform::letter_key('C'):

@@ -7,7 +7,9 @@
 #include "minigames/gears/gears.h"
 #include "minigames/walk/walk.h"
 
+#include "corvel/controls/keyboard_focus.h"
 #include "corvel/events/events.h"
+#include "framework/widgets/widget_manager.h"
 
 #include "base/debug/profiler.h"
 
@@ -44,9 +46,15 @@ corvel::EventHandled MiniGameInputControl::handle(const corvel::events::Event& e
     if (event.owner() || !game)
         return false;
     if (const auto* key = dynamic_cast<const corvel::KeyPressEvent*>(&event)) {
-        on_key(key->key_code());
+        // A key typed into a field (the walk editor's rotations) is text there, not a command.
+        if (!key->typed_into_field())
+            on_key(key->key_code());
         return false;
     }
+    // A press on the game gives the keys back to it from a field.
+    if (dynamic_cast<const corvel::SelectPressEvent*>(&event) || dynamic_cast<const corvel::ContextPressEvent*>(&event))
+        if (const auto* cursor = dynamic_cast<const corvel::CursorEvent*>(&event))
+            corvel::release_keyboard_unless_at(widget() ? widget()->mManager : nullptr, cursor->position());
     // Buttons stop once the game is solved (or its completion was forced).
     if (game->is_complete() || m_screen.completion_started())
         return false;

@@ -11,23 +11,30 @@
 
 #include "main/tests/scripted_game_player.h"
 
+#include "corvel/controls/edit_box.h"
+#include "corvel/skins/skin.h"
 #include "editors/editor/editor_dialog.h"
 #include "framework/app/tulo_app_base.h"
+#include "framework/widgets/widget_manager.h"
 #include "framework/util/run_time_module.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/level_editor/editor_interface.h"
 #include "gui/level_editor/editor_module.h"
+#include "gui/minigame_host/minigame_screen.h"
 #include "gui/play/game_screen.h"
 #include "gui/testing/reference_image.h"
 #include "gui/view/obj_renderer.h"
 #include "logic/game/game.h"
 #include "logic/geometry/shape.h"
 #include "logic/objects/dynamic_obj.h"
+#include "minigames/walk/walk.h"
+#include "minigames/walk/walk_editor.h"
 #include "platform/dynamic_library.h"
 #include "platform/headless/headless_display_services.h"
 #include "platform/headless/headless_window_system.h"
 #include "platform/message_box.h"
 #include "platform/process_paths.h"
+#include "platform/text.h"
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
 #include "platform/window_messages.h"
@@ -37,6 +44,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -118,37 +126,36 @@ private:
 };
 
 using EditorScenario = std::function<bool(testing::ScriptedGamePlayer&, gui::GameDesktop&)>;
+// Answers the screen on top first (true: answered or waiting; false: the player's own answer).
+using TopScenario = std::function<bool(testing::ScriptedGamePlayer&, screens::Screen&)>;
 
-// Plays the level with cheating on; once the level runs, the scenario answers the play screen
-// until it reports true. The message boxes the editor asks are answered OK.
-void run_with_editor(const std::string& level, int play_mode, const EditorScenario& scenario, bool& finished)
+// Message boxes asked during a run with cheating (each answered OK).
+int g_editor_run_boxes_asked = 0;
+
+// Runs the program as options ask with cheating on; the scenario answers the screens on top
+// first. The message boxes the editors ask are answered OK.
+void run_with_cheating(GameAppOptions options, const TopScenario& scenario, bool& finished)
 {
     const platform::testing::TempDir dir;
     const CheatingSwitch cheating(editor_run_config_name());
     const fs::path data = data_with_own_objects_folder(dir.path());
     const fs::path before = fs::current_path();
     const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", (dir.path() / "home").string());
-    const auto previous_boxes = platform::set_message_box_handler(
-        [](const char*, const char*, std::uint32_t, void*) { return static_cast<int>(platform::id_ok); });
+    g_editor_run_boxes_asked = 0;
+    const auto previous_boxes = platform::set_message_box_handler([](const char*, const char*, std::uint32_t, void*) {
+        ++g_editor_run_boxes_asked;
+        return static_cast<int>(platform::id_ok);
+    });
     platform::HeadlessServices host;
     const auto display = platform::make_headless_display_services(host.windows, host.clock);
-    GameAppOptions options;
     options.headless = true;
-    options.level = level;
-    options.play_mode = play_mode;
     fs::current_path(dir.path());
     Tulo::SetUserDataSubFolder("");
     {
         testing::ScriptedPlay play;
         play.most_steps = kEditorMostSteps;
         play.answer_first = [&](testing::ScriptedGamePlayer& player, screens::Screen& top) {
-            auto* screen = dynamic_cast<gui::GameScreen*>(&top);
-            if (!screen)
-                return false;
-            gui::GameDesktop& desktop = screen->desktop();
-            if (!finished && desktop.level_started() && desktop.is_enabled())
-                finished = scenario(player, desktop);
-            return true;
+            return scenario(player, top);
         };
         play.done = [&finished](testing::ScriptedGamePlayer&) { return finished; };
         testing::ScriptedGamePlayer app(host, display.get(), options, play);
@@ -159,6 +166,24 @@ void run_with_editor(const std::string& level, int play_mode, const EditorScenar
     }
     fs::current_path(before);
     platform::set_message_box_handler(previous_boxes);
+}
+
+// Plays the level with cheating on; once the level runs, the scenario answers the play screen
+// until it reports true.
+void run_with_editor(const std::string& level, int play_mode, const EditorScenario& scenario, bool& finished)
+{
+    GameAppOptions options;
+    options.level = level;
+    options.play_mode = play_mode;
+    run_with_cheating(options, [&](testing::ScriptedGamePlayer& player, screens::Screen& top) {
+        auto* screen = dynamic_cast<gui::GameScreen*>(&top);
+        if (!screen)
+            return false;
+        gui::GameDesktop& desktop = screen->desktop();
+        if (!finished && desktop.level_started() && desktop.is_enabled())
+            finished = scenario(player, desktop);
+        return true;
+    }, finished);
 }
 
 // The centre of the dynamic object's picture in level window w, as drawn now.
@@ -224,6 +249,158 @@ TEST(EditorPanelRun, ClicksOnTheDialogAddNoPlaceAndTheFieldStillTakesThem)
     ASSERT_TRUE(picture);
     kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference", "editor_panel_run.png",
                                      picture);
+}
+
+// A key and the character it types, as the window gives them.
+struct TypedKey {
+    std::uint32_t key;
+    const char* text;
+};
+
+// Each of these is a command of the screen under the field while no field has the keys.
+constexpr TypedKey kEditorRunLevelTyping[] = {
+    {platform::letter_key('Z'), "z"},  // undo
+    {platform::letter_key('E'), "e"},  // the everpresent question
+    {platform::vk_oem_minus, "-"},     // the plane below
+    {platform::vk_space, " "},         // pause
+};
+
+TEST(EditorPanelRun, KeysTypedIntoADialogFieldAreTextThere)
+{
+    EditorDialogAccess dialog;
+    std::size_t places_added = 0, places_after_typing = 0;
+    bool undone_again = false;
+    std::uint32_t plane_before = 0, plane_after = 0;
+    std::string field_while_typing;
+    int boxes_asked = -1;
+    bool paused = true;
+    int phase = 0;
+    bool finished = false;
+    const int typing_phases = 2 * static_cast<int>(std::size(kEditorRunLevelTyping));
+    const EditorScenario scenario = [&](testing::ScriptedGamePlayer& player, gui::GameDesktop& desktop) {
+        gui::EditorInterface* editor = desktop.editor();
+        const auto presentation_row = [&dialog] {
+            return dialog.get() ? dialog.get()->row_text(dialog.get()->row_of("Presentation")) : std::string();
+        };
+        if (!editor)
+            return true;
+        const int at = phase++;
+        if (at == 0) {
+            player.key(kEditorF4);
+        } else if (at == 1) {
+            player.key(platform::vk_oem_plus);  // a plane up, so that "-" would show
+        } else if (at == 2) {
+            player.click(300, 420);  // a place added: something to undo
+        } else if (at == 3) {
+            places_added = editor->places_doc().places().size();
+            plane_before = editor->plane_index();
+            if (const auto row = dialog.row_point("Presentation"))
+                player.click(row->x(), row->y());
+        } else if (at < 4 + typing_phases) {
+            const TypedKey& typed = kEditorRunLevelTyping[(at - 4) / 2];
+            if ((at - 4) % 2 == 0)
+                player.key(typed.key);
+            else
+                player.type(typed.text);
+        } else if (at == 4 + typing_phases) {
+            places_after_typing = editor->places_doc().places().size();
+            plane_after = editor->plane_index();
+            boxes_asked = g_editor_run_boxes_asked;
+            paused = desktop.game()->is_paused();
+            field_while_typing = presentation_row();
+            player.click(300, 420);  // on the place added: the keys are the editor's again
+        } else if (at == 5 + typing_phases) {
+            player.key(platform::letter_key('Z'));
+        } else {
+            undone_again = editor->places_doc().can_redo();
+            return true;
+        }
+        return false;
+    };
+    run_with_editor("forest", 0, scenario, finished);
+    ASSERT_TRUE(finished) << "the play screen left the top (the pause came up) after phase " << phase;
+    ASSERT_NE(dialog.get(), nullptr) << "the editor's dialog module was not loaded";
+    EXPECT_GT(places_added, 0u);
+    EXPECT_EQ(places_after_typing, places_added);
+    EXPECT_EQ(plane_after, plane_before);
+    EXPECT_EQ(boxes_asked, 0);
+    EXPECT_FALSE(paused);
+    EXPECT_TRUE(field_while_typing.ends_with("ze- _")) << field_while_typing;
+    EXPECT_TRUE(undone_again);
+}
+
+// The walk game's editor: with the developer switch, F4 and E open its paths and the host's
+// field of a path point's turns.
+TEST(EditorPanelRun, KeysTypedIntoTheWalkEditorsFieldAreTextThere)
+{
+    constexpr TypedKey typing[] = {
+        {platform::letter_key('E'), "e"},  // the editor's other mode
+        {platform::letter_key('C'), "c"},  // completion
+        {platform::vk_space, " "},         // pause
+    };
+    const int typing_phases = 2 * static_cast<int>(std::size(typing));
+    int phase = 0;
+    bool finished = false, debug_font = false, paused = true, completing = true;
+    int game_mode = -1, editor_mode = -1, editor_mode_after_click = -1;
+    std::u16string field;
+    const TopScenario scenario = [&](testing::ScriptedGamePlayer& player, screens::Screen& top) {
+        auto* host = dynamic_cast<gui::MiniGameScreen*>(&top);
+        if (!host)
+            return false;
+        auto* game = dynamic_cast<walk::Walk*>(host->mini_game());
+        if (finished || !game)
+            return true;
+        const int at = phase++;
+        corvel::EditBox* box = host->walk_rotations_box();
+        if (at == 0) {
+            player.key(kEditorF4);
+        } else if (at == 1) {
+            player.key(platform::letter_key('E'));
+        } else if (at == 2) {
+            if (game->editor().paths().empty() || game->editor().paths()[0]->points.empty())
+                return finished = true;
+            const math::Point2<float> point = game->editor().paths()[0]->points[0].pos;
+            player.click(static_cast<int>(point.x()), static_cast<int>(point.y()));
+        } else if (at == 3) {
+            if (!box)
+                return finished = true;
+            const Tulo::Point origin = box->GetScreenPosition();
+            player.click(origin.x + box->mWidth / 2, origin.y + box->mHeight / 2);
+        } else if (at < 4 + typing_phases) {
+            const TypedKey& typed = typing[(at - 4) / 2];
+            if ((at - 4) % 2 == 0)
+                player.key(typed.key);
+            else
+                player.type(typed.text);
+        } else if (at == 4 + typing_phases) {
+            game_mode = game->mode();
+            editor_mode = game->editor().mode();
+            completing = host->completion_started();
+            paused = game->is_paused();
+            field = box ? box->text() : u"";
+            // The editor's texts are drawn with it.
+            debug_font = corvel::Skin::instance() && corvel::Skin::instance()->try_font("DebugFont");
+            player.click(512, 60);  // on the game: the keys are the game's again
+        } else if (at == 5 + typing_phases) {
+            player.key(platform::letter_key('E'));
+        } else {
+            editor_mode_after_click = game->editor().mode();
+            finished = true;
+        }
+        return true;
+    };
+    GameAppOptions options;
+    options.mini_game = "walk:walk_courtyard";
+    run_with_cheating(options, scenario, finished);
+    ASSERT_TRUE(finished);
+    ASSERT_GE(phase, 4 + typing_phases) << "no path point or no field to type into";
+    EXPECT_EQ(game_mode, walk::WalkWorld::edit);
+    EXPECT_EQ(editor_mode, walk::WalkEditor::enemies);
+    EXPECT_FALSE(completing);
+    EXPECT_FALSE(paused);
+    EXPECT_TRUE(field.ends_with(u"ec ")) << platform::utf16_to_utf8(field);
+    EXPECT_EQ(editor_mode_after_click, walk::WalkEditor::obstacles);
+    EXPECT_TRUE(debug_font);
 }
 
 TEST(EditorPanelRun, ARightPressInTheDifferencesModeStepsTheObjectInBothPictures)

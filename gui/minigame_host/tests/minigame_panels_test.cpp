@@ -32,6 +32,7 @@
 
 #include <array>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -371,6 +372,52 @@ TEST(WalkEditorPanel, AnotherEditorModeFillsThePanelAgain)
     EXPECT_FALSE(closed->is_checked());
     EXPECT_EQ(h.host->walk_rotations_box()->text(), u"");
     EXPECT_TRUE(dynamic_cast<walk::Walk*>(h.host->mini_game())->editor().segment_flag());
+}
+
+TEST(WalkEditorPanel, KeysTypedIntoTheRotationsFieldAreNotTheGamesCommands)
+{
+    WalkPanelGame data;
+    PanelsHost h("walk", true, data.maker());
+    auto* game = dynamic_cast<walk::Walk*>(h.host->mini_game());
+    ASSERT_NE(game, nullptr);
+    testing::press_key(h.f.system, panels_vk_f4);
+    testing::press_key(h.f.system, 'E');  // the editor works on the paths
+    testing::click_at(h.f.system, {340, 250});
+    h.ticks(1);
+    corvel::EditBox* box = h.host->walk_rotations_box();
+    ASSERT_NE(box, nullptr);
+    ASSERT_TRUE(box->mShown);
+    box->set_focus();  // as a click on the field gives it
+
+    // Each of these is a command of the host while no field has the keys.
+    for (const std::uintptr_t key : {std::uintptr_t{'E'}, std::uintptr_t{'C'}, std::uintptr_t{' '}, std::uintptr_t{'S'}}) {
+        SCOPED_TRACE(key);
+        testing::press_key(h.f.system, key);
+        h.ticks(1);
+        EXPECT_EQ(game->mode(), walk::WalkWorld::edit);
+        EXPECT_EQ(game->editor().mode(), walk::WalkEditor::enemies);
+        EXPECT_FALSE(h.host->completion_started());
+        EXPECT_FALSE(game->is_paused());
+    }
+    EXPECT_FALSE(std::filesystem::exists(data.folder.path() / "walk" / "enemies.dat"));
+
+    // A click on the game gives the keys back to it.
+    testing::click_at(h.f.system, {500, 400});
+    h.ticks(1);
+    testing::press_key(h.f.system, 'E');
+    h.ticks(1);
+    EXPECT_EQ(game->editor().mode(), walk::WalkEditor::obstacles);
+
+    // F4 types nothing: it switches to play even from the field, whose keys end with it hidden.
+    testing::press_key(h.f.system, 'E');
+    box->set_focus();
+    testing::press_key(h.f.system, panels_vk_f4);
+    h.ticks(1);
+    EXPECT_EQ(game->mode(), walk::WalkWorld::play);
+    ASSERT_FALSE(box->mShown);
+    testing::press_key(h.f.system, 'C');
+    h.ticks(1);
+    EXPECT_TRUE(h.host->completion_started());
 }
 
 TEST(WalkEditorPanel, NeedsTheDeveloperSwitch)
