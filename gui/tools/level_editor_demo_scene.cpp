@@ -38,7 +38,7 @@ std::vector<std::uint32_t> draw_level_editor_demo(const LevelEditorDemoOptions& 
     if (!skins)
         throw Exception(("the skins do not start: " + error).c_str());
     try {
-        corvel::Skin::instance()->load_resources("GameInterface");
+        corvel::Skin::instance()->load_resources("Controls");
     } catch (const std::exception& e) {
         throw Exception((std::string("the overlay's font does not load: ") + e.what()).c_str());
     }

@@ -2,6 +2,7 @@
 
 #include "minigames/common/minigame_config.h"
 
+#include "base/log/report.h"
 #include "corvel/skins/skin.h"
 
 #include "framework/image/graphics.h"
@@ -14,8 +15,13 @@ void draw_debug_text(Tulo::Graphics* g, const std::string& text, math::Point2i a
 {
     corvel::Skin* skin = corvel::Skin::instance();
     Tulo::Font* font = skin ? skin->try_font("DebugFont") : nullptr;
-    if (!font)
+    if (!font) {
+        // Told once, not every frame: the texts are drawn each frame.
+        static bool told = false;
+        if (skin && !told)
+            told = !KOVRA_EXPECT(skin->try_font("DebugFont"));
         return;
+    }
     const Tulo::Color saved = g->mColor;
     g->SetFont(font);
     g->SetColor(color);

@@ -14,7 +14,8 @@ class Graphics;
 
 namespace kovra::walk {
 
-// Nothing when the skin has no "DebugFont"; the graphics' colour and font are kept.
+// Nothing when the skin has no "DebugFont" (an expectation logged once); the graphics' colour and
+// font are kept.
 void draw_debug_text(Tulo::Graphics* g, const std::string& text, math::Point2i at, Tulo::Color color);
 // A square of side 2r around p in the current colour, r being "editor/@place_radius".
 void fill_marker_square(Tulo::Graphics* g, math::Point2<float> p);
