@@ -239,10 +239,10 @@ TEST(CampaignMouse, AfterTheForestTheRiversButtonOpensTheRiver)
 
 TEST(CampaignMouse, TheBandsMapButtonLeavesTheLevelSavedForTheMapWithoutTrouble)
 {
-    // The recorded play into the river's level, after its pipe (step 3600), then the band's Map
+    // The recorded play into the river's level, after its pipe (step 3300), then the band's Map
     // button (76;677). The level is saved, and the map, building the river button's tooltip,
     // opens that save to count the objects left.
-    constexpr std::int32_t kInTheRiver = 3600;
+    constexpr std::int32_t kInTheRiver = 3300;
     const MouseCampaignCut cut = play_mouse_campaign_cut(kMouseCampaignListing, kInTheRiver,
                                                          mouse_campaign_click(kInTheRiver + 20, 76, 677),
                                                          kInTheRiver + 200);
