@@ -133,13 +133,14 @@ std::shared_ptr<Tulo::MemoryImage> build_level_picture(core::ObjsDataReader* rea
                             " width = " + std::to_string(image->GetWidth()) +
                             " height = " + std::to_string(image->GetHeight()))
                                .c_str());
-    if (auto memory = std::dynamic_pointer_cast<Tulo::MemoryImage>(image))
-        return memory;
-    // Another kind of image: copied into memory so that the gallery can scale it.
+    // Copied onto black: where the level's picture is see-through (a window onto a sky drawn
+    // behind it in the level) the gallery has nothing behind it, and the picture filling the
+    // screen must hide the room drawn before.
     auto copy = std::make_shared<Tulo::MemoryImage>(nullptr);
     copy->SetSize(image->GetWidth(), image->GetHeight());
-    copy->ClearToTransparent();
     Tulo::Graphics g(copy.get());
+    g.SetColor(Tulo::Color(0, 0, 0));
+    g.FillRect(0, 0, image->GetWidth(), image->GetHeight());
     g.DrawImage(image.get(), 0, 0);
     return copy;
 }

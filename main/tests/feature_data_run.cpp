@@ -370,7 +370,7 @@ TEST(FeatureDataRun, TheGalleryShowsTheForestAfterItsLevel)
 {
     // The recorded campaign as far as the main menu after the forest (its Escape on the map comes
     // a little after the map's mark), then its Gallery button and the first chapter's: the
-    // forest's picture with its title.
+    // forest's picture with its title; then a click on the picture zooms it to the whole screen.
     const auto markers = kovra::game::testing::demo_listing_markers(kovra::game::testing::file_bytes(
         std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/demos/campaign_forest.demo"));
     ASSERT_TRUE(markers.contains("map after the level"));
@@ -381,10 +381,15 @@ TEST(FeatureDataRun, TheGalleryShowsTheForestAfterItsLevel)
                                               at(10) + "move_to 216 492\n" + at(11) + "button down 1\n" + at(14) +
                                                   "button up 1\n" + at(50) + "move_to 488 316\n" + at(51) +
                                                   "button down 1\n" + at(54) + "button up 1\n" + at(70) +
-                                                  "move_to 1000 20\n",
-                                              menu + 200);
-    const FeatureRun run = run_program(folder.path() / "run", "--play '" + demo.string() + "'", menu + 205,
-                                       {{"menu", menu + 5}, {"chapters", menu + 45}, {"gallery", menu + 190}});
+                                                  "move_to 1000 20\n" + at(194) + "move_to 512 384\n" + at(195) +
+                                                  "button down 1\n" + at(198) + "button up 1\n" + at(200) +
+                                                  "move_to 1000 740\n",
+                                              menu + 320);
+    const FeatureRun run = run_program(folder.path() / "run", "--play '" + demo.string() + "'", menu + 325,
+                                       {{"menu", menu + 5},
+                                        {"chapters", menu + 45},
+                                        {"gallery", menu + 190},
+                                        {"zoomed", menu + 315}});
     // The galleries add no trouble of their own: the same play left resting at the menu writes
     // every line the level wrote.
     const fs::path resting = campaign_demo_until(folder.path() / "resting", menu, "", menu + 200);
@@ -395,6 +400,15 @@ TEST(FeatureDataRun, TheGalleryShowsTheForestAfterItsLevel)
     expect_picture(run, "menu", "feature_gallery_menu.png");
     expect_picture(run, "chapters", "feature_gallery_chapters.png");
     expect_picture(run, "gallery", "feature_gallery.png");
+    // Zoomed, the hut's window (see-through in the level, where the sky lies behind it) is dark:
+    // neither the room nor the small picture's gold frame drawn before shows through it.
+    expect_picture(run, "zoomed", "feature_gallery_zoomed.png");
+    const auto zoomed = kovra::game::testing::png_picture(run.shots.at("zoomed"));
+    ASSERT_TRUE(zoomed);
+    for (const auto& [x, y] : {std::pair{660, 250}, std::pair{700, 150}, std::pair{780, 170}, std::pair{780, 250}}) {
+        const std::uint32_t pixel = zoomed->GetBits()[y * zoomed->GetWidth() + x];
+        EXPECT_EQ(pixel & 0xffffffu, 0u) << x << "," << y;
+    }
 }
 
 TEST(FeatureDataRun, AHintWhoseStarPictureIsMissingIsNamedInTheLogAndThePlayGoesOn)

@@ -10,6 +10,7 @@
 #include "core/campaign/level_id.h"
 #include "core/results/results_manager.h"
 #include "core/results/score_level_result.h"
+#include "gui/story/scaling_game_screen.h"
 #include "gui/testing/reference_image.h"
 #include "main/tests/game_folder.h"
 #include "main/tests/log_troubles.h"
@@ -217,6 +218,74 @@ TEST(ProgramLevel, AWonLevelScoresItsObjectsPrizesAndTheLevelsPrize)
     // The box shows the score of the objects, the level's row of 120 and the total.
     kovra::testing::expect_reference(kReferenceFolder, "program_level_river_complete.png",
                                      kovra::game::testing::png_picture(complete));
+}
+
+TEST(ProgramLevel, ALevelsEndShrinksTheSceneOntoTheMapUnderItsCaptions)
+{
+    // The river won by the scripted player, who presses "Continue" in the level complete box and
+    // then leaves the end transition alone: the interface slides off, the scene shrinks into its
+    // box on the map picture under the level's caption, and at rest the second caption joins it.
+    // The program replays the recording; its pictures are taken halfway through the slide, halfway
+    // through the shrinking and at rest.
+    const kovra::game::testing::GameFolder dir;
+    const fs::path demo = dir.path() / "river_end.dmo";
+    kovra::game::GameAppOptions options;
+    options.level = "river";
+    options.play_mode = 0;
+    kovra::game::testing::ScriptedPlay play;
+    play.most_steps = 8000;
+    std::uint64_t shown_step = 0, scaling_step = 0, complete_step = 0, steps = 0;
+    const auto phase = [](kovra::game::testing::ScriptedGamePlayer& player) {
+        auto* system = player.screen_system();
+        return system ? dynamic_cast<kovra::game::gui::ScalingGameScreen*>(system->top_screen()) : nullptr;
+    };
+    play.answer_first = [&phase](kovra::game::testing::ScriptedGamePlayer& player, kovra::screens::Screen&) {
+        return phase(player) != nullptr;  // no click hurries the transition
+    };
+    play.done = [&](kovra::game::testing::ScriptedGamePlayer& player) {
+        if (const auto* end = phase(player)) {
+            if (!shown_step)
+                shown_step = player.step_count();
+            if (!scaling_step && end->state() != kovra::game::gui::ScalingGameScreen::state_interface)
+                scaling_step = player.step_count();
+            if (!complete_step && end->state() == kovra::game::gui::ScalingGameScreen::state_complete)
+                complete_step = player.step_count();
+        }
+        return complete_step && player.step_count() >= complete_step + 20;
+    };
+    kovra::game::testing::play_scripted(dir, options, play, demo,
+                                        [&steps](kovra::game::testing::ScriptedGamePlayer& player) {
+                                            steps = player.step_count();
+                                        });
+    ASSERT_NE(complete_step, 0u) << "the end transition did not run to its end in " << steps << " steps";
+    // Each phase lasts a good many steps when nothing hurries it.
+    ASSERT_GT(scaling_step, shown_step + 10);
+    ASSERT_GT(complete_step, scaling_step + 10);
+
+    const kovra::game::testing::GameFolder replay;
+    const fs::path sliding = replay.path() / "sliding.png";
+    const fs::path shrinking = replay.path() / "shrinking.png";
+    const fs::path at_rest = replay.path() / "at_rest.png";
+    const auto shot = [](std::uint64_t step, const fs::path& file) {
+        return " --shot-at " + std::to_string(step) + " '" + file.string() + "'";
+    };
+    const LevelRun run = run_level(replay, "--level river --mode 0 --play '" + demo.string() + "' --frames " +
+                                               std::to_string(steps) + shot((shown_step + scaling_step) / 2, sliding) +
+                                               shot((scaling_step + complete_step) / 2, shrinking) +
+                                               shot(complete_step + 10, at_rest));
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(joined(unexpected_errors(run.log)), "");
+    // The slide: the finished scene without the level complete box, its interface band partly gone
+    // off to the left.
+    kovra::testing::expect_reference(kReferenceFolder, "program_level_river_end_sliding.png",
+                                     kovra::game::testing::png_picture(sliding));
+    // The shrinking: the scene on its way into the box, on the map picture (the level's caption
+    // lies under it until it has shrunk past).
+    kovra::testing::expect_reference(kReferenceFolder, "program_level_river_end_shrinking.png",
+                                     kovra::game::testing::png_picture(shrinking));
+    // At rest: the scene in its box, "Level complete" under it.
+    kovra::testing::expect_reference(kReferenceFolder, "program_level_river_end_at_rest.png",
+                                     kovra::game::testing::png_picture(at_rest));
 }
 
 TEST(ProgramLevel, ExitFromTheBreakMenuOfALevelStartedOverTheMainMenuGoesBackToIt)

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -143,6 +145,13 @@ TEST(GalleryPictures, TheDemoLevelsPicturesAreTheObjectsOfTheirLowestPlacesAtThe
         ASSERT_TRUE(picture);
         EXPECT_EQ(picture->GetWidth(), 1024);
         EXPECT_EQ(picture->GetHeight(), 768);
+        // Opaque all over, the forest hut's window too (the level shows its sky through it): the
+        // picture filling the screen hides whatever was drawn before.
+        const std::uint32_t* bits = picture->GetBits();
+        const auto see_through = std::count_if(bits, bits + 1024 * 768, [](std::uint32_t argb) {
+            return (argb >> 24) != 0xffu;
+        });
+        EXPECT_EQ(see_through, 0);
         // A level without files gives no picture.
         EXPECT_FALSE(build_level_picture(reader, "nowhere"));
     }
