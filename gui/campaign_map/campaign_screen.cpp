@@ -144,7 +144,11 @@ void CampaignScreen::on_activated()
             start_level(progress->level_id_curr().str());
         disable();
     }
-    if (m_start_first_level) {
+    if (m_start_first_level && !no_current_level()) {
+        // The answer came from a dialogue of the running level, whose next action is already on
+        // its way: starting the level again would start that action a second time.
+        m_start_first_level = false;
+    } else if (m_start_first_level) {
         const std::vector<std::string> levels = open_levels();
         if (KOVRA_EXPECT(!levels.empty())) {
             start_level(levels.front());

@@ -6,6 +6,7 @@
 #include "core/session/session.h"
 #include "gui/level/level_files.h"
 #include "gui/level/simple_game_creator.h"
+#include "logic/actions/game_action_catalogue.h"
 #include "logic/actions/game_packet_sender.h"
 #include "logic/game/game.h"
 #include "logic/game/mission.h"
@@ -34,7 +35,14 @@ public:
 // A desktop for a game nobody plays: callbacks go nowhere, actions to a bus nobody hears.
 class PeekDesktop final : public GameCreatorDesktop {
 public:
-    PeekDesktop(core::Session& session, LevelFiles files) : m_session(session), m_files(std::move(files)) {}
+    PeekDesktop(core::Session& session, LevelFiles files) : m_session(session), m_files(std::move(files))
+    {
+        // The game's objects ask for the bus to hear; they get the quiet one too.
+        m_quiet_bus.subscribe(logic::GameActionId::game_packet_sender_request, [this](logic::GameAction& action) {
+            if (const auto data = action.data<logic::GameActionId::game_packet_sender_request>())
+                data->game_packet_sender = &m_quiet_bus;
+        });
+    }
 
     void on_obj_added(const std::weak_ptr<logic::Obj>&) override {}
     void on_obj_changed(logic::Obj&) override {}

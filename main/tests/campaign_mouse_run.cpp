@@ -72,6 +72,7 @@ struct MouseCampaignLevel {
     std::string id;
     std::string button;
     std::uint32_t actions = 0;
+    std::uint32_t scenarios = 0;
     std::vector<std::string> games;
 };
 
@@ -88,11 +89,13 @@ std::vector<MouseCampaignLevel> mouse_campaign_levels()
         const std::string chapter = c->str();
         for (auto l = std::sregex_iterator(chapter.begin(), chapter.end(), level_re); l != std::sregex_iterator();
              ++l) {
-            MouseCampaignLevel level{(*c)[1].str() + ";" + (*l)[1].str(), (*l)[2].str(), 0, {}};
+            MouseCampaignLevel level{(*c)[1].str() + ";" + (*l)[1].str(), (*l)[2].str(), 0, 0, {}};
             const std::string body = l->str();
             for (auto a = std::sregex_iterator(body.begin(), body.end(), action_re); a != std::sregex_iterator();
                  ++a) {
                 ++level.actions;
+                if ((*a)[1] == "scenario_action")
+                    ++level.scenarios;
                 if ((*a)[1] == "game")
                     level.games.push_back((*a)[2].str());
             }
@@ -176,6 +179,78 @@ std::string mouse_campaign_errors(const std::string& log)
     return found;
 }
 
+// How often the log tells of a screen of that class pushed.
+std::size_t mouse_campaign_pushes(const std::string& log, const std::string& screen_class)
+{
+    const std::string line = " class " + screen_class + "\n";
+    std::size_t count = 0;
+    for (std::size_t at = log.find(line); at != std::string::npos; at = log.find(line, at + line.size()))
+        ++count;
+    return count;
+}
+
+struct MouseCampaignCut {
+    testing::ProgramRun run;
+    std::string log;
+};
+
+// The recorded listing up to and including update `until`, then the input lines of `more`,
+// played by the program from a fresh user folder to update `end`.
+MouseCampaignCut play_mouse_campaign_cut(const char* listing_file, std::int32_t until, const std::string& more,
+                                         std::int32_t end)
+{
+    const testing::GameFolder game;
+    const fs::path demo = game.path() / "cut.dmo";
+    const std::vector<std::uint8_t> bytes =
+        testing::demo_from_listing(testing::demo_listing_cut(testing::file_bytes(listing_file), until, more, end));
+    std::ofstream(demo, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    MouseCampaignCut cut;
+    cut.run = game.run("--headless --play '" + demo.string() + "' --frames " + std::to_string(end));
+    cut.log = game.log();
+    return cut;
+}
+
+// A click at a screen position, `at` updates on, as the window sends it.
+std::string mouse_campaign_click(std::int32_t at, int x, int y)
+{
+    const std::string place = std::to_string(x) + " " + std::to_string(y);
+    return "at " + std::to_string(at) + " move_to " + place + "\nat " + std::to_string(at + 1) +
+           " button down 1\nat " + std::to_string(at + 4) + " button up 1\n";
+}
+
+TEST(CampaignMouse, AfterTheForestTheRiversButtonOpensTheRiver)
+{
+    // The recorded play as far as the map after the forest, then a click in the middle of the
+    // river's button (data/skin_en.xml: 508;352, 96 x 96). The forest's scenario was shown once,
+    // so nothing of the forest is left over the map: the river's first action, its pipe, opens.
+    const auto markers = testing::demo_listing_markers(testing::file_bytes(kMouseCampaignListing));
+    ASSERT_TRUE(markers.contains("map before river"));
+    const std::int32_t map = markers.at("map before river");
+    const MouseCampaignCut cut = play_mouse_campaign_cut(kMouseCampaignListing, map,
+                                                         mouse_campaign_click(map + 20, 556, 400), map + 300);
+    ASSERT_EQ(cut.run.exit_code, 0) << cut.run.output;
+    EXPECT_EQ(mouse_campaign_pushes(cut.log, "kovra::dusk_grove::ScenarioActionScreen"), 1u) << cut.log;
+    EXPECT_NE(cut.run.output.find("scenario, cut-scene, level, level complete, level end, map, mini-game pipe"),
+              std::string::npos)
+        << cut.run.output;
+    EXPECT_EQ(mouse_campaign_errors(cut.log), "");
+}
+
+TEST(CampaignMouse, TheBandsMapButtonLeavesTheLevelSavedForTheMapWithoutTrouble)
+{
+    // The recorded play into the river's level, after its pipe (step 3300), then the band's Map
+    // button (76;677). The level is saved, and the map, building the river button's tooltip,
+    // opens that save to count the objects left.
+    constexpr std::int32_t kInTheRiver = 3300;
+    const MouseCampaignCut cut = play_mouse_campaign_cut(kMouseCampaignListing, kInTheRiver,
+                                                         mouse_campaign_click(kInTheRiver + 20, 76, 677),
+                                                         kInTheRiver + 200);
+    ASSERT_EQ(cut.run.exit_code, 0) << cut.run.output;
+    EXPECT_NE(cut.log.find("/level_0;1' file opened"), std::string::npos) << cut.log;
+    EXPECT_EQ(mouse_campaign_errors(cut.log), "");
+}
+
 TEST(CampaignMouse, TheLockAndTheQuorbixAreSolvedAtTheMouseThroughTheirLessons)
 {
     // Each on its host from a fresh user folder, the tutorial's lessons closed with their OK as
@@ -250,6 +325,11 @@ TEST(CampaignMouse, TheWholeCampaignIsPlayedToItsEndAtTheMouse)
         }
     }
     EXPECT_TRUE(progress.available_levels().empty());
+    // Every scenario of the campaign was put on the screen once.
+    std::size_t scenarios = 0;
+    for (const MouseCampaignLevel& level : levels)
+        scenarios += level.scenarios;
+    EXPECT_EQ(mouse_campaign_pushes(run.log, "kovra::dusk_grove::ScenarioActionScreen"), scenarios);
 
     const std::string reference = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference";
     for (std::size_t i = 0; i < run.shots.size(); ++i)

@@ -132,7 +132,7 @@ TEST(RussianScreensRun, TheStoryTheForestAndTheTrophyRoom)
     const std::map<std::string, std::uint64_t> marks = {
         {"loading", 100},       {"new_player", 200},     {"dialogue", 600},        {"map", 825},
         {"scenario", 925},      {"comic", 1175},         {"cut_scene", 1375},      {"level_loading", 1425},
-        {"level_tutorial", 1500}, {"level_complete", markers.at("map after the level") - 225},
+        {"level_tutorial", 1500}, {"level_complete", markers.at("map after the level") - 165},
         {"trophy_room", trophy_room},
     };
     const kovra::game::testing::GameFolder game;

@@ -148,19 +148,25 @@ TEST(CampaignScreen, OnActivationStartsTheChaptersOwnLevelAndTheCurrentLevelWhen
         bool start_current;
         std::vector<const char*> played;
         const char* current;
+        bool dialogue_answered;
         std::vector<std::string> started;
     } cases[] = {
-        {false, {}, nullptr, {}},
-        {false, {"0;0", "0;1", "0;2"}, nullptr, {"1;0"}},  // chapter 1 starts level 0 by itself
-        {true, {}, "0;0", {"0;0"}},                          // the player goes on with the level
+        {false, {}, nullptr, false, {}},
+        {false, {"0;0", "0;1", "0;2"}, nullptr, false, {"1;0"}},  // chapter 1 starts level 0 by itself
+        {true, {}, "0;0", false, {"0;0"}},                          // the player goes on with the level
+        {false, {}, nullptr, true, {"0;0"}},  // an answer in a level's last dialogue: the next level
+        {false, {}, "0;0", true, {}},         // the answering level runs on: its next action is under way
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.started.size());
         MapFixture m(kMapSkin, "<common/>");
         for (const char* id : c.played)
             m.play(id);
         if (c.current)
             m.progress().start_level(core::LevelId(std::string(c.current)));
         CampaignScreen map(&m.f.system, c.start_current, m.makers, m.map_player());
+        if (c.dialogue_answered)
+            m.quest_notice();
         map.on_activated();
         EXPECT_EQ(m.started, c.started);
         // Going on with the level, the map stays unseen under the level's screens.

@@ -3,6 +3,7 @@
 #include "base/io/istream.h"
 #include "base/io/ostream.h"
 #include "base/io/stream_values.h"
+#include "base/testing/log_capture.h"
 #include "core/player/player_file.h"
 #include "gui/level/level_save_peek.h"
 #include "gui/level/restart_snapshot.h"
@@ -153,7 +154,12 @@ TEST_F(LevelSaveTest, TheMapPeeksAtTheObjectsLeftWithoutTakingTheSave)
     ASSERT_TRUE(play.game.tasks_list());
     const auto left = static_cast<int>(logic::objs_left_to_find(*play.game.tasks_list()));
     EXPECT_EQ(left, left_before_fruit - 1);  // one of the two fruits was found
-    EXPECT_EQ(objects_left_in_level_save(*home.session, kCampaignLevel), left);
+    {
+        // The peeked game's objects find a bus to hear, so the look reports nothing.
+        const kovra::testing::LogCapture log;
+        EXPECT_EQ(objects_left_in_level_save(*home.session, kCampaignLevel), left);
+        EXPECT_EQ(log.count("EXPECT"), 0) << log.text();
+    }
     EXPECT_EQ(TempDir::read(save_path()), before);
     EXPECT_EQ(objects_left_in_level_save(*home.session, "forest"), std::nullopt);
 
