@@ -104,7 +104,10 @@ void ScreenSystem::on_input(const Tulo::InputEvent& input)
         // No control of a screen about to change sees input; the input state still follows it.
         switch (input.kind) {
         case InputKind::mouse_move: m->input.set_position(map_point(input)); break;
-        case InputKind::key_down: m->input.set_key_down(input.key, true); break;
+        case InputKind::key_down:
+            m->input.set_key_down(input.key, true);
+            (void)widget_took_key(m->widget_root, input.key);  // its record is used up all the same
+            break;
         case InputKind::key_up: m->input.set_key_down(input.key, false); break;
         default: break;
         }

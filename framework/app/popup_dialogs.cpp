@@ -112,6 +112,7 @@ int AppDialogs::RunPopupDialog(Dialog* dialog, Widget* focus)
     widgets.DetachChild(dialog);
     widgets.PopModalBase(dialog);
     widgets.InvalidateTree();
+    widgets.ForgetKeyRecords();  // the popup's keys were never the screens'
     mApp.LeaveSystemPopup();
     return result;
 }

@@ -7,6 +7,7 @@
 
 #include "platform/window_messages.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace Tulo {
@@ -310,13 +311,14 @@ bool WidgetManager::FocusShown() const
 
 std::optional<bool> WidgetManager::TakeKeyRecord(int key)
 {
-    while (!mKeyRecords.empty()) {
-        const auto [recorded, focused] = mKeyRecords.front();
-        mKeyRecords.pop_front();
-        if (recorded == key)
-            return focused;
-    }
-    return std::nullopt;
+    // A key the widgets never saw (one the application took itself) leaves the others' records.
+    const auto found = std::find_if(mKeyRecords.begin(), mKeyRecords.end(),
+                                    [key](const std::pair<int, bool>& record) { return record.first == key; });
+    if (found == mKeyRecords.end())
+        return std::nullopt;
+    const bool focused = found->second;
+    mKeyRecords.erase(mKeyRecords.begin(), found + 1);
+    return focused;
 }
 
 bool WidgetManager::KeyPressed(int key)

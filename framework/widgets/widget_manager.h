@@ -91,6 +91,9 @@ public:
     // presses after the widgets (by then a field may have let the focus go, as Escape does).
     // Taken in order, older records of other keys dropped; none when the widgets never saw it.
     [[nodiscard]] std::optional<bool> TakeKeyRecord(int key);
+    // Forgets the presses recorded so far: the screens will never ask for them (a system popup or
+    // the layout editor had the keys).
+    void ForgetKeyRecords() { mKeyRecords.clear(); }
 
     TuloAppBase* mApp;
     Image* mScreenImage = nullptr;      // what PaintDirty draws into; set by the application

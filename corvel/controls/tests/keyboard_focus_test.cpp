@@ -81,6 +81,16 @@ TEST(KeyboardFocus, EachPressIsAnsweredByItsOwnRecord)
     EXPECT_FALSE(widget_took_key(&screen.widgets, platform::vk_escape));
 }
 
+TEST(KeyboardFocus, AKeyTheWidgetsNeverSawLeavesTheRecordsOfTheOthers)
+{
+    FieldOnScreen screen;
+    // Escape ends the field's edit (the focus goes); the screens then get a key the application
+    // gave them alone before they ask for Escape, which must still read as the field's.
+    screen.widgets.KeyPressed(platform::vk_escape);
+    EXPECT_FALSE(widget_took_key(&screen.widgets, platform::vk_f5));
+    EXPECT_TRUE(widget_took_key(&screen.widgets, platform::vk_escape));
+}
+
 TEST(KeyboardFocus, APressOffTheFieldTakesTheKeyboardFromIt)
 {
     FieldOnScreen screen;
