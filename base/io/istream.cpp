@@ -207,6 +207,7 @@ void IStream::reset()
     release_counting_blocks();
     m_entries.clear();
     m_last_made = LastMade{};
+    m_skipped_objects = 0;
 }
 
 bool IStream::keep_counting_block(PtrRefs* block, const void* object)

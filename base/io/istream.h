@@ -79,8 +79,8 @@ public:
             return dynamic_cast<T*>(object);
         }
     }
-    // How many objects were passed over for want of a factory since the stream was made (their
-    // reads answered null and the stream stayed good): for readers that need every object.
+    // How many objects were passed over for want of a factory since the stream was made or reset
+    // (their reads answered null and the stream stayed good): for readers that need every object.
     std::uint32_t skipped_objects() const { return m_skipped_objects; }
     // A raw block: memory made by the factory (exactly its object_size bytes) or, without
     // one, from kovra::Allocator (the caller frees it with kovra::Allocator::deallocate).

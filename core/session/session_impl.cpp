@@ -190,6 +190,9 @@ void Session_Impl_::remove_level_save(const std::string& level_id)
 
 void Session_Impl_::remove_autosave(CampaignPlayer& player)
 {
+    // A player without an id has no folder: none is made (and stored) only to be removed.
+    if (player.stored_id().empty())
+        return;
     m_folders.remove_player_folder(player_id(player));
 }
 

@@ -252,6 +252,8 @@ TEST(ObjectStream, ObjectWithoutFactoryIsSkippedAndLaterReferencesGiveNull)
     EXPECT_EQ(in.read_object<Value>(), read.get());
     EXPECT_EQ(in.state(), 0u);
     EXPECT_EQ(in.skipped_objects(), 2u);  // two bodies passed over; the back-reference is none
+    in.reset();
+    EXPECT_EQ(in.skipped_objects(), 0u);  // a stream reused for another read starts its count anew
 }
 
 TEST(ObjectStream, WithoutBodyLengthsAMissingFactoryCannotBeSkipped)
