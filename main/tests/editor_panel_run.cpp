@@ -257,6 +257,17 @@ struct TypedKey {
     const char* text;
 };
 
+// Typing phase n of the keys: the even phases press a key, the odd ones give its character, as
+// a keyboard sends them one after the other.
+void type_phase(testing::ScriptedGamePlayer& player, const TypedKey* keys, int n)
+{
+    const TypedKey& typed = keys[n / 2];
+    if (n % 2 == 0)
+        player.key(typed.key);
+    else
+        player.type(typed.text);
+}
+
 // Each of these is a command of the screen under the field while no field has the keys.
 constexpr TypedKey kEditorRunLevelTyping[] = {
     {platform::letter_key('Z'), "z"},  // undo
@@ -297,11 +308,7 @@ TEST(EditorPanelRun, KeysTypedIntoADialogFieldAreTextThere)
             if (const auto row = dialog.row_point("Presentation"))
                 player.click(row->x(), row->y());
         } else if (at < 4 + typing_phases) {
-            const TypedKey& typed = kEditorRunLevelTyping[(at - 4) / 2];
-            if ((at - 4) % 2 == 0)
-                player.key(typed.key);
-            else
-                player.type(typed.text);
+            type_phase(player, kEditorRunLevelTyping, at - 4);
         } else if (at == 4 + typing_phases) {
             places_after_typing = editor->places_doc().places().size();
             plane_after = editor->plane_index();
@@ -367,11 +374,7 @@ TEST(EditorPanelRun, KeysTypedIntoTheWalkEditorsFieldAreTextThere)
             const Tulo::Point origin = box->GetScreenPosition();
             player.click(origin.x + box->mWidth / 2, origin.y + box->mHeight / 2);
         } else if (at < 4 + typing_phases) {
-            const TypedKey& typed = typing[(at - 4) / 2];
-            if ((at - 4) % 2 == 0)
-                player.key(typed.key);
-            else
-                player.type(typed.text);
+            type_phase(player, typing, at - 4);
         } else if (at == 4 + typing_phases) {
             game_mode = game->mode();
             editor_mode = game->editor().mode();
