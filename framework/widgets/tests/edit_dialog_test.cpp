@@ -20,6 +20,16 @@ constexpr int kShift = platform::vk_shift, kControl = platform::vk_control, kBac
 constexpr int kLeft = platform::vk_left, kRight = platform::vk_right;
 constexpr char16_t kCopy = 3, kPaste = 22, kCut = 24, kUndo = 26;
 
+// A left click at the button's centre, as the pointer gives it: moved there, pressed, released.
+void click_button(Tulo::WidgetManager& widgets, const Tulo::DialogButton& button)
+{
+    const int x = button.mX + button.mWidth / 2;
+    const int y = button.mY + button.mHeight / 2;
+    widgets.PointerMoved(x, y);
+    widgets.PointerPressed(x, y, Tulo::kClickLeft);
+    widgets.PointerReleased(x, y, Tulo::kClickLeft);
+}
+
 struct Refusing : Tulo::EditListener {
     std::u16string refused = u"(nothing refused)";
     std::vector<int> keys;
@@ -229,12 +239,7 @@ TEST_F(DialogFixture, AClickedButtonSetsTheResultAndTellsTheListener)
     dialog.mListener = &journal;
     dialog.SetBounds(100, 100, 300, dialog.GetPreferredHeight(300));
     app.mWidgetManager->InsertChild(&dialog);
-    Tulo::DialogButton& no = *dialog.mSecondButton;
-    const int x = no.mX + no.mWidth / 2;
-    const int y = no.mY + no.mHeight / 2;
-    app.mWidgetManager->PointerMoved(x, y);
-    app.mWidgetManager->PointerPressed(x, y, Tulo::kClickLeft);
-    app.mWidgetManager->PointerReleased(x, y, Tulo::kClickLeft);
+    click_button(*app.mWidgetManager, *dialog.mSecondButton);
     EXPECT_EQ(dialog.mResult, Tulo::Dialog::kSecondButton);
     EXPECT_EQ(journal.calls, (std::vector<std::string>{"down 4 1001", "clicked 4 1001"}));
     app.mWidgetManager->DetachChild(&dialog);
@@ -258,12 +263,7 @@ TEST(DialogWithoutListener, ReportsToTheApplicationOfItsManager)
     EXPECT_TRUE(app.clicked.empty());
     dialog.SetBounds(100, 100, 300, dialog.GetPreferredHeight(300));
     app.mWidgetManager->InsertChild(&dialog);
-    Tulo::DialogButton& yes = *dialog.mFirstButton;
-    const int x = yes.mX + yes.mWidth / 2;
-    const int y = yes.mY + yes.mHeight / 2;
-    app.mWidgetManager->PointerMoved(x, y);
-    app.mWidgetManager->PointerPressed(x, y, Tulo::kClickLeft);
-    app.mWidgetManager->PointerReleased(x, y, Tulo::kClickLeft);
+    click_button(*app.mWidgetManager, *dialog.mFirstButton);
     app.mWidgetManager->DetachChild(&dialog);
     EXPECT_EQ(app.clicked, (std::vector<int>{2004}));
 }
