@@ -43,7 +43,7 @@ void ButtonWidget::SetFont(Font* font)
 void ButtonWidget::EnsureFont(int points, int charSet)
 {
     if (!mFont && !mLabel.empty()) {
-        TuloAppBase* app = mManager ? mManager->mApp : nullptr;
+        TuloAppBase* app = App();
         mFont = std::make_unique<SysFont>(app, kLabelFace, points, charSet, false, false, false);
     }
 }

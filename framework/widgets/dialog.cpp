@@ -130,7 +130,7 @@ void Dialog::SetLinesFont(Font* font) { mLinesFont = font ? font->Clone() : null
 
 void Dialog::EnsureFonts()
 {
-    TuloAppBase* app = mManager ? mManager->mApp : nullptr;
+    TuloAppBase* app = App();
     if (!mHeaderFont)
         mHeaderFont = std::make_unique<SysFont>(app, "Arial Unicode MS", 14, 0, false, false, false);
     if (!mLinesFont)
@@ -213,7 +213,7 @@ DialogListener* Dialog::Listener() const
 {
     if (mListener)
         return mListener;
-    TuloAppBase* app = mManager ? mManager->mApp : nullptr;
+    TuloAppBase* app = App();
     return app ? AppDialogListener(*app) : NoDialogListener();
 }
 
@@ -229,12 +229,6 @@ void Dialog::ButtonClicked(int id)
         return;
     mResult = id;
     Listener()->DialogButtonClicked(mDialogId, id);
-}
-
-void Dialog::SetCursorKind(int kind)
-{
-    if (TuloAppBase* app = mManager ? mManager->mApp : nullptr)
-        SetAppCursorKind(*app, kind);
 }
 
 void Dialog::OnPress(int x, int y, int button, int clicks)
@@ -278,7 +272,7 @@ void Dialog::OnPointerDrag(int x, int y)
 
 int Dialog::WaitForResult(bool remove)
 {
-    TuloAppBase* app = mManager ? mManager->mApp : nullptr;
+    TuloAppBase* app = App();
     if (!app)
         return mResult;
     const int dialogId = mDialogId;

@@ -90,7 +90,6 @@ public:
 private:
     [[nodiscard]] DialogListener* Listener() const;
     void EnsureFonts();
-    void SetCursorKind(int kind);
 };
 
 }  // namespace Tulo

@@ -25,12 +25,6 @@ EditListener* AcceptingEditListener()
     return &accepting;
 }
 
-// The application of the manager the field is in; none while the field is detached.
-TuloAppBase* AppOf(const WidgetManager* manager)
-{
-    return manager ? manager->mApp : nullptr;
-}
-
 }  // namespace
 
 EditWidget::EditWidget(int id, EditListener* listener)
@@ -211,7 +205,7 @@ void EditWidget::HandleKey(int keyCode, char16_t ch)
         if (HasSelection()) {
             const int lo = std::min(mCursor, mAnchor);
             const int hi = std::max(mCursor, mAnchor);
-            if (TuloAppBase* app = AppOf(mManager))
+            if (TuloAppBase* app = App())
                 PutAppClipboardText(*app,
                                     ShownText().substr(static_cast<std::size_t>(lo), static_cast<std::size_t>(hi - lo)));
             if (ch == kCut) {
@@ -222,7 +216,7 @@ void EditWidget::HandleKey(int keyCode, char16_t ch)
             }
         }
     } else if (keyCode == 0 && ch == kPaste) {
-        TuloAppBase* app = AppOf(mManager);
+        TuloAppBase* app = App();
         const std::u16string clip = app ? ReadAppClipboardText(*app) : std::u16string();
         if (!clip.empty()) {
             std::u16string insert;
@@ -365,12 +359,6 @@ void EditWidget::OnChar(char16_t ch)
     Widget::OnChar(ch);
 }
 
-void EditWidget::SetCursorKind(int kind)
-{
-    if (TuloAppBase* app = AppOf(mManager))
-        SetAppCursorKind(*app, kind);
-}
-
 void EditWidget::OnPointerEnter() { SetCursorKind(3); }
 void EditWidget::OnPointerLeave() { SetCursorKind(0); }
 
@@ -452,7 +440,7 @@ void EditWidget::OnRelease(int x, int y, int button, int clicks)
 void EditWidget::Paint(Graphics* g)
 {
     if (!mFont)
-        mFont = std::make_unique<SysFont>(AppOf(mManager), "Arial Unicode MS", 10, 0, false, false, false);
+        mFont = std::make_unique<SysFont>(App(), "Arial Unicode MS", 10, 0, false, false, false);
     const std::u16string s = ShownText();
     g->SetColor(GetColourAt(kEditBackground));
     g->FillRect(0, 0, mWidth, mHeight);

@@ -104,7 +104,6 @@ private:
     [[nodiscard]] bool IsModifierDown(int key) const;
     [[nodiscard]] bool Typable(char16_t c);
     void DeleteSelection();
-    void SetCursorKind(int kind);
 };
 
 }  // namespace Tulo

@@ -15,7 +15,7 @@ FlashWidget::~FlashWidget() = default;
 
 bool FlashWidget::ApplicationInForeground() const
 {
-    const TuloAppBase* app = mManager ? mManager->mApp : nullptr;
+    const TuloAppBase* app = App();
     return !app || AppInForeground(*app);
 }
 

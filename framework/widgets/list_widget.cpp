@@ -236,12 +236,6 @@ void ListWidget::SetBounds(int x, int y, int width, int height)
         mScrollbar->SetVisibleAmount(mVisibleRows);
 }
 
-void ListWidget::SetCursorKind(int kind)
-{
-    if (TuloAppBase* app = mManager ? mManager->mApp : nullptr)
-        SetAppCursorKind(*app, kind);
-}
-
 void ListWidget::OnPointerMove(int x, int y)
 {
     const int rowHeight = RowHeight();
@@ -292,7 +286,7 @@ void ListWidget::DetachedFromManager(WidgetManager* m)
 void ListWidget::StackingChanged()
 {
     // The root manager of the list's application, whatever manager the list itself is in.
-    TuloAppBase* const app = mManager ? mManager->mApp : nullptr;
+    TuloAppBase* const app = App();
     WidgetManager* const rootManager = app ? AppWidgetManager(*app) : nullptr;
     if (!rootManager)
         return;

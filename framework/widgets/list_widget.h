@@ -87,7 +87,6 @@ private:
     [[nodiscard]] std::vector<ListWidget*> Columns();
     [[nodiscard]] bool ValidRow(int row) const { return row >= 0 && row < RowCount(); }
     void InsertAt(int index, const std::u16string& text);
-    void SetCursorKind(int kind);
 };
 
 }  // namespace Tulo

@@ -52,12 +52,6 @@ bool Slider::OverThumb(int x, int y) const
     return mHorizontal ? x >= p.x && x < p.x + mThumbImage->GetWidth() : y >= p.y && y < p.y + mThumbImage->GetHeight();
 }
 
-void Slider::SetCursorKind(int kind)
-{
-    if (TuloAppBase* app = mManager ? mManager->mApp : nullptr)
-        SetAppCursorKind(*app, kind);
-}
-
 void Slider::Paint(Graphics* g)
 {
     if (mTrackImage) {

@@ -46,7 +46,6 @@ public:
 
 private:
     [[nodiscard]] bool OverThumb(int x, int y) const;
-    void SetCursorKind(int kind);
 };
 
 }  // namespace Tulo

@@ -95,11 +95,15 @@ void Widget::SetInactive(bool inactive)
         mManager->TrackPointer(mManager->mLastX, mManager->mLastY);
 }
 
-void Widget::SetHandCursor(bool on)
+void Widget::SetHandCursor(bool on) { SetCursorKind(on ? 1 : 0); }
+
+void Widget::SetCursorKind(int kind)
 {
-    if (mManager && mManager->mApp)
-        SetAppCursorKind(*mManager->mApp, on ? 1 : 0);
+    if (TuloAppBase* app = App())
+        SetAppCursorKind(*app, kind);
 }
+
+TuloAppBase* Widget::App() const { return mManager ? mManager->mApp : nullptr; }
 
 void Widget::SetBounds(int x, int y, int width, int height)
 {

@@ -14,6 +14,7 @@
 namespace Tulo {
 
 class Font;
+class TuloAppBase;
 class Image;
 
 struct Insets {
@@ -41,6 +42,10 @@ public:
     virtual void SetInactive(bool inactive);
     // Asks the application for the hand (on) or the arrow (off) while attached.
     virtual void SetHandCursor(bool on);
+    // Asks the application for the cursor of the kind (0 arrow, 1 hand, 2 drag, 3 text) while attached.
+    void SetCursorKind(int kind);
+    // The application of the manager the widget is in; none while it is detached.
+    [[nodiscard]] TuloAppBase* App() const;
     virtual void SetBounds(const Rect& r) { SetBounds(r.x, r.y, r.width, r.height); }
     virtual void SetBounds(int x, int y, int width, int height);
     virtual void MoveTo(int x, int y) { SetBounds(x, y, mWidth, mHeight); }
