@@ -193,7 +193,7 @@ void Session_Impl_::remove_autosave(CampaignPlayer& player)
     // A player without an id has no folder: none is made (and stored) only to be removed.
     if (player.stored_id().empty())
         return;
-    m_folders.remove_player_folder(player_id(player));
+    m_folders.remove_player_folder(player.id());
 }
 
 }  // namespace kovra::game::core

@@ -19,7 +19,7 @@ void draw_debug_text(Tulo::Graphics* g, const std::string& text, math::Point2i a
         // Told once, not every frame: the texts are drawn each frame.
         static bool told = false;
         if (skin && !told)
-            told = !KOVRA_EXPECT(skin->try_font("DebugFont"));
+            told = !KOVRA_EXPECT(font);  // the skin lacks "DebugFont"
         return;
     }
     const Tulo::Color saved = g->mColor;
