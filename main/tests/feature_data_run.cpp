@@ -10,6 +10,7 @@
 
 #include "gui/testing/reference_image.h"
 #include "main/tests/demo_listing.h"
+#include "main/tests/log_troubles.h"
 #include "main/tests/program_files.h"
 
 #include "framework/image/memory_image.h"
@@ -37,20 +38,17 @@ namespace fs = std::filesystem;
 
 struct FeatureRun {
     std::string output;
-    std::set<std::string> troubles;  // the log's lines of errors, failed expectations, missing files and fonts
+    std::set<std::string> troubles;  // the log's troubles (log_troubles.h)
     std::map<std::string, fs::path> shots;
 };
 
 std::set<std::string> trouble_lines_of(const fs::path& log)
 {
-    std::set<std::string> lines;
     std::ifstream in(log);
-    for (std::string line; std::getline(in, line);)
-        if (line.find("EXPECT") != std::string::npos || line.find("] error") != std::string::npos ||
-            line.find("Cannot open") != std::string::npos ||
-            (line.find("No ") != std::string::npos && line.find("font") != std::string::npos))
-            lines.insert(line);
-    return lines;
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::vector<std::string> found = kovra::game::testing::log_troubles(text.str());
+    return {found.begin(), found.end()};
 }
 
 std::string joined(const std::set<std::string>& lines)
