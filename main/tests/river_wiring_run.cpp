@@ -12,6 +12,7 @@
 
 #include "main/tests/game_folder.h"
 #include "main/tests/level_recording.h"
+#include "main/tests/log_troubles.h"
 #include "main/tests/program_files.h"
 #include "main/tests/scripted_game_player.h"
 
@@ -279,18 +280,14 @@ fs::path find_file(const fs::path& folder, const std::string& name)
     return {};
 }
 
-// The distinct lines of a run's log that tell of an error, a failed expectation, a file that
-// cannot be opened or a missing font.
+// The distinct lines of a run's log that tell of trouble (log_troubles.h).
 std::set<std::string> troubled_lines(const fs::path& log)
 {
-    std::set<std::string> lines;
     std::ifstream in(log);
-    for (std::string line; std::getline(in, line);)
-        if (line.find("EXPECT") != std::string::npos || line.find("] error") != std::string::npos ||
-            line.find("Cannot open") != std::string::npos ||
-            (line.find("No ") != std::string::npos && line.find("font") != std::string::npos))
-            lines.insert(line);
-    return lines;
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::vector<std::string> found = kovra::game::testing::log_troubles(text.str());
+    return {found.begin(), found.end()};
 }
 
 struct RiverReplay {
