@@ -472,10 +472,14 @@ TEST(GameDesktopActions, AResumedLevelsSaveGoesWhenTheLevelEndsOrStartsAnew)
 TEST(GameDesktopActions, ADamagedSaveIsToldToThePlayerAndTheLevelStartsAnew)
 {
     std::vector<std::string> boxes;
-    const auto previous = platform::set_message_box_handler([&](const char* text, const char*, std::uint32_t, void*) {
+    // Put back however the test ends: the handler holds the boxes of this test.
+    struct HandlerBack {
+        platform::MessageBoxHandler previous;
+        ~HandlerBack() { platform::set_message_box_handler(previous); }
+    } const handler_back{platform::set_message_box_handler([&](const char* text, const char*, std::uint32_t, void*) {
         boxes.push_back(text);
         return static_cast<int>(platform::id_ok);
-    });
+    })};
     LevelPlay play(by_title());
     ASSERT_TRUE(run(play, "wait 100\nfind\nwait 100\n"));
     const float played = play.desktop().game()->play_time();
@@ -494,7 +498,6 @@ TEST(GameDesktopActions, ADamagedSaveIsToldToThePlayerAndTheLevelStartsAnew)
     EXPECT_NE(boxes[0].find("kept as"), std::string::npos) << boxes[0];
     EXPECT_TRUE(fs::exists(save + ".bad"));
     EXPECT_LT(play.desktop().game()->play_time(), played);
-    platform::set_message_box_handler(previous);
 }
 
 TEST(GameDesktopInput, EscapeSpaceAndDeveloperKeys)
