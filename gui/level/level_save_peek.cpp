@@ -38,10 +38,7 @@ public:
     PeekDesktop(core::Session& session, LevelFiles files) : m_session(session), m_files(std::move(files))
     {
         // The game's objects ask for the bus to hear; they get the quiet one too.
-        m_quiet_bus.subscribe(logic::GameActionId::game_packet_sender_request, [this](logic::GameAction& action) {
-            if (const auto data = action.data<logic::GameActionId::game_packet_sender_request>())
-                data->game_packet_sender = &m_quiet_bus;
-        });
+        logic::answer_sender_requests(m_quiet_bus);
     }
 
     void on_obj_added(const std::weak_ptr<logic::Obj>&) override {}

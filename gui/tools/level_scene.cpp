@@ -128,10 +128,7 @@ LevelScene::LevelScene(const LevelSceneOptions& options, Tulo::DDInterface* disp
                                                    options.play_mode);
     const std::string level_path = impl.folder->level_path();
 
-    impl.bus.subscribe(logic::GameActionId::game_packet_sender_request, [&impl](logic::GameAction& action) {
-        if (auto data = action.data<logic::GameActionId::game_packet_sender_request>())
-            data->game_packet_sender = &impl.bus;
-    });
+    logic::answer_sender_requests(impl.bus);
     impl.lighting = std::make_unique<Lighting>(*this);
     // As the play desktop does: the lighting hears of the level's objects and of switched lights.
     impl.bus.subscribe(logic::GameActionId::level_objs_created,

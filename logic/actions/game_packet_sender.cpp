@@ -1,5 +1,7 @@
 #include "logic/actions/game_packet_sender.h"
 
+#include "logic/actions/game_action_catalogue.h"
+
 #include "base/log/log.h"
 #include "base/log/report.h"
 
@@ -100,6 +102,14 @@ std::size_t GamePacketSender::handler_count(GameActionId action) const
 {
     const std::int32_t id = action_number(action);
     return is_valid_action_id(id) ? m_lists[id].size() : 0;
+}
+
+GamePacketConnection answer_sender_requests(GamePacketSender& bus)
+{
+    return bus.subscribe(GameActionId::game_packet_sender_request, [&bus](GameAction& action) {
+        if (const auto data = action.data<GameActionId::game_packet_sender_request>())
+            data->game_packet_sender = &bus;
+    });
 }
 
 }  // namespace kovra::game::logic

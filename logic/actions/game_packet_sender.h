@@ -65,4 +65,8 @@ private:
     std::vector<Dispatch> m_dispatches;  // one record per running send, innermost last
 };
 
+// Answers every request for the bus to hear (game_packet_sender_request) with this bus, for a
+// game whose bus is its own: its objects then subscribe here and nobody else hears them.
+GamePacketConnection answer_sender_requests(GamePacketSender& bus);
+
 }  // namespace kovra::game::logic

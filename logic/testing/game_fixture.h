@@ -152,10 +152,7 @@ struct StartedGame {
     {
         use_default_config();
         creator.objs_data = std::move(objs_data);
-        bus.subscribe(GameActionId::game_packet_sender_request, [this](GameAction& action) {
-            if (auto data = action.data<GameActionId::game_packet_sender_request>())
-                data->game_packet_sender = &bus;
-        });
+        answer_sender_requests(bus);
         game.start(creator);
         drop_rule_objs(game);
         game.set_tasks_list(nullptr);  // the level's empty task would complete the mission at once

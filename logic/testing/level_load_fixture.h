@@ -74,10 +74,7 @@ struct LoadingGame {
     LoadingGame()
     {
         use_default_config();
-        bus.subscribe(GameActionId::game_packet_sender_request, [this](GameAction& action) {
-            if (auto data = action.data<GameActionId::game_packet_sender_request>())
-                data->game_packet_sender = &bus;
-        });
+        answer_sender_requests(bus);
     }
     void start(const std::string& level_path)
     {

@@ -74,10 +74,7 @@ private:
 struct LevelGame {
     LevelGame()
     {
-        bus.subscribe(GameActionId::game_packet_sender_request, [this](GameAction& action) {
-            if (auto data = action.data<GameActionId::game_packet_sender_request>())
-                data->game_packet_sender = &bus;
-        });
+        answer_sender_requests(bus);
     }
     void start()
     {

@@ -119,10 +119,7 @@ public:
         bus = &actions->sender();
         session = std::make_unique<core::SingleSession>(profiles, folder, std::move(actions),
                                                         std::make_shared<core::ObjsDataReader>());
-        bus->subscribe(logic::GameActionId::game_packet_sender_request, [this](logic::GameAction& action) {
-            if (auto data = action.data<logic::GameActionId::game_packet_sender_request>())
-                data->game_packet_sender = bus;
-        });
+        logic::answer_sender_requests(*bus);
         logic::GameAction skins(logic::GameActionId::skins_loaded);
         bus->send(skins);
         session->objs_data_reader()->read_common_objs(true);

@@ -128,10 +128,7 @@ protected:
         bus = &actions->sender();
         session = std::make_unique<core::SingleSession>(profiles, (dir / "home").string() + "/", std::move(actions),
                                                         std::make_shared<core::ObjsDataReader>());
-        bus->subscribe(GameActionId::game_packet_sender_request, [this](GameAction& action) {
-            if (auto data = action.data<GameActionId::game_packet_sender_request>())
-                data->game_packet_sender = bus;
-        });
+        answer_sender_requests(*bus);
         // As the application and the play screen do: the common objects at start-up, the
         // level's own files before the level starts.
         reader().read_common_objs(true);
