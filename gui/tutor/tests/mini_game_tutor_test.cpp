@@ -6,6 +6,7 @@
 
 #include "base/config/config_store.h"
 #include "gui/tutor/mini_game_lessons.h"
+#include "gui/tutor/tutor_config.h"
 
 #include <gtest/gtest.h>
 
@@ -30,39 +31,65 @@ struct MiniGamePlay : testing::TutorFixture {
     std::unique_ptr<Tutor> tutor;
 };
 
+// The reminder interval the configuration gives, for the test's span; the shipped one after.
+class RemindInterval {
+public:
+    explicit RemindInterval(float seconds) { set(seconds); }
+    ~RemindInterval() { set(m_shipped); }
+    RemindInterval(const RemindInterval&) = delete;
+    RemindInterval& operator=(const RemindInterval&) = delete;
+
+private:
+    static void set(float seconds)
+    {
+        corvel::application_config().set("tutor/@remind_interval", seconds);
+        (void)corvel::application_config().load_values();
+    }
+    float m_shipped = tutor_config::remind_interval.value();
+};
+
 TEST(MiniGameTutor, ShowsTheGameLessonPausedUntilOkThenWaitsTheInterval)
 {
-    MiniGamePlay p;
-    p.host.type = "gears";
-    p.tutor = std::make_unique<Tutor>(p.controller(), &p.host);
-    p.frame();
-    ASSERT_NE(p.overlay(), nullptr);
-    EXPECT_EQ(p.host.game.pauses, 1);
-    EXPECT_TRUE(p.tutor->lesson_shown());
-    EXPECT_EQ(p.record().lesson_count(6), 1);
-    p.frame();  // nothing new while it is shown
-    EXPECT_EQ(p.record().lesson_count(6), 1);
-
-    p.host.game.time = 2.0f;
-    ASSERT_TRUE(p.press_ok());
-    p.screens.tick();  // the overlay finds no tooltip left: it pops and ends the lesson
-    p.screens.tick();
-    EXPECT_EQ(p.overlay(), nullptr);
-    EXPECT_EQ(p.host.game.pauses, 0);
-    EXPECT_FALSE(p.tutor->lesson_shown());
-    EXPECT_EQ(p.tutor->last_lesson_end(), 2.0f);
-    EXPECT_FALSE(p.record().lesson_shown(6));  // closing postpones, it does not teach
-
-    // The tutor's minimum interval (10 s of play) governs, the lesson's own 3 s being shorter.
+    // Closed at 2 s of play, the lesson is back after the longer of the tutor's minimum interval
+    // (10 s) and the lesson's reminder interval: with a reminder of 3 s the tutor's 10 s govern,
+    // with the shipped one the reminder does.
+    (void)corvel::application_config().load_values();
+    const float shipped = tutor_config::remind_interval.value();
+    ASSERT_GT(shipped, tutor_config::teach_interval_min.value());
     const struct {
-        float time;
-        bool shows;
-    } cases[] = {{5.0f, false}, {11.9f, false}, {12.0f, true}};
+        float remind;
+        float back_at;
+    } cases[] = {{3.0f, 12.0f}, {shipped, 2.0f + shipped}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.time);
-        p.host.game.time = c.time;
+        SCOPED_TRACE(c.remind);
+        MiniGamePlay p;  // its demo folder loads a configuration of its own
+        const RemindInterval remind(c.remind);
+        p.host.type = "gears";
+        p.tutor = std::make_unique<Tutor>(p.controller(), &p.host);
         p.frame();
-        EXPECT_EQ(p.overlay() != nullptr, c.shows);
+        ASSERT_NE(p.overlay(), nullptr);
+        EXPECT_EQ(p.host.game.pauses, 1);
+        EXPECT_TRUE(p.tutor->lesson_shown());
+        EXPECT_EQ(p.record().lesson_count(6), 1);
+        p.frame();  // nothing new while it is shown
+        EXPECT_EQ(p.record().lesson_count(6), 1);
+
+        p.host.game.time = 2.0f;
+        ASSERT_TRUE(p.press_ok());
+        p.screens.tick();  // the overlay finds no tooltip left: it pops and ends the lesson
+        p.screens.tick();
+        EXPECT_EQ(p.overlay(), nullptr);
+        EXPECT_EQ(p.host.game.pauses, 0);
+        EXPECT_FALSE(p.tutor->lesson_shown());
+        EXPECT_EQ(p.tutor->last_lesson_end(), 2.0f);
+        EXPECT_FALSE(p.record().lesson_shown(6));  // closing postpones, it does not teach
+
+        for (const float time : {5.0f, c.back_at - 0.1f, c.back_at}) {
+            SCOPED_TRACE(time);
+            p.host.game.time = time;
+            p.frame();
+            EXPECT_EQ(p.overlay() != nullptr, time == c.back_at);
+        }
     }
 }
 
@@ -97,7 +124,7 @@ TEST(MiniGameTutor, GameActionsEndOrPostponeTheRunningGamesLesson)
             ASSERT_NE(p.overlay(), nullptr);  // postponed, still on screen until OK
             const auto* lesson = dynamic_cast<const TutorLesson_MiniGame*>(p.tutor->lessons()[2].get());
             ASSERT_NE(lesson, nullptr);
-            EXPECT_EQ(lesson->next(), 4.0f);
+            EXPECT_EQ(lesson->next(), 1.0f + tutor_config::remind_interval.value());
         }
     }
 }
