@@ -196,9 +196,9 @@ void Person::update_picture_person(float dt)
             game()->remove_obj(this);
         else if (!is_task_finished())
             break;
-        else if (skin_exists(complete_task_key()))
-            start_appearing();  // back for the second press
-        else
+        else if (!m_bonus_failed && skin_exists(complete_task_key()))
+            start_appearing();  // back for the second press, with thanks
+        else  // a lost bonus earns no thanks: the person goes without coming back
             restore_tasks_list_and_leave();
         break;
     }

@@ -59,7 +59,7 @@ public:
 
     [[nodiscard]] bool task_given() const { return m_task_given; }
     // The text key the renderer shows once the task is done; a picture person comes back for
-    // a second press only when the skin has it.
+    // a second press only when the skin has it and its bonus task, if any, was not lost.
     [[nodiscard]] std::string complete_task_key() const { return m_params.lang_xml_path + "/complete_task"; }
     // Top-left corner of the picture on the screen, in pixels.
     [[nodiscard]] math::Point2f position() const { return m_pos; }

@@ -196,6 +196,31 @@ TEST(Person, PictureWithAListComesBackForASecondPressOnlyWhenTheSkinHasItsText)
     }
 }
 
+TEST(Person, PictureComesBackToThankOnlyForABonusTaskWon)
+{
+    for (const bool won : {true, false}) {
+        SCOPED_TRACE(won ? "won" : "lost");
+        PersonLevel level;
+        level.skin.add_key("persons/ann/complete_task");
+        auto person = level.add(picture(nullptr, 2));
+        level.run_until(*person, State::shown);
+        person->on_click();
+        ASSERT_EQ(level.level.game.tasks_list()->output_group_1_src().size(), 2u);
+        level.run_until(*person, State::gone);
+        level.update(5);
+        EXPECT_EQ(person->state(), State::gone);  // the bonus task still runs
+
+        level.bonus_outcome(won);
+        level.update();
+        if (won) {
+            EXPECT_EQ(person->state(), State::appearing);
+            EXPECT_TRUE(level.in_game(*person));
+        } else {
+            EXPECT_FALSE(level.in_game(*person));  // a lost bonus earns no thanks
+        }
+    }
+}
+
 TEST(Person, DialoguePersonClosesItsTaskWithTheDialogueOfItsOutcome)
 {
     const struct {
