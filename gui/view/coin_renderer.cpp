@@ -182,6 +182,8 @@ void CoinRenderer::emit_star()
 
 std::shared_ptr<TextRenderer> make_pop_up_score(DesktopContext* desktop, std::int32_t value, math::Point2<float> point)
 {
+    if (value == 0)
+        return nullptr;  // "+0!" tells the player nothing
     corvel::Skin* skin = corvel::Skin::instance();
     std::u16string text;
     const std::u16string number = [&] {

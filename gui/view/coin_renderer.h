@@ -53,7 +53,8 @@ private:
     std::multiset<float> m_star_times;
 };
 
-// The text "+value!" (or the skin's "menu/game/pop_up_score" with %score%) floating up at point.
+// The text "+value!" (or the skin's "menu/game/pop_up_score" with %score%) floating up at point;
+// null for a value of 0, which earns nothing to show.
 [[nodiscard]] std::shared_ptr<TextRenderer> make_pop_up_score(DesktopContext* desktop, std::int32_t value,
                                                               math::Point2<float> point);
 

@@ -145,6 +145,25 @@ TEST_F(CoinPurseTest, ACoinArrivesAfterItsPathCreditsAndShowsItsPopUpAndBurst)
     EXPECT_FALSE(desktop.may_complete());
 }
 
+TEST_F(CoinPurseTest, APopUpShowsWhatWasEarnedAndNothingForNothing)
+{
+    make_skin();
+    const struct {
+        std::int32_t value;
+        const char16_t* text;  // null: no pop-up
+    } cases[] = {{25, u"+25!"}, {1, u"+1!"}, {0, nullptr}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        const auto text = make_pop_up_score(&desktop, c.value, {10.0f, 20.0f});
+        if (!c.text) {
+            EXPECT_EQ(text, nullptr);
+            continue;
+        }
+        ASSERT_NE(text, nullptr);
+        EXPECT_EQ(text->lines().front(), c.text);
+    }
+}
+
 TEST_F(CoinPurseTest, ACoinCreditedByActionThirtyNineShowsNothingWhenItGoes)
 {
     make_skin();
