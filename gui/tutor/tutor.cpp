@@ -1,6 +1,7 @@
 #include "gui/tutor/tutor.h"
 
 #include "base/debug/profiler.h"
+#include "base/log/log.h"
 #include "core/player/profile.h"
 #include "core/campaign/campaign_player.h"
 #include "core/session/session.h"
@@ -26,6 +27,7 @@ namespace kovra::game {
 namespace {
 
 const char* const tutor_lesson_sound = "data//sound//game//lesson";
+LogChannel tutor_log("Tutor", LogChannel::info_flag);
 const char* const tutor_resource_group = "Tutor";
 
 }  // namespace
@@ -85,15 +87,20 @@ void Tutor::update()
     if (tutor_config::tutor_disable.value())
         return;
     TutorItems items;
+    const TutorLesson* shown = nullptr;
     for (const auto& lesson : m_lessons) {
         if (!lesson->may_start())
             continue;
         items = lesson->take_items();
-        if (!items.empty())
+        if (!items.empty()) {
+            shown = lesson.get();
             break;
+        }
     }
     if (items.empty())
         return;
+    // Which lesson came up (its id) and when, for whoever reads how a player was taught.
+    tutor_log << "lesson " << shown->id() << " shown at " << time() << " s" << std::endl;
     corvel::Skin* common = corvel::Skin::second_instance();
     const int alpha = common ? common->int_value("menu/tutor", "tooltip_fader_alpha", 150) : 150;
     gui::ScreenSystem* system = m_controller ? m_controller->screen_system() : nullptr;
