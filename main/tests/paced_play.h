@@ -64,7 +64,7 @@ public:
                 n += line.find(text) != std::string::npos ? 1 : 0;
             return n;
         }
-        [[nodiscard]] const Tulo::MemoryImage& picture(const std::string& name) const { return *pictures.at(name); }
+        [[nodiscard]] Tulo::MemoryImage& picture(const std::string& name) const { return *pictures.at(name); }
     };
 
     // Runs the program with the arguments (shell words) on the script, a few seconds past its end;

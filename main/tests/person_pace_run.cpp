@@ -73,6 +73,76 @@ TEST(PersonPaceRun, AMiniGameLessonShowsOnceAndLeavesTheClicksToTheGame)
     }
 }
 
+// The mean brightness (red + green + blue) of the 9 x 9 pixels around a point of a picture.
+int brightness_at(Tulo::MemoryImage& picture, int x, int y)
+{
+    int sum = 0;
+    for (int dy = -4; dy <= 4; ++dy)
+        for (int dx = -4; dx <= 4; ++dx) {
+            const std::uint32_t p = picture.GetBits()[(y + dy) * picture.GetWidth() + x + dx];
+            sum += static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
+        }
+    return sum / 81;
+}
+
+// The pixels of a rectangle of two pictures that differ.
+int differing_pixels(Tulo::MemoryImage& a, Tulo::MemoryImage& b, int left, int top, int right, int bottom)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            n += a.GetBits()[y * a.GetWidth() + x] != b.GetBits()[y * b.GetWidth() + x] ? 1 : 0;
+    return n;
+}
+
+// The river, read at leisure: each lesson comes once, at what it speaks of. "This one opens"
+// lights the tackle box, which a click opens; once opened, and once the first object is found,
+// neither that lesson nor the task list's comes back, however long the player looks. The prize
+// of a find pops up over the score's box without covering the score.
+TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
+{
+    constexpr int kTackleBox[] = {716, 563};
+    constexpr int kEasel[] = {943, 555};
+    PacedPlay play;
+    play.wait(24).shot("task_lesson").wait(1).click(356, 657);  // the task list's OK
+    play.wait(30).click(229, 707);                               // the hint's OK
+    play.wait(5).shot("scene");                                  // nothing over the river
+    play.wait(24).shot("opens_lesson").wait(1).click(570, 525);  // "This one opens", OK
+    play.wait(5).click(kTackleBox[0], kTackleBox[1]);            // what it lit opens
+    play.wait(2).shot("tackle_box_open").wait(28).click(669, 153);  // looked in, closed
+    play.wait(20).click(818, 664);                               // the clock's lesson, OK
+    play.wait(20).click(821, 634);                               // the score's lesson, OK
+    play.wait(30).click(821, 351);                               // the ripples of the list
+    play.wait(2.6).shot("prize_shown").wait(5).shot("prize_gone");
+    play.wait(32.4).click(543, 337);  // the dragonfly
+    play.wait(40).click(905, 425);    // the duck
+    play.wait(40).click(380, 467);    // the frog
+    play.wait(130).shot("looked_long");
+
+    const GameFolder game;
+    const PacedPlay::Run run = play.run(game, "--level river --mode 0", "river");
+    EXPECT_EQ(run.count("lesson 1 shown"), 1) << run.log;   // the task list (by title)
+    EXPECT_EQ(run.count("lesson 22 shown"), 1) << run.log;  // "This one opens"
+    EXPECT_EQ(run.count("lesson 28 shown"), 1) << run.log;  // the clock, before the first find
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+
+    // The lesson lights the tackle box as it is and dims the easel, which a click only turns to
+    // its never-ending painting.
+    Tulo::MemoryImage& scene = run.picture("scene");
+    Tulo::MemoryImage& lesson = run.picture("opens_lesson");
+    ASSERT_EQ(scene.GetWidth(), 1024);
+    ASSERT_EQ(lesson.GetWidth(), 1024);
+    EXPECT_NEAR(brightness_at(lesson, kTackleBox[0], kTackleBox[1]), brightness_at(scene, kTackleBox[0], kTackleBox[1]), 6);
+    EXPECT_LT(brightness_at(lesson, kEasel[0], kEasel[1]), brightness_at(scene, kEasel[0], kEasel[1]) * 3 / 4);
+
+    // The score's row of its box reads the same under the fresh pop-up as once it has gone.
+    Tulo::MemoryImage& shown = run.picture("prize_shown");
+    Tulo::MemoryImage& gone = run.picture("prize_gone");
+    ASSERT_EQ(shown.GetWidth(), 1024);
+    ASSERT_EQ(gone.GetWidth(), 1024);
+    EXPECT_EQ(differing_pixels(shown, gone, 874, 660, 1010, 688), 0);
+}
+
 // The story's first talk, every way through it: whichever answers are chosen, the talk ends on a
 // last line of its own, and its OK goes on to the forest's edge.
 TEST(PersonPaceRun, EveryWayThroughTheFirstTalkEndsOnItsLastLine)
