@@ -143,6 +143,78 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     EXPECT_EQ(differing_pixels(shown, gone, 874, 660, 1010, 688), 0);
 }
 
+// The pixels of a rectangle of a picture within a few levels of a colour.
+int pixels_of_colour(Tulo::MemoryImage& picture, int left, int top, int right, int bottom, int r, int g, int b)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t p = picture.GetBits()[y * picture.GetWidth() + x];
+            const int dr = static_cast<int>((p >> 16) & 0xFF) - r, dg = static_cast<int>((p >> 8) & 0xFF) - g,
+                      db = static_cast<int>(p & 0xFF) - b;
+            n += dr * dr + dg * dg + db * db < 30 * 30 ? 1 : 0;
+        }
+    return n;
+}
+
+// The forester's hut by title, read at leisure. Halfway the forester asks for two finds in his
+// order; the player takes another object instead, is told what that costs and takes it anyway:
+// the bonus is lost, said so, and the forester does not come back to thank. The level complete
+// box lists the bonuses for sure clicks and for no hints, and the level's end picture says that
+// a click goes on.
+TEST(PersonPaceRun, TheForestsLostBonusIsNotThankedAndItsEndSaysToClick)
+{
+    PacedPlay play;
+    play.wait(25).click(356, 657);  // the task list's lesson, OK
+    play.wait(30).click(229, 707);  // the hint's
+    play.wait(20).click(818, 664);  // the clock's
+    play.wait(20).click(110, 170);  // the cup
+    play.wait(30).click(826, 634);  // the score's lesson, OK
+    for (const Click& find : {Click{220, 528, 25}, Click{350, 441, 25}, Click{253, 182, 25}, Click{656, 443, 25},
+                              Click{772, 613, 25}})  // glasses, apple, acorn, bowl, acorn: half the list
+        play.wait(find.think).click(find.x, find.y);
+    play.wait(30).shot("forester").click(335, 479);  // his two finds, OK
+    play.wait(20).click(276, 491);                   // the bonus task's lesson, OK
+    play.wait(20).click(436, 443);                   // the plum of the list instead
+    play.wait(20).shot("not_the_next_one").click(428, 451);  // "Yes": taken, the bonus lost
+    play.wait(0.5).shot("lost").wait(39.5).shot("after_lost");
+    for (const Click& find : {Click{66, 612, 0}, Click{183, 173, 25}, Click{722, 569, 25}, Click{414, 588, 25},
+                              Click{916, 376, 25}})  // scissors, bowl, key, pine cone, bell: the rest
+        play.wait(find.think).click(find.x, find.y);
+    play.wait(19).shot("level_complete").click(331, 581);  // "Continue"
+    play.wait(12).shot("level_end").click(512, 600);
+    play.wait(8).shot("after_the_click");
+
+    const GameFolder game;
+    const PacedPlay::Run run = play.run(game, "--level forest --mode 0", "forest");
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    EXPECT_EQ(run.count("pushed modal class kovra::game::gui::ConfirmTakeObjScreen"), 1);
+
+    // "Wrong order: bonus lost" over the bonus task's panel, in its red, fading as it rises.
+    int red = 0;
+    Tulo::MemoryImage& lost = run.picture("lost");
+    for (int y = 490; y < 535; ++y)
+        for (int x = 16; x < 236; ++x) {
+            const std::uint32_t p = lost.GetBits()[y * lost.GetWidth() + x];
+            const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
+                      b = static_cast<int>(p & 0xFF);
+            red += r > 150 && r - g > 60 && r - b > 80 ? 1 : 0;
+        }
+    EXPECT_GT(red, 40);
+    // Forty seconds later no tooltip of the forester's stands over the hut, as his first did.
+    EXPECT_GT(pixels_of_colour(run.picture("forester"), 150, 395, 520, 507, 250, 240, 215), 10000)
+        << "the forester's tooltip looks otherwise";
+    EXPECT_LT(pixels_of_colour(run.picture("after_lost"), 100, 380, 600, 520, 250, 240, 215), 50)
+        << "the forester came back to thank for a bonus lost";
+    // Three rows of bonuses, in the table's colour, where one stood before.
+    EXPECT_GT(pixels_of_colour(run.picture("level_complete"), 300, 380, 440, 430, 61, 35, 20), 100);
+    // The end picture's second caption goes on past where "Level complete" ends: "Click to continue".
+    ASSERT_EQ(run.count("pushed class kovra::game::gui::ScalingGameScreen"), 1);
+    EXPECT_GT(pixels_of_colour(run.picture("level_end"), 590, 472, 680, 500, 61, 35, 20), 40);
+    EXPECT_GT(differing_pixels(run.picture("level_end"), run.picture("after_the_click"), 0, 0, 1024, 768), 300000)
+        << "a click did not leave the end picture";
+}
+
 // The story's first talk, every way through it: whichever answers are chosen, the talk ends on a
 // last line of its own, and its OK goes on to the forest's edge.
 TEST(PersonPaceRun, EveryWayThroughTheFirstTalkEndsOnItsLastLine)
