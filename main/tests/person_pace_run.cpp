@@ -95,10 +95,25 @@ int differing_pixels(Tulo::MemoryImage& a, Tulo::MemoryImage& b, int left, int t
     return n;
 }
 
+// The pixels of a rectangle of a picture within a few levels of a colour.
+int pixels_of_colour(Tulo::MemoryImage& picture, int left, int top, int right, int bottom, int r, int g, int b)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x) {
+            const std::uint32_t p = picture.GetBits()[y * picture.GetWidth() + x];
+            const int dr = static_cast<int>((p >> 16) & 0xFF) - r, dg = static_cast<int>((p >> 8) & 0xFF) - g,
+                      db = static_cast<int>(p & 0xFF) - b;
+            n += dr * dr + dg * dg + db * db < 30 * 30 ? 1 : 0;
+        }
+    return n;
+}
+
 // The river, read at leisure: each lesson comes once, at what it speaks of. "This one opens"
 // lights the tackle box, which a click opens; once opened, and once the first object is found,
 // neither that lesson nor the task list's comes back, however long the player looks. The prize
-// of a find pops up over the score's box without covering the score.
+// of a find pops up over the score's box without covering the score, and the miller's bonus
+// task, which earns nothing here, pops up no "+0!".
 TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
 {
     constexpr int kTackleBox[] = {716, 563};
@@ -117,6 +132,16 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     play.wait(32.4).click(543, 337);  // the dragonfly
     play.wait(40).click(905, 425);    // the duck
     play.wait(40).click(380, 467);    // the frog
+    play.wait(30).click(38, 220);     // the apple: half the list, the miller comes
+    play.wait(20).shot("miller_1").click(955, 624);
+    play.wait(20).shot("miller_2").click(955, 624);
+    play.wait(20).shot("miller_3").click(920, 699);
+    play.wait(20).shot("bonus_lesson").click(276, 491);
+    play.wait(5).shot("bonus_panel");
+    play.wait(20).click(216, 510);  // the snail, first of the two, half under the panel
+    play.wait(25).click(877, 555);  // the shell: the bonus task done
+    play.wait(2).shot("thanks").wait(18).click(920, 699);  // the miller's thanks, OK
+    play.wait(0.5).shot("after_thanks");
     play.wait(130).shot("looked_long");
 
     const GameFolder game;
@@ -141,20 +166,10 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     ASSERT_EQ(shown.GetWidth(), 1024);
     ASSERT_EQ(gone.GetWidth(), 1024);
     EXPECT_EQ(differing_pixels(shown, gone, 874, 660, 1010, 688), 0);
-}
 
-// The pixels of a rectangle of a picture within a few levels of a colour.
-int pixels_of_colour(Tulo::MemoryImage& picture, int left, int top, int right, int bottom, int r, int g, int b)
-{
-    int n = 0;
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x) {
-            const std::uint32_t p = picture.GetBits()[y * picture.GetWidth() + x];
-            const int dr = static_cast<int>((p >> 16) & 0xFF) - r, dg = static_cast<int>((p >> 8) & 0xFF) - g,
-                      db = static_cast<int>(p & 0xFF) - b;
-            n += dr * dr + dg * dg + db * db < 30 * 30 ? 1 : 0;
-        }
-    return n;
+    // The miller's bonus task, done, earns the level's bonus-group prize, which the river does
+    // not set: no "+0!" rises from its panel when his thanks have been read.
+    EXPECT_EQ(pixels_of_colour(run.picture("after_thanks"), 0, 440, 236, 620, 255, 226, 120), 0);
 }
 
 // The forester's hut by title, read at leisure. Halfway the forester asks for two finds in his
