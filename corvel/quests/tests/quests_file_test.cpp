@@ -349,7 +349,10 @@ TEST(QuestsFile, TextsWrittenUnderThePrefixReadBackAndLeaveTheRestAlone)
 namespace kovra::corvel::quests {
 namespace {
 
-// The demo data's story: every dialogue text a screen asks for stands in both language files.
+// The demo data's story: every dialogue text a screen asks for stands in both language files, and
+// every answer leads to a dialogue of its own, which ends on a last line with its OK: an answer
+// without one ends the talk at once, before anything is read, or, in a nested dialogue, puts the
+// question before it again, so that the talk goes round in a circle.
 TEST(QuestsFile, DemoStoryHasEveryTextInBothLanguages)
 {
     const std::string data = std::string(KOVRA_CORVEL_SOURCE_DIR) + "/../data/";
@@ -380,14 +383,16 @@ TEST(QuestsFile, DemoStoryHasEveryTextInBothLanguages)
                     for (std::size_t j = 0; j < question->answer_count(); ++j) {
                         const std::string answer = dialog_text_path::answer(base, j);
                         EXPECT_TRUE(xml::get_value(texts, answer, "text", text) && !text.empty()) << answer;
-                        if (const QuestDialog* nested = question->answer(j).dialog())
+                        const QuestDialog* nested = question->answer(j).dialog();
+                        EXPECT_NE(nested, nullptr) << answer << ": no last line of its own";
+                        if (nested)
                             walk(*nested, answer);
                     }
             }
         };
         for (const auto& [name, sub_quest] : q->sub_quests())
             walk(*sub_quest->dialog(), dialog_text_base("menu/dialogs", "q", name));
-        EXPECT_EQ(found, 11);
+        EXPECT_EQ(found, 15);
         EXPECT_TRUE(read_quest_texts(data + language, "menu/dialogs", quests));
         EXPECT_FALSE(q->header().empty());
     }
