@@ -109,11 +109,14 @@ TEST(GameDesktopPlay, DemoLevelIsPlayedToItsEnd)
     EXPECT_GE(journal_count(play, "sound data//sound//game//take_obj"), 1u);
     EXPECT_EQ(journal_count(play, "level-complete callback"), 1u);
     EXPECT_EQ(journal_count(play, "level complete score "), 1u);  // shown once only
-    // The level's prize (forest.xml: 100) is the first row and is added to what was scored before.
+    // The level's prize (forest.xml: 100) is the first row; the finds without a miss and without a
+    // hint earn the level's bonuses for both (50 and 30); all is added to what was scored before.
     EXPECT_TRUE(journal_has(play, "level complete row menu/LevelCompleteScreen/table_bonuses/level_complete 100"));
+    EXPECT_TRUE(journal_has(play, "level complete row menu/LevelCompleteScreen/table_bonuses/BonusGoodClicks 50"));
+    EXPECT_TRUE(journal_has(play, "level complete row menu/LevelCompleteScreen/table_bonuses/BonusWithoutTips 30"));
     const int before = journal_number(play, "level complete before ");
     const int after = journal_number(play, "level complete score ");
-    EXPECT_EQ(after, before + 100);
+    EXPECT_EQ(after, before + 180);
     EXPECT_TRUE(journal_has(play, "sound data//sound//game//game_level_complete"));
     EXPECT_TRUE(journal_has(play, "level end"));
     // The player's result joined the level's best results; the profiles were saved.
