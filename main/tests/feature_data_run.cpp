@@ -345,8 +345,8 @@ TEST(FeatureDataRun, ThePinesSlideByInTheForestPathCutScene)
 {
     // The recorded campaign as far as the forest path's cut-scene, two pictures of it a second
     // apart: the pines' picture has moved inside its quad.
-    constexpr int kEarly = 1300;
-    constexpr int kLate = 1340;
+    constexpr int kEarly = 1360;
+    constexpr int kLate = 1400;
     const platform::testing::TempDir folder;
     const fs::path demo = campaign_demo_until(folder.path(), kLate, "", kLate + 5);
     const FeatureRun run = run_program(folder.path() / "run", "--play '" + demo.string() + "'", kLate + 10,

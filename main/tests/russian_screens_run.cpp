@@ -130,9 +130,9 @@ TEST(RussianScreensRun, TheStoryTheForestAndTheTrophyRoom)
     ASSERT_TRUE(markers.contains("map after the level") && markers.contains("trophy room"));
     const int trophy_room = markers.at("trophy room") + 45;
     const std::map<std::string, std::uint64_t> marks = {
-        {"loading", 100},       {"new_player", 200},     {"dialogue", 600},        {"map", 825},
-        {"scenario", 925},      {"comic", 1175},         {"cut_scene", 1375},      {"level_loading", 1425},
-        {"level_tutorial", 1500}, {"level_complete", markers.at("map after the level") - 165},
+        {"loading", 100},       {"new_player", 200},     {"dialogue", 600},        {"map", 885},
+        {"scenario", 985},      {"comic", 1235},         {"cut_scene", 1435},      {"level_loading", 1485},
+        {"level_tutorial", 1560}, {"level_complete", markers.at("map after the level") - 165},
         {"trophy_room", trophy_room},
     };
     const kovra::game::testing::GameFolder game;
