@@ -213,9 +213,11 @@ TEST(ProgramLevel, AWonLevelScoresItsObjectsPrizesAndTheLevelsPrize)
                                   [](const auto& result) { return result->player_name().str() == "Player"; });
     ASSERT_NE(won, river.end());
     const int score = (*won)->score();
+    // Its objects' prizes (10 to 19 each), the level's 120, and at most the river's bonuses for
+    // sure clicks (50) and for no hints (30).
     EXPECT_GE(score, 120 + 10 * 10);
-    EXPECT_LE(score, 120 + 19 * 10);
-    // The box shows the score of the objects, the level's row of 120 and the total.
+    EXPECT_LE(score, 120 + 19 * 10 + 50 + 30);
+    // The box shows the score of the objects, the level's row of 120, the bonuses and the total.
     kovra::testing::expect_reference(kReferenceFolder, "program_level_river_complete.png",
                                      kovra::game::testing::png_picture(complete));
 }

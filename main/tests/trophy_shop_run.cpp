@@ -2,8 +2,9 @@
 // for the campaign map as the campaign's hub, which the common skin's "menu/campaign" "enable"
 // switches on for the whole game; the shipped data shows the map, so this run plays a copy of the
 // shipped data with that one value turned off and nothing else changed. A new player at the
-// mouse: the comic, the room with its lesson, the forest won, back in the room two lamps bought
-// with the coins the forest brought, the second in the first one's place. The player's files, read back by the game's readers, hold the
+// mouse: the comic, the room with its lesson, the forest won, back in the room two lamps and the
+// vase bought with the coins the forest brought (its bonuses for sure clicks and no hints
+// included), the second lamp in the first one's place. The player's files, read back by the game's readers, hold the
 // purchase, and the log holds no error line (the room's lesson and sale panel take all they need
 // from the data).
 
@@ -96,12 +97,12 @@ TEST(TrophyShopRun, TheHubsShopSellsLampsForTheForestsCoins)
     EXPECT_GE(std::count(met.begin(), met.end(), "trophy room"), 2) << shown;
     EXPECT_NE(std::find(met.begin(), met.end(), "level"), met.end()) << shown;
     EXPECT_EQ(std::find(met.begin(), met.end(), "map"), met.end()) << shown;
-    // The brass lamp, then the glass one, which takes its place (one group).
-    ASSERT_EQ(bought, (std::vector<std::string>{"lamp_brass", "lamp_glass"})) << shown;
+    // The brass lamp, then the glass one, which takes its place (one group), then the vase.
+    ASSERT_EQ(bought, (std::vector<std::string>{"lamp_brass", "lamp_glass", "vase"})) << shown;
     EXPECT_EQ(testing::log_troubles(game.log()), std::vector<std::string>{});
 
     // Ann's files: the free rug taken at the first visit, then the two lamps (chapter 0, slot 1,
-    // items 0 and 1), paid from the coins.
+    // items 0 and 1) and the vase (slot 2, item 0), paid from the coins.
     core::Profiles store;
     store.load((game.user_folder() / "saves/profiles.dat").string());
     const std::shared_ptr<core::Profile> ann = store.find("Ann");
@@ -109,10 +110,11 @@ TEST(TrophyShopRun, TheHubsShopSellsLampsForTheForestsCoins)
     const auto player = ann->property<core::CampaignPlayer>();
     ASSERT_TRUE(player && player->progress());
     using Key = core::CampaignPlayer::TrophyKey;
-    EXPECT_EQ(player->trophies(), (std::vector<Key>{{0, 0, 0}, {0, 1, 0}, {0, 1, 1}}));
-    // The coins paid for both; what is left does not cover the vase (80), which stayed on sale.
+    EXPECT_EQ(player->trophies(), (std::vector<Key>{{0, 0, 0}, {0, 1, 0}, {0, 1, 1}, {0, 2, 0}}));
+    // The coins paid for all three; what is left does not cover the clock (120), which stayed on
+    // sale after the vase.
     EXPECT_GE(player->progress()->score(1), 0);
-    EXPECT_LT(player->progress()->score(1), 80);
+    EXPECT_LT(player->progress()->score(1), 120);
 
     const std::string reference = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference";
     ASSERT_TRUE(purchase_box && room_after);
