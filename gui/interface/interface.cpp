@@ -409,7 +409,7 @@ void Interface::draw_ghost_meter(Tulo::Graphics& g, float dt)
     if (!meter.enabled)
         return;
     logic::CampaignProgressData* progress = m->desktop ? m->desktop->campaign_progress() : nullptr;
-    const std::size_t held = progress ? progress->counter(0) : 0;
+    const std::size_t held = progress ? progress->fouls_left(0) : 0;  // a ghost per foul left
     while (meter.ghosts.size() < held) {
         auto ghost = std::make_shared<Ghost>(m->desktop, meter.scale_time);
         ghost->set_image(lib::get_image(m->cache.images(), "data/gui/images/ghost"), meter.time_animation, meter.p0,
