@@ -400,8 +400,7 @@ void ObjRenderer::create_images_cache()
     const obj_drawer::ObjDrawer::CompoundStats no_stats;
     auto build = [&](BasicStrDup<char> name, const logic::PositionDrawingParams& params) {
         const auto data = manager->presentation_data(name);
-        auto cache = data ? obj_drawer::ObjDrawer::create_presentation_cache(data, params, no_stats, 0.0f, obj->name.str())
-                          : nullptr;
+        auto cache = data ? m_drawer.create_own_presentation(data, params, no_stats) : nullptr;
         if (KOVRA_EXPECT(cache))
             m_drawer.add_presentation(cache);
     };
