@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -73,16 +74,24 @@ TEST(PersonPaceRun, AMiniGameLessonShowsOnceAndLeavesTheClicksToTheGame)
     }
 }
 
-// The mean brightness (red + green + blue) of the 9 x 9 pixels around a point of a picture.
-int brightness_at(Tulo::MemoryImage& picture, int x, int y)
+// How the 9 x 9 pixels around a point of a picture look: their mean brightness (red + green +
+// blue) and colour (the largest channel less the smallest).
+struct Look {
+    int brightness = 0;
+    int colour = 0;
+};
+Look look_at(Tulo::MemoryImage& picture, int x, int y)
 {
-    int sum = 0;
+    Look look;
     for (int dy = -4; dy <= 4; ++dy)
         for (int dx = -4; dx <= 4; ++dx) {
             const std::uint32_t p = picture.GetBits()[(y + dy) * picture.GetWidth() + x + dx];
-            sum += static_cast<int>(((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF));
+            const int r = static_cast<int>((p >> 16) & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
+                      b = static_cast<int>(p & 0xFF);
+            look.brightness += r + g + b;
+            look.colour += std::max({r, g, b}) - std::min({r, g, b});
         }
-    return sum / 81;
+    return {look.brightness / 81, look.colour / 81};
 }
 
 // The pixels of a rectangle of two pictures that differ.
@@ -110,14 +119,14 @@ int pixels_of_colour(Tulo::MemoryImage& picture, int left, int top, int right, i
 }
 
 // The river, read at leisure: each lesson comes once, at what it speaks of. "This one opens"
-// lights the tackle box, which a click opens; once opened, and once the first object is found,
+// keeps the tackle box in its colours, which a click opens; once opened, and once the first object is found,
 // neither that lesson nor the task list's comes back, however long the player looks. The prize
 // of a find pops up over the score's box without covering the score, and the miller's bonus
 // task, which earns nothing here, pops up no "+0!".
 TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
 {
     constexpr int kTackleBox[] = {716, 563};
-    constexpr int kEasel[] = {943, 555};
+    constexpr int kChest[] = {380, 572};
     PacedPlay play;
     play.wait(24).shot("task_lesson").wait(1).click(356, 657);  // the task list's OK
     play.wait(30).click(229, 707);                               // the hint's OK
@@ -127,19 +136,20 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     play.wait(2).shot("tackle_box_open").wait(28).click(669, 153);  // looked in, closed
     play.wait(20).click(818, 664);                               // the clock's lesson, OK
     play.wait(20).click(821, 634);                               // the score's lesson, OK
-    play.wait(30).click(821, 351);                               // the ripples of the list
-    play.wait(2.6).shot("prize_shown").wait(5).shot("prize_gone");
-    play.wait(32.4).click(543, 337);  // the dragonfly
-    play.wait(40).click(905, 425);    // the duck
-    play.wait(40).click(380, 467);    // the frog
-    play.wait(30).click(38, 220);     // the apple: half the list, the miller comes
+    play.wait(45).click(804, 598);                               // the ghost meter's, OK
+    play.wait(25).click(821, 351);                               // the ripples of the list
+    play.wait(1.4).shot("prize_shown").wait(5).shot("prize_gone");
+    play.wait(33.6).click(905, 425);  // the duck
+    play.wait(40).click(214, 510);    // the snail
+    play.wait(40).click(877, 555);    // the shell
+    play.wait(40).click(543, 337);    // the dragonfly: half the list, the miller comes
     play.wait(20).shot("miller_1").click(955, 624);
     play.wait(20).shot("miller_2").click(955, 624);
     play.wait(20).shot("miller_3").click(920, 699);
     play.wait(20).shot("bonus_lesson").click(276, 491);
     play.wait(5).shot("bonus_panel");
-    play.wait(20).click(216, 510);  // the snail, first of the two, half under the panel
-    play.wait(25).click(877, 555);  // the shell: the bonus task done
+    play.wait(20).click(316, 570);  // the pebbles, first of his two
+    play.wait(25).click(380, 467);  // the frog: the bonus task done
     play.wait(2).shot("thanks").wait(18).click(920, 699);  // the miller's thanks, OK
     play.wait(0.5).shot("after_thanks");
     play.wait(130).shot("looked_long");
@@ -149,22 +159,29 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     EXPECT_EQ(run.count("lesson 1 shown"), 1) << run.log;   // the task list (by title)
     EXPECT_EQ(run.count("lesson 22 shown"), 1) << run.log;  // "This one opens"
     EXPECT_EQ(run.count("lesson 28 shown"), 1) << run.log;  // the clock, before the first find
+    EXPECT_EQ(run.count("lesson 29 shown"), 1) << run.log;  // the ghost meter
+    EXPECT_EQ(run.count("lesson 33 shown"), 1) << run.log;  // the miller's bonus task
+    EXPECT_EQ(run.count("pushed modal class kovra::dusk_grove::QuestDialogScreen"), 2);  // his task, his thanks
     EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
 
-    // The lesson lights the tackle box as it is and dims the easel, which a click only turns to
-    // its never-ending painting.
+    // The lesson keeps the tackle box as it is and turns the rest grey (the chest beside it), not
+    // the easel, which a click only turns to its never-ending painting.
     Tulo::MemoryImage& scene = run.picture("scene");
     Tulo::MemoryImage& lesson = run.picture("opens_lesson");
     ASSERT_EQ(scene.GetWidth(), 1024);
     ASSERT_EQ(lesson.GetWidth(), 1024);
-    EXPECT_NEAR(brightness_at(lesson, kTackleBox[0], kTackleBox[1]), brightness_at(scene, kTackleBox[0], kTackleBox[1]), 6);
-    EXPECT_LT(brightness_at(lesson, kEasel[0], kEasel[1]), brightness_at(scene, kEasel[0], kEasel[1]) * 3 / 4);
+    const Look box = look_at(lesson, kTackleBox[0], kTackleBox[1]), box_before = look_at(scene, kTackleBox[0], kTackleBox[1]);
+    EXPECT_NEAR(box.brightness, box_before.brightness, 6);
+    EXPECT_NEAR(box.colour, box_before.colour, 6);
+    EXPECT_LT(look_at(lesson, kChest[0], kChest[1]).colour, look_at(scene, kChest[0], kChest[1]).colour / 3);
 
-    // The score's row of its box reads the same under the fresh pop-up as once it has gone.
+    // The prize's pop-up rises over the score's box, and the score's row reads the same under it
+    // as once it has gone.
     Tulo::MemoryImage& shown = run.picture("prize_shown");
     Tulo::MemoryImage& gone = run.picture("prize_gone");
     ASSERT_EQ(shown.GetWidth(), 1024);
     ASSERT_EQ(gone.GetWidth(), 1024);
+    EXPECT_GT(differing_pixels(shown, gone, 870, 540, 1020, 616), 150);
     EXPECT_EQ(differing_pixels(shown, gone, 874, 660, 1010, 688), 0);
 
     // The miller's bonus task, done, earns the level's bonus-group prize, which the river does
@@ -185,16 +202,17 @@ TEST(PersonPaceRun, TheForestsLostBonusIsNotThankedAndItsEndSaysToClick)
     play.wait(20).click(818, 664);  // the clock's
     play.wait(20).click(110, 170);  // the cup
     play.wait(30).click(826, 634);  // the score's lesson, OK
-    for (const Click& find : {Click{220, 528, 25}, Click{350, 441, 25}, Click{253, 182, 25}, Click{656, 443, 25},
-                              Click{772, 613, 25}})  // glasses, apple, acorn, bowl, acorn: half the list
-        play.wait(find.think).click(find.x, find.y);
-    play.wait(30).shot("forester").click(335, 479);  // his two finds, OK
-    play.wait(20).click(276, 491);                   // the bonus task's lesson, OK
-    play.wait(20).click(436, 443);                   // the plum of the list instead
+    play.wait(25).click(350, 441);  // the apple
+    play.wait(25).click(804, 598);  // the ghost meter's lesson, OK
+    for (const Click& find : {Click{253, 182, 25}, Click{772, 613, 25}, Click{436, 443, 25}, Click{722, 569, 25}})
+        play.wait(find.think).click(find.x, find.y);  // acorn, acorn, plum, key: half the list
+    play.wait(30).shot("forester").click(335, 479);   // his two finds, OK
+    play.wait(20).click(276, 491);                    // the bonus task's lesson, OK
+    play.wait(20).click(916, 376);                    // the bell of the list instead
     play.wait(20).shot("not_the_next_one").click(428, 451);  // "Yes": taken, the bonus lost
     play.wait(0.5).shot("lost").wait(39.5).shot("after_lost");
-    for (const Click& find : {Click{66, 612, 0}, Click{183, 173, 25}, Click{722, 569, 25}, Click{414, 588, 25},
-                              Click{916, 376, 25}})  // scissors, bowl, key, pine cone, bell: the rest
+    for (const Click& find : {Click{66, 612, 0}, Click{414, 588, 25}, Click{220, 528, 25}, Click{183, 173, 25},
+                              Click{656, 443, 25}})  // scissors, pine cone, glasses, bowl, bowl: the rest
         play.wait(find.think).click(find.x, find.y);
     play.wait(19).shot("level_complete").click(331, 581);  // "Continue"
     play.wait(12).shot("level_end").click(512, 600);
