@@ -161,9 +161,10 @@ foreach(layer IN LISTS layers)
     if(file MATCHES "/(tests|testing|fuzz)/")
       set(is_test TRUE)
     endif()
-    file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    # Both spellings count: an include in angle brackets reaches the same header.
+    file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     foreach(line IN LISTS includes)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*$" "\\1" header "${line}")
       if(NOT header MATCHES "^([a-z_]+)/")
         continue()  # a header beside the file or a third-party one
       endif()
