@@ -19,8 +19,6 @@ struct AppRunState {
     std::atomic<bool> mShutdown{false};  // read by the cursor thread
     bool mUnwindLoops = false;
     bool mShutdownRequested = false;
-    // The system is a Tablet PC (the edit widgets ask): Linux names no such kind, so false.
-    bool mTabletPC = false;
     std::uint32_t mMainThreadId = 0;
 };
 

@@ -62,7 +62,6 @@ void TuloAppBase::GiveFrameImageToWidgets()
 
 int AppDisplayModes::InitDisplay()
 {
-    mApp.OnDisplayHookA();
     mApp.Images().PurgeImagesPass();
     if (!mDisplay)
         return DDInterface::RESULT_DD_CREATE_FAIL;
@@ -78,7 +77,6 @@ int AppDisplayModes::InitDisplay()
         window.mGameArea = Rect{(window.mWidth - d.mWidth) / 2, (window.mHeight - d.mHeight) / 2, d.mWidth, d.mHeight};
         mApp.mWidgetManager->SetPointerMapping(window.mGameArea, d.mPresentationRect);
         mApp.GiveFrameImageToWidgets();
-        mApp.OnDisplayHookB();
     }
     return result;
 }

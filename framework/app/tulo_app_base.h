@@ -236,8 +236,6 @@ protected:
 
     // --- display ---
     virtual void ApplyCursor();
-    virtual void OnDisplayHookA() {}
-    virtual void OnDisplayHookB() {}
     void RecordDisplayMode();
     [[nodiscard]] bool Has3DNotFailed() const;
     [[nodiscard]] bool Is3DErrorFree() const;
@@ -269,9 +267,8 @@ protected:
     void DrawPerfOverlay();
 
     // --- start-up and close-down ---
+    // The last step of Initialise: the window, the display and the sound stand.
     virtual void OnInitHookA() {}
-    virtual void OnInitHookB() {}
-    virtual void OnInitHookC() {}
     virtual bool OnInitQuery(const std::string& workingFolder) { return false; }
     virtual void OnCloseDown() {}
     // The product version of a program file: empty, as Linux program files carry no version

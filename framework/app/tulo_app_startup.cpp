@@ -57,7 +57,6 @@ void TuloAppBase::Initialise()
     mRunState.mMainThreadId = static_cast<std::uint32_t>(::gettid());
     if (mRunState.mShutdown)
         return;
-    OnInitHookC();
     LoadSettings();
 
     // The per-user data folder of this product; a relative demo file name goes inside it.
@@ -111,7 +110,6 @@ void TuloAppBase::Initialise()
     hidden.client_height = 0;
     hidden.framed = false;
     mWindowState.mInvisibleWindow = windows.create_window(hidden);
-    OnInitHookB();
 
     // A window that does not fit the desktop starts in full screen.
     if (mWindowState.mWindowed && !mWindowState.mChangeDesktopMode) {

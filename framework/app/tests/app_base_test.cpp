@@ -65,7 +65,6 @@ TEST(AppBase, OneApplicationObjectIsReachableWhileItLives)
         EXPECT_EQ(app.Product().GetString("DIALOG_BUTTON_CANCEL", u""), u"CANCEL");
         EXPECT_EQ(app.Product().GetString("UP_TO_DATE_TITLE", u""), u"Up to Date");
         EXPECT_EQ(app.Product().mStringTable.size(), 9u);  // eight defaults and the one set above
-        EXPECT_FALSE(app.RunState().mTabletPC);
         EXPECT_EQ(app.DisplayModes().mMinVideoMemory, 6);
         EXPECT_EQ(app.DisplayModes().mRecommendedVideoMemory, 14);
     }
