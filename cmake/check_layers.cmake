@@ -216,14 +216,15 @@ foreach(layer IN LISTS layers)
 endforeach()
 
 # Game actions by number: a post, a subscription, an action made or compared with a literal id,
-# or a file-local id constant.
+# a file-local id constant, or a comment that names one by its number.
 set(bare_action_patterns
     "GameAction[ \t]*[({][ \t]*[0-9]"
     "GameAction[ \t]+[A-Za-z_]+[ \t]*[({][ \t]*[0-9]"
     "(subscribe|subscribe_action|post_action|handler_count|post_self)[ \t]*\\([ \t]*[0-9]"
     "_cast<(core::)?GameActionId>[ \t]*\\([ \t]*[0-9]"
     "(^|[^A-Za-z_])id\\(\\)[ \t]*[!=]=[ \t]*[0-9]"
-    "int32_t[ \t]+[A-Za-z_]*_actions?(\\[\\])?[ \t]*=[ \t]*[{]?[ \t]*[0-9]")
+    "int32_t[ \t]+[A-Za-z_]*_actions?(\\[\\])?[ \t]*=[ \t]*[{]?[ \t]*[0-9]"
+    "//.*(^|[^A-Za-z_])[Aa]ctions?[ \t]+[0-9]")
 list(JOIN bare_action_patterns "|" bare_action_regex)
 foreach(layer IN LISTS layers)
   if(NOT IS_DIRECTORY ${ROOT}/${layer})

@@ -12,7 +12,7 @@ class OStream;
 namespace kovra::game::core {
 
 struct LevelInfo {
-    // Not complete, at action 0, time 0; score 0, or 1,000,000,000 with "debug/@score_initial_infinity".
+    // Not complete, at its first action (index 0), time 0; score 0, or 1,000,000,000 with "debug/@score_initial_infinity".
     LevelInfo();
 
     // When action_index is the next action, moves past it and completes the level after

@@ -36,8 +36,8 @@ public:
 
     [[nodiscard]] Profiles& profiles();
     // Logs the profile in (null: nobody), giving it a campaign player on its first selection;
-    // listeners see action 43 before leaving a profile and 42 after entering one. Then the
-    // foul settings are read again.
+    // listeners see `profile_changing` before leaving a profile and `profile_selected` after entering
+    // one. Then the foul settings are read again.
     void select_profile(const std::shared_ptr<Profile>& profile);
     // Sends 43 and logs the profile out; nothing when nobody is logged in.
     void logout();

@@ -295,7 +295,7 @@ private:
     EditorCallbacks m_callbacks;
 
     // ---- Depth ordering (private) ----
-    // raise_position (up) or lower_position; action 46 in every case.
+    // raise_position (up) or lower_position; `marking_changed` in every case.
     void step_position_level(logic::Position& position, math::Rect2f rect, bool up);
     // Every level of the current plane above the threshold goes up by one.
     void make_room_above(std::int64_t threshold);

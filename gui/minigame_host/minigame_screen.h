@@ -67,7 +67,7 @@ public:
     void on_screen_control_draw(Tulo::Graphics* g) override;
     [[nodiscard]] bool draws_opaque_picture() override;
 
-    // The completion sequence: action 18, the complete box pushed, its sound. Also the developer
+    // The completion sequence: `mini_game_complete`, the complete box pushed, its sound. Also the developer
     // key 'C'. Does nothing once it has run.
     void run_completion();
     // The close button: the close callback, then the pop.

@@ -44,7 +44,7 @@ private:
     [[nodiscard]] TutorItems make_items();
 };
 
-// Id 20: shown (and learned) after the big ghost came up (action 13).
+// Id 20: shown (and learned) after the big ghost came up (`ghost_foul`).
 class TutorLesson_Ghost final : public TutorLesson {
 public:
     TutorLesson_Ghost() : TutorLesson(20) {}
@@ -58,7 +58,7 @@ private:
     bool m_ghost_seen = false;
 };
 
-// Id 30: points at the hint fairy (action 27) once it is wholly inside the screen.
+// Id 30: points at the hint fairy (`fairy`) once it is wholly inside the screen.
 class TutorLesson_Fairy final : public TutorLesson {
 public:
     TutorLesson_Fairy() : TutorLesson(30) {}
@@ -103,7 +103,7 @@ protected:
 
 private:
     void on_level_objs_created();
-    // Action 9 or 4 naming the object ends the lesson.
+    // `take_obj` or `light_source_change` naming the object ends the lesson.
     void on_named(const logic::MaterialObj* obj);
 
     float m_next = 0.0f;

@@ -46,7 +46,7 @@ public:
     // The light drawn around the fairy; null when its picture did not load.
     [[nodiscard]] const std::shared_ptr<Tulo::Image>& fairy_light_image() const { return m_light; }
 
-    // Action 26, a press on the field: a catch takes the press from the game.
+    // `on_click`, a press on the field: a catch takes the press from the game.
     void on_click(logic::GameAction& action);
 
 private:

@@ -18,7 +18,7 @@ namespace kovra::puzzle {
 struct PuzzleSettings : corvel::MiniGameSettingsBase {
     // Reads every key below the base path; an absent key reads as empty, (0, 0) or 0; a present
     // unsigned or float value that does not convert throws the conversion's error. on_attach is
-    // called each time a piece snaps onto its place (the host posts action 20).
+    // called each time a piece snaps onto its place (the host posts `gears_event_2`).
     PuzzleSettings(const corvel::XmlAttributesReader& reader, const std::string& base_path, MousePosition mouse,
                    Action on_attach);
     // Every field given; no attach callback.

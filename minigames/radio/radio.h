@@ -46,7 +46,8 @@ public:
     void draw(Tulo::Graphics* g) override;
     [[nodiscard]] bool is_complete() override { return m_state == state_complete; }
 
-    // The knobs step the player's wave within its range, in any state, and tell the host (23).
+    // The knobs step the player's wave within its range, in any state, and tell the host
+    // (`mini_game_event_1`).
     void inc_wave_user_length();
     void dec_wave_user_length();
     void inc_wave_user_amplitude();
