@@ -1,8 +1,8 @@
 #pragma once
-// The mini-games by type name, in the order the host compares them: the host screen, the
-// mini-game demo and the tests build a game here from its type, the settings table
-// ("mini_games.xml") and the game's id. Each entry builds the game's settings from the table
-// (the game's own settings reader), hands over the callbacks the game uses, and calls `create`.
+// What a mini-game type is: its name, its maker (which builds the game's settings from the table
+// "mini_games.xml" with the game's own settings reader, hands over the callbacks the game uses, and
+// calls `create`), its test button and panel. Every game's folder makes its own; the registry
+// above them all lists them (minigames/registry/mini_game_registry.h).
 
 #include "minigames/common/mini_game_base.h"
 
@@ -85,14 +85,5 @@ struct MiniGameType {
     MiniGameTestAction test = {};
     std::vector<MiniGamePanelButton> panel = {};
 };
-
-// Every mini-game type, in the host's order of comparison.
-[[nodiscard]] const std::vector<MiniGameType>& mini_game_types();
-
-// The created game, or null when no type has that name.
-[[nodiscard]] std::unique_ptr<corvel::MiniGameBase> create_mini_game(std::string_view type,
-                                                                     const corvel::XmlAttributesReader& table,
-                                                                     const std::string& id,
-                                                                     const MiniGameServices& services);
 
 }  // namespace kovra::minigames

@@ -8,7 +8,7 @@
 #include "minigames/walk/walk.h"
 #include "minigames/walk/walk_edit_script.h"
 
-#include "minigames/common/mini_game_types.h"
+#include "minigames/registry/mini_game_registry.h"
 
 #include "base/command_line.h"
 #include "base/config/config_store.h"
