@@ -5,6 +5,8 @@
 // (through DesktopHooks, each optional: an empty hook is skipped, or logged where the level
 // needs it).
 
+#include "gui/desktop/desktop_editor.h"
+
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
 
@@ -40,6 +42,7 @@ class GameAction;
 namespace kovra::game::gui {
 
 class BasicGameRenderer;
+class GameDesktop;
 
 class DesktopHost {
 public:
@@ -67,6 +70,8 @@ public:
     [[nodiscard]] virtual corvel::AppHost* app_host() const { return nullptr; }
     // The display the desktop is drawn on (its lighting's images are made for it); null: none.
     [[nodiscard]] virtual Tulo::DDInterface* display() const { return nullptr; }
+    // The level editor for the desktop, made with "debug/@cheating" on; null: none.
+    [[nodiscard]] virtual std::unique_ptr<DesktopEditor> make_level_editor(GameDesktop& /*desktop*/) { return nullptr; }
 };
 
 // A row of the level-complete table: a skin text key and its number.

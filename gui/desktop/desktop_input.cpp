@@ -34,7 +34,7 @@ corvel::EventHandled GameDesktop::handle(const corvel::events::Event& event)
     // A key typed into a field (the level editor's dialog) is text there, not a command here.
     if (const auto* press = dynamic_cast<const corvel::KeyPressEvent*>(&event); press && free && !press->typed_into_field()) {
         const bool developer = desktop_config::cheating.value();
-        if (impl.editor_key(press->key_code()))
+        if (impl.level_editor && impl.level_editor->key(press->key_code()))
             return false;
         switch (press->key_code()) {
         case platform::vk_escape:
@@ -106,17 +106,19 @@ corvel::EventHandled GameDesktop::handle(const corvel::events::Event& event)
         // In editor mode the press belongs to the level editor, never to the game.
         if (playing && impl.game.editor_mode() == 0)
             click();
-        impl.editor_press(true, playing);
+        if (impl.level_editor)
+            impl.level_editor->press(true, playing);
         return playing;
     }
     if (dynamic_cast<const corvel::ContextPressEvent*>(&event)) {
-        impl.editor_press(false, playing);
+        if (impl.level_editor)
+            impl.level_editor->press(false, playing);
         return playing;
     }
-    if (dynamic_cast<const corvel::SelectReleaseEvent*>(&event))
-        impl.editor_release(true);
-    if (dynamic_cast<const corvel::ContextReleaseEvent*>(&event))
-        impl.editor_release(false);
+    if (impl.level_editor && dynamic_cast<const corvel::SelectReleaseEvent*>(&event))
+        impl.level_editor->release(true);
+    if (impl.level_editor && dynamic_cast<const corvel::ContextReleaseEvent*>(&event))
+        impl.level_editor->release(false);
     return false;
 }
 

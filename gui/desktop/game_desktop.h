@@ -198,6 +198,8 @@ public:
     // Key F4: editor mode on (the control and the dialog shown, the places reloaded) or off
     // (both hidden, the edited places given to the marking, the selection cleared).
     void toggle_editor_mode();
+    // The desktop's cursor for a while (the level editor's brush), the screen's kept to give back.
+    void override_cursor_kind(int kind);
 
     struct Impl;
 

@@ -11,6 +11,7 @@
 #include "gui/app/cursor_manager.h"
 #include "gui/desktop/desktop_config.h"
 #include "gui/desktop/game_desktop.h"
+#include "gui/level_editor/desktop_level_editor.h"
 #include "gui/play/play_screen_wiring.h"
 #include "gui/session/game_application.h"
 #include "gui/session/screen_system.h"
@@ -257,6 +258,11 @@ void GameScreen::stop_music()
 corvel::AppHost* GameScreen::app_host() const
 {
     return corvel::BasicScreen::app_host();
+}
+
+std::unique_ptr<DesktopEditor> GameScreen::make_level_editor(GameDesktop& desktop)
+{
+    return make_desktop_level_editor(desktop);
 }
 
 Tulo::DDInterface* GameScreen::display() const

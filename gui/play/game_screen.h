@@ -74,6 +74,7 @@ public:
     [[nodiscard]] corvel::AppHost* app_host() const override;
     // The game application's display.
     [[nodiscard]] Tulo::DDInterface* display() const override;
+    [[nodiscard]] std::unique_ptr<DesktopEditor> make_level_editor(GameDesktop& desktop) override;
 
 private:
     struct Impl;

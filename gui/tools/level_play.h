@@ -139,6 +139,7 @@ public:
     [[nodiscard]] bool is_acceleration_3d() const override;
     // The headless screen's display.
     [[nodiscard]] Tulo::DDInterface* display() const override;
+    [[nodiscard]] std::unique_ptr<DesktopEditor> make_level_editor(GameDesktop& desktop) override;
     [[nodiscard]] CursorManager* cursor_manager() override;
     void show_system_cursor(bool visible) override;
 

@@ -1,7 +1,7 @@
-// The play desktop's side of the level editor (only with "debug/@cheating"): building it and its
-// dialog module, F4 into and out of editor mode, the editor's keys and the presses it takes.
+// The play desktop's side of the level editor: building it and its dialog module, F4 into and out
+// of editor mode, the editor's keys and the presses it takes.
 
-#include "gui/desktop/game_desktop.h"
+#include "gui/level_editor/desktop_level_editor.h"
 
 #include "core/session/session.h"
 #include "corvel/events/events.h"
@@ -9,9 +9,12 @@
 #include "corvel/utils/app_host.h"
 #include "framework/widgets/widget_manager.h"
 #include "gui/desktop/desktop_config.h"
-#include "gui/desktop/game_desktop_impl.h"
+#include "gui/desktop/desktop_host.h"
+#include "gui/desktop/game_desktop.h"
+#include "gui/desktop/second_cursor.h"
 #include "gui/level_editor/editor_interface.h"
 #include "gui/level_editor/editor_module.h"
+#include "logic/game/game.h"
 #include "logic/objects/dynamic_obj.h"
 #include "logic/objects_data/objs_data_reader.h"
 #include "platform/message_box.h"
@@ -48,72 +51,85 @@ bool ask_yes_no(const char* utf8_text)
            platform::id_yes;
 }
 
-}  // namespace
+// The editor goes after its module, so the module never calls into a gone editor.
+class DesktopLevelEditor final : public DesktopEditor {
+public:
+    explicit DesktopLevelEditor(GameDesktop& desktop);
 
-void create_level_editor(GameDesktop& desktop, GameDesktop::Impl& impl)
+    bool key(std::uint32_t key) override;
+    void press(bool select, bool free_and_playing) override;
+    void release(bool select) override;
+    void draw(Tulo::Graphics& g) override;
+    [[nodiscard]] std::int32_t plane() const override { return static_cast<std::int32_t>(m_editor->plane_index()); }
+    void toggle_mode() override;
+    [[nodiscard]] EditorInterface* editor() const override { return m_editor.get(); }
+    [[nodiscard]] EditorModule* module() const override { return m_module.get(); }
+
+private:
+    // Editor mode's right press: every dynamic object at the point goes to its next state.
+    void step_dyn_objs_at(math::Point2f point);
+
+    GameDesktop& m_desktop;
+    logic::Game& m_game;
+    std::unique_ptr<EditorInterface> m_editor;
+    std::unique_ptr<EditorModule> m_module;
+};
+
+DesktopLevelEditor::DesktopLevelEditor(GameDesktop& desktop)
+    : m_desktop(desktop), m_game(*desktop.game()), m_editor(std::make_unique<EditorInterface>(&desktop))
 {
-    impl.editor = std::make_unique<EditorInterface>(&desktop);
-    impl.editor->hide();
+    m_editor->hide();
     // The brush cursor of mask painting takes the screen's cursor and gives it back.
-    impl.editor->set_cursor_access([&impl] { return impl.host.screen_cursor_kind(); },
-                                   [&impl](int kind) { impl.set_cursor_kind(kind); });
-    EditorCallbacks* record = impl.editor->init_callbacks();
-    record->dialog_host = [&impl] { return editor_dialog_host(impl.host.app_host()); };
-    impl.editor_module = std::make_unique<EditorModule>();
-    impl.editor_module->set_callbacks(record);
+    DesktopHost& host = desktop.host();
+    m_editor->set_cursor_access([&host] { return host.screen_cursor_kind(); },
+                                [&desktop](int kind) { desktop.override_cursor_kind(kind); });
+    EditorCallbacks* record = m_editor->init_callbacks();
+    record->dialog_host = [&host] { return editor_dialog_host(host.app_host()); };
+    m_module = std::make_unique<EditorModule>();
+    m_module->set_callbacks(record);
 }
 
-void GameDesktop::Impl::draw_editor(Tulo::Graphics& g)
-{
-    if (editor)
-        editor->on_draw(g);
-}
+void DesktopLevelEditor::draw(Tulo::Graphics& g) { m_editor->on_draw(g); }
 
-std::int32_t GameDesktop::Impl::editor_plane() const
+void DesktopLevelEditor::toggle_mode()
 {
-    return editor ? static_cast<std::int32_t>(editor->plane_index()) : 0;
-}
-
-void GameDesktop::toggle_editor_mode()
-{
-    Impl& impl = *m_impl;
-    EditorInterface* editor = impl.editor.get();
-    if (!editor || !desktop_config::cheating.value())
+    EditorInterface* editor = m_editor.get();
+    if (!desktop_config::cheating.value())
         return;
-    core::ObjsDataReader* reader = impl.host.session().objs_data_reader();
-    if (impl.game.editor_mode() != 1) {
+    core::ObjsDataReader* reader = m_desktop.host().session().objs_data_reader();
+    if (m_game.editor_mode() != 1) {
         editor->set_visible(true);
-        impl.editor_module->show_dialog();
+        m_module->show_dialog();
         // The masks span their whole pictures while they are painted.
         if (reader)
             reader->update_masks_for_editing();
-        impl.game.set_editor_mode(1);
+        m_game.set_editor_mode(1);
         editor->on_editor_mode_entered();
         return;
     }
     editor->hide();
-    impl.editor_module->hide_dialog();
+    m_module->hide_dialog();
     // Play draws each mask cut to what was painted.
     if (reader)
         reader->update_masks_for_play();
-    logic::LevelMarking& marking = impl.game.marking();
+    logic::LevelMarking& marking = m_game.marking();
     marking.set_places(editor->places_doc().places());
-    if (!marking.can_auto_mark(impl.game)) {
+    if (!marking.can_auto_mark(m_game)) {
         const std::string text =
             platform::utf8_to_ansi("Алгоритм авторазметки не всегда сможет заполнить уровень в соответствии с заданием");
         (void)platform::message_box(text.c_str(), "Error", platform::mb_ok);
     }
-    impl.game.set_editor_mode(0);
+    m_game.set_editor_mode(0);
     editor->clear_selection();
 }
 
-bool GameDesktop::Impl::editor_key(std::uint32_t key)
+bool DesktopLevelEditor::key(std::uint32_t key)
 {
     const bool cheating = desktop_config::cheating.value();
-    EditorInterface* e = editor.get();
-    // Editing: the editor is there and editor mode is on. A key typed into a field of the dialog
-    // never comes here (the desktop leaves it to the field).
-    const bool editing = e && game.editor_mode() == 1;
+    EditorInterface* e = m_editor.get();
+    // Editing: editor mode is on. A key typed into a field of the dialog never comes here (the
+    // desktop leaves it to the field).
+    const bool editing = m_game.editor_mode() == 1;
     switch (key) {
     case platform::vk_delete:
         if (editing)
@@ -140,24 +156,20 @@ bool GameDesktop::Impl::editor_key(std::uint32_t key)
             e->undo();
         return editing;
     case platform::vk_f4:
-        owner.toggle_editor_mode();
-        return e != nullptr;
+        toggle_mode();
+        return true;
     case platform::vk_f5:
         if (!cheating)
             return false;
-        if (e)
-            e->dock_left();
-        if (editor_module)
-            editor_module->show_dialog();
+        e->dock_left();
+        m_module->show_dialog();
         return true;
     case platform::vk_f6:
-        if (e)
-            e->hide();
-        return e != nullptr;
+        e->hide();
+        return true;
     case platform::vk_f7:
-        if (e)
-            e->dock_right();
-        return e != nullptr;
+        e->dock_right();
+        return true;
     case platform::vk_oem_plus:
         if (editing)
             e->next_plane();
@@ -171,53 +183,55 @@ bool GameDesktop::Impl::editor_key(std::uint32_t key)
     }
 }
 
-bool GameDesktop::Impl::editor_press(bool select, bool free_and_playing)
+void DesktopLevelEditor::press(bool select, bool free_and_playing)
 {
-    EditorInterface* e = editor.get();
-    if (!e)
-        return false;
+    EditorInterface* e = m_editor.get();
     if (!free_and_playing)
-        return true;
+        return;
     // A press on the editor's own panel is the panel's: nothing of the level and no grab.
-    if (game.editor_mode() == 1 && e->take_press(mouse))
-        return true;
-    if (game.editor_mode() == 1) {
+    if (m_game.editor_mode() == 1 && e->take_press(m_desktop.mouse_position()))
+        return;
+    if (m_game.editor_mode() == 1) {
         if (select) {
             e->on_level_press();
         } else {
-            step_dyn_objs_at(owner.mouse_position_f());
+            step_dyn_objs_at(m_desktop.mouse_position_f());
             // The other picture of the differences mode changes with the one under the mouse.
-            if (second_cursor.in_difference_window())
-                step_dyn_objs_at(second_cursor.mirrored_mouse_point());
+            if (m_desktop.second_cursor().in_difference_window())
+                step_dyn_objs_at(m_desktop.second_cursor().mirrored_mouse_point());
         }
     }
     if (select)
         e->on_select_press();
     else
         e->on_context_press();
-    return true;
 }
 
-void GameDesktop::Impl::step_dyn_objs_at(math::Point2f point)
+void DesktopLevelEditor::step_dyn_objs_at(math::Point2f point)
 {
-    const logic::HitMap::Found found =
-        game.hash_rangers_map().objs_at_point(game.windows(), game.planes(), game.objs_data_manager().get(), point);
+    const logic::HitMap::Found found = m_game.hash_rangers_map().objs_at_point(m_game.windows(), m_game.planes(),
+                                                                               m_game.objs_data_manager().get(), point);
     for (const std::weak_ptr<logic::MaterialObj>& weak : found) {
         if (const auto obj = std::dynamic_pointer_cast<logic::DynamicObj>(weak.lock())) {
             obj->next_state();
-            editor->reselect_place();
+            m_editor->reselect_place();
         }
     }
 }
 
-void GameDesktop::Impl::editor_release(bool select)
+void DesktopLevelEditor::release(bool select)
 {
-    if (EditorInterface* e = editor.get()) {
-        if (select)
-            e->on_select_release();
-        else
-            e->on_context_release();
-    }
+    if (select)
+        m_editor->on_select_release();
+    else
+        m_editor->on_context_release();
+}
+
+}  // namespace
+
+std::unique_ptr<DesktopEditor> make_desktop_level_editor(GameDesktop& desktop)
+{
+    return std::make_unique<DesktopLevelEditor>(desktop);
 }
 
 }  // namespace kovra::game::gui
