@@ -68,7 +68,7 @@ struct Frame {
     Tulo::TuloAppBase app{host.services};
     platform::HeadlessDisplay device{host.windows, host.clock};
     platform::SoftwareDirect3DDevice device3D;
-    Tulo::DDInterface display{&app, &device, &device3D};
+    Tulo::DDInterface display{&app.AsDisplayHost(), &device, &device3D};
     std::unique_ptr<Tulo::DDImage> dest;
 
     Frame()

@@ -114,7 +114,7 @@ void TuloAppBase::MakeMainWindow()
 bool TuloAppBase::StartDisplay()
 {
     if (!mDisplayModes.mDisplay) {
-        mDisplayModes.mDisplay = std::make_unique<DDInterface>(this, mDisplayModes.mDisplayServices->display.get(), mDisplayModes.mDisplayServices->device3D.get());
+        mDisplayModes.mDisplay = std::make_unique<DDInterface>(&mDisplayHost, mDisplayModes.mDisplayServices->display.get(), mDisplayModes.mDisplayServices->device3D.get());
         // A stored choice replaces the automatic one; the 3D test still runs.
         bool stored3D = false;
         if (mSettings.ReadRegFlag("Is3D", &stored3D)) {

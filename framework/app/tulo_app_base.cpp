@@ -92,7 +92,7 @@ TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
 {
     gTuloAppBase = this;
     SetDefaultImageHost(&mImages);
-    mWidgetManager = std::make_unique<WidgetManager>(this);
+    mWidgetManager = std::make_unique<WidgetManager>(&mWidgetHost);
     mWidgetManager->mWidth = mWindowState.mWidth;
     mWidgetManager->mHeight = mWindowState.mHeight;
     const std::string program = platform::executable_path();

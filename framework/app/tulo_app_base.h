@@ -16,6 +16,7 @@
 
 #include "framework/util/buffer.h"
 #include "framework/app/app_dialogs.h"
+#include "framework/app/app_display_host.h"
 #include "framework/app/app_display_modes.h"
 #include "framework/app/app_images.h"
 #include "framework/app/app_loading.h"
@@ -24,6 +25,7 @@
 #include "framework/app/app_run_state.h"
 #include "framework/app/app_settings.h"
 #include "framework/app/app_sound_levels.h"
+#include "framework/app/app_widget_host.h"
 #include "framework/util/critical_section.h"
 #include "framework/app/debug_overlay.h"
 #include "framework/app/loop_timing.h"
@@ -109,8 +111,8 @@ class TuloAppBase : public ButtonListener, public DialogListener {
     friend class AppSoundLevels;
     // The crash handler asks for the run's description and the report's extras.
     friend class CrashHandler;
-    // The widgets' modal loops step the application (widget_host.cpp).
-    friend bool RunAppStep(TuloAppBase& app);
+    // The widgets' modal loops step the application.
+    friend class AppWidgetHost;
 
     // The parts come first: made before and destroyed after every member that uses them.
     AppDisplayModes mDisplayModes{*this};
@@ -125,6 +127,9 @@ class TuloAppBase : public ButtonListener, public DialogListener {
     AppRunState mRunState;
     AppLoading mLoading{*this};
     AppSettings mSettings{*this};
+    // What the display and the widgets ask of the application.
+    AppDisplayHost mDisplayHost{*this};
+    AppWidgetHost mWidgetHost{*this};
 
 public:
     explicit TuloAppBase(platform::Services& services);
@@ -179,6 +184,10 @@ public:
     [[nodiscard]] const AppRunState& RunState() const { return mRunState; }
     [[nodiscard]] AppLoading& Loading() { return mLoading; }
     [[nodiscard]] AppSettings& Settings() { return mSettings; }
+
+    // The faces the application hands its display and its widget manager.
+    [[nodiscard]] DisplayHost& AsDisplayHost() { return mDisplayHost; }
+    [[nodiscard]] WidgetHost& AsWidgetHost() { return mWidgetHost; }
 
     [[nodiscard]] platform::Services& Services() { return mServices; }
     [[nodiscard]] std::uint32_t Now() const { return mServices.clock->now_ms(); }

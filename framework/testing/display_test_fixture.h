@@ -16,7 +16,7 @@ struct DisplayFixture : ::testing::Test {
     TestApp app{host};
     platform::HeadlessDisplay device{host.windows, host.clock};
     platform::SoftwareDirect3DDevice device3D;
-    DDInterface display{&app, &device, &device3D};
+    DDInterface display{&app.AsDisplayHost(), &device, &device3D};
     platform::WindowHandle window = platform::no_window;
 
     DisplayFixture()

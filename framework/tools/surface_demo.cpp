@@ -40,7 +40,7 @@ bool WriteDemo(const Layout& layout, const std::string& folder)
     app.Window().mHeight = Tulo::kSurfaceDemoHeight;
     app.Window().mMainWindow = host.windows.create_window(
         {.title = u"surface_demo", .client_width = app.Window().mWidth, .client_height = app.Window().mHeight, .visible = true});
-    app.DisplayModes().mDisplay = std::make_unique<Tulo::DDInterface>(&app, &device, &device3D);
+    app.DisplayModes().mDisplay = std::make_unique<Tulo::DDInterface>(&app.AsDisplayHost(), &device, &device3D);
     if (app.DisplayModes().InitDisplay() != Tulo::DDInterface::RESULT_OK) {
         std::fprintf(stderr, "surface_demo: the display did not start: %s\n", app.DisplayModes().mDisplay->mErrorString.c_str());
         return false;

@@ -103,7 +103,7 @@ public:
     platform::HeadlessDisplay device{host.windows, host.clock};
     platform::SoftwareDirect3DDevice device3D;
     TestApp app{host};  // the host of every image, the display's own included
-    DDInterface& display = *(app.DisplayModes().mDisplay = std::make_unique<DDInterface>(&app, &device, &device3D));
+    DDInterface& display = *(app.DisplayModes().mDisplay = std::make_unique<DDInterface>(&app.AsDisplayHost(), &device, &device3D));
     platform::WindowHandle window = platform::no_window;
 };
 
