@@ -276,8 +276,10 @@ foreach(layer IN LISTS layers)
   endforeach()
 endforeach()
 
+include(${CMAKE_CURRENT_LIST_DIR}/check_definitions.cmake)
+
 if(bad)
   list(JOIN bad "\n  " text)
   message(FATAL_ERROR "the layer rule, the action catalogue or the input codes are broken:\n  ${text}")
 endif()
-message(STATUS "layer rule holds; game actions are named; key codes and window messages come from their header")
+message(STATUS "layer rule holds; every room defines what it declares; game actions are named; key codes and window messages come from their header")
