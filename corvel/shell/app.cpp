@@ -4,6 +4,7 @@
 #include "corvel/layout_editor/property_wnd_module.h"
 #include "corvel/screens/corvel_screen_system.h"
 #include "corvel/shell/frame_meter.h"
+#include "corvel/shell/layout_editor_keys.h"
 #include "corvel/shell/step_clock.h"
 #include "corvel/skins/path_manager.h"
 #include "corvel/skins/shell_resource_manager.h"
@@ -196,12 +197,17 @@ public:
     {
         if (!CorvelVisualHoldersManager::instance())
             return;
-        if (key == platform::letter_key('H') && owner.Window().mCtrlDown) {
+        const Tulo::KeyBinding<LayoutEditorKeyAction>* bound = Tulo::FindKeyBinding(
+            layout_editor_keys(), static_cast<std::uint32_t>(key), owner.Window().mCtrlDown ? Tulo::kCtrlHeld : 0,
+            Tulo::kLayoutEditor);
+        if (!bound)
+            return;
+        if (bound->action == LayoutEditorKeyAction::holders) {
             if (visual_holders->is_shown())
                 visual_holders->hide();
             else
                 visual_holders->show();
-        } else if (key == platform::vk_f9) {
+        } else {
             PropertyWndModule& window = PropertyWndModule::instance();
             if (!window.is_shown()) {
                 window.show();

@@ -17,6 +17,8 @@ void AppHost::switch_screen(bool windowed, bool acceleration_3d)
     m_app.SwitchScreen(windowed, acceleration_3d, false);
 }
 
+bool AppHost::developer_keys_on() const { return m_app.RunState().mDebugKeysOn; }
+
 int AppHost::cursor_kind() const { return m_app.GetCursorKind(); }
 
 void AppHost::set_cursor_kind(int kind) { m_app.SetCursorKind(kind); }

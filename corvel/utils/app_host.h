@@ -31,6 +31,9 @@ public:
     [[nodiscard]] bool is_display_3d() const;
     void switch_screen(bool windowed, bool acceleration_3d);
 
+    // The framework's developer keys are on (Ctrl+Alt+K).
+    [[nodiscard]] bool developer_keys_on() const;
+
     [[nodiscard]] int cursor_kind() const;
     void set_cursor_kind(int kind);
     void set_custom_cursors(bool on);

@@ -17,8 +17,9 @@ class EditorModule;
 class DesktopEditor {
 public:
     virtual ~DesktopEditor() = default;
-    // A key: true when it is the editor's (then nothing else of the desktop answers it).
-    virtual bool key(std::uint32_t key) = 0;
+    // A key with the modifiers held and the switches on (Tulo::KeyModifier, Tulo::KeySwitch): true
+    // when it is the editor's (then nothing else of the desktop answers it).
+    virtual bool key(std::uint32_t key, unsigned held, unsigned switches) = 0;
     // The editor's share of a left (select) or right press and release.
     virtual void press(bool select, bool free_and_playing) = 0;
     virtual void release(bool select) = 0;

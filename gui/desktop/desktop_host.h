@@ -66,6 +66,8 @@ public:
     [[nodiscard]] virtual bool is_acceleration_3d() const { return true; }
     // The application's screen size.
     [[nodiscard]] virtual math::Point2<int> screen_size() const { return {1024, 768}; }
+    // The framework's developer keys are on (they bind F2 and F3 before the desktop does).
+    [[nodiscard]] virtual bool developer_keys_on() const { return false; }
     // The application the desktop runs in; null without one.
     [[nodiscard]] virtual corvel::AppHost* app_host() const { return nullptr; }
     // The display the desktop is drawn on (its lighting's images are made for it); null: none.

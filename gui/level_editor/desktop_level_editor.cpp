@@ -14,6 +14,7 @@
 #include "gui/desktop/second_cursor.h"
 #include "gui/level_editor/editor_interface.h"
 #include "gui/level_editor/editor_module.h"
+#include "gui/level_editor/level_editor_keys.h"
 #include "logic/game/game.h"
 #include "logic/objects/dynamic_obj.h"
 #include "logic/objects_data/objs_data_reader.h"
@@ -56,7 +57,7 @@ class DesktopLevelEditor final : public DesktopEditor {
 public:
     explicit DesktopLevelEditor(GameDesktop& desktop);
 
-    bool key(std::uint32_t key) override;
+    bool key(std::uint32_t key, unsigned held, unsigned switches) override;
     void press(bool select, bool free_and_playing) override;
     void release(bool select) override;
     void draw(Tulo::Graphics& g) override;
@@ -123,64 +124,56 @@ void DesktopLevelEditor::toggle_mode()
     editor->clear_selection();
 }
 
-bool DesktopLevelEditor::key(std::uint32_t key)
+bool DesktopLevelEditor::key(std::uint32_t key, unsigned held, unsigned switches)
 {
-    const bool cheating = desktop_config::cheating.value();
-    EditorInterface* e = m_editor.get();
     // Editing: editor mode is on. A key typed into a field of the dialog never comes here (the
     // desktop leaves it to the field).
-    const bool editing = m_game.editor_mode() == 1;
-    switch (key) {
-    case platform::vk_delete:
-        if (editing)
-            e->delete_selected_place();
-        return editing;
-    case platform::letter_key('C'):
-        if (cheating && editing)
-            e->copy_drawing_params();
-        return cheating && editing;
-    case platform::letter_key('E'):
-        if (cheating && editing && ask_yes_no("Обнулить всем точкам obj_everpresent ?"))
+    switches = (switches & ~Tulo::kEditing) | (m_game.editor_mode() == 1 ? Tulo::kEditing : 0);
+    const Tulo::KeyBinding<LevelEditorKeyAction>* bound = Tulo::FindKeyBinding(level_editor_keys(), key, held, switches);
+    if (!bound)
+        return false;
+    EditorInterface* e = m_editor.get();
+    switch (bound->action) {
+    case LevelEditorKeyAction::delete_place:
+        e->delete_selected_place();
+        break;
+    case LevelEditorKeyAction::copy_params:
+        e->copy_drawing_params();
+        break;
+    case LevelEditorKeyAction::clear_everpresent:
+        if (ask_yes_no("Обнулить всем точкам obj_everpresent ?"))
             e->set_obj_everpresent_for_all(false);
-        return cheating && editing;
-    case platform::letter_key('V'):
-        if (editing)
-            e->paste_drawing_params();
-        return editing;
-    case platform::letter_key('X'):
-        if (cheating && editing)
-            e->redo();
-        return cheating && editing;
-    case platform::letter_key('Z'):
-        if (editing)
-            e->undo();
-        return editing;
-    case platform::vk_f4:
+        break;
+    case LevelEditorKeyAction::paste_params:
+        e->paste_drawing_params();
+        break;
+    case LevelEditorKeyAction::redo:
+        e->redo();
+        break;
+    case LevelEditorKeyAction::undo:
+        e->undo();
+        break;
+    case LevelEditorKeyAction::toggle_mode:
         toggle_mode();
-        return true;
-    case platform::vk_f5:
-        if (!cheating)
-            return false;
+        break;
+    case LevelEditorKeyAction::dock_left:
         e->dock_left();
         m_module->show_dialog();
-        return true;
-    case platform::vk_f6:
+        break;
+    case LevelEditorKeyAction::hide:
         e->hide();
-        return true;
-    case platform::vk_f7:
+        break;
+    case LevelEditorKeyAction::dock_right:
         e->dock_right();
-        return true;
-    case platform::vk_oem_plus:
-        if (editing)
-            e->next_plane();
-        return editing;
-    case platform::vk_oem_minus:
-        if (editing)
-            e->previous_plane();
-        return editing;
-    default:
-        return false;
+        break;
+    case LevelEditorKeyAction::next_plane:
+        e->next_plane();
+        break;
+    case LevelEditorKeyAction::previous_plane:
+        e->previous_plane();
+        break;
     }
+    return true;
 }
 
 void DesktopLevelEditor::press(bool select, bool free_and_playing)

@@ -7,6 +7,7 @@
 #include "base/debug/profiler.h"
 #include "core/session/session.h"
 #include "corvel/screens/screen_control.h"
+#include "corvel/utils/app_host.h"
 #include "corvel/skins/skin_sounds.h"
 #include "gui/app/cursor_manager.h"
 #include "gui/desktop/desktop_config.h"
@@ -259,6 +260,8 @@ corvel::AppHost* GameScreen::app_host() const
 {
     return corvel::BasicScreen::app_host();
 }
+
+bool GameScreen::developer_keys_on() const { return app_host() && app_host()->developer_keys_on(); }
 
 std::unique_ptr<DesktopEditor> GameScreen::make_level_editor(GameDesktop& desktop)
 {
