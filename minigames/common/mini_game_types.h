@@ -31,7 +31,8 @@ struct MiniGameServices {
     using Action = corvel::MiniGameSettingsBase::Action;
 
     corvel::MiniGameSettingsBase::MousePosition mouse_position;
-    // Activity and end of the games that post through the settings base (every game but the four below).
+    // Activity and end of the games that post through the settings base (every game but the four
+    // below): mini_game_event_1 and mini_game_event_2.
     Action action_23;
     Action action_24;
     // The four games whose settings take their own action callback.
@@ -39,9 +40,10 @@ struct MiniGameServices {
     Action puzzle_action;
     Action pipe_action;
     Action quorbix_action;
-    // The pick lock's phases, by its move (0 turn, 1 push): the host posts 48 or 49 when the
-    // move changes and 51 or 50 when the door handle's warning ends; 52 when a success click
-    // ends, 53 when the key is back after a foul.
+    // The pick lock's phases, by its move (0 turn, 1 push): the host posts mini_game_result_0 or
+    // mini_game_result_1 when the move changes and mini_game_answer_0 or mini_game_answer_1 when
+    // the door handle's warning ends; mini_game_screen_event_2 when a success click ends,
+    // mini_game_screen_event_3 when the key is back after a foul.
     std::function<void(int move)> pick_lock_phase_changed;
     std::function<void(int move)> pick_lock_warning_finished;
     Action pick_lock_success_click_finished;
