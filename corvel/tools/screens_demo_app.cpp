@@ -7,6 +7,7 @@
 #include "corvel/tools/screens_demo_screens.h"
 
 #include "framework/tools/canvas_display.h"
+#include "framework/tools/demo_app_setup.h"
 #include "framework/widgets/widget_manager.h"
 
 #include <cstdio>
@@ -67,21 +68,13 @@ ScreensDemoApp::ScreensDemoApp(platform::Services& services, platform::DisplaySe
                                const std::string& data_folder)
     : TuloAppBase(services), mDataFolder(data_folder)
 {
-    DisplayModes().mDisplayServices = display;
-    Product().mCommandLineRead = true;
+    Tulo::SetUpDemoApp(*this, display, "KovraScreensDemo", u"Kovra: screens", kWidth, kHeight, mCanvas);
     // The program runs beside its data, as the game does: the start-up makes the folder that
     // holds the data folder the current one (and the pack layer's), until the end of the run.
     const std::filesystem::path folder = std::filesystem::absolute(data_folder).lexically_normal();
     mDataPath = folder.has_filename() ? folder : folder.parent_path();
     Product().mWorkingFolder = mDataPath.parent_path().string();
     mPreviousFolder = std::filesystem::current_path().string();
-    Product().mProductName = "KovraScreensDemo";
-    Product().mSingleInstance = false;  // scripted runs may overlap
-    Window().mWindowTitle = u"Kovra: screens";
-    Window().mWidth = kWidth;
-    Window().mHeight = kHeight;
-    mCanvas.SetSize(kWidth, kHeight);
-    mCanvas.ClearToTransparent();
 }
 
 ScreensDemoApp::~ScreensDemoApp()
@@ -119,10 +112,7 @@ void ScreensDemoApp::Note(const std::string& line)
 
 void ScreensDemoApp::OnInitHookA()
 {
-    Tulo::WidgetManager& widgets = *mWidgetManager;
-    widgets.mScreenImage = &mCanvas;
-    widgets.mWidth = kWidth;
-    widgets.mHeight = kHeight;
+    Tulo::GiveCanvasToWidgets(*mWidgetManager, mCanvas);
     try {
         Build();
     } catch (const std::exception& e) {

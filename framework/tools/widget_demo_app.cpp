@@ -1,5 +1,7 @@
 #include "framework/tools/widget_demo_app.h"
 
+#include "framework/tools/demo_app_setup.h"
+
 #include "framework/fonts/sys_font.h"
 #include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
@@ -155,16 +157,8 @@ private:
 WidgetDemoApp::WidgetDemoApp(platform::Services& services, platform::DisplayServices* display)
     : TuloAppBase(services), mListeners(std::make_unique<Listeners>(*this))
 {
-    DisplayModes().mDisplayServices = display;
-    Product().mCommandLineRead = true;
+    SetUpDemoApp(*this, display, "KovraWidgetDemo", u"Kovra: widgets", kWidth, kHeight, mCanvas);
     Product().mWorkingFolder.clear();
-    Product().mProductName = "KovraWidgetDemo";
-    Product().mSingleInstance = false;  // scripted runs may overlap
-    Window().mWindowTitle = u"Kovra: widgets";
-    Window().mWidth = kWidth;
-    Window().mHeight = kHeight;
-    mCanvas.SetSize(kWidth, kHeight);
-    mCanvas.ClearToTransparent();
 }
 
 WidgetDemoApp::~WidgetDemoApp()
@@ -201,9 +195,7 @@ void WidgetDemoApp::Build()
         return;
     mBuilt = true;
     WidgetManager& widgets = *mWidgetManager;
-    widgets.mScreenImage = &mCanvas;
-    widgets.mWidth = kWidth;
-    widgets.mHeight = kHeight;
+    GiveCanvasToWidgets(widgets, mCanvas);
 
     mBackdrop = std::make_unique<Backdrop>();
     mBackdrop->mZOrder = -1;

@@ -1,0 +1,36 @@
+#pragma once
+// What every demo program's application sets up first: the display it runs on, a command line
+// taken as read (the program parsed its own), its product name, no single-instance lock (scripted
+// runs may overlap), its window's title and size, and the canvas its widgets draw into.
+
+#include "framework/app/tulo_app_base.h"
+#include "framework/image/memory_image.h"
+#include "framework/widgets/widget_manager.h"
+
+#include <string>
+
+namespace Tulo {
+
+inline void SetUpDemoApp(TuloAppBase& app, platform::DisplayServices* display, const char* productName,
+                         std::u16string title, int width, int height, MemoryImage& canvas)
+{
+    app.DisplayModes().mDisplayServices = display;
+    app.Product().mCommandLineRead = true;
+    app.Product().mProductName = productName;
+    app.Product().mSingleInstance = false;
+    app.Window().mWindowTitle = std::move(title);
+    app.Window().mWidth = width;
+    app.Window().mHeight = height;
+    canvas.SetSize(width, height);
+    canvas.ClearToTransparent();
+}
+
+// The widget tree draws into the canvas, of the window's size.
+inline void GiveCanvasToWidgets(WidgetManager& widgets, MemoryImage& canvas)
+{
+    widgets.mScreenImage = &canvas;
+    widgets.mWidth = canvas.GetWidth();
+    widgets.mHeight = canvas.GetHeight();
+}
+
+}  // namespace Tulo
