@@ -6,7 +6,7 @@
 
 #include "framework/testing/test_app.h"
 
-#include "base/log/log_settings.h"
+#include "base/fuzz/quiet_logs.h"
 #include "platform/testing/memory_file.h"
 
 #include <cstdint>
@@ -98,13 +98,6 @@ void take_a_result(DemoFuzzApp& app, std::uint8_t choice)
 }
 
 }  // namespace
-
-// Nothing is logged: every damaged input would add its lines.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    kovra::global_log_settings().off = 1;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
