@@ -30,7 +30,8 @@ set(layers platform base core logic framework corvel gui main minigames editors)
 
 # Rooms (sub-folders) inside a layer, bottom-up, for the layers that have an order: each entry is
 # a tier of rooms that may include the rooms of earlier tiers only, never one another. "." is the
-# layer's own top folder. Tests, test helpers, fuzz targets and the layer's tools may reach every room. A room
+# layer's own top folder (where a layer keeps <layer>_fwd.h, the list of its classes that headers
+# name without their definitions, below every room). Tests, test helpers, fuzz targets and the layer's tools may reach every room. A room
 # missing from its layer's order is an error, so that a new room gets its place.
 set(room_exempt tests testing tools fuzz)
 set(room_order_platform "." "headless sdl")
@@ -42,6 +43,7 @@ set(room_order_core "." "actions player skin" "campaign results" "session")
 # Each room asks the game through its own face (ObjContext, LevelContext, BonusContext,
 # PersonsContext), which the game's GameContext widens.
 set(room_order_logic
+    "."
     "settings"
     "geometry"
     "actions objects_data"
@@ -61,6 +63,7 @@ set(room_order_logic
 # and the tutor's lessons; the play screen wires them all around its desktop (the desktop asks
 # through its hooks); the campaign runs play and story screens, and its map sits on top.
 set(room_order_gui
+    "."
     "app field level"
     "lib"
     "brush"
@@ -74,6 +77,7 @@ set(room_order_gui
     "campaign"
     "campaign_map")
 set(room_order_minigames
+    "."
     "common"
     "associations board_recovery carving combination_lock gears painter pick_lock pipe pipe_move puzzle puzzle_rotation quorbix radio walk"
     "registry")
@@ -88,6 +92,7 @@ set(room_order_editors "common" "editor property_wnd")
 # display asks the application (display/display_host.h) and the surface images it draws through
 # (display/display_images.h), the widgets ask the application (widgets/widget_host.h).
 set(room_order_framework
+    "."
     "util"
     "demo image_files input pak"
     "image"
@@ -100,6 +105,7 @@ set(room_order_framework
     "net"
     "crash")
 set(room_order_corvel
+    "."
     "a3d events look utils"
     "layout_editor"
     "skins"

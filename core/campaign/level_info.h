@@ -2,12 +2,9 @@
 // How far one level of the campaign has come: done or not, the next action, its score and
 // play time. Kept per level by the progress of each campaign kind.
 
-#include <cstdint>
+#include "base/base_fwd.h"
 
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
+#include <cstdint>
 
 namespace kovra::game::core {
 

@@ -6,16 +6,12 @@
 
 #include "core/session/foul_settings.h"
 #include "core/results/result_entry.h"
+#include "base/base_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::core {
 

@@ -5,15 +5,9 @@
 // host means there is no application (tests, tools).
 
 #include "base/math/dimensions2.h"
+#include "framework/framework_fwd.h"
 
 #include <cstdint>
-
-namespace Tulo {
-class AppSoundLevels;
-class DDInterface;
-class TuloAppBase;
-class WidgetManager;
-}  // namespace Tulo
 
 namespace kovra::corvel {
 

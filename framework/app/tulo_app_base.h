@@ -46,6 +46,7 @@
 #include "platform/message_box.h"
 #include "platform/registry_store.h"
 #include "platform/services.h"
+#include "platform/platform_fwd.h"
 
 #include <atomic>
 #include <cstdint>
@@ -60,10 +61,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-namespace platform {
-class NamedMutex;
-}
 
 namespace Tulo {
 

@@ -12,6 +12,7 @@
 
 #include "platform/display_3d_device.h"
 #include "platform/display_device.h"
+#include "platform/platform_fwd.h"
 
 #include <array>
 #include <cstdint>
@@ -19,10 +20,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace platform {
-class RegistryStore;
-}
 
 namespace Tulo {
 

@@ -6,13 +6,10 @@
 
 #include "framework/util/fraction.h"
 #include "platform/services.h"
+#include "platform/platform_fwd.h"
 
 #include <cstdint>
 #include <string>
-
-namespace platform {
-class RegistryStore;
-}  // namespace platform
 
 namespace Tulo {
 

@@ -9,16 +9,13 @@
 #include "framework/app/tulo_app_base.h"
 #include "framework/image/memory_image.h"
 #include "framework/widgets/list_widget.h"
+#include "platform/platform_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace platform {
-class HeadlessWindowSystem;
-}
 
 namespace Tulo {
 

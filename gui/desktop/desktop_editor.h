@@ -3,11 +3,9 @@
 // it its keys, presses and drawing and its F4 switch. The editor's room implements it
 // (gui/level_editor/desktop_level_editor.h); the desktop's host makes it (DesktopHost).
 
-#include <cstdint>
+#include "framework/framework_fwd.h"
 
-namespace Tulo {
-class Graphics;
-}  // namespace Tulo
+#include <cstdint>
 
 namespace kovra::game::gui {
 

@@ -9,6 +9,11 @@
 
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
+#include "core/core_fwd.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
+#include "gui/gui_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -17,27 +22,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace Tulo {
-class DDInterface;
-class Graphics;
-}  // namespace Tulo
-
-namespace kovra::corvel {
-class AppHost;
-}  // namespace kovra::corvel
-
-namespace kovra::game {
-class CursorManager;
-}  // namespace kovra::game
-
-namespace kovra::game::core {
-class Session;
-}  // namespace kovra::game::core
-
-namespace kovra::game::logic {
-class GameAction;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 

@@ -13,22 +13,14 @@
 #include "gui/level/simple_game_creator.h"
 #include "gui/view/lighting.h"
 #include "logic/actions/game_action.h"
+#include "framework/framework_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class MemoryImage;
-}  // namespace Tulo
-
-namespace kovra::game::logic {
-class GameAction;
-class Obj;
-class Shape;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 

@@ -18,23 +18,14 @@
 #include "logic/game/game.h"
 #include "logic/game/mission.h"
 #include "logic/objects/candles_info.h"
+#include "core/core_fwd.h"
+#include "corvel/corvel_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kovra::corvel {
-class TextTooltip;
-}  // namespace kovra::corvel
-
-namespace kovra::game::core {
-class CampaignPlayer;
-}  // namespace kovra::game::core
-
-namespace kovra::game::logic {
-class GameActionDynObjUnlock;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 
@@ -79,7 +70,6 @@ struct GameDesktop::Impl {
     void drop_candle_tooltip();
     // Whether the level's ambient sounds may be heard now.
     [[nodiscard]] bool sounds_may_play() const;
-
 
     // What the level save asks of the desktop.
     [[nodiscard]] LevelSaveHooks save_hooks();

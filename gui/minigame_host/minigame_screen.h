@@ -10,20 +10,12 @@
 // reported and no screen is made: the owner then skips the action, the program goes on.
 
 #include "gui/session/basic_screen.h"
+#include "corvel/corvel_fwd.h"
+#include "minigames/minigames_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace kovra::corvel {
-class BasicButton;
-class EditBox;
-class MiniGameBase;
-}  // namespace kovra::corvel
-
-namespace kovra::minigames {
-struct MiniGameServices;
-}
 
 namespace kovra::game::gui {
 

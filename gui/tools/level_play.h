@@ -15,6 +15,9 @@
 //   shot FILE.png    the current frame into a PNG
 
 #include "gui/desktop/desktop_host.h"
+#include "core/core_fwd.h"
+#include "gui/gui_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -25,18 +28,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace kovra::game::core {
-class Session;
-}  // namespace kovra::game::core
-
-namespace kovra::game::logic {
-class MaterialObj;
-}  // namespace kovra::game::logic
-
-namespace kovra::game::gui {
-class GameDesktop;
-}  // namespace kovra::game::gui
 
 namespace kovra::game::gui::demo {
 

@@ -6,21 +6,12 @@
 #include "gui/tutor/tutor_lesson.h"
 
 #include "base/math/point2.h"
+#include "gui/gui_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kovra::game::logic {
-class DynamicObj;
-class GameAction;
-class MaterialObj;
-class Obj;
-}  // namespace kovra::game::logic
-
-namespace kovra::game::gui {
-class FairyRenderer;
-}  // namespace kovra::game::gui
 
 namespace kovra::game {
 

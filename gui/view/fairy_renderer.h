@@ -9,13 +9,10 @@
 #include "gui/field/smooth_movement.h"
 #include "gui/lib/image_cache.h"
 #include "logic/actions/game_packet_client.h"
+#include "corvel/corvel_fwd.h"
 
 #include <memory>
 #include <utility>
-
-namespace kovra::corvel {
-class AnimationData;
-}  // namespace kovra::corvel
 
 namespace kovra::game::gui {
 

@@ -9,17 +9,11 @@
 
 #include "core/skin/trophy.h"
 #include "logic/actions/game_packet_client.h"
+#include "core/core_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <list>
 #include <memory>
-
-namespace Tulo {
-class Image;
-}  // namespace Tulo
-
-namespace kovra::game::core {
-class Session;
-}  // namespace kovra::game::core
 
 namespace kovra::game::gui {
 

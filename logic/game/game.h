@@ -18,17 +18,13 @@
 #include "logic/level/play_mode.h"
 #include "logic/level/play_params.h"
 #include "logic/objects/hit_map.h"
+#include "base/base_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

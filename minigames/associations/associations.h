@@ -15,15 +15,11 @@
 #include "base/math/movement.h"
 
 #include "base/math/point2.h"
+#include "corvel/corvel_fwd.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kovra::corvel {
-class Control;
-class StaticText;
-}
 
 namespace kovra::associations {
 

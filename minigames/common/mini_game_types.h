@@ -5,23 +5,15 @@
 // above them all lists them (minigames/registry/mini_game_registry.h).
 
 #include "minigames/common/mini_game_base.h"
+#include "base/base_fwd.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace Tulo {
-class AppSoundLevels;
-}
-namespace kovra::corvel {
-class Control;
-class XmlAttributesReader;
-}
-namespace kovra::screens {
-class Screen;
-}
 
 namespace kovra::minigames {
 

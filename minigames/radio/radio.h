@@ -13,13 +13,10 @@
 #include "minigames/common/image_cache.h"
 #include "minigames/common/mini_game_base.h"
 #include "minigames/radio/radio_settings.h"
+#include "corvel/corvel_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace kovra::corvel {
-class TextSpot;
-}
 
 namespace kovra::radio {
 

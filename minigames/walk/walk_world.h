@@ -6,14 +6,11 @@
 #include "minigames/walk/walk_collisions.h"
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-}
 
 namespace kovra::walk {
 
