@@ -134,7 +134,7 @@ void BM_ProgramFrame(benchmark::State& state)
             std::string error;
             const auto script = Tulo::ParseWidgetScript("wait 7000\ntype Ann\nkey 13\n", error);
             for (auto [at, message] : script->messages) {
-                message.window = app.Window().mMainWindow;
+                message.window = app.Window().MainWindow();
                 host.Script(message, at);
             }
         }

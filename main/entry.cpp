@@ -224,7 +224,7 @@ int run(int argc, char** argv)
         app.set_window_icon();
         if (script) {
             for (auto [at, message] : script->messages) {
-                message.window = app.Window().mMainWindow;
+                message.window = app.Window().MainWindow();
                 host.Script(message, at);
             }
         }

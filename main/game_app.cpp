@@ -93,8 +93,8 @@ GameApp::GameApp(platform::Services& services, platform::DisplayServices* displa
     Product().mRegistryKey = Product().mCompanyName + "\\" + Product().mProductName;
     Timing().mVSyncUpdates = true;
     DisplayModes().mAuto3D = true;
-    Window().mWidth = 1024;
-    Window().mHeight = 768;
+    Window().SetWidth(1024);
+    Window().SetHeight(768);
     Product().mCommandLineRead = true;      // the entry hands over the options it understood
     Product().mSingleInstance = !options.headless;
     // Every box of the program reaches the player through the application; none waits where
@@ -129,8 +129,8 @@ GameApp::~GameApp()
 
 void GameApp::Initialise()
 {
-    Window().mWidth = 1024;
-    Window().mHeight = 768;
+    Window().SetWidth(1024);
+    Window().SetHeight(768);
     corvel::App::Initialise();
     if (RunState().mShutdown)
         return;
@@ -157,8 +157,8 @@ void GameApp::play_level(const std::string& level)
 void GameApp::MakeMainWindow()
 {
     corvel::App::MakeMainWindow();
-    if (m_icon && Window().mMainWindow != platform::no_window)
-        (void)mServices.windows->set_window_icon(Window().mMainWindow, m_icon->GetBits(), m_icon->GetWidth(), m_icon->GetHeight());
+    if (m_icon && Window().MainWindow() != platform::no_window)
+        (void)mServices.windows->set_window_icon(Window().MainWindow(), m_icon->GetBits(), m_icon->GetWidth(), m_icon->GetHeight());
 }
 
 void GameApp::set_window_icon()
@@ -169,8 +169,8 @@ void GameApp::set_window_icon()
         warning_log << "the window has no icon: \"" << file << "\" cannot be read" << std::endl;
         return;
     }
-    if (Window().mMainWindow != platform::no_window)
-        (void)mServices.windows->set_window_icon(Window().mMainWindow, m_icon->GetBits(), m_icon->GetWidth(), m_icon->GetHeight());
+    if (Window().MainWindow() != platform::no_window)
+        (void)mServices.windows->set_window_icon(Window().MainWindow(), m_icon->GetBits(), m_icon->GetWidth(), m_icon->GetHeight());
 }
 
 void GameApp::drop_text_spot_entries()
@@ -266,9 +266,9 @@ void GameApp::start_game_layer()
     play_playlist(music_playlist_setting.value(), false);
     Tulo::InitRasterizerTable();
 
-    Window().mWindowTitle = corvel::Skin::instance()->text("menu/window_name");
-    if (Window().mMainWindow != platform::no_window)
-        mServices.windows->set_window_title(Window().mMainWindow, Window().mWindowTitle);
+    Window().SetWindowTitle(corvel::Skin::instance()->text("menu/window_name"));
+    if (Window().MainWindow() != platform::no_window)
+        mServices.windows->set_window_title(Window().MainWindow(), Window().WindowTitle());
     m_started = true;
 }
 
@@ -489,21 +489,21 @@ Tulo::DDInterface* GameApp::display() { return app_host()->display(); }
 
 std::optional<math::Point2i> GameApp::pointer_in_client() const
 {
-    if (Window().mMainWindow == platform::no_window)
+    if (Window().MainWindow() == platform::no_window)
         return std::nullopt;
     int x = 0;
     int y = 0;
     if (!mServices.windows->cursor_position(x, y))
         return std::nullopt;
-    const platform::ScreenRect client = mServices.windows->client_rect_on_screen(Window().mMainWindow);
+    const platform::ScreenRect client = mServices.windows->client_rect_on_screen(Window().MainWindow());
     return math::Point2i{x - client.left, y - client.top};
 }
 
 std::optional<math::Dimensions2i> GameApp::client_size() const
 {
-    if (Window().mMainWindow == platform::no_window)
+    if (Window().MainWindow() == platform::no_window)
         return std::nullopt;
-    const platform::ScreenRect client = mServices.windows->client_rect_on_screen(Window().mMainWindow);
+    const platform::ScreenRect client = mServices.windows->client_rect_on_screen(Window().MainWindow());
     return math::Dimensions2i{client.width(), client.height()};
 }
 

@@ -73,8 +73,8 @@ struct Frame {
 
     Frame()
     {
-        app.Window().mWidth = kWidth;
-        app.Window().mHeight = kHeight;
+        app.Window().SetWidth(kWidth);
+        app.Window().SetHeight(kHeight);
         const auto window = host.windows.create_window({.client_width = kWidth, .client_height = kHeight, .visible = true});
         (void)display.Init(window, true);
         dest = Image(Pixels(Content::opaque, kWidth, kHeight), kWidth, kHeight);

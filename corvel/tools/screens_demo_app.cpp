@@ -89,8 +89,8 @@ ScreensDemoApp::~ScreensDemoApp()
 
 void ScreensDemoApp::TearDown()
 {
-    Window().mDeferredInput.subscribe(Tulo::InputReader::screens, {});
-    Window().mDeferredInput.clear(Tulo::InputReader::screens);
+    Window().DeferredInput().subscribe(Tulo::InputReader::screens, {});
+    Window().DeferredInput().clear(Tulo::InputReader::screens);
     // Screens before their system, the skins after every control that reads them.
     mMainScreen.reset();
     mScreens.reset();
@@ -138,7 +138,7 @@ void ScreensDemoApp::Build()
     mScreens = std::make_unique<ScreenSystem>(mWidgetManager.get(), mResources.get(), &mHost);
     mMainScreen = std::make_unique<DemoMainScreen>(mScreens.get(), [this](const std::string& line) { Note(line); });
     mScreens->request_push_screen(mMainScreen.get());
-    Window().mDeferredInput.subscribe(Tulo::InputReader::screens, {kScreensDemoInput, {}});
+    Window().DeferredInput().subscribe(Tulo::InputReader::screens, {kScreensDemoInput, {}});
     mWidgetManager->InvalidateTree();
 }
 
@@ -146,7 +146,7 @@ void ScreensDemoApp::Script(const ScreensDemoScript& script, const Deliver& deli
 {
     const std::uint32_t start = Now();
     for (auto [at, message] : script.messages) {
-        message.window = Window().mMainWindow;  // the first window is the hidden message window
+        message.window = Window().MainWindow();  // the first window is the hidden message window
         deliver(message, start + at);
     }
     for (const auto& [at, name] : script.shots)
@@ -170,7 +170,7 @@ bool ScreensDemoApp::PumpStep(bool* updated)
 
 void ScreensDemoApp::HandInput()
 {
-    for (const Tulo::InputEvent& input : Window().mDeferredInput.take_all(Tulo::InputReader::screens)) {
+    for (const Tulo::InputEvent& input : Window().DeferredInput().take_all(Tulo::InputReader::screens)) {
         mScreens->on_input(input);
         if (input.kind == Tulo::InputKind::mouse_move) {
             mLastMoveAt = Now();

@@ -4,7 +4,7 @@
 
 namespace kovra::corvel {
 
-math::Dimensions2i AppHost::window_size() const { return {m_app.Window().mWidth, m_app.Window().mHeight}; }
+math::Dimensions2i AppHost::window_size() const { return {m_app.Window().Width(), m_app.Window().Height()}; }
 
 int AppHost::frame_time_ms() const { return m_app.Timing().mFrameTime; }
 

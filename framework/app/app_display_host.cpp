@@ -7,11 +7,11 @@ namespace Tulo {
 
 platform::Services& AppDisplayHost::Services() { return mApp.Services(); }
 
-std::int32_t AppDisplayHost::WindowWidth() const { return mApp.Window().mWidth; }
-std::int32_t AppDisplayHost::WindowHeight() const { return mApp.Window().mHeight; }
-std::int32_t AppDisplayHost::ColorDepth() const { return mApp.Window().mColorDepth; }
-const Fraction& AppDisplayHost::AspectRatio() const { return mApp.Window().mAspectRatio; }
-bool AppDisplayHost::SizeMinimized() const { return mApp.Window().mSizeMinimized; }
+std::int32_t AppDisplayHost::WindowWidth() const { return mApp.Window().Width(); }
+std::int32_t AppDisplayHost::WindowHeight() const { return mApp.Window().Height(); }
+std::int32_t AppDisplayHost::ColorDepth() const { return mApp.Window().ColorDepth(); }
+const Fraction& AppDisplayHost::AspectRatio() const { return mApp.Window().AspectRatio(); }
+bool AppDisplayHost::SizeMinimized() const { return mApp.Window().SizeMinimized(); }
 bool AppDisplayHost::InSystemPopup() const { return mApp.Dialogs().mInSystemPopup; }
 
 bool AppDisplayHost::PageFlip() const { return mApp.DisplayModes().mPageFlip; }

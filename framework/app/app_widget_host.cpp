@@ -8,7 +8,7 @@ void AppWidgetHost::SetCursorKind(int kind) { mApp.SetCursorKind(kind); }
 void AppWidgetHost::PutClipboardText(const std::u16string& text) { mApp.PutClipboardText(text); }
 std::u16string AppWidgetHost::ReadClipboardText() { return mApp.ReadClipboardText(); }
 bool AppWidgetHost::Uses3D() const { return mApp.IsDisplay3D(); }
-bool AppWidgetHost::InForeground() const { return mApp.Window().mActive && !mApp.Window().mMinimized; }
+bool AppWidgetHost::InForeground() const { return mApp.Window().Active() && !mApp.Window().Minimized(); }
 WidgetManager* AppWidgetHost::Widgets() { return mApp.mWidgetManager.get(); }
 
 DialogListener* AppWidgetHost::Listener() { return &mApp; }

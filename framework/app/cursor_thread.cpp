@@ -57,7 +57,7 @@ void TuloAppBase::CursorThreadLoop()
             x = mDemo.mDemoMouseX;
             y = mDemo.mDemoMouseY;
             known = true;
-        } else if (const platform::WindowHandle window = mWindowState.mMainWindow; window != platform::no_window &&
+        } else if (const platform::WindowHandle window = mWindowState.MainWindow(); window != platform::no_window &&
                                                                        windows.cursor_position(x, y)) {
             const platform::ScreenRect client = windows.client_rect_on_screen(window);
             known = client != platform::ScreenRect{};

@@ -96,8 +96,8 @@ void AppDialogs::AttachDialog(int id, Dialog* dialog)
     RemoveDialogById(id);
     if (dialog->mWidth == 0) {
         const AppWindow& window = mApp.Window();
-        const int width = window.mWidth / 2;
-        dialog->SetBounds((window.mWidth - width) / 2, window.mHeight / 5, width, dialog->GetPreferredHeight(width));
+        const int width = window.Width() / 2;
+        dialog->SetBounds((window.Width() - width) / 2, window.Height() / 5, width, dialog->GetPreferredHeight(width));
     }
     mDialogMap[id] = dialog;
     mDialogOrder.push_back(dialog);
@@ -177,7 +177,7 @@ bool AppDialogs::CanShowOwnDialogs() const
 {
     // The window is shown and draws once the loop runs.
     const AppRunState& run = mApp.RunState();
-    return !run.mShutdown && run.mRunning && mApp.Window().mMainWindow != platform::no_window && mApp.mWidgetManager &&
+    return !run.mShutdown && run.mRunning && mApp.Window().MainWindow() != platform::no_window && mApp.mWidgetManager &&
            mApp.mWidgetManager->mScreenImage != nullptr;
 }
 
@@ -226,7 +226,7 @@ int TuloAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16strin
 int TuloAppBase::SystemMessageBox(const std::string& text, const std::string& title, std::uint32_t flags)
 {
     // A window hidden by the close-down cannot own a box that is to be seen.
-    const platform::WindowHandle owner = mRunState.mShutdown ? platform::no_window : mWindowState.mMainWindow.load();
+    const platform::WindowHandle owner = mRunState.mShutdown ? platform::no_window : mWindowState.MainWindow();
     if (mPreviousBoxHandler)
         return mServices.windows->show_message_box(text, title, flags, owner);
     // The process-wide box takes the 8-bit code page, as MessageBoxA does.

@@ -29,7 +29,7 @@ std::string Kilobytes(std::int64_t bytes)
 void AppDisplayModes::ConfirmHardwareAcceleration()
 {
     const AppProduct& product = mApp.Product();
-    const std::string title = mApp.Window().mTitlePrefix + " " +
+    const std::string title = mApp.Window().TitlePrefix() + " " +
                               Narrow(product.GetString("HARDWARE_ACCEL_CONFIRMATION", u"Hardware Acceleration Confirmation"));
     const auto ask = [&](const char* key, const char16_t* text) {
         return platform::message_box(Narrow(product.GetString(key, text)).c_str(), title.c_str(),

@@ -93,14 +93,14 @@ TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
     gTuloAppBase = this;
     SetDefaultImageHost(&mImages);
     mWidgetManager = std::make_unique<WidgetManager>(&mWidgetHost);
-    mWidgetManager->mWidth = mWindowState.mWidth;
-    mWidgetManager->mHeight = mWindowState.mHeight;
+    mWidgetManager->mWidth = mWindowState.Width();
+    mWidgetManager->mHeight = mWindowState.Height();
     const std::string program = platform::executable_path();
     mProduct.mProductVersion = ReadProductVersion(program);
     mProduct.mWorkingFolder = PathFolder(program, false);
     mTiming.mStartTick = Now();
     mTiming.mLastTimeCheck = mTiming.mStartTick;  // the loop's time accounting starts now
-    mWindowState.mAspectRatio.Set(4, 3);
+    mWindowState.SetAspectRatio(Fraction(4, 3));
     FillAddClampTable(mImages.mAddClampTable);
     for (const auto& [key, text] : kDefaultTexts)
         mProduct.mStringTable[key] = text;
@@ -120,10 +120,10 @@ TuloAppBase::~TuloAppBase()
     mSoundLevels.mMusicInterface.reset();
     mSoundLevels.mSoundManager.reset();
     auto& windows = *mServices.windows;
-    if (mWindowState.mInvisibleWindow != platform::no_window)
-        windows.destroy_window(mWindowState.mInvisibleWindow);
-    mWindowState.mInvisibleWindow = platform::no_window;
-    if (const platform::WindowHandle old = mWindowState.mMainWindow.exchange(platform::no_window); old != platform::no_window)
+    if (mWindowState.InvisibleWindow() != platform::no_window)
+        windows.destroy_window(mWindowState.InvisibleWindow());
+    mWindowState.SetInvisibleWindow(platform::no_window);
+    if (const platform::WindowHandle old = mWindowState.ExchangeMainWindow(platform::no_window); old != platform::no_window)
         windows.destroy_window(old);
     for (Dialog* dialog : mDialogs.mDialogOrder) {
         mWidgetManager->DetachChild(dialog);
@@ -182,8 +182,8 @@ void TuloAppBase::CloseDown()
         mLoading.mCursorThread.join();  // it ends within one pass once mRunState.mShutdown is set
     if (mSoundLevels.mMusicInterface)
         mSoundLevels.mMusicInterface->StopAllTracks();
-    if (mWindowState.mMainWindow != platform::no_window)
-        mServices.windows->show_window(mWindowState.mMainWindow, platform::ShowCommand::hide);
+    if (mWindowState.MainWindow() != platform::no_window)
+        mServices.windows->show_window(mWindowState.MainWindow(), platform::ShowCommand::hide);
     RestoreDesktopWindows();
     if (mProduct.mSettingsRead)
         SaveSettings();
@@ -192,8 +192,8 @@ void TuloAppBase::CloseDown()
 void TuloAppBase::HideAndSilence()
 {
     mSoundLevels.SetMusicLevel(0.0);
-    if (mWindowState.mMainWindow != platform::no_window)
-        mServices.windows->show_window(mWindowState.mMainWindow, platform::ShowCommand::hide);
+    if (mWindowState.MainWindow() != platform::no_window)
+        mServices.windows->show_window(mWindowState.MainWindow(), platform::ShowCommand::hide);
     mRunState.mClosing = true;
     ApplyCursor();
 }
@@ -205,7 +205,7 @@ std::string TuloAppBase::DescribeRun()
     text += "Product: " + mProduct.mProductName + "\r\n";
     text += "Version: " + mProduct.mProductVersion + "\r\n";
     text += "Time Loaded: " + FormatText("%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60) + "\r\n";
-    text += std::string("Fullscreen: ") + (mWindowState.mWindowed ? "No" : "Yes") + "\r\n";
+    text += std::string("Fullscreen: ") + (mWindowState.Windowed() ? "No" : "Yes") + "\r\n";
     text += "Primary ThreadId: " + FormatText("%X", mRunState.mMainThreadId) + "\r\n";
     return text;
 }

@@ -233,7 +233,7 @@ protected:
     virtual bool HandleDebugKey(std::uintptr_t key);
     virtual void RaiseMainWindow(std::uintptr_t wparam, std::intptr_t lparam);
     virtual void OnCloseRequest() {}
-    [[nodiscard]] virtual bool IsMainWindowEnabled() const { return !mWindowState.mWindowDisabled; }
+    [[nodiscard]] virtual bool IsMainWindowEnabled() const { return !mWindowState.WindowDisabled(); }
     void RecomputeFocus();
     void ClearKeyStates();
     virtual bool HandleDebugKeyMods(std::uintptr_t key, bool ctrl, bool alt) { return false; }

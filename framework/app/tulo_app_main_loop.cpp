@@ -37,14 +37,14 @@ void TuloAppBase::RunLoop()
     if (mRunState.mShutdown)
         return;
     auto& windows = *mServices.windows;
-    if (mWindowState.mMainWindow != platform::no_window) {
-        windows.show_window(mWindowState.mMainWindow, platform::ShowCommand::show_normal);
-        windows.set_foreground(mWindowState.mMainWindow);
+    if (mWindowState.MainWindow() != platform::no_window) {
+        windows.show_window(mWindowState.MainWindow(), platform::ShowCommand::show_normal);
+        windows.set_foreground(mWindowState.MainWindow());
     }
     const bool timerPeriod = windows.begin_timer_period(1);
     const std::uint32_t t0 = Now();
     mRunState.mRunning = true;
-    mWindowState.mLastInputTime = t0;
+    mWindowState.SetLastInputTime(t0);
     mTiming.mLastTimerTick = t0;
     mLoading.StartCursorThread();
     if (mLoading.mStartLoadingThread)
@@ -106,7 +106,7 @@ bool TuloAppBase::PumpStep(bool* updated)
             MainWindowProc(message);
         mDemo.PlayDueDemoRecords();
         ProcessDeferredInput(true);
-        if (mWindowState.mDeferredInput.empty(InputReader::widgets))
+        if (mWindowState.DeferredInput().empty(InputReader::widgets))
             mTiming.mStepState = StepState::update;
     } else if (mTiming.mSingleStepState != 0) {
         if (mTiming.mSingleStepState != 2) {
@@ -163,7 +163,7 @@ bool TuloAppBase::StepTimed(bool allowSleep)
     if (mRunState.mShutdownRequested)
         CloseDown();
     const bool vsyncPacing = !mDemo.mPlayingDemo && mTiming.mVSyncUpdates && !mTiming.mDrawSkipped && !mTiming.mVSyncBroken &&
-                             (!mWindowState.mFramedWindow || (mTiming.mWaitForVSync && !mTiming.mSoftVSyncWait));
+                             (!mWindowState.FramedWindow() || (mTiming.mWaitForVSync && !mTiming.mSoftVSyncWait));
     double updateLength = 0.0;
     float updatesPerFrame = 1.0f;
     if (mTiming.mVSyncUpdates) {
@@ -329,7 +329,7 @@ void TuloAppBase::StepOnce()
 {
     mImages.CleanSharedImages();
     ++mTiming.mUpdateCount;
-    if (!mWindowState.mMinimized)
+    if (!mWindowState.Minimized())
         UpdateWidgets();
     if (mSoundLevels.mMusicInterface)
         mSoundLevels.mMusicInterface->UpdateFades();
@@ -337,7 +337,7 @@ void TuloAppBase::StepOnce()
 
 void TuloAppBase::StepFraction(float fraction)
 {
-    if (mTiming.mVSyncUpdates && !mWindowState.mMinimized)
+    if (mTiming.mVSyncUpdates && !mWindowState.Minimized())
         UpdateWidgetsFraction(fraction);
 }
 
@@ -376,7 +376,7 @@ bool TuloAppBase::DrawFrame()
     mTiming.mDrawSkipped = false;
     ++mTiming.mDrawCount;
     mTiming.mDrawTime += static_cast<std::int32_t>(drawTime);
-    if (mTiming.mWaitForVSync && mWindowState.mFramedWindow && mTiming.mSoftVSyncWait && mTiming.mRefreshRate > 0) {
+    if (mTiming.mWaitForVSync && mWindowState.FramedWindow() && mTiming.mSoftVSyncWait && mTiming.mRefreshRate > 0) {
         const std::uint32_t period = 1000u / static_cast<std::uint32_t>(mTiming.mRefreshRate);
         const std::uint32_t since = Now() - mTiming.mLastPresentTick;
         if (since < period)
@@ -409,8 +409,8 @@ void TuloAppBase::DrawPerfOverlay()
     if (!frame || !value)
         return;
     Graphics g(frame);
-    const int x = mWindowState.mWidth - DebugOverlay::kBoxWidth - DebugOverlay::kMargin;
-    const int y = mWindowState.mHeight - value->GetHeight() - DebugOverlay::kMargin;
+    const int x = mWindowState.Width() - DebugOverlay::kBoxWidth - DebugOverlay::kMargin;
+    const int y = mWindowState.Height() - value->GetHeight() - DebugOverlay::kMargin;
     g.DrawImage(value, x, y);
     if (Image* time = mDebugOverlay.BoxImage(DebugOverlay::kTimeBox); time && mDemo.mPlayingDemo)
         g.DrawImage(time, x, y - time->GetHeight() - 5);

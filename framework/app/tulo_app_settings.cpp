@@ -179,11 +179,11 @@ void TuloAppBase::LoadSettings()
     if (mSettings.ReadRegInt("Muted", &v))
         mSoundLevels.mMuteCount = v;
     if (mSettings.ReadRegInt("ScreenMode", &v))
-        mWindowState.mWindowed = v == 0;
+        mWindowState.SetWindowed(v == 0);
     if (mSettings.ReadRegInt("PreferredX", &v))
-        mWindowState.mPreferredX = v;
+        mWindowState.SetPreferredX(v);
     if (mSettings.ReadRegInt("PreferredY", &v))
-        mWindowState.mPreferredY = v;
+        mWindowState.SetPreferredY(v);
     if (mSettings.ReadRegInt("CustomCursors", &v))
         mDisplayModes.mCustomCursorsEnabled = v != 0;
     bool flag = false;
@@ -199,9 +199,9 @@ void TuloAppBase::SaveSettings()
     mSettings.WriteRegInt("MusicVolume", static_cast<std::int32_t>(mSoundLevels.mMusicVolume * 100.0));
     mSettings.WriteRegInt("SfxVolume", static_cast<std::int32_t>(mSoundLevels.mSfxVolume * 100.0));
     mSettings.WriteRegInt("Muted", mSoundLevels.mMuteCount - mSoundLevels.mAutoMuteCount >= 1 ? 1 : 0);
-    mSettings.WriteRegInt("ScreenMode", mWindowState.mWindowed ? 0 : 1);
-    mSettings.WriteRegInt("PreferredX", mWindowState.mPreferredX);
-    mSettings.WriteRegInt("PreferredY", mWindowState.mPreferredY);
+    mSettings.WriteRegInt("ScreenMode", mWindowState.Windowed() ? 0 : 1);
+    mSettings.WriteRegInt("PreferredX", mWindowState.PreferredX());
+    mSettings.WriteRegInt("PreferredY", mWindowState.PreferredY());
     mSettings.WriteRegInt("CustomCursors", mDisplayModes.mCustomCursorsEnabled ? 1 : 0);
     mSettings.WriteRegInt("InProgress", 0);
     mSettings.WriteRegFlag("WaitForVSync", mTiming.mWaitForVSync);

@@ -105,21 +105,21 @@ void TuloAppBase::Initialise()
 
     auto& windows = *mServices.windows;
     platform::WindowOptions hidden;
-    hidden.title = mWindowState.mWindowTitle;
+    hidden.title = mWindowState.WindowTitle();
     hidden.client_width = 0;
     hidden.client_height = 0;
     hidden.framed = false;
-    mWindowState.mInvisibleWindow = windows.create_window(hidden);
+    mWindowState.SetInvisibleWindow(windows.create_window(hidden));
 
     // A window that does not fit the desktop starts in full screen.
-    if (mWindowState.mWindowed && !mWindowState.mChangeDesktopMode) {
+    if (mWindowState.Windowed() && !mWindowState.ChangeDesktopMode()) {
         const platform::ScreenRect work = windows.work_area();
-        const platform::ScreenRect outer = windows.outer_rect_for_client({0, 0, mWindowState.mWidth, mWindowState.mHeight}, true);
+        const platform::ScreenRect outer = windows.outer_rect_for_client({0, 0, mWindowState.Width(), mWindowState.Height()}, true);
         const int fullScreenClientWidth = work.width();
-        const int fullScreenClientHeight = work.height() - (outer.height() - mWindowState.mHeight - (outer.width() - mWindowState.mWidth) / 2);
-        if (mWindowState.mWidth >= fullScreenClientWidth || mWindowState.mHeight >= fullScreenClientHeight) {
-            mWindowState.mWindowed = false;
-            mWindowState.mWindowedImpossible = true;
+        const int fullScreenClientHeight = work.height() - (outer.height() - mWindowState.Height() - (outer.width() - mWindowState.Width()) / 2);
+        if (mWindowState.Width() >= fullScreenClientWidth || mWindowState.Height() >= fullScreenClientHeight) {
+            mWindowState.SetWindowed(false);
+            mWindowState.SetWindowedImpossible(true);
         }
     }
     MakeMainWindow();

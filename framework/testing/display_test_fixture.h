@@ -21,8 +21,8 @@ struct DisplayFixture : ::testing::Test {
 
     DisplayFixture()
     {
-        app.Window().mWidth = 160;
-        app.Window().mHeight = 120;
+        app.Window().SetWidth(160);
+        app.Window().SetHeight(120);
         window = host.windows.create_window({.title = u"display", .x = 40, .y = 30, .client_width = 160, .client_height = 120, .visible = true});
     }
 

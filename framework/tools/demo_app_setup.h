@@ -18,9 +18,9 @@ inline void SetUpDemoApp(TuloAppBase& app, platform::DisplayServices* display, c
     app.Product().mCommandLineRead = true;
     app.Product().mProductName = productName;
     app.Product().mSingleInstance = false;
-    app.Window().mWindowTitle = std::move(title);
-    app.Window().mWidth = width;
-    app.Window().mHeight = height;
+    app.Window().SetWindowTitle(std::move(title));
+    app.Window().SetWidth(width);
+    app.Window().SetHeight(height);
     canvas.SetSize(width, height);
     canvas.ClearToTransparent();
 }

@@ -254,7 +254,7 @@ void WidgetDemoApp::Script(platform::HeadlessWindowSystem& windows, const Widget
     const std::uint32_t start = Now();
     // The input is the main window's (the first window is the hidden message window).
     for (auto [at, message] : script.messages) {
-        message.window = Window().mMainWindow;
+        message.window = Window().MainWindow();
         windows.script(message, start + at);
     }
     if (script.shotAt)
@@ -339,7 +339,7 @@ bool WidgetDemoApp::DrawDirtyWidgets()
     if (mEndAt && Dialogs().mInSystemPopup && !mEndPosted && static_cast<std::int32_t>(Now() - *mEndAt) >= 0) {
         mEndPosted = true;
         Note("script ended with a box open");
-        mServices.windows->post_message({Window().mMainWindow, platform::wm_close, 0, 0});
+        mServices.windows->post_message({Window().MainWindow(), platform::wm_close, 0, 0});
     }
     return drew;
 }

@@ -43,7 +43,7 @@ public:
         : TimedLoopApp(services, seconds)
     {
         Product().mProductName = "KovraWindowLoop";
-        Window().mWindowTitle = u"Kovra: main loop";
+        Window().SetWindowTitle(u"Kovra: main loop");
         Product().mSingleInstance = false;
         DisplayModes().mDisplayServices = display;
         DisplayModes().mWidgetsDrawToDisplay = true;
@@ -53,7 +53,7 @@ public:
 protected:
     void OnInitHookA() override
     {
-        mBackdrop.SetBounds(0, 0, Window().mWidth, Window().mHeight);
+        mBackdrop.SetBounds(0, 0, Window().Width(), Window().Height());
         mWidgetManager->InsertChild(&mBackdrop);
     }
 

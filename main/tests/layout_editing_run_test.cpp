@@ -111,7 +111,7 @@ EditedRun run(const fs::path& data, const Script& script)
         app.set_config_name(config_name());
         app.Initialise();
         for (auto [at, m] : script) {
-            m.window = app.Window().mMainWindow;
+            m.window = app.Window().MainWindow();
             host.windows.script(m, host.clock.now_ms() + at);
         }
         app.RunLoop();

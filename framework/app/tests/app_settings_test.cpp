@@ -32,9 +32,9 @@ TEST_F(SettingsFixture, SettingsRoundTripThroughTheFile)
         app.SoundLevels().mMusicVolume = 0.857;
         app.SoundLevels().mSfxVolume = 0.3;
         app.SoundLevels().mMuteCount = 1;
-        app.Window().mWindowed = false;
-        app.Window().mPreferredX = -20;
-        app.Window().mPreferredY = 300;
+        app.Window().SetWindowed(false);
+        app.Window().SetPreferredX(-20);
+        app.Window().SetPreferredY(300);
         app.DisplayModes().mCustomCursorsEnabled = false;
         app.Timing().mWaitForVSync = true;
         app.SaveSettings();
@@ -46,9 +46,9 @@ TEST_F(SettingsFixture, SettingsRoundTripThroughTheFile)
     EXPECT_DOUBLE_EQ(app.SoundLevels().mMusicVolume, 0.85);  // stored as whole percent
     EXPECT_DOUBLE_EQ(app.SoundLevels().mSfxVolume, 0.3);
     EXPECT_EQ(app.SoundLevels().mMuteCount, 1);
-    EXPECT_FALSE(app.Window().mWindowed);
-    EXPECT_EQ(app.Window().mPreferredX, -20);
-    EXPECT_EQ(app.Window().mPreferredY, 300);
+    EXPECT_FALSE(app.Window().Windowed());
+    EXPECT_EQ(app.Window().PreferredX(), -20);
+    EXPECT_EQ(app.Window().PreferredY(), 300);
     EXPECT_FALSE(app.DisplayModes().mCustomCursorsEnabled);
     EXPECT_TRUE(app.Timing().mWaitForVSync);
 }
@@ -71,10 +71,10 @@ TEST_F(SettingsFixture, MissingValuesLeaveTheDefaults)
     TestApp app(headless);
     app.Product().mRegistryKey = "Kovra\\Empty";
     app.LoadSettings();
-    EXPECT_EQ(app.Window().mPreferredX, -1);
-    EXPECT_EQ(app.Window().mPreferredY, -1);
+    EXPECT_EQ(app.Window().PreferredX(), -1);
+    EXPECT_EQ(app.Window().PreferredY(), -1);
     EXPECT_DOUBLE_EQ(app.SoundLevels().mMusicVolume, 0.85);
-    EXPECT_TRUE(app.Window().mWindowed);
+    EXPECT_TRUE(app.Window().Windowed());
 }
 
 TEST_F(SettingsFixture, OnlyAutomaticMutingIsNotSavedAsMuted)

@@ -28,7 +28,7 @@ public:
     void Start()
     {
         Initialise();
-        MainWindowProc({Window().mMainWindow, platform::wm_activateapp, 1, 0});
+        MainWindowProc({Window().MainWindow(), platform::wm_activateapp, 1, 0});
         ProcessDeferredInput(false);
     }
 };
@@ -98,14 +98,14 @@ TEST_F(SoundLevelsFixture, AMinimisedWindowMutesWithoutSavingIt)
     app.Product().mRegistryKey = "Kovra\\SoundTest";
     app.Start();
     ASSERT_FALSE(app.SoundLevels().IsMuted());
-    app.MainWindowProc({app.Window().mMainWindow, platform::wm_size, platform::size_minimized, 0});
+    app.MainWindowProc({app.Window().MainWindow(), platform::wm_size, platform::size_minimized, 0});
     app.ProcessDeferredInput(false);
     EXPECT_TRUE(app.SoundLevels().IsMuted());
     app.SaveSettings();
     std::int32_t muted = -1;
     ASSERT_TRUE(app.Settings().ReadRegInt("Muted", &muted));
     EXPECT_EQ(muted, 0);
-    app.MainWindowProc({app.Window().mMainWindow, platform::wm_size, platform::size_restored, 0});
+    app.MainWindowProc({app.Window().MainWindow(), platform::wm_size, platform::size_restored, 0});
     app.ProcessDeferredInput(false);
     EXPECT_EQ(app.SoundLevels().mMuteCount, app.SoundLevels().mAutoMuteCount);
 }

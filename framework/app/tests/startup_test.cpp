@@ -37,13 +37,13 @@ TEST_F(StartupFixture, MakesTheWindowsAndReadsTheSettings)
 {
     StartApp app(headless);
     app.Product().mRegistryKey = "Kovra\\Start";
-    app.Window().mWindowTitle = u"Kovra";
+    app.Window().SetWindowTitle(u"Kovra");
     app.Initialise();
     EXPECT_TRUE(app.RunState().mInitialised);
     EXPECT_TRUE(app.Product().mSettingsRead);
-    EXPECT_NE(app.Window().mInvisibleWindow, platform::no_window);
-    ASSERT_NE(app.Window().mMainWindow, platform::no_window);
-    EXPECT_EQ(headless.windows.title(app.Window().mMainWindow), u"Kovra");
+    EXPECT_NE(app.Window().InvisibleWindow(), platform::no_window);
+    ASSERT_NE(app.Window().MainWindow(), platform::no_window);
+    EXPECT_EQ(headless.windows.title(app.Window().MainWindow()), u"Kovra");
     EXPECT_EQ(app.second_instance, 0);
     // The relative demo file name now lies in the product's data folder.
     EXPECT_EQ(app.Demo().mFileName, (home / "data").string() + "/" + app.Product().mCompanyName + "/KovraStartTest/tuloapp.dmo");
@@ -88,12 +88,12 @@ TEST_F(StartupFixture, AWindowThatDoesNotFitStartsInFullScreen)
         SCOPED_TRACE(testing::Message() << c.width << 'x' << c.height);
         StartApp app(headless);
         app.Product().mProductName = "KovraFit" + std::to_string(c.width) + "x" + std::to_string(c.height);
-        app.Window().mWidth = c.width;
-        app.Window().mHeight = c.height;
+        app.Window().SetWidth(c.width);
+        app.Window().SetHeight(c.height);
         app.Initialise();
-        EXPECT_EQ(app.Window().mWindowed, c.windowed);
-        EXPECT_EQ(app.Window().mWindowedImpossible, !c.windowed);
-        EXPECT_EQ(app.Window().mFramedWindow, c.windowed);
+        EXPECT_EQ(app.Window().Windowed(), c.windowed);
+        EXPECT_EQ(app.Window().WindowedImpossible(), !c.windowed);
+        EXPECT_EQ(app.Window().FramedWindow(), c.windowed);
     }
 }
 

@@ -63,7 +63,7 @@ std::intptr_t Point(int x, int y)
 
 void Send(TestApp& app, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
 {
-    app.Window().mDeferredInput.push(Tulo::InputEventFromMessage({app.Window().mMainWindow, message, wparam, lparam}).value(),
+    app.Window().DeferredInput().push(Tulo::InputEventFromMessage({app.Window().MainWindow(), message, wparam, lparam}).value(),
                             Tulo::InputReader::widgets);
     app.ProcessDeferredInput(false);
 }
@@ -109,7 +109,7 @@ TEST(DemoRecords, MouseMovesAreRelativeBelow32Pixels)
         app.Demo().mRecordingDemo = true;
         app.Demo().mDemoMouseX = 100;
         app.Demo().mDemoMouseY = 100;
-        app.Window().mMouseInWindow = true;
+        app.Window().SetMouseInWindow(true);
         Send(app, platform::wm_mousemove, 0, Point(100 + c.x, 100 + c.y));
         Tulo::Buffer& b = app.Demo().mBuffer;
         b.RewindRead();
@@ -506,7 +506,7 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
     for (int i = 0; i < 5; ++i)
         draws.push_back(platform::rand());
     EXPECT_EQ(draws, recordedDraws);
-    EXPECT_TRUE(app.Window().mWindowed);
+    EXPECT_TRUE(app.Window().Windowed());
     EXPECT_EQ(app.Timing().mRefreshRate, 75);
 }
 
@@ -574,7 +574,7 @@ TEST_F(DemoStartUp, FastForwardIsMuted)
     };
     platform::HeadlessServices headless;
     MuteLogApp app(headless);
-    app.Window().mMuteWhenMinimized = false;  // a window without focus stays loud
+    app.Window().SetMuteWhenMinimized(false);  // a window without focus stays loud
     app.Initialise();
     ASSERT_FALSE(app.SoundLevels().IsMuted());
     // Playing a recording whose loading has finished and whose next record lies far ahead.
