@@ -206,7 +206,7 @@ int run(int argc, char** argv)
     {
         kovra::game::GameApp app(host.Services(), host.Display(), options.app);
         const Tulo::CrashReportScope crash_report(app);
-        app.Product().mWorkingFolder = folder.parent_path().string();
+        app.Product().SetWorkingFolder(folder.parent_path().string());
         // The demo options reach the framework as its own command line, which it reads after the
         // settings: a recording must not hold those reads, since playback makes them before it
         // has loaded the file.
@@ -214,10 +214,10 @@ int run(int argc, char** argv)
             return std::string("kovra ") + mode + " -demofile=\"" + file + "\"";
         };
         if (!options.play.empty()) {
-            app.Product().mCommandLineRead = false;
+            app.Product().SetCommandLineRead(false);
             app.Settings().SetProcessCommandLine(demo_line("-play", options.play));
         } else if (!options.record.empty()) {
-            app.Product().mCommandLineRead = false;
+            app.Product().SetCommandLineRead(false);
             app.Settings().SetProcessCommandLine(demo_line("-record", options.record));
         }
         app.Initialise();

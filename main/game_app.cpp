@@ -87,23 +87,23 @@ GameApp::GameApp(platform::Services& services, platform::DisplayServices* displa
     : corvel::App(services), m_options(options), m_stopwatch_source(*services.clock), m_cursor_system(*this)
 {
     DisplayModes().mDisplayServices = display;
-    Product().mCompanyName = kCompany;
-    Product().mProductName = ProductFiles::name;
-    Product().mProductVersion = ProductFiles::version;
-    Product().mRegistryKey = Product().mCompanyName + "\\" + Product().mProductName;
+    Product().SetCompanyName(kCompany);
+    Product().SetProductName(ProductFiles::name);
+    Product().SetProductVersion(ProductFiles::version);
+    Product().SetRegistryKey(Product().CompanyName() + "\\" + Product().ProductName());
     Timing().mVSyncUpdates = true;
     DisplayModes().mAuto3D = true;
     Window().SetWidth(1024);
     Window().SetHeight(768);
-    Product().mCommandLineRead = true;      // the entry hands over the options it understood
-    Product().mSingleInstance = !options.headless;
+    Product().SetCommandLineRead(true);      // the entry hands over the options it understood
+    Product().SetSingleInstance(!options.headless);
     // Every box of the program reaches the player through the application; none waits where
     // nobody can answer it.
-    RunState().mUnattended = options.headless || options.scripted;
+    RunState().SetUnattended(options.headless || options.scripted);
     Dialogs().TakeOverMessageBoxes();
     const std::string& publisher = publisher_folder();
-    Tulo::SetUserDataSubFolder("/" + Product().mCompanyName + "/" + Product().mProductName + "/" + publisher + "/");
-    corvel::PathManager::set_product_folder(Product().mCompanyName + "/" + Product().mProductName + "/" + publisher);
+    Tulo::SetUserDataSubFolder("/" + Product().CompanyName() + "/" + Product().ProductName() + "/" + publisher + "/");
+    corvel::PathManager::set_product_folder(Product().CompanyName() + "/" + Product().ProductName() + "/" + publisher);
     set_config_name("config");
     m_profiles.load(Tulo::GetUserDataFolder() + core::kProfilesFileName);
 }
@@ -132,7 +132,7 @@ void GameApp::Initialise()
     Window().SetWidth(1024);
     Window().SetHeight(768);
     corvel::App::Initialise();
-    if (RunState().mShutdown)
+    if (RunState().Shutdown())
         return;
     if (m_screen_system && !m_screen_system->is_3d_available())
         corvel::user_config().set(acceleration_3d.key(), false);
@@ -348,7 +348,7 @@ bool GameApp::is_finished()
     if (m_options.frames > 0 && step_count() >= m_options.frames)
         return true;
     // Nobody can go on from where a played demo ends.
-    if (RunState().mUnattended && Demo().DemoPlaybackOver())
+    if (RunState().Unattended() && Demo().DemoPlaybackOver())
         return true;
     if (m_exit_requested)
         return true;
@@ -465,9 +465,9 @@ void GameApp::PresentFrame(const Tulo::Rect* area)
 
 void GameApp::ExitIfRunningTwice()
 {
-    if (Product().mSingleInstance)
+    if (Product().SingleInstance())
         std::fprintf(stderr, "kovra: another %s is running with the data folder \"%s\"; this start ends\n",
-                     Product().mProductName.c_str(), Tulo::ApplicationDataFolder().c_str());
+                     Product().ProductName().c_str(), Tulo::ApplicationDataFolder().c_str());
     corvel::App::ExitIfRunningTwice();
 }
 

@@ -73,7 +73,7 @@ ScreensDemoApp::ScreensDemoApp(platform::Services& services, platform::DisplaySe
     // holds the data folder the current one (and the pack layer's), until the end of the run.
     const std::filesystem::path folder = std::filesystem::absolute(data_folder).lexically_normal();
     mDataPath = folder.has_filename() ? folder : folder.parent_path();
-    Product().mWorkingFolder = mDataPath.parent_path().string();
+    Product().SetWorkingFolder(mDataPath.parent_path().string());
     mPreviousFolder = std::filesystem::current_path().string();
 }
 
@@ -157,7 +157,7 @@ void ScreensDemoApp::Script(const ScreensDemoScript& script, const Deliver& deli
 bool ScreensDemoApp::PumpStep(bool* updated)
 {
     platform::WindowMessage message;
-    while (!RunState().mShutdown && mServices.windows->next_message(message))
+    while (!RunState().Shutdown() && mServices.windows->next_message(message))
         MainWindowProc(message);
     bool didUpdate = false;
     const bool result = TuloAppBase::PumpStep(&didUpdate);

@@ -17,7 +17,7 @@ void AppHost::switch_screen(bool windowed, bool acceleration_3d)
     m_app.SwitchScreen(windowed, acceleration_3d, false);
 }
 
-bool AppHost::developer_keys_on() const { return m_app.RunState().mDebugKeysOn; }
+bool AppHost::developer_keys_on() const { return m_app.RunState().DebugKeysOn(); }
 
 int AppHost::cursor_kind() const { return m_app.GetCursorKind(); }
 

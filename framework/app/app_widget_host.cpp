@@ -14,6 +14,6 @@ WidgetManager* AppWidgetHost::Widgets() { return mApp.mWidgetManager.get(); }
 DialogListener* AppWidgetHost::Listener() { return &mApp; }
 Dialog* AppWidgetHost::FindDialog(int dialogId) { return mApp.Dialogs().FindDialog(dialogId); }
 void AppWidgetHost::RemoveDialog(int dialogId) { mApp.Dialogs().RemoveDialogById(dialogId); }
-bool AppWidgetHost::RunStep() { return mApp.PumpStep(nullptr) && !mApp.RunState().mShutdown; }
+bool AppWidgetHost::RunStep() { return mApp.PumpStep(nullptr) && !mApp.RunState().Shutdown(); }
 
 }  // namespace Tulo

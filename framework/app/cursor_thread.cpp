@@ -46,7 +46,7 @@ void TuloAppBase::CursorThreadLoop()
     auto& windows = *mServices.windows;
     int lastX = 0;
     int lastY = 0;
-    while (!mRunState.mShutdown && !mLoading.mCursorThreadStop) {
+    while (!mRunState.Shutdown() && !mLoading.mCursorThreadStop) {
         // Without a window (while it is being remade) or a readable cursor there is nothing
         // to follow this pass. A window destroyed since the handle was read answers an empty
         // rectangle (handles are not reused).

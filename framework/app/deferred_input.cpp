@@ -22,7 +22,7 @@ bool TuloAppBase::ProcessDeferredInput(bool oneOnly)
 {
     while (const std::optional<InputEvent> next = mWindowState.DeferredInput().take(InputReader::widgets)) {
         const InputEvent input = *next;
-        if (mDemo.mRecordingDemo && !mRunState.mShutdown)
+        if (mDemo.mRecordingDemo && !mRunState.Shutdown())
             mDemo.RecordDemoInput(input);
         if (!mDemo.mPlayingDemo)
             ActOnDeferredInput(input);
@@ -46,7 +46,7 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
     case InputKind::mouse_move:
     case InputKind::button_down:
     case InputKind::button_up: {
-        if (mRunState.mClosing)
+        if (mRunState.Closing())
             return;
         mWindowState.SetLastInputTime(mTiming.mLastTimerTick);
         int x = input.x;
@@ -75,7 +75,7 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
         return;
     }
     case InputKind::timer:
-        if (!mRunState.mClosing && mRunState.mRunning)
+        if (!mRunState.Closing() && mRunState.Running())
             CheckTimer();
         break;
     case InputKind::key_up:
@@ -99,7 +99,7 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
         break;
     case InputKind::resize: {
         const bool minimized = input.value == platform::size_minimized;
-        if (input.window == mWindowState.MainWindow() && !mRunState.mShutdown && minimized != mWindowState.Minimized()) {
+        if (input.window == mWindowState.MainWindow() && !mRunState.Shutdown() && minimized != mWindowState.Minimized()) {
             mWindowState.SetMinimized(minimized);
             if (!minimized) {
                 if (mWindowState.MuteWhenMinimized())
@@ -115,7 +115,7 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
         break;
     }
     case InputKind::activate:
-        if (input.window == mWindowState.MainWindow() && !mRunState.mClosing && !mRunState.mShutdown) {
+        if (input.window == mWindowState.MainWindow() && !mRunState.Closing() && !mRunState.Shutdown()) {
             RecomputeFocus();
             if (mWindowState.Active() && !mWindowState.Windowed())
                 WidgetMarkAllDirty();
@@ -143,8 +143,8 @@ void TuloAppBase::HandleKeyDown(const InputEvent& input)
         return;
     }
     if (key == kDeveloperKeysLetter && mWindowState.CtrlDown() && mWindowState.AltDown())
-        mRunState.mDebugKeysOn = !mRunState.mDebugKeysOn;
-    if (mRunState.mDebugKeysOn && HandleDebugKey(key))
+        mRunState.SetDebugKeysOn(!mRunState.DebugKeysOn());
+    if (mRunState.DebugKeysOn() && HandleDebugKey(key))
         return;
     WidgetKeyDown(static_cast<std::uint32_t>(key));
 }

@@ -76,7 +76,7 @@ void AppDemo::PlayDueDemoRecords()
     if (!mPlayingDemo)
         return;
     const AppRunState& run = mApp.RunState();
-    while (!run.mShutdown && mApp.Timing().mUpdateCount == mLastRecordUpdate && DemoRecordsLeft() && PeekDemoRecord()) {
+    while (!run.Shutdown() && mApp.Timing().mUpdateCount == mLastRecordUpdate && DemoRecordsLeft() && PeekDemoRecord()) {
         mNeedHeader = true;
         mApp.ApplyDemoRecord();
     }
@@ -116,7 +116,7 @@ void TuloAppBase::ApplyDemoRecord()
         break;
     case kDemoMinimized: {
         const bool minimized = in.TakeFlag();
-        if (!mRunState.mShutdown && minimized != mWindowState.Minimized()) {
+        if (!mRunState.Shutdown() && minimized != mWindowState.Minimized()) {
             mWindowState.SetMinimized(minimized);
             if (!minimized) {
                 mSoundLevels.Unmute(true);
@@ -179,7 +179,7 @@ void AppDemo::RecordDemoMousePosition(int x, int y)
 
 void AppDemo::RecordDemoPresence(bool inside)
 {
-    if (!mRecordingDemo || mApp.RunState().mShutdown)
+    if (!mRecordingDemo || mApp.RunState().Shutdown())
         return;
     BeginDemoRecord();
     mBuffer.PutBits(0, 1);

@@ -162,7 +162,7 @@ void AppDisplayModes::SetDisplayOption(bool videoOnly)
 
 void TuloAppBase::PresentFrame(const Rect* area)
 {
-    if (mTiming.mInDraw || mRunState.mShutdown || !mDisplayModes.mDisplay)
+    if (mTiming.mInDraw || mRunState.Shutdown() || !mDisplayModes.mDisplay)
         return;
     if (mDisplayModes.mDisplay->Redraw(area)) {
         gDisplayLost = false;
@@ -237,7 +237,7 @@ void TuloAppBase::ApplyCursor()
 
     bool changed = false;
     Image* image = mDisplayModes.mCursorKind >= 0 && mDisplayModes.mCursorKind < mDisplayModes.kCursorKinds ? mDisplayModes.mCursorImages[mDisplayModes.mCursorKind] : nullptr;
-    if (mRunState.mClosing || !mWindowState.MouseInWindow()) {
+    if (mRunState.Closing() || !mWindowState.MouseInWindow()) {
         setSystem(platform::SystemCursor::arrow);
         changed = mDisplayModes.mDisplay->SetCursorImage(nullptr);
     } else if (image && (mDemo.mPlayingDemo || mDisplayModes.mCustomCursorsEnabled || mDisplayModes.mCursorKind == kSoftwareCursorAlwaysKind)) {

@@ -55,7 +55,7 @@ void AppDisplayModes::ConfirmHardwareAcceleration()
         if (keep)
             mApp.Settings().WriteRegFlag("Is3D", mApp.IsDisplay3D());
     }
-    if (!asked && GetD3DLimits().renderTargetFailed && !mApp.RunState().mScreenSaverMode) {
+    if (!asked && GetD3DLimits().renderTargetFailed && !mApp.RunState().ScreenSaverMode()) {
         const int answer = ask("HARDWARE_ACCEL_NOT_WORKING",
                                u"Hardware Acceleration may not have been working correctly during this session.\r\n"
                                u"If you noticed graphics problems, you may want to turn off Hardware Acceleration.\r\n"

@@ -5,7 +5,7 @@ namespace Tulo {
 
 void TuloAppBase::CheckIdleForScreenSaver(std::uint32_t now)
 {
-    if (mRunState.mScreenSaverMode || !mWindowState.Windowed())
+    if (mRunState.ScreenSaverMode() || !mWindowState.Windowed())
         return;
     std::uint32_t lastInput = mWindowState.LastInputTime();
     const bool ended = mTiming.mIdlePause.Check(now, lastInput);

@@ -92,7 +92,7 @@ void TuloAppBase::MakeMainWindow()
     }
     if (mWindowState.MainWindow() == platform::no_window)
         return;
-    if (mRunState.mScreenSaverMode && !mScreenSaver.cursorKnown)  // moves are counted from here
+    if (mRunState.ScreenSaverMode() && !mScreenSaver.cursorKnown)  // moves are counted from here
         mScreenSaver.cursorKnown = windows.cursor_position(mScreenSaver.cursorX, mScreenSaver.cursorY);
     if (mDisplayModes.mDisplayServices && mDisplayModes.mDisplayServices->display && !StartDisplay())
         return;
@@ -288,7 +288,7 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
                                                const std::optional<InputEvent>& input)
 {
     auto& windows = *mServices.windows;
-    if (mRunState.mScreenSaverMode) {
+    if (mRunState.ScreenSaverMode()) {
         if (const auto handled = ScreenSaverWindowFilter(message))
             return *handled;
     }
@@ -307,9 +307,9 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
         mWindowState.SetWindowDisabled(message.wparam == 0);
         return defaultProcessing();
     case platform::wm_paint:
-        if (!mRunState.mInitialised || mRunState.mClosing)
+        if (!mRunState.Initialised() || mRunState.Closing())
             return defaultProcessing();
-        if (mRunState.mRunning)
+        if (mRunState.Running())
             PresentFrame(nullptr);
         return 0;
     case platform::wm_queryopen:
@@ -324,7 +324,7 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
             mWindowState.SetActive(message.wparam != 0);
         break;
     case platform::wm_setcursor:
-        if (!mRunState.mClosing)
+        if (!mRunState.Closing())
             ApplyCursor();
         return 1;
     case platform::wm_nclbuttondown: {

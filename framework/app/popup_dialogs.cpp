@@ -96,10 +96,10 @@ int AppDialogs::RunPopupDialog(Dialog* dialog, Widget* focus)
         widgets.SetFocusTo(focus);
     widgets.InvalidateTree();
     const auto frame = static_cast<std::uint32_t>(mApp.Timing().mFrameTime > 0 ? mApp.Timing().mFrameTime : 10);
-    while (dialog->mResult == Dialog::kNoResult && !mApp.RunState().mShutdown && !mApp.RunState().mUnwindLoops) {
+    while (dialog->mResult == Dialog::kNoResult && !mApp.RunState().Shutdown() && !mApp.RunState().UnwindLoops()) {
         platform::WindowMessage message;
         bool closed = false;
-        while (!closed && !mApp.RunState().mShutdown && mApp.mServices.windows->next_message(message))
+        while (!closed && !mApp.RunState().Shutdown() && mApp.mServices.windows->next_message(message))
             closed = !mApp.DeliverPopupMessage(message);
         if (closed || !mApp.mServices.windows->window_exists(mApp.Window().MainWindow()))
             break;

@@ -278,7 +278,7 @@ protected:
     virtual bool OnInitQuery(const std::string& workingFolder) { return false; }
     virtual void OnCloseDown() {}
     // The product version of a program file: empty, as Linux program files carry no version
-    // resource (the game sets mProduct.mProductVersion from its own data).
+    // resource (the game sets mProduct.ProductVersion() from its own data).
     [[nodiscard]] virtual std::string ReadProductVersion(const std::string& path) { return {}; }
     // Ends the process with the code, the desktop's display mode given back first.
     [[noreturn]] void ExitNow(int code);
@@ -313,7 +313,7 @@ protected:
     virtual void OnModalDialogOpened(Dialog* dialog) {}
     virtual void OnModalDialogClosed(Dialog* dialog) {}
     // Whether a person can answer a box now: not in an unattended run nor while a demo plays.
-    [[nodiscard]] bool SomeoneAnswersBoxes() const { return !mRunState.mUnattended && !mDemo.mPlayingDemo; }
+    [[nodiscard]] bool SomeoneAnswersBoxes() const { return !mRunState.Unattended() && !mDemo.mPlayingDemo; }
     // The box of the system behind the application's own (UTF-8 texts): the window system's
     // once the application took the boxes over, else the process-wide one (platform::message_box).
     int SystemMessageBox(const std::string& text, const std::string& title, std::uint32_t flags);

@@ -34,7 +34,7 @@ bool Before(std::uint32_t time, std::uint32_t limit)
 
 void TuloAppBase::RunLoop()
 {
-    if (mRunState.mShutdown)
+    if (mRunState.Shutdown())
         return;
     auto& windows = *mServices.windows;
     if (mWindowState.MainWindow() != platform::no_window) {
@@ -43,7 +43,7 @@ void TuloAppBase::RunLoop()
     }
     const bool timerPeriod = windows.begin_timer_period(1);
     const std::uint32_t t0 = Now();
-    mRunState.mRunning = true;
+    mRunState.SetRunning(true);
     mWindowState.SetLastInputTime(t0);
     mTiming.mLastTimerTick = t0;
     mLoading.StartCursorThread();
@@ -51,7 +51,7 @@ void TuloAppBase::RunLoop()
         mLoading.StartLoadingThread();
     RunUntilQuit();
     ProcessDeferredDeletes();
-    mRunState.mRunning = false;
+    mRunState.SetRunning(false);
     mLoading.WaitForLoadingThread();
 
     const std::uint32_t elapsed = Now() - t0;
@@ -74,8 +74,8 @@ void TuloAppBase::RunLoop()
 
 void TuloAppBase::RunUntilQuit()
 {
-    while (!mRunState.mShutdown) {
-        mRunState.mUnwindLoops = false;
+    while (!mRunState.Shutdown()) {
+        mRunState.SetUnwindLoops(false);
         ProcessStep();
     }
 }
@@ -95,14 +95,14 @@ bool TuloAppBase::PumpStep(bool* updated)
 {
     if (updated)
         *updated = false;
-    if (mRunState.mUnwindLoops)
+    if (mRunState.UnwindLoops())
         return false;
     if (mTiming.mStepState == StepState::done)
         mTiming.mStepState = StepState::pump;
     ++mTiming.mLoopDepth;
     if (mTiming.mStepState == StepState::pump) {
         platform::WindowMessage message;
-        while (!mRunState.mShutdown && mServices.windows->next_message(message))
+        while (!mRunState.Shutdown() && mServices.windows->next_message(message))
             MainWindowProc(message);
         mDemo.PlayDueDemoRecords();
         ProcessDeferredInput(true);
@@ -160,7 +160,7 @@ void TuloAppBase::CheckBrokenVSync(std::uint32_t start)
 
 bool TuloAppBase::StepTimed(bool allowSleep)
 {
-    if (mRunState.mShutdownRequested)
+    if (mRunState.ShutdownRequested())
         CloseDown();
     const bool vsyncPacing = !mDemo.mPlayingDemo && mTiming.mVSyncUpdates && !mTiming.mDrawSkipped && !mTiming.mVSyncBroken &&
                              (!mWindowState.FramedWindow() || (mTiming.mWaitForVSync && !mTiming.mSoftVSyncWait));
@@ -181,7 +181,7 @@ bool TuloAppBase::StepTimed(bool allowSleep)
             mSoundLevels.Mute(true);
             mCatchUpMuted = true;
         }
-        while ((mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward) && !mRunState.mShutdown) {
+        while ((mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward) && !mRunState.Shutdown()) {
             ResetUpdateTimer(false);
             const std::int32_t before = mTiming.mUpdateCount;
             if (StepFrame()) {

@@ -12,12 +12,12 @@ namespace Tulo {
 
 std::string AppSettings::RegistryFilePath() const
 {
-    return platform::registry_file_path(mApp.Product().mRegistryKey);
+    return platform::registry_file_path(mApp.Product().RegistryKey());
 }
 
 platform::RegistryStore* AppSettings::Registry()
 {
-    if (mApp.Product().mRegistryKey.empty())
+    if (mApp.Product().RegistryKey().empty())
         return nullptr;
     const std::string path = RegistryFilePath();
     if (path.empty())
@@ -29,7 +29,7 @@ platform::RegistryStore* AppSettings::Registry()
 
 bool AppSettings::WriteRegValue(const std::string& name, std::uint32_t type, const void* data, std::uint32_t length)
 {
-    if (mApp.Product().mRegistryKey.empty())
+    if (mApp.Product().RegistryKey().empty())
         return false;
     if (mApp.Demo().mPlayingDemo) {
         if (mApp.Demo().mStopped)
@@ -81,7 +81,7 @@ void AppSettings::DeleteRegValue(const std::string& name)
 
 bool AppSettings::ReadRegValueUser(const std::string& name, std::uint32_t* type, void* data, std::uint32_t* length)
 {
-    if (mApp.Product().mRegistryKey.empty() || !length)
+    if (mApp.Product().RegistryKey().empty() || !length)
         return false;
     if (mApp.Demo().mPlayingDemo)
         return ReadRegValueFromDemo(type, data, length);
@@ -167,9 +167,9 @@ bool AppSettings::ReadRegFlag(const std::string& name, bool* value)
 
 void TuloAppBase::LoadSettings()
 {
-    mProduct.mSettingsRead = true;
-    mProduct.mRegistryKey = platform::utf16_to_ansi(mProduct.GetString("RegistryKey", platform::ansi_to_utf16(mProduct.mRegistryKey)));
-    if (mProduct.mRegistryKey.empty())
+    mProduct.SetSettingsRead(true);
+    mProduct.SetRegistryKey(platform::utf16_to_ansi(mProduct.GetString("RegistryKey", platform::ansi_to_utf16(mProduct.RegistryKey()))));
+    if (mProduct.RegistryKey().empty())
         return;
     std::int32_t v = 0;
     if (mSettings.ReadRegInt("MusicVolume", &v))
@@ -190,7 +190,7 @@ void TuloAppBase::LoadSettings()
     if (mSettings.ReadRegFlag("WaitForVSync", &flag))
         mTiming.mWaitForVSync = flag;
     (void)mSettings.ReadRegInt("InProgress", &v);  // read as before; 1 means the last run did not end in order
-    if (!mRunState.mScreenSaverMode)
+    if (!mRunState.ScreenSaverMode())
         mSettings.WriteRegInt("InProgress", 1);
 }
 

@@ -63,7 +63,7 @@ class WindowDemo : public Tulo::tools::TimedLoopApp {
 public:
     WindowDemo(platform::Services& services, int seconds) : TimedLoopApp(services, seconds)
     {
-        Product().mProductName = "KovraSurfaceDemo";
+        Product().SetProductName("KovraSurfaceDemo");
         Window().SetWindowTitle(u"Kovra: surface images");
         Window().SetWidth(Tulo::kSurfaceDemoWidth);
         Window().SetHeight(Tulo::kSurfaceDemoHeight);

@@ -12,9 +12,9 @@ public:
     // seconds 0: until the window is closed.
     TimedLoopApp(platform::Services& services, int seconds) : TuloAppBase(services), mSeconds(seconds)
     {
-        Product().mCompanyName = "Kovra";
-        Product().mCommandLineRead = true;
-        Product().mWorkingFolder.clear();
+        Product().SetCompanyName("Kovra");
+        Product().SetCommandLineRead(true);
+        Product().SetWorkingFolder({});
     }
     void StepOnce() override
     {

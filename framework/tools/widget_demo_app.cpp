@@ -158,7 +158,7 @@ WidgetDemoApp::WidgetDemoApp(platform::Services& services, platform::DisplayServ
     : TuloAppBase(services), mListeners(std::make_unique<Listeners>(*this))
 {
     SetUpDemoApp(*this, display, "KovraWidgetDemo", u"Kovra: widgets", kWidth, kHeight, mCanvas);
-    Product().mWorkingFolder.clear();
+    Product().SetWorkingFolder({});
 }
 
 WidgetDemoApp::~WidgetDemoApp()

@@ -42,9 +42,9 @@ public:
     LoopApp(platform::Services& services, platform::DisplayServices* display, int seconds)
         : TimedLoopApp(services, seconds)
     {
-        Product().mProductName = "KovraWindowLoop";
+        Product().SetProductName("KovraWindowLoop");
         Window().SetWindowTitle(u"Kovra: main loop");
-        Product().mSingleInstance = false;
+        Product().SetSingleInstance(false);
         DisplayModes().mDisplayServices = display;
         DisplayModes().mWidgetsDrawToDisplay = true;
     }

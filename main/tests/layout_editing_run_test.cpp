@@ -107,7 +107,7 @@ EditedRun run(const fs::path& data, const Script& script)
     Tulo::SetUserDataSubFolder("");  // the user's folder is found again below this run's home
     {
         GameApp app(host.services, display.get(), options);
-        app.Product().mWorkingFolder = data.parent_path().string();
+        app.Product().SetWorkingFolder(data.parent_path().string());
         app.set_config_name(config_name());
         app.Initialise();
         for (auto [at, m] : script) {

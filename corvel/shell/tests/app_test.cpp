@@ -72,11 +72,11 @@ class ShellApp : public App {
 public:
     ShellApp(platform::HeadlessServices& host, const std::string& config_name) : App(host.services)
     {
-        Product().mCommandLineRead = true;
-        Product().mWorkingFolder.clear();
-        Product().mSingleInstance = false;
+        Product().SetCommandLineRead(true);
+        Product().SetWorkingFolder({});
+        Product().SetSingleInstance(false);
         Loading().mStartLoadingThread = false;
-        Product().mProductName = "KovraShellTest";
+        Product().SetProductName("KovraShellTest");
         set_config_name(config_name);
         set_common_properties_path("");
     }
@@ -240,12 +240,12 @@ TEST_F(ShellAppTest, CloseRequestAsksTheApplicationFirst)
     EXPECT_EQ(app.MainWindowProc({app.Window().MainWindow(), platform::wm_close, 0, 0}), 0);
     (void)app.ProcessDeferredInput(false);
     EXPECT_EQ(app.close_questions, 1);
-    EXPECT_FALSE(app.RunState().mShutdown);
+    EXPECT_FALSE(app.RunState().Shutdown());
 
     app.allow_close = true;
     app.MainWindowProc({app.Window().MainWindow(), platform::wm_close, 0, 0});
     (void)app.ProcessDeferredInput(false);
-    EXPECT_TRUE(app.RunState().mShutdown);
+    EXPECT_TRUE(app.RunState().Shutdown());
 }
 
 class TwoColourPanel : public Tulo::Widget {
@@ -280,7 +280,7 @@ TEST_F(ShellAppDisplayTest, SwitchingTo3DAndBackShowsTheSameFrame)
     app.Window().SetWidth(160);
     app.Window().SetHeight(120);
     app.Initialise();
-    app.RunState().mDebugKeysOn = true;
+    app.RunState().SetDebugKeysOn(true);
     panel.SetBounds(0, 0, app.Window().Width(), app.Window().Height());
     app.mWidgetManager->InsertChild(&panel);
     // The main loop's handling of the queued input, then its drawing of a frame (a second on, so
@@ -320,10 +320,10 @@ TEST_F(ShellAppTest, TheClockClosesDownOnceTheApplicationIsFinished)
     ShellApp app(m_host, m_name);
     app.Initialise();
     app.tick();
-    EXPECT_FALSE(app.RunState().mShutdown);
+    EXPECT_FALSE(app.RunState().Shutdown());
     app.finished = true;
     app.tick();
-    EXPECT_TRUE(app.RunState().mShutdown);
+    EXPECT_TRUE(app.RunState().Shutdown());
 }
 
 }  // namespace

@@ -61,7 +61,7 @@ struct AppImages : ::testing::Test {
     AppImages()
     {
         Tulo::SetApplicationDataFolder(data.path().string() + "/");
-        app.Product().mRegistryKey = "Kovra\\Images";
+        app.Product().SetRegistryKey("Kovra\\Images");
         app.Window().SetWidth(64);
         app.Window().SetHeight(48);
         app.DisplayModes().mDisplayServices = displayServices.get();
@@ -95,7 +95,7 @@ struct AppImages : ::testing::Test {
         Press('K');
         Hold(platform::vk_menu, false);
         Hold(platform::vk_control, false);
-        ASSERT_TRUE(app.RunState().mDebugKeysOn);
+        ASSERT_TRUE(app.RunState().DebugKeysOn());
     }
     std::filesystem::path Data() const { return data.path(); }
 };

@@ -158,7 +158,7 @@ TEST(CursorThread, StopsBeforeTheApplicationIsTornDownAndCanStartAgain)
 
     app.Loading().StopCursorThread();
     EXPECT_FALSE(app.Loading().mCursorThreadRunning);
-    EXPECT_FALSE(app.RunState().mShutdown);
+    EXPECT_FALSE(app.RunState().Shutdown());
     headless.windows.set_cursor(client.left + 9, client.top + 9);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(app.moves, 1);

@@ -188,13 +188,13 @@ TEST(MainLoop, CloseRequestedFromAnotherThreadHappensOnTheLoop)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.RunState().mMainThreadId = 1;  // not this thread
+    app.RunState().SetMainThreadId(1);  // not this thread
     app.CloseDown();
-    EXPECT_TRUE(app.RunState().mShutdownRequested);
-    EXPECT_FALSE(app.RunState().mShutdown);
-    app.RunState().mMainThreadId = 0;
+    EXPECT_TRUE(app.RunState().ShutdownRequested());
+    EXPECT_FALSE(app.RunState().Shutdown());
+    app.RunState().SetMainThreadId(0);
     app.StepTimed(true);
-    EXPECT_TRUE(app.RunState().mShutdown);
+    EXPECT_TRUE(app.RunState().Shutdown());
     EXPECT_FALSE(app.PumpStep(nullptr));  // loops unwind
 }
 
@@ -214,7 +214,8 @@ TEST(MainLoop, PlaybackRunsUnpacedToItsTarget)
     app.Demo().mBuffer.PutBits(0, 4 + 1);
     app.Demo().mBuffer.PutBits(9, 5);
     app.Timing().mUpdateCount = 20005;
-    app.Demo().SyncDemoText(app.Product().mProductName);
+    std::string name = app.Product().ProductName();
+    app.Demo().SyncDemoText(name);
     app.Demo().mRecordingDemo = false;
     app.Timing().mUpdateCount = 0;
     app.Demo().mLastRecordUpdate = 0;

@@ -131,9 +131,9 @@ TEST(MainWindow, AltF4ClosesThroughTheLoopAndAltReturnDoesNotBeep)
     const platform::WindowHandle w = app.Window().MainWindow();
     EXPECT_EQ(app.MainWindowProc({w, platform::wm_syschar, '\r', 0}), 0);
     headless.windows.script({w, platform::wm_syskeydown, platform::vk_f4, 0});
-    for (int i = 0; i < 10 && !app.RunState().mShutdown; ++i)
+    for (int i = 0; i < 10 && !app.RunState().Shutdown(); ++i)
         app.PumpStep(nullptr);
-    EXPECT_TRUE(app.RunState().mShutdown);
+    EXPECT_TRUE(app.RunState().Shutdown());
     EXPECT_TRUE(app.Demo().mStopped);
 }
 
@@ -178,12 +178,12 @@ TEST(DeferredInput, KeysSwitchScreenModeAndDeveloperKeys)
     send(platform::wm_keydown, platform::vk_control);
     send(platform::wm_syskeydown, platform::vk_menu);
     send(platform::wm_syskeydown, 'K');
-    EXPECT_TRUE(app.RunState().mDebugKeysOn);
+    EXPECT_TRUE(app.RunState().DebugKeysOn());
     send(platform::wm_syskeydown, 'K');
-    EXPECT_FALSE(app.RunState().mDebugKeysOn);
+    EXPECT_FALSE(app.RunState().DebugKeysOn());
     send(platform::wm_syskeyup, platform::vk_menu);
     send(platform::wm_syskeydown, 'K');
-    EXPECT_FALSE(app.RunState().mDebugKeysOn);  // Alt no longer held
+    EXPECT_FALSE(app.RunState().DebugKeysOn());  // Alt no longer held
 }
 
 TEST(DeferredInput, MinimisingAndActivationChangeTheFocusOnce)
@@ -236,7 +236,7 @@ TEST(DeferredInput, TimerNoticesTheMouseLeavingTheWindow)
     TestApp app(headless);
     app.MakeMainWindow();
     headless.windows.show_window(app.Window().MainWindow(), platform::ShowCommand::show_normal);
-    app.RunState().mRunning = true;
+    app.RunState().SetRunning(true);
     const auto client = headless.windows.client_rect_on_screen(app.Window().MainWindow());
     const struct {
         int x, y;
@@ -282,15 +282,15 @@ TEST(ScreenSaver, InputEndsTheProgram)
         SCOPED_TRACE(c.name);
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.RunState().mScreenSaverMode = true;
+        app.RunState().SetScreenSaverMode(true);
         app.MakeMainWindow();
         for (auto m : c.input) {
             m.window = app.Window().MainWindow();
             headless.windows.script(m);
         }
-        for (int i = 0; i < 20 && !app.RunState().mShutdown; ++i)
+        for (int i = 0; i < 20 && !app.RunState().Shutdown(); ++i)
             app.PumpStep(nullptr);
-        EXPECT_EQ(app.RunState().mShutdown, c.closes);
+        EXPECT_EQ(app.RunState().Shutdown(), c.closes);
     }
 }
 

@@ -32,7 +32,7 @@ public:
     {
         DisplayModes().mDisplayServices = display;
         DisplayModes().mWidgetsDrawToDisplay = true;
-        Product().mSingleInstance = false;
+        Product().SetSingleInstance(false);
         Loading().mStartLoadingThread = false;
         Window().SetWidth(64);
         Window().SetHeight(48);

@@ -41,7 +41,7 @@ TEST(WindowScreenshot, TheScreenshotKeySavesWhatTheWindowShows)
     Tulo::SetApplicationDataFolder(data.path().string() + "/");
     {
         ScreenshotApp app(*services);
-        app.Product().mRegistryKey = "Kovra\\WindowScreenshot";
+        app.Product().SetRegistryKey("Kovra\\WindowScreenshot");
         app.Window().SetWidth(64);
         app.Window().SetHeight(48);
         app.DisplayModes().mDisplayServices = displayServices.get();
@@ -68,7 +68,7 @@ TEST(WindowScreenshot, TheScreenshotKeySavesWhatTheWindowShows)
                 ASSERT_TRUE(app.ProcessStep());
         }
         const auto shot = data.path() / "_screenshots/image1.png";
-        EXPECT_TRUE(app.RunState().mDebugKeysOn);
+        EXPECT_TRUE(app.RunState().DebugKeysOn());
         ASSERT_TRUE(std::filesystem::exists(shot));
         const auto picture = Tulo::testing::ReadPng(shot.string());
         ASSERT_EQ(picture.width, 64);
