@@ -108,8 +108,8 @@ void SdlDisplay::show(const Surface& primary, const SurfaceRect&)
     if (SDL_GetRendererOutputSize(target, &output_width, &output_height) != 0)
         return;
     // Scaled to fit: the bars beside the picture are black.
-    const Letterbox shown = letterbox(area.width(), area.height(), output_width, output_height);
-    const SDL_Rect on_output{shown.x, shown.y, shown.width, shown.height};
+    const ScreenRect shown = letterbox(area.width(), area.height(), output_width, output_height);
+    const SDL_Rect on_output{shown.left, shown.top, shown.width(), shown.height()};
     SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
     SDL_RenderClear(target);
     SDL_RenderCopy(target, m_texture, nullptr, &on_output);
@@ -118,7 +118,7 @@ void SdlDisplay::show(const Surface& primary, const SurfaceRect&)
         note_picture(area, shown, output_width, output_height);
 }
 
-void SdlDisplay::note_picture(const SurfaceRect& picture, const Letterbox& on_output, int output_width, int output_height)
+void SdlDisplay::note_picture(const SurfaceRect& picture, const ScreenRect& on_output, int output_width, int output_height)
 {
     // The pointer comes in the window's coordinates, which a scaled desktop (HiDPI) counts apart
     // from the renderer's pixels.
@@ -131,9 +131,9 @@ void SdlDisplay::note_picture(const SurfaceRect& picture, const Letterbox& on_ou
     };
     noted.width = picture.width();
     noted.height = picture.height();
-    noted.on_window = {to_window(on_output.x, window_width, output_width), to_window(on_output.y, window_height, output_height),
-                       to_window(on_output.width, window_width, output_width),
-                       to_window(on_output.height, window_height, output_height)};
+    noted.on_window = {to_window(on_output.left, window_width, output_width), to_window(on_output.top, window_height, output_height),
+                       to_window(on_output.right, window_width, output_width),
+                       to_window(on_output.bottom, window_height, output_height)};
     m_picture_window = window();
     note_full_screen_picture(m_picture_window, noted);
 }

@@ -39,7 +39,7 @@ protected:
 private:
     void release();
     // Where the full-screen picture went, for the pointer.
-    void note_picture(const SurfaceRect& picture, const Letterbox& on_output, int output_width, int output_height);
+    void note_picture(const SurfaceRect& picture, const ScreenRect& on_output, int output_width, int output_height);
 
     SDL_Window* m_sdl_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;

@@ -34,7 +34,7 @@ int scale_back(int value, int origin, int picture, int shown)
 
 }  // namespace
 
-Letterbox letterbox(int picture_width, int picture_height, int area_width, int area_height)
+ScreenRect letterbox(int picture_width, int picture_height, int area_width, int area_height)
 {
     if (picture_width <= 0 || picture_height <= 0 || area_width <= 0 || area_height <= 0)
         return {0, 0, std::max(area_width, 0), std::max(area_height, 0)};
@@ -42,13 +42,15 @@ Letterbox letterbox(int picture_width, int picture_height, int area_width, int a
                                   static_cast<double>(area_height) / picture_height);
     const int width = std::min(area_width, static_cast<int>(std::lround(picture_width * scale)));
     const int height = std::min(area_height, static_cast<int>(std::lround(picture_height * scale)));
-    return {(area_width - width) / 2, (area_height - height) / 2, width, height};
+    const int left = (area_width - width) / 2;
+    const int top = (area_height - height) / 2;
+    return {left, top, left + width, top + height};
 }
 
 void FullScreenPicture::window_to_picture(int& x, int& y) const
 {
-    x = scale_back(x, on_window.x, width, on_window.width);
-    y = scale_back(y, on_window.y, height, on_window.height);
+    x = scale_back(x, on_window.left, width, on_window.width());
+    y = scale_back(y, on_window.top, height, on_window.height());
 }
 
 void FullScreenPicture::screen_to_picture(int& x, int& y) const

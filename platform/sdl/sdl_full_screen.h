@@ -14,20 +14,13 @@ struct SDL_Window;
 namespace platform {
 
 // Where a picture of one size lies on an area of another: as large as fits, centred.
-struct Letterbox {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-    friend bool operator==(Letterbox, Letterbox) = default;
-};
-[[nodiscard]] Letterbox letterbox(int picture_width, int picture_height, int area_width, int area_height);
+[[nodiscard]] ScreenRect letterbox(int picture_width, int picture_height, int area_width, int area_height);
 
 // What a full-screen window shows: the picture's size and where it lies on the window.
 struct FullScreenPicture {
     int width = 0;
     int height = 0;
-    Letterbox on_window;   // in the window's coordinates
+    ScreenRect on_window;  // in the window's coordinates
     int window_x = 0;      // the window's place on the screen
     int window_y = 0;
 

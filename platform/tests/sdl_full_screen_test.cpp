@@ -4,17 +4,17 @@
 
 namespace {
 
-using platform::Letterbox;
+using platform::ScreenRect;
 
 TEST(FullScreenPicture, IsScaledToFitAndCentred)
 {
     const struct {
         int area_width, area_height;
-        Letterbox expected;
+        ScreenRect expected;
     } cases[] = {
         {1024, 768, {0, 0, 1024, 768}},      // the game's own size: as it is
-        {1280, 1024, {0, 32, 1280, 960}},    // a taller desktop: bars above and below
-        {1920, 1080, {240, 0, 1440, 1080}},  // a wider one: bars left and right
+        {1280, 1024, {0, 32, 1280, 992}},    // a taller desktop: bars above and below
+        {1920, 1080, {240, 0, 1680, 1080}},  // a wider one: bars left and right
         {800, 600, {0, 0, 800, 600}},        // smaller: scaled down
     };
     for (const auto& c : cases) {
@@ -26,7 +26,7 @@ TEST(FullScreenPicture, IsScaledToFitAndCentred)
 TEST(FullScreenPicture, ThePointerIsMappedBackIntoThePicture)
 {
     // The picture on a 1280x1024 display whose window stands at (0, 0).
-    const platform::FullScreenPicture picture{1024, 768, {0, 32, 1280, 960}, 0, 0};
+    const platform::FullScreenPicture picture{1024, 768, {0, 32, 1280, 992}, 0, 0};
     const struct {
         int x, y;
         int picture_x, picture_y;
