@@ -205,7 +205,9 @@ void ObjDrawer::update_presentation(Presentation& p, const logic::PositionDrawin
         }
         std::shared_ptr<Tulo::MemoryImage> loaded;
         std::string path;
-        if (data.out_type != logic::out_animation_3d) {
+        if (p.texture) {
+            loaded = p.texture;
+        } else if (data.out_type != logic::out_animation_3d) {
             const ProfileScope step("image_orig loading");
             path = obj_image_path(data);
             loaded = load_texture(path);
