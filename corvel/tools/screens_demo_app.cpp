@@ -66,7 +66,7 @@ std::optional<ScreensDemoScript> parse_screens_demo_script(const std::string& te
 
 ScreensDemoApp::ScreensDemoApp(platform::Services& services, platform::DisplayServices* display,
                                const std::string& data_folder)
-    : TuloAppBase(services), mDataFolder(data_folder)
+    : DemoAppBase(services), mDataFolder(data_folder)
 {
     Tulo::SetUpDemoApp(*this, display, "KovraScreensDemo", u"Kovra: screens", kWidth, kHeight, mCanvas);
     // The program runs beside its data, as the game does: the start-up makes the folder that
@@ -159,13 +159,7 @@ bool ScreensDemoApp::PumpStep(bool* updated)
     platform::WindowMessage message;
     while (!RunState().Shutdown() && mServices.windows->next_message(message))
         MainWindowProc(message);
-    bool didUpdate = false;
-    const bool result = TuloAppBase::PumpStep(&didUpdate);
-    if (updated)
-        *updated = didUpdate;
-    if (!didUpdate)
-        mServices.clock->sleep_ms(1);  // yield between passes instead of spinning
-    return result;
+    return DemoAppBase::PumpStep(updated);
 }
 
 void ScreensDemoApp::HandInput()

@@ -33,4 +33,22 @@ inline void GiveCanvasToWidgets(WidgetManager& widgets, MemoryImage& canvas)
     widgets.mHeight = canvas.GetHeight();
 }
 
+// A demo program's application: its loop passes rest a millisecond when they updated nothing,
+// instead of spinning.
+class DemoAppBase : public TuloAppBase {
+public:
+    using TuloAppBase::TuloAppBase;
+
+    bool PumpStep(bool* updated) override
+    {
+        bool didUpdate = false;
+        const bool result = TuloAppBase::PumpStep(&didUpdate);
+        if (updated)
+            *updated = didUpdate;
+        if (!didUpdate)
+            mServices.clock->sleep_ms(1);
+        return result;
+    }
+};
+
 }  // namespace Tulo

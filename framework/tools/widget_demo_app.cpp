@@ -155,7 +155,7 @@ private:
 };
 
 WidgetDemoApp::WidgetDemoApp(platform::Services& services, platform::DisplayServices* display)
-    : TuloAppBase(services), mListeners(std::make_unique<Listeners>(*this))
+    : DemoAppBase(services), mListeners(std::make_unique<Listeners>(*this))
 {
     SetUpDemoApp(*this, display, "KovraWidgetDemo", u"Kovra: widgets", kWidth, kHeight, mCanvas);
     Product().SetWorkingFolder({});
@@ -315,17 +315,6 @@ void WidgetDemoApp::StepOnce()
         Note("script ended");
         CloseDown();
     }
-}
-
-bool WidgetDemoApp::PumpStep(bool* updated)
-{
-    bool didUpdate = false;
-    const bool result = TuloAppBase::PumpStep(&didUpdate);
-    if (updated)
-        *updated = didUpdate;
-    if (!didUpdate)
-        mServices.clock->sleep_ms(1);  // yield between passes instead of spinning
-    return result;
 }
 
 bool WidgetDemoApp::DrawDirtyWidgets()
