@@ -16,10 +16,16 @@ endfunction()
 
 # One static library per layer folder. Sources are every .cpp below the folder except
 # those under tests/ (unit tests, one binary per layer) and tools/ (programs of the layer).
+# ROOMS keeps only the sources of the rooms it lists, for a layer split into a lower and an upper
+# library; EXCLUDE drops the sources its patterns match.
 function(kovra_layer name)
-  cmake_parse_arguments(L "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPS;PRIVATE_DEPS;EXCLUDE;ROOMS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/(tests|testing|tools|fuzz|sdl|headless)/")
+  if(L_ROOMS)
+    list(JOIN L_ROOMS "|" rooms)
+    list(FILTER srcs INCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(${rooms})/")
+  endif()
   foreach(pattern IN LISTS L_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${pattern}")
   endforeach()
@@ -79,14 +85,20 @@ endfunction()
 # The tests of a layer's binary that FILTER (a gtest filter) names, which run the game for many
 # steps: a time limit of their own, sized from their length on two busy cores with room to
 # spare, and the processors each counts for, so that CTest runs only a few of them side by side.
+# NO_LEAK_CHECK: tests that open a real window in their own process, where SDL2's D-Bus
+# connection and the X11 libraries it unloads leave memory behind that no suppression can name.
 function(kovra_program_runs name)
   if(NOT KOVRA_TESTS OR NOT TARGET ${name})
     return()
   endif()
-  cmake_parse_arguments(R "" "FILTER;TIMEOUT;PROCESSORS" "" ${ARGN})
+  cmake_parse_arguments(R "NO_LEAK_CHECK" "FILTER;TIMEOUT;PROCESSORS" "" ${ARGN})
   kovra_test_time(R_TIMEOUT ${R_TIMEOUT})
+  set(leaks)
+  if(R_NO_LEAK_CHECK)
+    set(leaks ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=path_list_append:detect_leaks=0")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER ${R_FILTER}
-                       PROPERTIES ENVIRONMENT "KOVRA_HEADLESS=1" TIMEOUT ${R_TIMEOUT} PROCESSORS ${R_PROCESSORS})
+                       PROPERTIES ENVIRONMENT "KOVRA_HEADLESS=1" TIMEOUT ${R_TIMEOUT} PROCESSORS ${R_PROCESSORS} ${leaks})
 endfunction()
 
 # A test that runs one program in a fresh temporary folder of its own (tools/run_test_program.sh):

@@ -6,16 +6,12 @@
 
 #include "core/session/foul_settings.h"
 #include "core/results/result_entry.h"
+#include "base/base_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::core {
 
@@ -36,8 +32,8 @@ public:
 
     [[nodiscard]] Profiles& profiles();
     // Logs the profile in (null: nobody), giving it a campaign player on its first selection;
-    // listeners see action 43 before leaving a profile and 42 after entering one. Then the
-    // foul settings are read again.
+    // listeners see `profile_changing` before leaving a profile and `profile_selected` after entering
+    // one. Then the foul settings are read again.
     void select_profile(const std::shared_ptr<Profile>& profile);
     // Sends 43 and logs the profile out; nothing when nobody is logged in.
     void logout();
@@ -70,6 +66,9 @@ public:
     [[nodiscard]] std::string restart_save_path(const std::string& level_id) const;
     // Deletes the current player's whole autosave folder.
     void remove_player_autosave();
+    // Deletes the whole autosave folder of a profile's player (a removed one's); nothing when the
+    // profile has no player or the player no folder.
+    void remove_autosave_of(const Profile& profile);
 
     // The session's statistics: u8 0, the record, the table.
     void write_stats(io::OStream& out) const;

@@ -21,11 +21,11 @@ class LayoutEditorApp : private HeadlessHost, public App {
 public:
     LayoutEditorApp() : App(m_host.services)
     {
-        Product().mCommandLineRead = true;
-        Product().mWorkingFolder.clear();
-        Product().mSingleInstance = false;
+        Product().SetCommandLineRead(true);
+        Product().SetWorkingFolder({});
+        Product().SetSingleInstance(false);
         Loading().mStartLoadingThread = false;
-        Product().mProductName = "KovraLayoutEditorTest";
+        Product().SetProductName("KovraLayoutEditorTest");
         CorvelVisualHoldersManager::set_instance(&visual_holders());
     }
     ~LayoutEditorApp() override { CorvelVisualHoldersManager::set_instance(nullptr); }

@@ -12,30 +12,19 @@
 #include "logic/actions/game_packet_client.h"
 
 #include "base/math/point2.h"
+#include "core/core_fwd.h"
+#include "framework/framework_fwd.h"
+#include "gui/gui_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace Tulo {
-class Graphics;
-class Image;
-class MemoryImage;
-}  // namespace Tulo
-
 namespace kovra::corvel {
 class Control;
 class ImageTextPushButton;
 }  // namespace kovra::corvel
-
-namespace kovra::game {
-class CursorManager;
-}
-
-namespace kovra::game::core {
-class Session;
-}
 
 namespace kovra::game::gui {
 
@@ -93,6 +82,10 @@ public:
     // plain file name ("", ".", "..", separators, control characters, a leading dot) is spelt
     // as "." + "~" + its bytes in hex instead, so no two players share a folder.
     [[nodiscard]] static std::string picture_path(const std::string& player_name);
+    // A removed player's picture goes with him: the picture and then its folder, when nothing
+    // else lies there, below the user's data folder (ending in a separator). Nothing is removed
+    // through a symbolic link, which could lead out of that folder.
+    static void remove_picture(const std::string& user_folder, const std::string& player_name);
     // The folder the picture paths start from (the user's data folder, ending in a separator;
     // build takes the application's).
     void set_user_folder(std::string folder) { m_user_folder = std::move(folder); }

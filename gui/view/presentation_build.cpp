@@ -16,6 +16,7 @@
 #include "gui/view/obj_drawer_support.h"
 #include "gui/view/warped_cache.h"
 #include "logic/objects_data/presentation_data.h"
+#include "platform/path_resolver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +70,7 @@ void report_missing(const char* what, const Presentation& p, const std::string& 
     std::string text = std::string(what) + " (";
     if (!p.obj_name.empty())
         text += "object \"" + p.obj_name + "\", ";
-    text += "presentation \"" + p.name.str() + "\", file \"" + path + "\")";
+    text += "presentation \"" + p.name.str() + "\", file \"" + platform::normalize_separators(path) + "\")";
     report_expectation(text.c_str());
 }
 

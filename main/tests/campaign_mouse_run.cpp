@@ -39,6 +39,7 @@
 #include "core/campaign/level_id.h"
 #include "core/player/profile.h"
 #include "core/player/profiles.h"
+#include "core/results/result_entry.h"
 #include "core/results/results_manager.h"
 #include "core/results/score_level_result.h"
 #include "framework/app/tulo_app_base.h"
@@ -352,6 +353,11 @@ TEST(CampaignMouse, TheWholeCampaignIsPlayedToItsEndAtTheMouse)
     using Trophy = core::CampaignPlayer::TrophyKey;
     EXPECT_EQ(player->trophies(), (std::vector<Trophy>{{1, 0, 0}, {1, 0, 1}}));
     EXPECT_EQ(progress.fouls_left(0), 2u);
+    // Ann's whole campaign enters the best results among the made-up ones, not below them all.
+    const std::vector<core::ResultEntry> best = results.game_results(core::kBestResultsTableKey, 10);
+    const auto ann_entry = std::find_if(best.begin(), best.end(), [](const auto& entry) { return entry.name() == "Ann"; });
+    ASSERT_NE(ann_entry, best.end());
+    EXPECT_LT(static_cast<std::size_t>(ann_entry - best.begin()) + 1, best.size()) << "Ann's total is below every made-up result";
     // Every scenario of the campaign was put on the screen once.
     std::size_t scenarios = 0;
     for (const MouseCampaignLevel& level : levels)

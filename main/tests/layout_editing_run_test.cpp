@@ -107,11 +107,11 @@ EditedRun run(const fs::path& data, const Script& script)
     Tulo::SetUserDataSubFolder("");  // the user's folder is found again below this run's home
     {
         GameApp app(host.services, display.get(), options);
-        app.Product().mWorkingFolder = data.parent_path().string();
+        app.Product().SetWorkingFolder(data.parent_path().string());
         app.set_config_name(config_name());
         app.Initialise();
         for (auto [at, m] : script) {
-            m.window = app.Window().mMainWindow;
+            m.window = app.Window().MainWindow();
             host.windows.script(m, host.clock.now_ms() + at);
         }
         app.RunLoop();
