@@ -96,7 +96,9 @@ GameApp::GameApp(platform::Services& services, platform::DisplayServices* displa
     Window().mWidth = 1024;
     Window().mHeight = 768;
     Product().mCommandLineRead = true;      // the entry hands over the options it understood
-    Product().mSingleInstance = !options.headless;
+    // One run per user folder in every mode: two runs on one folder would each write the
+    // player files whole, and the one ending last would drop what the other saved.
+    Product().mSingleInstance = true;
     // Every box of the program reaches the player through the application; none waits where
     // nobody can answer it.
     RunState().mUnattended = options.headless || options.scripted;
