@@ -130,8 +130,10 @@ void TuloAppBase::Initialise()
     if (!mDisplayModes.mDisplay)
         mDemo.RecordDemoDisplayMode();
     mDemo.TakeDemoDisplayMode();
+    mDemo.EndIfDamaged();
     mSoundLevels.StartSound();
     OnInitHookA();
+    mSettings.FlushRegistry();  // the start-up's settings, in one rewrite
     mRunState.mInitialised = true;
 }
 
