@@ -42,7 +42,7 @@ using Script = std::vector<std::pair<std::uint32_t, platform::WindowMessage>>;
 // One configuration file per test: tests run side by side, and only some switch the editor on.
 std::string config_name()
 {
-    return std::string("layout_editing_run_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    return kovra::game::testing::own_config_name("layout_editing_run_");
 }
 constexpr std::uintptr_t vk_f9 = platform::vk_f9;
 
