@@ -24,6 +24,26 @@ struct ProgramRun {
     std::string output;  // stdout and stderr
 };
 
+// The program and its run-time modules in the folder (a link where the file system allows one),
+// so that the settings the program keeps beside itself are the folder's own; the program's path.
+inline std::filesystem::path program_in(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    const fs::path program = KOVRA_PROGRAM;
+    for (const fs::directory_entry& entry : fs::directory_iterator(program.parent_path())) {
+        if (entry.path() != program && entry.path().extension() != ".so")
+            continue;
+        const fs::path copy = folder / entry.path().filename();
+        if (fs::exists(copy))
+            continue;
+        std::error_code error;
+        fs::create_hard_link(entry.path(), copy, error);
+        if (error)
+            fs::copy_file(entry.path(), copy);
+    }
+    return folder / program.filename();
+}
+
 class GameFolder {
 public:
     enum class Data { linked, copied };
@@ -36,17 +56,7 @@ public:
             fs::copy(build_data, this->data(), fs::copy_options::recursive);
         else
             fs::create_directory_symlink(build_data, this->data());
-        // The program and its run-time modules: a link where the file system allows one.
-        const fs::path program = KOVRA_PROGRAM;
-        for (const fs::directory_entry& entry : fs::directory_iterator(program.parent_path())) {
-            if (entry.path() != program && entry.path().extension() != ".so")
-                continue;
-            const fs::path copy = path() / entry.path().filename();
-            std::error_code error;
-            fs::create_hard_link(entry.path(), copy, error);
-            if (error)
-                fs::copy_file(entry.path(), copy);
-        }
+        (void)program_in(path());
         fs::create_directories(home());
     }
 

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -106,6 +107,11 @@ EditedRun run(const fs::path& data, const Script& script)
     fs::current_path(data.parent_path());
     Tulo::SetUserDataSubFolder("");  // the user's folder is found again below this run's home
     {
+        // The settings the run writes beside the test program go with it, unless the test
+        // switched the editor on through that file (the switch removes it).
+        std::optional<testing::OwnConfigFiles> written;
+        if (!fs::exists(fs::path(platform::executable_path()).parent_path() / "config" / (config_name() + ".cfg.xml")))
+            written.emplace(config_name());
         GameApp app(host.services, display.get(), options);
         app.Product().mWorkingFolder = data.parent_path().string();
         app.set_config_name(config_name());
