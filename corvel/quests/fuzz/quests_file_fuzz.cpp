@@ -1,0 +1,68 @@
+// Feeds arbitrary text to the quests file reader as "dialogs.xml" and, as the language file, to
+// the reader of the quest texts; the quests read are then checked against no events, their
+// dialogues walked and the collection written as XML again. A damaged file must give nothing
+// or what came before its error, never crash, leak or allocate what it merely claims.
+
+#include "corvel/quests/quest_dialog.h"
+#include "corvel/quests/quests.h"
+#include "corvel/quests/quests_file.h"
+
+#include "base/log/log_settings.h"
+#include "platform/testing/memory_file.h"
+
+#include <cstdint>
+#include <exception>
+#include <sstream>
+#include <string>
+
+namespace {
+
+platform::testing::MemoryFile& quests_input()
+{
+    static platform::testing::MemoryFile file;
+    return file;
+}
+
+void walk_quest_dialog(const kovra::corvel::quests::QuestDialog& dialog)
+{
+    kovra::corvel::quests::QuestDialogEvents events;
+    for (std::size_t i = 0; i < dialog.size(); ++i) {
+        std::string key = "base";
+        dialog.visit(i, events, key);
+        if (const auto* question = dialog.question(i))
+            for (std::size_t j = 0; j < question->answer_count(); ++j)
+                if (const auto* nested = question->answer(j).dialog())
+                    walk_quest_dialog(*nested);
+    }
+}
+
+}  // namespace
+
+// Nothing is logged: every damaged input would add its lines.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    kovra::global_log_settings().off = 1;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    platform::testing::MemoryFile& file = quests_input();
+    file.assign(data, size);
+    kovra::corvel::quests::Quests quests;
+    try {
+        (void)kovra::corvel::quests::read_quests_xml(file.path(), quests);
+        (void)kovra::corvel::quests::read_quest_texts(file.path(), "menu/dialogs", quests);
+        kovra::corvel::quests::QuestsEvents events;
+        quests.check_quests(events);
+    } catch (const std::exception&) {
+        return 0;  // refused, saying why
+    }
+    for (const auto& [name, quest] : quests.quests())
+        for (const auto& [sub_name, sub_quest] : quest->sub_quests())
+            if (sub_quest->dialog())
+                walk_quest_dialog(*sub_quest->dialog());
+    std::ostringstream out;
+    kovra::corvel::quests::write_quests_xml(out, quests, true);
+    return 0;
+}

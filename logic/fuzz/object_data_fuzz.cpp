@@ -1,0 +1,47 @@
+// Feeds arbitrary text to the object data readers as a level's own objects file, its shadows
+// file and its light sources file (each an XML attribute table): the objects, presentations and
+// shadows it names are read and registered, then looked up by name. A damaged file must give
+// nothing or an error, never crash, leak or allocate what it merely claims.
+
+#include "logic/objects_data/objs_data_reader.h"
+
+#include "base/log/log_settings.h"
+#include "platform/testing/memory_file.h"
+
+#include <cstdint>
+#include <exception>
+
+namespace {
+
+platform::testing::MemoryFile& objects_input()
+{
+    static platform::testing::MemoryFile file;
+    return file;
+}
+
+}  // namespace
+
+// Nothing is logged: every damaged input would add its lines.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    kovra::global_log_settings().off = 1;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    platform::testing::MemoryFile& file = objects_input();
+    file.assign(data, size);
+    kovra::game::core::ObjsDataReader reader;
+    try {
+        reader.read_objs_files(file.path(), file.path(), file.path());
+        for (const auto& name : reader.level_obj_names())
+            (void)reader.obj_data(name);
+        for (const auto& name : reader.level_presentation_names())
+            (void)reader.presentation_data(name);
+        (void)reader.level_shadows_data();
+    } catch (const std::exception&) {
+        // refused, saying why
+    }
+    return 0;
+}
