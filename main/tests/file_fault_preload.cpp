@@ -106,38 +106,36 @@ int fail(int error)
     return -1;
 }
 
+// The C library's open of that name, unless the fault meets it; the mode is read only when the
+// flags create a file.
+int open_through(const char* name, const char* path, int flags, va_list args)
+{
+    const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? static_cast<mode_t>(va_arg(args, int)) : 0;
+    if (open_fails(path, flags))
+        return fail(settings().error);
+    return next<int (*)(const char*, int, ...)>(name)(path, flags, mode);
+}
+
 }  // namespace
 
 extern "C" {
 
 int open(const char* path, int flags, ...)
 {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = static_cast<mode_t>(va_arg(args, int));
-        va_end(args);
-    }
-    if (open_fails(path, flags))
-        return fail(settings().error);
-    static const auto real = next<int (*)(const char*, int, ...)>("open");
-    return real(path, flags, mode);
+    va_list args;
+    va_start(args, flags);
+    const int result = open_through("open", path, flags, args);
+    va_end(args);
+    return result;
 }
 
 int open64(const char* path, int flags, ...)
 {
-    mode_t mode = 0;
-    if (flags & (O_CREAT | O_TMPFILE)) {
-        va_list args;
-        va_start(args, flags);
-        mode = static_cast<mode_t>(va_arg(args, int));
-        va_end(args);
-    }
-    if (open_fails(path, flags))
-        return fail(settings().error);
-    static const auto real = next<int (*)(const char*, int, ...)>("open64");
-    return real(path, flags, mode);
+    va_list args;
+    va_start(args, flags);
+    const int result = open_through("open64", path, flags, args);
+    va_end(args);
+    return result;
 }
 
 ssize_t write(int fd, const void* bytes, size_t count)

@@ -338,6 +338,17 @@ fs::path forest_save(const fs::path& autosave)
     return {};
 }
 
+// A user folder and a copy of the data of one case's own, and the run that leaves the forest in
+// the middle (at its end), which saves the level.
+struct ForestCase {
+    TempDir home;
+    TempDir work;
+    ScopedEnvironment data_home{"KOVRA_DATA_HOME", home.path().string()};
+    std::string data = private_data(work).string();
+    fs::path autosave = home.path() / kRobustUserFolder / "saves/autosave";
+    std::vector<std::string> forest{"--headless", "--data", data, "--level", "forest", "--frames", "900"};
+};
+
 TEST(ProgramRobustness, AKillInANewPlayersFirstRunKeepsTheLevelSaveForTheNextRun)
 {
     const TempDir home;
@@ -399,12 +410,11 @@ TEST(ProgramRobustness, ADamagedLevelSaveIsKeptAsideToldAndTheLevelStartsAnew)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TempDir home;
-        const TempDir work;
-        const ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
-        const std::string data = private_data(work).string();
-        const fs::path autosave = home.path() / kRobustUserFolder / "saves/autosave";
-        const std::vector<std::string> forest{"--headless", "--data", data, "--level", "forest", "--frames", "900"};
+        const ForestCase f;
+        const TempDir& home = f.home;
+        const TempDir& work = f.work;
+        const fs::path& autosave = f.autosave;
+        const std::vector<std::string>& forest = f.forest;
 
         const RobustRun first = run_robust(forest, work);  // leaving the level at the end saves it
         ASSERT_TRUE(first.ended) << first.output;
@@ -688,12 +698,11 @@ TEST(ProgramRobustness, ALevelSaveOfAnotherLevelOrANewerProgramIsRefusedAndOneOf
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TempDir home;
-        const TempDir work;
-        const ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
-        const std::string data = private_data(work).string();
-        const fs::path autosave = home.path() / kRobustUserFolder / "saves/autosave";
-        const std::vector<std::string> forest{"--headless", "--data", data, "--level", "forest", "--frames", "900"};
+        const ForestCase f;
+        const TempDir& home = f.home;
+        const TempDir& work = f.work;
+        const fs::path& autosave = f.autosave;
+        const std::vector<std::string>& forest = f.forest;
         const RobustRun first = run_robust(forest, work);
         ASSERT_TRUE(first.ended) << first.output;
         ASSERT_EQ(first.exit_code, 0) << first.output;

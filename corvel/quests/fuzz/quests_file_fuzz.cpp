@@ -3,7 +3,7 @@
 // dialogues walked and the collection written as XML again. A damaged file must give nothing
 // or what came before its error, never crash, leak or allocate what it merely claims.
 
-#include "corvel/quests/quest_dialog.h"
+#include "corvel/quests/fuzz/quest_dialog_walk.h"
 #include "corvel/quests/quests.h"
 #include "corvel/quests/quests_file.h"
 
@@ -23,18 +23,6 @@ platform::testing::MemoryFile& quests_input()
     return file;
 }
 
-void walk_quest_dialog(const kovra::corvel::quests::QuestDialog& dialog)
-{
-    kovra::corvel::quests::QuestDialogEvents events;
-    for (std::size_t i = 0; i < dialog.size(); ++i) {
-        std::string key = "base";
-        dialog.visit(i, events, key);
-        if (const auto* question = dialog.question(i))
-            for (std::size_t j = 0; j < question->answer_count(); ++j)
-                if (const auto* nested = question->answer(j).dialog())
-                    walk_quest_dialog(*nested);
-    }
-}
 
 }  // namespace
 
@@ -61,7 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [name, quest] : quests.quests())
         for (const auto& [sub_name, sub_quest] : quest->sub_quests())
             if (sub_quest->dialog())
-                walk_quest_dialog(*sub_quest->dialog());
+                kovra::corvel::quests::fuzz::walk_quest_dialog(*sub_quest->dialog());
     std::ostringstream out;
     kovra::corvel::quests::write_quests_xml(out, quests, true);
     return 0;
