@@ -721,7 +721,10 @@ TEST(ProgramRobustness, ALevelSaveOfAnotherLevelOrANewerProgramIsRefusedAndOneOf
         const std::string log = robust_run_log({work.path(), home.path()});
         const bool resumed = log.find("level \"forest\" resumed from its save") != std::string::npos;
         EXPECT_EQ(resumed, c.resumed) << log;
-        if (!c.resumed) {
+        if (c.resumed) {
+            // Resumed paused, the level the player left is saved again as it was.
+            EXPECT_TRUE(kovra::game::testing::file_bytes(save) == saved) << "the resumed level was saved otherwise";
+        } else {
             EXPECT_NE(second.output.find("Error: Some saved data could not be read."), std::string::npos) << second.output;
             EXPECT_EQ(kovra::game::testing::file_bytes(kovra::game::core::damaged_file_name(save.string())), edited);
         }
