@@ -33,7 +33,8 @@ public:
     bool TakeDemoResultRecord(DemoLongRecord kind);
     // Ends the program with a message naming the demo when its playback was found damaged.
     void EndIfDamaged();
-    // Applies every recorded input record due at this update step (playback only).
+    // Applies every recorded input record due at this update step (playback only, and not once
+    // the stream was found out of step).
     void PlayDueDemoRecords();
     // The played demo still holds a record (its header read, or bits enough for one).
     [[nodiscard]] bool DemoRecordsLeft() const;

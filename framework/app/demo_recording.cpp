@@ -91,9 +91,8 @@ bool AppDemo::DemoPlaybackOver() const
 
 void AppDemo::PlayDueDemoRecords()
 {
-    if (!mPlayingDemo)
-        return;
-    EndIfDamaged();
+    if (!mPlayingDemo || !mDamage.empty())
+        return;  // a stream out of step plays no more (the loop ends the program)
     const AppRunState& run = mApp.RunState();
     while (!run.mShutdown && mApp.Timing().mUpdateCount == mLastRecordUpdate && DemoRecordsLeft() && PeekDemoRecord()) {
         mNeedHeader = true;

@@ -98,6 +98,7 @@ bool TuloAppBase::PumpStep(bool* updated)
         *updated = false;
     if (mRunState.mUnwindLoops)
         return false;
+    mDemo.EndIfDamaged();  // a played demo found out of step ends the program with a message
     if (mTiming.mStepState == StepState::done)
         mTiming.mStepState = StepState::pump;
     ++mTiming.mLoopDepth;

@@ -53,6 +53,7 @@ void reset_demo(Tulo::AppDemo& demo)
     demo.mDemoMouseX = 0;
     demo.mDemoMouseY = 0;
     demo.mStopped = false;
+    demo.mDamage.clear();
     demo.mLength = 0;
     demo.mJumpTarget = 0;
     demo.mFastForward = false;
@@ -122,7 +123,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app.Demo().mPlayingDemo = true;
     // Each record takes at least 10 bits and moves at most 15 update steps on.
     const std::int64_t last_update = static_cast<std::int64_t>(size) * 8 / 10 * 16 + 16;
-    for (std::int64_t update = 0; update <= last_update && !app.RunState().mShutdown; ++update) {
+    // A stream found out of step ends the playback, as the program then ends with a message.
+    for (std::int64_t update = 0; update <= last_update && !app.RunState().mShutdown && app.Demo().mDamage.empty();
+         ++update) {
         app.Timing().mUpdateCount = static_cast<std::int32_t>(update);
         app.Demo().PlayDueDemoRecords();
         if (data[update % static_cast<std::int64_t>(size)] % 4 == 0)

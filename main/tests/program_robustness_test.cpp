@@ -12,6 +12,7 @@
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_tests --gtest_filter='ProgramRobustness.*'
 
 #include "gui/testing/reference_image.h"
+#include "main/tests/demo_listing.h"
 #include "main/tests/log_troubles.h"
 #include "main/tests/program_files.h"
 
@@ -214,16 +215,26 @@ TEST(ProgramRobustness, AHeadlessRecordingReplaysToItsEndAndDamagedDemosAreRefus
     std::string flipped = bytes;
     for (std::size_t i = flipped.size() / 2; i < flipped.size() / 2 + 8; ++i)
         flipped[i] = static_cast<char>(~flipped[i]);
+    // A whole stream out of step: a key where the display mode was recorded.
+    std::string listing = kovra::game::testing::demo_listing(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    const std::size_t mode = listing.find(" display_mode ");
+    ASSERT_NE(mode, std::string::npos) << listing;
+    listing.replace(mode, listing.find('\n', mode) - mode, " key_down 32");
+    const std::vector<std::uint8_t> out_of_step = kovra::game::testing::demo_from_listing(listing);
+    const std::string invalid = "Invalid demo file.";
     const struct {
         const char* name;
         std::string bytes;
         std::uint64_t size;  // above the bytes: a sparse file of this size
+        std::string said;
     } damaged[] = {
-        {"cut in its header", bytes.substr(0, 10), 0},
-        {"not a demo", "this is no demo file", 0},
-        {"a gigabyte", bytes.substr(0, 64), std::uint64_t{1} << 30},
-        {"cut in half", bytes.substr(0, bytes.size() / 2), 0},
-        {"flipped record bytes", flipped, 0},
+        {"cut in its header", bytes.substr(0, 10), 0, invalid},
+        {"not a demo", "this is no demo file", 0, invalid},
+        {"a gigabyte", bytes.substr(0, 64), std::uint64_t{1} << 30, invalid},
+        {"cut in half", bytes.substr(0, bytes.size() / 2), 0, invalid},
+        {"flipped record bytes", flipped, 0, invalid},
+        {"a record of another kind than the one asked for", std::string(out_of_step.begin(), out_of_step.end()), 0,
+         "is damaged, or was recorded by another program"},
     };
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.name);
@@ -235,7 +246,7 @@ TEST(ProgramRobustness, AHeadlessRecordingReplaysToItsEndAndDamagedDemosAreRefus
         ASSERT_TRUE(replay.ended) << replay.output;
         EXPECT_NE(replay.exit_code, 0) << replay.output;
         EXPECT_EQ(replay.exit_code, 1) << replay.output;
-        EXPECT_NE(replay.output.find("Invalid demo file."), std::string::npos) << replay.output;
+        EXPECT_NE(replay.output.find(c.said), std::string::npos) << replay.output;
         EXPECT_NE(replay.output.find(bad.string()), std::string::npos) << replay.output;
         EXPECT_EQ(replay.output.find("steps ended"), std::string::npos) << replay.output;
     }
