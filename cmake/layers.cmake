@@ -79,14 +79,20 @@ endfunction()
 # The tests of a layer's binary that FILTER (a gtest filter) names, which run the game for many
 # steps: a time limit of their own, sized from their length on two busy cores with room to
 # spare, and the processors each counts for, so that CTest runs only a few of them side by side.
+# NO_LEAK_CHECK: tests that open a real window in their own process, where SDL2's D-Bus
+# connection and the X11 libraries it unloads leave memory behind that no suppression can name.
 function(kovra_program_runs name)
   if(NOT KOVRA_TESTS OR NOT TARGET ${name})
     return()
   endif()
-  cmake_parse_arguments(R "" "FILTER;TIMEOUT;PROCESSORS" "" ${ARGN})
+  cmake_parse_arguments(R "NO_LEAK_CHECK" "FILTER;TIMEOUT;PROCESSORS" "" ${ARGN})
   kovra_test_time(R_TIMEOUT ${R_TIMEOUT})
+  set(leaks)
+  if(R_NO_LEAK_CHECK)
+    set(leaks ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=path_list_append:detect_leaks=0")
+  endif()
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 TEST_FILTER ${R_FILTER}
-                       PROPERTIES ENVIRONMENT "KOVRA_HEADLESS=1" TIMEOUT ${R_TIMEOUT} PROCESSORS ${R_PROCESSORS})
+                       PROPERTIES ENVIRONMENT "KOVRA_HEADLESS=1" TIMEOUT ${R_TIMEOUT} PROCESSORS ${R_PROCESSORS} ${leaks})
 endfunction()
 
 # A test that runs one program in a fresh temporary folder of its own (tools/run_test_program.sh):

@@ -246,6 +246,8 @@ int run(int argc, char** argv)
         std::printf("kovra: %s run of %llu steps ended%s (shown: %s)\n", options.app.headless ? "headless" : "window",
                     static_cast<unsigned long long>(app.step_count()),
                     app.exit_requested() ? " after the player confirmed the close" : "", shown.c_str());
+        if (!app.start_problem().empty())
+            result = fail(app.start_problem());
         for (const std::string& path : app.failed_shots()) {
             std::fprintf(stderr, "kovra: cannot write the picture \"%s\"\n", path.c_str());
             result = 1;

@@ -150,6 +150,11 @@ void GameApp::play_level(const std::string& level)
 {
     if (!m_screen_system)
         return;
+    if (auto problem = level_mode_problem(level, m_options.play_mode)) {
+        error_log << *problem << std::endl;
+        m_start_problem = std::move(*problem);
+        return;
+    }
     if (const auto screen = start_demo_level(*m_screen_system, level)) {
         screen->set_on_level_end([level] { info_log << "level \"" << level << "\" ended" << std::endl; });
         m_shown.push_back("level " + level);
@@ -352,7 +357,7 @@ bool GameApp::is_finished()
     // Nobody can go on from where a played demo ends.
     if (RunState().mUnattended && Demo().DemoPlaybackOver())
         return true;
-    if (m_exit_requested)
+    if (m_exit_requested || !m_start_problem.empty())
         return true;
     if (!m_screen_system || !m_screen_system->has_started() || !m_screen_system->is_empty())
         return false;

@@ -124,6 +124,9 @@ public:
     [[nodiscard]] core::Profiles& profiles() { return m_profiles; }
     [[nodiscard]] const corvel::MusicPlaylist& playlist() const { return m_playlist; }
     [[nodiscard]] bool exit_requested() const { return m_exit_requested; }
+    // Why the run could not do what its command line asked (a "--mode" the level does not offer,
+    // with the modes it does); empty when it could. The run ends at once when there is one.
+    [[nodiscard]] const std::string& start_problem() const { return m_start_problem; }
     // "saves\stats.dat" in the user's data folder.
     [[nodiscard]] static std::string stats_file_path();
     // After the main loop: the language layout properties lose the entries of the text spots
@@ -155,6 +158,7 @@ private:
 
     GameAppOptions m_options;
     bool m_exit_requested = false;
+    std::string m_start_problem;
     core::Profiles m_profiles;
     std::unique_ptr<gui::ScreenSystem> m_screen_system;
     corvel::MusicPlaylist m_playlist{&corvel::App::app_host()};

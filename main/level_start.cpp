@@ -4,11 +4,13 @@
 
 #include "base/config/config_store.h"
 #include "base/log/log.h"
+#include "base/xml/xml_attributes_reader.h"
 #include "core/campaign/campaign_player.h"
 #include "core/campaign/campaign_progress_base.h"
 #include "core/player/profile.h"
 #include "core/player/profiles.h"
 #include "core/session/session.h"
+#include "gui/level/level_files.h"
 #include "gui/play/game_screen.h"
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
@@ -47,6 +49,36 @@ std::optional<std::string> play_mode_name(int mode)
     if (mode < 0 || mode >= static_cast<int>(play_mode_names.size()))
         return std::nullopt;
     return play_mode_names[static_cast<std::size_t>(mode)];
+}
+
+std::optional<std::string> level_mode_problem(const std::string& level, int mode)
+{
+    const std::optional<std::string> asked = play_mode_name(mode);
+    if (!asked)
+        return std::nullopt;
+    const corvel::XmlAttributesReader description(LevelFiles(level).base_path() + ".xml");
+    if (!description.loaded())
+        return std::nullopt;
+    // The modes of its play parameters: the unnumbered record, then "play_params0", ... up to a gap.
+    std::string offered;
+    bool found = false;
+    for (int i = -1;; ++i) {
+        const std::string key = (i < 0 ? "level/play_params" : "level/play_params" + std::to_string(i)) + "/@play_mode";
+        if (!description.exists(key)) {
+            if (i < 0)
+                continue;
+            break;
+        }
+        const std::string name = description.value(key);
+        found = found || name == *asked;
+        for (int n = 0; n < static_cast<int>(play_mode_names.size()); ++n)
+            if (name == play_mode_names[static_cast<std::size_t>(n)])
+                offered += (offered.empty() ? "" : ", ") + std::to_string(n) + " (" + name + ")";
+    }
+    if (found || offered.empty())
+        return std::nullopt;
+    return "level \"" + level + "\" has no play mode " + std::to_string(mode) + " (" + *asked + "); its modes are " +
+           offered;
 }
 
 void prefer_play_mode(const std::string& name)

@@ -23,6 +23,12 @@ namespace kovra::game {
 // another number.
 [[nodiscard]] std::optional<std::string> play_mode_name(int mode);
 
+// What is wrong with playing the level in play mode n (0..4): that its description offers other
+// modes only, with those named ("level \"forest\" has no play mode 2 (search_differences); its
+// modes are 0 (by_title), ..."). Nothing when it offers the mode, when n is below 0 (the level's
+// own choice) or when the description cannot be read (the level's start names that file).
+[[nodiscard]] std::optional<std::string> level_mode_problem(const std::string& level, int mode);
+
 // Every level of the run prefers the named play mode (one its description offers); empty: the
 // description's own choice.
 void prefer_play_mode(const std::string& name);

@@ -2,6 +2,7 @@
 
 #include "base/log/io_log.h"
 #include "platform/last_error.h"
+#include "platform/path_resolver.h"
 
 #include <cerrno>
 #include <cstring>
@@ -38,16 +39,18 @@ bool File::do_open(std::string_view name, std::uint32_t mode)
         keep_error(EINVAL);
         return false;
     }
+    // Named with one separator, whatever the game's names use.
+    const std::string shown = platform::normalize_separators(name);
     if (!m_file.open(name, mode)) {
         keep_last_error();
         // Only a failed read open is routine (a missing optional file).
         const LogChannel& channel = (mode & in) ? io::io_warning_log : io::io_error_log;
         channel.record((mode & in) ? 1 : channel.level())
-            << "'" << name << "' open failed: " << m_last_error << std::endl;
+            << "'" << shown << "' open failed: " << m_last_error << std::endl;
         return false;
     }
     m_text_ended = false;
-    io::io_info_log.record(5) << "'" << name << "' file opened." << std::endl;
+    io::io_info_log.record(5) << "'" << shown << "' file opened." << std::endl;
     return true;
 }
 

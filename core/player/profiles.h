@@ -16,7 +16,7 @@
 namespace kovra::game::core {
 
 // The profiles file below the user's data folder.
-inline constexpr char kProfilesFileName[] = "saves\\profiles.dat";
+inline constexpr char kProfilesFileName[] = "saves/profiles.dat";
 
 class Profiles {
 public:

@@ -23,12 +23,12 @@ bool is_level_file_id(std::string_view id)
 
 std::string SaveFolders::results_path() const
 {
-    return m_folder + "saves\\results.bin";
+    return m_folder + "saves/results.bin";
 }
 
 std::string SaveFolders::autosave_folder() const
 {
-    return m_folder + "saves\\autosave";
+    return m_folder + "saves/autosave";
 }
 
 std::string SaveFolders::player_folder(const std::string& player_id) const

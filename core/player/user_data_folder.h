@@ -1,7 +1,7 @@
 #pragma once
 // The per-user folder the player's files live in: the user's application-data folder (the
 // XDG data home; KOVRA_DATA_HOME moves it for tests) followed by the publisher's folder.
-// Callers append their file names ("saves\\profiles.dat") directly.
+// Callers append their file names ("saves/profiles.dat") directly.
 
 #include <string>
 

@@ -21,7 +21,7 @@
 namespace kovra::game::core {
 
 // The results file below the user's data folder.
-inline constexpr char kResultsFileName[] = "saves\\results.bin";
+inline constexpr char kResultsFileName[] = "saves/results.bin";
 // The table under which the session keeps the best results of whole games.
 inline constexpr char kBestResultsTableKey[] = "A7CCE641-3829-4cbb-B7FA-0FEA98260907";
 

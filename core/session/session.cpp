@@ -2,6 +2,8 @@
 
 #include "base/config/config_store.h"
 #include "base/log/report.h"
+#include "core/campaign/campaign_player.h"
+#include "core/player/profile.h"
 #include "core/results/game_score_result.h"
 #include "core/session/session_impl.h"
 #include "core/skin/skin_attributes.h"
@@ -153,6 +155,12 @@ std::string Session::restart_save_path(const std::string& level_id) const
 void Session::remove_player_autosave()
 {
     if (CampaignPlayer* player = m_impl->current_player())
+        m_impl->remove_autosave(*player);
+}
+
+void Session::remove_autosave_of(const Profile& profile)
+{
+    if (const std::shared_ptr<CampaignPlayer> player = profile.property<CampaignPlayer>())
         m_impl->remove_autosave(*player);
 }
 

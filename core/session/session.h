@@ -77,6 +77,9 @@ public:
     [[nodiscard]] std::string restart_save_path(const std::string& level_id) const;
     // Deletes the current player's whole autosave folder.
     void remove_player_autosave();
+    // Deletes the whole autosave folder of a profile's player (a removed one's); nothing when the
+    // profile has no player or the player no folder.
+    void remove_autosave_of(const Profile& profile);
 
     // The session's statistics: u8 0, the record, the table.
     void write_stats(io::OStream& out) const;

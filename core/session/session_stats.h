@@ -11,7 +11,7 @@
 namespace kovra::game::core {
 
 // The statistics file below the user's data folder.
-inline constexpr char kStatsFileName[] = "saves\\stats.dat";
+inline constexpr char kStatsFileName[] = "saves/stats.dat";
 
 struct SessionStats {
     StatsRecord record;

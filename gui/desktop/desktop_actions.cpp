@@ -235,9 +235,9 @@ void GameDesktop::Impl::foul()
     core::CampaignPlayer* player = campaign_player();
     core::CampaignProgressBase* progress = player ? player->progress().get() : nullptr;
     switch (session.foul().foul_type()) {
-    case 1:  // ghosts
-        if (progress && progress->counter(6) != 0) {
-            progress->reduce_counter(8, 1);
+    case 1:  // ghosts: one of the fouls left is released as a ghost
+        if (progress && progress->fouls_left(0) != 0) {
+            progress->reduce_fouls_left(0, 1);
             call(hooks.start_ghost_foul, "ghost foul");
         }
         break;

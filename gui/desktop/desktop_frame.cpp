@@ -105,6 +105,8 @@ void GameDesktop::Impl::calculate()
         }
         blot.update(dt);
     }
+    if (hooks.update_interface)
+        hooks.update_interface(tick_seconds());
     choose_cursor();
     ask_for_candle_or_match();
     level_sounds.update(sounds_may_play());

@@ -83,6 +83,8 @@ struct DesktopHooks {
     // The in-game interface: drawn between the two renderer passes with the game and tick steps;
     // its panel's rectangle on the desktop (empty without one) and whether a point of it is opaque.
     std::function<void(Tulo::Graphics&, float game_dt, float tick_dt)> draw_interface;
+    // Its share of each update step (the tick's seconds), paused game or not.
+    std::function<void(float tick_dt)> update_interface;
     std::function<math::Rect2<int>()> interface_panel;
     std::function<bool(math::Point2<int>)> interface_opaque_at;
     std::function<void()> reset_interface;

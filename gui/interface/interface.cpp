@@ -340,7 +340,7 @@ void Interface::draw(Tulo::Graphics& g, float dt, float level_dt)
         g.DrawImage(m->frame.get(), 0, 0);
     if (m->background)
         g.DrawImage(m->background.get(), m->position.x(), m->position.y());
-    draw_ghost_meter(g, dt);
+    draw_ghost_meter(g);
 
     m->clock.update(m->desktop ? m->desktop->total_play_time() : 0.0f, std::max(dt, level_dt),
                     interface_clock_speed_max.value());
@@ -403,13 +403,13 @@ void Interface::draw(Tulo::Graphics& g, float dt, float level_dt)
         m->button(campaign_button).set_enabled(false);
 }
 
-void Interface::draw_ghost_meter(Tulo::Graphics& g, float dt)
+void Interface::update_ghost_meter(float dt)
 {
     Impl_::InterfaceGhostMeter& meter = m->fouls;
     if (!meter.enabled)
         return;
     logic::CampaignProgressData* progress = m->desktop ? m->desktop->campaign_progress() : nullptr;
-    const std::size_t held = progress ? progress->counter(0) : 0;
+    const std::size_t held = progress ? progress->fouls_left(0) : 0;  // a ghost per foul left
     while (meter.ghosts.size() < held) {
         auto ghost = std::make_shared<Ghost>(m->desktop, meter.scale_time);
         ghost->set_image(lib::get_image(m->cache.images(), "data/gui/images/ghost"), meter.time_animation, meter.p0,
@@ -426,7 +426,13 @@ void Interface::draw_ghost_meter(Tulo::Graphics& g, float dt)
             held_ghost.ghost->set_speed_factor(error);
         }
     }
-    for (const Impl_::InterfaceGhostMeter::Held& held_ghost : meter.ghosts)
+}
+
+void Interface::draw_ghost_meter(Tulo::Graphics& g)
+{
+    if (!m->fouls.enabled)
+        return;
+    for (const Impl_::InterfaceGhostMeter::Held& held_ghost : m->fouls.ghosts)
         held_ghost.ghost->draw(g);
 }
 

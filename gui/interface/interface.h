@@ -57,6 +57,11 @@ public:
     // Once a frame; dt in seconds. level_dt: the level's time since the last frame, which is
     // more than dt where frames were skipped; the clock keeps pace with it.
     void draw(Tulo::Graphics& g, float dt, float level_dt = 0.0f);
+    // Once an update step of the play screen, dt in seconds: the ghost meter takes a ghost for
+    // each foul the player has left and lets them drift. It runs with the steps rather than the
+    // drawing (which a demo's replay does at other times), since the ghosts draw from the game's
+    // one random sequence, which a replay must meet at the same steps.
+    void update_ghost_meter(float dt);
     [[nodiscard]] bool draw_enabled() const;
     void set_draw_enabled(bool enabled);
     [[nodiscard]] bool is_shown() const;
@@ -103,7 +108,7 @@ public:
     void on_close_button();
 
 private:
-    void draw_ghost_meter(Tulo::Graphics& g, float dt);
+    void draw_ghost_meter(Tulo::Graphics& g);
 
     class Impl_;
     std::unique_ptr<Impl_> m;

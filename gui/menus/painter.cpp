@@ -286,6 +286,24 @@ std::string Painter::picture_path(const std::string& player_name)
     return "Painter/" + folder_name(player_name) + "/image.png";
 }
 
+void Painter::remove_picture(const std::string& user_folder, const std::string& player_name)
+{
+    namespace fs = std::filesystem;
+    const fs::path picture = user_folder + picture_path(player_name);
+    const fs::path folder = picture.parent_path();
+    std::error_code error;
+    for (const fs::path& step : {folder.parent_path(), folder}) {
+        if (fs::is_symlink(fs::symlink_status(step, error))) {
+            error_log << "Not removing the painting \"" << picture.string() << "\": \"" << step.string()
+                      << "\" is a symbolic link" << std::endl;
+            return;
+        }
+    }
+    if (!fs::remove(picture, error) && error)
+        error_log << "Cannot remove the painting \"" << picture.string() << "\": " << error.message() << std::endl;
+    (void)fs::remove(folder, error);  // kept when something else lies there
+}
+
 void Painter::save_image()
 {
     info_log << "Painter::save_image()" << std::endl;

@@ -93,6 +93,10 @@ public:
     // plain file name ("", ".", "..", separators, control characters, a leading dot) is spelt
     // as "." + "~" + its bytes in hex instead, so no two players share a folder.
     [[nodiscard]] static std::string picture_path(const std::string& player_name);
+    // A removed player's picture goes with him: the picture and then its folder, when nothing
+    // else lies there, below the user's data folder (ending in a separator). Nothing is removed
+    // through a symbolic link, which could lead out of that folder.
+    static void remove_picture(const std::string& user_folder, const std::string& player_name);
     // The folder the picture paths start from (the user's data folder, ending in a separator;
     // build takes the application's).
     void set_user_folder(std::string folder) { m_user_folder = std::move(folder); }

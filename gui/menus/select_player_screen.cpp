@@ -3,6 +3,7 @@
 #include "gui/extras/push_screen_effect_factory.h"
 #include "gui/menus/confirm_screens.h"
 #include "gui/menus/new_player_screen.h"
+#include "gui/menus/painter.h"
 #include "gui/session/screen_system.h"
 #include "gui/session/session_controller.h"
 
@@ -13,6 +14,7 @@
 #include "corvel/controls/list_box.h"
 #include "corvel/screens/push_screen_effect.h"
 #include "corvel/screens/screen_control.h"
+#include "framework/app/tulo_app_base.h"
 #include "platform/text.h"
 
 namespace kovra::game::gui {
@@ -154,6 +156,9 @@ void SelectPlayerScreen::remove_selected_player()
         s->logout();
     profiles.remove(static_cast<std::uint32_t>(index));
     (void)profiles.save();  // a failure is logged by the store, which saves again at the end
+    // His files go with him (after the log-off, which saved his painting).
+    s->remove_autosave_of(*profile);
+    Painter::remove_picture(Tulo::GetUserDataFolder(), profile->name());
 }
 
 }  // namespace kovra::game::gui

@@ -173,7 +173,8 @@ struct MiniGameScreen::Impl {
         s.host_screen = &screen;
         s.host_root = &screen.control();
         ScreenSystem* system = screen.screen_system();
-        s.system_cursor_shown = [system] { return system->is_system_cursor_shown(); };
+        // Both on the cursor manager: what the game hides is what it asks about.
+        s.system_cursor_shown = [system] { return system->cursor_manager().is_cursor_shown(); };
         s.show_system_cursor = [system](bool show) {
             show ? system->cursor_manager().show_cursor() : system->cursor_manager().hide_cursor();
         };

@@ -160,6 +160,7 @@ void PlayScreenWiring::Impl::fill_hooks()
 {
     DesktopHooks& hooks = desktop.hooks();
     hooks.draw_interface = [this](Tulo::Graphics& g, float game_dt, float tick_dt) { hud.draw(g, tick_dt, game_dt); };
+    hooks.update_interface = [this](float tick_dt) { hud.update_ghost_meter(tick_dt); };
     hooks.interface_panel = [this] { return hud.background_rect(); };
     hooks.interface_opaque_at = [this](math::Point2<int> point) { return hud.hit_test(point); };
     hooks.reset_interface = [this] { hud.reset_task_panels(); };

@@ -50,6 +50,8 @@ public:
     [[nodiscard]] const Tulo::MemoryImage* dark_layer() const { return m_dark_layer.get(); }
     [[nodiscard]] const Tulo::MemoryImage* gray_image() const { return m_gray_image.get(); }
     [[nodiscard]] float gray_alpha() const { return m_alpha; }
+    // The tutor whose lesson this overlay shows.
+    [[nodiscard]] Tutor* tutor() const { return m_tutor; }
 
 private:
     void capture_screen_below(corvel::BasicScreen& top);

@@ -10,9 +10,13 @@
 #include "gui/view/desktop_context.h"
 #include "gui/view/obj_drawer_support.h"
 #include "gui/view/obj_renderer.h"
+#include "gui/view/obj_visuals_cache.h"
+#include "gui/view/presentation_images.h"
 #include "logic/game/game.h"
 #include "logic/objects/material_obj.h"
+#include "logic/objects_data/mask_data.h"
 #include "logic/objects_data/objs_data_manager.h"
+#include "logic/objects_data/objs_data_reader.h"
 #include "logic/objects_data/presentation_data.h"
 #include "platform/random.h"
 
@@ -56,6 +60,27 @@ std::shared_ptr<Presentation> ObjDrawer::create_presentation_cache(
     presentation->obj_name = obj_name;
     presentation->presentation_data = data;
     update_presentation(*presentation, params, stats, false, play_time_override);
+    return presentation;
+}
+
+std::shared_ptr<Presentation> ObjDrawer::create_own_presentation(
+    const std::shared_ptr<const logic::PresentationData>& data, const logic::PositionDrawingParams& params,
+    const CompoundStats& stats) const
+{
+    core::ObjsDataReader* reader = m_desktop ? m_desktop->obj_visuals_cache().objs_data_reader() : nullptr;
+    const std::shared_ptr<core::MaskData> mask = reader && data ? reader->mask_data(data->id.str()) : nullptr;
+    if (!mask || !mask->mask_image())
+        return create_presentation_cache(data, params, stats, 0.0f, m_obj_name);
+    // The mask's image lies at its draw offset from the object's position: that offset is the
+    // point of the image put on the position.
+    auto placed = std::make_shared<logic::PresentationData>(*data);
+    placed->junction_point = data->draw_offset;
+    auto presentation = std::make_shared<Presentation>();
+    presentation->name = data->id;
+    presentation->obj_name = m_obj_name;
+    presentation->presentation_data = placed;
+    presentation->texture = to_memory_image(*mask->mask_image());
+    update_presentation(*presentation, params, stats, false);
     return presentation;
 }
 
@@ -110,8 +135,8 @@ void ObjDrawer::draw(Tulo::Graphics& g, BasicStrDup<char> presentation_name, Poi
             // Asked again at every draw; reported once per name.
             if (m_reported_names.insert(presentation_name).second)
                 report_expectation("objs_data_manager().presentation_exists(presentation_id)");
-        } else if (auto created = create_presentation_cache(manager->presentation_data(presentation_name), params,
-                                                            stats, 0.0f, m_obj_name)) {
+        } else if (auto created = create_own_presentation(manager->presentation_data(presentation_name), params,
+                                                          stats)) {
             p = created.get();
             m_presentations[created->name] = std::move(created);
         }

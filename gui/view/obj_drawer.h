@@ -71,6 +71,12 @@ public:
     [[nodiscard]] static std::shared_ptr<Presentation> create_presentation_cache(
         const std::shared_ptr<const logic::PresentationData>& data, const logic::PositionDrawingParams& params,
         const CompoundStats& stats, float play_time_override = 0.0f, const std::string& obj_name = {});
+    // A prepared presentation of the data for this drawer's object: from its picture file, or, for
+    // the presentation of a mask of the session's object data (which has no file), the mask's
+    // painted image where the mask lies. Empty (reported) without data.
+    [[nodiscard]] std::shared_ptr<Presentation> create_own_presentation(
+        const std::shared_ptr<const logic::PresentationData>& data, const logic::PositionDrawingParams& params,
+        const CompoundStats& stats) const;
     // Fills or refreshes the presentation for the parameters; with rebuild_test, only when the
     // parameters differ from those it was built for.
     static void update_presentation(Presentation& p, const logic::PositionDrawingParams& params,

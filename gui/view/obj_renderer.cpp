@@ -146,9 +146,10 @@ void ObjRenderer::update(float dt)
         return;
     logic::Game* game = game_of(m_desktop);
     const auto data = presentation_data_of(game, obj->presentation_curr_name());
-    if (!data && !m_data_reported && obj->game()) {
+    if (!data && !m_data_reported && obj->game() && !obj->presentation_curr_name().empty()) {
         // Without data there is no light and no shadow to work on; said once per renderer. An
-        // object gone from the level (a taken item whose effect still plays) has none to find.
+        // object gone from the level (a taken item whose effect still plays) has none to find, nor
+        // one that shows nothing (an animated object while its animation plays).
         m_data_reported = true;
         report_expectation("presentation_data");
     }
@@ -399,8 +400,7 @@ void ObjRenderer::create_images_cache()
     const obj_drawer::ObjDrawer::CompoundStats no_stats;
     auto build = [&](BasicStrDup<char> name, const logic::PositionDrawingParams& params) {
         const auto data = manager->presentation_data(name);
-        auto cache = data ? obj_drawer::ObjDrawer::create_presentation_cache(data, params, no_stats, 0.0f, obj->name.str())
-                          : nullptr;
+        auto cache = data ? m_drawer.create_own_presentation(data, params, no_stats) : nullptr;
         if (KOVRA_EXPECT(cache))
             m_drawer.add_presentation(cache);
     };

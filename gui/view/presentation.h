@@ -91,6 +91,7 @@ public:
     std::shared_ptr<const logic::PresentationData> presentation_data;
     std::shared_ptr<corvel::AnimationData> animation_orig_data;  // frames of the texture
     std::shared_ptr<Tulo::MemoryImage> image_orig;               // the prepared texture
+    std::shared_ptr<Tulo::MemoryImage> texture;  // given in place of the picture file (a mask's image)
     float texture_scaling = 1.0f;
     std::shared_ptr<Tulo::Image> image_cache;  // what is drawn
     math::Point2<float> image_cache_shift;     // object position to the top-left of image_cache

@@ -16,6 +16,7 @@
 #include "gui/view/obj_drawer_support.h"
 #include "gui/view/warped_cache.h"
 #include "logic/objects_data/presentation_data.h"
+#include "platform/path_resolver.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,7 +70,7 @@ void report_missing(const char* what, const Presentation& p, const std::string& 
     std::string text = std::string(what) + " (";
     if (!p.obj_name.empty())
         text += "object \"" + p.obj_name + "\", ";
-    text += "presentation \"" + p.name.str() + "\", file \"" + path + "\")";
+    text += "presentation \"" + p.name.str() + "\", file \"" + platform::normalize_separators(path) + "\")";
     report_expectation(text.c_str());
 }
 
@@ -204,7 +205,9 @@ void ObjDrawer::update_presentation(Presentation& p, const logic::PositionDrawin
         }
         std::shared_ptr<Tulo::MemoryImage> loaded;
         std::string path;
-        if (data.out_type != logic::out_animation_3d) {
+        if (p.texture) {
+            loaded = p.texture;
+        } else if (data.out_type != logic::out_animation_3d) {
             const ProfileScope step("image_orig loading");
             path = obj_image_path(data);
             loaded = load_texture(path);

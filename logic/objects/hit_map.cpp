@@ -42,7 +42,8 @@ public:
         const std::shared_ptr<PresentationData> pd = presentation_of(m_manager, *obj);
         if (!shape)
             report_expectation("obj_shape");
-        if (!pd)
+        // No name is no picture (an animated object while its animation plays), not missing data.
+        if (!pd && !obj->presentation_curr_name().empty())
             report_expectation("presentation_data");
         if (obj->position.flag() == 0)
             return;  // not shown, so not hit
@@ -99,7 +100,7 @@ void HitMap::refresh(const ObjsDataManager* manager, const std::vector<std::shar
         if (!obj)
             continue;
         const std::shared_ptr<PresentationData> pd = presentation_of(manager, *obj);
-        if (!pd)
+        if (!pd && !obj->presentation_curr_name().empty())
             report_expectation("presentation_data");
         const auto window = static_cast<std::int32_t>(obj->position.window());
         m_layers.update(obj, window, obj->position.plane(), hit_map_box(pd.get(), obj->plane_box()));

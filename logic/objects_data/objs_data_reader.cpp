@@ -260,24 +260,29 @@ void ObjsDataReader::read_mask_data()
 
 bool ObjsDataReader::write_mask_data() const
 {
+    return write_mask_data_file(kMaskDataPath, m_masks);
+}
+
+bool write_mask_data_file(const std::string& path, const std::map<std::string, std::shared_ptr<MaskData>>& masks)
+{
     io::MemBuf buffer;
     try {
         io::OStream out(&buffer);
-        out.set_name(kMaskDataPath);
+        out.set_name(path);
         out.set_exceptions(io::Stream::default_exceptions);
         out.write_header();
         io::write_pod<1>(out, std::uint8_t{0});
-        out.write_count(m_masks.size());
-        for (const auto& [key, mask] : m_masks) {
+        out.write_count(masks.size());
+        for (const auto& [key, mask] : masks) {
             io::write_string(out, key);
             io::write_shared(out, mask);
         }
     } catch (const std::exception& failure) {
-        error_log << "Cannot save \"" << kMaskDataPath << "\": " << failure.what() << std::endl;
+        error_log << "Cannot save \"" << path << "\": " << failure.what() << std::endl;
         return false;
     }
-    if (!replace_file(kMaskDataPath, std::string_view(buffer.data(), buffer.size()))) {
-        error_log << "Cannot save \"" << kMaskDataPath << "\": the file cannot be written" << std::endl;
+    if (!replace_file(path, std::string_view(buffer.data(), buffer.size()))) {
+        error_log << "Cannot save \"" << path << "\": the file cannot be written" << std::endl;
         return false;
     }
     return true;

@@ -213,6 +213,11 @@ void read_shadows_data(const corvel::XmlAttributesReader& table, ShadowDataList&
 // The file of the mask data, not under the configured objects folder.
 inline constexpr const char* kMaskDataPath = "data/logic/objects/mask_data.dat";
 
+// Writes the masks as the mask data file holds them (the stream header, a byte 0, then the map
+// of masks by name) to the path; the old file is replaced only once the new one is whole. False,
+// logged with the reason, when it could not be written.
+bool write_mask_data_file(const std::string& path, const std::map<std::string, std::shared_ptr<MaskData>>& masks);
+
 // A shadow's image: the images folder + "/shadows/" + name through the skin's images; null when
 // it cannot be read or the name would lead out of the images folder.
 [[nodiscard]] std::shared_ptr<PixelImage> load_shadow_image(const std::string& name, bool no_cache);

@@ -2,7 +2,9 @@
 // Marking files written from their text description (data/logic/levels/*_marking.txt): one
 // place a line, "id window plane x y level [key ...]", "#" starting a comment. Among the keys,
 // "obj=NAME" puts that object on the place from the start, "everpresent" marks it as never
-// thinned out, "lit" switches its light source on from the start and "size=W,H" gives the
+// thinned out, "lit" switches its light source on from the start, "shadow=NAME" lays the
+// level's shadow of that name under the place's object ("shadow_shift=X,Y" moves it from where
+// the shadow's own point puts it) and "size=W,H" gives the
 // object's picture size (anchored at its top-left corner, or at "pivot=PX,PY" as fractions of
 // the size), as the level editor fits it to the picture when it saves. The marking file
 // is binary; the repository keeps the text, and the file is made from it by the marking's own
@@ -68,6 +70,12 @@ inline std::list<Place> places_from_text(const std::string& text_path)
                 place.set_obj_everpresent(true);
             else if (key == "lit")
                 place.obj_creation_data().lit = true;
+            else if (key.rfind("shadow=", 0) == 0)
+                place.obj_creation_data().shadow_name = ObjCreationData::Name(key.substr(7));
+            else if (key.rfind("shadow_shift=", 0) == 0) {
+                const math::Point2f shift = pair_of(key.substr(13));
+                place.obj_creation_data().shadow_shift = {shift.x(), shift.y()};
+            }
             else
                 place.keys().add(key);
         }

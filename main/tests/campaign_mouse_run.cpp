@@ -8,11 +8,17 @@
 // that the play reached, and the program's log holds no error line.
 //
 // It goes through every level of chapter 0 (forest, river with the pipe, the tower's five
-// mini-games) and of chapter 1 (the cave's pipe move, board recovery, puzzle and rotation puzzle;
-// the lake's associations, radio and pick lock) to the campaign's end screen, the best results,
-// then to the trophy room and a gallery. The persons' bonus tasks are done on the way. The pick
-// lock is played a move at a time from where its key lies, so the tutorial's lessons that come
-// between its moves are closed and the key is taken again.
+// mini-games) and of chapter 1 (the cave's crystal hall, then its pipe move, board recovery,
+// puzzle and rotation puzzle; the lake's associations, radio and pick lock) to the campaign's end
+// screen, the best results, then to the trophy room and a gallery. The persons' bonus tasks are
+// done on the way. The pick lock is played a move at a time from where its key lies, so the
+// tutorial's lessons that come between its moves are closed and the key is taken again.
+// Beyond winning, the player meets what the data offers on the way (scripted_feature_tour.h):
+// the mouse rests on the map's river button (its tooltip) and on the fisherman's note by the
+// river's chest (the lock's combination), the chest is opened by its lock; in the crystal hall a
+// lesson fades the hall to black and white, the fish leaps, the cart's wheel flies in, and clicks
+// at nothing bring a foul whose ghost is chased off; after the hall the trophy room shows the
+// cave's chapter's trophies. A picture of each is compared with its reference.
 //
 // The recording is made by the scripted player (scripted_game_player.h, its mini-game solves in
 // scripted_mini_game_solves.h) through the program's own recording. Remake it on purpose only,
@@ -25,6 +31,7 @@
 #include "main/tests/level_recording.h"
 #include "main/tests/log_troubles.h"
 #include "main/tests/program_files.h"
+#include "main/tests/scripted_feature_tour.h"
 #include "main/tests/scripted_game_player.h"
 
 #include "core/campaign/campaign_player.h"
@@ -32,6 +39,7 @@
 #include "core/campaign/level_id.h"
 #include "core/player/profile.h"
 #include "core/player/profiles.h"
+#include "core/results/result_entry.h"
 #include "core/results/results_manager.h"
 #include "core/results/score_level_result.h"
 #include "framework/app/tulo_app_base.h"
@@ -62,6 +70,15 @@ const struct {
     const char* mark;
     const char* reference;
 } kMouseCampaignShots[] = {
+    {"map tooltip", "campaign_mouse_map_tooltip.png"},
+    {"lock clue", "campaign_mouse_lock_clue.png"},
+    {"chest open", "campaign_mouse_chest_open.png"},
+    {"cave lesson fading", "campaign_mouse_cave_lesson_fading.png"},
+    {"cave lesson", "campaign_mouse_cave_lesson.png"},
+    {"fish leaping", "campaign_mouse_fish_leaping.png"},
+    {"wheel flying", "campaign_mouse_wheel_flying.png"},
+    {"ghost", "campaign_mouse_ghost.png"},
+    {"trophy room of the cave's chapter", "campaign_mouse_cave_trophies.png"},
     {"map before lake", "campaign_mouse_chapter1_map.png"},
     {"campaign end", "campaign_mouse_end.png"},
 };
@@ -115,6 +132,10 @@ std::string record_mouse_campaign()
     play.campaign_levels = kMouseCampaignLevels;
     play.most_steps = 80000;
     play.bonus_tasks = true;
+    auto tour = std::make_shared<testing::FeatureTour>();
+    play.answer_first = [tour](testing::ScriptedGamePlayer& player, screens::Screen& top) {
+        return tour->answer(player, top);
+    };
     testing::play_scripted(game, GameAppOptions{}, play, demo, [](testing::ScriptedGamePlayer& app) {
         const std::uint64_t steps = app.step_count();
         std::string met;
@@ -239,10 +260,12 @@ TEST(CampaignMouse, AfterTheForestTheRiversButtonOpensTheRiver)
 
 TEST(CampaignMouse, TheBandsMapButtonLeavesTheLevelSavedForTheMapWithoutTrouble)
 {
-    // The recorded play into the river's level, after its pipe (step 3300), then the band's Map
+    // The recorded play into the river's level, once its chest stands open, then the band's Map
     // button (76;677). The level is saved, and the map, building the river button's tooltip,
     // opens that save to count the objects left.
-    constexpr std::int32_t kInTheRiver = 3300;
+    const auto markers = testing::demo_listing_markers(testing::file_bytes(kMouseCampaignListing));
+    ASSERT_TRUE(markers.contains("chest open"));
+    const std::int32_t kInTheRiver = markers.at("chest open");
     const MouseCampaignCut cut = play_mouse_campaign_cut(kMouseCampaignListing, kInTheRiver,
                                                          mouse_campaign_click(kInTheRiver + 20, 76, 677),
                                                          kInTheRiver + 200);
@@ -325,6 +348,16 @@ TEST(CampaignMouse, TheWholeCampaignIsPlayedToItsEndAtTheMouse)
         }
     }
     EXPECT_TRUE(progress.available_levels().empty());
+    // The trophy room of the cave's chapter gave Ann its free trophies (chapter 1, slot 0: the
+    // crystal and the miner's lamp), and the hall's ghost cost one of her fouls.
+    using Trophy = core::CampaignPlayer::TrophyKey;
+    EXPECT_EQ(player->trophies(), (std::vector<Trophy>{{1, 0, 0}, {1, 0, 1}}));
+    EXPECT_EQ(progress.fouls_left(0), 2u);
+    // Ann's whole campaign enters the best results among the made-up ones, not below them all.
+    const std::vector<core::ResultEntry> best = results.game_results(core::kBestResultsTableKey, 10);
+    const auto ann_entry = std::find_if(best.begin(), best.end(), [](const auto& entry) { return entry.name() == "Ann"; });
+    ASSERT_NE(ann_entry, best.end());
+    EXPECT_LT(static_cast<std::size_t>(ann_entry - best.begin()) + 1, best.size()) << "Ann's total is below every made-up result";
     // Every scenario of the campaign was put on the screen once.
     std::size_t scenarios = 0;
     for (const MouseCampaignLevel& level : levels)

@@ -1,7 +1,9 @@
 // What the shipped data switches on, seen through the program: headless, from a fresh user
 // folder, the build's data, input as window messages at screen positions. The options box waves
 // in over the main menu turned grey, the best results are brushed in, the cave's crystal hall
-// takes an object with the stars along its outline and shows a hint, the forest path's pines
+// takes an object with the stars along its outline and shows a hint, lays its shadows and a
+// mask's shade, turns black and white under its lesson, lets its fish leap and its loose wheel
+// fly into the cart, and lets a ghost loose after clicks at nothing, the forest path's pines
 // slide by in the cut-scene, the game's own arrow and hand stand at the mouse in the forest, and
 // the radio's knobs and its Morse table answer the player, a puzzle piece dropped amiss
 // sounds, and the painter tells what it is.
@@ -242,6 +244,139 @@ TEST(FeatureDataRun, TheCandlestickAsksForTheCandleThenForTheMatchWhileTheMouseR
     EXPECT_TRUE(tooltip_cream(needs_match, kTipX, kTipY)) << "no tooltip asking for the match";
     EXPECT_FALSE(tooltip_cream(lit, kTipX, kTipY)) << "the lit candlestick still asks for something";
     EXPECT_TRUE(warm_and_bright(lit, kFlameX, kFlameY));
+}
+
+// A point of a picture as the scene's own drawing of the hall has it: what lies under everything
+// the level puts on it.
+Rgb hall_rgb_at(int x, int y)
+{
+    static const auto hall =
+        kovra::game::testing::png_picture(fs::path(KOVRA_BUILD_DATA_DIR) / "Gui" / "Objects" / "cave" / "hall.png");
+    return rgb_at(hall, x, y);
+}
+
+// Every channel of the shot at the point is at most that share of the hall's own.
+bool darker_than_hall(const std::shared_ptr<Tulo::MemoryImage>& shot, int x, int y, float share)
+{
+    const Rgb c = rgb_at(shot, x, y), h = hall_rgb_at(x, y);
+    return c.red <= h.red * share && c.green <= h.green * share && c.blue <= h.blue * share;
+}
+
+bool grey(const std::shared_ptr<Tulo::MemoryImage>& picture, int x, int y)
+{
+    const Rgb c = rgb_at(picture, x, y);
+    return std::abs(c.red - c.green) <= 1 && std::abs(c.green - c.blue) <= 1;
+}
+
+// Pixels of the rectangle that the test counts.
+template <typename Test>
+int count_pixels(const std::shared_ptr<Tulo::MemoryImage>& picture, int left, int top, int right, int bottom, Test test)
+{
+    int n = 0;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < right; ++x)
+            n += test(rgb_at(picture, x, y)) ? 1 : 0;
+    return n;
+}
+
+TEST(FeatureDataRun, TheCrystalHallLaysShadowsUnderItsThingsAndAMasksShadeInItsHollow)
+{
+    // The first lesson answered, the hall at rest: under the cart and under the candlestick their
+    // shadows darken the floor the hall's picture shows, and the mask's painted shade deepens the
+    // hollow at the left into a tunnel's dark mouth.
+    const platform::testing::TempDir folder;
+    const fs::path script = write_script(folder.path(), std::string(kHallFirstLessonAnswered) + "wait 1500\n");
+    const FeatureRun run = run_program(folder.path() / "cave", "--level cave --mode 0 --script '" + script.string() + "'",
+                                       400, {{"hall", 390}});
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    const auto hall = kovra::game::testing::png_picture(run.shots.at("hall"));
+    ASSERT_TRUE(hall);
+    EXPECT_TRUE(darker_than_hall(hall, 395, 505, 0.8f)) << "no shadow under the cart";
+    EXPECT_TRUE(darker_than_hall(hall, 704, 602, 0.85f)) << "no shadow under the candlestick";
+    EXPECT_TRUE(darker_than_hall(hall, 170, 255, 0.4f)) << "no shade of the mask in the hollow";
+    // Beside them the floor and the wall are as the hall's picture has them.
+    const Rgb floor = rgb_at(hall, 500, 590), floor_drawn = hall_rgb_at(500, 590);
+    EXPECT_EQ(floor.red, floor_drawn.red);
+    expect_picture(run, "hall", "feature_cave_shadows_and_shade.png");
+}
+
+TEST(FeatureDataRun, TheHallsFirstLessonTurnsTheHallBlackAndWhite)
+{
+    // Under the lesson's overlay the hall turns grey; once its OK is pressed the colours are back.
+    const platform::testing::TempDir folder;
+    const fs::path script = write_script(folder.path(), std::string(kHallFirstLessonAnswered) + "wait 1500\n");
+    const FeatureRun run = run_program(folder.path() / "cave", "--level cave --mode 0 --script '" + script.string() + "'",
+                                       400, {{"lesson", 320}, {"after", 390}});
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    const auto lesson = kovra::game::testing::png_picture(run.shots.at("lesson"));
+    const auto after = kovra::game::testing::png_picture(run.shots.at("after"));
+    ASSERT_TRUE(lesson && after);
+    for (const auto& [x, y] : {std::pair{110, 400}, std::pair{850, 520}, std::pair{278, 214}}) {
+        SCOPED_TRACE(std::to_string(x) + "," + std::to_string(y));
+        EXPECT_TRUE(grey(lesson, x, y)) << "coloured under the lesson";
+        EXPECT_FALSE(grey(after, x, y)) << "grey after the lesson";
+    }
+    expect_picture(run, "lesson", "feature_cave_lesson_black_and_white.png");
+}
+
+TEST(FeatureDataRun, TheFishLeapsAndTheLooseWheelFliesIntoTheCart)
+{
+    // The first lesson answered, the ripples on the pool clicked: the fish leaps out and dives
+    // back (its animation); then the loose wheel on the floor clicked: it flies, spinning, to the
+    // cart's empty axle and is set there.
+    const platform::testing::TempDir folder;
+    const fs::path script = write_script(folder.path(), std::string(kHallFirstLessonAnswered) + "wait 1500\n" +
+                                                            script_line("click", 800, 525) + "wait 2500\n" +
+                                                            script_line("click", 153, 579) + "wait 3000\n");
+    const FeatureRun run = run_program(folder.path() / "cave", "--level cave --mode 0 --script '" + script.string() + "'",
+                                       540, {{"before", 365}, {"leap", 390}, {"flight", 470}, {"set", 530}});
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    const auto before = kovra::game::testing::png_picture(run.shots.at("before"));
+    const auto leap = kovra::game::testing::png_picture(run.shots.at("leap"));
+    const auto flight = kovra::game::testing::png_picture(run.shots.at("flight"));
+    const auto set = kovra::game::testing::png_picture(run.shots.at("set"));
+    ASSERT_TRUE(before && leap && flight && set);
+    const auto fish_orange = [](Rgb c) { return c.red > 150 && c.green > 70 && c.green < 170 && c.blue < 90; };
+    EXPECT_EQ(count_pixels(before, 740, 450, 860, 540, fish_orange), 0);
+    EXPECT_GT(count_pixels(leap, 740, 450, 860, 540, fish_orange), 40) << "no fish out of the pool";
+    // The wheel's dark hub: on the floor before, at neither end in flight, on the axle at the end.
+    const auto hub = [](const std::shared_ptr<Tulo::MemoryImage>& picture, int x, int y) {
+        const Rgb c = rgb_at(picture, x, y);
+        return c.red < 60 && c.green < 60 && c.blue < 70 && c.blue > c.red;
+    };
+    EXPECT_TRUE(hub(before, 149, 583));
+    EXPECT_FALSE(hub(before, 424, 490)) << "the cart has its wheel from the start";
+    EXPECT_FALSE(hub(flight, 149, 583));
+    EXPECT_FALSE(hub(flight, 424, 490)) << "the wheel did not fly";
+    EXPECT_TRUE(hub(set, 424, 490)) << "the wheel is not on the cart";
+    expect_picture(run, "leap", "feature_cave_fish_leaping.png");
+    expect_picture(run, "flight", "feature_cave_wheel_flying.png");
+    expect_picture(run, "set", "feature_cave_wheel_set.png");
+}
+
+TEST(FeatureDataRun, ClicksAtNothingLetAGhostLooseOverTheHall)
+{
+    // The first lesson answered, three quick clicks at the bare rock: the lesson on clicks at
+    // nothing; answered, four more: a foul, and one of the ghosts the meter above the score holds
+    // for the player's fouls comes over the hall, its life bar below it.
+    const platform::testing::TempDir folder;
+    std::string text = std::string(kHallFirstLessonAnswered) + "wait 1000\n";
+    for (int i = 0; i < 3; ++i)
+        text += script_line("click", 470, 150) + "wait 150\n";
+    text += "wait 850\n" + script_line("click", 511, 417) + "wait 500\n";
+    for (int i = 0; i < 4; ++i)
+        text += script_line("click", 470, 150) + "wait 150\n";
+    const fs::path script = write_script(folder.path(), text + "wait 1500\n");
+    const FeatureRun run = run_program(folder.path() / "cave", "--level cave --mode 0 --script '" + script.string() + "'",
+                                       440, {{"before", 380}, {"ghost", 426}});
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    const auto before = kovra::game::testing::png_picture(run.shots.at("before"));
+    const auto ghost = kovra::game::testing::png_picture(run.shots.at("ghost"));
+    ASSERT_TRUE(before && ghost);
+    const auto ghostly = [](Rgb c) { return c.red > 200 && c.green > 200 && c.blue > 215; };
+    EXPECT_GT(count_pixels(ghost, 560, 380, 1024, 768, ghostly), count_pixels(before, 560, 380, 1024, 768, ghostly) + 4000)
+        << "no ghost over the hall";
+    expect_picture(run, "ghost", "feature_cave_ghost.png");
 }
 
 // Where the forest's mouse stands in each picture and which of the game's cursors it shows there:

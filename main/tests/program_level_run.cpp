@@ -83,6 +83,21 @@ std::string dismiss_first_tip(int mode)
     return "wait 5000\n" + ok + "wait 500\n" + ok;
 }
 
+TEST(ProgramLevel, AModeTheLevelDoesNotOfferEndsTheRunNamingTheModesItHas)
+{
+    // The forest offers no search for differences (its pictures for that are another level's):
+    // asked for it, the program says so on the error output and in its log with the modes the
+    // level has, and ends with a failure instead of playing another mode.
+    const kovra::game::testing::GameFolder dir;
+    const LevelRun run = run_level(dir, "--level forest --mode 2 --frames 600");
+    const std::string message = "level \"forest\" has no play mode 2 (search_differences); its modes are 0 "
+                                "(by_title), 1 (search_pairs), 3 (by_image), 4 (by_keys)";
+    EXPECT_EQ(run.exit_code, 1) << run.output;
+    EXPECT_NE(run.output.find("kovra: " + message), std::string::npos) << run.output;
+    EXPECT_EQ(run.output.find(", level forest"), std::string::npos) << run.output;
+    EXPECT_EQ(unexpected_errors(run.log), std::vector<std::string>{"[] error: " + message});
+}
+
 TEST(ProgramLevel, EveryLevelShowsItselfInEveryPlayMode)
 {
     // The pictures a few seconds into play; the levels by keys have no first tip to wait for and

@@ -2,7 +2,7 @@
 // a fresh user folder with the build's data and input as window messages at screen positions:
 // the loading picture, the new player's box, the story (dialogue, campaign map, scenario, comic,
 // cut-scene), the level's loading, the level with its interface and tutorial, the level complete
-// box, the trophy room, the options and best results boxes, the galleries and a mini-game. Their
+// box, the trophy room, the options, best results and players boxes, the galleries and a mini-game. Their
 // reference pictures are regenerated on purpose only:
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_run_tests --gtest_filter='RussianScreensRun.*'
 
@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -161,6 +162,73 @@ TEST(RussianScreensRun, TheOptionsAndBestResultsBoxes)
         << run.run.output;
     EXPECT_TRUE(run.troubles.empty()) << joined_lines(run.troubles);
     expect_russian_pictures(run, marks);
+}
+
+// The inner columns of each button in the row, with the columns of its text: a button is a run
+// of its fill between two strokes of its frame.
+struct ButtonInRow {
+    int left = 0;   // the first column inside the frame
+    int right = 0;  // the last
+    int text_left = -1;
+    int text_right = -1;
+};
+
+std::vector<ButtonInRow> buttons_in_row(Tulo::MemoryImage& picture, int y)
+{
+    const auto channel = [](std::uint32_t pixel, int shift) { return static_cast<int>((pixel >> shift) & 0xFF); };
+    const auto near = [&](std::uint32_t pixel, int r, int g, int b) {
+        return std::abs(channel(pixel, 16) - r) + std::abs(channel(pixel, 8) - g) + std::abs(channel(pixel, 0) - b) < 40;
+    };
+    const std::uint32_t* row = picture.GetBits() + static_cast<std::size_t>(y) * picture.GetWidth();
+    std::vector<ButtonInRow> buttons;
+    for (int x = 0; x < picture.GetWidth(); ++x) {
+        // The demo's button: a light frame (#d8e4ff) round a blue fill (#3f6fb5).
+        if (!near(row[x], 0xD8, 0xE4, 0xFF) || x + 1 >= picture.GetWidth() || near(row[x + 1], 0xD8, 0xE4, 0xFF))
+            continue;
+        if (!near(row[x + 1], 0x3F, 0x6F, 0xB5))
+            continue;
+        ButtonInRow button{x + 1, x + 1};
+        int inside = x + 1;
+        while (inside < picture.GetWidth() && !near(row[inside], 0xD8, 0xE4, 0xFF)) {
+            // The text: what is darker than the fill.
+            if (channel(row[inside], 0) < 0x90) {
+                if (button.text_left < 0)
+                    button.text_left = inside;
+                button.text_right = inside;
+            }
+            ++inside;
+        }
+        button.right = inside - 1;
+        buttons.push_back(button);
+        x = inside;
+    }
+    return buttons;
+}
+
+TEST(RussianScreensRun, ThePlayersBoxGivesItsButtonsRoom)
+{
+    // A new player "Ann", then "Сменить игрока": the box with the players and its three buttons.
+    const std::map<std::string, std::uint64_t> marks = {{"select_player", 400}};
+    const kovra::game::testing::GameFolder game;
+    const fs::path script = game.path() / "run.script";
+    std::ofstream(script) << "wait 7000\ntype Ann\nkey 13\nwait 3000\nclick 850 64\nwait 3000\n";
+    const RussianRun run = run_in_russian(game, "--script '" + script.string() + "'", 410, marks);
+    ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
+    EXPECT_NE(run.run.output.find("(shown: logos, loading, main menu, new player, players)"), std::string::npos)
+        << run.run.output;
+    EXPECT_TRUE(run.troubles.empty()) << joined_lines(run.troubles);
+    expect_russian_pictures(run, marks);
+
+    // Through the middle of the buttons' row: each text keeps a margin inside its button.
+    const auto picture = kovra::game::testing::png_picture(run.shots.at("select_player"));
+    const std::vector<ButtonInRow> buttons = buttons_in_row(*picture, 164 + 360 + 16);
+    ASSERT_EQ(buttons.size(), 3u);
+    for (const ButtonInRow& button : buttons) {
+        SCOPED_TRACE("the button from column " + std::to_string(button.left) + " to " + std::to_string(button.right));
+        ASSERT_GE(button.text_left, 0) << "no text";
+        EXPECT_GE(button.text_left - button.left, 12);
+        EXPECT_GE(button.right - button.text_right, 12);
+    }
 }
 
 TEST(RussianScreensRun, TheGalleriesAfterTheForest)

@@ -155,6 +155,7 @@ bool ScriptedGamePlayer::ProcessStep()
     screens::Screen* top = system ? system->top_screen() : nullptr;
     if (top != m_top) {
         m_top = top;
+        m_top_since = step_count();
         m_met.push_back(scripted_kind(top));
         // KOVRA_SCRIPTED_TRACE shows how far a recording has come while it runs.
         if (std::getenv("KOVRA_SCRIPTED_TRACE"))
@@ -543,6 +544,12 @@ void ScriptedGamePlayer::click(int x, int y)
     m_host.windows.script({Window().mMainWindow, platform::wm_lbuttondown, platform::mk_lbutton, at}, now + 30);
     m_host.windows.script({Window().mMainWindow, platform::wm_lbuttonup, 0, at}, now + 60);
     m_next_step = step_count() + kScriptedStepsBetweenInputs;
+}
+
+void ScriptedGamePlayer::quick_click(int x, int y, std::uint64_t steps_after)
+{
+    click(x, y);
+    m_next_step = step_count() + steps_after;
 }
 
 void ScriptedGamePlayer::right_click(int x, int y)

@@ -101,7 +101,10 @@ public:
 
     // Input as window messages, as a player at the mouse and keyboard gives it; each leaves the
     // steps it set off time to run before the next answer.
+    // A click leaves the steps it set off time to run; a quick one lets the next input come
+    // after that many steps instead.
     void click(int x, int y);
+    void quick_click(int x, int y, std::uint64_t steps_after);
     void right_click(int x, int y);
     void click_control(const corvel::Control& control);
     // One mouse message at the point (a move carries the buttons held).
@@ -110,6 +113,10 @@ public:
     void type(const std::string& text);
     // Notes the step (a little later, once what is shown has settled) under the name.
     void mark(const std::string& name);
+    // Notes the step under the name as it is given.
+    void mark_at(const std::string& name, std::uint64_t step) { m_marks[name] = step; }
+    // The step at which the screen now on top came there.
+    [[nodiscard]] std::uint64_t top_since() const { return m_top_since; }
     // No answer for that many steps.
     void wait(std::uint64_t steps);
     // The frame as the window shows it now; null when none can be had.
@@ -128,6 +135,7 @@ private:
     ScriptedPlay m_play;
     std::uint64_t m_next_step = 0;
     const screens::Screen* m_top = nullptr;  // compared, never used
+    std::uint64_t m_top_since = 0;
     const logic::MaterialObj* m_last = nullptr;  // compared, never used
     int m_clicks = 0;
     int m_person_presses = 0;

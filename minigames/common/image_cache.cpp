@@ -4,7 +4,10 @@
 
 #include "framework/image/memory_image.h"
 
+#include "base/log/log.h"
 #include "base/log/report.h"
+
+#include <algorithm>
 
 namespace kovra::minigames {
 
@@ -15,6 +18,12 @@ std::shared_ptr<Tulo::Image> get_image(ImageCache& cache, const std::string& pat
         return found->second;
     corvel::Skin* skin = corvel::Skin::instance();
     std::shared_ptr<Tulo::Image> image = skin ? skin->get_image(path, own_copy) : nullptr;
+    if (!image && skin && !path.empty()) {
+        // A picture the game's settings name: without it the game shows a gap where it stands.
+        std::string shown = path;
+        std::replace(shown.begin(), shown.end(), '\\', '/');
+        error_log << "The mini-game's picture \"" << shown << "\" cannot be loaded" << std::endl;
+    }
     cache[path] = image;
     return image;
 }

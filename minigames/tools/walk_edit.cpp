@@ -2,11 +2,13 @@
 // walk_edit_script.h) on the game made from the settings table:
 //   walk_edit --table FILE --id ID --root FOLDER --script FILE
 // The game's graphics folder is taken relative to FOLDER; its "obstacles.dat" and
-// "enemies.dat" are removed first, so the session starts from an empty level. Exit status 0 when
+// "enemies.dat" are made empty first, so the session starts from an empty level. Exit status 0 when
 // the session ran and its save succeeded, 1 otherwise (with the reason on the error output).
 
 #include "minigames/walk/walk.h"
+#include "minigames/walk/walk_collisions.h"
 #include "minigames/walk/walk_edit_script.h"
+#include "minigames/walk/walk_enemy_path.h"
 
 #include "minigames/common/mini_game_types.h"
 
@@ -61,6 +63,14 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(graphics_dir, failed);
     std::filesystem::remove(graphics_dir + "/obstacles.dat", failed);
     std::filesystem::remove(graphics_dir + "/enemies.dat", failed);
+    // An empty level to start from, written as the game writes its files, so that the game finds
+    // both (a missing one is an error of the data).
+    kovra::walk::WalkCollisions no_walls;
+    no_walls.set_graphics_dir(graphics_dir);
+    if (!no_walls.save() || !kovra::walk::write_enemies_file(kovra::walk::enemies_file_path(graphics_dir), {})) {
+        std::fprintf(stderr, "walk_edit: cannot write an empty level into \"%s\"\n", graphics_dir.c_str());
+        return 1;
+    }
 
     std::unique_ptr<kovra::walk::WalkEditScript> session;
     kovra::minigames::MiniGameServices services;

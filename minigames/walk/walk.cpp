@@ -1,6 +1,7 @@
 #include "minigames/walk/walk.h"
 
 #include "minigames/walk/walk_debug_text.h"
+#include "minigames/walk/walk_enemy_path.h"
 
 #include "minigames/common/game_image_cache.h"
 #include "minigames/common/minigame_config.h"
@@ -14,6 +15,7 @@
 #include "base/config/config_value.h"
 #include "base/log/log.h"
 #include "base/debug/profiler.h"
+#include "base/files/pak_interface.h"
 #include "base/files/replace_file.h"
 #include "base/log/report.h"
 
@@ -61,6 +63,10 @@ void Walk::create(const std::shared_ptr<corvel::MiniGameSettingsBase>& settings)
     const bool walls_read = m->collisions.load();
     const bool paths_read = m->editor.load();
     m->files_read = walls_read && paths_read;
+    // Without them the walk has no walls and no guards, and looks right all the same.
+    for (const std::string& file : {m->collisions.file_path(), enemies_file_path(m->settings->graphics_dir())})
+        if (!pak_interface().file_exists(file.c_str()))
+            error_log << "The walk's \"" << file << "\" is missing: it plays without it" << std::endl;
     restart();
 
     const auto finish = image(m->settings->path("finish"));

@@ -16,6 +16,8 @@ SdlDisplay::~SdlDisplay()
 
 void SdlDisplay::release()
 {
+    forget_full_screen_picture(m_picture_window);
+    m_picture_window = no_window;
     if (m_texture)
         SDL_DestroyTexture(m_texture);
     if (m_renderer)
@@ -82,13 +84,9 @@ void SdlDisplay::show(const Surface& primary, const SurfaceRect&)
     SDL_Renderer* target = renderer();
     if (!target)
         return;
-    SurfaceRect area = primary.rect();
-    if (cooperative_level() == CooperativeLevel::normal) {
-        area = windows().client_rect_on_screen(window());
-        SDL_SetWindowFullscreen(m_sdl_window, 0);
-    } else {
-        SDL_SetWindowFullscreen(m_sdl_window, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    }
+    const bool full_screen = cooperative_level() != CooperativeLevel::normal;
+    m_full_screen.show(m_sdl_window, full_screen);
+    const SurfaceRect area = full_screen ? primary.rect() : windows().client_rect_on_screen(window());
     if (area.width() <= 0 || area.height() <= 0)
         return;
     if (!m_texture || m_texture_width != area.width() || m_texture_height != area.height()) {
@@ -99,15 +97,45 @@ void SdlDisplay::show(const Surface& primary, const SurfaceRect&)
         m_texture_height = area.height();
         if (!m_texture)
             return;
+        SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeLinear);
     }
     const std::vector<std::uint32_t> pixels = primary.read_argb(area);
     const SurfaceRect inside = intersect(area, primary.rect());
     if (inside.width() != area.width() || inside.height() != area.height())
         return;  // a window partly off the desktop is shown at the next full present
     SDL_UpdateTexture(m_texture, nullptr, pixels.data(), area.width() * 4);
-    SDL_RenderSetLogicalSize(target, area.width(), area.height());
-    SDL_RenderCopy(target, m_texture, nullptr, nullptr);
+    int output_width = 0, output_height = 0;
+    if (SDL_GetRendererOutputSize(target, &output_width, &output_height) != 0)
+        return;
+    // Scaled to fit: the bars beside the picture are black.
+    const ScreenRect shown = letterbox(area.width(), area.height(), output_width, output_height);
+    const SDL_Rect on_output{shown.left, shown.top, shown.width(), shown.height()};
+    SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
+    SDL_RenderClear(target);
+    SDL_RenderCopy(target, m_texture, nullptr, &on_output);
     SDL_RenderPresent(target);
+    if (full_screen)
+        note_picture(area, shown, output_width, output_height);
+}
+
+void SdlDisplay::note_picture(const SurfaceRect& picture, const ScreenRect& on_output, int output_width, int output_height)
+{
+    // The pointer comes in the window's coordinates, which a scaled desktop (HiDPI) counts apart
+    // from the renderer's pixels.
+    FullScreenPicture noted;
+    int window_width = 0, window_height = 0;
+    SDL_GetWindowSize(m_sdl_window, &window_width, &window_height);
+    SDL_GetWindowPosition(m_sdl_window, &noted.window_x, &noted.window_y);
+    const auto to_window = [](int value, int window, int output) {
+        return output > 0 ? static_cast<int>(static_cast<long long>(value) * window / output) : value;
+    };
+    noted.width = picture.width();
+    noted.height = picture.height();
+    noted.on_window = {to_window(on_output.left, window_width, output_width), to_window(on_output.top, window_height, output_height),
+                       to_window(on_output.right, window_width, output_width),
+                       to_window(on_output.bottom, window_height, output_height)};
+    m_picture_window = window();
+    note_full_screen_picture(m_picture_window, noted);
 }
 
 }  // namespace platform

@@ -1,9 +1,11 @@
 #pragma once
 // The display on a real SDL2 window: what lands on the primary is copied into a streaming
 // texture and presented through the window's SDL renderer (the one a 3D device draws with).
-// A full-screen mode becomes a borderless full-desktop window with the frame scaled to fit.
+// A full-screen mode becomes the desktop's full-screen mode with the frame scaled to fit
+// (sdl_full_screen.h).
 
 #include "platform/display_device.h"
+#include "platform/sdl/sdl_full_screen.h"
 
 struct SDL_Renderer;
 struct SDL_Texture;
@@ -36,12 +38,16 @@ protected:
 
 private:
     void release();
+    // Where the full-screen picture went, for the pointer.
+    void note_picture(const SurfaceRect& picture, const ScreenRect& on_output, int output_width, int output_height);
 
     SDL_Window* m_sdl_window = nullptr;
     SDL_Renderer* m_renderer = nullptr;
     SDL_Texture* m_texture = nullptr;
     int m_texture_width = 0;
     int m_texture_height = 0;
+    FullScreenSwitch m_full_screen;
+    WindowHandle m_picture_window = no_window;  // the window whose full-screen picture is noted
 };
 
 }  // namespace platform

@@ -4,6 +4,7 @@
 #include "platform/last_error.h"
 #include "platform/message_box.h"
 #include "platform/sdl/sdl_audio.h"
+#include "platform/sdl/sdl_full_screen.h"
 #include "platform/sdl/sdl_key_map.h"
 #include "platform/text.h"
 #include "platform/web_browser.h"
@@ -45,6 +46,15 @@ std::uintptr_t mouse_key_bits(std::uint32_t sdl_buttons)
     if (mods & KMOD_CTRL)
         bits |= mk_control;
     return bits;
+}
+
+// A point of a window in the game's coordinates: a full-screen window shows the game's
+// picture scaled, and the pointer is mapped back into it.
+std::intptr_t window_point(WindowHandle window, int x, int y)
+{
+    if (const auto picture = full_screen_picture(window))
+        picture->window_to_picture(x, y);
+    return make_lparam(x, y);
 }
 
 // Keys that also type a control character, as the system's keyboard translation does.
@@ -121,6 +131,7 @@ void SdlWindowSystem::destroy_window(WindowHandle window)
     if (m_capture == window)
         release_capture();
     m_framed.erase(window);
+    forget_full_screen_picture(window);
     {
         const std::lock_guard guard(m_window_lock);
         SDL_DestroyWindow(w);
@@ -192,6 +203,9 @@ ScreenRect SdlWindowSystem::window_rect(WindowHandle window) const
 
 ScreenRect SdlWindowSystem::client_rect_on_screen(WindowHandle window) const
 {
+    // Full screen, the screen is the game's picture, as after a mode switch.
+    if (const auto picture = full_screen_picture(window))
+        return {0, 0, picture->width, picture->height};
     const std::lock_guard guard(m_window_lock);
     SDL_Window* w = sdl_window(window);
     if (!w)
@@ -239,7 +253,7 @@ void SdlWindowSystem::translate_events()
         switch (e.type) {
         case SDL_MOUSEMOTION:
             m_pending.push_back({e.motion.windowID, wm_mousemove, mouse_key_bits(e.motion.state),
-                                 make_lparam(e.motion.x, e.motion.y)});
+                                 window_point(e.motion.windowID, e.motion.x, e.motion.y)});
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -254,12 +268,12 @@ void SdlWindowSystem::translate_events()
             }
             if (message != 0)
                 m_pending.push_back({e.button.windowID, message, mouse_key_bits(SDL_GetMouseState(nullptr, nullptr)),
-                                     make_lparam(e.button.x, e.button.y)});
+                                     window_point(e.button.windowID, e.button.x, e.button.y)});
             break;
         }
         case SDL_MOUSEWHEEL: {
             int x = 0, y = 0;
-            SDL_GetGlobalMouseState(&x, &y);
+            (void)cursor_position(x, y);
             const int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
             const std::uintptr_t delta = static_cast<std::uint16_t>(static_cast<std::int16_t>(steps * wheel_delta));
             m_pending.push_back({e.wheel.windowID, wm_mousewheel, (delta << 16) | mouse_key_bits(SDL_GetMouseState(nullptr, nullptr)),
@@ -381,6 +395,8 @@ void SdlWindowSystem::release_capture()
 bool SdlWindowSystem::cursor_position(int& x, int& y) const
 {
     SDL_GetGlobalMouseState(&x, &y);
+    if (const auto picture = shown_full_screen_picture())
+        picture->screen_to_picture(x, y);
     return true;
 }
 

@@ -18,12 +18,12 @@ const std::string kId = "11213141516171819101A1B1C1D1E1F1";
 TEST(SaveFolders, PathsAreFormedFromTheDataFolder)
 {
     const SaveFolders folders("home/");
-    EXPECT_EQ(folders.results_path(), "home/saves\\results.bin");
-    EXPECT_EQ(folders.autosave_folder(), "home/saves\\autosave");
-    EXPECT_EQ(folders.player_folder(kId), "home/saves\\autosave/" + kId);
-    EXPECT_EQ(folders.player_folder(kId + "S"), "home/saves\\autosave/" + kId + "S");
-    EXPECT_EQ(folders.level_save_path(kId + "S", "1;2"), "home/saves\\autosave/" + kId + "S/level_1;2");
-    EXPECT_EQ(folders.restart_save_path(kId, "0;3"), "home/saves\\autosave/" + kId + "/restart_for_0;3");
+    EXPECT_EQ(folders.results_path(), "home/saves/results.bin");
+    EXPECT_EQ(folders.autosave_folder(), "home/saves/autosave");
+    EXPECT_EQ(folders.player_folder(kId), "home/saves/autosave/" + kId);
+    EXPECT_EQ(folders.player_folder(kId + "S"), "home/saves/autosave/" + kId + "S");
+    EXPECT_EQ(folders.level_save_path(kId + "S", "1;2"), "home/saves/autosave/" + kId + "S/level_1;2");
+    EXPECT_EQ(folders.restart_save_path(kId, "0;3"), "home/saves/autosave/" + kId + "/restart_for_0;3");
 }
 
 TEST(SaveFolders, IdsOfTheWrongFormNameNoPath)
@@ -60,7 +60,7 @@ TEST(SaveFolders, LevelFileIdsAreNamesThatStayInTheirFolder)
     EXPECT_TRUE(is_level_file_id(std::string(128, 'a')));
     EXPECT_FALSE(is_level_file_id(std::string(129, 'a')));
     EXPECT_FALSE(is_level_file_id(std::string_view("ab\0c", 4)));
-    EXPECT_EQ(SaveFolders("home/").level_save_path(kId, "forest"), "home/saves\\autosave/" + kId + "/level_forest");
+    EXPECT_EQ(SaveFolders("home/").level_save_path(kId, "forest"), "home/saves/autosave/" + kId + "/level_forest");
 }
 
 TEST(SaveFolders, LevelSaveTestAndRemoval)

@@ -134,7 +134,7 @@ TEST(Session, FirstStartCreatesThePlayerAndASecondStartRestoresIt)
         write_file(start.session->level_save_path("0;1"), "saved game");
         id = player->id();
         autosave = start.session->player_autosave_path();
-        EXPECT_EQ(autosave, folder + "saves\\autosave/" + id);
+        EXPECT_EQ(autosave, folder + "saves/autosave/" + id);
         EXPECT_TRUE(start.profiles.save());
     }
     {
@@ -194,7 +194,7 @@ TEST(Session, ANewPlayersIdIsStoredBeforeAFolderIsNamedAfterIt)
         ASSERT_TRUE(found);
         ASSERT_TRUE(found->property<CampaignPlayer>());
         EXPECT_EQ(found->property<CampaignPlayer>()->stored_id(), player->stored_id());
-        EXPECT_EQ(start.session->player_autosave_path(), folder + "saves\\autosave/" + player->stored_id());
+        EXPECT_EQ(start.session->player_autosave_path(), folder + "saves/autosave/" + player->stored_id());
     }
 }
 

@@ -159,7 +159,7 @@ TEST(CampaignPlay, TheWholeDemoCampaignPlaysThroughFromAFreshPlayer)
     CampaignPlay play(demo::default_campaign_play_options());
     const std::vector<std::string> story = {"dialogue", "scenario", "comic", "cut-scene", "level"};
     const auto mini_games = [](std::size_t n) { return std::vector<std::string>(n, "mini-game"); };
-    const std::vector<std::string> cave = {"scenario", "cut-scene", "mini-game", "mini-game", "mini-game", "mini-game"};
+    const std::vector<std::string> cave = {"scenario", "cut-scene", "level", "mini-game", "mini-game", "mini-game", "mini-game"};
     const struct {
         const char* id;
         unsigned chapter;
@@ -249,7 +249,7 @@ TEST(CampaignPlay, ABadEntryIsReportedWithFileAndLineAndOnlyItsActionIsPassedOve
         const char* first;   // the first screen shown
     } cases[] = {
         // An action of a kind nobody knows: that action goes, the dialogue before it stays.
-        {"campaign", "campaign.xml", "type=\"scenario_action\"", "type=\"scenery\"", "campaign.xml\" line 13",
+        {"campaign", "campaign.xml", "type=\"scenario_action\"", "type=\"scenery\"", "campaign.xml\" line 14",
          "dialogue"},
         // A quest that does not parse: the story actions it held are passed over.
         {"quests", "dialogs.xml", "<q enabled_sub_quests=\"intro\">", "<q enabled_sub_quests=\"intro\"", "dialogs.xml", "comic"},

@@ -331,13 +331,15 @@ TEST(GameDesktopFouls, BlotAndGhostFoulsStartTheirEffects)
     {
         FoulPlay f("ghosts", 0);
         core::CampaignProgressBase& progress = progress_of(*f.play);
-        progress.reduce_counter(6, progress.counter(6));
+        progress.reduce_fouls_left(0, progress.fouls_left(0));
         f.play->desktop().do_action(logic::GameActionId::foul);
-        EXPECT_EQ(f.ghosts, 0);  // no ghost foul left to the player
-        progress.add_counter(6, 2);
+        EXPECT_EQ(f.ghosts, 0);  // no foul left to the player
+        progress.add_fouls_left(0, 2);
+        progress.add_counter(0, 5);  // the plain counter has no say
         f.play->desktop().do_action(logic::GameActionId::foul);
         EXPECT_EQ(f.ghosts, 1);
-        EXPECT_EQ(progress.counter(6), 1u);
+        EXPECT_EQ(progress.fouls_left(0), 1u);
+        EXPECT_EQ(progress.counter(0), 5u);
     }
 }
 

@@ -140,6 +140,7 @@ protected:
         Tulo::MemoryImage target(nullptr);
         target.SetSize(320, 240);
         Tulo::Graphics g(&target);
+        hud.update_ghost_meter(dt);
         hud.draw(g, dt);
     }
 

@@ -127,7 +127,8 @@ public:
 };
 
 struct MenusFixture {
-    MenusFixture()
+    // The application on the services given (a real window's), else on headless ones.
+    explicit MenusFixture(platform::Services* services = nullptr) : f("<menu/>", "<common/>", {}, false, services)
     {
         core::set_common_skin_values(&tip_prices);
         resources.add_image("menu/options-screen/music/thumb", 20, 10);

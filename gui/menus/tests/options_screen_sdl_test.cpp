@@ -1,50 +1,48 @@
-// The options box's full-screen box on a real SDL window: it runs only where a display exists
-// (X11 or Wayland) and is skipped elsewhere; the headless back-end's tests cover the rest.
+// The options box's full-screen box on a real SDL window, on a virtual X server of the test's own
+// with and without a window manager; skipped only where Xvfb cannot start. The headless
+// back-end's tests cover the rest.
 
 #include "gui/menus/options_screen.h"
 #include "gui/menus/tests/menus_fixture.h"
 
 #include "base/config/config_store.h"
 #include "corvel/controls/image_check_button.h"
-#include "framework/app/tulo_app_base.h"
 #include "framework/display/display_interface.h"
 #include "platform/sdl/sdl_display_services.h"
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/testing/scoped_environment.h"
 #include "platform/testing/temp_dir.h"
+#include "platform/testing/virtual_display.h"
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <memory>
 
 namespace kovra::game::gui {
 namespace {
 
-// The application with the window's making and the loop's step open to the test.
-class OptionsApp : public Tulo::TuloAppBase {
-public:
-    using TuloAppBase::TuloAppBase;
-    using TuloAppBase::MakeMainWindow;
-    using TuloAppBase::PresentFrame;
-};
+class OptionsScreenOnSdl : public ::testing::TestWithParam<bool> {};
 
-TEST(OptionsScreenOnSdl, FullScreenSwitchesTheWindowAndBack)
+TEST_P(OptionsScreenOnSdl, FullScreenSwitchesTheWindowAndBack)
 {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        GTEST_SKIP() << "no display here";
+    const platform::testing::VirtualDisplay screen({.window_manager = GetParam()});
+    if (!screen.started())
+        GTEST_SKIP() << screen.failure();
+    ASSERT_EQ(screen.manager_failure(), "");
+    const platform::testing::ScopedEnvironment x_display("DISPLAY", screen.name());
+    const platform::testing::ScopedEnvironment x_driver("SDL_VIDEODRIVER", "x11");
     const platform::testing::TempDir home;
     const platform::testing::ScopedEnvironment config("KOVRA_CONFIG_HOME", (home / "config").string());
     (void)corvel::user_config().load((home / "config_user.cfg.xml").string());
-    testing::MenusFixture m;
+    // Made before the application, which acts on them, and gone after it.
     const auto services = platform::make_sdl_services();
-    if (!services)
-        GTEST_SKIP() << "SDL cannot open the display";
+    ASSERT_NE(services, nullptr) << "SDL cannot open the display " << screen.name();
     const auto display = platform::make_sdl_display_services(*services->windows);
     {
-        // Made after the fixture's application: the options box acts on this one.
-        OptionsApp app(*services);
+        // The boxes' application runs on the real window.
+        testing::MenusFixture m(services.get());
+        auto& app = m.f.app;
         app.Window().mWidth = 320;
         app.Window().mHeight = 240;
         app.DisplayModes().mDisplayServices = display.get();
@@ -70,6 +68,11 @@ TEST(OptionsScreenOnSdl, FullScreenSwitchesTheWindowAndBack)
         app.DisplayModes().mDisplay.reset();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Xvfb, OptionsScreenOnSdl, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "WithAWindowManager" : "WithoutAWindowManager";
+                         });
 
 }  // namespace
 }  // namespace kovra::game::gui

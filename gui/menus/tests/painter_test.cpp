@@ -296,5 +296,34 @@ TEST(Painter, EveryPlayerNameStaysOneFolderBelowThePaintersFolder)
     }
 }
 
+// A removed player's picture goes, with its folder when nothing else lies there; nothing is
+// removed through a symbolic link or for a name that would climb out of the painter's folder.
+TEST(Painter, ARemovedPlayersPictureGoesAndNothingOutsideIt)
+{
+    namespace fs = std::filesystem;
+    const platform::testing::TempDir root;
+    const std::string user = (root / "user").string() + "/";
+    const auto picture = [&](const std::string& name) { return fs::path(user + Painter::picture_path(name)); };
+    const auto write = [](const fs::path& file) {
+        fs::create_directories(file.parent_path());
+        std::ofstream(file) << "picture";
+    };
+    write(picture("Ann"));
+    write(picture("Bob"));
+    write(picture("Bob").parent_path() / "kept.txt");
+    write(root / "elsewhere/image.png");
+    fs::create_directory_symlink(root / "elsewhere", picture("Cid").parent_path());
+    write(root / "user/image.png");  // where ".." would lead
+
+    for (const char* name : {"Ann", "Bob", "Cid", "..", "Nobody"})
+        Painter::remove_picture(user, name);
+    EXPECT_FALSE(fs::exists(picture("Ann").parent_path()));
+    EXPECT_FALSE(fs::exists(picture("Bob")));
+    EXPECT_TRUE(fs::exists(picture("Bob").parent_path() / "kept.txt"));
+    EXPECT_TRUE(fs::exists(root / "elsewhere/image.png"));
+    EXPECT_TRUE(fs::is_symlink(picture("Cid").parent_path()));
+    EXPECT_TRUE(fs::exists(root / "user/image.png"));
+}
+
 }  // namespace
 }  // namespace kovra::game::gui

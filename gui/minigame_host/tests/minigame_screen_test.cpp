@@ -116,6 +116,31 @@ struct HostFixture {
     int completions_posted = 0;
 };
 
+TEST(MiniGameScreen, AGameAsksAboutTheSystemCursorItHidesThroughTheCursorManager)
+{
+    // The carving hides the cursor over its surface and shows it again when it goes, each time
+    // asking whether it is shown: the answer must be the cursor manager's, which its commands
+    // change, or a hidden cursor stays hidden after the game (and the play screen's buttons and
+    // clicks with it), while the pointer stands inside the window with the game's own cursors.
+    HostFixture h;
+    corvel::user_config().set("screen/@custom_cursors", true);
+    minigames::MiniGameServices services;
+    auto host = std::make_shared<MiniGameScreen>(&h.f.system, "menu/MiniGameScreen", "stub",
+                                                 [&services](const minigames::MiniGameServices& given) {
+                                                     services = given;
+                                                     return std::make_unique<StubGame>();
+                                                 });
+    ASSERT_TRUE(services.system_cursor_shown && services.show_system_cursor);
+    CursorManager& cursors = h.f.system.cursor_manager();
+    services.show_system_cursor(false);
+    EXPECT_FALSE(cursors.is_cursor_shown());
+    EXPECT_FALSE(services.system_cursor_shown());
+    services.show_system_cursor(true);
+    EXPECT_TRUE(cursors.is_cursor_shown());
+    EXPECT_TRUE(services.system_cursor_shown());
+    corvel::user_config().set("screen/@custom_cursors", false);
+}
+
 TEST(MiniGameScreen, PausedUnderAModalAndResumedOnTop)
 {
     HostFixture h;

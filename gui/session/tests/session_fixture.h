@@ -51,9 +51,11 @@ struct HeadlessHost {
 
 class FakeGameApp final : private HeadlessHost, public Tulo::TuloAppBase, public GameApplication {
 public:
-    FakeGameApp() : Tulo::TuloAppBase(host.services) {}
-    // The tests open the main window themselves.
+    // On the headless services, or on those given (a real window's), which outlive it.
+    explicit FakeGameApp(platform::Services* services = nullptr) : Tulo::TuloAppBase(services ? *services : host.services) {}
+    // The tests open the main window and show its frames themselves.
     using Tulo::TuloAppBase::MakeMainWindow;
+    using Tulo::TuloAppBase::PresentFrame;
 
     ScreenSystem* screen_system() const override { return system; }
     std::uint64_t tick_time() const override { return 17; }
@@ -96,7 +98,9 @@ struct SessionFixture {
     // single_session: keep the single-player controller the system made (it shows the first
     // screens of a run); otherwise a quiet one takes its place.
     explicit SessionFixture(std::string_view skin_xml = "<menu/>", std::string_view common_xml = "<common/>",
-                            std::string_view texts_xml = {}, bool single_session = false)
+                            std::string_view texts_xml = {}, bool single_session = false,
+                            platform::Services* services = nullptr)
+        : app(services)
     {
         // The configuration values take their defaults (or what a test set) from the store.
         (void)corvel::application_config().load_values();

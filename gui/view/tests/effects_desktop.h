@@ -20,10 +20,10 @@ public:
     const std::vector<logic::ProgressItem>& items(std::uint32_t) const override { return m_items; }
     void add_item(std::uint32_t, logic::PooledName) override {}
     bool remove_item(std::uint32_t, logic::PooledName) override { return false; }
-    std::uint32_t counter(std::uint32_t) const override { return ghosts; }
+    std::uint32_t counter(std::uint32_t) const override { return 0; }
     std::uint32_t add_counter(std::uint32_t, std::uint32_t) override { return 0; }
     std::uint32_t reduce_counter(std::uint32_t, std::uint32_t) override { return 0; }
-    std::uint32_t fouls_left(std::uint32_t) const override { return 0; }
+    std::uint32_t fouls_left(std::uint32_t) const override { return ghosts; }
     std::uint32_t add_fouls_left(std::uint32_t, std::uint32_t) override { return 0; }
     std::uint32_t reduce_fouls_left(std::uint32_t, std::uint32_t) override { return 0; }
     std::int32_t score(std::uint32_t) const override { return total(); }
@@ -37,7 +37,7 @@ public:
         return sum;
     }
     std::vector<std::pair<std::int32_t, std::uint32_t>> credits;
-    std::uint32_t ghosts = 0;  // the counter: the player's ghosts
+    std::uint32_t ghosts = 0;  // the fouls left: the player's ghosts
 
 private:
     std::vector<logic::ProgressItem> m_items;

@@ -205,6 +205,27 @@ TEST_F(HitMapScene, RefreshFollowsObjectsThatMoveChangeOrLeave)
     EXPECT_EQ(top({420, 420}), "");
 }
 
+TEST_F(HitMapScene, AnObjectShowingNoPictureIsNoMissingData)
+{
+    // An animated object shows no picture of its own while its animation plays: its presentation
+    // name is empty then, and the map, refreshed and asked every frame, reports nothing missing.
+    auto data = std::make_shared<StaticObjData>();
+    data->name = BasicStrDup<char>(std::string("leaping"));
+    data->states.push_back({BasicStrDup<char>(), {}});
+    level.register_data(data);
+    level.creator.shape = solid({10, 10, 50, 50});
+    auto obj = std::make_shared<StaticObj>();
+    obj->set_name(data->name);
+    obj->set_position(Position(0, 0, {0, 0}, 0, 1));
+    level.game.add_obj(obj);
+    names[obj.get()] = "leaping";
+    ASSERT_TRUE(obj->presentation_curr_name().empty());
+    kovra::testing::LogCapture log;
+    refresh();
+    (void)near({30, 30});
+    EXPECT_EQ(log.expectations("presentation_data"), 0);
+}
+
 TEST_F(HitMapScene, AnObjectThatLeftTheGameButLivesOnIsPassedOverQuietly)
 {
     // A taken object lives on while its take effect plays; until the next reset its entry

@@ -23,7 +23,7 @@ TEST(MarkingText, PlacesWithKeysAndObjectsStandingThere)
         "# a comment\n"
         "\n"
         "1  0 1  330.5 420  100  at_apple fruit   # trailing comment\n"
-        "34 0 1  146 426  90   obj=lamp everpresent lit\n"
+        "34 0 1  146 426  90   obj=lamp everpresent lit shadow=p_lamp shadow_shift=-3,4.5\n"
         "2  1 -1 0 0 3\n"));
     ASSERT_EQ(places.size(), 3u);
     auto it = places.begin();
@@ -39,6 +39,9 @@ TEST(MarkingText, PlacesWithKeysAndObjectsStandingThere)
     EXPECT_TRUE(it->obj_everpresent());
     EXPECT_TRUE(it->obj_creation_data().lit);
     EXPECT_FALSE(it->keys().contains("lit"));
+    EXPECT_EQ(it->obj_creation_data().shadow_name.str(), "p_lamp");
+    EXPECT_EQ(it->obj_creation_data().shadow_shift, math::Vector2f(-3.0f, 4.5f));
+    EXPECT_TRUE(places.begin()->obj_creation_data().shadow_name.empty());
     ++it;
     EXPECT_EQ(it->positions()[0].window(), 1u);
     EXPECT_EQ(it->positions()[0].plane(), -1);

@@ -1,0 +1,171 @@
+// The game in a real SDL window on a virtual X server of the test's own, as a player starts it:
+// full screen (the default) on a desktop larger than the game, with and without a window
+// manager. The picture must fill the desktop as far as it fits (bars above and below) and the
+// pointer must land where the picture shows: the new player is named by a click on the box's
+// OK, the game is closed by its Exit button and the close question's Yes, and the next start
+// plays a level for that player. Input goes through the X server as from a mouse and a keyboard,
+// with the pauses of a person reading the screen. Skipped only where Xvfb cannot start.
+
+#include "main/tests/game_folder.h"
+#include "main/tests/log_troubles.h"
+#include "main/tests/program_files.h"
+
+#include "platform/testing/virtual_display.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using kovra::game::testing::GameFolder;
+using kovra::game::testing::ProgramRun;
+using namespace std::chrono_literals;
+
+// The desktop, and the game's 1024x768 picture on it: 1.25 times as large, 32 pixels of black
+// above and below.
+constexpr int kDesktopWidth = 1280;
+constexpr int kDesktopHeight = 1024;
+constexpr int kBar = 32;
+
+struct ScreenPoint {
+    int x;
+    int y;
+};
+
+// Where a point of the game's picture lies on the desktop.
+ScreenPoint on_screen(int x, int y)
+{
+    return {x * 5 / 4, kBar + y * 5 / 4};
+}
+
+// Places of the shipped skin, in the game's picture: the middle of each button.
+constexpr ScreenPoint kNewPlayerOk{272 + 96 + 60, 234 + 220 + 16};
+constexpr ScreenPoint kMainMenuExit{96 + 120, 560 + 24};
+constexpr ScreenPoint kCloseQuestionYes{272 + 96 + 60, 264 + 172 + 16};
+
+void read_the_screen()
+{
+    std::this_thread::sleep_for(2s);
+}
+
+// Waits until the log holds the text; false when the run ended first or a minute and a half
+// went by.
+bool wait_for_log(const GameFolder& game, const std::string& text, const std::future<ProgramRun>& run)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 90s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (game.log().find(text) != std::string::npos)
+            return true;
+        if (run.wait_for(200ms) == std::future_status::ready)
+            return game.log().find(text) != std::string::npos;
+    }
+    return false;
+}
+
+// Whether the players' file holds a profile of that name (its length, then its bytes).
+bool has_player(const GameFolder& game, const std::string& name)
+{
+    std::string stored(4, '\0');
+    stored[0] = static_cast<char>(name.size());
+    return kovra::game::testing::file_bytes(game.user_folder() / "saves/profiles.dat").find(stored + name) != std::string::npos;
+}
+
+bool wait_for_player(const GameFolder& game, const std::string& name)
+{
+    const auto deadline = std::chrono::steady_clock::now() + 30s;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (has_player(game, name))
+            return true;
+        std::this_thread::sleep_for(200ms);
+    }
+    return false;
+}
+
+// The picture fills the desktop between two black bars: nothing of it is cut off or lies beside.
+void expect_the_picture_fits(const platform::testing::VirtualDisplay& screen, const char* shown)
+{
+    SCOPED_TRACE(shown);
+    const std::vector<std::uint32_t> pixels = screen.screen();
+    ASSERT_EQ(pixels.size(), static_cast<std::size_t>(kDesktopWidth) * kDesktopHeight);
+    const auto row_is_black = [&](int y) {
+        for (int x = 0; x < kDesktopWidth; ++x)
+            if (pixels[static_cast<std::size_t>(y) * kDesktopWidth + x] != 0xFF000000u)
+                return false;
+        return true;
+    };
+    for (const int y : {0, kBar - 1, kDesktopHeight - kBar, kDesktopHeight - 1})
+        EXPECT_TRUE(row_is_black(y)) << "row " << y << " lies outside the picture";
+    for (const int y : {kBar, kDesktopHeight / 2, kDesktopHeight - kBar - 1})
+        EXPECT_FALSE(row_is_black(y)) << "row " << y << " shows the picture";
+    for (const ScreenPoint corner : {on_screen(0, 0), on_screen(1023, 0), on_screen(0, 767), on_screen(1023, 767)})
+        EXPECT_NE(pixels[static_cast<std::size_t>(corner.y) * kDesktopWidth + corner.x], 0xFF000000u)
+            << "the picture's corner at " << corner.x << "," << corner.y;
+}
+
+class WindowRun : public ::testing::TestWithParam<bool> {};
+
+TEST_P(WindowRun, FullScreenNamesAPlayerByTheBoxAndPlaysALevel)
+{
+    const GameFolder game;
+    // Declared before the server: a run the test leaves ends with it.
+    std::future<ProgramRun> first;
+    std::future<ProgramRun> second;
+    platform::testing::VirtualDisplay screen({kDesktopWidth, kDesktopHeight, GetParam()});
+    if (!screen.started())
+        GTEST_SKIP() << screen.failure();
+    ASSERT_EQ(screen.manager_failure(), "");
+    // No leak check in a window: SDL2's D-Bus connection and the X11 libraries it unloads leave
+    // memory behind that no suppression can name.
+    const std::string window = "DISPLAY=" + screen.name() +
+                               " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"";
+    const auto click = [&screen](ScreenPoint in_game) {
+        const ScreenPoint at = on_screen(in_game.x, in_game.y);
+        screen.click(at.x, at.y);
+    };
+    const auto close_the_game = [&](const std::future<ProgramRun>& run) {
+        ASSERT_TRUE(wait_for_log(game, "pushed modal class kovra::game::gui::ConfirmCloseGameScreen", run)) << game.log();
+        read_the_screen();
+        click(kCloseQuestionYes);
+    };
+
+    // A first start: the new player's box over the main menu.
+    first = std::async(std::launch::async, [&] { return game.run("", window); });
+    ASSERT_TRUE(wait_for_log(game, "pushed modal class kovra::game::gui::NewPlayerScreen", first)) << game.log();
+    read_the_screen();
+    expect_the_picture_fits(screen, "the new player's box");
+    const ScreenPoint box = on_screen(512, 380);
+    screen.move(box.x, box.y);
+    screen.type("Ann");
+    read_the_screen();
+    click(kNewPlayerOk);
+    EXPECT_TRUE(wait_for_player(game, "Ann")) << "the box's OK was not reached";
+    read_the_screen();
+    click(kMainMenuExit);
+    close_the_game(first);
+    const ProgramRun named = first.get();
+    EXPECT_EQ(named.exit_code, 0) << named.output;
+    EXPECT_NE(named.output.find("after the player confirmed the close"), std::string::npos) << named.output;
+
+    // The next start plays a level for Ann (no player of its own is made), and is closed from it.
+    second = std::async(std::launch::async, [&] { return game.run("--level forest", window); });
+    ASSERT_TRUE(wait_for_log(game, "pushed modal class kovra::game::gui::LevelLoadingScreen", second)) << game.log();
+    std::this_thread::sleep_for(8s);  // the level loads and shows; a person looks at it
+    expect_the_picture_fits(screen, "the level");
+    screen.key("F4", true);
+    close_the_game(second);
+    const ProgramRun played = second.get();
+    EXPECT_EQ(played.exit_code, 0) << played.output;
+    EXPECT_NE(played.output.find("level forest, close question"), std::string::npos) << played.output;
+    EXPECT_FALSE(has_player(game, "Player"));
+    EXPECT_EQ(kovra::game::testing::log_troubles(game.log()), std::vector<std::string>{});
+}
+
+INSTANTIATE_TEST_SUITE_P(Xvfb, WindowRun, ::testing::Values(false, true), [](const ::testing::TestParamInfo<bool>& info) {
+    return info.param ? "WithAWindowManager" : "WithoutAWindowManager";
+});
+
+}  // namespace
