@@ -85,11 +85,11 @@ SaveFailureReport::~SaveFailureReport()
 
 void SaveFailureReport::tell(const std::string& problem)
 {
-    const bool told = std::find(m_failures.begin(), m_failures.end(), problem) != m_failures.end();
+    if (std::find(m_failures.begin(), m_failures.end(), problem) != m_failures.end())
+        return;  // told already
     m_failures.push_back(problem);
-    if (!told)
-        (void)platform::message_box(("Your progress could not be saved.\n" + problem).c_str(), "Error",
-                                    platform::mb_ok | platform::mb_iconerror);
+    (void)platform::message_box(("Your progress could not be saved.\n" + problem).c_str(), "Error",
+                                platform::mb_ok | platform::mb_iconerror);
 }
 
 void PlayerFile::set_path(std::string path)

@@ -86,7 +86,7 @@ public:
     SaveFailureReport(const SaveFailureReport&) = delete;
     SaveFailureReport& operator=(const SaveFailureReport&) = delete;
 
-    // Every failure in the order they came, repeats included.
+    // What failed, each problem once, in the order they came.
     [[nodiscard]] const std::vector<std::string>& failures() const { return m_failures; }
 
 private:
