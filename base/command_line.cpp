@@ -71,6 +71,11 @@ CommandLine& CommandLine::value(std::string_view name, std::uint32_t& target, st
     return custom(name, 1, [&target, min, max](const auto& words) { return read_integer(words[0], min, max, target); });
 }
 
+CommandLine& CommandLine::value(std::string_view name, std::uint64_t& target, std::uint64_t min, std::uint64_t max)
+{
+    return custom(name, 1, [&target, min, max](const auto& words) { return read_integer(words[0], min, max, target); });
+}
+
 CommandLine& CommandLine::value(std::string_view name, float& target)
 {
     return custom(name, 1, [&target](const auto& words) { return read_float(words[0], target); });
@@ -214,6 +219,7 @@ void CommandLine::print_usage() const
 bool CommandLine::fail(std::ostream& err, std::string error)
 {
     m_error = std::move(error);
+    err << m_error << '\n';
     print_usage(err);
     return false;
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A tool's command line: the tool lists its options (flags, values, choices, two-value and
-// repeated options) and its positional arguments, then parses. Any fault prints the tool's usage
-// to stderr and answers false; the tool turns that into its own exit code.
+// repeated options) and its positional arguments, then parses. Any fault prints what is wrong (the
+// option it names, for a bad value) and the tool's usage to stderr and answers false; the tool turns
+// that into its own exit code.
 
 #include <cstdint>
 #include <filesystem>
@@ -26,6 +27,8 @@ public:
     CommandLine& value(std::string_view name, int& target, int min = INT32_MIN, int max = INT32_MAX);
     CommandLine& value(std::string_view name, std::uint32_t& target, std::uint32_t min = 0,
                        std::uint32_t max = UINT32_MAX);
+    CommandLine& value(std::string_view name, std::uint64_t& target, std::uint64_t min = 0,
+                       std::uint64_t max = UINT64_MAX);
     CommandLine& value(std::string_view name, float& target);  // finite only
     CommandLine& choice(std::string_view name, std::string& target, std::vector<std::string> allowed);
     CommandLine& pair(std::string_view name, int& first, int& second, int min = INT32_MIN, int max = INT32_MAX);

@@ -103,14 +103,14 @@ void BM_ProgramFrame(benchmark::State& state)
     try {
         Tulo::DemoServices host(true);
         TimedFrameApp app(host.Services(), host.Display(), options);
-        app.Product().mWorkingFolder = data.parent_path().string();
+        app.Product().SetWorkingFolder(data.parent_path().string());
         app.set_body([&](TimedFrameApp& running) {
             for (int step = 0; step < 20000 && !running.has_shown(wanted); ++step)
                 running.ProcessStep();
             const std::uint64_t settled = running.step_count() + 1000;
-            while (running.step_count() < settled && !running.RunState().mShutdown)
+            while (running.step_count() < settled && !running.RunState().Shutdown())
                 running.ProcessStep();
-            if (!running.has_shown(wanted) || running.RunState().mShutdown) {
+            if (!running.has_shown(wanted) || running.RunState().Shutdown()) {
                 state.SkipWithError(("the program did not show the " + wanted).c_str());
                 return;
             }
@@ -134,7 +134,7 @@ void BM_ProgramFrame(benchmark::State& state)
             std::string error;
             const auto script = Tulo::ParseWidgetScript("wait 7000\ntype Ann\nkey 13\n", error);
             for (auto [at, message] : script->messages) {
-                message.window = app.Window().mMainWindow;
+                message.window = app.Window().MainWindow();
                 host.Script(message, at);
             }
         }

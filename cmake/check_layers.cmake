@@ -30,7 +30,8 @@ set(layers platform base core logic framework corvel gui main minigames editors)
 
 # Rooms (sub-folders) inside a layer, bottom-up, for the layers that have an order: each entry is
 # a tier of rooms that may include the rooms of earlier tiers only, never one another. "." is the
-# layer's own top folder. Tests, test helpers, fuzz targets and the layer's tools may reach every room. A room
+# layer's own top folder (where a layer keeps <layer>_fwd.h, the list of its classes that headers
+# name without their definitions, below every room). Tests, test helpers, fuzz targets and the layer's tools may reach every room. A room
 # missing from its layer's order is an error, so that a new room gets its place.
 set(room_exempt tests testing tools fuzz)
 set(room_order_platform "." "headless sdl")
@@ -42,6 +43,7 @@ set(room_order_core "." "actions player skin" "campaign results" "session")
 # Each room asks the game through its own face (ObjContext, LevelContext, BonusContext,
 # PersonsContext), which the game's GameContext widens.
 set(room_order_logic
+    "."
     "settings"
     "geometry"
     "actions objects_data"
@@ -61,6 +63,7 @@ set(room_order_logic
 # and the tutor's lessons; the play screen wires them all around its desktop (the desktop asks
 # through its hooks); the campaign runs play and story screens, and its map sits on top.
 set(room_order_gui
+    "."
     "app field level"
     "lib"
     "brush"
@@ -74,6 +77,7 @@ set(room_order_gui
     "campaign"
     "campaign_map")
 set(room_order_minigames
+    "."
     "common"
     "associations board_recovery carving combination_lock gears painter pick_lock pipe pipe_move puzzle puzzle_rotation quorbix radio walk"
     "registry")
@@ -88,6 +92,7 @@ set(room_order_editors "common" "editor property_wnd")
 # display asks the application (display/display_host.h) and the surface images it draws through
 # (display/display_images.h), the widgets ask the application (widgets/widget_host.h).
 set(room_order_framework
+    "."
     "util"
     "demo image_files input pak"
     "image"
@@ -100,6 +105,7 @@ set(room_order_framework
     "net"
     "crash")
 set(room_order_corvel
+    "."
     "a3d events look utils"
     "layout_editor"
     "skins"
@@ -161,9 +167,10 @@ foreach(layer IN LISTS layers)
     if(file MATCHES "/(tests|testing|fuzz)/")
       set(is_test TRUE)
     endif()
-    file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    # Both spellings count: an include in angle brackets reaches the same header.
+    file(STRINGS ${ROOT}/${file} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]")
     foreach(line IN LISTS includes)
-      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]*)\".*$" "\\1" header "${line}")
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[\"<]([^\">]*)[\">].*$" "\\1" header "${line}")
       if(NOT header MATCHES "^([a-z_]+)/")
         continue()  # a header beside the file or a third-party one
       endif()
@@ -215,14 +222,15 @@ foreach(layer IN LISTS layers)
 endforeach()
 
 # Game actions by number: a post, a subscription, an action made or compared with a literal id,
-# or a file-local id constant.
+# a file-local id constant, or a comment that names one by its number.
 set(bare_action_patterns
     "GameAction[ \t]*[({][ \t]*[0-9]"
     "GameAction[ \t]+[A-Za-z_]+[ \t]*[({][ \t]*[0-9]"
     "(subscribe|subscribe_action|post_action|handler_count|post_self)[ \t]*\\([ \t]*[0-9]"
     "_cast<(core::)?GameActionId>[ \t]*\\([ \t]*[0-9]"
     "(^|[^A-Za-z_])id\\(\\)[ \t]*[!=]=[ \t]*[0-9]"
-    "int32_t[ \t]+[A-Za-z_]*_actions?(\\[\\])?[ \t]*=[ \t]*[{]?[ \t]*[0-9]")
+    "int32_t[ \t]+[A-Za-z_]*_actions?(\\[\\])?[ \t]*=[ \t]*[{]?[ \t]*[0-9]"
+    "//.*(^|[^A-Za-z_])[Aa]ctions?[ \t]+[0-9]")
 list(JOIN bare_action_patterns "|" bare_action_regex)
 foreach(layer IN LISTS layers)
   if(NOT IS_DIRECTORY ${ROOT}/${layer})
@@ -274,8 +282,10 @@ foreach(layer IN LISTS layers)
   endforeach()
 endforeach()
 
+include(${CMAKE_CURRENT_LIST_DIR}/check_definitions.cmake)
+
 if(bad)
   list(JOIN bad "\n  " text)
   message(FATAL_ERROR "the layer rule, the action catalogue or the input codes are broken:\n  ${text}")
 endif()
-message(STATUS "layer rule holds; game actions are named; key codes and window messages come from their header")
+message(STATUS "layer rule holds; every room defines what it declares; game actions are named; key codes and window messages come from their header")

@@ -16,10 +16,16 @@ endfunction()
 
 # One static library per layer folder. Sources are every .cpp below the folder except
 # those under tests/ (unit tests, one binary per layer) and tools/ (programs of the layer).
+# ROOMS keeps only the sources of the rooms it lists, for a layer split into a lower and an upper
+# library; EXCLUDE drops the sources its patterns match.
 function(kovra_layer name)
-  cmake_parse_arguments(L "" "" "DEPS;PRIVATE_DEPS;EXCLUDE" ${ARGN})
+  cmake_parse_arguments(L "" "" "DEPS;PRIVATE_DEPS;EXCLUDE;ROOMS" ${ARGN})
   file(GLOB_RECURSE srcs CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   list(FILTER srcs EXCLUDE REGEX "/(tests|testing|tools|fuzz|sdl|headless)/")
+  if(L_ROOMS)
+    list(JOIN L_ROOMS "|" rooms)
+    list(FILTER srcs INCLUDE REGEX "^${CMAKE_CURRENT_SOURCE_DIR}/(${rooms})/")
+  endif()
   foreach(pattern IN LISTS L_EXCLUDE)
     list(FILTER srcs EXCLUDE REGEX "${pattern}")
   endforeach()

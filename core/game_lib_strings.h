@@ -5,13 +5,10 @@
 
 #include "base/math/vector2.h"
 #include "base/math/vector3.h"
+#include "base/base_fwd.h"
 
 #include <cstddef>
 #include <string_view>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}  // namespace kovra::corvel
 
 namespace kovra::game::lib {
 

@@ -19,6 +19,7 @@
 #include "main/game_app.h"
 #include "main/level_start.h"
 
+#include "base/command_line.h"
 #include "base/debug/crash_handler.h"
 #include "base/process_paths.h"
 #include "base/debug/profiler.h"
@@ -34,7 +35,7 @@
 #include "framework/util/text_utils.h"
 
 #include <algorithm>
-#include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -50,13 +51,17 @@ namespace {
 
 constexpr std::uint64_t kHeadlessFrames = 1200;  // nobody can close a headless window
 
-int usage()
+constexpr const char* kUsage =
+    "usage: kovra [--headless] [--frames N] [--shot out.png] [--shot-at STEP out.png] [--script FILE]\n"
+    "             [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE] [--level NAME [--mode N]]\n"
+    "             [--minigame NAME] [--watchdog SECONDS] [--audio out.wav] [--lang LANGUAGE]\n";
+
+// The whole word is the number, in range.
+template <typename Number>
+bool read_whole_number(const std::string& word, Number& value)
 {
-    std::fputs("usage: kovra [--headless] [--frames N] [--shot out.png] [--shot-at STEP out.png] [--script FILE]\n"
-               "             [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE] [--level NAME [--mode N]]\n"
-               "             [--minigame NAME] [--watchdog SECONDS] [--audio out.wav] [--lang LANGUAGE]\n",
-               stderr);
-    return 2;
+    const auto [end, status] = std::from_chars(word.data(), word.data() + word.size(), value);
+    return status == std::errc() && end == word.data() + word.size() && !word.empty();
 }
 
 struct EntryOptions {
@@ -67,17 +72,19 @@ struct EntryOptions {
     std::string play;
     std::string record;
     std::string audio;
-    unsigned watchdog_seconds = 0;  // 0: no watchdog
+    std::uint32_t watchdog_seconds = 0;  // 0: no watchdog
 };
 
 // "data" beside the program, else the build's "data" one folder up; empty when neither exists.
+// A link is taken as it stands, not followed: the game runs where its data folder is named, as
+// with --data.
 std::string find_data_folder(const std::string& program_folder)
 {
     namespace fs = std::filesystem;
     for (const char* candidate : {"data", "../data"}) {
+        const fs::path folder = (fs::path(program_folder) / candidate).lexically_normal();
         std::error_code error;
-        const fs::path folder = fs::weakly_canonical(fs::path(program_folder) / candidate, error);
-        if (!error && fs::is_directory(folder, error))
+        if (fs::is_directory(folder, error))
             return folder.string();
     }
     return {};
@@ -105,54 +112,48 @@ bool write_audio(Tulo::DemoServices& host, const std::string& path)
 int run(int argc, char** argv)
 {
     EntryOptions options;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        const bool has_value = i + 1 < argc;
-        if (a == "--headless")
-            options.app.headless = true;
-        else if (a == "--frames" && has_value)
-            options.app.frames = std::strtoull(argv[++i], nullptr, 10);
-        else if (a == "--shot" && has_value)
-            options.shot = argv[++i];
-        else if (a == "--shot-at" && i + 2 < argc) {
-            const std::uint64_t step = std::strtoull(argv[++i], nullptr, 10);
-            options.app.shots.emplace_back(step, argv[++i]);
-        } else if (a == "--script" && has_value)
-            options.script = argv[++i];
-        else if (a == "--data" && has_value)
-            options.data_folder = argv[++i];
-        else if (a == "--play" && has_value)
-            options.play = argv[++i];
-        else if (a == "--record" && has_value)
-            options.record = argv[++i];
-        else if (a == "--level" && has_value)
-            options.app.level = argv[++i];
-        else if (a == "--mode" && has_value) {
-            char* end = nullptr;
-            const long mode = std::strtol(argv[++i], &end, 10);
-            if (*end != '\0' || !kovra::game::play_mode_name(static_cast<int>(mode)))
-                return usage();
-            options.app.play_mode = static_cast<int>(mode);
-        } else if (a == "--minigame" && has_value)
-            options.app.mini_game = argv[++i];
-        else if (a == "--audio" && has_value)
-            options.audio = argv[++i];
-        else if (a == "--lang" && has_value) {
-            // A language names its files: lower-case letters only.
-            const std::string language = argv[++i];
-            if (language.empty() || language.size() > 8 ||
-                !std::all_of(language.begin(), language.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
-                return usage();
-            options.app.language = language;
-        } else if (a == "--watchdog" && has_value) {
-            char* end = nullptr;
-            const unsigned long seconds = std::strtoul(argv[++i], &end, 10);
-            if (*end != '\0' || seconds == 0 || seconds > 3600)
-                return usage();
-            options.watchdog_seconds = static_cast<unsigned>(seconds);
-        }
-        else
-            return usage();
+    kovra::CommandLine line(kUsage);
+    line.flag("--headless", options.app.headless)
+        .value("--frames", options.app.frames)
+        .value("--shot", options.shot)
+        .custom("--shot-at", 2,
+                [&options](const std::vector<std::string>& words) {
+                    std::uint64_t step = 0;
+                    if (!read_whole_number(words[0], step))
+                        return false;
+                    options.app.shots.emplace_back(step, words[1]);
+                    return true;
+                })
+        .value("--script", options.script)
+        .value("--data", options.data_folder)
+        .value("--play", options.play)
+        .value("--record", options.record)
+        .value("--level", options.app.level)
+        .custom("--mode", 1,
+                [&options](const std::vector<std::string>& words) {
+                    int mode = 0;
+                    if (!read_whole_number(words[0], mode) || !kovra::game::play_mode_name(mode))
+                        return false;
+                    options.app.play_mode = mode;
+                    return true;
+                })
+        .value("--minigame", options.app.mini_game)
+        .value("--audio", options.audio)
+        .custom("--lang", 1,
+                [&options](const std::vector<std::string>& words) {
+                    // A language names its files: lower-case letters only.
+                    const std::string& language = words[0];
+                    if (language.empty() || language.size() > 8 ||
+                        !std::all_of(language.begin(), language.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+                        return false;
+                    options.app.language = language;
+                    return true;
+                })
+        .value("--watchdog", options.watchdog_seconds, 1, 3600);
+    std::ostringstream refused;
+    if (!line.parse(std::vector<std::string>(argv + std::min(argc, 1), argv + argc), refused)) {
+        std::fprintf(stderr, "kovra: %s", refused.str().c_str());
+        return 2;
     }
     std::sort(options.app.shots.begin(), options.app.shots.end());
 
@@ -209,7 +210,7 @@ int run(int argc, char** argv)
     {
         kovra::game::GameApp app(host.Services(), host.Display(), options.app);
         const Tulo::CrashReportScope crash_report(app);
-        app.Product().mWorkingFolder = folder.parent_path().string();
+        app.Product().SetWorkingFolder(folder.parent_path().string());
         // The demo options reach the framework as its own command line, which it reads after the
         // settings: a recording must not hold those reads, since playback makes them before it
         // has loaded the file.
@@ -217,17 +218,17 @@ int run(int argc, char** argv)
             return std::string("kovra ") + mode + " -demofile=\"" + file + "\"";
         };
         if (!options.play.empty()) {
-            app.Product().mCommandLineRead = false;
+            app.Product().SetCommandLineRead(false);
             app.Settings().SetProcessCommandLine(demo_line("-play", options.play));
         } else if (!options.record.empty()) {
-            app.Product().mCommandLineRead = false;
+            app.Product().SetCommandLineRead(false);
             app.Settings().SetProcessCommandLine(demo_line("-record", options.record));
         }
         app.Initialise();
         app.set_window_icon();
         if (script) {
             for (auto [at, message] : script->messages) {
-                message.window = app.Window().mMainWindow;
+                message.window = app.Window().MainWindow();
                 host.Script(message, at);
             }
         }

@@ -4,13 +4,10 @@
 
 #include "gui/menus/main_menu_makers.h"
 #include "gui/session/session_controller.h"
+#include "corvel/corvel_fwd.h"
 
 #include <functional>
 #include <string>
-
-namespace kovra::corvel {
-class App;
-}
 
 namespace kovra::game {
 

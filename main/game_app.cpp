@@ -87,25 +87,25 @@ GameApp::GameApp(platform::Services& services, platform::DisplayServices* displa
     : corvel::App(services), m_options(options), m_stopwatch_source(*services.clock), m_cursor_system(*this)
 {
     DisplayModes().mDisplayServices = display;
-    Product().mCompanyName = kCompany;
-    Product().mProductName = ProductFiles::name;
-    Product().mProductVersion = ProductFiles::version;
-    Product().mRegistryKey = Product().mCompanyName + "\\" + Product().mProductName;
+    Product().SetCompanyName(kCompany);
+    Product().SetProductName(ProductFiles::name);
+    Product().SetProductVersion(ProductFiles::version);
+    Product().SetRegistryKey(Product().CompanyName() + "\\" + Product().ProductName());
     Timing().mVSyncUpdates = true;
     DisplayModes().mAuto3D = true;
-    Window().mWidth = 1024;
-    Window().mHeight = 768;
-    Product().mCommandLineRead = true;      // the entry hands over the options it understood
+    Window().SetWidth(1024);
+    Window().SetHeight(768);
+    Product().SetCommandLineRead(true);      // the entry hands over the options it understood
     // One run per user folder in every mode: two runs on one folder would each write the
     // player files whole, and the one ending last would drop what the other saved.
-    Product().mSingleInstance = true;
+    Product().SetSingleInstance(true);
     // Every box of the program reaches the player through the application; none waits where
     // nobody can answer it.
-    RunState().mUnattended = options.headless || options.scripted;
+    RunState().SetUnattended(options.headless || options.scripted);
     Dialogs().TakeOverMessageBoxes();
     const std::string& publisher = publisher_folder();
-    Tulo::SetUserDataSubFolder("/" + Product().mCompanyName + "/" + Product().mProductName + "/" + publisher + "/");
-    corvel::PathManager::set_product_folder(Product().mCompanyName + "/" + Product().mProductName + "/" + publisher);
+    Tulo::SetUserDataSubFolder("/" + Product().CompanyName() + "/" + Product().ProductName() + "/" + publisher + "/");
+    corvel::PathManager::set_product_folder(Product().CompanyName() + "/" + Product().ProductName() + "/" + publisher);
     set_config_name("config");
     m_profiles.load(Tulo::GetUserDataFolder() + core::kProfilesFileName);
 }
@@ -131,10 +131,10 @@ GameApp::~GameApp()
 
 void GameApp::Initialise()
 {
-    Window().mWidth = 1024;
-    Window().mHeight = 768;
+    Window().SetWidth(1024);
+    Window().SetHeight(768);
     corvel::App::Initialise();
-    if (RunState().mShutdown)
+    if (RunState().Shutdown())
         return;
     if (m_screen_system && !m_screen_system->is_3d_available())
         corvel::user_config().set(acceleration_3d.key(), false);
@@ -164,8 +164,8 @@ void GameApp::play_level(const std::string& level)
 void GameApp::MakeMainWindow()
 {
     corvel::App::MakeMainWindow();
-    if (m_icon && Window().mMainWindow != platform::no_window)
-        (void)mServices.windows->set_window_icon(Window().mMainWindow, m_icon->GetBits(), m_icon->GetWidth(), m_icon->GetHeight());
+    if (m_icon && Window().MainWindow() != platform::no_window)
+        (void)mServices.windows->set_window_icon(Window().MainWindow(), m_icon->GetBits(), m_icon->GetWidth(), m_icon->GetHeight());
 }
 
 void GameApp::set_window_icon()
@@ -176,8 +176,8 @@ void GameApp::set_window_icon()
         warning_log << "the window has no icon: \"" << file << "\" cannot be read" << std::endl;
         return;
     }
-    if (Window().mMainWindow != platform::no_window)
-        (void)mServices.windows->set_window_icon(Window().mMainWindow, m_icon->GetBits(), m_icon->GetWidth(), m_icon->GetHeight());
+    if (Window().MainWindow() != platform::no_window)
+        (void)mServices.windows->set_window_icon(Window().MainWindow(), m_icon->GetBits(), m_icon->GetWidth(), m_icon->GetHeight());
 }
 
 void GameApp::drop_text_spot_entries()
@@ -273,9 +273,9 @@ void GameApp::start_game_layer()
     play_playlist(music_playlist_setting.value(), false);
     Tulo::InitRasterizerTable();
 
-    Window().mWindowTitle = corvel::Skin::instance()->text("menu/window_name");
-    if (Window().mMainWindow != platform::no_window)
-        mServices.windows->set_window_title(Window().mMainWindow, Window().mWindowTitle);
+    Window().SetWindowTitle(corvel::Skin::instance()->text("menu/window_name"));
+    if (Window().MainWindow() != platform::no_window)
+        mServices.windows->set_window_title(Window().MainWindow(), Window().WindowTitle());
     m_started = true;
 }
 
@@ -355,7 +355,7 @@ bool GameApp::is_finished()
     if (m_options.frames > 0 && step_count() >= m_options.frames)
         return true;
     // Nobody can go on from where a played demo ends.
-    if (RunState().mUnattended && Demo().DemoPlaybackOver())
+    if (RunState().Unattended() && Demo().DemoPlaybackOver())
         return true;
     if (m_exit_requested || !m_start_problem.empty())
         return true;
@@ -472,9 +472,9 @@ void GameApp::PresentFrame(const Tulo::Rect* area)
 
 void GameApp::ExitIfRunningTwice()
 {
-    if (Product().mSingleInstance)
+    if (Product().SingleInstance())
         std::fprintf(stderr, "kovra: another %s is running with the data folder \"%s\"; this start ends\n",
-                     Product().mProductName.c_str(), Tulo::ApplicationDataFolder().c_str());
+                     Product().ProductName().c_str(), Tulo::ApplicationDataFolder().c_str());
     corvel::App::ExitIfRunningTwice();
 }
 
@@ -496,21 +496,21 @@ Tulo::DDInterface* GameApp::display() { return app_host()->display(); }
 
 std::optional<math::Point2i> GameApp::pointer_in_client() const
 {
-    if (Window().mMainWindow == platform::no_window)
+    if (Window().MainWindow() == platform::no_window)
         return std::nullopt;
     int x = 0;
     int y = 0;
     if (!mServices.windows->cursor_position(x, y))
         return std::nullopt;
-    const platform::ScreenRect client = mServices.windows->client_rect_on_screen(Window().mMainWindow);
+    const platform::ScreenRect client = mServices.windows->client_rect_on_screen(Window().MainWindow());
     return math::Point2i{x - client.left, y - client.top};
 }
 
 std::optional<math::Dimensions2i> GameApp::client_size() const
 {
-    if (Window().mMainWindow == platform::no_window)
+    if (Window().MainWindow() == platform::no_window)
         return std::nullopt;
-    const platform::ScreenRect client = mServices.windows->client_rect_on_screen(Window().mMainWindow);
+    const platform::ScreenRect client = mServices.windows->client_rect_on_screen(Window().MainWindow());
     return math::Dimensions2i{client.width(), client.height()};
 }
 

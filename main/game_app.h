@@ -17,6 +17,11 @@
 #include "core/player/profiles.h"
 #include "corvel/shell/app.h"
 #include "corvel/shell/music_playlist.h"
+#include "core/core_fwd.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
+#include "gui/gui_fwd.h"
+#include "platform/platform_fwd.h"
 
 #include <atomic>
 #include <cstdint>
@@ -24,27 +29,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace platform {
-struct DisplayServices;
-}
-
-namespace Tulo {
-class MemoryImage;
-}
-
-namespace kovra::screens {
-class Screen;
-}
-
-namespace kovra::game::core {
-class Session;
-class StatsFile;
-}  // namespace kovra::game::core
-
-namespace kovra::game::gui {
-class ScreenSystem;
-}
 
 namespace kovra::game {
 

@@ -3,19 +3,12 @@
 // logged in last, else the first one, else a new player (so it also works from an empty user
 // folder), in the play mode the level's description picks or the one asked for.
 
+#include "core/core_fwd.h"
+#include "gui/gui_fwd.h"
+
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kovra::game::core {
-class Profile;
-class Session;
-}  // namespace kovra::game::core
-
-namespace kovra::game::gui {
-class GameScreen;
-class ScreenSystem;
-}  // namespace kovra::game::gui
 
 namespace kovra::game {
 

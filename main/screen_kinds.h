@@ -3,11 +3,9 @@
 // the campaign map, levels, mini-games, the trophy room, galleries and the menus' boxes. The
 // first screens (logos, loading, main menu) and the close question are noted where they start.
 
-#include <string>
+#include "corvel/corvel_fwd.h"
 
-namespace kovra::screens {
-class Screen;
-}
+#include <string>
 
 namespace kovra::game {
 

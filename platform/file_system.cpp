@@ -2,6 +2,7 @@
 
 #include "platform/last_error.h"
 #include "platform/path_resolver.h"
+#include "platform/ascii_case.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -29,11 +30,6 @@ bool fail_with(int code)
 {
     set_last_error(static_cast<std::uint32_t>(code));
     return false;
-}
-
-char fold(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
 }
 
 bool stat_path(const std::string& path, struct stat& info)
@@ -223,7 +219,7 @@ bool wildcard_match(std::string_view pattern, std::string_view name)
     // Greedy match with one back-track point: the last "*" seen.
     std::size_t p = 0, n = 0, star = std::string_view::npos, resume = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || fold(pattern[p]) == fold(name[n]))) {
+        if (p < pattern.size() && (pattern[p] == '?' || ascii_lower(pattern[p]) == ascii_lower(name[n]))) {
             ++p;
             ++n;
         } else if (p < pattern.size() && pattern[p] == '*') {

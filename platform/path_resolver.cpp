@@ -1,5 +1,7 @@
 #include "platform/path_resolver.h"
 
+#include "platform/ascii_case.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <dirent.h>
@@ -17,21 +19,6 @@ bool name_exists(const std::string& path)
     return ::lstat(path.c_str(), &info) == 0;
 }
 
-char fold_ascii_case(char c)
-{
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool equal_ignoring_case(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (std::size_t i = 0; i < a.size(); ++i)
-        if (fold_ascii_case(a[i]) != fold_ascii_case(b[i]))
-            return false;
-    return true;
-}
-
 // The entry of `folder` whose name equals `name` ignoring case; the first in byte order.
 std::optional<std::string> find_entry_ignoring_case(const std::string& folder, std::string_view name)
 {
@@ -41,7 +28,7 @@ std::optional<std::string> find_entry_ignoring_case(const std::string& folder, s
     std::optional<std::string> best;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string_view candidate = entry->d_name;
-        if (equal_ignoring_case(candidate, name) && (!best || candidate < *best))
+        if (equal_ignoring_ascii_case(candidate, name) && (!best || candidate < *best))
             best = std::string(candidate);
     }
     ::closedir(dir);

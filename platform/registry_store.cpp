@@ -6,6 +6,7 @@
 #include "platform/file_system.h"
 #include "platform/last_error.h"
 #include "platform/user_folders.h"
+#include "platform/ascii_case.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -13,15 +14,6 @@
 namespace platform {
 
 namespace {
-
-std::string registry_store_fold(std::string_view text)
-{
-    std::string folded(text);
-    for (char& c : folded)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return folded;
-}
 
 constexpr char hex_digits[] = "0123456789abcdef";
 
@@ -208,7 +200,7 @@ std::optional<RegistryStore::Keys> RegistryStore::parse(std::string_view text)
             const auto path = line.back() == ']' ? unescape(line.substr(1, line.size() - 2)) : std::nullopt;
             if (!path)
                 return std::nullopt;
-            current = registry_store_fold(*path);
+            current = ascii_lower(*path);
             keys[current].name = *path;
             have_key = true;
             continue;
@@ -218,7 +210,7 @@ std::optional<RegistryStore::Keys> RegistryStore::parse(std::string_view text)
         const auto value = name ? decode_value(line.substr(equals + 1)) : std::nullopt;
         if (!have_key || !value)
             return std::nullopt;
-        keys[current].values[registry_store_fold(*name)] = {*name, *value};
+        keys[current].values[ascii_lower(*name)] = {*name, *value};
     }
     return keys;
 }
@@ -267,10 +259,10 @@ void RegistryStore::load()
 std::optional<RegistryValue> RegistryStore::read(std::string_view key, std::string_view name)
 {
     load();
-    const auto k = m_keys.find(registry_store_fold(key));
+    const auto k = m_keys.find(ascii_lower(key));
     if (k == m_keys.end())
         return std::nullopt;
-    const auto v = k->second.values.find(registry_store_fold(name));
+    const auto v = k->second.values.find(ascii_lower(name));
     if (v == k->second.values.end())
         return std::nullopt;
     return v->second.second;
@@ -284,10 +276,10 @@ bool RegistryStore::write(std::string_view key, std::string_view name, std::uint
     if (const auto held = read(key, name); held && *held == value)
         return true;  // nothing changed: the file stays as it is
     auto keys = m_keys;
-    Key& k = keys[registry_store_fold(key)];
+    Key& k = keys[ascii_lower(key)];
     if (k.name.empty())
         k.name = key;
-    k.values[registry_store_fold(name)] = {std::string(name), std::move(value)};
+    k.values[ascii_lower(name)] = {std::string(name), std::move(value)};
     return commit(std::move(keys));
 }
 
@@ -325,8 +317,8 @@ bool RegistryStore::erase(std::string_view key, std::string_view name)
 {
     load();
     auto keys = m_keys;
-    const auto k = keys.find(registry_store_fold(key));
-    if (k == keys.end() || k->second.values.erase(registry_store_fold(name)) == 0)
+    const auto k = keys.find(ascii_lower(key));
+    if (k == keys.end() || k->second.values.erase(ascii_lower(name)) == 0)
         return false;
     return commit(std::move(keys));
 }

@@ -1,5 +1,6 @@
 #include "platform/web_browser.h"
 
+#include "platform/ascii_case.h"
 #include "platform/last_error.h"
 
 #include <spawn.h>
@@ -13,28 +14,10 @@ extern char** environ;
 
 namespace platform {
 
-namespace {
-
-bool starts_without_case(const std::string& text, const char* prefix)
-{
-    for (std::size_t i = 0; prefix[i] != 0; ++i) {
-        if (i >= text.size())
-            return false;
-        char c = text[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != prefix[i])
-            return false;
-    }
-    return true;
-}
-
-}  // namespace
-
 bool is_web_address(const std::string& url)
 {
-    const bool http = starts_without_case(url, "http://");
-    const bool https = starts_without_case(url, "https://");
+    const bool http = starts_with_ignoring_ascii_case(url, "http://");
+    const bool https = starts_with_ignoring_ascii_case(url, "https://");
     if (!http && !https)
         return false;
     if (url.size() <= (https ? 8u : 7u))

@@ -5,6 +5,7 @@
 // (the player's settings). Main thread only.
 
 #include "base/text/config_attribute.h"
+#include "base/base_fwd.h"
 
 #include <map>
 #include <set>
@@ -12,10 +13,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-namespace Tulo {
-class XMLParser;
-}
 
 namespace kovra::corvel {
 

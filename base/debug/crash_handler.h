@@ -5,9 +5,7 @@
 // is written by the platform's reporter thread from what the signal handler saved.
 // No minidump is written: that file format belongs to Windows.
 
-namespace platform {
-struct CrashSnapshot;
-}
+#include "platform/platform_fwd.h"
 
 namespace kovra {
 

@@ -75,4 +75,12 @@ private:
     std::size_t m_pos = 0;
 };
 
+// The target's one pack layer, serving this run's input under the name (the same name every run).
+inline InputPak& serve_input(const char* name, const std::uint8_t* data, std::size_t size)
+{
+    static InputPak pak(name);
+    pak.set_input(data, size);
+    return pak;
+}
+
 }  // namespace kovra::fuzz

@@ -7,7 +7,7 @@
 #include "base/io/istream.h"
 #include "base/io/ptr_ref_io.h"
 #include "base/io/stream_values.h"
-#include "base/log/log_settings.h"
+#include "base/fuzz/quiet_logs.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -58,14 +58,6 @@ const kovra::Factory<FuzzLeaf, 3> leaf_factory("class kovra::fuzz::Leaf");
 const kovra::Factory<FuzzNode, 3> node_factory("class kovra::fuzz::Node");
 
 }  // namespace
-
-// Nothing is logged: a log file would be left in the working folder, growing with every
-// damaged input.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    kovra::global_log_settings().off = 1;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

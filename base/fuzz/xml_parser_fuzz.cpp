@@ -4,37 +4,19 @@
 
 #include "base/config/config_store.h"
 #include "base/fuzz/input_pak.h"
-#include "base/log/log_settings.h"
+#include "base/fuzz/quiet_logs.h"
 #include "base/properties/corvel_property_manager.h"
 #include "base/xml/xml_attributes_reader.h"
 #include "base/xml/xml_node_reader.h"
 
 #include <cstdint>
 
-namespace {
-
-// A name no file on disk can have (a device is no folder): the readers' looks at the disk find
-// nothing there, so that they neither keep a copy aside nor refuse to write, whatever the
-// current folder holds.
-kovra::fuzz::InputPak& input_pak()
-{
-    static kovra::fuzz::InputPak pak("/dev/null/fuzz.xml");
-    return pak;
-}
-
-}  // namespace
-
-// Nothing is logged: every damaged input would add its lines, and the log would fill the disk.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    kovra::global_log_settings().off = 1;
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    kovra::fuzz::InputPak& pak = input_pak();
-    pak.set_input(data, size);
+    // A name no file on disk can have (a device is no folder): the readers' looks at the disk
+    // find nothing there, so that they neither keep a copy aside nor refuse to write, whatever
+    // the current folder holds.
+    kovra::fuzz::InputPak& pak = kovra::fuzz::serve_input("/dev/null/fuzz.xml", data, size);
     const std::string& name = pak.name();
 
     // One reader a run, chosen by the input's size, so that a run costs one parse; each runs

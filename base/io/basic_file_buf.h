@@ -4,13 +4,10 @@
 // messages. Characters are bytes (the classic locale; no code conversion). Never throws.
 
 #include "base/io/stream_buf_ex.h"
+#include "base/base_fwd.h"
 
 #include <cstddef>
 #include <string>
-
-namespace kovra {
-class AbstractFile;
-}
 
 namespace kovra::io {
 

@@ -3,12 +3,10 @@
 // as counted handles: writing gives each object one counting block for the stream's life;
 // reading gives every handle of one object the same shared owner.
 
+#include "base/base_fwd.h"
+
 #include <memory>
 #include <unordered_map>
-
-namespace kovra {
-class PtrRefs;
-}
 
 namespace kovra::io::stream {
 

@@ -2,11 +2,9 @@
 // A stream buffer that can name what it reads or writes and explain its last failure; the
 // object streams put both into their failure messages.
 
-#include <streambuf>
+#include "base/base_fwd.h"
 
-namespace kovra {
-class ErrorInfo;
-}
+#include <streambuf>
 
 namespace kovra::io {
 

@@ -4,16 +4,9 @@
 // finished directly. Persons keep both records in their saved games, so the stream forms are
 // fixed. Reading the parameters from a skin lives with the skin's users.
 
+#include "base/base_fwd.h"
+
 #include <string_view>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}  // namespace kovra::corvel
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::lib {
 

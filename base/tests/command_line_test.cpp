@@ -64,7 +64,7 @@ TEST(ToolCommandLine, ParsesOrRefusesWithTheUsage)
         const bool parsed = line.parse(c.args, err);
         EXPECT_EQ(parsed, c.error == nullptr);
         EXPECT_EQ(line.error(), c.error ? c.error : "");
-        EXPECT_EQ(err.str(), c.error ? "usage: tool INPUT [--headless] ...\n" : "");
+        EXPECT_EQ(err.str(), c.error ? std::string(c.error) + "\nusage: tool INPUT [--headless] ...\n" : "");
     }
 }
 
@@ -109,7 +109,7 @@ TEST(ToolCommandLine, RefusesALineWithoutARequiredOption)
     std::ostringstream err;
     EXPECT_FALSE(line.parse({"--type", "pipes"}, err));
     EXPECT_EQ(line.error(), "--id is required");
-    EXPECT_EQ(err.str(), "usage: demo --type TYPE --id ID\n");
+    EXPECT_EQ(err.str(), "--id is required\nusage: demo --type TYPE --id ID\n");
     EXPECT_TRUE(line.parse({"--id", "3", "--type", "pipes"}, err));
 }
 

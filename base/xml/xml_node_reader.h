@@ -5,13 +5,10 @@
 
 #include "base/xml/xml_char_reader.h"
 #include "base/xml/xml_node.h"
+#include "base/base_fwd.h"
 
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class XMLParser;
-}
 
 namespace kovra::corvel::xml {
 

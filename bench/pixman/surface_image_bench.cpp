@@ -68,13 +68,13 @@ struct Frame {
     Tulo::TuloAppBase app{host.services};
     platform::HeadlessDisplay device{host.windows, host.clock};
     platform::SoftwareDirect3DDevice device3D;
-    Tulo::DDInterface display{&app, &device, &device3D};
+    Tulo::DDInterface display{&app.AsDisplayHost(), &device, &device3D};
     std::unique_ptr<Tulo::DDImage> dest;
 
     Frame()
     {
-        app.Window().mWidth = kWidth;
-        app.Window().mHeight = kHeight;
+        app.Window().SetWidth(kWidth);
+        app.Window().SetHeight(kHeight);
         const auto window = host.windows.create_window({.client_width = kWidth, .client_height = kHeight, .visible = true});
         (void)display.Init(window, true);
         dest = Image(Pixels(Content::opaque, kWidth, kHeight), kWidth, kHeight);

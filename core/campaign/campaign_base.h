@@ -6,14 +6,11 @@
 #include "base/log/report.h"
 #include "core/campaign/level_action_descriptor.h"
 #include "core/campaign/level_id.h"
+#include "base/base_fwd.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
 
 namespace kovra::game::core {
 

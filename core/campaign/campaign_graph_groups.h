@@ -30,7 +30,7 @@ public:
 
     [[nodiscard]] LevelId start_level_auto() const override { return start_id; }
     // The common fields, then "/group"G up to the first group without "/@level_button_id";
-    // a group's levels end at the first whose action 0 does not load.
+    // a group's levels end at the first whose first action does not load.
     bool load(const corvel::XmlAttributesReader& table, const std::string& key) override;
 
     std::vector<GraphGroupDescriptor> groups;

@@ -3,12 +3,10 @@
 // table under the action's key ("campaign/chapter0/level1/action2"). Read-only once loaded;
 // consumers downcast by the descriptor's type.
 
+#include "base/base_fwd.h"
+
 #include <string>
 #include <vector>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
 
 namespace kovra::game::core {
 

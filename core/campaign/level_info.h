@@ -2,17 +2,14 @@
 // How far one level of the campaign has come: done or not, the next action, its score and
 // play time. Kept per level by the progress of each campaign kind.
 
-#include <cstdint>
+#include "base/base_fwd.h"
 
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
+#include <cstdint>
 
 namespace kovra::game::core {
 
 struct LevelInfo {
-    // Not complete, at action 0, time 0; score 0, or 1,000,000,000 with "debug/@score_initial_infinity".
+    // Not complete, at its first action (index 0), time 0; score 0, or 1,000,000,000 with "debug/@score_initial_infinity".
     LevelInfo();
 
     // When action_index is the next action, moves past it and completes the level after

@@ -9,7 +9,7 @@
 #include "core/campaign/campaign_progress_base.h"
 #include "core/campaign/campaign_random_level.h"
 
-#include "base/log/log_settings.h"
+#include "base/fuzz/quiet_logs.h"
 #include "base/xml/xml_attributes_reader.h"
 #include "platform/testing/memory_file.h"
 
@@ -38,13 +38,6 @@ void build_campaign(const kovra::corvel::XmlAttributesReader& table)
 }
 
 }  // namespace
-
-// Nothing is logged: every damaged input would add its lines.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    kovra::global_log_settings().off = 1;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

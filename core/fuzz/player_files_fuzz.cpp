@@ -10,7 +10,7 @@
 
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"
-#include "base/log/log_settings.h"
+#include "base/fuzz/quiet_logs.h"
 #include "platform/testing/memory_file.h"
 
 #include <cstdint>
@@ -49,13 +49,6 @@ void read_statistics(const std::string& path)
 }
 
 }  // namespace
-
-// Nothing is logged: every damaged input would add its lines.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    kovra::global_log_settings().off = 1;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

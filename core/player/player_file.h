@@ -5,15 +5,11 @@
 // file that could not be read nor kept aside is never written over.
 
 #include "platform/damaged_file.h"
+#include "base/base_fwd.h"
 
 #include <functional>
 #include <string>
 #include <vector>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::core {
 

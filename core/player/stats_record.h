@@ -3,15 +3,12 @@
 // a running reading that the play desktop feeds while a level is played (its total is row
 // 11). Records are stored inside object streams in a fixed layout, without object frame.
 
+#include "base/base_fwd.h"
+
 #include <array>
 #include <cstdint>
 #include <map>
 #include <string>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::core {
 

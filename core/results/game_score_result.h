@@ -1,26 +1,18 @@
 #pragma once
 // The score of a whole game; a higher score ranks better.
 
-#include "core/results/play_result.h"
+#include "core/results/one_value_result.h"
 
-#include <cstdint>
+#include <functional>
 
 namespace kovra::game::core {
 
-class GameScoreResult final : public PlayResultI {
+class GameScoreResult final : public OneValueResult<PlayResultI, std::greater<>> {
 public:
     GameScoreResult() = default;
-    explicit GameScoreResult(std::int32_t score) : m_score(score) {}
+    explicit GameScoreResult(std::int32_t score) { m_value = score; }
 
-    void save(io::OStream& out) const override;
-    void load(io::IStream& in) override;
-    [[nodiscard]] bool equal_to(const PlayResultI& other) const override;
-    [[nodiscard]] bool worse_than(const PlayResultI& other) const override;
-
-    [[nodiscard]] std::int32_t score() const { return m_score; }
-
-private:
-    std::int32_t m_score = 0;
+    [[nodiscard]] std::int32_t score() const { return m_value; }
 };
 
 }  // namespace kovra::game::core

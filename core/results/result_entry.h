@@ -3,14 +3,10 @@
 // keep their rows best first; rows copied from one another share their result.
 
 #include "core/results/play_result.h"
+#include "base/base_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::core {
 

@@ -6,16 +6,12 @@
 
 #include "core/session/foul_settings.h"
 #include "core/results/result_entry.h"
+#include "base/base_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::core {
 
@@ -37,8 +33,8 @@ public:
 
     [[nodiscard]] Profiles& profiles();
     // Logs the profile in (null: nobody), giving it a campaign player on its first selection;
-    // listeners see action 43 before leaving a profile and 42 after entering one. Then the
-    // foul settings are read again.
+    // listeners see `profile_changing` before leaving a profile and `profile_selected` after entering
+    // one. Then the foul settings are read again.
     void select_profile(const std::shared_ptr<Profile>& profile);
     // Sends 43 and logs the profile out; nothing when nobody is logged in.
     void logout();

@@ -32,7 +32,7 @@ public:
 
     void select_profile(const std::shared_ptr<Profile>& profile);
     void logout();
-    // Handler of action 59: builds the campaign of the type the campaign file names (the type
+    // Handler of `skins_loaded`: builds the campaign of the type the campaign file names (the type
     // "empty" is the fatal error "campaign_empty") and checks every player against it.
     void on_skin_loaded();
     [[nodiscard]] const CampaignBase* campaign() const;

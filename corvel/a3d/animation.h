@@ -12,16 +12,13 @@
 #include "corvel/a3d/mesh_object.h"
 #include "corvel/a3d/transformation_controller.h"
 #include "framework/image/draw_primitives.h"
+#include "framework/framework_fwd.h"
 
 #include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-}
 
 namespace kovra::corvel::a3d {
 

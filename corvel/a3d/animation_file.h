@@ -3,13 +3,10 @@
 // container, and from version 1 on a table of named transformations (u32 count, then a name
 // and a transformation record each; a repeated name replaces the earlier entry).
 
+#include "base/base_fwd.h"
+
 #include <cstdint>
 #include <string>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::corvel::a3d {
 

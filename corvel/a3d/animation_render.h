@@ -4,13 +4,10 @@
 // itself; looping is the caller's business (Animation::duration).
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <cstdint>
 #include <memory>
-
-namespace Tulo {
-class Graphics;
-}
 
 namespace kovra::corvel::a3d {
 

@@ -7,13 +7,9 @@
 #include "base/io/object.h"
 #include "base/objects/ptr_ref.h"
 #include "corvel/a3d/controller.h"
+#include "base/base_fwd.h"
 
 #include <list>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::g {
 

@@ -6,16 +6,13 @@
 #include "corvel/a3d/controlled_obj.h"
 #include "corvel/a3d/matrix4.h"
 #include "framework/image/draw_mode.h"
+#include "framework/framework_fwd.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Image;
-}
 
 namespace kovra::corvel::a3d {
 

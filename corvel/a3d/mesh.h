@@ -4,14 +4,10 @@
 
 #include "base/math/vector2.h"
 #include "base/math/vector3.h"
+#include "base/base_fwd.h"
 
 #include <cstdint>
 #include <vector>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::corvel::a3d {
 

@@ -3,13 +3,11 @@
 // (uncached); tools and tests hand in their own. The file source below completes a path
 // without extension with the image file that exists for it, through the pack layer.
 
+#include "framework/framework_fwd.h"
+
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-}
 
 namespace kovra::corvel::a3d {
 

@@ -8,13 +8,10 @@
 
 #include "framework/image/color.h"
 #include "framework/image/rect.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-}
 
 namespace kovra::corvel {
 

@@ -7,6 +7,7 @@
 #include "framework/app/tulo_app_base.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
+#include "framework/widgets/widget_host.h"
 #include "framework/widgets/widget_manager.h"
 
 #include <map>
@@ -151,7 +152,8 @@ void BasicButton::track_own_cursor(bool over_unowned)
 Tulo::TuloAppBase* BasicButton::cursor_owner() const
 {
     const Tulo::WidgetManager* manager = widget()->mManager;
-    return manager && manager->mApp ? manager->mApp : m->cursor_app;
+    Tulo::TuloAppBase* app = manager && manager->mHost ? manager->mHost->Application() : nullptr;
+    return app ? app : m->cursor_app;
 }
 
 void BasicButton::set_cursor_kind(int kind) const
@@ -179,7 +181,7 @@ void BasicButton::play_state_sound(const char* state) const
     replace_params(path, {{"%state%", state}});
     // Heard in the application whose widget tree holds the button.
     const Tulo::WidgetManager* manager = widget()->mManager;
-    Tulo::TuloAppBase* app = manager ? manager->mApp : nullptr;
+    Tulo::TuloAppBase* app = manager && manager->mHost ? manager->mHost->Application() : nullptr;
     (void)play_sound(app ? &app->SoundLevels() : nullptr, path, false);
 }
 

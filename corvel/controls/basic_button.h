@@ -6,15 +6,11 @@
 // visual_state() and override the four notifications (calling the base first).
 
 #include "corvel/controls/control.h"
+#include "framework/framework_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class MemoryImage;
-class TuloAppBase;
-}  // namespace Tulo
 
 namespace kovra::corvel {
 

@@ -7,10 +7,7 @@
 #include "base/math/dimensions2.h"
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
-
-namespace Tulo {
-class Graphics;
-}
+#include "framework/framework_fwd.h"
 
 namespace kovra::corvel {
 

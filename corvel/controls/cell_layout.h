@@ -9,15 +9,12 @@
 #include "base/math/point2.h"
 #include "base/math/dimensions2.h"
 #include "base/math/rect2.h"
+#include "framework/framework_fwd.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-}
 
 namespace kovra::corvel {
 

@@ -12,15 +12,10 @@
 
 #include "base/math/dimensions2.h"
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Graphics;
-class Image;
-class Widget;
-}  // namespace Tulo
 
 namespace kovra::corvel {
 

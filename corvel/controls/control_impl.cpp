@@ -5,6 +5,7 @@
 
 #include "framework/app/tulo_app_base.h"
 #include "framework/image/memory_image.h"
+#include "framework/widgets/widget_host.h"
 #include "framework/widgets/widget_manager.h"
 
 namespace kovra::corvel {
@@ -15,7 +16,7 @@ namespace {
 // without one).
 float update_step_seconds(const Tulo::WidgetManager* manager)
 {
-    const Tulo::TuloAppBase* app = manager ? manager->mApp : nullptr;
+    const Tulo::TuloAppBase* app = manager && manager->mHost ? manager->mHost->Application() : nullptr;
     const int ms = app ? app->Timing().mFrameTime : 10;
     return static_cast<float>(ms) / 1000.0f;
 }

@@ -3,13 +3,10 @@
 // the framework's ticks, paints and pointer calls to the control's hooks.
 
 #include "framework/widgets/widget.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class MemoryImage;
-}
 
 namespace kovra::corvel {
 

@@ -5,15 +5,11 @@
 // the three filters. All edit boxes share one listener that finds the box by its widget id.
 
 #include "framework/widgets/edit_widget.h"
+#include "framework/framework_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-class WidgetContainer;
-}  // namespace Tulo
 
 namespace kovra::corvel {
 

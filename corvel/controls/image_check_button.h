@@ -4,14 +4,11 @@
 // the button flips the checked flag and tells on_check; the images are drawn at their own size.
 
 #include "corvel/controls/basic_button.h"
+#include "framework/framework_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-}
 
 namespace kovra::corvel {
 

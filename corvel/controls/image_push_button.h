@@ -3,13 +3,10 @@
 // "/disabled"), stretched over the button. The notifications pick the image to show.
 
 #include "corvel/controls/basic_button.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-}
 
 namespace kovra::corvel {
 

@@ -3,10 +3,7 @@
 // spot's size, else the whole image stretched into the spot's size times the scale.
 
 #include "corvel/controls/basic_spot.h"
-
-namespace Tulo {
-class Image;
-}
+#include "framework/framework_fwd.h"
 
 namespace kovra::corvel {
 

@@ -7,15 +7,11 @@
 #include "corvel/controls/basic_button.h"
 
 #include "framework/image/color.h"
+#include "framework/framework_fwd.h"
 
 #include <array>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Font;
-class Image;
-}  // namespace Tulo
 
 namespace kovra::corvel {
 

@@ -5,12 +5,9 @@
 // Function keys type nothing and stay the screens'.
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <cstdint>
-
-namespace Tulo {
-class WidgetManager;
-}
 
 namespace kovra::corvel {
 

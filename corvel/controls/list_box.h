@@ -6,15 +6,11 @@
 // its widget id.
 
 #include "framework/widgets/list_widget.h"
+#include "framework/framework_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-class WidgetContainer;
-}  // namespace Tulo
 
 namespace kovra::corvel {
 

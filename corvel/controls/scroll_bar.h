@@ -5,14 +5,10 @@
 // Its arrows (ScrollBarButton) step the list by one row per press and do not repeat.
 
 #include "framework/widgets/scrollbar_widget.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-class ListWidget;
-}  // namespace Tulo
 
 namespace kovra::corvel {
 

@@ -5,14 +5,11 @@
 // finds the slidebar by its widget id.
 
 #include "framework/widgets/slider.h"
+#include "framework/framework_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class WidgetContainer;
-}
 
 namespace kovra::corvel {
 

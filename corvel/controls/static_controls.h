@@ -10,14 +10,10 @@
 
 #include "framework/image/color.h"
 #include "framework/image/rect.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Font;
-class Image;
-}  // namespace Tulo
 
 namespace kovra::corvel {
 

@@ -6,14 +6,10 @@
 #include "corvel/controls/basic_spot.h"
 
 #include "framework/image/color.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Font;
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::corvel {
 

@@ -8,14 +8,11 @@
 #include "corvel/controls/basic_spot.h"
 
 #include "framework/image/color.h"
+#include "framework/framework_fwd.h"
 
 #include <functional>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Font;
-}
 
 namespace kovra::corvel {
 

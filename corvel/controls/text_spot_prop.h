@@ -7,14 +7,11 @@
 
 #include "corvel/controls/control_property_holder.h"
 #include "corvel/controls/text_spot.h"
+#include "framework/framework_fwd.h"
 
 #include <list>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Font;
-}
 
 namespace kovra::corvel {
 

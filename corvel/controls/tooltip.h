@@ -9,17 +9,12 @@
 
 #include "base/math/dimensions2.h"
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Font;
-class Image;
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::corvel {
 

@@ -3,12 +3,10 @@
 // skin alike: their bounds, and their colours with a background image taking the place of the
 // fill and the outline.
 
+#include "framework/framework_fwd.h"
+
 #include <span>
 #include <string>
-
-namespace Tulo {
-class Widget;
-}
 
 namespace kovra::corvel {
 

@@ -330,8 +330,8 @@ public:
         const Tulo::Point origin = GetScreenPosition();
         int x = origin.x + local.x();
         int y = origin.y + local.y();
-        if (app.Window().mMainWindow != platform::no_window && app.Services().windows) {
-            const platform::ScreenRect client = app.Services().windows->client_rect_on_screen(app.Window().mMainWindow);
+        if (app.Window().MainWindow() != platform::no_window && app.Services().windows) {
+            const platform::ScreenRect client = app.Services().windows->client_rect_on_screen(app.Window().MainWindow());
             x += client.left;
             y += client.top;
         }
@@ -431,7 +431,7 @@ void CorvelVisualHoldersManager::show()
     Impl& impl = *m_impl;
     if (impl.shown || !impl.app.mWidgetManager)
         return;
-    impl.SetBounds(0, 0, impl.app.Window().mWidth, impl.app.Window().mHeight);
+    impl.SetBounds(0, 0, impl.app.Window().Width(), impl.app.Window().Height());
     impl.focus_before = impl.app.mWidgetManager->mFocus;
     impl.app.mWidgetManager->InsertChild(&impl);
     impl.shown = true;

@@ -7,6 +7,8 @@
 // publishes it as the instance only when the layout editor is switched on.
 
 #include "base/math/point2.h"
+#include "base/base_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <list>
 #include <map>
@@ -14,15 +16,6 @@
 #include <set>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-class TuloAppBase;
-}
-
-namespace kovra::properties {
-class Properties;
-}
 
 namespace kovra::corvel {
 

@@ -4,19 +4,11 @@
 // and PropertyWndCallback, which the program hands it. Both sides are built from this header
 // with the same property classes; the module owns none of the objects it is given.
 
+#include "base/base_fwd.h"
+#include "framework/framework_fwd.h"
+
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Font;
-class WidgetManager;
-}  // namespace Tulo
-
-namespace kovra::properties {
-class Properties;
-class Property;
-class PropertyHolder;
-}  // namespace kovra::properties
 
 namespace kovra::prop_wnd {
 

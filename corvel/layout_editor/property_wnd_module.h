@@ -8,6 +8,7 @@
 #include "corvel/layout_editor/property_wnd_interface.h"
 
 #include "base/properties/property_manager_events.h"
+#include "base/base_fwd.h"
 
 #include <functional>
 #include <map>
@@ -17,10 +18,6 @@
 
 namespace platform {
 class DynamicLibrary;
-}
-
-namespace kovra::properties {
-class PropertyManager;
 }
 
 namespace kovra::corvel {

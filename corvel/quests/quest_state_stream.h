@@ -4,10 +4,7 @@
 // framing. Lists are a u32 count and the items (a reader also takes 0xFFFFFFFE followed by the
 // real count). A sub-quest's opened flag is not stored.
 
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
+#include "base/base_fwd.h"
 
 namespace kovra::corvel::quests {
 

@@ -10,14 +10,10 @@
 #include "corvel/screens/screen.h"
 
 #include "base/math/dimensions2.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class AppSoundLevels;
-class Graphics;
-}  // namespace Tulo
 
 namespace kovra::corvel {
 

@@ -6,22 +6,16 @@
 #include "corvel/controls/vitality_informer.h"
 
 #include "base/math/point2.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <list>
 #include <memory>
-
-namespace Tulo {
-class WidgetContainer;
-}
 
 namespace kovra::corvel {
 
 class Control;
 class Tooltip;
-
-namespace events {
-class Event;
-}
 
 // A control that accepted the event, with a hold that tells whether it still lives.
 struct AcceptedControl {

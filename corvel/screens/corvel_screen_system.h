@@ -11,13 +11,11 @@
 #include "framework/input/input_event.h"
 
 #include "base/math/point2.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <cstdint>
 #include <memory>
-
-namespace Tulo {
-class WidgetManager;
-}
 
 namespace kovra::corvel {
 
@@ -25,10 +23,6 @@ class AppHost;
 class Input;
 class ResourceManager;
 class Tooltip;
-
-namespace events {
-class Event;
-}
 
 class ScreenSystem : public screens::ScreenSystem {
 public:

@@ -6,12 +6,9 @@
 // "alpha_inc_time" seconds (1 by default).
 
 #include "corvel/controls/control.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
-
-namespace Tulo {
-class MemoryImage;
-}
 
 namespace kovra::corvel {
 

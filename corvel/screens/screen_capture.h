@@ -3,12 +3,9 @@
 // inactive-screen drawer take these), the frame the display shows copied into an image, and the
 // grey conversion the drawer applies to its picture.
 
-#include <memory>
+#include "framework/framework_fwd.h"
 
-namespace Tulo {
-class Image;
-class MemoryImage;
-}  // namespace Tulo
+#include <memory>
 
 namespace kovra::corvel {
 

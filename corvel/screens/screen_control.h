@@ -7,13 +7,10 @@
 
 #include "corvel/controls/control.h"
 #include "corvel/controls/screen_root.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-}
 
 namespace kovra::corvel {
 

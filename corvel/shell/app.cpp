@@ -4,6 +4,7 @@
 #include "corvel/layout_editor/property_wnd_module.h"
 #include "corvel/screens/corvel_screen_system.h"
 #include "corvel/shell/frame_meter.h"
+#include "corvel/shell/layout_editor_keys.h"
 #include "corvel/shell/step_clock.h"
 #include "corvel/skins/path_manager.h"
 #include "corvel/skins/shell_resource_manager.h"
@@ -117,7 +118,7 @@ public:
             played_y = input.y;
         }
         if (app.Demo().mPlayingDemo && screen_system) {
-            owner.Window().mDeferredInput.push(input, Tulo::InputReader::screens);
+            owner.Window().DeferredInput().push(input, Tulo::InputReader::screens);
             if (input.kind == Tulo::InputKind::mouse_move)
                 track_hover(input);
         }
@@ -162,7 +163,7 @@ public:
             return;
         const Tulo::InputEvent hover = *hover_at;
         hover_at.reset();
-        const bool in_window = owner.Window().mMouseInWindow || owner.Demo().mPlayingDemo;
+        const bool in_window = owner.Window().MouseInWindow() || owner.Demo().mPlayingDemo;
         if (screen_system && in_window && !CorvelVisualHoldersManager::is_active())
             deliver(hover);
     }
@@ -175,13 +176,13 @@ public:
         subscription.at_once = kShellInputAtOnce;
         if (screen_system && !CorvelVisualHoldersManager::is_active())
             subscription.queued = kScreenInput;
-        owner.Window().mDeferredInput.subscribe(Tulo::InputReader::screens, subscription);
+        owner.Window().DeferredInput().subscribe(Tulo::InputReader::screens, subscription);
     }
 
     // The screens' share of the application's input queue, all of it.
     void deliver_queued()
     {
-        Tulo::InputQueue& input = owner.Window().mDeferredInput;
+        Tulo::InputQueue& input = owner.Window().DeferredInput();
         if (screen_system) {
             // An event may lead to more input being queued: only what is here now is handed over.
             for (const Tulo::InputEvent& event : input.take_all(Tulo::InputReader::screens))
@@ -196,12 +197,17 @@ public:
     {
         if (!CorvelVisualHoldersManager::instance())
             return;
-        if (key == platform::letter_key('H') && owner.Window().mCtrlDown) {
+        const Tulo::KeyBinding<LayoutEditorKeyAction>* bound = Tulo::FindKeyBinding(
+            layout_editor_keys(), static_cast<std::uint32_t>(key), owner.Window().CtrlDown() ? Tulo::kCtrlHeld : 0,
+            Tulo::kLayoutEditor);
+        if (!bound)
+            return;
+        if (bound->action == LayoutEditorKeyAction::holders) {
             if (visual_holders->is_shown())
                 visual_holders->hide();
             else
                 visual_holders->show();
-        } else if (key == platform::vk_f9) {
+        } else {
             PropertyWndModule& window = PropertyWndModule::instance();
             if (!window.is_shown()) {
                 window.show();
@@ -222,12 +228,12 @@ public:
     {
         prop_wnd::WindowHost host;
         host.widgets = owner.mWidgetManager.get();
-        host.width = owner.Window().mWidth;
-        host.height = owner.Window().mHeight;
+        host.width = owner.Window().Width();
+        host.height = owner.Window().Height();
         if (Skin* skin = Skin::instance())
             host.font = skin->try_font("FONT_MAIN");
-        if (owner.Window().mMainWindow != platform::no_window && owner.Services().windows) {
-            const platform::ScreenRect client = owner.Services().windows->client_rect_on_screen(owner.Window().mMainWindow);
+        if (owner.Window().MainWindow() != platform::no_window && owner.Services().windows) {
+            const platform::ScreenRect client = owner.Services().windows->client_rect_on_screen(owner.Window().MainWindow());
             host.left = client.left;
             host.top = client.top;
         }
@@ -334,7 +340,7 @@ void App::Initialise()
 
     const float seconds = step_seconds.value() > 0.0f ? step_seconds.value() : 0.0f;
     m->clock.set_period(static_cast<std::uint64_t>(seconds * 1000.0f) + 1);
-    RunState().mDebugKeysOn = debug_keys.value();
+    RunState().SetDebugKeysOn(debug_keys.value());
 
     Tulo::TuloAppBase::Initialise();
     m->clock.restart(m->now());
@@ -355,12 +361,12 @@ void App::Initialise()
 void App::MakeMainWindow()
 {
     Tulo::TuloAppBase::MakeMainWindow();
-    if (Window().mMainWindow == platform::no_window || !Window().mWindowed)
+    if (Window().MainWindow() == platform::no_window || !Window().Windowed())
         return;
     auto& windows = *mServices.windows;
     const platform::ScreenRect desktop = windows.screen_rect();
-    const platform::ScreenRect window = windows.window_rect(Window().mMainWindow);
-    windows.move_window(Window().mMainWindow, desktop.left + (desktop.width() - window.width()) / 2,
+    const platform::ScreenRect window = windows.window_rect(Window().MainWindow());
+    windows.move_window(Window().MainWindow(), desktop.left + (desktop.width() - window.width()) / 2,
                         desktop.top + (desktop.height() - window.height()) / 2);
 }
 
@@ -374,7 +380,7 @@ bool App::ProcessStep()
     const bool result = Tulo::TuloAppBase::ProcessStep();
     tick();
     m->post_hover_when_due();
-    const bool inactive = !Window().mActive || Window().mMinimized;
+    const bool inactive = !Window().Active() || Window().Minimized();
     if (inactive && !m->inactive_since)
         m->inactive_since = m->now();
     else if (!inactive)
@@ -401,7 +407,7 @@ std::intptr_t App::MainWindowProc(const platform::WindowMessage& message)
 void App::OnWindowInput(const Tulo::InputEvent& input)
 {
     using Tulo::InputKind;
-    if (input.window != Window().mMainWindow)
+    if (input.window != Window().MainWindow())
         return;
     if (input.kind == InputKind::key_down && !input.has(Tulo::kSystemKey)) {
         m->layout_editor_key(input.key);
@@ -516,7 +522,7 @@ float App::slowest_fps() const { return m->frame_meter.slowest_fps(); }
 void App::set_config_name(const std::string& name) { m->config_name = name; }
 void App::set_common_properties_path(const std::string& path) { m->common_properties_path = path; }
 void App::set_language_properties_path(const std::string& path) { m->language_properties_path = path; }
-std::size_t App::queued_message_count() const { return Window().mDeferredInput.count(Tulo::InputReader::screens); }
+std::size_t App::queued_message_count() const { return Window().DeferredInput().count(Tulo::InputReader::screens); }
 std::uint64_t App::step_count() const { return m->steps; }
 
 }  // namespace kovra::corvel

@@ -8,14 +8,11 @@
 // end-of-program test and the close confirmation.
 
 #include "framework/app/tulo_app_base.h"
+#include "corvel/corvel_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace kovra::screens {
-class ScreenSystem;
-}
 
 namespace kovra::corvel {
 

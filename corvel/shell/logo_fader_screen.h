@@ -9,18 +9,12 @@
 #include "corvel/screens/basic_screen.h"
 
 #include "framework/image/color.h"
+#include "framework/framework_fwd.h"
 
 #include <deque>
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class FlashWidget;
-class Graphics;
-class Image;
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::corvel {
 

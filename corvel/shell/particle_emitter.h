@@ -6,16 +6,12 @@
 // every particle. Owners start it, move it, advance it each frame and draw it.
 
 #include "corvel/skins/particle_description.h"
+#include "framework/framework_fwd.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}  // namespace Tulo
 
 namespace kovra::corvel {
 

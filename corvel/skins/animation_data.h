@@ -6,14 +6,11 @@
 #include "base/math/dimensions2.h"
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Image;
-}
 
 namespace kovra::corvel {
 

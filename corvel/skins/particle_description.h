@@ -2,16 +2,14 @@
 // What a particle file says (its whole 128 bytes): how an emitter's particles are born, live and
 // look. The skin reads one from the file its "psi" attribute names; the emitter runs it.
 
+#include "framework/framework_fwd.h"
+
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <span>
 #include <string>
-
-namespace Tulo {
-class Image;
-}
 
 namespace kovra::corvel {
 

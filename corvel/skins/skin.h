@@ -15,19 +15,12 @@
 #include "base/math/dimensions2.h"
 #include "base/math/point2.h"
 #include "base/xml/xml_node_reader.h"
+#include "base/base_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <map>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Font;
-class FontHost;
-class Image;
-class ImageFont;
-class ResourceManager;
-class XMLParser;
-}  // namespace Tulo
 
 namespace kovra::corvel {
 

@@ -4,12 +4,9 @@
 // application's effect and music volumes in percent. Each call names the sound levels of the
 // application it plays in; null levels (no application: tests, tools) play nothing.
 
-#include <string>
+#include "framework/framework_fwd.h"
 
-namespace Tulo {
-class AppSoundLevels;
-class SoundManager;
-}
+#include <string>
 
 namespace kovra::corvel {
 

@@ -51,11 +51,11 @@ public:
     LayoutEditorApp() : App(m_host.services)
     {
         set_config_name(OwnConfigName::config_name());
-        Product().mCommandLineRead = true;
-        Product().mWorkingFolder.clear();
-        Product().mSingleInstance = false;
+        Product().SetCommandLineRead(true);
+        Product().SetWorkingFolder({});
+        Product().SetSingleInstance(false);
         Loading().mStartLoadingThread = false;
-        Product().mProductName = "KovraLayoutEditorTest";
+        Product().SetProductName("KovraLayoutEditorTest");
         CorvelVisualHoldersManager::set_instance(&visual_holders());
     }
     ~LayoutEditorApp() override { CorvelVisualHoldersManager::set_instance(nullptr); }

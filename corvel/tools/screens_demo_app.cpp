@@ -7,6 +7,7 @@
 #include "corvel/tools/screens_demo_screens.h"
 
 #include "framework/tools/canvas_display.h"
+#include "framework/tools/demo_app_setup.h"
 #include "framework/widgets/widget_manager.h"
 
 #include <cstdio>
@@ -65,23 +66,15 @@ std::optional<ScreensDemoScript> parse_screens_demo_script(const std::string& te
 
 ScreensDemoApp::ScreensDemoApp(platform::Services& services, platform::DisplayServices* display,
                                const std::string& data_folder)
-    : TuloAppBase(services), mDataFolder(data_folder)
+    : DemoAppBase(services), mDataFolder(data_folder)
 {
-    DisplayModes().mDisplayServices = display;
-    Product().mCommandLineRead = true;
+    Tulo::SetUpDemoApp(*this, display, "KovraScreensDemo", u"Kovra: screens", kWidth, kHeight, mCanvas);
     // The program runs beside its data, as the game does: the start-up makes the folder that
     // holds the data folder the current one (and the pack layer's), until the end of the run.
     const std::filesystem::path folder = std::filesystem::absolute(data_folder).lexically_normal();
     mDataPath = folder.has_filename() ? folder : folder.parent_path();
-    Product().mWorkingFolder = mDataPath.parent_path().string();
+    Product().SetWorkingFolder(mDataPath.parent_path().string());
     mPreviousFolder = std::filesystem::current_path().string();
-    Product().mProductName = "KovraScreensDemo";
-    Product().mSingleInstance = false;  // scripted runs may overlap
-    Window().mWindowTitle = u"Kovra: screens";
-    Window().mWidth = kWidth;
-    Window().mHeight = kHeight;
-    mCanvas.SetSize(kWidth, kHeight);
-    mCanvas.ClearToTransparent();
 }
 
 ScreensDemoApp::~ScreensDemoApp()
@@ -96,8 +89,8 @@ ScreensDemoApp::~ScreensDemoApp()
 
 void ScreensDemoApp::TearDown()
 {
-    Window().mDeferredInput.subscribe(Tulo::InputReader::screens, {});
-    Window().mDeferredInput.clear(Tulo::InputReader::screens);
+    Window().DeferredInput().subscribe(Tulo::InputReader::screens, {});
+    Window().DeferredInput().clear(Tulo::InputReader::screens);
     // Screens before their system, the skins after every control that reads them.
     mMainScreen.reset();
     mScreens.reset();
@@ -119,10 +112,7 @@ void ScreensDemoApp::Note(const std::string& line)
 
 void ScreensDemoApp::OnInitHookA()
 {
-    Tulo::WidgetManager& widgets = *mWidgetManager;
-    widgets.mScreenImage = &mCanvas;
-    widgets.mWidth = kWidth;
-    widgets.mHeight = kHeight;
+    Tulo::GiveCanvasToWidgets(*mWidgetManager, mCanvas);
     try {
         Build();
     } catch (const std::exception& e) {
@@ -148,7 +138,7 @@ void ScreensDemoApp::Build()
     mScreens = std::make_unique<ScreenSystem>(mWidgetManager.get(), mResources.get(), &mHost);
     mMainScreen = std::make_unique<DemoMainScreen>(mScreens.get(), [this](const std::string& line) { Note(line); });
     mScreens->request_push_screen(mMainScreen.get());
-    Window().mDeferredInput.subscribe(Tulo::InputReader::screens, {kScreensDemoInput, {}});
+    Window().DeferredInput().subscribe(Tulo::InputReader::screens, {kScreensDemoInput, {}});
     mWidgetManager->InvalidateTree();
 }
 
@@ -156,7 +146,7 @@ void ScreensDemoApp::Script(const ScreensDemoScript& script, const Deliver& deli
 {
     const std::uint32_t start = Now();
     for (auto [at, message] : script.messages) {
-        message.window = Window().mMainWindow;  // the first window is the hidden message window
+        message.window = Window().MainWindow();  // the first window is the hidden message window
         deliver(message, start + at);
     }
     for (const auto& [at, name] : script.shots)
@@ -167,20 +157,14 @@ void ScreensDemoApp::Script(const ScreensDemoScript& script, const Deliver& deli
 bool ScreensDemoApp::PumpStep(bool* updated)
 {
     platform::WindowMessage message;
-    while (!RunState().mShutdown && mServices.windows->next_message(message))
+    while (!RunState().Shutdown() && mServices.windows->next_message(message))
         MainWindowProc(message);
-    bool didUpdate = false;
-    const bool result = TuloAppBase::PumpStep(&didUpdate);
-    if (updated)
-        *updated = didUpdate;
-    if (!didUpdate)
-        mServices.clock->sleep_ms(1);  // yield between passes instead of spinning
-    return result;
+    return DemoAppBase::PumpStep(updated);
 }
 
 void ScreensDemoApp::HandInput()
 {
-    for (const Tulo::InputEvent& input : Window().mDeferredInput.take_all(Tulo::InputReader::screens)) {
+    for (const Tulo::InputEvent& input : Window().DeferredInput().take_all(Tulo::InputReader::screens)) {
         mScreens->on_input(input);
         if (input.kind == Tulo::InputKind::mouse_move) {
             mLastMoveAt = Now();

@@ -7,6 +7,7 @@
 // reference test.
 
 #include "corvel/utils/app_host.h"
+#include "framework/tools/demo_app_setup.h"
 
 #include "framework/app/tulo_app_base.h"
 #include "framework/image/memory_image.h"
@@ -38,7 +39,7 @@ struct ScreensDemoScript {
 // Nothing (and the line's number and text in error) for a line it does not understand.
 [[nodiscard]] std::optional<ScreensDemoScript> parse_screens_demo_script(const std::string& text, std::string& error);
 
-class ScreensDemoApp : public Tulo::TuloAppBase {
+class ScreensDemoApp : public Tulo::DemoAppBase {
 public:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;

@@ -9,15 +9,11 @@
 #include "corvel/controls/control.h"
 #include "corvel/controls/static_controls.h"
 #include "corvel/controls/text_spot_prop.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Image;
-class MemoryImage;
-}
 
 namespace kovra::corvel {
 

@@ -4,7 +4,7 @@
 
 namespace kovra::corvel {
 
-math::Dimensions2i AppHost::window_size() const { return {m_app.Window().mWidth, m_app.Window().mHeight}; }
+math::Dimensions2i AppHost::window_size() const { return {m_app.Window().Width(), m_app.Window().Height()}; }
 
 int AppHost::frame_time_ms() const { return m_app.Timing().mFrameTime; }
 
@@ -16,6 +16,8 @@ void AppHost::switch_screen(bool windowed, bool acceleration_3d)
 {
     m_app.SwitchScreen(windowed, acceleration_3d, false);
 }
+
+bool AppHost::developer_keys_on() const { return m_app.RunState().DebugKeysOn(); }
 
 int AppHost::cursor_kind() const { return m_app.GetCursorKind(); }
 

@@ -5,15 +5,9 @@
 // host means there is no application (tests, tools).
 
 #include "base/math/dimensions2.h"
+#include "framework/framework_fwd.h"
 
 #include <cstdint>
-
-namespace Tulo {
-class AppSoundLevels;
-class DDInterface;
-class TuloAppBase;
-class WidgetManager;
-}  // namespace Tulo
 
 namespace kovra::corvel {
 
@@ -30,6 +24,9 @@ public:
     [[nodiscard]] std::uint32_t now() const;
     [[nodiscard]] bool is_display_3d() const;
     void switch_screen(bool windowed, bool acceleration_3d);
+
+    // The framework's developer keys are on (Ctrl+Alt+K).
+    [[nodiscard]] bool developer_keys_on() const;
 
     [[nodiscard]] int cursor_kind() const;
     void set_cursor_kind(int kind);

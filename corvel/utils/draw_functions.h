@@ -6,14 +6,10 @@
 
 #include "base/math/rect2.h"
 #include "framework/image/draw_mode.h"
+#include "framework/framework_fwd.h"
 
 #include <cstdint>
 #include <string>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}  // namespace Tulo
 
 namespace kovra::corvel {
 

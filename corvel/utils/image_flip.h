@@ -2,9 +2,7 @@
 // Mirroring an image in place through its 32-bit pixels (the tooltip frame turns its corner
 // towards any side this way).
 
-namespace Tulo {
-class MemoryImage;
-}
+#include "framework/framework_fwd.h"
 
 namespace kovra::corvel {
 

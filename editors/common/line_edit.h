@@ -3,8 +3,10 @@
 // the property window): plain printable characters, Backspace, Enter to apply, Escape to cancel.
 // Header only: each module is a library of its own and links no common code.
 
+#include "framework/widgets/widget_manager.h"
 #include "platform/window_messages.h"
 
+#include <optional>
 #include <string>
 
 namespace kovra::editors {
@@ -23,6 +25,30 @@ inline LineEditKey line_edit_key(std::string& value, int key)
         return LineEditKey::edited;
     }
     return LineEditKey::none;
+}
+
+// Enter or Escape ends the edit: whether to apply it; nothing while the edit goes on.
+inline std::optional<bool> line_edit_end(std::string& value, int key)
+{
+    switch (line_edit_key(value, key)) {
+    case LineEditKey::apply:
+        return true;
+    case LineEditKey::cancel:
+        return false;
+    case LineEditKey::edited:
+    case LineEditKey::none:
+        break;
+    }
+    return std::nullopt;
+}
+
+// The dialog takes the keys while a row is edited, keeping the widget that had them.
+inline void take_keys(Tulo::Widget& dialog, Tulo::Widget*& before)
+{
+    if (dialog.mManager && !dialog.mHasFocus) {
+        before = dialog.mManager->mFocus;
+        dialog.mManager->SetFocusTo(&dialog);
+    }
 }
 
 // Adds a typed character when it is a plain printable one; false otherwise.

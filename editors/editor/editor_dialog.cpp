@@ -394,10 +394,7 @@ void EditorDialog::OnPress(int x, int y, int button, int clicks)
     case Row::Kind::field:
         m_editing = index;
         m_value = row.value();
-        if (mManager && !mHasFocus) {
-            m_focus_before = mManager->mFocus;
-            mManager->SetFocusTo(this);
-        }
+        editors::take_keys(*this, m_focus_before);
         break;
     }
     Invalidate();
@@ -407,17 +404,8 @@ void EditorDialog::OnKeyPressed(int key)
 {
     if (m_editing < 0)
         return;
-    switch (editors::line_edit_key(m_value, key)) {
-    case editors::LineEditKey::apply:
-        end_edit(true);
-        break;
-    case editors::LineEditKey::cancel:
-        end_edit(false);
-        break;
-    case editors::LineEditKey::edited:
-    case editors::LineEditKey::none:
-        break;
-    }
+    if (const std::optional<bool> apply = editors::line_edit_end(m_value, key))
+        end_edit(*apply);
     Invalidate();
 }
 

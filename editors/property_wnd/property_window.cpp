@@ -152,10 +152,7 @@ void PropertyWindow::OnPress(int x, int y, int button, int clicks)
         return;
     m_selected = index;
     m_value = all[static_cast<std::size_t>(index)].property->value();
-    if (mManager && !mHasFocus) {
-        m_focus_before = mManager->mFocus;
-        mManager->SetFocusTo(this);
-    }
+    editors::take_keys(*this, m_focus_before);
     Invalidate();
 }
 
@@ -163,17 +160,8 @@ void PropertyWindow::OnKeyPressed(int key)
 {
     if (m_selected < 0)
         return;
-    switch (editors::line_edit_key(m_value, key)) {
-    case editors::LineEditKey::apply:
-        end_edit(true);
-        break;
-    case editors::LineEditKey::cancel:
-        end_edit(false);
-        break;
-    case editors::LineEditKey::edited:
-    case editors::LineEditKey::none:
-        break;
-    }
+    if (const std::optional<bool> apply = editors::line_edit_end(m_value, key))
+        end_edit(*apply);
     Invalidate();
 }
 

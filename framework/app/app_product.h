@@ -6,10 +6,38 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace Tulo {
 
-struct AppProduct {
+class AppProduct {
+public:
+    [[nodiscard]] std::uint32_t RandomSeed() const { return mRandomSeed; }
+    void SetRandomSeed(std::uint32_t value) { mRandomSeed = value; }
+    [[nodiscard]] const std::string& CompanyName() const { return mCompanyName; }
+    void SetCompanyName(std::string value) { mCompanyName = std::move(value); }
+    [[nodiscard]] const std::string& ProductName() const { return mProductName; }
+    void SetProductName(std::string value) { mProductName = std::move(value); }
+    [[nodiscard]] const std::string& RegistryKey() const { return mRegistryKey; }
+    void SetRegistryKey(std::string value) { mRegistryKey = std::move(value); }
+    [[nodiscard]] const std::string& WorkingFolder() const { return mWorkingFolder; }
+    void SetWorkingFolder(std::string value) { mWorkingFolder = std::move(value); }
+    [[nodiscard]] const std::string& ProductVersion() const { return mProductVersion; }
+    void SetProductVersion(std::string value) { mProductVersion = std::move(value); }
+    [[nodiscard]] const std::map<std::string, std::u16string>& StringTable() const { return mStringTable; }
+    void SetStringTable(std::map<std::string, std::u16string> value) { mStringTable = std::move(value); }
+    [[nodiscard]] bool SettingsRead() const { return mSettingsRead; }
+    void SetSettingsRead(bool value) { mSettingsRead = value; }
+    [[nodiscard]] bool CommandLineRead() const { return mCommandLineRead; }
+    void SetCommandLineRead(bool value) { mCommandLineRead = value; }
+    [[nodiscard]] bool SingleInstance() const { return mSingleInstance; }
+    void SetSingleInstance(bool value) { mSingleInstance = value; }
+
+    // The text table: the stored text of the key, else the default.
+    [[nodiscard]] std::u16string GetString(const std::string& key, const std::u16string& defaultText) const;
+    void SetString(const std::string& key, const std::u16string& text);
+
+private:
     std::uint32_t mRandomSeed = 0;
     std::string mCompanyName;
     std::string mProductName = "Product";
@@ -20,10 +48,6 @@ struct AppProduct {
     bool mSettingsRead = false;
     bool mCommandLineRead = false;
     bool mSingleInstance = true;
-
-    // The text table: the stored text of the key, else the default.
-    [[nodiscard]] std::u16string GetString(const std::string& key, const std::u16string& defaultText) const;
-    void SetString(const std::string& key, const std::u16string& text);
 };
 
 }  // namespace Tulo

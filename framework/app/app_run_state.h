@@ -7,7 +7,30 @@
 
 namespace Tulo {
 
-struct AppRunState {
+class AppRunState {
+public:
+    [[nodiscard]] bool ScreenSaverMode() const { return mScreenSaverMode; }
+    void SetScreenSaverMode(bool value) { mScreenSaverMode = value; }
+    [[nodiscard]] bool Unattended() const { return mUnattended; }
+    void SetUnattended(bool value) { mUnattended = value; }
+    [[nodiscard]] bool DebugKeysOn() const { return mDebugKeysOn; }
+    void SetDebugKeysOn(bool value) { mDebugKeysOn = value; }
+    [[nodiscard]] bool Initialised() const { return mInitialised; }
+    void SetInitialised(bool value) { mInitialised = value; }
+    [[nodiscard]] bool Running() const { return mRunning; }
+    void SetRunning(bool value) { mRunning = value; }
+    [[nodiscard]] bool Closing() const { return mClosing; }
+    void SetClosing(bool value) { mClosing = value; }
+    [[nodiscard]] bool Shutdown() const { return mShutdown.load(); }
+    void SetShutdown(bool value) { mShutdown.store(value); }
+    [[nodiscard]] bool UnwindLoops() const { return mUnwindLoops; }
+    void SetUnwindLoops(bool value) { mUnwindLoops = value; }
+    [[nodiscard]] bool ShutdownRequested() const { return mShutdownRequested; }
+    void SetShutdownRequested(bool value) { mShutdownRequested = value; }
+    [[nodiscard]] std::uint32_t MainThreadId() const { return mMainThreadId; }
+    void SetMainThreadId(std::uint32_t value) { mMainThreadId = value; }
+
+private:
     bool mScreenSaverMode = false;
     // Nobody answers a box in this run (no window, or the input comes from a script): boxes
     // take their default answer at once.
@@ -19,8 +42,6 @@ struct AppRunState {
     std::atomic<bool> mShutdown{false};  // read by the cursor thread
     bool mUnwindLoops = false;
     bool mShutdownRequested = false;
-    // The system is a Tablet PC (the edit widgets ask): Linux names no such kind, so false.
-    bool mTabletPC = false;
     std::uint32_t mMainThreadId = 0;
 };
 

@@ -46,7 +46,7 @@ void TuloAppBase::CursorThreadLoop()
     auto& windows = *mServices.windows;
     int lastX = 0;
     int lastY = 0;
-    while (!mRunState.mShutdown && !mLoading.mCursorThreadStop) {
+    while (!mRunState.Shutdown() && !mLoading.mCursorThreadStop) {
         // Without a window (while it is being remade) or a readable cursor there is nothing
         // to follow this pass. A window destroyed since the handle was read answers an empty
         // rectangle (handles are not reused).
@@ -57,7 +57,7 @@ void TuloAppBase::CursorThreadLoop()
             x = mDemo.mDemoMouseX;
             y = mDemo.mDemoMouseY;
             known = true;
-        } else if (const platform::WindowHandle window = mWindowState.mMainWindow; window != platform::no_window &&
+        } else if (const platform::WindowHandle window = mWindowState.MainWindow(); window != platform::no_window &&
                                                                        windows.cursor_position(x, y)) {
             const platform::ScreenRect client = windows.client_rect_on_screen(window);
             known = client != platform::ScreenRect{};

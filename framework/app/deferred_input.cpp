@@ -20,20 +20,20 @@ enum HeldButton : std::uint8_t { kLeft = 1, kRight = 2, kMiddle = 4 };
 
 bool TuloAppBase::ProcessDeferredInput(bool oneOnly)
 {
-    while (const std::optional<InputEvent> next = mWindowState.mDeferredInput.take(InputReader::widgets)) {
+    while (const std::optional<InputEvent> next = mWindowState.DeferredInput().take(InputReader::widgets)) {
         const InputEvent input = *next;
-        if (mDemo.mRecordingDemo && !mRunState.mShutdown)
+        if (mDemo.mRecordingDemo && !mRunState.Shutdown())
             mDemo.RecordDemoInput(input);
         if (!mDemo.mPlayingDemo)
             ActOnDeferredInput(input);
-        if (input.kind == InputKind::close && (input.window == mWindowState.mMainWindow || input.window == mWindowState.mInvisibleWindow)) {
+        if (input.kind == InputKind::close && (input.window == mWindowState.MainWindow() || input.window == mWindowState.InvisibleWindow())) {
             mDemo.mStopped = true;
             CloseDown();
         }
         if (oneOnly)
             break;
     }
-    return !mWindowState.mDeferredInput.empty(InputReader::widgets);
+    return !mWindowState.DeferredInput().empty(InputReader::widgets);
 }
 
 void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
@@ -46,16 +46,16 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
     case InputKind::mouse_move:
     case InputKind::button_down:
     case InputKind::button_up: {
-        if (mRunState.mClosing)
+        if (mRunState.Closing())
             return;
-        mWindowState.mLastInputTime = mTiming.mLastTimerTick;
+        mWindowState.SetLastInputTime(mTiming.mLastTimerTick);
         int x = input.x;
         int y = input.y;
         MapToGameArea(x, y);
         WidgetMouseMove(x, y);
-        if (!mWindowState.mMouseInWindow) {
+        if (!mWindowState.MouseInWindow()) {
             mDemo.RecordDemoPresence(true);
-            mWindowState.mMouseInWindow = true;
+            mWindowState.SetMouseInWindow(true);
             ApplyCursor();
         }
         const std::uint8_t held = input.button == kClickMiddle ? kMiddle
@@ -75,37 +75,37 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
         return;
     }
     case InputKind::timer:
-        if (!mRunState.mClosing && mRunState.mRunning)
+        if (!mRunState.Closing() && mRunState.Running())
             CheckTimer();
         break;
     case InputKind::key_up:
-        mWindowState.mLastInputTime = mTiming.mLastTimerTick;
+        mWindowState.SetLastInputTime(mTiming.mLastTimerTick);
         WidgetKeyUp(input.key);
         break;
     case InputKind::character:
-        mWindowState.mLastInputTime = mTiming.mLastTimerTick;
+        mWindowState.SetLastInputTime(mTiming.mLastTimerTick);
         WidgetKeyChar(input.character);
         break;
     case InputKind::key_down:
-        mWindowState.mLastInputTime = mTiming.mLastTimerTick;
+        mWindowState.SetLastInputTime(mTiming.mLastTimerTick);
         HandleKeyDown(input);
         break;
     case InputKind::move:
-        if (input.window == mWindowState.mMainWindow && mWindowState.mWindowed && !windows.is_minimized(mWindowState.mMainWindow)) {
-            const platform::ScreenRect r = windows.window_rect(mWindowState.mMainWindow);
-            mWindowState.mPreferredX = r.left;
-            mWindowState.mPreferredY = r.top;
+        if (input.window == mWindowState.MainWindow() && mWindowState.Windowed() && !windows.is_minimized(mWindowState.MainWindow())) {
+            const platform::ScreenRect r = windows.window_rect(mWindowState.MainWindow());
+            mWindowState.SetPreferredX(r.left);
+            mWindowState.SetPreferredY(r.top);
         }
         break;
     case InputKind::resize: {
         const bool minimized = input.value == platform::size_minimized;
-        if (input.window == mWindowState.mMainWindow && !mRunState.mShutdown && minimized != mWindowState.mMinimized) {
-            mWindowState.mMinimized = minimized;
+        if (input.window == mWindowState.MainWindow() && !mRunState.Shutdown() && minimized != mWindowState.Minimized()) {
+            mWindowState.SetMinimized(minimized);
             if (!minimized) {
-                if (mWindowState.mMuteWhenMinimized)
+                if (mWindowState.MuteWhenMinimized())
                     mSoundLevels.Unmute(true);
                 WidgetMarkAllDirty();
-            } else if (mWindowState.mMuteWhenMinimized) {
+            } else if (mWindowState.MuteWhenMinimized()) {
                 mSoundLevels.Mute(true);
             }
             RecomputeFocus();
@@ -115,11 +115,11 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
         break;
     }
     case InputKind::activate:
-        if (input.window == mWindowState.mMainWindow && !mRunState.mClosing && !mRunState.mShutdown) {
+        if (input.window == mWindowState.MainWindow() && !mRunState.Closing() && !mRunState.Shutdown()) {
             RecomputeFocus();
-            if (mWindowState.mActive && !mWindowState.mWindowed)
+            if (mWindowState.Active() && !mWindowState.Windowed())
                 WidgetMarkAllDirty();
-            if (mDialogs.mOpeningWebPage && !mWindowState.mActive)
+            if (mDialogs.mOpeningWebPage && !mWindowState.Active())
                 OnWebPageOpened(mDialogs.mWebPageURL);  // the browser took the focus: the page is up
         }
         break;
@@ -138,13 +138,13 @@ void TuloAppBase::HandleKeyDown(const InputEvent& input)
     const std::uintptr_t key = input.key;
     if (key == platform::vk_return && input.has(kSystemKey) && !mDisplayModes.mScreenModeLockedWindowed &&
         !mDisplayModes.mScreenModeLockedFullScreen) {
-        mDisplayModes.SwitchScreenWindowed(!mWindowState.mWindowed);
+        mDisplayModes.SwitchScreenWindowed(!mWindowState.Windowed());
         ClearKeyStates();
         return;
     }
-    if (key == kDeveloperKeysLetter && mWindowState.mCtrlDown && mWindowState.mAltDown)
-        mRunState.mDebugKeysOn = !mRunState.mDebugKeysOn;
-    if (mRunState.mDebugKeysOn && HandleDebugKey(key))
+    if (key == kDeveloperKeysLetter && mWindowState.CtrlDown() && mWindowState.AltDown())
+        mRunState.SetDebugKeysOn(!mRunState.DebugKeysOn());
+    if (mRunState.DebugKeysOn() && HandleDebugKey(key))
         return;
     WidgetKeyDown(static_cast<std::uint32_t>(key));
 }
@@ -158,38 +158,38 @@ void TuloAppBase::CheckTimer()
     mTiming.mLastTimerTick = now;
     CheckWebPage(now);
     int x = 0, y = 0;
-    const bool inside = mWindowState.mMainWindow != platform::no_window && windows.window_under_cursor() == mWindowState.mMainWindow &&
+    const bool inside = mWindowState.MainWindow() != platform::no_window && windows.window_under_cursor() == mWindowState.MainWindow() &&
                         windows.cursor_position(x, y) && [&] {
-                            const platform::ScreenRect r = windows.client_rect_on_screen(mWindowState.mMainWindow);
+                            const platform::ScreenRect r = windows.client_rect_on_screen(mWindowState.MainWindow());
                             return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
                         }();
-    if (inside != mWindowState.mMouseInWindow) {
+    if (inside != mWindowState.MouseInWindow()) {
         mDemo.RecordDemoPresence(inside);
         if (!inside) {
-            const platform::ScreenRect r = windows.client_rect_on_screen(mWindowState.mMainWindow);
+            const platform::ScreenRect r = windows.client_rect_on_screen(mWindowState.MainWindow());
             int exitX = x - r.left;
             int exitY = y - r.top;
             MapToGameArea(exitX, exitY);
             WidgetMouseExit(exitX, exitY);
         }
-        mWindowState.mMouseInWindow = inside;
+        mWindowState.SetMouseInWindow(inside);
         ApplyCursor();
     }
 }
 
 void TuloAppBase::RecomputeFocus()
 {
-    const bool effective = mWindowState.mActive && !mWindowState.mMinimized;
-    if (effective == mWindowState.mFocusApplied)
+    const bool effective = mWindowState.Active() && !mWindowState.Minimized();
+    if (effective == mWindowState.FocusApplied())
         return;
-    mWindowState.mFocusApplied = effective;
+    mWindowState.SetFocusApplied(effective);
     if (effective) {
-        if (mWindowState.mMuteWhenMinimized)
+        if (mWindowState.MuteWhenMinimized())
             mSoundLevels.Unmute(true);
         mWidgetManager->WindowFocusGained();
         OnGainFocus();
     } else {
-        if (mWindowState.mMuteWhenMinimized)
+        if (mWindowState.MuteWhenMinimized())
             mSoundLevels.Mute(true);
         mWidgetManager->WindowFocusLost();
         OnLoseFocus();
@@ -201,9 +201,9 @@ void TuloAppBase::RecomputeFocus()
 
 void TuloAppBase::ClearKeyStates()
 {
-    mWindowState.mShiftDown = false;
-    mWindowState.mCtrlDown = false;
-    mWindowState.mAltDown = false;
+    mWindowState.SetShiftDown(false);
+    mWindowState.SetCtrlDown(false);
+    mWindowState.SetAltDown(false);
     mWidgetManager->mKeysDown.fill(false);
 }
 

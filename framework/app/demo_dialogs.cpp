@@ -65,10 +65,10 @@ private:
 // Room below the dialog's texts for one child of the given height, placed there.
 void MakeRoomFor(TuloAppBase& app, Dialog& dialog, Widget& child, int childHeight)
 {
-    const int width = app.Window().mWidth / 2;
+    const int width = app.Window().Width() / 2;
     const int textHeight = dialog.GetPreferredHeight(width);
     const int height = textHeight + childHeight + 8;
-    dialog.SetBounds((app.Window().mWidth - width) / 2, app.Window().mHeight / 5, width, height);
+    dialog.SetBounds((app.Window().Width() - width) / 2, app.Window().Height() / 5, width, height);
     const int left = dialog.mBackgroundInsets.left + dialog.mContentInsets.left;
     const int right = dialog.mBackgroundInsets.right + dialog.mContentInsets.right;
     const int buttonsTop = height - dialog.mBackgroundInsets.bottom - dialog.mContentInsets.bottom - dialog.mButtonHeight;

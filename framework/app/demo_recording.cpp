@@ -94,7 +94,7 @@ void AppDemo::PlayDueDemoRecords()
     if (!mPlayingDemo || !mDamage.empty())
         return;  // a stream out of step plays no more (the loop ends the program)
     const AppRunState& run = mApp.RunState();
-    while (!run.mShutdown && mApp.Timing().mUpdateCount == mLastRecordUpdate && DemoRecordsLeft() && PeekDemoRecord()) {
+    while (!run.Shutdown() && mApp.Timing().mUpdateCount == mLastRecordUpdate && DemoRecordsLeft() && PeekDemoRecord()) {
         mNeedHeader = true;
         mApp.ApplyDemoRecord();
     }
@@ -125,17 +125,17 @@ void TuloAppBase::ApplyDemoRecord()
         WidgetMouseMove(mDemo.mDemoMouseX, mDemo.mDemoMouseY);
         break;
     case kDemoActivation:
-        mWindowState.mActive = in.TakeBits(1, false) == 1;
+        mWindowState.SetActive(in.TakeBits(1, false) == 1);
         RecomputeFocus();
-        if (mWindowState.mActive && !mWindowState.mWindowed)
+        if (mWindowState.Active() && !mWindowState.Windowed())
             WidgetMarkAllDirty();
-        if (mDialogs.mOpeningWebPage && !mWindowState.mActive)
+        if (mDialogs.mOpeningWebPage && !mWindowState.Active())
             OnWebPageOpened(mDialogs.mWebPageURL);  // the browser took the focus: the page is up
         break;
     case kDemoMinimized: {
         const bool minimized = in.TakeFlag();
-        if (!mRunState.mShutdown && minimized != mWindowState.mMinimized) {
-            mWindowState.mMinimized = minimized;
+        if (!mRunState.Shutdown() && minimized != mWindowState.Minimized()) {
+            mWindowState.SetMinimized(minimized);
             if (!minimized) {
                 mSoundLevels.Unmute(true);
                 WidgetMarkAllDirty();
@@ -155,18 +155,18 @@ void TuloAppBase::ApplyDemoRecord()
     }
     case kDemoClose: CloseDown(); break;
     case kDemoMouseEntered:
-        mWindowState.mMouseInWindow = true;
+        mWindowState.SetMouseInWindow(true);
         ApplyCursor();
         break;
     case kDemoMouseLeft:
         WidgetMouseExit(mDemo.mDemoMouseX, mDemo.mDemoMouseY);
-        mWindowState.mMouseInWindow = false;
+        mWindowState.SetMouseInWindow(false);
         ApplyCursor();
         break;
     case kDemoLoadingDone: mDemo.mLoadingDone = true; break;
     case kDemoMouseWheel: WidgetMouseWheel(in.TakeBits(8, true)); break;
     case kDemoDisplayMode:
-        mWindowState.mWindowed = in.TakeFlag();
+        mWindowState.SetWindowed(in.TakeFlag());
         mTiming.mRefreshRate = in.TakeByte();
         break;
     default: break;  // results are taken by the operations asking for them; fillers carry nothing
@@ -197,7 +197,7 @@ void AppDemo::RecordDemoMousePosition(int x, int y)
 
 void AppDemo::RecordDemoPresence(bool inside)
 {
-    if (!mRecordingDemo || mApp.RunState().mShutdown)
+    if (!mRecordingDemo || mApp.RunState().Shutdown())
         return;
     BeginDemoRecord();
     mBuffer.PutBits(0, 1);
@@ -229,13 +229,13 @@ void AppDemo::RecordDemoInput(const InputEvent& input)
         mBuffer.PutBits(static_cast<std::uint32_t>(input.wheel / platform::wheel_delta), 8);
         break;
     case InputKind::activate:
-        if (input.window == mApp.Window().mMainWindow) {
+        if (input.window == mApp.Window().MainWindow()) {
             beginLong(kDemoActivation);
             mBuffer.PutBits(input.value != 0 ? 1 : 0, 1);
         }
         break;
     case InputKind::resize:
-        if (input.window == mApp.Window().mMainWindow) {
+        if (input.window == mApp.Window().MainWindow()) {
             beginLong(kDemoMinimized);
             mBuffer.PutFlag(input.value == platform::size_minimized);
         }
@@ -254,7 +254,7 @@ void AppDemo::RecordDemoInput(const InputEvent& input)
         mBuffer.PutBits(input.character, 16);
         break;
     case InputKind::close:
-        if (input.window == mApp.Window().mMainWindow || input.window == mApp.Window().mInvisibleWindow)
+        if (input.window == mApp.Window().MainWindow() || input.window == mApp.Window().InvisibleWindow())
             beginLong(kDemoClose);
         break;
     default:
@@ -338,7 +338,7 @@ void AppDemo::RecordDemoDisplayMode()
     BeginDemoRecord();
     mBuffer.PutBits(0, 1);
     mBuffer.PutBits(kDemoDisplayMode, 5);
-    mBuffer.PutFlag(mApp.Window().mWindowed);
+    mBuffer.PutFlag(mApp.Window().Windowed());
     mBuffer.PutByte(static_cast<std::uint8_t>(mApp.Timing().mRefreshRate));
 }
 
@@ -346,7 +346,7 @@ void AppDemo::TakeDemoDisplayMode()
 {
     if (!mPlayingDemo || !TakeDemoResultRecord(kDemoDisplayMode))
         return;
-    mApp.Window().mWindowed = mBuffer.TakeFlag();
+    mApp.Window().SetWindowed(mBuffer.TakeFlag());
     mApp.Timing().mRefreshRate = mBuffer.TakeByte();
 }
 

@@ -1,4 +1,6 @@
 // The developer keys of the application base, on while switched on with Ctrl+Alt+K.
+#include "framework/app/developer_keys.h"
+
 #include "framework/app/performance_timing.h"
 #include "framework/app/tulo_app_base.h"
 #include "framework/app/tunable_values.h"
@@ -11,22 +13,47 @@
 namespace Tulo {
 
 namespace {
+
 constexpr double kSlowMotion = 0.25;
+
+constexpr unsigned kShiftCtrl = kShiftHeld | kCtrlHeld;
+constexpr KeyBinding<DeveloperKeyAction> kDeveloperKeyTable[] = {
+    {{platform::letter_key('R'), kAltHeld, kAltHeld, kDeveloperKeys}, DeveloperKeyAction::reload_tunables, "reload the tunable constants"},
+    {{platform::vk_f3, kShiftHeld, kNoModifier, kDeveloperKeys}, DeveloperKeyAction::toggle_overlay, "toggle the frame-rate overlay"},
+    {{platform::vk_f3, kShiftHeld, kShiftHeld, kDeveloperKeys}, DeveloperKeyAction::step_overlay, "move the frame-rate overlay"},
+    {{platform::vk_f8, kShiftHeld, kNoModifier, kDeveloperKeys}, DeveloperKeyAction::video_stats, "show the display statistics"},
+    {{platform::vk_f8, kShiftHeld, kShiftHeld, kDeveloperKeys}, DeveloperKeyAction::switch_3d, "switch 3D mode"},
+    {{platform::vk_f10, kCtrlHeld, kCtrlHeld, kDeveloperKeys}, DeveloperKeyAction::slow_motion, "slow motion on or off"},
+    {{platform::vk_f10, kShiftCtrl, kShiftHeld, kDeveloperKeys}, DeveloperKeyAction::resume, "end single steps"},
+    {{platform::vk_f10, kShiftCtrl, kNoModifier, kDeveloperKeys}, DeveloperKeyAction::single_step, "step once"},
+    {{platform::vk_f11, kShiftHeld, kNoModifier, kDeveloperKeys}, DeveloperKeyAction::screenshot, "save a screenshot"},
+    {{platform::vk_f11, kShiftHeld, kShiftHeld, kDeveloperKeys}, DeveloperKeyAction::image_dump, "dump every image"},
+    {{platform::vk_f2, 0, 0, kDeveloperKeys}, DeveloperKeyAction::perf_timer, "start or stop the performance timer"},
+};
+
 }  // namespace
+
+std::span<const KeyBinding<DeveloperKeyAction>> DeveloperKeys() { return kDeveloperKeyTable; }
 
 bool TuloAppBase::HandleDebugKey(std::uintptr_t key)
 {
-    const bool shift = IsKeyHeld(platform::vk_shift);
-    const bool ctrl = IsKeyHeld(platform::vk_control);
-    switch (key) {
-    case platform::letter_key('R'):
-        // Alt+R: the marked constants take the values now written in their sources. A box that
-        // reported a failure swallowed the key releases, so the held keys are forgotten.
-        if (IsKeyHeld(platform::vk_menu) && !ReloadTunableValues())
+    const unsigned held = (IsKeyHeld(platform::vk_shift) ? kShiftHeld : 0) | (IsKeyHeld(platform::vk_control) ? kCtrlHeld : 0) |
+                          (IsKeyHeld(platform::vk_menu) ? kAltHeld : 0);
+    const KeyBinding<DeveloperKeyAction>* binding =
+        FindKeyBinding(DeveloperKeys(), static_cast<std::uint32_t>(key), held, kDeveloperKeys);
+    if (!binding)
+        return false;
+    using enum DeveloperKeyAction;
+    switch (binding->action) {
+    case reload_tunables:
+        // The marked constants take the values now written in their sources. A box that reported
+        // a failure swallowed the key releases, so the held keys are forgotten.
+        if (!ReloadTunableValues())
             mWidgetManager->mKeysDown.fill(false);
         return false;
-    case platform::vk_f3:
-        if (!shift)
+    case toggle_overlay:
+    case step_overlay:
+        if (binding->action == toggle_overlay)
             mTiming.mShowPerfOverlay = !mTiming.mShowPerfOverlay;
         else {
             mTiming.mShowPerfOverlay = true;
@@ -36,31 +63,30 @@ bool TuloAppBase::HandleDebugKey(std::uintptr_t key)
         if (mTiming.mShowPerfOverlay)
             mDebugOverlay.Restart(Now());
         return false;
-    case platform::vk_f8:
-        if (!shift) {
-            ShowVideoStats();
-        } else {
-            mDisplayModes.SetDisplay3D(!IsDisplay3D(), true);
-            (void)platform::message_box(FormatText("3D-Mode: %s", IsDisplay3D() ? "ON" : "OFF").c_str(), "Mode Switch", 0);
-        }
+    case video_stats:
+        ShowVideoStats();
         return true;
-    case platform::vk_f10:
-        if (ctrl)
-            mTiming.mUpdateMultiplier = mTiming.mUpdateMultiplier == kSlowMotion ? 1.0 : kSlowMotion;
-        else if (shift) {
-            mTiming.mSingleStepState = 0;
-            ResetUpdateTimer(false);
-        } else {
-            mTiming.mSingleStepState = 1;
-        }
+    case switch_3d:
+        mDisplayModes.SetDisplay3D(!IsDisplay3D(), true);
+        (void)platform::message_box(FormatText("3D-Mode: %s", IsDisplay3D() ? "ON" : "OFF").c_str(), "Mode Switch", 0);
         return true;
-    case platform::vk_f11:
-        if (shift)
-            DumpImages();
-        else
-            TakeScreenshot();
+    case slow_motion:
+        mTiming.mUpdateMultiplier = mTiming.mUpdateMultiplier == kSlowMotion ? 1.0 : kSlowMotion;
         return true;
-    case platform::vk_f2:
+    case resume:
+        mTiming.mSingleStepState = 0;
+        ResetUpdateTimer(false);
+        return true;
+    case single_step:
+        mTiming.mSingleStepState = 1;
+        return true;
+    case screenshot:
+        TakeScreenshot();
+        return true;
+    case image_dump:
+        DumpImages();
+        return true;
+    case perf_timer:
         if (IsTimingRunning()) {
             StopTiming();
             (void)platform::message_box(TimingReport().c_str(), "Perf Results", 0);
@@ -70,9 +96,8 @@ bool TuloAppBase::HandleDebugKey(std::uintptr_t key)
             StartTiming(false);
         }
         return false;
-    default:
-        return false;
     }
+    return false;
 }
 
 }  // namespace Tulo

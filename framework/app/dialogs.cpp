@@ -96,8 +96,8 @@ void AppDialogs::AttachDialog(int id, Dialog* dialog)
     RemoveDialogById(id);
     if (dialog->mWidth == 0) {
         const AppWindow& window = mApp.Window();
-        const int width = window.mWidth / 2;
-        dialog->SetBounds((window.mWidth - width) / 2, window.mHeight / 5, width, dialog->GetPreferredHeight(width));
+        const int width = window.Width() / 2;
+        dialog->SetBounds((window.Width() - width) / 2, window.Height() / 5, width, dialog->GetPreferredHeight(width));
     }
     mDialogMap[id] = dialog;
     mDialogOrder.push_back(dialog);
@@ -177,13 +177,13 @@ bool AppDialogs::CanShowOwnDialogs() const
 {
     // The window is shown and draws once the loop runs.
     const AppRunState& run = mApp.RunState();
-    return !run.mShutdown && run.mRunning && mApp.Window().mMainWindow != platform::no_window && mApp.mWidgetManager &&
+    return !run.Shutdown() && run.Running() && mApp.Window().MainWindow() != platform::no_window && mApp.mWidgetManager &&
            mApp.mWidgetManager->mScreenImage != nullptr;
 }
 
 int TuloAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16string& title, std::uint32_t flags)
 {
-    if (mRunState.mScreenSaverMode) {
+    if (mRunState.ScreenSaverMode()) {
         AppendScreensaverError(Narrow(text));
         return platform::id_ok;
     }
@@ -226,7 +226,7 @@ int TuloAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16strin
 int TuloAppBase::SystemMessageBox(const std::string& text, const std::string& title, std::uint32_t flags)
 {
     // A window hidden by the close-down cannot own a box that is to be seen.
-    const platform::WindowHandle owner = mRunState.mShutdown ? platform::no_window : mWindowState.mMainWindow.load();
+    const platform::WindowHandle owner = mRunState.Shutdown() ? platform::no_window : mWindowState.MainWindow();
     if (mPreviousBoxHandler)
         return mServices.windows->show_message_box(text, title, flags, owner);
     // The process-wide box takes the 8-bit code page, as MessageBoxA does.
@@ -251,11 +251,11 @@ int TuloAppBase::ShowMessageBoxA(const std::string& text, const std::string& tit
 
 void TuloAppBase::ShowFatalW(const std::u16string& text)
 {
-    if (mRunState.mScreenSaverMode) {
+    if (mRunState.ScreenSaverMode()) {
         AppendScreensaverError(Narrow(text));
         return;
     }
-    if (mRunState.mShutdown)
+    if (mRunState.Shutdown())
         return;  // no box once the close-down has begun
     (void)ShowMessageBoxW(text, mProduct.GetString("FATAL_ERROR", u"FATAL ERROR"), platform::mb_iconerror);
 }

@@ -62,23 +62,21 @@ void TuloAppBase::GiveFrameImageToWidgets()
 
 int AppDisplayModes::InitDisplay()
 {
-    mApp.OnDisplayHookA();
     mApp.Images().PurgeImagesPass();
     if (!mDisplay)
         return DDInterface::RESULT_DD_CREATE_FAIL;
     // The display deletes its frame picture first thing, whether or not it starts again.
     mApp.DropFrameImageFromWidgets();
-    const int result = mDisplay->Init(mApp.Window().mMainWindow, mApp.Window().mFramedWindow);
+    const int result = mDisplay->Init(mApp.Window().MainWindow(), mApp.Window().FramedWindow());
     mApp.RecordDisplayMode();
     if (result == DDInterface::RESULT_OK) {
         const DDInterface& d = *mDisplay;
         mApp.Images().mDisplayPixelFormat = {d.mRedMask,  d.mGreenMask,  d.mBlueMask,  d.mRedBits,  d.mGreenBits,
                                              d.mBlueBits, d.mRedShift, d.mGreenShift, d.mBlueShift};
         AppWindow& window = mApp.Window();
-        window.mGameArea = Rect{(window.mWidth - d.mWidth) / 2, (window.mHeight - d.mHeight) / 2, d.mWidth, d.mHeight};
-        mApp.mWidgetManager->SetPointerMapping(window.mGameArea, d.mPresentationRect);
+        window.SetGameArea(Rect{(window.Width() - d.mWidth) / 2, (window.Height() - d.mHeight) / 2, d.mWidth, d.mHeight});
+        mApp.mWidgetManager->SetPointerMapping(window.GameArea(), d.mPresentationRect);
         mApp.GiveFrameImageToWidgets();
-        mApp.OnDisplayHookB();
     }
     return result;
 }
@@ -128,26 +126,26 @@ void AppDisplayModes::SetDisplay3D(bool use3D, bool reinit)
 
 void TuloAppBase::SwitchScreen(bool windowed, bool use3D, bool force)
 {
-    if (mWindowState.mWindowedImpossible)
+    if (mWindowState.WindowedImpossible())
         windowed = false;
-    if (windowed == mWindowState.mWindowed && !force) {
+    if (windowed == mWindowState.Windowed() && !force) {
         mDisplayModes.SetDisplay3D(use3D, true);
         return;
     }
     mDisplayModes.SetDisplay3D(use3D, false);
-    mWindowState.mWindowed = windowed;
+    mWindowState.SetWindowed(windowed);
     MakeMainWindow();
-    if (mWindowState.mMainWindow == platform::no_window)
+    if (mWindowState.MainWindow() == platform::no_window)
         return;
-    mServices.windows->show_window(mWindowState.mMainWindow, platform::ShowCommand::show_normal);
-    mServices.windows->set_foreground(mWindowState.mMainWindow);
+    mServices.windows->show_window(mWindowState.MainWindow(), platform::ShowCommand::show_normal);
+    mServices.windows->set_foreground(mWindowState.MainWindow());
     if (mSoundLevels.mSoundManager)
-        mSoundLevels.mSoundManager->AttachWindow(mWindowState.mMainWindow, mWindowState.mWindowed);
+        mSoundLevels.mSoundManager->AttachWindow(mWindowState.MainWindow(), mWindowState.Windowed());
 }
 
 void AppDisplayModes::ReapplyScreenMode()
 {
-    mApp.SwitchScreen(mApp.Window().mWindowed, mApp.IsDisplay3D(), true);
+    mApp.SwitchScreen(mApp.Window().Windowed(), mApp.IsDisplay3D(), true);
 }
 
 void AppDisplayModes::SetDisplayOption(bool videoOnly)
@@ -164,7 +162,7 @@ void AppDisplayModes::SetDisplayOption(bool videoOnly)
 
 void TuloAppBase::PresentFrame(const Rect* area)
 {
-    if (mTiming.mInDraw || mRunState.mShutdown || !mDisplayModes.mDisplay)
+    if (mTiming.mInDraw || mRunState.Shutdown() || !mDisplayModes.mDisplay)
         return;
     if (mDisplayModes.mDisplay->Redraw(area)) {
         gDisplayLost = false;
@@ -175,29 +173,29 @@ void TuloAppBase::PresentFrame(const Rect* area)
     gDisplayLost = true;
     auto& windows = *mServices.windows;
     const std::uint32_t now = Now();
-    if (!mWindowState.mActive && (now - gLastRecoveryTick <= kInactiveRecoveryIntervalMs || !mWindowState.mFramedWindow))
+    if (!mWindowState.Active() && (now - gLastRecoveryTick <= kInactiveRecoveryIntervalMs || !mWindowState.FramedWindow()))
         return;
-    if (mWindowState.mMinimized || (mWindowState.mMainWindow != platform::no_window && windows.is_minimized(mWindowState.mMainWindow)))
+    if (mWindowState.Minimized() || (mWindowState.MainWindow() != platform::no_window && windows.is_minimized(mWindowState.MainWindow())))
         return;
     gLastRecoveryTick = now;
     DropFrameImageFromWidgets();
     const platform::ScreenRect screen = windows.screen_rect();
-    if (mWindowState.mWindowed && (mWindowState.mWidth >= screen.width() || mWindowState.mHeight >= screen.height())) {
+    if (mWindowState.Windowed() && (mWindowState.Width() >= screen.width() || mWindowState.Height() >= screen.height())) {
         // The desktop became too small for the window.
-        if (mWindowState.mFullScreenFailed) {
+        if (mWindowState.FullScreenFailed()) {
             ShowFatalW(mProduct.GetString("PLEASE_SET_COLOR_DEPTH", u"Please set your desktop color depth to 16 bit."));
             CloseDown();
         } else {
-            mWindowState.mWindowedImpossible = true;
+            mWindowState.SetWindowedImpossible(true);
             mDisplayModes.SwitchScreenWindowed(false);
         }
         return;
     }
     const int result = mDisplayModes.InitDisplay();
-    if (mWindowState.mWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
-        if (mWindowState.mActive) {
+    if (mWindowState.Windowed() && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
+        if (mWindowState.Active()) {
             mDisplayModes.SwitchScreenWindowed(false);
-            mWindowState.mWindowedImpossible = true;
+            mWindowState.SetWindowedImpossible(true);
         }
         return;
     }
@@ -239,7 +237,7 @@ void TuloAppBase::ApplyCursor()
 
     bool changed = false;
     Image* image = mDisplayModes.mCursorKind >= 0 && mDisplayModes.mCursorKind < mDisplayModes.kCursorKinds ? mDisplayModes.mCursorImages[mDisplayModes.mCursorKind] : nullptr;
-    if (mRunState.mClosing || !mWindowState.mMouseInWindow) {
+    if (mRunState.Closing() || !mWindowState.MouseInWindow()) {
         setSystem(platform::SystemCursor::arrow);
         changed = mDisplayModes.mDisplay->SetCursorImage(nullptr);
     } else if (image && (mDemo.mPlayingDemo || mDisplayModes.mCustomCursorsEnabled || mDisplayModes.mCursorKind == kSoftwareCursorAlwaysKind)) {
@@ -250,7 +248,7 @@ void TuloAppBase::ApplyCursor()
             // Over the client area the software cursor stands in, so the system one is hidden
             // there (two cursors at once would show); elsewhere it is "not allowed".
             int x = 0, y = 0;
-            const platform::ScreenRect client = mServices.windows->client_rect_on_screen(mWindowState.mMainWindow);
+            const platform::ScreenRect client = mServices.windows->client_rect_on_screen(mWindowState.MainWindow());
             const bool overClient = mServices.windows->cursor_position(x, y) && x >= client.left && x < client.right
                                     && y >= client.top && y < client.bottom;
             setSystem(overClient ? platform::SystemCursor::none : platform::SystemCursor::no);

@@ -29,7 +29,7 @@ std::string Kilobytes(std::int64_t bytes)
 void AppDisplayModes::ConfirmHardwareAcceleration()
 {
     const AppProduct& product = mApp.Product();
-    const std::string title = mApp.Window().mTitlePrefix + " " +
+    const std::string title = mApp.Window().TitlePrefix() + " " +
                               Narrow(product.GetString("HARDWARE_ACCEL_CONFIRMATION", u"Hardware Acceleration Confirmation"));
     const auto ask = [&](const char* key, const char16_t* text) {
         return platform::message_box(Narrow(product.GetString(key, text)).c_str(), title.c_str(),
@@ -55,7 +55,7 @@ void AppDisplayModes::ConfirmHardwareAcceleration()
         if (keep)
             mApp.Settings().WriteRegFlag("Is3D", mApp.IsDisplay3D());
     }
-    if (!asked && GetD3DLimits().renderTargetFailed && !mApp.RunState().mScreenSaverMode) {
+    if (!asked && GetD3DLimits().renderTargetFailed && !mApp.RunState().ScreenSaverMode()) {
         const int answer = ask("HARDWARE_ACCEL_NOT_WORKING",
                                u"Hardware Acceleration may not have been working correctly during this session.\r\n"
                                u"If you noticed graphics problems, you may want to turn off Hardware Acceleration.\r\n"

@@ -2,11 +2,9 @@
 // A stopwatch on the clock's high-resolution counter (the frame-rate overlay uses one),
 // and the measured rate of the clock's cycle counter.
 
-#include <cstdint>
+#include "platform/platform_fwd.h"
 
-namespace platform {
-class Clock;
-}
+#include <cstdint>
 
 namespace Tulo {
 

@@ -5,9 +5,12 @@ namespace Tulo {
 
 void TuloAppBase::CheckIdleForScreenSaver(std::uint32_t now)
 {
-    if (mRunState.mScreenSaverMode || !mWindowState.mWindowed)
+    if (mRunState.ScreenSaverMode() || !mWindowState.Windowed())
         return;
-    if (mTiming.mIdlePause.Check(now, mWindowState.mLastInputTime))
+    std::uint32_t lastInput = mWindowState.LastInputTime();
+    const bool ended = mTiming.mIdlePause.Check(now, lastInput);
+    mWindowState.SetLastInputTime(lastInput);
+    if (ended)
         WidgetMarkAllDirty();
 }
 

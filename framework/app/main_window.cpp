@@ -54,29 +54,29 @@ void TuloAppBase::MakeMainWindow()
 {
     auto& windows = *mServices.windows;
     // Taken back before it goes, so that the cursor thread no longer asks about it.
-    if (const platform::WindowHandle old = mWindowState.mMainWindow.exchange(platform::no_window); old != platform::no_window)
+    if (const platform::WindowHandle old = mWindowState.ExchangeMainWindow(platform::no_window); old != platform::no_window)
         windows.destroy_window(old);
     platform::WindowOptions options;
-    options.title = mWindowState.mWindowTitle;
-    options.client_width = mWindowState.mWidth;
-    options.client_height = mWindowState.mHeight;
-    const bool fullScreen = !mDemo.mPlayingDemo && (!mWindowState.mWindowed || mWindowState.mChangeDesktopMode);
+    options.title = mWindowState.WindowTitle();
+    options.client_width = mWindowState.Width();
+    options.client_height = mWindowState.Height();
+    const bool fullScreen = !mDemo.mPlayingDemo && (!mWindowState.Windowed() || mWindowState.ChangeDesktopMode());
     if (fullScreen) {
         options.framed = false;
         options.topmost = true;
         options.visible = true;
-        mWindowState.mMainWindow = windows.create_window(options);
-        mWindowState.mFramedWindow = false;
+        mWindowState.SetMainWindow(windows.create_window(options));
+        mWindowState.SetFramedWindow(false);
     } else {
         options.framed = true;
-        options.maximize_box = mWindowState.mAllowMaximize;
-        const platform::ScreenRect outer = windows.outer_rect_for_client({0, 0, mWindowState.mWidth, mWindowState.mHeight}, true);
+        options.maximize_box = mWindowState.AllowMaximize();
+        const platform::ScreenRect outer = windows.outer_rect_for_client({0, 0, mWindowState.Width(), mWindowState.Height()}, true);
         const platform::ScreenRect work = windows.work_area();
         int x = 64, y = 64;
-        if (mWindowState.mPreferredX != -1) {
+        if (mWindowState.PreferredX() != -1) {
             // Kept at least 4 pixels inside the work area.
-            x = std::max(mWindowState.mPreferredX, work.left + 4);
-            y = std::max(mWindowState.mPreferredY, work.top + 4);
+            x = std::max(mWindowState.PreferredX(), work.left + 4);
+            y = std::max(mWindowState.PreferredY(), work.top + 4);
             if (x + outer.width() >= work.right - 4)
                 x = work.right - outer.width() - 4;
             if (y + outer.height() >= work.bottom - 4)
@@ -84,37 +84,37 @@ void TuloAppBase::MakeMainWindow()
         }
         options.x = x;
         options.y = y;
-        mWindowState.mMainWindow = windows.create_window(options);
-        if (mWindowState.mMainWindow != platform::no_window && mWindowState.mPreferredX == -1)
-            windows.move_window(mWindowState.mMainWindow, work.left + (work.width() - outer.width()) / 2,
+        mWindowState.SetMainWindow(windows.create_window(options));
+        if (mWindowState.MainWindow() != platform::no_window && mWindowState.PreferredX() == -1)
+            windows.move_window(mWindowState.MainWindow(), work.left + (work.width() - outer.width()) / 2,
                                 work.top + static_cast<int>(std::trunc((work.height() - outer.height()) * 0.382)));
-        mWindowState.mFramedWindow = true;
+        mWindowState.SetFramedWindow(true);
     }
-    if (mWindowState.mMainWindow == platform::no_window)
+    if (mWindowState.MainWindow() == platform::no_window)
         return;
-    if (mRunState.mScreenSaverMode && !mScreenSaver.cursorKnown)  // moves are counted from here
+    if (mRunState.ScreenSaverMode() && !mScreenSaver.cursorKnown)  // moves are counted from here
         mScreenSaver.cursorKnown = windows.cursor_position(mScreenSaver.cursorX, mScreenSaver.cursorY);
     if (mDisplayModes.mDisplayServices && mDisplayModes.mDisplayServices->display && !StartDisplay())
         return;
 
-    const bool wasActive = mWindowState.mActive;
-    mWindowState.mActive = windows.active_window() == mWindowState.mMainWindow;
-    mWindowState.mSizeMinimized = false;
-    if (mWindowState.mMinimized) {
-        if (mWindowState.mMuteWhenMinimized)
+    const bool wasActive = mWindowState.Active();
+    mWindowState.SetActive(windows.active_window() == mWindowState.MainWindow());
+    mWindowState.SetSizeMinimized(false);
+    if (mWindowState.Minimized()) {
+        if (mWindowState.MuteWhenMinimized())
             mSoundLevels.Unmute(true);
-        mWindowState.mMinimized = false;
+        mWindowState.SetMinimized(false);
         RecomputeFocus();
-    } else if (mWindowState.mActive != wasActive) {
+    } else if (mWindowState.Active() != wasActive) {
         RecomputeFocus();
     }
-    windows.set_timer(mWindowState.mMainWindow, kFrameTimerId, static_cast<std::uint32_t>(mTiming.mFrameTime));
+    windows.set_timer(mWindowState.MainWindow(), kFrameTimerId, static_cast<std::uint32_t>(mTiming.mFrameTime));
 }
 
 bool TuloAppBase::StartDisplay()
 {
     if (!mDisplayModes.mDisplay) {
-        mDisplayModes.mDisplay = std::make_unique<DDInterface>(this, mDisplayModes.mDisplayServices->display.get(), mDisplayModes.mDisplayServices->device3D.get());
+        mDisplayModes.mDisplay = std::make_unique<DDInterface>(&mDisplayHost, mDisplayModes.mDisplayServices->display.get(), mDisplayModes.mDisplayServices->device3D.get());
         // A stored choice replaces the automatic one; the 3D test still runs.
         bool stored3D = false;
         if (mSettings.ReadRegFlag("Is3D", &stored3D)) {
@@ -131,17 +131,17 @@ bool TuloAppBase::StartDisplay()
     // A test run for the first time on this card: the choice is asked again at the end.
     if (mDisplayModes.mDisplay->mTester && mDisplayModes.mDisplay->mTester->mFirstRun)
         mSettings.DeleteRegValue("Is3D");
-    if (mWindowState.mWindowed && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
-        if (mWindowState.mFullScreenFailed) {
+    if (mWindowState.Windowed() && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
+        if (mWindowState.FullScreenFailed()) {
             ShowFatalW(mProduct.GetString("PLEASE_SET_COLOR_DEPTH", u"Please set your desktop color depth to 16 bit."));
             ExitNow(1);
         }
-        mWindowState.mWindowedImpossible = true;
+        mWindowState.SetWindowedImpossible(true);
         mDisplayModes.SwitchScreenWindowed(false);
         return false;
     }
-    if (!mWindowState.mWindowed && (result == DDInterface::RESULT_EXCLUSIVE_FAIL || result == DDInterface::RESULT_DISPCHANGE_FAIL)) {
-        mWindowState.mFullScreenFailed = true;
+    if (!mWindowState.Windowed() && (result == DDInterface::RESULT_EXCLUSIVE_FAIL || result == DDInterface::RESULT_DISPCHANGE_FAIL)) {
+        mWindowState.SetFullScreenFailed(true);
         mDisplayModes.SwitchScreenWindowed(true);
         return true;
     }
@@ -165,12 +165,12 @@ void AppDisplayModes::SwitchScreenWindowed(bool windowed)
 
 void TuloAppBase::RaiseMainWindow(std::uintptr_t wparam, std::intptr_t lparam)
 {
-    if (wparam != 0 || mWindowState.mMainWindow == platform::no_window)
+    if (wparam != 0 || mWindowState.MainWindow() == platform::no_window)
         return;
     auto& windows = *mServices.windows;
-    if (windows.is_minimized(mWindowState.mMainWindow))
-        windows.show_window(mWindowState.mMainWindow, platform::ShowCommand::restore);
-    windows.set_foreground(mWindowState.mMainWindow);
+    if (windows.is_minimized(mWindowState.MainWindow()))
+        windows.show_window(mWindowState.MainWindow(), platform::ShowCommand::restore);
+    windows.set_foreground(mWindowState.MainWindow());
 }
 
 bool TuloAppBase::IsConfirmKey(std::uintptr_t key)
@@ -255,7 +255,7 @@ std::optional<std::intptr_t> TuloAppBase::ScreenSaverWindowFilter(const platform
     default:
         break;
     }
-    if (!ends || message.window != mWindowState.mMainWindow)
+    if (!ends || message.window != mWindowState.MainWindow())
         return std::nullopt;
     // Just after the monitor powered down the system sends activations and moves of its own.
     const bool systemNoise = message.message == platform::wm_mousemove || message.message == platform::wm_close ||
@@ -264,7 +264,7 @@ std::optional<std::intptr_t> TuloAppBase::ScreenSaverWindowFilter(const platform
     if (systemNoise && s.monitorPowerSeen && Now() - s.monitorPowerTick < 1000)
         return std::nullopt;
     s.closing = true;
-    windows.post_message({mWindowState.mMainWindow, platform::wm_close, 0, 0});
+    windows.post_message({mWindowState.MainWindow(), platform::wm_close, 0, 0});
     return std::nullopt;
 }
 
@@ -273,12 +273,12 @@ std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message
     const std::optional<InputEvent> input = InputEventFromMessage(message);
     const std::intptr_t answer = HandleWindowMessage(message, input);
     if (input && !input->is_notice()) {
-        InputQueue& queue = mWindowState.mDeferredInput;
+        InputQueue& queue = mWindowState.DeferredInput();
         if (queue.wanted_at_once(input->kind))
             OnWindowInput(*input);
         // The readers above the loop find the main window's input on the queue; while a demo
         // plays, its records stand in for it.
-        if (input->window == mWindowState.mMainWindow && !mDemo.mPlayingDemo)
+        if (input->window == mWindowState.MainWindow() && !mDemo.mPlayingDemo)
             queue.offer(*input);
     }
     return answer;
@@ -288,12 +288,12 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
                                                const std::optional<InputEvent>& input)
 {
     auto& windows = *mServices.windows;
-    if (mRunState.mScreenSaverMode) {
+    if (mRunState.ScreenSaverMode()) {
         if (const auto handled = ScreenSaverWindowFilter(message))
             return *handled;
     }
     const auto defaultProcessing = [&]() -> std::intptr_t {
-        if (mWindowState.mNotifyMessage != 0 && message.message == mWindowState.mNotifyMessage && message.window == mWindowState.mMainWindow) {
+        if (mWindowState.NotifyMessage() != 0 && message.message == mWindowState.NotifyMessage() && message.window == mWindowState.MainWindow()) {
             RaiseMainWindow(message.wparam, message.lparam);
             return 0;
         }
@@ -304,12 +304,12 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
         OutputDebugText(FormatText("DESTROYED HWND: %d\r\n", message.window));
         return defaultProcessing();
     case platform::wm_enable:
-        mWindowState.mWindowDisabled = message.wparam == 0;
+        mWindowState.SetWindowDisabled(message.wparam == 0);
         return defaultProcessing();
     case platform::wm_paint:
-        if (!mRunState.mInitialised || mRunState.mClosing)
+        if (!mRunState.Initialised() || mRunState.Closing())
             return defaultProcessing();
-        if (mRunState.mRunning)
+        if (mRunState.Running())
             PresentFrame(nullptr);
         return 0;
     case platform::wm_queryopen:
@@ -320,11 +320,11 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
         CloseDown();
         return defaultProcessing();
     case platform::wm_activateapp:
-        if (!mDemo.mPlayingDemo && message.window == mWindowState.mMainWindow)
-            mWindowState.mActive = message.wparam != 0;
+        if (!mDemo.mPlayingDemo && message.window == mWindowState.MainWindow())
+            mWindowState.SetActive(message.wparam != 0);
         break;
     case platform::wm_setcursor:
-        if (!mRunState.mClosing)
+        if (!mRunState.Closing())
             ApplyCursor();
         return 1;
     case platform::wm_nclbuttondown: {
@@ -341,9 +341,9 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
             mScreenSaver.monitorPowerSeen = true;
         }
         if (command == platform::sc_monitorpower)
-            return mWindowState.mAllowMonitorPowerOff && mLoading.mLoaded ? defaultProcessing() : 0;
+            return mWindowState.AllowMonitorPowerOff() && mLoading.mLoaded ? defaultProcessing() : 0;
         if (command == platform::sc_screensave)
-            return mLoading.mLoaded && mWindowState.mFramedWindow ? defaultProcessing() : 0;
+            return mLoading.mLoaded && mWindowState.FramedWindow() ? defaultProcessing() : 0;
         return defaultProcessing();
     }
     default:
@@ -359,13 +359,13 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
     const bool keyUp = event.kind == InputKind::key_up;
     if (keyDown || keyUp) {
         if (event.key == platform::vk_shift)
-            mWindowState.mShiftDown = keyDown;
+            mWindowState.SetShiftDown(keyDown);
         else if (event.key == platform::vk_control)
-            mWindowState.mCtrlDown = keyDown;
+            mWindowState.SetCtrlDown(keyDown);
         else if (event.key == platform::vk_menu)
-            mWindowState.mAltDown = keyDown;
+            mWindowState.SetAltDown(keyDown);
     }
-    if (keyDown && HandleDebugKeyMods(event.key, mWindowState.mCtrlDown, mWindowState.mAltDown))
+    if (keyDown && HandleDebugKeyMods(event.key, mWindowState.CtrlDown(), mWindowState.AltDown()))
         return 0;
     if (mDemo.mPlayingDemo && !event.has(kSystemKey)) {
         if (event.kind == InputKind::character)
@@ -375,23 +375,23 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
     }
 
     bool queue = true;
-    if (const std::optional<InputEvent> last = mWindowState.mDeferredInput.last(InputReader::widgets)) {
+    if (const std::optional<InputEvent> last = mWindowState.DeferredInput().last(InputReader::widgets)) {
         if (last->kind == InputKind::close)
             queue = false;  // nothing follows a close
         else if (event.kind == InputKind::timer && last->kind == InputKind::timer)
             queue = false;
     }
     if (queue && IsDisplayNotice(event)) {
-        const std::vector<InputEvent> waiting = mWindowState.mDeferredInput.waiting(InputReader::widgets);
+        const std::vector<InputEvent> waiting = mWindowState.DeferredInput().waiting(InputReader::widgets);
         queue = std::none_of(waiting.begin(), waiting.end(), IsDisplayNotice);
     }
     if (queue)
-        mWindowState.mDeferredInput.push(event, InputReader::widgets);
+        mWindowState.DeferredInput().push(event, InputReader::widgets);
 
     const std::uint32_t m = message.message;
     switch (m) {
     case platform::wm_size:
-        mWindowState.mSizeMinimized = message.wparam == platform::size_minimized;
+        mWindowState.SetSizeMinimized(message.wparam == platform::size_minimized);
         return defaultProcessing();
     case platform::wm_syskeydown:
         return message.wparam == platform::vk_f4 ? defaultProcessing() : 0;  // Alt+F4 closes

@@ -5,14 +5,12 @@
 // Main thread only. A developer key drives the process-wide instance through the free
 // functions below.
 
+#include "platform/platform_fwd.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
-
-namespace platform {
-class Clock;
-}
 
 namespace Tulo {
 

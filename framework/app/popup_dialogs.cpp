@@ -31,7 +31,7 @@ bool TuloAppBase::DeliverPopupMessage(const platform::WindowMessage& message)
 {
     WidgetManager& widgets = *mWidgetManager;
     const std::uint32_t m = message.message;
-    if (message.window != mWindowState.mMainWindow) {
+    if (message.window != mWindowState.MainWindow()) {
         MainWindowProc(message);
         return true;
     }
@@ -87,8 +87,8 @@ int AppDialogs::RunPopupDialog(Dialog* dialog, Widget* focus)
     mApp.EnterSystemPopup();
     if (dialog->mWidth == 0) {
         const AppWindow& window = mApp.Window();
-        const int width = window.mWidth / 2;
-        dialog->SetBounds((window.mWidth - width) / 2, window.mHeight / 5, width, dialog->GetPreferredHeight(width));
+        const int width = window.Width() / 2;
+        dialog->SetBounds((window.Width() - width) / 2, window.Height() / 5, width, dialog->GetPreferredHeight(width));
     }
     widgets.InsertChild(dialog);
     widgets.PushModalBase(dialog, kPopupAdjust);
@@ -96,12 +96,12 @@ int AppDialogs::RunPopupDialog(Dialog* dialog, Widget* focus)
         widgets.SetFocusTo(focus);
     widgets.InvalidateTree();
     const auto frame = static_cast<std::uint32_t>(mApp.Timing().mFrameTime > 0 ? mApp.Timing().mFrameTime : 10);
-    while (dialog->mResult == Dialog::kNoResult && !mApp.RunState().mShutdown && !mApp.RunState().mUnwindLoops) {
+    while (dialog->mResult == Dialog::kNoResult && !mApp.RunState().Shutdown() && !mApp.RunState().UnwindLoops()) {
         platform::WindowMessage message;
         bool closed = false;
-        while (!closed && !mApp.RunState().mShutdown && mApp.mServices.windows->next_message(message))
+        while (!closed && !mApp.RunState().Shutdown() && mApp.mServices.windows->next_message(message))
             closed = !mApp.DeliverPopupMessage(message);
-        if (closed || !mApp.mServices.windows->window_exists(mApp.Window().mMainWindow))
+        if (closed || !mApp.mServices.windows->window_exists(mApp.Window().MainWindow()))
             break;
         widgets.TickAll();
         if (mApp.DrawDirtyWidgets())

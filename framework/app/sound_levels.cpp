@@ -19,9 +19,9 @@ void AppSoundLevels::StartSound()
 {
     if (!mSoundManager)
         mSoundManager = std::make_unique<DSoundManager>(mApp.Services().audio.get(), mApp.Services().windows.get(), *mApp.Services().clock,
-                                                        mNoSound ? platform::no_window : mApp.Window().mMainWindow.load(), mUseFMod);
+                                                        mNoSound ? platform::no_window : mApp.Window().MainWindow(), mUseFMod);
     SetSfxLevel(mSfxVolume);
-    mMusicInterface = MakeMusicInterface(mApp.Window().mInvisibleWindow);
+    mMusicInterface = MakeMusicInterface(mApp.Window().InvisibleWindow());
     SetMusicLevel(mMusicVolume);
 }
 
@@ -30,8 +30,8 @@ std::unique_ptr<MusicInterface> AppSoundLevels::MakeMusicInterface(platform::Win
     if (mNoSound)
         return std::make_unique<MusicInterface>();
     if (mUseFMod)
-        return std::make_unique<FModMusicInterface>(mApp.Services().audio.get(), mApp.Window().mInvisibleWindow);
-    return std::make_unique<BassMusicInterface>(mApp.Services().audio.get(), mApp.Window().mInvisibleWindow);
+        return std::make_unique<FModMusicInterface>(mApp.Services().audio.get(), mApp.Window().InvisibleWindow());
+    return std::make_unique<BassMusicInterface>(mApp.Services().audio.get(), mApp.Window().InvisibleWindow());
 }
 
 void AppSoundLevels::PlaySampleWithPan(int id, int pan)

@@ -92,18 +92,18 @@ TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
 {
     gTuloAppBase = this;
     SetDefaultImageHost(&mImages);
-    mWidgetManager = std::make_unique<WidgetManager>(this);
-    mWidgetManager->mWidth = mWindowState.mWidth;
-    mWidgetManager->mHeight = mWindowState.mHeight;
+    mWidgetManager = std::make_unique<WidgetManager>(&mWidgetHost);
+    mWidgetManager->mWidth = mWindowState.Width();
+    mWidgetManager->mHeight = mWindowState.Height();
     const std::string program = platform::executable_path();
-    mProduct.mProductVersion = ReadProductVersion(program);
-    mProduct.mWorkingFolder = PathFolder(program, false);
+    mProduct.SetProductVersion(ReadProductVersion(program));
+    mProduct.SetWorkingFolder(PathFolder(program, false));
     mTiming.mStartTick = Now();
     mTiming.mLastTimeCheck = mTiming.mStartTick;  // the loop's time accounting starts now
-    mWindowState.mAspectRatio.Set(4, 3);
+    mWindowState.SetAspectRatio(Fraction(4, 3));
     FillAddClampTable(mImages.mAddClampTable);
     for (const auto& [key, text] : kDefaultTexts)
-        mProduct.mStringTable[key] = text;
+        mProduct.SetString(key, text);
     mDemo.mStem = "tuloapp";
     mDemo.mFileName = mDemo.mStem + ".dmo";
     mResourceHost.mResourceManager = std::make_unique<ResourceManager>(&mResourceHost);
@@ -120,10 +120,10 @@ TuloAppBase::~TuloAppBase()
     mSoundLevels.mMusicInterface.reset();
     mSoundLevels.mSoundManager.reset();
     auto& windows = *mServices.windows;
-    if (mWindowState.mInvisibleWindow != platform::no_window)
-        windows.destroy_window(mWindowState.mInvisibleWindow);
-    mWindowState.mInvisibleWindow = platform::no_window;
-    if (const platform::WindowHandle old = mWindowState.mMainWindow.exchange(platform::no_window); old != platform::no_window)
+    if (mWindowState.InvisibleWindow() != platform::no_window)
+        windows.destroy_window(mWindowState.InvisibleWindow());
+    mWindowState.SetInvisibleWindow(platform::no_window);
+    if (const platform::WindowHandle old = mWindowState.ExchangeMainWindow(platform::no_window); old != platform::no_window)
         windows.destroy_window(old);
     for (Dialog* dialog : mDialogs.mDialogOrder) {
         mWidgetManager->DetachChild(dialog);
@@ -135,7 +135,7 @@ TuloAppBase::~TuloAppBase()
     if (gTuloAppBase == this)
         gTuloAppBase = nullptr;
     mMutex.reset();
-    mRunState.mShutdown = true;
+    mRunState.SetShutdown(true);
     if (mLoading.mCursorThread.joinable())
         mLoading.mCursorThread.join();
     mLoading.WaitForLoadingThread();
@@ -160,32 +160,32 @@ TuloAppBase::~TuloAppBase()
 
 bool TuloAppBase::OnMainThread() const
 {
-    return mRunState.mMainThreadId == 0 || CurrentThreadId() == mRunState.mMainThreadId;
+    return mRunState.MainThreadId() == 0 || CurrentThreadId() == mRunState.MainThreadId();
 }
 
 void TuloAppBase::CloseDown()
 {
-    if (mRunState.mMainThreadId != 0 && CurrentThreadId() != mRunState.mMainThreadId) {
-        mRunState.mShutdownRequested = true;  // the main loop closes down on its own thread
+    if (mRunState.MainThreadId() != 0 && CurrentThreadId() != mRunState.MainThreadId()) {
+        mRunState.SetShutdownRequested(true);  // the main loop closes down on its own thread
         return;
     }
-    if (mRunState.mShutdown)
+    if (mRunState.Shutdown())
         return;
-    mRunState.mUnwindLoops = true;
-    mRunState.mShutdown = true;
+    mRunState.SetUnwindLoops(true);
+    mRunState.SetShutdown(true);
     OnCloseDown();
     if (mDemo.mPlayingDemo) {
         mSoundLevels.SetMusicLevel(mDemo.mSavedMusicLevel);
         mSoundLevels.SetSfxLevel(mDemo.mSavedSfxLevel);
     }
     if (mLoading.mCursorThread.joinable())
-        mLoading.mCursorThread.join();  // it ends within one pass once mRunState.mShutdown is set
+        mLoading.mCursorThread.join();  // it ends within one pass once the run is shut down
     if (mSoundLevels.mMusicInterface)
         mSoundLevels.mMusicInterface->StopAllTracks();
-    if (mWindowState.mMainWindow != platform::no_window)
-        mServices.windows->show_window(mWindowState.mMainWindow, platform::ShowCommand::hide);
+    if (mWindowState.MainWindow() != platform::no_window)
+        mServices.windows->show_window(mWindowState.MainWindow(), platform::ShowCommand::hide);
     RestoreDesktopWindows();
-    if (mProduct.mSettingsRead)
+    if (mProduct.SettingsRead())
         SaveSettings();
     mSettings.FlushRegistry();
 }
@@ -193,9 +193,9 @@ void TuloAppBase::CloseDown()
 void TuloAppBase::HideAndSilence()
 {
     mSoundLevels.SetMusicLevel(0.0);
-    if (mWindowState.mMainWindow != platform::no_window)
-        mServices.windows->show_window(mWindowState.mMainWindow, platform::ShowCommand::hide);
-    mRunState.mClosing = true;
+    if (mWindowState.MainWindow() != platform::no_window)
+        mServices.windows->show_window(mWindowState.MainWindow(), platform::ShowCommand::hide);
+    mRunState.SetClosing(true);
     ApplyCursor();
 }
 
@@ -203,11 +203,11 @@ std::string TuloAppBase::DescribeRun()
 {
     const std::uint32_t seconds = (Now() - mTiming.mStartTick) / 1000;
     std::string text;
-    text += "Product: " + mProduct.mProductName + "\r\n";
-    text += "Version: " + mProduct.mProductVersion + "\r\n";
+    text += "Product: " + mProduct.ProductName() + "\r\n";
+    text += "Version: " + mProduct.ProductVersion() + "\r\n";
     text += "Time Loaded: " + FormatText("%02d:%02d:%02d", seconds / 3600, seconds / 60 % 60, seconds % 60) + "\r\n";
-    text += std::string("Fullscreen: ") + (mWindowState.mWindowed ? "No" : "Yes") + "\r\n";
-    text += "Primary ThreadId: " + FormatText("%X", mRunState.mMainThreadId) + "\r\n";
+    text += std::string("Fullscreen: ") + (mWindowState.Windowed() ? "No" : "Yes") + "\r\n";
+    text += "Primary ThreadId: " + FormatText("%X", mRunState.MainThreadId()) + "\r\n";
     return text;
 }
 

@@ -16,6 +16,7 @@
 
 #include "framework/util/buffer.h"
 #include "framework/app/app_dialogs.h"
+#include "framework/app/app_display_host.h"
 #include "framework/app/app_display_modes.h"
 #include "framework/app/app_images.h"
 #include "framework/app/app_loading.h"
@@ -24,6 +25,7 @@
 #include "framework/app/app_run_state.h"
 #include "framework/app/app_settings.h"
 #include "framework/app/app_sound_levels.h"
+#include "framework/app/app_widget_host.h"
 #include "framework/util/critical_section.h"
 #include "framework/app/debug_overlay.h"
 #include "framework/app/loop_timing.h"
@@ -44,6 +46,7 @@
 #include "platform/message_box.h"
 #include "platform/registry_store.h"
 #include "platform/services.h"
+#include "platform/platform_fwd.h"
 
 #include <atomic>
 #include <cstdint>
@@ -58,10 +61,6 @@
 #include <thread>
 #include <utility>
 #include <vector>
-
-namespace platform {
-class NamedMutex;
-}
 
 namespace Tulo {
 
@@ -109,8 +108,8 @@ class TuloAppBase : public ButtonListener, public DialogListener {
     friend class AppSoundLevels;
     // The crash handler asks for the run's description and the report's extras.
     friend class CrashHandler;
-    // The widgets' modal loops step the application (widget_host.cpp).
-    friend bool RunAppStep(TuloAppBase& app);
+    // The widgets' modal loops step the application.
+    friend class AppWidgetHost;
 
     // The parts come first: made before and destroyed after every member that uses them.
     AppDisplayModes mDisplayModes{*this};
@@ -125,6 +124,9 @@ class TuloAppBase : public ButtonListener, public DialogListener {
     AppRunState mRunState;
     AppLoading mLoading{*this};
     AppSettings mSettings{*this};
+    // What the display and the widgets ask of the application.
+    AppDisplayHost mDisplayHost{*this};
+    AppWidgetHost mWidgetHost{*this};
 
 public:
     explicit TuloAppBase(platform::Services& services);
@@ -180,6 +182,10 @@ public:
     [[nodiscard]] AppLoading& Loading() { return mLoading; }
     [[nodiscard]] AppSettings& Settings() { return mSettings; }
 
+    // The faces the application hands its display and its widget manager.
+    [[nodiscard]] DisplayHost& AsDisplayHost() { return mDisplayHost; }
+    [[nodiscard]] WidgetHost& AsWidgetHost() { return mWidgetHost; }
+
     [[nodiscard]] platform::Services& Services() { return mServices; }
     [[nodiscard]] std::uint32_t Now() const { return mServices.clock->now_ms(); }
 
@@ -227,7 +233,7 @@ protected:
     virtual bool HandleDebugKey(std::uintptr_t key);
     virtual void RaiseMainWindow(std::uintptr_t wparam, std::intptr_t lparam);
     virtual void OnCloseRequest() {}
-    [[nodiscard]] virtual bool IsMainWindowEnabled() const { return !mWindowState.mWindowDisabled; }
+    [[nodiscard]] virtual bool IsMainWindowEnabled() const { return !mWindowState.WindowDisabled(); }
     void RecomputeFocus();
     void ClearKeyStates();
     virtual bool HandleDebugKeyMods(std::uintptr_t key, bool ctrl, bool alt) { return false; }
@@ -236,8 +242,6 @@ protected:
 
     // --- display ---
     virtual void ApplyCursor();
-    virtual void OnDisplayHookA() {}
-    virtual void OnDisplayHookB() {}
     void RecordDisplayMode();
     [[nodiscard]] bool Has3DNotFailed() const;
     [[nodiscard]] bool Is3DErrorFree() const;
@@ -269,13 +273,12 @@ protected:
     void DrawPerfOverlay();
 
     // --- start-up and close-down ---
+    // The last step of Initialise: the window, the display and the sound stand.
     virtual void OnInitHookA() {}
-    virtual void OnInitHookB() {}
-    virtual void OnInitHookC() {}
     virtual bool OnInitQuery(const std::string& workingFolder) { return false; }
     virtual void OnCloseDown() {}
     // The product version of a program file: empty, as Linux program files carry no version
-    // resource (the game sets mProduct.mProductVersion from its own data).
+    // resource (the game sets mProduct.ProductVersion() from its own data).
     [[nodiscard]] virtual std::string ReadProductVersion(const std::string& path) { return {}; }
     // Ends the process with the code, the desktop's display mode given back first.
     [[noreturn]] void ExitNow(int code);
@@ -310,7 +313,7 @@ protected:
     virtual void OnModalDialogOpened(Dialog* dialog) {}
     virtual void OnModalDialogClosed(Dialog* dialog) {}
     // Whether a person can answer a box now: not in an unattended run nor while a demo plays.
-    [[nodiscard]] bool SomeoneAnswersBoxes() const { return !mRunState.mUnattended && !mDemo.mPlayingDemo; }
+    [[nodiscard]] bool SomeoneAnswersBoxes() const { return !mRunState.Unattended() && !mDemo.mPlayingDemo; }
     // The box of the system behind the application's own (UTF-8 texts): the window system's
     // once the application took the boxes over, else the process-wide one (platform::message_box).
     int SystemMessageBox(const std::string& text, const std::string& title, std::uint32_t flags);

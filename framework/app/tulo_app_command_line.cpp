@@ -79,7 +79,7 @@ void AppSettings::ReadCommandLine()
         if (space != std::string::npos)
             ParseCommandLineWords(line.substr(space + 1));
     }
-    mApp.Product().mCommandLineRead = true;
+    mApp.Product().SetCommandLineRead(true);
 }
 
 void AppSettings::ParseCommandLineWords(const std::string& text)
@@ -139,9 +139,9 @@ void TuloAppBase::ApplyCommandLineParam(const std::string& name, const std::stri
     } else if (name == "-crash") {
         std::raise(SIGSEGV);  // reaches the crash handler as an access fault would
     } else if (name == "-screensaver") {
-        mRunState.mScreenSaverMode = true;
+        mRunState.SetScreenSaverMode(true);
     } else if (name == "-changedir") {
-        mProduct.mWorkingFolder = value;
+        mProduct.SetWorkingFolder(value);
     } else {
         ShowFatalW(mProduct.GetString("INVALID_COMMANDLINE_PARAM", u"Invalid command line parameter: ") +
                    platform::ansi_to_utf16(name));

@@ -34,24 +34,24 @@ bool Before(std::uint32_t time, std::uint32_t limit)
 
 void TuloAppBase::RunLoop()
 {
-    if (mRunState.mShutdown)
+    if (mRunState.Shutdown())
         return;
     auto& windows = *mServices.windows;
-    if (mWindowState.mMainWindow != platform::no_window) {
-        windows.show_window(mWindowState.mMainWindow, platform::ShowCommand::show_normal);
-        windows.set_foreground(mWindowState.mMainWindow);
+    if (mWindowState.MainWindow() != platform::no_window) {
+        windows.show_window(mWindowState.MainWindow(), platform::ShowCommand::show_normal);
+        windows.set_foreground(mWindowState.MainWindow());
     }
     const bool timerPeriod = windows.begin_timer_period(1);
     const std::uint32_t t0 = Now();
-    mRunState.mRunning = true;
-    mWindowState.mLastInputTime = t0;
+    mRunState.SetRunning(true);
+    mWindowState.SetLastInputTime(t0);
     mTiming.mLastTimerTick = t0;
     mLoading.StartCursorThread();
     if (mLoading.mStartLoadingThread)
         mLoading.StartLoadingThread();
     RunUntilQuit();
     ProcessDeferredDeletes();
-    mRunState.mRunning = false;
+    mRunState.SetRunning(false);
     mLoading.WaitForLoadingThread();
 
     const std::uint32_t elapsed = Now() - t0;
@@ -75,8 +75,8 @@ void TuloAppBase::RunLoop()
 
 void TuloAppBase::RunUntilQuit()
 {
-    while (!mRunState.mShutdown) {
-        mRunState.mUnwindLoops = false;
+    while (!mRunState.Shutdown()) {
+        mRunState.SetUnwindLoops(false);
         ProcessStep();
     }
 }
@@ -96,7 +96,7 @@ bool TuloAppBase::PumpStep(bool* updated)
 {
     if (updated)
         *updated = false;
-    if (mRunState.mUnwindLoops)
+    if (mRunState.UnwindLoops())
         return false;
     mDemo.EndIfDamaged();  // a played demo found out of step ends the program with a message
     if (mTiming.mStepState == StepState::done)
@@ -104,11 +104,11 @@ bool TuloAppBase::PumpStep(bool* updated)
     ++mTiming.mLoopDepth;
     if (mTiming.mStepState == StepState::pump) {
         platform::WindowMessage message;
-        while (!mRunState.mShutdown && mServices.windows->next_message(message))
+        while (!mRunState.Shutdown() && mServices.windows->next_message(message))
             MainWindowProc(message);
         mDemo.PlayDueDemoRecords();
         ProcessDeferredInput(true);
-        if (mWindowState.mDeferredInput.empty(InputReader::widgets))
+        if (mWindowState.DeferredInput().empty(InputReader::widgets))
             mTiming.mStepState = StepState::update;
     } else if (mTiming.mSingleStepState != 0) {
         if (mTiming.mSingleStepState != 2) {
@@ -163,10 +163,10 @@ void TuloAppBase::CheckBrokenVSync(std::uint32_t start)
 
 bool TuloAppBase::StepTimed(bool allowSleep)
 {
-    if (mRunState.mShutdownRequested)
+    if (mRunState.ShutdownRequested())
         CloseDown();
     const bool vsyncPacing = !mDemo.mPlayingDemo && mTiming.mVSyncUpdates && !mTiming.mDrawSkipped && !mTiming.mVSyncBroken &&
-                             (!mWindowState.mFramedWindow || (mTiming.mWaitForVSync && !mTiming.mSoftVSyncWait));
+                             (!mWindowState.FramedWindow() || (mTiming.mWaitForVSync && !mTiming.mSoftVSyncWait));
     double updateLength = 0.0;
     float updatesPerFrame = 1.0f;
     if (mTiming.mVSyncUpdates) {
@@ -184,7 +184,7 @@ bool TuloAppBase::StepTimed(bool allowSleep)
             mSoundLevels.Mute(true);
             mCatchUpMuted = true;
         }
-        while ((mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward) && !mRunState.mShutdown) {
+        while ((mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward) && !mRunState.Shutdown()) {
             ResetUpdateTimer(false);
             const std::int32_t before = mTiming.mUpdateCount;
             if (StepFrame()) {
@@ -332,7 +332,7 @@ void TuloAppBase::StepOnce()
 {
     mImages.CleanSharedImages();
     ++mTiming.mUpdateCount;
-    if (!mWindowState.mMinimized)
+    if (!mWindowState.Minimized())
         UpdateWidgets();
     if (mSoundLevels.mMusicInterface)
         mSoundLevels.mMusicInterface->UpdateFades();
@@ -340,7 +340,7 @@ void TuloAppBase::StepOnce()
 
 void TuloAppBase::StepFraction(float fraction)
 {
-    if (mTiming.mVSyncUpdates && !mWindowState.mMinimized)
+    if (mTiming.mVSyncUpdates && !mWindowState.Minimized())
         UpdateWidgetsFraction(fraction);
 }
 
@@ -379,7 +379,7 @@ bool TuloAppBase::DrawFrame()
     mTiming.mDrawSkipped = false;
     ++mTiming.mDrawCount;
     mTiming.mDrawTime += static_cast<std::int32_t>(drawTime);
-    if (mTiming.mWaitForVSync && mWindowState.mFramedWindow && mTiming.mSoftVSyncWait && mTiming.mRefreshRate > 0) {
+    if (mTiming.mWaitForVSync && mWindowState.FramedWindow() && mTiming.mSoftVSyncWait && mTiming.mRefreshRate > 0) {
         const std::uint32_t period = 1000u / static_cast<std::uint32_t>(mTiming.mRefreshRate);
         const std::uint32_t since = Now() - mTiming.mLastPresentTick;
         if (since < period)
@@ -412,8 +412,8 @@ void TuloAppBase::DrawPerfOverlay()
     if (!frame || !value)
         return;
     Graphics g(frame);
-    const int x = mWindowState.mWidth - DebugOverlay::kBoxWidth - DebugOverlay::kMargin;
-    const int y = mWindowState.mHeight - value->GetHeight() - DebugOverlay::kMargin;
+    const int x = mWindowState.Width() - DebugOverlay::kBoxWidth - DebugOverlay::kMargin;
+    const int y = mWindowState.Height() - value->GetHeight() - DebugOverlay::kMargin;
     g.DrawImage(value, x, y);
     if (Image* time = mDebugOverlay.BoxImage(DebugOverlay::kTimeBox); time && mDemo.mPlayingDemo)
         g.DrawImage(time, x, y - time->GetHeight() - 5);

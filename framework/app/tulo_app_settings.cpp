@@ -12,12 +12,12 @@ namespace Tulo {
 
 std::string AppSettings::RegistryFilePath() const
 {
-    return platform::registry_file_path(mApp.Product().mRegistryKey);
+    return platform::registry_file_path(mApp.Product().RegistryKey());
 }
 
 platform::RegistryStore* AppSettings::Registry()
 {
-    if (mApp.Product().mRegistryKey.empty())
+    if (mApp.Product().RegistryKey().empty())
         return nullptr;
     const std::string path = RegistryFilePath();
     if (path.empty())
@@ -37,7 +37,7 @@ void AppSettings::FlushRegistry()
 
 bool AppSettings::WriteRegValue(const std::string& name, std::uint32_t type, const void* data, std::uint32_t length)
 {
-    if (mApp.Product().mRegistryKey.empty())
+    if (mApp.Product().RegistryKey().empty())
         return false;
     if (mApp.Demo().mPlayingDemo) {
         if (mApp.Demo().mStopped)
@@ -90,7 +90,7 @@ void AppSettings::DeleteRegValue(const std::string& name)
 
 bool AppSettings::ReadRegValueUser(const std::string& name, std::uint32_t* type, void* data, std::uint32_t* length)
 {
-    if (mApp.Product().mRegistryKey.empty() || !length)
+    if (mApp.Product().RegistryKey().empty() || !length)
         return false;
     if (mApp.Demo().mPlayingDemo)
         return ReadRegValueFromDemo(type, data, length);
@@ -175,9 +175,9 @@ bool AppSettings::ReadRegFlag(const std::string& name, bool* value)
 
 void TuloAppBase::LoadSettings()
 {
-    mProduct.mSettingsRead = true;
-    mProduct.mRegistryKey = platform::utf16_to_ansi(mProduct.GetString("RegistryKey", platform::ansi_to_utf16(mProduct.mRegistryKey)));
-    if (mProduct.mRegistryKey.empty())
+    mProduct.SetSettingsRead(true);
+    mProduct.SetRegistryKey(platform::utf16_to_ansi(mProduct.GetString("RegistryKey", platform::ansi_to_utf16(mProduct.RegistryKey()))));
+    if (mProduct.RegistryKey().empty())
         return;
     std::int32_t v = 0;
     if (mSettings.ReadRegInt("MusicVolume", &v))
@@ -187,18 +187,18 @@ void TuloAppBase::LoadSettings()
     if (mSettings.ReadRegInt("Muted", &v))
         mSoundLevels.mMuteCount = v;
     if (mSettings.ReadRegInt("ScreenMode", &v))
-        mWindowState.mWindowed = v == 0;
+        mWindowState.SetWindowed(v == 0);
     if (mSettings.ReadRegInt("PreferredX", &v))
-        mWindowState.mPreferredX = v;
+        mWindowState.SetPreferredX(v);
     if (mSettings.ReadRegInt("PreferredY", &v))
-        mWindowState.mPreferredY = v;
+        mWindowState.SetPreferredY(v);
     if (mSettings.ReadRegInt("CustomCursors", &v))
         mDisplayModes.mCustomCursorsEnabled = v != 0;
     bool flag = false;
     if (mSettings.ReadRegFlag("WaitForVSync", &flag))
         mTiming.mWaitForVSync = flag;
     (void)mSettings.ReadRegInt("InProgress", &v);  // read as before; 1 means the last run did not end in order
-    if (!mRunState.mScreenSaverMode)
+    if (!mRunState.ScreenSaverMode())
         mSettings.WriteRegInt("InProgress", 1);
 }
 
@@ -207,9 +207,9 @@ void TuloAppBase::SaveSettings()
     mSettings.WriteRegInt("MusicVolume", static_cast<std::int32_t>(mSoundLevels.mMusicVolume * 100.0));
     mSettings.WriteRegInt("SfxVolume", static_cast<std::int32_t>(mSoundLevels.mSfxVolume * 100.0));
     mSettings.WriteRegInt("Muted", mSoundLevels.mMuteCount - mSoundLevels.mAutoMuteCount >= 1 ? 1 : 0);
-    mSettings.WriteRegInt("ScreenMode", mWindowState.mWindowed ? 0 : 1);
-    mSettings.WriteRegInt("PreferredX", mWindowState.mPreferredX);
-    mSettings.WriteRegInt("PreferredY", mWindowState.mPreferredY);
+    mSettings.WriteRegInt("ScreenMode", mWindowState.Windowed() ? 0 : 1);
+    mSettings.WriteRegInt("PreferredX", mWindowState.PreferredX());
+    mSettings.WriteRegInt("PreferredY", mWindowState.PreferredY());
     mSettings.WriteRegInt("CustomCursors", mDisplayModes.mCustomCursorsEnabled ? 1 : 0);
     mSettings.WriteRegInt("InProgress", 0);
     mSettings.WriteRegFlag("WaitForVSync", mTiming.mWaitForVSync);

@@ -54,24 +54,23 @@ std::string InstanceMutexName(const std::string& productName, const std::string&
 
 void TuloAppBase::Initialise()
 {
-    mRunState.mMainThreadId = static_cast<std::uint32_t>(::gettid());
-    if (mRunState.mShutdown)
+    mRunState.SetMainThreadId(static_cast<std::uint32_t>(::gettid()));
+    if (mRunState.Shutdown())
         return;
-    OnInitHookC();
     LoadSettings();
 
     // The per-user data folder of this product; a relative demo file name goes inside it.
     if (const std::string home = platform::user_data_home(); !home.empty()) {
-        SetApplicationDataFolder(home + "/" + mProduct.mCompanyName + "/" + mProduct.mProductName + "/");
+        SetApplicationDataFolder(home + "/" + mProduct.CompanyName() + "/" + mProduct.ProductName() + "/");
         if (!IsAbsoluteDemoName(mDemo.mFileName))
             mDemo.mFileName = ApplicationDataFolder() + mDemo.mFileName;
     }
-    if (!mProduct.mCommandLineRead)
+    if (!mProduct.CommandLineRead())
         mSettings.ReadCommandLine();
-    if (mRunState.mScreenSaverMode)
-        mProduct.mSingleInstance = false;
-    if (!OnInitQuery(mProduct.mWorkingFolder) && !mProduct.mWorkingFolder.empty())
-        (void)platform::set_current_directory(mProduct.mWorkingFolder);
+    if (mRunState.ScreenSaverMode())
+        mProduct.SetSingleInstance(false);
+    if (!OnInitQuery(mProduct.WorkingFolder()) && !mProduct.WorkingFolder().empty())
+        (void)platform::set_current_directory(mProduct.WorkingFolder());
 
     // The pack layer over the data in the current folder, with "main.pak" when it is there.
     if (!kovra::registered_pak_interface())
@@ -82,12 +81,12 @@ void TuloAppBase::Initialise()
     // One running instance per product and user data folder: a second one hands over and ends.
     // Runs with other data folders (other users, tests) share no file and may run side by side.
     mMutex = std::make_unique<platform::NamedMutex>();
-    if (mMutex->create(InstanceMutexName(mProduct.mProductName, ApplicationDataFolder())) ==
+    if (mMutex->create(InstanceMutexName(mProduct.ProductName(), ApplicationDataFolder())) ==
         platform::NamedMutex::Result::already_exists)
         ExitIfRunningTwice();
 
-    mProduct.mRandomSeed = Now();
-    SeedRandom(mProduct.mRandomSeed);
+    mProduct.SetRandomSeed(Now());
+    SeedRandom(mProduct.RandomSeed());
     if (mDemo.mPlayingDemo) {
         std::string error;
         if (!mDemo.LoadDemoFile(&error)) {
@@ -102,26 +101,25 @@ void TuloAppBase::Initialise()
         kovra::remove_stale_temporary(mDemo.mFileName);  // left by a run stopped while saving it
     // The game's own generator starts from the run's seed too, so a played demo draws the
     // recorded numbers (a fresh tick count here would differ from the recording's).
-    platform::srand(mProduct.mRandomSeed);
+    platform::srand(mProduct.RandomSeed());
 
     auto& windows = *mServices.windows;
     platform::WindowOptions hidden;
-    hidden.title = mWindowState.mWindowTitle;
+    hidden.title = mWindowState.WindowTitle();
     hidden.client_width = 0;
     hidden.client_height = 0;
     hidden.framed = false;
-    mWindowState.mInvisibleWindow = windows.create_window(hidden);
-    OnInitHookB();
+    mWindowState.SetInvisibleWindow(windows.create_window(hidden));
 
     // A window that does not fit the desktop starts in full screen.
-    if (mWindowState.mWindowed && !mWindowState.mChangeDesktopMode) {
+    if (mWindowState.Windowed() && !mWindowState.ChangeDesktopMode()) {
         const platform::ScreenRect work = windows.work_area();
-        const platform::ScreenRect outer = windows.outer_rect_for_client({0, 0, mWindowState.mWidth, mWindowState.mHeight}, true);
+        const platform::ScreenRect outer = windows.outer_rect_for_client({0, 0, mWindowState.Width(), mWindowState.Height()}, true);
         const int fullScreenClientWidth = work.width();
-        const int fullScreenClientHeight = work.height() - (outer.height() - mWindowState.mHeight - (outer.width() - mWindowState.mWidth) / 2);
-        if (mWindowState.mWidth >= fullScreenClientWidth || mWindowState.mHeight >= fullScreenClientHeight) {
-            mWindowState.mWindowed = false;
-            mWindowState.mWindowedImpossible = true;
+        const int fullScreenClientHeight = work.height() - (outer.height() - mWindowState.Height() - (outer.width() - mWindowState.Width()) / 2);
+        if (mWindowState.Width() >= fullScreenClientWidth || mWindowState.Height() >= fullScreenClientHeight) {
+            mWindowState.SetWindowed(false);
+            mWindowState.SetWindowedImpossible(true);
         }
     }
     MakeMainWindow();
@@ -134,16 +132,16 @@ void TuloAppBase::Initialise()
     mSoundLevels.StartSound();
     OnInitHookA();
     mSettings.FlushRegistry();  // the start-up's settings, in one rewrite
-    mRunState.mInitialised = true;
+    mRunState.SetInitialised(true);
 }
 
 void TuloAppBase::ExitIfRunningTwice()
 {
     // FIXME: the running instance is not brought to the front: windows of another process
     // cannot be sent a message here. So this start did not show the game: it ends as failed.
-    if (!mProduct.mSingleInstance)
+    if (!mProduct.SingleInstance())
         return;
-    kovra::error_log << "another " << mProduct.mProductName << " is running with the data folder \""
+    kovra::error_log << "another " << mProduct.ProductName() << " is running with the data folder \""
                      << ApplicationDataFolder() << "\": this start ends" << std::endl;
     ExitNow(kExitRunningTwice);
 }

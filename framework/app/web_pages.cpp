@@ -49,9 +49,9 @@ void TuloAppBase::CheckWebPage(std::uint32_t now)
     if (!mDialogs.mOpeningWebPage || now - mTiming.mLastStallTick <= kQuietBeforeWatch)
         return;
     const std::uint32_t since = now - mDialogs.mWebPageTick;
-    if (since >= kOpenedAfter && !mWindowState.mActive)
+    if (since >= kOpenedAfter && !mWindowState.Active())
         OnWebPageOpened(mDialogs.mWebPageURL);
-    else if (since > kFailedAfter && mWindowState.mActive)
+    else if (since > kFailedAfter && mWindowState.Active())
         OnWebPageFailed(mDialogs.mWebPageURL);
 }
 

@@ -54,11 +54,11 @@ bool TuloAppBase::IsKeyHeld(std::uint32_t key) const
         return true;
     // The window procedure sees the modifiers even while the queue holds their messages.
     if (key == platform::vk_shift)
-        return mWindowState.mShiftDown;
+        return mWindowState.ShiftDown();
     if (key == platform::vk_control)
-        return mWindowState.mCtrlDown;
+        return mWindowState.CtrlDown();
     if (key == platform::vk_menu)
-        return mWindowState.mAltDown;
+        return mWindowState.AltDown();
     return false;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The main window: its handles, size, title and mode, and its state as the window procedure and
 // the deferred input see it (focus, minimising, held modifier keys, what the window allows).
-// Owned by the application.
+// Owned by the application, which keeps it current; its state is read and set through the
+// accessors below.
 
 #include "framework/image/rect.h"
 #include "framework/input/input_event.h"
@@ -13,10 +14,94 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <utility>
 
 namespace Tulo {
 
-struct AppWindow {
+class AppWindow {
+public:
+    // The main window and the hidden message window (null: none yet); the notice message.
+    [[nodiscard]] std::uint32_t NotifyMessage() const { return mNotifyMessage; }
+    void SetNotifyMessage(std::uint32_t value) { mNotifyMessage = value; }
+    [[nodiscard]] platform::WindowHandle MainWindow() const { return mMainWindow.load(); }
+    void SetMainWindow(platform::WindowHandle window) { mMainWindow.store(window); }
+    // The handle given up (no_window afterwards), so that the cursor thread no longer asks about it.
+    [[nodiscard]] platform::WindowHandle ExchangeMainWindow(platform::WindowHandle window) { return mMainWindow.exchange(window); }
+    [[nodiscard]] platform::WindowHandle InvisibleWindow() const { return mInvisibleWindow; }
+    void SetInvisibleWindow(platform::WindowHandle value) { mInvisibleWindow = value; }
+
+    // The title bar: the product's prefix and the title.
+    [[nodiscard]] const std::string& TitlePrefix() const { return mTitlePrefix; }
+    void SetTitlePrefix(std::string value) { mTitlePrefix = std::move(value); }
+    [[nodiscard]] const std::u16string& WindowTitle() const { return mWindowTitle; }
+    void SetWindowTitle(std::u16string value) { mWindowTitle = std::move(value); }
+
+    // The client area: size in pixels, the full-screen colour depth and aspect ratio, where the
+    // window should stand, and the game area the display fills inside it.
+    [[nodiscard]] std::int32_t Width() const { return mWidth; }
+    void SetWidth(std::int32_t value) { mWidth = value; }
+    [[nodiscard]] std::int32_t Height() const { return mHeight; }
+    void SetHeight(std::int32_t value) { mHeight = value; }
+    [[nodiscard]] std::int32_t ColorDepth() const { return mColorDepth; }
+    void SetColorDepth(std::int32_t value) { mColorDepth = value; }
+    [[nodiscard]] const Fraction& AspectRatio() const { return mAspectRatio; }
+    void SetAspectRatio(Fraction value) { mAspectRatio = std::move(value); }
+    [[nodiscard]] std::int32_t PreferredX() const { return mPreferredX; }
+    void SetPreferredX(std::int32_t value) { mPreferredX = value; }
+    [[nodiscard]] std::int32_t PreferredY() const { return mPreferredY; }
+    void SetPreferredY(std::int32_t value) { mPreferredY = value; }
+    [[nodiscard]] Rect GameArea() const { return mGameArea; }
+    void SetGameArea(Rect value) { mGameArea = value; }
+
+    // Windowed or full screen, and what the window allows.
+    [[nodiscard]] bool AllowMaximize() const { return mAllowMaximize; }
+    void SetAllowMaximize(bool value) { mAllowMaximize = value; }
+    [[nodiscard]] bool FullScreenFailed() const { return mFullScreenFailed; }
+    void SetFullScreenFailed(bool value) { mFullScreenFailed = value; }
+    [[nodiscard]] bool AllowMonitorPowerOff() const { return mAllowMonitorPowerOff; }
+    void SetAllowMonitorPowerOff(bool value) { mAllowMonitorPowerOff = value; }
+    [[nodiscard]] bool ChangeDesktopMode() const { return mChangeDesktopMode; }
+    void SetChangeDesktopMode(bool value) { mChangeDesktopMode = value; }
+    [[nodiscard]] bool Windowed() const { return mWindowed; }
+    void SetWindowed(bool value) { mWindowed = value; }
+    [[nodiscard]] bool FramedWindow() const { return mFramedWindow; }
+    void SetFramedWindow(bool value) { mFramedWindow = value; }
+    [[nodiscard]] bool WindowedImpossible() const { return mWindowedImpossible; }
+    void SetWindowedImpossible(bool value) { mWindowedImpossible = value; }
+
+    // Focus as the window procedure and the deferred input see it.
+    [[nodiscard]] bool Active() const { return mActive; }
+    void SetActive(bool value) { mActive = value; }
+    [[nodiscard]] bool Minimized() const { return mMinimized; }
+    void SetMinimized(bool value) { mMinimized = value; }
+    [[nodiscard]] bool MuteWhenMinimized() const { return mMuteWhenMinimized; }
+    void SetMuteWhenMinimized(bool value) { mMuteWhenMinimized = value; }
+    [[nodiscard]] bool FocusApplied() const { return mFocusApplied; }
+    void SetFocusApplied(bool value) { mFocusApplied = value; }
+    [[nodiscard]] bool MouseInWindow() const { return mMouseInWindow; }
+    void SetMouseInWindow(bool value) { mMouseInWindow = value; }
+    [[nodiscard]] bool WindowDisabled() const { return mWindowDisabled; }
+    void SetWindowDisabled(bool value) { mWindowDisabled = value; }
+    [[nodiscard]] bool SizeMinimized() const { return mSizeMinimized; }
+    void SetSizeMinimized(bool value) { mSizeMinimized = value; }
+
+    // The modifier keys held, as the window procedure saw them last.
+    [[nodiscard]] bool ShiftDown() const { return mShiftDown; }
+    void SetShiftDown(bool value) { mShiftDown = value; }
+    [[nodiscard]] bool CtrlDown() const { return mCtrlDown; }
+    void SetCtrlDown(bool value) { mCtrlDown = value; }
+    [[nodiscard]] bool AltDown() const { return mAltDown; }
+    void SetAltDown(bool value) { mAltDown = value; }
+
+    // When input came last (the idle pause reads it).
+    [[nodiscard]] std::uint32_t LastInputTime() const { return mLastInputTime; }
+    void SetLastInputTime(std::uint32_t value) { mLastInputTime = value; }
+    // The window's input and state notices in arrival order: the widgets' share is acted on
+    // between update steps, a derived application's screens subscribe to theirs.
+    [[nodiscard]] InputQueue& DeferredInput() { return mDeferredInput; }
+    [[nodiscard]] const InputQueue& DeferredInput() const { return mDeferredInput; }
+
+private:
     bool mActive = true;
     bool mMinimized = false;
     bool mMuteWhenMinimized = true;
@@ -31,7 +116,6 @@ struct AppWindow {
     bool mAltDown = false;
     bool mChangeDesktopMode = false;
     std::uint32_t mNotifyMessage = 0;
-
     // Read by the cursor thread. The main thread stores no_window before it destroys the window
     // and the new handle once it exists; the cursor thread reads the handle once per pass and
     // asks the window system only what it may ask from any thread (see window_system.h).
@@ -50,11 +134,8 @@ struct AppWindow {
     bool mSizeMinimized = false;
     bool mFramedWindow = true;
     bool mWindowedImpossible = false;
-
-    // The window's input and state notices in arrival order: the widgets' share is acted on
-    // between update steps, a derived application's screens subscribe to theirs.
-    InputQueue mDeferredInput;
     std::uint32_t mLastInputTime = 0;
+    InputQueue mDeferredInput;
 };
 
 }  // namespace Tulo

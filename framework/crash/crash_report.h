@@ -5,14 +5,12 @@
 // the application's own description. A map file of the kind the report readers keep beside
 // the program (symbol and line-number lines by segment:offset) turns addresses into names.
 
+#include "platform/platform_fwd.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
-
-namespace platform {
-struct CrashSnapshot;
-}
 
 namespace Tulo {
 

@@ -120,8 +120,8 @@ void CrashHandler::HandleFault(const CrashFault& fault, TuloAppBase* app)
             attachment = extra;
             form.attach = true;
         }
-        form.product = app->Product().mProductName;
-        form.version = app->Product().mProductVersion;
+        form.product = app->Product().ProductName();
+        form.version = app->Product().ProductVersion();
         app->AddCrashReportFields(form.extraFields);
         platform::crash_report_progress();
         app->HideAndSilence();
@@ -141,8 +141,8 @@ void CrashHandler::HandleFault(const CrashFault& fault, TuloAppBase* app)
     // The windows run the game window's widgets: only on the thread that owns them and only
     // when that thread is the one that faulted (so it stands still). A fault signal is reported
     // from the platform's reporter thread, which never owns them.
-    const bool onMainThread = app && (app->RunState().mMainThreadId == 0 || static_cast<std::uint32_t>(::gettid()) == app->RunState().mMainThreadId);
-    if (app && app->Dialogs().CanShowOwnDialogs() && onMainThread && (app->RunState().mMainThreadId == 0 || fault.thread == app->RunState().mMainThreadId)) {
+    const bool onMainThread = app && (app->RunState().MainThreadId() == 0 || static_cast<std::uint32_t>(::gettid()) == app->RunState().MainThreadId());
+    if (app && app->Dialogs().CanShowOwnDialogs() && onMainThread && (app->RunState().MainThreadId() == 0 || fault.thread == app->RunState().MainThreadId())) {
         CrashWindows windows(*app);
         (void)windows.Run(form, canSend);
         return;

@@ -28,9 +28,9 @@ void Arrange(TuloAppBase& app, Dialog& dialog, int width, int height, const char
         dialog.mFirstButton->mLabel = first;
         dialog.mSecondButton->mLabel = second;
     }
-    width = std::min(width, app.Window().mWidth);
-    height = std::min(height, app.Window().mHeight);
-    dialog.SetBounds((app.Window().mWidth - width) / 2, (app.Window().mHeight - height) / 2, width, height);
+    width = std::min(width, app.Window().Width());
+    height = std::min(height, app.Window().Height());
+    dialog.SetBounds((app.Window().Width() - width) / 2, (app.Window().Height() - height) / 2, width, height);
 }
 
 // Where the dialog's own texts end and its buttons begin: the room for the widgets between.
@@ -105,8 +105,8 @@ CrashWindows::Outcome CrashWindows::Run(CrashReportForm& form, bool offerSend)
 {
     // The fault hid the window; the report is shown in it again, in front and taking the input
     // (the activation messages are not dispatched while the windows' own loop runs).
-    mApp.Services().windows->show_window(mApp.Window().mMainWindow, platform::ShowCommand::show_normal);
-    mApp.Services().windows->set_foreground(mApp.Window().mMainWindow);
+    mApp.Services().windows->show_window(mApp.Window().MainWindow(), platform::ShowCommand::show_normal);
+    mApp.Services().windows->set_foreground(mApp.Window().MainWindow());
     mApp.mWidgetManager->WindowFocusGained();
     mApp.SetCursorKind(0);
     if (!AskToSend(form, offerSend))

@@ -53,8 +53,8 @@ bool CheckD3DError(platform::HResult hr, const char* what)
     const std::lock_guard lock(gOpenInterfacesLock);
     if (!gOpenInterfaces.empty()) {
         const D3DInterface* last = gOpenInterfaces.back();
-        if (last->mDisplay && last->mDisplay->mApp)
-            WriteAppRegText(*last->mDisplay->mApp, "Test3D\\RuntimeError", gErrorText);
+        if (last->mDisplay && last->mDisplay->mHost)
+            last->mDisplay->mHost->WriteRegText("Test3D\\RuntimeError", gErrorText);
     }
     return true;
 }
@@ -125,14 +125,14 @@ void D3DInterface::SetupViewport()
 {
     platform::SurfaceRect client{0, 0, mWidth, mHeight};
     if (mDisplay && mWindow != platform::no_window)
-        client = AppServices(*mDisplay->mApp).windows->client_rect_on_screen(mWindow);
+        client = mDisplay->mHost->Services().windows->client_rect_on_screen(mWindow);
     mViewport = {0, 0, client.width(), client.height(), 0.0f, 1.0f};
     mDevice->set_viewport(mViewport);
 }
 
 bool D3DInterface::PreDraw()
 {
-    if (!mDeviceOpen || (mDisplay && AppSizeMinimized(*mDisplay->mApp)))
+    if (!mDeviceOpen || (mDisplay && mDisplay->mHost->SizeMinimized()))
         return false;
     if (!mSceneBegun) {
         if (platform::failed(mDevice->set_render_target(mDrawSurface))) {
@@ -173,6 +173,7 @@ void D3DInterface::Cleanup()
     for (MemoryImage* image : mImageSet) {
         delete image->mTexture;
         image->mTexture = nullptr;
+        image->mTextureOwner = nullptr;
     }
     mImageSet.clear();
     mDeviceOpen = false;
@@ -185,7 +186,7 @@ bool D3DInterface::CreateImageTexture(MemoryImage* image)
     bool purge = false;
     if (!image->mTexture) {
         image->mTexture = new TextureData();
-        image->mTexture->mOwner = this;
+        image->mTextureOwner = this;
         purge = image->mPurgeRequested;
         created = true;
         if (mDisplay) {
@@ -208,6 +209,7 @@ void D3DInterface::RemoveImage(MemoryImage* image)
         lock = std::unique_lock(mDisplay->mCritSect);
     delete image->mTexture;
     image->mTexture = nullptr;
+    image->mTextureOwner = nullptr;
     mImageSet.erase(image);
 }
 

@@ -7,6 +7,7 @@
 
 #include "framework/image/color.h"
 #include "framework/image/draw_mode.h"
+#include "framework/image/image_textures.h"
 #include "framework/image/matrix3.h"
 #include "framework/image/rect.h"
 #include "platform/display_3d_device.h"
@@ -39,7 +40,7 @@ void ClearD3DErrorText();
 bool CheckD3DError(platform::HResult hr, const char* what);
 void SetLinearFilter(platform::Direct3DDevice* device, bool linear);
 
-class D3DInterface {
+class D3DInterface final : public ImageTextureOwner {
 public:
     // The device stands where the system's Direct3D would; null: 3D cannot start.
     explicit D3DInterface(platform::Direct3DDevice* device) : mDevice(device) {}
@@ -56,7 +57,7 @@ public:
     void Cleanup();
     bool CreateImageTexture(MemoryImage* image);
     bool RecoverBits(MemoryImage* image);
-    void RemoveImage(MemoryImage* image);
+    void RemoveImage(MemoryImage* image) override;
 
     void SetBlendMode(DrawMode drawMode);
     void Blt(MemoryImage* image, float x, float y, const Rect& srcRect, const Color& color, DrawMode drawMode, bool linear);

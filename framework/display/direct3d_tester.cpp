@@ -160,11 +160,11 @@ void D3DTester::CheckResult(platform::HResult hr, const char* what)
         throw TestException(std::string("DXError - ") + what + ": " + GetDirectXErrorString(hr));
 }
 
-void D3DTester::RunTest(TuloAppBase& app, platform::DisplayDevice* display, platform::Direct3DDevice* device)
+void D3DTester::RunTest(DisplayHost& app, platform::DisplayDevice* display, platform::Direct3DDevice* device)
 {
-    if (!AppPlayingDemo(app)) {
+    if (!app.PlayingDemo()) {
         mWriteResults = false;
-        mRegistry = AppRegistry(app);
+        mRegistry = app.Registry();
         if (!Setup(app, display, device)) {
             if (!mWriteResults) {
                 mFirstRun = !(mRegistry && mRegistry->read(kKey, "FailureReason"));
@@ -179,12 +179,12 @@ void D3DTester::RunTest(TuloAppBase& app, platform::DisplayDevice* display, plat
         mRegistry = nullptr;
     }
     // A demo carries the outcome of the run that recorded it.
-    SyncAppDemoText(app, mFailureReason);
-    SyncAppDemoText(app, mWarning);
-    SyncAppDemoFlag(app, mFirstRun);
+    app.SyncDemoText(mFailureReason);
+    app.SyncDemoText(mWarning);
+    app.SyncDemoFlag(mFirstRun);
 }
 
-bool D3DTester::Setup(TuloAppBase&, platform::DisplayDevice* display, platform::Direct3DDevice* device)
+bool D3DTester::Setup(DisplayHost&, platform::DisplayDevice* display, platform::Direct3DDevice* device)
 {
     try {
         ReleaseDevice();

@@ -12,6 +12,7 @@
 
 #include "platform/display_3d_device.h"
 #include "platform/display_device.h"
+#include "platform/platform_fwd.h"
 
 #include <array>
 #include <cstdint>
@@ -20,13 +21,9 @@
 #include <memory>
 #include <string>
 
-namespace platform {
-class RegistryStore;
-}
-
 namespace Tulo {
 
-class TuloAppBase;
+class DisplayHost;
 
 // The read-back copy of the render target, ARGB.
 class D3DTestImage {
@@ -69,7 +66,7 @@ public:
     void SetVideoMemoryThresholds(int minimumMB, int recommendedMB);
     // Runs the test (or reuses a stored result, or takes the recorded one while a demo plays);
     // afterwards mFailureReason, mWarning and mFirstRun hold the outcome.
-    void RunTest(TuloAppBase& app, platform::DisplayDevice* display, platform::Direct3DDevice* device);
+    void RunTest(DisplayHost& app, platform::DisplayDevice* display, platform::Direct3DDevice* device);
 
     // Whether a card is fit for 3D by the list files "vhwb.dat" (refused) and "vhw.dat" (accepted)
     // in the current folder, else by the driver's year and the maker's name.
@@ -85,7 +82,7 @@ public:
     D3DTestImage mImage;
 
 private:
-    bool Setup(TuloAppBase& app, platform::DisplayDevice* display, platform::Direct3DDevice* device);
+    bool Setup(DisplayHost& app, platform::DisplayDevice* display, platform::Direct3DDevice* device);
     bool ReadStoredResult();
     void WriteResult();
     void ReleaseDevice();

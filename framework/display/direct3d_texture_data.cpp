@@ -1,7 +1,6 @@
 #include "framework/display/direct3d_texture_data.h"
 
 #include "framework/display/direct3d_interface.h"
-#include "framework/image/image_textures.h"
 #include "framework/image/memory_image.h"
 
 #include <algorithm>
@@ -293,12 +292,6 @@ std::shared_ptr<platform::Surface> TextureData::GetTexture(int x, int y, int& wi
     uRight = static_cast<float>(right) / static_cast<float>(piece.mWidth);
     vBottom = static_cast<float>(bottom) / static_cast<float>(piece.mHeight);
     return piece.mTexture;
-}
-
-void LeaveTextureOwner(MemoryImage& image)
-{
-    if (image.mTexture != nullptr && image.mTexture->mOwner != nullptr)
-        image.mTexture->mOwner->RemoveImage(&image);
 }
 
 }  // namespace Tulo

@@ -12,7 +12,6 @@
 
 namespace Tulo {
 
-class D3DInterface;
 
 class MemoryImage;
 struct TriVertex;
@@ -75,8 +74,6 @@ public:
     float mMaxTotalU = 0.0f;
     float mMaxTotalV = 0.0f;
     int mPixelFormat = 0;  // a platform::TextureFormatKind; 0: no usable textures
-    // The interface that made it and keeps its image in its set until the image lets it go.
-    D3DInterface* mOwner = nullptr;
     unsigned mImageFlags = 0;
 };
 

@@ -1,53 +1,59 @@
 #pragma once
 // What the display asks of the application that owns it: the window's size and settings, the
-// services, the 3D test's limits and the demo that records its outcome. The display sits below
-// the application and knows it by name only; the application answers (app/display_host.cpp).
+// services, the 3D test's limits and the demo that records its outcome, the memory images' host
+// and the surface images it draws through. The display sits below the application; the
+// application implements this face (app/app_display_host.h) and hands it to the display.
 
 #include "framework/util/fraction.h"
 #include "platform/services.h"
+#include "platform/platform_fwd.h"
 
 #include <cstdint>
 #include <string>
 
-namespace platform {
-class RegistryStore;
-}  // namespace platform
-
 namespace Tulo {
 
+class DisplayImages;
 class ImageHost;
-class TuloAppBase;
 
-[[nodiscard]] platform::Services& AppServices(TuloAppBase& app);
+class DisplayHost {
+public:
+    virtual ~DisplayHost() = default;
 
-[[nodiscard]] std::int32_t AppWindowWidth(const TuloAppBase& app);
-[[nodiscard]] std::int32_t AppWindowHeight(const TuloAppBase& app);
-[[nodiscard]] std::int32_t AppColorDepth(const TuloAppBase& app);
-[[nodiscard]] const Fraction& AppAspectRatio(const TuloAppBase& app);
-[[nodiscard]] bool AppSizeMinimized(const TuloAppBase& app);
-[[nodiscard]] bool AppInSystemPopup(const TuloAppBase& app);
+    [[nodiscard]] virtual platform::Services& Services() = 0;
 
-// Presenting: page flips and waiting for the vertical blank.
-[[nodiscard]] bool AppPageFlip(const TuloAppBase& app);
-[[nodiscard]] bool AppWaitForVSync(const TuloAppBase& app);
-[[nodiscard]] bool AppSoftVSyncWait(const TuloAppBase& app);
-// The refresh rate could not be measured or lies outside 60..100 Hz.
-void MarkAppVSyncBroken(TuloAppBase& app);
+    // The main window: its client size (pixels), the full-screen colour depth (bits), the
+    // aspect-ratio correction, whether it is minimised, and whether a box of the system is up.
+    [[nodiscard]] virtual std::int32_t WindowWidth() const = 0;
+    [[nodiscard]] virtual std::int32_t WindowHeight() const = 0;
+    [[nodiscard]] virtual std::int32_t ColorDepth() const = 0;
+    [[nodiscard]] virtual const Fraction& AspectRatio() const = 0;
+    [[nodiscard]] virtual bool SizeMinimized() const = 0;
+    [[nodiscard]] virtual bool InSystemPopup() const = 0;
 
-// The 3D acceptance test: whether it runs, whether it decides, and its video-memory limits (MB).
-[[nodiscard]] bool AppTest3D(const TuloAppBase& app);
-[[nodiscard]] bool AppAuto3D(const TuloAppBase& app);
-[[nodiscard]] std::int32_t AppMinVideoMemory(const TuloAppBase& app);
-[[nodiscard]] std::int32_t AppRecommendedVideoMemory(const TuloAppBase& app);
-// The test's stored outcome, and the demo that records it or plays it back.
-[[nodiscard]] platform::RegistryStore* AppRegistry(TuloAppBase& app);
-[[nodiscard]] bool AppPlayingDemo(const TuloAppBase& app);
-void SyncAppDemoText(TuloAppBase& app, std::string& text);
-void SyncAppDemoFlag(TuloAppBase& app, bool& flag);
-// Stores a text under the application's settings.
-void WriteAppRegText(TuloAppBase& app, const std::string& name, const std::string& text);
+    // Presenting: page flips and waiting for the vertical blank.
+    [[nodiscard]] virtual bool PageFlip() const = 0;
+    [[nodiscard]] virtual bool WaitForVSync() const = 0;
+    [[nodiscard]] virtual bool SoftVSyncWait() const = 0;
+    // The refresh rate could not be measured or lies outside 60..100 Hz.
+    virtual void MarkVSyncBroken() = 0;
 
-// The application as the memory images' host.
-[[nodiscard]] ImageHost* AppImageHost(TuloAppBase* app);
+    // The 3D acceptance test: whether it runs, whether it decides, and its video-memory limits (MB).
+    [[nodiscard]] virtual bool Test3D() const = 0;
+    [[nodiscard]] virtual bool Auto3D() const = 0;
+    [[nodiscard]] virtual std::int32_t MinVideoMemory() const = 0;
+    [[nodiscard]] virtual std::int32_t RecommendedVideoMemory() const = 0;
+    // The test's stored outcome (null: nowhere to store it), and the demo that records it or plays it back.
+    [[nodiscard]] virtual platform::RegistryStore* Registry() = 0;
+    [[nodiscard]] virtual bool PlayingDemo() const = 0;
+    virtual void SyncDemoText(std::string& text) = 0;
+    virtual void SyncDemoFlag(bool& flag) = 0;
+    // Stores a text under the application's settings.
+    virtual void WriteRegText(const std::string& name, const std::string& text) = 0;
+
+    // The memory images' host, and the surface images the display makes and draws through.
+    [[nodiscard]] virtual ImageHost& Images() = 0;
+    [[nodiscard]] virtual DisplayImages& SurfaceImages() = 0;
+};
 
 }  // namespace Tulo

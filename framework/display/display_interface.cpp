@@ -39,8 +39,8 @@ int HighestBit(std::uint32_t value)
     return value == 0 ? 0 : 31 - std::countl_zero(value);
 }
 
-DDInterface::DDInterface(TuloAppBase* app, platform::DisplayDevice* device, platform::Direct3DDevice* device3D)
-    : mApp(app), mDevice(device), mD3DInterface(std::make_unique<D3DInterface>(device3D)), mDevice3D(device3D)
+DDInterface::DDInterface(DisplayHost* host, platform::DisplayDevice* device, platform::Direct3DDevice* device3D)
+    : mHost(host), mDevice(device), mD3DInterface(std::make_unique<D3DInterface>(device3D)), mDevice3D(device3D)
 {
 }
 
@@ -50,20 +50,20 @@ DDInterface::~DDInterface()
     // Images that outlive the display keep their surfaces but forget the display.
     std::lock_guard lock(mCritSect);
     for (DDImage* image : mSurfaceImages)
-        ForgetDisplay(*image);
+        mHost->SurfaceImages().ForgetDisplay(*image);
     mSurfaceImages.clear();
 }
 
 bool DDInterface::Test3D(platform::WindowHandle)
 {
-    if (mTester || (!AppTest3D(*mApp) && !AppAuto3D(*mApp)))
+    if (mTester || (!mHost->Test3D() && !mHost->Auto3D()))
         return false;
     mTester = std::make_unique<D3DTester>();
-    mTester->SetVideoMemoryThresholds(AppMinVideoMemory(*mApp), AppRecommendedVideoMemory(*mApp));
-    mTester->RunTest(*mApp, mDevice, mDevice3D);
+    mTester->SetVideoMemoryThresholds(mHost->MinVideoMemory(), mHost->RecommendedVideoMemory());
+    mTester->RunTest(*mHost, mDevice, mDevice3D);
     const bool failed = !mTester->mFailureReason.empty();
     const bool warned = !mTester->mWarning.empty();
-    if (AppAuto3D(*mApp) && !failed && !warned)
+    if (mHost->Auto3D() && !failed && !warned)
         mIs3D = true;
     if (failed || (mTester->mFirstRun && warned))
         mIs3D = false;
@@ -158,7 +158,7 @@ void DDInterface::SetVideoOnlyDraw(bool on)
     mVideoOnlyDraw = on;
     if (on && !mBackBuffer) {
         std::shared_ptr<platform::Surface> back;
-        const platform::SurfaceDesc desc{AppWindowWidth(*mApp), AppWindowHeight(*mApp), platform::surface_video_memory, 0};
+        const platform::SurfaceDesc desc{mHost->WindowWidth(), mHost->WindowHeight(), platform::surface_video_memory, 0};
         if (platform::failed(CreateSurface(desc, back)))
             mVideoOnlyDraw = false;
         else
@@ -168,7 +168,13 @@ void DDInterface::SetVideoOnlyDraw(bool on)
     const std::shared_ptr<platform::Surface>& frame = mVideoOnlyDraw ? mBackBuffer : mDrawSurface;
     if (!frame)
         return;
-    mScreenImage = MakeDisplayImage(*this, frame, mVideoOnlyDraw);
+    mScreenImage = MakeImage(frame, mVideoOnlyDraw);
+}
+
+DisplayImage DDInterface::MakeImage(std::shared_ptr<platform::Surface> surface, bool videoOnly)
+{
+    DisplayImages& images = mHost->SurfaceImages();
+    return DisplayImage(images.Make(*this, std::move(surface), videoOnly), DisplayImageDeleter(images));
 }
 
 platform::Surface* DDInterface::GetFrameSurface() const
@@ -178,14 +184,14 @@ platform::Surface* DDInterface::GetFrameSurface() const
 
 platform::SurfaceRect DDInterface::ClientOrigin() const
 {
-    const platform::SurfaceRect client = AppServices(*mApp).windows->client_rect_on_screen(mWindow);
+    const platform::SurfaceRect client = mHost->Services().windows->client_rect_on_screen(mWindow);
     return {client.left, client.top, client.left, client.top};
 }
 
 void DDInterface::ClipPrimaryToWindow()
 {
     if (mWindowed && mPrimarySurface)
-        mPrimarySurface->set_clip(AppServices(*mApp).windows->client_rect_on_screen(mWindow));
+        mPrimarySurface->set_clip(mHost->Services().windows->client_rect_on_screen(mWindow));
 }
 
 int DDInterface::Init(platform::WindowHandle window, bool windowed)
@@ -200,10 +206,10 @@ int DDInterface::Init(platform::WindowHandle window, bool windowed)
     }
     Test3D(window);
 
-    mWidth = AppWindowWidth(*mApp);
-    mHeight = AppWindowHeight(*mApp);
+    mWidth = mHost->WindowWidth();
+    mHeight = mHost->WindowHeight();
     mAspect.Set(mWidth, mHeight);
-    const platform::SurfaceRect desktop = AppServices(*mApp).windows->screen_rect();
+    const platform::SurfaceRect desktop = mHost->Services().windows->screen_rect();
     mDesktopWidth = desktop.width();
     mDesktopHeight = desktop.height();
     mDesktopAspect.Set(mDesktopWidth, mDesktopHeight);
@@ -212,7 +218,7 @@ int DDInterface::Init(platform::WindowHandle window, bool windowed)
     mDisplayAspect = mAspect;
     mIsAspectCorrected = false;
     mPresentationRect = Rect{0, 0, mWidth, mHeight};
-    mFullscreenBits = AppColorDepth(*mApp);
+    mFullscreenBits = mHost->ColorDepth();
     mWindowed = windowed;
     mHasOldCursorArea = false;
     DebugPrintW(u"Application requests %4lu x %4lu [%2d:%2d]\n", mWidth, mHeight, mAspect.Numerator(), mAspect.Denominator());
@@ -227,7 +233,7 @@ int DDInterface::Init(platform::WindowHandle window, bool windowed)
     mRefreshRate = hz;
     if (!measured || hz < 60 || hz > 100) {
         mRefreshRate = !measured || hz < 60 ? 60 : 100;
-        MarkAppVSyncBroken(*mApp);
+        mHost->MarkVSyncBroken();
     }
     mMillisecondsPerFrame = 1000 / mRefreshRate;
 
@@ -235,7 +241,7 @@ int DDInterface::Init(platform::WindowHandle window, bool windowed)
         || CheckResult(CreateSurface({kCursorBoxSize, kCursorBoxSize, kOffscreenCaps, 0}, mNewCursorArea), "CreateSurface NewCursorArea"))
         return RESULT_SURFACE_FAIL;
     for (auto [area, image] : {std::pair{&mOldCursorArea, &mOldCursorAreaImage}, std::pair{&mNewCursorArea, &mNewCursorAreaImage}})
-        *image = MakeDisplayImage(*this, *area, false);
+        *image = MakeImage(*area, false);
 
     const platform::PixelFormat format = mPrimarySurface->format();
     if (format.bits_per_pixel != 16 && format.bits_per_pixel != 32)
@@ -254,7 +260,7 @@ int DDInterface::Init(platform::WindowHandle window, bool windowed)
 
 int DDInterface::InitWindowed()
 {
-    const Fraction& hack = AppAspectRatio(*mApp);
+    const Fraction& hack = mHost->AspectRatio();
     DebugPrintW(u"Hack aspect is                   [%2d:%2d]\n", hack.Numerator(), hack.Denominator());
     DebugPrintW(u"Window is            %4lu x %4lu [%2d:%2d]\n", mDisplayWidth, mDisplayHeight, mDisplayAspect.Numerator(),
                 mDisplayAspect.Denominator());
@@ -317,7 +323,7 @@ int DDInterface::InitFullScreen()
                     "CreateSurface FullScreen DrawSurface"))
         return RESULT_SURFACE_FAIL;
     mPrimarySurface->set_clip(mPrimarySurface->rect());
-    if (!AppPageFlip(*mApp))
+    if (!mHost->PageFlip())
         mDevice->flip_to_gdi_surface();
     return RESULT_OK;
 }

@@ -29,7 +29,7 @@ class D3DTester;
 class DDImage;
 class Image;
 class MemoryImage;
-class TuloAppBase;
+class DisplayHost;
 
 class DDInterface : public NativeDisplay {
 public:
@@ -47,7 +47,8 @@ public:
 
     // The devices stand where the system's DirectDraw and Direct3D would; a null display device
     // makes Init fail with RESULT_DD_CREATE_FAIL, a null 3D device makes 3D mode fail to start.
-    DDInterface(TuloAppBase* app, platform::DisplayDevice* device, platform::Direct3DDevice* device3D = nullptr);
+    // The host answers what the display asks of its owner and outlives the display.
+    DDInterface(DisplayHost* host, platform::DisplayDevice* device, platform::Direct3DDevice* device3D = nullptr);
     ~DDInterface() override;
     DDInterface(const DDInterface&) = delete;
     DDInterface& operator=(const DDInterface&) = delete;
@@ -95,7 +96,7 @@ public:
     void RestoreCursorArea(platform::Surface* surface, bool screen);
     void MoveCursor(platform::Surface* surface, bool screen, int x, int y);
 
-    TuloAppBase* mApp;
+    DisplayHost* mHost;
     platform::DisplayDevice* mDevice;
     std::unique_ptr<D3DInterface> mD3DInterface;
     platform::Direct3DDevice* mDevice3D;
@@ -156,6 +157,8 @@ public:
     std::string mErrorString;
 
 private:
+    // A surface image of this display on the surface, made by the host's surface images.
+    [[nodiscard]] DisplayImage MakeImage(std::shared_ptr<platform::Surface> surface, bool videoOnly);
     int InitWindowed();
     int InitFullScreen();
     void FillPixelFormat(const platform::PixelFormat& format);

@@ -57,7 +57,7 @@ bool DDInterface::Redraw(const Rect* clip)
     platform::HResult hr = platform::dd_ok;
     bool windowedPresent = false;
     if (!mWindowed) {
-        if (AppPageFlip(*mApp) && !AppInSystemPopup(*mApp)) {
+        if (mHost->PageFlip() && !mHost->InSystemPopup()) {
             if (!mVideoOnlyDraw)
                 hr = mBackBuffer->blt(&dest, mDrawSurface.get(), &src);
             mCursorDrawnX = mCursorX;
@@ -88,7 +88,7 @@ bool DDInterface::Redraw(const Rect* clip)
             mHasOldCursorArea = true;
         }
     } else {
-        if (AppWaitForVSync(*mApp) && !AppSoftVSyncWait(*mApp))
+        if (mHost->WaitForVSync() && !mHost->SoftVSyncWait())
             mDevice->wait_for_vertical_blank();
         mCursorDrawnX = mCursorX;
         mCursorDrawnY = mCursorY;
@@ -101,7 +101,7 @@ bool DDInterface::Redraw(const Rect* clip)
 
 void DDInterface::PresentWindowed(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr)
 {
-    if (!AppWaitForVSync(*mApp) || AppSoftVSyncWait(*mApp)) {
+    if (!mHost->WaitForVSync() || mHost->SoftVSyncWait()) {
         hr = mPrimarySurface->blt(&dest, mDrawSurface.get(), &src);
         return;
     }
@@ -113,11 +113,11 @@ void DDInterface::PresentWindowed(const platform::SurfaceRect& src, const platfo
 
 bool DDInterface::TearFreeBlt(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr)
 {
-    const int half = AppWindowHeight(*mApp) / 2;
+    const int half = mHost->WindowHeight() / 2;
     const int mid = dest.top + half;
-    const int bottom = dest.top + AppWindowHeight(*mApp);
-    const int screenHeight = AppServices(*mApp).windows->screen_rect().height();
-    platform::Clock& clock = *AppServices(*mApp).clock;
+    const int bottom = dest.top + mHost->WindowHeight();
+    const int screenHeight = mHost->Services().windows->screen_rect().height();
+    platform::Clock& clock = *mHost->Services().clock;
 
     const std::uint32_t start = clock.now_ms();
     bool seenAbove = false;

@@ -6,13 +6,10 @@
 
 #include "framework/image/rect.h"
 #include "platform/display_3d_vertex.h"
+#include "platform/platform_fwd.h"
 
 #include <cstddef>
 #include <memory>
-
-namespace platform {
-class Direct3DDevice;
-}
 
 namespace Tulo {
 

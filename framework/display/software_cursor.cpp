@@ -4,6 +4,7 @@
 // cursor thread last put it.
 
 #include "framework/display/display_interface.h"
+#include "framework/display/display_host.h"
 #include "framework/image/graphics.h"
 
 #include <mutex>
@@ -62,15 +63,16 @@ void DDInterface::DrawCursorImage(platform::Surface& surface, int x, int y, cons
 {
     // The frame and the two cursor areas each have a surface image to draw through.
     DDImage* target = nullptr;
-    if (mScreenImage && PeekDisplayImageSurface(*mScreenImage) == &surface)
+    DisplayImages& images = mHost->SurfaceImages();
+    if (mScreenImage && images.PeekSurface(*mScreenImage) == &surface)
         target = mScreenImage.get();
-    else if (mOldCursorAreaImage && PeekDisplayImageSurface(*mOldCursorAreaImage) == &surface)
+    else if (mOldCursorAreaImage && images.PeekSurface(*mOldCursorAreaImage) == &surface)
         target = mOldCursorAreaImage.get();
-    else if (mNewCursorAreaImage && PeekDisplayImageSurface(*mNewCursorAreaImage) == &surface)
+    else if (mNewCursorAreaImage && images.PeekSurface(*mNewCursorAreaImage) == &surface)
         target = mNewCursorAreaImage.get();
     if (!target || !mCursorImage)
         return;
-    Graphics g(AsImage(target));
+    Graphics g(images.AsImage(target));
     g.SetClipRect(clip.left, clip.top, clip.width(), clip.height());
     g.DrawImage(mCursorImage, x, y);
 }

@@ -5,6 +5,7 @@
 #include "framework/pak/whole_file.h"
 #include "framework/util/buffer.h"
 #include "framework/util/text_utils.h"
+#include "platform/ascii_case.h"
 
 
 #include <algorithm>
@@ -199,12 +200,12 @@ bool FontData::LoadFromImageMetrics(Image* image, const std::string& metricsPath
         return data ? data->width : 0;
     };
     for (char upper = 'A'; upper <= 'Z'; ++upper) {
-        const char lower = static_cast<char>(upper - 'A' + 'a');
+        const char lower = platform::ascii_lower(upper);
         if (widthOf(upper) == 0 && widthOf(lower) != 0)
             charMap[static_cast<std::uint8_t>(upper)] = static_cast<std::uint8_t>(lower);
     }
     for (char lower = 'a'; lower <= 'z'; ++lower) {
-        const char upper = static_cast<char>(lower - 'a' + 'A');
+        const char upper = platform::ascii_upper(lower);
         if (widthOf(lower) == 0 && widthOf(upper) != 0)
             charMap[static_cast<std::uint8_t>(lower)] = static_cast<std::uint8_t>(upper);
     }

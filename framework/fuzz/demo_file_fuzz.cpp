@@ -6,7 +6,7 @@
 
 #include "framework/testing/test_app.h"
 
-#include "base/log/log_settings.h"
+#include "base/fuzz/quiet_logs.h"
 #include "platform/testing/memory_file.h"
 
 #include <cstdint>
@@ -18,7 +18,7 @@ class DemoFuzzApp final : public Tulo::testing::TestApp {
 public:
     using TestApp::TestApp;
 
-    void CloseDown() override { RunState().mShutdown = true; }
+    void CloseDown() override { RunState().Shutdown() = true; }
 
 protected:
     void WidgetMouseMove(int, int) override {}
@@ -100,13 +100,6 @@ void take_a_result(DemoFuzzApp& app, std::uint8_t choice)
 
 }  // namespace
 
-// Nothing is logged: every damaged input would add its lines.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    kovra::global_log_settings().off = 1;
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     DemoFuzzRig& r = rig();
@@ -114,9 +107,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     r.file.assign(data, size);
     reset_demo(app.Demo());
     app.Demo().mFileName = r.file.path();
-    app.Product().mRegistryKey = "Fuzz\\Demo";
-    app.Product().mProductVersion.clear();
-    app.RunState().mShutdown = false;
+    app.Product().SetRegistryKey("Fuzz\\Demo");
+    app.Product().ProductVersion().clear();
+    app.RunState().SetShutdown(false);
     std::string error;
     if (!app.Demo().LoadDemoFile(&error))
         return 0;
@@ -124,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Each record takes at least 10 bits and moves at most 15 update steps on.
     const std::int64_t last_update = static_cast<std::int64_t>(size) * 8 / 10 * 16 + 16;
     // A stream found out of step ends the playback, as the program then ends with a message.
-    for (std::int64_t update = 0; update <= last_update && !app.RunState().mShutdown && app.Demo().mDamage.empty();
+    for (std::int64_t update = 0; update <= last_update && !app.RunState().Shutdown() && app.Demo().mDamage.empty();
          ++update) {
         app.Timing().mUpdateCount = static_cast<std::int32_t>(update);
         app.Demo().PlayDueDemoRecords();

@@ -8,18 +8,10 @@
 #include "framework/sound/module_decoder.h"
 #include "framework/sound/music_engine.h"
 
-#include "base/log/log_settings.h"
+#include "base/fuzz/quiet_logs.h"
 
 #include <cstdint>
 #include <vector>
-
-// Nothing is logged: a log file would be left in the working folder, growing with every
-// damaged input.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    kovra::global_log_settings().off = 1;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

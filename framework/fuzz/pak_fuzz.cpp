@@ -4,7 +4,7 @@
 #include "framework/pak/pak_format.h"
 #include "framework/pak/pak_interface.h"
 
-#include "base/log/log_settings.h"
+#include "base/fuzz/quiet_logs.h"
 #include "platform/testing/memory_file.h"
 
 #include <cstdint>
@@ -42,13 +42,6 @@ void read_everything(Tulo::PakInterface& pak, const std::string& folder, int dep
 }
 
 }  // namespace
-
-// Nothing is logged: every damaged input would add its lines.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    kovra::global_log_settings().off = 1;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

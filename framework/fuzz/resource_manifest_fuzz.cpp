@@ -6,33 +6,15 @@
 #include "framework/resources/resource_manager.h"
 
 #include "base/fuzz/input_pak.h"
-#include "base/log/log_settings.h"
+#include "base/fuzz/quiet_logs.h"
 
 #include <cstdint>
 #include <string>
 
-namespace {
-
-// The input is the one file the pack layer has: no run touches the disk.
-kovra::fuzz::InputPak& input_pak()
-{
-    static kovra::fuzz::InputPak pak("fuzz/resources.xml");
-    return pak;
-}
-
-}  // namespace
-
-// Nothing is logged: every damaged input would add its lines.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    kovra::global_log_settings().off = 1;
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    kovra::fuzz::InputPak& pak = input_pak();
-    pak.set_input(data, size);
+    // The input is the one file the pack layer has: no run touches the disk.
+    kovra::fuzz::InputPak& pak = kovra::fuzz::serve_input("fuzz/resources.xml", data, size);
 
     Tulo::MemoryResourceHost host;
     Tulo::ResourceManager resources(&host);

@@ -4,17 +4,10 @@
 
 #include "framework/tools/widget_demo_app.h"
 
-#include "base/log/log_settings.h"
+#include "base/fuzz/quiet_logs.h"
 
 #include <cstdint>
 #include <string>
-
-// Nothing is logged.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    kovra::global_log_settings().off = 1;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

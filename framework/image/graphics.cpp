@@ -1,6 +1,5 @@
 #include "framework/image/graphics.h"
 
-#include "framework/image/direct3d_draw_surface.h"
 #include "framework/image/font.h"
 #include "framework/image/image.h"
 #include "framework/image/transform.h"
@@ -282,7 +281,7 @@ void Graphics::DrawImageTransformed(Image* image, const Transform& transform, co
     const float c = transform.GetPostTranslateX();
     const float d = transform.GetPostTranslateY();
 
-    if (transform.IsGeneral() || (subPixel && IsDirect3DDrawSurface(mDestImage))) {
+    if (transform.IsGeneral() || (subPixel && mDestImage && mDestImage->IsDirect3DTarget())) {
         Transform copy = transform;  // the matrix is built on demand
         DrawImageMatrix(image, copy.GetMatrix(), src, x, y);
     } else if (transform.HasRotation()) {

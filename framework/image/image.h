@@ -59,6 +59,10 @@ public:
     virtual void BlitStretchedMirrored(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                                        const Color& color, DrawMode drawMode, bool quick);
 
+    // Whether the image is the frame a display draws with its 3D device (a surface image may
+    // be); false for every other image.
+    [[nodiscard]] virtual bool IsDirect3DTarget() const { return false; }
+
     [[nodiscard]] int GetWidth() const { return mWidth; }
     [[nodiscard]] int GetHeight() const { return mHeight; }
     // Cels of an image with no rows or columns count as the whole image.

@@ -1,13 +1,19 @@
 #pragma once
-// An image's textures are made and kept by the display's 3D interface, which the image knows by
-// name only. An image that ends leaves that interface's set here; the display answers
-// (display/direct3d_texture_data.cpp).
+// An image's textures are made and kept by the display's 3D interface, which keeps the image in
+// its set until the image lets it go. The image knows that keeper through this face only; the
+// display's 3D interface implements it (display/direct3d_interface.h).
 
 namespace Tulo {
 
 class MemoryImage;
 
-// Nothing when the image has no textures or they have no interface.
-void LeaveTextureOwner(MemoryImage& image);
+class ImageTextureOwner {
+public:
+    // Frees the image's textures and forgets the image.
+    virtual void RemoveImage(MemoryImage* image) = 0;
+
+protected:
+    ~ImageTextureOwner() = default;
+};
 
 }  // namespace Tulo

@@ -101,7 +101,8 @@ MemoryImage::~MemoryImage()
         mApp->RemoveImage(this);
     // An image that never had an application, or outlived it, still leaves the set of the
     // interface that made its textures; else that interface frees them again when it closes.
-    LeaveTextureOwner(*this);
+    if (mTexture != nullptr && mTextureOwner != nullptr)
+        mTextureOwner->RemoveImage(this);
 }
 
 std::size_t MemoryImage::PixelCount() const

@@ -14,6 +14,7 @@
 
 namespace Tulo {
 
+class ImageTextureOwner;
 class TextureData;
 
 // The word written after the last pixel of every bits buffer.
@@ -113,6 +114,7 @@ public:
     std::unique_ptr<std::uint32_t[]> mBits;  // width x height pixels and the guard word
     std::uint32_t mChangeCount = 0;
     TextureData* mTexture = nullptr;  // not owned; made by the Direct3D interface
+    ImageTextureOwner* mTextureOwner = nullptr;  // the interface that made mTexture; null without
     std::uint32_t mD3DFlags = 8;
     std::unique_ptr<std::uint32_t[]> mPaletteColors;  // 256 ARGB entries
     std::unique_ptr<std::uint8_t[]> mPaletteIndices;  // one per pixel

@@ -6,6 +6,7 @@
 
 #include "framework/image/blit_rows.h"
 #include "framework/image/pixel_blend.h"
+#include "framework/image/smooth_line_setup.h"
 
 #include <algorithm>
 #include <cmath>
@@ -233,25 +234,9 @@ void MemoryImage::DrawSmoothLineNormal(double x1, double y1, double x2, double y
     };
     const auto nearest = [](double v) { return static_cast<std::int64_t>(std::nearbyint(v)); };
 
-    int X1 = static_cast<int>(x1), X2 = static_cast<int>(x2);
-    int Y1 = static_cast<int>(y1), Y2 = static_cast<int>(y2);
-    if (Y2 < Y1) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-        std::swap(X1, X2);
-        std::swap(Y1, Y2);
-    }
-    int DX = X2 - X1;
-    const int DY = Y2 - Y1;
-    double fdx = x2 - x1;
-    const double fdy = y2 - y1;
-    int columnStep = 1;
-    if (DX < 0) {
-        DX = -DX;
-        fdx = -fdx;
-        columnStep = -1;
-    }
-    std::int64_t f = nearest(std::fabs(y1 - Y1) * std::fabs(x1 - X1) * 65536);
+    // The far end comes as the walk reaches it, by its whole-pixel corner.
+    [[maybe_unused]] const auto [sx1, sy1, sx2, sy2, X1, Y1, X2, Y2, DX, DY, fdx, fdy, columnStep] = SetUpSmoothLine(x1, y1, x2, y2);
+    std::int64_t f = nearest(std::fabs(sy1 - Y1) * std::fabs(sx1 - X1) * 65536);
     const auto lineWeight = [&] { return 255 - static_cast<std::uint32_t>((f >> 8) & 0xFF); };
     const auto neighbourWeight = [&] { return static_cast<std::uint32_t>((f >> 8) & 0xFF); };
 

@@ -1,6 +1,7 @@
 // Choosing the reader by the file name and merging an alpha companion image.
 
 #include "framework/image_files/image_lib.h"
+#include "platform/ascii_case.h"
 
 #include <algorithm>
 #include <cctype>
@@ -20,17 +21,6 @@ struct ReaderEntry {
 constexpr ReaderEntry kReaders[] = {
     {".tga", ReadTga}, {".jpg", ReadJpeg}, {".gif", ReadGif}, {".png", ReadPng}, {".j2k", ReadJpeg2000}, {".jp2", ReadJpeg2000},
 };
-
-bool SameIgnoringCase(const std::string& a, const char* b)
-{
-    const std::size_t n = std::char_traits<char>::length(b);
-    if (a.size() != n)
-        return false;
-    for (std::size_t i = 0; i < n; ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
-            return false;
-    return true;
-}
 
 struct NameParts {
     std::string base;       // the name without its extension
@@ -52,7 +42,7 @@ std::unique_ptr<Image> LoadColor(const std::string& name)
 {
     const NameParts parts = SplitName(name);
     for (const ReaderEntry& reader : kReaders) {
-        if (!parts.extension.empty() && !SameIgnoringCase(parts.extension, reader.extension))
+        if (!parts.extension.empty() && !platform::equal_ignoring_ascii_case(parts.extension, reader.extension))
             continue;
         if (auto image = reader.read(parts.base + reader.extension, nullptr))
             return image;

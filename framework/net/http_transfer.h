@@ -4,15 +4,13 @@
 // body pass through the demo, so a played-back run sees the recorded answers without traffic.
 // The answer is never followed elsewhere: a redirect is just a status other than 200.
 
+#include "platform/platform_fwd.h"
+
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <thread>
-
-namespace platform {
-class TcpSocket;
-}
 
 namespace Tulo {
 

@@ -26,22 +26,7 @@ double Hundredths(double volume)
 
 }  // namespace
 
-BassMusicInterface::BassMusicInterface(platform::AudioSystem* audio, platform::WindowHandle) : engine(audio) {}
-
-BassMusicInterface::~BassMusicInterface()
-{
-    tracks.clear();
-}
-
-MusicTrackRecord* BassMusicInterface::Track(int id)
-{
-    return FindTrackRecord(tracks, id);
-}
-
-const MusicTrackRecord* BassMusicInterface::FindTrack(int id) const
-{
-    return FindTrackRecord(tracks, id);
-}
+BassMusicInterface::BassMusicInterface(platform::AudioSystem* audio, platform::WindowHandle) : EngineMusicInterface(audio) {}
 
 void BassMusicInterface::ApplyVolume(const MusicTrackRecord& track)
 {
@@ -103,32 +88,10 @@ void BassMusicInterface::PlayTrack(int id, int offset, bool noLoop)
         StartStream(*track, offset, noLoop);
 }
 
-void BassMusicInterface::StopTrack(int id)
-{
-    if (MusicTrackRecord* track = Track(id)) {
-        track->volume = 0.0;
-        engine.Stop(track->handle);
-    }
-}
-
-void BassMusicInterface::PauseTrack(int id)
-{
-    if (MusicTrackRecord* track = Track(id))
-        engine.Pause(track->handle);
-}
-
 void BassMusicInterface::ResumeTrack(int id)
 {
     if (MusicTrackRecord* track = Track(id))
         engine.Play(track->handle, false);
-}
-
-void BassMusicInterface::StopAllTracks()
-{
-    for (auto& [id, track] : tracks) {
-        track.volume = 0.0;
-        engine.Stop(track.handle);
-    }
 }
 
 void BassMusicInterface::UnloadTrack(int id)
@@ -189,22 +152,6 @@ void BassMusicInterface::FadeOutTrack(int id, bool stopAtSilence, double speed)
     track->stopAtSilence = stopAtSilence;
 }
 
-void BassMusicInterface::FadeOutAllTracks(bool stopAtSilence, double speed)
-{
-    for (auto& [id, track] : tracks) {
-        track.fadeStep = -speed;
-        track.stopAtSilence = stopAtSilence;
-    }
-}
-
-void BassMusicInterface::SetTrackVolume(int id, double volume)
-{
-    if (MusicTrackRecord* track = Track(id)) {
-        track->volume = volume;
-        ApplyVolume(*track);
-    }
-}
-
 void BassMusicInterface::SetTrackVolumeCap(int id, double cap)
 {
     if (MusicTrackRecord* track = Track(id)) {
@@ -213,12 +160,6 @@ void BassMusicInterface::SetTrackVolumeCap(int id, double cap)
             track->volume = cap;
         ApplyVolume(*track);
     }
-}
-
-bool BassMusicInterface::IsTrackPlaying(int id)
-{
-    const MusicTrackRecord* track = Track(id);
-    return track && engine.IsActive(track->handle) == MusicEngine::playing;
 }
 
 void BassMusicInterface::SetMasterMusicVolume(double volume)
@@ -231,17 +172,6 @@ void BassMusicInterface::SetTrackAmplify(int id, double amplification)
     // Module music only; streams keep their level.
     if (const MusicTrackRecord* track = Track(id))
         engine.SetAmplify(track->handle, static_cast<int>(amplification * 100.0));
-}
-
-void BassMusicInterface::UpdateFades()
-{
-    for (auto& [id, track] : tracks) {
-        if (track.fadeStep == 0.0)
-            continue;
-        if (AdvanceFade(track))
-            engine.Stop(track.handle);
-        ApplyVolume(track);
-    }
 }
 
 }  // namespace Tulo

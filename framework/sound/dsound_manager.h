@@ -6,23 +6,13 @@
 // device the manager answers every call and nothing sounds.
 
 #include "framework/sound/sound_manager.h"
+#include "framework/framework_fwd.h"
+#include "platform/platform_fwd.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace platform {
-class AudioDevice;
-class AudioSystem;
-class Clock;
-class SoundBuffer;
-class WindowSystem;
-}  // namespace platform
-
-namespace ImageLib {
-class ByteSource;
-}
 
 namespace Tulo {
 

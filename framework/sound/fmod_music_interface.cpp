@@ -11,22 +11,7 @@
 
 namespace Tulo {
 
-FModMusicInterface::FModMusicInterface(platform::AudioSystem* audio, platform::WindowHandle) : engine(audio) {}
-
-FModMusicInterface::~FModMusicInterface()
-{
-    tracks.clear();
-}
-
-MusicTrackRecord* FModMusicInterface::Track(int id)
-{
-    return FindTrackRecord(tracks, id);
-}
-
-const MusicTrackRecord* FModMusicInterface::FindTrack(int id) const
-{
-    return FindTrackRecord(tracks, id);
-}
+FModMusicInterface::FModMusicInterface(platform::AudioSystem* audio, platform::WindowHandle) : EngineMusicInterface(audio) {}
 
 void FModMusicInterface::ApplyVolume(const MusicTrackRecord& track)
 {
@@ -147,32 +132,10 @@ void FModMusicInterface::PlayTrack(int id, int offset, bool noLoop)
     ApplyVolume(*track);
 }
 
-void FModMusicInterface::StopTrack(int id)
-{
-    if (MusicTrackRecord* track = Track(id)) {
-        track->volume = 0.0;
-        engine.Stop(track->handle);
-    }
-}
-
-void FModMusicInterface::PauseTrack(int id)
-{
-    if (MusicTrackRecord* track = Track(id))
-        engine.Pause(track->handle);
-}
-
 void FModMusicInterface::ResumeTrack(int id)
 {
     if (MusicTrackRecord* track = Track(id); track && engine.IsActive(track->handle) == MusicEngine::paused)
         engine.Play(track->handle, false);
-}
-
-void FModMusicInterface::StopAllTracks()
-{
-    for (auto& [id, track] : tracks) {
-        track.volume = 0.0;
-        engine.Stop(track.handle);
-    }
 }
 
 void FModMusicInterface::FadeInTrack(int id, int offset, double speed, bool noLoop)
@@ -201,45 +164,11 @@ void FModMusicInterface::FadeOutTrack(int id, bool stopAtSilence, double speed)
     }
 }
 
-void FModMusicInterface::FadeOutAllTracks(bool stopAtSilence, double speed)
-{
-    for (auto& [id, track] : tracks) {
-        track.fadeStep = -speed;
-        track.stopAtSilence = stopAtSilence;
-    }
-}
-
-void FModMusicInterface::SetTrackVolume(int id, double volume)
-{
-    if (MusicTrackRecord* track = Track(id)) {
-        track->volume = volume;
-        ApplyVolume(*track);
-    }
-}
-
-bool FModMusicInterface::IsTrackPlaying(int id)
-{
-    // Sample tracks answer for their own channel.
-    const MusicTrackRecord* track = Track(id);
-    return track && engine.IsActive(track->handle) == MusicEngine::playing;
-}
-
 void FModMusicInterface::SetMasterMusicVolume(double volume)
 {
     masterVolume = volume;
     for (auto& [id, track] : tracks)
         ApplyVolume(track);
-}
-
-void FModMusicInterface::UpdateFades()
-{
-    for (auto& [id, track] : tracks) {
-        if (track.fadeStep == 0.0)
-            continue;
-        if (AdvanceFade(track))
-            engine.Stop(track.handle);
-        ApplyVolume(track);
-    }
 }
 
 }  // namespace Tulo

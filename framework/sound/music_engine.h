@@ -7,17 +7,13 @@
 // device the channels keep their states and nothing sounds.
 
 #include "framework/sound/sound_file_readers.h"
+#include "platform/platform_fwd.h"
 
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace platform {
-class AudioDevice;
-class AudioSystem;
-}  // namespace platform
 
 namespace Tulo {
 

@@ -3,14 +3,12 @@
 // loaders use it: 16-bit interleaved frames, read in order, with seeking by frame. The byte
 // source stays the caller's and must outlive the decoder.
 
+#include "framework/framework_fwd.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace ImageLib {
-class ByteSource;
-}
 
 namespace Tulo {
 

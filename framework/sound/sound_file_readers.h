@@ -5,15 +5,12 @@
 // bytes that are there. A reader that fails says why in error.
 
 #include "platform/wave_format.h"
+#include "framework/framework_fwd.h"
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
-
-namespace ImageLib {
-class ByteSource;
-}
 
 namespace Tulo {
 

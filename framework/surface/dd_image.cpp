@@ -19,7 +19,7 @@ namespace {
 // The memory-image part belongs to the display's application.
 ImageHost* HostOf(DDInterface* display)
 {
-    return display != nullptr && display->mApp != nullptr ? AppImageHost(display->mApp) : GetDefaultImageHost();
+    return display != nullptr && display->mHost != nullptr ? &display->mHost->Images() : GetDefaultImageHost();
 }
 
 // ARGB to a surface pixel: each channel's top bits under its mask (the low bits are cut).
@@ -71,12 +71,6 @@ DDImage::~DDImage()
 bool DDImage::IsDirect3DTarget() const
 {
     return mDisplay != nullptr && mDisplay->mIs3D && mSurface != nullptr && mSurface == mDisplay->mDrawSurface;
-}
-
-bool DDImage::IsDirect3DTarget(const Image* image)
-{
-    const auto* surfaceImage = dynamic_cast<const DDImage*>(image);
-    return surfaceImage != nullptr && surfaceImage->IsDirect3DTarget();
 }
 
 bool DDImage::PassesSurfaceDrawTest() const

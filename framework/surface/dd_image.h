@@ -44,9 +44,8 @@ public:
     ~DDImage() override;
 
     // Whether the image is the frame that the display draws with its 3D device: such an image is
-    // drawn by the 3D device alone and never locked. The static form is false for other images.
-    [[nodiscard]] bool IsDirect3DTarget() const;
-    [[nodiscard]] static bool IsDirect3DTarget(const Image* image);
+    // drawn by the 3D device alone and never locked.
+    [[nodiscard]] bool IsDirect3DTarget() const override;
 
     // --- drawing (the dispatch of each operation to the 3D device, the software loops on the
     // locked surface or the memory image) ---

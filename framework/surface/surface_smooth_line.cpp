@@ -4,6 +4,7 @@
 #include "framework/surface/dd_image.h"
 
 #include "framework/display/display_interface.h"
+#include "framework/image/smooth_line_setup.h"
 #include "framework/surface/surface_format.h"
 
 #include <algorithm>
@@ -69,24 +70,8 @@ struct BlendSpread {
 template <class P, class BlendFn>
 void WalkSmoothLine(const SurfaceLock& lock, double x1, double y1, double x2, double y2, const BlendFn& blend)
 {
-    int xi1 = static_cast<int>(x1), xi2 = static_cast<int>(x2);
-    int yi1 = static_cast<int>(y1), yi2 = static_cast<int>(y2);
-    if (yi1 > yi2) {
-        std::swap(xi1, xi2);
-        std::swap(yi1, yi2);
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-    }
-    int DX = xi2 - xi1;
-    const int DY = yi2 - yi1;
-    double dx = x2 - x1;
-    const double dy = y2 - y1;
-    int columnStep = 1;
-    if (DX < 0) {
-        DX = -DX;
-        dx = -dx;
-        columnStep = -1;
-    }
+    // The far end comes as the walk reaches it, by its whole-pixel corner.
+    [[maybe_unused]] const auto [sx1, sy1, sx2, sy2, xi1, yi1, xi2, yi2, DX, DY, dx, dy, columnStep] = SetUpSmoothLine(x1, y1, x2, y2);
     const auto put = [&](int x, int y, std::uint32_t w) {
         P* p = SurfaceRow<P>(lock, y) + x;
         *p = static_cast<P>(blend(*p, w));
@@ -96,7 +81,7 @@ void WalkSmoothLine(const SurfaceLock& lock, double x1, double y1, double x2, do
     // the other way inside one row or column keeps to it (its step would be negative).
     const auto stepOf = [](double along, double across) { return std::max(TruncToInt(along / across * 65536.0), 0); };
 
-    std::uint32_t e = static_cast<std::uint32_t>(TruncToInt(std::fabs(x1 - xi1) * std::fabs(y1 - yi1) * 65536.0));
+    std::uint32_t e = static_cast<std::uint32_t>(TruncToInt(std::fabs(sx1 - xi1) * std::fabs(sy1 - yi1) * 65536.0));
     int x = xi1;
     int y = yi1;
     put(x, y, weight(e));

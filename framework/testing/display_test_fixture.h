@@ -16,13 +16,13 @@ struct DisplayFixture : ::testing::Test {
     TestApp app{host};
     platform::HeadlessDisplay device{host.windows, host.clock};
     platform::SoftwareDirect3DDevice device3D;
-    DDInterface display{&app, &device, &device3D};
+    DDInterface display{&app.AsDisplayHost(), &device, &device3D};
     platform::WindowHandle window = platform::no_window;
 
     DisplayFixture()
     {
-        app.Window().mWidth = 160;
-        app.Window().mHeight = 120;
+        app.Window().SetWidth(160);
+        app.Window().SetHeight(120);
         window = host.windows.create_window({.title = u"display", .x = 40, .y = 30, .client_width = 160, .client_height = 120, .visible = true});
     }
 

@@ -6,15 +6,10 @@
 #include "platform/display_services.h"
 #include "platform/services.h"
 #include "platform/window_system.h"
+#include "platform/platform_fwd.h"
 
 #include <cstdint>
 #include <memory>
-
-namespace platform {
-class HeadlessAudio;
-class HeadlessWindowSystem;
-struct HeadlessServices;
-}  // namespace platform
 
 namespace Tulo {
 

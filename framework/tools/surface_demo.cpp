@@ -36,11 +36,11 @@ bool WriteDemo(const Layout& layout, const std::string& folder)
     device.set_desktop_format(layout.format);
     platform::SoftwareDirect3DDevice device3D;
     Tulo::TuloAppBase app(host.services);
-    app.Window().mWidth = Tulo::kSurfaceDemoWidth;
-    app.Window().mHeight = Tulo::kSurfaceDemoHeight;
-    app.Window().mMainWindow = host.windows.create_window(
-        {.title = u"surface_demo", .client_width = app.Window().mWidth, .client_height = app.Window().mHeight, .visible = true});
-    app.DisplayModes().mDisplay = std::make_unique<Tulo::DDInterface>(&app, &device, &device3D);
+    app.Window().SetWidth(Tulo::kSurfaceDemoWidth);
+    app.Window().SetHeight(Tulo::kSurfaceDemoHeight);
+    app.Window().SetMainWindow(host.windows.create_window(
+        {.title = u"surface_demo", .client_width = app.Window().Width(), .client_height = app.Window().Height(), .visible = true}));
+    app.DisplayModes().mDisplay = std::make_unique<Tulo::DDInterface>(&app.AsDisplayHost(), &device, &device3D);
     if (app.DisplayModes().InitDisplay() != Tulo::DDInterface::RESULT_OK) {
         std::fprintf(stderr, "surface_demo: the display did not start: %s\n", app.DisplayModes().mDisplay->mErrorString.c_str());
         return false;
@@ -63,10 +63,10 @@ class WindowDemo : public Tulo::tools::TimedLoopApp {
 public:
     WindowDemo(platform::Services& services, int seconds) : TimedLoopApp(services, seconds)
     {
-        Product().mProductName = "KovraSurfaceDemo";
-        Window().mWindowTitle = u"Kovra: surface images";
-        Window().mWidth = Tulo::kSurfaceDemoWidth;
-        Window().mHeight = Tulo::kSurfaceDemoHeight;
+        Product().SetProductName("KovraSurfaceDemo");
+        Window().SetWindowTitle(u"Kovra: surface images");
+        Window().SetWidth(Tulo::kSurfaceDemoWidth);
+        Window().SetHeight(Tulo::kSurfaceDemoHeight);
     }
 
 protected:

@@ -1,5 +1,7 @@
 #include "framework/tools/widget_demo_app.h"
 
+#include "framework/tools/demo_app_setup.h"
+
 #include "framework/fonts/sys_font.h"
 #include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
@@ -153,18 +155,10 @@ private:
 };
 
 WidgetDemoApp::WidgetDemoApp(platform::Services& services, platform::DisplayServices* display)
-    : TuloAppBase(services), mListeners(std::make_unique<Listeners>(*this))
+    : DemoAppBase(services), mListeners(std::make_unique<Listeners>(*this))
 {
-    DisplayModes().mDisplayServices = display;
-    Product().mCommandLineRead = true;
-    Product().mWorkingFolder.clear();
-    Product().mProductName = "KovraWidgetDemo";
-    Product().mSingleInstance = false;  // scripted runs may overlap
-    Window().mWindowTitle = u"Kovra: widgets";
-    Window().mWidth = kWidth;
-    Window().mHeight = kHeight;
-    mCanvas.SetSize(kWidth, kHeight);
-    mCanvas.ClearToTransparent();
+    SetUpDemoApp(*this, display, "KovraWidgetDemo", u"Kovra: widgets", kWidth, kHeight, mCanvas);
+    Product().SetWorkingFolder({});
 }
 
 WidgetDemoApp::~WidgetDemoApp()
@@ -201,9 +195,7 @@ void WidgetDemoApp::Build()
         return;
     mBuilt = true;
     WidgetManager& widgets = *mWidgetManager;
-    widgets.mScreenImage = &mCanvas;
-    widgets.mWidth = kWidth;
-    widgets.mHeight = kHeight;
+    GiveCanvasToWidgets(widgets, mCanvas);
 
     mBackdrop = std::make_unique<Backdrop>();
     mBackdrop->mZOrder = -1;
@@ -262,7 +254,7 @@ void WidgetDemoApp::Script(platform::HeadlessWindowSystem& windows, const Widget
     const std::uint32_t start = Now();
     // The input is the main window's (the first window is the hidden message window).
     for (auto [at, message] : script.messages) {
-        message.window = Window().mMainWindow;
+        message.window = Window().MainWindow();
         windows.script(message, start + at);
     }
     if (script.shotAt)
@@ -325,17 +317,6 @@ void WidgetDemoApp::StepOnce()
     }
 }
 
-bool WidgetDemoApp::PumpStep(bool* updated)
-{
-    bool didUpdate = false;
-    const bool result = TuloAppBase::PumpStep(&didUpdate);
-    if (updated)
-        *updated = didUpdate;
-    if (!didUpdate)
-        mServices.clock->sleep_ms(1);  // yield between passes instead of spinning
-    return result;
-}
-
 bool WidgetDemoApp::DrawDirtyWidgets()
 {
     const bool drew = TuloAppBase::DrawDirtyWidgets();
@@ -347,7 +328,7 @@ bool WidgetDemoApp::DrawDirtyWidgets()
     if (mEndAt && Dialogs().mInSystemPopup && !mEndPosted && static_cast<std::int32_t>(Now() - *mEndAt) >= 0) {
         mEndPosted = true;
         Note("script ended with a box open");
-        mServices.windows->post_message({Window().mMainWindow, platform::wm_close, 0, 0});
+        mServices.windows->post_message({Window().MainWindow(), platform::wm_close, 0, 0});
     }
     return drew;
 }

@@ -7,18 +7,16 @@
 // reference test.
 
 #include "framework/app/tulo_app_base.h"
+#include "framework/tools/demo_app_setup.h"
 #include "framework/image/memory_image.h"
 #include "framework/widgets/list_widget.h"
+#include "platform/platform_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace platform {
-class HeadlessWindowSystem;
-}
 
 namespace Tulo {
 
@@ -38,7 +36,7 @@ struct WidgetScript {
 // Nothing (and the line's number and text in error) for a line it does not understand.
 [[nodiscard]] std::optional<WidgetScript> ParseWidgetScript(const std::string& text, std::string& error);
 
-class WidgetDemoApp : public TuloAppBase {
+class WidgetDemoApp : public DemoAppBase {
 public:
     static constexpr int kWidth = 640;
     static constexpr int kHeight = 480;
@@ -60,7 +58,6 @@ public:
     void OnWebPageFailed(const std::string& url) override;
     int ShowMessageBoxW(const std::u16string& text, const std::u16string& title, std::uint32_t flags) override;
     void StepOnce() override;
-    bool PumpStep(bool* updated) override;
 
 protected:
     void OnInitHookA() override;

@@ -42,9 +42,9 @@ public:
     LoopApp(platform::Services& services, platform::DisplayServices* display, int seconds)
         : TimedLoopApp(services, seconds)
     {
-        Product().mProductName = "KovraWindowLoop";
-        Window().mWindowTitle = u"Kovra: main loop";
-        Product().mSingleInstance = false;
+        Product().SetProductName("KovraWindowLoop");
+        Window().SetWindowTitle(u"Kovra: main loop");
+        Product().SetSingleInstance(false);
         DisplayModes().mDisplayServices = display;
         DisplayModes().mWidgetsDrawToDisplay = true;
     }
@@ -53,7 +53,7 @@ public:
 protected:
     void OnInitHookA() override
     {
-        mBackdrop.SetBounds(0, 0, Window().mWidth, Window().mHeight);
+        mBackdrop.SetBounds(0, 0, Window().Width(), Window().Height());
         mWidgetManager->InsertChild(&mBackdrop);
     }
 

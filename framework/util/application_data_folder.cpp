@@ -1,7 +1,6 @@
 #include "framework/util/application_data_folder.h"
 
 #include "framework/util/path_utils.h"
-#include "framework/util/system_version.h"
 
 #include <mutex>
 
@@ -20,8 +19,6 @@ std::string ApplicationDataFolder()
 
 void SetApplicationDataFolder(const std::string& folder)
 {
-    if (!RunsOnVistaOrLater())
-        return;
     std::lock_guard lock(g_lock);
     g_folder = EnsureTrailingSeparator(folder, true);
 }

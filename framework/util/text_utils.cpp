@@ -1,6 +1,7 @@
 #include "framework/util/text_utils.h"
 
 #include "platform/text.h"
+#include "platform/ascii_case.h"
 
 #include <cstring>
 #include <string_view>
@@ -8,16 +9,6 @@
 namespace Tulo {
 
 namespace {
-char lower_ascii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-char upper_ascii(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
 bool is_c_space(char c)
 {
     return c == ' ' || (c >= '\t' && c <= '\r');
@@ -76,7 +67,7 @@ std::string LowerCase(const std::string& text)
 {
     std::string out = text;
     for (char& c : out)
-        c = lower_ascii(c);
+        c = platform::ascii_lower(c);
     return out;
 }
 
@@ -84,7 +75,7 @@ std::string UpperCase(const std::string& text)
 {
     std::string out = text;
     for (char& c : out)
-        c = upper_ascii(c);
+        c = platform::ascii_upper(c);
     return out;
 }
 
@@ -154,7 +145,7 @@ int FindIgnoringCase(const char* text, const char* pattern)
     const std::size_t pattern_length = std::strlen(pattern);
     for (std::size_t at = 0; at + pattern_length <= text_length; ++at) {
         std::size_t k = 0;
-        while (k < pattern_length && lower_ascii(text[at + k]) == lower_ascii(pattern[k]))
+        while (k < pattern_length && platform::ascii_lower(text[at + k]) == platform::ascii_lower(pattern[k]))
             ++k;
         if (k == pattern_length)
             return static_cast<int>(at);

@@ -213,8 +213,8 @@ DialogListener* Dialog::Listener() const
 {
     if (mListener)
         return mListener;
-    TuloAppBase* app = App();
-    return app ? AppDialogListener(*app) : NoDialogListener();
+    WidgetHost* host = Host();
+    return host ? host->Listener() : NoDialogListener();
 }
 
 void Dialog::ButtonDown(int id)
@@ -272,22 +272,22 @@ void Dialog::OnPointerDrag(int x, int y)
 
 int Dialog::WaitForResult(bool remove)
 {
-    TuloAppBase* app = App();
-    if (!app)
+    WidgetHost* host = Host();
+    if (!host)
         return mResult;
     const int dialogId = mDialogId;
     // A step may remove and delete a dialog the application keeps: then only its id is safe to use.
-    const bool kept = FindAppDialog(*app, dialogId) == this;
+    const bool kept = host->FindDialog(dialogId) == this;
     do {
-        const bool running = RunAppStep(*app);
-        if (kept && FindAppDialog(*app, dialogId) != this)
+        const bool running = host->RunStep();
+        if (kept && host->FindDialog(dialogId) != this)
             return kNoResult;
         if (!running || !mManager)
             break;
     } while (mResult == kNoResult);
     const int result = mResult;
     if (remove)
-        RemoveAppDialog(*app, dialogId);
+        host->RemoveDialog(dialogId);
     return result;
 }
 

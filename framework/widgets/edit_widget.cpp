@@ -205,9 +205,8 @@ void EditWidget::HandleKey(int keyCode, char16_t ch)
         if (HasSelection()) {
             const int lo = std::min(mCursor, mAnchor);
             const int hi = std::max(mCursor, mAnchor);
-            if (TuloAppBase* app = App())
-                PutAppClipboardText(*app,
-                                    ShownText().substr(static_cast<std::size_t>(lo), static_cast<std::size_t>(hi - lo)));
+            if (WidgetHost* host = Host())
+                host->PutClipboardText(ShownText().substr(static_cast<std::size_t>(lo), static_cast<std::size_t>(hi - lo)));
             if (ch == kCut) {
                 DeleteSelection();
                 undoStep = true;
@@ -216,8 +215,8 @@ void EditWidget::HandleKey(int keyCode, char16_t ch)
             }
         }
     } else if (keyCode == 0 && ch == kPaste) {
-        TuloAppBase* app = App();
-        const std::u16string clip = app ? ReadAppClipboardText(*app) : std::u16string();
+        WidgetHost* host = Host();
+        const std::u16string clip = host ? host->ReadClipboardText() : std::u16string();
         if (!clip.empty()) {
             std::u16string insert;
             for (const char16_t c : clip) {

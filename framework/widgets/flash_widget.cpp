@@ -15,8 +15,8 @@ FlashWidget::~FlashWidget() = default;
 
 bool FlashWidget::ApplicationInForeground() const
 {
-    const TuloAppBase* app = App();
-    return !app || AppInForeground(*app);
+    const WidgetHost* host = Host();
+    return !host || host->InForeground();
 }
 
 bool FlashWidget::PlayMovie(const std::string& path)

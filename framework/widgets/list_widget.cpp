@@ -286,8 +286,8 @@ void ListWidget::DetachedFromManager(WidgetManager* m)
 void ListWidget::StackingChanged()
 {
     // The root manager of the list's application, whatever manager the list itself is in.
-    TuloAppBase* const app = App();
-    WidgetManager* const rootManager = app ? AppWidgetManager(*app) : nullptr;
+    WidgetHost* const host = Host();
+    WidgetManager* const rootManager = host ? host->Widgets() : nullptr;
     if (!rootManager)
         return;
     WidgetManager& root = *rootManager;

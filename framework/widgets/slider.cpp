@@ -1,6 +1,5 @@
 #include "framework/widgets/slider.h"
 
-#include "framework/widgets/widget_host.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
 #include "framework/widgets/widget_manager.h"

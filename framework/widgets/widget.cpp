@@ -99,11 +99,12 @@ void Widget::SetHandCursor(bool on) { SetCursorKind(on ? 1 : 0); }
 
 void Widget::SetCursorKind(int kind)
 {
-    if (TuloAppBase* app = App())
-        SetAppCursorKind(*app, kind);
+    if (WidgetHost* host = Host())
+        host->SetCursorKind(kind);
 }
 
-TuloAppBase* Widget::App() const { return mManager ? mManager->mApp : nullptr; }
+WidgetHost* Widget::Host() const { return mManager ? mManager->mHost : nullptr; }
+TuloAppBase* Widget::App() const { return Host() ? Host()->Application() : nullptr; }
 
 void Widget::SetBounds(int x, int y, int width, int height)
 {

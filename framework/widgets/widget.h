@@ -15,6 +15,7 @@ namespace Tulo {
 
 class Font;
 class TuloAppBase;
+class WidgetHost;
 class Image;
 
 struct Insets {
@@ -44,8 +45,10 @@ public:
     virtual void SetHandCursor(bool on);
     // Asks the application for the cursor of the kind (0 arrow, 1 hand, 2 drag, 3 text) while attached.
     void SetCursorKind(int kind);
-    // The application of the manager the widget is in; none while it is detached.
+    // The application of the manager the widget is in, and what the widgets ask of it; none while
+    // it is detached or its manager runs in no application.
     [[nodiscard]] TuloAppBase* App() const;
+    [[nodiscard]] WidgetHost* Host() const;
     virtual void SetBounds(const Rect& r) { SetBounds(r.x, r.y, r.width, r.height); }
     virtual void SetBounds(int x, int y, int width, int height);
     virtual void MoveTo(int x, int y) { SetBounds(x, y, mWidth, mHeight); }

@@ -1,8 +1,7 @@
 #pragma once
 // What the widgets ask of the application that runs them: the cursor, the clipboard, the
-// dialogs it keeps and its steps while a dialog waits. The widgets sit below the application and
-// know it by name only, as their manager's application; the application answers
-// (app/widget_host.cpp).
+// dialogs it keeps and its steps while a dialog waits. The widgets sit below the application;
+// the application implements this face (app/app_widget_host.h) and hands it to its widget manager.
 
 #include <string>
 
@@ -13,19 +12,28 @@ class DialogListener;
 class TuloAppBase;
 class WidgetManager;
 
-void SetAppCursorKind(TuloAppBase& app, int kind);
-void PutAppClipboardText(TuloAppBase& app, const std::u16string& text);
-[[nodiscard]] std::u16string ReadAppClipboardText(TuloAppBase& app);
-[[nodiscard]] bool AppUses3D(const TuloAppBase& app);
-// Active and not minimised.
-[[nodiscard]] bool AppInForeground(const TuloAppBase& app);
-// The widgets of the application's window (null before the window has them).
-[[nodiscard]] WidgetManager* AppWidgetManager(TuloAppBase& app);
+class WidgetHost {
+public:
+    virtual ~WidgetHost() = default;
 
-[[nodiscard]] DialogListener* AppDialogListener(TuloAppBase& app);
-[[nodiscard]] Dialog* FindAppDialog(TuloAppBase& app, int dialogId);
-void RemoveAppDialog(TuloAppBase& app, int dialogId);
-// One step of the application's loop; false when the loop ends or the application shuts down.
-[[nodiscard]] bool RunAppStep(TuloAppBase& app);
+    // The application that runs the widgets, for the rooms above them (known here by name only).
+    [[nodiscard]] virtual TuloAppBase* Application() = 0;
+    // The cursor of the kind (0 arrow, 1 hand, 2 drag, 3 text).
+    virtual void SetCursorKind(int kind) = 0;
+    virtual void PutClipboardText(const std::u16string& text) = 0;
+    [[nodiscard]] virtual std::u16string ReadClipboardText() = 0;
+    [[nodiscard]] virtual bool Uses3D() const = 0;
+    // Active and not minimised.
+    [[nodiscard]] virtual bool InForeground() const = 0;
+    // The widgets of the application's window (null before the window has them).
+    [[nodiscard]] virtual WidgetManager* Widgets() = 0;
+
+    // The listener of the application's dialogs, its dialogs by id, and one step of its loop while
+    // a dialog waits (false when the loop ends or the application shuts down).
+    [[nodiscard]] virtual DialogListener* Listener() = 0;
+    [[nodiscard]] virtual Dialog* FindDialog(int dialogId) = 0;
+    virtual void RemoveDialog(int dialogId) = 0;
+    [[nodiscard]] virtual bool RunStep() = 0;
+};
 
 }  // namespace Tulo

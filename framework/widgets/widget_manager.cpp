@@ -25,7 +25,7 @@ int ButtonBitOf(int clickCode)
 
 }  // namespace
 
-WidgetManager::WidgetManager(TuloAppBase* app) : mApp(app)
+WidgetManager::WidgetManager(WidgetHost* host) : mHost(host)
 {
     mManager = this;
 }
@@ -522,7 +522,7 @@ bool WidgetManager::PaintDirty()
     Graphics g(mScreenImage);
     Graphics translated(g);
     translated.Translate(-mDestRect.x, -mDestRect.y);
-    const bool is3D = mApp && AppUses3D(*mApp);
+    const bool is3D = mHost && mHost->Uses3D();
     const Widget* cover = OpaqueScreenCover(flags);
     bool painted = false;
     bool covered = cover != nullptr;

@@ -17,6 +17,7 @@ namespace Tulo {
 
 class Image;
 class TuloAppBase;
+class WidgetHost;
 
 class WidgetManager : public WidgetContainer {
 public:
@@ -29,7 +30,9 @@ public:
     static constexpr int kKeyCount = 255;
     enum ButtonBit : int { kLeftBit = 1, kRightBit = 2, kMiddleBit = 4 };
 
-    explicit WidgetManager(TuloAppBase* app);
+    // The host answers what the widgets ask of their application and outlives the manager; null
+    // for a tree that runs in no application.
+    explicit WidgetManager(WidgetHost* host);
     // Destroys its own lists only; the widgets are neither detached nor deleted.
     ~WidgetManager() override = default;
 
@@ -95,7 +98,7 @@ public:
     // the layout editor had the keys).
     void ForgetKeyRecords() { mKeyRecords.clear(); }
 
-    TuloAppBase* mApp;
+    WidgetHost* mHost;
     Image* mScreenImage = nullptr;      // what PaintDirty draws into; set by the application
     Widget* mPopup = nullptr;
     bool mWindowFocused = true;

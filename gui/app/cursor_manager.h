@@ -5,17 +5,12 @@
 // owns the one manager, feeds it the mouse position and draws it last in every frame.
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <map>
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace Tulo {
-class Graphics;
-class Image;
-class TuloAppBase;
-}  // namespace Tulo
 
 namespace kovra::game {
 

@@ -49,7 +49,7 @@ void AppGameOptionsTarget::switch_display_mode(bool windowed, bool acceleration_
 
 std::optional<DisplayMode> AppGameOptionsTarget::display_mode() const
 {
-    return DisplayMode{m_app.Window().mWindowed, m_app.IsDisplay3D()};
+    return DisplayMode{m_app.Window().Windowed(), m_app.IsDisplay3D()};
 }
 
 void AppGameOptionsTarget::set_custom_cursors(bool on)

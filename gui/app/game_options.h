@@ -3,16 +3,11 @@
 // music volume. It loads the five values from the user store, hands volume changes on at once,
 // and on apply switches the display mode when needed, sets the cursor mode and stores all five.
 
+#include "base/base_fwd.h"
+#include "framework/framework_fwd.h"
+
 #include <memory>
 #include <optional>
-
-namespace Tulo {
-class TuloAppBase;
-}
-
-namespace kovra::corvel {
-class ConfigStore;
-}
 
 namespace kovra::game {
 

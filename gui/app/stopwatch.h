@@ -3,12 +3,10 @@
 // counter is missing. A small value type: the loading screen budgets its work per frame with it,
 // the loading picture times its animations, and an application clock may freeze and resume it.
 
+#include "platform/platform_fwd.h"
+
 #include <cstdint>
 #include <optional>
-
-namespace platform {
-class Clock;
-}
 
 namespace kovra::game::gui {
 

@@ -7,13 +7,9 @@
 #include "logic/geometry/movement_data.h"
 
 #include "base/math/point2.h"
+#include "base/base_fwd.h"
 
 #include <string>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::gui {
 

@@ -7,22 +7,12 @@
 #include "gui/lib/brush_params.h"
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
+#include "gui/gui_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class MemoryImage;
-}  // namespace Tulo
-
-namespace kovra::game::lib {
-class ImageFromParts;
-class TriangleGrid;
-}  // namespace kovra::game::lib
-
-namespace kovra::game::logic {
-struct MovementData;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 

@@ -7,15 +7,8 @@
 #include "gui/lib/brush_params.h"
 
 #include "base/math/point2.h"
-
-namespace Tulo {
-class MemoryImage;
-}  // namespace Tulo
-
-namespace kovra::game::lib {
-class ImageFromParts;
-class TriangleGrid;
-}  // namespace kovra::game::lib
+#include "framework/framework_fwd.h"
+#include "gui/gui_fwd.h"
 
 namespace kovra::game::gui {
 

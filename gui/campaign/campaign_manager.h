@@ -8,36 +8,13 @@
 
 #include "core/campaign/level_id.h"
 #include "logic/actions/game_packet_client.h"
+#include "core/core_fwd.h"
+#include "corvel/corvel_fwd.h"
+#include "gui/gui_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace kovra::screens {
-class Screen;
-}
-
-namespace kovra::corvel::quests {
-class QuestsEvents;
-}
-
-namespace kovra::game::core {
-class CampaignPlayer;
-class CampaignProgressBase;
-struct LevelActionDescriptor;
-struct LevelActionData_Comics;
-struct LevelActionData_Dialog;
-struct LevelActionData_Game;
-struct LevelActionData_MiniGame;
-struct LevelActionData_ScenarioAction;
-struct LevelActionData_animation_a3d;
-}  // namespace kovra::game::core
-
-namespace kovra::game::gui {
-class GameScreen;
-class ScreenSystem;
-class SessionControllerBase;
-}  // namespace kovra::game::gui
 
 namespace kovra::game {
 

@@ -4,18 +4,12 @@
 // A picture is the image of the object standing at the level's lowest marking place.
 
 #include "gui/campaign_map/map_player.h"
+#include "framework/framework_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class MemoryImage;
-}  // namespace Tulo
-
-namespace kovra::game::core {
-class ObjsDataReader;
-}  // namespace kovra::game::core
 
 namespace kovra::game::gui {
 

@@ -5,12 +5,9 @@
 // application's to set through configure.
 
 #include "gui/campaign_map/map_screen_makers.h"
+#include "gui/gui_fwd.h"
 
 #include <functional>
-
-namespace kovra::game {
-class CampaignManager;
-}  // namespace kovra::game
 
 namespace kovra::game::gui {
 

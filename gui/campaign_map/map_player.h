@@ -3,15 +3,10 @@
 // saved games), the logged-in player's campaign state and the campaign description. Taken from the
 // screen system's session when a screen is built; a test hands in its own.
 
+#include "core/core_fwd.h"
+
 #include <memory>
 #include <optional>
-
-namespace kovra::game::core {
-class CampaignBase;
-class CampaignPlayer;
-class CampaignProgressBase;
-class Session;
-}  // namespace kovra::game::core
 
 namespace kovra::game::gui {
 

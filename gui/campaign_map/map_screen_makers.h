@@ -4,18 +4,13 @@
 // trophy purchase box and the trophy room's tutor. A missing maker is reported when it is needed
 // and that step does nothing.
 
+#include "core/core_fwd.h"
+#include "corvel/corvel_fwd.h"
+
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kovra::screens {
-class Screen;
-}  // namespace kovra::screens
-
-namespace kovra::game::core {
-struct Trophy;
-}  // namespace kovra::game::core
 
 namespace kovra::game::gui {
 

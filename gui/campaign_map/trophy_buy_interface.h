@@ -13,15 +13,12 @@
 #include "base/math/rect2.h"
 #include "core/skin/trophy.h"
 #include "framework/image/color.h"
+#include "framework/framework_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace Tulo {
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::game::gui {
 

@@ -11,6 +11,7 @@
 #include "gui/session/basic_screen.h"
 
 #include "base/math/point2.h"
+#include "core/core_fwd.h"
 
 #include <list>
 #include <memory>
@@ -20,10 +21,6 @@
 namespace kovra::corvel {
 class ImageTextPushButton;
 }  // namespace kovra::corvel
-
-namespace kovra::game::core {
-struct Trophy;
-}  // namespace kovra::game::core
 
 namespace kovra::game::gui {
 

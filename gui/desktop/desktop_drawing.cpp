@@ -24,7 +24,8 @@ void GameDesktop::draw(Tulo::Graphics* g)
         g->FillRect(0, 0, desktop_config::screen_lx.value(), desktop_config::screen_ly.value());
     }
     draw_game(*g, true);
-    impl.draw_editor(*g);
+    if (impl.level_editor)
+        impl.level_editor->draw(*g);
     const CursorManager* cursors = impl.host.cursor_manager();
     if (cursors && cursors->is_cursor_shown())
         impl.second_cursor.on_draw(*g);
@@ -41,9 +42,9 @@ void GameDesktop::draw_game(Tulo::Graphics& g, bool with_interface)
     FrameState state;
     state.paused = impl.game.is_paused();
     state.editor_mode = impl.game.editor_mode() != 0;
-    state.has_editor_interface = impl.editor != nullptr;
+    state.has_editor_interface = impl.level_editor != nullptr;
     // The editor shows its plane and those behind it.
-    state.editor_plane = impl.editor_plane();
+    state.editor_plane = impl.level_editor ? impl.level_editor->plane() : 0;
     const std::shared_ptr<logic::DynamicObj> window_obj = impl.game.dyn_obj_in_separate_window().lock();
     state.dyn_obj_in_separate_window = window_obj.get();
     state.dark_alpha = desktop_config::dark_alpha.value();

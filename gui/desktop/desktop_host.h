@@ -5,8 +5,15 @@
 // (through DesktopHooks, each optional: an empty hook is skipped, or logged where the level
 // needs it).
 
+#include "gui/desktop/desktop_editor.h"
+
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
+#include "core/core_fwd.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
+#include "gui/gui_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -16,30 +23,10 @@
 #include <utility>
 #include <vector>
 
-namespace Tulo {
-class DDInterface;
-class Graphics;
-}  // namespace Tulo
-
-namespace kovra::corvel {
-class AppHost;
-}  // namespace kovra::corvel
-
-namespace kovra::game {
-class CursorManager;
-}  // namespace kovra::game
-
-namespace kovra::game::core {
-class Session;
-}  // namespace kovra::game::core
-
-namespace kovra::game::logic {
-class GameAction;
-}  // namespace kovra::game::logic
-
 namespace kovra::game::gui {
 
 class BasicGameRenderer;
+class GameDesktop;
 
 class DesktopHost {
 public:
@@ -63,10 +50,14 @@ public:
     [[nodiscard]] virtual bool is_acceleration_3d() const { return true; }
     // The application's screen size.
     [[nodiscard]] virtual math::Point2<int> screen_size() const { return {1024, 768}; }
+    // The framework's developer keys are on (they bind F2 and F3 before the desktop does).
+    [[nodiscard]] virtual bool developer_keys_on() const { return false; }
     // The application the desktop runs in; null without one.
     [[nodiscard]] virtual corvel::AppHost* app_host() const { return nullptr; }
     // The display the desktop is drawn on (its lighting's images are made for it); null: none.
     [[nodiscard]] virtual Tulo::DDInterface* display() const { return nullptr; }
+    // The level editor for the desktop, made with "debug/@cheating" on; null: none.
+    [[nodiscard]] virtual std::unique_ptr<DesktopEditor> make_level_editor(GameDesktop& /*desktop*/) { return nullptr; }
 };
 
 // A row of the level-complete table: a skin text key and its number.

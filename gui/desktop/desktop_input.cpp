@@ -9,6 +9,7 @@
 #include "corvel/skins/skin.h"
 #include "gui/app/cursor_manager.h"
 #include "gui/desktop/desktop_config.h"
+#include "gui/desktop/desktop_keys.h"
 #include "gui/desktop/game_desktop_impl.h"
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/actions/game_action_payloads.h"
@@ -33,63 +34,63 @@ corvel::EventHandled GameDesktop::handle(const corvel::events::Event& event)
     const bool playing = free && !impl.game.is_paused();
     // A key typed into a field (the level editor's dialog) is text there, not a command here.
     if (const auto* press = dynamic_cast<const corvel::KeyPressEvent*>(&event); press && free && !press->typed_into_field()) {
-        const bool developer = desktop_config::cheating.value();
-        if (impl.editor_key(press->key_code()))
+        const unsigned held = (press->is_key_down(platform::vk_shift) ? Tulo::kShiftHeld : 0) |
+                              (press->is_key_down(platform::vk_control) ? Tulo::kCtrlHeld : 0) |
+                              (press->is_key_down(platform::vk_menu) ? Tulo::kAltHeld : 0);
+        const unsigned switches = (desktop_config::cheating.value() ? Tulo::kCheating : 0) |
+                                  (impl.host.developer_keys_on() ? Tulo::kDeveloperKeys : 0) |
+                                  (impl.game.editor_mode() != 0 ? Tulo::kEditing : 0);
+        if (impl.level_editor && impl.level_editor->key(press->key_code(), held, switches))
             return false;
-        switch (press->key_code()) {
-        case platform::vk_escape:
+        const Tulo::KeyBinding<DesktopKeyAction>* bound = Tulo::FindKeyBinding(desktop_keys(), press->key_code(), held, switches);
+        if (!bound)
+            return false;
+        switch (bound->action) {
+        case DesktopKeyAction::menu:
             if (impl.on_menu) {
                 impl.on_menu();
                 return true;
             }
             break;
-        case platform::vk_space:
+        case DesktopKeyAction::pause:
             if (impl.on_pause)
                 impl.on_pause();
             break;
-        case platform::vk_left:
+        case DesktopKeyAction::scroll_left:
             impl.scroll_left_key = true;
             break;
-        case platform::vk_right:
+        case DesktopKeyAction::scroll_right:
             impl.scroll_right_key = true;
             break;
-        case platform::letter_key('C'):
-            if (developer && impl.game.editor_mode() == 0 && impl.game.mission())
+        case DesktopKeyAction::complete_mission:
+            if (impl.game.mission())
                 impl.game.mission()->complete();
             break;
-        case platform::letter_key('X'):
-            if (developer && impl.game.editor_mode() == 0 && impl.game.mission())
+        case DesktopKeyAction::fail_mission:
+            if (impl.game.mission())
                 impl.game.mission()->fail();
             break;
-        case platform::letter_key('P'):
-            if (developer) {
-                profiler_write_report(1.0f);
-                profiler_reset();
-            }
+        case DesktopKeyAction::profiler_report:
+            profiler_write_report(1.0f);
+            profiler_reset();
             break;
-        case platform::letter_key('S'):
-            if (developer && press->is_key_down(platform::vk_control)) {
-                // Saved first, so the box tells what really happened.
-                corvel::Skin* skin = corvel::Skin::instance();
-                const bool saved = skin && skin->save_texts();
-                (void)platform::message_box(saved ? "Texts has been saved." : "Texts could not be saved.",
-                                            "Message", platform::mb_ok);
-            }
+        case DesktopKeyAction::save_texts: {
+            // Saved first, so the box tells what really happened.
+            corvel::Skin* skin = corvel::Skin::instance();
+            const bool saved = skin && skin->save_texts();
+            (void)platform::message_box(saved ? "Texts has been saved." : "Texts could not be saved.", "Message",
+                                        platform::mb_ok);
             break;
-        case platform::vk_f2:
-            if (developer)
-                save_level_if_running();
+        }
+        case DesktopKeyAction::save_level:
+            save_level_if_running();
             break;
-        case platform::vk_f3:
-            if (developer) {
-                const LevelSaveResult read =
-                    load_level(impl.host.session(), impl.level, impl.game, impl.creator, impl.save_hooks());
-                if (read.read == LevelSaveRead::loaded && impl.on_pause)
-                    impl.on_pause();
-            }
+        case DesktopKeyAction::load_level: {
+            const LevelSaveResult read = load_level(impl.host.session(), impl.level, impl.game, impl.creator, impl.save_hooks());
+            if (read.read == LevelSaveRead::loaded && impl.on_pause)
+                impl.on_pause();
             break;
-        default:
-            break;
+        }
         }
         return false;
     }
@@ -106,17 +107,19 @@ corvel::EventHandled GameDesktop::handle(const corvel::events::Event& event)
         // In editor mode the press belongs to the level editor, never to the game.
         if (playing && impl.game.editor_mode() == 0)
             click();
-        impl.editor_press(true, playing);
+        if (impl.level_editor)
+            impl.level_editor->press(true, playing);
         return playing;
     }
     if (dynamic_cast<const corvel::ContextPressEvent*>(&event)) {
-        impl.editor_press(false, playing);
+        if (impl.level_editor)
+            impl.level_editor->press(false, playing);
         return playing;
     }
-    if (dynamic_cast<const corvel::SelectReleaseEvent*>(&event))
-        impl.editor_release(true);
-    if (dynamic_cast<const corvel::ContextReleaseEvent*>(&event))
-        impl.editor_release(false);
+    if (impl.level_editor && dynamic_cast<const corvel::SelectReleaseEvent*>(&event))
+        impl.level_editor->release(true);
+    if (impl.level_editor && dynamic_cast<const corvel::ContextReleaseEvent*>(&event))
+        impl.level_editor->release(false);
     return false;
 }
 

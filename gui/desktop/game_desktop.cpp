@@ -110,15 +110,14 @@ GameDesktop::GameDesktop(corvel::Control* parent, DesktopHost& host, LevelFiles 
         m_impl->lighting->load_level_lighting(darkening_file(m_impl->level));
     m_impl->blot.init(host.session().foul().foul_type(), &m_impl->blot_host, FoulBlot::desktop_skin_path);
     if (desktop_config::cheating.value())
-        create_level_editor(*this, *m_impl);
+        m_impl->level_editor = host.make_level_editor(*this);
 }
 
 FoulBlot& GameDesktop::foul_blot() { return m_impl->blot; }
 
 GameDesktop::~GameDesktop()
 {
-    m_impl->editor_module.reset();
-    m_impl->editor.reset();
+    m_impl->level_editor.reset();
     m_impl->drop_candle_tooltip();
     if (CursorManager* cursors = m_impl->host.cursor_manager())
         cursors->set_alpha(255);
@@ -130,8 +129,20 @@ GameDesktop::~GameDesktop()
 }
 
 void GameDesktop::set_level_files(LevelFiles level) { m_impl->level = std::move(level); }
-EditorInterface* GameDesktop::editor() const { return m_impl->editor.get(); }
-EditorModule* GameDesktop::editor_module() const { return m_impl->editor_module.get(); }
+EditorInterface* GameDesktop::editor() const { return m_impl->level_editor ? m_impl->level_editor->editor() : nullptr; }
+
+EditorModule* GameDesktop::editor_module() const
+{
+    return m_impl->level_editor ? m_impl->level_editor->module() : nullptr;
+}
+
+void GameDesktop::toggle_editor_mode()
+{
+    if (m_impl->level_editor)
+        m_impl->level_editor->toggle_mode();
+}
+
+void GameDesktop::override_cursor_kind(int kind) { m_impl->set_cursor_kind(kind); }
 
 void GameDesktop::set_hooks(DesktopHooks hooks) { m_impl->hooks = std::move(hooks); }
 DesktopHooks& GameDesktop::hooks() { return m_impl->hooks; }

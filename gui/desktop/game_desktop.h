@@ -13,22 +13,14 @@
 #include "gui/level/simple_game_creator.h"
 #include "gui/view/lighting.h"
 #include "logic/actions/game_action.h"
+#include "framework/framework_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <array>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class MemoryImage;
-}  // namespace Tulo
-
-namespace kovra::game::logic {
-class GameAction;
-class Obj;
-class Shape;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 
@@ -198,6 +190,8 @@ public:
     // Key F4: editor mode on (the control and the dialog shown, the places reloaded) or off
     // (both hidden, the edited places given to the marking, the selection cleared).
     void toggle_editor_mode();
+    // The desktop's cursor for a while (the level editor's brush), the screen's kept to give back.
+    void override_cursor_kind(int kind);
 
     struct Impl;
 

@@ -5,6 +5,7 @@
 
 #include "gui/desktop/camera_scroll.h"
 #include "gui/desktop/desktop_blot_host.h"
+#include "gui/desktop/desktop_editor.h"
 #include "gui/extras/level_sounds_player.h"
 #include "gui/fouls/foul_blot.h"
 #include "gui/level/level_files.h"
@@ -17,32 +18,18 @@
 #include "logic/game/game.h"
 #include "logic/game/mission.h"
 #include "logic/objects/candles_info.h"
+#include "core/core_fwd.h"
+#include "corvel/corvel_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 
-namespace kovra::corvel {
-class TextTooltip;
-}  // namespace kovra::corvel
-
-namespace kovra::game::core {
-class CampaignPlayer;
-}  // namespace kovra::game::core
-
-namespace kovra::game::logic {
-class GameActionDynObjUnlock;
-}  // namespace kovra::game::logic
-
 namespace kovra::game::gui {
 
 inline constexpr float desktop_infinity = std::numeric_limits<float>::infinity();
-
-// Builds the level editor, hidden, binds its callbacks and hands the record to the dialog
-// module's holder (only with "debug/@cheating"). The desktop's side of the editor lives in the
-// editor's room (gui/level_editor/desktop_editor.cpp), which knows both.
-void create_level_editor(GameDesktop& desktop, GameDesktop::Impl& impl);
 
 struct GameDesktop::Impl {
     Impl(GameDesktop& owner, DesktopHost& host, LevelFiles level);
@@ -83,18 +70,6 @@ struct GameDesktop::Impl {
     void drop_candle_tooltip();
     // Whether the level's ambient sounds may be heard now.
     [[nodiscard]] bool sounds_may_play() const;
-
-    // The level editor's keys: true when the key is the editor's (then nothing else of the
-    // desktop answers it). The presses: the editor's share of a left (select) or right press
-    // and release; false for a press when there is no editor.
-    bool editor_key(std::uint32_t key);
-    bool editor_press(bool select, bool free_and_playing);
-    void editor_release(bool select);
-    // The editor's drawing over the game, and the plane it shows (0 without an editor).
-    void draw_editor(Tulo::Graphics& g);
-    [[nodiscard]] std::int32_t editor_plane() const;
-    // Editor mode's right press: every dynamic object at the point goes to its next state.
-    void step_dyn_objs_at(math::Point2f point);
 
     // What the level save asks of the desktop.
     [[nodiscard]] LevelSaveHooks save_hooks();
@@ -157,11 +132,8 @@ struct GameDesktop::Impl {
     FoulBlot blot;
     std::unique_ptr<corvel::Control> interface_control;
 
-    // With "debug/@cheating" only; the module goes first, so it never calls into a gone editor.
-    // Shared pointers: the editor's room builds them, and the desktop goes without knowing
-    // their types.
-    std::shared_ptr<EditorInterface> editor;
-    std::shared_ptr<EditorModule> editor_module;
+    // With "debug/@cheating" only: made by the host from the editor's room.
+    std::unique_ptr<DesktopEditor> level_editor;
 
     std::vector<const logic::GameAction*> own_posting;  // the desktop's own actions being sent
     // Last, so its handlers go before anything they touch.

@@ -5,20 +5,11 @@
 // when a context press edits objects in both windows.
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
+#include "gui/gui_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <optional>
-
-namespace Tulo {
-class Graphics;
-}  // namespace Tulo
-
-namespace kovra::game {
-class CursorManager;
-}  // namespace kovra::game
-
-namespace kovra::game::logic {
-class Game;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 

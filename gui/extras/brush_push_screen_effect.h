@@ -12,14 +12,10 @@
 #include "base/math/rect2.h"
 #include "base/math/vector2.h"
 #include "gui/lib/image_cache.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::game::gui {
 

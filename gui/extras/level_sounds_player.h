@@ -3,13 +3,11 @@
 // the others come back after a random pause counted in play time. The play desktop owns one,
 // gives it the level's sound list once loaded and updates it every frame.
 
+#include "framework/framework_fwd.h"
+
 #include <functional>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class AppSoundLevels;
-}
 
 namespace kovra::game::gui {
 

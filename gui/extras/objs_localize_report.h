@@ -3,13 +3,11 @@
 // lists every object presentation the language file names, with its key, title, pair title and
 // a JPEG picture of it under "./ObjsLocalizeImages/".
 
+#include "core/core_fwd.h"
+#include "logic/logic_fwd.h"
+
 #include <string>
 #include <vector>
-
-namespace kovra::game::core {
-class CampaignBase;
-class ObjsDataReader;
-}  // namespace kovra::game::core
 
 namespace kovra::game::gui {
 

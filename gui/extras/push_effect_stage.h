@@ -3,16 +3,10 @@
 // the veil and centres the snapshot), the fixed time step of one update and whether the display
 // draws through the 3-D device. Also the veil that every push effect lays over the screens below.
 
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
+
 #include <functional>
-
-namespace Tulo {
-class Graphics;
-}  // namespace Tulo
-
-namespace kovra::corvel {
-class AppHost;
-class BasicScreen;
-}  // namespace kovra::corvel
 
 namespace kovra::game::gui {
 

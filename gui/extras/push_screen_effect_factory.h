@@ -3,13 +3,10 @@
 // skin path (or at its dialog type's path, "menu/dialogs/" + the main skin's "type"), read from
 // the second skin. The modal screens call create_push_screen_effect in their constructors.
 
+#include "corvel/corvel_fwd.h"
+
 #include <memory>
 #include <string>
-
-namespace kovra::corvel {
-class BasicScreen;
-class PushScreenEffect;
-}  // namespace kovra::corvel
 
 namespace kovra::game::gui {
 

@@ -5,12 +5,9 @@
 
 #include "corvel/screens/push_screen_effect.h"
 #include "gui/extras/push_effect_stage.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
-
-namespace Tulo {
-class MemoryImage;
-}
 
 namespace kovra::game::gui {
 

@@ -1,6 +1,7 @@
 #pragma once
 // The payloads of the game actions that the play screen's own figures send: the hint fairy that
-// came onto the field (27) and a trophy that was shown (40) or bought (41). Their bindings in the
+// came onto the field (`fairy`) and a trophy that was shown (`trophy_appears`) or bought
+// (`trophy_shown`). Their bindings in the
 // action catalogue live here, beside the classes.
 
 #include "logic/actions/game_action_catalogue.h"

@@ -3,12 +3,10 @@
 // reported, naming it, and read as 0, so that one typo in the data turns off one figure instead
 // of stopping the game.
 
+#include "corvel/corvel_fwd.h"
+
 #include <initializer_list>
 #include <string>
-
-namespace kovra::corvel {
-class Skin;
-}  // namespace kovra::corvel
 
 namespace kovra::game::gui {
 

@@ -6,27 +6,12 @@
 
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
+#include "base/base_fwd.h"
+#include "framework/framework_fwd.h"
+#include "gui/gui_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Graphics;
-class MemoryImage;
-}  // namespace Tulo
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
-
-namespace kovra::game {
-class CursorManager;
-}  // namespace kovra::game
-
-namespace kovra::game::lib {
-struct BrushParams;
-}  // namespace kovra::game::lib
 
 namespace kovra::game::gui {
 

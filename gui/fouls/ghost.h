@@ -9,18 +9,11 @@
 
 #include "base/math/rect2.h"
 #include "corvel/controls/animation_spot.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <limits>
 #include <memory>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}  // namespace Tulo
-
-namespace kovra::corvel {
-class AnimationData;
-}  // namespace kovra::corvel
 
 namespace kovra::game::gui {
 

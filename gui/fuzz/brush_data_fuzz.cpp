@@ -6,34 +6,16 @@
 #include "gui/brush/brush_effect.h"
 
 #include "base/fuzz/input_pak.h"
-#include "base/log/log_settings.h"
+#include "base/fuzz/quiet_logs.h"
 #include "framework/image/memory_image.h"
 
 #include <cstdint>
 #include <exception>
 #include <memory>
 
-namespace {
-
-kovra::fuzz::InputPak& input_pak()
-{
-    static kovra::fuzz::InputPak pak("fuzz/brush_data.dat");
-    return pak;
-}
-
-}  // namespace
-
-// Nothing is logged: every damaged input would add its lines.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    kovra::global_log_settings().off = 1;
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    kovra::fuzz::InputPak& pak = input_pak();
-    pak.set_input(data, size);
+    kovra::fuzz::InputPak& pak = kovra::fuzz::serve_input("fuzz/brush_data.dat", data, size);
     auto image = std::make_shared<Tulo::MemoryImage>(nullptr);
     image->SetSize(48, 32);
     kovra::game::gui::BrushEffect effect;

@@ -10,20 +10,13 @@
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"
 #include "base/io/stream_values.h"
-#include "base/log/log_settings.h"
+#include "base/fuzz/quiet_logs.h"
 #include "logic/game/game.h"
 
 #include <cstdint>
 #include <exception>
 #include <sstream>
 #include <string>
-
-// Nothing is logged: every damaged input would add its lines.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    kovra::global_log_settings().off = 1;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -14,21 +14,14 @@
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
 #include "logic/actions/game_packet_client.h"
+#include "framework/framework_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Image;
-class MemoryImage;
-}  // namespace Tulo
-
-namespace kovra::game::logic {
-class GameAction;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 

@@ -3,10 +3,7 @@
 // screen system last saw of the mouse (screen coordinates).
 
 #include "base/math/point2.h"
-
-namespace kovra::corvel {
-class Input;
-}
+#include "corvel/corvel_fwd.h"
 
 namespace kovra::game::gui {
 

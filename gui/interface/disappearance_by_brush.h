@@ -9,16 +9,11 @@
 #include "base/math/point2.h"
 #include "gui/lib/element_disappearance.h"
 #include "gui/lib/image_cache.h"
+#include "framework/framework_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class AppSoundLevels;
-class Image;
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::game::gui {
 

@@ -6,18 +6,12 @@
 #include "base/math/dimensions2.h"
 #include "base/math/point2.h"
 #include "gui/lib/element_disappearance.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Image;
-}  // namespace Tulo
-
-namespace kovra::corvel {
-class Skin;
-}  // namespace kovra::corvel
 
 namespace kovra::game::gui {
 

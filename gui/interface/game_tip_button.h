@@ -3,15 +3,11 @@
 // charging and tips may be bought, it shows its "buy" pictures and a press offers a tip for sale.
 
 #include "corvel/controls/image_text_push_button.h"
+#include "framework/framework_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::game::gui {
 

@@ -6,6 +6,8 @@
 
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
+#include "framework/framework_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <array>
 #include <cstddef>
@@ -13,18 +15,9 @@
 #include <functional>
 #include <memory>
 
-namespace Tulo {
-class Graphics;
-class MemoryImage;
-}  // namespace Tulo
-
 namespace kovra::corvel {
 class ImageTextPushButton;
 }  // namespace kovra::corvel
-
-namespace kovra::game::logic {
-class GamePacketSender;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 

@@ -7,18 +7,12 @@
 #include "gui/view/desktop_context.h"
 
 #include "base/math/rect2.h"
+#include "corvel/corvel_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace kovra::corvel {
-class Control;
-}  // namespace kovra::corvel
-
-namespace kovra::game::logic {
-class MaterialObj;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 

@@ -5,13 +5,10 @@
 
 #include "base/math/point2.h"
 #include "gui/view/basic_renderer.h"
+#include "framework/framework_fwd.h"
 
 #include <functional>
 #include <memory>
-
-namespace Tulo {
-class Image;
-}  // namespace Tulo
 
 namespace kovra::game::gui {
 

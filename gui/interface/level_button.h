@@ -4,18 +4,12 @@
 // it stops being so; it reacts to the mouse only while available and fully shown.
 
 #include "corvel/controls/basic_button.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <array>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-}  // namespace Tulo
-
-namespace kovra::corvel::a3d {
-class AnimationRender;
-}  // namespace kovra::corvel::a3d
 
 namespace kovra::game::gui {
 

@@ -3,10 +3,7 @@
 // readers written against that face (the alpha fade parameters) read the skin the panel uses.
 
 #include "core/skin/skin_attributes.h"
-
-namespace kovra::corvel {
-class Skin;
-}  // namespace kovra::corvel
+#include "corvel/corvel_fwd.h"
 
 namespace kovra::game::gui {
 

@@ -4,12 +4,9 @@
 
 #include "gui/lib/image_cache.h"
 #include "logic/settings/skin_queries.h"
+#include "corvel/corvel_fwd.h"
 
 #include <mutex>
-
-namespace kovra::corvel {
-class Skin;
-}  // namespace kovra::corvel
 
 namespace kovra::game::gui {
 

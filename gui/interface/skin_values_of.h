@@ -3,10 +3,7 @@
 // readers (tip prices, campaign file's language copy, foul settings) read the program's skins.
 
 #include "core/skin/skin_values.h"
-
-namespace kovra::corvel {
-class Skin;
-}  // namespace kovra::corvel
+#include "corvel/corvel_fwd.h"
 
 namespace kovra::game::gui {
 

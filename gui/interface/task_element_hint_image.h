@@ -8,14 +8,10 @@
 #include "core/skin/contour.h"
 #include "gui/lib/alpha_fades.h"
 #include "logic/actions/game_packet_client.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}  // namespace Tulo
 
 namespace kovra::game::gui {
 

@@ -7,19 +7,12 @@
 #include "base/math/point2.h"
 #include "gui/interface/task_list_interface.h"
 #include "base/math/movement.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}  // namespace Tulo
-
-namespace kovra::corvel {
-class TextSpotProp;
-}  // namespace kovra::corvel
 
 namespace kovra::game::gui {
 

@@ -3,12 +3,9 @@
 // picture the task list shows for it in the images mode, side by side in one PNG sheet under
 // "!contours/", so that the artists can check the outlines the player will see.
 
-#include <string>
+#include "logic/logic_fwd.h"
 
-namespace kovra::game::logic {
-class LevelMarking;
-class ObjsDataManager;
-}  // namespace kovra::game::logic
+#include <string>
 
 namespace kovra::game::gui {
 

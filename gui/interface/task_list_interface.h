@@ -22,6 +22,8 @@
 #include "logic/actions/game_packet_client.h"
 #include "logic/level/play_params.h"
 #include "logic/tasks/tasks_list_images.h"
+#include "framework/framework_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,17 +32,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace Tulo {
-class Font;
-class Image;
-class MemoryImage;
-}  // namespace Tulo
-
-namespace kovra::game::logic {
-class Game;
-class TasksList;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 

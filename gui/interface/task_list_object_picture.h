@@ -8,10 +8,7 @@
 #include "gui/interface/task_list_interface.h"
 #include "logic/level/play_params.h"
 #include "logic/tasks/tasks_list_images.h"
-
-namespace kovra::game::core {
-class ObjsDataReader;
-}  // namespace kovra::game::core
+#include "logic/logic_fwd.h"
 
 namespace kovra::game::gui {
 

@@ -4,13 +4,9 @@
 // which level it belongs to.
 
 #include "base/text/str_dup.h"
+#include "base/base_fwd.h"
 
 #include <string>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game {
 

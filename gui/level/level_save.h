@@ -5,26 +5,13 @@
 // files, the game's record and the blot foul's record. It is written whole to a temporary file
 // and renamed over the old save; a save that cannot be read is kept aside as "<save>.bad".
 
+#include "base/base_fwd.h"
+#include "core/core_fwd.h"
+#include "gui/gui_fwd.h"
+#include "logic/logic_fwd.h"
+
 #include <functional>
 #include <string>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
-
-namespace kovra::game {
-class LevelFiles;
-}  // namespace kovra::game
-
-namespace kovra::game::core {
-class Session;
-}  // namespace kovra::game::core
-
-namespace kovra::game::logic {
-class Game;
-class GameCreator;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 

@@ -4,12 +4,10 @@
 // neither the player's progress nor the save (a damaged save is simply not counted here; the
 // level's own start keeps it aside).
 
+#include "core/core_fwd.h"
+
 #include <optional>
 #include <string>
-
-namespace kovra::game::core {
-class Session;
-}  // namespace kovra::game::core
 
 namespace kovra::game::gui {
 

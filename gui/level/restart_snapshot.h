@@ -6,13 +6,8 @@
 // tutorial lessons kept), the results file and this level's own save files, each by a temporary
 // copy renamed into place; the saves of other levels stay as they are. Then the snapshot goes.
 
-namespace kovra::game {
-class LevelFiles;
-}  // namespace kovra::game
-
-namespace kovra::game::core {
-class Session;
-}  // namespace kovra::game::core
+#include "core/core_fwd.h"
+#include "gui/gui_fwd.h"
 
 namespace kovra::game::gui {
 

@@ -6,22 +6,12 @@
 
 #include "base/math/point2.h"
 #include "logic/game/game_creator.h"
+#include "core/core_fwd.h"
+#include "gui/gui_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace kovra::game {
-class LevelFiles;
-}  // namespace kovra::game
-
-namespace kovra::game::core {
-class Session;
-}  // namespace kovra::game::core
-
-namespace kovra::game::logic {
-class GamePacketSender;
-class Obj;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 

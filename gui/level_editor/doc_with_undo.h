@@ -4,15 +4,10 @@
 // the document's whole state in write_state, read it back in read_state.
 
 #include "base/objects/ptr_ref.h"
+#include "base/base_fwd.h"
 
 #include <cstddef>
 #include <list>
-
-namespace kovra::io {
-class IStream;
-class MemBuf;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra {
 

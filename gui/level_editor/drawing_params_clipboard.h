@@ -2,11 +2,9 @@
 // The level editor's clipboard of one drawing block: filled by the copy key, pasted over the
 // selected place's first block. Program-wide, empty at start, kept when the editor goes.
 
-#include <memory>
+#include "logic/logic_fwd.h"
 
-namespace kovra::game::logic {
-struct PositionDrawingParams;
-}  // namespace kovra::game::logic
+#include <memory>
 
 namespace kovra::game::gui {
 

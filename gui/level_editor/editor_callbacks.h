@@ -6,6 +6,7 @@
 // this project, so the record is plain C++ shared by the same compiler.
 
 #include "base/text/str_dup.h"
+#include "framework/framework_fwd.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,11 +14,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Font;
-class WidgetManager;
-}  // namespace Tulo
 
 namespace kovra::game::logic {
 class ObjData;

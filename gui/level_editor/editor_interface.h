@@ -14,6 +14,9 @@
 #include "gui/level_editor/editor_callbacks.h"
 #include "gui/level_editor/places_with_undo.h"
 #include "gui/view/place_renderer.h"
+#include "framework/framework_fwd.h"
+#include "gui/gui_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <array>
 #include <cstdint>
@@ -23,16 +26,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Color;
-class Font;
-class Graphics;
-}  // namespace Tulo
-
-namespace kovra::game::core {
-class MaskData;
-}  // namespace kovra::game::core
 
 namespace kovra::game::logic {
 struct PositionDrawingParams;
@@ -44,14 +37,6 @@ class Position;
 class PresentationData;
 struct ObjReaction;
 }  // namespace kovra::game::logic
-
-namespace kovra::game::lib {
-struct BrushMask;
-}  // namespace kovra::game::lib
-
-namespace kovra::game::lib::objs_from_images {
-class ObjsFromImages;
-}  // namespace kovra::game::lib::objs_from_images
 
 namespace kovra::game::gui {
 
@@ -295,7 +280,7 @@ private:
     EditorCallbacks m_callbacks;
 
     // ---- Depth ordering (private) ----
-    // raise_position (up) or lower_position; action 46 in every case.
+    // raise_position (up) or lower_position; `marking_changed` in every case.
     void step_position_level(logic::Position& position, math::Rect2f rect, bool up);
     // Every level of the current plane above the threshold goes up by one.
     void make_room_above(std::int64_t threshold);

@@ -4,12 +4,10 @@
 // is with cheating on). A module that cannot be loaded is reported once and never tried again;
 // the editor then works without its dialog. The module gets the callbacks record once, on load.
 
+#include "platform/platform_fwd.h"
+
 #include <memory>
 #include <string>
-
-namespace platform {
-class DynamicLibrary;
-}  // namespace platform
 
 namespace kovra::game::gui {
 

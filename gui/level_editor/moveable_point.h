@@ -5,14 +5,9 @@
 
 #include "base/math/point2.h"
 #include "base/math/vector2.h"
+#include "logic/logic_fwd.h"
 
 #include <cstdint>
-
-namespace kovra::game::logic {
-class Game;
-class Place;
-class Position;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 

@@ -9,15 +9,12 @@
 #include "base/math/point2.h"
 #include "base/text/str_dup.h"
 #include "logic/geometry/obj_drawing_image_params.h"
+#include "framework/framework_fwd.h"
 
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace ImageLib {
-class Image;
-}  // namespace ImageLib
 
 namespace kovra::game::logic {
 class ObjData;

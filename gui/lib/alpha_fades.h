@@ -4,17 +4,11 @@
 // parameters come from a skin path's "alpha_dst" and "alpha_speed".
 
 #include "gui/lib/element_disappearance.h"
+#include "core/core_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-}  // namespace Tulo
-
-namespace kovra::game::core {
-class SkinAttributes;
-}  // namespace kovra::game::core
 
 namespace kovra::game::gui {
 

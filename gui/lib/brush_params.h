@@ -3,16 +3,10 @@
 // paint board, the editors): its diameter, its core opacity and the width of its soft rim, read
 // from a skin, an XML file or an object stream.
 
+#include "base/base_fwd.h"
+#include "core/core_fwd.h"
+
 #include <string>
-
-namespace kovra::game::core {
-class SkinAttributes;
-}  // namespace kovra::game::core
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::lib {
 

@@ -8,13 +8,9 @@
 #include "framework/image/color.h"
 #include "framework/image/rect.h"
 #include "gui/lib/textured_vertex.h"
+#include "framework/framework_fwd.h"
 
 #include <array>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}  // namespace Tulo
 
 namespace kovra::game::lib {
 

@@ -6,10 +6,7 @@
 // pure operations.
 
 #include "base/math/point2.h"
-
-namespace Tulo {
-class Graphics;
-}  // namespace Tulo
+#include "framework/framework_fwd.h"
 
 namespace kovra::game::gui {
 

@@ -4,14 +4,12 @@
 // missing picture is looked for once per cache. Loading goes through the installed image loader
 // (the main skin's, once the skins exist; until then the image files as named).
 
+#include "framework/framework_fwd.h"
+
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-}  // namespace Tulo
 
 namespace kovra::game::lib {
 

@@ -4,16 +4,12 @@
 // divide), except the last column and row, which take what is left. Parts are indexed row by row.
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <optional>
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::game::lib {
 

@@ -3,7 +3,6 @@
 #include "base/log/log.h"
 #include "base/debug/profiler.h"
 #include "base/log/report.h"
-#include "framework/image/direct3d_draw_surface.h"
 #include "framework/image/draw_mode.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
@@ -176,7 +175,7 @@ void ImagesFromOneTextureDrawer::draw(Tulo::Graphics& g)
             const ProfileScope draw_scope("ImagesFromOneTextureDrawer::draw: draw_additve");
             if (!display_is_3d())
                 error_log << "DrawTrianglesTex в software draw_mode игнорирует" << std::endl;
-            if (!Tulo::IsDirect3DDrawSurface(g.mDestImage))
+            if (!g.mDestImage || !g.mDestImage->IsDirect3DTarget())
                 error_log << "MemoryImage::DrawTrianglesTex draw_mode игнорирует" << std::endl;
             const Tulo::DrawMode mode = g.GetDrawMode();
             g.SetDrawMode(Tulo::DrawMode::additive);

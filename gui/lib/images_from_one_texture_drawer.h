@@ -6,14 +6,10 @@
 
 #include "base/math/point2.h"
 #include "gui/lib/textured_vertex.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}  // namespace Tulo
 
 namespace kovra::game::gui {
 

@@ -4,10 +4,7 @@
 // would leave them on the left or at the top.
 
 #include "base/math/rect2.h"
-
-namespace kovra::corvel {
-class TextTooltip;
-}  // namespace kovra::corvel
+#include "corvel/corvel_fwd.h"
 
 namespace kovra::game::lib {
 

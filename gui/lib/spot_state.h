@@ -3,10 +3,7 @@
 // frame lands, its turn, scale, alpha and blend.
 
 #include "gui/lib/images_from_one_texture_drawer.h"
-
-namespace kovra::corvel {
-class AnimationSpot;
-}
+#include "corvel/corvel_fwd.h"
 
 namespace kovra::game::gui::images_drawer {
 

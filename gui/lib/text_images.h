@@ -7,18 +7,12 @@
 #include "base/math/dimensions2.h"
 #include "base/math/point2.h"
 #include "framework/image/color.h"
+#include "framework/framework_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Font;
-class Graphics;
-class Image;
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::game::lib {
 

@@ -8,12 +8,9 @@
 #include "gui/session/basic_screen.h"
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
-
-namespace Tulo {
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::game::gui {
 

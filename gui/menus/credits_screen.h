@@ -9,13 +9,10 @@
 #include "gui/view/obj_visuals_cache.h"
 
 #include "corvel/shell/particle_emitter.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <optional>
-
-namespace Tulo {
-class Image;
-}
 
 namespace kovra::corvel {
 class ImageTextPushButton;

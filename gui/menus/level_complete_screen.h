@@ -10,16 +10,13 @@
 #include "gui/menus/modal_box.h"
 
 #include "corvel/controls/text_spot.h"
+#include "corvel/corvel_fwd.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kovra::corvel {
-class PushScreenEffect;
-}
 
 namespace kovra::game::gui {
 

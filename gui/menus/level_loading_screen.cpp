@@ -116,7 +116,7 @@ void LevelLoadingScreen::wait_for_worker_when_unattended()
     // busy the machine is: once the picture's minimum time is over, it waits for the worker
     // instead of stepping on while the worker's pace decides when play starts.
     const Tulo::TuloAppBase* app = level_loading_framework(app_host());
-    if (!app || !app->RunState().mUnattended || !m_worker_running || m_worker->finished())
+    if (!app || !app->RunState().Unattended() || !m_worker_running || m_worker->finished())
         return;
     if (!level_loading_fast.value() && !m_hidden_art->is_finished())
         return;

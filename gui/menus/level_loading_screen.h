@@ -10,15 +10,12 @@
 #include "gui/session/basic_screen.h"
 
 #include "logic/actions/game_packet_client.h"
+#include "corvel/corvel_fwd.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
-
-namespace kovra::corvel {
-class StaticImage;
-}
 
 namespace kovra::game::gui {
 

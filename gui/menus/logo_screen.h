@@ -5,13 +5,10 @@
 // logos show and shown again when the screen leaves the stack.
 
 #include "corvel/shell/logo_fader_screen.h"
+#include "framework/framework_fwd.h"
 
 #include <functional>
 #include <memory>
-
-namespace Tulo {
-class Image;
-}
 
 namespace kovra::game::gui {
 

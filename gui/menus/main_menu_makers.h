@@ -6,15 +6,12 @@
 // logged when its button is used, and nothing happens.
 
 #include "gui/menus/modal_box.h"
+#include "corvel/corvel_fwd.h"
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
-
-namespace kovra::screens {
-class Screen;
-}
 
 namespace kovra::game::gui {
 

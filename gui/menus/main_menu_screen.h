@@ -12,6 +12,7 @@
 #include "gui/menus/main_menu_makers.h"
 #include "gui/screens/main_menu_strings.h"
 #include "gui/session/basic_screen.h"
+#include "core/core_fwd.h"
 
 #include <array>
 #include <memory>
@@ -25,10 +26,6 @@ namespace a3d {
 class AnimationRender;
 }
 }  // namespace kovra::corvel
-
-namespace kovra::game::core {
-class Session;
-}
 
 namespace kovra::game::gui {
 

@@ -4,19 +4,12 @@
 // its answer set, ready to be pushed modally through the session controller.
 
 #include "gui/menus/modal_box.h"
+#include "core/core_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace kovra::game::core {
-class CampaignPlayer;
-struct Trophy;
-}  // namespace kovra::game::core
-
-namespace kovra::game::logic {
-class Game;
-}
 
 namespace kovra::game::gui {
 

@@ -10,6 +10,7 @@
 
 #include "corvel/controls/edit_box.h"
 #include "corvel/controls/text_spot.h"
+#include "core/core_fwd.h"
 
 #include <functional>
 #include <memory>
@@ -19,10 +20,6 @@ namespace kovra::corvel {
 class ImageTextPushButton;
 class PushScreenEffect;
 }  // namespace kovra::corvel
-
-namespace kovra::game::core {
-class Profiles;
-}
 
 namespace kovra::game::gui {
 

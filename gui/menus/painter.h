@@ -12,30 +12,19 @@
 #include "logic/actions/game_packet_client.h"
 
 #include "base/math/point2.h"
+#include "core/core_fwd.h"
+#include "framework/framework_fwd.h"
+#include "gui/gui_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
-namespace Tulo {
-class Graphics;
-class Image;
-class MemoryImage;
-}  // namespace Tulo
-
 namespace kovra::corvel {
 class Control;
 class ImageTextPushButton;
 }  // namespace kovra::corvel
-
-namespace kovra::game {
-class CursorManager;
-}
-
-namespace kovra::game::core {
-class Session;
-}
 
 namespace kovra::game::gui {
 

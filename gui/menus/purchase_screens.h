@@ -8,22 +8,13 @@
 #include "gui/view/obj_visuals_cache.h"
 
 #include "core/skin/trophy.h"
+#include "core/core_fwd.h"
+#include "corvel/corvel_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
-
-namespace kovra::corvel {
-class PushScreenEffect;
-}
-
-namespace kovra::game::core {
-class CampaignPlayer;
-}
-
-namespace kovra::game::logic {
-class Game;
-}
 
 namespace kovra::game::gui {
 

@@ -4,16 +4,13 @@
 // offsets, in their colours and in the fonts at "/name/font" and "/score/font" (main skin).
 
 #include "corvel/controls/string_spot.h"
+#include "framework/framework_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-}
 
 namespace kovra::game::gui {
 

@@ -5,6 +5,7 @@
 // callback, and shows the profiles store afresh whenever it comes back on top.
 
 #include "gui/session/basic_screen.h"
+#include "core/core_fwd.h"
 
 #include <memory>
 
@@ -13,10 +14,6 @@ class ImageTextPushButton;
 class ListBox;
 class PushScreenEffect;
 }  // namespace kovra::corvel
-
-namespace kovra::game::core {
-class Session;
-}
 
 namespace kovra::game::gui {
 

@@ -4,13 +4,10 @@
 // itself. The box answers no keys: Enter and Escape do nothing here.
 
 #include "gui/menus/modal_box.h"
+#include "corvel/corvel_fwd.h"
 
 #include <functional>
 #include <memory>
-
-namespace kovra::corvel {
-class PushScreenEffect;
-}
 
 namespace kovra::game::gui {
 

@@ -1,5 +1,6 @@
 #include "gui/minigame_host/minigame_input_control.h"
 
+#include "gui/minigame_host/minigame_keys.h"
 #include "gui/minigame_host/minigame_screen.h"
 
 #include "minigames/common/mini_game_base.h"
@@ -74,34 +75,34 @@ void MiniGameInputControl::on_key(std::uint32_t key)
     corvel::MiniGameBase& game = *m_screen.mini_game();
     auto* gears = dynamic_cast<kovra::gears::Gears*>(&game);
     auto* walk = dynamic_cast<kovra::walk::Walk*>(&game);
-    if (key == platform::vk_space) {
-        m_screen.pause_under_box();
+    const unsigned switches = minigames::cheating.value() ? Tulo::kCheating : 0;
+    const Tulo::KeyBinding<MiniGameKeyAction>* bound = Tulo::FindKeyBinding(minigame_keys(), key, 0, switches);
+    if (!bound)
         return;
-    }
-    if (key == platform::letter_key('P')) {
+    switch (bound->action) {
+    case MiniGameKeyAction::pause:
+        m_screen.pause_under_box();
+        break;
+    case MiniGameKeyAction::profiler_report:
         profiler_write_report(1.0f);
         profiler_reset();
         if (minigames::cheating.value() && gears)
             gears->set_mode(gears_mode_play);
-        return;
-    }
-    if (!minigames::cheating.value())
-        return;
-    switch (key) {
-    case platform::letter_key('C'):
+        break;
+    case MiniGameKeyAction::complete:
         m_screen.run_completion();
         break;
-    case platform::letter_key('E'):
+    case MiniGameKeyAction::edit:
         if (gears)
             gears->set_mode(gears_mode_edit);
         else if (walk)
             walk->toggle_editor_mode();
         break;
-    case platform::letter_key('G'):
+    case MiniGameKeyAction::outlines:
         if (gears)
             gears->toggle_outlines();
         break;
-    case platform::letter_key('S'):
+    case MiniGameKeyAction::save:
         if (gears)
             (void)gears->dump_points("gears_points.xml");
         else if (walk) {
@@ -109,13 +110,11 @@ void MiniGameInputControl::on_key(std::uint32_t key)
             (void)walk->save_enemies_and_hero();
         }
         break;
-    case platform::vk_f4:
+    case MiniGameKeyAction::walk_editor:
         if (walk) {
             m_screen.open_walk_editor_panel();
             walk->set_mode(walk->mode() == walk_mode_play ? walk_mode_edit : walk_mode_play);
         }
-        break;
-    default:
         break;
     }
 }

@@ -7,14 +7,11 @@
 // shows for transmitting; the submit button stays hidden.
 
 #include "minigames/common/mini_game_types.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-}
 
 namespace kovra::corvel {
 class BasicButton;

@@ -9,14 +9,10 @@
 #include "corvel/controls/image_spot.h"
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}  // namespace Tulo
 
 namespace kovra::game::gui {
 

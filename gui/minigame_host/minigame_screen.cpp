@@ -16,7 +16,7 @@
 
 #include "minigames/carving/carving.h"
 #include "minigames/common/mini_game_base.h"
-#include "minigames/common/mini_game_types.h"
+#include "minigames/registry/mini_game_registry.h"
 #include "minigames/pick_lock/pick_lock.h"
 #include "minigames/quorbix/quorbix.h"
 #include "minigames/walk/walk.h"

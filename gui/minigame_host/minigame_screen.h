@@ -10,20 +10,12 @@
 // reported and no screen is made: the owner then skips the action, the program goes on.
 
 #include "gui/session/basic_screen.h"
+#include "corvel/corvel_fwd.h"
+#include "minigames/minigames_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace kovra::corvel {
-class BasicButton;
-class EditBox;
-class MiniGameBase;
-}  // namespace kovra::corvel
-
-namespace kovra::minigames {
-struct MiniGameServices;
-}
 
 namespace kovra::game::gui {
 
@@ -67,7 +59,7 @@ public:
     void on_screen_control_draw(Tulo::Graphics* g) override;
     [[nodiscard]] bool draws_opaque_picture() override;
 
-    // The completion sequence: action 18, the complete box pushed, its sound. Also the developer
+    // The completion sequence: `mini_game_complete`, the complete box pushed, its sound. Also the developer
     // key 'C'. Does nothing once it has run.
     void run_completion();
     // The close button: the close callback, then the pop.

@@ -4,6 +4,7 @@
 // the shadow can be tuned by eye. Without "debug/@cheating" the buttons stay hidden and idle.
 
 #include "base/math/vector3.h"
+#include "minigames/minigames_fwd.h"
 
 #include <array>
 #include <memory>
@@ -14,11 +15,6 @@ class BasicButton;
 class Control;
 class ImageTextPushButton;
 }  // namespace kovra::corvel
-
-namespace kovra::pick_lock {
-class PickLock;
-class PickLockPlane;
-}  // namespace kovra::pick_lock
 
 namespace kovra::game::gui {
 

@@ -5,21 +5,13 @@
 // (editing walls). Changing either hands the value to the editor. Built by the host's F4 key.
 
 #include "minigames/walk/walk_enemy_path.h"
+#include "corvel/corvel_fwd.h"
+#include "minigames/minigames_fwd.h"
 
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace kovra::corvel {
-class Control;
-class EditBox;
-class ImageCheckButton;
-}  // namespace kovra::corvel
-
-namespace kovra::walk {
-class Walk;
-}
 
 namespace kovra::game::gui {
 

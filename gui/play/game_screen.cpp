@@ -7,10 +7,12 @@
 #include "base/debug/profiler.h"
 #include "core/session/session.h"
 #include "corvel/screens/screen_control.h"
+#include "corvel/utils/app_host.h"
 #include "corvel/skins/skin_sounds.h"
 #include "gui/app/cursor_manager.h"
 #include "gui/desktop/desktop_config.h"
 #include "gui/desktop/game_desktop.h"
+#include "gui/level_editor/desktop_level_editor.h"
 #include "gui/play/play_screen_wiring.h"
 #include "gui/session/game_application.h"
 #include "gui/session/screen_system.h"
@@ -257,6 +259,13 @@ void GameScreen::stop_music()
 corvel::AppHost* GameScreen::app_host() const
 {
     return corvel::BasicScreen::app_host();
+}
+
+bool GameScreen::developer_keys_on() const { return app_host() && app_host()->developer_keys_on(); }
+
+std::unique_ptr<DesktopEditor> GameScreen::make_level_editor(GameDesktop& desktop)
+{
+    return make_desktop_level_editor(desktop);
 }
 
 Tulo::DDInterface* GameScreen::display() const

@@ -72,8 +72,10 @@ public:
     void play_sound(const std::string& path) override;
     void stop_music() override;
     [[nodiscard]] corvel::AppHost* app_host() const override;
+    [[nodiscard]] bool developer_keys_on() const override;
     // The game application's display.
     [[nodiscard]] Tulo::DDInterface* display() const override;
+    [[nodiscard]] std::unique_ptr<DesktopEditor> make_level_editor(GameDesktop& desktop) override;
 
 private:
     struct Impl;

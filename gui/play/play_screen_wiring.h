@@ -7,12 +7,10 @@
 // scaling end screen. The play screen owns one for its whole life; without one (tests, demos)
 // every hook stays empty and is skipped.
 
+#include "gui/gui_fwd.h"
+
 #include <functional>
 #include <memory>
-
-namespace kovra::game {
-class Tutor;
-}  // namespace kovra::game
 
 namespace kovra::game::gui {
 

@@ -5,12 +5,9 @@
 
 #include "base/math/movement.h"
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-}  // namespace Tulo
 
 namespace kovra::corvel {
 class ImageTextPushButton;

@@ -6,16 +6,11 @@
 
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-class Image;
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::game::gui {
 

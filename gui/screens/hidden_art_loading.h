@@ -7,19 +7,13 @@
 
 #include "gui/app/stopwatch.h"
 #include "gui/lib/image_cache.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-}
-
-namespace kovra::corvel {
-class AnimationSpot;
-}
 
 namespace kovra::game::gui {
 

@@ -2,17 +2,12 @@
 // The main menu's decorative texts: one string spot per skin element path + "/string<i>",
 // read until the first element without a position; the menu advances and draws them.
 
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
+
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-}
-
-namespace kovra::corvel {
-class StringSpot;
-}
 
 namespace kovra::game::gui {
 

@@ -1,5 +1,7 @@
 #include "gui/session/data_path.h"
 
+#include "platform/ascii_case.h"
+
 #include <filesystem>
 #include <vector>
 
@@ -20,10 +22,7 @@ std::string canonical_data_path(const std::string& path, const std::string& curr
         return {};
     std::string text = path.front() == '.' ? current_folder + "/" + path : path;
     for (char& c : text) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');  // file names are ASCII here; no locale
-        else if (c == '\\')
-            c = '/';
+        c = c == '\\' ? '/' : platform::ascii_lower(c);  // file names are ASCII here; no locale
     }
     if (text.back() != '/')
         text += '/';

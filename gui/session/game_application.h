@@ -5,23 +5,13 @@
 
 #include "base/math/dimensions2.h"
 #include "base/math/point2.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
+#include "gui/gui_fwd.h"
 
 #include <cstdint>
 #include <optional>
 #include <string>
-
-namespace Tulo {
-class DDInterface;
-}  // namespace Tulo
-
-namespace kovra::corvel {
-class AppHost;
-class ResourceManager;
-}  // namespace kovra::corvel
-
-namespace kovra::game {
-class CursorSystem;
-}
 
 namespace kovra::game::gui {
 

@@ -5,16 +5,12 @@
 // (on_resources_loaded) and calls the callback the session controller gave it.
 
 #include "gui/session/basic_screen.h"
+#include "corvel/corvel_fwd.h"
 
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace kovra::corvel {
-class ImagePushButton;
-class StaticImage;
-}  // namespace kovra::corvel
 
 namespace kovra::game::gui {
 

@@ -6,17 +6,11 @@
 #include "gui/session/basic_screen.h"
 
 #include "corvel/controls/string_spot.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-}
-
-namespace kovra::corvel {
-class TextSpotProp;
-}
 
 namespace kovra::game::gui {
 

@@ -6,17 +6,11 @@
 // application is active, for the play screens.
 
 #include "corvel/screens/corvel_screen_system.h"
+#include "core/core_fwd.h"
+#include "gui/gui_fwd.h"
 
 #include <cstdint>
 #include <memory>
-
-namespace kovra::game {
-class CursorManager;
-}
-
-namespace kovra::game::core {
-class Profiles;
-}
 
 namespace kovra::game::gui {
 

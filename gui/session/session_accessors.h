@@ -4,13 +4,9 @@
 // after the expectation report ("EXPECT: ..." on the error log), so callers check instead of
 // crashing.
 
-#include <memory>
+#include "core/core_fwd.h"
 
-namespace kovra::game::core {
-class CampaignBase;
-class CampaignPlayer;
-class Session;
-}  // namespace kovra::game::core
+#include <memory>
 
 namespace kovra::game::gui {
 

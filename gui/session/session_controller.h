@@ -4,18 +4,12 @@
 // (the game's screen base marks it popped) and its next update drops it. The single-player
 // controller also chooses the first screens of a run: logos, the loading screen, the main menu.
 
+#include "core/core_fwd.h"
+#include "corvel/corvel_fwd.h"
+
 #include <functional>
 #include <list>
 #include <memory>
-
-namespace kovra::screens {
-class Screen;
-}
-
-namespace kovra::game::core {
-class Profiles;
-class Session;
-}  // namespace kovra::game::core
 
 namespace kovra::game::gui {
 

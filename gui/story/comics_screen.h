@@ -8,16 +8,12 @@
 
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/controls/static_controls.h"
+#include "framework/framework_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}  // namespace Tulo
 
 namespace kovra::game::gui {
 

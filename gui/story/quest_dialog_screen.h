@@ -8,17 +8,14 @@
 #include "gui/session/basic_screen.h"
 
 #include "corvel/quests/quest_dialog.h"
+#include "framework/framework_fwd.h"
+#include "gui/gui_fwd.h"
 
 #include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}  // namespace Tulo
 
 namespace kovra::corvel {
 class ImagePushButton;
@@ -30,10 +27,6 @@ class QuestsEvents;
 class SubQuest;
 }  // namespace quests
 }  // namespace kovra::corvel
-
-namespace kovra::game::gui {
-class ScreenSystem;
-}
 
 namespace kovra::dusk_grove {
 

@@ -10,16 +10,12 @@
 #include "corvel/controls/text_spot.h"
 #include "framework/image/rect.h"
 #include "gui/lib/image_cache.h"
+#include "framework/framework_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace Tulo {
-class Image;
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::game::gui {
 

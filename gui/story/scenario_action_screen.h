@@ -9,24 +9,12 @@
 #include "corvel/controls/image_spot.h"
 #include "corvel/quests/quest_dialog.h"
 #include "gui/lib/image_cache.h"
+#include "corvel/corvel_fwd.h"
+#include "gui/gui_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace kovra::corvel {
-class ImagePushButton;
-class TextSpotProp;
-}  // namespace kovra::corvel
-
-namespace kovra::corvel::quests {
-class QuestsEvents;
-class SubQuest;
-}  // namespace kovra::corvel::quests
-
-namespace kovra::game::gui {
-class GameApplication;
-}
 
 namespace kovra::dusk_grove {
 

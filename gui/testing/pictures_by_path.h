@@ -3,14 +3,11 @@
 // lives, get_image finds only these (anything else loads as missing).
 
 #include "gui/lib/image_cache.h"
+#include "framework/framework_fwd.h"
 
 #include <map>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-}
 
 namespace kovra::testing {
 

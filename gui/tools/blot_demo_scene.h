@@ -3,12 +3,10 @@
 // the build's data folder) over a field, erased along the first half of the demo's recorded brush
 // wipe, drawn headless. Shared by the effects demo program and its reference-picture test.
 
+#include "framework/framework_fwd.h"
+
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::game::gui::demo {
 

@@ -2,11 +2,9 @@
 // A picture seven tenths revealed by a brush replaying a recorded zigzag, drawn headless.
 // Shared by the effects demo program and its reference-picture test.
 
-#include <memory>
+#include "framework/framework_fwd.h"
 
-namespace Tulo {
-class MemoryImage;
-}  // namespace Tulo
+#include <memory>
 
 namespace kovra::game::gui::demo {
 

@@ -4,12 +4,10 @@
 // chapter with the levels it opened; in the trophy room the free rug and a bought lamp stand in
 // the room beside the sale panel.
 
+#include "framework/framework_fwd.h"
+
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class MemoryImage;
-}
 
 namespace kovra::game::gui::demo {
 

@@ -9,29 +9,16 @@
 // the top; the tutorial's lessons are off ("debug/@tutor_disable") while it lives. The campaign
 // demo program and the campaign's end-to-end tests use it.
 
+#include "core/core_fwd.h"
+#include "framework/framework_fwd.h"
+#include "gui/gui_fwd.h"
+
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class MemoryImage;
-}
-
-namespace kovra::game {
-class CampaignManager;
-}
-
-namespace kovra::game::core {
-class CampaignProgressBase;
-class Session;
-}  // namespace kovra::game::core
-
-namespace kovra::game::gui {
-class ScreenSystem;
-}
 
 namespace kovra::game::gui::demo {
 

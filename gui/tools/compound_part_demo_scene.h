@@ -3,11 +3,9 @@
 // compound object (a clock face with its hand's slot empty) and the spinning hand on its way.
 // Shared by the effects demo program and its reference-picture test.
 
-#include <memory>
+#include "framework/framework_fwd.h"
 
-namespace Tulo {
-class MemoryImage;
-}  // namespace Tulo
+#include <memory>
 
 namespace kovra::game::gui::demo {
 

@@ -3,11 +3,9 @@
 // object and flying outwards, and a burst of stars from a point. Shared by the effects demo
 // program and its reference-picture test.
 
-#include <memory>
+#include "framework/framework_fwd.h"
 
-namespace Tulo {
-class MemoryImage;
-}  // namespace Tulo
+#include <memory>
 
 namespace kovra::game::gui::demo {
 

@@ -3,12 +3,10 @@
 // dark field with its life bar, and the hint fairy wandering with an object's tooltip beside it.
 // Shared by the field demo program and its reference-picture test.
 
+#include "framework/framework_fwd.h"
+
 #include <filesystem>
 #include <memory>
-
-namespace Tulo {
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::game::gui::demo {
 

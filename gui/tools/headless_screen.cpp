@@ -28,11 +28,11 @@ HeadlessScreen::HeadlessScreen(bool software) : m_impl(std::make_unique<Impl>())
 {
     Tulo::InitRasterizerTable();  // the software roads' triangles, as the game fills it at start-up
     Tulo::TuloAppBase& app = m_impl->app;
-    app.Window().mWidth = width;
-    app.Window().mHeight = height;
-    app.Window().mMainWindow = m_impl->host.windows.create_window(
-        {.title = u"scene", .client_width = width, .client_height = height, .visible = true});
-    app.DisplayModes().mDisplay = std::make_unique<Tulo::DDInterface>(&app, &m_impl->device, &m_impl->device3d);
+    app.Window().SetWidth(width);
+    app.Window().SetHeight(height);
+    app.Window().SetMainWindow(m_impl->host.windows.create_window(
+        {.title = u"scene", .client_width = width, .client_height = height, .visible = true}));
+    app.DisplayModes().mDisplay = std::make_unique<Tulo::DDInterface>(&app.AsDisplayHost(), &m_impl->device, &m_impl->device3d);
     app.DisplayModes().mDisplay->mIs3D = !software;
     if (app.DisplayModes().InitDisplay() != Tulo::DDInterface::RESULT_OK)
         throw Exception(("the display did not start: " + app.DisplayModes().mDisplay->mErrorString).c_str());

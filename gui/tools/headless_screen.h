@@ -3,15 +3,12 @@
 // device (the 3D road) or the surfaces' software loops (the software road), for programs and
 // tests that draw the game view without a window.
 
+#include "framework/framework_fwd.h"
+
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class DDImage;
-class DDInterface;
-}  // namespace Tulo
 
 namespace kovra::game::gui::demo {
 

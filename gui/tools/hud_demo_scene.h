@@ -5,12 +5,10 @@
 // frame. Shared by
 // scene_demo and the reference-picture test.
 
+#include "framework/framework_fwd.h"
+
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::game::gui::demo {
 

@@ -5,12 +5,10 @@
 // image kept in parts erased by a brush, sprites batched from one texture, the drawing helpers and
 // the alpha fades. Shared by the demo program and its reference-picture tests.
 
+#include "framework/framework_fwd.h"
+
 #include <cstdint>
 #include <memory>
-
-namespace Tulo {
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::game::gui::demo {
 

@@ -14,6 +14,7 @@
 #include "framework/surface/dd_image.h"
 #include "gui/desktop/game_desktop.h"
 #include "gui/level/level_files.h"
+#include "gui/level_editor/desktop_level_editor.h"
 #include "gui/tools/demo_level_folder.h"
 #include "gui/tools/headless_screen.h"
 #include "gui/tools/level_scene.h"
@@ -311,6 +312,11 @@ void LevelPlay::request_pop(int count) { m_impl->journal.push_back("pop " + std:
 void LevelPlay::play_sound(const std::string& path) { m_impl->journal.push_back("sound " + path); }
 bool LevelPlay::is_acceleration_3d() const { return !m_impl->options.software; }
 Tulo::DDInterface* LevelPlay::display() const { return m_impl->screen->display(); }
+
+std::unique_ptr<DesktopEditor> LevelPlay::make_level_editor(GameDesktop& desktop)
+{
+    return make_desktop_level_editor(desktop);
+}
 CursorManager* LevelPlay::cursor_manager() { return m_impl->options.cursors; }
 
 void LevelPlay::show_system_cursor(bool visible)

@@ -15,6 +15,9 @@
 //   shot FILE.png    the current frame into a PNG
 
 #include "gui/desktop/desktop_host.h"
+#include "core/core_fwd.h"
+#include "gui/gui_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -25,18 +28,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace kovra::game::core {
-class Session;
-}  // namespace kovra::game::core
-
-namespace kovra::game::logic {
-class MaterialObj;
-}  // namespace kovra::game::logic
-
-namespace kovra::game::gui {
-class GameDesktop;
-}  // namespace kovra::game::gui
 
 namespace kovra::game::gui::demo {
 
@@ -139,6 +130,7 @@ public:
     [[nodiscard]] bool is_acceleration_3d() const override;
     // The headless screen's display.
     [[nodiscard]] Tulo::DDInterface* display() const override;
+    [[nodiscard]] std::unique_ptr<DesktopEditor> make_level_editor(GameDesktop& desktop) override;
     [[nodiscard]] CursorManager* cursor_manager() override;
     void show_system_cursor(bool visible) override;
 

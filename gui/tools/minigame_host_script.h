@@ -10,16 +10,12 @@
 #include "framework/input/input_event.h"
 
 #include "base/math/point2.h"
+#include "gui/gui_fwd.h"
 
 #include <cstdint>
 #include <functional>
 
 #include <string>
-
-namespace kovra::game::gui {
-class MiniGameScreen;
-class ScreenSystem;
-}  // namespace kovra::game::gui
 
 namespace kovra::game::gui::demo {
 

@@ -3,12 +3,10 @@
 // over the screen below, the dialog look, title, text and buttons. Skins, pictures and fonts come
 // from an assembled data folder (the build's "data").
 
+#include "framework/framework_fwd.h"
+
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class MemoryImage;
-}
 
 namespace kovra::game::gui::demo {
 

@@ -3,12 +3,10 @@
 // scenario screen of the demo campaign's cave entry, as the player sees it once its fade-in has
 // ended.
 
+#include "framework/framework_fwd.h"
+
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class MemoryImage;
-}
 
 namespace kovra::game::gui::demo {
 

@@ -2,12 +2,10 @@
 // The story screens drawn headless from an assembled data folder (the build's "data"): the demo
 // dialogue at its question, and the river comic's page once every panel is placed.
 
+#include "framework/framework_fwd.h"
+
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class MemoryImage;
-}
 
 namespace kovra::game::gui::demo {
 

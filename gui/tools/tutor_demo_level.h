@@ -5,25 +5,14 @@
 // program and the tutorial's end-to-end test drive it.
 
 #include "base/math/point2.h"
+#include "core/core_fwd.h"
+#include "gui/gui_fwd.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kovra::game {
-class Tutor;
-}  // namespace kovra::game
-
-namespace kovra::game::core {
-class CampaignPlayer;
-}  // namespace kovra::game::core
-
-namespace kovra::game::gui {
-class EmptyScreen;
-class GameScreen;
-}  // namespace kovra::game::gui
 
 namespace kovra::game::gui::demo {
 

@@ -4,12 +4,10 @@
 // stay on the picture, points into that window. Skins, frames and fonts come from an assembled
 // data folder (the build's "data").
 
+#include "framework/framework_fwd.h"
+
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class MemoryImage;
-}
 
 namespace kovra::game::gui::demo {
 

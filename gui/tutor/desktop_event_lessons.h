@@ -6,21 +6,12 @@
 #include "gui/tutor/tutor_lesson.h"
 
 #include "base/math/point2.h"
+#include "gui/gui_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kovra::game::logic {
-class DynamicObj;
-class GameAction;
-class MaterialObj;
-class Obj;
-}  // namespace kovra::game::logic
-
-namespace kovra::game::gui {
-class FairyRenderer;
-}  // namespace kovra::game::gui
 
 namespace kovra::game {
 
@@ -44,7 +35,7 @@ private:
     [[nodiscard]] TutorItems make_items();
 };
 
-// Id 20: shown (and learned) after the big ghost came up (action 13).
+// Id 20: shown (and learned) after the big ghost came up (`ghost_foul`).
 class TutorLesson_Ghost final : public TutorLesson {
 public:
     TutorLesson_Ghost() : TutorLesson(20) {}
@@ -58,7 +49,7 @@ private:
     bool m_ghost_seen = false;
 };
 
-// Id 30: points at the hint fairy (action 27) once it is wholly inside the screen.
+// Id 30: points at the hint fairy (`fairy`) once it is wholly inside the screen.
 class TutorLesson_Fairy final : public TutorLesson {
 public:
     TutorLesson_Fairy() : TutorLesson(30) {}
@@ -103,7 +94,7 @@ protected:
 
 private:
     void on_level_objs_created();
-    // Action 9 or 4 naming the object ends the lesson.
+    // `take_obj` or `light_source_change` naming the object ends the lesson.
     void on_named(const logic::MaterialObj* obj);
 
     float m_next = 0.0f;

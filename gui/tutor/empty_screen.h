@@ -8,22 +8,12 @@
 #include "gui/session/basic_screen.h"
 
 #include "base/math/point2.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
+#include "gui/gui_fwd.h"
 
 #include <memory>
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-class MemoryImage;
-}  // namespace Tulo
-
-namespace kovra::corvel {
-class BasicScreen;
-}  // namespace kovra::corvel
-
-namespace kovra::game {
-class Tutor;
-}  // namespace kovra::game
 
 namespace kovra::game::gui {
 

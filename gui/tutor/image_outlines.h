@@ -5,14 +5,10 @@
 // tutorial opens its windows in the dark layer with it).
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <cstddef>
 #include <vector>
-
-namespace Tulo {
-class Image;
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::game::gui {
 

@@ -8,14 +8,11 @@
 
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
+#include "gui/gui_fwd.h"
 
 #include <memory>
 #include <optional>
 #include <string>
-
-namespace kovra::game::gui {
-class Interface;
-}  // namespace kovra::game::gui
 
 namespace kovra::game {
 

@@ -39,7 +39,7 @@ private:
     float m_next = 0.0f;
 };
 
-// Id 34: the pipe-moving game's test button, once pressed (action 47).
+// Id 34: the pipe-moving game's test button, once pressed (`mini_game_screen_event`).
 class TutorLesson_PipeTest final : public TutorLesson {
 public:
     TutorLesson_PipeTest() : TutorLesson(34) {}

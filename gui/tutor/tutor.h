@@ -8,35 +8,14 @@
 #include "gui/tutor/tutor_tooltip.h"
 
 #include "base/math/rect2.h"
+#include "core/core_fwd.h"
+#include "corvel/corvel_fwd.h"
+#include "gui/gui_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kovra::corvel {
-class AppHost;
-class Control;
-}  // namespace kovra::corvel
-
-namespace kovra::screens {
-class Screen;
-}  // namespace kovra::screens
-
-namespace kovra::game::core {
-class CampaignPlayer;
-class Session;
-}  // namespace kovra::game::core
-
-namespace kovra::game::logic {
-class Game;
-}  // namespace kovra::game::logic
-
-namespace kovra::game::gui {
-class BasicScreen;
-class GameDesktop;
-class Interface;
-class SessionControllerBase;
-}  // namespace kovra::game::gui
 
 namespace kovra::game {
 

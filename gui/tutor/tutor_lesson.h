@@ -5,13 +5,10 @@
 // subscribes in on_attach, conditions checked in teach) and the tooltips it builds.
 
 #include "logic/actions/game_packet_client.h"
+#include "gui/gui_fwd.h"
 
 #include <memory>
 #include <vector>
-
-namespace kovra::game::gui {
-class TutorTooltip;
-}  // namespace kovra::game::gui
 
 namespace kovra::game {
 

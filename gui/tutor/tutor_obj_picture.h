@@ -5,16 +5,10 @@
 #include "gui/tutor/tutor_tooltip.h"
 
 #include "base/math/point2.h"
+#include "gui/gui_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <optional>
-
-namespace kovra::game::logic {
-class MaterialObj;
-}  // namespace kovra::game::logic
-
-namespace kovra::game::gui {
-class GameDesktop;
-}  // namespace kovra::game::gui
 
 namespace kovra::game {
 

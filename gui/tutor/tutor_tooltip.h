@@ -8,15 +8,11 @@
 
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
+#include "framework/framework_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::corvel {
 class ImageTextPushButton;

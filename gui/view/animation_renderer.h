@@ -1,5 +1,5 @@
 #pragma once
-// A level animation asked for by the game (action 3): one presentation of the level's object data
+// A level animation asked for by the game (`animation`): one presentation of the level's object data
 // played once at a position through the renderer's own drawer, until its animation stops.
 
 #include "gui/view/basic_renderer.h"

@@ -13,16 +13,13 @@
 
 #include "base/math/point2.h"
 #include "gui/lib/textured_vertex.h"
+#include "framework/framework_fwd.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <vector>
-
-namespace Tulo {
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::game::gui {
 

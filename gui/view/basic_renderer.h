@@ -5,17 +5,12 @@
 // around the lighting and the in-game interface. To add a kind, derive from BasicGameRenderer
 // and give is_finished, draw, draw_under, update and visible_in_pause.
 
+#include "framework/framework_fwd.h"
+#include "logic/logic_fwd.h"
+
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-}  // namespace Tulo
-
-namespace kovra::game::logic {
-class MaterialObj;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 

@@ -8,14 +8,10 @@
 #include "gui/view/obj_disappearance_renderer.h"
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::game::gui {
 

@@ -4,17 +4,11 @@
 // saturation and an alpha factor, in that order, every channel a float from 0 to 255.
 
 #include "framework/image/rect.h"
+#include "framework/framework_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <array>
 #include <memory>
-
-namespace Tulo {
-class MemoryImage;
-}  // namespace Tulo
-
-namespace kovra::game::logic {
-struct PositionDrawingParams;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 

@@ -6,20 +6,12 @@
 
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <string>
 
 #include <memory>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}  // namespace Tulo
-
-namespace kovra::corvel {
-class AppHost;
-class Control;
-}  // namespace kovra::corvel
 
 namespace kovra::game::logic {
 class CampaignProgressData;

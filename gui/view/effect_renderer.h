@@ -117,7 +117,7 @@ private:
 // rand() / 32767 in [0, 1], and a + (b - a) r: the random draws of every effect.
 [[nodiscard]] float random_fraction();
 [[nodiscard]] inline float lerp(float a, float b, float r) { return a + (b - a) * r; }
-// Subscribes the client to "may the level end now" (29) and answers false while busy() holds.
+// Subscribes the client to "may the level end now" (`may_complete_mission`) and answers false while busy() holds.
 void hold_level_completion(DesktopContext* desktop, logic::GamePacketClient& client, std::function<bool()> busy);
 
 }  // namespace kovra::game::gui

@@ -9,13 +9,10 @@
 #include "gui/field/smooth_movement.h"
 #include "gui/lib/image_cache.h"
 #include "logic/actions/game_packet_client.h"
+#include "corvel/corvel_fwd.h"
 
 #include <memory>
 #include <utility>
-
-namespace kovra::corvel {
-class AnimationData;
-}  // namespace kovra::corvel
 
 namespace kovra::game::gui {
 
@@ -46,7 +43,7 @@ public:
     // The light drawn around the fairy; null when its picture did not load.
     [[nodiscard]] const std::shared_ptr<Tulo::Image>& fairy_light_image() const { return m_light; }
 
-    // Action 26, a press on the field: a catch takes the press from the game.
+    // `on_click`, a press on the field: a catch takes the press from the game.
     void on_click(logic::GameAction& action);
 
 private:

@@ -4,13 +4,9 @@
 
 #include "base/math/point2.h"
 #include "logic/objects/place.h"
+#include "logic/logic_fwd.h"
 
 #include <cstdint>
-
-namespace kovra::game::logic {
-class Game;
-class Position;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 

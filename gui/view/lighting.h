@@ -10,6 +10,9 @@
 #include "base/math/dimensions2.h"
 #include "base/math/point2.h"
 #include "gui/lib/image_cache.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <array>
 #include <list>
@@ -17,22 +20,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class DDImage;
-class DDInterface;
-class Graphics;
-class Image;
-}  // namespace Tulo
-
-namespace kovra::corvel {
-class Control;
-}
-
-namespace kovra::game::logic {
-class Game;
-class MaterialObj;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 

@@ -6,13 +6,9 @@
 
 #include "base/math/point2.h"
 #include "framework/image/rect.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
-
-namespace Tulo {
-class Image;
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::game::gui {
 

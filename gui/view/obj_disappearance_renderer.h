@@ -9,12 +9,9 @@
 #include "corvel/controls/animation_spot.h"
 #include "logic/actions/game_packet_client.h"
 #include "logic/geometry/position.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
-
-namespace Tulo {
-class MemoryImage;
-}
 
 namespace kovra::game::gui {
 

@@ -14,6 +14,8 @@
 #include "corvel/controls/animation_spot.h"
 #include "gui/view/presentation.h"
 #include "logic/geometry/position_drawing_params.h"
+#include "framework/framework_fwd.h"
+#include "gui/gui_fwd.h"
 
 #include <map>
 #include <memory>
@@ -22,18 +24,9 @@
 #include <string>
 #include <vector>
 
-namespace Tulo {
-class Graphics;
-class MemoryImage;
-}  // namespace Tulo
-
 namespace kovra::game::logic {
 class PresentationData;
 }  // namespace kovra::game::logic
-
-namespace kovra::game::gui {
-class DesktopContext;
-}  // namespace kovra::game::gui
 
 namespace kovra::game::gui::obj_drawer {
 

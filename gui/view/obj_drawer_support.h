@@ -10,19 +10,13 @@
 #include "base/math/vector3.h"
 #include "framework/image/color.h"
 #include "gui/lib/image_cache.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-}  // namespace Tulo
-
-namespace kovra::corvel::a3d {
-class Animation;
-}  // namespace kovra::corvel::a3d
 
 namespace kovra::game::logic {
 class PresentationData;

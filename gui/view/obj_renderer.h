@@ -10,23 +10,13 @@
 #include "gui/view/curve_value.h"
 #include "gui/view/obj_drawer.h"
 #include "logic/geometry/shape.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <limits>
 #include <map>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-}  // namespace Tulo
-
-namespace kovra::corvel {
-class AnimationSpot;
-}  // namespace kovra::corvel
-
-namespace kovra::corvel::a3d {
-class AnimationRender;
-}  // namespace kovra::corvel::a3d
 
 namespace kovra::game::logic {
 class LightSourcePresentationData;

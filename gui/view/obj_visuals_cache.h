@@ -5,19 +5,13 @@
 // draws the loading screen.
 
 #include "gui/lib/image_cache.h"
+#include "corvel/corvel_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
-
-namespace kovra::corvel::a3d {
-class Animation;
-}  // namespace kovra::corvel::a3d
-
-namespace kovra::game::core {
-class ObjsDataReader;
-}  // namespace kovra::game::core
 
 namespace kovra::game::gui {
 

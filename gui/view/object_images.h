@@ -9,22 +9,12 @@
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
 #include "framework/image/color.h"
+#include "framework/framework_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Font;
-class Graphics;
-class Image;
-class MemoryImage;
-}  // namespace Tulo
-
-namespace kovra::game::logic {
-class Game;
-class MaterialObj;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 class DesktopContext;

@@ -4,20 +4,11 @@
 // pressed, which hands control back to the person.
 
 #include "gui/view/basic_renderer.h"
+#include "framework/framework_fwd.h"
+#include "gui/gui_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <memory>
-
-namespace Tulo {
-class Image;
-}  // namespace Tulo
-
-namespace kovra::game::logic {
-class Person;
-}  // namespace kovra::game::logic
-
-namespace kovra::game::lib {
-class Tooltip_Text_Button;
-}  // namespace kovra::game::lib
 
 namespace kovra::game::gui {
 

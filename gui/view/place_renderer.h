@@ -9,12 +9,9 @@
 #include "gui/view/obj_drawer.h"
 
 #include "logic/geometry/position.h"
+#include "logic/logic_fwd.h"
 
 #include <cstdint>
-
-namespace kovra::game::logic {
-class Place;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 

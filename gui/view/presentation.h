@@ -10,6 +10,9 @@
 #include "corvel/controls/animation_spot.h"
 #include "gui/view/warped_cache.h"
 #include "logic/geometry/position_drawing_params.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
+#include "gui/gui_fwd.h"
 
 #include <cstdint>
 #include <limits>
@@ -17,27 +20,9 @@
 #include <string>
 #include <vector>
 
-namespace Tulo {
-class Graphics;
-class Image;
-class MemoryImage;
-}  // namespace Tulo
-
-namespace kovra::corvel {
-class AnimationData;
-}  // namespace kovra::corvel
-
-namespace kovra::corvel::a3d {
-class AnimationRender;
-}  // namespace kovra::corvel::a3d
-
 namespace kovra::game::logic {
 class PresentationData;
 }  // namespace kovra::game::logic
-
-namespace kovra::game::gui {
-class PresentationRain;
-}  // namespace kovra::game::gui
 
 namespace kovra::game::gui::obj_drawer {
 

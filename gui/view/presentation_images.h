@@ -4,12 +4,9 @@
 // of a drawer as a picture, and the core's outlines turned into images the view can draw.
 
 #include "core/skin/argb_image.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
-
-namespace Tulo {
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::game::gui::obj_drawer {
 

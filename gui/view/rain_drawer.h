@@ -9,20 +9,13 @@
 #include "gui/lib/image_cache.h"
 #include "gui/lib/images_from_one_texture_drawer.h"
 #include "logic/objects_data/presentation_data_outputs.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <cstdint>
 #include <list>
 #include <map>
 #include <memory>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}  // namespace Tulo
-
-namespace kovra::corvel {
-class AnimationSpot;
-}
 
 namespace kovra::game::gui {
 

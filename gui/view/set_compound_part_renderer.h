@@ -8,17 +8,11 @@
 
 #include "base/math/movement.h"
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <cstdint>
 #include <memory>
-
-namespace Tulo {
-class Image;
-}  // namespace Tulo
-
-namespace kovra::game::logic {
-class GameActionData_SetCompoundPart;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 

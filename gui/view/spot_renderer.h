@@ -7,12 +7,9 @@
 
 #include "base/math/point2.h"
 #include "corvel/controls/flying_spot.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
-
-namespace Tulo {
-class Image;
-}
 
 namespace kovra::game::gui {
 

@@ -5,21 +5,13 @@
 
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
+#include "framework/framework_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Image;
-class MemoryImage;
-}  // namespace Tulo
-
-namespace kovra::game::logic {
-class Position;
-struct PositionDrawingParams;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 

@@ -6,17 +6,11 @@
 #include "base/math/dimensions2.h"
 #include "base/math/point2.h"
 #include "core/skin/contour.h"
+#include "framework/framework_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class MemoryImage;
-}  // namespace Tulo
-
-namespace kovra::game::core {
-class ObjsDataReader;
-}  // namespace kovra::game::core
 
 namespace kovra::game::logic {
 enum class ImageType : std::int32_t;

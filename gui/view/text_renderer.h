@@ -7,13 +7,10 @@
 #include "base/math/point2.h"
 #include "framework/image/color.h"
 #include "logic/actions/game_packet_client.h"
+#include "framework/framework_fwd.h"
 
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Font;
-}
 
 namespace kovra::game::gui {
 

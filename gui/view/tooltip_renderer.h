@@ -7,18 +7,11 @@
 
 #include "base/math/point2.h"
 #include "logic/actions/game_packet_client.h"
+#include "framework/framework_fwd.h"
+#include "logic/logic_fwd.h"
 
 #include <functional>
 #include <memory>
-
-namespace Tulo {
-class MemoryImage;
-}  // namespace Tulo
-
-namespace kovra::game::logic {
-class GameActionCreateTooltip;
-class TooltipInterface;
-}  // namespace kovra::game::logic
 
 namespace kovra::game::gui {
 

@@ -2,24 +2,18 @@
 // A trophy shown in the trophy room: its picture fading in (255 alpha per second) with a list of
 // effects drawn under it. It announces itself with game action `trophy_appears`; another trophy of its group
 // announced later takes its place (it drops its picture and finishes), and a trophy of its group
-// previewed under the cursor (41) hides it for one frame.
+// previewed under the cursor (`trophy_shown`) hides it for one frame.
 
 #include "gui/view/basic_renderer.h"
 #include "gui/view/effect_renderer.h"
 
 #include "core/skin/trophy.h"
 #include "logic/actions/game_packet_client.h"
+#include "core/core_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <list>
 #include <memory>
-
-namespace Tulo {
-class Image;
-}  // namespace Tulo
-
-namespace kovra::game::core {
-class Session;
-}  // namespace kovra::game::core
 
 namespace kovra::game::gui {
 
@@ -33,7 +27,7 @@ class TrophyAppearRenderer final : public BasicRenderer {
 public:
     using Effects = std::list<std::shared_ptr<BasicRenderer>>;
 
-    // depth becomes the renderer's level; start_alpha 0..255. Posts action 40 on the session's
+    // depth becomes the renderer's level; start_alpha 0..255. Posts `trophy_appears` on the session's
     // bus (none without a session).
     TrophyAppearRenderer(core::Session* session, const core::Trophy& trophy, Effects effects,
                          std::shared_ptr<Tulo::Image> image, math::Point2<int> pos, std::int32_t depth,

@@ -8,14 +8,11 @@
 #include "base/math/rect2.h"
 #include "gui/view/area_exact_rasteriser.h"
 #include "gui/view/quad_division.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::game::gui::obj_drawer {
 

@@ -1,8 +1,8 @@
 #pragma once
 // The catalogue's payload bindings: for every game action that carries data, the one payload
 // class it carries (the ids themselves are in core/actions/game_action_id.h). An id not listed here
-// carries no payload. The screens' own payload classes (the fairy, 27; the trophies, 40 and 41)
-// are bound where those classes are defined.
+// carries no payload. The screens' own payload classes (`fairy`; the trophies,
+// `trophy_appears` and `trophy_shown`) are bound where those classes are defined.
 
 #include "logic/actions/game_action.h"
 #include "logic/actions/game_action_payloads.h"

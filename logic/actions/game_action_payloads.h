@@ -20,7 +20,7 @@ class GamePacketSender;
 class MaterialObj;
 class TooltipInterface;
 
-// One value that listeners read and may change (actions 55, 56, 57, 61).
+// One value that listeners read and may change (`interface_value_1`, `interface_value_2`, `obj_pointer`, `interface_flag`).
 template <class T>
 class GameActionData_Value : public GameActionData {
 public:

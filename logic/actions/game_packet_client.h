@@ -1,6 +1,6 @@
 #pragma once
 // The subscriptions of one listening object to the game-action registry. The client drops
-// them when it dies and forgets the registry when the registry dies (action 45), so neither
+// them when it dies and forgets the registry when the registry dies (`sender_destroyed`), so neither
 // side ever touches the other after its end. A copy starts without registry or connections:
 // the original's handlers are bound to the original, never to the copy.
 

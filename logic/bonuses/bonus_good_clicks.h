@@ -1,6 +1,6 @@
 #pragma once
-// The bonus for finishing a level with few bad clicks: counts the bad clicks (action 25) and,
-// asked with action 36, gives the prize of the first row of the level's table that still
+// The bonus for finishing a level with few bad clicks: counts the bad clicks (`bad_click`) and,
+// asked with `bonus_good_clicks_due`, gives the prize of the first row of the level's table that still
 // allows that many.
 
 #include "logic/actions/game_action_catalogue.h"

@@ -1,8 +1,8 @@
 #pragma once
 // Watches a running bonus task (output group 1 of the game's task list): the player must take
 // its elements in ascending order. An object pressed out of order is held back until the
-// player decides (action 32, answered by 33); the outcome is posted as action 30 (won) or 31
-// (lost). Added to the game as a level object when a new level starts.
+// player decides (`confirm_take_obj`, answered by `take_obj_confirmed`); the outcome is posted as
+// `bonus_task_complete` (won) or `bonus_task_failed` (lost). Added to the game as a level object when a new level starts.
 
 #include "logic/actions/game_action.h"
 #include "logic/actions/game_packet_client.h"
@@ -26,7 +26,8 @@ public:
     void on_attach() override { attach(); }
     void on_attach_loaded() override { attach(); }
 
-    // Asks the bus for the registry (action 34) and listens to 35, 8 and 33.
+    // Asks the bus for the registry (`game_packet_sender_request`) and listens to
+    // `erase_from_task`, `before_take_obj` and `take_obj_confirmed`.
     void attach();
     // Opens a bonus task of `size` open elements that are not shown; false (reported) when
     // size is 0, a bonus task runs already, or the list has not enough elements.

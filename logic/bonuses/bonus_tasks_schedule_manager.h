@@ -42,7 +42,7 @@ private:
     // The game's scheduled groups (its play parameters); null without a game.
     [[nodiscard]] const BonusGroupParams* params() const;
     [[nodiscard]] bool enabled() const;
-    // Asks the bus for the registry (action 34) and counts action 35.
+    // Asks the bus for the registry (`game_packet_sender_request`) and counts `erase_from_task`.
     void listen();
 
     GamePacketClient m_client;

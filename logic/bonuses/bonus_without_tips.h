@@ -1,6 +1,6 @@
 #pragma once
-// The bonus for finishing a level without a hint: counts the hints used (action 16) and, asked
-// with action 37, gives the level's prize when none was used.
+// The bonus for finishing a level without a hint: counts the hints used (`tip_used`) and, asked
+// with `bonus_without_tips_due`, gives the level's prize when none was used.
 
 #include "logic/actions/game_action_catalogue.h"
 #include "logic/bonuses/bonus_with_params.h"

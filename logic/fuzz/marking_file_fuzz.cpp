@@ -9,7 +9,7 @@
 #include "base/fuzz/input_pak.h"
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"
-#include "base/log/log_settings.h"
+#include "base/fuzz/quiet_logs.h"
 
 #include <cstdint>
 #include <exception>
@@ -18,24 +18,11 @@ namespace {
 
 constexpr const char* k_level = "fuzz/level";
 
-kovra::fuzz::InputPak& input_pak()
-{
-    static kovra::fuzz::InputPak pak(std::string(k_level) + ".dat");
-    return pak;
-}
-
 }  // namespace
-
-// Nothing is logged: every damaged input would add its lines.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    kovra::global_log_settings().off = 1;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    input_pak().set_input(data, size);
+    kovra::fuzz::serve_input("fuzz/level.dat", data, size);
     kovra::game::logic::LevelMarking marking;
     marking.set_level_file_path_without_ext(k_level);
     marking.set_windows({{{0, 0}, {800, 600}}, {{800, 0}, {800, 600}}});

@@ -6,7 +6,7 @@
 
 #include "logic/objects_data/objs_data_reader.h"
 
-#include "base/log/log_settings.h"
+#include "base/fuzz/quiet_logs.h"
 #include "platform/testing/memory_file.h"
 
 #include <cstdint>
@@ -22,13 +22,6 @@ platform::testing::MemoryFile& objects_input()
 }
 
 }  // namespace
-
-// Nothing is logged: every damaged input would add its lines.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    kovra::global_log_settings().off = 1;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -4,10 +4,7 @@
 // come from the application configuration ("bad_clicks/@click_error", "@error_fall_speed",
 // "@error_for_foul").
 
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
+#include "base/base_fwd.h"
 
 namespace kovra::game::logic {
 

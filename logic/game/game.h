@@ -18,17 +18,13 @@
 #include "logic/level/play_mode.h"
 #include "logic/level/play_params.h"
 #include "logic/objects/hit_map.h"
+#include "base/base_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <set>
 #include <string>
 #include <vector>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 
@@ -61,19 +57,20 @@ public:
     // level_path, campaign_data, new_mission. The level's description and marking load from the
     // level path, and a new game takes the play parameters the marking chooses; a level that
     // cannot be loaded throws, naming its file. Then asks the bus for its registry
-    // (game_packet_sender_request), subscribes to the marking's change actions (46, 63) and
+    // (game_packet_sender_request), subscribes to the marking's change actions (`marking_changed`,
+    // `editor_params_applied`) and
     // marks the game started.
     void start(GameCreator& creator, io::IStream* saved = nullptr);
     // Writes the whole state of the level (taken objects leave first).
     void save(io::OStream& out);
     // Reads a saved state back (the pause counter starts at 0). attach: the objects, the task
-    // list and the mission join this game and action 5 is posted; without it the game only
+    // list and the mission join this game and `level_objs_created` is posted; without it the game only
     // holds a copy to read from. A failed read leaves what was read so far.
     void load(io::IStream& in, bool attach);
 
     // Builds the windows, planes and dynamic objects of the marking anew and, outside the
     // editor, the objects and task list that the play parameters' generator makes, then posts
-    // action 5. Two generated objects at one position throw: the level cannot start.
+    // `level_objs_created`. Two generated objects at one position throw: the level cannot start.
     void create_level_objs();
 
     // Per-frame step, dt in seconds: play time, every object, the mission, the removal pass.
@@ -116,7 +113,7 @@ public:
     // separate window moves that object on, or the top object reacts. A click that finds nothing
     // is a bad click.
     void click(math::Point2f p);
-    // The play screen's one call for a press on the playing field: on_click (26) goes out first,
+    // The play screen's one call for a press on the playing field: `on_click` goes out first,
     // and the press reaches click(p) unless a handler cleared its proceed flag (a caught fairy;
     // the play screen, last, while its input is held or the press is on a panel).
     void press_on_field(math::Point2f p);
@@ -124,23 +121,23 @@ public:
     [[nodiscard]] bool is_obj_accessible(const MaterialObj& obj) const override;
     [[nodiscard]] PlayModeClicks& play_mode_clicks() { return m_play_mode_clicks; }
 
-    // The player takes the object: action 8 asks whether it may be taken, and unless a
+    // The player takes the object: `before_take_obj` asks whether it may be taken, and unless a
     // listener clears its allowed flag, take_obj follows.
     void take(MaterialObj& obj) override;
-    // Takes without asking: action 9 announces it (with the object data's item flag), and the
+    // Takes without asking: `take_obj` announces it (with the object data's item flag), and the
     // object leaves at the next removal pass.
     void take_obj(MaterialObj& obj) override;
-    // A click that found nothing: action 25 lets listeners decide whether it counts; a counted
+    // A click that found nothing: `bad_click` lets listeners decide whether it counts; a counted
     // one that fills the meter is a foul.
     void bad_click();
-    // Posts action 6.
+    // Posts `foul`.
     void foul();
     [[nodiscard]] const BadClicksMeter& bad_clicks_meter() const { return m_bad_clicks; }
     // The index of the objects under a point, rebuilt every frame.
     [[nodiscard]] HitMap& hash_rangers_map() override { return m_hit_map; }
     [[nodiscard]] const HitMap& hash_rangers_map() const override { return m_hit_map; }
 
-    // Installs the level's task list; the play mode follows its type, and action 54 is posted.
+    // Installs the level's task list; the play mode follows its type, and `tasks_list_set` is posted.
     void set_tasks_list(const std::shared_ptr<TasksList>& list) override;
 
     // The dynamic object shown in a separate window.
@@ -213,7 +210,7 @@ public:
     [[nodiscard]] std::int32_t tips_used() const { return m_tips_used; }
     // The hint: with a full charge, the objects the task list points at (taken objects leave
     // first). A hint given counts as used, empties the charge (unless "debug/@tips_infinity")
-    // and posts action 16; without a full charge or anything to point at nothing changes.
+    // and posts `tip_used`; without a full charge or anything to point at nothing changes.
     [[nodiscard]] std::vector<std::shared_ptr<MaterialObj>> use_tip();
     // Adds to the hint charge, which never exceeds 1.
     void add_tip_charge(float amount);

@@ -27,7 +27,7 @@ public:
     void set_game(GameContext* game) { m_game = game; }
     [[nodiscard]] GameContext* game() const { return m_game; }
 
-    // Sets the state to complete and posts action 17 through the game; nothing when complete.
+    // Sets the state to complete and posts `mission_complete` through the game; nothing when complete.
     void complete();
     // Sets the state to failed (the play screen's developer key, a foul that empties the score,
     // the last life lost).

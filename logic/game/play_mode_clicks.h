@@ -6,16 +6,12 @@
 // click was used. Only the selected object of a pair is kept between clicks.
 
 #include "base/math/point2.h"
+#include "base/base_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

@@ -7,6 +7,7 @@
 
 #include "base/io/object.h"
 #include "logic/objects/obj_creation_data.h"
+#include "base/base_fwd.h"
 
 #include <cstdint>
 #include <list>
@@ -15,10 +16,6 @@
 #include <string_view>
 #include <utility>
 #include <vector>
-
-namespace kovra::corvel::xml {
-class XmlNodeReader;
-}  // namespace kovra::corvel::xml
 
 namespace kovra::game::logic {
 

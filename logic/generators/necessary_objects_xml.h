@@ -2,15 +2,12 @@
 // Reading and writing the "necessary_objects" element of a level description for the task
 // generators: the names a generator is configured with, and attributes set in place.
 
+#include "base/base_fwd.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace kovra::corvel::xml {
-class Node;
-class XmlNodeReader;
-}  // namespace kovra::corvel::xml
 
 namespace kovra::game::logic {
 

@@ -6,13 +6,9 @@
 #include "base/math/vector2.h"
 #include "logic/geometry/movement_data.h"
 #include "logic/geometry/time_span.h"
+#include "base/base_fwd.h"
 
 #include <memory>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

@@ -4,11 +4,7 @@
 // coordinates. Written by value inside the game's record.
 
 #include "base/math/point2.h"
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
+#include "base/base_fwd.h"
 
 namespace kovra::game::logic {
 

@@ -5,16 +5,12 @@
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
 #include "logic/geometry/level_window.h"
+#include "base/base_fwd.h"
 
 #include <cstdint>
 #include <span>
 #include <string>
 #include <vector>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

@@ -4,18 +4,11 @@
 
 #include "base/math/vector2.h"
 #include "logic/geometry/time_span.h"
+#include "base/base_fwd.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

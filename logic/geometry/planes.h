@@ -4,17 +4,13 @@
 
 #include "base/math/point2.h"
 #include "logic/geometry/plane.h"
+#include "base/base_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <span>
 #include <string>
 #include <vector>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

@@ -5,15 +5,11 @@
 
 #include "base/math/point2.h"
 #include "logic/geometry/position_drawing_params.h"
+#include "base/base_fwd.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

@@ -6,14 +6,10 @@
 
 #include "base/math/point2.h"
 #include "logic/geometry/obj_drawing_image_params.h"
+#include "base/base_fwd.h"
 
 #include <array>
 #include <cstdint>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

@@ -1,10 +1,7 @@
 #pragma once
 // A span of time {start, end} in seconds; empty when end < start ({1, -1} when made).
 
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
+#include "base/base_fwd.h"
 
 namespace kovra::game::logic {
 

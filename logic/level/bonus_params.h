@@ -3,18 +3,11 @@
 // Each record reads itself from the description (load_xml, answering `enabled`) and writes and
 // reads itself as u8 version 0 (not checked on reading), u8 enabled, then its own fields.
 
+#include "base/base_fwd.h"
+
 #include <cstdint>
 #include <map>
 #include <string_view>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}  // namespace kovra::corvel
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

@@ -2,12 +2,10 @@
 // Numbers of the bonus parameter records in a level description: the number at the start of
 // the attribute's text, 0 when there is none (the records keep going with 0 rather than fail).
 
+#include "base/base_fwd.h"
+
 #include <cstdint>
 #include <string_view>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}  // namespace kovra::corvel
 
 namespace kovra::game::logic {
 

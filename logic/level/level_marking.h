@@ -9,21 +9,13 @@
 #include "logic/objects/place.h"
 #include "logic/objects_data/dyn_obj_info.h"
 #include "logic/objects_data/level_data_files.h"
+#include "base/base_fwd.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <list>
 #include <string>
 #include <vector>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}  // namespace kovra::corvel
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

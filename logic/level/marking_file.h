@@ -8,16 +8,12 @@
 
 #include "logic/objects/place.h"
 #include "logic/objects_data/dyn_obj_info.h"
+#include "base/base_fwd.h"
 
 #include <cstdint>
 #include <list>
 #include <optional>
 #include <vector>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

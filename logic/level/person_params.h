@@ -5,24 +5,12 @@
 
 #include "base/math/movement.h"
 #include "base/math/vector2.h"
+#include "base/base_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}  // namespace kovra::corvel
-
-namespace kovra::corvel::xml {
-class XmlNodeReader;
-}  // namespace kovra::corvel::xml
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

@@ -9,20 +9,12 @@
 #include "logic/level/bonus_params.h"
 #include "logic/level/play_mode.h"
 #include "logic/tasks/tasks_list.h"
+#include "base/base_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}  // namespace kovra::corvel
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

@@ -1,6 +1,6 @@
 #pragma once
 // An animated object: a click plays the animation of its current animation state (the game's
-// listeners of action 3 play it; the object keeps the time and hides its own picture meanwhile).
+// listeners of `animation` play it; the object keeps the time and hides its own picture meanwhile).
 // When the animation ends, the state may leave a new object one drawing level above it, once in
 // the object's life, and the next animation state becomes current. A limitation of the state can
 // keep the object from playing again while the object it left still exists.
@@ -32,7 +32,7 @@ public:
     void load(io::IStream& in) override;
 
     // The material object's click; then, when it can play, starts the current state's
-    // animation (action 3) and hides its picture until the animation's end (true).
+    // animation (the game action `animation`) and hides its picture until the animation's end (true).
     bool on_click() override;
     // Ends an animation whose time has come (leaving the state's new object, moving on to the
     // next state) and sets the "open" cursor while it is pointed at and can play.

@@ -74,16 +74,16 @@ public:
     // Takes the states of a changed description (the level editor changed the marking).
     void apply_states(const DynObjInfo& info);
 
-    // Posts action 14 when the object becomes enabled.
+    // Posts `dyn_obj_enabled` when the object becomes enabled.
     void set_enable(bool enable);
     // Moves an enabled object on: starts the glide of the current state, or goes to the next
     // state at once. A disabled object is reported ("m_state.enable") and stays.
     void change_state();
     // Goes to the next state (the first after the last): leaves the separate window, stands at
     // the new state's position, opens the separate window when the new state asks for it,
-    // posts action 12 and tells the task list. A finished object stays.
+    // posts `dyn_obj_new_state` and tells the task list. A finished object stays.
     void next_state();
-    // Unlocks: the object waits, disabled, until the listener of action 11 calls the completion
+    // Unlocks: the object waits, disabled, until the listener of `dyn_obj_unlock` calls the completion
     // it was given; then it changes state at the next update.
     void unlock();
 

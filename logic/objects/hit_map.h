@@ -8,14 +8,10 @@
 #include "logic/geometry/hit_map_layers.h"
 #include "logic/geometry/level_windows.h"
 #include "logic/geometry/planes.h"
+#include "base/base_fwd.h"
 
 #include <memory>
 #include <vector>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

@@ -3,14 +3,11 @@
 // installed into each state's compound presentation (saved with the object) and how often each
 // tooltip action was shown (kept for the run only).
 
+#include "base/base_fwd.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <vector>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

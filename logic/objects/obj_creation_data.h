@@ -6,15 +6,11 @@
 #include "base/math/vector2.h"
 #include "base/text/str_dup.h"
 #include "logic/geometry/position.h"
+#include "base/base_fwd.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

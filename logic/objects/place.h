@@ -6,6 +6,7 @@
 #include "logic/geometry/position.h"
 #include "logic/objects/obj_creation_data.h"
 #include "logic/objects_data/keys_holder.h"
+#include "base/base_fwd.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -13,11 +14,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

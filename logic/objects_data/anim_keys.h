@@ -2,15 +2,10 @@
 // A list of time-value keys that drives a value over time (the darkening of a rain output, the
 // lighting of a light source), in the order the file gives them; never sorted.
 
+#include "base/base_fwd.h"
+
 #include <string>
 #include <vector>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
-namespace kovra::corvel::xml {
-class Node;
-}
 
 namespace kovra::game::logic {
 

@@ -6,16 +6,12 @@
 #include "base/math/point2.h"
 #include "base/text/str_dup.h"
 #include "logic/objects_data/obj_data.h"
+#include "base/base_fwd.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

@@ -5,16 +5,12 @@
 
 #include "base/text/str_dup.h"
 #include "logic/objects_data/dyn_obj_state_info.h"
+#include "base/base_fwd.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

@@ -6,14 +6,10 @@
 #include "base/text/str_dup.h"
 #include "logic/geometry/movement_data.h"
 #include "logic/geometry/position.h"
+#include "base/base_fwd.h"
 
 #include <cstddef>
 #include <cstdint>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

@@ -2,15 +2,12 @@
 // A set of key texts carried by presentations and marking places and compared by the tasks:
 // a value type with set semantics (byte-wise order, no duplicates), a stream form and a dump.
 
+#include "base/base_fwd.h"
+
 #include <cstddef>
 #include <memory>
 #include <set>
 #include <string>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

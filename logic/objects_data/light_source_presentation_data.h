@@ -6,13 +6,10 @@
 #include "base/math/point2.h"
 #include "base/text/str_dup.h"
 #include "logic/objects_data/anim_keys.h"
+#include "base/base_fwd.h"
 
 #include <string>
 #include <vector>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
 
 namespace kovra::game::logic {
 

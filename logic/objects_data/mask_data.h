@@ -10,15 +10,12 @@
 #include "base/io/object.h"
 #include "base/math/point2.h"
 #include "core/skin/argb_image.h"
+#include "logic/logic_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kovra::game::logic {
-class ObjsDataManager;
-}
 
 namespace kovra::game::core {
 

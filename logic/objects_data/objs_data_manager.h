@@ -5,6 +5,7 @@
 // the game, the task generators and the view then only read (no lock).
 
 #include "base/text/str_dup.h"
+#include "base/base_fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -12,10 +13,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kovra {
-class PakInterfaceBase;
-}
 
 namespace kovra::game::logic {
 

@@ -15,6 +15,7 @@
 #include "core/skin/argb_image.h"
 #include "logic/objects_data/obj_data_state.h"
 #include "logic/objects_data/objs_data_manager.h"
+#include "base/base_fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -24,12 +25,6 @@
 #include <string>
 #include <vector>
 
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
-namespace kovra::corvel::xml {
-class Node;
-}
 namespace kovra::game::logic {
 class ObjData;
 class PresentationData;

@@ -10,16 +10,10 @@
 #include "logic/objects_data/keys_holder.h"
 #include "logic/objects_data/presentation_data_enums.h"
 #include "logic/objects_data/presentation_data_outputs.h"
+#include "base/base_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
-namespace kovra::corvel::xml {
-class Node;
-}
 
 namespace kovra::game::logic {
 

@@ -5,16 +5,10 @@
 
 #include "base/math/point2.h"
 #include "logic/objects_data/anim_keys.h"
+#include "base/base_fwd.h"
 
 #include <string>
 #include <vector>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
-namespace kovra::corvel::xml {
-class Node;
-}
 
 namespace kovra::game::logic {
 

@@ -4,16 +4,10 @@
 // "x; y" and read around ";", booleans "true"/"false", and nodes found or made along a path.
 
 #include "base/math/point2.h"
+#include "base/base_fwd.h"
 
 #include <string>
 #include <string_view>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
-namespace kovra::corvel::xml {
-class Node;
-}
 
 namespace kovra::game::logic::presentation_xml {
 

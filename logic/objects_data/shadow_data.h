@@ -3,15 +3,9 @@
 // object's position. Held by the object data registry under the presentation's id.
 
 #include "base/math/point2.h"
+#include "base/base_fwd.h"
 
 #include <string>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
-namespace kovra::corvel::xml {
-class Node;
-}
 
 namespace kovra::game::logic {
 

@@ -1,7 +1,7 @@
 #pragma once
 // A character who turns up in a level and gives the player an extra task: a task list of its
 // own that stands in for the level's list for a while, a bonus task, or both. A dialogue
-// person gives and closes its task through story dialogues (action 64); a picture person
+// person gives and closes its task through story dialogues (`start_dialog`); a picture person
 // slides in from the left edge, waits to be pressed, slides out while the task runs and comes
 // back (or just goes) when the task is done. The persons manager brings persons in; the person
 // renderer draws them and presses them.
@@ -39,7 +39,7 @@ public:
     void save(io::OStream& out) const override;
     void load(io::IStream& in) override;
 
-    // Connects to the bus and hears the bonus outcome (30, 31); a picture person starts
+    // Connects to the bus and hears the bonus outcome (`bonus_task_complete`, `bonus_task_failed`); a picture person starts
     // appearing, a dialogue person asks for its dialogue before the task.
     void on_attach() override;
     // Back from a saved game: dialogues that were open count as closed (a requested dialogue
@@ -85,7 +85,7 @@ private:
     void restore_tasks_list();
     void restore_tasks_list_and_leave();
     [[nodiscard]] bool is_task_finished() const;
-    // Posts action 64; the callback reaches this person only while it lives.
+    // Posts `start_dialog`; the callback reaches this person only while it lives.
     void start_dialog(const std::string& dialog_id, void (Person::*on_closed)());
 
     GamePacketClient m_client;

@@ -7,14 +7,11 @@
 #include "base/io/object.h"
 #include "base/xml/xml_char_reader.h"
 #include "logic/tasks/task_element_type.h"
+#include "base/base_fwd.h"
 
 #include <cstdint>
 #include <string>
 #include <string_view>
-
-namespace kovra::corvel::xml {
-class Node;
-}  // namespace kovra::corvel::xml
 
 namespace kovra::game::logic {
 

@@ -4,14 +4,10 @@
 // title keys as texts, each of which becomes an obj_by_title element.
 
 #include "logic/tasks/task_element_base.h"
+#include "base/base_fwd.h"
 
 #include <memory>
 #include <vector>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::game::logic {
 

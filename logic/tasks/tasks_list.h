@@ -90,9 +90,9 @@ public:
     // shown one; -1 when none of them is active.
     [[nodiscard]] std::int32_t element_for_obj(MaterialObj& obj);
 
-    // Connects the list to the game's action registry and listens for taken objects (action 9).
+    // Connects the list to the game's action registry and listens for taken objects (`take_obj`).
     void attach(ObjContext& game);
-    // A taken object: crosses off the element it completes and announces it with action 35
+    // A taken object: crosses off the element it completes and announces it with `erase_from_task`
     // through the object's game when it left a display.
     void on_take_obj(GameAction& action);
 

@@ -145,7 +145,7 @@ inline void drop_rule_objs(Game& game)
     game.remove_marked_objs();
 }
 
-// A started game whose bus answers action 34 with itself, under the default configuration,
+// A started game whose bus answers `game_packet_sender_request` with itself, under the default configuration,
 // without the objects the start added on its own.
 struct StartedGame {
     explicit StartedGame(std::shared_ptr<ObjsDataManager> objs_data = nullptr)

@@ -47,7 +47,7 @@ struct KindLevel : LevelGame {
         game.add_obj(obj);
         return obj;
     }
-    // The (group, element) of every action 35 posted since the last call.
+    // The (group, element) of every `erase_from_task` posted since the last call.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> erased()
     {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> result;

@@ -39,7 +39,7 @@ struct TitlesLevel {
         return obj;
     }
 
-    // The (group, element) of every action 35 posted so far.
+    // The (group, element) of every `erase_from_task` posted so far.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> erased() const
     {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> result;

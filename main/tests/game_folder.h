@@ -73,9 +73,22 @@ public:
     // words) starts the program when given.
     [[nodiscard]] ProgramRun run(const std::string& arguments, const std::string& launcher = "") const
     {
-        const std::string command = "cd '" + path().string() + "' && KOVRA_DATA_HOME='" + home().string() +
-                                    "' SDL_AUDIODRIVER=dummy " + launcher + " '" + program().string() + "' --data '" +
-                                    data().string() + "' " + arguments + " 2>&1";
+        return run_command(launcher, "--data '" + data().string() + "' " + arguments);
+    }
+    // Runs the program as a player starts it, from another folder and without "--data": it finds
+    // the data beside itself.
+    [[nodiscard]] ProgramRun run_as_installed(const std::string& arguments) const
+    {
+        return run_command("", arguments, "/");
+    }
+
+private:
+    [[nodiscard]] ProgramRun run_command(const std::string& launcher, const std::string& arguments,
+                                         const std::filesystem::path& started_in = {}) const
+    {
+        const std::string command = "cd '" + (started_in.empty() ? path() : started_in).string() +
+                                    "' && KOVRA_DATA_HOME='" + home().string() + "' SDL_AUDIODRIVER=dummy " + launcher +
+                                    " '" + program().string() + "' " + arguments + " 2>&1";
         ProgramRun run;
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe)
@@ -91,7 +104,6 @@ public:
         return run;
     }
 
-private:
     platform::testing::TempDir m_dir;
 };
 

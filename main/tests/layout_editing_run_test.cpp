@@ -113,11 +113,11 @@ EditedRun run(const fs::path& data, const Script& script)
         if (!fs::exists(fs::path(platform::executable_path()).parent_path() / "config" / (config_name() + ".cfg.xml")))
             written.emplace(config_name());
         GameApp app(host.services, display.get(), options);
-        app.Product().mWorkingFolder = data.parent_path().string();
+        app.Product().SetWorkingFolder(data.parent_path().string());
         app.set_config_name(config_name());
         app.Initialise();
         for (auto [at, m] : script) {
-            m.window = app.Window().mMainWindow;
+            m.window = app.Window().MainWindow();
             host.windows.script(m, host.clock.now_ms() + at);
         }
         app.RunLoop();

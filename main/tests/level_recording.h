@@ -46,9 +46,9 @@ inline void play_scripted(const GameFolder& game, GameAppOptions options, Script
         const std::string config_name = test_config_name();
         const OwnConfigFiles config(config_name);
         ScriptedGamePlayer app(host, display.get(), options, std::move(play));
-        app.Product().mWorkingFolder = game.path().string();
+        app.Product().SetWorkingFolder(game.path().string());
         app.set_config_name(config_name);
-        app.Product().mCommandLineRead = false;
+        app.Product().SetCommandLineRead(false);
         app.Settings().SetProcessCommandLine(demo.empty() ? std::string("kovra")
                                                           : "kovra -record -demofile=\"" + demo.string() + "\"");
         app.Initialise();

@@ -204,4 +204,41 @@ TEST(Program, MissingDataFolderEndsWithAMessage)
     EXPECT_NE(run.output.find("no data folder at"), std::string::npos) << run.output;
 }
 
+// A bad option ends the start before anything runs, naming the option, with exit code 2.
+TEST(Program, ABadOptionIsNamed)
+{
+    const struct {
+        const char* arguments;
+        const char* said;
+    } cases[] = {
+        {"--frames abc", "kovra: bad value for --frames"},
+        {"--frames 12x", "kovra: bad value for --frames"},
+        {"--shot-at ten out.png", "kovra: bad value for --shot-at"},
+        {"--mode 5", "kovra: bad value for --mode"},
+        {"--watchdog 0", "kovra: bad value for --watchdog"},
+        {"--frames", "kovra: --frames needs 1 value"},
+        {"--fast", "kovra: unknown option --fast"},
+    };
+    const GameFolder game;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        const ProgramRun run = game.run(std::string("--headless ") + c.arguments);
+        EXPECT_EQ(run.exit_code, 2) << run.output;
+        EXPECT_NE(run.output.find(c.said), std::string::npos) << run.output;
+        EXPECT_NE(run.output.find("usage: kovra"), std::string::npos) << run.output;
+    }
+    EXPECT_FALSE(fs::exists(game.path() / "kovra.log"));
+}
+
+// The data folder beside the program is a link (as in a game folder that shares a data tree):
+// the game runs in the program's folder all the same, and writes its logs there.
+TEST(Program, ADataFolderLinkedBesideTheProgramKeepsTheLogsBesideIt)
+{
+    const GameFolder game;
+    ASSERT_TRUE(fs::is_symlink(game.data()));
+    const ProgramRun run = game.run_as_installed("--headless --frames 20");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_FALSE(game.log().empty()) << run.output;
+}
+
 }  // namespace

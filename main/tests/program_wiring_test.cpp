@@ -130,7 +130,7 @@ public:
         fs::current_path(game.path());
         Tulo::SetUserDataSubFolder("");  // the user's folder is found again below this test's home
         app = std::make_unique<kovra::game::GameApp>(host.services, display.get(), options);
-        app->Product().mWorkingFolder = fs::current_path().string();
+        app->Product().SetWorkingFolder(fs::current_path().string());
         app->set_config_name(kovra::game::testing::test_config_name());
         app->Initialise();
     }
@@ -158,9 +158,9 @@ private:
 TEST(ProgramWiring, TheWindowShowsTheGamesIconAlsoWhenMadeAgain)
 {
     StartedGame game;
-    EXPECT_TRUE(game.host.windows.icon(game.app->Window().mMainWindow).pixels.empty());
+    EXPECT_TRUE(game.host.windows.icon(game.app->Window().MainWindow()).pixels.empty());
     game.app->set_window_icon();
-    const auto icon = game.host.windows.icon(game.app->Window().mMainWindow);
+    const auto icon = game.host.windows.icon(game.app->Window().MainWindow());
     EXPECT_EQ(icon.width, 48);
     EXPECT_EQ(icon.height, 48);
     ASSERT_EQ(icon.pixels.size(), 48u * 48u);
@@ -168,7 +168,7 @@ TEST(ProgramWiring, TheWindowShowsTheGamesIconAlsoWhenMadeAgain)
     EXPECT_EQ(icon.pixels[24 * 48 + 24] >> 24, 255u);  // its middle is not
     // A display-mode change makes the window again: it keeps the icon.
     game.app->MakeMainWindow();
-    EXPECT_EQ(game.host.windows.icon(game.app->Window().mMainWindow).pixels, icon.pixels);
+    EXPECT_EQ(game.host.windows.icon(game.app->Window().MainWindow()).pixels, icon.pixels);
 }
 
 TEST(ProgramWiring, TheExitDropsTheTextSpotEntriesOfTheLanguageProperties)

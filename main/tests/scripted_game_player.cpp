@@ -504,7 +504,7 @@ void ScriptedGamePlayer::run_solve_line(gui::MiniGameScreen& host, const std::st
         return;
     } else if (word == "key" && in >> x >> word) {
         const std::uint32_t now = m_host.clock.now_ms();
-        m_host.windows.script({Window().mMainWindow, word == "down" ? platform::wm_keydown : platform::wm_keyup,
+        m_host.windows.script({Window().MainWindow(), word == "down" ? platform::wm_keydown : platform::wm_keyup,
                                static_cast<std::uintptr_t>(x), 0},
                               now + 1);
     }
@@ -529,7 +529,7 @@ void ScriptedGamePlayer::mouse_message(std::uint32_t message, int x, int y)
     else if (message == platform::wm_rbuttondown)
         held = platform::mk_rbutton;
     m_mouse = {x, y};
-    m_host.windows.script({Window().mMainWindow, message, held, platform::make_lparam(x, y)}, m_host.clock.now_ms() + 1);
+    m_host.windows.script({Window().MainWindow(), message, held, platform::make_lparam(x, y)}, m_host.clock.now_ms() + 1);
 }
 
 void ScriptedGamePlayer::mark(const std::string& name) { m_marks[name] = step_count() + kScriptedStepsBeforeMark / 2; }
@@ -540,9 +540,9 @@ void ScriptedGamePlayer::click(int x, int y)
 {
     const std::uint32_t now = m_host.clock.now_ms();
     const std::intptr_t at = platform::make_lparam(x, y);
-    m_host.windows.script({Window().mMainWindow, platform::wm_mousemove, 0, at}, now + 1);
-    m_host.windows.script({Window().mMainWindow, platform::wm_lbuttondown, platform::mk_lbutton, at}, now + 30);
-    m_host.windows.script({Window().mMainWindow, platform::wm_lbuttonup, 0, at}, now + 60);
+    m_host.windows.script({Window().MainWindow(), platform::wm_mousemove, 0, at}, now + 1);
+    m_host.windows.script({Window().MainWindow(), platform::wm_lbuttondown, platform::mk_lbutton, at}, now + 30);
+    m_host.windows.script({Window().MainWindow(), platform::wm_lbuttonup, 0, at}, now + 60);
     m_next_step = step_count() + kScriptedStepsBetweenInputs;
 }
 
@@ -556,9 +556,9 @@ void ScriptedGamePlayer::right_click(int x, int y)
 {
     const std::uint32_t now = m_host.clock.now_ms();
     const std::intptr_t at = platform::make_lparam(x, y);
-    m_host.windows.script({Window().mMainWindow, platform::wm_mousemove, 0, at}, now + 1);
-    m_host.windows.script({Window().mMainWindow, platform::wm_rbuttondown, platform::mk_rbutton, at}, now + 30);
-    m_host.windows.script({Window().mMainWindow, platform::wm_rbuttonup, 0, at}, now + 60);
+    m_host.windows.script({Window().MainWindow(), platform::wm_mousemove, 0, at}, now + 1);
+    m_host.windows.script({Window().MainWindow(), platform::wm_rbuttondown, platform::mk_rbutton, at}, now + 30);
+    m_host.windows.script({Window().MainWindow(), platform::wm_rbuttonup, 0, at}, now + 60);
     m_next_step = step_count() + kScriptedStepsBetweenInputs;
 }
 
@@ -584,8 +584,8 @@ void ScriptedGamePlayer::click_control(const corvel::Control& control)
 void ScriptedGamePlayer::key(std::uint32_t code)
 {
     const std::uint32_t now = m_host.clock.now_ms();
-    m_host.windows.script({Window().mMainWindow, platform::wm_keydown, code, 0}, now + 1);
-    m_host.windows.script({Window().mMainWindow, platform::wm_keyup, code, 0}, now + 30);
+    m_host.windows.script({Window().MainWindow(), platform::wm_keydown, code, 0}, now + 1);
+    m_host.windows.script({Window().MainWindow(), platform::wm_keyup, code, 0}, now + 30);
     m_next_step = step_count() + kScriptedStepsBetweenInputs;
 }
 
@@ -593,7 +593,7 @@ void ScriptedGamePlayer::type(const std::string& text)
 {
     std::uint32_t at = m_host.clock.now_ms();
     for (const char c : text)
-        m_host.windows.script({Window().mMainWindow, platform::wm_char, static_cast<std::uintptr_t>(static_cast<unsigned char>(c)), 0},
+        m_host.windows.script({Window().MainWindow(), platform::wm_char, static_cast<std::uintptr_t>(static_cast<unsigned char>(c)), 0},
                               at += 30);
     m_next_step = step_count() + kScriptedStepsBetweenInputs;
 }

@@ -14,6 +14,11 @@
 #include "main/game_app.h"
 
 #include "base/math/point2.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
+#include "gui/gui_fwd.h"
+#include "logic/logic_fwd.h"
+#include "platform/platform_fwd.h"
 
 #include <cstdint>
 #include <functional>
@@ -21,28 +26,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace platform {
-struct HeadlessServices;
-}
-
-namespace Tulo {
-class MemoryImage;
-}
-
-namespace kovra::corvel {
-class Control;
-}
-
-namespace kovra::game::logic {
-class MaterialObj;
-}
-
-namespace kovra::game::gui {
-class CampaignScreen;
-class MiniGameScreen;
-class TrophyScreen;
-}
 
 namespace kovra::game::testing {
 

@@ -6,12 +6,10 @@
 // the others by the solve kept beside their tests (minigames/testing/scripted_solves.txt), whose
 // positions come from their layout and level files.
 
+#include "gui/gui_fwd.h"
+
 #include <string>
 #include <vector>
-
-namespace kovra::game::gui {
-class MiniGameScreen;
-}
 
 namespace kovra::game::testing {
 

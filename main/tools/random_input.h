@@ -4,13 +4,11 @@
 // the places the skin names on its screens so that a run gets past the menus. The same seed and
 // skin always give the same script.
 
+#include "base/base_fwd.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-namespace kovra::corvel::xml {
-class XmlNodeReader;
-}
 
 namespace kovra::game::tools {
 

@@ -15,15 +15,11 @@
 #include "base/math/movement.h"
 
 #include "base/math/point2.h"
+#include "corvel/corvel_fwd.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace kovra::corvel {
-class Control;
-class StaticText;
-}
 
 namespace kovra::associations {
 
@@ -43,7 +39,7 @@ public:
     virtual void draw(Tulo::Graphics* g);
 
     void set_position(math::Point2i p);
-    // Starts a glide from where the element is now and tells the host (action 23).
+    // Starts a glide from where the element is now and tells the host (`mini_game_event_1`).
     void move_to(math::Point2i t);
     [[nodiscard]] bool is_moving() const { return !(m_position == m_target); }
     [[nodiscard]] Look current_look() const;

@@ -7,14 +7,11 @@
 #include "base/math/movement.h"
 
 #include "base/math/point2.h"
+#include "base/base_fwd.h"
+#include "corvel/corvel_fwd.h"
 
 #include <string>
 #include <vector>
-
-namespace kovra::corvel {
-class Control;
-class XmlAttributesReader;
-}
 
 namespace kovra::associations {
 

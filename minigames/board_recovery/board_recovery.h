@@ -8,14 +8,11 @@
 #include "minigames/board_recovery/line_brush_effect.h"
 #include "minigames/common/image_cache.h"
 #include "minigames/common/mini_game_base.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Image;
-}
 
 namespace kovra::board_recovery {
 

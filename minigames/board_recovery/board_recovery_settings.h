@@ -5,13 +5,10 @@
 #include "minigames/common/mini_game_base.h"
 
 #include "base/math/point2.h"
+#include "base/base_fwd.h"
 
 #include <string>
 #include <vector>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
 
 namespace kovra::board_recovery {
 

@@ -6,15 +6,12 @@
 // came to the outside of the line (a transparent pixel or the picture's border).
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <algorithm>
 #include <cmath>
 #include <memory>
 #include <vector>
-
-namespace Tulo {
-class MemoryImage;
-}
 
 namespace kovra::board_recovery {
 

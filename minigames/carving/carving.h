@@ -7,19 +7,12 @@
 // cursor is hidden and the instrument's own cursor is drawn.
 
 #include "minigames/common/mini_game_base.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Image;
-class MemoryImage;
-}  // namespace Tulo
-
-namespace kovra::corvel {
-class Control;
-}
 
 namespace kovra::carving {
 

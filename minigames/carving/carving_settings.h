@@ -3,17 +3,12 @@
 // host gives it besides: its screen (is it on top?) and the system cursor's query and command.
 
 #include "minigames/common/mini_game_base.h"
+#include "base/base_fwd.h"
+#include "corvel/corvel_fwd.h"
 
 #include <functional>
 #include <string>
 #include <vector>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
-namespace kovra::screens {
-class Screen;
-}
 
 namespace kovra::carving {
 

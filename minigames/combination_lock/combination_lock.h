@@ -5,14 +5,11 @@
 // complete once it has finished.
 
 #include "minigames/common/mini_game_base.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Image;
-}
 
 namespace kovra::combination_lock {
 

@@ -8,17 +8,11 @@
 #include "corvel/controls/animation_spot.h"
 
 #include "base/math/rect2.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Font;
-class Graphics;
-class Image;
-class MemoryImage;
-}  // namespace Tulo
 
 namespace kovra::combination_lock {
 

@@ -4,13 +4,10 @@
 // symbols in the current language), the drum geometry and the opening animation.
 
 #include "minigames/common/mini_game_base.h"
+#include "base/base_fwd.h"
 
 #include <string>
 #include <vector>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
 
 namespace kovra::combination_lock {
 

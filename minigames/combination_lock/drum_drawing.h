@@ -6,13 +6,9 @@
 #include "base/math/rect2.h"
 
 #include "framework/image/draw_primitives.h"
+#include "framework/framework_fwd.h"
 
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}  // namespace Tulo
 
 namespace kovra::combination_lock {
 

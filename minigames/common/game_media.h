@@ -3,14 +3,11 @@
 // sounds played in the application the host names (none without one); tests hand in their own
 // to give pictures of a known size and to hear which sounds played.
 
+#include "framework/framework_fwd.h"
+
 #include <functional>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class AppSoundLevels;
-class Image;
-}  // namespace Tulo
 
 namespace kovra::minigames {
 

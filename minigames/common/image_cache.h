@@ -2,14 +2,11 @@
 // A mini-game's own picture cache: each exact path is loaded once per game through the main
 // skin (kept out of the skin's own cache), and a path that does not load stays cached empty.
 
+#include "framework/framework_fwd.h"
+
 #include <map>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-class MemoryImage;
-}
 
 namespace kovra::minigames {
 

@@ -3,12 +3,9 @@
 // UInt"), so that a bad value in a settings file can be found; otherwise as settings_readers.h.
 
 #include "base/math/point2.h"
+#include "base/base_fwd.h"
 
 #include <string>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
 
 namespace kovra {
 

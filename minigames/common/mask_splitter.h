@@ -7,14 +7,11 @@
 
 #include "base/math/point2.h"
 #include "framework/image/color.h"
+#include "framework/framework_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <vector>
-
-namespace Tulo {
-class MemoryImage;
-}
 
 namespace kovra::minigames {
 

@@ -10,13 +10,10 @@
 // itself. Button calls reach a paused game too; only `update` is suspended.
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <functional>
 #include <memory>
-
-namespace Tulo {
-class Graphics;
-}
 
 namespace kovra::corvel {
 

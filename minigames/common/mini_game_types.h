@@ -1,27 +1,19 @@
 #pragma once
-// The mini-games by type name, in the order the host compares them: the host screen, the
-// mini-game demo and the tests build a game here from its type, the settings table
-// ("mini_games.xml") and the game's id. Each entry builds the game's settings from the table
-// (the game's own settings reader), hands over the callbacks the game uses, and calls `create`.
+// What a mini-game type is: its name, its maker (which builds the game's settings from the table
+// "mini_games.xml" with the game's own settings reader, hands over the callbacks the game uses, and
+// calls `create`), its test button and panel. Every game's folder makes its own; the registry
+// above them all lists them (minigames/registry/mini_game_registry.h).
 
 #include "minigames/common/mini_game_base.h"
+#include "base/base_fwd.h"
+#include "corvel/corvel_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
-
-namespace Tulo {
-class AppSoundLevels;
-}
-namespace kovra::corvel {
-class Control;
-class XmlAttributesReader;
-}
-namespace kovra::screens {
-class Screen;
-}
 
 namespace kovra::minigames {
 
@@ -31,7 +23,8 @@ struct MiniGameServices {
     using Action = corvel::MiniGameSettingsBase::Action;
 
     corvel::MiniGameSettingsBase::MousePosition mouse_position;
-    // Activity and end of the games that post through the settings base (every game but the four below).
+    // Activity and end of the games that post through the settings base (every game but the four
+    // below): mini_game_event_1 and mini_game_event_2.
     Action action_23;
     Action action_24;
     // The four games whose settings take their own action callback.
@@ -39,9 +32,10 @@ struct MiniGameServices {
     Action puzzle_action;
     Action pipe_action;
     Action quorbix_action;
-    // The pick lock's phases, by its move (0 turn, 1 push): the host posts 48 or 49 when the
-    // move changes and 51 or 50 when the door handle's warning ends; 52 when a success click
-    // ends, 53 when the key is back after a foul.
+    // The pick lock's phases, by its move (0 turn, 1 push): the host posts mini_game_result_0 or
+    // mini_game_result_1 when the move changes and mini_game_answer_0 or mini_game_answer_1 when
+    // the door handle's warning ends; mini_game_screen_event_2 when a success click ends,
+    // mini_game_screen_event_3 when the key is back after a foul.
     std::function<void(int move)> pick_lock_phase_changed;
     std::function<void(int move)> pick_lock_warning_finished;
     Action pick_lock_success_click_finished;
@@ -85,14 +79,5 @@ struct MiniGameType {
     MiniGameTestAction test = {};
     std::vector<MiniGamePanelButton> panel = {};
 };
-
-// Every mini-game type, in the host's order of comparison.
-[[nodiscard]] const std::vector<MiniGameType>& mini_game_types();
-
-// The created game, or null when no type has that name.
-[[nodiscard]] std::unique_ptr<corvel::MiniGameBase> create_mini_game(std::string_view type,
-                                                                     const corvel::XmlAttributesReader& table,
-                                                                     const std::string& id,
-                                                                     const MiniGameServices& services);
 
 }  // namespace kovra::minigames

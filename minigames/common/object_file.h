@@ -3,13 +3,10 @@
 // the pack layer, written through a temporary file renamed over the old one. Failures are
 // logged naming the file and `what` it holds ("the walls", "the enemy paths").
 
+#include "base/base_fwd.h"
+
 #include <functional>
 #include <string>
-
-namespace kovra::io {
-class IStream;
-class OStream;
-}  // namespace kovra::io
 
 namespace kovra::minigames {
 

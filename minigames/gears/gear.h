@@ -7,14 +7,10 @@
 #include "minigames/gears/gear_geometry.h"
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <list>
 #include <memory>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}
 
 namespace kovra::gears {
 

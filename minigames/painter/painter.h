@@ -4,13 +4,10 @@
 
 #include "minigames/common/image_cache.h"
 #include "minigames/common/mini_game_base.h"
+#include "base/base_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
 
 namespace kovra::mini_game_painter {
 

@@ -6,13 +6,10 @@
 
 #include "minigames/common/game_media.h"
 #include "minigames/common/mini_game_base.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-}
 
 namespace kovra::pick_lock {
 

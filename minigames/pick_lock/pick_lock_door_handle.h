@@ -7,13 +7,9 @@
 #include "corvel/controls/animation_spot.h"
 
 #include "base/math/movement.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}
 
 namespace kovra::pick_lock {
 

@@ -12,14 +12,9 @@
 
 #include "base/math/movement.h"
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
-
-namespace Tulo {
-class Graphics;
-class Image;
-class MemoryImage;
-}
 
 namespace kovra::pick_lock {
 

@@ -8,15 +8,10 @@
 #include "base/math/vector3.h"
 
 #include "framework/image/color.h"
+#include "base/base_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <string>
-
-namespace Tulo {
-class Graphics;
-}
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
 
 namespace kovra::math {
 

@@ -7,14 +7,11 @@
 #include "minigames/common/game_media.h"
 #include "minigames/common/mini_game_base.h"
 #include "minigames/pipe/pipe_flow.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Image;
-}
 
 namespace kovra::pipe {
 

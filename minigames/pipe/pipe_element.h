@@ -9,14 +9,10 @@
 #include "minigames/pipe/pipe_settings.h"
 
 #include "corvel/controls/animation_spot.h"
+#include "framework/framework_fwd.h"
 
 #include <array>
 #include <memory>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}  // namespace Tulo
 
 namespace kovra::pipe {
 

@@ -4,14 +4,11 @@
 
 #include "minigames/common/mini_game_base.h"
 #include "minigames/pipe/pipe_direction.h"
+#include "base/base_fwd.h"
 
 #include <string>
 #include <utility>
 #include <vector>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
 
 namespace kovra::pipe {
 

@@ -4,12 +4,9 @@
 // the strip that faces away from the pipe's body, with its marking colour and outward direction.
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
-
-namespace Tulo {
-class MemoryImage;
-}
 
 namespace kovra::pipe_move {
 

@@ -6,16 +6,12 @@
 #include "minigames/common/image_cache.h"
 #include "minigames/pipe_move/pipe_move_element.h"
 #include "minigames/pipe_move/pipe_move_settings.h"
+#include "framework/framework_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}
 
 namespace kovra::pipe_move {
 

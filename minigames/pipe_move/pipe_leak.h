@@ -6,15 +6,11 @@
 #include "corvel/controls/flying_spot.h"
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <list>
 #include <memory>
 #include <utility>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}
 
 namespace kovra::pipe_move {
 

@@ -11,15 +11,11 @@
 
 #include "base/math/point2.h"
 #include "framework/image/color.h"
+#include "framework/framework_fwd.h"
 
 #include <map>
 #include <memory>
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-class MemoryImage;
-}
 
 namespace kovra::pipe_move {
 

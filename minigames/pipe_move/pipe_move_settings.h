@@ -9,12 +9,9 @@
 
 #include "base/math/point2.h"
 #include "framework/image/color.h"
+#include "base/base_fwd.h"
 
 #include <string>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
 
 namespace kovra::pipe_move {
 

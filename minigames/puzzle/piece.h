@@ -5,13 +5,9 @@
 // longer take the mouse.
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
-
-namespace Tulo {
-class Graphics;
-class MemoryImage;
-}
 
 namespace kovra::puzzle {
 

@@ -4,12 +4,10 @@
 // pixel. Black regions (a fully transparent mask pixel counts as black) are fixed parts of the
 // picture: their pieces lie settled on their place from the start.
 
+#include "framework/framework_fwd.h"
+
 #include <memory>
 #include <vector>
-
-namespace Tulo {
-class MemoryImage;
-}
 
 namespace kovra::puzzle {
 

@@ -6,19 +6,16 @@
 #include "minigames/common/mini_game_base.h"
 
 #include "base/math/point2.h"
+#include "base/base_fwd.h"
 
 #include <string>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
 
 namespace kovra::puzzle {
 
 struct PuzzleSettings : corvel::MiniGameSettingsBase {
     // Reads every key below the base path; an absent key reads as empty, (0, 0) or 0; a present
     // unsigned or float value that does not convert throws the conversion's error. on_attach is
-    // called each time a piece snaps onto its place (the host posts action 20).
+    // called each time a piece snaps onto its place (the host posts `gears_event_2`).
     PuzzleSettings(const corvel::XmlAttributesReader& reader, const std::string& base_path, MousePosition mouse,
                    Action on_attach);
     // Every field given; no attach callback.

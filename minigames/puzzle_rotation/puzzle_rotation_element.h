@@ -8,13 +8,9 @@
 #include "corvel/controls/animation_spot.h"
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}
 
 namespace kovra::puzzle_rotation {
 

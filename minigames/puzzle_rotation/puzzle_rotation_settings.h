@@ -7,12 +7,9 @@
 #include "base/math/movement.h"
 
 #include "base/math/point2.h"
+#include "base/base_fwd.h"
 
 #include <string>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
 
 namespace kovra::puzzle_rotation {
 

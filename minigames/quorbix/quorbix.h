@@ -9,13 +9,10 @@
 #include "minigames/common/mini_game_base.h"
 #include "minigames/quorbix/quorbix_rules.h"
 #include "minigames/quorbix/quorbix_settings.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-}
 
 namespace kovra::quorbix {
 

@@ -9,14 +9,10 @@
 #include "corvel/controls/animation_spot.h"
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <array>
 #include <memory>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}
 
 namespace kovra::quorbix {
 

@@ -6,13 +6,10 @@
 #include "minigames/quorbix/quorbix_rules.h"
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-}
 
 namespace kovra::quorbix {
 

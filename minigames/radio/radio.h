@@ -13,13 +13,10 @@
 #include "minigames/common/image_cache.h"
 #include "minigames/common/mini_game_base.h"
 #include "minigames/radio/radio_settings.h"
+#include "corvel/corvel_fwd.h"
 
 #include <memory>
 #include <string>
-
-namespace kovra::corvel {
-class TextSpot;
-}
 
 namespace kovra::radio {
 
@@ -46,7 +43,8 @@ public:
     void draw(Tulo::Graphics* g) override;
     [[nodiscard]] bool is_complete() override { return m_state == state_complete; }
 
-    // The knobs step the player's wave within its range, in any state, and tell the host (23).
+    // The knobs step the player's wave within its range, in any state, and tell the host
+    // (`mini_game_event_1`).
     void inc_wave_user_length();
     void dec_wave_user_length();
     void inc_wave_user_amplitude();

@@ -9,14 +9,11 @@
 
 #include "base/math/point2.h"
 #include "base/math/rect2.h"
+#include "base/base_fwd.h"
 
 #include <map>
 #include <optional>
 #include <string>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
 
 namespace kovra::radio {
 

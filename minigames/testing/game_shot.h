@@ -3,7 +3,7 @@
 // table of the build's data folder, the skins, the seeded generator, 20 ms frames), and its
 // picture taken for a comparison with a reference picture.
 
-#include "minigames/common/mini_game_types.h"
+#include "minigames/registry/mini_game_registry.h"
 #include "minigames/common/minigame_config.h"
 
 #include "corvel/skins/skin_startup.h"

@@ -15,7 +15,7 @@
 // KOVRA_UPDATE_REFERENCE_IMAGES set the reference is written instead). The exit status is 0, 3
 // when --expect-complete was given and the game is not complete, 4 when the shot differs.
 
-#include "minigames/common/mini_game_types.h"
+#include "minigames/registry/mini_game_registry.h"
 #include "minigames/common/minigame_config.h"
 #include "minigames/testing/demo_options.h"
 #include "minigames/testing/reference_picture.h"

@@ -10,7 +10,7 @@
 #include "minigames/walk/walk_edit_script.h"
 #include "minigames/walk/walk_enemy_path.h"
 
-#include "minigames/common/mini_game_types.h"
+#include "minigames/registry/mini_game_registry.h"
 
 #include "base/command_line.h"
 #include "base/config/config_store.h"

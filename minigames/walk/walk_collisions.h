@@ -7,15 +7,11 @@
 #include "base/math/segment2.h"
 #include "minigames/walk/obstacle_grid.h"
 #include "minigames/walk/paths.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
 #include <string>
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}
 
 namespace kovra::walk {
 

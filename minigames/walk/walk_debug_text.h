@@ -5,12 +5,9 @@
 #include "framework/image/color.h"
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <string>
-
-namespace Tulo {
-class Graphics;
-}
 
 namespace kovra::walk {
 

@@ -10,14 +10,11 @@
 #include "minigames/walk/walk_world.h"
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <functional>
 #include <memory>
 #include <vector>
-
-namespace Tulo {
-class Graphics;
-}
 
 namespace kovra::walk {
 

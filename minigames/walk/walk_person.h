@@ -10,13 +10,9 @@
 #include "minigames/walk/walk_world.h"
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <memory>
-
-namespace Tulo {
-class Graphics;
-class Image;
-}
 
 namespace kovra::walk {
 

@@ -8,12 +8,9 @@
 #include "minigames/common/mini_game_base.h"
 
 #include "base/math/point2.h"
+#include "base/base_fwd.h"
 
 #include <string>
-
-namespace kovra::corvel {
-class XmlAttributesReader;
-}
 
 namespace kovra::walk {
 

@@ -7,13 +7,10 @@
 #include "framework/image/draw_primitives.h"
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <array>
 #include <cstddef>
-
-namespace Tulo {
-class Graphics;
-}
 
 namespace kovra::walk {
 

@@ -6,14 +6,11 @@
 #include "minigames/walk/walk_collisions.h"
 
 #include "base/math/point2.h"
+#include "framework/framework_fwd.h"
 
 #include <cstdint>
 #include <memory>
 #include <string>
-
-namespace Tulo {
-class Image;
-}
 
 namespace kovra::walk {
 
@@ -52,7 +49,7 @@ public:
     // Null while there is no hero.
     [[nodiscard]] virtual WalkPerson* hero() = 0;
     [[nodiscard]] virtual math::Point2i mouse() const = 0;
-    // The host's action 23: the hero is being steered.
+    // The host's `mini_game_event_1`: the hero is being steered.
     virtual void post_action_23() = 0;
     [[nodiscard]] virtual bool is_key_down(std::uint32_t virtual_key) const = 0;
 };

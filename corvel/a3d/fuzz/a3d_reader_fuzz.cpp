@@ -9,7 +9,7 @@
 #include "framework/raster/rasterizer_table.h"
 
 #include "base/io/istream.h"
-#include "base/log/log_settings.h"
+#include "base/fuzz/quiet_logs.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -33,14 +33,6 @@ public:
 };
 
 }  // namespace
-
-// Nothing is logged: a log file would be left in the working folder, growing with every
-// damaged input.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    kovra::global_log_settings().off = 1;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

@@ -217,7 +217,7 @@ struct OwnCursor : ::testing::Test {
 
 TEST_F(OwnCursor, HandOnlyOverOpaquePixelsAndBackToTheArrow)
 {
-    Tulo::WidgetManager manager(&app);
+    Tulo::WidgetManager manager(&app.AsWidgetHost());
     auto button = std::make_unique<JournalButton>();
     manager.InsertChild(static_cast<Tulo::Widget*>(button->widget()));
     button->set_input_mask(mask_with_hole());
@@ -243,7 +243,7 @@ TEST_F(OwnCursor, HandOnlyOverOpaquePixelsAndBackToTheArrow)
 
 TEST_F(OwnCursor, WithoutAMaskTheWidgetManagerShowsTheHand)
 {
-    Tulo::WidgetManager manager(&app);
+    Tulo::WidgetManager manager(&app.AsWidgetHost());
     JournalButton button;
     manager.InsertChild(static_cast<Tulo::Widget*>(button.widget()));
     manager.PointerMoved(25, 35);
@@ -292,7 +292,7 @@ TEST_F(ButtonSounds, EachStateNameReachesTheMixer)
     for (const auto& t : tones)
         write_tone(std::string("click_") + t.state, t.level);
     fixture.make_skin(R"(<menu><ok position="20;30" dimensions="10;10"><sound path="sounds/click_%state%"/></ok></menu>)");
-    Tulo::WidgetManager manager(&app);  // the button plays in its tree's application
+    Tulo::WidgetManager manager(&app.AsWidgetHost());  // the button plays in its tree's application
     BasicButton button(nullptr, "menu/ok");
     manager.InsertChild(static_cast<Tulo::Widget*>(button.widget()));
     EXPECT_EQ(button.sound(), fixture.dir().path().string() + "/sounds/click_%state%");

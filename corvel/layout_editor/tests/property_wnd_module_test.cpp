@@ -50,8 +50,8 @@ protected:
         PropertyWndModule::set_window_host([this] {
             prop_wnd::WindowHost host;
             host.widgets = &m_app.widgets();
-            host.width = m_app.Window().mWidth;
-            host.height = m_app.Window().mHeight;
+            host.width = m_app.Window().Width();
+            host.height = m_app.Window().Height();
             return host;
         });
     }
@@ -203,7 +203,7 @@ TEST_F(PropertyWindowTest, F9SavesOnlyTheChangedManagerWhenTheWindowCloses)
         platform::WindowMessage message;
         message.message = platform::wm_keydown;
         message.wparam = vk_f9;
-        message.window = m_app.Window().mMainWindow;
+        message.window = m_app.Window().MainWindow();
         (void)m_app.MainWindowProc(message);
     };
     f9();

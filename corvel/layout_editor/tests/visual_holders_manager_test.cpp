@@ -336,8 +336,8 @@ TEST_F(LayoutEditor, DrawsFramesAroundTheShownAndHoveredItems)
 // the lower left corner; hidden, it gives the keyboard back to the widget that had it.
 TEST_F(LayoutEditor, ShowsThatItHoldsTheKeyboardAndGivesItBack)
 {
-    const int width = m_app.Window().mWidth;
-    const int height = m_app.Window().mHeight;
+    const int width = m_app.Window().Width();
+    const int height = m_app.Window().Height();
     const auto draw = [&] {
         auto canvas = std::make_unique<Tulo::MemoryImage>(nullptr);
         canvas->SetSize(width, height);

@@ -8,21 +8,13 @@
 #include "base/io/istream.h"
 #include "base/io/mem_buf.h"
 #include "base/io/ostream.h"
-#include "base/log/log_settings.h"
+#include "base/fuzz/quiet_logs.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <exception>
 #include <sstream>
 #include <string>
-
-// Nothing is logged: a log file would be left in the working folder, growing with every
-// damaged input.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    kovra::global_log_settings().off = 1;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {

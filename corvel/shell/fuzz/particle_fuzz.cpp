@@ -6,19 +6,13 @@
 #include "corvel/shell/particle_emitter.h"
 
 #include "base/fuzz/input_pak.h"
-#include "base/log/log_settings.h"
+#include "base/fuzz/quiet_logs.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 
 #include <cstdint>
 
 namespace {
-
-kovra::fuzz::InputPak& input_pak()
-{
-    static kovra::fuzz::InputPak pak("fuzz/effect.psi");
-    return pak;
-}
 
 struct Canvas {
     Canvas()
@@ -51,18 +45,10 @@ void run(kovra::corvel::ParticleEmitter& emitter, Canvas& canvas)
 
 }  // namespace
 
-// Nothing is logged: every damaged input would add its lines.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    kovra::global_log_settings().off = 1;
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Canvas canvas;
-    kovra::fuzz::InputPak& pak = input_pak();
-    pak.set_input(data, size);
+    kovra::fuzz::InputPak& pak = kovra::fuzz::serve_input("fuzz/effect.psi", data, size);
     kovra::corvel::ParticleEmitter as_written(pak.name(), &canvas.sprite, 30.0f);
     run(as_written, canvas);
     kovra::corvel::ParticleEmitter skins(kovra::corvel::load_particle_description(pak.name(), &canvas.sprite), 0.0f);

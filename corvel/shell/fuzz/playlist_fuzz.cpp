@@ -5,31 +5,13 @@
 #include "corvel/shell/music_playlist.h"
 
 #include "base/fuzz/input_pak.h"
-#include "base/log/log_settings.h"
+#include "base/fuzz/quiet_logs.h"
 
 #include <cstdint>
 
-namespace {
-
-kovra::fuzz::InputPak& input_pak()
-{
-    static kovra::fuzz::InputPak pak("fuzz/playlist.txt");
-    return pak;
-}
-
-}  // namespace
-
-// Nothing is logged: every damaged input would add its lines.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    kovra::global_log_settings().off = 1;
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    kovra::fuzz::InputPak& pak = input_pak();
-    pak.set_input(data, size);
+    kovra::fuzz::InputPak& pak = kovra::fuzz::serve_input("fuzz/playlist.txt", data, size);
     kovra::corvel::MusicPlaylist playlist(nullptr);
     if (!playlist.load(pak.name()))
         return 0;

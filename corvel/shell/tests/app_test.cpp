@@ -72,11 +72,11 @@ class ShellApp : public App {
 public:
     ShellApp(platform::HeadlessServices& host, const std::string& config_name) : App(host.services)
     {
-        Product().mCommandLineRead = true;
-        Product().mWorkingFolder.clear();
-        Product().mSingleInstance = false;
+        Product().SetCommandLineRead(true);
+        Product().SetWorkingFolder({});
+        Product().SetSingleInstance(false);
         Loading().mStartLoadingThread = false;
-        Product().mProductName = "KovraShellTest";
+        Product().SetProductName("KovraShellTest");
         set_config_name(config_name);
         set_common_properties_path("");
     }
@@ -204,7 +204,7 @@ TEST_F(ShellAppTest, QueuedInputReachesTheScreensInArrivalOrderAtTheNextStepOnly
 {
     ShellApp app(m_host, m_name);
     app.Initialise();
-    const platform::WindowHandle window = app.Window().mMainWindow;
+    const platform::WindowHandle window = app.Window().MainWindow();
     app.tick();  // the clock counts from here
     app.screens.log.clear();
     app.MainWindowProc({window, platform::wm_keydown, 'A', 0});
@@ -237,15 +237,15 @@ TEST_F(ShellAppTest, CloseRequestAsksTheApplicationFirst)
     ShellApp app(m_host, m_name);
     app.Initialise();
     app.allow_close = false;
-    EXPECT_EQ(app.MainWindowProc({app.Window().mMainWindow, platform::wm_close, 0, 0}), 0);
+    EXPECT_EQ(app.MainWindowProc({app.Window().MainWindow(), platform::wm_close, 0, 0}), 0);
     (void)app.ProcessDeferredInput(false);
     EXPECT_EQ(app.close_questions, 1);
-    EXPECT_FALSE(app.RunState().mShutdown);
+    EXPECT_FALSE(app.RunState().Shutdown());
 
     app.allow_close = true;
-    app.MainWindowProc({app.Window().mMainWindow, platform::wm_close, 0, 0});
+    app.MainWindowProc({app.Window().MainWindow(), platform::wm_close, 0, 0});
     (void)app.ProcessDeferredInput(false);
-    EXPECT_TRUE(app.RunState().mShutdown);
+    EXPECT_TRUE(app.RunState().Shutdown());
 }
 
 class TwoColourPanel : public Tulo::Widget {
@@ -277,11 +277,11 @@ TEST_F(ShellAppDisplayTest, SwitchingTo3DAndBackShowsTheSameFrame)
     TwoColourPanel panel;  // outlives the application, whose tree holds it to its end
     ShellApp app(m_host, m_name);
     app.DisplayModes().mDisplayServices = display.get();
-    app.Window().mWidth = 160;
-    app.Window().mHeight = 120;
+    app.Window().SetWidth(160);
+    app.Window().SetHeight(120);
     app.Initialise();
-    app.RunState().mDebugKeysOn = true;
-    panel.SetBounds(0, 0, app.Window().mWidth, app.Window().mHeight);
+    app.RunState().SetDebugKeysOn(true);
+    panel.SetBounds(0, 0, app.Window().Width(), app.Window().Height());
     app.mWidgetManager->InsertChild(&panel);
     // The main loop's handling of the queued input, then its drawing of a frame (a second on, so
     // that the frame is presented even when nothing was drawn).
@@ -292,7 +292,7 @@ TEST_F(ShellAppDisplayTest, SwitchingTo3DAndBackShowsTheSameFrame)
         return device.last_frame().argb;
     };
     const auto key = [&](std::uint32_t message, std::uintptr_t code) {
-        app.MainWindowProc({app.Window().mMainWindow, message, code, 0});
+        app.MainWindowProc({app.Window().MainWindow(), message, code, 0});
     };
 
     const std::vector<std::uint32_t> before = frame();
@@ -320,10 +320,10 @@ TEST_F(ShellAppTest, TheClockClosesDownOnceTheApplicationIsFinished)
     ShellApp app(m_host, m_name);
     app.Initialise();
     app.tick();
-    EXPECT_FALSE(app.RunState().mShutdown);
+    EXPECT_FALSE(app.RunState().Shutdown());
     app.finished = true;
     app.tick();
-    EXPECT_TRUE(app.RunState().mShutdown);
+    EXPECT_TRUE(app.RunState().Shutdown());
 }
 
 }  // namespace

@@ -52,7 +52,7 @@ protected:
     MusicPlaylistTest()
     {
         // The headless audio with a window to play for is a sound output that is ready.
-        app.Window().mMainWindow = host.windows.create_window({.title = u"music", .visible = true});
+        app.Window().SetMainWindow(host.windows.create_window({.title = u"music", .visible = true}));
         app.SoundLevels().StartSound();
         auto fake = std::make_unique<FakeMusic>();
         music = fake.get();

@@ -28,27 +28,27 @@ TEST_F(SettingsFixture, SettingsRoundTripThroughTheFile)
 {
     {
         TestApp app(headless);
-        app.Product().mRegistryKey = "Kovra\\Test";
+        app.Product().SetRegistryKey("Kovra\\Test");
         app.SoundLevels().mMusicVolume = 0.857;
         app.SoundLevels().mSfxVolume = 0.3;
         app.SoundLevels().mMuteCount = 1;
-        app.Window().mWindowed = false;
-        app.Window().mPreferredX = -20;
-        app.Window().mPreferredY = 300;
+        app.Window().SetWindowed(false);
+        app.Window().SetPreferredX(-20);
+        app.Window().SetPreferredY(300);
         app.DisplayModes().mCustomCursorsEnabled = false;
         app.Timing().mWaitForVSync = true;
         app.SaveSettings();
     }
     EXPECT_TRUE(std::filesystem::exists(home / "Kovra/Test/settings.reg"));
     TestApp app(headless);
-    app.Product().mRegistryKey = "Kovra\\Test";
+    app.Product().SetRegistryKey("Kovra\\Test");
     app.LoadSettings();
     EXPECT_DOUBLE_EQ(app.SoundLevels().mMusicVolume, 0.85);  // stored as whole percent
     EXPECT_DOUBLE_EQ(app.SoundLevels().mSfxVolume, 0.3);
     EXPECT_EQ(app.SoundLevels().mMuteCount, 1);
-    EXPECT_FALSE(app.Window().mWindowed);
-    EXPECT_EQ(app.Window().mPreferredX, -20);
-    EXPECT_EQ(app.Window().mPreferredY, 300);
+    EXPECT_FALSE(app.Window().Windowed());
+    EXPECT_EQ(app.Window().PreferredX(), -20);
+    EXPECT_EQ(app.Window().PreferredY(), 300);
     EXPECT_FALSE(app.DisplayModes().mCustomCursorsEnabled);
     EXPECT_TRUE(app.Timing().mWaitForVSync);
 }
@@ -56,12 +56,12 @@ TEST_F(SettingsFixture, SettingsRoundTripThroughTheFile)
 TEST_F(SettingsFixture, InProgressMarksARunThatDidNotEndInOrder)
 {
     TestApp app(headless);
-    app.Product().mRegistryKey = "Kovra\\Test";
+    app.Product().SetRegistryKey("Kovra\\Test");
     app.LoadSettings();
     EXPECT_EQ(read_int(app, "InProgress"), 1);
     app.SaveSettings();
     EXPECT_EQ(read_int(app, "InProgress"), 0);
-    app.RunState().mScreenSaverMode = true;
+    app.RunState().SetScreenSaverMode(true);
     app.LoadSettings();
     EXPECT_EQ(read_int(app, "InProgress"), 0);  // a screen saver leaves it alone
 }
@@ -69,12 +69,12 @@ TEST_F(SettingsFixture, InProgressMarksARunThatDidNotEndInOrder)
 TEST_F(SettingsFixture, MissingValuesLeaveTheDefaults)
 {
     TestApp app(headless);
-    app.Product().mRegistryKey = "Kovra\\Empty";
+    app.Product().SetRegistryKey("Kovra\\Empty");
     app.LoadSettings();
-    EXPECT_EQ(app.Window().mPreferredX, -1);
-    EXPECT_EQ(app.Window().mPreferredY, -1);
+    EXPECT_EQ(app.Window().PreferredX(), -1);
+    EXPECT_EQ(app.Window().PreferredY(), -1);
     EXPECT_DOUBLE_EQ(app.SoundLevels().mMusicVolume, 0.85);
-    EXPECT_TRUE(app.Window().mWindowed);
+    EXPECT_TRUE(app.Window().Windowed());
 }
 
 TEST_F(SettingsFixture, OnlyAutomaticMutingIsNotSavedAsMuted)
@@ -84,7 +84,7 @@ TEST_F(SettingsFixture, OnlyAutomaticMutingIsNotSavedAsMuted)
     } cases[] = {{0, 0, 0}, {1, 1, 0}, {1, 0, 1}, {2, 1, 1}};
     for (const auto& c : cases) {
         TestApp app(headless);
-        app.Product().mRegistryKey = "Kovra\\Test";
+        app.Product().SetRegistryKey("Kovra\\Test");
         app.SoundLevels().mMuteCount = c.mutes;
         app.SoundLevels().mAutoMuteCount = c.automatic;
         app.SaveSettings();
@@ -107,16 +107,16 @@ TEST_F(SettingsFixture, EmptyRegistryKeyReadsAndWritesNothing)
 TEST_F(SettingsFixture, TheTextTableNamesTheRegistryKey)
 {
     TestApp app(headless);
-    app.Product().mRegistryKey = "Kovra\\Old";
+    app.Product().SetRegistryKey("Kovra\\Old");
     app.Product().SetString("RegistryKey", u"Kovra\\New");
     app.LoadSettings();
-    EXPECT_EQ(app.Product().mRegistryKey, "Kovra\\New");
+    EXPECT_EQ(app.Product().RegistryKey(), "Kovra\\New");
 }
 
 TEST_F(SettingsFixture, TypedReadsCheckTheValueKind)
 {
     TestApp app(headless);
-    app.Product().mRegistryKey = "Kovra\\Test";
+    app.Product().SetRegistryKey("Kovra\\Test");
     ASSERT_TRUE(app.Settings().WriteRegText("Test3D\\Card\\Name", "Radeon"));
     ASSERT_TRUE(app.Settings().WriteRegFlag("Is3D", true));
     std::int32_t number = 0;
@@ -145,12 +145,12 @@ TEST_F(SettingsFixture, CloseDownSavesOnceAndOnlyAfterLoading)
 {
     {
         TestApp app(headless);
-        app.Product().mRegistryKey = "Kovra\\Test";
+        app.Product().SetRegistryKey("Kovra\\Test");
         app.CloseDown();
         EXPECT_EQ(app.saves, 0);  // the settings were never read
     }
     TestApp app(headless);
-    app.Product().mRegistryKey = "Kovra\\Test";
+    app.Product().SetRegistryKey("Kovra\\Test");
     app.LoadSettings();
     app.CloseDown();
     app.CloseDown();

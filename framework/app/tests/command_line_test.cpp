@@ -55,7 +55,7 @@ TEST(CommandLine, SplitsIntoNamesAndValues)
         app.Settings().SetProcessCommandLine(c.line);
         app.Settings().ReadCommandLine();
         EXPECT_EQ(app.params, c.expect);
-        EXPECT_TRUE(app.Product().mCommandLineRead);
+        EXPECT_TRUE(app.Product().CommandLineRead());
     }
 }
 
@@ -72,9 +72,9 @@ TEST(CommandLine, SelectsDemoRecordingAndPlayback)
     EXPECT_EQ(app.Demo().mFileName, "/tmp/x.dmo");
     EXPECT_TRUE(app.Demo().mPlayingDemo);  // the file name alone changes no mode
     app.ApplyCommandLineParam("-screensaver", "");
-    EXPECT_TRUE(app.RunState().mScreenSaverMode);
+    EXPECT_TRUE(app.RunState().ScreenSaverMode());
     app.ApplyCommandLineParam("-changedir", "/somewhere");
-    EXPECT_EQ(app.Product().mWorkingFolder, "/somewhere");
+    EXPECT_EQ(app.Product().WorkingFolder(), "/somewhere");
 }
 
 TEST(CommandLine, NumberedDemosRollOver)

@@ -66,18 +66,18 @@ TEST(IdlePause, TheApplicationNeitherUpdatesNorDrawsWhileIdle)
     Tulo::testing::TestApp app(headless);
     app.Timing().mIdlePause = Tulo::IdlePause([] { return Tulo::ScreenSaverSettings{5, true, false, std::nullopt}; });
     headless.clock.advance(10000);
-    app.Window().mLastInputTime = 0;
+    app.Window().SetLastInputTime(0);
     EXPECT_FALSE(app.DrawFrame());
     EXPECT_FALSE(app.StepFrame());
     const int updates = app.Timing().mUpdateCount;
-    app.Window().mLastInputTime = app.Now();  // the user is back
+    app.Window().SetLastInputTime(app.Now());  // the user is back
     headless.clock.advance(1001);
     EXPECT_TRUE(app.DrawFrame());
     EXPECT_TRUE(app.StepFrame());
     EXPECT_EQ(app.Timing().mUpdateCount, updates + 1);
 
-    app.Window().mWindowed = false;  // full screen: never paused
-    app.Window().mLastInputTime = 0;
+    app.Window().SetWindowed(false);  // full screen: never paused
+    app.Window().SetLastInputTime(0);
     headless.clock.advance(100000);
     EXPECT_TRUE(app.StepFrame());
 }
@@ -88,7 +88,7 @@ TEST(IdlePause, TheApplicationAsksItsWindowSystemAboutTheScreenSaver)
     Tulo::testing::TestApp app(headless);
     // Nothing to ask (headless): the program never pauses, however long the user is away.
     headless.clock.advance(600000);
-    app.Window().mLastInputTime = 0;
+    app.Window().SetLastInputTime(0);
     (void)app.DrawFrame();
     EXPECT_TRUE(app.StepFrame());
 
@@ -107,7 +107,7 @@ TEST(IdlePause, TheApplicationAsksItsWindowSystemAboutTheScreenSaver)
     headless.clock.advance(1001);
     (void)app.DrawFrame();
     EXPECT_TRUE(app.StepFrame());
-    EXPECT_EQ(app.Window().mLastInputTime, app.Now() - 500);
+    EXPECT_EQ(app.Window().LastInputTime(), app.Now() - 500);
 }
 
 }  // namespace

@@ -61,9 +61,9 @@ struct AppImages : ::testing::Test {
     AppImages()
     {
         Tulo::SetApplicationDataFolder(data.path().string() + "/");
-        app.Product().mRegistryKey = "Kovra\\Images";
-        app.Window().mWidth = 64;
-        app.Window().mHeight = 48;
+        app.Product().SetRegistryKey("Kovra\\Images");
+        app.Window().SetWidth(64);
+        app.Window().SetHeight(48);
         app.DisplayModes().mDisplayServices = displayServices.get();
         app.MakeMainWindow();
     }
@@ -79,13 +79,13 @@ struct AppImages : ::testing::Test {
     // A key pressed and released through the main window, then handled by the main loop.
     void Press(std::uintptr_t key)
     {
-        app.MainWindowProc({app.Window().mMainWindow, platform::wm_keydown, key, 0});
-        app.MainWindowProc({app.Window().mMainWindow, platform::wm_keyup, key, 0});
+        app.MainWindowProc({app.Window().MainWindow(), platform::wm_keydown, key, 0});
+        app.MainWindowProc({app.Window().MainWindow(), platform::wm_keyup, key, 0});
         app.ProcessDeferredInput(false);
     }
     void Hold(std::uintptr_t key, bool down)
     {
-        app.MainWindowProc({app.Window().mMainWindow, down ? platform::wm_keydown : platform::wm_keyup, key, 0});
+        app.MainWindowProc({app.Window().MainWindow(), down ? platform::wm_keydown : platform::wm_keyup, key, 0});
         app.ProcessDeferredInput(false);
     }
     void SwitchDeveloperKeysOn()
@@ -95,7 +95,7 @@ struct AppImages : ::testing::Test {
         Press('K');
         Hold(platform::vk_menu, false);
         Hold(platform::vk_control, false);
-        ASSERT_TRUE(app.RunState().mDebugKeysOn);
+        ASSERT_TRUE(app.RunState().DebugKeysOn());
     }
     std::filesystem::path Data() const { return data.path(); }
 };

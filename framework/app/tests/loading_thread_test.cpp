@@ -121,7 +121,7 @@ TEST(CursorThread, AWindowDestroyedUnderItIsNotFollowed)
     platform::HeadlessServices headless;
     CursorApp app(headless);
     app.MakeMainWindow();
-    const platform::WindowHandle window = app.Window().mMainWindow;
+    const platform::WindowHandle window = app.Window().MainWindow();
     const platform::ScreenRect client = headless.windows.client_rect_on_screen(window);
     ASSERT_NE(client, platform::ScreenRect{});
     headless.windows.set_cursor(client.left + 5, client.top + 7);
@@ -133,10 +133,10 @@ TEST(CursorThread, AWindowDestroyedUnderItIsNotFollowed)
     // The moment the cursor thread has read the handle and the main thread destroys the window:
     // the window is gone and its rectangle with it; the screen position is no client position.
     headless.windows.destroy_window(window);
-    app.Window().mMainWindow = window;
+    app.Window().SetMainWindow(window);
     headless.windows.set_cursor(client.left + 9, client.top + 9);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    app.Window().mMainWindow = platform::no_window;
+    app.Window().SetMainWindow(platform::no_window);
     app.CloseDown();
     EXPECT_EQ(app.Positions(), (std::vector<std::pair<int, int>>{{5, 7}}));
 }
@@ -149,7 +149,7 @@ TEST(CursorThread, StopsBeforeTheApplicationIsTornDownAndCanStartAgain)
     platform::HeadlessServices headless;
     CursorApp app(headless);
     app.MakeMainWindow();
-    const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.Window().mMainWindow);
+    const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.Window().MainWindow());
     headless.windows.set_cursor(client.left + 5, client.top + 7);
     app.Timing().mNextDrawTick = 1000000;  // ahead of the clock: every move is drawn at once
     app.Loading().StartCursorThread();
@@ -158,7 +158,7 @@ TEST(CursorThread, StopsBeforeTheApplicationIsTornDownAndCanStartAgain)
 
     app.Loading().StopCursorThread();
     EXPECT_FALSE(app.Loading().mCursorThreadRunning);
-    EXPECT_FALSE(app.RunState().mShutdown);
+    EXPECT_FALSE(app.RunState().Shutdown());
     headless.windows.set_cursor(client.left + 9, client.top + 9);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(app.moves, 1);
@@ -177,7 +177,7 @@ TEST(CursorThread, FollowsTheMouseWhileTheMainThreadRemakesTheWindow)
     platform::HeadlessServices headless;
     CursorApp app(headless);
     app.MakeMainWindow();
-    const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.Window().mMainWindow);
+    const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.Window().MainWindow());
     headless.windows.set_cursor(client.left + 5, client.top + 7);
     app.Demo().mDemoMouseX = 5;
     app.Demo().mDemoMouseY = 7;
@@ -191,7 +191,7 @@ TEST(CursorThread, FollowsTheMouseWhileTheMainThreadRemakesTheWindow)
         app.Demo().mPlayingDemo = round % 3 == 0;
         app.Timing().mRefreshRate = round % 4 == 0 ? 0 : 60;
         app.MakeMainWindow();
-        ASSERT_EQ(headless.windows.client_rect_on_screen(app.Window().mMainWindow), client);
+        ASSERT_EQ(headless.windows.client_rect_on_screen(app.Window().MainWindow()), client);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     // A last move the cursor thread must see, however little it ran meanwhile.
@@ -222,8 +222,8 @@ TEST(CursorThread, StoresThePositionForTheMainLoopToShow)
     const std::vector<std::uint32_t> red(64, 0xFFFF0000);
     cursor.AssignBits(red.data(), 8, 8, true);
     Tulo::testing::TestApp app(headless);
-    app.Window().mWidth = 160;
-    app.Window().mHeight = 120;
+    app.Window().SetWidth(160);
+    app.Window().SetHeight(120);
     app.DisplayModes().mDisplayServices = displayServices.get();
     app.MakeMainWindow();
     Tulo::DDInterface& display = *app.DisplayModes().mDisplay;
@@ -233,7 +233,7 @@ TEST(CursorThread, StoresThePositionForTheMainLoopToShow)
     ASSERT_TRUE(shows(2, 2));
     ASSERT_FALSE(shows(50, 40));
 
-    const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.Window().mMainWindow);
+    const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.Window().MainWindow());
     headless.windows.set_cursor(client.left + 50, client.top + 40);
     app.Timing().mNextDrawTick = 1000000;  // ahead of the clock: the move is wanted at once
     app.Loading().StartCursorThread();

@@ -97,7 +97,7 @@ TEST(MainLoop, NoUpdatesWhileStoppedYetMessagesArePumped)
         run_for(app, 1000);
         EXPECT_EQ(app.Timing().mUpdateCount, 0);
         EXPECT_EQ(headless.windows.scripted_left(), 0u);
-        EXPECT_TRUE(app.Window().mDeferredInput.empty());
+        EXPECT_TRUE(app.Window().DeferredInput().empty());
     }
 }
 
@@ -148,7 +148,7 @@ TEST(MainLoop, VSyncPacingSwitchesOffAfterThreeQuickSeconds)
     headless.clock.advance(5000);
     TestApp app(headless);
     app.Timing().mVSyncUpdates = true;
-    app.Window().mFramedWindow = false;
+    app.Window().SetFramedWindow(false);
     app.Timing().mRefreshRate = 100;
     // Each refresh "waits" only 5 ms: a game second takes 500 ms.
     app.present_us = 5000;
@@ -188,13 +188,13 @@ TEST(MainLoop, CloseRequestedFromAnotherThreadHappensOnTheLoop)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.RunState().mMainThreadId = 1;  // not this thread
+    app.RunState().SetMainThreadId(1);  // not this thread
     app.CloseDown();
-    EXPECT_TRUE(app.RunState().mShutdownRequested);
-    EXPECT_FALSE(app.RunState().mShutdown);
-    app.RunState().mMainThreadId = 0;
+    EXPECT_TRUE(app.RunState().ShutdownRequested());
+    EXPECT_FALSE(app.RunState().Shutdown());
+    app.RunState().SetMainThreadId(0);
     app.StepTimed(true);
-    EXPECT_TRUE(app.RunState().mShutdown);
+    EXPECT_TRUE(app.RunState().Shutdown());
     EXPECT_FALSE(app.PumpStep(nullptr));  // loops unwind
 }
 
@@ -214,14 +214,15 @@ TEST(MainLoop, PlaybackRunsUnpacedToItsTarget)
     app.Demo().mBuffer.PutBits(0, 4 + 1);
     app.Demo().mBuffer.PutBits(9, 5);
     app.Timing().mUpdateCount = 20005;
-    app.Demo().SyncDemoText(app.Product().mProductName);
+    std::string name = app.Product().ProductName();
+    app.Demo().SyncDemoText(name);
     app.Demo().mRecordingDemo = false;
     app.Timing().mUpdateCount = 0;
     app.Demo().mLastRecordUpdate = 0;
 
     app.Demo().mPlayingDemo = true;
     app.Demo().mLength = 20005;
-    app.MainWindowProc({app.Window().mMainWindow, platform::wm_char, '9', 0});  // 5 seconds before the end
+    app.MainWindowProc({app.Window().MainWindow(), platform::wm_char, '9', 0});  // 5 seconds before the end
     app.ResetUpdateTimer(false);
     app.Demo().PlayDueDemoRecords();
     EXPECT_TRUE(app.StepTimed(false));
@@ -230,7 +231,7 @@ TEST(MainLoop, PlaybackRunsUnpacedToItsTarget)
         ASSERT_TRUE(app.PumpStep(nullptr));
     EXPECT_EQ(app.Timing().mUpdateCount, 19505);  // no time passed, yet every update ran
     const int draws = app.Timing().mDrawCount;
-    app.MainWindowProc({app.Window().mMainWindow, platform::wm_char, 'n', 0});  // one step, shown at once
+    app.MainWindowProc({app.Window().MainWindow(), platform::wm_char, 'n', 0});  // one step, shown at once
     EXPECT_TRUE(app.StepTimed(false));
     EXPECT_EQ(app.Timing().mUpdateCount, 19506);
     EXPECT_EQ(app.Timing().mDrawCount, draws + 1);

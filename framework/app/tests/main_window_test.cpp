@@ -30,11 +30,11 @@ TEST(MainWindow, FramedWindowIsPlacedInsideTheWorkArea)
         platform::HeadlessServices headless;
         headless.windows.set_work_area({0, 0, 1280, 1024});
         TestApp app(headless);
-        app.Window().mPreferredX = c.preferred_x;
-        app.Window().mPreferredY = c.preferred_y;
+        app.Window().SetPreferredX(c.preferred_x);
+        app.Window().SetPreferredY(c.preferred_y);
         app.MakeMainWindow();
-        EXPECT_TRUE(app.Window().mFramedWindow);
-        EXPECT_EQ(headless.windows.window_rect(app.Window().mMainWindow), c.expect);
+        EXPECT_TRUE(app.Window().FramedWindow());
+        EXPECT_EQ(headless.windows.window_rect(app.Window().MainWindow()), c.expect);
     }
 }
 
@@ -42,12 +42,12 @@ TEST(MainWindow, FullScreenWindowCoversTheDrawingArea)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Window().mWindowed = false;
-    app.Window().mWidth = 800;
-    app.Window().mHeight = 600;
+    app.Window().SetWindowed(false);
+    app.Window().SetWidth(800);
+    app.Window().SetHeight(600);
     app.MakeMainWindow();
-    EXPECT_FALSE(app.Window().mFramedWindow);
-    EXPECT_EQ(headless.windows.window_rect(app.Window().mMainWindow), (platform::ScreenRect{0, 0, 800, 600}));
+    EXPECT_FALSE(app.Window().FramedWindow());
+    EXPECT_EQ(headless.windows.window_rect(app.Window().MainWindow()), (platform::ScreenRect{0, 0, 800, 600}));
 }
 
 TEST(MainWindow, QueueKeepsOneTimerAndNothingAfterAClose)
@@ -55,7 +55,7 @@ TEST(MainWindow, QueueKeepsOneTimerAndNothingAfterAClose)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.MakeMainWindow();
-    const platform::WindowHandle w = app.Window().mMainWindow;
+    const platform::WindowHandle w = app.Window().MainWindow();
     const WindowMessage sent[] = {
         {w, platform::wm_timer, 100, 0},         {w, platform::wm_timer, 100, 0},
         {w, platform::wm_keydown, 'A', 0},       {w, platform::wm_timer, 100, 0},
@@ -74,7 +74,7 @@ TEST(MainWindow, QueueKeepsOneTimerAndNothingAfterAClose)
         {InputKind::colors_change, platform::wm_syscolorchange},
         {InputKind::close, platform::wm_close}};
     std::vector<std::uint32_t> queued;
-    for (const auto& d : app.Window().mDeferredInput.waiting(Tulo::InputReader::widgets))
+    for (const auto& d : app.Window().DeferredInput().waiting(Tulo::InputReader::widgets))
         queued.push_back(messageOf.count(d.kind) ? messageOf.at(d.kind) : 0);
     EXPECT_EQ(queued, (std::vector<std::uint32_t>{platform::wm_timer, platform::wm_keydown, platform::wm_timer,
                                                  platform::wm_displaychange, platform::wm_close}));
@@ -99,8 +99,8 @@ TEST(MainWindow, InputGoesToTheHandOffOrTheQueueAsTheReaderSubscribed)
     platform::HeadlessServices headless;
     HandOffApp app(headless);
     app.MakeMainWindow();
-    const platform::WindowHandle w = app.Window().mMainWindow;
-    Tulo::InputQueue& queue = app.Window().mDeferredInput;
+    const platform::WindowHandle w = app.Window().MainWindow();
+    Tulo::InputQueue& queue = app.Window().DeferredInput();
     queue.subscribe(Tulo::InputReader::screens,
                     {{InputKind::button_down, InputKind::button_up, InputKind::key_down},
                      {InputKind::key_down, InputKind::mouse_move}});
@@ -128,12 +128,12 @@ TEST(MainWindow, AltF4ClosesThroughTheLoopAndAltReturnDoesNotBeep)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.MakeMainWindow();
-    const platform::WindowHandle w = app.Window().mMainWindow;
+    const platform::WindowHandle w = app.Window().MainWindow();
     EXPECT_EQ(app.MainWindowProc({w, platform::wm_syschar, '\r', 0}), 0);
     headless.windows.script({w, platform::wm_syskeydown, platform::vk_f4, 0});
-    for (int i = 0; i < 10 && !app.RunState().mShutdown; ++i)
+    for (int i = 0; i < 10 && !app.RunState().Shutdown(); ++i)
         app.PumpStep(nullptr);
-    EXPECT_TRUE(app.RunState().mShutdown);
+    EXPECT_TRUE(app.RunState().Shutdown());
     EXPECT_TRUE(app.Demo().mStopped);
 }
 
@@ -142,7 +142,7 @@ TEST(DeferredInput, CaptureStaysWhileAnotherButtonIsHeld)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.MakeMainWindow();
-    const platform::WindowHandle w = app.Window().mMainWindow;
+    const platform::WindowHandle w = app.Window().MainWindow();
     const auto at = platform::make_lparam(10, 10);
     const struct {
         std::uint32_t message;
@@ -156,7 +156,7 @@ TEST(DeferredInput, CaptureStaysWhileAnotherButtonIsHeld)
         app.ProcessDeferredInput(false);
         EXPECT_EQ(headless.windows.capture() == w, s.captured) << s.message;
     }
-    EXPECT_TRUE(app.Window().mMouseInWindow);
+    EXPECT_TRUE(app.Window().MouseInWindow());
 }
 
 TEST(DeferredInput, KeysSwitchScreenModeAndDeveloperKeys)
@@ -164,26 +164,26 @@ TEST(DeferredInput, KeysSwitchScreenModeAndDeveloperKeys)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.MakeMainWindow();
-    const platform::WindowHandle w = app.Window().mMainWindow;
+    const platform::WindowHandle w = app.Window().MainWindow();
     const auto send = [&](std::uint32_t message, std::uintptr_t key) {
         app.MainWindowProc({w, message, key, 0});
         app.ProcessDeferredInput(false);
     };
     send(platform::wm_syskeydown, platform::vk_return);  // Alt+Enter
-    EXPECT_FALSE(app.Window().mWindowed);
-    EXPECT_FALSE(app.Window().mFramedWindow);
+    EXPECT_FALSE(app.Window().Windowed());
+    EXPECT_FALSE(app.Window().FramedWindow());
     send(platform::wm_syskeydown, platform::vk_return);
-    EXPECT_TRUE(app.Window().mWindowed);
+    EXPECT_TRUE(app.Window().Windowed());
 
     send(platform::wm_keydown, platform::vk_control);
     send(platform::wm_syskeydown, platform::vk_menu);
     send(platform::wm_syskeydown, 'K');
-    EXPECT_TRUE(app.RunState().mDebugKeysOn);
+    EXPECT_TRUE(app.RunState().DebugKeysOn());
     send(platform::wm_syskeydown, 'K');
-    EXPECT_FALSE(app.RunState().mDebugKeysOn);
+    EXPECT_FALSE(app.RunState().DebugKeysOn());
     send(platform::wm_syskeyup, platform::vk_menu);
     send(platform::wm_syskeydown, 'K');
-    EXPECT_FALSE(app.RunState().mDebugKeysOn);  // Alt no longer held
+    EXPECT_FALSE(app.RunState().DebugKeysOn());  // Alt no longer held
 }
 
 TEST(DeferredInput, MinimisingAndActivationChangeTheFocusOnce)
@@ -197,16 +197,16 @@ TEST(DeferredInput, MinimisingAndActivationChangeTheFocusOnce)
     platform::HeadlessServices headless;
     FocusApp app(headless);
     app.MakeMainWindow();
-    const platform::WindowHandle w = app.Window().mMainWindow;
+    const platform::WindowHandle w = app.Window().MainWindow();
     const auto send = [&](std::uint32_t message, std::uintptr_t wparam) {
         app.MainWindowProc({w, message, wparam, 0});
         app.ProcessDeferredInput(false);
     };
     send(platform::wm_activateapp, 1);
-    ASSERT_TRUE(app.Window().mFocusApplied);
+    ASSERT_TRUE(app.Window().FocusApplied());
     const int gained = app.gained, lost = app.lost;
     send(platform::wm_size, platform::size_minimized);
-    EXPECT_TRUE(app.Window().mMinimized);
+    EXPECT_TRUE(app.Window().Minimized());
     EXPECT_EQ(app.lost, lost + 1);
     send(platform::wm_activateapp, 0);  // still unfocused: no second loss
     EXPECT_EQ(app.lost, lost + 1);
@@ -215,7 +215,7 @@ TEST(DeferredInput, MinimisingAndActivationChangeTheFocusOnce)
     send(platform::wm_activateapp, 1);
     EXPECT_EQ(app.gained, gained + 1);
     send(platform::wm_size, platform::size_maximized);
-    EXPECT_FALSE(app.Window().mWindowed);  // maximising means full screen
+    EXPECT_FALSE(app.Window().Windowed());  // maximising means full screen
 }
 
 TEST(DeferredInput, MovingTheWindowKeepsItsPositionForNextTime)
@@ -223,11 +223,11 @@ TEST(DeferredInput, MovingTheWindowKeepsItsPositionForNextTime)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.MakeMainWindow();
-    headless.windows.move_window(app.Window().mMainWindow, 200, 150);
-    app.MainWindowProc({app.Window().mMainWindow, platform::wm_move, 0, 0});
+    headless.windows.move_window(app.Window().MainWindow(), 200, 150);
+    app.MainWindowProc({app.Window().MainWindow(), platform::wm_move, 0, 0});
     app.ProcessDeferredInput(false);
-    EXPECT_EQ(app.Window().mPreferredX, 200);
-    EXPECT_EQ(app.Window().mPreferredY, 150);
+    EXPECT_EQ(app.Window().PreferredX(), 200);
+    EXPECT_EQ(app.Window().PreferredY(), 150);
 }
 
 TEST(DeferredInput, TimerNoticesTheMouseLeavingTheWindow)
@@ -235,9 +235,9 @@ TEST(DeferredInput, TimerNoticesTheMouseLeavingTheWindow)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.MakeMainWindow();
-    headless.windows.show_window(app.Window().mMainWindow, platform::ShowCommand::show_normal);
-    app.RunState().mRunning = true;
-    const auto client = headless.windows.client_rect_on_screen(app.Window().mMainWindow);
+    headless.windows.show_window(app.Window().MainWindow(), platform::ShowCommand::show_normal);
+    app.RunState().SetRunning(true);
+    const auto client = headless.windows.client_rect_on_screen(app.Window().MainWindow());
     const struct {
         int x, y;
         bool inside;
@@ -247,9 +247,9 @@ TEST(DeferredInput, TimerNoticesTheMouseLeavingTheWindow)
                  {client.right + 50, client.top, false}};
     for (const auto& s : steps) {
         headless.windows.set_cursor(s.x, s.y);
-        app.MainWindowProc({app.Window().mMainWindow, platform::wm_timer, 100, 0});
+        app.MainWindowProc({app.Window().MainWindow(), platform::wm_timer, 100, 0});
         app.ProcessDeferredInput(false);
-        EXPECT_EQ(app.Window().mMouseInWindow, s.inside) << s.x << ',' << s.y;
+        EXPECT_EQ(app.Window().MouseInWindow(), s.inside) << s.x << ',' << s.y;
     }
 }
 
@@ -282,15 +282,15 @@ TEST(ScreenSaver, InputEndsTheProgram)
         SCOPED_TRACE(c.name);
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.RunState().mScreenSaverMode = true;
+        app.RunState().SetScreenSaverMode(true);
         app.MakeMainWindow();
         for (auto m : c.input) {
-            m.window = app.Window().mMainWindow;
+            m.window = app.Window().MainWindow();
             headless.windows.script(m);
         }
-        for (int i = 0; i < 20 && !app.RunState().mShutdown; ++i)
+        for (int i = 0; i < 20 && !app.RunState().Shutdown(); ++i)
             app.PumpStep(nullptr);
-        EXPECT_EQ(app.RunState().mShutdown, c.closes);
+        EXPECT_EQ(app.RunState().Shutdown(), c.closes);
     }
 }
 
@@ -320,7 +320,7 @@ TEST(DemoPlaybackKeys, SteerSpeedPauseAndTarget)
         app.Demo().mPlayingDemo = true;
         app.Demo().mLength = 20000;
         app.Timing().mUpdateCount = 42;
-        app.MainWindowProc({app.Window().mMainWindow, platform::wm_char, static_cast<std::uintptr_t>(c.key), 0});
+        app.MainWindowProc({app.Window().MainWindow(), platform::wm_char, static_cast<std::uintptr_t>(c.key), 0});
         EXPECT_DOUBLE_EQ(app.Timing().mUpdateMultiplier, c.multiplier);
         EXPECT_EQ(app.Timing().mPaused, c.paused);
         EXPECT_EQ(app.Demo().mJumpTarget, c.target);

@@ -36,7 +36,7 @@ struct BoxRun {
         app.Dialogs().TakeOverMessageBoxes();
         app.Initialise();
         // The window has the player's focus, as a window on the desktop would.
-        host.windows.script({app.Window().mMainWindow, platform::wm_activateapp, 1, 0}, host.clock.now_ms());
+        host.windows.script({app.Window().MainWindow(), platform::wm_activateapp, 1, 0}, host.clock.now_ms());
         for (int pass = 0; pass < 5; ++pass)
             (void)app.PumpStep(nullptr);
     }
@@ -45,9 +45,9 @@ struct BoxRun {
     void click_at(int x, int y, std::uint32_t at)
     {
         const auto point = static_cast<std::intptr_t>((y << 16) | x);
-        host.windows.script({app.Window().mMainWindow, platform::wm_mousemove, 0, point}, at);
-        host.windows.script({app.Window().mMainWindow, platform::wm_lbuttondown, 1, point}, at);
-        host.windows.script({app.Window().mMainWindow, platform::wm_lbuttonup, 0, point}, at + 50);
+        host.windows.script({app.Window().MainWindow(), platform::wm_mousemove, 0, point}, at);
+        host.windows.script({app.Window().MainWindow(), platform::wm_lbuttondown, 1, point}, at);
+        host.windows.script({app.Window().MainWindow(), platform::wm_lbuttonup, 0, point}, at + 50);
     }
 };
 
@@ -71,8 +71,8 @@ TEST(MessageBoxes, TheLayersBoxReachesThePlayerOrTakesItsDefaultWhereNobodyAnswe
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         BoxRun run;
-        run.app.RunState().mRunning = c.situation != Situation::before_the_loop;  // as while the loop runs
-        run.app.RunState().mUnattended = c.situation == Situation::unattended;
+        run.app.RunState().SetRunning(c.situation != Situation::before_the_loop);  // as while the loop runs
+        run.app.RunState().SetUnattended(c.situation == Situation::unattended);
         run.app.Demo().mPlayingDemo = c.situation == Situation::demo_plays;
         const std::uint32_t start = run.host.clock.now_ms();
         // The first click misses the buttons, the second presses "YES".
@@ -86,7 +86,7 @@ TEST(MessageBoxes, TheLayersBoxReachesThePlayerOrTakesItsDefaultWhereNobodyAnswe
                                      std::string::npos;
         EXPECT_EQ(said_unanswered, c.situation == Situation::unattended || c.situation == Situation::demo_plays)
             << run.output;
-        run.app.RunState().mRunning = false;
+        run.app.RunState().SetRunning(false);
         run.app.Demo().mPlayingDemo = false;
     }
 }
@@ -101,7 +101,7 @@ TEST(MessageBoxes, TheLayersBoxIsTheirOwnAgainOnceTheApplicationIsGone)
         });
     {
         BoxRun run;
-        run.app.RunState().mUnattended = true;
+        run.app.RunState().SetUnattended(true);
         EXPECT_EQ(platform::message_box("Saved", "Note", platform::mb_okcancel), platform::id_ok);
         EXPECT_TRUE(seen.empty());
     }

@@ -17,9 +17,9 @@ class SoundApp : public Tulo::testing::TestApp {
 public:
     explicit SoundApp(platform::HeadlessServices& headless) : TestApp(headless)
     {
-        Product().mCommandLineRead = true;
-        Product().mWorkingFolder.clear();
-        Product().mProductName = "KovraSoundTest";
+        Product().SetCommandLineRead(true);
+        Product().SetWorkingFolder({});
+        Product().SetProductName("KovraSoundTest");
     }
     // What the devices were last given.
     double EffectsVolume() { return static_cast<Tulo::DSoundManager&>(*SoundLevels().mSoundManager).GetEffectsVolume(); }
@@ -28,7 +28,7 @@ public:
     void Start()
     {
         Initialise();
-        MainWindowProc({Window().mMainWindow, platform::wm_activateapp, 1, 0});
+        MainWindowProc({Window().MainWindow(), platform::wm_activateapp, 1, 0});
         ProcessDeferredInput(false);
     }
 };
@@ -57,7 +57,7 @@ TEST_F(SoundLevelsFixture, StartUpMakesTheDevicesWithTheStoredLevels)
 
     SoundApp silent(headless);
     silent.SoundLevels().mNoSound = true;
-    silent.Product().mSingleInstance = false;
+    silent.Product().SetSingleInstance(false);
     silent.Initialise();
     EXPECT_FALSE(silent.SoundLevels().mSoundManager->HasOutputDevice());
     EXPECT_EQ(dynamic_cast<Tulo::BassMusicInterface*>(silent.SoundLevels().mMusicInterface.get()), nullptr);
@@ -95,17 +95,17 @@ TEST_F(SoundLevelsFixture, MutesNestAndNeverChangeTheStoredLevels)
 TEST_F(SoundLevelsFixture, AMinimisedWindowMutesWithoutSavingIt)
 {
     SoundApp app(headless);
-    app.Product().mRegistryKey = "Kovra\\SoundTest";
+    app.Product().SetRegistryKey("Kovra\\SoundTest");
     app.Start();
     ASSERT_FALSE(app.SoundLevels().IsMuted());
-    app.MainWindowProc({app.Window().mMainWindow, platform::wm_size, platform::size_minimized, 0});
+    app.MainWindowProc({app.Window().MainWindow(), platform::wm_size, platform::size_minimized, 0});
     app.ProcessDeferredInput(false);
     EXPECT_TRUE(app.SoundLevels().IsMuted());
     app.SaveSettings();
     std::int32_t muted = -1;
     ASSERT_TRUE(app.Settings().ReadRegInt("Muted", &muted));
     EXPECT_EQ(muted, 0);
-    app.MainWindowProc({app.Window().mMainWindow, platform::wm_size, platform::size_restored, 0});
+    app.MainWindowProc({app.Window().MainWindow(), platform::wm_size, platform::size_restored, 0});
     app.ProcessDeferredInput(false);
     EXPECT_EQ(app.SoundLevels().mMuteCount, app.SoundLevels().mAutoMuteCount);
 }

@@ -14,9 +14,9 @@ class StartApp : public Tulo::testing::TestApp {
 public:
     explicit StartApp(platform::HeadlessServices& headless) : TestApp(headless)
     {
-        Product().mCommandLineRead = true;  // not the test program's own arguments
-        Product().mWorkingFolder.clear();   // the test's current folder stays
-        Product().mProductName = "KovraStartTest";
+        Product().SetCommandLineRead(true);  // not the test program's own arguments
+        Product().SetWorkingFolder({});   // the test's current folder stays
+        Product().SetProductName("KovraStartTest");
     }
     void ExitIfRunningTwice() override { ++second_instance; }
     int second_instance = 0;
@@ -36,17 +36,17 @@ struct StartupFixture : ::testing::Test {
 TEST_F(StartupFixture, MakesTheWindowsAndReadsTheSettings)
 {
     StartApp app(headless);
-    app.Product().mRegistryKey = "Kovra\\Start";
-    app.Window().mWindowTitle = u"Kovra";
+    app.Product().SetRegistryKey("Kovra\\Start");
+    app.Window().SetWindowTitle(u"Kovra");
     app.Initialise();
-    EXPECT_TRUE(app.RunState().mInitialised);
-    EXPECT_TRUE(app.Product().mSettingsRead);
-    EXPECT_NE(app.Window().mInvisibleWindow, platform::no_window);
-    ASSERT_NE(app.Window().mMainWindow, platform::no_window);
-    EXPECT_EQ(headless.windows.title(app.Window().mMainWindow), u"Kovra");
+    EXPECT_TRUE(app.RunState().Initialised());
+    EXPECT_TRUE(app.Product().SettingsRead());
+    EXPECT_NE(app.Window().InvisibleWindow(), platform::no_window);
+    ASSERT_NE(app.Window().MainWindow(), platform::no_window);
+    EXPECT_EQ(headless.windows.title(app.Window().MainWindow()), u"Kovra");
     EXPECT_EQ(app.second_instance, 0);
     // The relative demo file name now lies in the product's data folder.
-    EXPECT_EQ(app.Demo().mFileName, (home / "data").string() + "/" + app.Product().mCompanyName + "/KovraStartTest/tuloapp.dmo");
+    EXPECT_EQ(app.Demo().mFileName, (home / "data").string() + "/" + app.Product().CompanyName() + "/KovraStartTest/tuloapp.dmo");
 }
 
 TEST_F(StartupFixture, PackLayerLivesAsLongAsTheApplication)
@@ -87,13 +87,13 @@ TEST_F(StartupFixture, AWindowThatDoesNotFitStartsInFullScreen)
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << 'x' << c.height);
         StartApp app(headless);
-        app.Product().mProductName = "KovraFit" + std::to_string(c.width) + "x" + std::to_string(c.height);
-        app.Window().mWidth = c.width;
-        app.Window().mHeight = c.height;
+        app.Product().SetProductName("KovraFit" + std::to_string(c.width) + "x" + std::to_string(c.height));
+        app.Window().SetWidth(c.width);
+        app.Window().SetHeight(c.height);
         app.Initialise();
-        EXPECT_EQ(app.Window().mWindowed, c.windowed);
-        EXPECT_EQ(app.Window().mWindowedImpossible, !c.windowed);
-        EXPECT_EQ(app.Window().mFramedWindow, c.windowed);
+        EXPECT_EQ(app.Window().Windowed(), c.windowed);
+        EXPECT_EQ(app.Window().WindowedImpossible(), !c.windowed);
+        EXPECT_EQ(app.Window().FramedWindow(), c.windowed);
     }
 }
 

@@ -32,15 +32,15 @@ public:
     {
         DisplayModes().mDisplayServices = display;
         DisplayModes().mWidgetsDrawToDisplay = true;
-        Product().mSingleInstance = false;
+        Product().SetSingleInstance(false);
         Loading().mStartLoadingThread = false;
-        Window().mWidth = 64;
-        Window().mHeight = 48;
+        Window().SetWidth(64);
+        Window().SetHeight(48);
     }
     ~PaintingApp() override { mWidgetManager->DetachChild(&widget); }
     void OnInitHookA() override
     {
-        widget.SetBounds(0, 0, Window().mWidth, Window().mHeight);
+        widget.SetBounds(0, 0, Window().Width(), Window().Height());
         mWidgetManager->InsertChild(&widget);
     }
     Painted widget;

@@ -41,9 +41,9 @@ TEST(WindowScreenshot, TheScreenshotKeySavesWhatTheWindowShows)
     Tulo::SetApplicationDataFolder(data.path().string() + "/");
     {
         ScreenshotApp app(*services);
-        app.Product().mRegistryKey = "Kovra\\WindowScreenshot";
-        app.Window().mWidth = 64;
-        app.Window().mHeight = 48;
+        app.Product().SetRegistryKey("Kovra\\WindowScreenshot");
+        app.Window().SetWidth(64);
+        app.Window().SetHeight(48);
         app.DisplayModes().mDisplayServices = displayServices.get();
         app.MakeMainWindow();
         ASSERT_NE(app.DisplayModes().mDisplay, nullptr);
@@ -63,12 +63,12 @@ TEST(WindowScreenshot, TheScreenshotKeySavesWhatTheWindowShows)
                     {platform::vk_menu, false},   {platform::vk_control, false}, {0x7A, true}, {0x7A, false}};
         // One key at a time, as a hand presses them: each is handled before the next arrives.
         for (const auto& k : keys) {
-            services->windows->post_message({app.Window().mMainWindow, k.down ? platform::wm_keydown : platform::wm_keyup, k.key, 0});
-            for (int step = 0; step < 20 && (step == 0 || !app.Window().mDeferredInput.empty()); ++step)
+            services->windows->post_message({app.Window().MainWindow(), k.down ? platform::wm_keydown : platform::wm_keyup, k.key, 0});
+            for (int step = 0; step < 20 && (step == 0 || !app.Window().DeferredInput().empty()); ++step)
                 ASSERT_TRUE(app.ProcessStep());
         }
         const auto shot = data.path() / "_screenshots/image1.png";
-        EXPECT_TRUE(app.RunState().mDebugKeysOn);
+        EXPECT_TRUE(app.RunState().DebugKeysOn());
         ASSERT_TRUE(std::filesystem::exists(shot));
         const auto picture = Tulo::testing::ReadPng(shot.string());
         ASSERT_EQ(picture.width, 64);

@@ -166,8 +166,8 @@ TEST_F(CrashFixture, FaultWritesCrashFileAndFinishesTheDemo)
 {
     platform::HeadlessServices headless;
     Tulo::testing::TestApp app(headless);
-    app.Product().mProductName = "Game";
-    app.Product().mProductVersion = "1.0";
+    app.Product().SetProductName("Game");
+    app.Product().SetProductVersion("1.0");
     app.Demo().mRecordingDemo = true;
     app.Demo().mFileName = (dir / "run.dmo").string();
     app.Timing().mUpdateCount = 7;
@@ -184,7 +184,7 @@ TEST_F(CrashFixture, FaultWritesCrashFileAndFinishesTheDemo)
     EXPECT_NE(crash.find("Product: Game\r\n"), std::string::npos);
     EXPECT_NE(crash.find("Kernel Ver: "), std::string::npos);
     EXPECT_EQ(crash.back(), '\n');
-    EXPECT_TRUE(app.RunState().mClosing);
+    EXPECT_TRUE(app.RunState().Closing());
     EXPECT_FALSE(app.Demo().mRecordingDemo);
     EXPECT_TRUE(std::filesystem::exists(dir / "run.dmo"));
     ASSERT_EQ(boxes.size(), 1u);  // no report address: no upload offered

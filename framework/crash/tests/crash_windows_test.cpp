@@ -111,12 +111,12 @@ TEST(CrashWindows, FaultShowsTheReportInTheGameWindow)
         std::filesystem::current_path(dir.path());
         Tulo::CrashFault fault;
         fault.signal = SIGSEGV;
-        fault.thread = run.app.RunState().mMainThreadId;
+        fault.thread = run.app.RunState().MainThreadId();
         Tulo::CrashHandler::HandleFault(fault, &run.app);
         std::filesystem::current_path(previous);
 
         EXPECT_TRUE(run.app.boxes.empty());  // no upload without an address
-        EXPECT_TRUE(run.app.RunState().mClosing);
+        EXPECT_TRUE(run.app.RunState().Closing());
         clipboard = run.host.windows.clipboard_text().value_or("");
         EXPECT_FALSE(std::any_of(run.app.mLog.begin(), run.app.mLog.end(),
                                  [](const std::string& l) { return l.find("script ended") != std::string::npos; }))
@@ -142,7 +142,7 @@ TEST(CrashWindows, FaultOffTheMainThreadUsesThePlatformBox)
         std::filesystem::current_path(dir.path());
         Tulo::CrashFault fault;
         fault.signal = SIGSEGV;
-        fault.thread = run.app.RunState().mMainThreadId + 1;
+        fault.thread = run.app.RunState().MainThreadId() + 1;
         Tulo::CrashHandler::HandleFault(fault, &run.app);
         std::filesystem::current_path(previous);
     }

@@ -64,7 +64,7 @@ std::intptr_t Point(int x, int y)
 
 void Send(TestApp& app, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
 {
-    app.Window().mDeferredInput.push(Tulo::InputEventFromMessage({app.Window().mMainWindow, message, wparam, lparam}).value(),
+    app.Window().DeferredInput().push(Tulo::InputEventFromMessage({app.Window().MainWindow(), message, wparam, lparam}).value(),
                             Tulo::InputReader::widgets);
     app.ProcessDeferredInput(false);
 }
@@ -110,7 +110,7 @@ TEST(DemoRecords, MouseMovesAreRelativeBelow32Pixels)
         app.Demo().mRecordingDemo = true;
         app.Demo().mDemoMouseX = 100;
         app.Demo().mDemoMouseY = 100;
-        app.Window().mMouseInWindow = true;
+        app.Window().SetMouseInWindow(true);
         Send(app, platform::wm_mousemove, 0, Point(100 + c.x, 100 + c.y));
         Tulo::Buffer& b = app.Demo().mBuffer;
         b.RewindRead();
@@ -195,11 +195,11 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
     {
         platform::HeadlessServices headless;
         InputLogApp app(headless);
-        app.Product().mRegistryKey = "Tester\\Demo";
-        app.Product().mProductVersion = "1.2.3";
+        app.Product().SetRegistryKey("Tester\\Demo");
+        app.Product().SetProductVersion("1.2.3");
         app.Demo().mRecordingDemo = true;
         app.Demo().mFileName = demo;
-        app.Product().mRandomSeed = 0xC0FFEE;
+        app.Product().SetRandomSeed(0xC0FFEE);
         app.Demo().mMarkers = {{"start", 0}, {"keys", 20}};
         recorded = DriveRun(app, dataFile);
         recordedLog = app.log;
@@ -216,13 +216,13 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
     std::filesystem::remove_all(home / "Tester");
     platform::HeadlessServices headless;
     InputLogApp app(headless);
-    app.Product().mRegistryKey = "Tester\\Demo";
-    app.Product().mProductVersion = "1.2.3";
+    app.Product().SetRegistryKey("Tester\\Demo");
+    app.Product().SetProductVersion("1.2.3");
     app.Demo().mPlayingDemo = true;
     app.Demo().mFileName = demo;
     std::string error;
     ASSERT_TRUE(app.Demo().LoadDemoFile(&error)) << error;
-    EXPECT_EQ(app.Product().mRandomSeed, 0xC0FFEEu);
+    EXPECT_EQ(app.Product().RandomSeed(), 0xC0FFEEu);
     EXPECT_EQ(app.Demo().mLength, 61);
     EXPECT_EQ(app.Demo().mMarkers, (std::map<std::string, std::int32_t>{{"keys", 20}, {"start", 0}}));
     const RunResults played = DriveRun(app, dataFile);
@@ -239,7 +239,7 @@ TEST(DemoPlayback, ACloseMessageStopsTheResultRecords)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Product().mRegistryKey = "Tester\\Demo";
+    app.Product().SetRegistryKey("Tester\\Demo");
     app.Demo().mPlayingDemo = true;
     app.Demo().mStopped = true;
     bool flag = true;
@@ -257,7 +257,7 @@ TEST(DemoPlayback, AReadTooLongForTheBufferFailsAndStaysInStep)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Product().mRegistryKey = "Tester\\Demo";
+    app.Product().SetRegistryKey("Tester\\Demo");
     Tulo::Buffer& b = app.Demo().mBuffer;
     const auto header = [&](int id) {
         b.PutBits(0, 4);
@@ -288,7 +288,7 @@ TEST(DemoPlayback, AReadClaimingMoreThanTheStreamHoldsFailsAtOnce)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Product().mRegistryKey = "Tester\\Demo";
+    app.Product().SetRegistryKey("Tester\\Demo");
     Tulo::Buffer& b = app.Demo().mBuffer;
     b.PutBits(0, 4);
     b.PutBits(0, 1);
@@ -394,7 +394,7 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
         WriteBytes(path, c.bytes);
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.Product().mProductVersion = "1.0";
+        app.Product().SetProductVersion("1.0");
         app.Demo().mFileName = path.string();
         std::string error;
         EXPECT_EQ(app.Demo().LoadDemoFile(&error), c.error.empty());
@@ -476,7 +476,7 @@ TEST(DemoFile, ACutOrGarbledRecordStreamIsRefusedNamingTheFile)
         WriteBytes(path, b.Bytes());
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.Product().mProductVersion = "1.0";
+        app.Product().SetProductVersion("1.0");
         app.Demo().mFileName = path.string();
         std::string error;
         EXPECT_FALSE(app.Demo().LoadDemoFile(&error));
@@ -493,11 +493,11 @@ TEST(DemoFile, EqualMarkerNamesKeepTheLastUpdateCount)
     WriteBytes(dir / "m.dmo", b.Bytes());
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Product().mProductVersion = "1.0";
+    app.Product().SetProductVersion("1.0");
     app.Demo().mFileName = (dir / "m.dmo").string();
     ASSERT_TRUE(app.Demo().LoadDemoFile(nullptr));
     EXPECT_EQ(app.Demo().mMarkers, (std::map<std::string, std::int32_t>{{"boss", 55}, {"end", 90}}));
-    EXPECT_EQ(app.Product().mRandomSeed, 77u);
+    EXPECT_EQ(app.Product().RandomSeed(), 77u);
 }
 
 TEST(DemoFile, NothingIsWrittenUnlessRecording)
@@ -538,10 +538,10 @@ class DemoStartApp : public TestApp {
 public:
     explicit DemoStartApp(platform::HeadlessServices& headless) : TestApp(headless)
     {
-        Product().mCommandLineRead = true;
-        Product().mWorkingFolder.clear();
-        Product().mProductName = "KovraDemoTest";
-        Product().mProductVersion = "2.0";
+        Product().SetCommandLineRead(true);
+        Product().SetWorkingFolder({});
+        Product().SetProductName("KovraDemoTest");
+        Product().SetProductVersion("2.0");
     }
     void ExitIfRunningTwice() override {}
 };
@@ -570,7 +570,7 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
         app.Demo().mFileName = demo;
         app.Timing().mRefreshRate = 75;
         app.Initialise();
-        recordedSeed = app.Product().mRandomSeed;
+        recordedSeed = app.Product().RandomSeed();
         for (int i = 0; i < 5; ++i)
             recordedDraws.push_back(platform::rand());
     }
@@ -580,12 +580,12 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
     app.Demo().mPlayingDemo = true;
     app.Demo().mFileName = demo;
     app.Initialise();
-    EXPECT_EQ(app.Product().mRandomSeed, recordedSeed);
+    EXPECT_EQ(app.Product().RandomSeed(), recordedSeed);
     std::vector<int> draws;
     for (int i = 0; i < 5; ++i)
         draws.push_back(platform::rand());
     EXPECT_EQ(draws, recordedDraws);
-    EXPECT_TRUE(app.Window().mWindowed);
+    EXPECT_TRUE(app.Window().Windowed());
     EXPECT_EQ(app.Timing().mRefreshRate, 75);
 }
 
@@ -657,7 +657,7 @@ TEST_F(DemoStartUp, FastForwardIsMuted)
     };
     platform::HeadlessServices headless;
     MuteLogApp app(headless);
-    app.Window().mMuteWhenMinimized = false;  // a window without focus stays loud
+    app.Window().SetMuteWhenMinimized(false);  // a window without focus stays loud
     app.Initialise();
     ASSERT_FALSE(app.SoundLevels().IsMuted());
     // Playing a recording whose loading has finished and whose next record lies far ahead.

@@ -19,7 +19,7 @@ using platform::PrimitiveType;
 
 struct Direct3DDrawing : Tulo::testing::DisplayFixture {
     Tulo::testing::Recording3DDevice recorder;
-    DDInterface display3D{&app, &device, &recorder};
+    DDInterface display3D{&app.AsDisplayHost(), &device, &recorder};
     Tulo::MemoryImage image{nullptr};
 
     void SetUp() override
@@ -194,7 +194,7 @@ TEST_F(Direct3DDrawing, AFailureIsStoredByTheApplicationOfTheDisplayStillOpen)
 {
     const platform::testing::TempDir home;
     const platform::testing::ScopedEnvironment config("KOVRA_CONFIG_HOME", home.path().string());
-    app.Product().mRegistryKey = "Kovra\\Test";
+    app.Product().SetRegistryKey("Kovra\\Test");
     const auto stored = [this] {
         char text[64] = {};
         std::uint32_t type = 0;
@@ -208,7 +208,7 @@ TEST_F(Direct3DDrawing, AFailureIsStoredByTheApplicationOfTheDisplayStillOpen)
     {
         platform::HeadlessDisplay otherDevice{host.windows, host.clock};
         Tulo::testing::Recording3DDevice other;
-        DDInterface closed{&app, &otherDevice, &other};
+        DDInterface closed{&app.AsDisplayHost(), &otherDevice, &other};
         closed.mIs3D = true;
         ASSERT_EQ(closed.Init(window, true), DDInterface::RESULT_OK) << closed.mErrorString;
     }

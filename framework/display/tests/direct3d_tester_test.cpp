@@ -24,7 +24,7 @@ struct Tester3DFixture : Tulo::testing::DisplayFixture {
 
     Tester3DFixture()
     {
-        app.Product().mRegistryKey = "Kovra\\Test3D";
+        app.Product().SetRegistryKey("Kovra\\Test3D");
         app.DisplayModes().mAuto3D = true;
     }
     // A display started as the application starts it, with the 3D test deciding.
@@ -50,7 +50,7 @@ TEST_F(Tester3DFixture, TheOwnDevicePassesEveryBlendTestAndSwitches3DOn)
     for (const auto& format : {platform::PixelFormat::xrgb8888(), platform::PixelFormat::rgb565()}) {
         device.set_desktop_format(format);
         app.Settings().Registry()->erase("Test3D", "Version");
-        DDInterface d{&app, &device, &device3D};
+        DDInterface d{&app.AsDisplayHost(), &device, &device3D};
         ASSERT_EQ(Start(d), DDInterface::RESULT_OK) << d.mErrorString;
         ASSERT_NE(d.mTester, nullptr);
         EXPECT_EQ(d.mTester->mFailureReason, "");
@@ -66,14 +66,14 @@ TEST_F(Tester3DFixture, TheOwnDevicePassesEveryBlendTestAndSwitches3DOn)
 TEST_F(Tester3DFixture, AStoredPassIsReusedWithoutDrawing)
 {
     {
-        DDInterface first{&app, &device, &device3D};
+        DDInterface first{&app.AsDisplayHost(), &device, &device3D};
         ASSERT_EQ(Start(first), DDInterface::RESULT_OK);
     }
     ASSERT_TRUE(Stored("Version"));
     EXPECT_EQ(Stored("FailureReason")->data, std::vector<std::uint8_t>{0});
     const int drawsBefore = device3D.draw_calls();
     {
-        DDInterface second{&app, &device, &device3D};
+        DDInterface second{&app.AsDisplayHost(), &device, &device3D};
         ASSERT_EQ(Start(second), DDInterface::RESULT_OK);
         EXPECT_FALSE(second.mTester->mFirstRun);
         EXPECT_EQ(device3D.draw_calls(), drawsBefore);
@@ -81,7 +81,7 @@ TEST_F(Tester3DFixture, AStoredPassIsReusedWithoutDrawing)
 
     // Other thresholds: the stored result does not apply, the test runs again.
     app.DisplayModes().mMinVideoMemory = 32;
-    DDInterface third{&app, &device, &device3D};
+    DDInterface third{&app.AsDisplayHost(), &device, &device3D};
     ASSERT_EQ(Start(third), DDInterface::RESULT_OK);
     EXPECT_TRUE(third.mTester->mFirstRun);
     EXPECT_GT(device3D.draw_calls(), drawsBefore);
@@ -90,13 +90,13 @@ TEST_F(Tester3DFixture, AStoredPassIsReusedWithoutDrawing)
 TEST_F(Tester3DFixture, AStoredFailureMakesTheTestRunAgain)
 {
     {
-        DDInterface first{&app, &device, &device3D};
+        DDInterface first{&app.AsDisplayHost(), &device, &device3D};
         ASSERT_EQ(Start(first), DDInterface::RESULT_OK);
     }
     const std::string failure = "Alpha blend Not Supported";
     ASSERT_TRUE(app.Settings().Registry()->write("Test3D", "FailureReason", platform::reg_sz,
                                       std::vector<std::uint8_t>(failure.c_str(), failure.c_str() + failure.size() + 1)));
-    DDInterface second{&app, &device, &device3D};
+    DDInterface second{&app.AsDisplayHost(), &device, &device3D};
     ASSERT_EQ(Start(second), DDInterface::RESULT_OK);
     EXPECT_EQ(second.mTester->mFailureReason, "");
     EXPECT_EQ(Stored("FailureReason")->data, std::vector<std::uint8_t>{0});
@@ -120,7 +120,7 @@ TEST_F(Tester3DFixture, TextureFormatsTheDeviceLacks)
         caps.texture_formats = c.formats;
         device3D.set_caps(caps);
         app.Settings().Registry()->erase("Test3D", "Version");
-        DDInterface d{&app, &device, &device3D};
+        DDInterface d{&app.AsDisplayHost(), &device, &device3D};
         ASSERT_EQ(Start(d), DDInterface::RESULT_OK);
         EXPECT_EQ(d.mTester->mFailureReason, c.failure);
         EXPECT_EQ(d.mTester->mWarning, c.warning);
@@ -146,7 +146,7 @@ TEST_F(Tester3DFixture, NothingRunsUnlessTheApplicationAsks)
 {
     app.DisplayModes().mAuto3D = false;
     app.DisplayModes().mTest3D = false;
-    DDInterface d{&app, &device, &device3D};
+    DDInterface d{&app.AsDisplayHost(), &device, &device3D};
     ASSERT_EQ(Start(d), DDInterface::RESULT_OK);
     EXPECT_EQ(d.mTester, nullptr);
     EXPECT_FALSE(d.mIs3D);

@@ -16,7 +16,7 @@ using Tulo::DDInterface;
 
 struct Direct3DTextures : Tulo::testing::DisplayFixture {
     Tulo::testing::Recording3DDevice recorder;
-    DDInterface display3D{&app, &device, &recorder};
+    DDInterface display3D{&app.AsDisplayHost(), &device, &recorder};
 
     void Start(const platform::Direct3DCaps& caps = {})
     {

@@ -51,9 +51,9 @@ TEST_F(DisplayFixture, InitFailuresGiveTheirCodesAndTexts)
     EXPECT_EQ(display.mErrorString, "SetDisplayMode FullScreen: DDERR_INVALIDMODE");
     EXPECT_FALSE(display.mInitialized);
 
-    DDInterface without(&app, nullptr);
+    DDInterface without(&app.AsDisplayHost(), nullptr);
     EXPECT_EQ(without.Init(window, true), DDInterface::RESULT_DD_CREATE_FAIL);
-    DDInterface without3D(&app, &device, nullptr);
+    DDInterface without3D(&app.AsDisplayHost(), &device, nullptr);
     without3D.mIs3D = true;
     EXPECT_EQ(without3D.Init(window, true), DDInterface::RESULT_UNKNOWN);
     EXPECT_EQ(without3D.mErrorString, "3D init error: QueryInterface IID_IDirect3D7: DDERR_NODIRECTDRAWHW");

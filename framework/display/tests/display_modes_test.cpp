@@ -27,8 +27,8 @@ struct DisplayModes : ::testing::Test {
 
     explicit DisplayModes(bool widgetsDrawToDisplay = false)
     {
-        app.Window().mWidth = 160;
-        app.Window().mHeight = 120;
+        app.Window().SetWidth(160);
+        app.Window().SetHeight(120);
         app.DisplayModes().mDisplayServices = displayServices.get();
         app.DisplayModes().mWidgetsDrawToDisplay = widgetsDrawToDisplay;
         app.MakeMainWindow();
@@ -42,7 +42,7 @@ TEST_F(DisplayModes, MainWindowStartsTheDisplay)
 {
     ASSERT_TRUE(app.DisplayModes().mDisplay);
     EXPECT_TRUE(app.DisplayModes().mDisplay->mInitialized);
-    EXPECT_EQ(app.Window().mGameArea, (Tulo::Rect{0, 0, 160, 120}));
+    EXPECT_EQ(app.Window().GameArea(), (Tulo::Rect{0, 0, 160, 120}));
     EXPECT_EQ(app.Timing().mRefreshRate, 60);
     EXPECT_TRUE(Present());
     EXPECT_EQ(Device().last_frame().width, 160);
@@ -50,24 +50,24 @@ TEST_F(DisplayModes, MainWindowStartsTheDisplay)
 
 TEST_F(DisplayModes, SwitchingModes)
 {
-    const platform::WindowHandle window = app.Window().mMainWindow;
+    const platform::WindowHandle window = app.Window().MainWindow();
     const int inits = app.DisplayModes().mDisplay->mInitCount;
     app.SwitchScreen(true, true, false);  // same mode: only the 3D choice is applied
-    EXPECT_EQ(app.Window().mMainWindow, window);
+    EXPECT_EQ(app.Window().MainWindow(), window);
     EXPECT_TRUE(app.IsDisplay3D());
     EXPECT_TRUE(app.DisplayModes().m3DChanged);
     EXPECT_EQ(app.DisplayModes().mDisplay->mInitCount, inits + 1);
 
     app.DisplayModes().ReapplyScreenMode();  // forced: the window is made again
-    EXPECT_NE(app.Window().mMainWindow, window);
+    EXPECT_NE(app.Window().MainWindow(), window);
     EXPECT_TRUE(app.IsDisplay3D());
 
     app.DisplayModes().SwitchScreenWindowed(false);
-    EXPECT_FALSE(app.Window().mWindowed);
+    EXPECT_FALSE(app.Window().Windowed());
     EXPECT_FALSE(app.DisplayModes().mDisplay->mWindowed);
-    app.Window().mWindowedImpossible = true;
+    app.Window().SetWindowedImpossible(true);
     app.DisplayModes().SwitchScreenWindowed(true);
-    EXPECT_FALSE(app.Window().mWindowed);
+    EXPECT_FALSE(app.Window().Windowed());
 }
 
 TEST_F(DisplayModes, ThreeDThatCannotStartFallsBackTo2D)
@@ -83,14 +83,14 @@ TEST_F(DisplayModes, ThreeDThatCannotStartFallsBackTo2D)
 
 TEST_F(DisplayModes, LostDisplayRecoversOnlyWhenNotMinimised)
 {
-    app.Window().mActive = true;
+    app.Window().SetActive(true);
     app.DisplayModes().mDisplay->mPrimarySurface->set_lost(true);
-    app.Window().mMinimized = true;
+    app.Window().SetMinimized(true);
     const int inits = app.DisplayModes().mDisplay->mInitCount;
     EXPECT_FALSE(Present());
     EXPECT_EQ(app.DisplayModes().mDisplay->mInitCount, inits);  // no attempt while minimised
 
-    app.Window().mMinimized = false;
+    app.Window().SetMinimized(false);
     EXPECT_FALSE(Present());
     EXPECT_EQ(app.DisplayModes().mDisplay->mInitCount, inits + 1);  // rebuilt
     EXPECT_TRUE(Present());
@@ -99,7 +99,7 @@ TEST_F(DisplayModes, LostDisplayRecoversOnlyWhenNotMinimised)
 
 TEST_F(DisplayModes, InactiveRecoveryAtMostOnceASecond)
 {
-    app.Window().mActive = false;
+    app.Window().SetActive(false);
     host.clock.advance(5000);
     const int inits = app.DisplayModes().mDisplay->mInitCount;
     app.DisplayModes().mDisplay->mPrimarySurface->set_lost(true);
@@ -116,12 +116,12 @@ TEST_F(DisplayModes, InactiveRecoveryAtMostOnceASecond)
 
 TEST_F(DisplayModes, DesktopTooSmallForTheWindowGoesFullScreen)
 {
-    app.Window().mActive = true;
+    app.Window().SetActive(true);
     host.windows.set_screen({0, 0, 160, 200});
     app.DisplayModes().mDisplay->mPrimarySurface->set_lost(true);
     EXPECT_FALSE(Present());
-    EXPECT_TRUE(app.Window().mWindowedImpossible);
-    EXPECT_FALSE(app.Window().mWindowed);
+    EXPECT_TRUE(app.Window().WindowedImpossible());
+    EXPECT_FALSE(app.Window().Windowed());
     EXPECT_TRUE(app.DisplayModes().mDisplay->mInitialized);
     EXPECT_TRUE(Present());
 }
@@ -141,7 +141,7 @@ public:
 struct DrawnDisplayModes : DisplayModes {
     DrawnDisplayModes() : DisplayModes(true)
     {
-        widget.SetBounds(0, 0, app.Window().mWidth, app.Window().mHeight);
+        widget.SetBounds(0, 0, app.Window().Width(), app.Window().Height());
         app.mWidgetManager->InsertChild(&widget);
     }
     ~DrawnDisplayModes() override { app.mWidgetManager->DetachChild(&widget); }
@@ -175,7 +175,7 @@ TEST_F(DrawnDisplayModes, EveryRebuildOfTheDisplayIsDrawnAgainInFull)
         {"system-memory drawing", [&] { app.DisplayModes().SetDisplayOption(false); }, false},
         {"lost display recovered",
          [&] {
-             app.Window().mActive = true;
+             app.Window().SetActive(true);
              app.DisplayModes().mDisplay->mPrimarySurface->set_lost(true);
              EXPECT_FALSE(Present());
          },
@@ -211,11 +211,11 @@ TEST_F(DisplayModes, CursorKindsPickSystemOrSoftwareCursors)
     app.DisplayModes().mCursorImages[12] = &arrowImage;
     app.DisplayModes().mCursorImages[3] = &arrowImage;
 
-    app.Window().mMouseInWindow = false;
+    app.Window().SetMouseInWindow(false);
     app.SetCursorKind(1);
     EXPECT_EQ(Cursor(), SystemCursor::arrow);  // not over the window
 
-    app.Window().mMouseInWindow = true;
+    app.Window().SetMouseInWindow(true);
     struct Case {
         int kind;
         bool custom;
@@ -239,7 +239,7 @@ TEST_F(DisplayModes, CursorKindsPickSystemOrSoftwareCursors)
     EXPECT_TRUE(displayServices->cursors->is_defined(SystemCursor::hand));
 
     // Over the client area the software cursor stands in alone.
-    const auto client = host.windows.client_rect_on_screen(app.Window().mMainWindow);
+    const auto client = host.windows.client_rect_on_screen(app.Window().MainWindow());
     host.windows.set_cursor(client.left + 5, client.top + 5);
     app.SetCursorKind(12);
     EXPECT_EQ(Cursor(), SystemCursor::none);

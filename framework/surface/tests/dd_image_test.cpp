@@ -98,7 +98,7 @@ TEST(SurfaceImage, TheFrameDrawnIn3DIsNeverLocked)
     DDImage* frame = d.display.GetFrameImage();
     ASSERT_NE(frame, nullptr);
     EXPECT_TRUE(frame->IsDirect3DTarget());
-    EXPECT_TRUE(DDImage::IsDirect3DTarget(frame));
+    EXPECT_TRUE(static_cast<const Tulo::Image*>(frame)->IsDirect3DTarget());
     EXPECT_FALSE(frame->LockSurface());
     EXPECT_FALSE(frame->UnlockSurface());
     auto other = d.Canvas(2, 2, kBlack);

@@ -37,12 +37,12 @@ class SurfaceDisplay {
 public:
     explicit SurfaceDisplay(platform::PixelFormat format, int width = 64, int height = 48)
     {
-        app.Window().mWidth = width;
-        app.Window().mHeight = height;
+        app.Window().SetWidth(width);
+        app.Window().SetHeight(height);
         device.set_desktop_format(format);
-        app.Window().mMainWindow = host.windows.create_window(
-            {.title = u"surface", .x = 10, .y = 10, .client_width = width, .client_height = height, .visible = true});
-        window = app.Window().mMainWindow;
+        app.Window().SetMainWindow(host.windows.create_window(
+            {.title = u"surface", .x = 10, .y = 10, .client_width = width, .client_height = height, .visible = true}));
+        window = app.Window().MainWindow();
         const int result = app.DisplayModes().InitDisplay();
         EXPECT_EQ(result, DDInterface::RESULT_OK) << display.mErrorString;
     }
@@ -103,7 +103,7 @@ public:
     platform::HeadlessDisplay device{host.windows, host.clock};
     platform::SoftwareDirect3DDevice device3D;
     TestApp app{host};  // the host of every image, the display's own included
-    DDInterface& display = *(app.DisplayModes().mDisplay = std::make_unique<DDInterface>(&app, &device, &device3D));
+    DDInterface& display = *(app.DisplayModes().mDisplay = std::make_unique<DDInterface>(&app.AsDisplayHost(), &device, &device3D));
     platform::WindowHandle window = platform::no_window;
 };
 

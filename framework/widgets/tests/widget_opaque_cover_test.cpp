@@ -43,7 +43,7 @@ TEST(WidgetManagerPaint, WidgetsUnderAnOpaqueScreenCoverAreNotPainted)
         SCOPED_TRACE(c.what);
         Tulo::testing::SurfaceDisplay surface(platform::PixelFormat::xrgb8888());
         const auto canvas = surface.Canvas(w, h, 0xFF000000);
-        Tulo::WidgetManager widgets(&surface.app);
+        Tulo::WidgetManager widgets(&surface.app.AsWidgetHost());
         widgets.mScreenImage = canvas.get();
         FillingWidget under(Tulo::Color(200, 40, 40)), under_child(Tulo::Color(40, 200, 40));
         FillingWidget cover(Tulo::Color(40, 40, 200, c.opaque ? 255 : 128)), over(Tulo::Color(250, 250, 250));

@@ -386,7 +386,7 @@ TEST(GameDesktopActions, LostLifeGoesOnOrFailsAtTheLastLife)
     EXPECT_EQ(screens, 1);  // no screen: the mission ends
     EXPECT_EQ(game.mission()->state(), logic::Mission::State::failed);
 
-    // Action 2 is logged and ignored.
+    // An action the desktop has no use for is logged and ignored.
     desktop.do_action(logic::GameActionId::cursor_over_obj);
 }
 

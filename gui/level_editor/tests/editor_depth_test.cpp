@@ -1,5 +1,5 @@
 // Raising and lowering a place among the places that overlap it on the demo level: the nearest
-// overlapping level, the plane-wide room made above it, other planes untouched, action 46
+// overlapping level, the plane-wide room made above it, other planes untouched, `marking_changed`
 // always, and undo bringing every shifted level back.
 
 #include "gui/level_editor/editor_interface.h"

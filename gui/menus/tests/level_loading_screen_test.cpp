@@ -188,7 +188,7 @@ TEST(LevelLoadingScreen, WhileADemoRunsTheCachesAreBuiltAtOnce)
 TEST(LevelLoadingScreen, UnattendedItWaitsForTheWorkerOnceThePictureWasShown)
 {
     LoadingFixture l(300);  // 300 steps of 1 ms: mostly still at work at the first tick
-    l.m.f.app.RunState().mUnattended = true;
+    l.m.f.app.RunState().SetUnattended(true);
     l.clock.ms = 1999;
     l.m.f.tick();
     EXPECT_FALSE(l.screen->is_finished());
@@ -197,7 +197,7 @@ TEST(LevelLoadingScreen, UnattendedItWaitsForTheWorkerOnceThePictureWasShown)
     EXPECT_TRUE(l.screen->is_finished());
     EXPECT_EQ(l.screen->loaded(), l.screen->total());
     EXPECT_FALSE(l.screen->has_worker_thread());
-    l.m.f.app.RunState().mUnattended = false;
+    l.m.f.app.RunState().SetUnattended(false);
 }
 
 TEST(LevelLoadingScreen, SwitchesTheVerticalSyncOffAndGivesBackWhatItFound)

@@ -43,8 +43,8 @@ TEST_P(OptionsScreenOnSdl, FullScreenSwitchesTheWindowAndBack)
         // The boxes' application runs on the real window.
         testing::MenusFixture m(services.get());
         auto& app = m.f.app;
-        app.Window().mWidth = 320;
-        app.Window().mHeight = 240;
+        app.Window().SetWidth(320);
+        app.Window().SetHeight(240);
         app.DisplayModes().mDisplayServices = display.get();
         app.MakeMainWindow();
         ASSERT_NE(app.DisplayModes().mDisplay, nullptr);
@@ -52,7 +52,7 @@ TEST_P(OptionsScreenOnSdl, FullScreenSwitchesTheWindowAndBack)
         const auto full_screen_shown = [&app] {
             app.PresentFrame(nullptr);
             SDL_PumpEvents();
-            SDL_Window* window = SDL_GetWindowFromID(static_cast<Uint32>(app.Window().mMainWindow));
+            SDL_Window* window = SDL_GetWindowFromID(static_cast<Uint32>(app.Window().MainWindow()));
             return window && (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) != 0;
         };
         ASSERT_FALSE(full_screen_shown());
@@ -60,10 +60,10 @@ TEST_P(OptionsScreenOnSdl, FullScreenSwitchesTheWindowAndBack)
         auto box = std::make_shared<OptionsScreen>(&m.f.system);
         m.push(box);
         m.click(box->full_screen_box());
-        EXPECT_FALSE(app.Window().mWindowed);
+        EXPECT_FALSE(app.Window().Windowed());
         EXPECT_TRUE(full_screen_shown());
         m.click(box->full_screen_box());
-        EXPECT_TRUE(app.Window().mWindowed);
+        EXPECT_TRUE(app.Window().Windowed());
         EXPECT_FALSE(full_screen_shown());
         app.DisplayModes().mDisplay.reset();
     }

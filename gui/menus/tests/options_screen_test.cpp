@@ -47,8 +47,8 @@ struct OptionsFixture : MenusFixture {
     }
     void open_window()
     {
-        f.app.Window().mWidth = 160;
-        f.app.Window().mHeight = 120;
+        f.app.Window().SetWidth(160);
+        f.app.Window().SetHeight(120);
         f.app.DisplayModes().mDisplayServices = display.get();
         f.app.MakeMainWindow();
     }
@@ -135,24 +135,24 @@ TEST(OptionsScreen, FullScreenSwitchesTheWindowAtOnceAndBack)
     ASSERT_EQ(o.display_level(), platform::CooperativeLevel::normal);
     const auto box = o.push_options();
 
-    const platform::WindowHandle windowed = o.f.app.Window().mMainWindow;
+    const platform::WindowHandle windowed = o.f.app.Window().MainWindow();
     o.click(box->full_screen_box());
-    EXPECT_FALSE(o.f.app.Window().mWindowed);
+    EXPECT_FALSE(o.f.app.Window().Windowed());
     EXPECT_FALSE(o.f.app.DisplayModes().mDisplay->mWindowed);
     EXPECT_EQ(o.display_level(), platform::CooperativeLevel::full_screen_exclusive);
-    EXPECT_NE(o.f.app.Window().mMainWindow, windowed);  // a window of the other kind
+    EXPECT_NE(o.f.app.Window().MainWindow(), windowed);  // a window of the other kind
     EXPECT_TRUE(corvel::user_config().get("screen/@full_screen", false));
     EXPECT_TRUE(box->full_screen_box().is_checked());
 
     o.click(box->full_screen_box());
-    EXPECT_TRUE(o.f.app.Window().mWindowed);
+    EXPECT_TRUE(o.f.app.Window().Windowed());
     EXPECT_EQ(o.display_level(), platform::CooperativeLevel::normal);
     EXPECT_FALSE(corvel::user_config().get("screen/@full_screen", true));
 
     // The cursors leave the display as it is.
-    const platform::WindowHandle before = o.f.app.Window().mMainWindow;
+    const platform::WindowHandle before = o.f.app.Window().MainWindow();
     o.click(box->custom_cursors_box());
-    EXPECT_EQ(o.f.app.Window().mMainWindow, before);
+    EXPECT_EQ(o.f.app.Window().MainWindow(), before);
     EXPECT_FALSE(o.f.app.DisplayModes().mCustomCursorsEnabled);
     EXPECT_FALSE(corvel::user_config().get("screen/@custom_cursors", true));
     EXPECT_TRUE(o.answers.empty());
@@ -162,13 +162,13 @@ TEST(OptionsScreen, AWindowThatCannotBeHadLeavesFullScreenShownAndStored)
 {
     OptionsFixture o;
     corvel::user_config().set("screen/@full_screen", true);
-    o.f.app.Window().mWindowed = false;
+    o.f.app.Window().SetWindowed(false);
     o.open_window();
-    o.f.app.Window().mWindowedImpossible = true;  // the desktop is too small for the window
+    o.f.app.Window().SetWindowedImpossible(true);  // the desktop is too small for the window
     const auto box = o.push_options();
     ASSERT_TRUE(box->full_screen_box().is_checked());
     o.click(box->full_screen_box());
-    EXPECT_FALSE(o.f.app.Window().mWindowed);
+    EXPECT_FALSE(o.f.app.Window().Windowed());
     EXPECT_TRUE(box->full_screen_box().is_checked());
     EXPECT_TRUE(corvel::user_config().get("screen/@full_screen", false));
 }

@@ -54,7 +54,7 @@ public:
     math::Rect2<float> coins_area() const override { return area; }
     void play_sound(const std::string& path) override { sounds.push_back(path); }
 
-    // Action 29 as the desktop asks it: true unless an effect still runs.
+    // `may_complete_mission` as the desktop asks it: true unless an effect still runs.
     [[nodiscard]] bool may_complete()
     {
         auto answer = std::make_shared<logic::GameActionData_Bool>(true);

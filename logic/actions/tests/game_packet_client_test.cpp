@@ -36,7 +36,7 @@ TEST(GamePacketClient, RegistryDestroyedFirstLeavesClientsDetached)
     auto second = std::make_unique<Listener>(sender.get());
     send(*sender, kTaken);
     EXPECT_EQ(first->heard, 1);
-    EXPECT_EQ(first->client.connection_count(), 2u);  // action 45 and the listener's own
+    EXPECT_EQ(first->client.connection_count(), 2u);  // `sender_destroyed` and the listener's own
 
     sender.reset();
     for (const Listener* l : {first.get(), second.get()}) {

@@ -61,7 +61,7 @@ struct ScheduledLevel {
         s.game.play_params().bonus_group_params = std::move(params);
         s.game.add_obj(schedule);
     }
-    // The player crosses off one element: the list announces it with action 35.
+    // The player crosses off one element: the list announces it with `erase_from_task`.
     void take()
     {
         const bool bonus = !list->output_group_1_cur().empty();

@@ -72,7 +72,7 @@ struct ImagesLevel {
             clock->set_compound_part(1);
         return clock;
     }
-    // The (group, element) of every action 35 posted so far, in order.
+    // The (group, element) of every `erase_from_task` posted so far, in order.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> erased() const
     {
         std::vector<std::pair<std::uint32_t, std::uint32_t>> result;

@@ -2,6 +2,7 @@
 #include "minigames/combination_lock/combination_lock_maker.h"
 #include "minigames/combination_lock/combination_lock_roller.h"
 #include "minigames/combination_lock/drum_drawing.h"
+#include "minigames/registry/mini_game_registry.h"
 #include "minigames/testing/game_fixture.h"
 
 #include "base/testing/log_capture.h"

@@ -3,6 +3,7 @@
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/minigames/minigames_tests --gtest_filter='Painter*'
 
 #include "minigames/painter/painter.h"
+#include "minigames/registry/mini_game_registry.h"
 #include "minigames/testing/game_fixture.h"
 #include "minigames/testing/game_shot.h"
 

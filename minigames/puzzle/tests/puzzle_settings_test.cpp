@@ -1,6 +1,6 @@
 #include "minigames/puzzle/puzzle_settings.h"
 
-#include "minigames/common/mini_game_types.h"
+#include "minigames/registry/mini_game_registry.h"
 #include "minigames/testing/game_fixture.h"
 
 #include "base/testing/log_capture.h"

@@ -1,6 +1,6 @@
 #include "minigames/puzzle_rotation/puzzle_rotation.h"
 
-#include "minigames/common/mini_game_types.h"
+#include "minigames/registry/mini_game_registry.h"
 #include "minigames/puzzle_rotation/puzzle_rotation_element.h"
 #include "minigames/puzzle_rotation/puzzle_rotation_settings.h"
 #include "minigames/testing/fake_media.h"

@@ -8,19 +8,13 @@
 #include "minigames/walk/walk_enemy_path.h"
 
 #include "base/fuzz/input_pak.h"
-#include "base/log/log_settings.h"
+#include "base/fuzz/quiet_logs.h"
 
 #include <cstdint>
 
 namespace {
 
 constexpr const char* k_folder = "fuzz";
-
-kovra::fuzz::InputPak& input_pak()
-{
-    static kovra::fuzz::InputPak pak(std::string(k_folder) + "/obstacles.dat");
-    return pak;
-}
 
 void walk_the_walls(std::uint8_t choice)
 {
@@ -39,17 +33,9 @@ void walk_the_walls(std::uint8_t choice)
 
 }  // namespace
 
-// Nothing is logged: every damaged input would add its lines.
-extern "C" int LLVMFuzzerInitialize(int*, char***)
-{
-    kovra::global_log_settings().off = 1;
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    kovra::fuzz::InputPak& pak = input_pak();
-    pak.set_input(data, size);
+    kovra::fuzz::InputPak& pak = kovra::fuzz::serve_input("fuzz/obstacles.dat", data, size);
     walk_the_walls(static_cast<std::uint8_t>(size));
     kovra::walk::WalkEnemyPaths paths;
     (void)kovra::walk::read_enemies_file(pak.name(), paths);

@@ -1,4 +1,4 @@
-#include "minigames/common/mini_game_types.h"
+#include "minigames/registry/mini_game_registry.h"
 
 #include "minigames/associations/associations_maker.h"
 #include "minigames/board_recovery/board_recovery.h"

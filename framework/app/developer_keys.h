@@ -1,0 +1,27 @@
+#pragma once
+// The developer keys of the application base, on while switched on with Ctrl+Alt+K: the one table
+// of which key does what (TuloAppBase::HandleDebugKey reads it).
+
+#include "framework/input/key_binding.h"
+
+#include <span>
+
+namespace Tulo {
+
+enum class DeveloperKeyAction {
+    reload_tunables,   // Alt+R: the marked constants take the values now in their sources
+    toggle_overlay,    // F3: the frame-rate overlay on or off
+    step_overlay,      // Shift+F3: the overlay shown, at the mouse or at the corner
+    video_stats,       // F8: the display statistics box
+    switch_3d,         // Shift+F8: 3D mode switched
+    slow_motion,       // Ctrl+F10: a quarter of the speed, or full speed again
+    resume,            // Shift+F10: single steps end
+    single_step,       // F10: one update step at a time
+    screenshot,        // F11
+    image_dump,        // Shift+F11
+    perf_timer,        // F2: the performance timer started, or stopped with its report
+};
+
+[[nodiscard]] std::span<const KeyBinding<DeveloperKeyAction>> DeveloperKeys();
+
+}  // namespace Tulo
