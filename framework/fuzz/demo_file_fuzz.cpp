@@ -18,7 +18,7 @@ class DemoFuzzApp final : public Tulo::testing::TestApp {
 public:
     using TestApp::TestApp;
 
-    void CloseDown() override { RunState().Shutdown() = true; }
+    void CloseDown() override { RunState().SetShutdown(true); }
 
 protected:
     void WidgetMouseMove(int, int) override {}
@@ -108,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reset_demo(app.Demo());
     app.Demo().mFileName = r.file.path();
     app.Product().SetRegistryKey("Fuzz\\Demo");
-    app.Product().ProductVersion().clear();
+    app.Product().SetProductVersion({});
     app.RunState().SetShutdown(false);
     std::string error;
     if (!app.Demo().LoadDemoFile(&error))

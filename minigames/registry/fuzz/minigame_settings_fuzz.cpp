@@ -6,6 +6,7 @@
 
 #include "minigames/common/mini_game_base.h"
 #include "minigames/common/mini_game_types.h"
+#include "minigames/registry/mini_game_registry.h"
 
 #include "base/config/config_store.h"
 #include "base/log/log_settings.h"
