@@ -25,6 +25,7 @@
 #include "base/debug/profiler.h"
 #include "base/files/replace_file.h"
 #include "base/log/report.h"
+#include "core/player/player_file.h"
 #include "framework/crash/crash_report_handler.h"
 #include "framework/sound/cached_wave.h"
 #include "framework/tools/demo_services.h"
@@ -203,6 +204,9 @@ int run(int argc, char** argv)
     options.app.scripted = script.has_value();
 
     int result = 0;
+    // Saves that fail are told as they happen, the program's last ones included; the run then
+    // ends failed.
+    const kovra::game::core::SaveFailureReport failed_saves;
     {
         kovra::game::GameApp app(host.Services(), host.Display(), options.app);
         const Tulo::CrashReportScope crash_report(app);
@@ -259,6 +263,8 @@ int run(int argc, char** argv)
                 result = fail("cannot write the picture \"" + options.shot + "\"");
         }
     }
+    for (const std::string& problem : failed_saves.failures())
+        result = fail(problem);
     kovra::profiler_write_report(1.0f);
     return result;
 }

@@ -96,7 +96,9 @@ GameApp::GameApp(platform::Services& services, platform::DisplayServices* displa
     Window().SetWidth(1024);
     Window().SetHeight(768);
     Product().SetCommandLineRead(true);      // the entry hands over the options it understood
-    Product().SetSingleInstance(!options.headless);
+    // One run per user folder in every mode: two runs on one folder would each write the
+    // player files whole, and the one ending last would drop what the other saved.
+    Product().SetSingleInstance(true);
     // Every box of the program reaches the player through the application; none waits where
     // nobody can answer it.
     RunState().SetUnattended(options.headless || options.scripted);

@@ -280,10 +280,37 @@ bool RegistryStore::write(std::string_view key, std::string_view name, std::uint
     if (k.name.empty())
         k.name = key;
     k.values[ascii_lower(name)] = {std::string(name), std::move(value)};
+    return commit(std::move(keys));
+}
+
+bool RegistryStore::commit(Keys keys)
+{
+    if (m_deferred) {
+        if (m_unwritable)
+            return set_last_error(EACCES), false;
+        m_keys = std::move(keys);
+        m_dirty = true;
+        return true;
+    }
     if (!save(keys))
         return false;
     m_keys = std::move(keys);
     return true;
+}
+
+bool RegistryStore::flush()
+{
+    if (!m_dirty)
+        return true;
+    if (!save(m_keys))
+        return false;
+    m_dirty = false;
+    return true;
+}
+
+RegistryStore::~RegistryStore()
+{
+    (void)flush();
 }
 
 bool RegistryStore::erase(std::string_view key, std::string_view name)
@@ -293,10 +320,7 @@ bool RegistryStore::erase(std::string_view key, std::string_view name)
     const auto k = keys.find(ascii_lower(key));
     if (k == keys.end() || k->second.values.erase(ascii_lower(name)) == 0)
         return false;
-    if (!save(keys))
-        return false;
-    m_keys = std::move(keys);
-    return true;
+    return commit(std::move(keys));
 }
 
 bool RegistryStore::save(const Keys& keys) const

@@ -40,6 +40,18 @@ public:
     using Keys = std::map<std::string, Key>;  // folded key path -> key
 
     explicit RegistryStore(std::string file_path) : m_path(std::move(file_path)) {}
+    // A store with deferred writes writes what it still holds.
+    ~RegistryStore();
+    RegistryStore(const RegistryStore&) = delete;
+    RegistryStore& operator=(const RegistryStore&) = delete;
+
+    // From now on a change is kept in memory until flush, so a batch of changes costs one
+    // rewrite of the file instead of one each (a change then answers true unless the file is
+    // one that is never written over). Reads see the changes at once.
+    void defer_writes() { m_deferred = true; }
+    // Writes the changes kept since the last flush; true when there were none or they were
+    // written, false (last error kept, the changes kept for the next flush) otherwise.
+    bool flush();
 
     // The value `name` of the sub-key `key` ("" the product key, "A\B" nested); nullopt when
     // absent.
@@ -59,10 +71,14 @@ public:
 private:
     void load();
     [[nodiscard]] bool save(const Keys& keys) const;
+    // Stores the changed keys: written at once, or kept for flush when writes are deferred.
+    [[nodiscard]] bool commit(Keys keys);
 
     std::string m_path;
     bool m_loaded = false;
     bool m_unwritable = false;  // the file could not be read: it is never written over
+    bool m_deferred = false;
+    bool m_dirty = false;       // deferred changes not written yet
     Keys m_keys;
 };
 

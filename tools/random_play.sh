@@ -19,7 +19,8 @@
 # mini-game (the program's "shown:" line of each round).
 # --asan builds and runs build-asan (AddressSanitizer and UndefinedBehaviorSanitizer; only the
 # program, its data and the tools of this run). KOVRA_BUILD_DIR names the plain build folder,
-# KOVRA_RANDOM_PLAY_DIR where the runs are kept (default: <build>/random-play/seed-SEED).
+# KOVRA_RANDOM_PLAY_DIR where the runs are kept (default: <build>/random-play/seed-SEED; a relative
+# folder is below the current one). It is emptied first.
 # Prints the screens the run reached; the exit status is 0 only when nothing went wrong.
 set -uo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -84,6 +85,7 @@ fi
 # A private folder: the program beside its own settings, the data, the user's folder, the
 # single-instance lock (named in the runtime folder) and the logs.
 run="${KOVRA_RANDOM_PLAY_DIR:-$build/random-play/seed-$seed}"
+[[ $run == /* ]] || run="$PWD/$run"  # a relative folder is below where the script was started
 rm -rf "$run"
 mkdir -p "$run/home" "$run/runtime" "$run/sanitizer" || exit 1
 chmod 700 "$run/runtime"

@@ -12,9 +12,11 @@
 #include "platform/message_box.h"
 #include "platform/path_resolver.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <exception>
 #include <string_view>
+#include <utility>
 
 namespace kovra::game::core {
 
@@ -48,6 +50,46 @@ void show_load_problems(const std::vector<std::string>& problems)
     if (!text.empty())
         (void)platform::message_box(("Some saved data could not be read.\n" + text).c_str(), "Error",
                                     platform::mb_ok | platform::mb_iconwarning);
+}
+
+namespace {
+
+SaveFailureHandler& save_failure_handler()
+{
+    static SaveFailureHandler handler;
+    return handler;
+}
+
+}  // namespace
+
+SaveFailureHandler set_save_failure_handler(SaveFailureHandler handler)
+{
+    return std::exchange(save_failure_handler(), std::move(handler));
+}
+
+void tell_save_failure(const std::string& problem)
+{
+    if (const SaveFailureHandler& handler = save_failure_handler())
+        handler(problem);
+}
+
+SaveFailureReport::SaveFailureReport()
+    : m_previous(set_save_failure_handler([this](const std::string& problem) { tell(problem); }))
+{
+}
+
+SaveFailureReport::~SaveFailureReport()
+{
+    (void)set_save_failure_handler(std::move(m_previous));
+}
+
+void SaveFailureReport::tell(const std::string& problem)
+{
+    if (std::find(m_failures.begin(), m_failures.end(), problem) != m_failures.end())
+        return;  // told already
+    m_failures.push_back(problem);
+    (void)platform::message_box(("Your progress could not be saved.\n" + problem).c_str(), "Error",
+                                platform::mb_ok | platform::mb_iconerror);
 }
 
 void PlayerFile::set_path(std::string path)
@@ -115,11 +157,14 @@ PlayerFileLoad PlayerFile::read(const std::function<void(io::IStream&)>& read_bo
 
 bool PlayerFile::write(const std::function<void(io::OStream&)>& write_body)
 {
-    if (m_write_refused) {
-        error_log << "Cannot save " << quoted(m_path)
-                  << ": the file there could not be read and would be lost; move it away first" << std::endl;
+    const auto fail = [this](const std::string& why) {
+        const std::string problem = "Cannot save " + quoted(m_path) + ": " + why;
+        error_log << problem << std::endl;
+        tell_save_failure(problem);
         return false;
-    }
+    };
+    if (m_write_refused)
+        return fail("the file there could not be read and would be lost; move it away first");
     io::MemBuf buffer;
     try {
         io::OStream out(&buffer);
@@ -130,16 +175,12 @@ bool PlayerFile::write(const std::function<void(io::OStream&)>& write_body)
         if (!out.is_usable())
             out.throw_failure_();
     } catch (const std::exception& failure) {
-        error_log << "Cannot save " << quoted(m_path) << ": " << failure.what() << std::endl;
-        return false;
+        return fail(failure.what());
     }
     errno = 0;
     if (!replace_file(m_path, std::string_view(buffer.data(), buffer.size()))) {
         const int code = errno;
-        error_log << "Cannot save " << quoted(m_path) << ": "
-                  << (code ? platform::error_text(static_cast<std::uint32_t>(code)) : std::string("write failed"))
-                  << std::endl;
-        return false;
+        return fail(code ? platform::error_text(static_cast<std::uint32_t>(code)) : std::string("write failed"));
     }
     return true;
 }

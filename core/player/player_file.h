@@ -41,8 +41,9 @@ public:
     // read_body should therefore read into new data and hand it over only at its end.
     PlayerFileLoad read(const std::function<void(io::IStream&)>& read_body);
     // Writes the stream header, then what write_body writes (a stream failure throws out of
-    // it); folders are created. False, logged with the reason, when the file could not be
-    // written, the old file then unchanged, or when the last read left an unread file in place.
+    // it); folders are created. False when the file could not be written, the old file then
+    // unchanged, or when the last read left an unread file in place: logged with the reason
+    // and told to the player (tell_save_failure).
     [[nodiscard]] bool write(const std::function<void(io::OStream&)>& write_body);
 
     // What the last read found wrong, naming the file (and where it was kept); empty when the
@@ -61,6 +62,35 @@ private:
 
 // Ends a read_body that found the content damaged, saying why.
 [[noreturn]] void throw_damaged(const std::string& why);
+
+// A save of the player's that failed, naming the file and the reason, reaches the player
+// through one process-wide handler, which the application installs for its run (the game shows
+// its box and ends a run nobody watched with a failing status). Saves fail from any layer and
+// at any moment, the end of the program included, as error reports do. Without a handler the
+// failure is only logged, by its writer.
+using SaveFailureHandler = std::function<void(const std::string& problem)>;
+// Installs the handler and returns the previous one; empty removes it.
+SaveFailureHandler set_save_failure_handler(SaveFailureHandler handler);
+void tell_save_failure(const std::string& problem);
+
+// For the length of a run: tells the player of each failed save in a box (a problem told once,
+// however often the same file fails the same way) and keeps every failure for the run's end.
+class SaveFailureReport {
+public:
+    SaveFailureReport();
+    ~SaveFailureReport();
+    SaveFailureReport(const SaveFailureReport&) = delete;
+    SaveFailureReport& operator=(const SaveFailureReport&) = delete;
+
+    // What failed, each problem once, in the order they came.
+    [[nodiscard]] const std::vector<std::string>& failures() const { return m_failures; }
+
+private:
+    void tell(const std::string& problem);
+
+    std::vector<std::string> m_failures;
+    SaveFailureHandler m_previous;
+};
 
 // Tells the player in one box what the reads of their files found wrong (the problems of
 // PlayerFile; empty ones are left out, and without any nothing is shown): the log alone would

@@ -137,6 +137,11 @@ std::string Session::level_save_path(const std::string& level_id) const
     return m_impl->level_save_path(level_id);
 }
 
+PlayerFile* Session::level_save_file(const std::string& level_id)
+{
+    return m_impl->level_save_file(level_id);
+}
+
 std::string Session::player_autosave_path() const
 {
     return m_impl->player_autosave_path();

@@ -18,6 +18,7 @@ namespace kovra::game::core {
 class CampaignBase;
 class GameActions;
 class ObjsDataReader;
+class PlayerFile;
 class Profile;
 class Profiles;
 class ResultsManager;
@@ -60,8 +61,14 @@ public:
     // The current player's saves (an empty path, with "player" reported, when nobody with a
     // campaign player is logged in; a level id of the wrong form gives an empty path too).
     [[nodiscard]] bool has_level_save(const std::string& level_id) const;
+    // Deletes the save, unless its last read had to leave it in place unread (a folder, named
+    // pipe or unreadable file there): what the player cannot read is not theirs to lose.
     void remove_level_save(const std::string& level_id);
     [[nodiscard]] std::string level_save_path(const std::string& level_id) const;
+    // The current player's save of the level as one file for the whole run, read and written
+    // through it, so a save whose read was refused is not written over later in the run
+    // (player_file.h); null when there is no path.
+    [[nodiscard]] PlayerFile* level_save_file(const std::string& level_id);
     [[nodiscard]] std::string player_autosave_path() const;
     [[nodiscard]] std::string restart_save_path(const std::string& level_id) const;
     // Deletes the current player's whole autosave folder.

@@ -184,8 +184,22 @@ bool Session_Impl_::has_level_save(const std::string& level_id) const
 
 void Session_Impl_::remove_level_save(const std::string& level_id)
 {
-    if (CampaignPlayer* player = current_player())
-        m_folders.remove_level_save(player_id(*player), level_id);
+    CampaignPlayer* player = current_player();
+    if (!player)
+        return;
+    if (const PlayerFile* file = level_save_file(level_id); file && file->write_refused()) {
+        error_log << "Not deleting " << file->path() << ": it could not be read, and is left as it is" << std::endl;
+        return;
+    }
+    m_folders.remove_level_save(player_id(*player), level_id);
+}
+
+PlayerFile* Session_Impl_::level_save_file(const std::string& level_id)
+{
+    const std::string path = level_save_path(level_id);
+    if (path.empty())
+        return nullptr;
+    return &m_level_save_files.try_emplace(path, path).first->second;
 }
 
 void Session_Impl_::remove_autosave(CampaignPlayer& player)

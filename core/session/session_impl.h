@@ -10,6 +10,7 @@
 #include "core/player/save_folders.h"
 #include "core/session/session_stats.h"
 
+#include <map>
 #include <memory>
 #include <string>
 
@@ -47,6 +48,7 @@ public:
     [[nodiscard]] std::string restart_save_path(const std::string& level_id) const;
     [[nodiscard]] bool has_level_save(const std::string& level_id) const;
     void remove_level_save(const std::string& level_id);
+    [[nodiscard]] PlayerFile* level_save_file(const std::string& level_id);
     // Removes the player's autosave folder with everything in it.
     void remove_autosave(CampaignPlayer& player);
 
@@ -74,6 +76,7 @@ private:
     std::unique_ptr<GameActions> m_game_actions;
     FoulSettings m_foul;
     SaveFolders m_folders;
+    std::map<std::string, PlayerFile> m_level_save_files;  // by path
     ResultsManager m_results;
 };
 

@@ -6,9 +6,16 @@
 #include "corvel/layout_editor/corvel_visual_holders_manager.h"
 #include "corvel/screens/screen_system.h"
 #include "corvel/shell/app.h"
+#include "corvel/skins/path_manager.h"
 
 #include "framework/widgets/widget_manager.h"
 #include "platform/headless/headless_window_system.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include <unistd.h>
 
 namespace kovra::corvel::testing {
 
@@ -17,10 +24,33 @@ struct HeadlessHost {
     platform::HeadlessServices m_host;
 };
 
-class LayoutEditorApp : private HeadlessHost, public App {
+// A configuration name of the application's own: its settings files beside the test program,
+// which other tests and another run of the same tests share, are removed once the application
+// (which writes them as it goes) is gone.
+class OwnConfigName {
+public:
+    OwnConfigName() : m_name("layout_editor_app_" + std::to_string(::getpid()) + "_" + std::to_string(++s_made)) {}
+    ~OwnConfigName()
+    {
+        for (const char* suffix : {"", "_user"}) {
+            std::error_code ignored;
+            std::filesystem::remove(config_file_path(PathManager::process_path(), m_name, suffix), ignored);
+        }
+    }
+    OwnConfigName(const OwnConfigName&) = delete;
+    OwnConfigName& operator=(const OwnConfigName&) = delete;
+    [[nodiscard]] const std::string& config_name() const { return m_name; }
+
+private:
+    static inline int s_made = 0;
+    std::string m_name;
+};
+
+class LayoutEditorApp : private HeadlessHost, private OwnConfigName, public App {
 public:
     LayoutEditorApp() : App(m_host.services)
     {
+        set_config_name(OwnConfigName::config_name());
         Product().SetCommandLineRead(true);
         Product().SetWorkingFolder({});
         Product().SetSingleInstance(false);

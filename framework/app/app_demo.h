@@ -3,6 +3,7 @@
 // is in it, how playback is paced, the recorded mouse the cursor thread reads, and the records
 // of everything that makes a run non-repeatable. Owned by the application.
 
+#include "framework/demo/demo_records.h"
 #include "framework/input/input_event.h"
 #include "framework/util/buffer.h"
 
@@ -26,9 +27,14 @@ public:
     void BeginDemoRecord();
     // Reads the pending record's header when needed; true when that record is due now.
     bool PeekDemoRecord();
-    // Takes the pending record of an operation that returns a recorded result.
-    void TakeDemoResultRecord();
-    // Applies every recorded input record due at this update step (playback only).
+    // Takes the pending record of an operation that returns a recorded result of that kind.
+    // Another kind means the stream is out of step (damaged, or recorded by another program):
+    // false, the playback is marked damaged (mDamage) and returns no more results.
+    bool TakeDemoResultRecord(DemoLongRecord kind);
+    // Ends the program with a message naming the demo when its playback was found damaged.
+    void EndIfDamaged();
+    // Applies every recorded input record due at this update step (playback only, and not once
+    // the stream was found out of step).
     void PlayDueDemoRecords();
     // The played demo still holds a record (its header read, or bits enough for one).
     [[nodiscard]] bool DemoRecordsLeft() const;
@@ -63,6 +69,7 @@ public:
     std::atomic<std::int32_t> mDemoMouseX{0};  // read by the cursor thread
     std::atomic<std::int32_t> mDemoMouseY{0};
     bool mStopped = false;
+    std::string mDamage;             // what playback found wrong with the stream; empty when fine
     std::string mStem = "tuloapp";
     std::string mFileName = "tuloapp.dmo";
     std::int32_t mLength = 0;        // update count at which the recording ended

@@ -33,6 +33,9 @@ public:
     // The settings store itself, for what stays out of demos (the display's 3D test results);
     // null without a registry key.
     platform::RegistryStore* Registry();
+    // Writes the settings changed since the last call: the store keeps a batch of changes
+    // (the start-up's, a frame's, the close-down's) and rewrites its file once for it.
+    void FlushRegistry();
 
     // Reads the command line given by SetProcessCommandLine, else the process's own arguments,
     // and applies its parameters (the application's ApplyCommandLineParam); an unknown one is

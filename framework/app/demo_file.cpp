@@ -1,11 +1,14 @@
 // Demo files: the header (signature, version, seed, product version, markers, length) and the
 // record stream behind it, read at start-up of a playback and written at the end of a recording.
 #include "framework/demo/demo_records.h"
+#include "framework/demo/demo_stream_check.h"
 #include "framework/util/mersenne_random.h"
 #include "framework/app/tulo_app_base.h"
 
 #include "base/files/replace_file.h"
 #include "platform/file.h"
+#include "platform/file_system.h"
+#include "platform/last_error.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -101,7 +104,17 @@ bool AppDemo::LoadDemoFile(std::string* error)
     std::vector<std::uint8_t> bytes;
     switch (ReadAll(mFileName, bytes)) {
     case ReadResult::read: break;
-    case ReadResult::missing: return fail("Demo file not found: " + mFileName);
+    case ReadResult::missing: {
+        // Said as what stands there: a folder or a named pipe is no missing file.
+        const std::uint32_t error = platform::last_error();
+        const platform::FileKind kind = platform::file_kind(mFileName);
+        if (kind == platform::FileKind::missing)
+            return fail("Demo file not found: " + mFileName);
+        if (kind == platform::FileKind::regular)
+            return fail("Demo file cannot be read: " + mFileName + ": " + platform::error_text(error));
+        return fail("Demo file cannot be read: " + mFileName + ": " + platform::file_kind_text(kind) +
+                    " stands there, not a file");
+    }
     case ReadResult::too_large: return fail(kInvalidDemo);
     }
     ByteReader in(bytes);
@@ -150,6 +163,11 @@ bool AppDemo::LoadDemoFile(std::string* error)
     mBuffer.Reset();
     mBuffer.Assign(records, recordBytes);
     mBuffer.RewindRead();
+    // Played as it is, a cut or garbled stream would feed input nobody recorded.
+    if (const std::string damage = CheckDemoRecords(mBuffer, mLength); !damage.empty()) {
+        mBuffer.Reset();
+        return fail(std::string(kInvalidDemo) + " " + mFileName + ": " + damage);
+    }
     return true;
 }
 
@@ -166,6 +184,13 @@ void AppDemo::SaveDemoFile()
     out.push_back(static_cast<std::uint8_t>(versionLength));
     out.push_back(static_cast<std::uint8_t>(versionLength >> 8));
     out.insert(out.end(), product.ProductVersion().begin(), product.ProductVersion().begin() + versionLength);
+    // The stream ends with a record stamped with the demo's length, so a reader can tell a
+    // whole stream from a cut one: the close-down's records when it made any, else a filler.
+    if (mLastRecordUpdate != mApp.Timing().mUpdateCount || mBuffer.DataBitSize() == 0) {
+        BeginDemoRecord();
+        mBuffer.PutBits(0, 1);
+        mBuffer.PutBits(kDemoFiller, 5);
+    }
     Buffer markers;
     markers.PutInt32(static_cast<std::uint32_t>(mMarkers.size()));
     for (const auto& [name, update] : mMarkers) {  // the map keeps name order

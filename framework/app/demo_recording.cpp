@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 namespace Tulo {
@@ -52,10 +53,27 @@ bool AppDemo::PeekDemoRecord()
     return mApp.Timing().mUpdateCount == mLastRecordUpdate;
 }
 
-void AppDemo::TakeDemoResultRecord()
+bool AppDemo::TakeDemoResultRecord(DemoLongRecord kind)
 {
     (void)PeekDemoRecord();  // taken where the recording made it, due or not
     mNeedHeader = true;
+    if (!mShortRecord && mRecordId == kind)
+        return true;
+    if (mDamage.empty())
+        mDamage = "at update " + std::to_string(mLastRecordUpdate) + " it holds a " + (mShortRecord ? "short" : "long") +
+                  " record of kind " + std::to_string(mRecordId) + " where the program asks for a result of kind " +
+                  std::to_string(kind);
+    mStopped = true;
+    return false;
+}
+
+void AppDemo::EndIfDamaged()
+{
+    if (mDamage.empty())
+        return;
+    mPlayingDemo = false;
+    mApp.ShowFatalA("The demo file " + mFileName + " is damaged, or was recorded by another program: " + mDamage);
+    mApp.ExitNow(1);
 }
 
 bool AppDemo::DemoRecordsLeft() const
@@ -73,8 +91,8 @@ bool AppDemo::DemoPlaybackOver() const
 
 void AppDemo::PlayDueDemoRecords()
 {
-    if (!mPlayingDemo)
-        return;
+    if (!mPlayingDemo || !mDamage.empty())
+        return;  // a stream out of step plays no more (the loop ends the program)
     const AppRunState& run = mApp.RunState();
     while (!run.Shutdown() && mApp.Timing().mUpdateCount == mLastRecordUpdate && DemoRecordsLeft() && PeekDemoRecord()) {
         mNeedHeader = true;
@@ -247,9 +265,8 @@ void AppDemo::RecordDemoInput(const InputEvent& input)
 void AppDemo::SyncDemoBlob(Buffer& buffer)
 {
     if (mPlayingDemo) {
-        if (mStopped)
+        if (mStopped || !TakeDemoResultRecord(kDemoSyncData))
             return;
-        TakeDemoResultRecord();
         const auto length = static_cast<std::uint32_t>(mBuffer.TakeInt32());
         buffer.Reset();
         // A stream that ends early reads zeros: never more bytes than the stream still holds.
@@ -288,9 +305,8 @@ bool AppDemo::ReadFileBlob(const std::string& path, Buffer& out, bool keepOutOfD
 {
     const bool throughDemo = !keepOutOfDemo;
     if (mPlayingDemo && throughDemo) {
-        if (mStopped)
+        if (mStopped || !TakeDemoResultRecord(kDemoFileRead))
             return false;
-        TakeDemoResultRecord();
         if (mBuffer.TakeBits(1, false) != 1)
             return false;
         const auto length = static_cast<std::uint32_t>(mBuffer.TakeInt32());
@@ -328,9 +344,8 @@ void AppDemo::RecordDemoDisplayMode()
 
 void AppDemo::TakeDemoDisplayMode()
 {
-    if (!mPlayingDemo)
+    if (!mPlayingDemo || !TakeDemoResultRecord(kDemoDisplayMode))
         return;
-    TakeDemoResultRecord();
     mApp.Window().SetWindowed(mBuffer.TakeFlag());
     mApp.Timing().mRefreshRate = mBuffer.TakeByte();
 }

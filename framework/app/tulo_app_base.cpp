@@ -187,6 +187,7 @@ void TuloAppBase::CloseDown()
     RestoreDesktopWindows();
     if (mProduct.SettingsRead())
         SaveSettings();
+    mSettings.FlushRegistry();
 }
 
 void TuloAppBase::HideAndSilence()

@@ -70,6 +70,7 @@ void TuloAppBase::RunLoop()
         windows.end_timer_period(1);
     OnRunEnded();
     SaveSettings();
+    mSettings.FlushRegistry();
 }
 
 void TuloAppBase::RunUntilQuit()
@@ -97,6 +98,7 @@ bool TuloAppBase::PumpStep(bool* updated)
         *updated = false;
     if (mRunState.UnwindLoops())
         return false;
+    mDemo.EndIfDamaged();  // a played demo found out of step ends the program with a message
     if (mTiming.mStepState == StepState::done)
         mTiming.mStepState = StepState::pump;
     ++mTiming.mLoopDepth;
@@ -127,6 +129,7 @@ bool TuloAppBase::PumpStep(bool* updated)
     // A move the cursor thread asked for while no frame came.
     if (mDisplayModes.mDisplay)
         (void)mDisplayModes.mDisplay->ShowCursorMove();
+    mSettings.FlushRegistry();  // what this pass changed, in one rewrite
     --mTiming.mLoopDepth;
     return true;
 }

@@ -22,9 +22,17 @@ platform::RegistryStore* AppSettings::Registry()
     const std::string path = RegistryFilePath();
     if (path.empty())
         return nullptr;
-    if (!mRegistry || mRegistry->path() != path)
+    if (!mRegistry || mRegistry->path() != path) {
         mRegistry = std::make_unique<platform::RegistryStore>(path);
+        mRegistry->defer_writes();
+    }
     return mRegistry.get();
+}
+
+void AppSettings::FlushRegistry()
+{
+    if (mRegistry)
+        (void)mRegistry->flush();  // a failure keeps the changes for the next batch
 }
 
 bool AppSettings::WriteRegValue(const std::string& name, std::uint32_t type, const void* data, std::uint32_t length)
@@ -34,7 +42,8 @@ bool AppSettings::WriteRegValue(const std::string& name, std::uint32_t type, con
     if (mApp.Demo().mPlayingDemo) {
         if (mApp.Demo().mStopped)
             return true;
-        mApp.Demo().TakeDemoResultRecord();
+        if (!mApp.Demo().TakeDemoResultRecord(kDemoRegistryWrite))
+            return false;
         return mApp.Demo().mBuffer.TakeBits(1, false) == 1;
     }
     platform::RegistryStore* registry = Registry();
@@ -119,9 +128,8 @@ bool AppSettings::ReadRegValueUser(const std::string& name, std::uint32_t* type,
 
 bool AppSettings::ReadRegValueFromDemo(std::uint32_t* type, void* data, std::uint32_t* length)
 {
-    if (mApp.Demo().mStopped)
+    if (mApp.Demo().mStopped || !mApp.Demo().TakeDemoResultRecord(kDemoRegistryRead))
         return false;
-    mApp.Demo().TakeDemoResultRecord();
     if (mApp.Demo().mBuffer.TakeBits(1, false) != 1)
         return false;
     const auto recordedType = static_cast<std::uint32_t>(mApp.Demo().mBuffer.TakeInt32());

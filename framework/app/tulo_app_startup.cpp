@@ -128,8 +128,10 @@ void TuloAppBase::Initialise()
     if (!mDisplayModes.mDisplay)
         mDemo.RecordDemoDisplayMode();
     mDemo.TakeDemoDisplayMode();
+    mDemo.EndIfDamaged();
     mSoundLevels.StartSound();
     OnInitHookA();
+    mSettings.FlushRegistry();  // the start-up's settings, in one rewrite
     mRunState.SetInitialised(true);
 }
 

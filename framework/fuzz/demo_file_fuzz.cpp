@@ -18,7 +18,7 @@ class DemoFuzzApp final : public Tulo::testing::TestApp {
 public:
     using TestApp::TestApp;
 
-    void CloseDown() override { RunState().Shutdown() = true; }
+    void CloseDown() override { RunState().SetShutdown(true); }
 
 protected:
     void WidgetMouseMove(int, int) override {}
@@ -53,6 +53,7 @@ void reset_demo(Tulo::AppDemo& demo)
     demo.mDemoMouseX = 0;
     demo.mDemoMouseY = 0;
     demo.mStopped = false;
+    demo.mDamage.clear();
     demo.mLength = 0;
     demo.mJumpTarget = 0;
     demo.mFastForward = false;
@@ -107,7 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     reset_demo(app.Demo());
     app.Demo().mFileName = r.file.path();
     app.Product().SetRegistryKey("Fuzz\\Demo");
-    app.Product().ProductVersion().clear();
+    app.Product().SetProductVersion({});
     app.RunState().SetShutdown(false);
     std::string error;
     if (!app.Demo().LoadDemoFile(&error))
@@ -115,7 +116,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     app.Demo().mPlayingDemo = true;
     // Each record takes at least 10 bits and moves at most 15 update steps on.
     const std::int64_t last_update = static_cast<std::int64_t>(size) * 8 / 10 * 16 + 16;
-    for (std::int64_t update = 0; update <= last_update && !app.RunState().Shutdown(); ++update) {
+    // A stream found out of step ends the playback, as the program then ends with a message.
+    for (std::int64_t update = 0; update <= last_update && !app.RunState().Shutdown() && app.Demo().mDamage.empty();
+         ++update) {
         app.Timing().mUpdateCount = static_cast<std::int32_t>(update);
         app.Demo().PlayDueDemoRecords();
         if (data[update % static_cast<std::int64_t>(size)] % 4 == 0)

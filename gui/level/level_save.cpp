@@ -13,6 +13,21 @@
 
 namespace kovra::game::gui {
 
+namespace {
+
+// The save lies under the level's name, but what it names is what would be played: a save
+// naming another level, or its own level in another level's folder, would play that one and be
+// written back under another name. Its folder may be an older levels folder (the saved folder
+// is kept), but it is the folder of its id.
+bool names_same_level(const LevelFiles& saved, const LevelFiles& level)
+{
+    const std::string& folder = saved.base_path();
+    const std::string folder_name = folder.substr(folder.find_last_of("/\\") + 1);  // whole when no separator
+    return saved.save_id() == level.save_id() && saved.id() == level.id() && folder_name == saved.id();
+}
+
+}  // namespace
+
 std::string darkening_file(const LevelFiles& files)
 {
     const corvel::XmlAttributesReader description(files.base_path() + ".xml");
@@ -31,13 +46,14 @@ std::string level_save_picture_path(const std::string& save_path)
 
 bool save_level(core::Session& session, const LevelFiles& files, logic::Game& game, const LevelSaveHooks& hooks)
 {
-    const std::string path = session.level_save_path(files.save_id());
-    if (path.empty()) {
+    // The file the level's read went through: a save it had to leave unread is not written over.
+    core::PlayerFile* file = session.level_save_file(files.save_id());
+    if (!file) {
         error_log << "The level \"" << files.save_id() << "\" is not saved: it has no save path" << std::endl;
         return false;
     }
-    core::PlayerFile file(path);
-    return file.write([&](io::OStream& out) {
+    const std::string& path = file->path();
+    return file->write([&](io::OStream& out) {
         io::write_pod<1>(out, static_cast<std::uint8_t>(hooks.save_blot ? 1 : 0));
         files.save(out);
         game.save(out);
@@ -49,12 +65,12 @@ bool save_level(core::Session& session, const LevelFiles& files, logic::Game& ga
 LevelSaveResult load_level(core::Session& session, LevelFiles& files, logic::Game& game, logic::GameCreator& creator,
                            const LevelSaveHooks& hooks)
 {
-    const std::string path = session.level_save_path(files.save_id());
-    if (path.empty())
+    core::PlayerFile* file = session.level_save_file(files.save_id());
+    if (!file)
         return {};
+    const std::string& path = file->path();
     const LevelFiles previous = files;
-    core::PlayerFile file(path);
-    const core::PlayerFileLoad read = file.read([&](io::IStream& in) {
+    const core::PlayerFileLoad read = file->read([&](io::IStream& in) {
         if (hooks.clear_renderers)
             hooks.clear_renderers();
         std::uint8_t has_blot = 0;
@@ -63,6 +79,9 @@ LevelSaveResult load_level(core::Session& session, LevelFiles& files, logic::Gam
         saved_files.load(in);
         if (!in)
             core::throw_damaged("its level files cannot be read");
+        if (!names_same_level(saved_files, files))
+            core::throw_damaged("it holds the level \"" + saved_files.save_id() + "\" (" + saved_files.base_path() +
+                                "), not \"" + files.save_id() + "\" (" + files.base_path() + ")");
         files = saved_files;  // the game loads the level the save names
         if (hooks.load_darkenings)
             hooks.load_darkenings(darkening_file(files));
@@ -89,7 +108,7 @@ LevelSaveResult load_level(core::Session& session, LevelFiles& files, logic::Gam
         break;
     }
     files = previous;
-    return {LevelSaveRead::damaged, file.problem()};
+    return {LevelSaveRead::damaged, file->problem()};
 }
 
 LevelSaveResult resume_level(core::Session& session, LevelFiles& files, logic::Game& game, logic::GameCreator& creator,

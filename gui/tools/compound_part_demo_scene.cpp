@@ -16,6 +16,7 @@
 #include "logic/objects_data/presentation_data.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -104,8 +105,9 @@ std::shared_ptr<Tulo::MemoryImage> draw_compound_part_demo()
 {
     Tulo::InitRasterizerTable();
     std::error_code ignored;
-    const std::filesystem::path folder = std::filesystem::temp_directory_path() / "kovra_compound_part_demo";
-    std::filesystem::create_directories(folder, ignored);
+    // A folder of this drawing's own: two programs drawing it at once must not share one.
+    std::string name = (std::filesystem::temp_directory_path(ignored) / "kovra_compound_part_demo-XXXXXX").string();
+    const std::filesystem::path folder = ::mkdtemp(name.data()) ? std::filesystem::path(name) : std::filesystem::path();
     const std::vector<std::uint32_t> face = clock_face(), hand = clock_hand();
     (void)Tulo::SavePng((folder / "clock.png").string(), face.data(), 48, 48);
     (void)Tulo::SavePng((folder / "hand.png").string(), hand.data(), 6, 20);
@@ -149,7 +151,8 @@ std::shared_ptr<Tulo::MemoryImage> draw_compound_part_demo()
     }
     config.set(key, previous);
     (void)config.load_values();
-    std::filesystem::remove_all(folder, ignored);
+    if (!folder.empty())
+        std::filesystem::remove_all(folder, ignored);
     return scene;
 }
 

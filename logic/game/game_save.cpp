@@ -58,6 +58,13 @@ void Game::load(io::IStream& in, bool attach)
     m_pause_count = 0;
     std::uint8_t version = 0;
     io::read_pod<1>(in, version);
+    if (in && version > game_version) {
+        // A later program's record: what it holds past the fields known here cannot be told.
+        in.fail_with(TextualErrorInfo(("a game record of version " + std::to_string(version) + ", newer than " +
+                                       std::to_string(game_version))
+                                          .c_str()));
+        return;
+    }
     io::read_pod<1>(in, m_started);
     io::read_pod<4>(in, m_play_time);
     io::read_pod<4>(in, m_spare_time);

@@ -3,6 +3,7 @@
 // folder are kept aside byte for byte (or left alone when they cannot be read) while the run
 // goes on.
 
+#include "main/tests/game_folder.h"
 #include "main/tests/program_files.h"
 
 #include "platform/testing/scoped_environment.h"
@@ -38,7 +39,7 @@ DamagedFilesRun run_on_data_copy(const fs::path& root, const fs::path& home, con
     prepare(data);
     const platform::testing::ScopedEnvironment data_home("KOVRA_DATA_HOME", home.string());
     DamagedFilesRun run;
-    const std::string command = std::string("'") + KOVRA_PROGRAM + "' --headless --data '" + data.string() + "' " +
+    const std::string command = "'" + kovra::game::testing::program_in(root).string() + "' --headless --data '" + data.string() + "' " +
                                 arguments + " 2>&1";
     if (FILE* pipe = popen(command.c_str(), "r")) {
         char buffer[512];

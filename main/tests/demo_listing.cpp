@@ -3,6 +3,7 @@
 #include "framework/demo/demo_records.h"
 #include "framework/util/buffer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <sstream>
 #include <stdexcept>
@@ -426,7 +427,8 @@ std::vector<std::uint8_t> demo_from_listing(const std::string& listing)
     }
     ListingLine length_line(text, number);
     (void)length_line.word();
-    listing_put_le32(bytes, static_cast<std::uint32_t>(length_line.number(0, 0xFFFFFFFF)));
+    const std::int64_t length = length_line.number(0, 0xFFFFFFFF);
+    listing_put_le32(bytes, static_cast<std::uint32_t>(length));
     length_line.end();
 
     Tulo::Buffer records;
@@ -446,6 +448,17 @@ std::vector<std::uint8_t> demo_from_listing(const std::string& listing)
         records.PutBits(static_cast<std::uint32_t>(update - last), 4);
         last = update;
         listing_put_record(records, line);
+    }
+    // The stream ends at the demo's length, as a recording ends it: with a filler when no
+    // record is stamped with it (the listing leaves fillers out).
+    if (records.DataBitSize() == 0 || last < length) {
+        do {
+            const std::int64_t delta = std::min<std::int64_t>(length - last, Tulo::kDemoLargestDelta);
+            records.PutBits(static_cast<std::uint32_t>(delta), 4);
+            last += delta;
+            records.PutBits(0, 1);
+            records.PutBits(Tulo::kDemoFiller, 5);
+        } while (last < length);
     }
     if (records.Data())
         bytes.insert(bytes.end(), records.Data(), records.Data() + records.ByteLength());

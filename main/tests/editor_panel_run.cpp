@@ -9,6 +9,7 @@
 // whose objects folder is the test's, so that what the editor writes stays there. Input reaches
 // it as window messages at screen positions.
 
+#include "main/tests/game_folder.h"
 #include "main/tests/scripted_game_player.h"
 
 #include "corvel/controls/edit_box.h"
@@ -73,7 +74,7 @@ private:
 
 std::string editor_run_config_name()
 {
-    return std::string("editor_panel_run_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    return kovra::game::testing::own_config_name("editor_panel_run_");
 }
 
 // A data folder whose entries lead to the build's, but for the objects folder (its files lead

@@ -13,6 +13,7 @@
 #include "gui/testing/reference_image.h"
 #include "main/tests/demo_listing.h"
 #include "main/tests/log_troubles.h"
+#include "main/tests/game_folder.h"
 #include "main/tests/program_files.h"
 
 #include "framework/image/memory_image.h"
@@ -76,7 +77,7 @@ FeatureRun run_program(const fs::path& folder, const std::string& arguments, std
         shots += " --shot-at " + std::to_string(step) + " '" + run.shots[name].string() + "'";
     }
     const std::string command = "cd '" + folder.string() + "' && KOVRA_DATA_HOME='" + (folder / "home").string() +
-                                "' SDL_AUDIODRIVER=dummy '" + KOVRA_PROGRAM + "' --headless --data '" +
+                                "' SDL_AUDIODRIVER=dummy '" + kovra::game::testing::program_in(folder).string() + "' --headless --data '" +
                                 (folder / "data").string() + "' " + arguments + " --frames " + std::to_string(steps) +
                                 shots + " 2>&1";
     if (FILE* pipe = popen(command.c_str(), "r")) {

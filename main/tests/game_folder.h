@@ -4,6 +4,7 @@
 // the game writes into its current folder, the data folder's parent. Its settings beside the
 // program are its own too. Nothing in it is shared with another test's run.
 
+#include "platform/process_paths.h"
 #include "platform/testing/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <iterator>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 
 namespace kovra::game::testing {
 
@@ -21,6 +23,26 @@ struct ProgramRun {
     int exit_code = -1;  // 128 + the signal's number when a signal ended it
     std::string output;  // stdout and stderr
 };
+
+// The program and its run-time modules in the folder (a link where the file system allows one),
+// so that the settings the program keeps beside itself are the folder's own; the program's path.
+inline std::filesystem::path program_in(const std::filesystem::path& folder)
+{
+    namespace fs = std::filesystem;
+    const fs::path program = KOVRA_PROGRAM;
+    for (const fs::directory_entry& entry : fs::directory_iterator(program.parent_path())) {
+        if (entry.path() != program && entry.path().extension() != ".so")
+            continue;
+        const fs::path copy = folder / entry.path().filename();
+        if (fs::exists(copy))
+            continue;
+        std::error_code error;
+        fs::create_hard_link(entry.path(), copy, error);
+        if (error)
+            fs::copy_file(entry.path(), copy);
+    }
+    return folder / program.filename();
+}
 
 class GameFolder {
 public:
@@ -34,17 +56,7 @@ public:
             fs::copy(build_data, this->data(), fs::copy_options::recursive);
         else
             fs::create_directory_symlink(build_data, this->data());
-        // The program and its run-time modules: a link where the file system allows one.
-        const fs::path program = KOVRA_PROGRAM;
-        for (const fs::directory_entry& entry : fs::directory_iterator(program.parent_path())) {
-            if (entry.path() != program && entry.path().extension() != ".so")
-                continue;
-            const fs::path copy = path() / entry.path().filename();
-            std::error_code error;
-            fs::create_hard_link(entry.path(), copy, error);
-            if (error)
-                fs::copy_file(entry.path(), copy);
-        }
+        (void)program_in(path());
         fs::create_directories(home());
     }
 
@@ -96,11 +108,40 @@ private:
 };
 
 // A configuration name of the running test's own, for the game run inside the test program:
-// its settings file lies beside the test program, which every test shares.
-inline std::string test_config_name()
+// its settings file lies beside the test program, which every test shares, and which two runs
+// of one build's suite share too: the process's id keeps theirs apart.
+inline std::string own_config_name(const std::string& prefix)
 {
     const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    return std::string("config_") + test->test_suite_name() + "_" + test->name();
+    return prefix + test->test_suite_name() + "_" + test->name() + "_" + std::to_string(::getpid());
 }
+inline std::string test_config_name() { return own_config_name("config_"); }
+
+// The settings files of a configuration name beside the test program, removed when this goes
+// (the run writes them at its end).
+class OwnConfigFiles {
+public:
+    explicit OwnConfigFiles(const std::string& name)
+        : m_files{config_folder() / (name + ".cfg.xml"), config_folder() / (name + "_user.cfg.xml")}
+    {
+    }
+    ~OwnConfigFiles()
+    {
+        std::error_code ignored;
+        for (const std::filesystem::path& file : m_files)
+            std::filesystem::remove(file, ignored);
+    }
+    OwnConfigFiles(const OwnConfigFiles&) = delete;
+    OwnConfigFiles& operator=(const OwnConfigFiles&) = delete;
+    [[nodiscard]] const std::filesystem::path& settings() const { return m_files[0]; }
+
+private:
+    static std::filesystem::path config_folder()
+    {
+        return std::filesystem::path(platform::executable_path()).parent_path() / "config";
+    }
+
+    std::filesystem::path m_files[2];
+};
 
 }  // namespace kovra::game::testing

@@ -30,6 +30,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +43,7 @@ using Script = std::vector<std::pair<std::uint32_t, platform::WindowMessage>>;
 // One configuration file per test: tests run side by side, and only some switch the editor on.
 std::string config_name()
 {
-    return std::string("layout_editing_run_") + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    return kovra::game::testing::own_config_name("layout_editing_run_");
 }
 constexpr std::uintptr_t vk_f9 = platform::vk_f9;
 
@@ -106,6 +107,11 @@ EditedRun run(const fs::path& data, const Script& script)
     fs::current_path(data.parent_path());
     Tulo::SetUserDataSubFolder("");  // the user's folder is found again below this run's home
     {
+        // The settings the run writes beside the test program go with it, unless the test
+        // switched the editor on through that file (the switch removes it).
+        std::optional<testing::OwnConfigFiles> written;
+        if (!fs::exists(fs::path(platform::executable_path()).parent_path() / "config" / (config_name() + ".cfg.xml")))
+            written.emplace(config_name());
         GameApp app(host.services, display.get(), options);
         app.Product().SetWorkingFolder(data.parent_path().string());
         app.set_config_name(config_name());

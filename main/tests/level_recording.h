@@ -43,9 +43,11 @@ inline void play_scripted(const GameFolder& game, GameAppOptions options, Script
     fs::current_path(game.path());
     Tulo::SetUserDataSubFolder("");
     {
+        const std::string config_name = test_config_name();
+        const OwnConfigFiles config(config_name);
         ScriptedGamePlayer app(host, display.get(), options, std::move(play));
         app.Product().SetWorkingFolder(game.path().string());
-        app.set_config_name(test_config_name());
+        app.set_config_name(config_name);
         app.Product().SetCommandLineRead(false);
         app.Settings().SetProcessCommandLine(demo.empty() ? std::string("kovra")
                                                           : "kovra -record -demofile=\"" + demo.string() + "\"");

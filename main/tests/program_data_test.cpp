@@ -63,7 +63,9 @@ TEST(ProgramData, TheLogNamesFilesWithOneSeparator)
     const GameFolder game;
     fs::create_directories(game.user_folder() / "saves/results.bin.tmp/in_the_way");
     const auto run = game.run("--headless --frames 900 --level river");
-    ASSERT_EQ(run.exit_code, 0) << run.output;
+    // The results could not be saved: told, and the run ends failed.
+    EXPECT_EQ(run.exit_code, 1) << run.output;
+    EXPECT_NE(run.output.find("saves/results.bin\": Is a directory"), std::string::npos) << run.output;
     const std::string log = game.log();
     EXPECT_NE(log.find("saves/results.bin.tmp' open failed"), std::string::npos) << log;
     EXPECT_NE(log.find("saves/profiles.dat"), std::string::npos) << log;

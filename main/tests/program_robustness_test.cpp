@@ -1,13 +1,18 @@
 // The program where it must neither hang nor lose the player's data: damaged fonts and demos end
 // the run with a message naming the file, a headless replay ends, a kill during play keeps the
-// level's save (a new player's too), a damaged level save is kept aside and told, an unreadable
-// statistics file is not written over, boxes nobody can answer are answered at once, and a typed
-// name keeps only what the profiles' code page holds. Each run has a time limit of its own: a run
-// that does not end by then is killed and fails the test.
+// level's save (a new player's too), a damaged level save is kept aside and told, a save of
+// another level or a newer program is refused and one of this level resumes it, an unreadable
+// statistics file or level save is not written over, a save that fails (a full disk, a read-only
+// folder, no rights) is told and the run goes on, a second run on one user folder is refused,
+// boxes nobody can answer are answered at once, and a typed name keeps only what the profiles'
+// code page holds. Each run has a time limit of its own: a run that does not end by then is
+// killed and fails the test. The failing file systems are made by a library preloaded into the
+// program (file_fault_preload.cpp), which needs no root.
 // The name box's reference picture is regenerated on purpose only:
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_tests --gtest_filter='ProgramRobustness.*'
 
 #include "gui/testing/reference_image.h"
+#include "main/tests/demo_listing.h"
 #include "main/tests/log_troubles.h"
 #include "main/tests/program_files.h"
 
@@ -24,6 +29,9 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -44,6 +52,13 @@ using platform::testing::TempDir;
 
 // The user's folder of the product below the data home (company, product, publisher's folder).
 constexpr const char* kRobustUserFolder = "Kovratown4/Kovra/Kovra";
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr bool kRobustSanitized = true;
+#elif defined(__has_feature)
+constexpr bool kRobustSanitized = __has_feature(address_sanitizer) || __has_feature(thread_sanitizer);
+#else
+constexpr bool kRobustSanitized = false;
+#endif
 #if defined(__SANITIZE_THREAD__)
 constexpr bool kThreadSanitized = true;
 #elif defined(__has_feature)
@@ -196,14 +211,30 @@ TEST(ProgramRobustness, AHeadlessRecordingReplaysToItsEndAndDamagedDemosAreRefus
     }
 
     const std::string bytes = kovra::game::testing::file_bytes(demo);
+    // Bytes in the middle of the record stream turned over, as a bad copy leaves them.
+    std::string flipped = bytes;
+    for (std::size_t i = flipped.size() / 2; i < flipped.size() / 2 + 8; ++i)
+        flipped[i] = static_cast<char>(~flipped[i]);
+    // A whole stream out of step: a key where the display mode was recorded.
+    std::string listing = kovra::game::testing::demo_listing(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    const std::size_t mode = listing.find(" display_mode ");
+    ASSERT_NE(mode, std::string::npos) << listing;
+    listing.replace(mode, listing.find('\n', mode) - mode, " key_down 32");
+    const std::vector<std::uint8_t> out_of_step = kovra::game::testing::demo_from_listing(listing);
+    const std::string invalid = "Invalid demo file.";
     const struct {
         const char* name;
         std::string bytes;
         std::uint64_t size;  // above the bytes: a sparse file of this size
+        std::string said;
     } damaged[] = {
-        {"cut in its header", bytes.substr(0, 10), 0},
-        {"not a demo", "this is no demo file", 0},
-        {"a gigabyte", bytes.substr(0, 64), std::uint64_t{1} << 30},
+        {"cut in its header", bytes.substr(0, 10), 0, invalid},
+        {"not a demo", "this is no demo file", 0, invalid},
+        {"a gigabyte", bytes.substr(0, 64), std::uint64_t{1} << 30, invalid},
+        {"cut in half", bytes.substr(0, bytes.size() / 2), 0, invalid},
+        {"flipped record bytes", flipped, 0, invalid},
+        {"a record of another kind than the one asked for", std::string(out_of_step.begin(), out_of_step.end()), 0,
+         "is damaged, or was recorded by another program"},
     };
     for (const auto& c : damaged) {
         SCOPED_TRACE(c.name);
@@ -214,8 +245,24 @@ TEST(ProgramRobustness, AHeadlessRecordingReplaysToItsEndAndDamagedDemosAreRefus
         const RobustRun replay = run_robust({"--headless", "--play", bad.string()}, work);
         ASSERT_TRUE(replay.ended) << replay.output;
         EXPECT_NE(replay.exit_code, 0) << replay.output;
-        EXPECT_NE(replay.output.find("Invalid demo file."), std::string::npos) << replay.output;
+        EXPECT_EQ(replay.exit_code, 1) << replay.output;
+        EXPECT_NE(replay.output.find(c.said), std::string::npos) << replay.output;
         EXPECT_NE(replay.output.find(bad.string()), std::string::npos) << replay.output;
+        EXPECT_EQ(replay.output.find("steps ended"), std::string::npos) << replay.output;
+    }
+
+    // What stands where the demo should be is said as what it is.
+    fs::create_directory(work / "folder.dmo");
+    ASSERT_EQ(mkfifo((work / "pipe.dmo").c_str(), 0600), 0);
+    for (const auto& [name, what] : {std::pair{"folder.dmo", "a folder"}, std::pair{"pipe.dmo", "a named pipe"}}) {
+        SCOPED_TRACE(name);
+        const RobustRun replay = run_robust({"--headless", "--play", (work / name).string()}, work);
+        ASSERT_TRUE(replay.ended) << replay.output;
+        EXPECT_EQ(replay.exit_code, 1) << replay.output;
+        EXPECT_NE(replay.output.find("Demo file cannot be read: " + (work / name).string() + ": " + what +
+                                     " stands there, not a file"),
+                  std::string::npos)
+            << replay.output;
     }
 }
 
@@ -302,6 +349,17 @@ fs::path forest_save(const fs::path& autosave)
     return {};
 }
 
+// A user folder and a copy of the data of one case's own, and the run that leaves the forest in
+// the middle (at its end), which saves the level.
+struct ForestCase {
+    TempDir home;
+    TempDir work;
+    ScopedEnvironment data_home{"KOVRA_DATA_HOME", home.path().string()};
+    std::string data = private_data(work).string();
+    fs::path autosave = home.path() / kRobustUserFolder / "saves/autosave";
+    std::vector<std::string> forest{"--headless", "--data", data, "--level", "forest", "--frames", "900"};
+};
+
 TEST(ProgramRobustness, AKillInANewPlayersFirstRunKeepsTheLevelSaveForTheNextRun)
 {
     const TempDir home;
@@ -363,12 +421,11 @@ TEST(ProgramRobustness, ADamagedLevelSaveIsKeptAsideToldAndTheLevelStartsAnew)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const TempDir home;
-        const TempDir work;
-        const ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
-        const std::string data = private_data(work).string();
-        const fs::path autosave = home.path() / kRobustUserFolder / "saves/autosave";
-        const std::vector<std::string> forest{"--headless", "--data", data, "--level", "forest", "--frames", "900"};
+        const ForestCase f;
+        const TempDir& home = f.home;
+        const TempDir& work = f.work;
+        const fs::path& autosave = f.autosave;
+        const std::vector<std::string>& forest = f.forest;
 
         const RobustRun first = run_robust(forest, work);  // leaving the level at the end saves it
         ASSERT_TRUE(first.ended) << first.output;
@@ -409,9 +466,12 @@ TEST(ProgramRobustness, StatisticsThatCannotBeReadAreNotWrittenOver)
     ASSERT_EQ(mkfifo(stats.c_str(), 0600), 0);
     const RobustRun run = run_robust({"--headless", "--frames", "600"}, work);
     ASSERT_TRUE(run.ended) << run.output;
-    EXPECT_EQ(run.exit_code, 0) << run.output;
     EXPECT_EQ(fs::status(stats).type(), fs::file_type::fifo);
     EXPECT_FALSE(fs::exists(stats.string() + ".tmp"));
+    // The run's statistics are lost: the player is told, and the run ends failed.
+    EXPECT_EQ(run.exit_code, 1) << run.output;
+    EXPECT_NE(run.output.find("Cannot save \"" + stats.string() + "\": the file there could not be read"), std::string::npos)
+        << run.output;
 }
 
 TEST(ProgramRobustness, SavedDataThatCannotBeReadIsToldThroughTheApplication)
@@ -452,6 +512,309 @@ TEST(ProgramRobustness, ATypedNameKeepsWhatTheCodePageHoldsAndSaysWhatItRefused)
     EXPECT_EQ(profiles.at(0)->name(), platform::utf8_to_ansi("Пётрr"));
     kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference",
                                      "program_name_refused.png", kovra::game::testing::png_picture(shot));
+}
+
+// The files below the user's folder, with their bytes (a named pipe or a folder as its kind).
+std::map<fs::path, std::string> user_files(const fs::path& user)
+{
+    std::map<fs::path, std::string> files;
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(user, error), end; !error && it != end; it.increment(error)) {
+        const fs::file_status status = fs::symlink_status(it->path());
+        files[it->path()] = fs::is_regular_file(status) ? kovra::game::testing::file_bytes(it->path())
+                                                        : "kind " + std::to_string(static_cast<int>(status.type()));
+    }
+    return files;
+}
+
+// The environment of a run on a failing file system (file_fault_preload.cpp).
+struct FaultyFileSystem {
+    FaultyFileSystem(const fs::path& path, const std::string& fault)
+        : preload("LD_PRELOAD", KOVRA_FILE_FAULT_LIBRARY), where("KOVRA_FAULT_PATH", path.string()),
+          what("KOVRA_FAULT", fault)
+    {
+    }
+    ScopedEnvironment preload;
+    ScopedEnvironment where;
+    ScopedEnvironment what;
+};
+
+TEST(ProgramRobustness, ASaveThatFailsIsToldTheRunGoesOnAndWhatWasOnDiskStays)
+{
+    if (kRobustSanitized)
+        GTEST_SKIP() << "a sanitizer's run-time must come first: no library is preloaded before it";
+    const struct {
+        const char* fault;
+        const char* reason;  // as the system says it
+    } cases[] = {
+        {"ENOSPC", "No space left on device"},  // a full disk
+        {"EROFS", "Read-only file system"},     // a read-only folder
+        {"EACCES", "Permission denied"},        // a folder without write rights
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const TempDir home;
+        const TempDir work;
+        const ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+        const fs::path user = home.path() / kRobustUserFolder;
+        const std::vector<std::string> forest{"--headless", "--level", "forest", "--frames", "900"};
+        const RobustRun first = run_robust(forest, work);  // a player, the level's save, the statistics
+        ASSERT_TRUE(first.ended) << first.output;
+        ASSERT_EQ(first.exit_code, 0) << first.output;
+        const std::map<fs::path, std::string> before = user_files(user);
+        ASSERT_FALSE(forest_save(user / "saves/autosave").empty()) << first.output;
+
+        RobustRun failing;
+        {
+            const FaultyFileSystem faulty(user, c.fault);
+            failing = run_robust(forest, work);
+        }
+        ASSERT_TRUE(failing.ended) << failing.output;
+        EXPECT_EQ(failing.exit_code, 1) << failing.output;
+        EXPECT_NE(failing.output.find("headless run of 900 steps ended"), std::string::npos) << failing.output;
+        const std::size_t box = failing.output.find("Error: Your progress could not be saved.");
+        ASSERT_NE(box, std::string::npos) << failing.output;
+        EXPECT_NE(failing.output.find("Cannot save \"" + user.string() + "/saves/", box), std::string::npos)
+            << failing.output;
+        EXPECT_NE(failing.output.find(std::string("\": ") + c.reason, box), std::string::npos) << failing.output;
+        EXPECT_TRUE(user_files(user) == before) << "what was on disk changed";
+    }
+}
+
+TEST(ProgramRobustness, AnUnreadableLevelSaveIsNeitherWrittenOverNorRemoved)
+{
+    const struct {
+        const char* name;
+        const char* fault;  // preloaded for the save, or null
+    } cases[] = {
+        {"a named pipe", nullptr},
+        {"a file without read rights", "EACCES_READ"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.fault && kRobustSanitized)
+            continue;  // a sanitizer's run-time must come first: no library is preloaded before it
+        const TempDir home;
+        const TempDir work;
+        const ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+        const fs::path autosave = home.path() / kRobustUserFolder / "saves/autosave";
+        const std::vector<std::string> forest{"--headless", "--level", "forest", "--frames", "900"};
+        const RobustRun first = run_robust(forest, work);
+        ASSERT_TRUE(first.ended) << first.output;
+        ASSERT_EQ(first.exit_code, 0) << first.output;
+        const fs::path save = forest_save(autosave);
+        ASSERT_FALSE(save.empty()) << first.output;
+        if (!c.fault) {
+            fs::remove(save);
+            ASSERT_EQ(mkfifo(save.c_str(), 0600), 0);
+        }
+        const std::map<fs::path, std::string> before = user_files(save.parent_path());
+
+        RobustRun second;
+        {
+            std::optional<FaultyFileSystem> faulty;
+            if (c.fault)
+                faulty.emplace(save, c.fault);
+            second = run_robust(forest, work);
+        }
+        ASSERT_TRUE(second.ended) << second.output;
+        const std::size_t told = second.output.find("Error: Some saved data could not be read.");
+        ASSERT_NE(told, std::string::npos) << second.output;
+        EXPECT_NE(second.output.find(save.string(), told), std::string::npos) << second.output;
+        // The level was played anew; leaving it could not save it over what stands there.
+        EXPECT_NE(second.output.find("Cannot save \"" + save.string() + "\": the file there could not be read"),
+                  std::string::npos)
+            << second.output;
+        EXPECT_EQ(second.exit_code, 1) << second.output;
+        const std::map<fs::path, std::string> after = user_files(save.parent_path());
+        EXPECT_EQ(after.at(save), before.at(save)) << "the unreadable save changed";
+        EXPECT_FALSE(fs::exists(save.string() + ".bad"));
+    }
+}
+
+// A level save as the play desktop writes it: after the stream's header, the blot flag, the
+// level files (a version byte, then the name, the folder and the id, each a length and its
+// bytes), then the game's record, which opens with its version byte.
+struct LevelSaveFields {
+    std::size_t flags = 17;        // the stream header's flags word
+    std::size_t files_version = 22;
+    std::size_t name = 0;          // each at its length word
+    std::size_t folder = 0;
+    std::size_t id = 0;
+    std::size_t game_version = 0;
+};
+
+std::uint32_t save_word(const std::string& bytes, std::size_t at)
+{
+    std::uint32_t value = 0;
+    for (int i = 3; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(bytes.at(at + static_cast<std::size_t>(i)));
+    return value;
+}
+
+LevelSaveFields level_save_fields(const std::string& bytes)
+{
+    LevelSaveFields f;
+    f.name = 23;
+    f.folder = f.name + 4 + save_word(bytes, f.name);
+    f.id = f.folder + 4 + save_word(bytes, f.folder);
+    f.game_version = f.id + 4 + save_word(bytes, f.id);
+    return f;
+}
+
+// Puts a text in place of the length-prefixed text at `at`.
+std::string with_text(const std::string& bytes, std::size_t at, const std::string& text)
+{
+    std::string length(4, '\0');
+    for (std::size_t i = 0; i < 4; ++i)
+        length[i] = static_cast<char>((text.size() >> (8 * i)) & 0xFF);
+    return bytes.substr(0, at) + length + text + bytes.substr(at + 4 + save_word(bytes, at));
+}
+
+TEST(ProgramRobustness, ALevelSaveOfAnotherLevelOrANewerProgramIsRefusedAndOneOfThisLevelResumesIt)
+{
+    const struct {
+        const char* name;
+        std::string (*edit)(const std::string& save);
+        bool resumed;
+    } cases[] = {
+        // What the reader reads and passes over, as the formats say: the level still is the one left.
+        {"the level files' version byte",
+         [](const std::string& save) {
+             std::string edited = save;
+             edited[level_save_fields(save).files_version] = 7;
+             return edited;
+         },
+         true},
+        {"a stream flag of no meaning",
+         [](const std::string& save) {
+             std::string edited = save;
+             edited[level_save_fields(save).flags] |= 0x10;
+             return edited;
+         },
+         true},
+        // What would play another level, or read a newer record as this program's.
+        {"the id of another level",
+         [](const std::string& save) { return with_text(save, level_save_fields(save).id, "fore"); }, false},
+        {"another name",
+         [](const std::string& save) { return with_text(save, level_save_fields(save).name, "forest, longer"); },
+         false},
+        {"a newer game record",
+         [](const std::string& save) {
+             std::string edited = save;
+             ++edited[level_save_fields(save).game_version];
+             return edited;
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ForestCase f;
+        const TempDir& home = f.home;
+        const TempDir& work = f.work;
+        const fs::path& autosave = f.autosave;
+        const std::vector<std::string>& forest = f.forest;
+        const RobustRun first = run_robust(forest, work);
+        ASSERT_TRUE(first.ended) << first.output;
+        ASSERT_EQ(first.exit_code, 0) << first.output;
+        const fs::path save = forest_save(autosave);
+        ASSERT_FALSE(save.empty()) << first.output;
+        const std::string saved = kovra::game::testing::file_bytes(save);
+        const LevelSaveFields fields = level_save_fields(saved);
+        ASSERT_EQ(saved.substr(fields.id + 4, 6), "forest");
+        ASSERT_EQ(saved[fields.game_version], 2);
+        const std::string edited = c.edit(saved);
+        std::ofstream(save, std::ios::binary | std::ios::trunc) << edited;
+
+        const RobustRun second = run_robust(forest, work);
+        ASSERT_TRUE(second.ended) << second.output;
+        EXPECT_EQ(second.exit_code, 0) << second.output;
+        const std::string log = robust_run_log({work.path(), home.path()});
+        const bool resumed = log.find("level \"forest\" resumed from its save") != std::string::npos;
+        EXPECT_EQ(resumed, c.resumed) << log;
+        if (c.resumed) {
+            // Resumed paused, the level the player left is saved again as it was.
+            EXPECT_TRUE(kovra::game::testing::file_bytes(save) == saved) << "the resumed level was saved otherwise";
+        } else {
+            EXPECT_NE(second.output.find("Error: Some saved data could not be read."), std::string::npos) << second.output;
+            EXPECT_EQ(kovra::game::testing::file_bytes(kovra::game::core::damaged_file_name(save.string())), edited);
+        }
+        // Whichever way, the level played and saved again is the forest of this program.
+        const std::string resaved = kovra::game::testing::file_bytes(save);
+        ASSERT_FALSE(resaved.empty());
+        const LevelSaveFields now = level_save_fields(resaved);
+        EXPECT_EQ(resaved.substr(now.id, 10), std::string("\x06\0\0\0forest", 10));
+        EXPECT_EQ(resaved.substr(now.name, 10), saved.substr(fields.name, 10));
+        EXPECT_EQ(resaved[now.game_version], 2);
+    }
+}
+
+TEST(ProgramRobustness, ASecondRunOnOneUserFolderIsRefusedAndTheFirstKeepsItsPlayer)
+{
+    const TempDir home;
+    const TempDir work;
+    const ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+    const fs::path running = work / "running.png";
+    const fs::path output = work / "first.txt";
+    const pid_t first = start_robust_run(work.path(),
+                                         {"--headless", "--level", "forest", "--frames", "1500", "--shot-at", "100",
+                                          running.string()},
+                                         output);
+    ASSERT_GT(first, 0);
+    int status = 0;
+    const RobustWait reached = wait_robust_run(first, kRunSeconds, [&] { return fs::exists(running); }, &status);
+    ASSERT_EQ(reached, RobustWait::condition_met) << kovra::game::testing::file_bytes(output);
+
+    // Headless, scripted or in a window: one run per user folder.
+    const fs::path script = work / "wait.script";
+    std::ofstream(script) << "wait 1000\n";
+    for (const std::vector<std::string>& second :
+         {std::vector<std::string>{"--headless", "--frames", "300"},
+          std::vector<std::string>{"--headless", "--frames", "300", "--script", script.string()}}) {
+        const RobustRun refused = run_robust(second, work);
+        ASSERT_TRUE(refused.ended) << refused.output;
+        EXPECT_EQ(refused.exit_code, 3) << refused.output;
+        EXPECT_NE(refused.output.find("kovra: another Kovra is running with the data folder"), std::string::npos)
+            << refused.output;
+        EXPECT_EQ(refused.output.find("steps ended"), std::string::npos) << refused.output;
+    }
+
+    const RobustRun ended = finish_robust_run(first, output, kRunSeconds);
+    ASSERT_TRUE(ended.ended) << ended.output;
+    EXPECT_EQ(ended.exit_code, 0) << ended.output;
+    kovra::game::core::Profiles profiles;
+    profiles.load((home.path() / kRobustUserFolder / "saves/profiles.dat").string());
+    ASSERT_EQ(profiles.count(), 1u);
+    EXPECT_EQ(profiles.at(0)->name(), "Player");
+}
+
+TEST(ProgramRobustness, TheSettingsFileIsWrittenOncePerBatchOfChanges)
+{
+    if (kRobustSanitized)
+        GTEST_SKIP() << "a sanitizer's run-time must come first: no library is preloaded before it";
+    const TempDir home;
+    const TempDir work;
+    const ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+    const fs::path renames = work / "renames.txt";
+    RobustRun run;
+    {
+        const ScopedEnvironment preload("LD_PRELOAD", KOVRA_FILE_FAULT_LIBRARY);
+        const ScopedEnvironment log("KOVRA_RENAME_LOG", renames.string());
+        run = run_robust({"--headless", "--frames", "600"}, work);  // a first start, to the main menu
+    }
+    ASSERT_TRUE(run.ended) << run.output;
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    // Each rewrite is a temporary file renamed over the old one: the start-up's settings (the
+    // display's test, the values read, the run marked as in progress) come in one, the close-down's
+    // in another.
+    std::istringstream lines(kovra::game::testing::file_bytes(renames));
+    int rewrites = 0;
+    for (std::string line; std::getline(lines, line);)
+        rewrites += line.ends_with("/settings.reg");
+    EXPECT_GE(rewrites, 1);
+    EXPECT_LE(rewrites, 2) << kovra::game::testing::file_bytes(renames);
+    const fs::path settings = home.path() / "config/Kovratown4/Kovra/settings.reg";
+    EXPECT_NE(kovra::game::testing::file_bytes(settings).find("InProgress=dword:00000000"), std::string::npos);
 }
 
 }  // namespace

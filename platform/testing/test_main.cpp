@@ -98,7 +98,6 @@ int main(int argc, char** argv)
         return RUN_ALL_TESTS();
 
     g_test_process = ::getpid();
-    const auto previous = fs::current_path();
     int result = 0;
     {
         const platform::testing::TempDir folder;
@@ -110,7 +109,9 @@ int main(int argc, char** argv)
         ::setenv(kChildReportsVariable, (folder / "child-sanitizer-reports.txt").c_str(), 1);
         ::testing::UnitTest::GetInstance()->listeners().Append(new PerTestFolders(folder.path()));
         result = RUN_ALL_TESTS();
-        fs::current_path(previous);
+        // The folder goes, and the working folder with it: what the process still writes on its
+        // way out (its log, the profiler's report) lands nowhere rather than in the build's
+        // folder, which other runs of the same tests share.
     }
     return result;
 }

@@ -2,6 +2,7 @@
 // byte chooses); what was read is then written again and the dialogues walked. Damaged input
 // must be refused or read whole, never crash, leak or allocate what it claims.
 #include "corvel/quests/quest_state_stream.h"
+#include "corvel/quests/fuzz/quest_dialog_walk.h"
 #include "corvel/quests/quests.h"
 
 #include "base/io/istream.h"
@@ -14,23 +15,6 @@
 #include <exception>
 #include <sstream>
 #include <string>
-
-namespace {
-
-void walk(const kovra::corvel::quests::QuestDialog& dialog)
-{
-    kovra::corvel::quests::QuestDialogEvents events;
-    for (std::size_t i = 0; i < dialog.size(); ++i) {
-        std::string key = "base";
-        dialog.visit(i, events, key);
-        if (const auto* question = dialog.question(i))
-            for (std::size_t j = 0; j < question->answer_count(); ++j)
-                if (const auto* nested = question->answer(j).dialog())
-                    walk(*nested);
-    }
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
@@ -50,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const auto& [name, quest] : quests.quests())
         for (const auto& [sub_name, sub_quest] : quest->sub_quests())
             if (sub_quest->dialog())
-                walk(*sub_quest->dialog());
+                kovra::corvel::quests::fuzz::walk_quest_dialog(*sub_quest->dialog());
     kovra::io::MemBuf out_buffer;
     kovra::io::OStream out(&out_buffer);
     kovra::corvel::quests::save_quests(out, quests);

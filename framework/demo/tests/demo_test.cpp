@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 
@@ -301,6 +302,19 @@ TEST(DemoPlayback, AReadClaimingMoreThanTheStreamHoldsFailsAtOnce)
     EXPECT_FALSE(app.Settings().ReadRegInt("Level", &value));
 }
 
+// A record stream of fillers only, its last one stamped with the update count `length`, as a
+// recording with no input ends.
+std::vector<std::uint8_t> FillersTo(std::int32_t length)
+{
+    Tulo::Buffer b;
+    for (std::int32_t at = 0; at < length; at += Tulo::kDemoLargestDelta) {
+        b.PutBits(static_cast<std::uint32_t>(std::min(Tulo::kDemoLargestDelta, length - at)), 4);
+        b.PutBits(0, 1);
+        b.PutBits(Tulo::kDemoFiller, 5);
+    }
+    return {b.Data(), b.Data() + b.ByteLength()};
+}
+
 struct DemoFileBuilder {
     std::uint32_t signature = Tulo::kDemoSignature;
     std::uint32_t version = 2;
@@ -309,7 +323,7 @@ struct DemoFileBuilder {
     std::int32_t markerCountBias = 0;
     std::uint32_t markerLengthBias = 0;
     std::int32_t length = 100;
-    std::vector<std::uint8_t> records = {0x00};
+    std::vector<std::uint8_t> records = FillersTo(100);
 
     std::vector<std::uint8_t> Bytes() const
     {
@@ -361,7 +375,8 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
         {"bad signature", with([](DemoFileBuilder& b) { b.signature = 0x12345678; }), invalid},
         {"other product", with([](DemoFileBuilder& b) { b.product = "0.9 beta"; }),
          "This demo file appears to be for '0.9 beta'"},
-        {"marker block to the end", with([](DemoFileBuilder& b) { b.markerLengthBias = 5; }), invalid},
+        {"marker block to the end",
+         with([](DemoFileBuilder& b) { b.markerLengthBias = 4 + static_cast<std::uint32_t>(b.records.size()); }), invalid},
         {"marker block past the end", with([](DemoFileBuilder& b) { b.markerLengthBias = 0x7FFFFFF0; }), invalid},
         {"fewer markers than counted",
          with([](DemoFileBuilder& b) {
@@ -392,6 +407,14 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
     std::string error;
     EXPECT_FALSE(app.Demo().LoadDemoFile(&error));
     EXPECT_EQ(error, "Demo file not found: " + app.Demo().mFileName);
+    // What stands there is said as what it is, and nothing waits on a named pipe.
+    std::filesystem::create_directory(dir / "folder.dmo");
+    ASSERT_EQ(::mkfifo((dir / "pipe.dmo").c_str(), 0600), 0);
+    for (const auto& [name, what] : {std::pair{"folder.dmo", "a folder"}, std::pair{"pipe.dmo", "a named pipe"}}) {
+        app.Demo().mFileName = (dir / name).string();
+        EXPECT_FALSE(app.Demo().LoadDemoFile(&error));
+        EXPECT_EQ(error, "Demo file cannot be read: " + app.Demo().mFileName + ": " + what + " stands there, not a file");
+    }
 
     // A gigabyte (a good header, then nothing written) is refused before anything of it is read.
     WriteBytes(path, DemoFileBuilder{}.Bytes());
@@ -404,6 +427,62 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
     getrusage(RUSAGE_SELF, &after);
     EXPECT_EQ(error, invalid);
     EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 64 * 1024) << "kilobytes more at the peak";
+}
+
+// The format has no check sum: the record stream itself must show that it is whole.
+TEST(DemoFile, ACutOrGarbledRecordStreamIsRefusedNamingTheFile)
+{
+    const platform::testing::TempDir dir;
+    const auto path = dir / "damaged.dmo";
+    const auto stream = [](auto put) {
+        Tulo::Buffer b;
+        put(b);
+        return std::vector<std::uint8_t>(b.Data(), b.Data() + b.ByteLength());
+    };
+    const auto header = [](Tulo::Buffer& b, std::uint32_t delta, std::int32_t id) {
+        b.PutBits(delta, 4);
+        b.PutBits(0, 1);
+        b.PutBits(static_cast<std::uint32_t>(id), 5);
+    };
+    std::vector<std::uint8_t> cut = FillersTo(100);
+    cut.resize(cut.size() / 2);
+    std::vector<std::uint8_t> trailing = FillersTo(100);
+    trailing.push_back(0xA5);
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> records;
+        const char* why;
+    } cases[] = {
+        {"cut in half", cut, "its records end"},
+        {"a kind never written",
+         stream([&](Tulo::Buffer& b) {
+             header(b, 0, 13);
+             header(b, 15, Tulo::kDemoFiller);
+         }),
+         "of no kind a recording writes (13)"},
+        {"a length past the end",
+         stream([&](Tulo::Buffer& b) {
+             header(b, 0, Tulo::kDemoSyncData);
+             b.PutInt32(1000);
+             b.PutInt16(7);
+         }),
+         "its records end inside record 1"},
+        {"bytes after the last record", trailing, "its records end inside record"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        DemoFileBuilder b;
+        b.records = c.records;
+        WriteBytes(path, b.Bytes());
+        platform::HeadlessServices headless;
+        TestApp app(headless);
+        app.Product().SetProductVersion("1.0");
+        app.Demo().mFileName = path.string();
+        std::string error;
+        EXPECT_FALSE(app.Demo().LoadDemoFile(&error));
+        EXPECT_EQ(error.rfind("Invalid demo file. " + path.string() + ": ", 0), 0u) << error;
+        EXPECT_NE(error.find(c.why), std::string::npos) << error;
+    }
 }
 
 TEST(DemoFile, EqualMarkerNamesKeepTheLastUpdateCount)
@@ -549,6 +628,10 @@ TEST_F(DemoStartUp, APlaybackPastItsLastRecordStepsOnAndIsOverAtTheRecordedLengt
     }
     EXPECT_TRUE(app.Demo().DemoPlaybackOver());
     EXPECT_EQ(app.Timing().mUpdateCount, 23);
+    // What is stamped with the length (the close-down's records, or the mark a recording without
+    // them ends with) is all that is left, and then nothing.
+    EXPECT_TRUE(app.Demo().DemoRecordsLeft());
+    app.Demo().PlayDueDemoRecords();
     EXPECT_FALSE(app.Demo().DemoRecordsLeft());
     EXPECT_TRUE(app.StepFrame());  // nothing recorded holds it back
 }

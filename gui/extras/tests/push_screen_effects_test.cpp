@@ -12,6 +12,8 @@
 #include "framework/raster/rasterizer_table.h"
 #include "gui/testing/reference_image.h"
 
+#include "platform/testing/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -193,13 +195,20 @@ TEST(PushScreenEffects, TheScreensSkinChoosesTheEffect)
     }
 }
 
-// The brush effect reads its brush picture from the data folder's parent, as the program does.
+// The brush effect reads its brush picture from the data folder's parent, as the program does:
+// a folder of the test's own whose "data" leads to the build's, so that the pictures the test
+// writes for a look stay its own.
 class BuildFolder {
 public:
-    BuildFolder() { std::filesystem::current_path(built_data.parent_path()); }
+    BuildFolder()
+    {
+        std::filesystem::create_directory_symlink(built_data, m_folder.path() / "data");
+        std::filesystem::current_path(m_folder.path());
+    }
     ~BuildFolder() { std::filesystem::current_path(m_previous); }
 
 private:
+    platform::testing::TempDir m_folder;
     std::filesystem::path m_previous = std::filesystem::current_path();
 };
 

@@ -1,0 +1,40 @@
+// Feeds arbitrary bytes to the reader of a level's restart snapshot ("player_data.dat": the
+// player's campaign state as one object), as a restarted level reads it, into a copy of a
+// player; what was read is then written again. Damaged input must be kept aside or refused,
+// never crash, leak or allocate what it merely claims.
+
+#include "core/campaign/campaign_player.h"
+#include "core/player/player_file.h"
+
+#include "base/io/mem_buf.h"
+#include "base/io/ostream.h"
+#include "base/fuzz/quiet_logs.h"
+#include "platform/testing/memory_file.h"
+
+#include <cstdint>
+
+namespace {
+
+platform::testing::MemoryFile& player_data_input()
+{
+    static platform::testing::MemoryFile file;
+    return file;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    platform::testing::MemoryFile& file = player_data_input();
+    file.assign(data, size);
+    kovra::game::core::CampaignPlayer restored;
+    kovra::game::core::PlayerFile player_file(file.path());
+    if (player_file.read([&restored](kovra::io::IStream& in) { restored.load(in); }) !=
+        kovra::game::core::PlayerFileLoad::loaded)
+        return 0;
+    (void)restored.stored_id();
+    kovra::io::MemBuf buffer;
+    kovra::io::OStream out(&buffer);
+    restored.save(out);
+    return 0;
+}
