@@ -325,9 +325,14 @@ void CampaignManager::do_action_minigame(const core::LevelActionData_MiniGame& d
         screen = m_start_mini_game(*system, data.mini_game_type, data.id, bound(&CampaignManager::finish_action, true),
                                    bound(&CampaignManager::on_campaign, false));
     if (!screen) {
-        info_log << "CampaignManager: the mini-game \"" << data.mini_game_type << "\" (" << data.id
-                 << ") is not available; skipped" << std::endl;
-        finish_action(true);
+        // Not played, so not counted: the level stays where it was and the player is back on
+        // the map, so a campaign cannot end past a mini-game nobody could play.
+        core::CampaignProgressBase* progress = campaign_progress();
+        const std::string level = progress ? progress->level_id_curr().str() : std::string();
+        error_log << "CampaignManager: the mini-game \"" << data.mini_game_type << "\" (" << data.id
+                  << ") cannot be made; level " << level << " stops before it" << std::endl;
+        if (progress)
+            progress->end_level(progress->level_id_curr());
         return;
     }
     m_controller->push_modal_screen(screen);

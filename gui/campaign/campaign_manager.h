@@ -23,7 +23,8 @@ class LevelFiles;
 class CampaignManager {
 public:
     // Makes a mini-game's screen: played counts the action as played, to_campaign leaves the
-    // level for the campaign map. Without one a mini-game action is reported and counted as played.
+    // level for the campaign map. Without one, or when it makes none, the mini-game action is
+    // reported as an error and the level is left for the map with that action still to play.
     using MiniGameStarter = std::function<std::shared_ptr<screens::Screen>(
         gui::ScreenSystem& system, const std::string& type, const std::string& id, std::function<void()> played,
         std::function<void()> to_campaign)>;

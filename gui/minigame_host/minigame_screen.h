@@ -99,7 +99,7 @@ std::shared_ptr<MiniGameScreen> start_mini_game(ScreenSystem& system, const std:
 
 // The campaign manager's starter: the host with `played` as its complete callback and
 // `to_campaign` as its close callback, not pushed (the manager pushes it). Null when no game
-// could be made (reported); the manager then skips the action.
+// could be made; the manager then stops the level before that action, with an error line.
 std::shared_ptr<MiniGameScreen> make_campaign_mini_game(ScreenSystem& system, const std::string& type,
                                                         const std::string& id, std::function<void()> played,
                                                         std::function<void()> to_campaign);

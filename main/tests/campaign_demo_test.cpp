@@ -13,6 +13,7 @@
 
 #include "main/tests/demo_listing.h"
 #include "main/tests/game_folder.h"
+#include "main/tests/kept_recording.h"
 #include "main/tests/level_recording.h"
 #include "main/tests/program_files.h"
 #include "main/tests/scripted_game_player.h"
@@ -112,12 +113,10 @@ CampaignReplay replay_campaign_demo(const std::string& listing, const testing::G
 
 TEST(CampaignDemo, TheRecordedGameReplaysFromTheFirstStartToTheTrophyRoom)
 {
-    std::string listing = testing::file_bytes(kCampaignDemoListing);
-    if (std::getenv("KOVRA_RECORD_DEMOS")) {
-        listing = record_campaign_demo();
-        std::ofstream(kCampaignDemoListing, std::ios::binary) << listing;
-    }
+    const bool recording = std::getenv("KOVRA_RECORD_DEMOS") != nullptr;
+    const std::string listing = recording ? record_campaign_demo() : testing::file_bytes(kCampaignDemoListing);
     ASSERT_FALSE(listing.empty()) << kCampaignDemoListing;
+    const testing::KeepListingIfPassed keep(recording, kCampaignDemoListing, listing);
     const testing::GameFolder game;
     const CampaignReplay run = replay_campaign_demo(listing, game);
     EXPECT_EQ(run.run.exit_code, 0) << run.run.output;

@@ -28,6 +28,7 @@
 
 #include "main/tests/demo_listing.h"
 #include "main/tests/game_folder.h"
+#include "main/tests/kept_recording.h"
 #include "main/tests/level_recording.h"
 #include "main/tests/log_troubles.h"
 #include "main/tests/program_files.h"
@@ -216,11 +217,10 @@ struct MouseCampaignCut {
 };
 
 // The recorded listing up to and including update `until`, then the input lines of `more`,
-// played by the program from a fresh user folder to update `end`.
-MouseCampaignCut play_mouse_campaign_cut(const char* listing_file, std::int32_t until, const std::string& more,
-                                         std::int32_t end)
+// played by the program in the game folder, from its fresh user folder, to update `end`.
+MouseCampaignCut play_mouse_campaign_cut(const testing::GameFolder& game, const char* listing_file, std::int32_t until,
+                                         const std::string& more, std::int32_t end)
 {
-    const testing::GameFolder game;
     const fs::path demo = game.path() / "cut.dmo";
     const std::vector<std::uint8_t> bytes =
         testing::demo_from_listing(testing::demo_listing_cut(testing::file_bytes(listing_file), until, more, end));
@@ -230,6 +230,13 @@ MouseCampaignCut play_mouse_campaign_cut(const char* listing_file, std::int32_t 
     cut.run = game.run("--headless --play '" + demo.string() + "' --frames " + std::to_string(end));
     cut.log = game.log();
     return cut;
+}
+
+MouseCampaignCut play_mouse_campaign_cut(const char* listing_file, std::int32_t until, const std::string& more,
+                                         std::int32_t end)
+{
+    const testing::GameFolder game;
+    return play_mouse_campaign_cut(game, listing_file, until, more, end);
 }
 
 // A click at a screen position, `at` updates on, as the window sends it.
@@ -258,6 +265,55 @@ TEST(CampaignMouse, AfterTheForestTheRiversButtonOpensTheRiver)
     EXPECT_EQ(mouse_campaign_errors(cut.log), "");
 }
 
+TEST(CampaignMouse, AMiniGameThatCannotBeMadeStopsItsLevelWithAnErrorAndIsNotCounted)
+{
+    // A copy of the data whose river starts with a mini-game of a type no game has, in place of
+    // its pipe; the recorded play to the map after the forest, then the river's button. The
+    // campaign says so in its log as an error and leaves the river for the map with nothing of
+    // it counted: a campaign cannot end past a mini-game nobody could play.
+    const testing::GameFolder game(testing::GameFolder::Data::copied);
+    const fs::path campaign = game.data() / "logic/levels/campaign.xml";
+    std::string text = testing::file_bytes(campaign);
+    const std::string pipe = R"(mini_game_type="pipe" id="pipe_demo")";
+    const auto at = text.find(pipe);
+    ASSERT_NE(at, std::string::npos) << campaign;
+    text.replace(at, pipe.size(), R"(mini_game_type="no_such_game" id="pipe_demo")");
+    fs::remove(campaign);  // a copy of the build's file, never the file itself
+    std::ofstream(campaign, std::ios::binary) << text;
+
+    const auto markers = testing::demo_listing_markers(testing::file_bytes(kMouseCampaignListing));
+    ASSERT_TRUE(markers.contains("map before river"));
+    const std::int32_t map = markers.at("map before river");
+    const MouseCampaignCut cut = play_mouse_campaign_cut(game, kMouseCampaignListing, map,
+                                                         mouse_campaign_click(map + 20, 556, 400), map + 300);
+    ASSERT_EQ(cut.run.exit_code, 0) << cut.run.output;
+    // The mini-games' maker names the type it does not know, the campaign the level it stops.
+    const std::vector<std::string> troubles = testing::log_troubles(cut.log);
+    ASSERT_EQ(troubles.size(), 2u) << mouse_campaign_errors(cut.log);
+    EXPECT_NE(troubles[0].find("error: Incorrect mini-game type: no_such_game"), std::string::npos) << troubles[0];
+    EXPECT_NE(troubles[1].find("error: CampaignManager: the mini-game \"no_such_game\" (pipe_demo) cannot be made; "
+                               "level 0;1 stops before it"),
+              std::string::npos)
+        << troubles[1];
+    const auto shown = cut.run.output.find("(shown: ");
+    ASSERT_NE(shown, std::string::npos) << cut.run.output;
+    EXPECT_EQ(cut.run.output.find("mini-game", shown), std::string::npos) << cut.run.output;
+
+    core::Profiles store;
+    store.load((game.user_folder() / "saves/profiles.dat").string());
+    const std::shared_ptr<core::Profile> ann = store.find("Ann");
+    ASSERT_TRUE(ann) << cut.run.output;
+    const auto player = ann->property<core::CampaignPlayer>();
+    ASSERT_TRUE(player && player->progress());
+    core::CampaignProgressBase& progress = *player->progress();
+    const core::LevelId river("0;1");
+    for (const core::CompletedAction& action : progress.completed_actions())
+        EXPECT_NE(action.level_id, river) << "action " << action.action_index << " of the river counted";
+    EXPECT_EQ(progress.level_action_curr_index(river), 0u);
+    EXPECT_FALSE(progress.level_info(river).complete);
+    EXPECT_TRUE(progress.level_id_curr().empty());
+}
+
 TEST(CampaignMouse, TheBandsMapButtonLeavesTheLevelSavedForTheMapWithoutTrouble)
 {
     // The recorded play into the river's level, once its chest stands open, then the band's Map
@@ -279,33 +335,53 @@ TEST(CampaignMouse, TheLockAndTheQuorbixAreSolvedAtTheMouseThroughTheirLessons)
     // Each on its host from a fresh user folder, the tutorial's lessons closed with their OK as
     // they come: the lake's pick lock, played a move at a time from where its key lies (its pick
     // events bring lessons between the moves), and the tower's quorbix, whose slide the solve
-    // picks by a run across the slid line, as the game counts a match.
+    // picks by a run across the slid line, as the game counts a match. The scripted player
+    // records the play (it reads the key's hidden target and the board from the game's memory);
+    // the program replays the recording from a fresh user folder, and its run is what is checked:
+    // the lessons shown, the game complete, no error line in its log.
     for (const char* mini_game : {"pick_lock:pick_lock_demo", "quorbix:quorbix_demo"}) {
         SCOPED_TRACE(mini_game);
         const testing::GameFolder game;
+        const fs::path demo = game.path() / "solve.dmo";
         GameAppOptions options;
         options.mini_game = mini_game;
         testing::ScriptedPlay play;
         play.most_steps = 6000;
-        play.done = [](testing::ScriptedGamePlayer& player) {
-            return std::find(player.met().begin(), player.met().end(), "mini-game complete") != player.met().end();
+        std::uint64_t complete_at = 0;
+        play.done = [&complete_at](testing::ScriptedGamePlayer& player) {
+            const bool complete =
+                std::find(player.met().begin(), player.met().end(), "mini-game complete") != player.met().end();
+            if (complete && !complete_at)
+                complete_at = player.step_count();
+            // A little longer, so that the replay shows the completion too.
+            return complete && player.step_count() >= complete_at + 30;
         };
-        std::vector<std::string> met;
-        testing::play_scripted(game, options, play, {}, [&met](testing::ScriptedGamePlayer& app) { met = app.met(); });
-        EXPECT_NE(std::find(met.begin(), met.end(), "mini-game complete"), met.end());
-        EXPECT_NE(std::find(met.begin(), met.end(), "lesson"), met.end());
-        EXPECT_EQ(mouse_campaign_errors(game.log()), "");
+        std::uint64_t steps = 0;
+        testing::play_scripted(game, options, play, demo, [&steps](testing::ScriptedGamePlayer& app) {
+            steps = app.step_count();
+        });
+        ASSERT_NE(complete_at, 0u) << "not solved in " << steps << " steps";
+
+        const testing::GameFolder replay_folder;
+        const testing::ProgramRun replay = replay_folder.run(std::string("--headless --minigame ") + mini_game +
+                                                             " --play '" + demo.string() + "' --frames " +
+                                                             std::to_string(steps));
+        ASSERT_EQ(replay.exit_code, 0) << replay.output;
+        EXPECT_NE(replay.output.find("mini-game complete"), std::string::npos) << replay.output;
+        const std::string log = replay_folder.log();
+        EXPECT_NE(log.find("[Tutor] lesson "), std::string::npos) << log;
+        EXPECT_EQ(mouse_campaign_errors(log), "");
     }
 }
 
 TEST(CampaignMouse, TheWholeCampaignIsPlayedToItsEndAtTheMouse)
 {
-    std::string listing = testing::file_bytes(kMouseCampaignListing);
-    if (std::getenv("KOVRA_RECORD_DEMOS")) {
-        listing = record_mouse_campaign();
-        std::ofstream(kMouseCampaignListing, std::ios::binary) << listing;
-    }
+    // A new recording is replayed and checked like the kept one, and kept only when all of this
+    // test passes on it: a recording cannot bake in a campaign that ends short or wrong.
+    const bool recording = std::getenv("KOVRA_RECORD_DEMOS") != nullptr;
+    const std::string listing = recording ? record_mouse_campaign() : testing::file_bytes(kMouseCampaignListing);
     ASSERT_FALSE(listing.empty()) << kMouseCampaignListing;
+    const testing::KeepListingIfPassed keep(recording, kMouseCampaignListing, listing);
     const testing::GameFolder game;
     const MouseCampaignReplay run = replay_mouse_campaign(listing, game);
     ASSERT_EQ(run.run.exit_code, 0) << run.run.output;

@@ -45,18 +45,6 @@ constexpr std::uint32_t kCreditsUpMs = 12700;   // the credits' tune has faded i
 constexpr std::uint32_t kMenuAgainMs = 22500;   // the same for the way back
 constexpr std::uint64_t kSteps = 800;           // about 26 s of the program's clock
 
-// The interleaved samples of a wave file the program wrote; empty when there are none.
-std::vector<std::int16_t> wave_samples(const fs::path& path)
-{
-    const std::string bytes = kovra::game::testing::file_bytes(path);
-    const std::size_t data = bytes.find("data");
-    if (bytes.compare(0, 4, "RIFF") != 0 || data == std::string::npos || data + 8 > bytes.size())
-        return {};
-    std::vector<std::int16_t> samples((bytes.size() - data - 8) / 2);
-    std::memcpy(samples.data(), bytes.data() + data + 8, samples.size() * 2);
-    return samples;
-}
-
 // The samples of the window starting at that time, 0.1 s long.
 std::vector<std::int16_t> window_at(const std::vector<std::int16_t>& samples, std::uint32_t ms)
 {
@@ -107,7 +95,7 @@ TEST(CreditsMusicRun, TheCreditsPlayTheirModuleTuneAndTheMenuItsOwnMusicAgain)
     EXPECT_EQ(log.find("EXPECT"), std::string::npos) << log;
     EXPECT_EQ(log.find("cannot be played"), std::string::npos) << log;
 
-    const std::vector<std::int16_t> samples = wave_samples(sound);
+    const std::vector<std::int16_t> samples = kovra::game::testing::wave_samples(sound);
     ASSERT_GE(samples.size(), 2u * kMenuAgainMs * kRate / 1000 + 2 * kRate) << "no sound written";
     // Each second while the credits are up sounds, and it is the tune, in order.
     std::optional<std::size_t> previous;

@@ -5,9 +5,10 @@
 // On the river played in the differences mode (river_differences), a right press on the chest in
 // the first picture steps the chest of the second picture as well.
 //
-// The game runs in this process (its configuration file is the test's own), from a data folder
-// whose objects folder is the test's, so that what the editor writes stays there. Input reaches
-// it as window messages at screen positions.
+// In-process, not a run of the program (hence `EditorPanelInProcess`): the game runs in this
+// process (its configuration file is the test's own), from a data folder whose objects folder is
+// the test's, so that what the editor writes stays there, and the test reads the editor's and the
+// level's memory. Input reaches it as window messages at screen positions.
 
 #include "main/tests/game_folder.h"
 #include "main/tests/scripted_game_player.h"
@@ -202,7 +203,7 @@ std::optional<math::Point2i> dyn_obj_centre(gui::GameDesktop& desktop, const std
     return std::nullopt;
 }
 
-TEST(EditorPanelRun, ClicksOnTheDialogAddNoPlaceAndTheFieldStillTakesThem)
+TEST(EditorPanelInProcess, ClicksOnTheDialogAddNoPlaceAndTheFieldStillTakesThem)
 {
     EditorDialogAccess dialog;
     std::size_t places_before = 0, places_after_dialog = 0, places_after_field = 0;
@@ -277,7 +278,7 @@ constexpr TypedKey kEditorRunLevelTyping[] = {
     {platform::vk_space, " "},         // pause
 };
 
-TEST(EditorPanelRun, KeysTypedIntoADialogFieldAreTextThere)
+TEST(EditorPanelInProcess, KeysTypedIntoADialogFieldAreTextThere)
 {
     EditorDialogAccess dialog;
     std::size_t places_added = 0, places_after_typing = 0;
@@ -339,7 +340,7 @@ TEST(EditorPanelRun, KeysTypedIntoADialogFieldAreTextThere)
 
 // The walk game's editor: with the developer switch, F4 and E open its paths and the host's
 // field of a path point's turns.
-TEST(EditorPanelRun, KeysTypedIntoTheWalkEditorsFieldAreTextThere)
+TEST(EditorPanelInProcess, KeysTypedIntoTheWalkEditorsFieldAreTextThere)
 {
     constexpr TypedKey typing[] = {
         {platform::letter_key('E'), "e"},  // the editor's other mode
@@ -407,7 +408,7 @@ TEST(EditorPanelRun, KeysTypedIntoTheWalkEditorsFieldAreTextThere)
     EXPECT_TRUE(debug_font);
 }
 
-TEST(EditorPanelRun, ARightPressInTheDifferencesModeStepsTheObjectInBothPictures)
+TEST(EditorPanelInProcess, ARightPressInTheDifferencesModeStepsTheObjectInBothPictures)
 {
     std::uint32_t first_before = 0, first_after = 0, second_before = 0, second_after = 0;
     bool both_found = false;

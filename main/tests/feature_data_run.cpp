@@ -35,11 +35,14 @@
 #include <utility>
 #include <vector>
 
+#include <sys/wait.h>
+
 namespace {
 
 namespace fs = std::filesystem;
 
 struct FeatureRun {
+    int exit_code = -1;  // 128 + the signal's number when a signal ended it
     std::string output;
     std::set<std::string> troubles;  // the log's troubles (log_troubles.h)
     std::map<std::string, fs::path> shots;
@@ -63,7 +66,8 @@ std::string joined(const std::set<std::string>& lines)
 }
 
 // The program in a folder of its own (its log is written there; its data folder leads to the
-// build's) with those arguments, a picture taken at each named step.
+// build's) with those arguments, a picture taken at each named step. Every run here ends well:
+// any other status (a sanitizer's report at exit among them) fails the test.
 FeatureRun run_program(const fs::path& folder, const std::string& arguments, std::uint64_t steps,
                        const std::map<std::string, std::uint64_t>& marks)
 {
@@ -84,8 +88,13 @@ FeatureRun run_program(const fs::path& folder, const std::string& arguments, std
         char buffer[512];
         while (std::fgets(buffer, sizeof buffer, pipe))
             run.output += buffer;
-        (void)pclose(pipe);
+        const int status = pclose(pipe);
+        if (WIFEXITED(status))
+            run.exit_code = WEXITSTATUS(status);
+        else if (WIFSIGNALED(status))
+            run.exit_code = 128 + WTERMSIG(status);
     }
+    EXPECT_EQ(run.exit_code, 0) << arguments << "\n" << run.output;
     run.troubles = trouble_lines_of(folder / "kovra.log");
     return run;
 }
@@ -638,16 +647,48 @@ TEST(FeatureDataRun, TheRadiosMorseTableStandsWholeBesideTheKey)
 
 TEST(FeatureDataRun, APuzzlePieceLetGoAwayFromItsPlaceSoundsItsMiss)
 {
-    // The lesson answered, a piece taken from the tray and dropped far from its place: the miss
-    // has its sound in the data, so the log stays clean.
+    // The lesson answered, a piece taken from the tray and dropped far from its place, and the
+    // same play with the piece still held at the end: the program's sound output (--audio) of the
+    // two is the same up to the drop, then the drop's adds the miss's sound, a tenth of a second
+    // long (data/sound/game/puzzle/element_release_wrong: the sound of a piece dropped in its
+    // place, a chime, lasts 0.14 s), and nothing else. The window has the player's focus (a game
+    // without it is silent). The log stays clean: the miss has its sound in the data.
     const platform::testing::TempDir folder;
-    const fs::path script = write_script(folder.path(), "wait 9000\nclick 511 399\nwait 800\nmove 640 100\npress 640 100\n"
-                                                        "move 500 300\nmove 300 600\nmove 200 650\nwait 200\n"
-                                                        "release 200 650\nwait 1000\n");
-    const FeatureRun run = run_program(folder.path() / "puzzle", "--minigame puzzle:puzzle_lake --script '" + script.string() + "'",
-                                       500, {});
-    EXPECT_NE(run.output.find("mini-game puzzle:puzzle_lake"), std::string::npos) << run.output;
-    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    const std::string take = "activate 1\nwait 9000\nclick 511 399\nwait 800\nmove 640 100\npress 640 100\n"
+                             "move 500 300\nmove 300 600\nmove 200 650\nwait 200\n";
+    std::map<std::string, std::vector<std::int16_t>> sound;
+    for (const auto& [name, end] : {std::pair{"dropped", "release 200 650\nwait 1000\n"}, std::pair{"held", "wait 1000\n"}}) {
+        SCOPED_TRACE(name);
+        const fs::path script = write_script(folder.path() / name, take + end);
+        const fs::path wave = folder.path() / name / "sound.wav";
+        const FeatureRun run = run_program(folder.path() / name / "puzzle",
+                                           "--minigame puzzle:puzzle_lake --script '" + script.string() + "' --audio '" +
+                                               wave.string() + "'",
+                                           500, {});
+        EXPECT_NE(run.output.find("mini-game puzzle:puzzle_lake"), std::string::npos) << run.output;
+        EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+        sound[name] = kovra::game::testing::wave_samples(wave);
+    }
+    const std::vector<std::int16_t>& dropped = sound["dropped"];
+    const std::vector<std::int16_t>& held = sound["held"];
+    constexpr std::size_t kFramesPerSecond = 44100;
+    ASSERT_GT(std::min(dropped.size(), held.size()), 2 * 12 * kFramesPerSecond) << "less than 12 s of sound";
+    // The frames (stereo pairs) where the two differ: the drop's sound, from its first to its last.
+    std::size_t first = 0, last = 0;
+    bool differs = false;
+    for (std::size_t i = 0; i < std::min(dropped.size(), held.size()); ++i)
+        if (dropped[i] != held[i]) {
+            if (!differs)
+                first = i / 2;
+            last = i / 2;
+            differs = true;
+        }
+    ASSERT_TRUE(differs) << "the drop sounded nothing";
+    // After the lesson and the piece taken (about 10 s of the program's clock in).
+    EXPECT_GT(first, 9 * kFramesPerSecond);
+    const double seconds = static_cast<double>(last + 1 - first) / kFramesPerSecond;
+    EXPECT_GT(seconds, 0.08);
+    EXPECT_LT(seconds, 0.12);
 }
 
 TEST(FeatureDataRun, ThePainterShowsItsEaselAndALessonThatPromisesNoPainting)

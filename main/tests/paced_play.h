@@ -82,7 +82,10 @@ public:
         for (const auto& [name, step] : m_shots)
             command += " --shot-at " + std::to_string(step) + " '" + (game.path() / (name + ".png")).string() + "'";
         Run run;
-        run.output = game.run(command).output;
+        const ProgramRun program = game.run(command);
+        run.output = program.output;
+        // Every paced play ends well: any other status (a sanitizer's report among them) fails.
+        EXPECT_EQ(program.exit_code, 0) << arguments << "\n" << program.output;
         run.log = game.log();
         run.troubles = log_troubles(run.log, expected_troubles);
         const char* keep = std::getenv("KOVRA_PERSON_PICTURES");

@@ -330,15 +330,39 @@ TEST(ProgramLevel, TheForesterGivesHisBonusTaskInEveryPlayModeAndItIsDone)
     // The forest played to its end at the window in each of its modes: halfway the forester walks
     // in, his button is pressed and his two finds are made in his order before any other, so no
     // "Take it?" box comes; his task starts (a list too short for it writes an error to the log).
+    // The scripted player records the play (it finds the forester and his finds in the game's
+    // memory); the program then replays the recording from a fresh user folder, and its run is
+    // what is checked: the level won, the player's files as the recording left them (the
+    // forester's bonus in the score), no error line in its log.
     for (const int mode : {0, 1, 3, 4}) {
         SCOPED_TRACE(mode);
         const kovra::game::testing::GameFolder dir;
+        const fs::path demo = dir.path() / "forest.dmo";
         const kovra::game::testing::LevelRecording recording =
-            kovra::game::testing::record_level(dir.path() / "forest.dmo", dir, "forest", mode, 60, 20000, true);
-        EXPECT_NE(recording.level_end_step, 0u) << "not won in " << recording.steps << " steps";
+            kovra::game::testing::record_level(demo, dir, "forest", mode, 60, 20000, true);
+        ASSERT_NE(recording.level_end_step, 0u) << "not won in " << recording.steps << " steps";
         EXPECT_GE(recording.person_presses, 2);  // his task given, then his thanks
         EXPECT_EQ(recording.confirmed_takes, 0);
-        EXPECT_EQ(joined(unexpected_errors(dir.log())), "");
+
+        const kovra::game::testing::GameFolder replay_folder;
+        const LevelRun replay = run_level(replay_folder, "--level forest --mode " + std::to_string(mode) + " --play '" +
+                                                             demo.string() + "' --frames " + std::to_string(recording.steps));
+        ASSERT_EQ(replay.exit_code, 0) << replay.output;
+        EXPECT_NE(replay.output.find("(shown: logos, loading, main menu, level forest, level complete"),
+                  std::string::npos)
+            << replay.output;
+        EXPECT_EQ(joined(unexpected_errors(replay.log)), "");
+        // The forest's result: the replay's score is the recording's, bonus and all.
+        const auto score_of = [](const fs::path& results_file) {
+            kovra::game::core::ResultsManager results(results_file.string(), 10);
+            const auto forest = results.level_results(kovra::game::core::LevelId(std::string("forest")), 100);
+            const auto won = std::find_if(forest.begin(), forest.end(),
+                                          [](const auto& result) { return result->player_name().str() == "Player"; });
+            return won == forest.end() ? -1 : (*won)->score();
+        };
+        const std::int32_t recorded = score_of(dir.user_folder() / "saves/results.bin");
+        EXPECT_GT(recorded, 0);
+        EXPECT_EQ(score_of(replay_folder.user_folder() / "saves/results.bin"), recorded);
     }
 }
 

@@ -180,7 +180,7 @@ TEST(ProgramRobustness, ADamagedFontDescriptorEndsTheRunWithAMessageNamingIt)
     std::ofstream(data / "fonts/main.txt", std::ios::trunc) << "Define Oops (\n";
     const RobustRun run = run_robust({"--headless", "--frames", "600", "--data", data.string()}, copy);
     ASSERT_TRUE(run.ended) << "the run did not end: " << run.output;
-    EXPECT_NE(run.exit_code, 0) << run.output;
+    EXPECT_EQ(run.exit_code, 1) << run.output;
     EXPECT_NE(run.output.find("Font Descriptor Error in data/fonts/main.txt"), std::string::npos) << run.output;
 }
 
@@ -244,7 +244,6 @@ TEST(ProgramRobustness, AHeadlessRecordingReplaysToItsEndAndDamagedDemosAreRefus
             fs::resize_file(bad, c.size);
         const RobustRun replay = run_robust({"--headless", "--play", bad.string()}, work);
         ASSERT_TRUE(replay.ended) << replay.output;
-        EXPECT_NE(replay.exit_code, 0) << replay.output;
         EXPECT_EQ(replay.exit_code, 1) << replay.output;
         EXPECT_NE(replay.output.find(c.said), std::string::npos) << replay.output;
         EXPECT_NE(replay.output.find(bad.string()), std::string::npos) << replay.output;

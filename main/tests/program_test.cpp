@@ -204,6 +204,42 @@ TEST(Program, MissingDataFolderEndsWithAMessage)
     EXPECT_NE(run.output.find("no data folder at"), std::string::npos) << run.output;
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+#define KOVRA_TESTS_UNDER_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KOVRA_TESTS_UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+
+// In a sanitizer build a report inside the program ends it with the sanitizers' own status (66),
+// which none of its paths ends with: a run of a failure path, which expects 1, fails on a report
+// too. The build's test switch overflows a heap block as the program ends, after its message.
+TEST(Program, ASanitizerReportEndsTheProgramWithAStatusNoPathUses)
+{
+#ifndef KOVRA_TESTS_UNDER_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the address sanitizer's status is checked in a sanitizer build (-DSANITIZE=ON)";
+#else
+    const struct {
+        const char* arguments;
+        int clean_status;
+        const char* message;
+    } cases[] = {
+        {"--headless --data /no/such/data", 1, "no data folder at"},
+        {"--headless --frames abc", 2, "bad value for --frames"},
+        {"--headless --frames 20", 0, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        EXPECT_EQ(GameFolder().run(c.arguments).exit_code, c.clean_status);
+        const ProgramRun faulty = GameFolder().run(c.arguments, "KOVRA_SANITIZER_TEST_FAULT=1");
+        EXPECT_EQ(faulty.exit_code, 66) << faulty.output;
+        EXPECT_NE(faulty.output.find(c.message), std::string::npos) << faulty.output;
+        EXPECT_NE(faulty.output.find("heap-buffer-overflow"), std::string::npos) << faulty.output;
+    }
+#endif
+}
+
 // A bad option ends the start before anything runs, naming the option, with exit code 2.
 TEST(Program, ABadOptionIsNamed)
 {

@@ -1,7 +1,9 @@
 // What the program itself switches on, run headless from a fresh user folder with the shipped
 // data: a game packed into "main.pak", the tooltip of a control the cursor rests on, the
-// performance overlay and the sparks of the credits. Their reference pictures are regenerated
-// on purpose only:
+// performance overlay and the sparks of the credits. `ProgramWiringInProcess.*` start the game's
+// application inside the test process instead and read its memory (the window's icon, the
+// language's text spot entries): no run of the program shows those. The reference pictures are
+// regenerated on purpose only:
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_tests --gtest_filter='ProgramWiring.*'
 
 #include "gui/testing/reference_image.h"
@@ -155,7 +157,7 @@ private:
     fs::path m_config;
 };
 
-TEST(ProgramWiring, TheWindowShowsTheGamesIconAlsoWhenMadeAgain)
+TEST(ProgramWiringInProcess, TheWindowShowsTheGamesIconAlsoWhenMadeAgain)
 {
     StartedGame game;
     EXPECT_TRUE(game.host.windows.icon(game.app->Window().MainWindow()).pixels.empty());
@@ -171,7 +173,7 @@ TEST(ProgramWiring, TheWindowShowsTheGamesIconAlsoWhenMadeAgain)
     EXPECT_EQ(game.host.windows.icon(game.app->Window().MainWindow()).pixels, icon.pixels);
 }
 
-TEST(ProgramWiring, TheExitDropsTheTextSpotEntriesOfTheLanguageProperties)
+TEST(ProgramWiringInProcess, TheExitDropsTheTextSpotEntriesOfTheLanguageProperties)
 {
     StartedGame game;
     // Where the in-game interface keeps its text spots, as it registers it.

@@ -9,7 +9,9 @@
 // and plays on.
 // Asked to play the whole campaign, it opens the map's levels in the campaign's order, solves each
 // mini-game by the clicks and drags of its solve (scripted_mini_game_solves.h) and stops on the
-// campaign's end screen, the best results.
+// campaign's end screen, the best results. Its input is a player's, but what it aims at is read
+// from the game's memory (the objects the level wants and where they lie, the mini-games' states),
+// so a recording shows that the game can be played, and the test that replays it checks the end.
 
 #include "main/game_app.h"
 

@@ -441,7 +441,7 @@ std::vector<std::string> mini_game_solve(const gui::MiniGameScreen& host)
     corvel::MiniGameBase* game = host.mini_game();
     if (!game)
         return {};
-    // The games that deal at random, from what their board shows now.
+    // The games that deal at random, from their board's state in memory now.
     if (const auto* pipe = dynamic_cast<const pipe::PipeConnection*>(game))
         return pipe_solve(*pipe);
     if (const auto* quorbix = dynamic_cast<const quorbix::Quorbix*>(game))
@@ -452,8 +452,8 @@ std::vector<std::string> mini_game_solve(const gui::MiniGameScreen& host)
         return puzzle_solve(*puzzle);
     if (auto* pipe_move = dynamic_cast<pipe_move::PipeMove*>(game))
         return pipe_move_solve(*pipe_move);
-    // The pick lock and the radio are played a move at a time from what they show
-    // (mini_game_solve_more).
+    // The pick lock and the radio are played a move at a time from their memory (the key's hidden
+    // target angle, the radio's target wave; mini_game_solve_more).
     if (const auto* pick_lock = dynamic_cast<const pick_lock::PickLock*>(game))
         return pick_lock_next_move(*pick_lock);
     if (dynamic_cast<const radio::Radio*>(game) != nullptr)

@@ -2,8 +2,9 @@
 // for the campaign map as the campaign's hub, which the common skin's "menu/campaign" "enable"
 // switches on for the whole game; the shipped data shows the map, so this run plays a copy of the
 // shipped data with that one value turned off and nothing else changed. A new player at the
-// mouse: the comic, the room with its lesson, the forest won, back in the room two lamps and the
-// vase bought with the coins the forest brought (its bonuses for sure clicks and no hints
+// mouse (recorded by the scripted player, replayed by the program): the comic, the room with its
+// lesson, the forest won, back in the room two lamps and the vase bought with the coins the
+// forest brought (its bonuses for sure clicks and no hints
 // included), the second lamp in the first one's place. The player's files, read back by the game's readers, hold the
 // purchase, and the log holds no error line (the room's lesson and sale panel take all they need
 // from the data).
@@ -29,6 +30,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -56,17 +58,22 @@ void use_the_trophy_room_as_hub(const testing::GameFolder& game)
 
 TEST(TrophyShopRun, TheHubsShopSellsLampsForTheForestsCoins)
 {
+    // The scripted player records the play (it reads the room's offers and the coins from the
+    // game's memory); the program then replays the recording on its own copy of the data, from
+    // a fresh user folder, and its run is what is checked: the screens it showed, its log, the
+    // player's files it wrote and its pictures.
     const testing::GameFolder game(testing::GameFolder::Data::copied);
     use_the_trophy_room_as_hub(game);
-    std::shared_ptr<Tulo::MemoryImage> purchase_box, room_after;
+    const fs::path demo = game.path() / "shop.dmo";
     std::vector<std::string> met, bought;
-    std::uint64_t room_at = 0;
+    std::uint64_t room_at = 0, steps = 0;
+    std::map<std::string, std::uint64_t> marks;
     bool finished = false;
     testing::ScriptedPlay play;
     play.most_steps = 30000;
     play.answer_first = [&](testing::ScriptedGamePlayer& player, screens::Screen& top) {
-        if (!purchase_box && dynamic_cast<gui::TrophyBuyScreen*>(&top))
-            purchase_box = player.capture_screen();
+        if (!player.marks().contains("purchase box") && dynamic_cast<gui::TrophyBuyScreen*>(&top))
+            player.mark_at("purchase box", player.step_count());
         auto* room = dynamic_cast<gui::TrophyScreen*>(&top);
         if (!room || player.bought().empty())
             return false;
@@ -80,33 +87,49 @@ TEST(TrophyShopRun, TheHubsShopSellsLampsForTheForestsCoins)
         if (!room_at)
             room_at = player.step_count();
         if (player.step_count() >= room_at + kShopStepsAfterPurchase && !finished) {
-            room_after = player.capture_screen();
+            player.mark_at("room after", player.step_count());
             finished = true;
         }
         return true;
     };
     play.done = [&](testing::ScriptedGamePlayer&) { return finished; };
-    testing::play_scripted(game, GameAppOptions{}, play, {}, [&](testing::ScriptedGamePlayer& app) {
+    testing::play_scripted(game, GameAppOptions{}, play, demo, [&](testing::ScriptedGamePlayer& app) {
         met = app.met();
         bought = app.bought();
+        marks = app.marks();
+        steps = app.step_count();
     });
     std::string shown;
     for (const std::string& kind : met)
         shown += kind + ", ";
-    // The room came before the forest and after it, and its purchase box was answered.
-    EXPECT_GE(std::count(met.begin(), met.end(), "trophy room"), 2) << shown;
-    EXPECT_NE(std::find(met.begin(), met.end(), "level"), met.end()) << shown;
-    EXPECT_EQ(std::find(met.begin(), met.end(), "map"), met.end()) << shown;
     // The brass lamp, then the glass one, which takes its place (one group), then the vase.
     ASSERT_EQ(bought, (std::vector<std::string>{"lamp_brass", "lamp_glass", "vase"})) << shown;
-    EXPECT_EQ(testing::log_troubles(game.log()), std::vector<std::string>{});
+    ASSERT_TRUE(marks.contains("purchase box") && marks.contains("room after")) << shown;
+
+    const testing::GameFolder replay(testing::GameFolder::Data::copied);
+    use_the_trophy_room_as_hub(replay);
+    const fs::path purchase_box = replay.path() / "purchase.png";
+    const fs::path room_after = replay.path() / "bought.png";
+    const testing::ProgramRun run = replay.run(
+        "--headless --play '" + demo.string() + "' --frames " + std::to_string(steps) + " --shot-at " +
+        std::to_string(marks.at("purchase box")) + " '" + purchase_box.string() + "' --shot-at " +
+        std::to_string(marks.at("room after")) + " '" + room_after.string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    // The room came before the forest and after it (no map), and its purchase box was shown.
+    const auto shown_at = run.output.find("(shown: ");
+    ASSERT_NE(shown_at, std::string::npos) << run.output;
+    const std::string shown_by_program = run.output.substr(shown_at);
+    EXPECT_NE(shown_by_program.find("trophy room, "), std::string::npos) << shown_by_program;
+    EXPECT_NE(shown_by_program.find("level complete"), std::string::npos) << shown_by_program;
+    EXPECT_EQ(shown_by_program.find(" map"), std::string::npos) << shown_by_program;
+    EXPECT_EQ(testing::log_troubles(replay.log()), std::vector<std::string>{});
 
     // Ann's files: the free rug taken at the first visit, then the two lamps (chapter 0, slot 1,
     // items 0 and 1) and the vase (slot 2, item 0), paid from the coins.
     core::Profiles store;
-    store.load((game.user_folder() / "saves/profiles.dat").string());
+    store.load((replay.user_folder() / "saves/profiles.dat").string());
     const std::shared_ptr<core::Profile> ann = store.find("Ann");
-    ASSERT_TRUE(ann);
+    ASSERT_TRUE(ann) << run.output;
     const auto player = ann->property<core::CampaignPlayer>();
     ASSERT_TRUE(player && player->progress());
     using Key = core::CampaignPlayer::TrophyKey;
@@ -117,9 +140,8 @@ TEST(TrophyShopRun, TheHubsShopSellsLampsForTheForestsCoins)
     EXPECT_LT(player->progress()->score(1), 120);
 
     const std::string reference = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference";
-    ASSERT_TRUE(purchase_box && room_after);
-    kovra::testing::expect_reference(reference, "trophy_shop_purchase.png", purchase_box);
-    kovra::testing::expect_reference(reference, "trophy_shop_bought.png", room_after);
+    kovra::testing::expect_reference(reference, "trophy_shop_purchase.png", testing::png_picture(purchase_box));
+    kovra::testing::expect_reference(reference, "trophy_shop_bought.png", testing::png_picture(room_after));
 }
 
 }  // namespace

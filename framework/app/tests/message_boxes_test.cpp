@@ -1,6 +1,8 @@
 // The application's message boxes once it has taken over the process-wide box that the layers
 // below call: its own dialog in the window once the loop draws (answered by a click), the
-// system's box before that, and at once with the default button where nobody can answer.
+// system's box before that, and at once with the default button where nobody can answer. The
+// framework's widget demo application runs in this process (`MessageBoxesInProcess`); the game
+// program's boxes are seen through its runs (a headless run prints and logs each one).
 
 #include "framework/tools/widget_demo_app.h"
 
@@ -51,7 +53,7 @@ struct BoxRun {
     }
 };
 
-TEST(MessageBoxes, TheLayersBoxReachesThePlayerOrTakesItsDefaultWhereNobodyAnswers)
+TEST(MessageBoxesInProcess, TheLayersBoxReachesThePlayerOrTakesItsDefaultWhereNobodyAnswers)
 {
     enum class Situation { loop_draws, before_the_loop, unattended, demo_plays };
     const struct {
@@ -91,7 +93,7 @@ TEST(MessageBoxes, TheLayersBoxReachesThePlayerOrTakesItsDefaultWhereNobodyAnswe
     }
 }
 
-TEST(MessageBoxes, TheLayersBoxIsTheirOwnAgainOnceTheApplicationIsGone)
+TEST(MessageBoxesInProcess, TheLayersBoxIsTheirOwnAgainOnceTheApplicationIsGone)
 {
     std::vector<std::string> seen;
     const platform::MessageBoxHandler previous =

@@ -13,6 +13,7 @@
 
 #include "base/config/config_store.h"
 #include "base/testing/log_capture.h"
+#include "gui/session/basic_screen.h"
 #include "core/results/result_entry.h"
 #include "logic/game/game.h"
 
@@ -94,13 +95,22 @@ TEST(CampaignManager, EachKindOpensItsScreenAndCountsOnceWhenItEnds)
     comics->finish();
     EXPECT_EQ(run.index("0;0"), 3u);
 
-    // The cut-scene, then the mini-game, which has no host yet: reported and passed over.
+    // The cut-scene, then the mini-game on the host the starter makes; its "played" counts it.
+    std::function<void()> mini_game_played;
+    std::vector<std::string> mini_games;
+    run.manager->set_start_mini_game([&](ScreenSystem& system, const std::string& type, const std::string& id,
+                                         std::function<void()> played, std::function<void()>) {
+        mini_games.push_back(type + ":" + id);
+        mini_game_played = std::move(played);
+        return std::make_shared<BasicScreen>(&system, "");
+    });
     auto* cut_scene = last_kept<AnimationA3D_Screen>(run);
     ASSERT_NE(cut_scene, nullptr);
-    kovra::testing::LogCapture log;
     cut_scene->finish();
-    EXPECT_NE(log.text().find("the mini-game \"pipe\" (p1) is not available; skipped"), std::string::npos)
-        << log.text();
+    EXPECT_EQ(mini_games, std::vector<std::string>{"pipe:p1"});
+    EXPECT_EQ(run.index("0;0"), 4u);
+    ASSERT_TRUE(mini_game_played);
+    mini_game_played();
     EXPECT_EQ(run.index("0;0"), 5u);
 
     auto* play = last_kept<GameScreen>(run);
@@ -259,6 +269,37 @@ TEST(CampaignManager, ADialogueWithABackgroundLevelHoldsThatLevelStill)
     EXPECT_EQ(run.kept<dusk_grove::QuestDialogScreen>().size(), 2u);
 }
 
+// A mini-game whose host cannot be made (no starter, or a starter that makes none) is an error
+// line, and the action is not counted: the level is left for the map with it still to play, so a
+// campaign never ends past a mini-game nobody played.
+TEST(CampaignManager, AMiniGameThatCannotBeMadeStopsItsLevelUncounted)
+{
+    for (const bool with_starter : {false, true}) {
+        SCOPED_TRACE(with_starter ? "a starter that makes no host" : "no starter");
+        CampaignRun run(R"(<kovra><campaign type="graph" num_fouls_for_level="1"><chapter0 background="b" start_level_auto="0">
+          <level0 level_button_id="a">
+            <action0 type="mini_game" mini_game_type="nothing" id="n1"/>
+            <action1 type="dialog" id="talk"/>
+          </level0>
+        </chapter0></campaign></kovra>)");
+        if (with_starter)
+            run.manager->set_start_mini_game(
+                [](ScreenSystem&, const std::string&, const std::string&, std::function<void()>, std::function<void()>) {
+                    return std::shared_ptr<screens::Screen>();
+                });
+        kovra::testing::LogCapture log;
+        run.manager->start_level(core::LevelId("0;0"));
+        EXPECT_EQ(log.count("the mini-game \"nothing\" (n1) cannot be made; level 0;0 stops before it\n"), 1)
+            << log.text();
+        EXPECT_EQ(run.index("0;0"), 0u);
+        EXPECT_TRUE(run.progress().completed_actions().empty());
+        EXPECT_FALSE(run.progress().level_info(core::LevelId("0;0")).complete);
+        EXPECT_TRUE(run.progress().level_id_curr().empty());
+        EXPECT_TRUE(run.kept<dusk_grove::QuestDialogScreen>().empty());
+        EXPECT_EQ(run.progress().available_levels(), std::vector<core::LevelId>{core::LevelId("0;0")});
+    }
+}
+
 TEST(CampaignManager, GroupedCampaignGoesOnWithTheGroupsNextUnfinishedLevel)
 {
     CampaignRun run(R"(<kovra><campaign type="graph_groups" num_fouls_for_level="1"><chapter0 background="b">
@@ -271,7 +312,8 @@ TEST(CampaignManager, GroupedCampaignGoesOnWithTheGroupsNextUnfinishedLevel)
         <level0><action0 type="mini_game" mini_game_type="pipe" id="d"/></level0>
       </group1>
     </chapter0></campaign></kovra>)");
-    // Mini-games have no host yet: each level plays through at once.
+    // The developer switch plays no mini-game: each level plays through at once.
+    DebugSwitches skip({{"debug/@play_all_game_actions", "1"}});
     run.manager->start_level(core::LevelId("0;0;1"));
     std::vector<std::string> order;
     for (const auto& action : run.progress().completed_actions())

@@ -2,7 +2,8 @@
 // level's screens in order, the progress moving once per action, the pictures of a dialogue page
 // and a comic page, the progress read back from the saved profiles; then the whole campaign from a
 // fresh player, every mini-game by its scripted solve; a failed level played again; bad entries
-// in the campaign, quests and mini-games files reported and passed over. Reference
+// in the campaign and quests files reported and passed over, a mini-game that cannot be made
+// reported and its level stopped before it. Reference
 // pictures are regenerated on purpose only:
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/gui/gui_tests --gtest_filter='CampaignPlay.*'
 
@@ -275,7 +276,9 @@ TEST(CampaignPlay, ABadEntryIsReportedWithFileAndLineAndOnlyItsActionIsPassedOve
     }
 }
 
-TEST(CampaignPlay, AMiniGameWithABadSettingsValueIsReportedWithFileAndKeyAndPassedOver)
+// A mini-game that cannot be made of its settings is reported naming the file and the key, and
+// its level stops before it: the action is not counted, and the map shows again.
+TEST(CampaignPlay, AMiniGameWithABadSettingsValueIsReportedWithFileAndKeyAndStopsItsLevel)
 {
     const struct {
         const char* level;
@@ -283,11 +286,13 @@ TEST(CampaignPlay, AMiniGameWithABadSettingsValueIsReportedWithFileAndKeyAndPass
         const char* from;
         const char* to;
         const char* report;  // the file and the key
-        const char* next;    // the screen of the level's next action
+        const char* stopped;  // the manager's line
     } cases[] = {
-        {"0;1", 0, "rows_cols=\"3;4\"", "rows_cols=\"x\"", "mini_games.xml\": \"pipe_demo/board/@rows_cols\"", "level"},
+        {"0;1", 0, "rows_cols=\"3;4\"", "rows_cols=\"x\"", "mini_games.xml\": \"pipe_demo/board/@rows_cols\"",
+         "the mini-game \"pipe\" (pipe_demo) cannot be made; level 0;1 stops before it"},
         {"0;2", 2, "num_consume_for_complete=\"3\"", "num_consume_for_complete=\"three\"",
-         "quorbix_demo/@num_consume_for_complete", "mini-game"},
+         "quorbix_demo/@num_consume_for_complete",
+         "the mini-game \"quorbix\" (quorbix_demo) cannot be made; level 0;2 stops before it"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.level);
@@ -308,8 +313,11 @@ TEST(CampaignPlay, AMiniGameWithABadSettingsValueIsReportedWithFileAndKeyAndPass
         play.tick();
         EXPECT_GT(log.count(c.report), 0) << log.text();
         EXPECT_GT(log.count("mini_games.xml"), 0) << log.text();
-        EXPECT_EQ(play.progress().level_action_curr_index(level), c.action + 1);
-        EXPECT_EQ(play.top_kind(), c.next);
+        EXPECT_EQ(log.count(c.stopped), 1) << log.text();
+        EXPECT_EQ(play.progress().level_action_curr_index(level), c.action);
+        EXPECT_FALSE(play.progress().level_info(level).complete);
+        EXPECT_TRUE(play.progress().level_id_curr().empty());
+        EXPECT_EQ(play.top_kind(), "map");
     }
 }
 
