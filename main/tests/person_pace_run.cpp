@@ -122,7 +122,7 @@ int pixels_of_colour(Tulo::MemoryImage& picture, int left, int top, int right, i
 // keeps the tackle box in its colours, which a click opens; once opened, and once the first object is found,
 // neither that lesson nor the task list's comes back, however long the player looks. The prize
 // of a find pops up over the score's box without covering the score, and the miller's bonus
-// task, done in his order, pops up its prize.
+// task, done in his order, pops up its prize once his thanks are read.
 TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
 {
     constexpr int kTackleBox[] = {716, 563};
@@ -150,7 +150,7 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     play.wait(5).shot("bonus_panel");
     play.wait(20).click(316, 570);  // the pebbles, first of his two
     play.wait(25).click(380, 467);  // the frog: the bonus task done
-    play.wait(0.5).shot("bonus_prize").wait(1.5).shot("thanks").wait(18).click(920, 699);  // the miller's thanks, OK
+    play.wait(2).shot("thanks").wait(18).click(920, 699);  // the miller's thanks, OK
     play.wait(0.5).shot("after_thanks");
     play.wait(130).shot("looked_long");
 
@@ -184,10 +184,11 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     EXPECT_GT(differing_pixels(shown, gone, 870, 540, 1020, 616), 150);
     EXPECT_EQ(differing_pixels(shown, gone, 874, 660, 1010, 688), 0);
 
-    // The miller's bonus task, done, earns the level's bonus-group prize: its "+40!" rises from
-    // the bonus task's panel and is gone when his thanks have been read.
-    EXPECT_GT(pixels_of_colour(run.picture("bonus_prize"), 0, 440, 236, 620, 255, 226, 120), 40);
-    EXPECT_EQ(pixels_of_colour(run.picture("after_thanks"), 0, 440, 236, 620, 255, 226, 120), 0);
+    // The miller's bonus task, done, earns the level's bonus-group prize: once his thanks have
+    // been read and the level goes on, its "+40!" rises from the bonus task's panel, and is gone
+    // a while later.
+    EXPECT_GT(pixels_of_colour(run.picture("after_thanks"), 0, 440, 236, 620, 255, 226, 120), 40);
+    EXPECT_EQ(pixels_of_colour(run.picture("looked_long"), 0, 440, 236, 620, 255, 226, 120), 0);
 }
 
 // The forester's hut by title, read at leisure. Halfway the forester asks for two finds in his
