@@ -205,7 +205,7 @@ TEST(PersonPaceRun, TheForestsLostBonusIsNotThankedAndItsEndSaysToClick)
     play.wait(20).click(110, 170);  // the cup
     play.wait(30).click(826, 634);  // the score's lesson, OK
     play.wait(25).click(350, 441);  // the apple
-    play.wait(25).click(804, 598);  // the ghost meter's lesson, OK
+    play.wait(25).shot("ghost_lesson").click(804, 598);  // the ghost meter's lesson, OK
     for (const Click& find : {Click{253, 182, 25}, Click{772, 613, 25}, Click{436, 443, 25}, Click{722, 569, 25}})
         play.wait(find.think).click(find.x, find.y);  // acorn, acorn, plum, key: half the list
     play.wait(30).shot("forester").click(335, 479);   // his two finds, OK
@@ -224,6 +224,11 @@ TEST(PersonPaceRun, TheForestsLostBonusIsNotThankedAndItsEndSaysToClick)
     const PacedPlay::Run run = play.run(game, "--level forest --mode 0", "forest");
     EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
     EXPECT_EQ(run.count("pushed modal class kovra::game::gui::ConfirmTakeObjScreen"), 1);
+
+    // The ghost meter's lesson tells what the ghosts are, what lets one loose and what the last
+    // one costs: four lines of its box, over the hut's right.
+    EXPECT_GT(pixels_of_colour(run.picture("ghost_lesson"), 610, 460, 950, 560, 250, 240, 215), 15000)
+        << "the ghost meter's lesson is short of what the meter does";
 
     // "Wrong order: bonus lost" over the bonus task's panel, in its red, fading as it rises.
     int red = 0;
