@@ -4,12 +4,14 @@
 #include "base/config/config_value.h"
 #include "base/log/log.h"
 #include "base/files/replace_file.h"
+#include "base/files/save_failure.h"
 #include "base/xml/xml_parser.h"
 #include "base/xml/xml_text.h"
 #include "platform/damaged_file.h"
 #include "platform/last_error.h"
 #include "platform/text.h"
 
+#include <cerrno>
 #include <memory>
 #include <span>
 #include <vector>
@@ -175,11 +177,13 @@ std::string ConfigStore::read_elements(Tulo::XMLParser& parser)
     return any_element ? std::string() : std::string("holds no settings (no element)");
 }
 
-bool ConfigStore::save(const std::string& file_name) const
+bool ConfigStore::save(const std::string& file_name, std::string* why) const
 {
     if (m_unwritable.contains(file_name)) {
-        error_log << "Cannot save configuration file \"" << file_name
-                  << "\": the file there could not be read and would be lost; move it away first" << std::endl;
+        constexpr const char* kept = "the file there could not be read and would be lost; move it away first";
+        error_log << "Cannot save configuration file \"" << file_name << "\": " << kept << std::endl;
+        if (why)
+            *why = kept;
         return false;
     }
     std::string out = "<?xml version=\"1.0\" encoding=\"windows-1251\"?>";
@@ -198,7 +202,12 @@ bool ConfigStore::save(const std::string& file_name) const
     }
     out += "</root>";
     out += k_line_end;
-    return replace_file(file_name, out);
+    errno = 0;
+    if (replace_file(file_name, out))
+        return true;
+    if (why)
+        *why = last_save_reason();
+    return false;
 }
 
 bool ConfigStore::load_values()

@@ -42,8 +42,9 @@ public:
     // Replaces the entries by what the opened parser gives, to its end or its first error; what
     // is wrong with the document ("is damaged at line 3: ..."), empty when nothing.
     std::string read_elements(Tulo::XMLParser& parser);
-    // Writes the store through a temporary file renamed over the old one; false on failure.
-    bool save(const std::string& file_name) const;
+    // Writes the store through a temporary file renamed over the old one; false on failure,
+    // with why in `why` when given (as the system says it, or that the file there is kept).
+    bool save(const std::string& file_name, std::string* why = nullptr) const;
     // Loads every registered value; true when at least one of them reported true.
     bool load_values();
 

@@ -52,46 +52,6 @@ void show_load_problems(const std::vector<std::string>& problems)
                                     platform::mb_ok | platform::mb_iconwarning);
 }
 
-namespace {
-
-SaveFailureHandler& save_failure_handler()
-{
-    static SaveFailureHandler handler;
-    return handler;
-}
-
-}  // namespace
-
-SaveFailureHandler set_save_failure_handler(SaveFailureHandler handler)
-{
-    return std::exchange(save_failure_handler(), std::move(handler));
-}
-
-void tell_save_failure(const std::string& problem)
-{
-    if (const SaveFailureHandler& handler = save_failure_handler())
-        handler(problem);
-}
-
-SaveFailureReport::SaveFailureReport()
-    : m_previous(set_save_failure_handler([this](const std::string& problem) { tell(problem); }))
-{
-}
-
-SaveFailureReport::~SaveFailureReport()
-{
-    (void)set_save_failure_handler(std::move(m_previous));
-}
-
-void SaveFailureReport::tell(const std::string& problem)
-{
-    if (std::find(m_failures.begin(), m_failures.end(), problem) != m_failures.end())
-        return;  // told already
-    m_failures.push_back(problem);
-    (void)platform::message_box(("Your progress could not be saved.\n" + problem).c_str(), "Error",
-                                platform::mb_ok | platform::mb_iconerror);
-}
-
 void PlayerFile::set_path(std::string path)
 {
     m_path = std::move(path);

@@ -6,6 +6,7 @@
 
 #include "platform/damaged_file.h"
 #include "base/base_fwd.h"
+#include "base/files/save_failure.h"
 
 #include <functional>
 #include <string>
@@ -63,34 +64,9 @@ private:
 // Ends a read_body that found the content damaged, saying why.
 [[noreturn]] void throw_damaged(const std::string& why);
 
-// A save of the player's that failed, naming the file and the reason, reaches the player
-// through one process-wide handler, which the application installs for its run (the game shows
-// its box and ends a run nobody watched with a failing status). Saves fail from any layer and
-// at any moment, the end of the program included, as error reports do. Without a handler the
-// failure is only logged, by its writer.
-using SaveFailureHandler = std::function<void(const std::string& problem)>;
-// Installs the handler and returns the previous one; empty removes it.
-SaveFailureHandler set_save_failure_handler(SaveFailureHandler handler);
-void tell_save_failure(const std::string& problem);
-
-// For the length of a run: tells the player of each failed save in a box (a problem told once,
-// however often the same file fails the same way) and keeps every failure for the run's end.
-class SaveFailureReport {
-public:
-    SaveFailureReport();
-    ~SaveFailureReport();
-    SaveFailureReport(const SaveFailureReport&) = delete;
-    SaveFailureReport& operator=(const SaveFailureReport&) = delete;
-
-    // What failed, each problem once, in the order they came.
-    [[nodiscard]] const std::vector<std::string>& failures() const { return m_failures; }
-
-private:
-    void tell(const std::string& problem);
-
-    std::vector<std::string> m_failures;
-    SaveFailureHandler m_previous;
-};
+// Failed saves are told through the process-wide handler of base/files/save_failure.h.
+using kovra::SaveFailureReport;
+using kovra::tell_save_failure;
 
 // Tells the player in one box what the reads of their files found wrong (the problems of
 // PlayerFile; empty ones are left out, and without any nothing is shown): the log alone would

@@ -16,6 +16,7 @@
 #include "base/config/config_store.h"
 #include "base/config/config_value.h"
 #include "base/files/directories.h"
+#include "base/files/save_failure.h"
 #include "base/log/log.h"
 #include "base/process_paths.h"
 #include "base/debug/profiler.h"
@@ -51,6 +52,14 @@ constexpr Tulo::InputKinds kScreenInput{Tulo::InputKind::mouse_move, Tulo::Input
 // What the shell acts on as it comes: the layout editor's keys and the hover's timing.
 constexpr Tulo::InputKinds kShellInputAtOnce{Tulo::InputKind::key_down, Tulo::InputKind::mouse_move,
                                              Tulo::InputKind::mouse_leave, Tulo::InputKind::mouse_hover};
+
+// The user's settings are the player's too: a save that fails is told as a player file's is.
+void save_user_config(const ConfigStore& user, const std::string& path)
+{
+    std::string why;
+    if (!user.save(path, &why))
+        report_failed_save(path, why);
+}
 
 std::string program_folder()
 {
@@ -291,8 +300,7 @@ App::~App()
     m->visual_holders->hide();
     // The widgets belong to the controls and screens that made them: they only leave the tree.
     mWidgetManager->DropChildren(false, true);
-    if (!user_config().save(user_config_path()))
-        warning_log << "Cannot save user configuration file \"" << user_config_path() << '"' << std::endl;
+    save_user_config(user_config(), user_config_path());
     if (property_managers() == &m->properties)
         set_property_managers(nullptr);
 }
@@ -335,8 +343,7 @@ void App::Initialise()
         warning_log << "Cannot load user configuration file \"" << user_config_path() << '"' << std::endl;
     (void)user.load_values();
     (void)create_directories(user_config_path());
-    if (!user.save(user_config_path()))
-        warning_log << "Cannot save user configuration file \"" << user_config_path() << '"' << std::endl;
+    save_user_config(user, user_config_path());
 
     const float seconds = step_seconds.value() > 0.0f ? step_seconds.value() : 0.0f;
     m->clock.set_period(static_cast<std::uint64_t>(seconds * 1000.0f) + 1);

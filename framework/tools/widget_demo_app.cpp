@@ -88,6 +88,10 @@ std::optional<WidgetScript> ParseWidgetScript(const std::string& text, std::stri
             add(platform::wm_mousemove, 0, PointWord(a, b));
             add(platform::wm_lbuttondown, 1, PointWord(a, b));
             add(platform::wm_lbuttonup, 0, PointWord(a, b));
+        } else if (command == "tap" && (words >> a >> b)) {
+            add(platform::wm_mousemove, 0, PointWord(a, b));
+            script.messages.push_back({at, {platform::no_window, platform::wm_lbuttondown, 1, PointWord(a, b)}});
+            add(platform::wm_lbuttonup, 0, PointWord(a, b));
         } else if (command == "rclick" && (words >> a >> b)) {
             add(platform::wm_mousemove, 0, PointWord(a, b));
             add(platform::wm_rbuttondown, 2, PointWord(a, b));

@@ -25,9 +25,12 @@ class EditWidget;
 class Slider;
 
 // A script line by line, times in milliseconds from the start:
-//   wait MS | move X Y | press X Y | release X Y | click X Y | rclick X Y | drag X1 Y1 X2 Y2 |
-//   wheel STEPS | key CODE | keydown CODE | keyup CODE | type TEXT | activate 0|1 | shot | close
-//   ('#' starts a comment; keydown and keyup hold a key, as Ctrl while another is pressed)
+//   wait MS | move X Y | press X Y | release X Y | click X Y | tap X Y | rclick X Y |
+//   drag X1 Y1 X2 Y2 | wheel STEPS | key CODE | keydown CODE | keyup CODE | type TEXT |
+//   activate 0|1 | shot | close
+//   ('#' starts a comment; keydown and keyup hold a key, as Ctrl while another is pressed; tap is a
+//   click whose press and release come at the same moment, as from a touchpad tapped, so that
+//   both reach the program between two of its frames)
 struct WidgetScript {
     std::vector<std::pair<std::uint32_t, platform::WindowMessage>> messages;  // window: set when scripted
     std::optional<std::uint32_t> shotAt;  // when the picture is taken

@@ -6,6 +6,7 @@
 #include "corvel/skins/skin.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
+#include "framework/image/transform.h"
 #include "gui/field/skin_numbers.h"
 #include "gui/lib/drawing_functions.h"
 #include "gui/view/desktop_context.h"
@@ -215,6 +216,20 @@ void Ghost::draw_frame_part(Tulo::Graphics& g, const Tulo::Rect& src, float x, f
     lib::draw_image_alpha_f(g, *m_image, {x, y}, static_cast<int>(m_alpha), src);
 }
 
+void Ghost::draw_scaled_frame_part(Tulo::Graphics& g, const Tulo::Rect& src, math::Point2<float> centre) const
+{
+    const Tulo::Color colour = g.GetColor();
+    const bool tint = g.GetTintImages();
+    g.SetColor(Tulo::Color(255, 255, 255, static_cast<int>(m_alpha)));
+    g.SetTintImages(true);
+    Tulo::Transform transform;
+    transform.Scale(m_scale, m_scale);
+    transform.Translate(centre.x(), centre.y());
+    g.DrawImageTransformed(m_image.get(), transform, src, 0.0f, 0.0f, true);
+    g.SetColor(colour);
+    g.SetTintImages(tint);
+}
+
 void Ghost::draw(Tulo::Graphics& g)
 {
     const ProfileScope scope("Ghost::draw()");
@@ -237,10 +252,16 @@ void Ghost::draw(Tulo::Graphics& g)
         const int band = m_segment_height > 0 ? m_segment_height : std::max(frame_h, 1);
         for (int y = 0; y < frame_h; y += band) {
             const int rows = std::min(band, frame_h - y);
-            const float d = std::sin(static_cast<float>(y) * m_wave_stretching / m_scale + m_wave_phase) *
-                            m_wave_amplitude_max * m_scale;
-            draw_frame_part(g, Tulo::Rect{frame.x, frame.y + y, frame_w, rows}, corner.x() + d,
-                            m_position.y() - static_cast<float>(frame_h) / 2.0f + static_cast<float>(y));
+            // The band's top among the rows drawn, which the scale shrinks: a ghost that has just
+            // taken the big picture keeps its size and grows, waving, into it.
+            const float drawn_y = static_cast<float>(y) * m_scale;
+            const float d = std::sin(drawn_y * m_wave_stretching / m_scale + m_wave_phase) * m_wave_amplitude_max * m_scale;
+            const Tulo::Rect part{frame.x, frame.y + y, frame_w, rows};
+            const float top = m_position.y() - static_cast<float>(frame_h) * m_scale / 2.0f + drawn_y;
+            if (m_scale == 1.0f)
+                draw_frame_part(g, part, corner.x() + d, top);
+            else
+                draw_scaled_frame_part(g, part, {m_position.x() + d, top + static_cast<float>(rows) * m_scale / 2.0f});
         }
         return;
     }

@@ -73,6 +73,8 @@ private:
     void make_new_path();
     [[nodiscard]] float now() const;
     void draw_frame_part(Tulo::Graphics& g, const Tulo::Rect& src, float x, float y) const;
+    // The part of the frame at the ghost's scale, its centre at the point.
+    void draw_scaled_frame_part(Tulo::Graphics& g, const Tulo::Rect& src, math::Point2<float> centre) const;
 
     DesktopContext* m_desktop = nullptr;
     MovementArea m_area;

@@ -12,6 +12,7 @@
 #include "core/session/session.h"
 #include "logic/actions/session_game_actions.h"
 
+#include "base/files/save_failure.h"
 #include "base/log/log.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/screens/screen_control.h"
@@ -27,6 +28,7 @@
 #include "platform/last_error.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
@@ -318,10 +320,12 @@ void Painter::save_image()
     const std::filesystem::path path = m_user_folder + picture_path(s->profile()->name());
     // Looked at again: what could not be read then, or stands there now, is the player's.
     const platform::FileToRead look = platform::look_before_reading(path.string(), kLargestPaintingFile);
+    // A painting that cannot be saved is the player's loss: told as a player file's is.
     if (path.string() == m_unwritable_picture || look.kind == platform::FileToRead::unreadable) {
-        error_log << "Cannot save the painting \"" << path.string() << "\": "
-                  << (look.kind == platform::FileToRead::unreadable ? look.reason : "it could not be read")
-                  << "; it is left as it is and not written over" << std::endl;
+        report_failed_save(path.string(), std::string(look.kind == platform::FileToRead::unreadable
+                                                          ? look.reason
+                                                          : "it could not be read") +
+                                              "; it is left as it is and not written over");
         info_log << "saved = 0" << std::endl;
         return;
     }
@@ -330,9 +334,10 @@ void Painter::save_image()
         std::copy_n(m_picture->GetBits(), image.PixelCount(), image.bits.get());
     std::error_code ignored;
     std::filesystem::create_directories(path.parent_path(), ignored);
+    errno = 0;
     const bool saved = ImageLib::SavePng(path.string(), image);
     if (!saved)
-        expect_failed("saved");
+        report_failed_save(path.string(), last_save_reason());
     info_log << "saved = " << (saved ? 1 : 0) << std::endl;
 }
 

@@ -130,6 +130,12 @@ struct MiniGameScreen::Impl {
                                        offset.y()});
         }
         close_button.set_on_activate([this] { this->screen.close(); });
+        // The test button acts once per click, however short: a press let go before the next
+        // frame is a click all the same.
+        test_button.set_on_activate([this] {
+            if (game && test_action && this->type != "pipe_move")
+                test_action(*game, true);
+        });
         test_check_button.set_on_check([this](bool checked) { on_test_check(checked); });
         game = make(services(mini_games_file()));
         if (!game)
@@ -272,17 +278,6 @@ struct MiniGameScreen::Impl {
         screen.screen_system()->cursor_manager().set_cursor(cursor_for(type, last_cursor));
     }
 
-    // The test button acts on its press and release, as the type's test action wants.
-    void watch_test_button()
-    {
-        const bool pressed = test_button.is_pressed();
-        if (pressed == test_pressed)
-            return;
-        test_pressed = pressed;
-        if (test_action && type != "pipe_move")
-            test_action(*game, pressed);
-    }
-
     void on_test_check(bool checked)
     {
         if (!game || type != "pipe_move")
@@ -319,7 +314,6 @@ struct MiniGameScreen::Impl {
     int last_cursor = -1;
     bool host_paused = false;
     bool completion_started = false;
-    bool test_pressed = false;
 };
 
 MiniGameScreen::MiniGameScreen(ScreenSystem* system, const std::string& skin_path, const std::string& type,
@@ -405,7 +399,6 @@ void MiniGameScreen::on_calculate()
     impl.keep_cursor();
     if (!impl.complete() && !impl.game->is_paused())
         impl.tutor->update();
-    impl.watch_test_button();
     if (impl.walk_editor_panel)
         impl.walk_editor_panel->update();
     if (impl.panel)

@@ -132,10 +132,11 @@ TEST(DamagedFilesRun, WhatStandsInAPlayerFilesPlaceButCannotBeReadIsLeftAlone)
         const char* name;
         std::string file;  // below the data home
         const char* said;  // in the log, with the file's name before it
+        bool told;         // the player's own save that could not be made: a box, and the run fails
     } cases[] = {
-        {"user settings", std::string(kProductFolder) + "/config/config_user.cfg.xml", "cannot be read: a folder"},
-        {"settings.reg", std::string(kSettingsFolder) + "/settings.reg", "cannot be read: a named pipe"},
-        {"painting", std::string(kProductFolder) + "/Painter/Ann/image.png", "Cannot save the painting"},
+        {"user settings", std::string(kProductFolder) + "/config/config_user.cfg.xml", "cannot be read: a folder", true},
+        {"settings.reg", std::string(kSettingsFolder) + "/settings.reg", "cannot be read: a named pipe", false},
+        {"painting", std::string(kProductFolder) + "/Painter/Ann/image.png", "Cannot save \"", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -148,8 +149,12 @@ TEST(DamagedFilesRun, WhatStandsInAPlayerFilesPlaceButCannotBeReadIsLeftAlone)
         else
             fs::create_directories(file / "inside");
         const DamagedFilesRun run = run_on_data_copy(root.path(), home.path(), kFirstRunClosedByThePlayer, [](const fs::path&) {});
-        EXPECT_EQ(run.exit_code, 0) << run.output;
+        EXPECT_EQ(run.exit_code, c.told ? 1 : 0) << run.output;
         EXPECT_NE((run.log + run.output).find(c.said), std::string::npos) << run.log << run.output;
+        EXPECT_EQ(run.output.find("Error: Your progress could not be saved.\nCannot save \"" + file.string() + "\"") !=
+                      std::string::npos,
+                  c.told)
+            << run.output;
         EXPECT_TRUE(fs::exists(fs::symlink_status(file)));
         EXPECT_FALSE(fs::is_regular_file(file));
         EXPECT_FALSE(fs::exists(file.string() + ".bad"));

@@ -377,7 +377,7 @@ TEST(FeatureDataRun, ClicksAtNothingLetAGhostLooseOverTheHall)
         text += script_line("click", 470, 150) + "wait 150\n";
     const fs::path script = write_script(folder.path(), text + "wait 1500\n");
     const FeatureRun run = run_program(folder.path() / "cave", "--level cave --mode 0 --script '" + script.string() + "'",
-                                       440, {{"before", 380}, {"ghost", 426}});
+                                       440, {{"before", 380}, {"ghost", 438}});
     EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
     const auto before = kovra::game::testing::png_picture(run.shots.at("before"));
     const auto ghost = kovra::game::testing::png_picture(run.shots.at("ghost"));
@@ -386,6 +386,39 @@ TEST(FeatureDataRun, ClicksAtNothingLetAGhostLooseOverTheHall)
     EXPECT_GT(count_pixels(ghost, 560, 380, 1024, 768, ghostly), count_pixels(before, 560, 380, 1024, 768, ghostly) + 4000)
         << "no ghost over the hall";
     expect_picture(run, "ghost", "feature_cave_ghost.png");
+}
+
+// The ghost a foul lets loose is one of the meter's small ghosts given the big picture: it keeps
+// its small size where it was, above the score, and grows into the big ghost over the scale time
+// (0.6 s) as it flies; it does not leap out at full size.
+TEST(FeatureDataRun, ALooseGhostStartsAtItsSmallSizeAndGrows)
+{
+    const platform::testing::TempDir folder;
+    std::string text = std::string(kHallFirstLessonAnswered) + "wait 1000\n";
+    for (int i = 0; i < 3; ++i)
+        text += script_line("click", 470, 150) + "wait 150\n";
+    text += "wait 850\n" + script_line("click", 511, 417) + "wait 500\n";
+    for (int i = 0; i < 4; ++i)
+        text += script_line("click", 470, 150) + "wait 150\n";
+    const fs::path script = write_script(folder.path(), text + "wait 1500\n");
+    // The foul comes at step 417; a headless run draws every other step.
+    const FeatureRun run = run_program(folder.path() / "cave", "--level cave --mode 0 --script '" + script.string() + "'",
+                                       440, {{"before", 416}, {"first", 418}, {"growing", 426}, {"grown", 438}});
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    const auto ghostly = [](Rgb c) { return c.red > 200 && c.green > 200 && c.blue > 215; };
+    std::map<std::string, int> shown;  // the ghost's bright pixels over the right of the hall and the band
+    for (const char* shot : {"before", "first", "growing", "grown"}) {
+        const auto picture = kovra::game::testing::png_picture(run.shots.at(shot));
+        ASSERT_TRUE(picture) << shot;
+        shown[shot] = count_pixels(picture, 560, 380, 1024, 768, ghostly);
+    }
+    const int first = shown["first"] - shown["before"], growing = shown["growing"] - shown["before"],
+              grown = shown["grown"] - shown["before"];
+    EXPECT_GT(first, 100) << "no ghost let loose";
+    EXPECT_LT(first, 1500) << "the ghost came out at full size";
+    EXPECT_GT(growing, first);
+    EXPECT_GT(grown, growing + 2000);
+    expect_picture(run, "first", "feature_cave_ghost_first.png");
 }
 
 // Where the forest's mouse stands in each picture and which of the game's cursors it shows there:
@@ -579,6 +612,40 @@ TEST(FeatureDataRun, AHintWhoseStarPictureIsMissingIsNamedInTheLogAndThePlayGoes
         << joined(run.troubles);
 }
 
+
+// The combination lock's buttons act on a tap, a press let go before the next frame: "Open" on
+// the drums set to "KEY" opens the lock, and "Close" leaves it, each on its first tap.
+TEST(FeatureDataRun, TheLocksOpenAndCloseActOnATap)
+{
+    const struct {
+        const char* button;
+        std::string after_lesson;  // the script once the lesson is answered
+        bool opened;               // the lock's box of success, else the main menu again
+    } cases[] = {
+        {"Open",
+         "click 432 375\nwait 1000\nclick 432 375\nwait 1000\nclick 512 375\nwait 1000\nclick 592 375\n"
+         "wait 1000\nclick 592 375\nwait 1500\nmove 512 595\nwait 500\ntap 512 595\nwait 3000\n",
+         true},
+        {"Close", "move 950 45\nwait 500\ntap 950 45\nwait 2000\n", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        const platform::testing::TempDir folder;
+        const fs::path script = write_script(folder.path(), "wait 9000\nclick 512 399\nwait 1500\n" + c.after_lesson);
+        const FeatureRun run = run_program(folder.path() / "lock", "--minigame combination_lock:lock_demo --script '" +
+                                                                       script.string() + "'",
+                                           620, {{"end", 600}});
+        EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+        EXPECT_EQ(run.output.find("mini-game complete") != std::string::npos, c.opened) << run.output;
+        if (!c.opened) {
+            // The menu's brown "Play" where the lock's grey host stood.
+            const auto end = kovra::game::testing::png_picture(run.shots.at("end"));
+            ASSERT_TRUE(end);
+            EXPECT_GT(count_pixels(end, 100, 225, 330, 265, [](Rgb p) { return p.red > p.blue + 40; }), 3000)
+                << "the lock is still shown";
+        }
+    }
+}
 
 // The radio's own wave (drawn in 255;200;80 inside the display's box 212;200 600x240): the mean
 // distance between its crests, which is the wave's length; 0 when fewer than two crests show.

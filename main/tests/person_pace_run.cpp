@@ -122,7 +122,7 @@ int pixels_of_colour(Tulo::MemoryImage& picture, int left, int top, int right, i
 // keeps the tackle box in its colours, which a click opens; once opened, and once the first object is found,
 // neither that lesson nor the task list's comes back, however long the player looks. The prize
 // of a find pops up over the score's box without covering the score, and the miller's bonus
-// task, which earns nothing here, pops up no "+0!".
+// task, done in his order, pops up its prize once his thanks are read.
 TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
 {
     constexpr int kTackleBox[] = {716, 563};
@@ -184,9 +184,11 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     EXPECT_GT(differing_pixels(shown, gone, 870, 540, 1020, 616), 150);
     EXPECT_EQ(differing_pixels(shown, gone, 874, 660, 1010, 688), 0);
 
-    // The miller's bonus task, done, earns the level's bonus-group prize, which the river does
-    // not set: no "+0!" rises from its panel when his thanks have been read.
-    EXPECT_EQ(pixels_of_colour(run.picture("after_thanks"), 0, 440, 236, 620, 255, 226, 120), 0);
+    // The miller's bonus task, done, earns the level's bonus-group prize: once his thanks have
+    // been read and the level goes on, its "+40!" rises from the bonus task's panel, and is gone
+    // a while later.
+    EXPECT_GT(pixels_of_colour(run.picture("after_thanks"), 0, 440, 236, 620, 255, 226, 120), 40);
+    EXPECT_EQ(pixels_of_colour(run.picture("looked_long"), 0, 440, 236, 620, 255, 226, 120), 0);
 }
 
 // The forester's hut by title, read at leisure. Halfway the forester asks for two finds in his
@@ -203,7 +205,7 @@ TEST(PersonPaceRun, TheForestsLostBonusIsNotThankedAndItsEndSaysToClick)
     play.wait(20).click(110, 170);  // the cup
     play.wait(30).click(826, 634);  // the score's lesson, OK
     play.wait(25).click(350, 441);  // the apple
-    play.wait(25).click(804, 598);  // the ghost meter's lesson, OK
+    play.wait(25).shot("ghost_lesson").click(804, 598);  // the ghost meter's lesson, OK
     for (const Click& find : {Click{253, 182, 25}, Click{772, 613, 25}, Click{436, 443, 25}, Click{722, 569, 25}})
         play.wait(find.think).click(find.x, find.y);  // acorn, acorn, plum, key: half the list
     play.wait(30).shot("forester").click(335, 479);   // his two finds, OK
@@ -222,6 +224,11 @@ TEST(PersonPaceRun, TheForestsLostBonusIsNotThankedAndItsEndSaysToClick)
     const PacedPlay::Run run = play.run(game, "--level forest --mode 0", "forest");
     EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
     EXPECT_EQ(run.count("pushed modal class kovra::game::gui::ConfirmTakeObjScreen"), 1);
+
+    // The ghost meter's lesson tells what the ghosts are, what lets one loose and what the last
+    // one costs: four lines of its box, over the hut's right.
+    EXPECT_GT(pixels_of_colour(run.picture("ghost_lesson"), 610, 460, 950, 560, 250, 240, 215), 15000)
+        << "the ghost meter's lesson is short of what the meter does";
 
     // "Wrong order: bonus lost" over the bonus task's panel, in its red, fading as it rises.
     int red = 0;

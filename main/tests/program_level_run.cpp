@@ -229,9 +229,9 @@ TEST(ProgramLevel, AWonLevelScoresItsObjectsPrizesAndTheLevelsPrize)
     ASSERT_NE(won, river.end());
     const int score = (*won)->score();
     // Its objects' prizes (10 to 19 each), the level's 120, and at most the river's bonuses for
-    // sure clicks (50) and for no hints (30).
+    // sure clicks (50), for no hints (30) and for the miller's bonus task done in his order (40).
     EXPECT_GE(score, 120 + 10 * 10);
-    EXPECT_LE(score, 120 + 19 * 10 + 50 + 30);
+    EXPECT_LE(score, 120 + 19 * 10 + 50 + 30 + 40);
     // The box shows the score of the objects, the level's row of 120, the bonuses and the total.
     kovra::testing::expect_reference(kReferenceFolder, "program_level_river_complete.png",
                                      kovra::game::testing::png_picture(complete));

@@ -580,6 +580,53 @@ TEST(ProgramRobustness, ASaveThatFailsIsToldTheRunGoesOnAndWhatWasOnDiskStays)
     }
 }
 
+// The player's painting on the menu's board and their settings are saved as their files are: a
+// save that fails is told in the game's box, naming the file and why, the run ends failed, and
+// what was on disk stays. Ann paints and closes the game (close_game.script) once on a sound
+// disk, then again with only the painting's folder, or only the settings' folder, failing.
+TEST(ProgramRobustness, APaintingOrSettingsSaveThatFailsIsToldAndWhatWasOnDiskStays)
+{
+    if (kRobustSanitized)
+        GTEST_SKIP() << "a sanitizer's run-time must come first: no library is preloaded before it";
+    const struct {
+        const char* folder;  // below the user folder: where the saves fail
+        const char* file;    // the file there that could not be saved
+        const char* fault;
+        const char* reason;
+    } cases[] = {
+        {"Painter", "Painter/Ann/image.png", "ENOSPC", "No space left on device"},
+        {"Painter", "Painter/Ann/image.png", "EACCES", "Permission denied"},
+        {"config", "config/config_user.cfg.xml", "ENOSPC", "No space left on device"},
+        {"config", "config/config_user.cfg.xml", "EROFS", "Read-only file system"},
+    };
+    const std::vector<std::string> close_game{"--headless", "--frames", "3000", "--script",
+                                              std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/close_game.script"};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + ", " + c.fault);
+        const TempDir home;
+        const TempDir work;
+        const ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+        const fs::path user = home.path() / kRobustUserFolder;
+        const RobustRun first = run_robust(close_game, work);
+        ASSERT_TRUE(first.ended) << first.output;
+        ASSERT_EQ(first.exit_code, 0) << first.output;
+        ASSERT_TRUE(fs::is_regular_file(user / c.file)) << first.output;
+        const std::map<fs::path, std::string> before = user_files(user / c.folder);
+
+        RobustRun failing;
+        {
+            const FaultyFileSystem faulty(user / c.folder, c.fault);
+            failing = run_robust(close_game, work);
+        }
+        ASSERT_TRUE(failing.ended) << failing.output;
+        EXPECT_EQ(failing.exit_code, 1) << failing.output;
+        const std::string told = "Error: Your progress could not be saved.\nCannot save \"" +
+                                 (user / c.file).string() + "\": " + c.reason;
+        EXPECT_NE(failing.output.find(told), std::string::npos) << failing.output;
+        EXPECT_TRUE(user_files(user / c.folder) == before) << "what was on disk changed";
+    }
+}
+
 TEST(ProgramRobustness, AnUnreadableLevelSaveIsNeitherWrittenOverNorRemoved)
 {
     const struct {

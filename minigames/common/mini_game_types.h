@@ -58,9 +58,10 @@ struct MiniGameServices {
 using MiniGameMaker = std::function<std::unique_ptr<corvel::MiniGameBase>(
     const corvel::XmlAttributesReader& table, const std::string& id, const MiniGameServices& services)>;
 
-// What the host's test button does to a game of the type, called with the button's new state
-// (the combination lock checks on the press, pipe move runs the water while it is down); empty
-// for the types the button does nothing to.
+// What the host's test button does to a game of the type: called with true once per click of
+// the test button (the combination lock and the associations check), or with the test check
+// button's state (pipe move runs the water while it is on); empty for the types the buttons do
+// nothing to.
 using MiniGameTestAction = std::function<void(corvel::MiniGameBase& game, bool down)>;
 
 // A button of the host's panel around a game of the type (the radio's knobs and transmitter

@@ -115,6 +115,22 @@ TEST(ScriptedWindowSystem, ScriptLinesForTheRightButtonAndTheWheel)
     EXPECT_FALSE(Tulo::ParseWidgetScript("wheel 1000\n", error));
 }
 
+TEST(ScriptedWindowSystem, ATapPressesAndReleasesAtTheSameMoment)
+{
+    std::string error;
+    const auto script = Tulo::ParseWidgetScript("tap 5 6\nclick 5 6\n", error);
+    ASSERT_TRUE(script) << error;
+    const std::uint32_t expect[][2] = {{platform::wm_mousemove, 0},   {platform::wm_lbuttondown, 20},
+                                       {platform::wm_lbuttonup, 20},  {platform::wm_mousemove, 40},
+                                       {platform::wm_lbuttondown, 60}, {platform::wm_lbuttonup, 80}};
+    ASSERT_EQ(script->messages.size(), std::size(expect));
+    for (std::size_t i = 0; i < std::size(expect); ++i) {
+        EXPECT_EQ(script->messages[i].second.message, expect[i][0]) << i;
+        EXPECT_EQ(script->messages[i].first, expect[i][1]) << i;
+        EXPECT_EQ(script->messages[i].second.lparam, (6 << 16) | 5) << i;
+    }
+}
+
 TEST(ScriptedWindowSystem, ScriptLinesHoldAKeyWhileAnotherIsPressed)
 {
     std::string error;

@@ -256,7 +256,7 @@ TEST(Painter, APictureThatCannotBeReadIsLeftInPlace)
         p.stroke({{112, 105}, {130, 125}});
         logic::GameAction exits(logic::GameActionId::program_exits);
         logic::game_packet_sender(p.session.game_actions())->send(exits);
-        EXPECT_EQ(log.count("Cannot save the painting \"" + file.string() + "\""), 1) << log.text();
+        EXPECT_EQ(log.count("Cannot save \"" + file.string() + "\": " + c.said), 1) << log.text();
         EXPECT_TRUE(fs::exists(fs::symlink_status(file)));
         EXPECT_FALSE(fs::is_regular_file(file));
         EXPECT_FALSE(fs::exists(file.string() + ".bad"));
