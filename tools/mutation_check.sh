@@ -37,7 +37,8 @@ miller_first_phrase|data/en.xml|<phrase_1 text="Good day! The river carried my t
 trophy_room_label|data/en.xml|<main_trophy_room>Trophy room</main_trophy_room>|<main_trophy_room></main_trophy_room>|CampaignDemo.*:Program.*
 gallery_label|data/en.xml|<main_gallery>Gallery</main_gallery>|<main_gallery></main_gallery>|CampaignDemo.*:Program.*
 duck_title_misspelt|data/en.xml|<t_duck>Duck</t_duck>|<t_duck>Duk</t_duck>|ProgramLevel.APress*
-level_complete_figures_off_by_one|gui/menus/score_lines.cpp|std::to_string(value)|std::to_string(value + 1)|ProgramLevel.AWonLevel*
+level_complete_figures_off_by_one|gui/menus/level_complete_screen.cpp|std::to_string(value)|std::to_string(value + 1)|ProgramLevel.AWonLevel*
+results_figures_off_by_one|gui/menus/score_lines.cpp|std::to_string(value)|std::to_string(value + 1)|CampaignMouse.TheWholeCampaign*:RecordsRun.*
 forest_prize_off_by_one|data/logic/levels/forest.xml|<level prize="100">|<level prize="101">|CampaignDemo.*
 cave_prize_off_by_one|data/logic/levels/cave.xml|<level prize="140">|<level prize="141">|CampaignMouse.TheWholeCampaign*
 river_duck_untakeable|data/logic/levels/river_objs.xml|file_name="river/duck.png" junction_point="0; 0"|file_name="river/duck.png" junction_point="0; 0" takeable="false"|ProgramLevel.APress*
