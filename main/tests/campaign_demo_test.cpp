@@ -3,8 +3,9 @@
 // loading screen, a new player "Ann", the main menu, "Play", the opening comic, the campaign map,
 // the forest's story (dialogue, scenario, comic, cut-scene) and its level won in the campaign's
 // play mode, the level's end screens, the map again and the trophy room. Afterwards the player's
-// files hold the won level, and the pictures of the main menu, the map after the level and the
-// trophy room match the references.
+// files hold the won level with its score and the best results with theirs, and the pictures of
+// the main menu, the dialogue's first page, the map after the level and the trophy room match the
+// references.
 //
 // The recording is made by a scripted player (scripted_game_player.h) through the program's own
 // recording. Remake it on purpose only, when the data or the screens changed what it clicks:
@@ -23,6 +24,8 @@
 #include "core/campaign/level_id.h"
 #include "core/player/profile.h"
 #include "core/player/profiles.h"
+#include "core/results/game_score_result.h"
+#include "core/results/result_entry.h"
 #include "core/results/results_manager.h"
 #include "core/results/score_level_result.h"
 #include "framework/app/tulo_app_base.h"
@@ -50,6 +53,12 @@ constexpr const char* kCampaignDemoListing = KOVRA_MAIN_SOURCE_DIR "/tests/demos
 constexpr const char* kForestLevelId = "0;0";
 constexpr const char* kForestLevelFile = "forest";
 constexpr std::uint32_t kForestActions = 5;
+// Ann's forest score in her campaign record, then the forest's results, and the best results
+// the first run filled in, as the recorded play makes them.
+constexpr const char* kCampaignDemoForestScores =
+    "345, Guest 1 380, Guest 2 360, Ann 345, Guest 3 340, Guest 4 320, Guest 5 300, Guest 6 280, Guest 7 260, "
+    "Guest 8 240, Guest 9 220, Guest 10 200";
+constexpr const char* kCampaignDemoBestResults = "Martha 900, Oliver 750, Agnes 600, Felix 450, Rose 300, ";
 // An object stream opens with its 17-byte signature and a 32-bit flags word.
 constexpr std::size_t kStreamHeaderBytes = 21;
 // A statistics record's stored form with empty texts.
@@ -74,7 +83,7 @@ std::string record_campaign_demo()
         std::string met;
         for (const std::string& kind : app.met())
             met += kind + ", ";
-        EXPECT_EQ(app.marks().size(), 3u) << "the scripted play stopped after " << steps << " steps; it met: " << met;
+        EXPECT_EQ(app.marks().size(), 4u) << "the scripted play stopped after " << steps << " steps; it met: " << met;
         for (const auto& [name, step] : app.marks())
             app.Demo().mMarkers[name] = static_cast<std::int32_t>(step);
         app.Demo().mMarkers["end"] = static_cast<std::int32_t>(steps);
@@ -84,6 +93,12 @@ std::string record_campaign_demo()
            "#   KOVRA_RECORD_DEMOS=1 build/main/main_tests --gtest_filter='CampaignDemo.*'\n" +
            testing::demo_listing(std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
+
+// The pictures taken at the demo's marks, and their references beside.
+constexpr const char* kCampaignDemoShots[] = {"main menu", "dialogue", "map after the level", "trophy room"};
+constexpr const char* kCampaignDemoReferences[] = {"campaign_demo_main_menu.png", "campaign_demo_forest_dialogue.png",
+                                                   "campaign_demo_map_after_forest.png",
+                                                   "campaign_demo_trophy_room.png"};
 
 struct CampaignReplay {
     testing::ProgramRun run;
@@ -101,7 +116,7 @@ CampaignReplay replay_campaign_demo(const std::string& listing, const testing::G
     CampaignReplay replay;
     replay.user_folder = game.user_folder();
     std::string shots;
-    for (const char* name : {"main menu", "map after the level", "trophy room"}) {
+    for (const char* name : kCampaignDemoShots) {
         replay.shots.push_back(game.path() / (std::string(name) + ".png"));
         shots += " --shot-at " + std::to_string(markers.contains(name) ? markers.at(name) : 0) + " '" +
                  replay.shots.back().string() + "'";
@@ -138,7 +153,7 @@ TEST(CampaignDemo, TheRecordedGameReplaysFromTheFirstStartToTheTrophyRoom)
     ASSERT_TRUE(ann);
     const auto player = ann->property<core::CampaignPlayer>();
     ASSERT_TRUE(player && player->progress());
-    const core::CampaignProgressBase& progress = *player->progress();
+    core::CampaignProgressBase& progress = *player->progress();
     std::vector<std::uint32_t> forest_done;
     for (const core::CompletedAction& action : progress.completed_actions())
         if (action.level_id == core::LevelId(std::string(kForestLevelId)))
@@ -158,11 +173,17 @@ TEST(CampaignDemo, TheRecordedGameReplaysFromTheFirstStartToTheTrophyRoom)
     EXPECT_EQ(campaign_demo_u32(results, kStreamHeaderBytes), 0u);
     core::ResultsManager manager(results_path.string(), 10);
     EXPECT_TRUE(manager.load_problem().empty()) << manager.load_problem();
-    EXPECT_FALSE(manager.game_results(core::kBestResultsTableKey, 10).empty());
-    const auto forest = manager.level_results(core::LevelId(std::string(kForestLevelFile)), 100);
-    EXPECT_EQ(std::count_if(forest.begin(), forest.end(),
-                            [](const auto& result) { return result->player_name().str() == "Ann"; }),
-              1);
+    std::string best_results;
+    for (const core::ResultEntry& entry : manager.game_results(core::kBestResultsTableKey, 10)) {
+        const auto score = std::dynamic_pointer_cast<core::GameScoreResult>(entry.result());
+        best_results += entry.name() + " " + (score ? std::to_string(score->score()) : "?") + ", ";
+    }
+    EXPECT_EQ(best_results, kCampaignDemoBestResults);
+    // Ann's forest as the recorded play scores it: the level's record and its result.
+    std::string forest_scores = std::to_string(progress.level_info(core::LevelId(std::string(kForestLevelId))).score);
+    for (const auto& result : manager.level_results(core::LevelId(std::string(kForestLevelFile)), 100))
+        forest_scores += ", " + result->player_name().str() + " " + std::to_string(result->score());
+    EXPECT_EQ(forest_scores, kCampaignDemoForestScores);
 
     // The session's statistics: header, file version, content version, the record (with empty
     // texts), the table (empty).
@@ -174,10 +195,8 @@ TEST(CampaignDemo, TheRecordedGameReplaysFromTheFirstStartToTheTrophyRoom)
     EXPECT_EQ(campaign_demo_u32(stats, stats.size() - 4), 0u);
 
     const std::string reference = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference";
-    const char* names[] = {"campaign_demo_main_menu.png", "campaign_demo_map_after_forest.png",
-                           "campaign_demo_trophy_room.png"};
     for (std::size_t i = 0; i < run.shots.size(); ++i)
-        kovra::testing::expect_reference(reference, names[i], testing::png_picture(run.shots[i]));
+        kovra::testing::expect_reference(reference, kCampaignDemoReferences[i], testing::png_picture(run.shots[i]));
 }
 
 }  // namespace

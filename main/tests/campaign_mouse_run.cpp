@@ -40,6 +40,7 @@
 #include "core/campaign/level_id.h"
 #include "core/player/profile.h"
 #include "core/player/profiles.h"
+#include "core/results/game_score_result.h"
 #include "core/results/result_entry.h"
 #include "core/results/results_manager.h"
 #include "core/results/score_level_result.h"
@@ -83,6 +84,13 @@ const struct {
     {"map before lake", "campaign_mouse_chapter1_map.png"},
     {"campaign end", "campaign_mouse_end.png"},
 };
+
+// Ann's scores at the campaign's end, by level (the level's own record, then its hidden-object
+// game's result), and the best results, as the recorded play makes them.
+constexpr const char* kMouseCampaignScores =
+    "forest 345 (forest 345), river 360 (river 360), tower 0, cave 250 (cave 250), lake 0, total 955";
+constexpr const char* kMouseCampaignBestResults =
+    "Ann 955, Martha 900, Oliver 750, Agnes 600, Felix 450, Rose 300, ";
 
 // A level of the campaign file: its id "chapter;level", its button, its actions and the files
 // of its hidden-object games.
@@ -429,11 +437,28 @@ TEST(CampaignMouse, TheWholeCampaignIsPlayedToItsEndAtTheMouse)
     using Trophy = core::CampaignPlayer::TrophyKey;
     EXPECT_EQ(player->trophies(), (std::vector<Trophy>{{1, 0, 0}, {1, 0, 1}}));
     EXPECT_EQ(progress.fouls_left(0), 2u);
-    // Ann's whole campaign enters the best results among the made-up ones, not below them all.
-    const std::vector<core::ResultEntry> best = results.game_results(core::kBestResultsTableKey, 10);
-    const auto ann_entry = std::find_if(best.begin(), best.end(), [](const auto& entry) { return entry.name() == "Ann"; });
-    ASSERT_NE(ann_entry, best.end());
-    EXPECT_LT(static_cast<std::size_t>(ann_entry - best.begin()) + 1, best.size()) << "Ann's total is below every made-up result";
+    // Ann's scores as the recorded play makes them, level by level (the campaign's record and the
+    // level's result, which the level complete box showed as its total) and in all; the best
+    // results (the campaign's end screen) rank her total among the made-up ones.
+    std::string scores;
+    for (const MouseCampaignLevel& level : levels) {
+        scores += level.button + " " + std::to_string(progress.level_info(core::LevelId(level.id)).score);
+        for (const std::string& game : level.games) {
+            const auto won = results.level_results(core::LevelId(game), 100);
+            for (const auto& result : won)
+                if (result->player_name().str() == "Ann")
+                    scores += " (" + game + " " + std::to_string(result->score()) + ")";
+        }
+        scores += ", ";
+    }
+    scores += "total " + std::to_string(progress.score(2));
+    EXPECT_EQ(scores, kMouseCampaignScores);
+    std::string best_results;
+    for (const core::ResultEntry& entry : results.game_results(core::kBestResultsTableKey, 10)) {
+        const auto score = std::dynamic_pointer_cast<core::GameScoreResult>(entry.result());
+        best_results += entry.name() + " " + (score ? std::to_string(score->score()) : "?") + ", ";
+    }
+    EXPECT_EQ(best_results, kMouseCampaignBestResults);
     // Every scenario of the campaign was put on the screen once.
     std::size_t scenarios = 0;
     for (const MouseCampaignLevel& level : levels)

@@ -523,8 +523,8 @@ TEST(FeatureDataRun, ThePinesSlideByInTheForestPathCutScene)
 {
     // The recorded campaign as far as the forest path's cut-scene, two pictures of it a second
     // apart: the pines' picture has moved inside its quad.
-    constexpr int kEarly = 1360;
-    constexpr int kLate = 1400;
+    constexpr int kEarly = 1420;
+    constexpr int kLate = 1460;
     const platform::testing::TempDir folder;
     const fs::path demo = campaign_demo_until(folder.path(), kLate, "", kLate + 5);
     const FeatureRun run = run_program(folder.path() / "run", "--play '" + demo.string() + "'", kLate + 10,

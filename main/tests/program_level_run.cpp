@@ -1,8 +1,9 @@
 // The program plays the demo levels as a player meets them, headless, from fresh user folders,
-// with input given as window messages at screen positions: every level of the data in every play
-// mode (the search for differences on the levels made for it, which show their picture twice;
-// pictures compared with references), a press on a transparent pixel of an object that
-// takes nothing, the brush take effect, and a won level scored as the game's rules say. No run
+// with input given as window messages at screen positions: every hidden-object level of the data
+// (the forest, the river, the cave) in every play mode it offers (the search for differences on
+// the levels made for it, which show their picture twice; pictures compared with references), a
+// press on a transparent pixel of an object that takes nothing, the brush take effect, and a won
+// level scored as the game's rules say. No run
 // may write an error line to its log but the ones named below.
 // The references are remade on purpose only:
 //   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_run_tests --gtest_filter='ProgramLevel*'
@@ -22,6 +23,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -83,6 +85,15 @@ std::string dismiss_first_tip(int mode)
     return "wait 5000\n" + ok + "wait 500\n" + ok;
 }
 
+// The cave opens with the tutorial's candle lesson, which greys the hall until its "OK" (in the
+// box's middle) is pressed; the first tip follows.
+std::string dismiss_first_lessons(const std::string& level, int mode)
+{
+    if (level != "cave")
+        return dismiss_first_tip(mode);
+    return "wait 5000\nclick 616 545\nwait 500\n" + dismiss_first_tip(mode).substr(std::string("wait 5000\n").size());
+}
+
 TEST(ProgramLevel, AModeTheLevelDoesNotOfferEndsTheRunNamingTheModesItHas)
 {
     // The forest offers no search for differences (its pictures for that are another level's):
@@ -119,6 +130,10 @@ TEST(ProgramLevel, EveryLevelShowsItselfInEveryPlayMode)
         {"river_differences", 2, 700, "program_level_river_search_differences.png"},
         {"river", 3, 700, "program_level_river_by_image.png"},
         {"river", 4, 560, "program_level_river_by_keys.png"},
+        {"cave", 0, 700, "program_level_cave_by_title.png"},
+        {"cave", 1, 700, "program_level_cave_search_pairs.png"},
+        {"cave", 3, 700, "program_level_cave_by_image.png"},
+        {"cave", 4, 560, "program_level_cave_by_keys.png"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.reference);
@@ -128,7 +143,7 @@ TEST(ProgramLevel, EveryLevelShowsItselfInEveryPlayMode)
                                        std::string("--level ") + c.level + " --mode " + std::to_string(c.mode) +
                                            " --frames " + std::to_string(c.step + 20) + " --shot-at " +
                                            std::to_string(c.step) + " '" + shot.string() + "'",
-                                       dismiss_first_tip(c.mode));
+                                       dismiss_first_lessons(c.level, c.mode));
         ASSERT_EQ(run.exit_code, 0) << run.output;
         EXPECT_NE(run.output.find(std::string("(shown: logos, loading, main menu, level ") + c.level + ")"),
                   std::string::npos)
@@ -146,6 +161,28 @@ constexpr int kDuckBodyX = 900, kDuckBodyY = 431;
 std::uint32_t pixel_at(const std::shared_ptr<Tulo::MemoryImage>& picture, int x, int y)
 {
     return picture->GetBits()[y * picture->GetWidth() + x] & 0xFFFFFFu;
+}
+
+struct PictureRegion {
+    int x, y, width, height;
+};
+
+// How many pixels of the region differ between the two pictures by more than a few levels.
+int changed_pixels(const std::shared_ptr<Tulo::MemoryImage>& a, const std::shared_ptr<Tulo::MemoryImage>& b,
+                   PictureRegion region)
+{
+    int changed = 0;
+    for (int y = region.y; y < region.y + region.height; ++y)
+        for (int x = region.x; x < region.x + region.width; ++x) {
+            const std::uint32_t pa = pixel_at(a, x, y), pb = pixel_at(b, x, y);
+            for (int shift = 0; shift < 24; shift += 8)
+                if (std::abs(static_cast<int>((pa >> shift) & 0xFF) - static_cast<int>((pb >> shift) & 0xFF)) >
+                    kovra::testing::kReferenceTolerance) {
+                    ++changed;
+                    break;
+                }
+        }
+    return changed;
 }
 
 TEST(ProgramLevel, TheHintLessonStandsBesideTheHintButtonByKeys)
@@ -186,12 +223,19 @@ TEST(ProgramLevel, APressOnATransparentPixelTakesNothingAndATakenObjectIsBrushed
     const auto shown = kovra::game::testing::png_picture(before);
     const auto after_corner = kovra::game::testing::png_picture(missed);
     const auto after_body = kovra::game::testing::png_picture(gone);
-    ASSERT_GT(shown->GetWidth(), 0);
-    const std::uint32_t duck = pixel_at(shown, kDuckBodyX, kDuckBodyY);
-    // The press on the transparent corner left the duck where it was.
-    EXPECT_EQ(pixel_at(after_corner, kDuckBodyX, kDuckBodyY), duck);
-    // The press on its body took it: the river shows there now.
-    EXPECT_NE(pixel_at(after_body, kDuckBodyX, kDuckBodyY), duck);
+    ASSERT_EQ(shown->GetWidth(), 1024);
+    // The cursor's arrow stands at each press, to its lower right; the regions looked at keep
+    // clear of it. The task list's first column lies on the band, left of where the tip's OK
+    // left the cursor before the presses.
+    constexpr PictureRegion task_list{150, 625, 190, 143};
+    constexpr PictureRegion duck_right_of_corner{906, 404, 30, 40};  // the cursor at the corner
+    constexpr PictureRegion duck_left_of_body{880, 404, 19, 40};     // the cursor on the body
+    // The press on the transparent corner left the duck where it was, and on the list.
+    EXPECT_EQ(changed_pixels(shown, after_corner, duck_right_of_corner), 0);
+    EXPECT_EQ(changed_pixels(shown, after_corner, task_list), 0);
+    // The press on its body took it: the river shows where it swam, and "Duck" left the list.
+    EXPECT_GT(changed_pixels(shown, after_body, duck_left_of_body), duck_left_of_body.width * duck_left_of_body.height / 4);
+    EXPECT_GT(changed_pixels(shown, after_body, task_list), 0);
     // Meanwhile the duck's outline faded in and the brush erased it with the outline: the picture
     // shows the half-erased duck, the brush over it and the purse with its prize at the cursor.
     kovra::testing::expect_reference(kReferenceFolder, "program_level_river_brush_take_effect.png",
@@ -232,6 +276,9 @@ TEST(ProgramLevel, AWonLevelScoresItsObjectsPrizesAndTheLevelsPrize)
     // sure clicks (50), for no hints (30) and for the miller's bonus task done in his order (40).
     EXPECT_GE(score, 120 + 10 * 10);
     EXPECT_LE(score, 120 + 19 * 10 + 50 + 30 + 40);
+    // The scripted player's win as the box shows it: a level score of 182 (its objects and the
+    // miller's 40), with the level's 120, both bonuses and its total.
+    EXPECT_EQ(score, 182 + 120 + 50 + 30);
     // The box shows the score of the objects, the level's row of 120, the bonuses and the total.
     kovra::testing::expect_reference(kReferenceFolder, "program_level_river_complete.png",
                                      kovra::game::testing::png_picture(complete));

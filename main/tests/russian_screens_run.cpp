@@ -131,9 +131,9 @@ TEST(RussianScreensRun, TheStoryTheForestAndTheTrophyRoom)
     ASSERT_TRUE(markers.contains("map after the level") && markers.contains("trophy room"));
     const int trophy_room = markers.at("trophy room") + 45;
     const std::map<std::string, std::uint64_t> marks = {
-        {"loading", 100},       {"new_player", 200},     {"dialogue", 600},        {"map", 885},
-        {"scenario", 985},      {"comic", 1235},         {"cut_scene", 1435},      {"level_loading", 1485},
-        {"level_tutorial", 1560}, {"level_complete", markers.at("map after the level") - 165},
+        {"loading", 100},       {"new_player", 200},     {"dialogue", 660},        {"map", 945},
+        {"scenario", 1045},     {"comic", 1295},         {"cut_scene", 1495},      {"level_loading", 1545},
+        {"level_tutorial", 1620}, {"level_complete", markers.at("map after the level") - 165},
         {"trophy_room", trophy_room},
     };
     const kovra::game::testing::GameFolder game;

@@ -205,7 +205,12 @@ void ScriptedGamePlayer::answer(screens::Screen& top)
             click_control(comic->next_button());
     } else if (auto* map = dynamic_cast<gui::CampaignScreen*>(&top)) {
         answer_map(*map);
-    } else if (auto* dialogue = dynamic_cast<dusk_grove::QuestDialogScreen*>(&top)) {
+    } else if (auto* dialogue = dynamic_cast<dusk_grove::QuestDialogScreen*>(&top);
+               dialogue && !m_marks.contains("dialogue")) {
+        // The first page of the first dialogue, as a player reads it before answering.
+        mark("dialogue");
+        m_next_step = step_count() + kScriptedStepsBeforeMark;
+    } else if (dialogue) {
         dusk_grove::QuestDialogScreen::DialogPage& page = dialogue->shown_page();
         std::vector<const corvel::Control*> offered;
         for (const auto& button : page.item_buttons())

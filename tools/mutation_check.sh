@@ -1,0 +1,175 @@
+#!/usr/bin/env bash
+# Breaks the game one small thing at a time, as a player would see it (a blank line of dialogue, a
+# button without its label, a score off by one, an object that cannot be taken, a dead button, a
+# mini-game that never completes), and runs the program-level tests on each breakage, to show
+# which test catches it. Works on a copy of the tree (never the working tree): the copy lives in
+# build/mutation-check/tree (KOVRA_MUTATION_DIR names another folder) and is built there
+# incrementally, through ccache when the build uses it.
+#
+#   tools/mutation_check.sh            each breakage against the tests that play what it breaks
+#   tools/mutation_check.sh --all      each breakage against main_run_tests and main_tests whole
+#   tools/mutation_check.sh NAME...    only the named breakages
+#
+# Prints a table of the breakages and the tests that failed on each; exits non-zero when a
+# breakage failed no test (or could not be applied: the text it changes is gone).
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+work=${KOVRA_MUTATION_DIR:-$top/build/mutation-check}
+jobs=${KOVRA_MUTATION_JOBS:-3}
+whole=0
+only=()
+for arg in "$@"; do
+  case "$arg" in
+  --all) whole=1 ;;
+  -h | --help) sed -n '2,14p' "$0"; exit 0 ;;
+  *) only+=("$arg") ;;
+  esac
+done
+
+# name | file | text | its replacement | the tests that play what it breaks (a gtest filter)
+# The filter is the set the default run uses: the tests whose program reaches the screen the
+# breakage changes; --all runs both program-level test programs whole instead.
+mutations=$(
+  cat <<'EOF'
+forest_intro_first_line|data/en.xml|<phrase_1 text="Welcome, traveller. The forest hides more than it shows."/>|<phrase_1 text=""/>|CampaignDemo.*
+guide_name_blank|data/en.xml|<guide>Guide</guide>|<guide></guide>|CampaignDemo.*
+miller_first_phrase|data/en.xml|<phrase_1 text="Good day! The river carried my things off the jetty this morning."/>|<phrase_1 text=""/>|RiverWiringRun.*
+trophy_room_label|data/en.xml|<main_trophy_room>Trophy room</main_trophy_room>|<main_trophy_room></main_trophy_room>|CampaignDemo.*:Program.*
+gallery_label|data/en.xml|<main_gallery>Gallery</main_gallery>|<main_gallery></main_gallery>|CampaignDemo.*:Program.*
+duck_title_misspelt|data/en.xml|<t_duck>Duck</t_duck>|<t_duck>Duk</t_duck>|ProgramLevel.APress*
+level_complete_figures_off_by_one|gui/menus/level_complete_screen.cpp|std::to_string(value)|std::to_string(value + 1)|ProgramLevel.AWonLevel*
+results_figures_off_by_one|gui/menus/score_lines.cpp|std::to_string(value)|std::to_string(value + 1)|CampaignMouse.TheWholeCampaign*:RecordsRun.*
+forest_prize_off_by_one|data/logic/levels/forest.xml|<level prize="100">|<level prize="101">|CampaignDemo.*
+cave_prize_off_by_one|data/logic/levels/cave.xml|<level prize="140">|<level prize="141">|CampaignMouse.TheWholeCampaign*
+river_duck_untakeable|data/logic/levels/river_objs.xml|file_name="river/duck.png" junction_point="0; 0"|file_name="river/duck.png" junction_point="0; 0" takeable="false"|ProgramLevel.APress*
+dead_trophy_room_button|gui/menus/main_menu_screen.cpp|set_on_activate([this] { on_trophy_room(); })|set_on_activate([] {})|CampaignDemo.*
+dead_band_map_button|gui/interface/interface.cpp|set_on_activate([this] { on_campaign_button(); })|set_on_activate([] {})|CampaignMouse.TheBandsMapButton*
+gears_never_complete|minigames/gears/gears.cpp|return m->ready && reachable(|return false && reachable(|CampaignMouse.TheWholeCampaign*
+puzzle_never_complete|minigames/puzzle/puzzle.cpp|return m->ready && std::all_of(m->pieces.begin()|return false && std::all_of(m->pieces.begin()|CampaignMouse.TheWholeCampaign*
+EOF
+)
+
+tree="$work/tree"
+build="$tree/build"
+mkdir -p "$tree"
+# The copy: every file git knows or would add, as the working tree holds it now. A file is
+# written only when its content differs, and then with a new time, so the copy's build redoes
+# only what changed since the last run.
+(cd "$top" && git ls-files -z --cached --others --exclude-standard) | python3 -c '
+import os, sys
+top, tree = sys.argv[1:]
+for name in sys.stdin.buffer.read().decode().split("\0"):
+    source = os.path.join(top, name)
+    if not name or not os.path.isfile(source):
+        continue
+    target = os.path.join(tree, name)
+    data = open(source, "rb").read()
+    if os.path.isfile(target) and open(target, "rb").read() == data:
+        continue
+    os.makedirs(os.path.dirname(target), exist_ok=True)
+    with open(target, "wb") as out:
+        out.write(data)
+    os.chmod(target, os.stat(source).st_mode)
+' "$top" "$tree"
+launcher=()
+if command -v ccache >/dev/null; then
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache -DCMAKE_C_COMPILER_LAUNCHER=ccache)
+fi
+if [ ! -f "$build/CMakeCache.txt" ]; then
+  cmake -S "$tree" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DKOVRA_TESTS=ON "${launcher[@]}" >/dev/null
+fi
+targets=(kovra editor property_wnd program_demo_data main_tests main_run_tests)
+build_copy() { cmake --build "$build" --parallel "$jobs" --target "${targets[@]}" >"$work/build.log" 2>&1; }
+
+# Replaces the one place of the text in the copy's file; fails when it is not there exactly once.
+apply() {
+  python3 - "$tree/$1" "$2" "$3" <<'PY'
+import sys
+path, old, new = sys.argv[1:]
+text = open(path, encoding="utf-8").read()
+if text.count(old) != 1:
+    sys.exit(f"{path}: the text to break is there {text.count(old)} times")
+open(path, "w", encoding="utf-8").write(text.replace(old, new))
+PY
+}
+
+# Runs the filter's tests of both programs, three shards at a time, and prints the failed ones.
+failed_tests() {
+  local filter=$1 out="$work/runs" pids=()
+  rm -rf "$out" && mkdir -p "$out"
+  for program in main_tests main_run_tests; do
+    for ((shard = 0; shard < jobs; ++shard)); do
+      mkdir -p "$out/$program-$shard"
+      (cd "$out/$program-$shard" && KOVRA_HEADLESS=1 GTEST_TOTAL_SHARDS=$jobs GTEST_SHARD_INDEX=$shard \
+        "$build/main/$program" --gtest_filter="$filter" >output.txt 2>&1; echo $? >status) &
+      pids+=($!)
+    done
+    wait "${pids[@]}"
+    pids=()
+  done
+  { grep -h '^\[  FAILED  \] [A-Za-z]' "$out"/*/output.txt || true; } | sed 's/^\[  FAILED  \] //; s/ (.*//; s/,.*//' | sort -u |
+    tr '\n' ' '
+  # A test program that ended without its summary (a crash, an abort) fails too.
+  for run in "$out"/*/; do
+    if [ "$(cat "$run/status")" != 0 ] && ! grep -q '^\[==========\] .* ran\.' "$run/output.txt"; then
+      echo -n "$(basename "$run")-ended-early "
+    fi
+  done
+}
+
+echo "mutation_check: building the copy in $build" >&2
+build_copy || { tail -30 "$work/build.log" >&2; exit 1; }
+# The unbroken copy first: a test that fails without a breakage catches nothing.
+all_filters=$(cut -d'|' -f5 <<<"$mutations" | tr '\n' ':')
+((whole)) && all_filters='*'
+echo "mutation_check: the unbroken copy" >&2
+baseline=$(failed_tests "$all_filters")
+if [ -n "$baseline" ]; then
+  echo "mutation_check: these fail without a breakage and count for none: $baseline" >&2
+fi
+results=()
+uncaught=0
+pending=""
+while IFS='|' read -r name file old new filter; do
+  [ -n "$name" ] || continue
+  if ((${#only[@]})) && [[ " ${only[*]} " != *" $name "* ]]; then
+    continue
+  fi
+  ((whole)) && filter='*'
+  # The last breakage goes back now, so that one build makes both changes (a unity build
+  # recompiles a whole group of files for either).
+  if [ -n "$pending" ]; then
+    cat "$work/original" >"$tree/$pending"
+    pending=""
+  fi
+  cp "$tree/$file" "$work/original"
+  caught=""
+  if ! apply "$file" "$old" "$new" 2>"$work/apply.log"; then
+    caught="NOT APPLIED: $(cat "$work/apply.log")"
+    uncaught=1
+  else
+    echo "mutation_check: $name ($file)" >&2
+    if build_copy; then
+      caught=""
+      for test in $(failed_tests "$filter"); do
+        [[ " $baseline " == *" $test "* ]] || caught+="$test "
+      done
+    else
+      caught="BUILD FAILED (see $work/build.log)"
+    fi
+    [ -n "$caught" ] || { caught="NOT CAUGHT"; uncaught=1; }
+  fi
+  pending=$file  # back to the original text (with a new time, for the next build) before the next one
+  results+=("$name|$file|$caught")
+done <<<"$mutations"
+if [ -n "$pending" ]; then
+  cat "$work/original" >"$tree/$pending"
+fi
+
+printf '\n%-36s %-40s %s\n' "breakage" "file" "failed tests"
+for row in "${results[@]}"; do
+  IFS='|' read -r name file caught <<<"$row"
+  printf '%-36s %-40s %s\n' "$name" "$file" "$caught"
+done
+exit "$uncaught"
