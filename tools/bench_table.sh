@@ -21,10 +21,8 @@ if [ ! -f "$build/CMakeCache.txt" ] || ! grep -q '^KOVRA_BENCH:BOOL=ON' "$build/
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DKOVRA_BENCH=ON >/dev/null
 fi
-cmake --build "$build" --target kovra_bench >&2
+cmake --build "$build" --target kovra_bench >&2  # with the program and the data it reads
 bench=$build/bench/kovra_bench
-# The program's data folder (a few rows read it) comes with the whole build.
-cmake --build "$build" --target kovra >&2 || true
 
 # The pairs: row, peer, clock, goal, what; comments and blank lines left out.
 mapfile -t pairs < <(grep -v '^[[:space:]]*\(#\|$\)' "$pairs_file" |
