@@ -41,15 +41,14 @@ trap 'rm -f "$results"' EXIT
 for ((round = 1; round <= rounds; ++round)); do
   for ((i = 0; i < ${#pairs[@]}; ++i)); do
     IFS='|' read -r row peer clock goal what <<<"${pairs[$i]}"
+    # The console lines (CSV cannot hold rows with different counters): name, real time, its unit,
+    # CPU time, its unit, iterations, counters.
     taskset -c "$core" "$bench" --benchmark_filter="^($row|$peer)\$" --benchmark_min_time="$min_time" \
-      --benchmark_format=csv 2>/dev/null |
-      awk -F, -v round="$round" -v pair="$i" -v row="$row" -v peer="$peer" -v clock="$clock" '
-        { name = $1; gsub(/"/, "", name) }
-        (name == row || name == peer) && $3 != "" {
-          t = clock == "real" ? $3 : $4
-          unit = $5
-          scale = unit == "s" ? 1e9 : unit == "ms" ? 1e6 : unit == "us" ? 1e3 : 1
-          print round, pair, (name == row ? "row" : "peer"), t * scale
+      --benchmark_color=false 2>/dev/null |
+      awk -v round="$round" -v pair="$i" -v row="$row" -v peer="$peer" -v clock="$clock" '
+        function ns(value, unit) { return value * (unit == "s" ? 1e9 : unit == "ms" ? 1e6 : unit == "us" ? 1e3 : 1) }
+        ($1 == row || $1 == peer) && $3 ~ /^(ns|us|ms|s)$/ && $5 ~ /^(ns|us|ms|s)$/ {
+          print round, pair, ($1 == row ? "row" : "peer"), clock == "real" ? ns($2, $3) : ns($4, $5)
         }' >>"$results" || true
   done
 done
