@@ -57,7 +57,7 @@ void BM_HashRangersMapQuery(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(queries.size()));
 }
-BENCHMARK(BM_HashRangersMapQuery)->Arg(64)->Arg(256)->Arg(1024)->Arg(2048)->Arg(4096);
+BENCHMARK(BM_HashRangersMapQuery)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Arg(2048)->Arg(4096);
 
 void BM_LinearScanQuery(benchmark::State& state)
 {
@@ -73,7 +73,7 @@ void BM_LinearScanQuery(benchmark::State& state)
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(queries.size()));
 }
-BENCHMARK(BM_LinearScanQuery)->Arg(64)->Arg(256)->Arg(1024)->Arg(2048)->Arg(4096);
+BENCHMARK(BM_LinearScanQuery)->Arg(16)->Arg(64)->Arg(256)->Arg(1024)->Arg(2048)->Arg(4096);
 
 void BM_HashRangersMapMoveOne(benchmark::State& state)
 {

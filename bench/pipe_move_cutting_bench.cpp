@@ -42,12 +42,17 @@ void BM_PipeMoveCutAndConnectDemo(benchmark::State& state)
     const DemoPipe demo;
     if (!demo.ready(state))
         return;
-    auto settings = std::make_shared<kovra::pipe_move::PipeMoveSettings>(kovra::corvel::XmlAttributesReader(), "p",
-                                                                        nullptr);
+    // The cellar's own settings, as the game reads them from the shipped table.
+    const kovra::corvel::XmlAttributesReader table(std::string(KOVRA_BUILD_DATA_DIR) + "/logic/levels/mini_games.xml");
+    if (!table.exists("pipe_move_cellar/@graphics_dir")) {
+        state.SkipWithError("the pipe move cellar's settings are not in the build's data folder");
+        return;
+    }
+    auto settings = std::make_shared<kovra::pipe_move::PipeMoveSettings>(table, "pipe_move_cellar", nullptr);
     kovra::pipe_move::PipeBoard board(settings, nullptr);
     std::size_t pieces = 0;
     for (auto _ : state) {
-        const kovra::minigames::MaskSplitter splitter(demo.pipe, demo.cutting, 110);
+        const kovra::minigames::MaskSplitter splitter(demo.pipe, demo.cutting, settings->element_shadow_alpha);
         for (const auto& piece : splitter.pieces()) {
             auto element = std::make_shared<kovra::pipe_move::PipeMoveElement>(board, piece.image, piece.shadow,
                                                                                piece.position, 1);

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include <time.h>
+#include <unistd.h>
 
 namespace {
 
@@ -86,7 +87,10 @@ void BM_ProgramFrame(benchmark::State& state)
 {
     const auto screen = static_cast<ProgramScreen>(state.range(0));
     const fs::path data = KOVRA_BUILD_DATA_DIR;
-    const fs::path home = fs::temp_directory_path() / ("kovra_bench_program_frame_" + std::to_string(state.range(0)));
+    // A folder of this process's own: one game runs per user folder, and two runs of the
+    // benchmarks at once (two build folders) would otherwise meet on one.
+    const fs::path home = fs::temp_directory_path() / ("kovra_bench_program_frame_" + std::to_string(state.range(0)) + "_" +
+                                                       std::to_string(::getpid()));
     fs::remove_all(home);
     ::setenv("KOVRA_DATA_HOME", home.c_str(), 1);
     const fs::path before = fs::current_path();

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -35,7 +37,8 @@ std::vector<fs::path> startup_files()
 
 void BM_ProgramStartToFirstFrame(benchmark::State& state)
 {
-    const fs::path home = fs::temp_directory_path() / "kovra_bench_startup_home";
+    // A folder of this process's own: one game runs per user folder (see program_frame_bench.cpp).
+    const fs::path home = fs::temp_directory_path() / ("kovra_bench_startup_home_" + std::to_string(::getpid()));
     const std::string command = std::string("KOVRA_DATA_HOME='") + home.string() + "' '" + KOVRA_PROGRAM +
                                 "' --headless --frames 1 > /dev/null 2>&1";
     for (auto _ : state) {

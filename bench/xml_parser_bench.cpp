@@ -12,12 +12,21 @@
 #include <fstream>
 #include <string>
 
+#include <unistd.h>
+
 namespace {
+
+// A file of this process's own (two runs of the benchmarks at once would write over each other's),
+// removed when the program ends.
+struct OwnFile {
+    std::string path;
+    ~OwnFile() { std::remove(path.c_str()); }
+};
 
 // Nested screens of controls with several attributes each, some text and comments.
 const std::string& skin_file()
 {
-    static const std::string path = [] {
+    static const OwnFile own{[] {
         std::string xml = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"utf-8\"?>\r\n<skin>\r\n";
         for (int screen = 0; xml.size() < 2 * 1024 * 1024; ++screen) {
             xml += "  <screen" + std::to_string(screen) + " background=\"images/screen.png\" music=\"menu\">\r\n";
@@ -31,11 +40,12 @@ const std::string& skin_file()
             xml += "  </screen" + std::to_string(screen) + ">\r\n";
         }
         xml += "</skin>\r\n";
-        const std::string file = (std::filesystem::temp_directory_path() / "kovra_bench_skin.xml").string();
+        const std::string file =
+            (std::filesystem::temp_directory_path() / ("kovra_bench_skin_" + std::to_string(::getpid()) + ".xml")).string();
         std::ofstream(file, std::ios::binary) << xml;
         return file;
-    }();
-    return path;
+    }()};
+    return own.path;
 }
 
 // Reads the file into expat in blocks as a caller would; false on a parse error.

@@ -37,8 +37,7 @@ void draw_over_area(Tulo::Graphics* g, Tulo::Image* image, int width, int height
 std::shared_ptr<Tulo::MemoryImage> filled_image(int width, int height, const Tulo::Color& color)
 {
     auto image = std::make_shared<Tulo::MemoryImage>();
-    image->SetSize(width, height);
-    image->ClearToTransparent();
+    image->SetSize(width, height);  // transparent black, which an opaque fill then writes over whole
     Tulo::Graphics g(image.get());
     g.SetColor(color);
     g.FillRect(0, 0, width, height);

@@ -278,19 +278,26 @@ __attribute__((target("avx2"))) void AddWeighedByAlphaAvx2(std::uint32_t* dest, 
 {
     const __m256i zero = _mm256_setzero_si256();
     const __m256i colours = _mm256_set1_epi32(0x00FFFFFF);
+    const __m256i alphas = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     // Each pixel's alpha (the high word's low byte of its 64 bits) into its four 16-bit lanes.
     const __m256i alphaLanes = _mm256_setr_epi8(6, 7, 6, 7, 6, 7, 6, 7, 14, 15, 14, 15, 14, 15, 14, 15, 6, 7, 6, 7, 6, 7, 6, 7,
                                                 14, 15, 14, 15, 14, 15, 14, 15);
     int k = 0;
     for (; k + 8 <= count; k += 8) {
         const __m256i p = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(src + k));
-        if (_mm256_testz_si256(p, _mm256_set1_epi32(static_cast<int>(0xFF000000u))))
+        if (_mm256_testz_si256(p, alphas))
             continue;  // all clear: nothing to add
-        const __m256i low = _mm256_unpacklo_epi8(p, zero);
-        const __m256i high = _mm256_unpackhi_epi8(p, zero);
-        const __m256i lowAmounts = _mm256_srli_epi16(_mm256_mullo_epi16(low, _mm256_shuffle_epi8(low, alphaLanes)), 8);
-        const __m256i highAmounts = _mm256_srli_epi16(_mm256_mullo_epi16(high, _mm256_shuffle_epi8(high, alphaLanes)), 8);
-        const __m256i amounts = _mm256_and_si256(_mm256_packus_epi16(lowAmounts, highAmounts), colours);
+        __m256i amounts;
+        if (_mm256_testc_si256(p, alphas)) {
+            // All opaque: c × 255 >> 8 is c - 1 for every channel but 0, which stays 0.
+            amounts = _mm256_and_si256(_mm256_subs_epu8(p, _mm256_set1_epi8(1)), colours);
+        } else {
+            const __m256i low = _mm256_unpacklo_epi8(p, zero);
+            const __m256i high = _mm256_unpackhi_epi8(p, zero);
+            const __m256i lowAmounts = _mm256_srli_epi16(_mm256_mullo_epi16(low, _mm256_shuffle_epi8(low, alphaLanes)), 8);
+            const __m256i highAmounts = _mm256_srli_epi16(_mm256_mullo_epi16(high, _mm256_shuffle_epi8(high, alphaLanes)), 8);
+            amounts = _mm256_and_si256(_mm256_packus_epi16(lowAmounts, highAmounts), colours);
+        }
         const __m256i d = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(dest + k));
         _mm256_storeu_si256(reinterpret_cast<__m256i*>(dest + k), _mm256_adds_epu8(d, amounts));
     }

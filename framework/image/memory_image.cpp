@@ -2,6 +2,7 @@
 
 #include "framework/image/blit_rows.h"
 #include "framework/image/exact_palette.h"
+#include "framework/image/image_bits.h"
 #include "framework/image/image_textures.h"
 #include "framework/image/pixel_blend.h"
 
@@ -71,7 +72,7 @@ MemoryImage::MemoryImage(const MemoryImage& other)
         source.GetBits();
     const std::size_t n = PixelCount();
     if (source.mBits != nullptr) {
-        mBits = NewBits();
+        mBits = UnclearedBits(n);
         std::memcpy(mBits.get(), source.mBits.get(), (n + 1) * sizeof(std::uint32_t));
     }
     if (madeBits)
@@ -130,7 +131,8 @@ std::uint32_t* MemoryImage::GetBits()
     if (mBits != nullptr)
         return mBits.get();
     const std::size_t n = PixelCount();
-    mBits = NewBits();
+    // The palette and the native pixels are written out whole below; anything else starts clear.
+    mBits = IsPalettized() || mNativeAlpha != nullptr ? UnclearedBits(n) : NewBits();
     std::uint32_t* bits = mBits.get();
     if (IsPalettized()) {
         for (std::size_t i = 0; i < n; ++i)
@@ -333,7 +335,7 @@ void MemoryImage::AssignBits(const std::uint32_t* bits, int width, int height, b
         mBits.reset();
         mWidth = width;
         mHeight = height;
-        mBits = NewBits();
+        mBits = bits != nullptr ? UnclearedBits(PixelCount()) : NewBits();
     }
     const std::size_t n = PixelCount();
     if (bits != nullptr)

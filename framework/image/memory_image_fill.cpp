@@ -5,6 +5,7 @@
 #include "framework/image/memory_image.h"
 
 #include "framework/image/blit_rows.h"
+#include "framework/image/image_bits.h"
 #include "framework/image/pixel_blend.h"
 #include "framework/image/smooth_line_setup.h"
 
@@ -37,6 +38,13 @@ std::uint32_t BlendOver(std::uint32_t d, std::uint32_t c, std::uint32_t a)
 void MemoryImage::FillRect(const Rect& rect, const Color& color, DrawMode)
 {
     const Rect r = InsideImage(rect, *this);
+    // An opaque fill of the whole of an image that holds no pixels yet writes every one of them:
+    // they need no clearing first. (A derived image brings its own pixels to bits before it gets
+    // here.)
+    const bool whole = r.x == 0 && r.y == 0 && r.width == mWidth && r.height == mHeight;
+    if (whole && color.GetAlpha() == 255 && mBits == nullptr && mPaletteColors == nullptr && mPaletteIndices == nullptr &&
+        mNativeAlpha == nullptr && mTexture == nullptr)
+        mBits = UnclearedBits(PixelCount());
     std::uint32_t* bits = GetBits();
     const std::uint32_t c = Packed(color);
     const std::uint32_t ca = static_cast<std::uint32_t>(color.GetAlpha()) & 0xFF;

@@ -52,7 +52,7 @@ public:
     };
 
     // Cells of the given side (one that is not a positive number is taken as 1).
-    explicit HashRangersGrid(double cell) : m_cell(cell > 0 && std::isfinite(cell) ? cell : 1.0) {}
+    explicit HashRangersGrid(double cell) : m_per_cell(1.0 / (cell > 0 && std::isfinite(cell) ? cell : 1.0)) {}
 
     static std::uint64_t class_row(int class_rank, std::int32_t row)
     {
@@ -140,10 +140,10 @@ private:
     };
 
     // The cell of a coordinate; not decreasing in it, so a box and a query that share a point
-    // share that point's cell.
+    // share that point's cell (a product with a positive number rounds so too).
     [[nodiscard]] std::int64_t cell_of(K v) const
     {
-        return static_cast<std::int64_t>(std::clamp(std::floor(static_cast<double>(v) / m_cell), -kCellLimit, kCellLimit));
+        return static_cast<std::int64_t>(std::clamp(std::floor(static_cast<double>(v) * m_per_cell), -kCellLimit, kCellLimit));
     }
 
     // The cells of a box, either way round; false when a coordinate is not a number.
@@ -217,7 +217,7 @@ private:
         return false;
     }
 
-    double m_cell;
+    double m_per_cell;  // cells per unit: a multiply per coordinate, not a division
     std::int64_t m_x0 = 0, m_y0 = 0, m_width = 0, m_height = 0;
     std::vector<List> m_cells;  // row by row
     List m_large;               // boxes the cells do not hold

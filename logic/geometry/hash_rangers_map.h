@@ -133,9 +133,28 @@ public:
         std::size_t count = 0;
         int lists = 0;
         SweepLimits limits;
+        const auto keep = [&](const Ref& ref) {
+            if (count < kFoundInPlace)
+                found[count] = &ref;
+            else
+                more.push_back(&ref);
+            ++count;
+        };
         const bool listed = m_grid.lists_for(q, [&](const typename Grid::List& list) {
             ++lists;
-            // The overlapping boxes of a stretch of the list first, without a branch per box
+            // A short list (level-sized maps have short ones) is read straight through from its
+            // entries, one cache line after another: the overlap's first test settles most boxes.
+            if (const std::size_t size = list.size(); size <= kShortList) {
+                const Ref* refs = list.refs.data();
+                for (std::size_t i = 0; i < size; ++i) {
+                    const Box box = refs[i].box;
+                    if (box.left() < q.right() && q.left() < box.right() && q.top() < box.bottom() &&
+                        box.top() < q.bottom() && sweep_reaches(refs[i], q))
+                        keep(refs[i]);
+                }
+                return;
+            }
+            // In a long one, the overlapping boxes of a stretch first, without a branch per box
             // (dense lists make the test's outcome unpredictable), then the sweep's own limits.
             constexpr std::size_t kStretch = 256;
             std::uint16_t overlapping[kStretch];
@@ -148,13 +167,8 @@ public:
                 }
                 for (std::size_t k = 0; k < n; ++k) {
                     const Ref& ref = list.refs[start + overlapping[k]];
-                    if (!limits.reaches(ref, q))
-                        continue;
-                    if (count < kFoundInPlace)
-                        found[count] = &ref;
-                    else
-                        more.push_back(&ref);
-                    ++count;
+                    if (limits.reaches(ref, q))
+                        keep(ref);
                 }
             }
         });
@@ -181,6 +195,7 @@ public:
 private:
     static constexpr int kCellsPerBase = 128;        // the grid's cell side, in base sizes
     static constexpr std::size_t kFoundInPlace = 64;  // hits a query keeps without allocating
+    static constexpr std::size_t kShortList = 32;     // lists read without the stretch and limits
 
     // The height class and how many doublings of the base it is.
     [[nodiscard]] std::pair<K, int> size_class_and_rank(K height) const
@@ -224,11 +239,11 @@ private:
     private:
         static constexpr std::size_t kRemembered = 16;
         struct Limit {
-            const Bucket* bucket = nullptr;
-            std::int32_t first_row = 0, last_row = 0;
-            K first_left = K();
+            const Bucket* bucket;
+            std::int32_t first_row, last_row;
+            K first_left;
         };
-        Limit m_limits[kRemembered];
+        Limit m_limits[kRemembered];  // the first m_count are set; left unset, a query pays nothing for them
         std::size_t m_count = 0;
     };
 

@@ -268,30 +268,40 @@ TEST(BlitReference, EveryAlphaPairBlendsAsTheFormulas)
     }
 }
 
-// Every tint weight with every source alpha through the four variants of the additive loop.
+// Every tint weight with every source alpha through the four variants of the additive loop: the
+// alphas mixed pixel by pixel, and in runs of 8 opaque, clear or mixed pixels (whole vectors of one
+// kind), with channels of 0 and 1 among the opaque ones.
 TEST(BlitReference, EveryTintAndAlphaAddsAsTheFormulas)
 {
     Random random(99);
-    Words src(256 * 256), dest(256 * 256);
-    for (std::uint32_t i = 0; i < src.size(); ++i) {
-        src[i] = (i & 0xFF) << 24 | (random.Next() & 0xFFFFFF);
+    Words mixed(256 * 256), runs(256 * 256), dest(256 * 256);
+    for (std::uint32_t i = 0; i < mixed.size(); ++i) {
+        mixed[i] = (i & 0xFF) << 24 | (random.Next() & 0xFFFFFF);
+        const std::uint32_t run = i / 8 % 4;
+        const std::uint32_t alpha = run == 0 || run == 3 ? 0xFF : run == 1 ? 0 : i & 0xFF;
+        const std::uint32_t rgb = i % 3 == 0 ? 0x000100 | (random.Next() & 0xFF0000) : random.Next() & 0xFFFFFF;
+        runs[i] = alpha << 24 | rgb;
         dest[i] = random.Next() << 8 | (random.Next() & 0xFF);
     }
-    for (const bool useAlpha : {false, true})
-        for (int k = 0; k < 256; k += 5) {
-            const Color color = k == 255 ? Color::White : Color(k, 255 - k, (k * 7) & 0xFF, 255 - k / 2);
-            const std::uint32_t ca = static_cast<std::uint32_t>(color.GetAlpha());
-            Tulo::pixel::AddWeights weights;
-            weights.tinted = !(color == Color::White);
-            weights.useAlpha = useAlpha;
-            weights.kr = Channel(color, 16) * ca / 255;
-            weights.kg = Channel(color, 8) * ca / 255;
-            weights.kb = Channel(color, 0) * ca / 255;
-            Words got = dest;
-            Tulo::pixel::BlitAddRow(got.data(), src.data(), static_cast<int>(src.size()), weights);
-            for (std::size_t i = 0; i < src.size(); ++i)
-                ASSERT_EQ(got[i], Additive(dest[i], src[i], color, useAlpha)) << "k " << k << " pixel " << i;
-        }
+    for (const Words* source : {&mixed, &runs}) {
+        for (const bool useAlpha : {false, true})
+            for (int k = 0; k < 256; k += 5) {
+                const Color color = k == 255 ? Color::White : Color(k, 255 - k, (k * 7) & 0xFF, 255 - k / 2);
+                const std::uint32_t ca = static_cast<std::uint32_t>(color.GetAlpha());
+                Tulo::pixel::AddWeights weights;
+                weights.tinted = !(color == Color::White);
+                weights.useAlpha = useAlpha;
+                weights.kr = Channel(color, 16) * ca / 255;
+                weights.kg = Channel(color, 8) * ca / 255;
+                weights.kb = Channel(color, 0) * ca / 255;
+                const Words& src = *source;
+                Words got = dest;
+                Tulo::pixel::BlitAddRow(got.data(), src.data(), static_cast<int>(src.size()), weights);
+                for (std::size_t i = 0; i < src.size(); ++i)
+                    ASSERT_EQ(got[i], Additive(dest[i], src[i], color, useAlpha))
+                        << (source == &runs ? "runs" : "mixed") << " k " << k << " pixel " << i;
+            }
+    }
 }
 
 // Every pair of source and destination alpha through the tinted loop, for grey and coloured

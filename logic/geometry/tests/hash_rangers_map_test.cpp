@@ -204,12 +204,16 @@ std::vector<int> swept(const Map& map, Box q)
 
 // Seeded scenes of boxes of every size and sign (a few inverted, huge or not a number), moved and
 // removed between rounds; queries from points to the whole scene, each visit list compared in order.
+// Sparse and dense scenes, so that the grid's short lists and its long ones are both read.
 TEST(HashRangersMap, VisitsWhatTheSweepVisitsInItsOrder)
 {
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    const std::uint32_t seeds[] = {1, 77, 2024, 31337, 0xABCDEF};
-    for (const std::uint32_t seed : seeds) {
+    const struct {
+        std::uint32_t seed;
+        int boxes;
+    } scenes[] = {{1, 1500}, {77, 150}, {2024, 1500}, {31337, 5000}, {0xABCDEF, 1500}};
+    for (const auto [seed, boxes] : scenes) {
         std::uint32_t state = seed;
         const auto next = [&](float lo, float hi) {
             state = state * 1664525u + 1013904223u;
@@ -230,7 +234,7 @@ TEST(HashRangersMap, VisitsWhatTheSweepVisitsInItsOrder)
             const bool large = kind > 0.95f;
             return {x, y, x + (large ? next(200, 1500) : next(0, 150)), y + (large ? next(100, 900) : next(0, 150))};
         };
-        for (int i = 0; i < 1500; ++i)
+        for (int i = 0; i < boxes; ++i)
             entries.emplace_back(map.insert(random_box(), i), Box{});
         for (int round = 0; round < 3; ++round) {
             for (int i = 0; i < 200; ++i) {  // some leave, some move (entered anew, as the hit map does)
