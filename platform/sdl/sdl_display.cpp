@@ -98,7 +98,9 @@ void SdlDisplay::show(const Surface& primary, const SurfaceRect& changed)
     if (!m_texture || m_texture_width != area.width() || m_texture_height != area.height()) {
         if (m_texture)
             SDL_DestroyTexture(m_texture);
-        m_texture = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, area.width(), area.height());
+        // The frame is opaque: without an alpha channel the texture has the window surface's own
+        // layout, so the software renderer copies it onto the window row by row.
+        m_texture = SDL_CreateTexture(target, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, area.width(), area.height());
         m_texture_width = area.width();
         m_texture_height = area.height();
         m_texture_area = {};
