@@ -105,7 +105,8 @@ void run_program(benchmark::State& state, ProgramScreen screen, bool in_window, 
 #ifdef KOVRA_BENCH_VIRTUAL_DISPLAY
     std::optional<platform::testing::VirtualDisplay> server;
     if (in_window) {
-        server.emplace(platform::testing::VirtualDisplay::Options{});
+        // With a window manager, so that the game's window has the focus and runs as in use.
+        server.emplace(platform::testing::VirtualDisplay::Options{.window_manager = true});
         if (!server->started()) {
             state.SkipWithError(("no virtual X server: " + server->failure()).c_str());
             return;
