@@ -251,7 +251,12 @@ void BM_WindowLevelAt60Fps(benchmark::State& state)
             }
             state.SetIterationTime(cpu_seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu_start);
         }
-        state.counters["frames_a_second"] = frames / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        const double rate = frames / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["frames_a_second"] = rate;
+        // A second game in one process may find its window without the focus (the level paused):
+        // a figure from fewer frames would not be the level's.
+        if (rate < 55.0)
+            state.SkipWithError("the level did not keep 60 frames a second: run this row in a process of its own");
     });
     state.SetLabel("forest in an SDL window on Xvfb at 60 fps: process processor time a second");
 }
