@@ -3,11 +3,20 @@
 // (the 3D-shaped device), on the forest level with its interface and lighting, on a mini-game's
 // host and on the main menu. Only the frames' drawing and present are timed, never the update
 // steps between them; the peer is BM_LevelFrameMemcpy, a copy of one 1024 x 768 frame.
+// In a real window: the forest in an SDL2 window on a virtual X server of the run's own (Xvfb),
+// drawn through SDL2's software renderer, its drawn frames' processor time with the present
+// (BM_WindowFrame), and the whole process's processor time a second while the level presents 60
+// frames a second at the game's own update rate (BM_WindowLevelAt60Fps; the X server's own time
+// is not counted).
 
 #include "main/game_app.h"
 
 #include "framework/tools/demo_services.h"
 #include "framework/tools/widget_demo_app.h"
+
+#ifdef KOVRA_BENCH_VIRTUAL_DISPLAY
+#include "platform/testing/virtual_display.h"
+#endif
 
 #include <benchmark/benchmark.h>
 
@@ -17,7 +26,10 @@
 #include <exception>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 
 #include <time.h>
@@ -26,6 +38,13 @@
 namespace {
 
 namespace fs = std::filesystem;
+
+double cpu_seconds(clockid_t clock)
+{
+    timespec now{};
+    ::clock_gettime(clock, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
 
 // The application with its presented frames timed, whose main loop runs the given body instead
 // of running until the program ends.
@@ -36,11 +55,11 @@ public:
     bool DrawFrame() override
     {
         const auto start = std::chrono::steady_clock::now();
-        const double cpu_start = thread_cpu_seconds();
+        const double cpu_start = cpu_seconds(CLOCK_THREAD_CPUTIME_ID);
         const bool presented = GameApp::DrawFrame();
         if (presented) {
             m_drawn_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-            m_drawn_cpu_seconds += thread_cpu_seconds() - cpu_start;
+            m_drawn_cpu_seconds += cpu_seconds(CLOCK_THREAD_CPUTIME_ID) - cpu_start;
             ++m_presented;
         }
         return presented;
@@ -64,15 +83,9 @@ public:
     }
 
 private:
+    // The drawing thread's own processor time is counted: on a busy machine, what the frame
+    // costs apart from the time other programs take the core.
     std::function<void(TimedFrameApp&)> m_body;
-    // The drawing thread's own processor time: on a busy machine, what the frame costs apart
-    // from the time other programs take the core.
-    static double thread_cpu_seconds()
-    {
-        timespec now{};
-        ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-        return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-    }
 
     std::uint64_t m_presented = 0;
     double m_drawn_seconds = 0.0;
@@ -81,22 +94,46 @@ private:
 
 enum class ProgramScreen { forest, mini_game, main_menu };
 
-// Runs the program's loop until the screen is up and has settled (about ten seconds of it: the
-// level's opening and its first tip are on screen), then times one presented frame per iteration.
-void BM_ProgramFrame(benchmark::State& state)
+// Starts the program on the screen (headless, or in an SDL2 window on a virtual X server of its
+// own drawn by SDL2's software renderer), runs its loop until the screen is up and has settled
+// (about ten seconds of it: the level's opening and its first tip are on screen), then hands it to
+// measure.
+void run_program(benchmark::State& state, ProgramScreen screen, bool in_window, const std::function<void(TimedFrameApp&)>& measure)
 {
-    const auto screen = static_cast<ProgramScreen>(state.range(0));
+    const auto key = std::to_string(static_cast<int>(screen)) + (in_window ? "w" : "");
     const fs::path data = KOVRA_BUILD_DATA_DIR;
     // A folder of this process's own: one game runs per user folder, and two runs of the
     // benchmarks at once (two build folders) would otherwise meet on one.
-    const fs::path home = fs::temp_directory_path() / ("kovra_bench_program_frame_" + std::to_string(state.range(0)) + "_" +
-                                                       std::to_string(::getpid()));
+    const fs::path home =
+        fs::temp_directory_path() / ("kovra_bench_program_frame_" + key + "_" + std::to_string(::getpid()));
+#ifdef KOVRA_BENCH_VIRTUAL_DISPLAY
+    std::optional<platform::testing::VirtualDisplay> server;
+    if (in_window) {
+        // With a window manager, so that the game's window has the focus and runs as in use.
+        server.emplace(platform::testing::VirtualDisplay::Options{.window_manager = true});
+        if (!server->started()) {
+            state.SkipWithError(("no virtual X server: " + server->failure()).c_str());
+            return;
+        }
+        ::setenv("DISPLAY", server->name().c_str(), 1);
+        // SDL2's software renderer into the window's own X11 framebuffer (SDL2 would otherwise
+        // carry that framebuffer through an OpenGL texture, on Xvfb Mesa's software OpenGL).
+        ::setenv("SDL_RENDER_DRIVER", "software", 1);
+        ::setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    }
+#else
+    if (in_window) {
+        state.SkipWithError("built without the virtual X server");
+        return;
+    }
+#endif
     fs::remove_all(home);
     ::setenv("KOVRA_DATA_HOME", home.c_str(), 1);
     const fs::path before = fs::current_path();
     fs::current_path(data.parent_path());  // the game runs in its data folder's parent
     kovra::game::GameAppOptions options;
-    options.headless = true;
+    options.headless = !in_window;
     if (screen == ProgramScreen::forest)
         options.level = "forest";
     else if (screen == ProgramScreen::mini_game)
@@ -105,54 +142,128 @@ void BM_ProgramFrame(benchmark::State& state)
                                : screen == ProgramScreen::mini_game ? "mini-game"
                                                                     : "main menu";
     try {
-        Tulo::DemoServices host(true);
-        TimedFrameApp app(host.Services(), host.Display(), options);
-        app.Product().SetWorkingFolder(data.parent_path().string());
-        app.set_body([&](TimedFrameApp& running) {
-            for (int step = 0; step < 20000 && !running.has_shown(wanted); ++step)
-                running.ProcessStep();
-            const std::uint64_t settled = running.step_count() + 1000;
-            while (running.step_count() < settled && !running.RunState().Shutdown())
-                running.ProcessStep();
-            if (!running.has_shown(wanted) || running.RunState().Shutdown()) {
-                state.SkipWithError(("the program did not show the " + wanted).c_str());
-                return;
-            }
-            (void)running.take_drawn_seconds();
-            (void)running.take_drawn_cpu_seconds();
-            double cpu_seconds = 0.0;
-            for (auto _ : state) {
-                const std::uint64_t frames = running.presented();
-                for (int step = 0; step < 1000 && running.presented() == frames; ++step)
+        Tulo::DemoServices host(!in_window);
+        if (in_window && host.HeadlessWindows()) {
+            state.SkipWithError("SDL could not open a window on the virtual X server");
+        } else {
+            TimedFrameApp app(host.Services(), host.Display(), options);
+            app.Product().SetWorkingFolder(data.parent_path().string());
+            app.set_body([&](TimedFrameApp& running) {
+                // The game starts in full screen; the window is what is measured here.
+                if (in_window && !running.Window().Windowed())
+                    running.DisplayModes().SwitchScreenWindowed(true);
+                // Headless the clock is virtual; in a window the steps take real time.
+                for (int step = 0; step < 20000 && !running.has_shown(wanted); ++step)
                     running.ProcessStep();
-                state.SetIterationTime(running.take_drawn_seconds());
-                cpu_seconds += running.take_drawn_cpu_seconds();
+                const std::uint64_t settled = running.step_count() + 1000;
+                while (running.step_count() < settled && !running.RunState().Shutdown())
+                    running.ProcessStep();
+                if (!running.has_shown(wanted) || running.RunState().Shutdown()) {
+                    state.SkipWithError(("the program did not show the " + wanted).c_str());
+                    return;
+                }
+                (void)running.take_drawn_seconds();
+                (void)running.take_drawn_cpu_seconds();
+                measure(running);
+                if (const char* shot = std::getenv("KOVRA_BENCH_PROGRAM_FRAME_SHOT"))
+                    (void)running.DisplayModes().SaveScreenPng(std::string(shot) + key + ".png");
+            });
+            app.Initialise();
+            if (screen == ProgramScreen::main_menu) {
+                // A first run asks the new player's name: one is typed, so the menu shows alone.
+                std::string error;
+                const auto script = Tulo::ParseWidgetScript("wait 7000\ntype Ann\nkey 13\n", error);
+                for (auto [at, message] : script->messages) {
+                    message.window = app.Window().MainWindow();
+                    host.Script(message, at);
+                }
             }
-            state.counters["draw_cpu_ms"] = 1e3 * cpu_seconds / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
-            if (const char* shot = std::getenv("KOVRA_BENCH_PROGRAM_FRAME_SHOT"))
-                (void)running.DisplayModes().SaveScreenPng(std::string(shot) + std::to_string(state.range(0)) + ".png");
-        });
-        app.Initialise();
-        if (screen == ProgramScreen::main_menu) {
-            // A first run asks the new player's name: one is typed, so the menu shows alone.
-            std::string error;
-            const auto script = Tulo::ParseWidgetScript("wait 7000\ntype Ann\nkey 13\n", error);
-            for (auto [at, message] : script->messages) {
-                message.window = app.Window().MainWindow();
-                host.Script(message, at);
-            }
+            app.RunLoop();
         }
-        app.RunLoop();
     } catch (const std::exception& e) {
         state.SkipWithError(e.what());
     }
     fs::current_path(before);
     fs::remove_all(home);
     ::unsetenv("KOVRA_DATA_HOME");
+}
+
+// One presented frame per iteration; the update steps between them are not timed.
+void time_presented_frames(benchmark::State& state, TimedFrameApp& running, bool by_processor_time)
+{
+    double cpu_seconds = 0.0;
+    for (auto _ : state) {
+        const std::uint64_t frames = running.presented();
+        for (int step = 0; step < 1000 && running.presented() == frames; ++step)
+            running.ProcessStep();
+        const double wall = running.take_drawn_seconds();
+        const double cpu = running.take_drawn_cpu_seconds();
+        state.SetIterationTime(by_processor_time ? cpu : wall);
+        cpu_seconds += cpu;
+    }
+    state.counters["draw_cpu_ms"] = 1e3 * cpu_seconds / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+}
+
+int frames_to_time()
+{
+    return std::getenv("KOVRA_BENCH_FRAMES") ? std::atoi(std::getenv("KOVRA_BENCH_FRAMES")) : 100;
+}
+
+void BM_ProgramFrame(benchmark::State& state)
+{
+    const auto screen = static_cast<ProgramScreen>(state.range(0));
+    run_program(state, screen, false, [&state](TimedFrameApp& running) { time_presented_frames(state, running, false); });
     state.SetLabel(screen == ProgramScreen::forest      ? "forest level, interface, lighting"
                    : screen == ProgramScreen::mini_game ? "mini-game pipe_demo on its host"
                                                         : "main menu");
 }
-BENCHMARK(BM_ProgramFrame)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(std::getenv("KOVRA_BENCH_FRAMES") ? std::atoi(std::getenv("KOVRA_BENCH_FRAMES")) : 100);
+BENCHMARK(BM_ProgramFrame)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(frames_to_time());
+
+// The forest's drawn frame in a real window, the present into the window included; the time is
+// the drawing thread's processor time (the X server's copy to its screen is its own).
+void BM_WindowFrame(benchmark::State& state)
+{
+    run_program(state, ProgramScreen::forest, true, [&state](TimedFrameApp& running) { time_presented_frames(state, running, true); });
+    state.SetLabel("forest in an SDL window on Xvfb, software renderer, processor time");
+}
+BENCHMARK(BM_WindowFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(frames_to_time());
+
+// The whole process's processor time (every thread: drawing, updates, sound mixing, the cursor
+// thread) over one second of the forest presenting 60 frames a second, as a display's vertical
+// sync paces it; the time of an iteration is that processor time, so 100 ms is a tenth of a core.
+void BM_WindowLevelAt60Fps(benchmark::State& state)
+{
+    run_program(state, ProgramScreen::forest, true, [&state](TimedFrameApp& running) {
+        using Clock = std::chrono::steady_clock;
+        constexpr auto kFrame = std::chrono::microseconds(16667);
+        double frames = 0.0;
+        for (auto _ : state) {
+            const double cpu_start = cpu_seconds(CLOCK_PROCESS_CPUTIME_ID);
+            const auto start = Clock::now();
+            auto next = start + kFrame;
+            std::uint64_t presented = running.presented();
+            while (Clock::now() - start < std::chrono::seconds(1) && !running.RunState().Shutdown()) {
+                running.ProcessStep();
+                if (running.presented() != presented) {
+                    presented = running.presented();
+                    frames += 1.0;
+                    std::this_thread::sleep_until(next);  // the present waits for the next blank
+                    next += kFrame;
+                    if (next < Clock::now())
+                        next = Clock::now() + kFrame;
+                }
+            }
+            state.SetIterationTime(cpu_seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu_start);
+        }
+        const double rate = frames / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
+        state.counters["frames_a_second"] = rate;
+        // A second game in one process may find its window without the focus (the level paused):
+        // a figure from fewer frames would not be the level's.
+        if (rate < 55.0)
+            state.SkipWithError("the level did not keep 60 frames a second: run this row in a process of its own");
+    });
+    state.SetLabel("forest in an SDL window on Xvfb at 60 fps: process processor time a second");
+}
+BENCHMARK(BM_WindowLevelAt60Fps)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -125,20 +125,29 @@ void Surface::read_argb(SurfaceRect area, std::vector<std::uint32_t>& out) const
     out.resize(width * static_cast<std::size_t>(std::max(area.height(), 0)));
     if (out.empty())
         return;
+    read_argb(area, reinterpret_cast<std::uint8_t*>(out.data()), static_cast<int>(width * 4));
+}
+
+void Surface::read_argb(SurfaceRect area, std::uint8_t* dest, int pitch) const
+{
+    area = intersect(area, rect());
+    if (is_empty(area))
+        return;
     const int bytes = m_format.bytes_per_pixel();
     const std::uint8_t* first = m_bits.data() + static_cast<std::size_t>(area.top) * m_pitch + static_cast<std::size_t>(area.left) * bytes;
     if (m_palette) {
-        for (int y = area.top; y < area.bottom; ++y)
+        for (int y = area.top; y < area.bottom; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(dest + static_cast<std::ptrdiff_t>(y - area.top) * pitch);
             for (int x = area.left; x < area.right; ++x)
-                out[static_cast<std::size_t>(y - area.top) * width + static_cast<std::size_t>(x - area.left)] = argb(x, y);
+                row[x - area.left] = argb(x, y);
+        }
         return;
     }
     // Row by row, the channel shifts worked out once (a present reads the whole frame).
     const PixelConversion to_argb(m_format, PixelFormat::argb8888());
     for (int y = 0; y < area.height(); ++y)
-        to_argb.convert_row(first + static_cast<std::size_t>(y) * m_pitch, bytes,
-                            reinterpret_cast<std::uint8_t*>(out.data() + static_cast<std::size_t>(y) * width), 4,
-                            static_cast<int>(width));
+        to_argb.convert_row(first + static_cast<std::size_t>(y) * m_pitch, bytes, dest + static_cast<std::ptrdiff_t>(y) * pitch, 4,
+                            area.width());
 }
 
 HResult Surface::fill(const SurfaceRect* dest, std::uint32_t native_color)

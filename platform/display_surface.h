@@ -98,6 +98,9 @@ public:
     [[nodiscard]] std::vector<std::uint32_t> read_argb(SurfaceRect area) const;
     // The same into out, whose memory is kept from one read to the next (a frame a present).
     void read_argb(SurfaceRect area, std::vector<std::uint32_t>& out) const;
+    // The same written straight into rows of pitch bytes at dest (a locked texture): area must lie
+    // inside the surface.
+    void read_argb(SurfaceRect area, std::uint8_t* dest, int pitch) const;
 
     // The pixel memory, for a renderer that draws into the surface directly; call changed_by_renderer
     // afterwards. Moves on a flip.
@@ -106,6 +109,14 @@ public:
     void changed_by_renderer(const SurfaceRect& area) { changed(area); }
     // Moves on every change (blits, fills, unlocks, flips), so copies know when they are stale.
     [[nodiscard]] std::uint32_t version() const { return m_version; }
+
+    // Tells the listener, with an empty rectangle, that a present found nothing to change, so a
+    // back-end that counts presents still hears of it.
+    void notify_unchanged() const
+    {
+        if (m_listener)
+            m_listener(*this, SurfaceRect{});
+    }
 
     using ChangeListener = std::function<void(const Surface&, const SurfaceRect&)>;
     void set_change_listener(ChangeListener listener) { m_listener = std::move(listener); }

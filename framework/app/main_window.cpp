@@ -309,8 +309,12 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
     case platform::wm_paint:
         if (!mRunState.Initialised() || mRunState.Closing())
             return defaultProcessing();
-        if (mRunState.Running())
+        if (mRunState.Running()) {
+            // The window lost what it showed: the whole frame goes again.
+            if (mDisplayModes.mDisplay)
+                mDisplayModes.mDisplay->ShowWholeAtNextRedraw();
             PresentFrame(nullptr);
+        }
         return 0;
     case platform::wm_queryopen:
         return IsMainWindowEnabled() ? defaultProcessing() : 0;

@@ -200,6 +200,7 @@ int DDInterface::Init(platform::WindowHandle window, bool windowed)
     mInitialized = false;
     Cleanup();
     mWindow = window;
+    mShowWhole = true;
     if (!mDevice) {
         mErrorString = "DirectDrawCreate: " + GetDirectXErrorString(platform::dderr_generic);
         return RESULT_DD_CREATE_FAIL;

@@ -57,7 +57,10 @@ public:
     int Init(platform::WindowHandle window, bool windowed);
     void Cleanup();
     // Presents the frame (null: all of it); false when not initialised or the present failed.
+    // Only the rows that differ from what the screen shows are copied to it.
     bool Redraw(const Rect* clip);
+    // The next Redraw copies its whole area, as when the window lost what it showed.
+    void ShowWholeAtNextRedraw() { mShowWhole = true; }
     // A surface in the display's format; refuses when the primary is neither 16 nor 32 bits.
     platform::HResult CreateSurface(const platform::SurfaceDesc& desc, std::shared_ptr<platform::Surface>& out);
     // Zeroes the surface's pixels; nothing for null or a surface that cannot be locked.
@@ -122,6 +125,7 @@ public:
     int mRefreshRate = 60;
     int mMillisecondsPerFrame = 16;
     int mScanLineFailCount = 0;
+    bool mShowWhole = true;
     // Indexed by the sum of two channel values: the sum capped at the channel's maximum.
     std::vector<int> mRedAddTable;
     std::vector<int> mGreenAddTable;
@@ -168,6 +172,9 @@ private:
     // clipper on the window keeps it (the window may have moved since Init).
     void ClipPrimaryToWindow();
     void PresentWindowed(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr);
+    // Copies the rows of src that differ from dest on the primary (all of them after
+    // ShowWholeAtNextRedraw or when the two differ in size or format).
+    void BltChanged(platform::SurfaceRect src, platform::SurfaceRect dest, platform::HResult& hr);
     bool TearFreeBlt(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr);
     // The cursor image alpha-blended onto the surface at (x, y), limited to the clip.
     void DrawCursorImage(platform::Surface& surface, int x, int y, const platform::SurfaceRect& clip) const;

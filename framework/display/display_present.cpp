@@ -5,7 +5,9 @@
 #include "framework/display/display_interface.h"
 #include "framework/display/display_host.h"
 
+#include <cstring>
 #include <mutex>
+#include <utility>
 
 namespace Tulo {
 
@@ -69,7 +71,7 @@ bool DDInterface::Redraw(const Rect* clip)
             mInRedraw = false;
             return !failed;
         }
-        hr = mPrimarySurface->blt(&dest, mDrawSurface.get(), &src);
+        BltChanged(src, dest, hr);
         const bool failed = CheckResult(hr, "Redraw FullScreen Blt");
         mInRedraw = false;
         return !failed;
@@ -102,13 +104,50 @@ bool DDInterface::Redraw(const Rect* clip)
 void DDInterface::PresentWindowed(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr)
 {
     if (!mHost->WaitForVSync() || mHost->SoftVSyncWait()) {
-        hr = mPrimarySurface->blt(&dest, mDrawSurface.get(), &src);
+        BltChanged(src, dest, hr);
         return;
     }
     if (mScanLineFailCount < kMaxScanLineFailures && TearFreeBlt(src, dest, hr))
         return;
     mDevice->wait_for_vertical_blank();
+    BltChanged(src, dest, hr);
+}
+
+void DDInterface::BltChanged(platform::SurfaceRect src, platform::SurfaceRect dest, platform::HResult& hr)
+{
+    const bool whole = std::exchange(mShowWhole, false);
+    const platform::Surface& from = *mDrawSurface;
+    const platform::Surface& to = *mPrimarySurface;
+    // A lost or locked surface is left to the blit, which reports it.
+    const bool comparable = !whole && !from.is_lost() && !to.is_lost() && !from.is_locked() && !to.is_locked() && src.width() == dest.width() && src.height() == dest.height() &&
+                            from.format() == to.format() && !from.palette() && !to.palette() &&
+                            platform::intersect(src, from.rect()) == src && platform::intersect(dest, to.rect()) == dest;
+    if (comparable) {
+        // The primary holds what the screen shows, so rows equal on both need no copy: the
+        // band from the first to the last differing row goes.
+        const auto rowBytes = static_cast<std::size_t>(src.width()) * static_cast<std::size_t>(from.format().bytes_per_pixel());
+        const auto rowOf = [rowBytes](const platform::Surface& s, const platform::SurfaceRect& r, int y) {
+            return s.bits() + static_cast<std::ptrdiff_t>(r.top + y) * s.pitch() +
+                   static_cast<std::ptrdiff_t>(r.left) * s.format().bytes_per_pixel();
+        };
+        const auto same = [&](int y) { return std::memcmp(rowOf(from, src, y), rowOf(to, dest, y), rowBytes) == 0; };
+        int top = 0;
+        int bottom = src.height();
+        while (top < bottom && same(top))
+            ++top;
+        while (bottom > top && same(bottom - 1))
+            --bottom;
+        if (top == bottom) {
+            mPrimarySurface->notify_unchanged();
+            hr = platform::dd_ok;
+            return;
+        }
+        src = {src.left, src.top + top, src.right, src.top + bottom};
+        dest = {dest.left, dest.top + top, dest.right, dest.top + bottom};
+    }
     hr = mPrimarySurface->blt(&dest, mDrawSurface.get(), &src);
+    if (platform::failed(hr))
+        mShowWhole = true;
 }
 
 bool DDInterface::TearFreeBlt(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr)

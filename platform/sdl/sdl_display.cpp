@@ -4,8 +4,8 @@
 
 #include <SDL2/SDL.h>
 
+#include <cstdint>
 #include <string>
-#include <vector>
 
 namespace platform {
 
@@ -26,6 +26,7 @@ void SdlDisplay::release()
     m_renderer = nullptr;
     m_sdl_window = nullptr;
     m_texture_width = m_texture_height = 0;
+    m_texture_area = {};
 }
 
 SDL_Renderer* SdlDisplay::renderer()
@@ -79,39 +80,65 @@ bool SdlDisplay::accepts_mode(int, int, int) const
     return true;  // scaled onto the desktop's own mode
 }
 
-void SdlDisplay::show(const Surface& primary, const SurfaceRect&)
+void SdlDisplay::show(const Surface& primary, const SurfaceRect& changed)
 {
     SDL_Renderer* target = renderer();
     if (!target)
         return;
     const bool full_screen = cooperative_level() != CooperativeLevel::normal;
-    m_full_screen.show(m_sdl_window, full_screen);
+    m_full_screen.show(m_sdl_window, full_screen);  // the window's mode is set only when it changes
     const SurfaceRect area = full_screen ? primary.rect() : windows().client_rect_on_screen(window());
     if (area.width() <= 0 || area.height() <= 0)
         return;
+    const SurfaceRect inside = intersect(area, primary.rect());
+    if (inside.width() != area.width() || inside.height() != area.height()) {
+        m_texture_area = {};
+        return;  // a window partly off the desktop is shown whole at the next present that fits
+    }
     if (!m_texture || m_texture_width != area.width() || m_texture_height != area.height()) {
         if (m_texture)
             SDL_DestroyTexture(m_texture);
-        m_texture = SDL_CreateTexture(target, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, area.width(), area.height());
+        // The frame is opaque: without an alpha channel the texture has the window surface's own
+        // layout, so the software renderer copies it onto the window row by row.
+        m_texture = SDL_CreateTexture(target, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING, area.width(), area.height());
         m_texture_width = area.width();
         m_texture_height = area.height();
+        m_texture_area = {};
         if (!m_texture)
             return;
+        SDL_SetTextureBlendMode(m_texture, SDL_BLENDMODE_NONE);
         SDL_SetTextureScaleMode(m_texture, SDL_ScaleModeLinear);
     }
-    const std::vector<std::uint32_t> pixels = primary.read_argb(area);
-    const SurfaceRect inside = intersect(area, primary.rect());
-    if (inside.width() != area.width() || inside.height() != area.height())
-        return;  // a window partly off the desktop is shown at the next full present
-    SDL_UpdateTexture(m_texture, nullptr, pixels.data(), area.width() * 4);
     int output_width = 0, output_height = 0;
     if (SDL_GetRendererOutputSize(target, &output_width, &output_height) != 0)
         return;
+    // The texture holds what the primary held under the area at the last present, so only the
+    // changed part is written again; a moved window, a new texture or a resized output takes
+    // the whole area.
+    SurfaceRect update = intersect(changed, area);
+    if (!(m_texture_area == area) || output_width != m_output_width || output_height != m_output_height)
+        update = area;
+    m_texture_area = area;
+    m_output_width = output_width;
+    m_output_height = output_height;
+    if (is_empty(update))
+        return;  // nothing changed: the window still shows the frame
+    const SDL_Rect locked{update.left - area.left, update.top - area.top, update.width(), update.height()};
+    void* pixels = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(m_texture, &locked, &pixels, &pitch) != 0) {
+        m_texture_area = {};
+        return;
+    }
+    primary.read_argb(update, static_cast<std::uint8_t*>(pixels), pitch);
+    SDL_UnlockTexture(m_texture);
     // Scaled to fit: the bars beside the picture are black.
     const ScreenRect shown = letterbox(area.width(), area.height(), output_width, output_height);
     const SDL_Rect on_output{shown.left, shown.top, shown.width(), shown.height()};
-    SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
-    SDL_RenderClear(target);
+    if (shown.width() != output_width || shown.height() != output_height) {
+        SDL_SetRenderDrawColor(target, 0, 0, 0, 255);
+        SDL_RenderClear(target);
+    }
     SDL_RenderCopy(target, m_texture, nullptr, &on_output);
     SDL_RenderPresent(target);
     if (full_screen)

@@ -1,6 +1,6 @@
 #pragma once
-// The display on a real SDL2 window: what lands on the primary is copied into a streaming
-// texture and presented through the window's SDL renderer (the one a 3D device draws with).
+// The display on a real SDL2 window: what changes on the primary is converted straight into a
+// locked streaming texture (no frame in between) and presented through the window's SDL renderer (the one a 3D device draws with).
 // A full-screen mode becomes the desktop's full-screen mode with the frame scaled to fit
 // (sdl_full_screen.h).
 
@@ -46,6 +46,9 @@ private:
     SDL_Texture* m_texture = nullptr;
     int m_texture_width = 0;
     int m_texture_height = 0;
+    SurfaceRect m_texture_area;  // the primary's rectangle the texture holds; empty: stale
+    int m_output_width = 0;      // the renderer's output at the last present
+    int m_output_height = 0;
     FullScreenSwitch m_full_screen;
     WindowHandle m_picture_window = no_window;  // the window whose full-screen picture is noted
 };

@@ -4,7 +4,11 @@
 #include "platform/sdl/sdl_window_system.h"
 #include "platform/testing/scoped_environment.h"
 
+#include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -98,8 +102,21 @@ TEST(SdlDisplay, PresentsOnTheDummyDriver)
     std::shared_ptr<platform::Surface> primary;
     ASSERT_EQ(display.create_surface({.caps = platform::surface_primary}, primary), platform::dd_ok);
     const auto client = services->windows->client_rect_on_screen(window);
-    EXPECT_EQ(primary->fill(&client, 0x00FF00), platform::dd_ok);
-    EXPECT_NE(display.renderer(), nullptr);
+    SDL_Renderer* renderer = display.renderer();
+    ASSERT_NE(renderer, nullptr);
+    // Each change reaches the window's texture alone; the window must show the whole primary.
+    const auto shown = [&] {
+        std::vector<std::uint32_t> pixels(static_cast<std::size_t>(client.width() * client.height()));
+        EXPECT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), client.width() * 4), 0) << SDL_GetError();
+        return pixels;
+    };
+    const platform::SurfaceRect pixel{client.left + 3, client.top + 2, client.left + 4, client.top + 3};
+    const platform::SurfaceRect band{client.left + 5, client.top + 9, client.left + 20, client.top + 12};
+    const std::pair<platform::SurfaceRect, std::uint32_t> fills[] = {{client, 0x00FF00u}, {pixel, 0xFF0000u}, {band, 0x0000FFu}};
+    for (const auto& [area, colour] : fills) {
+        EXPECT_EQ(primary->fill(&area, colour), platform::dd_ok);
+        EXPECT_EQ(shown(), primary->read_argb(client));
+    }
     primary.reset();
     services->windows->destroy_window(window);
 }

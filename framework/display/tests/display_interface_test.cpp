@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 using Tulo::DDInterface;
@@ -112,6 +114,49 @@ TEST_F(DisplayFixture, WindowedPresentShowsTheDrawSurface)
     ASSERT_TRUE(display.Redraw(nullptr));
     for (auto [x, y] : {std::pair{0, 0}, {159, 119}, {80, 100}})
         EXPECT_EQ(device.last_frame().at(x, y), Pattern(x, y)) << x << "," << y;
+}
+
+// Each present copies only the rows that differ from the screen; what the screen shows must be
+// what copying the whole frame shows, whatever changed.
+TEST_F(DisplayFixture, PresentOfTheChangedRowsShowsWhatAWholePresentShows)
+{
+    for (const bool sixteenBits : {false, true}) {
+        device.set_desktop_format(sixteenBits ? platform::PixelFormat::rgb565() : platform::PixelFormat::xrgb8888());
+        ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK) << display.mErrorString;
+        platform::Surface& frame = *display.GetFrameSurface();
+        PaintPattern(frame);
+        ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;
+        struct Change {
+            const char* what;
+            std::vector<platform::SurfaceRect> areas;  // filled with the colour
+            std::uint32_t argb;
+            bool shows_as_before;
+        };
+        const Change changes[] = {
+            {"nothing", {}, 0, true},
+            {"one pixel at the top left", {{0, 0, 1, 1}}, 0xFFFF0000u, false},
+            {"one pixel at the bottom right", {{159, 119, 160, 120}}, 0xFF00FF00u, false},
+            {"a band in the middle", {{20, 40, 140, 55}}, 0xFF0000FFu, false},
+            {"two far pixels", {{3, 2, 4, 3}, {150, 110, 151, 111}}, 0xFFFFFFFFu, false},
+            {"the whole frame", {{0, 0, 160, 120}}, 0xFF102030u, false},
+            {"a pixel painted as it is shown", {{0, 0, 1, 1}}, 0xFF102030u, true},
+        };
+        for (const Change& change : changes) {
+            for (const platform::SurfaceRect& area : change.areas)
+                ASSERT_EQ(frame.fill(&area, frame.format().from_argb(change.argb)), platform::dd_ok);
+            const std::uint32_t primaryBefore = display.mPrimarySurface->version();
+            const int shownBefore = device.shown_count();
+            ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;
+            EXPECT_EQ(device.shown_count(), shownBefore + 1) << change.what;  // every present is still heard
+            EXPECT_EQ(display.mPrimarySurface->version() == primaryBefore, change.shows_as_before) << change.what;
+            EXPECT_EQ(device.last_frame().argb, frame.read_argb(frame.rect())) << change.what << (sixteenBits ? " at 16 bits" : "");
+        }
+        // A window that lost its picture gets the whole frame again, changed or not.
+        display.ShowWholeAtNextRedraw();
+        const std::uint32_t primaryBefore = display.mPrimarySurface->version();
+        ASSERT_TRUE(display.Redraw(nullptr));
+        EXPECT_NE(display.mPrimarySurface->version(), primaryBefore);
+    }
 }
 
 TEST_F(DisplayFixture, TearFreePresentFallsBackAfterThreeFailedWaits)
