@@ -86,13 +86,13 @@ void require_file(const std::string& path, const char* function, int line)
 GameApp::GameApp(platform::Services& services, platform::DisplayServices* display, const GameAppOptions& options)
     : corvel::App(services), m_options(options), m_stopwatch_source(*services.clock), m_cursor_system(*this)
 {
-    DisplayModes().mDisplayServices = display;
+    DisplayModes().SetDisplayDevices(display);
     Product().SetCompanyName(kCompany);
     Product().SetProductName(ProductFiles::name);
     Product().SetProductVersion(ProductFiles::version);
     Product().SetRegistryKey(Product().CompanyName() + "\\" + Product().ProductName());
-    Timing().mVSyncUpdates = true;
-    DisplayModes().mAuto3D = true;
+    Timing().SetVSyncUpdates(true);
+    DisplayModes().SetAuto3D(true);
     Window().SetWidth(1024);
     Window().SetHeight(768);
     Product().SetCommandLineRead(true);      // the entry hands over the options it understood
@@ -282,7 +282,7 @@ void GameApp::start_game_layer()
 screens::ScreenSystem* GameApp::create_screen_system()
 {
     m_screen_system.reset();
-    m_screen_system = std::make_unique<gui::ScreenSystem>(mWidgetManager.get(), corvel::App::resource_manager(),
+    m_screen_system = std::make_unique<gui::ScreenSystem>(GetWidgetManager(), corvel::App::resource_manager(),
                                                           &m_profiles, this);
     if (auto* single = dynamic_cast<gui::SingleSessionController*>(m_screen_system->session_controller().get())) {
         FirstScreenHooks hooks;
@@ -315,7 +315,7 @@ void GameApp::post_action(core::GameActionId id)
 
 const gui::StopwatchSource& GameApp::stopwatch_source() const
 {
-    if (Demo().mPlayingDemo || Demo().mRecordingDemo)
+    if (Demo().PlayingDemo() || Demo().RecordingDemo())
         return m_step_stopwatch_source;
     return m_stopwatch_source;
 }
@@ -461,8 +461,8 @@ bool GameApp::PumpStep(bool* updated)
 
 void GameApp::PresentFrame(const Tulo::Rect* area)
 {
-    if (m_screen_system && DisplayModes().mDisplay)
-        if (Tulo::DDImage* frame = DisplayModes().mDisplay->GetFrameImage()) {
+    if (m_screen_system && DisplayModes().Display())
+        if (Tulo::DDImage* frame = DisplayModes().Display()->GetFrameImage()) {
             Tulo::Graphics g(frame);
             m_screen_system->cursor_manager().draw(g);
         }

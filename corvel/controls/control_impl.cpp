@@ -17,7 +17,7 @@ namespace {
 float update_step_seconds(const Tulo::WidgetManager* manager)
 {
     const Tulo::TuloAppBase* app = manager && manager->mHost ? manager->mHost->Application() : nullptr;
-    const int ms = app ? app->Timing().mFrameTime : 10;
+    const int ms = app ? app->Timing().FrameTime() : 10;
     return static_cast<float>(ms) / 1000.0f;
 }
 

@@ -342,7 +342,7 @@ public:
     void on_shown()
     {
         each_listener_of(shown_holders(), [](Holder* h, CorvelVisualHoldersEventListener& l) { l.on_activated(h); });
-        saved_custom_cursors = app.DisplayModes().mCustomCursorsEnabled;
+        saved_custom_cursors = app.DisplayModes().CustomCursorsEnabled();
         saved_cursor_kind = app.GetCursorKind();
         app.SetCursorKind(0);
         app.SetCustomCursorsEnabled(false);
@@ -417,8 +417,8 @@ CorvelVisualHoldersManager::~CorvelVisualHoldersManager()
     if (g_visual_holders == this)
         g_visual_holders = nullptr;
     // A shown widget leaves the tree first: the tree must not keep a deleted widget.
-    if (m_impl->shown && m_impl->app.mWidgetManager)
-        m_impl->app.mWidgetManager->DetachChild(m_impl.get());
+    if (m_impl->shown && m_impl->app.GetWidgetManager())
+        m_impl->app.GetWidgetManager()->DetachChild(m_impl.get());
 }
 
 CorvelVisualHoldersManager* CorvelVisualHoldersManager::instance() { return g_visual_holders; }
@@ -429,13 +429,13 @@ bool CorvelVisualHoldersManager::is_shown() const { return m_impl->shown; }
 void CorvelVisualHoldersManager::show()
 {
     Impl& impl = *m_impl;
-    if (impl.shown || !impl.app.mWidgetManager)
+    if (impl.shown || !impl.app.GetWidgetManager())
         return;
     impl.SetBounds(0, 0, impl.app.Window().Width(), impl.app.Window().Height());
-    impl.focus_before = impl.app.mWidgetManager->mFocus;
-    impl.app.mWidgetManager->InsertChild(&impl);
+    impl.focus_before = impl.app.GetWidgetManager()->mFocus;
+    impl.app.GetWidgetManager()->InsertChild(&impl);
     impl.shown = true;
-    impl.app.mWidgetManager->SetFocusTo(&impl);
+    impl.app.GetWidgetManager()->SetFocusTo(&impl);
     impl.on_shown();
 }
 
@@ -444,12 +444,12 @@ void CorvelVisualHoldersManager::hide()
     Impl& impl = *m_impl;
     if (!impl.shown)
         return;
-    impl.app.mWidgetManager->DetachChild(&impl);
-    impl.app.mWidgetManager->ForgetKeyRecords();  // the editor's keys were never the screens'
+    impl.app.GetWidgetManager()->DetachChild(&impl);
+    impl.app.GetWidgetManager()->ForgetKeyRecords();  // the editor's keys were never the screens'
     impl.shown = false;
     // The keyboard goes back to the widget that had it (the name box being typed in), unless that
     // one left the tree meanwhile.
-    Tulo::WidgetManager& widgets = *impl.app.mWidgetManager;
+    Tulo::WidgetManager& widgets = *impl.app.GetWidgetManager();
     if (impl.focus_before && !widgets.mFocus && impl.holds_a_place_in_tree(widgets, impl.focus_before))
         widgets.SetFocusTo(impl.focus_before);
     impl.focus_before = nullptr;

@@ -126,7 +126,7 @@ public:
             played_x = input.x;
             played_y = input.y;
         }
-        if (app.Demo().mPlayingDemo && screen_system) {
+        if (app.Demo().PlayingDemo() && screen_system) {
             owner.Window().DeferredInput().push(input, Tulo::InputReader::screens);
             if (input.kind == Tulo::InputKind::mouse_move)
                 track_hover(input);
@@ -147,7 +147,7 @@ public:
     // shows its tooltips where the recording did), else the clock.
     [[nodiscard]] std::uint64_t hover_now() const
     {
-        return owner.Demo().mPlayingDemo || owner.Demo().mRecordingDemo ? steps * clock.period() : now();
+        return owner.Demo().PlayingDemo() || owner.Demo().RecordingDemo() ? steps * clock.period() : now();
     }
     // A move asks again for the hover: the cursor must rest from now on for the hover time.
     void track_hover(const Tulo::InputEvent& move)
@@ -172,7 +172,7 @@ public:
             return;
         const Tulo::InputEvent hover = *hover_at;
         hover_at.reset();
-        const bool in_window = owner.Window().MouseInWindow() || owner.Demo().mPlayingDemo;
+        const bool in_window = owner.Window().MouseInWindow() || owner.Demo().PlayingDemo();
         if (screen_system && in_window && !CorvelVisualHoldersManager::is_active())
             deliver(hover);
     }
@@ -236,7 +236,7 @@ public:
     [[nodiscard]] prop_wnd::WindowHost property_window_host() const
     {
         prop_wnd::WindowHost host;
-        host.widgets = owner.mWidgetManager.get();
+        host.widgets = owner.GetWidgetManager();
         host.width = owner.Window().Width();
         host.height = owner.Window().Height();
         if (Skin* skin = Skin::instance())
@@ -278,10 +278,10 @@ public:
 
 App::App(platform::Services& services) : Tulo::TuloAppBase(services), m(std::make_unique<App_Impl_>(*this))
 {
-    DisplayModes().mWidgetsDrawToDisplay = true;  // the screens are controls in the widget tree
+    DisplayModes().SetWidgetsDrawToDisplay(true);  // the screens are controls in the widget tree
     auto manager = std::make_unique<ResourceManager>(&Resources());
     m->resource_manager = manager.get();
-    Resources().mResourceManager = std::move(manager);
+    Resources().SetResourceManager(std::move(manager));
     m->clock.restart(m->now());
     set_property_managers(&m->properties);
     m->visual_holders = std::make_unique<CorvelVisualHoldersManager>(*this);
@@ -299,7 +299,7 @@ App::~App()
         CorvelVisualHoldersManager::set_instance(nullptr);
     m->visual_holders->hide();
     // The widgets belong to the controls and screens that made them: they only leave the tree.
-    mWidgetManager->DropChildren(false, true);
+    GetWidgetManager()->DropChildren(false, true);
     save_user_config(user_config(), user_config_path());
     if (property_managers() == &m->properties)
         set_property_managers(nullptr);

@@ -108,7 +108,7 @@ protected:
     void WidgetKeyChar(char16_t character) override;
 
 private:
-    [[nodiscard]] bool demo_running() const { return Demo().mPlayingDemo || Demo().mRecordingDemo; }
+    [[nodiscard]] bool demo_running() const { return Demo().PlayingDemo() || Demo().RecordingDemo(); }
     // One step of the screens: the queued input handed over, then the screen system's tick.
     void step_screens();
 

@@ -23,12 +23,12 @@ std::uint32_t g_next_music_number = 0;
 
 Tulo::MusicInterface* music(const AppHost* app)
 {
-    return app ? app->sound_levels().mMusicInterface.get() : nullptr;
+    return app ? app->sound_levels().GetMusicInterface() : nullptr;
 }
 
 bool sound_ready(const AppHost* app)
 {
-    return app && app->sound_levels().mSoundManager && app->sound_levels().mSoundManager->HasOutputDevice();
+    return app && app->sound_levels().GetSoundManager() && app->sound_levels().GetSoundManager()->HasOutputDevice();
 }
 
 // music_load, telling whether the track loaded (a failed track is simply never playing).

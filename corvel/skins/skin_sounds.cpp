@@ -72,7 +72,7 @@ int to_percent(double fraction) { return static_cast<int>(std::lround(fraction *
 
 }  // namespace
 
-Tulo::SoundManager* sound_manager(SoundLevels* levels) { return levels ? levels->mSoundManager.get() : nullptr; }
+Tulo::SoundManager* sound_manager(SoundLevels* levels) { return levels ? levels->GetSoundManager() : nullptr; }
 
 SoundLevels* sound_levels(const AppHost* host) { return host ? &host->sound_levels() : nullptr; }
 

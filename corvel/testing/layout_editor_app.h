@@ -54,7 +54,7 @@ public:
         Product().SetCommandLineRead(true);
         Product().SetWorkingFolder({});
         Product().SetSingleInstance(false);
-        Loading().mStartLoadingThread = false;
+        Loading().SetStartLoadingThread(false);
         Product().SetProductName("KovraLayoutEditorTest");
         CorvelVisualHoldersManager::set_instance(&visual_holders());
     }
@@ -64,7 +64,7 @@ public:
     screens::ScreenSystem* create_screen_system() override { return &m_screens; }
 
     [[nodiscard]] CorvelVisualHoldersManager& editor() { return visual_holders(); }
-    [[nodiscard]] Tulo::WidgetManager& widgets() { return *mWidgetManager; }
+    [[nodiscard]] Tulo::WidgetManager& widgets() { return *GetWidgetManager(); }
 
     [[nodiscard]] platform::HeadlessServices& host() { return m_host; }
 

@@ -80,7 +80,7 @@ ScreensDemoApp::ScreensDemoApp(platform::Services& services, platform::DisplaySe
 ScreensDemoApp::~ScreensDemoApp()
 {
     TearDown();
-    mWidgetManager->mScreenImage = nullptr;
+    GetWidgetManager()->mScreenImage = nullptr;
     if (!mPreviousFolder.empty()) {
         std::error_code ignored;
         std::filesystem::current_path(mPreviousFolder, ignored);
@@ -112,7 +112,7 @@ void ScreensDemoApp::Note(const std::string& line)
 
 void ScreensDemoApp::OnInitHookA()
 {
-    Tulo::GiveCanvasToWidgets(*mWidgetManager, mCanvas);
+    Tulo::GiveCanvasToWidgets(*GetWidgetManager(), mCanvas);
     try {
         Build();
     } catch (const std::exception& e) {
@@ -135,11 +135,11 @@ void ScreensDemoApp::Build()
     Skin::create_instance(mResources.get());
     Skin::create_second_instance(mResources.get());
     Skin::set_screen_dimensions(kWidth, kHeight);
-    mScreens = std::make_unique<ScreenSystem>(mWidgetManager.get(), mResources.get(), &mHost);
+    mScreens = std::make_unique<ScreenSystem>(GetWidgetManager(), mResources.get(), &mHost);
     mMainScreen = std::make_unique<DemoMainScreen>(mScreens.get(), [this](const std::string& line) { Note(line); });
     mScreens->request_push_screen(mMainScreen.get());
     Window().DeferredInput().subscribe(Tulo::InputReader::screens, {kScreensDemoInput, {}});
-    mWidgetManager->InvalidateTree();
+    GetWidgetManager()->InvalidateTree();
 }
 
 void ScreensDemoApp::Script(const ScreensDemoScript& script, const Deliver& deliver)
@@ -198,7 +198,7 @@ bool ScreensDemoApp::DrawDirtyWidgets()
 {
     const bool drew = TuloAppBase::DrawDirtyWidgets();
     if (drew)
-        Tulo::CopyCanvasToDisplay(DisplayModes().mDisplay.get(), mCanvas);
+        Tulo::CopyCanvasToDisplay(DisplayModes().Display(), mCanvas);
     for (auto it = mShotsDue.begin(); it != mShotsDue.end();) {
         if (!due(Now(), it->first)) {
             ++it;
@@ -212,7 +212,7 @@ bool ScreensDemoApp::DrawDirtyWidgets()
 
 void ScreensDemoApp::NoteTooltip()
 {
-    Tulo::Widget* popup = mWidgetManager->mPopup;
+    Tulo::Widget* popup = GetWidgetManager()->mPopup;
     if (popup == mShownPopup)
         return;
     mShownPopup = popup;

@@ -6,7 +6,7 @@ namespace kovra::corvel {
 
 math::Dimensions2i AppHost::window_size() const { return {m_app.Window().Width(), m_app.Window().Height()}; }
 
-int AppHost::frame_time_ms() const { return m_app.Timing().mFrameTime; }
+int AppHost::frame_time_ms() const { return m_app.Timing().FrameTime(); }
 
 std::uint32_t AppHost::now() const { return m_app.Now(); }
 
@@ -25,9 +25,9 @@ void AppHost::set_cursor_kind(int kind) { m_app.SetCursorKind(kind); }
 
 void AppHost::set_custom_cursors(bool on) { m_app.SetCustomCursorsEnabled(on); }
 
-Tulo::WidgetManager* AppHost::widgets() const { return m_app.mWidgetManager.get(); }
+Tulo::WidgetManager* AppHost::widgets() const { return m_app.GetWidgetManager(); }
 
-Tulo::DDInterface* AppHost::display() const { return m_app.DisplayModes().mDisplay.get(); }
+Tulo::DDInterface* AppHost::display() const { return m_app.DisplayModes().Display(); }
 
 Tulo::AppSoundLevels& AppHost::sound_levels() const { return m_app.SoundLevels(); }
 

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 
 namespace Tulo {
 
@@ -64,6 +65,54 @@ public:
     // The mouse-entered or mouse-left record (recording, before the close-down only).
     void RecordDemoPresence(bool inside);
 
+    [[nodiscard]] bool RecordingDemo() const { return mRecordingDemo; }
+    void SetRecordingDemo(bool value) { mRecordingDemo = value; }
+    [[nodiscard]] bool PlayingDemo() const { return mPlayingDemo.load(); }
+    void SetPlayingDemo(bool value) { mPlayingDemo.store(value); }
+    [[nodiscard]] std::int32_t DemoMouseX() const { return mDemoMouseX.load(); }
+    void SetDemoMouseX(std::int32_t value) { mDemoMouseX.store(value); }
+    [[nodiscard]] std::int32_t DemoMouseY() const { return mDemoMouseY.load(); }
+    void SetDemoMouseY(std::int32_t value) { mDemoMouseY.store(value); }
+    [[nodiscard]] bool Stopped() const { return mStopped; }
+    void SetStopped(bool value) { mStopped = value; }
+    [[nodiscard]] const std::string& Damage() const { return mDamage; }
+    [[nodiscard]] const std::string& Stem() const { return mStem; }
+    void SetStem(std::string value) { mStem = std::move(value); }
+    [[nodiscard]] const std::string& FileName() const { return mFileName; }
+    void SetFileName(std::string value) { mFileName = std::move(value); }
+    [[nodiscard]] std::int32_t Length() const { return mLength; }
+    void SetLength(std::int32_t value) { mLength = value; }
+    [[nodiscard]] std::int32_t JumpTarget() const { return mJumpTarget; }
+    void SetJumpTarget(std::int32_t value) { mJumpTarget = value; }
+    [[nodiscard]] bool FastForward() const { return mFastForward; }
+    void SetFastForward(bool value) { mFastForward = value; }
+    [[nodiscard]] bool ForceDraw() const { return mForceDraw; }
+    void SetForceDraw(bool value) { mForceDraw = value; }
+    [[nodiscard]] std::int32_t LastRecordUpdate() const { return mLastRecordUpdate; }
+    void SetLastRecordUpdate(std::int32_t value) { mLastRecordUpdate = value; }
+    [[nodiscard]] bool NeedHeader() const { return mNeedHeader; }
+    void SetNeedHeader(bool value) { mNeedHeader = value; }
+    [[nodiscard]] bool ShortRecord() const { return mShortRecord; }
+    [[nodiscard]] std::int32_t RecordId() const { return mRecordId; }
+    [[nodiscard]] bool LoadingDone() const { return mLoadingDone; }
+    void SetLoadingDone(bool value) { mLoadingDone = value; }
+    [[nodiscard]] double SavedMusicLevel() const { return mSavedMusicLevel; }
+    void SetSavedMusicLevel(double value) { mSavedMusicLevel = value; }
+    [[nodiscard]] double SavedSfxLevel() const { return mSavedSfxLevel; }
+    void SetSavedSfxLevel(double value) { mSavedSfxLevel = value; }
+    // The record stream, bit-packed: what is recorded is put on it, what is played taken off it.
+    [[nodiscard]] Buffer& Stream() { return mBuffer; }
+    [[nodiscard]] const Buffer& Stream() const { return mBuffer; }
+    // Named points of the demo (update counts) that the jump-to-marker dialog offers.
+    [[nodiscard]] const std::map<std::string, std::int32_t>& Markers() const { return mMarkers; }
+    void SetMarker(const std::string& name, std::int32_t update) { mMarkers[name] = update; }
+    // A played mouse-move record moves the recorded mouse by (dx, dy).
+    void MoveDemoMouse(std::int32_t dx, std::int32_t dy) { mDemoMouseX += dx; mDemoMouseY += dy; }
+    // Back to the demo state of a new application (neither recording nor playing, an empty
+    // stream, no markers); the file's name and stem stay.
+    void Reset();
+
+private:
     bool mRecordingDemo = false;
     std::atomic<bool> mPlayingDemo{false};     // read by the cursor thread
     std::atomic<std::int32_t> mDemoMouseX{0};  // read by the cursor thread
@@ -86,7 +135,6 @@ public:
     double mSavedMusicLevel = 0.0;
     double mSavedSfxLevel = 0.0;
 
-private:
     TuloAppBase& mApp;
 };
 

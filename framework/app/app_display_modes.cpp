@@ -4,10 +4,28 @@
 
 #include "framework/display/display_interface.h"
 
+#include <utility>
+
 namespace Tulo {
 
 AppDisplayModes::AppDisplayModes(TuloAppBase& app) : mApp(app) {}
 
 AppDisplayModes::~AppDisplayModes() = default;
+
+void AppDisplayModes::SetDisplay(std::unique_ptr<DDInterface> display)
+{
+    mDisplay = std::move(display);
+}
+
+Image* AppDisplayModes::CursorImage(int kind) const
+{
+    return kind >= 0 && kind < kCursorKinds ? mCursorImages[kind] : nullptr;
+}
+
+void AppDisplayModes::SetCursorImage(int kind, Image* image)
+{
+    if (kind >= 0 && kind < kCursorKinds)
+        mCursorImages[kind] = image;
+}
 
 }  // namespace Tulo

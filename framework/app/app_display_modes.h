@@ -43,6 +43,44 @@ public:
 
     // The display devices of the run, set by the entry point before the main window is made;
     // without them the program runs without a display.
+    [[nodiscard]] platform::DisplayServices* DisplayDevices() const { return mDisplayServices; }
+    void SetDisplayDevices(platform::DisplayServices* devices) { mDisplayServices = devices; }
+    // The display interface; null before InitDisplay and without display devices.
+    [[nodiscard]] DDInterface* Display() const { return mDisplay.get(); }
+    void SetDisplay(std::unique_ptr<DDInterface> display);
+    [[nodiscard]] bool WidgetsDrawToDisplay() const { return mWidgetsDrawToDisplay; }
+    void SetWidgetsDrawToDisplay(bool value) { mWidgetsDrawToDisplay = value; }
+    [[nodiscard]] Image* DisplayFrameGiven() const { return mDisplayFrameGiven; }
+    void SetDisplayFrameGiven(Image* value) { mDisplayFrameGiven = value; }
+    [[nodiscard]] bool Mode3DChanged() const { return m3DChanged; }
+    void SetMode3DChanged(bool value) { m3DChanged = value; }
+    [[nodiscard]] bool Auto3D() const { return mAuto3D; }
+    void SetAuto3D(bool value) { mAuto3D = value; }
+    [[nodiscard]] bool Test3D() const { return mTest3D; }
+    void SetTest3D(bool value) { mTest3D = value; }
+    [[nodiscard]] std::int32_t MinVideoMemory() const { return mMinVideoMemory; }
+    void SetMinVideoMemory(std::int32_t value) { mMinVideoMemory = value; }
+    [[nodiscard]] std::int32_t RecommendedVideoMemory() const { return mRecommendedVideoMemory; }
+    void SetVideoOnlyDraw(bool value) { mVideoOnlyDraw = value; }
+    [[nodiscard]] bool PageFlip() const { return mPageFlip; }
+    void SetPageFlip(bool value) { mPageFlip = value; }
+    [[nodiscard]] bool ScreenModeLockedWindowed() const { return mScreenModeLockedWindowed; }
+    [[nodiscard]] bool ScreenModeLockedFullScreen() const { return mScreenModeLockedFullScreen; }
+    [[nodiscard]] bool CustomCursorsEnabled() const { return mCustomCursorsEnabled; }
+    void SetCustomCursorsEnabled(bool value) { mCustomCursorsEnabled = value; }
+    [[nodiscard]] std::int32_t CursorKind() const { return mCursorKind; }
+    void SetCursorKind(std::int32_t value) { mCursorKind = value; }
+    static constexpr int kCursorKinds = 13;
+    // The software cursor image of a kind (not owned); null when none or out of range.
+    [[nodiscard]] Image* CursorImage(int kind) const;
+    void SetCursorImage(int kind, Image* image);
+    // A system cursor shown in place of the kind's own.
+    [[nodiscard]] const std::optional<platform::SystemCursor>& OverrideCursor() const { return mOverrideCursor; }
+    void SetOverrideCursor(std::optional<platform::SystemCursor> cursor) { mOverrideCursor = cursor; }
+
+private:
+    // The display devices of the run, set by the entry point before the main window is made;
+    // without them the program runs without a display.
     platform::DisplayServices* mDisplayServices = nullptr;
     std::unique_ptr<DDInterface> mDisplay;
     // The widget tree draws into the display's frame (set by applications that draw through
@@ -61,13 +99,11 @@ public:
     bool mScreenModeLockedWindowed = false;
     bool mScreenModeLockedFullScreen = false;
 
-    static constexpr int kCursorKinds = 13;
     bool mCustomCursorsEnabled = true;
     std::int32_t mCursorKind = 0;
     Image* mCursorImages[kCursorKinds] = {};  // software cursor per kind, not owned
     std::optional<platform::SystemCursor> mOverrideCursor;
 
-private:
     TuloAppBase& mApp;
 };
 

@@ -68,6 +68,20 @@ public:
     [[nodiscard]] std::unique_lock<CriticalSection> LockImageSet();
     [[nodiscard]] std::vector<MemoryImage*> ImagesNow();
 
+    [[nodiscard]] bool HasImage(MemoryImage* image) const { return mImageSet.count(image) != 0; }
+    [[nodiscard]] std::size_t CountSharedImages() const { return mSharedImages.size(); }
+    // Deletes every shared image, held or not (the application's close-down).
+    void DeleteSharedImages();
+    // Empties the set (the application's close-down, once every image forgot it).
+    void ClearImageSet() { mImageSet.clear(); }
+    // The display's pixel format, taken when it starts.
+    void SetDisplayPixelFormat(const NativePixelFormat& format) { mDisplayPixelFormat = format; }
+    // The saturating add of the table: value below 256 stays, above becomes 255 (value < 512).
+    [[nodiscard]] std::uint8_t AddClamp(int value) const { return mAddClampTable[value]; }
+    // Fills the saturating add table (the application's start).
+    void FillAddClamp();
+
+private:
     std::set<MemoryImage*> mImageSet;
     std::map<std::pair<std::string, std::string>, SharedImage> mSharedImages;
     bool mCleanSharedImages = false;
@@ -75,7 +89,6 @@ public:
     // A saturating add table: i below 256 stays i, above becomes 255.
     std::uint8_t mAddClampTable[512] = {};
 
-private:
     // The application's display; null before it starts and without one.
     [[nodiscard]] DDInterface* Display() const;
 

@@ -30,6 +30,31 @@ public:
     // destructor: the thread calls virtuals and reads members that the destructors tear down.
     void StopCursorThread();
 
+    // Whether the first update starts the loading thread (applications without loading work
+    // switch it off).
+    [[nodiscard]] bool StartsLoadingThread() const { return mStartLoadingThread; }
+    void SetStartLoadingThread(bool value) { mStartLoadingThread = value; }
+    [[nodiscard]] bool LoadingStarted() const { return mLoadingStarted; }
+    void SetLoadingStarted(bool value) { mLoadingStarted = value; }
+    // The loading thread has finished its work (set by that thread).
+    [[nodiscard]] bool LoadingDone() const { return mLoadingDone.load(); }
+    // The main loop has taken over what the loading thread made.
+    [[nodiscard]] bool Loaded() const { return mLoaded; }
+    void SetLoaded(bool value) { mLoaded = value; }
+    // The main loop sleeps between updates to leave the processor to the loading thread.
+    [[nodiscard]] bool YieldToLoader() const { return mYieldToLoader; }
+    void SetYieldToLoader(bool value) { mYieldToLoader = value; }
+    // The loading work's steps, all and done, for GetLoadingFraction.
+    void SetLoadingSteps(std::int32_t value) { mLoadingSteps = value; }
+    void SetLoadingStepsDone(std::int32_t value) { mLoadingStepsDone = value; }
+    // The cursor thread runs; asked to stop (read by that thread).
+    [[nodiscard]] bool CursorThreadRunning() const { return mCursorThreadRunning.load(); }
+    void SetCursorThreadRunning(bool value) { mCursorThreadRunning.store(value); }
+    [[nodiscard]] bool CursorThreadStopAsked() const { return mCursorThreadStop.load(); }
+    // Waits for the cursor thread once it was told to end (the run is shut down).
+    void JoinCursorThread();
+
+private:
     bool mStartLoadingThread = true;
     bool mLoadingStarted = false;
     std::atomic<bool> mLoadingDone{false};  // written by the loading thread
@@ -42,7 +67,6 @@ public:
     std::thread mLoadingThread;
     std::thread mCursorThread;
 
-private:
     TuloAppBase& mApp;
 };
 

@@ -34,9 +34,13 @@ public:
     [[nodiscard]] ImageHost* GetImageHost() override;
 
     // Made by the application's constructor over this host; the shell puts its own in its place.
-    std::unique_ptr<ResourceManager> mResourceManager;
+    [[nodiscard]] ResourceManager* GetResourceManager() const { return mResourceManager.get(); }
+    void SetResourceManager(std::unique_ptr<ResourceManager> manager);
 
 private:
+    // Made by the application's constructor over this host; the shell puts its own in its place.
+    std::unique_ptr<ResourceManager> mResourceManager;
+
     TuloAppBase& mApp;
 };
 

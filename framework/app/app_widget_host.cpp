@@ -9,7 +9,7 @@ void AppWidgetHost::PutClipboardText(const std::u16string& text) { mApp.PutClipb
 std::u16string AppWidgetHost::ReadClipboardText() { return mApp.ReadClipboardText(); }
 bool AppWidgetHost::Uses3D() const { return mApp.IsDisplay3D(); }
 bool AppWidgetHost::InForeground() const { return mApp.Window().Active() && !mApp.Window().Minimized(); }
-WidgetManager* AppWidgetHost::Widgets() { return mApp.mWidgetManager.get(); }
+WidgetManager* AppWidgetHost::Widgets() { return mApp.GetWidgetManager(); }
 
 DialogListener* AppWidgetHost::Listener() { return &mApp; }
 Dialog* AppWidgetHost::FindDialog(int dialogId) { return mApp.Dialogs().FindDialog(dialogId); }

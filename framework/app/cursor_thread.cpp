@@ -9,6 +9,12 @@
 
 namespace Tulo {
 
+void AppLoading::JoinCursorThread()
+{
+    if (mCursorThread.joinable())
+        mCursorThread.join();
+}
+
 namespace {
 constexpr auto kCursorPass = std::chrono::milliseconds(10);
 constexpr std::uint32_t kPresentSlackMs = 5;
@@ -46,16 +52,16 @@ void TuloAppBase::CursorThreadLoop()
     auto& windows = *mServices.windows;
     int lastX = 0;
     int lastY = 0;
-    while (!mRunState.Shutdown() && !mLoading.mCursorThreadStop) {
+    while (!mRunState.Shutdown() && !mLoading.CursorThreadStopAsked()) {
         // Without a window (while it is being remade) or a readable cursor there is nothing
         // to follow this pass. A window destroyed since the handle was read answers an empty
         // rectangle (handles are not reused).
         int x = 0;
         int y = 0;
         bool known = false;
-        if (mDemo.mPlayingDemo) {
-            x = mDemo.mDemoMouseX;
-            y = mDemo.mDemoMouseY;
+        if (mDemo.PlayingDemo()) {
+            x = mDemo.DemoMouseX();
+            y = mDemo.DemoMouseY();
             known = true;
         } else if (const platform::WindowHandle window = mWindowState.MainWindow(); window != platform::no_window &&
                                                                        windows.cursor_position(x, y)) {
@@ -64,15 +70,15 @@ void TuloAppBase::CursorThreadLoop()
             x -= client.left;
             y -= client.top;
         }
-        if (mTiming.mDrawCount != 0)
+        if (mTiming.DrawCount() != 0)
             (void)CursorDrawnPosition(lastX, lastY);
         if (!known) {
             std::this_thread::sleep_for(kCursorPass);
             continue;
         }
-        const std::int32_t refreshRate = mTiming.mRefreshRate;  // one reading: the main thread may change it
+        const std::int32_t refreshRate = mTiming.RefreshRate();  // one reading: the main thread may change it
         const std::uint32_t msPerRefresh = refreshRate > 0 ? static_cast<std::uint32_t>(1000 / refreshRate) : 10;
-        switch (DecideCursorUpdate(x != lastX || y != lastY, Now(), mTiming.mNextDrawTick, msPerRefresh)) {
+        switch (DecideCursorUpdate(x != lastX || y != lastY, Now(), mTiming.NextDrawTick(), msPerRefresh)) {
         case CursorUpdate::none: break;
         case CursorUpdate::store: StoreCursorPosition(x, y); break;
         case CursorUpdate::move_now:
@@ -83,7 +89,7 @@ void TuloAppBase::CursorThreadLoop()
         }
         std::this_thread::sleep_for(kCursorPass);
     }
-    mLoading.mCursorThreadRunning = false;
+    mLoading.SetCursorThreadRunning(false);
 }
 
 }  // namespace Tulo

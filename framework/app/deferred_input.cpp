@@ -22,12 +22,12 @@ bool TuloAppBase::ProcessDeferredInput(bool oneOnly)
 {
     while (const std::optional<InputEvent> next = mWindowState.DeferredInput().take(InputReader::widgets)) {
         const InputEvent input = *next;
-        if (mDemo.mRecordingDemo && !mRunState.Shutdown())
+        if (mDemo.RecordingDemo() && !mRunState.Shutdown())
             mDemo.RecordDemoInput(input);
-        if (!mDemo.mPlayingDemo)
+        if (!mDemo.PlayingDemo())
             ActOnDeferredInput(input);
         if (input.kind == InputKind::close && (input.window == mWindowState.MainWindow() || input.window == mWindowState.InvisibleWindow())) {
-            mDemo.mStopped = true;
+            mDemo.SetStopped(true);
             CloseDown();
         }
         if (oneOnly)
@@ -48,7 +48,7 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
     case InputKind::button_up: {
         if (mRunState.Closing())
             return;
-        mWindowState.SetLastInputTime(mTiming.mLastTimerTick);
+        mWindowState.SetLastInputTime(mTiming.LastTimerTick());
         int x = input.x;
         int y = input.y;
         MapToGameArea(x, y);
@@ -79,15 +79,15 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
             CheckTimer();
         break;
     case InputKind::key_up:
-        mWindowState.SetLastInputTime(mTiming.mLastTimerTick);
+        mWindowState.SetLastInputTime(mTiming.LastTimerTick());
         WidgetKeyUp(input.key);
         break;
     case InputKind::character:
-        mWindowState.SetLastInputTime(mTiming.mLastTimerTick);
+        mWindowState.SetLastInputTime(mTiming.LastTimerTick());
         WidgetKeyChar(input.character);
         break;
     case InputKind::key_down:
-        mWindowState.SetLastInputTime(mTiming.mLastTimerTick);
+        mWindowState.SetLastInputTime(mTiming.LastTimerTick());
         HandleKeyDown(input);
         break;
     case InputKind::move:
@@ -119,8 +119,8 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
             RecomputeFocus();
             if (mWindowState.Active() && !mWindowState.Windowed())
                 WidgetMarkAllDirty();
-            if (mDialogs.mOpeningWebPage && !mWindowState.Active())
-                OnWebPageOpened(mDialogs.mWebPageURL);  // the browser took the focus: the page is up
+            if (mDialogs.OpeningWebPage() && !mWindowState.Active())
+                OnWebPageOpened(mDialogs.WebPageURL());  // the browser took the focus: the page is up
         }
         break;
     case InputKind::colors_change:
@@ -136,8 +136,8 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
 void TuloAppBase::HandleKeyDown(const InputEvent& input)
 {
     const std::uintptr_t key = input.key;
-    if (key == platform::vk_return && input.has(kSystemKey) && !mDisplayModes.mScreenModeLockedWindowed &&
-        !mDisplayModes.mScreenModeLockedFullScreen) {
+    if (key == platform::vk_return && input.has(kSystemKey) && !mDisplayModes.ScreenModeLockedWindowed() &&
+        !mDisplayModes.ScreenModeLockedFullScreen()) {
         mDisplayModes.SwitchScreenWindowed(!mWindowState.Windowed());
         ClearKeyStates();
         return;
@@ -153,9 +153,9 @@ void TuloAppBase::CheckTimer()
 {
     auto& windows = *mServices.windows;
     const std::uint32_t now = Now();
-    if (now - mTiming.mLastTimerTick > 500)
-        mTiming.mLastStallTick = now;
-    mTiming.mLastTimerTick = now;
+    if (now - mTiming.LastTimerTick() > 500)
+        mTiming.SetLastStallTick(now);
+    mTiming.SetLastTimerTick(now);
     CheckWebPage(now);
     int x = 0, y = 0;
     const bool inside = mWindowState.MainWindow() != platform::no_window && windows.window_under_cursor() == mWindowState.MainWindow() &&

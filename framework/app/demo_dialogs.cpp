@@ -107,14 +107,14 @@ void TuloAppBase::ShowDemoMarkerList()
     dialog.mListener = NoDialogListener();
     SysFont font(this, "Tahoma", 8, 0, false, false, false);
     std::vector<std::int32_t> updates;
-    std::int32_t target = mDemo.mJumpTarget;
-    MarkerListListener listener(dialog, updates, target, mTiming.mUpdateCount);
+    std::int32_t target = mDemo.JumpTarget();
+    MarkerListListener listener(dialog, updates, target, mTiming.UpdateCount());
     ListWidget list(100, &font, &listener);
-    const std::int32_t frame = mTiming.mFrameTime > 0 ? mTiming.mFrameTime : 10;
-    for (const auto& [name, update] : mDemo.mMarkers) {
-        if (update <= mTiming.mUpdateCount)
+    const std::int32_t frame = mTiming.FrameTime() > 0 ? mTiming.FrameTime() : 10;
+    for (const auto& [name, update] : mDemo.Markers()) {
+        if (update <= mTiming.UpdateCount())
             continue;
-        const std::int64_t seconds = static_cast<std::int64_t>(mDemo.mLength - update) * frame / 1000;
+        const std::int64_t seconds = static_cast<std::int64_t>(mDemo.Length() - update) * frame / 1000;
         list.InsertRow(platform::ansi_to_utf16(FormatText("%s (%02d:%02d:%02d)", name.c_str(), static_cast<int>(seconds / 3600),
                                                         static_cast<int>(seconds / 60 % 60), static_cast<int>(seconds % 60))),
                        false);
@@ -129,7 +129,7 @@ void TuloAppBase::ShowDemoMarkerList()
     list.SetBounds(list.mX, list.mY, list.mWidth - 16, list.mHeight);
     bar.SetMaximum(list.RowCount());
     if (mDialogs.RunPopupDialog(&dialog, &list) == kOk)
-        mDemo.mJumpTarget = target;
+        mDemo.SetJumpTarget(target);
     dialog.DetachChild(&bar);
     dialog.DetachChild(&list);
 }

@@ -18,6 +18,29 @@
 
 namespace Tulo {
 
+void AppDemo::Reset()
+{
+    mRecordingDemo = false;
+    mPlayingDemo = false;
+    mDemoMouseX = 0;
+    mDemoMouseY = 0;
+    mStopped = false;
+    mDamage.clear();
+    mLength = 0;
+    mJumpTarget = 0;
+    mFastForward = false;
+    mForceDraw = false;
+    mBuffer = Buffer{};
+    mLastRecordUpdate = 0;
+    mNeedHeader = true;
+    mShortRecord = false;
+    mRecordId = 0;
+    mLoadingDone = false;
+    mMarkers.clear();
+    mSavedMusicLevel = 0.0;
+    mSavedSfxLevel = 0.0;
+}
+
 namespace {
 
 constexpr std::size_t kLongestVersionText = 255;
@@ -186,7 +209,7 @@ void AppDemo::SaveDemoFile()
     out.insert(out.end(), product.ProductVersion().begin(), product.ProductVersion().begin() + versionLength);
     // The stream ends with a record stamped with the demo's length, so a reader can tell a
     // whole stream from a cut one: the close-down's records when it made any, else a filler.
-    if (mLastRecordUpdate != mApp.Timing().mUpdateCount || mBuffer.DataBitSize() == 0) {
+    if (mLastRecordUpdate != mApp.Timing().UpdateCount() || mBuffer.DataBitSize() == 0) {
         BeginDemoRecord();
         mBuffer.PutBits(0, 1);
         mBuffer.PutBits(kDemoFiller, 5);
@@ -200,7 +223,7 @@ void AppDemo::SaveDemoFile()
     PutLe32(out, static_cast<std::uint32_t>(markers.ByteLength()));
     if (markers.Data())
         out.insert(out.end(), markers.Data(), markers.Data() + markers.ByteLength());
-    PutLe32(out, static_cast<std::uint32_t>(mApp.Timing().mUpdateCount));
+    PutLe32(out, static_cast<std::uint32_t>(mApp.Timing().UpdateCount()));
     if (mBuffer.Data())
         out.insert(out.end(), mBuffer.Data(), mBuffer.Data() + mBuffer.ByteLength());
 

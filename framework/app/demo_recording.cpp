@@ -32,14 +32,14 @@ std::int64_t LeadingNumber(std::string_view part)
 
 void AppDemo::BeginDemoRecord()
 {
-    while (mApp.Timing().mUpdateCount - mLastRecordUpdate > kDemoLargestDelta) {
+    while (mApp.Timing().UpdateCount() - mLastRecordUpdate > kDemoLargestDelta) {
         mBuffer.PutBits(kDemoLargestDelta, 4);
         mLastRecordUpdate += kDemoLargestDelta;
         mBuffer.PutBits(0, 1);
         mBuffer.PutBits(kDemoFiller, 5);
     }
-    mBuffer.PutBits(static_cast<std::uint32_t>(mApp.Timing().mUpdateCount - mLastRecordUpdate), 4);
-    mLastRecordUpdate = mApp.Timing().mUpdateCount;
+    mBuffer.PutBits(static_cast<std::uint32_t>(mApp.Timing().UpdateCount() - mLastRecordUpdate), 4);
+    mLastRecordUpdate = mApp.Timing().UpdateCount();
 }
 
 bool AppDemo::PeekDemoRecord()
@@ -50,7 +50,7 @@ bool AppDemo::PeekDemoRecord()
         mRecordId = mBuffer.TakeBits(mShortRecord ? 1 : 5, false);
         mNeedHeader = false;
     }
-    return mApp.Timing().mUpdateCount == mLastRecordUpdate;
+    return mApp.Timing().UpdateCount() == mLastRecordUpdate;
 }
 
 bool AppDemo::TakeDemoResultRecord(DemoLongRecord kind)
@@ -86,7 +86,7 @@ bool AppDemo::DemoRecordsLeft() const
 
 bool AppDemo::DemoPlaybackOver() const
 {
-    return mPlayingDemo && mApp.Timing().mUpdateCount >= mLength;
+    return mPlayingDemo && mApp.Timing().UpdateCount() >= mLength;
 }
 
 void AppDemo::PlayDueDemoRecords()
@@ -94,7 +94,7 @@ void AppDemo::PlayDueDemoRecords()
     if (!mPlayingDemo || !mDamage.empty())
         return;  // a stream out of step plays no more (the loop ends the program)
     const AppRunState& run = mApp.RunState();
-    while (!run.Shutdown() && mApp.Timing().mUpdateCount == mLastRecordUpdate && DemoRecordsLeft() && PeekDemoRecord()) {
+    while (!run.Shutdown() && mApp.Timing().UpdateCount() == mLastRecordUpdate && DemoRecordsLeft() && PeekDemoRecord()) {
         mNeedHeader = true;
         mApp.ApplyDemoRecord();
     }
@@ -102,35 +102,35 @@ void AppDemo::PlayDueDemoRecords()
 
 void TuloAppBase::ApplyDemoRecord()
 {
-    Buffer& in = mDemo.mBuffer;
-    if (mDemo.mShortRecord) {
-        if (mDemo.mRecordId == kDemoMouseMoveBy) {
-            mDemo.mDemoMouseX += in.TakeBits(6, true);
-            mDemo.mDemoMouseY += in.TakeBits(6, true);
-            WidgetMouseMove(mDemo.mDemoMouseX, mDemo.mDemoMouseY);
+    Buffer& in = mDemo.Stream();
+    if (mDemo.ShortRecord()) {
+        if (mDemo.RecordId() == kDemoMouseMoveBy) {
+            const std::int32_t dx = in.TakeBits(6, true);  // x first, as recorded
+            mDemo.MoveDemoMouse(dx, in.TakeBits(6, true));
+            WidgetMouseMove(mDemo.DemoMouseX(), mDemo.DemoMouseY());
         } else {
             const bool down = in.TakeBits(1, false) == 1;
             const int button = in.TakeBits(3, true);
             if (down)
-                WidgetMouseDown(mDemo.mDemoMouseX, mDemo.mDemoMouseY, button);
+                WidgetMouseDown(mDemo.DemoMouseX(), mDemo.DemoMouseY(), button);
             else
-                WidgetMouseUp(mDemo.mDemoMouseX, mDemo.mDemoMouseY, button);
+                WidgetMouseUp(mDemo.DemoMouseX(), mDemo.DemoMouseY(), button);
         }
         return;
     }
-    switch (mDemo.mRecordId) {
+    switch (mDemo.RecordId()) {
     case kDemoMouseMoveTo:
-        mDemo.mDemoMouseX = in.TakeBits(12, false);
-        mDemo.mDemoMouseY = in.TakeBits(12, false);
-        WidgetMouseMove(mDemo.mDemoMouseX, mDemo.mDemoMouseY);
+        mDemo.SetDemoMouseX(in.TakeBits(12, false));
+        mDemo.SetDemoMouseY(in.TakeBits(12, false));
+        WidgetMouseMove(mDemo.DemoMouseX(), mDemo.DemoMouseY());
         break;
     case kDemoActivation:
         mWindowState.SetActive(in.TakeBits(1, false) == 1);
         RecomputeFocus();
         if (mWindowState.Active() && !mWindowState.Windowed())
             WidgetMarkAllDirty();
-        if (mDialogs.mOpeningWebPage && !mWindowState.Active())
-            OnWebPageOpened(mDialogs.mWebPageURL);  // the browser took the focus: the page is up
+        if (mDialogs.OpeningWebPage() && !mWindowState.Active())
+            OnWebPageOpened(mDialogs.WebPageURL());  // the browser took the focus: the page is up
         break;
     case kDemoMinimized: {
         const bool minimized = in.TakeFlag();
@@ -159,15 +159,15 @@ void TuloAppBase::ApplyDemoRecord()
         ApplyCursor();
         break;
     case kDemoMouseLeft:
-        WidgetMouseExit(mDemo.mDemoMouseX, mDemo.mDemoMouseY);
+        WidgetMouseExit(mDemo.DemoMouseX(), mDemo.DemoMouseY());
         mWindowState.SetMouseInWindow(false);
         ApplyCursor();
         break;
-    case kDemoLoadingDone: mDemo.mLoadingDone = true; break;
+    case kDemoLoadingDone: mDemo.SetLoadingDone(true); break;
     case kDemoMouseWheel: WidgetMouseWheel(in.TakeBits(8, true)); break;
     case kDemoDisplayMode:
         mWindowState.SetWindowed(in.TakeFlag());
-        mTiming.mRefreshRate = in.TakeByte();
+        mTiming.SetRefreshRate(in.TakeByte());
         break;
     default: break;  // results are taken by the operations asking for them; fillers carry nothing
     }
@@ -339,7 +339,7 @@ void AppDemo::RecordDemoDisplayMode()
     mBuffer.PutBits(0, 1);
     mBuffer.PutBits(kDemoDisplayMode, 5);
     mBuffer.PutFlag(mApp.Window().Windowed());
-    mBuffer.PutByte(static_cast<std::uint8_t>(mApp.Timing().mRefreshRate));
+    mBuffer.PutByte(static_cast<std::uint8_t>(mApp.Timing().RefreshRate()));
 }
 
 void AppDemo::TakeDemoDisplayMode()
@@ -347,7 +347,7 @@ void AppDemo::TakeDemoDisplayMode()
     if (!mPlayingDemo || !TakeDemoResultRecord(kDemoDisplayMode))
         return;
     mApp.Window().SetWindowed(mBuffer.TakeFlag());
-    mApp.Timing().mRefreshRate = mBuffer.TakeByte();
+    mApp.Timing().SetRefreshRate(mBuffer.TakeByte());
 }
 
 void AppDemo::ApplyDemoJumpTime(const std::string& text)
@@ -364,7 +364,7 @@ void AppDemo::ApplyDemoJumpTime(const std::string& text)
         start = end + 1;
     }
     seconds += 1;
-    const std::int64_t updates = seconds * 1000 / (mApp.Timing().mFrameTime > 0 ? mApp.Timing().mFrameTime : 10);
+    const std::int64_t updates = seconds * 1000 / (mApp.Timing().FrameTime() > 0 ? mApp.Timing().FrameTime() : 10);
     mJumpTarget = static_cast<std::int32_t>(mLength - updates);
 }
 

@@ -54,13 +54,13 @@ bool TuloAppBase::HandleDebugKey(std::uintptr_t key)
     case toggle_overlay:
     case step_overlay:
         if (binding->action == toggle_overlay)
-            mTiming.mShowPerfOverlay = !mTiming.mShowPerfOverlay;
+            mTiming.SetShowPerfOverlay(!mTiming.ShowPerfOverlay());
         else {
-            mTiming.mShowPerfOverlay = true;
-            mTiming.mPerfOverlayKind = mTiming.mPerfOverlayKind == 0 ? 1 : 0;
+            mTiming.SetShowPerfOverlay(true);
+            mTiming.SetPerfOverlayKind(mTiming.PerfOverlayKind() == 0 ? 1 : 0);
         }
         WidgetMarkAllDirty();
-        if (mTiming.mShowPerfOverlay)
+        if (mTiming.ShowPerfOverlay())
             mDebugOverlay.Restart(Now());
         return false;
     case video_stats:
@@ -71,14 +71,14 @@ bool TuloAppBase::HandleDebugKey(std::uintptr_t key)
         (void)platform::message_box(FormatText("3D-Mode: %s", IsDisplay3D() ? "ON" : "OFF").c_str(), "Mode Switch", 0);
         return true;
     case slow_motion:
-        mTiming.mUpdateMultiplier = mTiming.mUpdateMultiplier == kSlowMotion ? 1.0 : kSlowMotion;
+        mTiming.SetUpdateMultiplier(mTiming.UpdateMultiplier() == kSlowMotion ? 1.0 : kSlowMotion);
         return true;
     case resume:
-        mTiming.mSingleStepState = 0;
+        mTiming.SetSingleStepState(0);
         ResetUpdateTimer(false);
         return true;
     case single_step:
-        mTiming.mSingleStepState = 1;
+        mTiming.SetSingleStepState(1);
         return true;
     case screenshot:
         TakeScreenshot();

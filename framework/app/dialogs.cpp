@@ -14,9 +14,28 @@
 
 #include <algorithm>
 #include <ctime>
+#include <list>
+#include <utility>
 #include <cstdio>
 
 namespace Tulo {
+
+Dialog* AppDialogs::DetachDialog(int id)
+{
+    const auto it = mDialogMap.find(id);
+    if (it == mDialogMap.end())
+        return nullptr;
+    Dialog* dialog = it->second;
+    mDialogOrder.remove(dialog);
+    mDialogMap.erase(it);
+    return dialog;
+}
+
+std::list<Dialog*> AppDialogs::TakeAllDialogs()
+{
+    mDialogMap.clear();
+    return std::exchange(mDialogOrder, {});
+}
 
 namespace {
 
@@ -101,9 +120,9 @@ void AppDialogs::AttachDialog(int id, Dialog* dialog)
     }
     mDialogMap[id] = dialog;
     mDialogOrder.push_back(dialog);
-    mApp.mWidgetManager->InsertChild(dialog);
+    mApp.GetWidgetManager()->InsertChild(dialog);
     if (dialog->IsModal()) {
-        mApp.mWidgetManager->PushModalBase(dialog);
+        mApp.GetWidgetManager()->PushModalBase(dialog);
         mApp.OnModalDialogOpened(dialog);
     }
 }
@@ -120,14 +139,11 @@ bool AppDialogs::RemoveDialogById(int id)
 
 bool TuloAppBase::RemoveDialog(int id, bool removeFromWidgets, bool destroy)
 {
-    const auto it = mDialogs.mDialogMap.find(id);
-    if (it == mDialogs.mDialogMap.end())
+    Dialog* dialog = mDialogs.DetachDialog(id);
+    if (!dialog)
         return false;
-    Dialog* dialog = it->second;
     if (dialog->mResult == Dialog::kNoResult)
         dialog->mResult = 0;
-    mDialogs.mDialogOrder.remove(dialog);
-    mDialogs.mDialogMap.erase(it);
     if (removeFromWidgets || destroy)
         mWidgetManager->DetachChild(dialog);
     if (dialog->IsModal()) {
@@ -158,12 +174,12 @@ void TuloAppBase::DialogButtonClicked(int dialogId, int buttonId)
 void TuloAppBase::EnterSystemPopup()
 {
     // The boxes are drawn in the game window, so no flip to the system's surface is needed.
-    mDialogs.mInSystemPopup = true;
+    mDialogs.SetInSystemPopup(true);
 }
 
 void TuloAppBase::LeaveSystemPopup()
 {
-    mDialogs.mInSystemPopup = false;
+    mDialogs.SetInSystemPopup(false);
     ResetUpdateTimer(false);  // the time spent in the box is not caught up
     ClearKeyStates();
     if (mWidgetManager->mHeldButtons != 0 || mWidgetManager->mPressedButtons != 0) {
@@ -177,8 +193,8 @@ bool AppDialogs::CanShowOwnDialogs() const
 {
     // The window is shown and draws once the loop runs.
     const AppRunState& run = mApp.RunState();
-    return !run.Shutdown() && run.Running() && mApp.Window().MainWindow() != platform::no_window && mApp.mWidgetManager &&
-           mApp.mWidgetManager->mScreenImage != nullptr;
+    return !run.Shutdown() && run.Running() && mApp.Window().MainWindow() != platform::no_window && mApp.GetWidgetManager() &&
+           mApp.GetWidgetManager()->mScreenImage != nullptr;
 }
 
 int TuloAppBase::ShowMessageBoxW(const std::u16string& text, const std::u16string& title, std::uint32_t flags)
@@ -227,7 +243,7 @@ int TuloAppBase::SystemMessageBox(const std::string& text, const std::string& ti
 {
     // A window hidden by the close-down cannot own a box that is to be seen.
     const platform::WindowHandle owner = mRunState.Shutdown() ? platform::no_window : mWindowState.MainWindow();
-    if (mPreviousBoxHandler)
+    if (mDialogs.TookOverMessageBoxes())
         return mServices.windows->show_message_box(text, title, flags, owner);
     // The process-wide box takes the 8-bit code page, as MessageBoxA does.
     return platform::message_box(platform::utf8_to_ansi(text).c_str(), platform::utf8_to_ansi(title).c_str(), flags,
@@ -236,9 +252,9 @@ int TuloAppBase::SystemMessageBox(const std::string& text, const std::string& ti
 
 void AppDialogs::TakeOverMessageBoxes()
 {
-    if (mApp.mPreviousBoxHandler)
+    if (mPreviousBoxHandler)
         return;
-    mApp.mPreviousBoxHandler = platform::set_message_box_handler(
+    mPreviousBoxHandler = platform::set_message_box_handler(
         [this](const char* text, const char* caption, std::uint32_t style, void*) {
             return mApp.ShowMessageBoxW(platform::ansi_to_utf16(text), platform::ansi_to_utf16(caption), style);
         });
@@ -278,6 +294,13 @@ void TuloAppBase::AppendScreensaverError(const std::string& text)
                                         static_cast<unsigned>(Now()));
     std::fwrite(line.data(), 1, line.size(), file);
     std::fclose(file);
+}
+
+void AppDialogs::GiveBackMessageBoxes()
+{
+    if (mPreviousBoxHandler)
+        (void)platform::set_message_box_handler(std::move(*mPreviousBoxHandler));
+    mPreviousBoxHandler.reset();
 }
 
 }  // namespace Tulo

@@ -45,18 +45,18 @@ bool IsDisplayLost()
 void TuloAppBase::DropFrameImageFromWidgets()
 {
     Image*& target = mWidgetManager->mScreenImage;
-    if (target && target == mDisplayModes.mDisplayFrameGiven)
+    if (target && target == mDisplayModes.DisplayFrameGiven())
         target = nullptr;
-    mDisplayModes.mDisplayFrameGiven = nullptr;
+    mDisplayModes.SetDisplayFrameGiven(nullptr);
 }
 
 void TuloAppBase::GiveFrameImageToWidgets()
 {
     Image*& target = mWidgetManager->mScreenImage;
-    if (!mDisplayModes.mWidgetsDrawToDisplay || !mDisplayModes.mDisplay || (target && target != mDisplayModes.mDisplayFrameGiven))
+    if (!mDisplayModes.WidgetsDrawToDisplay() || !mDisplayModes.Display() || (target && target != mDisplayModes.DisplayFrameGiven()))
         return;
-    target = mDisplayModes.mDisplay->GetFrameImage();
-    mDisplayModes.mDisplayFrameGiven = target;
+    target = mDisplayModes.Display()->GetFrameImage();
+    mDisplayModes.SetDisplayFrameGiven(target);
     mWidgetManager->InvalidateTree();
 }
 
@@ -71,11 +71,11 @@ int AppDisplayModes::InitDisplay()
     mApp.RecordDisplayMode();
     if (result == DDInterface::RESULT_OK) {
         const DDInterface& d = *mDisplay;
-        mApp.Images().mDisplayPixelFormat = {d.mRedMask,  d.mGreenMask,  d.mBlueMask,  d.mRedBits,  d.mGreenBits,
-                                             d.mBlueBits, d.mRedShift, d.mGreenShift, d.mBlueShift};
+        mApp.Images().SetDisplayPixelFormat({d.mRedMask, d.mGreenMask, d.mBlueMask, d.mRedBits, d.mGreenBits, d.mBlueBits,
+                                             d.mRedShift, d.mGreenShift, d.mBlueShift});
         AppWindow& window = mApp.Window();
         window.SetGameArea(Rect{(window.Width() - d.mWidth) / 2, (window.Height() - d.mHeight) / 2, d.mWidth, d.mHeight});
-        mApp.mWidgetManager->SetPointerMapping(window.GameArea(), d.mPresentationRect);
+        mApp.GetWidgetManager()->SetPointerMapping(window.GameArea(), d.mPresentationRect);
         mApp.GiveFrameImageToWidgets();
     }
     return result;
@@ -83,24 +83,24 @@ int AppDisplayModes::InitDisplay()
 
 void TuloAppBase::RecordDisplayMode()
 {
-    if (mDisplayModes.mDisplay)
-        mTiming.mRefreshRate = mDisplayModes.mDisplay->mRefreshRate;
+    if (mDisplayModes.Display())
+        mTiming.SetRefreshRate(mDisplayModes.Display()->mRefreshRate);
     mDemo.RecordDemoDisplayMode();
 }
 
 bool TuloAppBase::IsDisplay3D() const
 {
-    return mDisplayModes.mDisplay && mDisplayModes.mDisplay->mIs3D;
+    return mDisplayModes.Display() && mDisplayModes.Display()->mIs3D;
 }
 
 bool TuloAppBase::Has3DNotFailed() const
 {
-    return mDisplayModes.mDisplay && mDisplayModes.mDisplay->mTester && mDisplayModes.mDisplay->mTester->mFailureReason.empty();
+    return mDisplayModes.Display() && mDisplayModes.Display()->mTester && mDisplayModes.Display()->mTester->mFailureReason.empty();
 }
 
 bool TuloAppBase::Is3DErrorFree() const
 {
-    return Has3DNotFailed() && mDisplayModes.mDisplay->mTester->mWarning.empty();
+    return Has3DNotFailed() && mDisplayModes.Display()->mTester->mWarning.empty();
 }
 
 void AppDisplayModes::SetDisplay3D(bool use3D, bool reinit)
@@ -139,8 +139,8 @@ void TuloAppBase::SwitchScreen(bool windowed, bool use3D, bool force)
         return;
     mServices.windows->show_window(mWindowState.MainWindow(), platform::ShowCommand::show_normal);
     mServices.windows->set_foreground(mWindowState.MainWindow());
-    if (mSoundLevels.mSoundManager)
-        mSoundLevels.mSoundManager->AttachWindow(mWindowState.MainWindow(), mWindowState.Windowed());
+    if (mSoundLevels.GetSoundManager())
+        mSoundLevels.GetSoundManager()->AttachWindow(mWindowState.MainWindow(), mWindowState.Windowed());
 }
 
 void AppDisplayModes::ReapplyScreenMode()
@@ -162,9 +162,9 @@ void AppDisplayModes::SetDisplayOption(bool videoOnly)
 
 void TuloAppBase::PresentFrame(const Rect* area)
 {
-    if (mTiming.mInDraw || mRunState.Shutdown() || !mDisplayModes.mDisplay)
+    if (mTiming.InDraw() || mRunState.Shutdown() || !mDisplayModes.Display())
         return;
-    if (mDisplayModes.mDisplay->Redraw(area)) {
+    if (mDisplayModes.Display()->Redraw(area)) {
         gDisplayLost = false;
         gLastRecoveryTick = 0;
         return;
@@ -210,21 +210,21 @@ void TuloAppBase::PresentFrame(const Rect* area)
 
 void TuloAppBase::SetCursorKind(int kind)
 {
-    mDisplayModes.mCursorKind = kind;
+    mDisplayModes.SetCursorKind(kind);
     ApplyCursor();
 }
 
 void TuloAppBase::SetCustomCursorsEnabled(bool enabled)
 {
-    mDisplayModes.mCustomCursorsEnabled = enabled;
+    mDisplayModes.SetCustomCursorsEnabled(enabled);
     ApplyCursor();
 }
 
 void TuloAppBase::ApplyCursor()
 {
-    if (!mDisplayModes.mDisplay)
+    if (!mDisplayModes.Display())
         return;
-    platform::SystemCursors* cursors = mDisplayModes.mDisplayServices ? mDisplayModes.mDisplayServices->cursors.get() : nullptr;
+    platform::SystemCursors* cursors = mDisplayModes.DisplayDevices() ? mDisplayModes.DisplayDevices()->cursors.get() : nullptr;
     auto setSystem = [&](platform::SystemCursor cursor) {
         if (!cursors)
             return;
@@ -236,13 +236,13 @@ void TuloAppBase::ApplyCursor()
     };
 
     bool changed = false;
-    Image* image = mDisplayModes.mCursorKind >= 0 && mDisplayModes.mCursorKind < mDisplayModes.kCursorKinds ? mDisplayModes.mCursorImages[mDisplayModes.mCursorKind] : nullptr;
+    Image* image = mDisplayModes.CursorImage(mDisplayModes.CursorKind());
     if (mRunState.Closing() || !mWindowState.MouseInWindow()) {
         setSystem(platform::SystemCursor::arrow);
-        changed = mDisplayModes.mDisplay->SetCursorImage(nullptr);
-    } else if (image && (mDemo.mPlayingDemo || mDisplayModes.mCustomCursorsEnabled || mDisplayModes.mCursorKind == kSoftwareCursorAlwaysKind)) {
-        changed = mDisplayModes.mDisplay->SetCursorImage(image);
-        if (mDemo.mPlayingDemo) {
+        changed = mDisplayModes.Display()->SetCursorImage(nullptr);
+    } else if (image && (mDemo.PlayingDemo() || mDisplayModes.CustomCursorsEnabled() || mDisplayModes.CursorKind() == kSoftwareCursorAlwaysKind)) {
+        changed = mDisplayModes.Display()->SetCursorImage(image);
+        if (mDemo.PlayingDemo()) {
             setSystem(platform::SystemCursor::arrow);
         } else {
             // Over the client area the software cursor stands in, so the system one is hidden
@@ -254,11 +254,11 @@ void TuloAppBase::ApplyCursor()
             setSystem(overClient ? platform::SystemCursor::none : platform::SystemCursor::no);
         }
     } else {
-        setSystem(mDisplayModes.mOverrideCursor ? *mDisplayModes.mOverrideCursor : CursorOfKind(mDisplayModes.mCursorKind));
-        changed = mDisplayModes.mDisplay->SetCursorImage(nullptr);
+        setSystem(mDisplayModes.OverrideCursor() ? *mDisplayModes.OverrideCursor() : CursorOfKind(mDisplayModes.CursorKind()));
+        changed = mDisplayModes.Display()->SetCursorImage(nullptr);
     }
     if (changed)
-        mTiming.mForcePresent = true;
+        mTiming.SetForcePresent(true);
 }
 
 }  // namespace Tulo

@@ -14,6 +14,7 @@
 #include "platform/message_box.h"
 
 #include <map>
+#include <vector>
 
 namespace Tulo {
 
@@ -75,8 +76,9 @@ void TuloAppBase::ShowVideoStats()
     std::size_t imageCount = 0;
     {
         const auto lock = mImages.LockImageSet();  // not across the box below
-        imageCount = mImages.mImageSet.size();
-        for (MemoryImage* image : mImages.mImageSet) {
+        const std::vector<MemoryImage*> images = mImages.ImagesNow();
+        imageCount = images.size();
+        for (MemoryImage* image : images) {
             if (image->mTexture == nullptr)
                 continue;
             textureBytes += image->mTexture->mTexMemSize;
@@ -88,7 +90,7 @@ void TuloAppBase::ShowVideoStats()
     const char* support = Is3DErrorFree() ? "Recommended" : Has3DNotFailed() ? "Supported" : "Unsupported";
     std::string text = FormatText("3D-Mode is %s (3D is %s on this system)\r\n\r\n", IsDisplay3D() ? "On" : "Off", support);
     text += FormatText("Num Images: %d\r\n", static_cast<int>(imageCount));
-    text += FormatText("Num Sounds: %d\r\n", mSoundLevels.mSoundManager ? mSoundLevels.mSoundManager->CountLoadedSounds() : 0);
+    text += FormatText("Num Sounds: %d\r\n", mSoundLevels.GetSoundManager() ? mSoundLevels.GetSoundManager()->CountLoadedSounds() : 0);
     text += FormatText("Video Memory: %s/%s KB\r\n", Kilobytes(totalVideo - freeVideo), Kilobytes(totalVideo));
     text += FormatText("Texture Memory: %s KB\r\n", Kilobytes(textureBytes));
     const struct {

@@ -8,7 +8,7 @@ void TuloAppBase::CheckIdleForScreenSaver(std::uint32_t now)
     if (mRunState.ScreenSaverMode() || !mWindowState.Windowed())
         return;
     std::uint32_t lastInput = mWindowState.LastInputTime();
-    const bool ended = mTiming.mIdlePause.Check(now, lastInput);
+    const bool ended = mTiming.CheckIdlePause(now, lastInput);
     mWindowState.SetLastInputTime(lastInput);
     if (ended)
         WidgetMarkAllDirty();

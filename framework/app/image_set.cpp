@@ -19,6 +19,18 @@
 
 namespace Tulo {
 
+void AppImages::DeleteSharedImages()
+{
+    for (auto& [key, record] : mSharedImages)
+        delete record.mImage;
+    mSharedImages.clear();
+}
+
+void AppImages::FillAddClamp()
+{
+    FillAddClampTable(mAddClampTable);
+}
+
 namespace {
 
 // The display lock guards the set and the map; without a display (tests, tools, start-up) the
@@ -33,7 +45,7 @@ std::unique_lock<CriticalSection> LockImages(DDInterface* display)
 
 DDInterface* AppImages::Display() const
 {
-    return mApp.DisplayModes().mDisplay.get();
+    return mApp.DisplayModes().Display();
 }
 
 void AppImages::AddImage(MemoryImage* image)

@@ -1,5 +1,5 @@
 // The loading thread of the application: the application's loading work runs on it while the
-// main loop keeps drawing; the main loop notices mLoading.mLoadingDone in its next update.
+// main loop keeps drawing; the main loop notices mLoading.LoadingDone() in its next update.
 #include "framework/util/debug_output.h"
 #include "framework/util/format_text.h"
 #include "framework/app/tulo_app_base.h"
@@ -16,7 +16,7 @@ void AppLoading::StartLoadingThread()
     mLoadingStarted = true;
     mLoadingThread = std::thread([this] {
         mApp.LoadingWork();
-        OutputDebugText(FormatText("Resource Loading Time: %d\r\n", mApp.Now() - mApp.Timing().mStartTick));
+        OutputDebugText(FormatText("Resource Loading Time: %d\r\n", mApp.Now() - mApp.Timing().StartTick()));
         mLoadingDone = true;
     });
 }

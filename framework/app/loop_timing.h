@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <utility>
 
 namespace Tulo {
 
@@ -14,7 +15,96 @@ namespace Tulo {
 // update is due or running; the fractional updates after one; the step is done.
 enum class StepState : std::int32_t { pump = 0, update = 1, finishing_update = 2, done = 3 };
 
-struct AppTiming {
+class AppTiming {
+public:
+    [[nodiscard]] std::int32_t FrameTime() const { return mFrameTime; }
+    void SetFrameTime(std::int32_t value) { mFrameTime = value; }
+    [[nodiscard]] double UpdateMultiplier() const { return mUpdateMultiplier; }
+    void SetUpdateMultiplier(double value) { mUpdateMultiplier = value; }
+    [[nodiscard]] bool Paused() const { return mPaused; }
+    void SetPaused(bool value) { mPaused = value; }
+    [[nodiscard]] double PendingTime() const { return mPendingTime; }
+    void SetPendingTime(double value) { mPendingTime = value; }
+    [[nodiscard]] std::uint32_t LastTimeCheck() const { return mLastTimeCheck; }
+    void SetLastTimeCheck(std::uint32_t value) { mLastTimeCheck = value; }
+    [[nodiscard]] std::int32_t NoCatchUpTime() const { return mNoCatchUpTime; }
+    void SetNoCatchUpTime(std::int32_t value) { mNoCatchUpTime = value; }
+    [[nodiscard]] double VSyncFraction() const { return mVSyncFraction; }
+    [[nodiscard]] StepState Step() const { return mStepState; }
+    void SetStepState(StepState value) { mStepState = value; }
+    [[nodiscard]] std::int32_t LoopDepth() const { return mLoopDepth; }
+    void SetLoopDepth(std::int32_t value) { mLoopDepth = value; }
+    [[nodiscard]] std::int32_t UpdatesSinceDraw() const { return mUpdatesSinceDraw; }
+    void SetUpdatesSinceDraw(std::int32_t value) { mUpdatesSinceDraw = value; }
+    [[nodiscard]] bool HadUpdate() const { return mHadUpdate; }
+    void SetHadUpdate(bool value) { mHadUpdate = value; }
+    [[nodiscard]] bool DrawSkipped() const { return mDrawSkipped; }
+    void SetDrawSkipped(bool value) { mDrawSkipped = value; }
+    [[nodiscard]] bool InDraw() const { return mInDraw; }
+    void SetInDraw(bool value) { mInDraw = value; }
+    [[nodiscard]] std::int32_t SingleStepState() const { return mSingleStepState; }
+    void SetSingleStepState(std::int32_t value) { mSingleStepState = value; }
+    void SetVSyncCheckCount(std::int32_t value) { mVSyncCheckCount = value; }
+    [[nodiscard]] std::uint32_t VSyncCheckTick() const { return mVSyncCheckTick; }
+    void SetVSyncCheckTick(std::uint32_t value) { mVSyncCheckTick = value; }
+    [[nodiscard]] std::uint32_t VSyncCheckUpdates() const { return mVSyncCheckUpdates; }
+    void SetVSyncCheckUpdates(std::uint32_t value) { mVSyncCheckUpdates = value; }
+    [[nodiscard]] std::uint32_t LastPresentTick() const { return mLastPresentTick; }
+    void SetLastPresentTick(std::uint32_t value) { mLastPresentTick = value; }
+    [[nodiscard]] bool ForcePresent() const { return mForcePresent; }
+    void SetForcePresent(bool value) { mForcePresent = value; }
+    [[nodiscard]] std::int32_t UpdateCount() const { return mUpdateCount; }
+    void SetUpdateCount(std::int32_t value) { mUpdateCount = value; }
+    [[nodiscard]] std::int32_t SleepCount() const { return mSleepCount; }
+    [[nodiscard]] std::int32_t DrawTime() const { return mDrawTime; }
+    [[nodiscard]] std::int32_t ScreenBltTime() const { return mScreenBltTime; }
+    void SetScreenBltTime(std::int32_t value) { mScreenBltTime = value; }
+    [[nodiscard]] std::int32_t RefreshRate() const { return mRefreshRate.load(); }
+    void SetRefreshRate(std::int32_t value) { mRefreshRate.store(value); }
+    [[nodiscard]] bool VSyncUpdates() const { return mVSyncUpdates; }
+    void SetVSyncUpdates(bool value) { mVSyncUpdates = value; }
+    [[nodiscard]] bool VSyncBroken() const { return mVSyncBroken; }
+    void SetVSyncBroken(bool value) { mVSyncBroken = value; }
+    [[nodiscard]] bool WaitForVSync() const { return mWaitForVSync; }
+    void SetWaitForVSync(bool value) { mWaitForVSync = value; }
+    [[nodiscard]] bool SoftVSyncWait() const { return mSoftVSyncWait; }
+    void SetSoftVSyncWait(bool value) { mSoftVSyncWait = value; }
+    [[nodiscard]] std::uint32_t NextDrawTick() const { return mNextDrawTick.load(); }
+    void SetNextDrawTick(std::uint32_t value) { mNextDrawTick.store(value); }
+    [[nodiscard]] std::int32_t DrawCount() const { return mDrawCount.load(); }
+    [[nodiscard]] std::uint32_t StartTick() const { return mStartTick; }
+    void SetStartTick(std::uint32_t value) { mStartTick = value; }
+    [[nodiscard]] std::uint32_t LastTimerTick() const { return mLastTimerTick; }
+    void SetLastTimerTick(std::uint32_t value) { mLastTimerTick = value; }
+    [[nodiscard]] std::uint32_t LastStallTick() const { return mLastStallTick; }
+    void SetLastStallTick(std::uint32_t value) { mLastStallTick = value; }
+    [[nodiscard]] bool ShowPerfOverlay() const { return mShowPerfOverlay; }
+    void SetShowPerfOverlay(bool value) { mShowPerfOverlay = value; }
+    [[nodiscard]] std::int32_t PerfOverlayKind() const { return mPerfOverlayKind; }
+    void SetPerfOverlayKind(std::int32_t value) { mPerfOverlayKind = value; }
+    // The counts the loop keeps: one more update, draw, sleep, loop level or vertical-sync
+    // check; the time a draw took is added to the draw time.
+    void CountUpdate() { ++mUpdateCount; }
+    void CountDraw(std::int32_t drawTime) { ++mDrawCount; mDrawTime += drawTime; }
+    void CountSleep() { ++mSleepCount; }
+    void CountUpdateSinceDraw() { ++mUpdatesSinceDraw; }
+    void EnterLoop() { ++mLoopDepth; }
+    void LeaveLoop() { --mLoopDepth; }
+    void CountVSyncCheckUpdate() { ++mVSyncCheckUpdates; }
+    // One more vertical-sync check; the number of checks so far.
+    std::int32_t CountVSyncCheck() { return ++mVSyncCheckCount; }
+    void AddVSyncFraction(double updates) { mVSyncFraction += updates; }
+    // Time turned into an update leaves the pending time.
+    void SpendPendingTime(double ms) { mPendingTime -= ms; }
+    // The next draw waits this much longer (the cursor thread keeps the cursor meanwhile).
+    void DelayNextDrawTick(std::uint32_t ms) { mNextDrawTick += ms; }
+
+    // The screen saver's idle pause: true when the pause just ended (see IdlePause::Check).
+    bool CheckIdlePause(std::uint32_t now, std::uint32_t& lastInputTime) { return mIdlePause.Check(now, lastInputTime); }
+    [[nodiscard]] bool IdlePaused() const { return mIdlePause.IsIdle(); }
+    void SetIdlePause(IdlePause pause) { mIdlePause = std::move(pause); }
+
+private:
     std::int32_t mFrameTime = 10;        // ms per update
     double mUpdateMultiplier = 1.0;
     bool mPaused = false;

@@ -60,7 +60,7 @@ void TuloAppBase::MakeMainWindow()
     options.title = mWindowState.WindowTitle();
     options.client_width = mWindowState.Width();
     options.client_height = mWindowState.Height();
-    const bool fullScreen = !mDemo.mPlayingDemo && (!mWindowState.Windowed() || mWindowState.ChangeDesktopMode());
+    const bool fullScreen = !mDemo.PlayingDemo() && (!mWindowState.Windowed() || mWindowState.ChangeDesktopMode());
     if (fullScreen) {
         options.framed = false;
         options.topmost = true;
@@ -94,7 +94,7 @@ void TuloAppBase::MakeMainWindow()
         return;
     if (mRunState.ScreenSaverMode() && !mScreenSaver.cursorKnown)  // moves are counted from here
         mScreenSaver.cursorKnown = windows.cursor_position(mScreenSaver.cursorX, mScreenSaver.cursorY);
-    if (mDisplayModes.mDisplayServices && mDisplayModes.mDisplayServices->display && !StartDisplay())
+    if (mDisplayModes.DisplayDevices() && mDisplayModes.DisplayDevices()->display && !StartDisplay())
         return;
 
     const bool wasActive = mWindowState.Active();
@@ -108,28 +108,28 @@ void TuloAppBase::MakeMainWindow()
     } else if (mWindowState.Active() != wasActive) {
         RecomputeFocus();
     }
-    windows.set_timer(mWindowState.MainWindow(), kFrameTimerId, static_cast<std::uint32_t>(mTiming.mFrameTime));
+    windows.set_timer(mWindowState.MainWindow(), kFrameTimerId, static_cast<std::uint32_t>(mTiming.FrameTime()));
 }
 
 bool TuloAppBase::StartDisplay()
 {
-    if (!mDisplayModes.mDisplay) {
-        mDisplayModes.mDisplay = std::make_unique<DDInterface>(&mDisplayHost, mDisplayModes.mDisplayServices->display.get(), mDisplayModes.mDisplayServices->device3D.get());
+    if (!mDisplayModes.Display()) {
+        mDisplayModes.SetDisplay(std::make_unique<DDInterface>(&mDisplayHost, mDisplayModes.DisplayDevices()->display.get(), mDisplayModes.DisplayDevices()->device3D.get()));
         // A stored choice replaces the automatic one; the 3D test still runs.
         bool stored3D = false;
         if (mSettings.ReadRegFlag("Is3D", &stored3D)) {
-            if (mDisplayModes.mAuto3D) {
-                mDisplayModes.mAuto3D = false;
-                mDisplayModes.mTest3D = true;
+            if (mDisplayModes.Auto3D()) {
+                mDisplayModes.SetAuto3D(false);
+                mDisplayModes.SetTest3D(true);
             }
             if (stored3D)
-                mDisplayModes.mTest3D = true;
-            mDisplayModes.mDisplay->mIs3D = stored3D;
+                mDisplayModes.SetTest3D(true);
+            mDisplayModes.Display()->mIs3D = stored3D;
         }
     }
     const int result = mDisplayModes.InitDisplay();
     // A test run for the first time on this card: the choice is asked again at the end.
-    if (mDisplayModes.mDisplay->mTester && mDisplayModes.mDisplay->mTester->mFirstRun)
+    if (mDisplayModes.Display()->mTester && mDisplayModes.Display()->mTester->mFirstRun)
         mSettings.DeleteRegValue("Is3D");
     if (mWindowState.Windowed() && result == DDInterface::RESULT_INVALID_COLORDEPTH) {
         if (mWindowState.FullScreenFailed()) {
@@ -149,12 +149,12 @@ bool TuloAppBase::StartDisplay()
         mImages.CommitImagesPass();
         return true;
     }
-    if (result == DDInterface::RESULT_UNKNOWN || mDisplayModes.mDisplay->mIs3D) {
+    if (result == DDInterface::RESULT_UNKNOWN || mDisplayModes.Display()->mIs3D) {
         mDisplayModes.SetDisplay3D(false, true);
         return false;
     }
     ShowFatalW(mProduct.GetString("FAILED_INIT_DIRECTDRAW", u"Failed to initialize DirectDraw: ")
-               + platform::utf8_to_utf16(DDInterface::ResultToString(result) + " " + mDisplayModes.mDisplay->mErrorString));
+               + platform::utf8_to_utf16(DDInterface::ResultToString(result) + " " + mDisplayModes.Display()->mErrorString));
     ExitNow(1);
 }
 
@@ -183,23 +183,23 @@ void TuloAppBase::HandlePlaybackCharacter(std::uintptr_t character)
     // Keys 4..9 aim at 120, 90, 60, 30, 10 and 5 seconds before the end.
     static constexpr std::int32_t kSecondsBeforeEnd[] = {120000, 90000, 60000, 30000, 10000, 5000};
     switch (character) {
-    case '+': mTiming.mUpdateMultiplier *= 1.5; break;
-    case '-': mTiming.mUpdateMultiplier /= 1.5; break;
-    case '=': mTiming.mUpdateMultiplier = 1.0; break;
-    case '0': mDemo.mJumpTarget = mDemo.mLength; break;
+    case '+': mTiming.SetUpdateMultiplier(mTiming.UpdateMultiplier() * 1.5); break;
+    case '-': mTiming.SetUpdateMultiplier(mTiming.UpdateMultiplier() / 1.5); break;
+    case '=': mTiming.SetUpdateMultiplier(1.0); break;
+    case '0': mDemo.SetJumpTarget(mDemo.Length()); break;
     case '4': case '5': case '6': case '7': case '8': case '9':
-        mDemo.mJumpTarget = mDemo.mLength - kSecondsBeforeEnd[character - '4'] / mTiming.mFrameTime;
+        mDemo.SetJumpTarget(mDemo.Length() - kSecondsBeforeEnd[character - '4'] / mTiming.FrameTime());
         break;
-    case 'M': case 'm': mDemo.mFastForward = true; break;
+    case 'M': case 'm': mDemo.SetFastForward(true); break;
     case 'N': case 'n':
-        mDemo.mJumpTarget = mTiming.mUpdateCount + 1;
-        mDemo.mForceDraw = true;
+        mDemo.SetJumpTarget(mTiming.UpdateCount() + 1);
+        mDemo.SetForceDraw(true);
         break;
     case 'S': case 's': mSoundLevels.ToggleDemoSound(); break;
     case 'P': case 'p':
-        mTiming.mPaused = !mTiming.mPaused;
-        mTiming.mLastTimeCheck = Now();
-        mTiming.mPendingTime = 0.0;
+        mTiming.SetPaused(!mTiming.Paused());
+        mTiming.SetLastTimeCheck(Now());
+        mTiming.SetPendingTime(0.0);
         break;
     case 'J': case 'j': (void)AskJumpTime(); break;
     case 'L': case 'l': ShowDemoMarkerList(); break;
@@ -278,7 +278,7 @@ std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message
             OnWindowInput(*input);
         // The readers above the loop find the main window's input on the queue; while a demo
         // plays, its records stand in for it.
-        if (input->window == mWindowState.MainWindow() && !mDemo.mPlayingDemo)
+        if (input->window == mWindowState.MainWindow() && !mDemo.PlayingDemo())
             queue.offer(*input);
     }
     return answer;
@@ -324,7 +324,7 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
         CloseDown();
         return defaultProcessing();
     case platform::wm_activateapp:
-        if (!mDemo.mPlayingDemo && message.window == mWindowState.MainWindow())
+        if (!mDemo.PlayingDemo() && message.window == mWindowState.MainWindow())
             mWindowState.SetActive(message.wparam != 0);
         break;
     case platform::wm_setcursor:
@@ -345,9 +345,9 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
             mScreenSaver.monitorPowerSeen = true;
         }
         if (command == platform::sc_monitorpower)
-            return mWindowState.AllowMonitorPowerOff() && mLoading.mLoaded ? defaultProcessing() : 0;
+            return mWindowState.AllowMonitorPowerOff() && mLoading.Loaded() ? defaultProcessing() : 0;
         if (command == platform::sc_screensave)
-            return mLoading.mLoaded && mWindowState.FramedWindow() ? defaultProcessing() : 0;
+            return mLoading.Loaded() && mWindowState.FramedWindow() ? defaultProcessing() : 0;
         return defaultProcessing();
     }
     default:
@@ -356,7 +356,7 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
         break;
     }
 
-    if (mDialogs.mInSystemPopup)
+    if (mDialogs.InSystemPopup())
         return defaultProcessing();
     const InputEvent& event = *input;
     const bool keyDown = event.kind == InputKind::key_down;
@@ -371,7 +371,7 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
     }
     if (keyDown && HandleDebugKeyMods(event.key, mWindowState.CtrlDown(), mWindowState.AltDown()))
         return 0;
-    if (mDemo.mPlayingDemo && !event.has(kSystemKey)) {
+    if (mDemo.PlayingDemo() && !event.has(kSystemKey)) {
         if (event.kind == InputKind::character)
             HandlePlaybackCharacter(event.character);
         else if (keyDown)

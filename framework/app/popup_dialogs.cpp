@@ -83,7 +83,7 @@ int AppDialogs::RunPopupDialog(Dialog* dialog, Widget* focus)
 {
     if (!dialog)
         return Dialog::kNoResult;
-    WidgetManager& widgets = *mApp.mWidgetManager;
+    WidgetManager& widgets = *mApp.GetWidgetManager();
     mApp.EnterSystemPopup();
     if (dialog->mWidth == 0) {
         const AppWindow& window = mApp.Window();
@@ -95,18 +95,18 @@ int AppDialogs::RunPopupDialog(Dialog* dialog, Widget* focus)
     if (focus)
         widgets.SetFocusTo(focus);
     widgets.InvalidateTree();
-    const auto frame = static_cast<std::uint32_t>(mApp.Timing().mFrameTime > 0 ? mApp.Timing().mFrameTime : 10);
+    const auto frame = static_cast<std::uint32_t>(mApp.Timing().FrameTime() > 0 ? mApp.Timing().FrameTime() : 10);
     while (dialog->mResult == Dialog::kNoResult && !mApp.RunState().Shutdown() && !mApp.RunState().UnwindLoops()) {
         platform::WindowMessage message;
         bool closed = false;
-        while (!closed && !mApp.RunState().Shutdown() && mApp.mServices.windows->next_message(message))
+        while (!closed && !mApp.RunState().Shutdown() && mApp.Services().windows->next_message(message))
             closed = !mApp.DeliverPopupMessage(message);
-        if (closed || !mApp.mServices.windows->window_exists(mApp.Window().MainWindow()))
+        if (closed || !mApp.Services().windows->window_exists(mApp.Window().MainWindow()))
             break;
         widgets.TickAll();
         if (mApp.DrawDirtyWidgets())
             mApp.PresentFrame(nullptr);
-        mApp.mServices.clock->sleep_ms(frame);
+        mApp.Services().clock->sleep_ms(frame);
     }
     const int result = dialog->mResult;
     widgets.DetachChild(dialog);

@@ -17,6 +17,11 @@ AppResourceHost::AppResourceHost(TuloAppBase& app) : mApp(app) {}
 
 AppResourceHost::~AppResourceHost() = default;
 
+void AppResourceHost::SetResourceManager(std::unique_ptr<ResourceManager> manager)
+{
+    mResourceManager = std::move(manager);
+}
+
 SharedImageHandle AppResourceHost::GetSharedImage(const std::string& path, const std::string& variant, bool* created,
                                                   std::uint32_t alphaOnlyColor)
 {
@@ -45,7 +50,7 @@ bool AppResourceHost::IsDisplay3D() const
 
 SoundManager* AppResourceHost::GetSoundManager()
 {
-    return mApp.SoundLevels().mSoundManager.get();
+    return mApp.SoundLevels().GetSoundManager();
 }
 
 ImageHost* AppResourceHost::GetImageHost()

@@ -150,7 +150,7 @@ bool AppDisplayModes::SaveScreenPng(const std::string& path)
 
 void TuloAppBase::TakeScreenshot()
 {
-    if (!mDisplayModes.mDisplay || !mDisplayModes.mDisplay->GetFrameSurface())
+    if (!mDisplayModes.Display() || !mDisplayModes.Display()->GetFrameSurface())
         return;
     std::string folder = DataFolder() + "_screenshots";
     CreateFolderPath(folder);

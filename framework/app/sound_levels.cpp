@@ -25,6 +25,16 @@ void AppSoundLevels::StartSound()
     SetMusicLevel(mMusicVolume);
 }
 
+void AppSoundLevels::SetSoundManager(std::unique_ptr<SoundManager> manager)
+{
+    mSoundManager = std::move(manager);
+}
+
+void AppSoundLevels::SetMusicInterface(std::unique_ptr<MusicInterface> music)
+{
+    mMusicInterface = std::move(music);
+}
+
 std::unique_ptr<MusicInterface> AppSoundLevels::MakeMusicInterface(platform::WindowHandle window)
 {
     if (mNoSound)
@@ -116,15 +126,15 @@ void AppSoundLevels::Unmute(bool automatic)
 void AppSoundLevels::ToggleDemoSound()
 {
     if (GetMusicLevel() == 0.0) {
-        SetMusicLevel(mApp.Demo().mSavedMusicLevel);
+        SetMusicLevel(mApp.Demo().SavedMusicLevel());
     } else {
-        mApp.Demo().mSavedMusicLevel = mMusicVolume;
+        mApp.Demo().SetSavedMusicLevel(mMusicVolume);
         SetMusicLevel(0.0);
     }
     if (GetSfxLevel() == 0.0) {
-        SetSfxLevel(mApp.Demo().mSavedSfxLevel);
+        SetSfxLevel(mApp.Demo().SavedSfxLevel());
     } else {
-        mApp.Demo().mSavedSfxLevel = mSfxVolume;
+        mApp.Demo().SetSavedSfxLevel(mSfxVolume);
         SetSfxLevel(0.0);
     }
 }

@@ -98,16 +98,16 @@ TuloAppBase::TuloAppBase(platform::Services& services) : mServices(services)
     const std::string program = platform::executable_path();
     mProduct.SetProductVersion(ReadProductVersion(program));
     mProduct.SetWorkingFolder(PathFolder(program, false));
-    mTiming.mStartTick = Now();
-    mTiming.mLastTimeCheck = mTiming.mStartTick;  // the loop's time accounting starts now
+    mTiming.SetStartTick(Now());
+    mTiming.SetLastTimeCheck(mTiming.StartTick());  // the loop's time accounting starts now
     mWindowState.SetAspectRatio(Fraction(4, 3));
-    FillAddClampTable(mImages.mAddClampTable);
+    mImages.FillAddClamp();
     for (const auto& [key, text] : kDefaultTexts)
         mProduct.SetString(key, text);
-    mDemo.mStem = "tuloapp";
-    mDemo.mFileName = mDemo.mStem + ".dmo";
-    mResourceHost.mResourceManager = std::make_unique<ResourceManager>(&mResourceHost);
-    mTiming.mIdlePause = IdlePause([this] { return ScreenSaverSettingsOf(mServices.windows->screen_saver_state(), Now()); });
+    mDemo.SetStem("tuloapp");
+    mDemo.SetFileName(mDemo.Stem() + ".dmo");
+    mResourceHost.SetResourceManager(std::make_unique<ResourceManager>(&mResourceHost));
+    mTiming.SetIdlePause(IdlePause([this] { return ScreenSaverSettingsOf(mServices.windows->screen_saver_state(), Now()); }));
 }
 
 TuloAppBase::~TuloAppBase()
@@ -116,46 +116,40 @@ TuloAppBase::~TuloAppBase()
     mDisplayModes.ConfirmHardwareAcceleration();
     mDemo.SaveDemoFile();
     // Its images, fonts and sounds live in the tables and the sound manager below.
-    mResourceHost.mResourceManager.reset();
-    mSoundLevels.mMusicInterface.reset();
-    mSoundLevels.mSoundManager.reset();
+    mResourceHost.SetResourceManager(nullptr);
+    mSoundLevels.SetMusicInterface(nullptr);
+    mSoundLevels.SetSoundManager(nullptr);
     auto& windows = *mServices.windows;
     if (mWindowState.InvisibleWindow() != platform::no_window)
         windows.destroy_window(mWindowState.InvisibleWindow());
     mWindowState.SetInvisibleWindow(platform::no_window);
     if (const platform::WindowHandle old = mWindowState.ExchangeMainWindow(platform::no_window); old != platform::no_window)
         windows.destroy_window(old);
-    for (Dialog* dialog : mDialogs.mDialogOrder) {
+    for (Dialog* dialog : mDialogs.TakeAllDialogs()) {
         mWidgetManager->DetachChild(dialog);
         delete dialog;
     }
-    mDialogs.mDialogOrder.clear();
-    mDialogs.mDialogMap.clear();
     mDeferredDeletes.clear();
     if (gTuloAppBase == this)
         gTuloAppBase = nullptr;
     mMutex.reset();
     mRunState.SetShutdown(true);
-    if (mLoading.mCursorThread.joinable())
-        mLoading.mCursorThread.join();
+    mLoading.JoinCursorThread();
     mLoading.WaitForLoadingThread();
     mPakInterface.reset();
     // The shared images are the application's; images that outlive it forget it, and give back
     // their display textures now: once they forget the application, their deletion no longer
     // tells the display, which would free their textures again when it closes.
-    for (auto& [key, record] : mImages.mSharedImages)
-        delete record.mImage;
-    mImages.mSharedImages.clear();
+    mImages.DeleteSharedImages();
     for (MemoryImage* image : mImages.ImagesNow()) {
-        if (mDisplayModes.mDisplay)
-            mDisplayModes.mDisplay->ReleaseImageTextures(image);
+        if (mDisplayModes.Display())
+            mDisplayModes.Display()->ReleaseImageTextures(image);
         image->mApp = nullptr;
     }
-    mImages.mImageSet.clear();
+    mImages.ClearImageSet();
     if (GetDefaultImageHost() == &mImages)
         SetDefaultImageHost(nullptr);
-    if (mPreviousBoxHandler)
-        (void)platform::set_message_box_handler(std::move(*mPreviousBoxHandler));
+    mDialogs.GiveBackMessageBoxes();
 }
 
 bool TuloAppBase::OnMainThread() const
@@ -174,14 +168,13 @@ void TuloAppBase::CloseDown()
     mRunState.SetUnwindLoops(true);
     mRunState.SetShutdown(true);
     OnCloseDown();
-    if (mDemo.mPlayingDemo) {
-        mSoundLevels.SetMusicLevel(mDemo.mSavedMusicLevel);
-        mSoundLevels.SetSfxLevel(mDemo.mSavedSfxLevel);
+    if (mDemo.PlayingDemo()) {
+        mSoundLevels.SetMusicLevel(mDemo.SavedMusicLevel());
+        mSoundLevels.SetSfxLevel(mDemo.SavedSfxLevel());
     }
-    if (mLoading.mCursorThread.joinable())
-        mLoading.mCursorThread.join();  // it ends within one pass once the run is shut down
-    if (mSoundLevels.mMusicInterface)
-        mSoundLevels.mMusicInterface->StopAllTracks();
+    mLoading.JoinCursorThread();  // it ends within one pass once the run is shut down
+    if (mSoundLevels.GetMusicInterface())
+        mSoundLevels.GetMusicInterface()->StopAllTracks();
     if (mWindowState.MainWindow() != platform::no_window)
         mServices.windows->show_window(mWindowState.MainWindow(), platform::ShowCommand::hide);
     RestoreDesktopWindows();
@@ -201,7 +194,7 @@ void TuloAppBase::HideAndSilence()
 
 std::string TuloAppBase::DescribeRun()
 {
-    const std::uint32_t seconds = (Now() - mTiming.mStartTick) / 1000;
+    const std::uint32_t seconds = (Now() - mTiming.StartTick()) / 1000;
     std::string text;
     text += "Product: " + mProduct.ProductName() + "\r\n";
     text += "Version: " + mProduct.ProductVersion() + "\r\n";
@@ -220,8 +213,8 @@ void TuloAppBase::ExitNow(int code)
 void TuloAppBase::RestoreDesktopWindows()
 {
     // The window system puts the other programs' windows back itself; the mode is ours to undo.
-    if (mDisplayModes.mDisplayServices && mDisplayModes.mDisplayServices->display && mDisplayModes.mDisplayServices->display->in_display_mode())
-        (void)mDisplayModes.mDisplayServices->display->restore_display_mode();
+    if (mDisplayModes.DisplayDevices() && mDisplayModes.DisplayDevices()->display && mDisplayModes.DisplayDevices()->display->in_display_mode())
+        (void)mDisplayModes.DisplayDevices()->display->restore_display_mode();
 }
 
 std::u16string AppProduct::GetString(const std::string& key, const std::u16string& defaultText) const
@@ -238,21 +231,21 @@ void AppProduct::SetString(const std::string& key, const std::u16string& text)
 void TuloAppBase::DeleteWidgetLater(std::unique_ptr<DeferredDelete> object)
 {
     if (object)
-        mDeferredDeletes.emplace_back(mTiming.mLoopDepth, std::move(object));
+        mDeferredDeletes.emplace_back(mTiming.LoopDepth(), std::move(object));
 }
 
 void TuloAppBase::ProcessDeferredDeletes()
 {
     for (auto it = mDeferredDeletes.begin(); it != mDeferredDeletes.end();)
-        it = it->first >= mTiming.mLoopDepth ? mDeferredDeletes.erase(it) : std::next(it);
+        it = it->first >= mTiming.LoopDepth() ? mDeferredDeletes.erase(it) : std::next(it);
 }
 
 void TuloAppBase::ResetUpdateTimer(bool noCatchUp)
 {
-    mTiming.mLastTimeCheck = Now();
-    mTiming.mPendingTime = 0.0;
+    mTiming.SetLastTimeCheck(Now());
+    mTiming.SetPendingTime(0.0);
     if (noCatchUp)
-        mTiming.mNoCatchUpTime = 1000;
+        mTiming.SetNoCatchUpTime(1000);
 }
 
 }  // namespace Tulo

@@ -12,7 +12,8 @@
 // screen captures), Dialogs() (dialogs by id, its own modal boxes, web pages), Demo() (recording
 // and playback), Timing(), Window(), Product() (names and the text table), RunState(),
 // Loading() (the loading and cursor threads) and Settings() (the settings store and the command
-// line). The parts reach back into the object as its friends.
+// line). Each part keeps its state private behind its methods; what the parts ask of the object
+// in turn is public and listed together.
 
 #include "framework/util/buffer.h"
 #include "framework/app/app_dialogs.h"
@@ -98,18 +99,8 @@ public:
 };
 
 class TuloAppBase : public ButtonListener, public DialogListener {
-    friend class AppDemo;
-    friend class AppDialogs;
-    friend class AppDisplayModes;
-    friend class AppImages;
-    friend class AppLoading;
-    friend class AppResourceHost;
-    friend class AppSettings;
-    friend class AppSoundLevels;
     // The crash handler asks for the run's description and the report's extras.
     friend class CrashHandler;
-    // The widgets' modal loops step the application.
-    friend class AppWidgetHost;
 
     // The parts come first: made before and destroyed after every member that uses them.
     AppDisplayModes mDisplayModes{*this};
@@ -147,7 +138,7 @@ public:
     virtual void SwitchScreen(bool windowed, bool use3D, bool force);
     [[nodiscard]] bool IsDisplay3D() const;
     void SetCursorKind(int kind);
-    [[nodiscard]] int GetCursorKind() const { return mDisplayModes.mCursorKind; }
+    [[nodiscard]] int GetCursorKind() const { return mDisplayModes.CursorKind(); }
     void SetCustomCursorsEnabled(bool enabled);
 
     // A message box with Windows message-box style bits; the pressed button's id. Logged first;
@@ -189,11 +180,48 @@ public:
     [[nodiscard]] platform::Services& Services() { return mServices; }
     [[nodiscard]] std::uint32_t Now() const { return mServices.clock->now_ms(); }
 
-    // widgets and dialogs
-    std::unique_ptr<WidgetManager> mWidgetManager;
+    // The widget tree the application's window input goes to and that draws its frame.
+    [[nodiscard]] WidgetManager* GetWidgetManager() const { return mWidgetManager.get(); }
+
+    // --- what the application's parts ask of it ---
+    // The widgets' modal loops: one pass of the loop step.
+    virtual bool PumpStep(bool* updated);
+    // The loading part: the loading work, on the loading thread (empty in the base), and the
+    // cursor thread's loop.
+    virtual void LoadingWork() {}
+    void CursorThreadLoop();
+    // The settings part: one parameter of the command line.
+    virtual void ApplyCommandLineParam(const std::string& name, const std::string& value);
+    // The demo part: applies the pending record of the played demo.
+    void ApplyDemoRecord();
+    // The display part: the display-mode record of a demo, whether 3D ran without errors, and the
+    // widget tree's drawing into the display's frame picture: it is dropped before the display
+    // deletes it and the new one handed over (the whole tree redrawn) after every rebuild.
+    // Nothing changes when the application gave the widgets a picture of its own.
+    void RecordDisplayMode();
+    [[nodiscard]] bool Is3DErrorFree() const;
+    void DropFrameImageFromWidgets();
+    void GiveFrameImageToWidgets();
+    // The dialogs part: the application's fatal boxes, the end of the process (the desktop's
+    // display mode given back first), a web page that did not open, the dialogs' coming and
+    // going (RemoveDialog: false when no dialog has the id; destroy deletes it once the loop
+    // level has ended), and the popup boxes' loop: while a box of the application's own runs,
+    // input goes to it, not to the queue (DeliverPopupMessage: false when the message ends the
+    // popup); what is dirty is drawn and shown (PresentFrame recovers a lost display).
+    virtual void ShowFatalW(const std::u16string& text);
+    virtual void ShowFatalA(const std::string& text);
+    [[noreturn]] void ExitNow(int code);
+    virtual void OnWebPageFailed(const std::string& url);
+    virtual bool RemoveDialog(int id, bool removeFromWidgets, bool destroy);
+    virtual void OnModalDialogOpened(Dialog* dialog) {}
+    virtual void EnterSystemPopup();
+    virtual void LeaveSystemPopup();
+    bool DeliverPopupMessage(const platform::WindowMessage& message);
+    virtual bool DrawDirtyWidgets();
+    virtual void PresentFrame(const Rect* area);
 
 protected:
-    // Reached only by the application itself, what derives from it and its friends.
+    // Reached only by the application itself, what derives from it and the crash handler.
 
     // --- what a crash report takes from the run (the crash handler asks) ---
     virtual void HideAndSilence();
@@ -208,10 +236,7 @@ protected:
     virtual bool StepFrame();
     virtual void OnRunEnded() {}
     virtual bool DrawFrame();
-    // Shows the drawn frame, or only the area given; recovers a lost display (display_modes.cpp).
-    virtual void PresentFrame(const Rect* area);
     virtual void RunUntilQuit();
-    virtual bool PumpStep(bool* updated);
     virtual bool ProcessStep();
     void ProcessDeferredDeletes();
     // Forgets the time not yet consumed; with noCatchUp the next second is not caught up.
@@ -242,9 +267,7 @@ protected:
 
     // --- display ---
     virtual void ApplyCursor();
-    void RecordDisplayMode();
     [[nodiscard]] bool Has3DNotFailed() const;
-    [[nodiscard]] bool Is3DErrorFree() const;
     // --- screenshots and the image dump (screenshots.cpp) ---
     // Saves what the screen shows as "_screenshots/image<N>.png" below the data folder.
     void TakeScreenshot();
@@ -256,16 +279,12 @@ protected:
     // --- settings and the command line ---
     virtual void SaveSettings();
     virtual void LoadSettings();
-    virtual void ApplyCommandLineParam(const std::string& name, const std::string& value);
     // The largest number n of the files stem + n + ".dmo"; with deleteOldest and at least
     // `keep` of them, the one with the smallest number is deleted first. 0 when none exists.
     int ScanDemoFiles(const std::string& stem, int keep, bool deleteOldest);
 
     // --- loading and cursor threads ---
-    // The application's loading work, on the loading thread (empty in the base).
-    virtual void LoadingWork() {}
     virtual void OnLoadingDone() {}
-    void CursorThreadLoop();
     // --- overlays and idle pause ---
     // Pauses updates and drawing while the user is away (windowed, not a screen saver).
     void CheckIdleForScreenSaver(std::uint32_t now);
@@ -280,16 +299,11 @@ protected:
     // The product version of a program file: empty, as Linux program files carry no version
     // resource (the game sets mProduct.ProductVersion() from its own data).
     [[nodiscard]] virtual std::string ReadProductVersion(const std::string& path) { return {}; }
-    // Ends the process with the code, the desktop's display mode given back first.
-    [[noreturn]] void ExitNow(int code);
     // Gives the desktop its display mode back when the program changed it (full screen).
     void RestoreDesktopWindows();
 
     // --- dialogs, message boxes and web pages (dialogs.cpp, web_pages.cpp) ---
     virtual int ShowMessageBoxA(const std::string& text, const std::string& title, std::uint32_t flags);
-    virtual void ShowFatalW(const std::u16string& text);
-    virtual void ShowFatalA(const std::string& text);
-    virtual void OnWebPageFailed(const std::string& url);
     virtual void OnWebPageOpened(const std::string& url);
     // Dialog buttons 1000 and 1001 reach the button handlers as the dialog id + 2000 and + 3000.
     void DialogButtonDown(int dialogId, int buttonId) override;
@@ -297,9 +311,6 @@ protected:
     // A new dialog without images (owned by the caller until attached).
     virtual Dialog* CreateDialogObject(int id, bool modal, const std::u16string& title, const std::u16string& text,
                                        const std::u16string& footer, int buttonMode);
-    // While a box of the application's own runs: input goes to it, not to the queue.
-    virtual void EnterSystemPopup();
-    virtual void LeaveSystemPopup();
     // One line "text HH:MM:SS ticks" in "ScrError.txt" (replaced by the first line of a run).
     virtual void AppendScreensaverError(const std::string& text);
     // Replaces any dialog of the id; the application owns the dialog from here on.
@@ -307,13 +318,10 @@ protected:
                                const std::u16string& footer, int buttonMode);
     virtual void AttachDialogObject(Dialog* dialog);
     virtual bool RemoveDialogObject(Dialog* dialog);
-    // False when no dialog has the id; destroy deletes it once the loop level has ended.
-    virtual bool RemoveDialog(int id, bool removeFromWidgets, bool destroy);
-    [[nodiscard]] virtual int GetDialogCount() const { return static_cast<int>(mDialogs.mDialogOrder.size()); }
-    virtual void OnModalDialogOpened(Dialog* dialog) {}
+    [[nodiscard]] virtual int GetDialogCount() const { return mDialogs.DialogCount(); }
     virtual void OnModalDialogClosed(Dialog* dialog) {}
     // Whether a person can answer a box now: not in an unattended run nor while a demo plays.
-    [[nodiscard]] bool SomeoneAnswersBoxes() const { return !mRunState.Unattended() && !mDemo.mPlayingDemo; }
+    [[nodiscard]] bool SomeoneAnswersBoxes() const { return !mRunState.Unattended() && !mDemo.PlayingDemo(); }
     // The box of the system behind the application's own (UTF-8 texts): the window system's
     // once the application took the boxes over, else the process-wide one (platform::message_box).
     int SystemMessageBox(const std::string& text, const std::string& title, std::uint32_t flags);
@@ -333,7 +341,6 @@ protected:
     // anything was drawn).
     virtual bool UpdateWidgets();
     virtual void UpdateWidgetsFraction(float fraction);
-    virtual bool DrawDirtyWidgets();
     // Input for the widget tree, in game-area coordinates. Button codes: 1 left, 2 left double
     // click, -1 right, -2 right double click, 3 middle. Wheel in notches.
     virtual void WidgetMouseMove(int x, int y);
@@ -359,17 +366,13 @@ protected:
     platform::Services& mServices;
 
 private:
+    std::unique_ptr<WidgetManager> mWidgetManager;
     DebugOverlay mDebugOverlay;
     std::uint32_t mLastIdleCheck = 0;
 
     // Makes the display (its 3D flag from the stored choice) and starts it for the new main
     // window; false when a switch to another screen mode took over or 3D was abandoned.
     bool StartDisplay();
-    // The widget tree draws into the display's frame picture: it is dropped before the display
-    // deletes it and the new one handed over (the whole tree redrawn) after every rebuild.
-    // Nothing changes when the application gave the widgets a picture of its own.
-    void DropFrameImageFromWidgets();
-    void GiveFrameImageToWidgets();
     // What the base's window procedure does with a message (input: the event it stands for).
     std::intptr_t HandleWindowMessage(const platform::WindowMessage& message, const std::optional<InputEvent>& input);
     void ActOnDeferredInput(const InputEvent& input);
@@ -377,9 +380,6 @@ private:
     void CheckTimer();
     void CheckBrokenVSync(std::uint32_t start);
     void HandlePlaybackCharacter(std::uintptr_t character);
-    void ApplyDemoRecord();
-    // Routes one window message to the running popup dialog; false when it ends the popup.
-    bool DeliverPopupMessage(const platform::WindowMessage& message);
     // The web page watch of the timer check.
     void CheckWebPage(std::uint32_t now);
     // In screen-saver mode: input ends the program. A result means the message was handled.
@@ -391,7 +391,6 @@ private:
     std::uint8_t mHeldMouseButtons = 0;  // bit 0 left, 1 right, 2 middle
     bool mScreensaverErrorWritten = false;  // "ScrError.txt" was started in this run
     // The process-wide box handler before TakeOverMessageBoxes, put back when the object goes.
-    std::optional<platform::MessageBoxHandler> mPreviousBoxHandler;
     std::uint32_t mCatchUpDrawTick = 0;  // last frame shown while playback runs unpaced
     bool mCatchUpMuted = false;          // the unpaced playback muted the sound
     struct ScreenSaverState {

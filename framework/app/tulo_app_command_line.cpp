@@ -114,28 +114,28 @@ void AppSettings::ParseCommandLineWords(const std::string& text)
 void TuloAppBase::ApplyCommandLineParam(const std::string& name, const std::string& value)
 {
     if (name == "-play") {
-        mDemo.mPlayingDemo = true;
-        mDemo.mRecordingDemo = false;
+        mDemo.SetPlayingDemo(true);
+        mDemo.SetRecordingDemo(false);
     } else if (name == "-recnum") {
         int keep = DecimalValue(value);
         if (keep < 1)
             keep = 5;
-        const int number = ScanDemoFiles(mDemo.mStem, keep, true) + 1;
-        mDemo.mFileName = MadeAbsolute(mDemo.mStem + std::to_string(number) + ".dmo");
-        mDemo.mRecordingDemo = true;
-        mDemo.mPlayingDemo = false;
+        const int number = ScanDemoFiles(mDemo.Stem(), keep, true) + 1;
+        mDemo.SetFileName(MadeAbsolute(mDemo.Stem() + std::to_string(number) + ".dmo"));
+        mDemo.SetRecordingDemo(true);
+        mDemo.SetPlayingDemo(false);
     } else if (name == "-playnum") {
         int back = DecimalValue(value);
         back = back > 0 ? back - 1 : 0;
-        const int number = ScanDemoFiles(mDemo.mStem, back, false) - back;
-        mDemo.mFileName = mDemo.mStem + std::to_string(number) + ".dmo";
-        mDemo.mPlayingDemo = true;
-        mDemo.mRecordingDemo = false;
+        const int number = ScanDemoFiles(mDemo.Stem(), back, false) - back;
+        mDemo.SetFileName(mDemo.Stem() + std::to_string(number) + ".dmo");
+        mDemo.SetPlayingDemo(true);
+        mDemo.SetRecordingDemo(false);
     } else if (name == "-record") {
-        mDemo.mRecordingDemo = true;
-        mDemo.mPlayingDemo = false;
+        mDemo.SetRecordingDemo(true);
+        mDemo.SetPlayingDemo(false);
     } else if (name == "-demofile") {
-        mDemo.mFileName = MadeAbsolute(value);
+        mDemo.SetFileName(MadeAbsolute(value));
     } else if (name == "-crash") {
         std::raise(SIGSEGV);  // reaches the crash handler as an access fault would
     } else if (name == "-screensaver") {

@@ -45,9 +45,9 @@ void TuloAppBase::RunLoop()
     const std::uint32_t t0 = Now();
     mRunState.SetRunning(true);
     mWindowState.SetLastInputTime(t0);
-    mTiming.mLastTimerTick = t0;
+    mTiming.SetLastTimerTick(t0);
     mLoading.StartCursorThread();
-    if (mLoading.mStartLoadingThread)
+    if (mLoading.StartsLoadingThread())
         mLoading.StartLoadingThread();
     RunUntilQuit();
     ProcessDeferredDeletes();
@@ -57,13 +57,13 @@ void TuloAppBase::RunLoop()
     const std::uint32_t elapsed = Now() - t0;
     std::string stats;
     stats += FormatText("Seconds       = %g\r\n", elapsed / 1000.0);
-    stats += FormatText("Sleep Count   = %d\r\n", mTiming.mSleepCount);
-    stats += FormatText("Update Count  = %d\r\n", mTiming.mUpdateCount);
-    stats += FormatText("Draw Count    = %d\r\n", mTiming.mDrawCount);
-    stats += FormatText("Draw Time     = %d\r\n", mTiming.mDrawTime);
-    stats += FormatText("Screen Blt    = %d\r\n", mTiming.mScreenBltTime);
-    if (mTiming.mDrawTime + mTiming.mScreenBltTime > 0)
-        stats += FormatText("Avg FPS       = %d\r\n", mTiming.mDrawCount * 1000 / (mTiming.mDrawTime + mTiming.mScreenBltTime));
+    stats += FormatText("Sleep Count   = %d\r\n", mTiming.SleepCount());
+    stats += FormatText("Update Count  = %d\r\n", mTiming.UpdateCount());
+    stats += FormatText("Draw Count    = %d\r\n", mTiming.DrawCount());
+    stats += FormatText("Draw Time     = %d\r\n", mTiming.DrawTime());
+    stats += FormatText("Screen Blt    = %d\r\n", mTiming.ScreenBltTime());
+    if (mTiming.DrawTime() + mTiming.ScreenBltTime() > 0)
+        stats += FormatText("Avg FPS       = %d\r\n", mTiming.DrawCount() * 1000 / (mTiming.DrawTime() + mTiming.ScreenBltTime()));
     OutputDebugText(stats);
 
     if (timerPeriod)
@@ -99,129 +99,129 @@ bool TuloAppBase::PumpStep(bool* updated)
     if (mRunState.UnwindLoops())
         return false;
     mDemo.EndIfDamaged();  // a played demo found out of step ends the program with a message
-    if (mTiming.mStepState == StepState::done)
-        mTiming.mStepState = StepState::pump;
-    ++mTiming.mLoopDepth;
-    if (mTiming.mStepState == StepState::pump) {
+    if (mTiming.Step() == StepState::done)
+        mTiming.SetStepState(StepState::pump);
+    mTiming.EnterLoop();
+    if (mTiming.Step() == StepState::pump) {
         platform::WindowMessage message;
         while (!mRunState.Shutdown() && mServices.windows->next_message(message))
             MainWindowProc(message);
         mDemo.PlayDueDemoRecords();
         ProcessDeferredInput(true);
         if (mWindowState.DeferredInput().empty(InputReader::widgets))
-            mTiming.mStepState = StepState::update;
-    } else if (mTiming.mSingleStepState != 0) {
-        if (mTiming.mSingleStepState != 2) {
-            mTiming.mSingleStepState = 2;
+            mTiming.SetStepState(StepState::update);
+    } else if (mTiming.SingleStepState() != 0) {
+        if (mTiming.SingleStepState() != 2) {
+            mTiming.SetSingleStepState(2);
             StepFrame();
             StepFraction(1.0f);
             DrawFrame();
         } else {
-            mServices.clock->sleep_ms(static_cast<std::uint32_t>(mTiming.mFrameTime));
-            mTiming.mStepState = StepState::done;
+            mServices.clock->sleep_ms(static_cast<std::uint32_t>(mTiming.FrameTime()));
+            mTiming.SetStepState(StepState::done);
         }
     } else {
-        const std::int32_t before = mTiming.mUpdateCount;
+        const std::int32_t before = mTiming.UpdateCount();
         StepTimed(false);
         if (updated)
-            *updated = mTiming.mUpdateCount != before;
+            *updated = mTiming.UpdateCount() != before;
     }
     // A move the cursor thread asked for while no frame came.
-    if (mDisplayModes.mDisplay)
-        (void)mDisplayModes.mDisplay->ShowCursorMove();
+    if (mDisplayModes.Display())
+        (void)mDisplayModes.Display()->ShowCursorMove();
     mSettings.FlushRegistry();  // what this pass changed, in one rewrite
-    --mTiming.mLoopDepth;
+    mTiming.LeaveLoop();
     return true;
 }
 
 void TuloAppBase::AccumulateElapsedTime()
 {
     const std::uint32_t now = Now();
-    if (mTiming.mLastTimeCheck != 0) {
-        const std::uint32_t elapsed = now - mTiming.mLastTimeCheck;
-        mTiming.mPendingTime = std::min(mTiming.mPendingTime + elapsed, kMaxPendingTime);
-        if (mTiming.mNoCatchUpTime > 0)
-            mTiming.mNoCatchUpTime = std::max(mTiming.mNoCatchUpTime - static_cast<std::int32_t>(elapsed), 0);
+    if (mTiming.LastTimeCheck() != 0) {
+        const std::uint32_t elapsed = now - mTiming.LastTimeCheck();
+        mTiming.SetPendingTime(std::min(mTiming.PendingTime() + elapsed, kMaxPendingTime));
+        if (mTiming.NoCatchUpTime() > 0)
+            mTiming.SetNoCatchUpTime(std::max(mTiming.NoCatchUpTime() - static_cast<std::int32_t>(elapsed), 0));
     }
-    mTiming.mLastTimeCheck = now;
+    mTiming.SetLastTimeCheck(now);
 }
 
 void TuloAppBase::CheckBrokenVSync(std::uint32_t start)
 {
-    ++mTiming.mVSyncCheckUpdates;
-    if (mTiming.mVSyncCheckUpdates < static_cast<std::uint32_t>((mTiming.mFrameTime + 999) / mTiming.mFrameTime))
+    mTiming.CountVSyncCheckUpdate();
+    if (mTiming.VSyncCheckUpdates() < static_cast<std::uint32_t>((mTiming.FrameTime() + 999) / mTiming.FrameTime()))
         return;
-    if (start - mTiming.mVSyncCheckTick <= 800) {
-        if (++mTiming.mVSyncCheckCount >= 3)
-            mTiming.mVSyncBroken = true;
+    if (start - mTiming.VSyncCheckTick() <= 800) {
+        if (mTiming.CountVSyncCheck() >= 3)
+            mTiming.SetVSyncBroken(true);
     } else {
-        mTiming.mVSyncCheckCount = 0;
+        mTiming.SetVSyncCheckCount(0);
     }
-    mTiming.mVSyncCheckTick = start;
-    mTiming.mVSyncCheckUpdates = 0;
+    mTiming.SetVSyncCheckTick(start);
+    mTiming.SetVSyncCheckUpdates(0);
 }
 
 bool TuloAppBase::StepTimed(bool allowSleep)
 {
     if (mRunState.ShutdownRequested())
         CloseDown();
-    const bool vsyncPacing = !mDemo.mPlayingDemo && mTiming.mVSyncUpdates && !mTiming.mDrawSkipped && !mTiming.mVSyncBroken &&
-                             (!mWindowState.FramedWindow() || (mTiming.mWaitForVSync && !mTiming.mSoftVSyncWait));
+    const bool vsyncPacing = !mDemo.PlayingDemo() && mTiming.VSyncUpdates() && !mTiming.DrawSkipped() && !mTiming.VSyncBroken() &&
+                             (!mWindowState.FramedWindow() || (mTiming.WaitForVSync() && !mTiming.SoftVSyncWait()));
     double updateLength = 0.0;
     float updatesPerFrame = 1.0f;
-    if (mTiming.mVSyncUpdates) {
-        updateLength = 1000.0 / mTiming.mRefreshRate / mTiming.mUpdateMultiplier;
-        updatesPerFrame = static_cast<float>(1000.0 / (mTiming.mFrameTime * mTiming.mRefreshRate));
+    if (mTiming.VSyncUpdates()) {
+        updateLength = 1000.0 / mTiming.RefreshRate() / mTiming.UpdateMultiplier();
+        updatesPerFrame = static_cast<float>(1000.0 / (mTiming.FrameTime() * mTiming.RefreshRate()));
     } else {
-        updateLength = mTiming.mFrameTime / mTiming.mUpdateMultiplier;
+        updateLength = mTiming.FrameTime() / mTiming.UpdateMultiplier();
     }
-    if (mDemo.mPlayingDemo) {
+    if (mDemo.PlayingDemo()) {
         // Playback runs unpaced up to the jump target, silent; a frame is shown once a second of
         // real time.
-        if (mCatchUpDrawTick == 0 && (mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward))
+        if (mCatchUpDrawTick == 0 && (mTiming.UpdateCount() < mDemo.JumpTarget() || mDemo.FastForward()))
             mCatchUpDrawTick = Now();
-        if (!mCatchUpMuted && !mDemo.mForceDraw && (mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward)) {
+        if (!mCatchUpMuted && !mDemo.ForceDraw() && (mTiming.UpdateCount() < mDemo.JumpTarget() || mDemo.FastForward())) {
             mSoundLevels.Mute(true);
             mCatchUpMuted = true;
         }
-        while ((mTiming.mUpdateCount < mDemo.mJumpTarget || mDemo.mFastForward) && !mRunState.Shutdown()) {
+        while ((mTiming.UpdateCount() < mDemo.JumpTarget() || mDemo.FastForward()) && !mRunState.Shutdown()) {
             ResetUpdateTimer(false);
-            const std::int32_t before = mTiming.mUpdateCount;
+            const std::int32_t before = mTiming.UpdateCount();
             if (StepFrame()) {
-                mTiming.mVSyncFraction += updatesPerFrame;
-                mTiming.mVSyncFraction -= 1.0;
+                mTiming.AddVSyncFraction(updatesPerFrame);
+                mTiming.AddVSyncFraction(-1.0);
                 ProcessDeferredDeletes();
-                while (mTiming.mVSyncFraction >= 1.0) {
+                while (mTiming.VSyncFraction() >= 1.0) {
                     mDemo.PlayDueDemoRecords();
                     if (!StepFrame())
                         break;
                     ProcessDeferredDeletes();
-                    mTiming.mVSyncFraction -= 1.0;
+                    mTiming.AddVSyncFraction(-1.0);
                 }
                 StepFraction(updatesPerFrame);
                 ProcessDeferredDeletes();
             }
-            if (mTiming.mUpdateCount == before) {
-                mTiming.mStepState = StepState::done;  // a record is due: back to the message pump, which replays it
+            if (mTiming.UpdateCount() == before) {
+                mTiming.SetStepState(StepState::done);  // a record is due: back to the message pump, which replays it
                 return true;
             }
-            if (Now() - mCatchUpDrawTick >= 1000 || mDemo.mForceDraw) {
-                mDemo.mForceDraw = false;
+            if (Now() - mCatchUpDrawTick >= 1000 || mDemo.ForceDraw()) {
+                mDemo.SetForceDraw(false);
                 mCatchUpDrawTick = Now();
                 DrawFrame();
                 return true;
             }
         }
         if (mCatchUpMuted) {
-            if (mSoundLevels.mSoundManager)
-                mSoundLevels.mSoundManager->StopAllInstances();
+            if (mSoundLevels.GetSoundManager())
+                mSoundLevels.GetSoundManager()->StopAllInstances();
             mSoundLevels.Unmute(true);
             mCatchUpMuted = false;
         }
     }
-    if (mTiming.mPaused || mTiming.mUpdateMultiplier <= 0.0) {
+    if (mTiming.Paused() || mTiming.UpdateMultiplier() <= 0.0) {
         // Back to pumping messages at the next step: input must still arrive (to unpause or close).
-        mTiming.mStepState = StepState::done;
+        mTiming.SetStepState(StepState::done);
         ProcessDeferredDeletes();
         return true;
     }
@@ -231,64 +231,64 @@ bool TuloAppBase::StepTimed(bool allowSleep)
         AccumulateElapsedTime();
 
     bool done = false;
-    if (mTiming.mStepState == StepState::update) {
+    if (mTiming.Step() == StepState::update) {
         // After ceil(10 x multiplier) updates in a row a frame is drawn before the next one.
-        ++mTiming.mUpdatesSinceDraw;
+        mTiming.CountUpdateSinceDraw();
         const bool drawFirst =
-            mTiming.mUpdatesSinceDraw > static_cast<std::int32_t>(std::ceil(10.0 * mTiming.mUpdateMultiplier)) && mLoading.mLoaded;
+            mTiming.UpdatesSinceDraw() > static_cast<std::int32_t>(std::ceil(10.0 * mTiming.UpdateMultiplier())) && mLoading.Loaded();
         if (!drawFirst) {
-            const bool due = vsyncPacing ? (!mTiming.mHadUpdate || mTiming.mPendingTime >= std::trunc(updateLength * 0.75))
-                                         : mTiming.mPendingTime >= updateLength;
+            const bool due = vsyncPacing ? (!mTiming.HadUpdate() || mTiming.PendingTime() >= std::trunc(updateLength * 0.75))
+                                         : mTiming.PendingTime() >= updateLength;
             if (due) {
-                if (!mDemo.mPlayingDemo && mTiming.mUpdateMultiplier == 1.0)
+                if (!mDemo.PlayingDemo() && mTiming.UpdateMultiplier() == 1.0)
                     CheckBrokenVSync(start);
                 if (StepFrame())
-                    mTiming.mStepState = StepState::finishing_update;
-                mTiming.mHadUpdate = true;
+                    mTiming.SetStepState(StepState::finishing_update);
+                mTiming.SetHadUpdate(true);
                 done = true;
             }
         }
-    } else if (mTiming.mStepState == StepState::finishing_update) {
-        mTiming.mStepState = StepState::done;
-        mTiming.mVSyncFraction += updatesPerFrame;
-        mTiming.mVSyncFraction -= 1.0;
+    } else if (mTiming.Step() == StepState::finishing_update) {
+        mTiming.SetStepState(StepState::done);
+        mTiming.AddVSyncFraction(updatesPerFrame);
+        mTiming.AddVSyncFraction(-1.0);
         ProcessDeferredDeletes();
-        while (mTiming.mVSyncFraction >= 1.0) {
+        while (mTiming.VSyncFraction() >= 1.0) {
             mDemo.PlayDueDemoRecords();
-            ++mTiming.mUpdatesSinceDraw;
+            mTiming.CountUpdateSinceDraw();
             if (!StepFrame())
                 break;
             ProcessDeferredDeletes();
-            mTiming.mVSyncFraction -= 1.0;
+            mTiming.AddVSyncFraction(-1.0);
         }
         StepFraction(updatesPerFrame);
         ProcessDeferredDeletes();
         if (vsyncPacing)
-            mTiming.mPendingTime = std::max(mTiming.mPendingTime - updateLength - static_cast<double>(0.2f), 0.0);
+            mTiming.SetPendingTime(std::max(mTiming.PendingTime() - updateLength - static_cast<double>(0.2f), 0.0));
         else
-            mTiming.mPendingTime -= updateLength;
-        if (mTiming.mNoCatchUpTime > 0)
-            mTiming.mPendingTime = 0.0;
+            mTiming.SpendPendingTime(updateLength);
+        if (mTiming.NoCatchUpTime() > 0)
+            mTiming.SetPendingTime(0.0);
         done = true;
     }
 
     if (!done) {
-        mTiming.mStepState = StepState::done;
-        mTiming.mUpdatesSinceDraw = 0;
-        if (mTiming.mHadUpdate) {
+        mTiming.SetStepState(StepState::done);
+        mTiming.SetUpdatesSinceDraw(0);
+        if (mTiming.HadUpdate()) {
             DrawFrame();
         } else {
-            const int wait = static_cast<int>(updateLength - mTiming.mPendingTime);
+            const int wait = static_cast<int>(updateLength - mTiming.PendingTime());
             if (wait > 0) {
                 if (!allowSleep)
                     return false;
-                ++mTiming.mSleepCount;
+                mTiming.CountSleep();
                 mServices.clock->sleep_ms(static_cast<std::uint32_t>(wait));
                 slept += static_cast<std::uint32_t>(wait);
             }
         }
     }
-    if (mLoading.mYieldToLoader) {
+    if (mLoading.YieldToLoader()) {
         // While the loader works the main thread sleeps twice as long as it worked, at most 250 ms.
         const auto busy = static_cast<std::int64_t>(Now() - start) - slept;
         const std::int64_t extra = std::min<std::int64_t>(2 * busy - slept, 250);
@@ -307,22 +307,22 @@ bool TuloAppBase::StepFrame()
     // The loading work has finished (or never started: no loading thread runs yet). A played
     // demo finishes it where the recording did, and a due record is replayed before updating;
     // once its records have run out, the run steps on by itself.
-    const bool recordsLeft = mDemo.mPlayingDemo && mDemo.DemoRecordsLeft();
+    const bool recordsLeft = mDemo.PlayingDemo() && mDemo.DemoRecordsLeft();
     const bool loadingFinished =
-        mDemo.mPlayingDemo ? mDemo.mLoadingDone || !recordsLeft : (!mLoading.mLoadingStarted || mLoading.mLoadingDone);
-    if (loadingFinished && !mLoading.mLoaded) {
-        mLoading.mLoaded = true;
-        mLoading.mYieldToLoader = false;
+        mDemo.PlayingDemo() ? mDemo.LoadingDone() || !recordsLeft : (!mLoading.LoadingStarted() || mLoading.LoadingDone());
+    if (loadingFinished && !mLoading.Loaded()) {
+        mLoading.SetLoaded(true);
+        mLoading.SetYieldToLoader(false);
         OnLoadingDone();
-        if (mDemo.mRecordingDemo) {
+        if (mDemo.RecordingDemo()) {
             mDemo.BeginDemoRecord();
-            mDemo.mBuffer.PutBits(0, 1);
-            mDemo.mBuffer.PutBits(kDemoLoadingDone, 5);
+            mDemo.Stream().PutBits(0, 1);
+            mDemo.Stream().PutBits(kDemoLoadingDone, 5);
         }
     }
-    if (recordsLeft && (mLoading.mLoaded != mDemo.mLoadingDone || mTiming.mUpdateCount == mDemo.mLastRecordUpdate))
+    if (recordsLeft && (mLoading.Loaded() != mDemo.LoadingDone() || mTiming.UpdateCount() == mDemo.LastRecordUpdate()))
         return false;
-    if (mTiming.mIdlePause.IsIdle())
+    if (mTiming.IdlePaused())
         return false;
     StepOnce();
     return true;
@@ -331,83 +331,82 @@ bool TuloAppBase::StepFrame()
 void TuloAppBase::StepOnce()
 {
     mImages.CleanSharedImages();
-    ++mTiming.mUpdateCount;
+    mTiming.CountUpdate();
     if (!mWindowState.Minimized())
         UpdateWidgets();
-    if (mSoundLevels.mMusicInterface)
-        mSoundLevels.mMusicInterface->UpdateFades();
+    if (mSoundLevels.GetMusicInterface())
+        mSoundLevels.GetMusicInterface()->UpdateFades();
 }
 
 void TuloAppBase::StepFraction(float fraction)
 {
-    if (mTiming.mVSyncUpdates && !mWindowState.Minimized())
+    if (mTiming.VSyncUpdates() && !mWindowState.Minimized())
         UpdateWidgetsFraction(fraction);
 }
 
 bool TuloAppBase::DrawFrame()
 {
-    if (mTiming.mShowPerfOverlay) {
-        if (mTiming.mPerfOverlayKind == 0) {
+    if (mTiming.ShowPerfOverlay()) {
+        if (mTiming.PerfOverlayKind() == 0) {
             if (mDebugOverlay.CountFrame(Now()) || !mDebugOverlay.BoxImage(DebugOverlay::kValueBox))
                 mDebugOverlay.PaintBox(this, DebugOverlay::kValueBox, mDebugOverlay.FpsText());
         } else {
             mDebugOverlay.PaintBox(this, DebugOverlay::kValueBox,
                                    DebugOverlay::MouseText(mWidgetManager->mLastX, mWidgetManager->mLastY));
         }
-        if (mDemo.mPlayingDemo && mDebugOverlay.DemoTimeDue(Now(), mTiming.mUpdateMultiplier))
+        if (mDemo.PlayingDemo() && mDebugOverlay.DemoTimeDue(Now(), mTiming.UpdateMultiplier()))
             mDebugOverlay.PaintBox(this, DebugOverlay::kTimeBox,
-                                   DebugOverlay::DemoTimeText(mDemo.mLength, mTiming.mUpdateCount, mTiming.mFrameTime));
+                                   DebugOverlay::DemoTimeText(mDemo.Length(), mTiming.UpdateCount(), mTiming.FrameTime()));
     }
     if (Now() - mLastIdleCheck > 1000) {
         mLastIdleCheck = Now();
         CheckIdleForScreenSaver(mLastIdleCheck);
     }
-    if (mTiming.mIdlePause.IsIdle())
+    if (mTiming.IdlePaused())
         return false;
     const std::uint32_t drawStart = Now();
-    mTiming.mInDraw = true;
+    mTiming.SetInDraw(true);
     const bool drew = DrawDirtyWidgets();
-    mTiming.mInDraw = false;
+    mTiming.SetInDraw(false);
     const std::uint32_t drawTime = Now() - drawStart;
     const std::uint32_t now = Now();
     // An unchanged screen is still presented once a second.
-    if ((!drew && now - mTiming.mLastPresentTick < 1000 && !mTiming.mForcePresent) || Before(now, mTiming.mNextDrawTick)) {
-        mTiming.mHadUpdate = false;
-        mTiming.mDrawSkipped = true;
+    if ((!drew && now - mTiming.LastPresentTick() < 1000 && !mTiming.ForcePresent()) || Before(now, mTiming.NextDrawTick())) {
+        mTiming.SetHadUpdate(false);
+        mTiming.SetDrawSkipped(true);
         return false;
     }
-    mTiming.mDrawSkipped = false;
-    ++mTiming.mDrawCount;
-    mTiming.mDrawTime += static_cast<std::int32_t>(drawTime);
-    if (mTiming.mWaitForVSync && mWindowState.FramedWindow() && mTiming.mSoftVSyncWait && mTiming.mRefreshRate > 0) {
-        const std::uint32_t period = 1000u / static_cast<std::uint32_t>(mTiming.mRefreshRate);
-        const std::uint32_t since = Now() - mTiming.mLastPresentTick;
+    mTiming.SetDrawSkipped(false);
+    mTiming.CountDraw(static_cast<std::int32_t>(drawTime));
+    if (mTiming.WaitForVSync() && mWindowState.FramedWindow() && mTiming.SoftVSyncWait() && mTiming.RefreshRate() > 0) {
+        const std::uint32_t period = 1000u / static_cast<std::uint32_t>(mTiming.RefreshRate());
+        const std::uint32_t since = Now() - mTiming.LastPresentTick();
         if (since < period)
             mServices.clock->sleep_ms(period - since);
     }
-    if (mTiming.mShowPerfOverlay)
+    if (mTiming.ShowPerfOverlay())
         DrawPerfOverlay();
-    mTiming.mLastPresentTick = Now();
+    mTiming.SetLastPresentTick(Now());
     PresentFrame(nullptr);
     AccumulateElapsedTime();
     const std::uint32_t after = Now();
-    mTiming.mScreenBltTime = static_cast<std::int32_t>(after - mTiming.mLastPresentTick);
-    if (mLoading.mLoadingStarted && !mLoading.mLoadingDone) {
+    mTiming.SetScreenBltTime(static_cast<std::int32_t>(after - mTiming.LastPresentTick()));
+    if (mLoading.LoadingStarted() && !mLoading.LoadingDone()) {
         // While loading, frames are spaced by at least 50 ms.
-        mTiming.mNextDrawTick += std::max<std::uint32_t>(drawTime, 15) + 35;
-        if (!Before(after, mTiming.mNextDrawTick))
-            mTiming.mNextDrawTick = after;
+        mTiming.DelayNextDrawTick(std::max<std::uint32_t>(drawTime, 15) + 35);
+        if (!Before(after, mTiming.NextDrawTick()))
+            mTiming.SetNextDrawTick(after);
     } else {
-        mTiming.mNextDrawTick = after;
+        mTiming.SetNextDrawTick(after);
     }
-    mTiming.mHadUpdate = false;
-    mTiming.mForcePresent = false;
+    mTiming.SetHadUpdate(false);
+    mTiming.SetForcePresent(false);
     return true;
 }
 
 void TuloAppBase::DrawPerfOverlay()
 {
-    DDImage* frame = mDisplayModes.mDisplay ? mDisplayModes.mDisplay->GetFrameImage() : nullptr;
+    DDImage* frame = mDisplayModes.Display() ? mDisplayModes.Display()->GetFrameImage() : nullptr;
     Image* value = mDebugOverlay.BoxImage(DebugOverlay::kValueBox);
     if (!frame || !value)
         return;
@@ -415,7 +414,7 @@ void TuloAppBase::DrawPerfOverlay()
     const int x = mWindowState.Width() - DebugOverlay::kBoxWidth - DebugOverlay::kMargin;
     const int y = mWindowState.Height() - value->GetHeight() - DebugOverlay::kMargin;
     g.DrawImage(value, x, y);
-    if (Image* time = mDebugOverlay.BoxImage(DebugOverlay::kTimeBox); time && mDemo.mPlayingDemo)
+    if (Image* time = mDebugOverlay.BoxImage(DebugOverlay::kTimeBox); time && mDemo.PlayingDemo())
         g.DrawImage(time, x, y - time->GetHeight() - 5);
 }
 

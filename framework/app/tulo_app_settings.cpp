@@ -39,12 +39,12 @@ bool AppSettings::WriteRegValue(const std::string& name, std::uint32_t type, con
 {
     if (mApp.Product().RegistryKey().empty())
         return false;
-    if (mApp.Demo().mPlayingDemo) {
-        if (mApp.Demo().mStopped)
+    if (mApp.Demo().PlayingDemo()) {
+        if (mApp.Demo().Stopped())
             return true;
         if (!mApp.Demo().TakeDemoResultRecord(kDemoRegistryWrite))
             return false;
-        return mApp.Demo().mBuffer.TakeBits(1, false) == 1;
+        return mApp.Demo().Stream().TakeBits(1, false) == 1;
     }
     platform::RegistryStore* registry = Registry();
     bool written = false;
@@ -53,11 +53,11 @@ bool AppSettings::WriteRegValue(const std::string& name, std::uint32_t type, con
         const auto* bytes = static_cast<const std::uint8_t*>(data);
         written = registry->write(key, value, type, std::span<const std::uint8_t>(bytes, length));
     }
-    if (mApp.Demo().mRecordingDemo) {
+    if (mApp.Demo().RecordingDemo()) {
         mApp.Demo().BeginDemoRecord();
-        mApp.Demo().mBuffer.PutBits(0, 1);
-        mApp.Demo().mBuffer.PutBits(kDemoRegistryWrite, 5);
-        mApp.Demo().mBuffer.PutBits(written ? 1 : 0, 1);
+        mApp.Demo().Stream().PutBits(0, 1);
+        mApp.Demo().Stream().PutBits(kDemoRegistryWrite, 5);
+        mApp.Demo().Stream().PutBits(written ? 1 : 0, 1);
     }
     return written;
 }
@@ -92,7 +92,7 @@ bool AppSettings::ReadRegValueUser(const std::string& name, std::uint32_t* type,
 {
     if (mApp.Product().RegistryKey().empty() || !length)
         return false;
-    if (mApp.Demo().mPlayingDemo)
+    if (mApp.Demo().PlayingDemo())
         return ReadRegValueFromDemo(type, data, length);
     platform::RegistryStore* registry = Registry();
     const auto [key, valueName] = platform::split_registry_name(name);
@@ -108,19 +108,19 @@ bool AppSettings::ReadRegValueUser(const std::string& name, std::uint32_t* type,
         if (fits && size != 0)
             std::memcpy(data, value->data.data(), size);
     }
-    if (mApp.Demo().mRecordingDemo) {
+    if (mApp.Demo().RecordingDemo()) {
         mApp.Demo().BeginDemoRecord();
-        mApp.Demo().mBuffer.PutBits(0, 1);
-        mApp.Demo().mBuffer.PutBits(kDemoRegistryRead, 5);
-        mApp.Demo().mBuffer.PutBits(read ? 1 : 0, 1);
+        mApp.Demo().Stream().PutBits(0, 1);
+        mApp.Demo().Stream().PutBits(kDemoRegistryRead, 5);
+        mApp.Demo().Stream().PutBits(read ? 1 : 0, 1);
         if (read) {
             // A size query without a buffer records the value's bytes all the same: the
             // record always carries as many bytes as its length says.
             const auto size = static_cast<std::uint32_t>(value->data.size());
-            mApp.Demo().mBuffer.PutInt32(value->type);
-            mApp.Demo().mBuffer.PutInt32(size);
+            mApp.Demo().Stream().PutInt32(value->type);
+            mApp.Demo().Stream().PutInt32(size);
             if (size != 0)
-                mApp.Demo().mBuffer.PutBytes(value->data.data(), size);
+                mApp.Demo().Stream().PutBytes(value->data.data(), size);
         }
     }
     return read;
@@ -128,12 +128,12 @@ bool AppSettings::ReadRegValueUser(const std::string& name, std::uint32_t* type,
 
 bool AppSettings::ReadRegValueFromDemo(std::uint32_t* type, void* data, std::uint32_t* length)
 {
-    if (mApp.Demo().mStopped || !mApp.Demo().TakeDemoResultRecord(kDemoRegistryRead))
+    if (mApp.Demo().Stopped() || !mApp.Demo().TakeDemoResultRecord(kDemoRegistryRead))
         return false;
-    if (mApp.Demo().mBuffer.TakeBits(1, false) != 1)
+    if (mApp.Demo().Stream().TakeBits(1, false) != 1)
         return false;
-    const auto recordedType = static_cast<std::uint32_t>(mApp.Demo().mBuffer.TakeInt32());
-    const auto recordedLength = static_cast<std::uint32_t>(mApp.Demo().mBuffer.TakeInt32());
+    const auto recordedType = static_cast<std::uint32_t>(mApp.Demo().Stream().TakeInt32());
+    const auto recordedLength = static_cast<std::uint32_t>(mApp.Demo().Stream().TakeInt32());
     if (type)
         *type = recordedType;
     const std::uint32_t room = *length;
@@ -143,9 +143,9 @@ bool AppSettings::ReadRegValueFromDemo(std::uint32_t* type, void* data, std::uin
     // A damaged demo may claim any length: never more bytes than the stream still holds (a few
     // bits left over make no byte, and taking none would not move the stream on).
     const std::uint32_t left =
-        static_cast<std::uint32_t>(mApp.Demo().mBuffer.DataBitSize() - mApp.Demo().mBuffer.ReadBitPos()) / 8;
+        static_cast<std::uint32_t>(mApp.Demo().Stream().DataBitSize() - mApp.Demo().Stream().ReadBitPos()) / 8;
     for (std::uint32_t i = 0; i < recordedLength && i < left; ++i) {
-        const std::uint8_t byte = mApp.Demo().mBuffer.TakeByte();  // read past when it does not fit: stay in step
+        const std::uint8_t byte = mApp.Demo().Stream().TakeByte();  // read past when it does not fit: stay in step
         if (fits)
             out[i] = byte;
     }
@@ -181,11 +181,11 @@ void TuloAppBase::LoadSettings()
         return;
     std::int32_t v = 0;
     if (mSettings.ReadRegInt("MusicVolume", &v))
-        mSoundLevels.mMusicVolume = v / 100.0;
+        mSoundLevels.SetMusicVolume(v / 100.0);
     if (mSettings.ReadRegInt("SfxVolume", &v))
-        mSoundLevels.mSfxVolume = v / 100.0;
+        mSoundLevels.SetSfxVolume(v / 100.0);
     if (mSettings.ReadRegInt("Muted", &v))
-        mSoundLevels.mMuteCount = v;
+        mSoundLevels.SetMuteCount(v);
     if (mSettings.ReadRegInt("ScreenMode", &v))
         mWindowState.SetWindowed(v == 0);
     if (mSettings.ReadRegInt("PreferredX", &v))
@@ -193,10 +193,10 @@ void TuloAppBase::LoadSettings()
     if (mSettings.ReadRegInt("PreferredY", &v))
         mWindowState.SetPreferredY(v);
     if (mSettings.ReadRegInt("CustomCursors", &v))
-        mDisplayModes.mCustomCursorsEnabled = v != 0;
+        mDisplayModes.SetCustomCursorsEnabled(v != 0);
     bool flag = false;
     if (mSettings.ReadRegFlag("WaitForVSync", &flag))
-        mTiming.mWaitForVSync = flag;
+        mTiming.SetWaitForVSync(flag);
     (void)mSettings.ReadRegInt("InProgress", &v);  // read as before; 1 means the last run did not end in order
     if (!mRunState.ScreenSaverMode())
         mSettings.WriteRegInt("InProgress", 1);
@@ -204,15 +204,15 @@ void TuloAppBase::LoadSettings()
 
 void TuloAppBase::SaveSettings()
 {
-    mSettings.WriteRegInt("MusicVolume", static_cast<std::int32_t>(mSoundLevels.mMusicVolume * 100.0));
-    mSettings.WriteRegInt("SfxVolume", static_cast<std::int32_t>(mSoundLevels.mSfxVolume * 100.0));
-    mSettings.WriteRegInt("Muted", mSoundLevels.mMuteCount - mSoundLevels.mAutoMuteCount >= 1 ? 1 : 0);
+    mSettings.WriteRegInt("MusicVolume", static_cast<std::int32_t>(mSoundLevels.MusicVolume() * 100.0));
+    mSettings.WriteRegInt("SfxVolume", static_cast<std::int32_t>(mSoundLevels.SfxVolume() * 100.0));
+    mSettings.WriteRegInt("Muted", mSoundLevels.MuteCount() - mSoundLevels.AutoMuteCount() >= 1 ? 1 : 0);
     mSettings.WriteRegInt("ScreenMode", mWindowState.Windowed() ? 0 : 1);
     mSettings.WriteRegInt("PreferredX", mWindowState.PreferredX());
     mSettings.WriteRegInt("PreferredY", mWindowState.PreferredY());
-    mSettings.WriteRegInt("CustomCursors", mDisplayModes.mCustomCursorsEnabled ? 1 : 0);
+    mSettings.WriteRegInt("CustomCursors", mDisplayModes.CustomCursorsEnabled() ? 1 : 0);
     mSettings.WriteRegInt("InProgress", 0);
-    mSettings.WriteRegFlag("WaitForVSync", mTiming.mWaitForVSync);
+    mSettings.WriteRegFlag("WaitForVSync", mTiming.WaitForVSync());
 }
 
 }  // namespace Tulo

@@ -62,8 +62,8 @@ void TuloAppBase::Initialise()
     // The per-user data folder of this product; a relative demo file name goes inside it.
     if (const std::string home = platform::user_data_home(); !home.empty()) {
         SetApplicationDataFolder(home + "/" + mProduct.CompanyName() + "/" + mProduct.ProductName() + "/");
-        if (!IsAbsoluteDemoName(mDemo.mFileName))
-            mDemo.mFileName = ApplicationDataFolder() + mDemo.mFileName;
+        if (!IsAbsoluteDemoName(mDemo.FileName()))
+            mDemo.SetFileName(ApplicationDataFolder() + mDemo.FileName());
     }
     if (!mProduct.CommandLineRead())
         mSettings.ReadCommandLine();
@@ -87,18 +87,18 @@ void TuloAppBase::Initialise()
 
     mProduct.SetRandomSeed(Now());
     SeedRandom(mProduct.RandomSeed());
-    if (mDemo.mPlayingDemo) {
+    if (mDemo.PlayingDemo()) {
         std::string error;
         if (!mDemo.LoadDemoFile(&error)) {
-            mDemo.mPlayingDemo = false;
-            if (error.find(mDemo.mFileName) == std::string::npos)
-                error += "\n" + mDemo.mFileName;  // said with the file it is about
+            mDemo.SetPlayingDemo(false);
+            if (error.find(mDemo.FileName()) == std::string::npos)
+                error += "\n" + mDemo.FileName();  // said with the file it is about
             ShowFatalA(error);
             ExitNow(1);
         }
     }
-    if (mDemo.mRecordingDemo)
-        kovra::remove_stale_temporary(mDemo.mFileName);  // left by a run stopped while saving it
+    if (mDemo.RecordingDemo())
+        kovra::remove_stale_temporary(mDemo.FileName());  // left by a run stopped while saving it
     // The game's own generator starts from the run's seed too, so a played demo draws the
     // recorded numbers (a fresh tick count here would differ from the recording's).
     platform::srand(mProduct.RandomSeed());
@@ -125,7 +125,7 @@ void TuloAppBase::Initialise()
     MakeMainWindow();
     // The display's set-up records the display mode; a run without a display records it here,
     // so that a played demo always starts with it.
-    if (!mDisplayModes.mDisplay)
+    if (!mDisplayModes.Display())
         mDemo.RecordDemoDisplayMode();
     mDemo.TakeDemoDisplayMode();
     mDemo.EndIfDamaged();

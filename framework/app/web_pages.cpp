@@ -26,7 +26,7 @@ bool AppDialogs::OpenWebPage(const std::string& url, bool closeAfter)
     mOpeningWebPage = true;
     mWebPageURL = url;
     mWebPageTick = mApp.Now();
-    if (mApp.mServices.windows->open_url(url))
+    if (mApp.Services().windows->open_url(url))
         return true;
     mApp.OnWebPageFailed(url);
     return false;
@@ -34,25 +34,25 @@ bool AppDialogs::OpenWebPage(const std::string& url, bool closeAfter)
 
 void TuloAppBase::OnWebPageFailed(const std::string& url)
 {
-    mDialogs.mOpeningWebPage = false;
+    mDialogs.SetOpeningWebPage(false);
 }
 
 void TuloAppBase::OnWebPageOpened(const std::string& url)
 {
-    mDialogs.mOpeningWebPage = false;
-    if (mDialogs.mCloseAfterWebPage)
+    mDialogs.SetOpeningWebPage(false);
+    if (mDialogs.CloseAfterWebPage())
         CloseDown();
 }
 
 void TuloAppBase::CheckWebPage(std::uint32_t now)
 {
-    if (!mDialogs.mOpeningWebPage || now - mTiming.mLastStallTick <= kQuietBeforeWatch)
+    if (!mDialogs.OpeningWebPage() || now - mTiming.LastStallTick() <= kQuietBeforeWatch)
         return;
-    const std::uint32_t since = now - mDialogs.mWebPageTick;
+    const std::uint32_t since = now - mDialogs.WebPageTick();
     if (since >= kOpenedAfter && !mWindowState.Active())
-        OnWebPageOpened(mDialogs.mWebPageURL);
+        OnWebPageOpened(mDialogs.WebPageURL());
     else if (since > kFailedAfter && mWindowState.Active())
-        OnWebPageFailed(mDialogs.mWebPageURL);
+        OnWebPageFailed(mDialogs.WebPageURL());
 }
 
 }  // namespace Tulo

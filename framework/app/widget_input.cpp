@@ -64,7 +64,7 @@ bool TuloAppBase::IsKeyHeld(std::uint32_t key) const
 
 void TuloAppBase::PutClipboardText(const std::u16string& text)
 {
-    if (mDemo.mPlayingDemo)
+    if (mDemo.PlayingDemo())
         return;
     (void)mServices.windows->set_clipboard_text(platform::utf16_to_utf8(text));
 }
@@ -72,7 +72,7 @@ void TuloAppBase::PutClipboardText(const std::u16string& text)
 std::u16string TuloAppBase::ReadClipboardText()
 {
     std::string text;
-    if (!mDemo.mPlayingDemo)
+    if (!mDemo.PlayingDemo())
         text = mServices.windows->clipboard_text().value_or(std::string());
     mDemo.SyncDemoText(text);
     return platform::utf8_to_utf16(text);
@@ -80,27 +80,27 @@ std::u16string TuloAppBase::ReadClipboardText()
 
 bool TuloAppBase::CursorDrawnPosition(int& x, int& y)
 {
-    if (!mDisplayModes.mDisplay)
+    if (!mDisplayModes.Display())
         return false;
-    const std::lock_guard lock(mDisplayModes.mDisplay->mCritSect);
-    x = mDisplayModes.mDisplay->mCursorDrawnX;
-    y = mDisplayModes.mDisplay->mCursorDrawnY;
+    const std::lock_guard lock(mDisplayModes.Display()->mCritSect);
+    x = mDisplayModes.Display()->mCursorDrawnX;
+    y = mDisplayModes.Display()->mCursorDrawnY;
     return true;
 }
 
 void TuloAppBase::StoreCursorPosition(int x, int y)
 {
-    if (!mDisplayModes.mDisplay)
+    if (!mDisplayModes.Display())
         return;
-    const std::lock_guard lock(mDisplayModes.mDisplay->mCritSect);
-    mDisplayModes.mDisplay->mCursorX = x;
-    mDisplayModes.mDisplay->mCursorY = y;
+    const std::lock_guard lock(mDisplayModes.Display()->mCritSect);
+    mDisplayModes.Display()->mCursorX = x;
+    mDisplayModes.Display()->mCursorY = y;
 }
 
 void TuloAppBase::SetCursorPosNow(int x, int y)
 {
-    if (mDisplayModes.mDisplay)
-        mDisplayModes.mDisplay->SetCursorPos(x, y);
+    if (mDisplayModes.Display())
+        mDisplayModes.Display()->SetCursorPos(x, y);
 }
 
 }  // namespace Tulo

@@ -108,12 +108,12 @@ void CrashHandler::HandleFault(const CrashFault& fault, TuloAppBase* app)
 
     std::string attachment;
     if (app) {
-        if (app->Demo().mRecordingDemo) {
+        if (app->Demo().RecordingDemo()) {
             app->Demo().BeginDemoRecord();
-            app->Demo().mBuffer.PutBits(0, 1);
-            app->Demo().mBuffer.PutBits(kDemoFiller, 5);
+            app->Demo().Stream().PutBits(0, 1);
+            app->Demo().Stream().PutBits(kDemoFiller, 5);
             app->Demo().SaveDemoFile();
-            attachment = app->Demo().mFileName;
+            attachment = app->Demo().FileName();
             form.attach = true;
         }
         if (const std::string extra = app->GetCrashAttachmentFile(); !extra.empty()) {
@@ -126,8 +126,8 @@ void CrashHandler::HandleFault(const CrashFault& fault, TuloAppBase* app)
         platform::crash_report_progress();
         app->HideAndSilence();
         app->PutClipboardText(platform::ansi_to_utf16(form.report));  // skipped during demo playback
-        app->Demo().mRecordingDemo = false;
-        app->Demo().mPlayingDemo = false;
+        app->Demo().SetRecordingDemo(false);
+        app->Demo().SetPlayingDemo(false);
     }
     platform::crash_report_progress();
 

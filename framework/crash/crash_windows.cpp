@@ -107,7 +107,7 @@ CrashWindows::Outcome CrashWindows::Run(CrashReportForm& form, bool offerSend)
     // (the activation messages are not dispatched while the windows' own loop runs).
     mApp.Services().windows->show_window(mApp.Window().MainWindow(), platform::ShowCommand::show_normal);
     mApp.Services().windows->set_foreground(mApp.Window().MainWindow());
-    mApp.mWidgetManager->WindowFocusGained();
+    mApp.GetWidgetManager()->WindowFocusGained();
     mApp.SetCursorKind(0);
     if (!AskToSend(form, offerSend))
         return Outcome::kClosed;

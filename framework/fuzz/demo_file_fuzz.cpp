@@ -45,30 +45,6 @@ DemoFuzzRig& rig()
 }
 
 // The calls of a running program that take result records from a played demo.
-// Each input starts from the demo state of a fresh application.
-void reset_demo(Tulo::AppDemo& demo)
-{
-    demo.mRecordingDemo = false;
-    demo.mPlayingDemo = false;
-    demo.mDemoMouseX = 0;
-    demo.mDemoMouseY = 0;
-    demo.mStopped = false;
-    demo.mDamage.clear();
-    demo.mLength = 0;
-    demo.mJumpTarget = 0;
-    demo.mFastForward = false;
-    demo.mForceDraw = false;
-    demo.mBuffer = Tulo::Buffer{};
-    demo.mLastRecordUpdate = 0;
-    demo.mNeedHeader = true;
-    demo.mShortRecord = false;
-    demo.mRecordId = 0;
-    demo.mLoadingDone = false;
-    demo.mMarkers.clear();
-    demo.mSavedMusicLevel = 0.0;
-    demo.mSavedSfxLevel = 0.0;
-}
-
 void take_a_result(DemoFuzzApp& app, std::uint8_t choice)
 {
     switch (choice % 5) {
@@ -105,25 +81,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     DemoFuzzRig& r = rig();
     DemoFuzzApp& app = r.app;
     r.file.assign(data, size);
-    reset_demo(app.Demo());
-    app.Demo().mFileName = r.file.path();
+    app.Demo().Reset();  // each input starts from the demo state of a fresh application
+    app.Demo().SetFileName(r.file.path());
     app.Product().SetRegistryKey("Fuzz\\Demo");
     app.Product().SetProductVersion({});
     app.RunState().SetShutdown(false);
     std::string error;
     if (!app.Demo().LoadDemoFile(&error))
         return 0;
-    app.Demo().mPlayingDemo = true;
+    app.Demo().SetPlayingDemo(true);
     // Each record takes at least 10 bits and moves at most 15 update steps on.
     const std::int64_t last_update = static_cast<std::int64_t>(size) * 8 / 10 * 16 + 16;
     // A stream found out of step ends the playback, as the program then ends with a message.
-    for (std::int64_t update = 0; update <= last_update && !app.RunState().Shutdown() && app.Demo().mDamage.empty();
+    for (std::int64_t update = 0; update <= last_update && !app.RunState().Shutdown() && app.Demo().Damage().empty();
          ++update) {
-        app.Timing().mUpdateCount = static_cast<std::int32_t>(update);
+        app.Timing().SetUpdateCount(static_cast<std::int32_t>(update));
         app.Demo().PlayDueDemoRecords();
         if (data[update % static_cast<std::int64_t>(size)] % 4 == 0)
             take_a_result(app, data[(update * 7) % static_cast<std::int64_t>(size)]);
     }
-    app.Demo().mPlayingDemo = false;
+    app.Demo().SetPlayingDemo(false);
     return 0;
 }

@@ -80,7 +80,7 @@ void HTTPTransfer::BeginTransfer(const std::string& url, const std::string& requ
 void HTTPTransfer::LaunchTransfer()
 {
     mBusy = true;
-    if (mApp && mApp->Demo().mPlayingDemo)
+    if (mApp && mApp->Demo().PlayingDemo())
         return;  // the result comes from the demo
     JoinThread();
     mThreadRunning = true;
@@ -130,10 +130,10 @@ void HTTPTransfer::PollTransferResult()
     TuloAppBase* app = mApp;
     if (!app)
         return;
-    Buffer& demo = app->Demo().mBuffer;
-    if (!app->Demo().mPlayingDemo) {
+    Buffer& demo = app->Demo().Stream();
+    if (!app->Demo().PlayingDemo()) {
         const std::int32_t result = mResult;
-        if (app->Demo().mRecordingDemo && result != mLastRecordedResult) {
+        if (app->Demo().RecordingDemo() && result != mLastRecordedResult) {
             app->Demo().BeginDemoRecord();
             demo.PutBits(0, 1);
             demo.PutBits(kDemoHttpResult, 5);
@@ -145,9 +145,9 @@ void HTTPTransfer::PollTransferResult()
         return;
     }
     constexpr std::int32_t kHeaderBits = 10;
-    if (app->Demo().mNeedHeader && demo.DataBitSize() - demo.ReadBitPos() < kHeaderBits)
+    if (app->Demo().NeedHeader() && demo.DataBitSize() - demo.ReadBitPos() < kHeaderBits)
         return;  // nothing recorded any more
-    if (!app->Demo().PeekDemoRecord() || app->Demo().mShortRecord || app->Demo().mRecordId != kDemoHttpResult)
+    if (!app->Demo().PeekDemoRecord() || app->Demo().ShortRecord() || app->Demo().RecordId() != kDemoHttpResult)
         return;
     if (PeekInt32(demo) != mTransferId)
         return;  // another transfer's record: left pending
@@ -155,7 +155,7 @@ void HTTPTransfer::PollTransferResult()
     mResult = demo.TakeByte();
     mContent = demo.TakeText();
     mLastRecordedResult = mResult;
-    app->Demo().mNeedHeader = true;
+    app->Demo().SetNeedHeader(true);
     if (mResult != kInProgress)
         mBusy = false;
 }

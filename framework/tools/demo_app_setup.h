@@ -14,7 +14,7 @@ namespace Tulo {
 inline void SetUpDemoApp(TuloAppBase& app, platform::DisplayServices* display, const char* productName,
                          std::u16string title, int width, int height, MemoryImage& canvas)
 {
-    app.DisplayModes().mDisplayServices = display;
+    app.DisplayModes().SetDisplayDevices(display);
     app.Product().SetCommandLineRead(true);
     app.Product().SetProductName(productName);
     app.Product().SetSingleInstance(false);

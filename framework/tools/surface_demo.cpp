@@ -40,12 +40,12 @@ bool WriteDemo(const Layout& layout, const std::string& folder)
     app.Window().SetHeight(Tulo::kSurfaceDemoHeight);
     app.Window().SetMainWindow(host.windows.create_window(
         {.title = u"surface_demo", .client_width = app.Window().Width(), .client_height = app.Window().Height(), .visible = true}));
-    app.DisplayModes().mDisplay = std::make_unique<Tulo::DDInterface>(&app.AsDisplayHost(), &device, &device3D);
+    app.DisplayModes().SetDisplay(std::make_unique<Tulo::DDInterface>(&app.AsDisplayHost(), &device, &device3D));
     if (app.DisplayModes().InitDisplay() != Tulo::DDInterface::RESULT_OK) {
-        std::fprintf(stderr, "surface_demo: the display did not start: %s\n", app.DisplayModes().mDisplay->mErrorString.c_str());
+        std::fprintf(stderr, "surface_demo: the display did not start: %s\n", app.DisplayModes().Display()->mErrorString.c_str());
         return false;
     }
-    Tulo::DDImage* screen = app.DisplayModes().mDisplay->GetFrameImage();
+    Tulo::DDImage* screen = app.DisplayModes().Display()->GetFrameImage();
     Tulo::DrawSurfaceDemo(*screen);
     const std::uint32_t* pixels = screen->GetBits();
     const std::string path = folder + "/surface_demo_" + layout.name + ".png";
@@ -72,9 +72,9 @@ public:
 protected:
     bool DrawDirtyWidgets() override
     {
-        if (!DisplayModes().mDisplay || DisplayModes().mDisplay->GetFrameImage() == nullptr)
+        if (!DisplayModes().Display() || DisplayModes().Display()->GetFrameImage() == nullptr)
             return false;
-        Tulo::DrawSurfaceDemo(*DisplayModes().mDisplay->GetFrameImage());
+        Tulo::DrawSurfaceDemo(*DisplayModes().Display()->GetFrameImage());
         return true;
     }
 };
@@ -88,7 +88,7 @@ int ShowInWindow(int seconds)
     }
     const auto display = platform::make_sdl_display_services(*services->windows);
     WindowDemo app(*services, seconds);
-    app.DisplayModes().mDisplayServices = display.get();
+    app.DisplayModes().SetDisplayDevices(display.get());
     app.Initialise();
     app.RunLoop();
     std::printf("screenshots go to %s_screenshots\n", Tulo::ApplicationDataFolder().c_str());

@@ -19,7 +19,7 @@ public:
     void StepOnce() override
     {
         TuloAppBase::StepOnce();
-        if (mSeconds > 0 && Timing().mUpdateCount >= mSeconds * 1000 / Timing().mFrameTime)
+        if (mSeconds > 0 && Timing().UpdateCount() >= mSeconds * 1000 / Timing().FrameTime())
             CloseDown();
     }
 

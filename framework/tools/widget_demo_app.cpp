@@ -168,7 +168,7 @@ WidgetDemoApp::WidgetDemoApp(platform::Services& services, platform::DisplayServ
 WidgetDemoApp::~WidgetDemoApp()
 {
     // The widgets leave the tree before they go; the dialog is the application's to delete.
-    WidgetManager& widgets = *mWidgetManager;
+    WidgetManager& widgets = *GetWidgetManager();
     if (mDialog && Dialogs().FindDialog(kDemoDialog) == mDialog) {
         for (Widget* w : {static_cast<Widget*>(mPressButton.get()), static_cast<Widget*>(mWebButton.get()),
                           static_cast<Widget*>(mField.get()), static_cast<Widget*>(mList.get()),
@@ -198,7 +198,7 @@ void WidgetDemoApp::Build()
     if (mBuilt)
         return;
     mBuilt = true;
-    WidgetManager& widgets = *mWidgetManager;
+    WidgetManager& widgets = *GetWidgetManager();
     GiveCanvasToWidgets(widgets, mCanvas);
 
     mBackdrop = std::make_unique<Backdrop>();
@@ -329,7 +329,7 @@ bool WidgetDemoApp::DrawDirtyWidgets()
     if (mShotAt && !mShot && static_cast<std::int32_t>(Now() - *mShotAt) >= 0)
         mShot = std::make_unique<MemoryImage>(mCanvas);
     // A box left open when the script has ended (its loop runs no steps) is closed with the window.
-    if (mEndAt && Dialogs().mInSystemPopup && !mEndPosted && static_cast<std::int32_t>(Now() - *mEndAt) >= 0) {
+    if (mEndAt && Dialogs().InSystemPopup() && !mEndPosted && static_cast<std::int32_t>(Now() - *mEndAt) >= 0) {
         mEndPosted = true;
         Note("script ended with a box open");
         mServices.windows->post_message({Window().MainWindow(), platform::wm_close, 0, 0});
@@ -339,7 +339,7 @@ bool WidgetDemoApp::DrawDirtyWidgets()
 
 void WidgetDemoApp::CopyToDisplay()
 {
-    CopyCanvasToDisplay(DisplayModes().mDisplay.get(), mCanvas);
+    CopyCanvasToDisplay(DisplayModes().Display(), mCanvas);
 }
 
 }  // namespace Tulo

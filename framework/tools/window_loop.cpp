@@ -45,16 +45,16 @@ public:
         Product().SetProductName("KovraWindowLoop");
         Window().SetWindowTitle(u"Kovra: main loop");
         Product().SetSingleInstance(false);
-        DisplayModes().mDisplayServices = display;
-        DisplayModes().mWidgetsDrawToDisplay = true;
+        DisplayModes().SetDisplayDevices(display);
+        DisplayModes().SetWidgetsDrawToDisplay(true);
     }
-    ~LoopApp() override { mWidgetManager->DetachChild(&mBackdrop); }
+    ~LoopApp() override { GetWidgetManager()->DetachChild(&mBackdrop); }
 
 protected:
     void OnInitHookA() override
     {
         mBackdrop.SetBounds(0, 0, Window().Width(), Window().Height());
-        mWidgetManager->InsertChild(&mBackdrop);
+        GetWidgetManager()->InsertChild(&mBackdrop);
     }
 
 private:
@@ -83,8 +83,8 @@ int main(int argc, char** argv)
     app.Initialise();
     app.RunLoop();
     std::printf("%s: %.2f s, %d updates, %d frames drawn, %d sleeps\n", real ? "window" : "headless",
-                (services.clock->now_ms() - start) / 1000.0, app.Timing().mUpdateCount, app.Timing().mDrawCount.load(),
-                app.Timing().mSleepCount);
+                (services.clock->now_ms() - start) / 1000.0, app.Timing().UpdateCount(), app.Timing().DrawCount(),
+                app.Timing().SleepCount());
     if (!shot.empty()) {
         if (!app.DisplayModes().SaveScreenPng(shot)) {
             std::fprintf(stderr, "window_loop: cannot write \"%s\"\n", shot.c_str());

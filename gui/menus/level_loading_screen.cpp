@@ -86,7 +86,7 @@ void LevelLoadingScreen::start_worker()
     // A demo replays the same only when the level starts at the recorded step, which a worker's
     // pace would decide: while one is recorded or played the caches are built here at once.
     const Tulo::TuloAppBase* app = level_loading_framework(app_host());
-    if (app && (app->Demo().mRecordingDemo || app->Demo().mPlayingDemo)) {
+    if (app && (app->Demo().RecordingDemo() || app->Demo().PlayingDemo())) {
         build_caches_here();
         return;
     }
@@ -149,10 +149,10 @@ void LevelLoadingScreen::on_activated()
         system->hold_cursor(false);
     // The loading frames must not wait for the display's refresh.
     if (Tulo::TuloAppBase* app = level_loading_framework(app_host())) {
-        m_saved_wait_for_vsync = app->Timing().mWaitForVSync;
-        m_saved_vsync_usable = app->Timing().mVSyncUpdates;
-        app->Timing().mWaitForVSync = false;
-        app->Timing().mVSyncUpdates = false;
+        m_saved_wait_for_vsync = app->Timing().WaitForVSync();
+        m_saved_vsync_usable = app->Timing().VSyncUpdates();
+        app->Timing().SetWaitForVSync(false);
+        app->Timing().SetVSyncUpdates(false);
     }
 }
 
@@ -163,8 +163,8 @@ void LevelLoadingScreen::on_deactivated()
     if (corvel::ScreenSystem* system = corvel::BasicScreen::screen_system())
         system->hold_cursor(true);
     if (Tulo::TuloAppBase* app = level_loading_framework(app_host())) {
-        app->Timing().mWaitForVSync = m_saved_wait_for_vsync;
-        app->Timing().mVSyncUpdates = m_saved_vsync_usable;
+        app->Timing().SetWaitForVSync(m_saved_wait_for_vsync);
+        app->Timing().SetVSyncUpdates(m_saved_vsync_usable);
     }
 }
 

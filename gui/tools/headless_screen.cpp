@@ -32,10 +32,10 @@ HeadlessScreen::HeadlessScreen(bool software) : m_impl(std::make_unique<Impl>())
     app.Window().SetHeight(height);
     app.Window().SetMainWindow(m_impl->host.windows.create_window(
         {.title = u"scene", .client_width = width, .client_height = height, .visible = true}));
-    app.DisplayModes().mDisplay = std::make_unique<Tulo::DDInterface>(&app.AsDisplayHost(), &m_impl->device, &m_impl->device3d);
-    app.DisplayModes().mDisplay->mIs3D = !software;
+    app.DisplayModes().SetDisplay(std::make_unique<Tulo::DDInterface>(&app.AsDisplayHost(), &m_impl->device, &m_impl->device3d));
+    app.DisplayModes().Display()->mIs3D = !software;
     if (app.DisplayModes().InitDisplay() != Tulo::DDInterface::RESULT_OK)
-        throw Exception(("the display did not start: " + app.DisplayModes().mDisplay->mErrorString).c_str());
+        throw Exception(("the display did not start: " + app.DisplayModes().Display()->mErrorString).c_str());
     // Objects at sub-pixel positions where the display draws in 3D, whole pixels in software.
     corvel::user_config().set("screen/@acceleration_3d", !software);
     (void)corvel::user_config().load_values();
@@ -43,7 +43,7 @@ HeadlessScreen::HeadlessScreen(bool software) : m_impl(std::make_unique<Impl>())
 
 HeadlessScreen::~HeadlessScreen() = default;
 
-Tulo::DDInterface* HeadlessScreen::display() { return m_impl->app.DisplayModes().mDisplay.get(); }
+Tulo::DDInterface* HeadlessScreen::display() { return m_impl->app.DisplayModes().Display(); }
 
 Tulo::DDImage& HeadlessScreen::frame() { return *display()->GetFrameImage(); }
 
@@ -51,7 +51,7 @@ std::vector<std::uint32_t> HeadlessScreen::pixels()
 {
     // The 3D device's scene ends first; its target is read straight from the surface, which the
     // image itself never locks.
-    if (Tulo::D3DInterface* d3d = m_impl->app.DisplayModes().mDisplay->mD3DInterface.get(); d3d && is_3d())
+    if (Tulo::D3DInterface* d3d = m_impl->app.DisplayModes().Display()->mD3DInterface.get(); d3d && is_3d())
         d3d->Flush();
     platform::Surface* surface = frame().GetSurface();
     platform::LockedArea area;

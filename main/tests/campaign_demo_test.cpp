@@ -85,8 +85,8 @@ std::string record_campaign_demo()
             met += kind + ", ";
         EXPECT_EQ(app.marks().size(), 4u) << "the scripted play stopped after " << steps << " steps; it met: " << met;
         for (const auto& [name, step] : app.marks())
-            app.Demo().mMarkers[name] = static_cast<std::int32_t>(step);
-        app.Demo().mMarkers["end"] = static_cast<std::int32_t>(steps);
+            app.Demo().SetMarker(name, static_cast<std::int32_t>(step));
+        app.Demo().SetMarker("end", static_cast<std::int32_t>(steps));
     });
     const std::string bytes = testing::file_bytes(demo);
     return "# The whole game from a fresh user folder, as main/tests/campaign_demo_test.cpp says; remade by\n"

@@ -160,8 +160,8 @@ std::string record_mouse_campaign()
             << "the scripted play stopped after " << steps << " steps; it met: " << met << "\nsolved: " << solved
             << "\nwithout a solve: " << unsolvable;
         for (const auto& [name, step] : app.marks())
-            app.Demo().mMarkers[name] = static_cast<std::int32_t>(step);
-        app.Demo().mMarkers["end"] = static_cast<std::int32_t>(steps);
+            app.Demo().SetMarker(name, static_cast<std::int32_t>(step));
+        app.Demo().SetMarker("end", static_cast<std::int32_t>(steps));
     });
     const std::string bytes = testing::file_bytes(demo);
     return "# The whole campaign at the mouse, as main/tests/campaign_mouse_run.cpp says; remade by\n"

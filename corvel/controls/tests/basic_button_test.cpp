@@ -272,10 +272,10 @@ struct ButtonSounds : ::testing::Test {
 
     ButtonSounds()
     {
-        app.SoundLevels().mSoundManager = std::move(rig.manager);
+        app.SoundLevels().SetSoundManager(std::move(rig.manager));
         set_effects_volume(&app.SoundLevels(), 100);
     }
-    ~ButtonSounds() override { app.SoundLevels().mSoundManager.reset(); }
+    ~ButtonSounds() override { app.SoundLevels().SetSoundManager(nullptr); }
     void write_tone(const std::string& name, std::int16_t level)
     {
         using namespace Tulo::testing;

@@ -275,7 +275,7 @@ TEST_F(LayoutEditor, HidingClearsTheHistoryAndGivesTheCursorBack)
     m_app.SetCustomCursorsEnabled(true);
     editor().show();
     EXPECT_EQ(m_app.GetCursorKind(), 0);
-    EXPECT_FALSE(m_app.DisplayModes().mCustomCursorsEnabled);
+    EXPECT_FALSE(m_app.DisplayModes().CustomCursorsEnabled());
     drag({10, 10}, {20, 20});
     undo(false);
     drag({10, 10}, {30, 30});
@@ -284,7 +284,7 @@ TEST_F(LayoutEditor, HidingClearsTheHistoryAndGivesTheCursorBack)
     m_log.clear();
     editor().hide();
     EXPECT_EQ(m_app.GetCursorKind(), 5);
-    EXPECT_TRUE(m_app.DisplayModes().mCustomCursorsEnabled);
+    EXPECT_TRUE(m_app.DisplayModes().CustomCursorsEnabled());
     EXPECT_EQ(editor().undo_count(), 0u);
     EXPECT_EQ(editor().redo_count(), 0u);
     EXPECT_EQ(m_log, std::vector<std::string>{"box deactivated"});

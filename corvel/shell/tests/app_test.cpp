@@ -75,7 +75,7 @@ public:
         Product().SetCommandLineRead(true);
         Product().SetWorkingFolder({});
         Product().SetSingleInstance(false);
-        Loading().mStartLoadingThread = false;
+        Loading().SetStartLoadingThread(false);
         Product().SetProductName("KovraShellTest");
         set_config_name(config_name);
         set_common_properties_path("");
@@ -276,13 +276,13 @@ TEST_F(ShellAppDisplayTest, SwitchingTo3DAndBackShowsTheSameFrame)
     } installed(boxes);
     TwoColourPanel panel;  // outlives the application, whose tree holds it to its end
     ShellApp app(m_host, m_name);
-    app.DisplayModes().mDisplayServices = display.get();
+    app.DisplayModes().SetDisplayDevices(display.get());
     app.Window().SetWidth(160);
     app.Window().SetHeight(120);
     app.Initialise();
     app.RunState().SetDebugKeysOn(true);
     panel.SetBounds(0, 0, app.Window().Width(), app.Window().Height());
-    app.mWidgetManager->InsertChild(&panel);
+    app.GetWidgetManager()->InsertChild(&panel);
     // The main loop's handling of the queued input, then its drawing of a frame (a second on, so
     // that the frame is presented even when nothing was drawn).
     const auto frame = [&] {

@@ -56,7 +56,7 @@ protected:
         app.SoundLevels().StartSound();
         auto fake = std::make_unique<FakeMusic>();
         music = fake.get();
-        app.SoundLevels().mMusicInterface = std::move(fake);
+        app.SoundLevels().SetMusicInterface(std::move(fake));
     }
     // Ends the track that plays now, then runs one update.
     void end_current_track()
@@ -162,7 +162,7 @@ TEST_F(MusicPlaylistTest, AfterAWholeRoundOfFailedTracksTheListIsSilentUntilAnot
 
 TEST_F(MusicPlaylistTest, WithoutASoundOutputNothingStarts)
 {
-    app.SoundLevels().mSoundManager.reset();
+    app.SoundLevels().SetSoundManager(nullptr);
     ASSERT_TRUE(list.load(dir.write("list.txt", "a.ogg\n").string()));
     list.play();
     EXPECT_TRUE(music->loads.empty());

@@ -22,8 +22,8 @@ struct SoundService : ::testing::Test {
     Tulo::testing::TestApp app{rig.headless};
     SoundLevels* levels = &app.SoundLevels();
 
-    SoundService() { app.SoundLevels().mSoundManager = std::move(rig.manager); }
-    ~SoundService() override { app.SoundLevels().mSoundManager.reset(); }
+    SoundService() { app.SoundLevels().SetSoundManager(std::move(rig.manager)); }
+    ~SoundService() override { app.SoundLevels().SetSoundManager(nullptr); }
     // A second of a tone, written as the name + ".wav"; the path without extension.
     std::string tone(const std::string& name)
     {
@@ -59,7 +59,7 @@ TEST_F(SoundService, HandlesFollowOnAndStopForgetsThem)
     stop_sound(levels, first);  // forgotten already: nothing happens
     EXPECT_TRUE(is_sound_playing(levels, second));
     stop_sound(levels, second);
-    EXPECT_EQ(app.SoundLevels().mSoundManager->CountLoadedSounds(), 1);  // both plays share the loaded sound
+    EXPECT_EQ(app.SoundLevels().GetSoundManager()->CountLoadedSounds(), 1);  // both plays share the loaded sound
 }
 
 TEST_F(SoundService, HandlesOfADestroyedManagerAreForgottenUntouched)
@@ -67,19 +67,19 @@ TEST_F(SoundService, HandlesOfADestroyedManagerAreForgottenUntouched)
     const std::string path = tone("long");
     const int old_handle = play_sound(levels, path, true);
     ASSERT_NE(old_handle, no_sound_handle());
-    app.SoundLevels().mSoundManager.reset();  // takes its playing instances with it
+    app.SoundLevels().SetSoundManager(nullptr);  // takes its playing instances with it
     EXPECT_FALSE(is_sound_playing(levels, old_handle));
     EXPECT_EQ(play_sound(levels, path, false), no_sound_handle());  // no manager: nothing plays
 
     Tulo::testing::SoundRig second_rig;
-    app.SoundLevels().mSoundManager = std::move(second_rig.manager);
+    app.SoundLevels().SetSoundManager(std::move(second_rig.manager));
     const int handle = play_sound(levels, path, false);  // purges nothing of the old manager
     ASSERT_NE(handle, no_sound_handle());
     EXPECT_TRUE(is_sound_playing(levels, handle));
     stop_sound(levels, old_handle);  // forgotten: nothing happens
     EXPECT_TRUE(is_sound_playing(levels, handle));
     stop_sound(levels, handle);
-    app.SoundLevels().mSoundManager.reset();
+    app.SoundLevels().SetSoundManager(nullptr);
 }
 
 TEST_F(SoundService, FinishedSoundsArePurgedByTheNextPlay)
@@ -125,7 +125,7 @@ TEST_F(SoundService, VariantsAreAllChosen)
     // Without numbered files the path itself plays.
     const std::string plain = tone("bell");
     stop_sound(levels, play_sound_variant(levels, plain, false));
-    EXPECT_EQ(app.SoundLevels().mSoundManager->CountLoadedSounds(), 1);
+    EXPECT_EQ(app.SoundLevels().GetSoundManager()->CountLoadedSounds(), 1);
 
     for (const char* name : {"ring_0", "ring_1", "ring_2"})
         (void)tone(name);
@@ -136,7 +136,7 @@ TEST_F(SoundService, VariantsAreAllChosen)
         stop_sound(levels, handle);
     }
     // The first and the last variant too: bell and ring_0 to ring_2.
-    EXPECT_EQ(app.SoundLevels().mSoundManager->CountLoadedSounds(), 4);
+    EXPECT_EQ(app.SoundLevels().GetSoundManager()->CountLoadedSounds(), 4);
 }
 
 }  // namespace

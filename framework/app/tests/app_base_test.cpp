@@ -37,14 +37,14 @@ TEST(AppBase, LoadingFraction)
     platform::HeadlessServices headless;
     Tulo::testing::TestApp app(headless);
     EXPECT_EQ(app.Loading().GetLoadingFraction(), 0.0);
-    app.Loading().mLoadingStarted = true;
-    app.Loading().mLoadingSteps = 4;
-    app.Loading().mLoadingStepsDone = 1;
+    app.Loading().SetLoadingStarted(true);
+    app.Loading().SetLoadingSteps(4);
+    app.Loading().SetLoadingStepsDone(1);
     EXPECT_EQ(app.Loading().GetLoadingFraction(), 0.25);
-    app.Loading().mLoadingStepsDone = 9;
+    app.Loading().SetLoadingStepsDone(9);
     EXPECT_EQ(app.Loading().GetLoadingFraction(), 1.0);
-    app.Loading().mLoadingStepsDone = 0;
-    app.Loading().mLoaded = true;
+    app.Loading().SetLoadingStepsDone(0);
+    app.Loading().SetLoaded(true);
     EXPECT_EQ(app.Loading().GetLoadingFraction(), 1.0);
 }
 
@@ -54,9 +54,9 @@ TEST(AppBase, OneApplicationObjectIsReachableWhileItLives)
     {
         Tulo::testing::TestApp app(headless);
         EXPECT_EQ(Tulo::gTuloAppBase, &app);
-        EXPECT_EQ(app.Images().mAddClampTable[255], 255);
-        EXPECT_EQ(app.Images().mAddClampTable[300], 255);
-        EXPECT_EQ(app.Images().mAddClampTable[17], 17);
+        EXPECT_EQ(app.Images().AddClamp(255), 255);
+        EXPECT_EQ(app.Images().AddClamp(300), 255);
+        EXPECT_EQ(app.Images().AddClamp(17), 17);
         EXPECT_EQ(app.Product().GetString("MISSING", u"default"), u"default");
         app.Product().SetString("MISSING", u"set");
         EXPECT_EQ(app.Product().GetString("MISSING", u"default"), u"set");
@@ -65,8 +65,8 @@ TEST(AppBase, OneApplicationObjectIsReachableWhileItLives)
         EXPECT_EQ(app.Product().GetString("DIALOG_BUTTON_CANCEL", u""), u"CANCEL");
         EXPECT_EQ(app.Product().GetString("UP_TO_DATE_TITLE", u""), u"Up to Date");
         EXPECT_EQ(app.Product().StringTable().size(), 9u);  // eight defaults and the one set above
-        EXPECT_EQ(app.DisplayModes().mMinVideoMemory, 6);
-        EXPECT_EQ(app.DisplayModes().mRecommendedVideoMemory, 14);
+        EXPECT_EQ(app.DisplayModes().MinVideoMemory(), 6);
+        EXPECT_EQ(app.DisplayModes().RecommendedVideoMemory(), 14);
     }
     EXPECT_EQ(Tulo::gTuloAppBase, nullptr);
 }

@@ -29,28 +29,28 @@ TEST_F(SettingsFixture, SettingsRoundTripThroughTheFile)
     {
         TestApp app(headless);
         app.Product().SetRegistryKey("Kovra\\Test");
-        app.SoundLevels().mMusicVolume = 0.857;
-        app.SoundLevels().mSfxVolume = 0.3;
-        app.SoundLevels().mMuteCount = 1;
+        app.SoundLevels().SetMusicVolume(0.857);
+        app.SoundLevels().SetSfxVolume(0.3);
+        app.SoundLevels().SetMuteCount(1);
         app.Window().SetWindowed(false);
         app.Window().SetPreferredX(-20);
         app.Window().SetPreferredY(300);
-        app.DisplayModes().mCustomCursorsEnabled = false;
-        app.Timing().mWaitForVSync = true;
+        app.DisplayModes().SetCustomCursorsEnabled(false);
+        app.Timing().SetWaitForVSync(true);
         app.SaveSettings();
     }
     EXPECT_TRUE(std::filesystem::exists(home / "Kovra/Test/settings.reg"));
     TestApp app(headless);
     app.Product().SetRegistryKey("Kovra\\Test");
     app.LoadSettings();
-    EXPECT_DOUBLE_EQ(app.SoundLevels().mMusicVolume, 0.85);  // stored as whole percent
-    EXPECT_DOUBLE_EQ(app.SoundLevels().mSfxVolume, 0.3);
-    EXPECT_EQ(app.SoundLevels().mMuteCount, 1);
+    EXPECT_DOUBLE_EQ(app.SoundLevels().MusicVolume(), 0.85);  // stored as whole percent
+    EXPECT_DOUBLE_EQ(app.SoundLevels().SfxVolume(), 0.3);
+    EXPECT_EQ(app.SoundLevels().MuteCount(), 1);
     EXPECT_FALSE(app.Window().Windowed());
     EXPECT_EQ(app.Window().PreferredX(), -20);
     EXPECT_EQ(app.Window().PreferredY(), 300);
-    EXPECT_FALSE(app.DisplayModes().mCustomCursorsEnabled);
-    EXPECT_TRUE(app.Timing().mWaitForVSync);
+    EXPECT_FALSE(app.DisplayModes().CustomCursorsEnabled());
+    EXPECT_TRUE(app.Timing().WaitForVSync());
 }
 
 TEST_F(SettingsFixture, InProgressMarksARunThatDidNotEndInOrder)
@@ -73,7 +73,7 @@ TEST_F(SettingsFixture, MissingValuesLeaveTheDefaults)
     app.LoadSettings();
     EXPECT_EQ(app.Window().PreferredX(), -1);
     EXPECT_EQ(app.Window().PreferredY(), -1);
-    EXPECT_DOUBLE_EQ(app.SoundLevels().mMusicVolume, 0.85);
+    EXPECT_DOUBLE_EQ(app.SoundLevels().MusicVolume(), 0.85);
     EXPECT_TRUE(app.Window().Windowed());
 }
 
@@ -85,8 +85,8 @@ TEST_F(SettingsFixture, OnlyAutomaticMutingIsNotSavedAsMuted)
     for (const auto& c : cases) {
         TestApp app(headless);
         app.Product().SetRegistryKey("Kovra\\Test");
-        app.SoundLevels().mMuteCount = c.mutes;
-        app.SoundLevels().mAutoMuteCount = c.automatic;
+        app.SoundLevels().SetMuteCount(c.mutes);
+        app.SoundLevels().SetAutoMuteCount(c.automatic);
         app.SaveSettings();
         EXPECT_EQ(read_int(app, "Muted"), c.saved) << c.mutes << '/' << c.automatic;
     }

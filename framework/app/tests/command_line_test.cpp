@@ -64,13 +64,13 @@ TEST(CommandLine, SelectsDemoRecordingAndPlayback)
     platform::HeadlessServices headless;
     Tulo::testing::TestApp app(headless);
     app.ApplyCommandLineParam("-record", "");
-    EXPECT_TRUE(app.Demo().mRecordingDemo);
+    EXPECT_TRUE(app.Demo().RecordingDemo());
     app.ApplyCommandLineParam("-play", "ignored");
-    EXPECT_TRUE(app.Demo().mPlayingDemo);
-    EXPECT_FALSE(app.Demo().mRecordingDemo);
+    EXPECT_TRUE(app.Demo().PlayingDemo());
+    EXPECT_FALSE(app.Demo().RecordingDemo());
     app.ApplyCommandLineParam("-demofile", "/tmp/x.dmo");
-    EXPECT_EQ(app.Demo().mFileName, "/tmp/x.dmo");
-    EXPECT_TRUE(app.Demo().mPlayingDemo);  // the file name alone changes no mode
+    EXPECT_EQ(app.Demo().FileName(), "/tmp/x.dmo");
+    EXPECT_TRUE(app.Demo().PlayingDemo());  // the file name alone changes no mode
     app.ApplyCommandLineParam("-screensaver", "");
     EXPECT_TRUE(app.RunState().ScreenSaverMode());
     app.ApplyCommandLineParam("-changedir", "/somewhere");
@@ -105,11 +105,11 @@ TEST(CommandLine, NumberedDemosRollOver)
         dir.write("other3.dmo", "another stem");
         platform::HeadlessServices headless;
         Tulo::testing::TestApp app(headless);
-        app.Demo().mStem = (dir / "demo").string();
+        app.Demo().SetStem((dir / "demo").string());
         app.ApplyCommandLineParam(c.param, c.value);
-        EXPECT_EQ(app.Demo().mFileName, app.Demo().mStem + std::to_string(c.chosen) + ".dmo");
-        EXPECT_EQ(app.Demo().mRecordingDemo, std::string(c.param) == "-recnum");
-        EXPECT_EQ(app.Demo().mPlayingDemo, std::string(c.param) == "-playnum");
+        EXPECT_EQ(app.Demo().FileName(), app.Demo().Stem() + std::to_string(c.chosen) + ".dmo");
+        EXPECT_EQ(app.Demo().RecordingDemo(), std::string(c.param) == "-recnum");
+        EXPECT_EQ(app.Demo().PlayingDemo(), std::string(c.param) == "-playnum");
         std::vector<int> left;
         for (int n = 0; n < 10; ++n)
             if (std::filesystem::exists(dir / ("demo" + std::to_string(n) + ".dmo")))

@@ -64,17 +64,17 @@ TEST(IdlePause, TheApplicationNeitherUpdatesNorDrawsWhileIdle)
 {
     platform::HeadlessServices headless;
     Tulo::testing::TestApp app(headless);
-    app.Timing().mIdlePause = Tulo::IdlePause([] { return Tulo::ScreenSaverSettings{5, true, false, std::nullopt}; });
+    app.Timing().SetIdlePause(Tulo::IdlePause([] { return Tulo::ScreenSaverSettings{5, true, false, std::nullopt}; }));
     headless.clock.advance(10000);
     app.Window().SetLastInputTime(0);
     EXPECT_FALSE(app.DrawFrame());
     EXPECT_FALSE(app.StepFrame());
-    const int updates = app.Timing().mUpdateCount;
+    const int updates = app.Timing().UpdateCount();
     app.Window().SetLastInputTime(app.Now());  // the user is back
     headless.clock.advance(1001);
     EXPECT_TRUE(app.DrawFrame());
     EXPECT_TRUE(app.StepFrame());
-    EXPECT_EQ(app.Timing().mUpdateCount, updates + 1);
+    EXPECT_EQ(app.Timing().UpdateCount(), updates + 1);
 
     app.Window().SetWindowed(false);  // full screen: never paused
     app.Window().SetLastInputTime(0);

@@ -47,10 +47,10 @@ TEST(DeveloperKeys, OverlayStepAndSpeedKeys)
         SCOPED_TRACE(s.name);
         app.held = s.held;
         EXPECT_EQ(app.HandleDebugKey(s.key), s.usedUp);
-        EXPECT_EQ(app.Timing().mShowPerfOverlay, s.overlay);
-        EXPECT_EQ(app.Timing().mPerfOverlayKind, s.kind);
-        EXPECT_EQ(app.Timing().mSingleStepState, s.singleStep);
-        EXPECT_EQ(app.Timing().mUpdateMultiplier, s.multiplier);
+        EXPECT_EQ(app.Timing().ShowPerfOverlay(), s.overlay);
+        EXPECT_EQ(app.Timing().PerfOverlayKind(), s.kind);
+        EXPECT_EQ(app.Timing().SingleStepState(), s.singleStep);
+        EXPECT_EQ(app.Timing().UpdateMultiplier(), s.multiplier);
     }
 }
 

@@ -64,14 +64,14 @@ struct AppImages : ::testing::Test {
         app.Product().SetRegistryKey("Kovra\\Images");
         app.Window().SetWidth(64);
         app.Window().SetHeight(48);
-        app.DisplayModes().mDisplayServices = displayServices.get();
+        app.DisplayModes().SetDisplayDevices(displayServices.get());
         app.MakeMainWindow();
     }
     ~AppImages() override { Tulo::SetApplicationDataFolder(""); }
 
     std::unique_ptr<DDImage> Image(int w, int h, std::uint32_t argb)
     {
-        auto image = std::make_unique<DDImage>(app.DisplayModes().mDisplay.get());
+        auto image = std::make_unique<DDImage>(app.DisplayModes().Display());
         const std::vector<std::uint32_t> pixels(static_cast<std::size_t>(w) * h, argb);
         image->AssignBits(pixels.data(), w, h, true);
         return image;
@@ -104,9 +104,9 @@ TEST_F(AppImages, ImagesAreHostedByTheApplicationAndFollowTheDisplay)
 {
     auto image = Image(4, 4, 0xFF336699);
     EXPECT_EQ(image->mApp, &app.Images());
-    EXPECT_EQ(app.Images().mImageSet.count(image.get()), 1u);
+    EXPECT_TRUE(app.Images().HasImage(image.get()));
     ASSERT_NE(app.Images().GetDisplayPixelFormat(), nullptr);
-    EXPECT_EQ(app.Images().GetDisplayPixelFormat()->redMask, app.DisplayModes().mDisplay->mRedMask);
+    EXPECT_EQ(app.Images().GetDisplayPixelFormat()->redMask, app.DisplayModes().Display()->mRedMask);
 
     // Held only in its surface, the image survives a rebuild of the display: read back before,
     // built again after.
@@ -121,7 +121,7 @@ TEST_F(AppImages, ImagesAreHostedByTheApplicationAndFollowTheDisplay)
     EXPECT_NE(image->PeekSurface(), nullptr) << "wanted in a surface, it gets one again";
     EXPECT_EQ(image->GetBits()[5], 0xFF336699u);
     image.reset();
-    EXPECT_EQ(app.Images().mImageSet.size(), app.DisplayModes().mDisplay->mSurfaceImages.size()) << "only the display's own images remain";
+    EXPECT_EQ(app.Images().CountImages(), app.DisplayModes().Display()->mSurfaceImages.size()) << "only the display's own images remain";
 }
 
 // An image that asks, each time it is told something, whether another thread could take the
@@ -186,7 +186,7 @@ TEST_F(AppImages, EveryWalkOverTheImageSetHoldsTheDisplayLock)
     };
     for (const auto& w : walks) {
         SCOPED_TRACE(w.name);
-        LockProbeImage probe(&app.Images(), app.DisplayModes().mDisplay->mCritSect);  // without pixels: the dump asks for them
+        LockProbeImage probe(&app.Images(), app.DisplayModes().Display()->mCritSect);  // without pixels: the dump asks for them
         w.walk();
         ASSERT_FALSE(probe.heldElsewhere.empty()) << "the probe was told nothing";
         EXPECT_EQ(std::count(probe.heldElsewhere.begin(), probe.heldElsewhere.end(), false), 0);
@@ -201,7 +201,7 @@ TEST_F(AppImages, TheResourceManagerTakesTheApplicationsSharedImages)
     const std::string manifest = (Data() / "resources.xml").string();
     std::ofstream(manifest) << "<ResourceManifest><Resources id=\"G\"><Image path=\"" << path
                             << "\" id=\"PIC\"/></Resources></ResourceManifest>";
-    Tulo::ResourceManager& resources = *app.Resources().mResourceManager;
+    Tulo::ResourceManager& resources = *app.Resources().GetResourceManager();
     EXPECT_EQ(resources.GetHost(), &app.Resources());
     ASSERT_TRUE(resources.ParseManifestFile(manifest)) << resources.GetLastErrorText();
     ASSERT_TRUE(resources.LoadGroup("G")) << resources.GetLastErrorText();
@@ -246,7 +246,7 @@ TEST_F(AppImages, DdsurfaceKeepsAnOpaquePictureInItsSurfaceOnly)
                    c.id + "\"" + c.attributes + "/>";
     const std::string manifest = (Data() / "resources.xml").string();
     std::ofstream(manifest) << "<ResourceManifest><Resources id=\"G\">" << records << "</Resources></ResourceManifest>";
-    Tulo::ResourceManager& resources = *app.Resources().mResourceManager;
+    Tulo::ResourceManager& resources = *app.Resources().GetResourceManager();
     ASSERT_TRUE(resources.ParseManifestFile(manifest)) << resources.GetLastErrorText();
     ASSERT_TRUE(resources.LoadGroup("G")) << resources.GetLastErrorText();
     for (const auto& c : cases) {
@@ -289,10 +289,10 @@ TEST_F(AppImages, SharedImagesAreFoundByNameAndFreedAfterTheirLastHandle)
     Tulo::MemoryImage* image = first.GetImage();
     first.Release();
     second.Release();
-    EXPECT_EQ(app.Images().mImageSet.count(image), 1u) << "kept until the next update";
+    EXPECT_TRUE(app.Images().HasImage(image)) << "kept until the next update";
     app.StepOnce();
-    EXPECT_EQ(app.Images().mImageSet.count(image), 0u);
-    EXPECT_EQ(app.Images().mSharedImages.size(), 2u);
+    EXPECT_FALSE(app.Images().HasImage(image));
+    EXPECT_EQ(app.Images().CountSharedImages(), 2u);
 }
 
 TEST_F(AppImages, CopiesAreSurfaceImagesWithTheCelLayout)
@@ -315,7 +315,7 @@ TEST_F(AppImages, CopiesAreSurfaceImagesWithTheCelLayout)
 TEST_F(AppImages, TheScreenshotKeySavesWhatTheScreenShows)
 {
     SwitchDeveloperKeysOn();
-    DDImage* screen = app.DisplayModes().mDisplay->GetFrameImage();
+    DDImage* screen = app.DisplayModes().Display()->GetFrameImage();
     Tulo::Graphics g(screen);
     g.SetColor(Tulo::Color(255, 0, 0));
     g.FillRect(0, 0, 64, 48);
@@ -329,7 +329,7 @@ TEST_F(AppImages, TheScreenshotKeySavesWhatTheScreenShows)
     EXPECT_EQ(shot.pixels[5 * 64 + 10], 0xFF0000FFu);
     Press(0x7A);
     EXPECT_TRUE(std::filesystem::exists(Data() / "_screenshots/image2.png"));
-    EXPECT_EQ(app.DisplayModes().mDisplay->GetFrameImage(), screen) << "the screen is given back to the display";
+    EXPECT_EQ(app.DisplayModes().Display()->GetFrameImage(), screen) << "the screen is given back to the display";
 }
 
 TEST_F(AppImages, ShiftF11DumpsEveryImage)
@@ -369,7 +369,7 @@ TEST_F(AppImages, F8ShowsTheStatisticsAndShiftF8SwitchesThe3DMode)
                                                  Tulo::testing::DataChunk(Tulo::testing::Samples16(100, 1000)));
     std::ofstream(Data() / "beep.wav", std::ios::binary) << wave;
     for (const int id : {3, 7})
-        ASSERT_TRUE(app.SoundLevels().mSoundManager->LoadSoundInto(id, (Data() / "beep").string()));
+        ASSERT_TRUE(app.SoundLevels().GetSoundManager()->LoadSoundInto(id, (Data() / "beep").string()));
     SwitchDeveloperKeysOn();
     Press(0x77);
     ASSERT_EQ(boxes.captions, std::vector<std::string>{"Video Stats"});
@@ -379,12 +379,12 @@ TEST_F(AppImages, F8ShowsTheStatisticsAndShiftF8SwitchesThe3DMode)
     Press(0x77);
     Hold(platform::vk_shift, false);
     EXPECT_TRUE(app.IsDisplay3D());
-    EXPECT_TRUE(app.DisplayModes().m3DChanged);
+    EXPECT_TRUE(app.DisplayModes().Mode3DChanged());
     ASSERT_EQ(boxes.captions.size(), 2u);
     EXPECT_EQ(boxes.captions[1], "Mode Switch");
     EXPECT_EQ(boxes.texts[1], "3D-Mode: ON");
     app.DisplayModes().SetDisplay3D(false, true);
-    app.DisplayModes().m3DChanged = false;
+    app.DisplayModes().SetMode3DChanged(false);
 }
 
 TEST_F(AppImages, TheEndOfARunConfirmsAChanged3DMode)
@@ -409,11 +409,11 @@ TEST_F(AppImages, TheEndOfARunConfirmsAChanged3DMode)
         app.Settings().DeleteRegValue("Is3D");
         if (c.stored)
             app.Settings().WriteRegFlag("Is3D", *c.stored);
-        app.DisplayModes().mDisplay->mTester.reset();
+        app.DisplayModes().Display()->mTester.reset();
         if (c.errorFree)
-            app.DisplayModes().mDisplay->mTester = std::make_unique<Tulo::D3DTester>();
-        app.DisplayModes().mDisplay->mIs3D = c.on;
-        app.DisplayModes().m3DChanged = true;
+            app.DisplayModes().Display()->mTester = std::make_unique<Tulo::D3DTester>();
+        app.DisplayModes().Display()->mIs3D = c.on;
+        app.DisplayModes().SetMode3DChanged(true);
         boxes.captions.clear();
         boxes.answer = c.answer;
         app.DisplayModes().ConfirmHardwareAcceleration();
@@ -425,8 +425,8 @@ TEST_F(AppImages, TheEndOfARunConfirmsAChanged3DMode)
             EXPECT_FALSE(app.IsDisplay3D());
         }
     }
-    app.DisplayModes().mDisplay->mIs3D = false;
-    app.DisplayModes().m3DChanged = false;
+    app.DisplayModes().Display()->mIs3D = false;
+    app.DisplayModes().SetMode3DChanged(false);
 }
 
 }  // namespace

@@ -43,18 +43,18 @@ TEST(LoadingThread, TheMainLoopTakesOverWhenTheWorkIsDone)
     LoadingApp app(headless);
     app.Loading().StartLoadingThread();
     app.Loading().StartLoadingThread();  // once only
-    EXPECT_TRUE(app.Loading().mLoadingStarted);
-    EXPECT_TRUE(app.Loading().mYieldToLoader);
+    EXPECT_TRUE(app.Loading().LoadingStarted());
+    EXPECT_TRUE(app.Loading().YieldToLoader());
     EXPECT_TRUE(app.StepFrame());
-    EXPECT_FALSE(app.Loading().mLoaded);  // still loading: updates run, the hand-over waits
+    EXPECT_FALSE(app.Loading().Loaded());  // still loading: updates run, the hand-over waits
 
     app.go = true;
     app.Loading().WaitForLoadingThread();
-    EXPECT_TRUE(app.Loading().mLoadingDone);
+    EXPECT_TRUE(app.Loading().LoadingDone());
     EXPECT_EQ(app.loads, 1);
     EXPECT_TRUE(app.StepFrame());
-    EXPECT_TRUE(app.Loading().mLoaded);
-    EXPECT_FALSE(app.Loading().mYieldToLoader);
+    EXPECT_TRUE(app.Loading().Loaded());
+    EXPECT_FALSE(app.Loading().YieldToLoader());
     EXPECT_EQ(app.doneHooks, 1);
 }
 
@@ -125,7 +125,7 @@ TEST(CursorThread, AWindowDestroyedUnderItIsNotFollowed)
     const platform::ScreenRect client = headless.windows.client_rect_on_screen(window);
     ASSERT_NE(client, platform::ScreenRect{});
     headless.windows.set_cursor(client.left + 5, client.top + 7);
-    app.Timing().mNextDrawTick = 1000000;  // ahead of the clock: every move is drawn at once
+    app.Timing().SetNextDrawTick(1000000);  // ahead of the clock: every move is drawn at once
     app.Loading().StartCursorThread();
     WaitForMoves(app, 1);
     ASSERT_EQ(app.Positions(), (std::vector<std::pair<int, int>>{{5, 7}}));
@@ -151,13 +151,13 @@ TEST(CursorThread, StopsBeforeTheApplicationIsTornDownAndCanStartAgain)
     app.MakeMainWindow();
     const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.Window().MainWindow());
     headless.windows.set_cursor(client.left + 5, client.top + 7);
-    app.Timing().mNextDrawTick = 1000000;  // ahead of the clock: every move is drawn at once
+    app.Timing().SetNextDrawTick(1000000);  // ahead of the clock: every move is drawn at once
     app.Loading().StartCursorThread();
     WaitForMoves(app, 1);
     ASSERT_EQ(app.moves, 1);
 
     app.Loading().StopCursorThread();
-    EXPECT_FALSE(app.Loading().mCursorThreadRunning);
+    EXPECT_FALSE(app.Loading().CursorThreadRunning());
     EXPECT_FALSE(app.RunState().Shutdown());
     headless.windows.set_cursor(client.left + 9, client.top + 9);
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
@@ -179,23 +179,23 @@ TEST(CursorThread, FollowsTheMouseWhileTheMainThreadRemakesTheWindow)
     app.MakeMainWindow();
     const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.Window().MainWindow());
     headless.windows.set_cursor(client.left + 5, client.top + 7);
-    app.Demo().mDemoMouseX = 5;
-    app.Demo().mDemoMouseY = 7;
-    app.Timing().mNextDrawTick = 1000000;
+    app.Demo().SetDemoMouseX(5);
+    app.Demo().SetDemoMouseY(7);
+    app.Timing().SetNextDrawTick(1000000);
     app.Loading().StartCursorThread();
     for (int round = 0; round < 60; ++round) {
         const int x = 5 + round % 2;
         headless.windows.set_cursor(client.left + x, client.top + 7);
-        app.Demo().mDemoMouseX = x;
-        app.Demo().mDemoMouseY = 7;
-        app.Demo().mPlayingDemo = round % 3 == 0;
-        app.Timing().mRefreshRate = round % 4 == 0 ? 0 : 60;
+        app.Demo().SetDemoMouseX(x);
+        app.Demo().SetDemoMouseY(7);
+        app.Demo().SetPlayingDemo(round % 3 == 0);
+        app.Timing().SetRefreshRate(round % 4 == 0 ? 0 : 60);
         app.MakeMainWindow();
         ASSERT_EQ(headless.windows.client_rect_on_screen(app.Window().MainWindow()), client);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     // A last move the cursor thread must see, however little it ran meanwhile.
-    app.Demo().mPlayingDemo = false;
+    app.Demo().SetPlayingDemo(false);
     headless.windows.set_cursor(client.left + 8, client.top + 7);
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (app.lastX != 8 && std::chrono::steady_clock::now() < end)
@@ -224,9 +224,9 @@ TEST(CursorThread, StoresThePositionForTheMainLoopToShow)
     Tulo::testing::TestApp app(headless);
     app.Window().SetWidth(160);
     app.Window().SetHeight(120);
-    app.DisplayModes().mDisplayServices = displayServices.get();
+    app.DisplayModes().SetDisplayDevices(displayServices.get());
     app.MakeMainWindow();
-    Tulo::DDInterface& display = *app.DisplayModes().mDisplay;
+    Tulo::DDInterface& display = *app.DisplayModes().Display();
     ASSERT_TRUE(display.SetCursorImage(&cursor));
     ASSERT_TRUE(display.Redraw(nullptr));  // the cursor shown at (0, 0)
     const auto shows = [&](int x, int y) { return device.last_frame().at(x, y) == 0xFFFF0000u; };
@@ -235,7 +235,7 @@ TEST(CursorThread, StoresThePositionForTheMainLoopToShow)
 
     const platform::ScreenRect client = headless.windows.client_rect_on_screen(app.Window().MainWindow());
     headless.windows.set_cursor(client.left + 50, client.top + 40);
-    app.Timing().mNextDrawTick = 1000000;  // ahead of the clock: the move is wanted at once
+    app.Timing().SetNextDrawTick(1000000);  // ahead of the clock: the move is wanted at once
     app.Loading().StartCursorThread();
     const auto stored = [&] {
         const std::lock_guard lock(display.mCritSect);
@@ -257,18 +257,18 @@ TEST(CursorThread, FollowsThePlayedMouseAndEndsWithTheApplication)
 {
     platform::HeadlessServices headless;
     auto app = std::make_unique<CursorApp>(headless);
-    app->Demo().mPlayingDemo = true;
-    app->Demo().mDemoMouseX = 40;
-    app->Timing().mNextDrawTick = 1000;  // ahead of the clock: the cursor moves at once
+    app->Demo().SetPlayingDemo(true);
+    app->Demo().SetDemoMouseX(40);
+    app->Timing().SetNextDrawTick(1000);  // ahead of the clock: the cursor moves at once
     app->Loading().StartCursorThread();
     app->Loading().StartCursorThread();  // once only
     const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (app->moves == 0 && std::chrono::steady_clock::now() < end)
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     EXPECT_EQ(app->lastX, 40);
-    EXPECT_TRUE(app->Loading().mCursorThreadRunning);
+    EXPECT_TRUE(app->Loading().CursorThreadRunning());
     app->CloseDown();
-    EXPECT_FALSE(app->Loading().mCursorThreadRunning);
+    EXPECT_FALSE(app->Loading().CursorThreadRunning());
     app.reset();
 }
 

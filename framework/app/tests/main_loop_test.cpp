@@ -46,15 +46,15 @@ TEST(MainLoop, UpdatesKeepToTheClockWhateverTheFrameTime)
         platform::HeadlessServices headless;
         headless.clock.advance(5000);
         TestApp app(headless);
-        app.Timing().mUpdateMultiplier = c.multiplier;
+        app.Timing().SetUpdateMultiplier(c.multiplier);
         app.present_us = c.present_us;
         app.ResetUpdateTimer(false);
         run_for(app, 1000);  // settle
-        const int before = app.Timing().mUpdateCount;
+        const int before = app.Timing().UpdateCount();
         run_for(app, 3000);
-        const double per_second = (app.Timing().mUpdateCount - before) / 3.0;
+        const double per_second = (app.Timing().UpdateCount() - before) / 3.0;
         EXPECT_NEAR(per_second, c.updates_per_second, c.tolerance);
-        EXPECT_GT(app.Timing().mDrawCount, 0);
+        EXPECT_GT(app.Timing().DrawCount(), 0);
     }
 }
 
@@ -66,15 +66,15 @@ TEST(MainLoop, AStallIsCaughtUpOnlyToTheCap)
     app.ResetUpdateTimer(false);
     run_for(app, 500);
     run_steps(app, 50);  // consume what is pending
-    const int before = app.Timing().mUpdateCount;
-    const int draws_before = app.Timing().mDrawCount;
+    const int before = app.Timing().UpdateCount();
+    const int draws_before = app.Timing().DrawCount();
     headless.clock.advance(1000);
     run_steps(app, 500);
-    EXPECT_EQ(app.Timing().mUpdateCount - before, 20);  // 200 ms of updates, not 1000
-    EXPECT_EQ(app.Timing().mDrawCount - draws_before, 2);  // a frame after every ten updates
+    EXPECT_EQ(app.Timing().UpdateCount() - before, 20);  // 200 ms of updates, not 1000
+    EXPECT_EQ(app.Timing().DrawCount() - draws_before, 2);  // a frame after every ten updates
     headless.clock.advance(10);
     run_steps(app, 50);
-    EXPECT_EQ(app.Timing().mUpdateCount - before, 21);
+    EXPECT_EQ(app.Timing().UpdateCount() - before, 21);
 }
 
 TEST(MainLoop, NoUpdatesWhileStoppedYetMessagesArePumped)
@@ -89,13 +89,13 @@ TEST(MainLoop, NoUpdatesWhileStoppedYetMessagesArePumped)
         platform::HeadlessServices headless;
         headless.clock.advance(5000);
         TestApp app(headless);
-        app.Timing().mUpdateMultiplier = c.multiplier;
-        app.Timing().mPaused = c.paused;
+        app.Timing().SetUpdateMultiplier(c.multiplier);
+        app.Timing().SetPaused(c.paused);
         app.MakeMainWindow();
         headless.windows.script({platform::no_window, platform::wm_keydown, 'A', 0}, 5200);
         app.ResetUpdateTimer(false);
         run_for(app, 1000);
-        EXPECT_EQ(app.Timing().mUpdateCount, 0);
+        EXPECT_EQ(app.Timing().UpdateCount(), 0);
         EXPECT_EQ(headless.windows.scripted_left(), 0u);
         EXPECT_TRUE(app.Window().DeferredInput().empty());
     }
@@ -109,8 +109,8 @@ TEST(MainLoop, NoCatchUpDropsPendingTimeForASecond)
     app.ResetUpdateTimer(true);
     headless.clock.advance(150);
     run_steps(app, 20);
-    EXPECT_EQ(app.Timing().mUpdateCount, 1);  // the first update drops the rest
-    EXPECT_EQ(app.Timing().mPendingTime, 0.0);
+    EXPECT_EQ(app.Timing().UpdateCount(), 1);  // the first update drops the rest
+    EXPECT_EQ(app.Timing().PendingTime(), 0.0);
 }
 
 TEST(MainLoop, StepTimedNeverSleepsWhenNotAllowed)
@@ -119,15 +119,15 @@ TEST(MainLoop, StepTimedNeverSleepsWhenNotAllowed)
     headless.clock.advance(5000);
     TestApp app(headless);
     app.ResetUpdateTimer(false);
-    app.Timing().mStepState = Tulo::StepState::update;
-    app.Timing().mHadUpdate = false;
+    app.Timing().SetStepState(Tulo::StepState::update);
+    app.Timing().SetHadUpdate(false);
     const std::uint32_t t = headless.clock.now_ms();
     EXPECT_FALSE(app.StepTimed(false));  // nothing due: it would sleep
     EXPECT_EQ(headless.clock.now_ms(), t);
-    app.Timing().mStepState = Tulo::StepState::update;
+    app.Timing().SetStepState(Tulo::StepState::update);
     EXPECT_TRUE(app.StepTimed(true));
     EXPECT_EQ(headless.clock.now_ms(), t + 10);
-    EXPECT_EQ(app.Timing().mSleepCount, 1);
+    EXPECT_EQ(app.Timing().SleepCount(), 1);
 }
 
 TEST(MainLoop, UnchangedScreenIsPresentedOnceASecond)
@@ -139,7 +139,7 @@ TEST(MainLoop, UnchangedScreenIsPresentedOnceASecond)
     app.ResetUpdateTimer(false);
     run_for(app, 3050);
     EXPECT_NEAR(app.presents, 3, 1);
-    EXPECT_NEAR(app.Timing().mUpdateCount, 305, 2);
+    EXPECT_NEAR(app.Timing().UpdateCount(), 305, 2);
 }
 
 TEST(MainLoop, VSyncPacingSwitchesOffAfterThreeQuickSeconds)
@@ -147,20 +147,20 @@ TEST(MainLoop, VSyncPacingSwitchesOffAfterThreeQuickSeconds)
     platform::HeadlessServices headless;
     headless.clock.advance(5000);
     TestApp app(headless);
-    app.Timing().mVSyncUpdates = true;
+    app.Timing().SetVSyncUpdates(true);
     app.Window().SetFramedWindow(false);
-    app.Timing().mRefreshRate = 100;
+    app.Timing().SetRefreshRate(100);
     // Each refresh "waits" only 5 ms: a game second takes 500 ms.
     app.present_us = 5000;
     app.ResetUpdateTimer(false);
     run_for(app, 1400);
-    EXPECT_FALSE(app.Timing().mVSyncBroken);
+    EXPECT_FALSE(app.Timing().VSyncBroken());
     run_for(app, 1000);
-    EXPECT_TRUE(app.Timing().mVSyncBroken);
+    EXPECT_TRUE(app.Timing().VSyncBroken());
     // Without pacing the updates follow the clock again.
-    const int before = app.Timing().mUpdateCount;
+    const int before = app.Timing().UpdateCount();
     run_for(app, 1000);
-    EXPECT_NEAR(app.Timing().mUpdateCount - before, 100, 1);
+    EXPECT_NEAR(app.Timing().UpdateCount() - before, 100, 1);
 }
 
 struct Tracked : Tulo::DeferredDelete {
@@ -174,12 +174,12 @@ TEST(MainLoop, ObjectDeletedLaterSurvivesUntilItsLoopLevelEnds)
     platform::HeadlessServices headless;
     TestApp app(headless);
     bool deleted = false;
-    app.Timing().mLoopDepth = 2;
+    app.Timing().SetLoopDepth(2);
     app.DeleteWidgetLater(std::make_unique<Tracked>(deleted));
-    app.Timing().mLoopDepth = 3;  // a loop nested deeper still runs
+    app.Timing().SetLoopDepth(3);  // a loop nested deeper still runs
     app.ProcessDeferredDeletes();
     EXPECT_FALSE(deleted);
-    app.Timing().mLoopDepth = 2;
+    app.Timing().SetLoopDepth(2);
     app.ProcessDeferredDeletes();
     EXPECT_TRUE(deleted);
 }
@@ -209,32 +209,32 @@ TEST(MainLoop, PlaybackRunsUnpacedToItsTarget)
     TestApp app(headless);
     app.MakeMainWindow();
     // A recording whose loading finished at once and whose next record comes at the end.
-    app.Demo().mRecordingDemo = true;
-    app.Timing().mUpdateCount = 0;
-    app.Demo().mBuffer.PutBits(0, 4 + 1);
-    app.Demo().mBuffer.PutBits(9, 5);
-    app.Timing().mUpdateCount = 20005;
+    app.Demo().SetRecordingDemo(true);
+    app.Timing().SetUpdateCount(0);
+    app.Demo().Stream().PutBits(0, 4 + 1);
+    app.Demo().Stream().PutBits(9, 5);
+    app.Timing().SetUpdateCount(20005);
     std::string name = app.Product().ProductName();
     app.Demo().SyncDemoText(name);
-    app.Demo().mRecordingDemo = false;
-    app.Timing().mUpdateCount = 0;
-    app.Demo().mLastRecordUpdate = 0;
+    app.Demo().SetRecordingDemo(false);
+    app.Timing().SetUpdateCount(0);
+    app.Demo().SetLastRecordUpdate(0);
 
-    app.Demo().mPlayingDemo = true;
-    app.Demo().mLength = 20005;
+    app.Demo().SetPlayingDemo(true);
+    app.Demo().SetLength(20005);
     app.MainWindowProc({app.Window().MainWindow(), platform::wm_char, '9', 0});  // 5 seconds before the end
     app.ResetUpdateTimer(false);
     app.Demo().PlayDueDemoRecords();
     EXPECT_TRUE(app.StepTimed(false));
-    EXPECT_EQ(app.Timing().mUpdateCount, 15);  // a filler record is due: replayed before the next update
-    while (app.Timing().mUpdateCount < 19505)
+    EXPECT_EQ(app.Timing().UpdateCount(), 15);  // a filler record is due: replayed before the next update
+    while (app.Timing().UpdateCount() < 19505)
         ASSERT_TRUE(app.PumpStep(nullptr));
-    EXPECT_EQ(app.Timing().mUpdateCount, 19505);  // no time passed, yet every update ran
-    const int draws = app.Timing().mDrawCount;
+    EXPECT_EQ(app.Timing().UpdateCount(), 19505);  // no time passed, yet every update ran
+    const int draws = app.Timing().DrawCount();
     app.MainWindowProc({app.Window().MainWindow(), platform::wm_char, 'n', 0});  // one step, shown at once
     EXPECT_TRUE(app.StepTimed(false));
-    EXPECT_EQ(app.Timing().mUpdateCount, 19506);
-    EXPECT_EQ(app.Timing().mDrawCount, draws + 1);
+    EXPECT_EQ(app.Timing().UpdateCount(), 19506);
+    EXPECT_EQ(app.Timing().DrawCount(), draws + 1);
 }
 
 }  // namespace

@@ -110,7 +110,7 @@ TEST(MainWindow, InputGoesToTheHandOffOrTheQueueAsTheReaderSubscribed)
                                    WindowMessage{w, platform::wm_keydown, 'A', 0},
                                    WindowMessage{w + 1, platform::wm_lbuttondown, platform::mk_lbutton, 0}})
         app.MainWindowProc(m);
-    app.Demo().mPlayingDemo = true;
+    app.Demo().SetPlayingDemo(true);
     app.MainWindowProc({w, platform::wm_lbuttondown, platform::mk_lbutton, (20 << 16) | 10});
 
     EXPECT_EQ(app.handed, (std::vector<InputKind>{InputKind::mouse_move, InputKind::key_down}));
@@ -134,7 +134,7 @@ TEST(MainWindow, AltF4ClosesThroughTheLoopAndAltReturnDoesNotBeep)
     for (int i = 0; i < 10 && !app.RunState().Shutdown(); ++i)
         app.PumpStep(nullptr);
     EXPECT_TRUE(app.RunState().Shutdown());
-    EXPECT_TRUE(app.Demo().mStopped);
+    EXPECT_TRUE(app.Demo().Stopped());
 }
 
 TEST(DeferredInput, CaptureStaysWhileAnotherButtonIsHeld)
@@ -317,14 +317,14 @@ TEST(DemoPlaybackKeys, SteerSpeedPauseAndTarget)
         platform::HeadlessServices headless;
         TestApp app(headless);
         app.MakeMainWindow();
-        app.Demo().mPlayingDemo = true;
-        app.Demo().mLength = 20000;
-        app.Timing().mUpdateCount = 42;
+        app.Demo().SetPlayingDemo(true);
+        app.Demo().SetLength(20000);
+        app.Timing().SetUpdateCount(42);
         app.MainWindowProc({app.Window().MainWindow(), platform::wm_char, static_cast<std::uintptr_t>(c.key), 0});
-        EXPECT_DOUBLE_EQ(app.Timing().mUpdateMultiplier, c.multiplier);
-        EXPECT_EQ(app.Timing().mPaused, c.paused);
-        EXPECT_EQ(app.Demo().mJumpTarget, c.target);
-        EXPECT_EQ(app.Demo().mFastForward, c.fast_forward);
+        EXPECT_DOUBLE_EQ(app.Timing().UpdateMultiplier(), c.multiplier);
+        EXPECT_EQ(app.Timing().Paused(), c.paused);
+        EXPECT_EQ(app.Demo().JumpTarget(), c.target);
+        EXPECT_EQ(app.Demo().FastForward(), c.fast_forward);
     }
 }
 

@@ -75,7 +75,7 @@ TEST(MessageBoxesInProcess, TheLayersBoxReachesThePlayerOrTakesItsDefaultWhereNo
         BoxRun run;
         run.app.RunState().SetRunning(c.situation != Situation::before_the_loop);  // as while the loop runs
         run.app.RunState().SetUnattended(c.situation == Situation::unattended);
-        run.app.Demo().mPlayingDemo = c.situation == Situation::demo_plays;
+        run.app.Demo().SetPlayingDemo(c.situation == Situation::demo_plays);
         const std::uint32_t start = run.host.clock.now_ms();
         // The first click misses the buttons, the second presses "YES".
         run.click_at(5, 5, start + 300);
@@ -89,7 +89,7 @@ TEST(MessageBoxesInProcess, TheLayersBoxReachesThePlayerOrTakesItsDefaultWhereNo
         EXPECT_EQ(said_unanswered, c.situation == Situation::unattended || c.situation == Situation::demo_plays)
             << run.output;
         run.app.RunState().SetRunning(false);
-        run.app.Demo().mPlayingDemo = false;
+        run.app.Demo().SetPlayingDemo(false);
     }
 }
 

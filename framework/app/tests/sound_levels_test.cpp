@@ -22,8 +22,8 @@ public:
         Product().SetProductName("KovraSoundTest");
     }
     // What the devices were last given.
-    double EffectsVolume() { return static_cast<Tulo::DSoundManager&>(*SoundLevels().mSoundManager).GetEffectsVolume(); }
-    double MusicVolume() { return static_cast<Tulo::BassMusicInterface&>(*SoundLevels().mMusicInterface).Engine().GetGlobalVolume(); }
+    double EffectsVolume() { return static_cast<Tulo::DSoundManager&>(*SoundLevels().GetSoundManager()).GetEffectsVolume(); }
+    double MusicVolume() { return static_cast<Tulo::BassMusicInterface&>(*SoundLevels().GetMusicInterface()).Engine().GetGlobalVolume(); }
     // Starts up and becomes the active program, as a shown window does (an inactive one is muted).
     void Start()
     {
@@ -46,21 +46,21 @@ struct SoundLevelsFixture : ::testing::Test {
 TEST_F(SoundLevelsFixture, StartUpMakesTheDevicesWithTheStoredLevels)
 {
     SoundApp app(headless);
-    app.SoundLevels().mSfxVolume = 0.6;
-    app.SoundLevels().mMusicVolume = 0.3;
+    app.SoundLevels().SetSfxVolume(0.6);
+    app.SoundLevels().SetMusicVolume(0.3);
     app.Start();
-    ASSERT_NE(app.SoundLevels().mSoundManager, nullptr);
-    ASSERT_NE(app.SoundLevels().mMusicInterface, nullptr);
-    EXPECT_TRUE(app.SoundLevels().mSoundManager->HasOutputDevice());
+    ASSERT_NE(app.SoundLevels().GetSoundManager(), nullptr);
+    ASSERT_NE(app.SoundLevels().GetMusicInterface(), nullptr);
+    EXPECT_TRUE(app.SoundLevels().GetSoundManager()->HasOutputDevice());
     EXPECT_EQ(app.EffectsVolume(), 0.6);
     EXPECT_EQ(app.MusicVolume(), 0.3);
 
     SoundApp silent(headless);
-    silent.SoundLevels().mNoSound = true;
+    silent.SoundLevels().SetNoSound(true);
     silent.Product().SetSingleInstance(false);
     silent.Initialise();
-    EXPECT_FALSE(silent.SoundLevels().mSoundManager->HasOutputDevice());
-    EXPECT_EQ(dynamic_cast<Tulo::BassMusicInterface*>(silent.SoundLevels().mMusicInterface.get()), nullptr);
+    EXPECT_FALSE(silent.SoundLevels().GetSoundManager()->HasOutputDevice());
+    EXPECT_EQ(dynamic_cast<Tulo::BassMusicInterface*>(silent.SoundLevels().GetMusicInterface()), nullptr);
 }
 
 TEST_F(SoundLevelsFixture, MutesNestAndNeverChangeTheStoredLevels)
@@ -84,7 +84,7 @@ TEST_F(SoundLevelsFixture, MutesNestAndNeverChangeTheStoredLevels)
     EXPECT_EQ(app.MusicVolume(), 0.5);
     EXPECT_EQ(app.EffectsVolume(), 0.7);
     app.SoundLevels().Unmute(false);  // at 0: nothing changes, the levels are applied again
-    EXPECT_EQ(app.SoundLevels().mMuteCount, 0);
+    EXPECT_EQ(app.SoundLevels().MuteCount(), 0);
     EXPECT_EQ(app.EffectsVolume(), 0.7);
 
     app.SoundLevels().SetSfxMasterLevel(0.5);
@@ -107,7 +107,7 @@ TEST_F(SoundLevelsFixture, AMinimisedWindowMutesWithoutSavingIt)
     EXPECT_EQ(muted, 0);
     app.MainWindowProc({app.Window().MainWindow(), platform::wm_size, platform::size_restored, 0});
     app.ProcessDeferredInput(false);
-    EXPECT_EQ(app.SoundLevels().mMuteCount, app.SoundLevels().mAutoMuteCount);
+    EXPECT_EQ(app.SoundLevels().MuteCount(), app.SoundLevels().AutoMuteCount());
 }
 
 TEST_F(SoundLevelsFixture, PlaySampleStartsAOneShotAndDemoSoundToggles)
@@ -130,7 +130,7 @@ TEST_F(SoundLevelsFixture, PlaySampleStartsAOneShotAndDemoSoundToggles)
         return w + std::string(200, '\x10');
     }();
     home.write("pop.wav", wave);
-    const int id = app.SoundLevels().mSoundManager->LoadSoundFile("pop");
+    const int id = app.SoundLevels().GetSoundManager()->LoadSoundFile("pop");
     ASSERT_GE(id, 0);
     headless.audio.clear_calls();
     app.SoundLevels().PlaySampleWithPan(id, -3000);

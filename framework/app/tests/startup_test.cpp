@@ -46,7 +46,7 @@ TEST_F(StartupFixture, MakesTheWindowsAndReadsTheSettings)
     EXPECT_EQ(headless.windows.title(app.Window().MainWindow()), u"Kovra");
     EXPECT_EQ(app.second_instance, 0);
     // The relative demo file name now lies in the product's data folder.
-    EXPECT_EQ(app.Demo().mFileName, (home / "data").string() + "/" + app.Product().CompanyName() + "/KovraStartTest/tuloapp.dmo");
+    EXPECT_EQ(app.Demo().FileName(), (home / "data").string() + "/" + app.Product().CompanyName() + "/KovraStartTest/tuloapp.dmo");
 }
 
 TEST_F(StartupFixture, PackLayerLivesAsLongAsTheApplication)

@@ -30,18 +30,18 @@ class PaintingApp : public Tulo::tools::TimedLoopApp {
 public:
     PaintingApp(platform::Services& services, platform::DisplayServices* display) : TimedLoopApp(services, 1)
     {
-        DisplayModes().mDisplayServices = display;
-        DisplayModes().mWidgetsDrawToDisplay = true;
+        DisplayModes().SetDisplayDevices(display);
+        DisplayModes().SetWidgetsDrawToDisplay(true);
         Product().SetSingleInstance(false);
-        Loading().mStartLoadingThread = false;
+        Loading().SetStartLoadingThread(false);
         Window().SetWidth(64);
         Window().SetHeight(48);
     }
-    ~PaintingApp() override { mWidgetManager->DetachChild(&widget); }
+    ~PaintingApp() override { GetWidgetManager()->DetachChild(&widget); }
     void OnInitHookA() override
     {
         widget.SetBounds(0, 0, Window().Width(), Window().Height());
-        mWidgetManager->InsertChild(&widget);
+        GetWidgetManager()->InsertChild(&widget);
     }
     Painted widget;
 };
@@ -57,7 +57,7 @@ TEST(WindowDrawing, TheWidgetTreeIsWhatTheWindowShows)
     PaintingApp app(host.services, display.get());
     app.Initialise();
     app.RunLoop();
-    EXPECT_GT(app.Timing().mDrawCount.load(), 0);
+    EXPECT_GT(app.Timing().DrawCount(), 0);
     const platform::CapturedFrame& frame = device->last_frame();
     ASSERT_EQ(frame.width, 64);
     ASSERT_EQ(frame.height, 48);

@@ -44,10 +44,10 @@ TEST(WindowScreenshot, TheScreenshotKeySavesWhatTheWindowShows)
         app.Product().SetRegistryKey("Kovra\\WindowScreenshot");
         app.Window().SetWidth(64);
         app.Window().SetHeight(48);
-        app.DisplayModes().mDisplayServices = displayServices.get();
+        app.DisplayModes().SetDisplayDevices(displayServices.get());
         app.MakeMainWindow();
-        ASSERT_NE(app.DisplayModes().mDisplay, nullptr);
-        Tulo::DDImage* screen = app.DisplayModes().mDisplay->GetFrameImage();
+        ASSERT_NE(app.DisplayModes().Display(), nullptr);
+        Tulo::DDImage* screen = app.DisplayModes().Display()->GetFrameImage();
         ASSERT_NE(screen, nullptr);
         Tulo::Graphics g(screen);
         g.SetColor(Tulo::Color(0, 160, 0));

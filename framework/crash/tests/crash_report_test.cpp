@@ -168,9 +168,9 @@ TEST_F(CrashFixture, FaultWritesCrashFileAndFinishesTheDemo)
     Tulo::testing::TestApp app(headless);
     app.Product().SetProductName("Game");
     app.Product().SetProductVersion("1.0");
-    app.Demo().mRecordingDemo = true;
-    app.Demo().mFileName = (dir / "run.dmo").string();
-    app.Timing().mUpdateCount = 7;
+    app.Demo().SetRecordingDemo(true);
+    app.Demo().SetFileName((dir / "run.dmo").string());
+    app.Timing().SetUpdateCount(7);
     std::ofstream(dir / "game.map") << " 0001:00000000       _main                      00401000 f   main.obj\n";
 
     CrashFault fault;
@@ -185,7 +185,7 @@ TEST_F(CrashFixture, FaultWritesCrashFileAndFinishesTheDemo)
     EXPECT_NE(crash.find("Kernel Ver: "), std::string::npos);
     EXPECT_EQ(crash.back(), '\n');
     EXPECT_TRUE(app.RunState().Closing());
-    EXPECT_FALSE(app.Demo().mRecordingDemo);
+    EXPECT_FALSE(app.Demo().RecordingDemo());
     EXPECT_TRUE(std::filesystem::exists(dir / "run.dmo"));
     ASSERT_EQ(boxes.size(), 1u);  // no report address: no upload offered
     EXPECT_EQ(boxes[0].rfind("Fatal Error!: An unexpected error has occured!\r\n\r\nException: Access Violation", 0), 0u);

@@ -30,7 +30,7 @@ public:
     std::vector<std::string> log;
 
 protected:
-    void Add(const std::string& what) { log.push_back(std::to_string(Timing().mUpdateCount) + " " + what); }
+    void Add(const std::string& what) { log.push_back(std::to_string(Timing().UpdateCount()) + " " + what); }
     // A move to where the mouse already is changes nothing for the widgets.
     void WidgetMouseMove(int x, int y) override
     {
@@ -79,11 +79,11 @@ TEST(DemoRecords, LongGapsAreBridgedByFillers)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Demo().mRecordingDemo = true;
-    app.Timing().mUpdateCount = 40;
+    app.Demo().SetRecordingDemo(true);
+    app.Timing().SetUpdateCount(40);
     Send(app, platform::wm_keydown, 'A', 0);
 
-    Tulo::Buffer& b = app.Demo().mBuffer;
+    Tulo::Buffer& b = app.Demo().Stream();
     b.RewindRead();
     for (int filler = 0; filler < 2; ++filler) {
         EXPECT_EQ(b.TakeBits(4, false), 15);
@@ -107,12 +107,12 @@ TEST(DemoRecords, MouseMovesAreRelativeBelow32Pixels)
         SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.Demo().mRecordingDemo = true;
-        app.Demo().mDemoMouseX = 100;
-        app.Demo().mDemoMouseY = 100;
+        app.Demo().SetRecordingDemo(true);
+        app.Demo().SetDemoMouseX(100);
+        app.Demo().SetDemoMouseY(100);
         app.Window().SetMouseInWindow(true);
         Send(app, platform::wm_mousemove, 0, Point(100 + c.x, 100 + c.y));
-        Tulo::Buffer& b = app.Demo().mBuffer;
+        Tulo::Buffer& b = app.Demo().Stream();
         b.RewindRead();
         EXPECT_EQ(b.TakeBits(4, false), 0);
         EXPECT_EQ(b.TakeBits(1, false), c.relative ? 1 : 0);
@@ -142,7 +142,7 @@ RunResults DriveRun(InputLogApp& app, const std::filesystem::path& dataFile)
 {
     RunResults r;
     for (int update = 0; update <= 60; ++update) {
-        app.Timing().mUpdateCount = update;
+        app.Timing().SetUpdateCount(update);
         app.Demo().PlayDueDemoRecords();
         switch (update) {
         case 0:
@@ -160,7 +160,7 @@ RunResults DriveRun(InputLogApp& app, const std::filesystem::path& dataFile)
         case 22: Send(app, platform::wm_mousewheel, static_cast<std::uintptr_t>(-240) << 16, Point(5, 4000)); break;
         default: break;
         }
-        app.Timing().mUpdateCount = update + 1;  // the update step
+        app.Timing().SetUpdateCount(update + 1);  // the update step
         switch (update) {
         case 41: {
             std::string text = "clip board";
@@ -197,13 +197,14 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
         InputLogApp app(headless);
         app.Product().SetRegistryKey("Tester\\Demo");
         app.Product().SetProductVersion("1.2.3");
-        app.Demo().mRecordingDemo = true;
-        app.Demo().mFileName = demo;
+        app.Demo().SetRecordingDemo(true);
+        app.Demo().SetFileName(demo);
         app.Product().SetRandomSeed(0xC0FFEE);
-        app.Demo().mMarkers = {{"start", 0}, {"keys", 20}};
+        app.Demo().SetMarker("start", 0);
+        app.Demo().SetMarker("keys", 20);
         recorded = DriveRun(app, dataFile);
         recordedLog = app.log;
-        app.Timing().mUpdateCount = 61;
+        app.Timing().SetUpdateCount(61);
         app.Demo().SaveDemoFile();
     }
     EXPECT_EQ(recorded.clipboard, "clip board");
@@ -218,13 +219,13 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
     InputLogApp app(headless);
     app.Product().SetRegistryKey("Tester\\Demo");
     app.Product().SetProductVersion("1.2.3");
-    app.Demo().mPlayingDemo = true;
-    app.Demo().mFileName = demo;
+    app.Demo().SetPlayingDemo(true);
+    app.Demo().SetFileName(demo);
     std::string error;
     ASSERT_TRUE(app.Demo().LoadDemoFile(&error)) << error;
     EXPECT_EQ(app.Product().RandomSeed(), 0xC0FFEEu);
-    EXPECT_EQ(app.Demo().mLength, 61);
-    EXPECT_EQ(app.Demo().mMarkers, (std::map<std::string, std::int32_t>{{"keys", 20}, {"start", 0}}));
+    EXPECT_EQ(app.Demo().Length(), 61);
+    EXPECT_EQ(app.Demo().Markers(), (std::map<std::string, std::int32_t>{{"keys", 20}, {"start", 0}}));
     const RunResults played = DriveRun(app, dataFile);
     EXPECT_EQ(app.log, recordedLog);
     EXPECT_EQ(played.clipboard, recorded.clipboard);
@@ -232,7 +233,7 @@ TEST(DemoPlayback, ReplaysInputAndQueryResultsOfTheRecording)
     EXPECT_EQ(played.missingRead, recorded.missingRead);
     EXPECT_EQ(played.registryValue, 7);
     EXPECT_FALSE(std::filesystem::exists(home / "Tester"));  // playback writes nothing
-    EXPECT_LT(app.Demo().mBuffer.DataBitSize() - app.Demo().mBuffer.ReadBitPos(), 8);  // only padding left
+    EXPECT_LT(app.Demo().Stream().DataBitSize() - app.Demo().Stream().ReadBitPos(), 8);  // only padding left
 }
 
 TEST(DemoPlayback, ACloseMessageStopsTheResultRecords)
@@ -240,8 +241,8 @@ TEST(DemoPlayback, ACloseMessageStopsTheResultRecords)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.Product().SetRegistryKey("Tester\\Demo");
-    app.Demo().mPlayingDemo = true;
-    app.Demo().mStopped = true;
+    app.Demo().SetPlayingDemo(true);
+    app.Demo().SetStopped(true);
     bool flag = true;
     app.Demo().SyncDemoFlag(flag);
     EXPECT_TRUE(flag);  // left as it was
@@ -258,7 +259,7 @@ TEST(DemoPlayback, AReadTooLongForTheBufferFailsAndStaysInStep)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.Product().SetRegistryKey("Tester\\Demo");
-    Tulo::Buffer& b = app.Demo().mBuffer;
+    Tulo::Buffer& b = app.Demo().Stream();
     const auto header = [&](int id) {
         b.PutBits(0, 4);
         b.PutBits(0, 1);
@@ -271,7 +272,7 @@ TEST(DemoPlayback, AReadTooLongForTheBufferFailsAndStaysInStep)
     b.PutBytes("abcdef", 6);
     header(Tulo::kDemoRegistryWrite);
     b.PutBits(0, 1);
-    app.Demo().mPlayingDemo = true;
+    app.Demo().SetPlayingDemo(true);
 
     char small[4] = {};
     std::uint32_t type = 0, length = sizeof small;
@@ -289,7 +290,7 @@ TEST(DemoPlayback, AReadClaimingMoreThanTheStreamHoldsFailsAtOnce)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.Product().SetRegistryKey("Tester\\Demo");
-    Tulo::Buffer& b = app.Demo().mBuffer;
+    Tulo::Buffer& b = app.Demo().Stream();
     b.PutBits(0, 4);
     b.PutBits(0, 1);
     b.PutBits(Tulo::kDemoRegistryRead, 5);
@@ -297,7 +298,7 @@ TEST(DemoPlayback, AReadClaimingMoreThanTheStreamHoldsFailsAtOnce)
     b.PutInt32(platform::reg_dword);
     b.PutInt32(0xFFFFFFFFu);
     b.PutBits(0x5, 3);  // three bits: no byte
-    app.Demo().mPlayingDemo = true;
+    app.Demo().SetPlayingDemo(true);
     std::int32_t value = 0;
     EXPECT_FALSE(app.Settings().ReadRegInt("Level", &value));
 }
@@ -395,7 +396,7 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
         platform::HeadlessServices headless;
         TestApp app(headless);
         app.Product().SetProductVersion("1.0");
-        app.Demo().mFileName = path.string();
+        app.Demo().SetFileName(path.string());
         std::string error;
         EXPECT_EQ(app.Demo().LoadDemoFile(&error), c.error.empty());
         EXPECT_EQ(error, c.error);
@@ -403,23 +404,23 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
 
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Demo().mFileName = (dir / "absent.dmo").string();
+    app.Demo().SetFileName((dir / "absent.dmo").string());
     std::string error;
     EXPECT_FALSE(app.Demo().LoadDemoFile(&error));
-    EXPECT_EQ(error, "Demo file not found: " + app.Demo().mFileName);
+    EXPECT_EQ(error, "Demo file not found: " + app.Demo().FileName());
     // What stands there is said as what it is, and nothing waits on a named pipe.
     std::filesystem::create_directory(dir / "folder.dmo");
     ASSERT_EQ(::mkfifo((dir / "pipe.dmo").c_str(), 0600), 0);
     for (const auto& [name, what] : {std::pair{"folder.dmo", "a folder"}, std::pair{"pipe.dmo", "a named pipe"}}) {
-        app.Demo().mFileName = (dir / name).string();
+        app.Demo().SetFileName((dir / name).string());
         EXPECT_FALSE(app.Demo().LoadDemoFile(&error));
-        EXPECT_EQ(error, "Demo file cannot be read: " + app.Demo().mFileName + ": " + what + " stands there, not a file");
+        EXPECT_EQ(error, "Demo file cannot be read: " + app.Demo().FileName() + ": " + what + " stands there, not a file");
     }
 
     // A gigabyte (a good header, then nothing written) is refused before anything of it is read.
     WriteBytes(path, DemoFileBuilder{}.Bytes());
     std::filesystem::resize_file(path, std::uintmax_t{1} << 30);
-    app.Demo().mFileName = path.string();
+    app.Demo().SetFileName(path.string());
     rusage before{};
     rusage after{};
     getrusage(RUSAGE_SELF, &before);
@@ -477,7 +478,7 @@ TEST(DemoFile, ACutOrGarbledRecordStreamIsRefusedNamingTheFile)
         platform::HeadlessServices headless;
         TestApp app(headless);
         app.Product().SetProductVersion("1.0");
-        app.Demo().mFileName = path.string();
+        app.Demo().SetFileName(path.string());
         std::string error;
         EXPECT_FALSE(app.Demo().LoadDemoFile(&error));
         EXPECT_EQ(error.rfind("Invalid demo file. " + path.string() + ": ", 0), 0u) << error;
@@ -494,9 +495,9 @@ TEST(DemoFile, EqualMarkerNamesKeepTheLastUpdateCount)
     platform::HeadlessServices headless;
     TestApp app(headless);
     app.Product().SetProductVersion("1.0");
-    app.Demo().mFileName = (dir / "m.dmo").string();
+    app.Demo().SetFileName((dir / "m.dmo").string());
     ASSERT_TRUE(app.Demo().LoadDemoFile(nullptr));
-    EXPECT_EQ(app.Demo().mMarkers, (std::map<std::string, std::int32_t>{{"boss", 55}, {"end", 90}}));
+    EXPECT_EQ(app.Demo().Markers(), (std::map<std::string, std::int32_t>{{"boss", 55}, {"end", 90}}));
     EXPECT_EQ(app.Product().RandomSeed(), 77u);
 }
 
@@ -505,7 +506,7 @@ TEST(DemoFile, NothingIsWrittenUnlessRecording)
     const platform::testing::TempDir dir;
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Demo().mFileName = (dir / "x.dmo").string();
+    app.Demo().SetFileName((dir / "x.dmo").string());
     app.Demo().SaveDemoFile();
     EXPECT_FALSE(std::filesystem::exists(dir / "x.dmo"));
 }
@@ -527,10 +528,10 @@ TEST(DemoJump, TimeIsCountedBackFromTheEnd)
         SCOPED_TRACE(c.text);
         platform::HeadlessServices headless;
         TestApp app(headless);
-        app.Demo().mLength = 20000;
-        app.Timing().mFrameTime = c.frameTime;
+        app.Demo().SetLength(20000);
+        app.Timing().SetFrameTime(c.frameTime);
         app.Demo().ApplyDemoJumpTime(c.text);
-        EXPECT_EQ(app.Demo().mJumpTarget, c.target);
+        EXPECT_EQ(app.Demo().JumpTarget(), c.target);
     }
 }
 
@@ -566,9 +567,9 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
         platform::HeadlessServices headless;
         headless.clock.advance(123456);
         DemoStartApp app(headless);
-        app.Demo().mRecordingDemo = true;
-        app.Demo().mFileName = demo;
-        app.Timing().mRefreshRate = 75;
+        app.Demo().SetRecordingDemo(true);
+        app.Demo().SetFileName(demo);
+        app.Timing().SetRefreshRate(75);
         app.Initialise();
         recordedSeed = app.Product().RandomSeed();
         for (int i = 0; i < 5; ++i)
@@ -577,8 +578,8 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
     platform::HeadlessServices headless;
     headless.clock.advance(999);  // another tick count at start
     DemoStartApp app(headless);
-    app.Demo().mPlayingDemo = true;
-    app.Demo().mFileName = demo;
+    app.Demo().SetPlayingDemo(true);
+    app.Demo().SetFileName(demo);
     app.Initialise();
     EXPECT_EQ(app.Product().RandomSeed(), recordedSeed);
     std::vector<int> draws;
@@ -586,7 +587,7 @@ TEST_F(DemoStartUp, PlaybackStartsFromTheRecordedSeedAndDisplayMode)
         draws.push_back(platform::rand());
     EXPECT_EQ(draws, recordedDraws);
     EXPECT_TRUE(app.Window().Windowed());
-    EXPECT_EQ(app.Timing().mRefreshRate, 75);
+    EXPECT_EQ(app.Timing().RefreshRate(), 75);
 }
 
 
@@ -602,8 +603,8 @@ TEST_F(DemoStartUp, APlaybackPastItsLastRecordStepsOnAndIsOverAtTheRecordedLengt
     {
         platform::HeadlessServices headless;
         DemoStartApp app(headless);
-        app.Demo().mRecordingDemo = true;
-        app.Demo().mFileName = demo;
+        app.Demo().SetRecordingDemo(true);
+        app.Demo().SetFileName(demo);
         WriteBytes(demo + ".tmp", {1, 2, 3});  // left by a run killed while saving its demo
         app.Initialise();
         EXPECT_FALSE(std::filesystem::exists(demo + ".tmp"));
@@ -618,16 +619,16 @@ TEST_F(DemoStartUp, APlaybackPastItsLastRecordStepsOnAndIsOverAtTheRecordedLengt
 
     platform::HeadlessServices headless;
     DemoStartApp app(headless);
-    app.Demo().mPlayingDemo = true;
-    app.Demo().mFileName = demo;
+    app.Demo().SetPlayingDemo(true);
+    app.Demo().SetFileName(demo);
     app.Initialise();
-    EXPECT_EQ(app.Demo().mLength, 23);
+    EXPECT_EQ(app.Demo().Length(), 23);
     for (int pass = 0; pass < 100 && !app.Demo().DemoPlaybackOver(); ++pass) {
         app.Demo().PlayDueDemoRecords();
         (void)app.StepFrame();
     }
     EXPECT_TRUE(app.Demo().DemoPlaybackOver());
-    EXPECT_EQ(app.Timing().mUpdateCount, 23);
+    EXPECT_EQ(app.Timing().UpdateCount(), 23);
     // What is stamped with the length (the close-down's records, or the mark a recording without
     // them ends with) is all that is left, and then nothing.
     EXPECT_TRUE(app.Demo().DemoRecordsLeft());
@@ -661,15 +662,15 @@ TEST_F(DemoStartUp, FastForwardIsMuted)
     app.Initialise();
     ASSERT_FALSE(app.SoundLevels().IsMuted());
     // Playing a recording whose loading has finished and whose next record lies far ahead.
-    app.Demo().mPlayingDemo = true;
-    app.Demo().mLoadingDone = true;
-    app.Demo().mLastRecordUpdate = 1000000;
-    app.Demo().mJumpTarget = app.Timing().mUpdateCount + 5;
+    app.Demo().SetPlayingDemo(true);
+    app.Demo().SetLoadingDone(true);
+    app.Demo().SetLastRecordUpdate(1000000);
+    app.Demo().SetJumpTarget(app.Timing().UpdateCount() + 5);
     (void)app.StepTimed(false);
     ASSERT_GE(app.mutedAtUpdate.size(), 5u);
     EXPECT_TRUE(std::all_of(app.mutedAtUpdate.begin(), app.mutedAtUpdate.begin() + 5, [](bool m) { return m; }));
     EXPECT_FALSE(app.SoundLevels().IsMuted());
-    EXPECT_EQ(app.SoundLevels().mAutoMuteCount, 0);
+    EXPECT_EQ(app.SoundLevels().AutoMuteCount(), 0);
 }
 
 }  // namespace
@@ -681,41 +682,41 @@ namespace {
 void PutLongRecord(TestApp& app, int id, bool flag)
 {
     app.Demo().BeginDemoRecord();
-    app.Demo().mBuffer.PutBits(0, 1);
-    app.Demo().mBuffer.PutBits(static_cast<std::uint32_t>(id), 5);
+    app.Demo().Stream().PutBits(0, 1);
+    app.Demo().Stream().PutBits(static_cast<std::uint32_t>(id), 5);
     if (id == Tulo::kDemoMinimized)
-        app.Demo().mBuffer.PutFlag(flag);
+        app.Demo().Stream().PutFlag(flag);
     else
-        app.Demo().mBuffer.PutBits(flag ? 1 : 0, 1);
+        app.Demo().Stream().PutBits(flag ? 1 : 0, 1);
 }
 
 TEST(DemoPlayback, PlayedMinimisingMutesAndAPlayedDeactivationOpensTheWebPage)
 {
     platform::HeadlessServices headless;
     TestApp app(headless);
-    app.Demo().mRecordingDemo = true;
+    app.Demo().SetRecordingDemo(true);
     PutLongRecord(app, Tulo::kDemoMinimized, true);
-    app.Timing().mUpdateCount = 1;
+    app.Timing().SetUpdateCount(1);
     PutLongRecord(app, Tulo::kDemoMinimized, false);
-    app.Timing().mUpdateCount = 2;
+    app.Timing().SetUpdateCount(2);
     PutLongRecord(app, Tulo::kDemoActivation, false);  // another program became active
-    app.Demo().mRecordingDemo = false;
-    app.Demo().mPlayingDemo = true;
-    app.Demo().mBuffer.RewindRead();
-    app.Demo().mLastRecordUpdate = 0;
-    app.Dialogs().mOpeningWebPage = true;
-    app.Dialogs().mWebPageURL = "https://example.org/";
+    app.Demo().SetRecordingDemo(false);
+    app.Demo().SetPlayingDemo(true);
+    app.Demo().Stream().RewindRead();
+    app.Demo().SetLastRecordUpdate(0);
+    app.Dialogs().SetOpeningWebPage(true);
+    app.Dialogs().SetWebPageURL("https://example.org/");
 
-    app.Timing().mUpdateCount = 0;
+    app.Timing().SetUpdateCount(0);
     app.Demo().PlayDueDemoRecords();
-    EXPECT_GT(app.SoundLevels().mAutoMuteCount, 0);
-    app.Timing().mUpdateCount = 1;
+    EXPECT_GT(app.SoundLevels().AutoMuteCount(), 0);
+    app.Timing().SetUpdateCount(1);
     app.Demo().PlayDueDemoRecords();
-    EXPECT_EQ(app.SoundLevels().mAutoMuteCount, 0);
-    EXPECT_TRUE(app.Dialogs().mOpeningWebPage);
-    app.Timing().mUpdateCount = 2;
+    EXPECT_EQ(app.SoundLevels().AutoMuteCount(), 0);
+    EXPECT_TRUE(app.Dialogs().OpeningWebPage());
+    app.Timing().SetUpdateCount(2);
     app.Demo().PlayDueDemoRecords();
-    EXPECT_FALSE(app.Dialogs().mOpeningWebPage);  // the page counts as opened
+    EXPECT_FALSE(app.Dialogs().OpeningWebPage());  // the page counts as opened
 }
 
 }  // namespace

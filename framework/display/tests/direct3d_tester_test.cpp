@@ -25,7 +25,7 @@ struct Tester3DFixture : Tulo::testing::DisplayFixture {
     Tester3DFixture()
     {
         app.Product().SetRegistryKey("Kovra\\Test3D");
-        app.DisplayModes().mAuto3D = true;
+        app.DisplayModes().SetAuto3D(true);
     }
     // A display started as the application starts it, with the 3D test deciding.
     int Start(DDInterface& d) { return d.Init(window, true); }
@@ -80,7 +80,7 @@ TEST_F(Tester3DFixture, AStoredPassIsReusedWithoutDrawing)
     }
 
     // Other thresholds: the stored result does not apply, the test runs again.
-    app.DisplayModes().mMinVideoMemory = 32;
+    app.DisplayModes().SetMinVideoMemory(32);
     DDInterface third{&app.AsDisplayHost(), &device, &device3D};
     ASSERT_EQ(Start(third), DDInterface::RESULT_OK);
     EXPECT_TRUE(third.mTester->mFirstRun);
@@ -144,8 +144,8 @@ TEST_F(Tester3DFixture, ListFilesDecideWhichCardsAreSupported)
 
 TEST_F(Tester3DFixture, NothingRunsUnlessTheApplicationAsks)
 {
-    app.DisplayModes().mAuto3D = false;
-    app.DisplayModes().mTest3D = false;
+    app.DisplayModes().SetAuto3D(false);
+    app.DisplayModes().SetTest3D(false);
     DDInterface d{&app.AsDisplayHost(), &device, &device3D};
     ASSERT_EQ(Start(d), DDInterface::RESULT_OK);
     EXPECT_EQ(d.mTester, nullptr);

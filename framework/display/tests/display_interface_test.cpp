@@ -81,12 +81,12 @@ TEST_F(DisplayFixture, RefreshRateIsClampedAndMarksBrokenSync)
     };
     const Case cases[] = {{75, 75, 13, false}, {0, 60, 16, true}, {50, 60, 16, true}, {120, 100, 10, true}, {100, 100, 10, false}};
     for (const auto& c : cases) {
-        app.Timing().mVSyncBroken = false;
+        app.Timing().SetVSyncBroken(false);
         device.set_refresh_rate(c.reported);
         ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK);
         EXPECT_EQ(display.mRefreshRate, c.rate) << c.reported;
         EXPECT_EQ(display.mMillisecondsPerFrame, c.period) << c.reported;
-        EXPECT_EQ(app.Timing().mVSyncBroken, c.broken) << c.reported;
+        EXPECT_EQ(app.Timing().VSyncBroken(), c.broken) << c.reported;
     }
 }
 
@@ -161,8 +161,8 @@ TEST_F(DisplayFixture, PresentOfTheChangedRowsShowsWhatAWholePresentShows)
 
 TEST_F(DisplayFixture, TearFreePresentFallsBackAfterThreeFailedWaits)
 {
-    app.Timing().mWaitForVSync = true;
-    app.Timing().mSoftVSyncWait = false;
+    app.Timing().SetWaitForVSync(true);
+    app.Timing().SetSoftVSyncWait(false);
     ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK);
     PaintPattern(*display.GetFrameSurface());
     ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;  // the beam runs on the virtual clock
@@ -206,7 +206,7 @@ TEST_F(DisplayFixture, FullScreen2DSetsTheApplicationsMode)
     host.windows.set_screen({0, 0, 1280, 720});
     const auto fullScreen = FullScreenWindow();
     for (bool pageFlip : {true, false}) {
-        app.DisplayModes().mPageFlip = pageFlip;
+        app.DisplayModes().SetPageFlip(pageFlip);
         ASSERT_EQ(display.Init(fullScreen, false), DDInterface::RESULT_OK) << display.mErrorString;
         EXPECT_FALSE(display.mIsAspectCorrected);
         EXPECT_EQ(display.mDisplayWidth, 160);

@@ -29,8 +29,8 @@ struct DisplayModes : ::testing::Test {
     {
         app.Window().SetWidth(160);
         app.Window().SetHeight(120);
-        app.DisplayModes().mDisplayServices = displayServices.get();
-        app.DisplayModes().mWidgetsDrawToDisplay = widgetsDrawToDisplay;
+        app.DisplayModes().SetDisplayDevices(displayServices.get());
+        app.DisplayModes().SetWidgetsDrawToDisplay(widgetsDrawToDisplay);
         app.MakeMainWindow();
     }
     platform::HeadlessDisplay& Device() { return static_cast<platform::HeadlessDisplay&>(*displayServices->display); }
@@ -40,10 +40,10 @@ struct DisplayModes : ::testing::Test {
 
 TEST_F(DisplayModes, MainWindowStartsTheDisplay)
 {
-    ASSERT_TRUE(app.DisplayModes().mDisplay);
-    EXPECT_TRUE(app.DisplayModes().mDisplay->mInitialized);
+    ASSERT_TRUE(app.DisplayModes().Display());
+    EXPECT_TRUE(app.DisplayModes().Display()->mInitialized);
     EXPECT_EQ(app.Window().GameArea(), (Tulo::Rect{0, 0, 160, 120}));
-    EXPECT_EQ(app.Timing().mRefreshRate, 60);
+    EXPECT_EQ(app.Timing().RefreshRate(), 60);
     EXPECT_TRUE(Present());
     EXPECT_EQ(Device().last_frame().width, 160);
 }
@@ -51,12 +51,12 @@ TEST_F(DisplayModes, MainWindowStartsTheDisplay)
 TEST_F(DisplayModes, SwitchingModes)
 {
     const platform::WindowHandle window = app.Window().MainWindow();
-    const int inits = app.DisplayModes().mDisplay->mInitCount;
+    const int inits = app.DisplayModes().Display()->mInitCount;
     app.SwitchScreen(true, true, false);  // same mode: only the 3D choice is applied
     EXPECT_EQ(app.Window().MainWindow(), window);
     EXPECT_TRUE(app.IsDisplay3D());
-    EXPECT_TRUE(app.DisplayModes().m3DChanged);
-    EXPECT_EQ(app.DisplayModes().mDisplay->mInitCount, inits + 1);
+    EXPECT_TRUE(app.DisplayModes().Mode3DChanged());
+    EXPECT_EQ(app.DisplayModes().Display()->mInitCount, inits + 1);
 
     app.DisplayModes().ReapplyScreenMode();  // forced: the window is made again
     EXPECT_NE(app.Window().MainWindow(), window);
@@ -64,7 +64,7 @@ TEST_F(DisplayModes, SwitchingModes)
 
     app.DisplayModes().SwitchScreenWindowed(false);
     EXPECT_FALSE(app.Window().Windowed());
-    EXPECT_FALSE(app.DisplayModes().mDisplay->mWindowed);
+    EXPECT_FALSE(app.DisplayModes().Display()->mWindowed);
     app.Window().SetWindowedImpossible(true);
     app.DisplayModes().SwitchScreenWindowed(true);
     EXPECT_FALSE(app.Window().Windowed());
@@ -73,26 +73,26 @@ TEST_F(DisplayModes, SwitchingModes)
 TEST_F(DisplayModes, ThreeDThatCannotStartFallsBackTo2D)
 {
     displayServices->device3D.reset();
-    app.DisplayModes().mDisplay = nullptr;
+    app.DisplayModes().SetDisplay(nullptr);
     app.MakeMainWindow();
     app.DisplayModes().SetDisplay3D(true, true);
     EXPECT_FALSE(app.IsDisplay3D());
-    EXPECT_TRUE(app.DisplayModes().m3DChanged);
-    EXPECT_TRUE(app.DisplayModes().mDisplay->mInitialized);
+    EXPECT_TRUE(app.DisplayModes().Mode3DChanged());
+    EXPECT_TRUE(app.DisplayModes().Display()->mInitialized);
 }
 
 TEST_F(DisplayModes, LostDisplayRecoversOnlyWhenNotMinimised)
 {
     app.Window().SetActive(true);
-    app.DisplayModes().mDisplay->mPrimarySurface->set_lost(true);
+    app.DisplayModes().Display()->mPrimarySurface->set_lost(true);
     app.Window().SetMinimized(true);
-    const int inits = app.DisplayModes().mDisplay->mInitCount;
+    const int inits = app.DisplayModes().Display()->mInitCount;
     EXPECT_FALSE(Present());
-    EXPECT_EQ(app.DisplayModes().mDisplay->mInitCount, inits);  // no attempt while minimised
+    EXPECT_EQ(app.DisplayModes().Display()->mInitCount, inits);  // no attempt while minimised
 
     app.Window().SetMinimized(false);
     EXPECT_FALSE(Present());
-    EXPECT_EQ(app.DisplayModes().mDisplay->mInitCount, inits + 1);  // rebuilt
+    EXPECT_EQ(app.DisplayModes().Display()->mInitCount, inits + 1);  // rebuilt
     EXPECT_TRUE(Present());
     EXPECT_FALSE(Tulo::IsDisplayLost());
 }
@@ -101,28 +101,28 @@ TEST_F(DisplayModes, InactiveRecoveryAtMostOnceASecond)
 {
     app.Window().SetActive(false);
     host.clock.advance(5000);
-    const int inits = app.DisplayModes().mDisplay->mInitCount;
-    app.DisplayModes().mDisplay->mPrimarySurface->set_lost(true);
+    const int inits = app.DisplayModes().Display()->mInitCount;
+    app.DisplayModes().Display()->mPrimarySurface->set_lost(true);
     EXPECT_FALSE(Present());
-    EXPECT_EQ(app.DisplayModes().mDisplay->mInitCount, inits + 1);
-    app.DisplayModes().mDisplay->mPrimarySurface->set_lost(true);
+    EXPECT_EQ(app.DisplayModes().Display()->mInitCount, inits + 1);
+    app.DisplayModes().Display()->mPrimarySurface->set_lost(true);
     host.clock.advance(500);
     EXPECT_FALSE(Present());
-    EXPECT_EQ(app.DisplayModes().mDisplay->mInitCount, inits + 1);
+    EXPECT_EQ(app.DisplayModes().Display()->mInitCount, inits + 1);
     host.clock.advance(600);
     EXPECT_FALSE(Present());
-    EXPECT_EQ(app.DisplayModes().mDisplay->mInitCount, inits + 2);
+    EXPECT_EQ(app.DisplayModes().Display()->mInitCount, inits + 2);
 }
 
 TEST_F(DisplayModes, DesktopTooSmallForTheWindowGoesFullScreen)
 {
     app.Window().SetActive(true);
     host.windows.set_screen({0, 0, 160, 200});
-    app.DisplayModes().mDisplay->mPrimarySurface->set_lost(true);
+    app.DisplayModes().Display()->mPrimarySurface->set_lost(true);
     EXPECT_FALSE(Present());
     EXPECT_TRUE(app.Window().WindowedImpossible());
     EXPECT_FALSE(app.Window().Windowed());
-    EXPECT_TRUE(app.DisplayModes().mDisplay->mInitialized);
+    EXPECT_TRUE(app.DisplayModes().Display()->mInitialized);
     EXPECT_TRUE(Present());
 }
 
@@ -142,13 +142,13 @@ struct DrawnDisplayModes : DisplayModes {
     DrawnDisplayModes() : DisplayModes(true)
     {
         widget.SetBounds(0, 0, app.Window().Width(), app.Window().Height());
-        app.mWidgetManager->InsertChild(&widget);
+        app.GetWidgetManager()->InsertChild(&widget);
     }
-    ~DrawnDisplayModes() override { app.mWidgetManager->DetachChild(&widget); }
+    ~DrawnDisplayModes() override { app.GetWidgetManager()->DetachChild(&widget); }
     // What the window shows after the widgets drew what they hold dirty.
     std::vector<std::uint32_t> DrawnFrame()
     {
-        (void)app.mWidgetManager->PaintDirty();
+        (void)app.GetWidgetManager()->PaintDirty();
         EXPECT_TRUE(Present());
         return Device().last_frame().argb;
     }
@@ -176,16 +176,16 @@ TEST_F(DrawnDisplayModes, EveryRebuildOfTheDisplayIsDrawnAgainInFull)
         {"lost display recovered",
          [&] {
              app.Window().SetActive(true);
-             app.DisplayModes().mDisplay->mPrimarySurface->set_lost(true);
+             app.DisplayModes().Display()->mPrimarySurface->set_lost(true);
              EXPECT_FALSE(Present());
          },
          false},
         {"3D that cannot start falls back to 2D",
          [&] {
-             platform::Direct3DDevice* device = app.DisplayModes().mDisplay->mD3DInterface->mDevice;
-             app.DisplayModes().mDisplay->mD3DInterface->mDevice = nullptr;
+             platform::Direct3DDevice* device = app.DisplayModes().Display()->mD3DInterface->mDevice;
+             app.DisplayModes().Display()->mD3DInterface->mDevice = nullptr;
              app.DisplayModes().SetDisplay3D(true, true);
-             app.DisplayModes().mDisplay->mD3DInterface->mDevice = device;
+             app.DisplayModes().Display()->mD3DInterface->mDevice = device;
          },
          false},
         {"full screen", [&] { app.DisplayModes().SwitchScreenWindowed(false); }, false},
@@ -194,12 +194,12 @@ TEST_F(DrawnDisplayModes, EveryRebuildOfTheDisplayIsDrawnAgainInFull)
         SCOPED_TRACE(c.name);
         c.change();
         EXPECT_EQ(app.IsDisplay3D(), c.is3D);
-        EXPECT_EQ(app.mWidgetManager->mScreenImage, static_cast<Tulo::Image*>(app.DisplayModes().mDisplay->GetFrameImage()));
+        EXPECT_EQ(app.GetWidgetManager()->mScreenImage, static_cast<Tulo::Image*>(app.DisplayModes().Display()->GetFrameImage()));
         // The test marks nothing dirty: the rebuild asked for the whole tree.
         if (c.compared)
             EXPECT_EQ(DrawnFrame(), before);
         else
-            EXPECT_TRUE(app.mWidgetManager->PaintDirty());
+            EXPECT_TRUE(app.GetWidgetManager()->PaintDirty());
     }
 }
 
@@ -208,8 +208,8 @@ TEST_F(DisplayModes, CursorKindsPickSystemOrSoftwareCursors)
     Tulo::MemoryImage arrowImage(nullptr);
     std::vector<std::uint32_t> bits(16, 0xFFFFFFFF);
     arrowImage.AssignBits(bits.data(), 4, 4, true);
-    app.DisplayModes().mCursorImages[12] = &arrowImage;
-    app.DisplayModes().mCursorImages[3] = &arrowImage;
+    app.DisplayModes().SetCursorImage(12, &arrowImage);
+    app.DisplayModes().SetCursorImage(3, &arrowImage);
 
     app.Window().SetMouseInWindow(false);
     app.SetCursorKind(1);
@@ -228,13 +228,13 @@ TEST_F(DisplayModes, CursorKindsPickSystemOrSoftwareCursors)
         {3, false, SystemCursor::ibeam, false}, {3, true, SystemCursor::no, true},       {40, true, SystemCursor::arrow, false},
     };
     for (const auto& c : cases) {
-        app.DisplayModes().mCustomCursorsEnabled = c.custom;
-        app.Timing().mForcePresent = false;
-        const bool hadSoftware = app.DisplayModes().mDisplay->mCursorImage != nullptr;
+        app.DisplayModes().SetCustomCursorsEnabled(c.custom);
+        app.Timing().SetForcePresent(false);
+        const bool hadSoftware = app.DisplayModes().Display()->mCursorImage != nullptr;
         app.SetCursorKind(c.kind);
         EXPECT_EQ(Cursor(), c.system) << c.kind;
-        EXPECT_EQ(app.DisplayModes().mDisplay->mCursorImage != nullptr, c.software) << c.kind;
-        EXPECT_EQ(app.Timing().mForcePresent, hadSoftware != c.software) << c.kind;
+        EXPECT_EQ(app.DisplayModes().Display()->mCursorImage != nullptr, c.software) << c.kind;
+        EXPECT_EQ(app.Timing().ForcePresent(), hadSoftware != c.software) << c.kind;
     }
     EXPECT_TRUE(displayServices->cursors->is_defined(SystemCursor::hand));
 
@@ -244,11 +244,12 @@ TEST_F(DisplayModes, CursorKindsPickSystemOrSoftwareCursors)
     app.SetCursorKind(12);
     EXPECT_EQ(Cursor(), SystemCursor::none);
 
-    app.DisplayModes().mOverrideCursor = SystemCursor::size_we;
+    app.DisplayModes().SetOverrideCursor(SystemCursor::size_we);
     app.SetCursorKind(0);
     EXPECT_EQ(Cursor(), SystemCursor::size_we);
-    app.DisplayModes().mCursorImages[12] = app.DisplayModes().mCursorImages[3] = nullptr;
-    app.DisplayModes().mDisplay->SetCursorImage(nullptr);
+    app.DisplayModes().SetCursorImage(12, nullptr);
+    app.DisplayModes().SetCursorImage(3, nullptr);
+    app.DisplayModes().Display()->SetCursorImage(nullptr);
 }
 
 }  // namespace

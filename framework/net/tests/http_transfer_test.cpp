@@ -138,41 +138,41 @@ TEST(HTTPTransfer, ResultsAreRecordedAndPlayedBackWithoutTraffic)
     Tulo::testing::TestApp app(headless);
 
     // Recording: the result change and the body go into the demo.
-    app.Demo().mRecordingDemo = true;
+    app.Demo().SetRecordingDemo(true);
     std::uint32_t recordedId = 0;
     {
         HttpTestServer server(kRequest.size(), {"HTTP/1.1 200 OK\r\nContent-Length: 2\r\n\r\nok"});
         server.hold_answer();
         HTTPTransfer transfer(&app);
-        app.Timing().mUpdateCount = 3;
+        app.Timing().SetUpdateCount(3);
         transfer.BeginTransfer("http://127.0.0.1:" + std::to_string(server.port()) + "/", kRequest);
         recordedId = transfer.TransferId();
         transfer.PollTransferResult();  // in progress: recorded with an empty body
         server.release_answer();
         ASSERT_EQ(WaitForResult(transfer), HTTPTransfer::kFinished);
     }
-    Tulo::Buffer& b = app.Demo().mBuffer;
+    Tulo::Buffer& b = app.Demo().Stream();
     b.RewindRead();
-    app.Demo().mLastRecordUpdate = 0;
+    app.Demo().SetLastRecordUpdate(0);
     for (const auto& [result, body] : {std::pair{2, std::string()}, std::pair{0, std::string("ok")}}) {
-        app.Demo().mNeedHeader = true;
-        app.Timing().mUpdateCount = 3;
+        app.Demo().SetNeedHeader(true);
+        app.Timing().SetUpdateCount(3);
         ASSERT_TRUE(app.Demo().PeekDemoRecord());
-        EXPECT_EQ(app.Demo().mRecordId, Tulo::kDemoHttpResult);
+        EXPECT_EQ(app.Demo().RecordId(), Tulo::kDemoHttpResult);
         EXPECT_EQ(static_cast<std::uint32_t>(b.TakeInt32()), recordedId);
         EXPECT_EQ(b.TakeByte(), result);
         EXPECT_EQ(b.TakeText(), body);
     }
 
     // Playback: no thread, and only this transfer's record moves the result.
-    app.Demo().mRecordingDemo = false;
-    app.Demo().mPlayingDemo = true;
-    app.Timing().mUpdateCount = 0;
+    app.Demo().SetRecordingDemo(false);
+    app.Demo().SetPlayingDemo(true);
+    app.Timing().SetUpdateCount(0);
     HTTPTransfer transfer(&app);
     transfer.BeginTransfer("http://127.0.0.1:1/", kRequest);
     b.Reset();
-    app.Demo().mLastRecordUpdate = 0;
-    app.Demo().mNeedHeader = true;
+    app.Demo().SetLastRecordUpdate(0);
+    app.Demo().SetNeedHeader(true);
     const auto record = [&](std::uint32_t id, std::uint8_t result, const std::string& body) {
         b.PutBits(5, 4);
         b.PutBits(0, 1);
@@ -185,13 +185,13 @@ TEST(HTTPTransfer, ResultsAreRecordedAndPlayedBackWithoutTraffic)
     record(transfer.TransferId(), HTTPTransfer::kFinished, "played");
     EXPECT_FALSE(transfer.IsThreadRunning());
     EXPECT_EQ(transfer.TransferResult(), HTTPTransfer::kInProgress);  // not due yet
-    app.Timing().mUpdateCount = 5;
+    app.Timing().SetUpdateCount(5);
     EXPECT_EQ(transfer.TransferResult(), HTTPTransfer::kInProgress);  // another transfer's record
-    app.Demo().mNeedHeader = true;                                       // that transfer takes it
+    app.Demo().SetNeedHeader(true);                                       // that transfer takes it
     (void)b.TakeInt32();
     (void)b.TakeByte();
     (void)b.TakeText();
-    app.Timing().mUpdateCount = 10;
+    app.Timing().SetUpdateCount(10);
     EXPECT_EQ(transfer.TransferResult(), HTTPTransfer::kFinished);
     EXPECT_EQ(transfer.Content(), "played");
     EXPECT_FALSE(transfer.IsBusy());

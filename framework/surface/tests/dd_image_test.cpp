@@ -211,7 +211,7 @@ TEST(SurfaceImage, ImagesJoinAndLeaveTheDisplaysSet)
     {
         DDImage image(&d.display);
         EXPECT_EQ(d.display.mSurfaceImages.count(&image), 1u);
-        EXPECT_EQ(d.app.Images().mImageSet.count(&image), 1u);
+        EXPECT_TRUE(d.app.Images().HasImage(&image));
     }
     EXPECT_EQ(d.display.mSurfaceImages.size(), before);
 }

@@ -103,7 +103,10 @@ public:
     platform::HeadlessDisplay device{host.windows, host.clock};
     platform::SoftwareDirect3DDevice device3D;
     TestApp app{host};  // the host of every image, the display's own included
-    DDInterface& display = *(app.DisplayModes().mDisplay = std::make_unique<DDInterface>(&app.AsDisplayHost(), &device, &device3D));
+    DDInterface& display = [this]() -> DDInterface& {
+        app.DisplayModes().SetDisplay(std::make_unique<DDInterface>(&app.AsDisplayHost(), &device, &device3D));
+        return *app.DisplayModes().Display();
+    }();
     platform::WindowHandle window = platform::no_window;
 };
 

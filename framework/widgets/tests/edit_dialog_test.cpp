@@ -44,33 +44,33 @@ struct Refusing : Tulo::EditListener {
 struct Edit : ::testing::Test {
     Edit()
     {
-        app.mWidgetManager->mWidth = 800, app.mWidgetManager->mHeight = 600;
+        app.GetWidgetManager()->mWidth = 800, app.GetWidgetManager()->mHeight = 600;
         field.SetBounds(10, 10, 300, 24);
-        app.mWidgetManager->InsertChild(&field);
-        app.mWidgetManager->SetFocusTo(&field);
+        app.GetWidgetManager()->InsertChild(&field);
+        app.GetWidgetManager()->SetFocusTo(&field);
     }
-    ~Edit() override { app.mWidgetManager->DetachChild(&field); }
+    ~Edit() override { app.GetWidgetManager()->DetachChild(&field); }
 
     void Type(const std::u16string& text)
     {
         for (const char16_t c : text)
-            app.mWidgetManager->CharTyped(c);
+            app.GetWidgetManager()->CharTyped(c);
     }
     // A key with modifiers held around it, as the window delivers it.
     void Key(int key, std::initializer_list<int> held = {})
     {
         for (const int h : held)
-            app.mWidgetManager->KeyPressed(h);
-        app.mWidgetManager->KeyPressed(key);
-        app.mWidgetManager->KeyReleased(key);
+            app.GetWidgetManager()->KeyPressed(h);
+        app.GetWidgetManager()->KeyPressed(key);
+        app.GetWidgetManager()->KeyReleased(key);
         for (const int h : held)
-            app.mWidgetManager->KeyReleased(h);
+            app.GetWidgetManager()->KeyReleased(h);
     }
     void Control(char16_t c)
     {
-        app.mWidgetManager->KeyPressed(kControl);
-        app.mWidgetManager->CharTyped(c);
-        app.mWidgetManager->KeyReleased(kControl);
+        app.GetWidgetManager()->KeyPressed(kControl);
+        app.GetWidgetManager()->CharTyped(c);
+        app.GetWidgetManager()->KeyReleased(kControl);
     }
     std::string Clipboard() { return headless.windows.clipboard_text().value_or(""); }
 
@@ -205,7 +205,7 @@ struct DialogJournal : Tulo::DialogListener {
 };
 
 struct DialogFixture : ::testing::Test {
-    DialogFixture() { app.mWidgetManager->mWidth = 800, app.mWidgetManager->mHeight = 600; }
+    DialogFixture() { app.GetWidgetManager()->mWidth = 800, app.GetWidgetManager()->mHeight = 600; }
     platform::HeadlessServices headless;
     Tulo::testing::TestApp app{headless};
 };
@@ -238,12 +238,12 @@ TEST_F(DialogFixture, AClickedButtonSetsTheResultAndTellsTheListener)
     Tulo::Dialog dialog(nullptr, nullptr, 4, false, u"Quit?", u"Sure?", u"", Tulo::Dialog::kYesNo);
     dialog.mListener = &journal;
     dialog.SetBounds(100, 100, 300, dialog.GetPreferredHeight(300));
-    app.mWidgetManager->InsertChild(&dialog);
-    click_button(*app.mWidgetManager, *dialog.mSecondButton);
+    app.GetWidgetManager()->InsertChild(&dialog);
+    click_button(*app.GetWidgetManager(), *dialog.mSecondButton);
     EXPECT_EQ(dialog.mResult, Tulo::Dialog::kSecondButton);
     EXPECT_EQ(journal.calls, (std::vector<std::string>{"down 4 1001", "clicked 4 1001"}));
-    app.mWidgetManager->DetachChild(&dialog);
-    EXPECT_FALSE(app.mWidgetManager->OwnsChild(dialog.mSecondButton.get()));
+    app.GetWidgetManager()->DetachChild(&dialog);
+    EXPECT_FALSE(app.GetWidgetManager()->OwnsChild(dialog.mSecondButton.get()));
 }
 
 // The application hears a dialog that has no listener of its own as button dialogId + 2000
@@ -257,14 +257,14 @@ TEST(DialogWithoutListener, ReportsToTheApplicationOfItsManager)
     };
     platform::HeadlessServices headless;
     HeardApp app{headless};
-    app.mWidgetManager->mWidth = 800, app.mWidgetManager->mHeight = 600;
+    app.GetWidgetManager()->mWidth = 800, app.GetWidgetManager()->mHeight = 600;
     Tulo::Dialog dialog(nullptr, nullptr, 4, false, u"Quit?", u"Sure?", u"", Tulo::Dialog::kYesNo);
     dialog.ButtonClicked(Tulo::Dialog::kFirstButton);
     EXPECT_TRUE(app.clicked.empty());
     dialog.SetBounds(100, 100, 300, dialog.GetPreferredHeight(300));
-    app.mWidgetManager->InsertChild(&dialog);
-    click_button(*app.mWidgetManager, *dialog.mFirstButton);
-    app.mWidgetManager->DetachChild(&dialog);
+    app.GetWidgetManager()->InsertChild(&dialog);
+    click_button(*app.GetWidgetManager(), *dialog.mFirstButton);
+    app.GetWidgetManager()->DetachChild(&dialog);
     EXPECT_EQ(app.clicked, (std::vector<int>{2004}));
 }
 
@@ -272,8 +272,8 @@ TEST_F(DialogFixture, DraggingStopsShortOfTheEdgeAndADoubleClickDoesNotDrag)
 {
     Tulo::Dialog dialog(nullptr, nullptr, 4, false, u"Move me", u"", u"", Tulo::Dialog::kNoButtons);
     dialog.SetBounds(100, 100, 200, 100);
-    app.mWidgetManager->InsertChild(&dialog);
-    auto& widgets = *app.mWidgetManager;
+    app.GetWidgetManager()->InsertChild(&dialog);
+    auto& widgets = *app.GetWidgetManager();
     widgets.PointerMoved(150, 150);
     widgets.PointerPressed(150, 150, Tulo::kClickLeft);
     widgets.PointerMoved(10, 150);
@@ -284,7 +284,7 @@ TEST_F(DialogFixture, DraggingStopsShortOfTheEdgeAndADoubleClickDoesNotDrag)
     widgets.PointerPressed(20, 150, Tulo::kClickLeftDouble);
     EXPECT_FALSE(dialog.mDragging);
     widgets.PointerReleased(20, 150, Tulo::kClickLeft);
-    app.mWidgetManager->DetachChild(&dialog);
+    app.GetWidgetManager()->DetachChild(&dialog);
 
     // Without a button frame image the labels are black for that dialog only.
     constexpr int kButtonLabel = 3;

@@ -34,14 +34,14 @@ struct LevelSounds : ::testing::Test {
 
     LevelSounds()
     {
-        app.SoundLevels().mSoundManager = std::move(rig.manager);
+        app.SoundLevels().SetSoundManager(std::move(rig.manager));
         using namespace Tulo::testing;
         const std::string tone = Riff(FmtChunk(1, 22050, 16) + DataChunk(Samples16(2205, 1000)));
         rig.Write("data/sound/game/amb/wind.wav", tone);
         rig.Write("data/sound/game/amb/bird.wav", tone);
         platform::srand(7);
     }
-    ~LevelSounds() override { app.SoundLevels().mSoundManager.reset(); }
+    ~LevelSounds() override { app.SoundLevels().SetSoundManager(nullptr); }
 
     std::string list(const std::string& entries)
     {

@@ -169,8 +169,8 @@ TEST(LevelLoadingScreen, WhileADemoRunsTheCachesAreBuiltAtOnce)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         ModalFixture m("<menu/>", R"(<menu><LevelLoadingScreen loading_time_min="2"/></menu>)");
-        m.f.app.Demo().mRecordingDemo = c.recording;
-        m.f.app.Demo().mPlayingDemo = c.playing;
+        m.f.app.Demo().SetRecordingDemo(c.recording);
+        m.f.app.Demo().SetPlayingDemo(c.playing);
         const LevelLoadingScreen::Renderers renderers = loading_test_renderers(50);
         auto screen = std::make_shared<LevelLoadingScreen>(&m.f.system, renderers);
         EXPECT_EQ(screen->has_worker_thread(), c.worker);
@@ -178,8 +178,8 @@ TEST(LevelLoadingScreen, WhileADemoRunsTheCachesAreBuiltAtOnce)
             EXPECT_EQ(screen->loaded(), screen->total());
         }
         screen->terminate_loading_thread();
-        m.f.app.Demo().mRecordingDemo = false;
-        m.f.app.Demo().mPlayingDemo = false;
+        m.f.app.Demo().SetRecordingDemo(false);
+        m.f.app.Demo().SetPlayingDemo(false);
     }
 }
 
@@ -210,17 +210,17 @@ TEST(LevelLoadingScreen, SwitchesTheVerticalSyncOffAndGivesBackWhatItFound)
         SCOPED_TRACE(std::to_string(c.wait) + std::to_string(c.usable));
         ModalFixture m("<menu/>", R"(<menu><LevelLoadingScreen loading_time_min="100"/></menu>)");
         Tulo::TuloAppBase& app = m.f.app;
-        app.Timing().mWaitForVSync = c.wait;
-        app.Timing().mVSyncUpdates = c.usable;
+        app.Timing().SetWaitForVSync(c.wait);
+        app.Timing().SetVSyncUpdates(c.usable);
         auto screen = std::make_shared<LevelLoadingScreen>(&m.f.system, LevelLoadingScreen::Renderers{});
         m.push(screen);
-        EXPECT_FALSE(app.Timing().mWaitForVSync);
-        EXPECT_FALSE(app.Timing().mVSyncUpdates);
+        EXPECT_FALSE(app.Timing().WaitForVSync());
+        EXPECT_FALSE(app.Timing().VSyncUpdates());
         EXPECT_EQ(m.f.system.cursor_kind(), 11);  // no cursor while loading
         m.f.system.request_pop_screen();
         m.f.tick();
-        EXPECT_EQ(app.Timing().mWaitForVSync, c.wait);
-        EXPECT_EQ(app.Timing().mVSyncUpdates, c.usable);
+        EXPECT_EQ(app.Timing().WaitForVSync(), c.wait);
+        EXPECT_EQ(app.Timing().VSyncUpdates(), c.usable);
         EXPECT_NE(m.f.system.cursor_kind(), 11);
     }
 }

@@ -45,9 +45,9 @@ TEST_P(OptionsScreenOnSdl, FullScreenSwitchesTheWindowAndBack)
         auto& app = m.f.app;
         app.Window().SetWidth(320);
         app.Window().SetHeight(240);
-        app.DisplayModes().mDisplayServices = display.get();
+        app.DisplayModes().SetDisplayDevices(display.get());
         app.MakeMainWindow();
-        ASSERT_NE(app.DisplayModes().mDisplay, nullptr);
+        ASSERT_NE(app.DisplayModes().Display(), nullptr);
         // What SDL says of the window after the display showed a frame.
         const auto full_screen_shown = [&app] {
             app.PresentFrame(nullptr);
@@ -65,7 +65,7 @@ TEST_P(OptionsScreenOnSdl, FullScreenSwitchesTheWindowAndBack)
         m.click(box->full_screen_box());
         EXPECT_TRUE(app.Window().Windowed());
         EXPECT_FALSE(full_screen_shown());
-        app.DisplayModes().mDisplay.reset();
+        app.DisplayModes().SetDisplay(nullptr);
     }
 }
 

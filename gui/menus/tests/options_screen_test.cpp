@@ -36,20 +36,20 @@ struct OptionsFixture : MenusFixture {
         platform::Services& services = f.app.Services();
         display = platform::make_headless_display_services(*services.windows, *services.clock);
         sound_window = services.windows->create_window(platform::WindowOptions{});
-        f.app.SoundLevels().mSoundManager = std::make_unique<Tulo::DSoundManager>(services.audio.get(), services.windows.get(),
-                                                                    *services.clock, sound_window, false);
-        f.app.SoundLevels().mMusicInterface = std::make_unique<Tulo::BassMusicInterface>(services.audio.get(), sound_window);
+        f.app.SoundLevels().SetSoundManager(std::make_unique<Tulo::DSoundManager>(services.audio.get(), services.windows.get(),
+                                                                    *services.clock, sound_window, false));
+        f.app.SoundLevels().SetMusicInterface(std::make_unique<Tulo::BassMusicInterface>(services.audio.get(), sound_window));
     }
     ~OptionsFixture()
     {
-        f.app.DisplayModes().mDisplay.reset();
-        f.app.DisplayModes().mDisplayServices = nullptr;
+        f.app.DisplayModes().SetDisplay(nullptr);
+        f.app.DisplayModes().SetDisplayDevices(nullptr);
     }
     void open_window()
     {
         f.app.Window().SetWidth(160);
         f.app.Window().SetHeight(120);
-        f.app.DisplayModes().mDisplayServices = display.get();
+        f.app.DisplayModes().SetDisplayDevices(display.get());
         f.app.MakeMainWindow();
     }
     std::shared_ptr<OptionsScreen> push_options()
@@ -61,11 +61,11 @@ struct OptionsFixture : MenusFixture {
     }
     [[nodiscard]] double effects_volume() const
     {
-        return static_cast<Tulo::DSoundManager&>(*f.app.SoundLevels().mSoundManager).GetEffectsVolume();
+        return static_cast<Tulo::DSoundManager&>(*f.app.SoundLevels().GetSoundManager()).GetEffectsVolume();
     }
     [[nodiscard]] double music_volume() const
     {
-        return static_cast<Tulo::BassMusicInterface&>(*f.app.SoundLevels().mMusicInterface).Engine().GetGlobalVolume();
+        return static_cast<Tulo::BassMusicInterface&>(*f.app.SoundLevels().GetMusicInterface()).Engine().GetGlobalVolume();
     }
     [[nodiscard]] platform::CooperativeLevel display_level() const
     {
@@ -131,14 +131,14 @@ TEST(OptionsScreen, FullScreenSwitchesTheWindowAtOnceAndBack)
 {
     OptionsFixture o;
     o.open_window();
-    ASSERT_TRUE(o.f.app.DisplayModes().mDisplay);
+    ASSERT_TRUE(o.f.app.DisplayModes().Display());
     ASSERT_EQ(o.display_level(), platform::CooperativeLevel::normal);
     const auto box = o.push_options();
 
     const platform::WindowHandle windowed = o.f.app.Window().MainWindow();
     o.click(box->full_screen_box());
     EXPECT_FALSE(o.f.app.Window().Windowed());
-    EXPECT_FALSE(o.f.app.DisplayModes().mDisplay->mWindowed);
+    EXPECT_FALSE(o.f.app.DisplayModes().Display()->mWindowed);
     EXPECT_EQ(o.display_level(), platform::CooperativeLevel::full_screen_exclusive);
     EXPECT_NE(o.f.app.Window().MainWindow(), windowed);  // a window of the other kind
     EXPECT_TRUE(corvel::user_config().get("screen/@full_screen", false));
@@ -153,7 +153,7 @@ TEST(OptionsScreen, FullScreenSwitchesTheWindowAtOnceAndBack)
     const platform::WindowHandle before = o.f.app.Window().MainWindow();
     o.click(box->custom_cursors_box());
     EXPECT_EQ(o.f.app.Window().MainWindow(), before);
-    EXPECT_FALSE(o.f.app.DisplayModes().mCustomCursorsEnabled);
+    EXPECT_FALSE(o.f.app.DisplayModes().CustomCursorsEnabled());
     EXPECT_FALSE(corvel::user_config().get("screen/@custom_cursors", true));
     EXPECT_TRUE(o.answers.empty());
 }

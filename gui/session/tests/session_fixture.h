@@ -62,7 +62,7 @@ public:
     corvel::ResourceManager* resource_manager() const override { return nullptr; }
     corvel::AppHost* app_host() override { return &host_face; }
     // The display a tool draws the screens on; its own without one.
-    Tulo::DDInterface* display() override { return shown_on ? shown_on : DisplayModes().mDisplay.get(); }
+    Tulo::DDInterface* display() override { return shown_on ? shown_on : DisplayModes().Display(); }
     CursorSystem& cursor_system() override { return cursors; }
     std::optional<math::Point2i> pointer_in_client() const override { return pointer; }
     std::optional<math::Dimensions2i> client_size() const override { return client; }
