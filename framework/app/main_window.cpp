@@ -311,8 +311,8 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
             return defaultProcessing();
         if (mRunState.Running()) {
             // The window lost what it showed: the whole frame goes again.
-            if (mDisplayModes.mDisplay)
-                mDisplayModes.mDisplay->ShowWholeAtNextRedraw();
+            if (mDisplayModes.Display())
+                mDisplayModes.Display()->ShowWholeAtNextRedraw();
             PresentFrame(nullptr);
         }
         return 0;
