@@ -37,9 +37,8 @@ std::span<const KeyBinding<DeveloperKeyAction>> DeveloperKeys() { return kDevelo
 
 bool TuloAppBase::HandleDebugKey(std::uintptr_t key)
 {
-    const unsigned held = (IsKeyHeld(platform::vk_shift) ? unsigned{kShiftHeld} : 0u) |
-                          (IsKeyHeld(platform::vk_control) ? unsigned{kCtrlHeld} : 0u) |
-                          (IsKeyHeld(platform::vk_menu) ? unsigned{kAltHeld} : 0u);
+    const unsigned held = (IsKeyHeld(platform::vk_shift) ? kShiftHeld : 0) | (IsKeyHeld(platform::vk_control) ? kCtrlHeld : 0) |
+                          (IsKeyHeld(platform::vk_menu) ? kAltHeld : 0);
     const KeyBinding<DeveloperKeyAction>* binding =
         FindKeyBinding(DeveloperKeys(), static_cast<std::uint32_t>(key), held, kDeveloperKeys);
     if (!binding)

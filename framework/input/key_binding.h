@@ -10,16 +10,18 @@
 
 namespace Tulo {
 
-// The modifiers held with a key.
-enum KeyModifier : unsigned { kNoModifier = 0, kShiftHeld = 1, kCtrlHeld = 2, kAltHeld = 4 };
+// The modifiers held with a key: bits of a plain unsigned, as the tables and handlers combine them
+// (`held ? kShiftHeld : 0`) without mixing an enumeration with a number.
+inline constexpr unsigned kNoModifier = 0;
+inline constexpr unsigned kShiftHeld = 1;
+inline constexpr unsigned kCtrlHeld = 2;
+inline constexpr unsigned kAltHeld = 4;
 
 // The switches a key may need on or off.
-enum KeySwitch : unsigned {
-    kDeveloperKeys = 1,  // the framework's developer keys (Ctrl+Alt+K)
-    kCheating = 2,       // "debug/@cheating"
-    kEditing = 4,        // the play screen's level editor in editor mode
-    kLayoutEditor = 8,   // "app/@use_visual_property_holders"
-};
+inline constexpr unsigned kDeveloperKeys = 1;  // the framework's developer keys (Ctrl+Alt+K)
+inline constexpr unsigned kCheating = 2;       // "debug/@cheating"
+inline constexpr unsigned kEditing = 4;        // the play screen's level editor in editor mode
+inline constexpr unsigned kLayoutEditor = 8;   // "app/@use_visual_property_holders"
 
 struct KeyCondition {
     std::uint32_t key = 0;   // a virtual-key code (platform/window_messages.h)

@@ -15,7 +15,7 @@ class EditorModule;
 class DesktopEditor {
 public:
     virtual ~DesktopEditor() = default;
-    // A key with the modifiers held and the switches on (Tulo::KeyModifier, Tulo::KeySwitch): true
+    // A key with the modifiers held and the switches on (bits of key_binding.h): true
     // when it is the editor's (then nothing else of the desktop answers it).
     virtual bool key(std::uint32_t key, unsigned held, unsigned switches) = 0;
     // The editor's share of a left (select) or right press and release.
