@@ -88,9 +88,9 @@ const struct {
 // Ann's scores at the campaign's end, by level (the level's own record, then its hidden-object
 // game's result), and the best results, as the recorded play makes them.
 constexpr const char* kMouseCampaignScores =
-    "forest 345 (forest 345), river 360 (river 360), tower 0, cave 250 (cave 250), lake 0, total 955";
+    "forest 385 (forest 385), river 400 (river 400), tower 0, cave 250 (cave 250), lake 0, total 1035";
 constexpr const char* kMouseCampaignBestResults =
-    "Ann 955, Martha 900, Oliver 750, Agnes 600, Felix 450, Rose 300, ";
+    "Ann 1035, Martha 900, Oliver 750, Agnes 600, Felix 450, Rose 300, ";
 
 // A level of the campaign file: its id "chapter;level", its button, its actions and the files
 // of its hidden-object games.
