@@ -363,26 +363,35 @@ TEST(FeatureDataRun, TheFishLeapsAndTheLooseWheelFliesIntoTheCart)
     expect_picture(run, "set", "feature_cave_wheel_set.png");
 }
 
-TEST(FeatureDataRun, ClicksAtNothingLetAGhostLooseOverTheHall)
+// The hall's first lesson answered, three quick clicks at the bare rock (the lesson on clicks at
+// nothing), that lesson answered, and four more: the foul (at step 417) lets a ghost loose.
+fs::path write_ghost_release_script(const fs::path& folder)
 {
-    // The first lesson answered, three quick clicks at the bare rock: the lesson on clicks at
-    // nothing; answered, four more: a foul, and one of the ghosts the meter above the score holds
-    // for the player's fouls comes over the hall, its life bar below it.
-    const platform::testing::TempDir folder;
     std::string text = std::string(kHallFirstLessonAnswered) + "wait 1000\n";
     for (int i = 0; i < 3; ++i)
         text += script_line("click", 470, 150) + "wait 150\n";
     text += "wait 850\n" + script_line("click", 511, 417) + "wait 500\n";
     for (int i = 0; i < 4; ++i)
         text += script_line("click", 470, 150) + "wait 150\n";
-    const fs::path script = write_script(folder.path(), text + "wait 1500\n");
+    return write_script(folder, text + "wait 1500\n");
+}
+
+// The big ghost's pale pixels, brighter than anything of the hall or the band.
+bool ghostly(Rgb c) { return c.red > 200 && c.green > 200 && c.blue > 215; }
+
+TEST(FeatureDataRun, ClicksAtNothingLetAGhostLooseOverTheHall)
+{
+    // The first lesson answered, three quick clicks at the bare rock: the lesson on clicks at
+    // nothing; answered, four more: a foul, and one of the ghosts the meter above the score holds
+    // for the player's fouls comes over the hall, its life bar below it.
+    const platform::testing::TempDir folder;
+    const fs::path script = write_ghost_release_script(folder.path());
     const FeatureRun run = run_program(folder.path() / "cave", "--level cave --mode 0 --script '" + script.string() + "'",
                                        440, {{"before", 380}, {"ghost", 438}});
     EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
     const auto before = kovra::game::testing::png_picture(run.shots.at("before"));
     const auto ghost = kovra::game::testing::png_picture(run.shots.at("ghost"));
     ASSERT_TRUE(before && ghost);
-    const auto ghostly = [](Rgb c) { return c.red > 200 && c.green > 200 && c.blue > 215; };
     EXPECT_GT(count_pixels(ghost, 560, 380, 1024, 768, ghostly), count_pixels(before, 560, 380, 1024, 768, ghostly) + 4000)
         << "no ghost over the hall";
     expect_picture(run, "ghost", "feature_cave_ghost.png");
@@ -394,18 +403,11 @@ TEST(FeatureDataRun, ClicksAtNothingLetAGhostLooseOverTheHall)
 TEST(FeatureDataRun, ALooseGhostStartsAtItsSmallSizeAndGrows)
 {
     const platform::testing::TempDir folder;
-    std::string text = std::string(kHallFirstLessonAnswered) + "wait 1000\n";
-    for (int i = 0; i < 3; ++i)
-        text += script_line("click", 470, 150) + "wait 150\n";
-    text += "wait 850\n" + script_line("click", 511, 417) + "wait 500\n";
-    for (int i = 0; i < 4; ++i)
-        text += script_line("click", 470, 150) + "wait 150\n";
-    const fs::path script = write_script(folder.path(), text + "wait 1500\n");
+    const fs::path script = write_ghost_release_script(folder.path());
     // The foul comes at step 417; a headless run draws every other step.
     const FeatureRun run = run_program(folder.path() / "cave", "--level cave --mode 0 --script '" + script.string() + "'",
                                        440, {{"before", 416}, {"first", 418}, {"growing", 426}, {"grown", 438}});
     EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
-    const auto ghostly = [](Rgb c) { return c.red > 200 && c.green > 200 && c.blue > 215; };
     std::map<std::string, int> shown;  // the ghost's bright pixels over the right of the hall and the band
     for (const char* shot : {"before", "first", "growing", "grown"}) {
         const auto picture = kovra::game::testing::png_picture(run.shots.at(shot));
