@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace platform {
 
@@ -71,6 +72,10 @@ public:
     // Textures are modulated by the diffuse colour; vertex positions have pixel centres at
     // whole coordinates.
     virtual HResult draw_primitive(PrimitiveType type, const TLVertex* vertices, int count) = 0;
+    // Until called again, drawing and clearing write only the pixels inside these rectangles,
+    // each pixel as it would be written without them (the rectangles must not overlap); none:
+    // the whole target. A device that cannot keep that promise answers dderr_unsupported.
+    virtual HResult set_scissor(const std::vector<SurfaceRect>& rects) { return rects.empty() ? dd_ok : dderr_unsupported; }
 };
 
 }  // namespace platform

@@ -57,12 +57,39 @@ SurfaceRect SoftwareDirect3DDevice::drawable() const
     return area;
 }
 
+HResult SoftwareDirect3DDevice::set_scissor(const std::vector<SurfaceRect>& rects)
+{
+    m_scissor = rects;
+    return dd_ok;
+}
+
+template <class Draw>
+void SoftwareDirect3DDevice::for_each_scissor(Draw draw)
+{
+    if (m_scissor.empty()) {
+        draw();
+        return;
+    }
+    for (const SurfaceRect& rect : m_scissor) {
+        m_scissor_now = rect;
+        draw();
+    }
+    m_scissor_now.reset();
+}
+
 HResult SoftwareDirect3DDevice::clear(std::uint32_t argb)
 {
     if (!m_target)
         return dderr_invalidparams;
-    const SurfaceRect area = drawable();
-    return m_target->fill(&area, m_target->format().from_argb(argb));
+    HResult result = dd_ok;
+    for_each_scissor([&] {
+        SurfaceRect area = drawable();
+        if (m_scissor_now)
+            area = intersect(area, *m_scissor_now);
+        if (area.width() > 0 && area.height() > 0 && failed(m_target->fill(&area, m_target->format().from_argb(argb))))
+            result = dderr_generic;
+    });
+    return result;
 }
 
 HResult SoftwareDirect3DDevice::begin_scene()
@@ -123,6 +150,7 @@ TriangleState SoftwareDirect3DDevice::triangle_state() const
     TriangleState state;
     state.target = m_target.get();
     state.bounds = drawable();
+    state.scissor = m_scissor_now;
     state.texture = m_texture.get();
     state.blend = m_blend;
     state.source = m_source;
@@ -145,7 +173,8 @@ bool SoftwareDirect3DDevice::fill_quad(const TLVertex& a, const TLVertex& b, con
 
 void SoftwareDirect3DDevice::draw_line(const TLVertex& a, const TLVertex& b)
 {
-    const SurfaceRect bounds = drawable();
+    // Each point is tested on its own, so a scissor only leaves points out.
+    const SurfaceRect bounds = m_scissor_now ? intersect(drawable(), *m_scissor_now) : drawable();
     const float dx = b.x - a.x;
     const float dy = b.y - a.y;
     const int steps = static_cast<int>(std::ceil(std::max(std::fabs(dx), std::fabs(dy))));
@@ -165,6 +194,13 @@ HResult SoftwareDirect3DDevice::draw_primitive(PrimitiveType type, const TLVerte
     if (count < 0 || (count > 0 && !vertices))
         return dderr_invalidparams;
     ++m_draw_calls;
+    HResult result = dd_ok;
+    for_each_scissor([&] { result = draw_unscissored(type, vertices, count); });
+    return result;
+}
+
+HResult SoftwareDirect3DDevice::draw_unscissored(PrimitiveType type, const TLVertex* vertices, int count)
+{
     switch (type) {
     case PrimitiveType::triangle_list:
         for (int i = 0; i + 2 < count; i += 3)

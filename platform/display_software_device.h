@@ -7,6 +7,9 @@
 #include "platform/display_3d_device.h"
 #include "platform/software_triangle.h"
 
+#include <optional>
+#include <vector>
+
 namespace platform {
 
 class SoftwareDirect3DDevice final : public Direct3DDevice {
@@ -24,6 +27,7 @@ public:
     HResult set_texture_address(TextureAddress address) override;
     HResult set_texture(const std::shared_ptr<Surface>& texture) override;
     HResult draw_primitive(PrimitiveType type, const TLVertex* vertices, int count) override;
+    HResult set_scissor(const std::vector<SurfaceRect>& rects) override;
 
     // A test may narrow what the device reports.
     void set_caps(const Direct3DCaps& caps) { m_caps = caps; }
@@ -39,6 +43,10 @@ private:
     void draw_line(const TLVertex& a, const TLVertex& b);
     void plot(int x, int y, std::uint32_t argb);
     [[nodiscard]] SurfaceRect drawable() const;
+    // Runs draw once for each scissor rectangle (once, unscissored, without them).
+    template <class Draw>
+    void for_each_scissor(Draw draw);
+    HResult draw_unscissored(PrimitiveType type, const TLVertex* vertices, int count);
 
     Direct3DCaps m_caps;
     std::shared_ptr<Surface> m_target;
@@ -52,6 +60,8 @@ private:
     bool m_linear = false;
     TextureAddress m_address = TextureAddress::clamp;
     int m_draw_calls = 0;
+    std::vector<SurfaceRect> m_scissor;
+    std::optional<SurfaceRect> m_scissor_now;  // the rectangle being drawn while a scissor is set
 };
 
 }  // namespace platform

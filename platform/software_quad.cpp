@@ -141,10 +141,18 @@ bool fill_software_quad(const TriangleState& state, const TLVertex (&c)[4])
     const shading::SpanWriter write = shading::span_writer(state.blend, state.source, state.dest);
     const shading::RowWriter row_base{nullptr, format, shading::is_plain_32(format), format.alpha_mask ? 0u : 0xFF000000u,
                                       format.alpha_mask ? 0xFFFFFFFFu : 0x00FFFFFFu};
+    // The columns and rows worked out are those of the whole rectangle within bounds, so that a
+    // scissored fill writes what the whole one would; only the scissor's part is written.
+    const SurfaceRect written = state.scissor ? intersect(*state.scissor, bounds) : bounds;
+    const int wx0 = std::max(x0, written.left), wx1 = std::min(x1, written.right - 1);
+    const int wy0 = std::max(y0, written.top), wy1 = std::min(y1, written.bottom - 1);
+    if (wx0 > wx1 || wy0 > wy1)
+        return true;
+    const int skipped = wx0 - x0, written_count = wx1 - wx0 + 1;
     const auto target_row = [&](int y) {
         shading::RowWriter w = row_base;
         w.row = target.bits() + static_cast<std::size_t>(y) * static_cast<std::size_t>(target.pitch()) +
-                static_cast<std::size_t>(x0) * static_cast<std::size_t>(bytes);
+                static_cast<std::size_t>(wx0) * static_cast<std::size_t>(bytes);
         return w;
     };
     const int count = x1 - x0 + 1;
@@ -155,8 +163,8 @@ bool fill_software_quad(const TriangleState& state, const TLVertex (&c)[4])
     if (!texture || texture->width() <= 0 || texture->height() <= 0) {
         // Untextured: the one colour; a texture without texels reads as transparent black.
         std::fill(colours.begin(), colours.end(), texture ? 0u : colour);
-        for (int y = y0; y <= y1; ++y)
-            write(target_row(y), colours.data(), count);
+        for (int y = wy0; y <= wy1; ++y)
+            write(target_row(y), colours.data() + skipped, written_count);
         return true;
     }
 
@@ -201,7 +209,7 @@ bool fill_software_quad(const TriangleState& state, const TLVertex (&c)[4])
     const std::uint32_t* span = colours.data();  // the row's shaded colours
     // Rows sampling the same texels (a stretch) share one shaded span.
     QuadTap previous{-1, -1, -1.0f};
-    for (int y = y0; y <= y1; ++y) {
+    for (int y = wy0; y <= wy1; ++y) {
         QuadTap tap;
         if (state.linear)
             tap = quad_tap(v_at(y), fh, th, wrap);
@@ -228,7 +236,7 @@ bool fill_software_quad(const TriangleState& state, const TLVertex (&c)[4])
             if (span == colours.data())
                 shading::modulate_span(colours.data(), count, colour);
         }
-        write(target_row(y), span, count);
+        write(target_row(y), span + skipped, written_count);
     }
     return true;
 }

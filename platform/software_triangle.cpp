@@ -239,7 +239,8 @@ void fill_software_triangle(const TriangleState& state, const TLVertex& a, const
     float la[shading::span_chunk], lb[shading::span_chunk], lc[shading::span_chunk], u[shading::span_chunk], v[shading::span_chunk];
     std::uint32_t colours[shading::span_chunk], texels[shading::span_chunk];
 
-    for (int y = y0; y <= y1; ++y) {
+    const SurfaceRect written = state.scissor ? intersect(*state.scissor, bounds) : bounds;
+    for (int y = std::max(y0, written.top), last = std::min(y1, written.bottom - 1); y <= last; ++y) {
         const auto py = static_cast<float>(y);
         const EdgeRow ea(b->x, b->y, c->x, c->y, py, tlA);
         const EdgeRow eb(c->x, c->y, a.x, a.y, py, tlB);
@@ -247,6 +248,8 @@ void fill_software_triangle(const TriangleState& state, const TLVertex& a, const
         int lo = x0, hi = x1;
         if (!clip_to_edge(ea, lo, hi) || !clip_to_edge(eb, lo, hi) || !clip_to_edge(ec, lo, hi))
             continue;
+        lo = std::max(lo, written.left);
+        hi = std::min(hi, written.right - 1);
         for (int start = lo; start <= hi; start += shading::span_chunk) {
             const int count = std::min(shading::span_chunk, hi - start + 1);
             for (int i = 0; i < count; ++i) {

@@ -7,11 +7,16 @@
 #include "platform/display_3d_device.h"
 #include "platform/display_surface.h"
 
+#include <optional>
+
 namespace platform {
 
 struct TriangleState {
     Surface* target = nullptr;
     SurfaceRect bounds;          // pixels outside are left alone
+    // Of the pixels within bounds only these are written; every pixel written has the value it
+    // would have without it, so a frame redrawn piece by piece is the frame drawn whole.
+    std::optional<SurfaceRect> scissor;
     Surface* texture = nullptr;  // null: untextured
     bool blend = true;
     BlendFactor source = BlendFactor::src_alpha;

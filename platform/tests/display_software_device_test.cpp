@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -199,3 +200,63 @@ TEST_F(SoftwareDevice, LineStripAndViewport)
 }
 
 }  // namespace
+
+namespace {
+
+// Clears, then draws a scaled, filtered and tinted quad, a turned triangle, a line and a translucent fill into
+// the device's target: the shapes a frame is made of, each running across the scissor's edges.
+void DrawScene(platform::SoftwareDirect3DDevice& device, const std::shared_ptr<platform::Surface>& texture)
+{
+    device.clear(0xFF203040);
+    device.set_texture(texture);
+    device.set_linear_filter(true);
+    device.set_blend(true, platform::BlendFactor::src_alpha, platform::BlendFactor::inv_src_alpha);
+    auto scaled = Quad(1.3f, 2.6f, 27.7f, 21.2f, 0xC0FFE0A0);
+    device.draw_primitive(PrimitiveType::triangle_strip, scaled.data(), 4);
+    const std::array<TLVertex, 3> turned = {TLVertex{3.2f, 30.5f, 0, 1, 0xFFFFFFFF, 0, 0, 0},
+                                            TLVertex{29.9f, 4.1f, 0, 1, 0x80FFFFFF, 0, 1, 0.2f},
+                                            TLVertex{25.4f, 31.0f, 0, 1, 0xFF80FF80, 0, 0.7f, 1}};
+    device.draw_primitive(PrimitiveType::triangle_list, turned.data(), 3);
+    device.set_texture(nullptr);
+    const std::array<TLVertex, 2> line = {TLVertex{0.4f, 31.2f, 0, 1, 0xFF20FF20, 0, 0, 0},
+                                          TLVertex{31.3f, 0.7f, 0, 1, 0xFF20FF20, 0, 0, 0}};
+    device.draw_primitive(PrimitiveType::line_strip, line.data(), 2);
+    auto veil = Quad(0, 10, 32, 20, 0x60000000);
+    device.draw_primitive(PrimitiveType::triangle_fan, std::array<TLVertex, 4>{veil[0], veil[2], veil[3], veil[1]}.data(), 4);
+}
+
+}  // namespace
+
+TEST(SoftwareDeviceScissor, WritesInsideItsRectanglesWhatTheWholeDrawingWrites)
+{
+    platform::SoftwareDirect3DDevice device;
+    auto texture = device.create_texture(8, 8, platform::texture_a8r8g8b8);
+    ASSERT_TRUE(texture);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            texture->set_pixel(x, y, texture->format().from_argb(0xFF000000u | (x * 0x1F0000u) | (y * 0x1F00u) | ((x ^ y) * 0x1Fu)));
+    const auto draw = [&](const std::vector<platform::SurfaceRect>& scissor) {
+        auto target = std::make_shared<platform::Surface>(32, 32, platform::PixelFormat::xrgb8888(), 0);
+        target->fill(nullptr, 0x123456);
+        EXPECT_EQ(device.set_render_target(target), platform::dd_ok);
+        EXPECT_EQ(device.set_scissor(scissor), platform::dd_ok);
+        EXPECT_EQ(device.begin_scene(), platform::dd_ok);
+        DrawScene(device, texture);
+        EXPECT_EQ(device.end_scene(), platform::dd_ok);
+        EXPECT_EQ(device.set_scissor({}), platform::dd_ok);
+        return target;
+    };
+    const auto whole = draw({});
+    for (const std::vector<platform::SurfaceRect>& rects :
+         {std::vector<platform::SurfaceRect>{{0, 0, 32, 32}}, {{5, 3, 13, 29}, {13, 3, 31, 11}, {20, 24, 32, 32}},
+          {{0, 0, 1, 1}, {31, 31, 32, 32}}, {{7, 9, 8, 30}}}) {
+        const auto part = draw(rects);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 32; ++x) {
+                const bool inside = std::any_of(rects.begin(), rects.end(), [&](const platform::SurfaceRect& r) {
+                    return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                });
+                ASSERT_EQ(part->argb(x, y), inside ? whole->argb(x, y) : 0xFF123456u) << x << "," << y;
+            }
+    }
+}
