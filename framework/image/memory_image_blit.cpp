@@ -305,16 +305,19 @@ void MemoryImage::StretchSmooth(Image* src, const Rect& e, const RectD& a, const
     } else {
         const double scale = W / a.width;
         const double base = (x0 - a.x) * scale + 1.0;
+        // Each tap weighs the rounded distance between its ends along the output, so the taps of
+        // an output cell add up to exactly a whole and an opaque picture stays opaque.
+        const auto at = [](double position) { return static_cast<std::int64_t>(std::floor(position * 257 + 0.5)); };
         for (int k = 0; k < ww; ++k) {
             const double p0 = k * scale + base;
-            const double p1 = p0 + scale;
+            const double p1 = (k + 1) * scale + base;
             const int c0 = static_cast<int>(p0);
             const int c1 = static_cast<int>(p1);
             if (c0 == c1) {
-                taps.push_back({x0 + k, c0, static_cast<std::uint32_t>(257 * scale)});
+                taps.push_back({x0 + k, c0, static_cast<std::uint32_t>(at(p1) - at(p0))});
             } else {
-                taps.push_back({x0 + k, c0, static_cast<std::uint32_t>((c1 - p0) * 257)});
-                taps.push_back({x0 + k, c0 + 1, static_cast<std::uint32_t>((p1 - c1) * 257)});
+                taps.push_back({x0 + k, c0, static_cast<std::uint32_t>(at(c1) - at(p0))});
+                taps.push_back({x0 + k, c0 + 1, static_cast<std::uint32_t>(at(p1) - at(c1))});
             }
         }
     }
@@ -340,17 +343,21 @@ void MemoryImage::StretchSmooth(Image* src, const Rect& e, const RectD& a, const
     } else {
         const double scale = H / a.height;
         const double base = (y0 - a.y) * scale + 1.0;
+        const auto at = [](double position) { return static_cast<std::int64_t>(std::floor(position * 256 + 0.5)); };
         for (int r = 0; r < wh; ++r) {
             const double p0 = r * scale + base;
-            const double p1 = p0 + scale;
+            const double p1 = (r + 1) * scale + base;
             const int d0 = static_cast<int>(std::floor(p0));
             const int d1 = static_cast<int>(std::floor(p1));
+            const auto whole = static_cast<std::uint32_t>(at(p1) - at(p0));
+            const auto upper = static_cast<std::uint32_t>(at(d1) - at(p0));
+            const auto lower = static_cast<std::uint32_t>(at(p1) - at(d1));
             for (int i = 0; i < W + 4; ++i) {
                 if (d0 == d1) {
-                    cell2(d0, i).AddScaled(cell1(r, i), static_cast<std::uint32_t>(256 * scale));
+                    cell2(d0, i).AddScaled(cell1(r, i), whole);
                 } else {
-                    cell2(d0, i).AddScaled(cell1(r, i), static_cast<std::uint32_t>((d1 - p0) * 256));
-                    cell2(d1, i).AddScaled(cell1(r, i), static_cast<std::uint32_t>((p1 - d1) * 256));
+                    cell2(d0, i).AddScaled(cell1(r, i), upper);
+                    cell2(d1, i).AddScaled(cell1(r, i), lower);
                 }
             }
         }

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
+#include <utility>
 #include <vector>
 
 using Tulo::Color;
@@ -151,6 +153,24 @@ TEST(MemoryImageBlit, StretchesQuickAndSmooth)
         dest.BlitStretched(&src, c.dest, {0, 0, c.srcWidth, c.srcHeight}, {0, 0, 4, 3}, c.color, Tulo::DrawMode::normal, c.quick);
         EXPECT_EQ(Pixels(dest), c.expect);
         EXPECT_TRUE(src.mDrawn);
+    }
+}
+
+TEST(MemoryImageBlit, ASmoothShrinkByAnyRatioKeepsAnOpaquePictureOpaque)
+{
+    // A scene shown at half size and a thumbnail of a picture: the weights of each pixel add up
+    // to a whole, so nothing of what lies under the shrunk picture shows through it.
+    const Words grey(37 * 23, 0xFF808080u);
+    MemoryImage src(nullptr);
+    src.AssignBits(grey.data(), 37, 23, true);
+    for (const auto& [width, height] : {std::pair{17, 11}, {18, 9}, {36, 22}, {5, 3}, {1, 1}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        MemoryImage dest(nullptr);
+        dest.SetSize(width, height);
+        dest.BlitStretched(&src, {0, 0, width, height}, {0, 0, 37, 23}, {0, 0, width, height}, Color::White,
+                           Tulo::DrawMode::normal, false);
+        for (const std::uint32_t pixel : Pixels(dest))
+            ASSERT_EQ(pixel >> 24, 0xFFu) << std::hex << pixel;
     }
 }
 
