@@ -13,6 +13,7 @@
 
 #include "framework/tools/demo_services.h"
 #include "framework/tools/widget_demo_app.h"
+#include "framework/widgets/widget_manager.h"
 
 #ifdef KOVRA_BENCH_VIRTUAL_DISPLAY
 #include "platform/testing/virtual_display.h"
@@ -64,6 +65,18 @@ public:
         }
         return presented;
     }
+    // A widget pass that drew nothing: the frame was recorded and found as it was shown.
+    bool DrawDirtyWidgets() override
+    {
+        const std::uint64_t unchanged = GetWidgetManager()->UnchangedFrames();
+        const auto start = std::chrono::steady_clock::now();
+        const bool drew = GameApp::DrawDirtyWidgets();
+        if (GetWidgetManager()->UnchangedFrames() != unchanged) {
+            m_still_seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+            ++m_still_passes;
+        }
+        return drew;
+    }
     void RunUntilQuit() override
     {
         if (m_body)
@@ -72,6 +85,8 @@ public:
 
     void set_body(std::function<void(TimedFrameApp&)> body) { m_body = std::move(body); }
     [[nodiscard]] std::uint64_t presented() const { return m_presented; }
+    [[nodiscard]] std::uint64_t still_passes() const { return m_still_passes; }
+    [[nodiscard]] double take_still_seconds() { return std::exchange(m_still_seconds, 0.0); }
     [[nodiscard]] double take_drawn_seconds() { return std::exchange(m_drawn_seconds, 0.0); }
     [[nodiscard]] double take_drawn_cpu_seconds() { return std::exchange(m_drawn_cpu_seconds, 0.0); }
     [[nodiscard]] bool has_shown(const std::string& what) const
@@ -88,6 +103,8 @@ private:
     std::function<void(TimedFrameApp&)> m_body;
 
     std::uint64_t m_presented = 0;
+    std::uint64_t m_still_passes = 0;
+    double m_still_seconds = 0.0;
     double m_drawn_seconds = 0.0;
     double m_drawn_cpu_seconds = 0.0;
 };
@@ -219,6 +236,23 @@ void BM_ProgramFrame(benchmark::State& state)
 }
 BENCHMARK(BM_ProgramFrame)->Arg(0)->Arg(1)->Arg(2)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(frames_to_time());
 
+// A frame where nothing moved: the main menu at rest, its widget pass recorded and compared with
+// the frame shown, nothing drawn or presented. One such pass per iteration, wall time.
+void BM_ProgramStillFrame(benchmark::State& state)
+{
+    run_program(state, ProgramScreen::main_menu, false, [&state](TimedFrameApp& running) {
+        (void)running.take_still_seconds();  // the passes while the menu settled
+        for (auto _ : state) {
+            const std::uint64_t passes = running.still_passes();
+            for (int step = 0; step < 1000 && running.still_passes() == passes; ++step)
+                running.ProcessStep();
+            state.SetIterationTime(running.take_still_seconds());
+        }
+    });
+    state.SetLabel("main menu at rest: the pass recorded, nothing drawn");
+}
+BENCHMARK(BM_ProgramStillFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(frames_to_time());
+
 // The forest's drawn frame in a real window, the present into the window included; the time is
 // the drawing thread's processor time (the X server's copy to its screen is its own).
 void BM_WindowFrame(benchmark::State& state)
@@ -255,12 +289,13 @@ void BM_WindowLevelAt60Fps(benchmark::State& state)
             }
             state.SetIterationTime(cpu_seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu_start);
         }
+        // Frames where nothing moved are neither drawn nor presented, so fewer than 60 come.
         const double rate = frames / static_cast<double>(std::max<benchmark::IterationCount>(state.iterations(), 1));
         state.counters["frames_a_second"] = rate;
         // A second game in one process may find its window without the focus (the level paused):
-        // a figure from fewer frames would not be the level's.
-        if (rate < 55.0)
-            state.SkipWithError("the level did not keep 60 frames a second: run this row in a process of its own");
+        // that figure would not be the level's.
+        if (!running.Window().Active())
+            state.SkipWithError("the game's window lost the focus: run this row in a process of its own");
     });
     state.SetLabel("forest in an SDL window on Xvfb at 60 fps: process processor time a second");
 }

@@ -32,6 +32,7 @@
 #include "corvel/skins/skin.h"
 #include "corvel/skins/skin_sounds.h"
 #include "corvel/utils/app_host.h"
+#include "framework/widgets/widget_manager.h"
 #include "framework/util/application_data_folder.h"
 #include "framework/display/display_interface.h"
 #include "framework/image/graphics.h"
@@ -116,6 +117,8 @@ GameApp::~GameApp()
     write_stats();
     m_playlist.stop();
     // The screens take their widgets out of the tree as they go, before their system.
+    if (GetWidgetManager())
+        GetWidgetManager()->mDrawOverPass = nullptr;
     m_screen_system.reset();
     core::set_main_skin_attributes(nullptr);
     core::set_common_skin_attributes(nullptr);
@@ -284,6 +287,12 @@ screens::ScreenSystem* GameApp::create_screen_system()
     m_screen_system.reset();
     m_screen_system = std::make_unique<gui::ScreenSystem>(GetWidgetManager(), corvel::App::resource_manager(),
                                                           &m_profiles, this);
+    // The game's own cursor is the last thing of every pass, so a frame drawn where it changed
+    // takes it away from where it was.
+    GetWidgetManager()->mDrawOverPass = [this](Tulo::Graphics& g) {
+        if (m_screen_system)
+            m_screen_system->cursor_manager().draw(g);
+    };
     if (auto* single = dynamic_cast<gui::SingleSessionController*>(m_screen_system->session_controller().get())) {
         FirstScreenHooks hooks;
         hooks.noted = [this](const std::string& what) { m_shown.push_back(what); };
@@ -461,11 +470,6 @@ bool GameApp::PumpStep(bool* updated)
 
 void GameApp::PresentFrame(const Tulo::Rect* area)
 {
-    if (m_screen_system && DisplayModes().Display())
-        if (Tulo::DDImage* frame = DisplayModes().Display()->GetFrameImage()) {
-            Tulo::Graphics g(frame);
-            m_screen_system->cursor_manager().draw(g);
-        }
     corvel::App::PresentFrame(area);
     ++m_frames_presented;
 }

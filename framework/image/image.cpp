@@ -1,6 +1,35 @@
 #include "framework/image/image.h"
 
+#include <atomic>
+#include <thread>
+#include <utility>
+
 namespace Tulo {
+
+namespace {
+
+// Versions are drawn from one counter, so an image made where another one was never shows the
+// version the other had. The widget pass runs on the main thread; images loaded on other threads
+// change versions too, hence the atomic.
+std::atomic<std::uint64_t> gNextContentVersion{1};
+std::atomic<ImageWatcher*> gImageWatcher{nullptr};
+// The thread that set the watcher: images changed on other threads (decoded in the background)
+// are never told, so the watcher is only ever called on its own thread.
+std::atomic<std::thread::id> gWatcherThread{};
+
+void TellWatcher(const Image* image)
+{
+    ImageWatcher* watcher = gImageWatcher.load(std::memory_order_acquire);
+    if (watcher && gWatcherThread.load(std::memory_order_relaxed) == std::this_thread::get_id())
+        watcher->ImageChanging(image);
+}
+
+std::uint64_t NewContentVersion()
+{
+    return gNextContentVersion.fetch_add(1, std::memory_order_relaxed);
+}
+
+}  // namespace
 
 Image::Image(const Image& other)
     : mFilePath(other.mFilePath),
@@ -8,11 +37,29 @@ Image::Image(const Image& other)
       mHeight(other.mHeight),
       mNumRows(other.mNumRows),
       mNumCols(other.mNumCols),
-      mAnimInfo(other.mAnimInfo ? std::make_unique<AnimInfo>(*other.mAnimInfo) : nullptr)
+      mAnimInfo(other.mAnimInfo ? std::make_unique<AnimInfo>(*other.mAnimInfo) : nullptr),
+      mContentVersion(NewContentVersion())
 {
 }
 
-Image::~Image() = default;
+ImageWatcher* SetImageWatcher(ImageWatcher* watcher)
+{
+    gWatcherThread.store(std::this_thread::get_id(), std::memory_order_relaxed);
+    return gImageWatcher.exchange(watcher, std::memory_order_acq_rel);
+}
+
+Image::Image() : mContentVersion(NewContentVersion()) {}
+
+Image::~Image()
+{
+    TellWatcher(this);
+}
+
+void Image::ContentChanged()
+{
+    TellWatcher(this);
+    mContentVersion = NewContentVersion();
+}
 
 bool Image::FillPolygon(const Point*, int, const Rect*, const Color&, DrawMode, int, int, int)
 {

@@ -19,7 +19,7 @@ namespace Tulo {
 
 class Image {
 public:
-    Image() = default;
+    Image();
     // Copies path, size, cel grid and (deeply) the animation info; the copy has not been drawn.
     Image(const Image& other);
     Image& operator=(const Image&) = delete;
@@ -74,6 +74,12 @@ public:
     // Takes the other image's cel grid and a deep copy of its animation info.
     void CopyAttributes(const Image* other);
 
+    // A number no other state of any image had: it changes whenever the pixels may have changed
+    // (a drawing into the image, MarkBitsChanged), so a recorded frame can tell whether a picture
+    // it drew from still shows the same.
+    [[nodiscard]] std::uint64_t GetContentVersion() const { return mContentVersion; }
+    void ContentChanged();
+
     bool mDrawn = false;        // set on the source by every blit of the derived images
     std::string mFilePath;      // the file the image was loaded from
     int mWidth = 0;
@@ -81,6 +87,22 @@ public:
     int mNumRows = 1;
     int mNumCols = 1;
     std::unique_ptr<AnimInfo> mAnimInfo;  // null when the image is not an animation
+
+private:
+    std::uint64_t mContentVersion;
 };
+
+// Told of every image whose pixels change or that goes away on its thread while it watches (one
+// at a time: the frame recording of the widget pass).
+class ImageWatcher {
+public:
+    virtual void ImageChanging(const Image* image) = 0;
+
+protected:
+    ~ImageWatcher() = default;
+};
+
+// Sets the watcher (null: none); returns the one it replaces.
+ImageWatcher* SetImageWatcher(ImageWatcher* watcher);
 
 }  // namespace Tulo

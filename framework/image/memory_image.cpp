@@ -167,6 +167,7 @@ std::uint32_t* MemoryImage::GetBits()
 
 void MemoryImage::MarkBitsChanged()
 {
+    ContentChanged();
     mFlagsStale = true;
     ++mChangeCount;
     mNativeAlpha.reset();

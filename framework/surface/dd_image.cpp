@@ -5,6 +5,7 @@
 #include "framework/surface/dd_image.h"
 
 #include "framework/display/display_host.h"
+#include "framework/display/direct3d_interface.h"
 #include "framework/display/display_interface.h"
 
 #include <algorithm>
@@ -76,6 +77,23 @@ bool DDImage::IsDirect3DTarget() const
 bool DDImage::PassesSurfaceDrawTest() const
 {
     return !mHasAlpha && !mHasTrans && !(mDisplay != nullptr && mDisplay->mIs3D);
+}
+
+bool DDImage::SetDeviceScissor(const std::vector<Rect>& rects)
+{
+    if (!IsDirect3DTarget() || !mDisplay->mD3DInterface || !mDisplay->mD3DInterface->GetDevice())
+        return false;
+    std::vector<platform::SurfaceRect> onSurface;
+    onSurface.reserve(rects.size());
+    for (const Rect& r : rects)
+        onSurface.push_back({r.x, r.y, r.x + r.width, r.y + r.height});
+    return !platform::failed(mDisplay->mD3DInterface->GetDevice()->set_scissor(onSurface));
+}
+
+bool DDImage::MayCopyAroundDevice(const Image* src) const
+{
+    const auto* surfaceSource = dynamic_cast<const DDImage*>(src);
+    return surfaceSource != nullptr && surfaceSource->mSurface != nullptr;
 }
 
 bool DDImage::IsCursorArea() const

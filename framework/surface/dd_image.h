@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 namespace Tulo {
 
@@ -46,6 +47,12 @@ public:
     // Whether the image is the frame that the display draws with its 3D device: such an image is
     // drawn by the 3D device alone and never locked.
     [[nodiscard]] bool IsDirect3DTarget() const override;
+    // While the image is the frame its display's device draws: the device writes only the pixels
+    // inside the rectangles, each as it would without them (none: all of them). False, changing
+    // nothing, when the image is no such frame or its device cannot.
+    bool SetDeviceScissor(const std::vector<Rect>& rects);
+    // Whether a blit of src into this frame may be copied into its pixels around the device.
+    [[nodiscard]] bool MayCopyAroundDevice(const Image* src) const;
 
     // --- drawing (the dispatch of each operation to the 3D device, the software loops on the
     // locked surface or the memory image) ---

@@ -41,6 +41,7 @@ int RasterFormatCode(const SurfaceLock& lock)
 bool DDImage::FillPolygon(const Point* vertices, int count, const Rect* clip, const Color& color, DrawMode drawMode,
                           int offsetX, int offsetY, int)
 {
+    ContentChanged();
     // Polygons are filled only by the 3D device.
     if (!IsDirect3DTarget())
         return false;
@@ -50,6 +51,7 @@ bool DDImage::FillPolygon(const Point* vertices, int count, const Rect* clip, co
 
 void DDImage::FillRect(const Rect& rect, const Color& color, DrawMode drawMode)
 {
+    ContentChanged();
     if (IsDirect3DTarget()) {
         Device3D(mDisplay).FillRect(rect, color, drawMode);
         return;
@@ -69,12 +71,14 @@ void DDImage::FillRect(const Rect& rect, const Color& color, DrawMode drawMode)
 
 void DDImage::ClearRect(const Rect& rect)
 {
+    ContentChanged();
     if (GetBits() != nullptr)
         MemoryImage::ClearRect(rect);
 }
 
 void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& color, DrawMode drawMode)
 {
+    ContentChanged();
     if (IsDirect3DTarget()) {
         Device3D(mDisplay).DrawLine(x1, y1, x2, y2, color, drawMode);
         return;
@@ -107,6 +111,7 @@ void DDImage::DrawLine(double x1, double y1, double x2, double y2, const Color& 
 
 void DDImage::DrawSmoothLine(double x1, double y1, double x2, double y2, const Color& color, DrawMode drawMode)
 {
+    ContentChanged();
     if (IsDirect3DTarget()) {
         Device3D(mDisplay).DrawLine(x1, y1, x2, y2, color, drawMode);  // the 3D device draws no smoothed lines
         return;
@@ -129,6 +134,7 @@ void DDImage::DrawSmoothLine(double x1, double y1, double x2, double y2, const C
 void DDImage::FillSpansWeighted(const Span* spans, int count, const Color& color, DrawMode drawMode,
                                 const std::uint8_t* coverage, int originX, int originY, int pitch, int unused)
 {
+    ContentChanged();
     if (count <= 0 || spans == nullptr)
         return;
     if (!IsDirect3DTarget()) {
@@ -168,6 +174,7 @@ void DDImage::FillSpansWeighted(const Span* spans, int count, const Color& color
 
 void DDImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& color, DrawMode drawMode)
 {
+    ContentChanged();
     Rect part = srcRect;
     if (!ClipBlit(x, y, part, src->GetWidth(), src->GetHeight(), mWidth, mHeight, false))
         return;
@@ -207,6 +214,7 @@ void DDImage::Blit(Image* src, int x, int y, const Rect& srcRect, const Color& c
 void DDImage::BlitFloat(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
                         DrawMode drawMode)
 {
+    ContentChanged();
     src->mDrawn = true;
     if (!IsDirect3DTarget()) {
         // A fractional position is a rotation by no angle.
@@ -228,6 +236,7 @@ void DDImage::BlitFloat(Image* src, float x, float y, const Rect& srcRect, const
 void DDImage::BlitRotated(Image* src, float x, float y, const Rect& srcRect, const Rect& clip, const Color& color,
                           DrawMode drawMode, double angle, float centerX, float centerY)
 {
+    ContentChanged();
     src->mDrawn = true;
     if (mNoLock)
         return;
@@ -262,6 +271,7 @@ void DDImage::RasterizeIntoSurface(Draw draw)
 void DDImage::BlitMatrix(Image* src, float x, float y, const Matrix3& matrix, const Rect& clip, const Color& color,
                          DrawMode drawMode, const Rect& srcRect, bool bilinear)
 {
+    ContentChanged();
     src->mDrawn = true;
     if (IsDirect3DTarget()) {
         if (auto* source = dynamic_cast<MemoryImage*>(src))
@@ -276,6 +286,7 @@ void DDImage::BlitMatrix(Image* src, float x, float y, const Matrix3& matrix, co
 void DDImage::DrawTrianglesTex(Image* src, const TriVertex* triangles, int count, const Rect& clip, const Color& color,
                                DrawMode drawMode, float offsetX, float offsetY, bool bilinear)
 {
+    ContentChanged();
     if (src != nullptr)
         src->mDrawn = true;
     if (IsDirect3DTarget()) {
@@ -290,6 +301,7 @@ void DDImage::DrawTrianglesTex(Image* src, const TriVertex* triangles, int count
 
 void DDImage::BlitMirrored(Image* src, int x, int y, const Rect& srcRect, const Color& color, DrawMode drawMode)
 {
+    ContentChanged();
     UpdateAlphaFlags();
     if (IsDirect3DTarget()) {
         if (auto* source = dynamic_cast<MemoryImage*>(src))

@@ -264,6 +264,7 @@ bool DDImage::StretchNearest(Image* src, const Rect& C, const RectD& F, const Co
 void DDImage::BlitStretched(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip, const Color& color,
                             DrawMode drawMode, bool quick)
 {
+    ContentChanged();
     src->mDrawn = true;
     UpdateAlphaFlags();
     if (IsDirect3DTarget()) {
@@ -309,6 +310,7 @@ void DDImage::BlitStretched(Image* src, const Rect& destRect, const Rect& srcRec
 void DDImage::BlitStretchedMirrored(Image* src, const Rect& destRect, const Rect& srcRect, const Rect& clip,
                                     const Color& color, DrawMode drawMode, bool quick)
 {
+    ContentChanged();
     src->mDrawn = true;
     UpdateAlphaFlags();
     if (IsDirect3DTarget()) {

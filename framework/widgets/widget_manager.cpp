@@ -1,6 +1,7 @@
 #include "framework/widgets/widget_manager.h"
 
 #include "framework/widgets/widget_host.h"
+#include "framework/widgets/changed_frame_painter.h"
 #include "framework/image/graphics.h"
 #include "framework/surface/dd_image.h"
 #include "framework/surface/surface_format.h"
@@ -25,7 +26,7 @@ int ButtonBitOf(int clickCode)
 
 }  // namespace
 
-WidgetManager::WidgetManager(WidgetHost* host) : mHost(host)
+WidgetManager::WidgetManager(WidgetHost* host) : mHost(host), mChangedFrames(std::make_unique<ChangedFramePainter>())
 {
     mManager = this;
 }
@@ -515,15 +516,51 @@ bool WidgetManager::PaintDirty()
             ++marked;
     if (marked == 0 || !mScreenImage)
         return false;
+    const Widget* cover = OpaqueScreenCover(flags);
+    // Drawn where it changed when the frame is one its device draws (the pass is recorded, then
+    // drawn from the list); straight into the frame otherwise.
+    if (DDImage* frame = mChangedFrames->UsableFrame(mScreenImage)) {
+        bool painted = false;
+        const bool drew = mChangedFrames->Paint(*frame, [&](Image& target) {
+            painted = PaintMarked(target, flags, cover);
+        });
+        ClearPaintedMarks();
+        return drew && painted;
+    }
+    mChangedFrames->Forget();
     // One lock for the whole pass, so the widgets' draws do not each lock and unlock the surface.
     std::optional<SurfaceLockScope> lock;
     if (auto* surfaceImage = dynamic_cast<DDImage*>(mScreenImage))
         lock.emplace(*surfaceImage);
-    Graphics g(mScreenImage);
+    const bool painted = PaintMarked(*mScreenImage, flags, cover);
+    ClearPaintedMarks();
+    return painted;
+}
+
+WidgetManager::~WidgetManager() = default;
+
+void WidgetManager::InvalidateTree()
+{
+    mChangedFrames->Forget();
+    WidgetContainer::InvalidateTree();
+}
+
+Rect WidgetManager::LastDrawnArea() const
+{
+    return mChangedFrames->LastDrawnArea();
+}
+
+std::uint64_t WidgetManager::UnchangedFrames() const
+{
+    return mChangedFrames->FramesUnchanged();
+}
+
+bool WidgetManager::PaintMarked(Image& target, TreeFlags flags, const Widget* cover)
+{
+    Graphics g(&target);
     Graphics translated(g);
     translated.Translate(-mDestRect.x, -mDestRect.y);
     const bool is3D = mHost && mHost->Uses3D();
-    const Widget* cover = OpaqueScreenCover(flags);
     bool painted = false;
     bool covered = cover != nullptr;
     for (Widget* w : mChildren) {
@@ -535,7 +572,6 @@ bool WidgetManager::PaintDirty()
             continue;
         if (covered) {
             // Painted over whole by the cover: its marks go as if it had been painted.
-            ClearRepaintMarks(*w);
             painted = true;
             continue;
         }
@@ -543,11 +579,23 @@ bool WidgetManager::PaintDirty()
         copy.SetQuickStretch(!is3D);
         copy.SetBilinearFiltering(is3D);
         copy.Translate(w->mX, w->mY);
+        // The top-level marks stay until the pass is over: a second run of it (the frame drawn
+        // straight when its list could not be drawn) paints the same widgets.
         w->PaintTree(flags, &copy);
-        w->mNeedsRepaint = false;
         painted = true;
     }
+    if (painted && mDrawOverPass) {
+        Graphics over(&target);
+        mDrawOverPass(over);
+    }
     return painted;
+}
+
+void WidgetManager::ClearPaintedMarks()
+{
+    for (Widget* w : mChildren)
+        if (w->mNeedsRepaint && w->mShown)
+            ClearRepaintMarks(*w);
 }
 
 void WidgetManager::PaintAllTo(Graphics* g)

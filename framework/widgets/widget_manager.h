@@ -9,12 +9,15 @@
 
 #include <array>
 #include <deque>
+#include <functional>
+#include <memory>
 #include <optional>
 #include <utility>
 #include <vector>
 
 namespace Tulo {
 
+class ChangedFramePainter;
 class Image;
 class TuloAppBase;
 class WidgetHost;
@@ -34,7 +37,7 @@ public:
     // for a tree that runs in no application.
     explicit WidgetManager(WidgetHost* host);
     // Destroys its own lists only; the widgets are neither detached nor deleted.
-    ~WidgetManager() override = default;
+    ~WidgetManager() override;
 
     void ForgetWidget(Widget* w) override;
     void SetFocusTo(Widget* w) override;
@@ -45,6 +48,12 @@ public:
     bool PaintDirty();
     // Paints every shown top-level widget whether marked or not (screen captures).
     void PaintAllTo(Graphics* g);
+    // Marks the whole tree, and the next pass is drawn whole (the frame may have lost its picture).
+    void InvalidateTree() override;
+    // The part of the frame the last pass drew (all of it unless it was drawn where it changed).
+    [[nodiscard]] Rect LastDrawnArea() const;
+    // How many passes found the frame as it was shown and drew nothing.
+    [[nodiscard]] std::uint64_t UnchangedFrames() const;
 
     // Input in manager coordinates; the pointer calls answer true.
     bool PointerMoved(int x, int y);
@@ -100,6 +109,8 @@ public:
 
     WidgetHost* mHost;
     Image* mScreenImage = nullptr;      // what PaintDirty draws into; set by the application
+    // Drawn over every pass that paints, in frame coordinates (the program's own cursor).
+    std::function<void(Graphics&)> mDrawOverPass;
     Widget* mPopup = nullptr;
     bool mWindowFocused = true;
     Widget* mFocus = nullptr;
@@ -126,6 +137,12 @@ private:
     // The last widget this pass paints that paints the whole screen image opaquely; null if none.
     const Widget* OpaqueScreenCover(TreeFlags flags);
     static void ClearRepaintMarks(Widget& w);
+    // Paints the marked top-level widgets into target (those under the cover only lose their
+    // marks); true when any was painted. The marks stay.
+    bool PaintMarked(Image& target, TreeFlags flags, const Widget* cover);
+    void ClearPaintedMarks();
+
+    std::unique_ptr<ChangedFramePainter> mChangedFrames;
 };
 
 }  // namespace Tulo

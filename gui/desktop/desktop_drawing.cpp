@@ -19,10 +19,12 @@ void GameDesktop::draw(Tulo::Graphics* g)
         return;
     ProfileScope scope("GameDesktop::Impl_::draw()");
     Impl& impl = *m_impl;
-    if (impl.game.editor_mode() == 1) {
-        g->SetColor(Tulo::Color(200, 200, 200));
-        g->FillRect(0, 0, desktop_config::screen_lx.value(), desktop_config::screen_ly.value());
-    }
+    // The scene is laid over an opaque start (the editor's grey), so a frame depends on nothing
+    // drawn before it and can be drawn again where it changed alone.
+    const Tulo::Color previous = g->GetColor();
+    g->SetColor(impl.game.editor_mode() == 1 ? Tulo::Color(200, 200, 200) : Tulo::Color(0, 0, 0));
+    g->FillRect(0, 0, desktop_config::screen_lx.value(), desktop_config::screen_ly.value());
+    g->SetColor(previous);
     draw_game(*g, true);
     if (impl.level_editor)
         impl.level_editor->draw(*g);

@@ -242,6 +242,36 @@ TEST(ProgramLevel, APressOnATransparentPixelTakesNothingAndATakenObjectIsBrushed
                                      kovra::game::testing::png_picture(brushing));
 }
 
+TEST(ProgramLevel, EveryFrameDrawnWhereItChangedIsTheFrameDrawnWhole)
+{
+    // The river at the mouse: the first tip closed, the pointer moved over the scene, the duck
+    // taken (its outline, the brush, the purse's coins, the score's pop-up), then left alone.
+    // With KOVRA_CHECK_CHANGED_FRAMES each frame drawn where it changed is drawn again whole and
+    // compared; a difference is an error line in the log.
+    const kovra::game::testing::GameFolder dir;
+    ::setenv("KOVRA_CHECK_CHANGED_FRAMES", "1", 1);
+    const LevelRun run = run_level(dir, "--level river --mode 0 --frames 1400",
+                                   dismiss_first_tip(0) + "wait 700\nmove 300 300\nwait 300\nmove 600 200\nwait 300\nclick " +
+                                       std::to_string(kDuckBodyX) + " " + std::to_string(kDuckBodyY) + "\nwait 400\nmove 520 430\n");
+    ::unsetenv("KOVRA_CHECK_CHANGED_FRAMES");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_EQ(joined(unexpected_errors(run.log)), "");
+    // "frames drawn: S straight, W whole, P where they changed (C checked against the whole
+    // frame), U unchanged"
+    const std::size_t at = run.log.find("frames drawn: ");
+    ASSERT_NE(at, std::string::npos) << run.log;
+    unsigned long straight = 0, whole = 0, part = 0, checked = 0, unchanged = 0;
+    ASSERT_EQ(std::sscanf(run.log.c_str() + at,
+                          "frames drawn: %lu straight, %lu whole, %lu where they changed (%lu checked against the whole "
+                          "frame), %lu unchanged",
+                          &straight, &whole, &part, &checked, &unchanged),
+              5)
+        << run.log.substr(at, 200);
+    EXPECT_GT(part, 100u);
+    EXPECT_EQ(checked, part);
+    EXPECT_GT(unchanged, 0u);
+}
+
 TEST(ProgramLevel, AWonLevelScoresItsObjectsPrizesAndTheLevelsPrize)
 {
     // The river by titles, won by the scripted player at the window (its ten tasks, each worth a

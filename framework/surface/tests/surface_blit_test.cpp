@@ -15,6 +15,7 @@ using Tulo::Color;
 using Tulo::DDImage;
 using Tulo::Rect;
 using Tulo::testing::SurfaceDisplay;
+using Tulo::testing::SurfaceRow;
 
 namespace {
 
@@ -57,14 +58,6 @@ void ExpectNear(const platform::PixelFormat& f, std::uint32_t got, std::uint32_t
     }
 }
 
-std::vector<std::uint32_t> Row(DDImage& image, int y)
-{
-    std::vector<std::uint32_t> out;
-    for (int x = 0; x < image.GetWidth(); ++x)
-        out.push_back(image.PeekSurface()->pixel(x, y));
-    return out;
-}
-
 enum class SourceKind { bits, palettised, uncached };
 
 std::unique_ptr<DDImage> MakeSource(SurfaceDisplay& d, SourceKind kind)
@@ -104,7 +97,7 @@ TEST(SurfaceBlit, NormalBlendsOverEveryLayoutColourAndSourceForm)
                 const int width = static_cast<int>(kSprite.size());
                 auto dest = d.Canvas(width + 2, 1, kBackground);
                 dest->Blit(src.get(), 1, 0, {0, 0, width, 1}, colour.color, Tulo::DrawMode::normal);
-                const auto row = Row(*dest, 0);
+                const auto row = SurfaceRow(*dest, 0);
                 EXPECT_EQ(row[0], d.Native(kBackground));
                 EXPECT_EQ(row[width + 1], d.Native(kBackground));
                 for (std::size_t i = 0; i < kSprite.size(); ++i)
@@ -143,10 +136,10 @@ TEST(SurfaceBlit, APalettisedSourceDrawsExactlyLikeItsBits)
                 auto b = d.Canvas(width, 1, kBackground);
                 a->Blit(bits.get(), 0, 0, {0, 0, width, 1}, color, static_cast<Tulo::DrawMode>(mode));
                 b->Blit(palettised.get(), 0, 0, {0, 0, width, 1}, color, static_cast<Tulo::DrawMode>(mode));
-                EXPECT_EQ(Row(*a, 0), Row(*b, 0));
+                EXPECT_EQ(SurfaceRow(*a, 0), SurfaceRow(*b, 0));
                 a->BlitMirrored(bits.get(), 0, 0, {0, 0, width, 1}, color, static_cast<Tulo::DrawMode>(mode));
                 b->BlitMirrored(palettised.get(), 0, 0, {0, 0, width, 1}, color, static_cast<Tulo::DrawMode>(mode));
-                EXPECT_EQ(Row(*a, 0), Row(*b, 0));
+                EXPECT_EQ(SurfaceRow(*a, 0), SurfaceRow(*b, 0));
             }
         }
     }
@@ -223,8 +216,8 @@ TEST(SurfaceBlit, ARectangleStartingInsideARunDrawsItsRest)
         whole->Blit(src.get(), 0, 0, {0, 0, 300, 1}, Color::White, Tulo::DrawMode::normal);
         auto part = d.Canvas(300, 1, kBackground);
         part->Blit(src.get(), 20, 0, {20, 0, 275, 1}, Color::White, Tulo::DrawMode::normal);
-        const auto a = Row(*whole, 0);
-        const auto b = Row(*part, 0);
+        const auto a = SurfaceRow(*whole, 0);
+        const auto b = SurfaceRow(*part, 0);
         EXPECT_TRUE(std::equal(a.begin() + 20, a.begin() + 295, b.begin() + 20));
     }
 }
@@ -242,9 +235,9 @@ TEST(SurfaceBlit, MirroredBlitsAreThePlainOnesWithColumnsReversed)
                 // A single-colour background: mirroring the destination changes nothing of it.
                 plain->Blit(src.get(), 0, 0, {0, 0, 6, 1}, color, static_cast<Tulo::DrawMode>(mode));
                 mirrored->BlitMirrored(src.get(), 0, 0, {0, 0, 6, 1}, color, static_cast<Tulo::DrawMode>(mode));
-                auto reversed = Row(*plain, 0);
+                auto reversed = SurfaceRow(*plain, 0);
                 std::reverse(reversed.begin(), reversed.end());
-                EXPECT_EQ(Row(*mirrored, 0), reversed);
+                EXPECT_EQ(SurfaceRow(*mirrored, 0), reversed);
             }
         }
     }
@@ -257,7 +250,7 @@ TEST(SurfaceBlit, MirroredSourceColumnsLandFromTheRight)
     auto dest = d.Canvas(6, 1, 0xFF000000);
     dest->BlitMirrored(src.get(), 2, 0, {0, 0, 3, 1}, Color::White, Tulo::DrawMode::normal);
     // The transparent run at the start of the row (its last source pixel) leaves column 2.
-    EXPECT_EQ(Row(*dest, 0), (std::vector<std::uint32_t>{0, 0, 0, 0xFF00FF00, 0xFFFF0000, 0}));
+    EXPECT_EQ(SurfaceRow(*dest, 0), (std::vector<std::uint32_t>{0, 0, 0, 0xFF00FF00, 0xFFFF0000, 0}));
 }
 
 TEST(SurfaceBlit, AdditiveSaturatesAndScalesByTheColour)
@@ -269,7 +262,7 @@ TEST(SurfaceBlit, AdditiveSaturatesAndScalesByTheColour)
         auto white = d.Image(2, 1, {0xFFFFFFFF, 0x00FFFFFF});
         auto dest = d.Canvas(2, 1, 0xFFFFFFFF);
         dest->Blit(white.get(), 0, 0, {0, 0, 2, 1}, Color::White, Tulo::DrawMode::additive);
-        EXPECT_EQ(Row(*dest, 0), (std::vector<std::uint32_t>{all, all}));
+        EXPECT_EQ(SurfaceRow(*dest, 0), (std::vector<std::uint32_t>{all, all}));
         // Half a colour: each channel adds its source scaled by 128 / 256.
         auto grey = d.Canvas(1, 1, 0xFF000000);
         grey->Blit(white.get(), 0, 0, {0, 0, 1, 1}, Color(255, 255, 255, 128), Tulo::DrawMode::additive);
@@ -292,7 +285,7 @@ TEST(SurfaceBlit, MultiplyDarkensAndSkipsBlack)
         auto light = d.Image(3, 1, {0xFFFFFFFF, 0xFF000000, 0x00000000});
         auto dest = d.Canvas(3, 1, kBackground);
         dest->Blit(light.get(), 0, 0, {0, 0, 3, 1}, Color::White, Tulo::DrawMode::multiply);
-        const auto row = Row(*dest, 0);
+        const auto row = SurfaceRow(*dest, 0);
         // White multiplies each channel by max and shifts by its width: one step darker.
         for (const Channel& c : ChannelsOf(f.format)) {
             const std::uint32_t before = (d.Native(kBackground) & c.mask) >> c.shift;

@@ -110,4 +110,13 @@ public:
     platform::WindowHandle window = platform::no_window;
 };
 
+// One row of a surface image's surface, as stored.
+inline std::vector<std::uint32_t> SurfaceRow(DDImage& image, int y)
+{
+    std::vector<std::uint32_t> out;
+    for (int x = 0; x < image.GetWidth(); ++x)
+        out.push_back(image.PeekSurface()->pixel(x, y));
+    return out;
+}
+
 }  // namespace Tulo::testing

@@ -15,18 +15,11 @@ using Tulo::Color;
 using Tulo::DDImage;
 using Tulo::Rect;
 using Tulo::testing::SurfaceDisplay;
+using Tulo::testing::SurfaceRow;
 
 namespace {
 
 constexpr std::uint32_t kGrey = 0xFF808080;
-
-std::vector<std::uint32_t> Row(DDImage& image, int y)
-{
-    std::vector<std::uint32_t> out;
-    for (int x = 0; x < image.GetWidth(); ++x)
-        out.push_back(image.PeekSurface()->pixel(x, y));
-    return out;
-}
 
 // A source whose pixels differ: red rises along x, green along y; every pixel opaque.
 std::vector<std::uint32_t> Ramp(int width, int height)
@@ -83,7 +76,7 @@ TEST(SurfaceRotate, AFractionalPositionIsARotationByNoAngle)
         rotated->BlitRotated(src.get(), 2.5f, 1.25f, {0, 0, 4, 3}, {0, 0, 10, 8}, Color(255, 200, 100, 200), Tulo::DrawMode::normal, 0.0, 0, 0);
         EXPECT_EQ(SurfaceDisplay::SurfacePixels(*floating), SurfaceDisplay::SurfacePixels(*rotated));
         // The whole source lands: the four pixels whose centres lie on it, from x = 2.
-        const auto row = Row(*floating, 2);
+        const auto row = SurfaceRow(*floating, 2);
         EXPECT_EQ(row[1], d.Native(kGrey));
         EXPECT_NE(row[2], d.Native(kGrey));
         EXPECT_NE(row[5], d.Native(kGrey));
@@ -250,7 +243,7 @@ TEST(SurfaceStretch, AnOpaqueSurfaceIsStretchedByTheDisplayDevice)
     EXPECT_EQ(dest->mLockCount, 1);
     EXPECT_TRUE(dest->PeekSurface()->is_locked());
     ASSERT_TRUE(dest->UnlockSurface());
-    EXPECT_EQ(Row(*dest, 0), (std::vector<std::uint32_t>{0xFF0000, 0xFF0000, 0xFF, 0xFF}));
+    EXPECT_EQ(SurfaceRow(*dest, 0), (std::vector<std::uint32_t>{0xFF0000, 0xFF0000, 0xFF, 0xFF}));
 }
 
 TEST(SurfaceStretch, RoadsThatDrawNothingKeepTheMemoryForms)

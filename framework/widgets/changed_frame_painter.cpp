@@ -1,0 +1,133 @@
+#include "framework/widgets/changed_frame_painter.h"
+
+#include "base/log/log.h"
+#include "framework/image/frame_recording.h"
+#include "framework/surface/dd_image.h"
+
+#include "platform/display_surface.h"
+
+#include <cstdlib>
+#include <cstring>
+
+namespace Tulo {
+
+namespace {
+
+bool EnvironmentSays(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value != nullptr && std::strcmp(value, "1") == 0;
+}
+
+}  // namespace
+
+ChangedFramePainter::ChangedFramePainter()
+    : mEnabled(!EnvironmentSays("KOVRA_WHOLE_FRAMES")), mCheck(EnvironmentSays("KOVRA_CHECK_CHANGED_FRAMES"))
+{
+}
+
+ChangedFramePainter::~ChangedFramePainter()
+{
+    if (mCheck)
+        kovra::info_log << "frames drawn: " << mStraightFrames << " straight, " << mWholeFrames << " whole, " << mPartFrames << " where they changed ("
+                        << mChecked << " checked against the whole frame), " << mUnchangedFrames << " unchanged"
+                        << std::endl;
+}
+
+DDImage* ChangedFramePainter::UsableFrame(Image* screen)
+{
+    auto* frame = dynamic_cast<DDImage*>(screen);
+    if (!mEnabled || frame == nullptr || !frame->IsDirect3DTarget() || !frame->SetDeviceScissor({}))
+        return nullptr;
+    return frame;
+}
+
+bool ChangedFramePainter::Paint(DDImage& frame, const std::function<void(Image&)>& pass)
+{
+    if (!mCurrent || mCurrent->GetWidth() != frame.GetWidth() || mCurrent->GetHeight() != frame.GetHeight() ||
+        mCurrent->IsDirect3DTarget() != frame.IsDirect3DTarget()) {
+        mCurrent = std::make_unique<RecordedFrame>(frame);
+        mPrevious = std::make_unique<RecordedFrame>(frame);
+        mHavePrevious = false;
+    }
+    const DDImage* surfaceFrame = &frame;
+    mCurrent->SetDrawnAroundDevice([surfaceFrame](const Image* src) { return surfaceFrame->MayCopyAroundDevice(src); });
+    mCurrent->Start();
+    pass(*mCurrent);
+    mCurrent->Stop();
+    mLastDrawn = {0, 0, frame.GetWidth(), frame.GetHeight()};
+    if (mCurrent->SourceChanged()) {
+        // A picture the pass drew from changed or went away before the frame could be drawn from
+        // the list: the pass is drawn straight into the frame instead.
+        pass(frame);
+        mHavePrevious = false;
+        ++mWholeFrames;
+        return true;
+    }
+
+    if (!mCurrent->CoversFrameOpaquely()) {
+        // A pass over part of the frame (a button), or over what the frame showed: drawn whole,
+        // and the next one too.
+        mCurrent->DrawInto(frame, nullptr);
+        mHavePrevious = false;
+        ++mStraightFrames;
+        return true;
+    }
+    mTiles.Reset(frame.GetWidth(), frame.GetHeight());
+    // Drawn into by something else since the last pass: that frame is not the list's picture.
+    const bool sameFrame = mHavePrevious && mPreviousFrame == &frame && mVersionAfter == frame.GetContentVersion();
+    if (sameFrame)
+        mCurrent->MarkChangesFrom(*mPrevious, mTiles);
+    else
+        mTiles.MarkAll();
+    mCurrent->GrowOverUnscissored(mTiles);
+    mPrevious.swap(mCurrent);
+    mHavePrevious = true;
+    mPreviousFrame = &frame;
+    if (mTiles.Empty()) {
+        ++mUnchangedFrames;
+        mLastDrawn = {};
+        return false;
+    }
+    const RecordedFrame& list = *mPrevious;
+    if (mTiles.All()) {
+        list.DrawInto(frame, nullptr);
+        ++mWholeFrames;
+    } else {
+        (void)frame.SetDeviceScissor(mTiles.Rectangles());
+        list.DrawInto(frame, &mTiles);
+        (void)frame.SetDeviceScissor({});
+        mLastDrawn = mTiles.Bounds();
+        ++mPartFrames;
+        if (mCheck)
+            CheckAgainstWholeFrame(frame);
+    }
+    mVersionAfter = frame.GetContentVersion();
+    return true;
+}
+
+void ChangedFramePainter::CheckAgainstWholeFrame(DDImage& frame)
+{
+    platform::Surface* surface = frame.GetSurface();
+    if (surface == nullptr)
+        return;
+    const platform::SurfaceRect all{0, 0, frame.GetWidth(), frame.GetHeight()};
+    surface->read_argb(all, mPartPixels);
+    // The pass begins by painting the frame opaquely, so drawing it whole over anything gives
+    // the frame drawn whole.
+    mPrevious->DrawInto(frame, nullptr);
+    surface->read_argb(all, mWholePixels);
+    ++mChecked;
+    std::size_t differing = 0, first = 0;
+    for (std::size_t i = 0; i < mWholePixels.size() && i < mPartPixels.size(); ++i)
+        if (mWholePixels[i] != mPartPixels[i] && differing++ == 0)
+            first = i;
+    if (differing != 0) {
+        const auto width = static_cast<std::size_t>(frame.GetWidth());
+        kovra::error_log << "frame " << mChecked << " drawn where it changed differs from the frame drawn whole at "
+                         << differing << " pixels, first at (" << first % width << ", " << first / width << ")"
+                         << std::endl;
+    }
+}
+
+}  // namespace Tulo

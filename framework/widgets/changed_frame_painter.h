@@ -1,0 +1,61 @@
+#pragma once
+// Draws the widget pass into the frame where it changed. The pass is recorded first (nothing is
+// drawn); its operations are compared with the last frame's, and only the tiles where they differ
+// are drawn, the frame's device held to them by its scissor. A frame where nothing moved draws
+// nothing. The frame must be one its device draws (a scissor it keeps) and the pass must paint
+// the whole frame opaquely somewhere (a screen's background), so a pixel depends on the
+// operations over it alone; other passes are drawn whole from the list, and anything else that
+// draws into the frame between passes makes the next one whole.
+// KOVRA_WHOLE_FRAMES=1 draws every frame whole; KOVRA_CHECK_CHANGED_FRAMES=1 draws each frame both
+// ways and logs an error where the two differ.
+
+#include "framework/image/changed_tiles.h"
+#include "framework/image/rect.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace Tulo {
+
+class DDImage;
+class Image;
+class RecordedFrame;
+
+class ChangedFramePainter {
+public:
+    ChangedFramePainter();
+    ~ChangedFramePainter();
+    ChangedFramePainter(const ChangedFramePainter&) = delete;
+    ChangedFramePainter& operator=(const ChangedFramePainter&) = delete;
+
+    // The frame image when it can be drawn where it changed; null otherwise.
+    [[nodiscard]] DDImage* UsableFrame(Image* screen);
+    // Runs the pass (which paints into the image it is given) and draws what changed; true when
+    // anything was drawn.
+    bool Paint(DDImage& frame, const std::function<void(Image&)>& pass);
+    // The next pass is drawn whole.
+    void Forget() { mHavePrevious = false; }
+    // The part of the frame the last Paint drew.
+    [[nodiscard]] Rect LastDrawnArea() const { return mLastDrawn; }
+    [[nodiscard]] std::uint64_t FramesDrawnWhole() const { return mWholeFrames; }
+    [[nodiscard]] std::uint64_t FramesDrawnInPart() const { return mPartFrames; }
+    [[nodiscard]] std::uint64_t FramesUnchanged() const { return mUnchangedFrames; }
+
+private:
+    void CheckAgainstWholeFrame(DDImage& frame);
+
+    bool mEnabled = true;
+    bool mCheck = false;
+    std::unique_ptr<RecordedFrame> mCurrent, mPrevious;
+    bool mHavePrevious = false;
+    const Image* mPreviousFrame = nullptr;
+    std::uint64_t mVersionAfter = 0;
+    ChangedTiles mTiles;
+    Rect mLastDrawn;
+    std::vector<std::uint32_t> mPartPixels, mWholePixels;
+    std::uint64_t mStraightFrames = 0, mWholeFrames = 0, mPartFrames = 0, mUnchangedFrames = 0, mChecked = 0;
+};
+
+}  // namespace Tulo
