@@ -29,7 +29,8 @@ ChangedFramePainter::ChangedFramePainter()
 ChangedFramePainter::~ChangedFramePainter()
 {
     if (mCheck)
-        kovra::info_log << "frames drawn: " << mStraightFrames << " straight, " << mWholeFrames << " whole, " << mPartFrames << " where they changed ("
+        kovra::info_log << "frames drawn: " << mStraightFrames << " straight, " << mRepaintedFrames
+                        << " painted again (a picture changed), " << mWholeFrames << " whole, " << mPartFrames << " where they changed ("
                         << mChecked << " checked against the whole frame), " << mUnchangedFrames << " unchanged"
                         << std::endl;
 }
@@ -61,7 +62,7 @@ bool ChangedFramePainter::Paint(DDImage& frame, const std::function<void(Image&)
         // the list: the pass is drawn straight into the frame instead.
         pass(frame);
         mHavePrevious = false;
-        ++mWholeFrames;
+        ++mRepaintedFrames;
         return true;
     }
 

@@ -55,7 +55,7 @@ private:
     ChangedTiles mTiles;
     Rect mLastDrawn;
     std::vector<std::uint32_t> mPartPixels, mWholePixels;
-    std::uint64_t mStraightFrames = 0, mWholeFrames = 0, mPartFrames = 0, mUnchangedFrames = 0, mChecked = 0;
+    std::uint64_t mStraightFrames = 0, mRepaintedFrames = 0, mWholeFrames = 0, mPartFrames = 0, mUnchangedFrames = 0, mChecked = 0;
 };
 
 }  // namespace Tulo

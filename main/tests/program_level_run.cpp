@@ -256,19 +256,20 @@ TEST(ProgramLevel, EveryFrameDrawnWhereItChangedIsTheFrameDrawnWhole)
     ::unsetenv("KOVRA_CHECK_CHANGED_FRAMES");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_EQ(joined(unexpected_errors(run.log)), "");
-    // "frames drawn: S straight, W whole, P where they changed (C checked against the whole
-    // frame), U unchanged"
+    // "frames drawn: S straight, R painted again (a picture changed), W whole, P where they
+    // changed (C checked against the whole frame), U unchanged"
     const std::size_t at = run.log.find("frames drawn: ");
     ASSERT_NE(at, std::string::npos) << run.log;
-    unsigned long straight = 0, whole = 0, part = 0, checked = 0, unchanged = 0;
+    unsigned long straight = 0, repainted = 0, whole = 0, part = 0, checked = 0, unchanged = 0;
     ASSERT_EQ(std::sscanf(run.log.c_str() + at,
-                          "frames drawn: %lu straight, %lu whole, %lu where they changed (%lu checked against the whole "
-                          "frame), %lu unchanged",
-                          &straight, &whole, &part, &checked, &unchanged),
-              5)
+                          "frames drawn: %lu straight, %lu painted again (a picture changed), %lu whole, %lu where they "
+                          "changed (%lu checked against the whole frame), %lu unchanged",
+                          &straight, &repainted, &whole, &part, &checked, &unchanged),
+              6)
         << run.log.substr(at, 200);
     EXPECT_GT(part, 100u);
     EXPECT_EQ(checked, part);
+    EXPECT_EQ(repainted, 0u);
     EXPECT_GT(unchanged, 0u);
 }
 
