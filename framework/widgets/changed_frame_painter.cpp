@@ -30,9 +30,9 @@ ChangedFramePainter::~ChangedFramePainter()
 {
     if (mCheck)
         kovra::info_log << "frames drawn: " << mStraightFrames << " straight, " << mRepaintedFrames
-                        << " painted again (a picture changed), " << mWholeFrames << " whole, " << mPartFrames << " where they changed ("
-                        << mChecked << " checked against the whole frame), " << mUnchangedFrames << " unchanged"
-                        << std::endl;
+                        << " painted again (a picture changed), " << mWholeFrames << " whole, " << mPartFrames
+                        << " where they changed (" << mChecked << " checked against the whole frame), "
+                        << mUnchangedFrames << " unchanged" << std::endl;
 }
 
 DDImage* ChangedFramePainter::UsableFrame(Image* screen)
