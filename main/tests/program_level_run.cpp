@@ -250,6 +250,7 @@ TEST(ProgramLevel, EveryFrameDrawnWhereItChangedIsTheFrameDrawnWhole)
     // compared; a difference is an error line in the log.
     const kovra::game::testing::GameFolder dir;
     ::setenv("KOVRA_CHECK_CHANGED_FRAMES", "1", 1);
+    ::unsetenv("KOVRA_WHOLE_FRAMES");
     const LevelRun run = run_level(dir, "--level river --mode 0 --frames 1400",
                                    dismiss_first_tip(0) + "wait 700\nmove 300 300\nwait 300\nmove 600 200\nwait 300\nclick " +
                                        std::to_string(kDuckBodyX) + " " + std::to_string(kDuckBodyY) + "\nwait 400\nmove 520 430\n");
