@@ -104,21 +104,4 @@ std::vector<Rect> ChangedTiles::Rectangles() const
     return out;
 }
 
-Rect ChangedTiles::Bounds() const
-{
-    int c0 = mCols, r0 = mRows, c1 = -1, r1 = -1;
-    for (int r = 0; r < mRows; ++r)
-        for (int c = 0; c < mCols; ++c)
-            if (mTiles[static_cast<std::size_t>(r * mCols + c)]) {
-                c0 = std::min(c0, c);
-                c1 = std::max(c1, c);
-                r0 = std::min(r0, r);
-                r1 = std::max(r1, r);
-            }
-    if (c1 < 0)
-        return {};
-    const int x = c0 * kTile, y = r0 * kTile;
-    return {x, y, std::min((c1 + 1) * kTile, mWidth) - x, std::min((r1 + 1) * kTile, mHeight) - y};
-}
-
 }  // namespace Tulo

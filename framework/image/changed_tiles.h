@@ -24,8 +24,6 @@ public:
     // The marked tiles as rectangles within the frame: runs of a tile row, joined with the rows
     // below that have the same run.
     [[nodiscard]] std::vector<Rect> Rectangles() const;
-    // The smallest rectangle around the marked tiles, within the frame.
-    [[nodiscard]] Rect Bounds() const;
 
 private:
     // The tile columns and rows a rectangle meets; false when it meets none.

@@ -310,14 +310,6 @@ void RecordedFrame::DrawInto(Image& target, const ChangedTiles* tiles) const
             DrawOne(op, target);
 }
 
-void RecordedFrame::Swap(RecordedFrame& other) noexcept
-{
-    std::swap(mOps, other.mOps);
-    std::swap(mData, other.mData);
-    std::swap(mSources, other.mSources);
-    std::swap(mSourceChanged, other.mSourceChanged);
-}
-
 void RecordedFrame::DrawOne(const Op& op, Image& target) const
 {
     const Color color(op.color[0], op.color[1], op.color[2], op.color[3]);

@@ -33,7 +33,6 @@ public:
     // A picture drawn from changed or went away before the frame was drawn: the list cannot be
     // drawn again as it was recorded.
     [[nodiscard]] bool SourceChanged() const { return mSourceChanged; }
-    [[nodiscard]] std::size_t OperationCount() const { return mOps.size(); }
     // Which pictures the frame draws around its device (copied straight into its pixels): their
     // operations are drawn whole or not at all.
     void SetDrawnAroundDevice(std::function<bool(const Image*)> test);
@@ -50,7 +49,6 @@ public:
     void GrowOverUnscissored(ChangedTiles& tiles) const;
     // Draws the operations that meet a marked tile (all of them: every one) into target.
     void DrawInto(Image& target, const ChangedTiles* tiles) const;
-    void Swap(RecordedFrame& other) noexcept;
 
     bool FillPolygon(const Point* vertices, int count, const Rect* clip, const Color& color, DrawMode drawMode,
                      int offsetX, int offsetY, int unused) override;

@@ -90,7 +90,7 @@ bool DDImage::SetDeviceScissor(const std::vector<Rect>& rects)
     return !platform::failed(mDisplay->mD3DInterface->GetDevice()->set_scissor(onSurface));
 }
 
-bool DDImage::MayCopyAroundDevice(const Image* src) const
+bool DDImage::MayCopyAroundDevice(const Image* src)
 {
     const auto* surfaceSource = dynamic_cast<const DDImage*>(src);
     return surfaceSource != nullptr && surfaceSource->mSurface != nullptr;

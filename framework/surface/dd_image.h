@@ -52,7 +52,7 @@ public:
     // nothing, when the image is no such frame or its device cannot.
     bool SetDeviceScissor(const std::vector<Rect>& rects);
     // Whether a blit of src into this frame may be copied into its pixels around the device.
-    [[nodiscard]] bool MayCopyAroundDevice(const Image* src) const;
+    [[nodiscard]] static bool MayCopyAroundDevice(const Image* src);
 
     // --- drawing (the dispatch of each operation to the 3D device, the software loops on the
     // locked surface or the memory image) ---

@@ -50,13 +50,13 @@ bool ChangedFramePainter::Paint(DDImage& frame, const std::function<void(Image&)
         mCurrent = std::make_unique<RecordedFrame>(frame);
         mPrevious = std::make_unique<RecordedFrame>(frame);
         mHavePrevious = false;
+        const auto aroundDevice = [](const Image* src) { return DDImage::MayCopyAroundDevice(src); };
+        mCurrent->SetDrawnAroundDevice(aroundDevice);
+        mPrevious->SetDrawnAroundDevice(aroundDevice);
     }
-    const DDImage* surfaceFrame = &frame;
-    mCurrent->SetDrawnAroundDevice([surfaceFrame](const Image* src) { return surfaceFrame->MayCopyAroundDevice(src); });
     mCurrent->Start();
     pass(*mCurrent);
     mCurrent->Stop();
-    mLastDrawn = {0, 0, frame.GetWidth(), frame.GetHeight()};
     if (mCurrent->SourceChanged()) {
         // A picture the pass drew from changed or went away before the frame could be drawn from
         // the list: the pass is drawn straight into the frame instead.
@@ -87,7 +87,6 @@ bool ChangedFramePainter::Paint(DDImage& frame, const std::function<void(Image&)
     mPreviousFrame = &frame;
     if (mTiles.Empty()) {
         ++mUnchangedFrames;
-        mLastDrawn = {};
         return false;
     }
     const RecordedFrame& list = *mPrevious;
@@ -98,7 +97,6 @@ bool ChangedFramePainter::Paint(DDImage& frame, const std::function<void(Image&)
         (void)frame.SetDeviceScissor(mTiles.Rectangles());
         list.DrawInto(frame, &mTiles);
         (void)frame.SetDeviceScissor({});
-        mLastDrawn = mTiles.Bounds();
         ++mPartFrames;
         if (mCheck)
             CheckAgainstWholeFrame(frame);

@@ -10,7 +10,6 @@
 // ways and logs an error where the two differ.
 
 #include "framework/image/changed_tiles.h"
-#include "framework/image/rect.h"
 
 #include <cstdint>
 #include <functional>
@@ -37,10 +36,7 @@ public:
     bool Paint(DDImage& frame, const std::function<void(Image&)>& pass);
     // The next pass is drawn whole.
     void Forget() { mHavePrevious = false; }
-    // The part of the frame the last Paint drew.
-    [[nodiscard]] Rect LastDrawnArea() const { return mLastDrawn; }
-    [[nodiscard]] std::uint64_t FramesDrawnWhole() const { return mWholeFrames; }
-    [[nodiscard]] std::uint64_t FramesDrawnInPart() const { return mPartFrames; }
+    // How many passes found the frame as it was shown.
     [[nodiscard]] std::uint64_t FramesUnchanged() const { return mUnchangedFrames; }
 
 private:
@@ -53,7 +49,6 @@ private:
     const Image* mPreviousFrame = nullptr;
     std::uint64_t mVersionAfter = 0;
     ChangedTiles mTiles;
-    Rect mLastDrawn;
     std::vector<std::uint32_t> mPartPixels, mWholePixels;
     std::uint64_t mStraightFrames = 0, mRepaintedFrames = 0, mWholeFrames = 0, mPartFrames = 0, mUnchangedFrames = 0, mChecked = 0;
 };

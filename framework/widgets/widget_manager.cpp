@@ -545,11 +545,6 @@ void WidgetManager::InvalidateTree()
     WidgetContainer::InvalidateTree();
 }
 
-Rect WidgetManager::LastDrawnArea() const
-{
-    return mChangedFrames->LastDrawnArea();
-}
-
 std::uint64_t WidgetManager::UnchangedFrames() const
 {
     return mChangedFrames->FramesUnchanged();

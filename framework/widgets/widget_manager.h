@@ -50,8 +50,6 @@ public:
     void PaintAllTo(Graphics* g);
     // Marks the whole tree, and the next pass is drawn whole (the frame may have lost its picture).
     void InvalidateTree() override;
-    // The part of the frame the last pass drew (all of it unless it was drawn where it changed).
-    [[nodiscard]] Rect LastDrawnArea() const;
     // How many passes found the frame as it was shown and drew nothing.
     [[nodiscard]] std::uint64_t UnchangedFrames() const;
 

@@ -62,7 +62,6 @@ TEST(ChangedTiles, TheRectanglesHoldEachMarkedTileOnceAndNothingElse)
     EXPECT_FALSE(tiles.Meets({40, 0, 10, 10}));
     EXPECT_TRUE(tiles.Covers({64, 32, 36, 38}));
     EXPECT_FALSE(tiles.Covers({0, 0, 64, 32}));
-    EXPECT_EQ(tiles.Bounds().width, width);
     tiles.MarkAll();
     EXPECT_TRUE(tiles.All());
     EXPECT_EQ(tiles.Rectangles().size(), 1u);
