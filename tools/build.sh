@@ -2,7 +2,7 @@
 # Configures (once) and builds into build/ on every core. "--target NAME" (repeatable) builds only
 # those targets and what they need; every other argument goes to cmake's configure step.
 # -DSANITIZE=ON builds into build-asan/ and -DSANITIZE=thread into build-tsan/ unless
-# KOVRA_BUILD_DIR names the folder.
+# KOVRA_BUILD_DIR names the folder. KOVRA_JOBS limits the parallel jobs (default: every core).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 "$top/tools/setup.sh"
@@ -31,4 +31,4 @@ if [ ! -f "$build/CMakeCache.txt" ] || ((${#configure[@]})); then
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG" -DKOVRA_TESTS=ON ${configure[@]+"${configure[@]}"} >/dev/null
 fi
-cmake --build "$build" --parallel "$(nproc)" ${targets[@]+"${targets[@]}"}
+cmake --build "$build" --parallel "${KOVRA_JOBS:-$(nproc)}" ${targets[@]+"${targets[@]}"}

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything (benchmarks included) and runs every test, the benchmarks
 # once briefly (their times are not judged here; see benchmarks.txt in the build folder). Says at
-# its end how long the build and the tests took.
+# its end how long the build and the tests took. KOVRA_JOBS limits the parallel jobs of both.
 # Its arguments go to tools/build.sh (so -DSANITIZE=ON builds and tests build-asan/).
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
@@ -20,7 +20,8 @@ benched=$SECONDS
 limit=120
 [ "$(kovra_build_sanitizer "$build")" = off ] || limit=600
 status=0
-ctest --output-on-failure --parallel "$(nproc)" --timeout "$limit" || status=$?
+jobs=${KOVRA_JOBS:-$(nproc)}
+ctest --output-on-failure --parallel "$jobs" --timeout "$limit" || status=$?
 minutes() { printf '%d min %02d s' $(($1 / 60)) $(($1 % 60)); }
-echo "test.sh: build $(minutes $((built - started))), benchmarks $(minutes $((benched - built))), tests $(minutes $((SECONDS - benched))) on $(nproc) processors"
+echo "test.sh: build $(minutes $((built - started))), benchmarks $(minutes $((benched - built))), tests $(minutes $((SECONDS - benched))) on $jobs processors"
 exit $status

@@ -214,7 +214,8 @@ bool RecordedFrame::Same(const Op& mine, const RecordedFrame& other, const Op& t
            std::memcmp(mine.matrix, theirs.matrix, sizeof mine.matrix) == 0 &&
            std::memcmp(mine.i, theirs.i, sizeof mine.i) == 0 && mine.count == theirs.count &&
            mine.dataSize == theirs.dataSize &&
-           std::memcmp(Data(mine), other.Data(theirs), mine.dataSize) == 0;
+           // memcmp must not be handed the null pointer of an empty data block, even for no bytes
+           (mine.dataSize == 0 || std::memcmp(Data(mine), other.Data(theirs), mine.dataSize) == 0);
 }
 
 bool RecordedFrame::CoversFrameOpaquely() const
