@@ -190,10 +190,8 @@ void run_program(benchmark::State& state, ProgramScreen screen, bool in_window, 
                 // A first run asks the new player's name: one is typed, so the menu shows alone.
                 std::string error;
                 const auto script = Tulo::ParseWidgetScript("wait 7000\ntype Ann\nkey 13\n", error);
-                for (auto [at, message] : script->messages) {
-                    message.window = app.Window().MainWindow();
-                    host.Script(message, at);
-                }
+                for (const auto& [at, input] : script->events)
+                    host.Script(input.to(app.Window().MainWindow()), at);
             }
             app.RunLoop();
         }

@@ -227,10 +227,8 @@ int run(int argc, char** argv)
         app.Initialise();
         app.set_window_icon();
         if (script) {
-            for (auto [at, message] : script->messages) {
-                message.window = app.Window().MainWindow();
-                host.Script(message, at);
-            }
+            for (const auto& [at, input] : script->events)
+                host.Script(input.to(app.Window().MainWindow()), at);
         }
         {
             std::optional<kovra::game::FrameWatchdog> watchdog;

@@ -1,66 +1,35 @@
 #pragma once
-// The window messages, virtual-key codes and mouse-button bits with the numbers the callers use:
-// back-ends turn their events into these, and every layer above names a key or a message from
-// here (numbers only, no device), never by a number of its own.
+// The system's window messages, virtual-key codes and mouse-button bits with the numbers the
+// callers use: back-ends give their events these codes, and every layer above names a key or a
+// message from here (numbers only, no device), never by a number of its own.
 
 #include <cstdint>
 
 namespace platform {
 
+// The messages of the system that are no input, as the window procedure knows them (input and
+// the window's state notices are typed events, input_event.h).
 enum WindowMessageId : std::uint32_t {
-    wm_create = 0x0001,
     wm_destroy = 0x0002,
-    wm_move = 0x0003,
-    wm_size = 0x0005,
     wm_activate = 0x0006,
     wm_enable = 0x000A,
     wm_paint = 0x000F,
-    wm_close = 0x0010,
     wm_queryopen = 0x0013,
     wm_erasebkgnd = 0x0014,
-    wm_syscolorchange = 0x0015,
     wm_endsession = 0x0016,
-    wm_activateapp = 0x001C,
     wm_setcursor = 0x0020,
-    wm_displaychange = 0x007E,
     wm_ncactivate = 0x0086,
-    wm_ncmousemove = 0x00A0,
     wm_nclbuttondown = 0x00A1,
-    wm_keyfirst = 0x0100,
-    wm_keydown = 0x0100,
-    wm_keyup = 0x0101,
-    wm_char = 0x0102,
-    wm_syskeydown = 0x0104,
-    wm_syskeyup = 0x0105,
-    wm_syschar = 0x0106,
-    wm_keylast = 0x0108,
     wm_syscommand = 0x0112,
-    wm_timer = 0x0113,
-    wm_mousefirst = 0x0200,
-    wm_mousemove = 0x0200,
-    wm_lbuttondown = 0x0201,
-    wm_lbuttonup = 0x0202,
-    wm_lbuttondblclk = 0x0203,
-    wm_rbuttondown = 0x0204,
-    wm_rbuttonup = 0x0205,
-    wm_rbuttondblclk = 0x0206,
-    wm_mbuttondown = 0x0207,
-    wm_mbuttonup = 0x0208,
-    wm_mbuttondblclk = 0x0209,
-    wm_mousewheel = 0x020A,
-    wm_mouselast = 0x020D,
-    wm_mousehover = 0x02A1,
-    wm_mouseleave = 0x02A3,
-    wm_app = 0x8000,  // the first number an application may give its own messages
 };
 
-// wm_size kinds (the word parameter).
+// The kinds of a resize notice.
 enum SizeKind : std::uint32_t { size_restored = 0, size_minimized = 1, size_maximized = 2 };
 
-// The button bits of a mouse message's word parameter.
+// The mouse buttons and keys held, as a mouse message's bits.
 enum MouseKeyBits : std::uint32_t { mk_lbutton = 0x1, mk_rbutton = 0x2, mk_shift = 0x4, mk_control = 0x8, mk_mbutton = 0x10 };
 
-// wm_syscommand commands.
+// wm_syscommand commands (the word parameter).
 enum SysCommand : std::uint32_t { sc_close = 0xF060, sc_nextwindow = 0xF040, sc_prevwindow = 0xF050, sc_screensave = 0xF140, sc_monitorpower = 0xF170 };
 
 // The wheel delta of one notch.
@@ -132,19 +101,10 @@ enum VirtualKey : std::uint8_t {
     return static_cast<VirtualKey>(vk_a + (upper - 'A'));
 }
 
-// The long parameter of a mouse message: x in the low word, y in the high word (both signed).
-[[nodiscard]] constexpr std::intptr_t make_lparam(int low, int high)
+// F1 to F24: keys that type nothing.
+[[nodiscard]] constexpr bool is_function_key(std::uint32_t key)
 {
-    return static_cast<std::intptr_t>(static_cast<std::uint32_t>((static_cast<std::uint32_t>(low) & 0xFFFFu) |
-                                                                 ((static_cast<std::uint32_t>(high) & 0xFFFFu) << 16)));
-}
-[[nodiscard]] constexpr int signed_low_word(std::intptr_t value)
-{
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>(static_cast<std::uint32_t>(value) & 0xFFFFu));
-}
-[[nodiscard]] constexpr int signed_high_word(std::intptr_t value)
-{
-    return static_cast<std::int16_t>(static_cast<std::uint16_t>((static_cast<std::uint32_t>(value) >> 16) & 0xFFFFu));
+    return key >= vk_f1 && key <= vk_f1 + 23u;
 }
 
 }  // namespace platform

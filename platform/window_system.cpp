@@ -2,19 +2,17 @@
 
 namespace platform {
 
+WindowHandle window_of(const WindowEvent& event)
+{
+    return std::visit([](const auto& e) { return e.window; }, event);
+}
+
 std::intptr_t WindowSystem::default_window_proc(const WindowMessage& message)
 {
     switch (message.message) {
-    case wm_syskeydown:
-        if (message.wparam == vk_f4)
-            post_message({message.window, wm_close, 0, 0});
-        return 0;
     case wm_syscommand:
         if ((message.wparam & 0xFFF0u) == sc_close)
-            post_message({message.window, wm_close, 0, 0});
-        return 0;
-    case wm_close:
-        destroy_window(message.window);
+            post_event(InputEvent::notice(InputKind::close).to(message.window));
         return 0;
     case wm_erasebkgnd:
     case wm_setcursor:
@@ -22,6 +20,33 @@ std::intptr_t WindowSystem::default_window_proc(const WindowMessage& message)
     default:
         return 0;
     }
+}
+
+void WindowSystem::default_window_proc(const InputEvent& input)
+{
+    if (input.kind == InputKind::key_down && input.has(kSystemKey) && input.key == vk_f4)
+        post_event(InputEvent::notice(InputKind::close).to(input.window));
+    else if (input.kind == InputKind::close)
+        destroy_window(input.window);
+}
+
+void WindowSystem::set_pointer_mapping(WindowHandle window, ScreenRect shown, ScreenRect picture)
+{
+    m_pointer_mappings[window] = {shown, picture};
+}
+
+void WindowSystem::map_pointer(WindowHandle window, int& x, int& y) const
+{
+    const auto found = m_pointer_mappings.find(window);
+    if (found == m_pointer_mappings.end())
+        return;
+    const ScreenRect from = found->second.shown;
+    const ScreenRect to = found->second.picture;
+    // An empty rectangle shows nothing to map from: the points stay as they are.
+    if (from.width() == 0 || from.height() == 0)
+        return;
+    x = static_cast<int>(static_cast<long long>(x - from.left) * to.width() / from.width()) + to.left;
+    y = static_cast<int>(static_cast<long long>(y - from.top) * to.height() / from.height()) + to.top;
 }
 
 bool WindowSystem::set_clipboard_text(const std::string& utf8)

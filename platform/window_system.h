@@ -1,20 +1,21 @@
 #pragma once
 // Windows and their input, shaped after what the framework's main window and main loop
-// expect: create and destroy windows, fetch their messages (Windows message numbers and
-// virtual-key codes, see window_messages.h) one at a time, mouse capture, the cursor, window
-// timers and the timer resolution. A back-end owes every pure method; the SDL2 back-end drives
-// a real window, the headless one (platform/headless) plays a scripted input on a virtual clock.
+// expect: create and destroy windows, fetch their events one at a time (typed input events, see
+// input_event.h, and the few window messages of the system that are no input, with the Windows
+// message numbers of window_messages.h), mouse capture, the cursor, window timers and the timer
+// resolution. A back-end owes every pure method; the SDL2 back-end drives a real window, the
+// headless one (platform/headless) plays a scripted input on a virtual clock.
 
+#include "platform/input_event.h"
 #include "platform/window_messages.h"
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace platform {
-
-using WindowHandle = std::uint32_t;  // 0: no window
-constexpr WindowHandle no_window = 0;
 
 // A rectangle in screen pixels; right and bottom are outside.
 struct ScreenRect {
@@ -27,6 +28,8 @@ struct ScreenRect {
     friend bool operator==(ScreenRect, ScreenRect) = default;
 };
 
+// A message of the system that is no input (paint, destroy, the end of the session, system
+// commands ...): its number and parameters as the window procedure knows them.
 struct WindowMessage {
     WindowHandle window = no_window;
     std::uint32_t message = 0;
@@ -34,6 +37,13 @@ struct WindowMessage {
     std::intptr_t lparam = 0;
     friend bool operator==(const WindowMessage&, const WindowMessage&) = default;
 };
+
+// What a window's queue delivers: input (and the window's state notices) typed, the system's
+// other messages as messages.
+using WindowEvent = std::variant<InputEvent, WindowMessage>;
+
+// The window of an event, whichever it is.
+[[nodiscard]] WindowHandle window_of(const WindowEvent& event);
 
 struct WindowOptions {
     std::u16string title{};
@@ -89,13 +99,21 @@ public:
     [[nodiscard]] virtual ScreenRect screen_rect() const = 0;
     [[nodiscard]] virtual bool is_minimized(WindowHandle window) const = 0;
 
-    // Takes the next waiting message off the queue; false when none waits. Never blocks.
-    [[nodiscard]] virtual bool next_message(WindowMessage& out) = 0;
-    // Appends a message to the queue (delivered by next_message after those waiting).
-    virtual void post_message(const WindowMessage& message) = 0;
-    // What the system does with a message the window procedure does not handle itself:
-    // Alt+F4 and the close command post a close message, a close message destroys the window.
+    // Takes the next waiting event off the queue; false when none waits. Never blocks.
+    [[nodiscard]] virtual bool next_event(WindowEvent& out) = 0;
+    // Appends an event to the queue (delivered by next_event after those waiting).
+    virtual void post_event(const WindowEvent& event) = 0;
+    // What the system does with what the window procedure does not handle itself: the close
+    // command and Alt+F4 post a close event, a close event destroys the window.
     virtual std::intptr_t default_window_proc(const WindowMessage& message);
+    virtual void default_window_proc(const InputEvent& input);
+
+    // Where the game's picture shows in the window's client area (shown) and where it stands in
+    // the game's coordinates (picture): from now on the window's pointer points come mapped into
+    // the game's coordinates. A window without a mapping gives client points as they are.
+    virtual void set_pointer_mapping(WindowHandle window, ScreenRect shown, ScreenRect picture);
+    // A point of the window's client area in the game's coordinates.
+    void map_pointer(WindowHandle window, int& x, int& y) const;
 
     // The window that has the keyboard focus and is active; no_window when another program is.
     [[nodiscard]] virtual WindowHandle active_window() const = 0;
@@ -111,7 +129,7 @@ public:
     [[nodiscard]] virtual WindowHandle window_under_cursor() const = 0;
     virtual void show_cursor(bool visible) = 0;
 
-    // A window timer: a wm_timer message with the id as word parameter every period_ms
+    // A window timer: a timer notice (InputKind::timer) with the id as its value every period_ms
     // milliseconds (at most one waits at a time). Setting an id again restarts it.
     virtual void set_timer(WindowHandle window, std::uintptr_t id, std::uint32_t period_ms) = 0;
     virtual void kill_timer(WindowHandle window, std::uintptr_t id) = 0;
@@ -137,7 +155,12 @@ public:
     virtual void end_timer_period(std::uint32_t period_ms) = 0;
 
 private:
+    struct PointerMapping {
+        ScreenRect shown;
+        ScreenRect picture;
+    };
     std::optional<std::string> m_own_clipboard;
+    std::map<WindowHandle, PointerMapping> m_pointer_mappings;  // main thread only
 };
 
 }  // namespace platform

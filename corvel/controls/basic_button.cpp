@@ -85,14 +85,18 @@ std::shared_ptr<Tooltip> BasicButton::tooltip() const { return m->hovered ? Cont
 
 EventAccepted BasicButton::accepts(const events::Event& event)
 {
-    return dynamic_cast<const events::CursorEvent*>(&event) != nullptr;
+    return event.is_cursor();
 }
 
 EventHandled BasicButton::handle(const events::Event& event)
 {
     const bool unowned = event.owner() == nullptr;
-    if (const auto* move = dynamic_cast<const PositionEvent*>(&event)) {
-        const bool inside = contains(move->position());
+    const CursorEvent* cursor = event.as<CursorEvent>();
+    if (!cursor)
+        return false;
+    switch (event.kind()) {
+    case EventKind::position: {
+        const bool inside = contains(cursor->position());
         bool captured = false;
         if (inside && unowned) {
             if (!m->hovered) {
@@ -107,8 +111,8 @@ EventHandled BasicButton::handle(const events::Event& event)
         track_own_cursor(inside && unowned);
         return captured;
     }
-    if (const auto* press = dynamic_cast<const SelectPressEvent*>(&event)) {
-        if (!unowned || !contains(press->position()))
+    case EventKind::select_press:
+        if (!unowned || !contains(cursor->position()))
             return false;
         // A second press while pressed (its release never came) takes the button back.
         m->pressed = !m->pressed;
@@ -117,20 +121,21 @@ EventHandled BasicButton::handle(const events::Event& event)
         else
             on_deselected();
         return true;
-    }
-    if (const auto* release = dynamic_cast<const SelectReleaseEvent*>(&event)) {
+    case EventKind::select_release: {
         if (!m->pressed)
             return false;
         // The callbacks still see the button pressed; one of them may destroy it.
         const VitalityObserver alive(this);
         on_deselected();
-        if (alive.alive() && m->on_activate && contains(release->position()))
+        if (alive.alive() && m->on_activate && contains(cursor->position()))
             m->on_activate();
         if (alive.alive())
             m->pressed = false;
         return true;
     }
-    return false;
+    default:
+        return false;
+    }
 }
 
 void BasicButton::track_own_cursor(bool over_unowned)

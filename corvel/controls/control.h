@@ -51,16 +51,6 @@ public:
     virtual void on_set_dimensions(math::Dimensions2i& size) {}
     virtual void on_dimensions_changed();
     virtual void on_visibility_changed() {}
-    // Pointer hooks with widget-local coordinates.
-    virtual void on_mouse_move(int x, int y) {}
-    virtual void on_mouse_enter() {}
-    virtual void on_mouse_leave() {}
-    virtual void on_left_press(int x, int y) {}
-    virtual void on_left_release(int x, int y) {}
-    virtual void on_left_double_press(int x, int y) {}
-    virtual void on_right_press(int x, int y) {}
-    virtual void on_right_release(int x, int y) {}
-    virtual void on_right_double_press(int x, int y) {}
 
     // Takes the child from its former parent and puts it on top of this control's children.
     void attach_to(Control* child);

@@ -39,28 +39,5 @@ void Control_Impl_::Tick()
 
 void Control_Impl_::Paint(Tulo::Graphics* g) { control->draw(g); }
 bool Control_Impl_::PaintsOpaquely() { return control->draws_opaquely(); }
-void Control_Impl_::OnPointerEnter() { control->on_mouse_enter(); }
-void Control_Impl_::OnPointerLeave() { control->on_mouse_leave(); }
-void Control_Impl_::OnPointerMove(int x, int y) { control->on_mouse_move(x, y); }
-
-void Control_Impl_::OnPress(int x, int y, int button, int clicks)
-{
-    if (button == 0 && clicks == 1)
-        control->on_left_press(x, y);
-    else if (button == 0 && clicks == 2)
-        control->on_left_double_press(x, y);
-    else if (button == 1 && clicks == 1)
-        control->on_right_press(x, y);
-    else if (button == 1 && clicks == 2)
-        control->on_right_double_press(x, y);
-}
-
-void Control_Impl_::OnRelease(int x, int y, int button, int clicks)
-{
-    if (button == 0 && clicks == 1)
-        control->on_left_release(x, y);
-    else if (button == 1 && clicks == 1)
-        control->on_right_release(x, y);
-}
 
 }  // namespace kovra::corvel

@@ -1,6 +1,7 @@
 #pragma once
-// The widget of a control: it stands in the widget tree in the control's place and forwards
-// the framework's ticks, paints and pointer calls to the control's hooks.
+// The widget of a control: it stands in the widget tree in the control's place and forwards the
+// framework's ticks and paints to the control. A control hears the pointer and the keys only as
+// the screen system's events (accepts, handle), never through the widget's own pointer hooks.
 
 #include "framework/widgets/widget.h"
 #include "framework/framework_fwd.h"
@@ -22,13 +23,6 @@ public:
     void Tick() override;
     void Paint(Tulo::Graphics* g) override;
     [[nodiscard]] bool PaintsOpaquely() override;
-    void OnPointerEnter() override;
-    void OnPointerLeave() override;
-    void OnPointerMove(int x, int y) override;
-    using Tulo::Widget::OnPress;
-    using Tulo::Widget::OnRelease;
-    void OnPress(int x, int y, int button, int clicks) override;
-    void OnRelease(int x, int y, int button, int clicks) override;
 
     Control* control;
     std::string skin_path;

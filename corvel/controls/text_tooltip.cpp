@@ -109,12 +109,12 @@ void TextTooltip::update_layout()
 
 EventAccepted TextTooltip::accepts(const events::Event& event)
 {
-    return dynamic_cast<const SelectPressEvent*>(&event) != nullptr;
+    return event.kind() == EventKind::select_press;
 }
 
 EventHandled TextTooltip::handle(const events::Event& event)
 {
-    const auto* press = dynamic_cast<const SelectPressEvent*>(&event);
+    const auto* press = event.as<SelectPressEvent>();
     if (!press || press->owner() || !m->on_click || !contains(press->position()))
         return false;
     m->on_click();

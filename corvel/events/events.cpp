@@ -2,6 +2,9 @@
 
 #include "corvel/events/input.h"
 
+#include "framework/input/key_binding.h"
+#include "platform/window_messages.h"
+
 namespace kovra::corvel {
 
 math::Point2i CursorEvent::position() const
@@ -17,6 +20,12 @@ bool CursorEvent::is_key_down(std::uint32_t virtual_key) const
 bool KeyboardEvent::is_key_down(std::uint32_t virtual_key) const
 {
     return input() && input()->is_key_down(virtual_key);
+}
+
+unsigned held_modifiers(const KeyboardEvent& event)
+{
+    return (event.is_key_down(platform::vk_shift) ? Tulo::kShiftHeld : 0) |
+           (event.is_key_down(platform::vk_control) ? Tulo::kCtrlHeld : 0) | (event.is_key_down(platform::vk_menu) ? Tulo::kAltHeld : 0);
 }
 
 }  // namespace kovra::corvel

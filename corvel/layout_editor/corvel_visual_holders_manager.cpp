@@ -445,7 +445,6 @@ void CorvelVisualHoldersManager::hide()
     if (!impl.shown)
         return;
     impl.app.GetWidgetManager()->DetachChild(&impl);
-    impl.app.GetWidgetManager()->ForgetKeyRecords();  // the editor's keys were never the screens'
     impl.shown = false;
     // The keyboard goes back to the widget that had it (the name box being typed in), unless that
     // one left the tree meanwhile.

@@ -1,7 +1,5 @@
 #include "corvel/screens/corvel_screen_system.h"
 
-#include "corvel/controls/keyboard_focus.h"
-
 #include "corvel/controls/tooltip.h"
 #include "corvel/events/events.h"
 #include "corvel/events/input.h"
@@ -88,26 +86,14 @@ void ScreenSystem::on_screen_popping()
     s->on_popped();
 }
 
-math::Point2i ScreenSystem::map_point(const Tulo::InputEvent& input) const
-{
-    int x = input.x;
-    int y = input.y;
-    if (m->widget_root)
-        m->widget_root->MapWindowPoint(x, y);
-    return {x, y};
-}
-
 void ScreenSystem::on_input(const Tulo::InputEvent& input)
 {
     using Tulo::InputKind;
     if (has_pending_commands()) {
         // No control of a screen about to change sees input; the input state still follows it.
         switch (input.kind) {
-        case InputKind::mouse_move: m->input.set_position(map_point(input)); break;
-        case InputKind::key_down:
-            m->input.set_key_down(input.key, true);
-            (void)widget_took_key(m->widget_root, input.key);  // its record is used up all the same
-            break;
+        case InputKind::mouse_move: m->input.set_position({input.x, input.y}); break;
+        case InputKind::key_down: m->input.set_key_down(input.key, true); break;
         case InputKind::key_up: m->input.set_key_down(input.key, false); break;
         default: break;
         }
@@ -126,16 +112,16 @@ void ScreenSystem::dispatch_input(const Tulo::InputEvent& input)
     Input* state = &m->input;
     const auto send = [this](events::Event&& event) { dispatch(event); };
     const bool repeat = input.has(Tulo::kRepeat);
+    const math::Point2i point{input.x, input.y};
     switch (input.kind) {
     case InputKind::mouse_move: {
-        const math::Point2i point = map_point(input);
         check_tooltip(point);
         const math::Point2i old = m->input.position();
         m->input.set_position(point);
         send(PositionEvent(state, {point.x() - old.x(), point.y() - old.y()}));
         break;
     }
-    case InputKind::frame_mouse_move: check_tooltip(map_point(input)); break;
+    case InputKind::frame_mouse_move: check_tooltip(point); break;
     case InputKind::button_down:
         switch (input.button) {
         case Tulo::kClickLeft: send(SelectPressEvent(state)); break;
@@ -160,15 +146,13 @@ void ScreenSystem::dispatch_input(const Tulo::InputEvent& input)
         default: break;
         }
         break;
-    case InputKind::key_down:
-        send(KeyPressEvent(state, input.key, repeat, widget_took_key(m->widget_root, input.key)));
-        break;
+    case InputKind::key_down: send(KeyPressEvent(state, input.key, repeat, input.has(Tulo::kTypedIntoField))); break;
     case InputKind::key_up: send(KeyReleaseEvent(state, input.key)); break;
     case InputKind::character:  // the screens take the character's low byte
         send(CharEvent(state, static_cast<std::uint32_t>(input.character & 0xFF), repeat));
         break;
     case InputKind::wheel: send(WheelEvent(state, input.wheel)); break;
-    case InputKind::mouse_hover: look_up_tooltip(map_point(input)); break;
+    case InputKind::mouse_hover: look_up_tooltip(point); break;
     default: break;
     }
 }

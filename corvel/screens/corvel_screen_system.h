@@ -40,9 +40,10 @@ public:
     // A modal screen destroyed while stacked stops counting.
     void forget_modal_screen();
 
-    // One input event of the window. While screen changes are pending no event is made, but the
-    // key table and the cursor position still follow the keys and the mouse, so that no key
-    // stays down.
+    // One input event as the framework handed it on (its point in the game's coordinates, a key
+    // press marked when a text field took it). While screen changes are pending no event is
+    // made, but the key table and the cursor position still follow the keys and the mouse, so
+    // that no key stays down.
     void on_input(const Tulo::InputEvent& input);
     // Offers the event to the accepting controls; the first to capture it becomes its owner.
     // Nothing while changes are pending.
@@ -71,8 +72,6 @@ public:
 
 private:
     void attach_screen(screens::Screen* screen, bool modal);
-    // The event's point of the window's client area in the widget root's coordinates.
-    [[nodiscard]] math::Point2i map_point(const Tulo::InputEvent& input) const;
     void check_tooltip(math::Point2i point);
     void look_up_tooltip(math::Point2i point);
     void dispatch_input(const Tulo::InputEvent& input);

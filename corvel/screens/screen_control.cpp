@@ -2,9 +2,11 @@
 
 #include "corvel/a3d/animation_render.h"
 #include "corvel/a3d/load_animation.h"
+#include "corvel/events/events.h"
 #include "corvel/screens/basic_screen.h"
 #include "corvel/screens/corvel_screen_system.h"
 #include "corvel/screens/inactive_screen_drawer.h"
+#include "corvel/screens/screen_keys.h"
 #include "corvel/skins/skin.h"
 
 #include "framework/image/graphics.h"
@@ -12,8 +14,6 @@
 #include "framework/image/memory_image.h"
 
 #include "base/files/pak_interface.h"
-
-#include "platform/window_messages.h"
 
 #include <filesystem>
 
@@ -125,13 +125,26 @@ EventHandled ScreenControl::handle(const events::Event& event)
     captured = true;
     if (event.owner())
         return captured;
-    if (dynamic_cast<const SelectPressEvent*>(&event)) {
-        m_screen->on_select_press();
-    } else if (const auto* key = dynamic_cast<const KeyPressEvent*>(&event)) {
-        if (key->key_code() == platform::vk_return)
-            m_screen->on_forward();
-        else if (key->key_code() == platform::vk_escape)
-            m_screen->on_back();
+    switch (event.kind()) {
+    case EventKind::position: {
+        // The screen follows the cursor where none of its controls took it, in its own coordinates.
+        const math::Point2i at = event.as<CursorEvent>()->position();
+        const math::Point2i origin = global_position();
+        m_screen->on_mouse_move(at.x() - origin.x(), at.y() - origin.y());
+        break;
+    }
+    case EventKind::select_press: m_screen->on_select_press(); break;
+    case EventKind::key_press: {
+        const auto& key = *event.as<KeyPressEvent>();
+        if (const auto* bound = Tulo::FindKeyBinding(screen_keys(), key.key_code(), held_modifiers(key), 0)) {
+            if (bound->action == ScreenKeyAction::forward)
+                m_screen->on_forward();
+            else
+                m_screen->on_back();
+        }
+        break;
+    }
+    default: break;
     }
     return captured;
 }
@@ -176,11 +189,6 @@ bool ScreenControl::draws_opaquely()
     const math::Dimensions2i own = dimensions();
     return !m_player->has_animation() && image && image->GetWidth() == own.width() &&
            image->GetHeight() == own.height() && image->IsKnownOpaque();
-}
-
-void ScreenControl::on_mouse_move(int x, int y)
-{
-    m_screen->on_mouse_move(x, y);
 }
 
 }  // namespace kovra::corvel

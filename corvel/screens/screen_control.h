@@ -64,7 +64,6 @@ public:
     void draw(Tulo::Graphics* g) override;
     // An opaque background of the control's size, or a screen picture that is opaque.
     [[nodiscard]] bool draws_opaquely() override;
-    void on_mouse_move(int x, int y) override;
 
 private:
     void choose_background();

@@ -23,10 +23,9 @@
 #include "base/properties/corvel_property_manager.h"
 #include "base/properties/property_manager_registry.h"
 
-#include "platform/window_messages.h"
-
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace kovra::corvel {
 
@@ -41,17 +40,6 @@ constexpr std::uint64_t kIdleSleepAfterMs = 5000;
 // system (the system's default hover time).
 constexpr std::uint64_t kSystemHoverTimeMs = 400;
 constexpr std::uint32_t kIdleSleepMs = 10;
-
-// The window's input the screens read at their step: all but the hover and the leave, which
-// the shell hands them itself.
-constexpr Tulo::InputKinds kScreenInput{Tulo::InputKind::mouse_move, Tulo::InputKind::frame_mouse_move,
-                                        Tulo::InputKind::button_down, Tulo::InputKind::button_up,
-                                        Tulo::InputKind::wheel,      Tulo::InputKind::key_down,
-                                        Tulo::InputKind::key_up,     Tulo::InputKind::character,
-                                        Tulo::InputKind::application};
-// What the shell acts on as it comes: the layout editor's keys and the hover's timing.
-constexpr Tulo::InputKinds kShellInputAtOnce{Tulo::InputKind::key_down, Tulo::InputKind::mouse_move,
-                                             Tulo::InputKind::mouse_leave, Tulo::InputKind::mouse_hover};
 
 // The user's settings are the player's too: a save that fails is told as a player file's is.
 void save_user_config(const ConfigStore& user, const std::string& path)
@@ -92,17 +80,6 @@ std::string user_config_relative_path(const std::string& config_name, const std:
     return "config/" + name + "_user.cfg.xml";
 }
 
-// The held-button bit of a button code the framework hands the widgets.
-std::uint32_t played_button_bit(int button)
-{
-    switch (button) {
-    case Tulo::kClickRight:
-    case Tulo::kClickRightDouble: return Tulo::kHeldRight;
-    case Tulo::kClickMiddle: return Tulo::kHeldMiddle;
-    default: return Tulo::kHeldLeft;
-    }
-}
-
 class App_Impl_ {
 public:
     explicit App_Impl_(App& owner) : owner(owner), frame_meter(owner.Services().clock->now_us() / 1000) {}
@@ -116,31 +93,6 @@ public:
             corvel_system->on_input(input);
         else if (auto* target = dynamic_cast<InputTarget*>(screen_system))
             target->on_input(input);
-    }
-
-    // Input of a played demo, queued for the screens as the window's input was when it was
-    // recorded.
-    void queue_played(const App& app, Tulo::InputEvent input)
-    {
-        if (input.is_mouse() && input.kind != Tulo::InputKind::wheel) {
-            played_x = input.x;
-            played_y = input.y;
-        }
-        if (app.Demo().PlayingDemo() && screen_system) {
-            owner.Window().DeferredInput().push(input, Tulo::InputReader::screens);
-            if (input.kind == Tulo::InputKind::mouse_move)
-                track_hover(input);
-        }
-    }
-    [[nodiscard]] Tulo::InputEvent played_pointer(Tulo::InputKind kind, int x, int y, int button = 0) const
-    {
-        Tulo::InputEvent input;
-        input.kind = kind;
-        input.x = x;
-        input.y = y;
-        input.button = button;
-        input.modifiers = played_buttons;
-        return input;
     }
 
     // The time the hover is measured on: the steps while a demo runs (so that a played demo
@@ -177,40 +129,28 @@ public:
             deliver(hover);
     }
 
-    // The shell's subscription to the window's input: the screens read theirs from the queue
-    // while they exist and the layout editor is not shown (it holds the input then).
-    void subscribe_to_input() const
-    {
-        Tulo::InputSubscription subscription;
-        subscription.at_once = kShellInputAtOnce;
-        if (screen_system && !CorvelVisualHoldersManager::is_active())
-            subscription.queued = kScreenInput;
-        owner.Window().DeferredInput().subscribe(Tulo::InputReader::screens, subscription);
-    }
-
-    // The screens' share of the application's input queue, all of it.
+    // The screens' input waiting for their next step, all of it; an event may lead to more input
+    // being kept: only what is here now is handed over.
     void deliver_queued()
     {
-        Tulo::InputQueue& input = owner.Window().DeferredInput();
-        if (screen_system) {
-            // An event may lead to more input being queued: only what is here now is handed over.
-            for (const Tulo::InputEvent& event : input.take_all(Tulo::InputReader::screens))
+        std::vector<Tulo::InputEvent> waiting;
+        waiting.swap(screen_input);
+        if (screen_system)
+            for (const Tulo::InputEvent& event : waiting)
                 deliver(event);
-        }
-        input.clear(Tulo::InputReader::screens);
     }
 
     // The layout editor's keys: Ctrl+H shows or hides the holders, F9 the property window
-    // (hiding it saves what changed). Both only while the layout editor is switched on.
-    void layout_editor_key(std::uintptr_t key)
+    // (hiding it saves what changed). Both only while the layout editor is switched on; true
+    // when the key was one of them.
+    bool layout_editor_key(std::uint32_t key, bool ctrl)
     {
         if (!CorvelVisualHoldersManager::instance())
-            return;
-        const Tulo::KeyBinding<LayoutEditorKeyAction>* bound = Tulo::FindKeyBinding(
-            layout_editor_keys(), static_cast<std::uint32_t>(key), owner.Window().CtrlDown() ? Tulo::kCtrlHeld : 0,
-            Tulo::kLayoutEditor);
+            return false;
+        const Tulo::KeyBinding<LayoutEditorKeyAction>* bound =
+            Tulo::FindKeyBinding(layout_editor_keys(), key, ctrl ? Tulo::kCtrlHeld : 0, Tulo::kLayoutEditor);
         if (!bound)
-            return;
+            return false;
         if (bound->action == LayoutEditorKeyAction::holders) {
             if (visual_holders->is_shown())
                 visual_holders->hide();
@@ -220,7 +160,7 @@ public:
             PropertyWndModule& window = PropertyWndModule::instance();
             if (!window.is_shown()) {
                 window.show();
-                return;
+                return true;
             }
             // Texts being edited lose their caret first: it must not be saved with them.
             visual_holders->deactivate_shown();
@@ -231,6 +171,7 @@ public:
             if (Skin* skin = Skin::instance(); skin && !skin->save_texts())
                 warning_log << "Cannot save the edited skin texts" << std::endl;
         }
+        return true;
     }
 
     [[nodiscard]] prop_wnd::WindowHost property_window_host() const
@@ -261,10 +202,8 @@ public:
     StepClock clock;
     FrameMeter frame_meter;
     std::uint64_t steps = 0;
-    // The buttons a played demo holds down (held-button modifiers), and its last mouse point.
-    std::uint32_t played_buttons = 0;
-    int played_x = 0;
-    int played_y = 0;
+    // What the framework handed on for the screens' next step.
+    std::vector<Tulo::InputEvent> screen_input;
     std::string config_name = "config";
     std::string common_properties_path = "xml/properties.xml";
     std::string language_properties_path;
@@ -285,7 +224,6 @@ App::App(platform::Services& services) : Tulo::TuloAppBase(services), m(std::mak
     m->clock.restart(m->now());
     set_property_managers(&m->properties);
     m->visual_holders = std::make_unique<CorvelVisualHoldersManager>(*this);
-    m->subscribe_to_input();
 }
 
 App::~App()
@@ -357,7 +295,6 @@ void App::Initialise()
     const bool layout_editor = use_visual_property_holders.value();
     CorvelVisualHoldersManager::set_instance(layout_editor ? m->visual_holders.get() : nullptr);
     PropertyWndModule::set_enabled(layout_editor);
-    m->subscribe_to_input();
     PropertyWndModule::set_window_host([this] { return m->property_window_host(); });
     if (!m->common_properties_path.empty())
         m->properties.add(common_property_manager_id, m->common_properties_path);
@@ -400,28 +337,28 @@ bool App::ProcessStep()
 void App::OnRunEnded()
 {
     m->visual_holders->hide();
-    m->subscribe_to_input();
     Tulo::TuloAppBase::OnRunEnded();
 }
 
-std::intptr_t App::MainWindowProc(const platform::WindowMessage& message)
+void App::MainWindowInput(const Tulo::InputEvent& input)
 {
-    if (message.message == platform::wm_close && message.wparam == 0 && !can_close())
-        return 0;
-    return Tulo::TuloAppBase::MainWindowProc(message);
+    if (input.kind == Tulo::InputKind::close && !can_close())
+        return;
+    Tulo::TuloAppBase::MainWindowInput(input);
 }
 
-void App::OnWindowInput(const Tulo::InputEvent& input)
+bool App::HandleDebugKeyMods(std::uintptr_t key, bool ctrl, bool alt)
+{
+    // The layout editor's keys, as they come: the widgets already give the keys to the editor
+    // they show; with Alt the keys are the system's.
+    return !alt && m->layout_editor_key(static_cast<std::uint32_t>(key), ctrl);
+}
+
+void App::OnInputDelivered(const Tulo::InputEvent& input)
 {
     using Tulo::InputKind;
     if (input.window != Window().MainWindow())
         return;
-    if (input.kind == InputKind::key_down && !input.has(Tulo::kSystemKey)) {
-        m->layout_editor_key(input.key);
-        // The key may have shown or hidden the editor: the queue marks what follows, this key
-        // too, by what the screens hear now.
-        m->subscribe_to_input();
-    }
     // While the layout editor is shown, the input is its own: the screens hear none of it.
     if (CorvelVisualHoldersManager::is_active())
         return;
@@ -429,8 +366,13 @@ void App::OnWindowInput(const Tulo::InputEvent& input)
         m->track_hover(input);
     else if (input.kind == InputKind::mouse_leave)
         m->hover_at.reset();
-    if (input.kind == InputKind::mouse_hover && m->screen_system)
+    if (!m->screen_system)
+        return;
+    // A hover goes to the screens as it comes, the rest at their next step.
+    if (input.kind == InputKind::mouse_hover)
         m->deliver(input);
+    else
+        m->screen_input.push_back(input);
 }
 
 CorvelVisualHoldersManager& App::visual_holders() const { return *m->visual_holders; }
@@ -465,61 +407,6 @@ void App::StepOnce()
         step_screens();
 }
 
-void App::WidgetMouseMove(int x, int y)
-{
-    Tulo::TuloAppBase::WidgetMouseMove(x, y);
-    m->queue_played(*this, m->played_pointer(Tulo::InputKind::mouse_move, x, y));
-}
-
-void App::WidgetMouseDown(int x, int y, int button)
-{
-    Tulo::TuloAppBase::WidgetMouseDown(x, y, button);
-    m->played_buttons |= played_button_bit(button);
-    m->queue_played(*this, m->played_pointer(Tulo::InputKind::button_down, x, y, button));
-}
-
-void App::WidgetMouseUp(int x, int y, int button)
-{
-    Tulo::TuloAppBase::WidgetMouseUp(x, y, button);
-    m->played_buttons &= ~played_button_bit(button);
-    m->queue_played(*this, m->played_pointer(Tulo::InputKind::button_up, x, y, button));
-}
-
-void App::WidgetMouseWheel(int notches)
-{
-    Tulo::TuloAppBase::WidgetMouseWheel(notches);
-    Tulo::InputEvent input = m->played_pointer(Tulo::InputKind::wheel, m->played_x, m->played_y);
-    input.wheel = static_cast<std::int16_t>(notches * platform::wheel_delta);
-    m->queue_played(*this, input);
-}
-
-void App::WidgetKeyDown(std::uint32_t key)
-{
-    Tulo::TuloAppBase::WidgetKeyDown(key);
-    Tulo::InputEvent input;
-    input.kind = Tulo::InputKind::key_down;
-    input.key = key;
-    m->queue_played(*this, input);
-}
-
-void App::WidgetKeyUp(std::uint32_t key)
-{
-    Tulo::TuloAppBase::WidgetKeyUp(key);
-    Tulo::InputEvent input;
-    input.kind = Tulo::InputKind::key_up;
-    input.key = key;
-    m->queue_played(*this, input);
-}
-
-void App::WidgetKeyChar(char16_t character)
-{
-    Tulo::TuloAppBase::WidgetKeyChar(character);
-    Tulo::InputEvent input;
-    input.kind = Tulo::InputKind::character;
-    input.character = character;
-    m->queue_played(*this, input);
-}
-
 screens::ScreenSystem* App::screen_system() const { return m->screen_system; }
 AppHost& App::app_host() const { return m->host; }
 ResourceManager* App::resource_manager() const { return m->resource_manager; }
@@ -529,7 +416,7 @@ float App::slowest_fps() const { return m->frame_meter.slowest_fps(); }
 void App::set_config_name(const std::string& name) { m->config_name = name; }
 void App::set_common_properties_path(const std::string& path) { m->common_properties_path = path; }
 void App::set_language_properties_path(const std::string& path) { m->language_properties_path = path; }
-std::size_t App::queued_message_count() const { return Window().DeferredInput().count(Tulo::InputReader::screens); }
+std::size_t App::queued_message_count() const { return m->screen_input.size(); }
 std::uint64_t App::step_count() const { return m->steps; }
 
 }  // namespace kovra::corvel

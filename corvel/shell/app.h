@@ -1,8 +1,8 @@
 #pragma once
 // The maker's application shell between the framework's application base and the game: the two
 // configuration stores (loaded before the framework starts, saved back), a fixed-step clock
-// that hands the queued window input to the screen system and advances the screen stack, a
-// window procedure that queues input for the clock and asks before the window closes, the
+// that hands the input the framework passed on to the screen system and advances the screen
+// stack, a window procedure that asks before the window closes, the
 // frame-rate meter, an idle sleep after five seconds without focus, and the shell's resource
 // manager and property registry. A derived application supplies the screen system, the
 // end-of-program test and the close confirmation.
@@ -21,8 +21,8 @@ class AppHost;
 class CorvelVisualHoldersManager;
 class ResourceManager;
 
-// What a screen system other than the shell's (ScreenSystem) implements to receive the window
-// input the clock hands over.
+// What a screen system other than the shell's (ScreenSystem) implements to receive the input
+// the clock hands over.
 class InputTarget {
 public:
     virtual ~InputTarget() = default;
@@ -53,7 +53,8 @@ public:
     bool ProcessStep() override;
     // Hides the layout editor before the settings are saved: the cursor it took is given back.
     void OnRunEnded() override;
-    std::intptr_t MainWindowProc(const platform::WindowMessage& message) override;
+    // A close request the application refuses (can_close) goes no further.
+    void MainWindowInput(const Tulo::InputEvent& input) override;
 
     // True when the program should close down.
     [[nodiscard]] virtual bool is_finished() = 0;
@@ -81,12 +82,12 @@ public:
     [[nodiscard]] const std::string& user_config_path();
     [[nodiscard]] const std::string& user_config_fallback_path();
 
-    // The clock: runs the steps due now (each hands over the queued input first, then ticks the
-    // screen system), then closes down when is_finished says so. While a demo is recorded or
+    // The clock: runs the steps due now (each hands over the input kept for the screens first,
+    // then ticks the screen system), then closes down when is_finished says so. While a demo is recorded or
     // played the screens step with the framework's updates instead (see StepOnce), so that they
     // change at the update steps the demo's records are stamped with.
     void tick();
-    // Input queued for the next step.
+    // Input kept for the screens' next step.
     [[nodiscard]] std::size_t queued_message_count() const;
     // Clock steps run so far.
     [[nodiscard]] std::uint64_t step_count() const;
@@ -94,18 +95,13 @@ public:
 protected:
     // The framework's update step; during a demo also one step of the screens.
     void StepOnce() override;
-    // The window input the shell acts on as it comes: the layout editor's keys and the hover (the
-    // screens take the rest from the queue at their step).
-    void OnWindowInput(const Tulo::InputEvent& input) override;
-    // A played demo's input reaches the widgets through these: the screens hear it too, as the
-    // input events it was recorded from.
-    void WidgetMouseMove(int x, int y) override;
-    void WidgetMouseDown(int x, int y, int button) override;
-    void WidgetMouseUp(int x, int y, int button) override;
-    void WidgetMouseWheel(int notches) override;
-    void WidgetKeyDown(std::uint32_t key) override;
-    void WidgetKeyUp(std::uint32_t key) override;
-    void WidgetKeyChar(char16_t character) override;
+    // The layout editor's keys (layout_editor_keys.h), taken as the window procedure gets them:
+    // used up, they go no further.
+    bool HandleDebugKeyMods(std::uintptr_t key, bool ctrl, bool alt) override;
+    // The input the framework handed on, live or played from a demo: the hover's timing is the
+    // shell's; the screens get the rest at their next step (a hover at once), none of it while
+    // the layout editor is shown.
+    void OnInputDelivered(const Tulo::InputEvent& input) override;
 
 private:
     [[nodiscard]] bool demo_running() const { return Demo().PlayingDemo() || Demo().RecordingDemo(); }

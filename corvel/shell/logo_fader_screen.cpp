@@ -96,8 +96,7 @@ public:
     }
     EventAccepted accepts(const events::Event& event) override
     {
-        return dynamic_cast<const SelectPressEvent*>(&event) != nullptr ||
-               dynamic_cast<const KeyPressEvent*>(&event) != nullptr;
+        return event.kind() == EventKind::select_press || event.kind() == EventKind::key_press;
     }
     EventHandled handle(const events::Event&) override
     {

@@ -67,6 +67,8 @@ public:
     [[nodiscard]] Tulo::WidgetManager& widgets() { return *GetWidgetManager(); }
 
     [[nodiscard]] platform::HeadlessServices& host() { return m_host; }
+    // The input the window procedure queued, handled as the loop does between its steps.
+    void ProcessInput() { (void)ProcessDeferredInput(false); }
 
 private:
     screens::ScreenSystem m_screens;

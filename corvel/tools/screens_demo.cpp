@@ -76,7 +76,7 @@ int main(int argc, char** argv)
     app.Initialise();
     if (services.HeadlessWindows())
         app.Script(script.value_or(kovra::corvel::ScreensDemoScript{}),
-                   [&](const platform::WindowMessage& message, std::uint32_t at) { services.Script(message, at); });
+                   [&](const platform::InputEvent& input, std::uint32_t at) { services.Script(input, at); });
     if (app.Error().empty())
         app.RunLoop();
     if (!app.Error().empty()) {

@@ -23,11 +23,21 @@ constexpr char kLanguage[] = "en";
 // How long the cursor rests before the hover message, as the system's default.
 constexpr std::uint32_t kHoverTime = 400;
 
-// The window's input the screens read from the queue at each step.
-constexpr Tulo::InputKinds kScreensDemoInput{Tulo::InputKind::mouse_move, Tulo::InputKind::button_down,
-                                             Tulo::InputKind::button_up,  Tulo::InputKind::wheel,
-                                             Tulo::InputKind::key_down,   Tulo::InputKind::key_up,
-                                             Tulo::InputKind::character};
+// The window's input the screens hear at each step.
+bool screens_hear(Tulo::InputKind kind)
+{
+    using Tulo::InputKind;
+    switch (kind) {
+    case InputKind::mouse_move:
+    case InputKind::button_down:
+    case InputKind::button_up:
+    case InputKind::wheel:
+    case InputKind::key_down:
+    case InputKind::key_up:
+    case InputKind::character: return true;
+    default: return false;
+    }
+}
 
 bool due(std::uint32_t now, std::uint32_t at) { return static_cast<std::int32_t>(now - at) >= 0; }
 
@@ -57,8 +67,8 @@ std::optional<ScreensDemoScript> parse_screens_demo_script(const std::string& te
             error = "line " + std::to_string(number) + ": cannot read \"" + command + "\"";
             return std::nullopt;
         }
-        for (const auto& [at, message] : part->messages)
-            script.messages.push_back({script.ends_at + at, message});
+        for (const auto& [at, input] : part->events)
+            script.events.push_back({script.ends_at + at, input});
         script.ends_at += part->endsAt;
     }
     return script;
@@ -89,8 +99,7 @@ ScreensDemoApp::~ScreensDemoApp()
 
 void ScreensDemoApp::TearDown()
 {
-    Window().DeferredInput().subscribe(Tulo::InputReader::screens, {});
-    Window().DeferredInput().clear(Tulo::InputReader::screens);
+    mScreenInput.clear();
     // Screens before their system, the skins after every control that reads them.
     mMainScreen.reset();
     mScreens.reset();
@@ -138,17 +147,14 @@ void ScreensDemoApp::Build()
     mScreens = std::make_unique<ScreenSystem>(GetWidgetManager(), mResources.get(), &mHost);
     mMainScreen = std::make_unique<DemoMainScreen>(mScreens.get(), [this](const std::string& line) { Note(line); });
     mScreens->request_push_screen(mMainScreen.get());
-    Window().DeferredInput().subscribe(Tulo::InputReader::screens, {kScreensDemoInput, {}});
     GetWidgetManager()->InvalidateTree();
 }
 
 void ScreensDemoApp::Script(const ScreensDemoScript& script, const Deliver& deliver)
 {
     const std::uint32_t start = Now();
-    for (auto [at, message] : script.messages) {
-        message.window = Window().MainWindow();  // the first window is the hidden message window
-        deliver(message, start + at);
-    }
+    for (const auto& [at, input] : script.events)
+        deliver(input.to(Window().MainWindow()), start + at);  // the first window is the hidden message window
     for (const auto& [at, name] : script.shots)
         mShotsDue.push_back({start + at, name});
     mEndAt = start + script.ends_at + 1000;
@@ -156,15 +162,23 @@ void ScreensDemoApp::Script(const ScreensDemoScript& script, const Deliver& deli
 
 bool ScreensDemoApp::PumpStep(bool* updated)
 {
-    platform::WindowMessage message;
-    while (!RunState().Shutdown() && mServices.windows->next_message(message))
-        MainWindowProc(message);
+    platform::WindowEvent event;
+    while (!RunState().Shutdown() && mServices.windows->next_event(event))
+        DispatchWindowEvent(event);
     return DemoAppBase::PumpStep(updated);
+}
+
+void ScreensDemoApp::OnInputDelivered(const Tulo::InputEvent& input)
+{
+    if (mScreens && screens_hear(input.kind))
+        mScreenInput.push_back(input);
 }
 
 void ScreensDemoApp::HandInput()
 {
-    for (const Tulo::InputEvent& input : Window().DeferredInput().take_all(Tulo::InputReader::screens)) {
+    std::vector<Tulo::InputEvent> waiting;
+    waiting.swap(mScreenInput);
+    for (const Tulo::InputEvent& input : waiting) {
         mScreens->on_input(input);
         if (input.kind == Tulo::InputKind::mouse_move) {
             mLastMoveAt = Now();

@@ -32,7 +32,7 @@ class ScreenSystem;
 // The widget demo's script lines (see Tulo::WidgetScript), and "shot [NAME]": a picture at that
 // time, the one written by --shot without a name, else "NAME.png" beside it.
 struct ScreensDemoScript {
-    std::vector<std::pair<std::uint32_t, platform::WindowMessage>> messages;
+    std::vector<std::pair<std::uint32_t, platform::InputEvent>> events;
     std::vector<std::pair<std::uint32_t, std::string>> shots;
     std::uint32_t ends_at = 0;
 };
@@ -48,9 +48,9 @@ public:
     ScreensDemoApp(platform::Services& services, platform::DisplayServices* display, const std::string& data_folder);
     ~ScreensDemoApp() override;
 
-    // Hands the script's messages to deliver (with the time each is due on the clock); the run
+    // Hands the script's events to deliver (with the time each is due on the clock); the run
     // ends a second after the last.
-    using Deliver = std::function<void(const platform::WindowMessage&, std::uint32_t)>;
+    using Deliver = std::function<void(const platform::InputEvent&, std::uint32_t)>;
     void Script(const ScreensDemoScript& script, const Deliver& deliver);
     // The pictures the script took, by name ("" for the unnamed one).
     [[nodiscard]] const std::map<std::string, std::unique_ptr<Tulo::MemoryImage>>& Shots() const { return mShots; }
@@ -70,13 +70,15 @@ protected:
     void OnInitHookA() override;
     bool DrawDirtyWidgets() override;
     void OnCloseDown() override;
+    // The screens' share of the input the framework handed on, kept for their next step.
+    void OnInputDelivered(const Tulo::InputEvent& input) override;
 
 private:
     void Note(const std::string& line);
     void Build();
     void TearDown();
-    // The screen system's share of the window's input (it subscribes while it exists), then the
-    // hover once the cursor rests.
+    // The input kept for the screen system (while it exists), then the hover once the cursor
+    // rests.
     void HandInput();
     // Logs the tooltip the screen system shows, when it changes.
     void NoteTooltip();
@@ -91,6 +93,7 @@ private:
     std::string mError;
     std::uint32_t mLastMoveAt = 0;
     Tulo::InputEvent mLastMove;
+    std::vector<Tulo::InputEvent> mScreenInput;
     bool mHoverDue = false;
     Tulo::Widget* mShownPopup = nullptr;
     std::unique_ptr<ResourceManager> mResources;

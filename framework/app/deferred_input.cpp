@@ -1,8 +1,10 @@
-// Input and window-state messages queued by the window procedure, acted on one at a time
-// between update steps: mouse capture, the mouse over the window, focus and minimising,
-// Alt+Enter, the developer-keys switch, the window position.
+// Input and window-state events queued by the window procedure, acted on one at a time between
+// update steps: mouse capture, the mouse over the window, focus and minimising, the application
+// base's keys (developer_keys.h), the window position; the input then goes its one way on, to
+// the widgets and the screens above (DeliverInput).
 #include "framework/app/tulo_app_base.h"
 
+#include "framework/app/developer_keys.h"
 #include "framework/widgets/widget_manager.h"
 
 #include "platform/window_messages.h"
@@ -11,16 +13,13 @@ namespace Tulo {
 
 namespace {
 
-// Ctrl+Alt and this letter switch the developer keys on and off.
-constexpr std::uintptr_t kDeveloperKeysLetter = platform::letter_key('K');
-
 enum HeldButton : std::uint8_t { kLeft = 1, kRight = 2, kMiddle = 4 };
 
 }  // namespace
 
 bool TuloAppBase::ProcessDeferredInput(bool oneOnly)
 {
-    while (const std::optional<InputEvent> next = mWindowState.DeferredInput().take(InputReader::widgets)) {
+    while (const std::optional<InputEvent> next = mWindowState.DeferredInput().take()) {
         const InputEvent input = *next;
         if (mDemo.RecordingDemo() && !mRunState.Shutdown())
             mDemo.RecordDemoInput(input);
@@ -33,26 +32,24 @@ bool TuloAppBase::ProcessDeferredInput(bool oneOnly)
         if (oneOnly)
             break;
     }
-    return !mWindowState.DeferredInput().empty(InputReader::widgets);
+    return !mWindowState.DeferredInput().empty();
 }
 
 void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
 {
     auto& windows = *mServices.windows;
     switch (input.kind) {
-    case InputKind::wheel:
-        WidgetMouseWheel(input.wheel / platform::wheel_delta);
-        return;
     case InputKind::mouse_move:
     case InputKind::button_down:
     case InputKind::button_up: {
         if (mRunState.Closing())
             return;
         mWindowState.SetLastInputTime(mTiming.LastTimerTick());
-        int x = input.x;
-        int y = input.y;
-        MapToGameArea(x, y);
-        WidgetMouseMove(x, y);
+        // The widgets hear where a press is before the press itself.
+        if (input.kind == InputKind::mouse_move)
+            DeliverInput(input);
+        else
+            mWidgetManager->PointerMoved(input.x, input.y);
         if (!mWindowState.MouseInWindow()) {
             mDemo.RecordDemoPresence(true);
             mWindowState.SetMouseInWindow(true);
@@ -64,31 +61,35 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
         if (input.kind == InputKind::button_down) {
             windows.set_capture(input.window);
             mHeldMouseButtons |= held;
-            WidgetMouseDown(x, y, input.button);
+            DeliverInput(input);
         } else if (input.kind == InputKind::button_up) {
             // The capture stays while another button is still held.
             if ((mHeldMouseButtons & ~held) == 0 && (mWidgetManager->mHeldButtons & ~held) == 0)
                 windows.release_capture();
             mHeldMouseButtons &= static_cast<std::uint8_t>(~held);
-            WidgetMouseUp(x, y, input.button);
+            DeliverInput(input);
         }
         return;
     }
+    case InputKind::wheel:
+    case InputKind::frame_mouse_move:
+    case InputKind::mouse_hover:
+    case InputKind::mouse_leave:
+        DeliverInput(input);
+        return;
     case InputKind::timer:
         if (!mRunState.Closing() && mRunState.Running())
             CheckTimer();
         break;
     case InputKind::key_up:
-        mWindowState.SetLastInputTime(mTiming.LastTimerTick());
-        WidgetKeyUp(input.key);
-        break;
     case InputKind::character:
         mWindowState.SetLastInputTime(mTiming.LastTimerTick());
-        WidgetKeyChar(input.character);
+        DeliverInput(input);
         break;
     case InputKind::key_down:
         mWindowState.SetLastInputTime(mTiming.LastTimerTick());
-        HandleKeyDown(input);
+        if (!HandleKeyDown(input))
+            DeliverInput(input);
         break;
     case InputKind::move:
         if (input.window == mWindowState.MainWindow() && mWindowState.Windowed() && !windows.is_minimized(mWindowState.MainWindow())) {
@@ -128,25 +129,39 @@ void TuloAppBase::ActOnDeferredInput(const InputEvent& input)
         mWidgetManager->SystemSettingsChangedTree();
         mWidgetManager->InvalidateTree();
         break;
-    default:
+    case InputKind::close:
         break;
     }
 }
 
-void TuloAppBase::HandleKeyDown(const InputEvent& input)
+unsigned TuloAppBase::HeldModifiers() const
 {
-    const std::uintptr_t key = input.key;
-    if (key == platform::vk_return && input.has(kSystemKey) && !mDisplayModes.ScreenModeLockedWindowed() &&
-        !mDisplayModes.ScreenModeLockedFullScreen()) {
+    return (IsKeyHeld(platform::vk_shift) ? kShiftHeld : 0) | (IsKeyHeld(platform::vk_control) ? kCtrlHeld : 0) |
+           (IsKeyHeld(platform::vk_menu) ? kAltHeld : 0);
+}
+
+bool TuloAppBase::HandleKeyDown(const InputEvent& input)
+{
+    const unsigned switches = mRunState.DebugKeysOn() ? kDeveloperKeys : 0;
+    const KeyBinding<DeveloperKeyAction>* bound = FindKeyBinding(DeveloperKeys(), input.key, HeldModifiers(), switches);
+    if (!bound)
+        return false;
+    switch (bound->action) {
+    case DeveloperKeyAction::switch_full_screen:
+        // A locked screen mode leaves Alt+Return to whoever else reads it.
+        if (mDisplayModes.ScreenModeLockedWindowed() || mDisplayModes.ScreenModeLockedFullScreen())
+            return false;
         mDisplayModes.SwitchScreenWindowed(!mWindowState.Windowed());
         ClearKeyStates();
-        return;
-    }
-    if (key == kDeveloperKeysLetter && mWindowState.CtrlDown() && mWindowState.AltDown())
+        return true;
+    case DeveloperKeyAction::switch_developer_keys:
         mRunState.SetDebugKeysOn(!mRunState.DebugKeysOn());
-    if (mRunState.DebugKeysOn() && HandleDebugKey(key))
-        return;
-    WidgetKeyDown(static_cast<std::uint32_t>(key));
+        return true;
+    case DeveloperKeyAction::close_window:
+        return true;  // the window procedure handed it to the system, which closes the window
+    default:
+        return mRunState.DebugKeysOn() && HandleDebugKey(input.key);
+    }
 }
 
 void TuloAppBase::CheckTimer()
@@ -167,10 +182,9 @@ void TuloAppBase::CheckTimer()
         mDemo.RecordDemoPresence(inside);
         if (!inside) {
             const platform::ScreenRect r = windows.client_rect_on_screen(mWindowState.MainWindow());
-            int exitX = x - r.left;
-            int exitY = y - r.top;
-            MapToGameArea(exitX, exitY);
-            WidgetMouseExit(exitX, exitY);
+            InputEvent exit = InputEvent::pointer(InputKind::mouse_leave, x - r.left, y - r.top).to(mWindowState.MainWindow());
+            windows.map_pointer(exit.window, exit.x, exit.y);
+            DeliverInput(exit);
         }
         mWindowState.SetMouseInWindow(inside);
         ApplyCursor();

@@ -103,18 +103,21 @@ void AppDemo::PlayDueDemoRecords()
 void TuloAppBase::ApplyDemoRecord()
 {
     Buffer& in = mDemo.Stream();
+    // The records stand for the main window's input: played, it goes the way the live input goes.
+    const platform::WindowHandle window = mWindowState.MainWindow();
+    const auto pointer = [&](InputKind kind, int button = 0) {
+        DeliverInput(InputEvent::pointer(kind, mDemo.DemoMouseX(), mDemo.DemoMouseY(), button).to(window));
+    };
+    const auto key = [&](InputKind kind, std::uint32_t code) { DeliverInput(InputEvent::press(kind, code).to(window)); };
     if (mDemo.ShortRecord()) {
         if (mDemo.RecordId() == kDemoMouseMoveBy) {
             const std::int32_t dx = in.TakeBits(6, true);  // x first, as recorded
             mDemo.MoveDemoMouse(dx, in.TakeBits(6, true));
-            WidgetMouseMove(mDemo.DemoMouseX(), mDemo.DemoMouseY());
+            pointer(InputKind::mouse_move);
         } else {
             const bool down = in.TakeBits(1, false) == 1;
             const int button = in.TakeBits(3, true);
-            if (down)
-                WidgetMouseDown(mDemo.DemoMouseX(), mDemo.DemoMouseY(), button);
-            else
-                WidgetMouseUp(mDemo.DemoMouseX(), mDemo.DemoMouseY(), button);
+            pointer(down ? InputKind::button_down : InputKind::button_up, button);
         }
         return;
     }
@@ -122,7 +125,7 @@ void TuloAppBase::ApplyDemoRecord()
     case kDemoMouseMoveTo:
         mDemo.SetDemoMouseX(in.TakeBits(12, false));
         mDemo.SetDemoMouseY(in.TakeBits(12, false));
-        WidgetMouseMove(mDemo.DemoMouseX(), mDemo.DemoMouseY());
+        pointer(InputKind::mouse_move);
         break;
     case kDemoActivation:
         mWindowState.SetActive(in.TakeBits(1, false) == 1);
@@ -146,11 +149,11 @@ void TuloAppBase::ApplyDemoRecord()
         }
         break;
     }
-    case kDemoKeyDown: WidgetKeyDown(static_cast<std::uint32_t>(in.TakeBits(8, false))); break;
-    case kDemoKeyUp: WidgetKeyUp(static_cast<std::uint32_t>(in.TakeBits(8, false))); break;
+    case kDemoKeyDown: key(InputKind::key_down, in.TakeBits(8, false)); break;
+    case kDemoKeyUp: key(InputKind::key_up, in.TakeBits(8, false)); break;
     case kDemoCharacter: {
         const bool wide = in.TakeBits(1, false) == 1;
-        WidgetKeyChar(static_cast<char16_t>(in.TakeBits(wide ? 16 : 8, false)));
+        DeliverInput(InputEvent::typed(static_cast<char16_t>(in.TakeBits(wide ? 16 : 8, false))).to(window));
         break;
     }
     case kDemoClose: CloseDown(); break;
@@ -159,12 +162,14 @@ void TuloAppBase::ApplyDemoRecord()
         ApplyCursor();
         break;
     case kDemoMouseLeft:
-        WidgetMouseExit(mDemo.DemoMouseX(), mDemo.DemoMouseY());
+        pointer(InputKind::mouse_leave);
         mWindowState.SetMouseInWindow(false);
         ApplyCursor();
         break;
     case kDemoLoadingDone: mDemo.SetLoadingDone(true); break;
-    case kDemoMouseWheel: WidgetMouseWheel(in.TakeBits(8, true)); break;
+    case kDemoMouseWheel:
+        DeliverInput(InputEvent::wheel_turn(in.TakeBits(8, true) * platform::wheel_delta).to(window));
+        break;
     case kDemoDisplayMode:
         mWindowState.SetWindowed(in.TakeFlag());
         mTiming.SetRefreshRate(in.TakeByte());

@@ -1,4 +1,4 @@
-// The developer keys of the application base, on while switched on with Ctrl+Alt+K.
+// The application base's keys: the switches and the developer keys.
 #include "framework/app/developer_keys.h"
 
 #include "framework/app/performance_timing.h"
@@ -17,7 +17,11 @@ namespace {
 constexpr double kSlowMotion = 0.25;
 
 constexpr unsigned kShiftCtrl = kShiftHeld | kCtrlHeld;
+constexpr unsigned kCtrlAlt = kCtrlHeld | kAltHeld;
 constexpr KeyBinding<DeveloperKeyAction> kDeveloperKeyTable[] = {
+    {{platform::vk_return, kAltHeld, kAltHeld}, DeveloperKeyAction::switch_full_screen, "switch between a window and full screen"},
+    {{platform::vk_f4, kAltHeld, kAltHeld}, DeveloperKeyAction::close_window, "close the window"},
+    {{platform::letter_key('K'), kCtrlAlt, kCtrlAlt}, DeveloperKeyAction::switch_developer_keys, "switch the developer keys on or off"},
     {{platform::letter_key('R'), kAltHeld, kAltHeld, kDeveloperKeys}, DeveloperKeyAction::reload_tunables, "reload the tunable constants"},
     {{platform::vk_f3, kShiftHeld, kNoModifier, kDeveloperKeys}, DeveloperKeyAction::toggle_overlay, "toggle the frame-rate overlay"},
     {{platform::vk_f3, kShiftHeld, kShiftHeld, kDeveloperKeys}, DeveloperKeyAction::step_overlay, "move the frame-rate overlay"},
@@ -37,14 +41,16 @@ std::span<const KeyBinding<DeveloperKeyAction>> DeveloperKeys() { return kDevelo
 
 bool TuloAppBase::HandleDebugKey(std::uintptr_t key)
 {
-    const unsigned held = (IsKeyHeld(platform::vk_shift) ? kShiftHeld : 0) | (IsKeyHeld(platform::vk_control) ? kCtrlHeld : 0) |
-                          (IsKeyHeld(platform::vk_menu) ? kAltHeld : 0);
     const KeyBinding<DeveloperKeyAction>* binding =
-        FindKeyBinding(DeveloperKeys(), static_cast<std::uint32_t>(key), held, kDeveloperKeys);
+        FindKeyBinding(DeveloperKeys(), static_cast<std::uint32_t>(key), HeldModifiers(), kDeveloperKeys);
     if (!binding)
         return false;
     using enum DeveloperKeyAction;
     switch (binding->action) {
+    case switch_full_screen:
+    case close_window:
+    case switch_developer_keys:
+        return false;  // the key-down handling's, not a developer key
     case reload_tunables:
         // The marked constants take the values now written in their sources. A box that reported
         // a failure swallowed the key releases, so the held keys are forgotten.

@@ -1,6 +1,7 @@
 #pragma once
-// The developer keys of the application base, on while switched on with Ctrl+Alt+K: the one table
-// of which key does what (TuloAppBase::HandleDebugKey reads it).
+// The application base's keys: the one table of which key does what (the key-down handling of
+// deferred_input.cpp reads it, and TuloAppBase::HandleDebugKey its developer keys). Alt+Return,
+// Alt+F4 and Ctrl+Alt+K work always; the developer keys only while Ctrl+Alt+K has them on.
 
 #include "framework/input/key_binding.h"
 
@@ -9,6 +10,9 @@
 namespace Tulo {
 
 enum class DeveloperKeyAction {
+    switch_full_screen,     // Alt+Return: a window or full screen, unless the screen mode is locked
+    close_window,           // Alt+F4: the system closes the window
+    switch_developer_keys,  // Ctrl+Alt+K: the developer keys on or off
     reload_tunables,   // Alt+R: the marked constants take the values now in their sources
     toggle_overlay,    // F3: the frame-rate overlay on or off
     step_overlay,      // Shift+F3: the overlay shown, at the mouse or at the corner

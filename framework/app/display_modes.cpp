@@ -75,7 +75,13 @@ int AppDisplayModes::InitDisplay()
                                              d.mRedShift, d.mGreenShift, d.mBlueShift});
         AppWindow& window = mApp.Window();
         window.SetGameArea(Rect{(window.Width() - d.mWidth) / 2, (window.Height() - d.mHeight) / 2, d.mWidth, d.mHeight});
-        mApp.GetWidgetManager()->SetPointerMapping(window.GameArea(), d.mPresentationRect);
+        const Rect game = window.GameArea();
+        const Rect shown = d.mPresentationRect;
+        mApp.GetWidgetManager()->SetGameArea(game);
+        // The window system gives the pointer's points in the game's coordinates from now on.
+        if (platform::WindowSystem* windows = mApp.Services().windows.get())
+            windows->set_pointer_mapping(window.MainWindow(), {shown.x, shown.y, shown.x + shown.width, shown.y + shown.height},
+                                         {game.x, game.y, game.x + game.width, game.y + game.height});
         mApp.GiveFrameImageToWidgets();
     }
     return result;

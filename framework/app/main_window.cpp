@@ -21,31 +21,40 @@ namespace {
 
 constexpr std::uintptr_t kFrameTimerId = 100;
 
-bool IsQueuedMessage(std::uint32_t message)
+SaverInput SaverInputOf(const platform::WindowMessage& message)
 {
-    switch (message) {
-    case platform::wm_move:
-    case platform::wm_size:
-    case platform::wm_close:
-    case platform::wm_syscolorchange:
-    case platform::wm_displaychange:
-    case platform::wm_keydown:
-    case platform::wm_keyup:
-    case platform::wm_char:
-    case platform::wm_syskeydown:
-    case platform::wm_syskeyup:
-    case platform::wm_timer:
-    case platform::wm_mousewheel:
-    case platform::wm_activateapp:
-        return true;
+    switch (message.message) {
+    case platform::wm_syscommand:
+        switch (message.wparam & 0xFFF0u) {
+        case platform::sc_screensave:
+        case platform::sc_close:
+        case platform::sc_nextwindow:
+        case platform::sc_prevwindow:
+            return SaverInput::swallowed;
+        default:
+            return SaverInput::other;
+        }
+    case platform::wm_activate:
+    case platform::wm_ncactivate:
+        return message.wparam == 0 ? SaverInput::deactivation : SaverInput::other;
     default:
-        return message >= platform::wm_mousemove && message <= platform::wm_mbuttonup;
+        return SaverInput::other;
     }
 }
 
-bool IsDisplayNotice(const InputEvent& input)
+SaverInput SaverInputOf(const InputEvent& input)
 {
-    return input.kind == InputKind::display_change || input.kind == InputKind::colors_change;
+    switch (input.kind) {
+    case InputKind::mouse_move: return SaverInput::move;
+    case InputKind::button_down:
+        // A press ends it, a double click's second press does not.
+        return input.button == kClickLeft || input.button == kClickRight || input.button == kClickMiddle ? SaverInput::press
+                                                                                                           : SaverInput::other;
+    case InputKind::key_down: return SaverInput::press;
+    case InputKind::close: return SaverInput::close;
+    case InputKind::activate: return input.value == 0 ? SaverInput::deactivation : SaverInput::other;
+    default: return SaverInput::other;
+    }
 }
 
 }  // namespace
@@ -207,7 +216,7 @@ void TuloAppBase::HandlePlaybackCharacter(std::uintptr_t character)
     }
 }
 
-std::optional<std::intptr_t> TuloAppBase::ScreenSaverWindowFilter(const platform::WindowMessage& message)
+std::optional<std::intptr_t> TuloAppBase::ScreenSaverFilter(SaverInput what, platform::WindowHandle window)
 {
     auto& windows = *mServices.windows;
     ScreenSaverState& s = mScreenSaver;
@@ -215,19 +224,10 @@ std::optional<std::intptr_t> TuloAppBase::ScreenSaverWindowFilter(const platform
         return std::nullopt;
     if (!s.cursorKnown)
         s.cursorKnown = windows.cursor_position(s.cursorX, s.cursorY);
-    bool ends = false;
-    switch (message.message) {
-    case platform::wm_syscommand:
-        switch (message.wparam & 0xFFF0u) {
-        case platform::sc_screensave:
-        case platform::sc_close:
-        case platform::sc_nextwindow:
-        case platform::sc_prevwindow:
-            return 0;
-        default:
-            return std::nullopt;
-        }
-    case platform::wm_mousemove: {
+    switch (what) {
+    case SaverInput::other: return std::nullopt;
+    case SaverInput::swallowed: return 0;
+    case SaverInput::move: {
         int x = 0, y = 0;
         if (windows.cursor_position(x, y) && (x != s.cursorX || y != s.cursorY)) {
             s.cursorX = x;
@@ -236,79 +236,48 @@ std::optional<std::intptr_t> TuloAppBase::ScreenSaverWindowFilter(const platform
         }
         if (s.moves < 4)
             return 0;  // a few small moves do not end it
-        ends = true;
         break;
     }
-    case platform::wm_lbuttondown:
-    case platform::wm_rbuttondown:
-    case platform::wm_mbuttondown:
-    case platform::wm_keydown:
-    case platform::wm_syskeydown:
-    case platform::wm_close:
-        ends = true;
-        break;
-    case platform::wm_activate:
-    case platform::wm_activateapp:
-    case platform::wm_ncactivate:
-        ends = message.wparam == 0;
-        break;
-    default:
-        break;
+    case SaverInput::press:
+    case SaverInput::close:
+    case SaverInput::deactivation: break;
     }
-    if (!ends || message.window != mWindowState.MainWindow())
+    if (window != mWindowState.MainWindow())
         return std::nullopt;
     // Just after the monitor powered down the system sends activations and moves of its own.
-    const bool systemNoise = message.message == platform::wm_mousemove || message.message == platform::wm_close ||
-                             message.message == platform::wm_activate || message.message == platform::wm_activateapp ||
-                             message.message == platform::wm_ncactivate;
+    const bool systemNoise = what != SaverInput::press;
     if (systemNoise && s.monitorPowerSeen && Now() - s.monitorPowerTick < 1000)
         return std::nullopt;
     s.closing = true;
-    windows.post_message({mWindowState.MainWindow(), platform::wm_close, 0, 0});
+    windows.post_event(InputEvent::notice(InputKind::close).to(mWindowState.MainWindow()));
     return std::nullopt;
+}
+
+void TuloAppBase::DispatchWindowEvent(const platform::WindowEvent& event)
+{
+    if (const auto* input = std::get_if<InputEvent>(&event))
+        MainWindowInput(*input);
+    else
+        (void)MainWindowProc(std::get<platform::WindowMessage>(event));
 }
 
 std::intptr_t TuloAppBase::MainWindowProc(const platform::WindowMessage& message)
 {
-    const std::optional<InputEvent> input = InputEventFromMessage(message);
-    const std::intptr_t answer = HandleWindowMessage(message, input);
-    if (input && !input->is_notice()) {
-        InputQueue& queue = mWindowState.DeferredInput();
-        if (queue.wanted_at_once(input->kind))
-            OnWindowInput(*input);
-        // The readers above the loop find the main window's input on the queue; while a demo
-        // plays, its records stand in for it.
-        if (input->window == mWindowState.MainWindow() && !mDemo.PlayingDemo())
-            queue.offer(*input);
-    }
-    return answer;
-}
-
-std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& message,
-                                               const std::optional<InputEvent>& input)
-{
     auto& windows = *mServices.windows;
     if (mRunState.ScreenSaverMode()) {
-        if (const auto handled = ScreenSaverWindowFilter(message))
+        if (const auto handled = ScreenSaverFilter(SaverInputOf(message), message.window))
             return *handled;
     }
-    const auto defaultProcessing = [&]() -> std::intptr_t {
-        if (mWindowState.NotifyMessage() != 0 && message.message == mWindowState.NotifyMessage() && message.window == mWindowState.MainWindow()) {
-            RaiseMainWindow(message.wparam, message.lparam);
-            return 0;
-        }
-        return windows.default_window_proc(message);
-    };
     switch (message.message) {
     case platform::wm_destroy:
         OutputDebugText(FormatText("DESTROYED HWND: %d\r\n", message.window));
-        return defaultProcessing();
+        break;
     case platform::wm_enable:
         mWindowState.SetWindowDisabled(message.wparam == 0);
-        return defaultProcessing();
+        break;
     case platform::wm_paint:
         if (!mRunState.Initialised() || mRunState.Closing())
-            return defaultProcessing();
+            break;
         if (mRunState.Running()) {
             // The window lost what it showed: the whole frame goes again.
             if (mDisplayModes.Display())
@@ -317,94 +286,94 @@ std::intptr_t TuloAppBase::HandleWindowMessage(const platform::WindowMessage& me
         }
         return 0;
     case platform::wm_queryopen:
-        return IsMainWindowEnabled() ? defaultProcessing() : 0;
+        if (!IsMainWindowEnabled())
+            return 0;
+        break;
     case platform::wm_erasebkgnd:
         return 1;
     case platform::wm_endsession:
         CloseDown();
-        return defaultProcessing();
-    case platform::wm_activateapp:
-        if (!mDemo.PlayingDemo() && message.window == mWindowState.MainWindow())
-            mWindowState.SetActive(message.wparam != 0);
         break;
     case platform::wm_setcursor:
         if (!mRunState.Closing())
             ApplyCursor();
         return 1;
     case platform::wm_nclbuttondown: {
-        const std::intptr_t result = defaultProcessing();
+        const std::intptr_t result = windows.default_window_proc(message);
         ResetUpdateTimer(false);  // the time spent dragging the window is not caught up
         return result;
     }
-    case platform::wm_syschar:
-        return IsConfirmKey(message.wparam) ? 0 : defaultProcessing();
     case platform::wm_syscommand: {
         const std::uintptr_t command = message.wparam & 0xFFF0u;
         if (command == platform::sc_monitorpower) {
             mScreenSaver.monitorPowerTick = Now();
             mScreenSaver.monitorPowerSeen = true;
+            if (!mWindowState.AllowMonitorPowerOff() || !mLoading.Loaded())
+                return 0;
         }
-        if (command == platform::sc_monitorpower)
-            return mWindowState.AllowMonitorPowerOff() && mLoading.Loaded() ? defaultProcessing() : 0;
-        if (command == platform::sc_screensave)
-            return mLoading.Loaded() && mWindowState.FramedWindow() ? defaultProcessing() : 0;
-        return defaultProcessing();
-    }
-    default:
-        if (!IsQueuedMessage(message.message) || !input)
-            return defaultProcessing();
+        if (command == platform::sc_screensave && (!mLoading.Loaded() || !mWindowState.FramedWindow()))
+            return 0;
         break;
     }
+    default:
+        break;
+    }
+    if (mWindowState.NotifyMessage() != 0 && message.message == mWindowState.NotifyMessage() && message.window == mWindowState.MainWindow()) {
+        RaiseMainWindow(message.wparam, message.lparam);
+        return 0;
+    }
+    return windows.default_window_proc(message);
+}
 
-    if (mDialogs.InSystemPopup())
-        return defaultProcessing();
-    const InputEvent& event = *input;
-    const bool keyDown = event.kind == InputKind::key_down;
-    const bool keyUp = event.kind == InputKind::key_up;
+void TuloAppBase::MainWindowInput(const InputEvent& input)
+{
+    auto& windows = *mServices.windows;
+    if (mRunState.ScreenSaverMode() && ScreenSaverFilter(SaverInputOf(input), input.window))
+        return;
+    if (input.kind == InputKind::activate && !mDemo.PlayingDemo() && input.window == mWindowState.MainWindow())
+        mWindowState.SetActive(input.value != 0);
+    // A character of a system key (Alt with a letter) is the system's: no beep for the confirm
+    // keys, nothing queued.
+    if (input.kind == InputKind::character && input.has(kSystemKey))
+        return;
+    // While a system dialog is up its own loop has the input.
+    if (mDialogs.InSystemPopup()) {
+        windows.default_window_proc(input);
+        return;
+    }
+    const bool keyDown = input.kind == InputKind::key_down;
+    const bool keyUp = input.kind == InputKind::key_up;
     if (keyDown || keyUp) {
-        if (event.key == platform::vk_shift)
+        if (input.key == platform::vk_shift)
             mWindowState.SetShiftDown(keyDown);
-        else if (event.key == platform::vk_control)
+        else if (input.key == platform::vk_control)
             mWindowState.SetCtrlDown(keyDown);
-        else if (event.key == platform::vk_menu)
+        else if (input.key == platform::vk_menu)
             mWindowState.SetAltDown(keyDown);
     }
-    if (keyDown && HandleDebugKeyMods(event.key, mWindowState.CtrlDown(), mWindowState.AltDown()))
-        return 0;
-    if (mDemo.PlayingDemo() && !event.has(kSystemKey)) {
-        if (event.kind == InputKind::character)
-            HandlePlaybackCharacter(event.character);
+    if (keyDown && HandleDebugKeyMods(input.key, mWindowState.CtrlDown(), mWindowState.AltDown()))
+        return;
+    if (mDemo.PlayingDemo() && !input.has(kSystemKey)) {
+        if (input.kind == InputKind::character)
+            HandlePlaybackCharacter(input.character);
         else if (keyDown)
-            HandleDebugKey(event.key);
+            HandleDebugKey(input.key);
     }
+    // The input waits for the loop (which acts on none of it while a demo plays: the demo's
+    // records stand in for it).
+    (void)mWindowState.DeferredInput().push(input);
 
-    bool queue = true;
-    if (const std::optional<InputEvent> last = mWindowState.DeferredInput().last(InputReader::widgets)) {
-        if (last->kind == InputKind::close)
-            queue = false;  // nothing follows a close
-        else if (event.kind == InputKind::timer && last->kind == InputKind::timer)
-            queue = false;
-    }
-    if (queue && IsDisplayNotice(event)) {
-        const std::vector<InputEvent> waiting = mWindowState.DeferredInput().waiting(InputReader::widgets);
-        queue = std::none_of(waiting.begin(), waiting.end(), IsDisplayNotice);
-    }
-    if (queue)
-        mWindowState.DeferredInput().push(event, InputReader::widgets);
-
-    const std::uint32_t m = message.message;
-    switch (m) {
-    case platform::wm_size:
-        mWindowState.SetSizeMinimized(message.wparam == platform::size_minimized);
-        return defaultProcessing();
-    case platform::wm_syskeydown:
-        return message.wparam == platform::vk_f4 ? defaultProcessing() : 0;  // Alt+F4 closes
-    case platform::wm_close:
+    switch (input.kind) {
+    case InputKind::resize:
+        mWindowState.SetSizeMinimized(input.value == platform::size_minimized);
+        break;
+    case InputKind::close:
         OnCloseRequest();
-        return 0;  // the queued close does the work
+        return;  // the queued close does the work
     default:
-        return defaultProcessing();
+        break;
     }
+    windows.default_window_proc(input);
 }
 
 }  // namespace Tulo

@@ -1,11 +1,11 @@
 // The loop of the application's own modal boxes (message boxes, the demo's dialogs): the game
-// stands still, the window's input goes straight to the box, and the box is drawn and shown each
-// frame. Nothing here is queued, recorded or played back.
+// stands still, the window's input events go straight to the box's widgets (never to the
+// screens), and the box is drawn and shown each frame. Nothing here is queued, recorded or
+// played back.
 #include "framework/app/tulo_app_base.h"
 
 #include "framework/widgets/dialog.h"
 #include "framework/widgets/widget_manager.h"
-#include "platform/window_messages.h"
 
 namespace Tulo {
 
@@ -14,69 +14,43 @@ namespace {
 // Below the box nothing is ticked, hit or focused: the game waits for the answer.
 constexpr FlagAdjust kPopupAdjust{0, TREE_TICK | TREE_POINTER | TREE_FOCUS};
 
-int ClickCodeOf(std::uint32_t message)
-{
-    switch (message) {
-    case platform::wm_lbuttondown: case platform::wm_lbuttonup: return kClickLeft;
-    case platform::wm_lbuttondblclk: return kClickLeftDouble;
-    case platform::wm_rbuttondown: case platform::wm_rbuttonup: return kClickRight;
-    case platform::wm_rbuttondblclk: return kClickRightDouble;
-    default: return kClickMiddle;
-    }
-}
-
 }  // namespace
 
-bool TuloAppBase::DeliverPopupMessage(const platform::WindowMessage& message)
+bool TuloAppBase::DeliverPopupEvent(const platform::WindowEvent& event)
 {
-    WidgetManager& widgets = *mWidgetManager;
-    const std::uint32_t m = message.message;
-    if (message.window != mWindowState.MainWindow()) {
-        MainWindowProc(message);
+    const auto* given = std::get_if<InputEvent>(&event);
+    if (!given || given->window != mWindowState.MainWindow()) {
+        DispatchWindowEvent(event);
         return true;
     }
-    if (m == platform::wm_close) {
+    InputEvent input = *given;
+    switch (input.kind) {
+    case InputKind::close:
         // Closing the window while a box is up closes the box; the close itself follows.
-        mServices.windows->post_message(message);
+        mServices.windows->post_event(input);
         return false;
-    }
-    if (m >= platform::wm_mousemove && m <= platform::wm_mbuttondblclk) {
-        int x = platform::signed_low_word(message.lparam);
-        int y = platform::signed_high_word(message.lparam);
-        MapToGameArea(x, y);
-        widgets.PointerMoved(x, y);
-        switch (m) {
-        case platform::wm_lbuttondown: case platform::wm_lbuttondblclk: case platform::wm_rbuttondown:
-        case platform::wm_rbuttondblclk: case platform::wm_mbuttondown:
-            widgets.PointerPressed(x, y, ClickCodeOf(m));
+    case InputKind::mouse_move:
+    case InputKind::button_down:
+    case InputKind::button_up:
+        mWidgetManager->PointerMoved(input.x, input.y);
+        if (input.kind != InputKind::mouse_move)
+            FeedWidgets(input);
+        return true;
+    case InputKind::wheel:
+    case InputKind::key_down:
+    case InputKind::key_up:
+        FeedWidgets(input);
+        return true;
+    case InputKind::character:
+        if (input.has(kSystemKey))
             break;
-        case platform::wm_lbuttonup: case platform::wm_rbuttonup: case platform::wm_mbuttonup:
-            widgets.PointerReleased(x, y, ClickCodeOf(m));
-            break;
-        default:
-            break;
-        }
-        return true;
-    }
-    switch (m) {
-    case platform::wm_mousewheel:
-        widgets.WheelTurned(platform::signed_high_word(static_cast<std::intptr_t>(message.wparam)) / platform::wheel_delta);
-        return true;
-    case platform::wm_keydown:
-    case platform::wm_syskeydown:
-        widgets.KeyPressed(static_cast<int>(message.wparam));
-        return true;
-    case platform::wm_keyup:
-    case platform::wm_syskeyup:
-        widgets.KeyReleased(static_cast<int>(message.wparam));
-        return true;
-    case platform::wm_char:
-        widgets.CharTyped(static_cast<int>(message.wparam));
+        FeedWidgets(input);
         return true;
     default:
-        MainWindowProc(message);  // with the popup flag set, nothing of it is queued
-        return true;
+        break;
     }
+    MainWindowInput(input);  // with the popup flag set, nothing of it is queued
+    return true;
 }
 
 int AppDialogs::RunPopupDialog(Dialog* dialog, Widget* focus)
@@ -97,10 +71,10 @@ int AppDialogs::RunPopupDialog(Dialog* dialog, Widget* focus)
     widgets.InvalidateTree();
     const auto frame = static_cast<std::uint32_t>(mApp.Timing().FrameTime() > 0 ? mApp.Timing().FrameTime() : 10);
     while (dialog->mResult == Dialog::kNoResult && !mApp.RunState().Shutdown() && !mApp.RunState().UnwindLoops()) {
-        platform::WindowMessage message;
+        platform::WindowEvent event;
         bool closed = false;
-        while (!closed && !mApp.RunState().Shutdown() && mApp.Services().windows->next_message(message))
-            closed = !mApp.DeliverPopupMessage(message);
+        while (!closed && !mApp.RunState().Shutdown() && mApp.Services().windows->next_event(event))
+            closed = !mApp.DeliverPopupEvent(event);
         if (closed || !mApp.Services().windows->window_exists(mApp.Window().MainWindow()))
             break;
         widgets.TickAll();
@@ -112,7 +86,6 @@ int AppDialogs::RunPopupDialog(Dialog* dialog, Widget* focus)
     widgets.DetachChild(dialog);
     widgets.PopModalBase(dialog);
     widgets.InvalidateTree();
-    widgets.ForgetKeyRecords();  // the popup's keys were never the screens'
     mApp.LeaveSystemPopup();
     return result;
 }

@@ -92,6 +92,11 @@ void SetUserDataSubFolder(const std::string& text);
 // The exit code of a start that found another instance running with its data folder.
 constexpr int kExitRunningTwice = 3;
 
+// What the screen saver's filter makes of a window event: nothing (it takes its usual way), a
+// system command the screen saver keeps to itself, a pointer move (enough of them end it), a
+// press or a key, a close request, the window's loss of the activation (each ends it).
+enum class SaverInput { other, swallowed, move, press, close, deactivation };
+
 // Something queued for deletion once the loop level that queued it has ended.
 class DeferredDelete {
 public:
@@ -129,10 +134,15 @@ public:
     virtual void Initialise();
     virtual void RunLoop();
     virtual void CloseDown();
-    // The window procedure of the main window and the message window; a derived application
-    // subclasses the window by overriding it and passing what it does not keep to the base. The
-    // input among the messages becomes its typed event here, once (OnWindowInput).
+    // The window procedure of the main window and the message window, in two halves: the
+    // system's messages that are no input (paint, destroy, system commands ...), and the typed
+    // input and state events of the windows, which wait on the input queue for the loop. A
+    // derived application subclasses the window by overriding them and passing what it does not
+    // keep to the base.
     virtual std::intptr_t MainWindowProc(const platform::WindowMessage& message);
+    virtual void MainWindowInput(const InputEvent& input);
+    // An event of the window system, to the half it belongs to.
+    void DispatchWindowEvent(const platform::WindowEvent& event);
 
     // --- display mode and cursors (display_modes.cpp) ---
     virtual void SwitchScreen(bool windowed, bool use3D, bool force);
@@ -206,8 +216,9 @@ public:
     // display mode given back first), a web page that did not open, the dialogs' coming and
     // going (RemoveDialog: false when no dialog has the id; destroy deletes it once the loop
     // level has ended), and the popup boxes' loop: while a box of the application's own runs,
-    // input goes to it, not to the queue (DeliverPopupMessage: false when the message ends the
-    // popup); what is dirty is drawn and shown (PresentFrame recovers a lost display).
+    // the main window's input goes to the widgets at once, not to the queue and never to the
+    // screens (DeliverPopupEvent: false when the event ends the popup); what is dirty is drawn
+    // and shown (PresentFrame recovers a lost display).
     virtual void ShowFatalW(const std::u16string& text);
     virtual void ShowFatalA(const std::string& text);
     [[noreturn]] void ExitNow(int code);
@@ -216,7 +227,7 @@ public:
     virtual void OnModalDialogOpened(Dialog* dialog) {}
     virtual void EnterSystemPopup();
     virtual void LeaveSystemPopup();
-    bool DeliverPopupMessage(const platform::WindowMessage& message);
+    bool DeliverPopupEvent(const platform::WindowEvent& event);
     virtual bool DrawDirtyWidgets();
     virtual void PresentFrame(const Rect* area);
 
@@ -332,25 +343,18 @@ protected:
     // The markers still ahead; a double click on one jumps there.
     void ShowDemoMarkerList();
 
-    // An input event of the window procedure that a reader subscribed to at once
-    // (InputSubscription), after the base has taken its part; the reader takes the rest from the
-    // queue.
-    virtual void OnWindowInput(const InputEvent& input) {}
+    // The one way input goes on from the loop, live or played from a demo's records: the widget
+    // tree first (FeedWidgets: pointer, wheel, keys and characters; a key press a text field
+    // takes is marked kTypedIntoField), then the layers above (OnInputDelivered), which hear
+    // every event the framework did not use up, as the widgets left it.
+    void DeliverInput(InputEvent input);
+    void FeedWidgets(InputEvent& input);
+    virtual void OnInputDelivered(const InputEvent& input) {}
     // Where the loop reaches the widget tree (widget_input.cpp): advance one update (true when
     // anything changed), advance by a fraction of an update, draw what is dirty (true when
     // anything was drawn).
     virtual bool UpdateWidgets();
     virtual void UpdateWidgetsFraction(float fraction);
-    // Input for the widget tree, in game-area coordinates. Button codes: 1 left, 2 left double
-    // click, -1 right, -2 right double click, 3 middle. Wheel in notches.
-    virtual void WidgetMouseMove(int x, int y);
-    virtual void WidgetMouseDown(int x, int y, int button);
-    virtual void WidgetMouseUp(int x, int y, int button);
-    virtual void WidgetMouseExit(int x, int y);
-    virtual void WidgetMouseWheel(int notches);
-    virtual void WidgetKeyDown(std::uint32_t key);
-    virtual void WidgetKeyUp(std::uint32_t key);
-    virtual void WidgetKeyChar(char16_t character);
     virtual void WidgetMarkAllDirty();
     // Whether a key is held, as the widget manager's key table tells.
     virtual bool IsKeyHeld(std::uint32_t key) const;
@@ -360,8 +364,6 @@ protected:
     virtual bool CursorDrawnPosition(int& x, int& y);
     virtual void StoreCursorPosition(int x, int y);
     virtual void SetCursorPosNow(int x, int y);
-    // A point of the window's client area in game-area coordinates.
-    void MapToGameArea(int& x, int& y) const;
 
     platform::Services& mServices;
 
@@ -373,17 +375,18 @@ private:
     // Makes the display (its 3D flag from the stored choice) and starts it for the new main
     // window; false when a switch to another screen mode took over or 3D was abandoned.
     bool StartDisplay();
-    // What the base's window procedure does with a message (input: the event it stands for).
-    std::intptr_t HandleWindowMessage(const platform::WindowMessage& message, const std::optional<InputEvent>& input);
     void ActOnDeferredInput(const InputEvent& input);
-    void HandleKeyDown(const InputEvent& input);
+    // The application base's keys (developer_keys.h): true when the press was used up.
+    bool HandleKeyDown(const InputEvent& input);
+    // Shift, Ctrl and Alt held now, as key-table modifier bits.
+    [[nodiscard]] unsigned HeldModifiers() const;
     void CheckTimer();
     void CheckBrokenVSync(std::uint32_t start);
     void HandlePlaybackCharacter(std::uintptr_t character);
     // The web page watch of the timer check.
     void CheckWebPage(std::uint32_t now);
-    // In screen-saver mode: input ends the program. A result means the message was handled.
-    std::optional<std::intptr_t> ScreenSaverWindowFilter(const platform::WindowMessage& message);
+    // In screen-saver mode: input ends the program. A result means the event was handled.
+    std::optional<std::intptr_t> ScreenSaverFilter(SaverInput what, platform::WindowHandle window);
 
     std::unique_ptr<platform::NamedMutex> mMutex;  // held while this instance runs
     std::unique_ptr<PakInterface> mPakInterface;    // the process's pack layer, made at start-up

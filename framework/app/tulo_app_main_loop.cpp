@@ -103,12 +103,12 @@ bool TuloAppBase::PumpStep(bool* updated)
         mTiming.SetStepState(StepState::pump);
     mTiming.EnterLoop();
     if (mTiming.Step() == StepState::pump) {
-        platform::WindowMessage message;
-        while (!mRunState.Shutdown() && mServices.windows->next_message(message))
-            MainWindowProc(message);
+        platform::WindowEvent event;
+        while (!mRunState.Shutdown() && mServices.windows->next_event(event))
+            DispatchWindowEvent(event);
         mDemo.PlayDueDemoRecords();
         ProcessDeferredInput(true);
-        if (mWindowState.DeferredInput().empty(InputReader::widgets))
+        if (mWindowState.DeferredInput().empty())
             mTiming.SetStepState(StepState::update);
     } else if (mTiming.SingleStepState() != 0) {
         if (mTiming.SingleStepState() != 2) {

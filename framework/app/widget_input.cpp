@@ -1,5 +1,5 @@
-// The application's side of the widget tree: the loop's update and draw passes, the window's
-// input in game-area coordinates, the key table, the clipboard, automatic muting, and the
+// The application's side of the widget tree: the loop's update and draw passes, the one way the
+// input goes on (the widgets, then the layers above), the key table, the clipboard, and the
 // cursor thread's reach into the display's software cursor.
 #include "framework/app/tulo_app_base.h"
 
@@ -27,25 +27,17 @@ bool TuloAppBase::DrawDirtyWidgets()
     return mWidgetManager->PaintDirty();
 }
 
-void TuloAppBase::MapToGameArea(int& x, int& y) const
+void TuloAppBase::FeedWidgets(InputEvent& input)
 {
-    mWidgetManager->MapWindowPoint(x, y);
+    mWidgetManager->TakeInput(input);
 }
 
-void TuloAppBase::WidgetMouseMove(int x, int y) { mWidgetManager->PointerMoved(x, y); }
-void TuloAppBase::WidgetMouseDown(int x, int y, int button) { mWidgetManager->PointerPressed(x, y, button); }
-void TuloAppBase::WidgetMouseUp(int x, int y, int button) { mWidgetManager->PointerReleased(x, y, button); }
-
-void TuloAppBase::WidgetMouseExit(int x, int y)
+void TuloAppBase::DeliverInput(InputEvent input)
 {
-    mWidgetManager->PointerMoved(x, y);
-    mWidgetManager->PointerLeftWindow();
+    FeedWidgets(input);
+    OnInputDelivered(input);
 }
 
-void TuloAppBase::WidgetMouseWheel(int notches) { mWidgetManager->WheelTurned(notches); }
-void TuloAppBase::WidgetKeyDown(std::uint32_t key) { mWidgetManager->KeyPressed(static_cast<int>(key)); }
-void TuloAppBase::WidgetKeyUp(std::uint32_t key) { mWidgetManager->KeyReleased(static_cast<int>(key)); }
-void TuloAppBase::WidgetKeyChar(char16_t character) { mWidgetManager->CharTyped(character); }
 void TuloAppBase::WidgetMarkAllDirty() { mWidgetManager->InvalidateTree(); }
 
 bool TuloAppBase::IsKeyHeld(std::uint32_t key) const

@@ -96,8 +96,8 @@ public:
     // When input came last (the idle pause reads it).
     [[nodiscard]] std::uint32_t LastInputTime() const { return mLastInputTime; }
     void SetLastInputTime(std::uint32_t value) { mLastInputTime = value; }
-    // The window's input and state notices in arrival order: the widgets' share is acted on
-    // between update steps, a derived application's screens subscribe to theirs.
+    // The window's input and state notices in arrival order, acted on between update steps and
+    // handed on from there (the widgets, then the screens).
     [[nodiscard]] InputQueue& DeferredInput() { return mDeferredInput; }
     [[nodiscard]] const InputQueue& DeferredInput() const { return mDeferredInput; }
 

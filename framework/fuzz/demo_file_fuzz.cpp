@@ -1,6 +1,5 @@
 // Feeds arbitrary bytes to the demo file reader as a demo file, then plays its records through
-// to their end as a replay does: the input records reach the widget hooks (which do nothing
-// here), and the result records are taken by the calls that ask for them (passed-through
+// to their end as a replay does: the input records go their way to an empty widget tree, and the result records are taken by the calls that ask for them (passed-through
 // values, file reads, registry reads, the display mode), in an order the input's bytes choose.
 // One application serves every run; only its demo state starts afresh.
 
@@ -21,14 +20,6 @@ public:
     void CloseDown() override { RunState().SetShutdown(true); }
 
 protected:
-    void WidgetMouseMove(int, int) override {}
-    void WidgetMouseDown(int, int, int) override {}
-    void WidgetMouseUp(int, int, int) override {}
-    void WidgetMouseExit(int, int) override {}
-    void WidgetMouseWheel(int) override {}
-    void WidgetKeyDown(std::uint32_t) override {}
-    void WidgetKeyUp(std::uint32_t) override {}
-    void WidgetKeyChar(char16_t) override {}
     void WidgetMarkAllDirty() override {}
 };
 

@@ -16,10 +16,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::optional<Tulo::WidgetScript> script = Tulo::ParseWidgetScript(text, error);
     if (!script)
         return 0;
-    // What the program does with it: each message goes to the window at its time.
+    // What the program does with it: each event goes to the window at its time.
     std::uint64_t sum = 0;
-    for (const auto& [at, message] : script->messages)
-        sum += at + message.message;
+    for (const auto& [at, input] : script->events)
+        sum += at + static_cast<std::uint64_t>(input.kind);
     (void)sum;
     return 0;
 }

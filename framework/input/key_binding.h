@@ -1,12 +1,15 @@
 #pragma once
 // A line of a key table: which key, with which of Shift, Ctrl and Alt, under which switches, does
-// what. Each layer keeps one table of the keys it binds (the framework's developer keys, the layout
-// editor's keys, the play screen's and the mini-game host's cheat keys, the level editor's keys);
-// its handler looks the pressed key up there, and a test checks that no key means two things at
-// once on one screen.
+// what. Every handler of key presses keeps its keys in one table (the application base's keys, the
+// layout editor's, every screen's Return and Escape, the play desktop's, the lighting's, the level
+// editor's, the mini-game host's, the main menu's, the brush effect editor's, the pause's wait)
+// and looks the pressed key up there; a test checks that no key means two things at once on one
+// screen, and that no handler names a key outside a table.
 
 #include <cstdint>
 #include <span>
+#include <string>
+#include <vector>
 
 namespace Tulo {
 
@@ -22,6 +25,7 @@ inline constexpr unsigned kDeveloperKeys = 1;  // the framework's developer keys
 inline constexpr unsigned kCheating = 2;       // "debug/@cheating"
 inline constexpr unsigned kEditing = 4;        // the play screen's level editor in editor mode
 inline constexpr unsigned kLayoutEditor = 8;   // "app/@use_visual_property_holders"
+inline constexpr unsigned kBrushEffectEditing = 16;  // "debug/@brush_effect_editing"
 
 struct KeyCondition {
     std::uint32_t key = 0;   // a virtual-key code (platform/window_messages.h)
@@ -49,14 +53,44 @@ struct KeyBinding {
     const char* does;  // for people reading the table and for the test's messages
 };
 
+// What the presses on this thread found: while one lives, every binding a handler finds for a
+// press (FindKeyBinding) is noted in it, with the key pressed; the same binding found again for
+// the same key counts once. The key-table test watches presses through the program with it; the
+// program itself never makes one.
+class KeyPressWitness {
+public:
+    KeyPressWitness();
+    ~KeyPressWitness();
+    KeyPressWitness(const KeyPressWitness&) = delete;
+    KeyPressWitness& operator=(const KeyPressWitness&) = delete;
+
+    // What the bindings found for the key do, in the order they were found.
+    [[nodiscard]] std::vector<std::string> Found(std::uint32_t key) const;
+    void Clear() { mNotes.clear(); }
+    // FindKeyBinding's note; nothing while no witness lives on the thread.
+    static void Note(std::uint32_t key, const void* binding, const char* does);
+
+private:
+    struct Noted {
+        std::uint32_t key;
+        const void* binding;
+        std::string does;
+    };
+    KeyPressWitness* mOuter;
+    std::vector<Noted> mNotes;
+};
+
 // The first binding of the table that the press matches; null when none does.
 template <class Action>
 [[nodiscard]] const KeyBinding<Action>* FindKeyBinding(std::span<const KeyBinding<Action>> table, std::uint32_t key,
                                                        unsigned held, unsigned switches)
 {
-    for (const KeyBinding<Action>& binding : table)
-        if (binding.when.Matches(key, held, switches))
+    for (const KeyBinding<Action>& binding : table) {
+        if (binding.when.Matches(key, held, switches)) {
+            KeyPressWitness::Note(key, &binding, binding.does);
             return &binding;
+        }
+    }
     return nullptr;
 }
 

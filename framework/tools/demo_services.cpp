@@ -41,12 +41,12 @@ platform::HeadlessAudio* DemoServices::HeadlessSound() const
     return mFake ? &mFake->audio : nullptr;
 }
 
-void DemoServices::Script(const platform::WindowMessage& message, std::uint32_t at)
+void DemoServices::Script(const platform::InputEvent& input, std::uint32_t at)
 {
     if (mFake)
-        mFake->windows.script(message, at);
+        mFake->windows.script(input, at);
     else
-        mScripted->script(message, at);
+        mScripted->script(input, at);
 }
 
 }  // namespace Tulo

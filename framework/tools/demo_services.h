@@ -28,9 +28,9 @@ public:
     [[nodiscard]] platform::HeadlessWindowSystem* HeadlessWindows() const;
     // What the sound output mixed, headless; null with a real window.
     [[nodiscard]] platform::HeadlessAudio* HeadlessSound() const;
-    // The message reaches the windows at that time: of the virtual clock headless, else that
-    // long after the program first asked for input.
-    void Script(const platform::WindowMessage& message, std::uint32_t at);
+    // The event reaches the windows at that time: of the virtual clock headless, else that long
+    // after the program first asked for input.
+    void Script(const platform::InputEvent& input, std::uint32_t at);
 
 private:
     std::unique_ptr<platform::Services> mReal;

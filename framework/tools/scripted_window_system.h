@@ -1,9 +1,9 @@
 #pragma once
-// Scripted input for a real window: wraps a window system and delivers messages written ahead,
-// each once the clock has run that many milliseconds since the first message was asked for,
-// before the window's own input. The pointer then stands where the last scripted mouse message
-// put it, so that what the program asks of the cursor agrees with what it was sent. Everything
-// else is the wrapped system's.
+// Scripted input for a real window: wraps a window system and delivers typed events written
+// ahead (pointer points in the window's client area), each once the clock has run that many
+// milliseconds since the first event was asked for, before the window's own input. The pointer
+// then stands where the last scripted pointer event put it, so that what the program asks of the
+// cursor agrees with what it was sent. Everything else is the wrapped system's.
 
 #include "platform/clock.h"
 #include "platform/window_system.h"
@@ -20,9 +20,9 @@ class ScriptedWindowSystem final : public platform::WindowSystem {
 public:
     ScriptedWindowSystem(std::unique_ptr<platform::WindowSystem> inner, const platform::Clock& clock);
 
-    // Delivers the message at_ms after the start, after those scripted earlier; the caller
-    // names its window (the program's main window).
-    void script(const platform::WindowMessage& message, std::uint32_t at_ms);
+    // Delivers the event at_ms after the start, after those scripted earlier; the caller names
+    // its window (the program's main window).
+    void script(const platform::InputEvent& input, std::uint32_t at_ms);
     [[nodiscard]] std::size_t scripted_left() const { return m_script.size(); }
 
     platform::WindowHandle create_window(const platform::WindowOptions& options) override { return m_inner->create_window(options); }
@@ -42,9 +42,12 @@ public:
     platform::ScreenRect screen_rect() const override { return m_inner->screen_rect(); }
     bool is_minimized(platform::WindowHandle window) const override { return m_inner->is_minimized(window); }
 
-    bool next_message(platform::WindowMessage& out) override;
-    void post_message(const platform::WindowMessage& message) override { m_inner->post_message(message); }
+    bool next_event(platform::WindowEvent& out) override;
+    void post_event(const platform::WindowEvent& event) override { m_inner->post_event(event); }
     std::intptr_t default_window_proc(const platform::WindowMessage& message) override { return m_inner->default_window_proc(message); }
+    void default_window_proc(const platform::InputEvent& input) override { m_inner->default_window_proc(input); }
+    // Kept for the scripted points and handed to the wrapped system for the window's own.
+    void set_pointer_mapping(platform::WindowHandle window, platform::ScreenRect shown, platform::ScreenRect picture) override;
 
     platform::WindowHandle active_window() const override { return m_inner->active_window(); }
     void set_foreground(platform::WindowHandle window) override { m_inner->set_foreground(window); }
@@ -76,7 +79,7 @@ public:
 private:
     struct Scripted {
         std::uint32_t at_ms;
-        platform::WindowMessage message;
+        platform::InputEvent input;
     };
 
     std::unique_ptr<platform::WindowSystem> m_inner;

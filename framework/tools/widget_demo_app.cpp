@@ -39,11 +39,6 @@ public:
     }
 };
 
-std::intptr_t PointWord(int x, int y)
-{
-    return static_cast<std::intptr_t>((static_cast<std::uint32_t>(y & 0xFFFF) << 16) | static_cast<std::uint32_t>(x & 0xFFFF));
-}
-
 // Solid images for the slider, drawn here so the demo needs no data files.
 void Fill(MemoryImage& image, int width, int height, const std::vector<std::pair<Rect, Color>>& parts)
 {
@@ -62,10 +57,17 @@ std::optional<WidgetScript> ParseWidgetScript(const std::string& text, std::stri
     std::istringstream lines(text);
     std::string line;
     int number = 0;
-    const auto add = [&](std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam) {
-        script.messages.push_back({at, {platform::no_window, message, wparam, lparam}});
+    const auto add = [&](const platform::InputEvent& input) {
+        script.events.push_back({at, input});
         at += 20;  // input arrives a little apart, as from a hand
     };
+    using platform::InputEvent;
+    using platform::InputKind;
+    const auto move = [](int x, int y, std::uint32_t held = 0) { return InputEvent::pointer(InputKind::mouse_move, x, y, 0, held); };
+    const auto down = [](int x, int y, int button, std::uint32_t held) {
+        return InputEvent::pointer(InputKind::button_down, x, y, button, held);
+    };
+    const auto up = [](int x, int y, int button) { return InputEvent::pointer(InputKind::button_up, x, y, button); };
     while (std::getline(lines, line)) {
         ++number;
         if (const auto hash = line.find('#'); hash != std::string::npos)
@@ -79,49 +81,48 @@ std::optional<WidgetScript> ParseWidgetScript(const std::string& text, std::stri
         if (command == "wait" && (words >> a) && a >= 0) {
             at += static_cast<std::uint32_t>(a);
         } else if (command == "move" && (words >> a >> b)) {
-            add(platform::wm_mousemove, 0, PointWord(a, b));
+            add(move(a, b));
         } else if (command == "press" && (words >> a >> b)) {
-            add(platform::wm_lbuttondown, 1, PointWord(a, b));
+            add(down(a, b, kClickLeft, kHeldLeft));
         } else if (command == "release" && (words >> a >> b)) {
-            add(platform::wm_lbuttonup, 0, PointWord(a, b));
+            add(up(a, b, kClickLeft));
         } else if (command == "click" && (words >> a >> b)) {
-            add(platform::wm_mousemove, 0, PointWord(a, b));
-            add(platform::wm_lbuttondown, 1, PointWord(a, b));
-            add(platform::wm_lbuttonup, 0, PointWord(a, b));
+            add(move(a, b));
+            add(down(a, b, kClickLeft, kHeldLeft));
+            add(up(a, b, kClickLeft));
         } else if (command == "tap" && (words >> a >> b)) {
-            add(platform::wm_mousemove, 0, PointWord(a, b));
-            script.messages.push_back({at, {platform::no_window, platform::wm_lbuttondown, 1, PointWord(a, b)}});
-            add(platform::wm_lbuttonup, 0, PointWord(a, b));
+            add(move(a, b));
+            script.events.push_back({at, down(a, b, kClickLeft, kHeldLeft)});
+            add(up(a, b, kClickLeft));
         } else if (command == "rclick" && (words >> a >> b)) {
-            add(platform::wm_mousemove, 0, PointWord(a, b));
-            add(platform::wm_rbuttondown, 2, PointWord(a, b));
-            add(platform::wm_rbuttonup, 0, PointWord(a, b));
+            add(move(a, b));
+            add(down(a, b, kClickRight, kHeldRight));
+            add(up(a, b, kClickRight));
         } else if (command == "wheel" && (words >> a) && a >= -100 && a <= 100) {
-            // Steps of one notch (120) each; negative turns towards the player.
-            const auto delta = static_cast<std::uint16_t>(static_cast<std::int16_t>(a * 120));
-            add(platform::wm_mousewheel, static_cast<std::uintptr_t>(delta) << 16, 0);
+            // Steps of one notch each; negative turns towards the player.
+            add(InputEvent::wheel_turn(a * platform::wheel_delta));
         } else if (command == "drag" && (words >> a >> b >> c >> d)) {
-            add(platform::wm_mousemove, 0, PointWord(a, b));
-            add(platform::wm_lbuttondown, 1, PointWord(a, b));
+            add(move(a, b));
+            add(down(a, b, kClickLeft, kHeldLeft));
             for (int step = 1; step <= 4; ++step)
-                add(platform::wm_mousemove, 1, PointWord(a + (c - a) * step / 4, b + (d - b) * step / 4));
-            add(platform::wm_lbuttonup, 0, PointWord(c, d));
+                add(move(a + (c - a) * step / 4, b + (d - b) * step / 4, kHeldLeft));
+            add(up(c, d, kClickLeft));
         } else if (command == "key" && (words >> a) && a > 0 && a < 256) {
-            add(platform::wm_keydown, static_cast<std::uintptr_t>(a), 0);
-            add(platform::wm_keyup, static_cast<std::uintptr_t>(a), 0);
+            add(InputEvent::press(InputKind::key_down, static_cast<std::uint32_t>(a)));
+            add(InputEvent::press(InputKind::key_up, static_cast<std::uint32_t>(a)));
         } else if ((command == "keydown" || command == "keyup") && (words >> a) && a > 0 && a < 256) {
-            add(command == "keydown" ? platform::wm_keydown : platform::wm_keyup, static_cast<std::uintptr_t>(a), 0);
+            add(InputEvent::press(command == "keydown" ? InputKind::key_down : InputKind::key_up, static_cast<std::uint32_t>(a)));
         } else if (command == "type") {
             std::string rest;
             std::getline(words >> std::ws, rest);
             for (const char16_t ch : platform::utf8_to_utf16(rest))
-                add(platform::wm_char, ch, 0);
+                add(InputEvent::typed(ch));
         } else if (command == "activate" && (words >> a) && (a == 0 || a == 1)) {
-            add(platform::wm_activateapp, static_cast<std::uintptr_t>(a), 0);
+            add(InputEvent::notice(InputKind::activate, static_cast<std::uintptr_t>(a)));
         } else if (command == "shot") {
             script.shotAt = at;
         } else if (command == "close") {
-            add(platform::wm_close, 0, 0);
+            add(InputEvent::notice(InputKind::close));
         } else {
             ok = false;
         }
@@ -257,10 +258,8 @@ void WidgetDemoApp::Script(platform::HeadlessWindowSystem& windows, const Widget
 {
     const std::uint32_t start = Now();
     // The input is the main window's (the first window is the hidden message window).
-    for (auto [at, message] : script.messages) {
-        message.window = Window().MainWindow();
-        windows.script(message, start + at);
-    }
+    for (const auto& [at, input] : script.events)
+        windows.script(input.to(Window().MainWindow()), start + at);
     if (script.shotAt)
         mShotAt = start + *script.shotAt;
     mEndAt = start + script.endsAt + 1000;
@@ -332,7 +331,7 @@ bool WidgetDemoApp::DrawDirtyWidgets()
     if (mEndAt && Dialogs().InSystemPopup() && !mEndPosted && static_cast<std::int32_t>(Now() - *mEndAt) >= 0) {
         mEndPosted = true;
         Note("script ended with a box open");
-        mServices.windows->post_message({Window().MainWindow(), platform::wm_close, 0, 0});
+        mServices.windows->post_event(platform::InputEvent::notice(platform::InputKind::close).to(Window().MainWindow()));
     }
     return drew;
 }

@@ -32,7 +32,7 @@ class Slider;
 //   click whose press and release come at the same moment, as from a touchpad tapped, so that
 //   both reach the program between two of its frames)
 struct WidgetScript {
-    std::vector<std::pair<std::uint32_t, platform::WindowMessage>> messages;  // window: set when scripted
+    std::vector<std::pair<std::uint32_t, platform::InputEvent>> events;  // window: set when scripted
     std::optional<std::uint32_t> shotAt;  // when the picture is taken
     std::uint32_t endsAt = 0;             // time of the last command
 };
@@ -47,7 +47,7 @@ public:
     WidgetDemoApp(platform::Services& services, platform::DisplayServices* display);
     ~WidgetDemoApp() override;
 
-    // Hands the script's messages to the headless windows; the run ends a second after the last.
+    // Hands the script's events to the headless windows; the run ends a second after the last.
     void Script(platform::HeadlessWindowSystem& windows, const WidgetScript& script);
     // The picture as it was at the scripted time, or now when no time was scripted.
     [[nodiscard]] MemoryImage& Picture() { return mShot ? *mShot : mCanvas; }

@@ -310,27 +310,33 @@ bool WidgetManager::FocusShown() const
     return true;
 }
 
-std::optional<bool> WidgetManager::TakeKeyRecord(int key)
+void WidgetManager::TakeInput(InputEvent& input)
 {
-    // A key the widgets never saw (one the application took itself) leaves the others' records.
-    const auto found = std::find_if(mKeyRecords.begin(), mKeyRecords.end(),
-                                    [key](const std::pair<int, bool>& record) { return record.first == key; });
-    if (found == mKeyRecords.end())
-        return std::nullopt;
-    const bool focused = found->second;
-    mKeyRecords.erase(mKeyRecords.begin(), found + 1);
-    return focused;
+    switch (input.kind) {
+    case InputKind::mouse_move: PointerMoved(input.x, input.y); break;
+    case InputKind::button_down: PointerPressed(input.x, input.y, input.button); break;
+    case InputKind::button_up: PointerReleased(input.x, input.y, input.button); break;
+    case InputKind::mouse_leave:
+        PointerMoved(input.x, input.y);
+        PointerLeftWindow();
+        break;
+    case InputKind::wheel: WheelTurned(input.wheel / platform::wheel_delta); break;
+    case InputKind::key_down:
+        // By the focus the press meets (an edit ends on Escape); the function keys type nothing.
+        if (!platform::is_function_key(input.key) && FocusShown())
+            input.modifiers |= kTypedIntoField;
+        KeyPressed(static_cast<int>(input.key));
+        break;
+    case InputKind::key_up: KeyReleased(static_cast<int>(input.key)); break;
+    case InputKind::character: CharTyped(input.character); break;
+    default: break;
+    }
 }
 
 bool WidgetManager::KeyPressed(int key)
 {
     if (key >= 0 && key < kKeyCount)
         mKeysDown[static_cast<std::size_t>(key)] = true;
-    // Kept short: presses the screens never see (a message box's) must not pile up.
-    constexpr std::size_t kept_key_records = 16;
-    mKeyRecords.emplace_back(key, FocusShown());
-    if (mKeyRecords.size() > kept_key_records)
-        mKeyRecords.pop_front();
     if (mFocus)
         mFocus->OnKeyPressed(key);
     return true;
@@ -379,21 +385,11 @@ void WidgetManager::WindowFocusLost()
         mFocus->FocusLost();
 }
 
-void WidgetManager::MapWindowPoint(int& x, int& y) const
+void WidgetManager::SetGameArea(const Rect& area)
 {
-    // No mapping yet (or an empty source): window and manager coordinates are the same.
-    if (mSourceRect.width == 0 || mSourceRect.height == 0)
-        return;
-    x = static_cast<int>(static_cast<long long>(x - mSourceRect.x) * mDestRect.width / mSourceRect.width) + mDestRect.x;
-    y = static_cast<int>(static_cast<long long>(y - mSourceRect.y) * mDestRect.height / mSourceRect.height) + mDestRect.y;
-}
-
-void WidgetManager::SetPointerMapping(const Rect& dest, const Rect& source)
-{
-    mDestRect = dest;
-    mSourceRect = source;
-    mWidth = dest.width + 2 * dest.x;
-    mHeight = dest.height + 2 * dest.y;
+    mDestRect = area;
+    mWidth = area.width + 2 * area.x;
+    mHeight = area.height + 2 * area.y;
 }
 
 void WidgetManager::SetModalBase(Widget* w, const FlagAdjust& adjust)

@@ -1,10 +1,11 @@
 #pragma once
 // The root of the widget tree. The application feeds it every pointer, wheel and key event of
-// its window (in manager coordinates, after MapWindowPoint), ticks it once per update step and
+// its window (in manager coordinates: the game's, as the window system maps them), ticks it once per update step and
 // paints it once per frame. It decides which widget is hovered, which one is pressed and gets
 // the drag and the release, which one holds the keyboard focus, and which widgets a modal base
 // cuts off from input. Everything runs on the main thread.
 
+#include "framework/input/input_event.h"
 #include "framework/widgets/widget.h"
 
 #include <array>
@@ -53,6 +54,11 @@ public:
     // How many passes found the frame as it was shown and drew nothing.
     [[nodiscard]] std::uint64_t UnchangedFrames() const;
 
+    // One input event of the window (its point in manager coordinates): the pointer, the wheel,
+    // keys and characters go where the tree says; a key press a shown focus widget (a text field)
+    // types is marked kTypedIntoField in the event, so that the screens after the widgets leave it
+    // alone. Other kinds change nothing.
+    void TakeInput(InputEvent& input);
     // Input in manager coordinates; the pointer calls answer true.
     bool PointerMoved(int x, int y);
     bool PointerPressed(int x, int y, int clickCode);
@@ -67,9 +73,8 @@ public:
     void WindowFocusLost();
     void ReleasePressed();
 
-    // Window coordinates to manager coordinates; unchanged while no mapping is set.
-    void MapWindowPoint(int& x, int& y) const;
-    void SetPointerMapping(const Rect& dest, const Rect& source);
+    // The game's area: the manager covers it, centred (width and height with the margins).
+    void SetGameArea(const Rect& area);
 
     void SetModalBase(Widget* w, const FlagAdjust& adjust);
     void PushModalBase(Widget* w, const FlagAdjust& adjust);
@@ -97,13 +102,6 @@ public:
     [[nodiscard]] bool IsKeyDown(int key) const { return key >= 0 && key < kKeyCount && mKeysDown[static_cast<std::size_t>(key)]; }
     // A shown widget (its parents shown too) has the focus: the keys go to it.
     [[nodiscard]] bool FocusShown() const;
-    // Whether a shown focus widget got the key's last press, for the screens, which see the same
-    // presses after the widgets (by then a field may have let the focus go, as Escape does).
-    // Taken in order, older records of other keys dropped; none when the widgets never saw it.
-    [[nodiscard]] std::optional<bool> TakeKeyRecord(int key);
-    // Forgets the presses recorded so far: the screens will never ask for them (a system popup or
-    // the layout editor had the keys).
-    void ForgetKeyRecords() { mKeyRecords.clear(); }
 
     WidgetHost* mHost;
     Image* mScreenImage = nullptr;      // what PaintDirty draws into; set by the application
@@ -119,15 +117,13 @@ public:
     FlagAdjust mModalAdjust;
     FlagAdjust mDefaultModalAdjust{0, TREE_POINTER | TREE_FOCUS};
     std::vector<ModalRecord> mModalStack;
-    Rect mDestRect;
-    Rect mSourceRect;
+    Rect mDestRect;  // the game's area in the frame
     bool mPointerInside = false;
     int mLastX = 0;
     int mLastY = 0;
     int mPressedButtons = 0;
     int mHeldButtons = 0;
     std::array<bool, kKeyCount> mKeysDown{};
-    std::deque<std::pair<int, bool>> mKeyRecords;  // key, given to a shown focus widget
     int mBaseFlags = 0x3D;
 
 private:

@@ -1,5 +1,5 @@
-// The play desktop's input: the screen system's events (Escape, Space, the arrow keys, the
-// developer keys, presses of the play area) and the click that reaches the game.
+// The play desktop's input: the screen system's events (its keys, desktop_keys.h; presses of the
+// play area) and the click that reaches the game.
 
 #include "gui/desktop/game_desktop.h"
 
@@ -15,111 +15,121 @@
 #include "logic/actions/game_action_payloads.h"
 #include "logic/game/mission.h"
 #include "platform/message_box.h"
-#include "platform/window_messages.h"
 
 namespace kovra::game::gui {
 
 corvel::EventAccepted GameDesktop::accepts(const corvel::events::Event& event)
 {
-    return dynamic_cast<const corvel::CursorEvent*>(&event) != nullptr ||
-           dynamic_cast<const corvel::KeyboardEvent*>(&event) != nullptr;
+    return event.is_cursor() || event.is_keyboard();
 }
 
 corvel::EventHandled GameDesktop::handle(const corvel::events::Event& event)
 {
     Impl& impl = *m_impl;
     const bool free = event.owner() == nullptr;
-    if (const auto* cursor = dynamic_cast<const corvel::CursorEvent*>(&event); cursor && cursor->input())
+    if (const auto* cursor = event.as<corvel::CursorEvent>(); cursor && cursor->input())
         impl.mouse = cursor->position();
     const bool playing = free && !impl.game.is_paused();
-    // A key typed into a field (the level editor's dialog) is text there, not a command here.
-    if (const auto* press = dynamic_cast<const corvel::KeyPressEvent*>(&event); press && free && !press->typed_into_field()) {
-        const unsigned held = (press->is_key_down(platform::vk_shift) ? Tulo::kShiftHeld : 0) |
-                              (press->is_key_down(platform::vk_control) ? Tulo::kCtrlHeld : 0) |
-                              (press->is_key_down(platform::vk_menu) ? Tulo::kAltHeld : 0);
-        const unsigned switches = (desktop_config::cheating.value() ? Tulo::kCheating : 0) |
-                                  (impl.host.developer_keys_on() ? Tulo::kDeveloperKeys : 0) |
-                                  (impl.game.editor_mode() != 0 ? Tulo::kEditing : 0);
-        if (impl.level_editor && impl.level_editor->key(press->key_code(), held, switches))
+    using corvel::EventKind;
+    switch (event.kind()) {
+    case EventKind::key_press: {
+        const auto& press = *event.as<corvel::KeyPressEvent>();
+        // A key typed into a field (the level editor's dialog) is text there, not a command here.
+        return free && !press.typed_into_field() && key_press(press.key_code(), corvel::held_modifiers(press));
+    }
+    case EventKind::key_release: {
+        const auto& release = *event.as<corvel::KeyReleaseEvent>();
+        if (!free)
             return false;
-        const Tulo::KeyBinding<DesktopKeyAction>* bound = Tulo::FindKeyBinding(desktop_keys(), press->key_code(), held, switches);
-        if (!bound)
-            return false;
-        switch (bound->action) {
-        case DesktopKeyAction::menu:
-            if (impl.on_menu) {
-                impl.on_menu();
-                return true;
-            }
-            break;
-        case DesktopKeyAction::pause:
-            if (impl.on_pause)
-                impl.on_pause();
-            break;
-        case DesktopKeyAction::scroll_left:
-            impl.scroll_left_key = true;
-            break;
-        case DesktopKeyAction::scroll_right:
-            impl.scroll_right_key = true;
-            break;
-        case DesktopKeyAction::complete_mission:
-            if (impl.game.mission())
-                impl.game.mission()->complete();
-            break;
-        case DesktopKeyAction::fail_mission:
-            if (impl.game.mission())
-                impl.game.mission()->fail();
-            break;
-        case DesktopKeyAction::profiler_report:
-            profiler_write_report(1.0f);
-            profiler_reset();
-            break;
-        case DesktopKeyAction::save_texts: {
-            // Saved first, so the box tells what really happened.
-            corvel::Skin* skin = corvel::Skin::instance();
-            const bool saved = skin && skin->save_texts();
-            (void)platform::message_box(saved ? "Texts has been saved." : "Texts could not be saved.", "Message",
-                                        platform::mb_ok);
-            break;
-        }
-        case DesktopKeyAction::save_level:
-            save_level_if_running();
-            break;
-        case DesktopKeyAction::load_level: {
-            const LevelSaveResult read = load_level(impl.host.session(), impl.level, impl.game, impl.creator, impl.save_hooks());
-            if (read.read == LevelSaveRead::loaded && impl.on_pause)
-                impl.on_pause();
-            break;
-        }
+        // The scroll keys scroll while held.
+        const unsigned switches = desktop_config::cheating.value() ? Tulo::kCheating : 0;
+        if (const auto* bound = Tulo::FindKeyBinding(desktop_keys(), release.key_code(), corvel::held_modifiers(release), switches)) {
+            if (bound->action == DesktopKeyAction::scroll_left)
+                impl.scroll_left_key = false;
+            else if (bound->action == DesktopKeyAction::scroll_right)
+                impl.scroll_right_key = false;
         }
         return false;
     }
-    if (const auto* release = dynamic_cast<const corvel::KeyReleaseEvent*>(&event); release && free) {
-        if (release->key_code() == platform::vk_left)
-            impl.scroll_left_key = false;
-        if (release->key_code() == platform::vk_right)
-            impl.scroll_right_key = false;
-        return false;
-    }
-    if (dynamic_cast<const corvel::PositionEvent*>(&event))
-        return playing;
-    if (dynamic_cast<const corvel::SelectPressEvent*>(&event)) {
+    case EventKind::position: return playing;
+    case EventKind::select_press:
         // In editor mode the press belongs to the level editor, never to the game.
         if (playing && impl.game.editor_mode() == 0)
             click();
         if (impl.level_editor)
             impl.level_editor->press(true, playing);
         return playing;
-    }
-    if (dynamic_cast<const corvel::ContextPressEvent*>(&event)) {
+    case EventKind::context_press:
         if (impl.level_editor)
             impl.level_editor->press(false, playing);
         return playing;
+    case EventKind::select_release:
+    case EventKind::context_release:
+        if (impl.level_editor)
+            impl.level_editor->release(event.kind() == EventKind::select_release);
+        return false;
+    default: return false;
     }
-    if (impl.level_editor && dynamic_cast<const corvel::SelectReleaseEvent*>(&event))
-        impl.level_editor->release(true);
-    if (impl.level_editor && dynamic_cast<const corvel::ContextReleaseEvent*>(&event))
-        impl.level_editor->release(false);
+}
+
+bool GameDesktop::key_press(std::uint32_t key, unsigned held)
+{
+    Impl& impl = *m_impl;
+    const unsigned switches = (desktop_config::cheating.value() ? Tulo::kCheating : 0) |
+                              (impl.host.developer_keys_on() ? Tulo::kDeveloperKeys : 0) |
+                              (impl.game.editor_mode() != 0 ? Tulo::kEditing : 0);
+    if (impl.level_editor && impl.level_editor->key(key, held, switches))
+        return false;
+    const Tulo::KeyBinding<DesktopKeyAction>* bound = Tulo::FindKeyBinding(desktop_keys(), key, held, switches);
+    if (!bound)
+        return false;
+    switch (bound->action) {
+    case DesktopKeyAction::menu:
+        // Captured: the screen's own Escape does not go back as well.
+        if (impl.on_menu) {
+            impl.on_menu();
+            return true;
+        }
+        break;
+    case DesktopKeyAction::pause:
+        if (impl.on_pause)
+            impl.on_pause();
+        break;
+    case DesktopKeyAction::scroll_left:
+        impl.scroll_left_key = true;
+        break;
+    case DesktopKeyAction::scroll_right:
+        impl.scroll_right_key = true;
+        break;
+    case DesktopKeyAction::complete_mission:
+        if (impl.game.mission())
+            impl.game.mission()->complete();
+        break;
+    case DesktopKeyAction::fail_mission:
+        if (impl.game.mission())
+            impl.game.mission()->fail();
+        break;
+    case DesktopKeyAction::profiler_report:
+        profiler_write_report(1.0f);
+        profiler_reset();
+        break;
+    case DesktopKeyAction::save_texts: {
+        // Saved first, so the box tells what really happened.
+        corvel::Skin* skin = corvel::Skin::instance();
+        const bool saved = skin && skin->save_texts();
+        (void)platform::message_box(saved ? "Texts has been saved." : "Texts could not be saved.", "Message", platform::mb_ok);
+        break;
+    }
+    case DesktopKeyAction::save_level:
+        save_level_if_running();
+        break;
+    case DesktopKeyAction::load_level: {
+        const LevelSaveResult read = load_level(impl.host.session(), impl.level, impl.game, impl.creator, impl.save_hooks());
+        if (read.read == LevelSaveRead::loaded && impl.on_pause)
+            impl.on_pause();
+        break;
+    }
+    }
     return false;
 }
 

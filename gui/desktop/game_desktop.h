@@ -89,6 +89,9 @@ public:
     corvel::EventHandled handle(const corvel::events::Event& event) override;
     // The press of the play area at the mouse position.
     void click();
+    // A key press on the desktop, with Shift, Ctrl and Alt as held (key-table bits): the level
+    // editor's keys first, then the desktop's (desktop_keys.h); true when it was captured.
+    bool key_press(std::uint32_t key, unsigned held);
 
     // Sends the action on the session's bus; the desktop carries out its effect on screen after
     // the listeners, as for an action of its game.

@@ -1,13 +1,10 @@
 #include "gui/interface/dummy_any_key_screen_control.h"
 
+#include "gui/interface/wait_keys.h"
+
 #include "corvel/events/events.h"
 
-#include "platform/window_messages.h"
-
 namespace kovra::game::gui {
-
-namespace {
-}
 
 DummyAnyKeyScreenControl::DummyAnyKeyScreenControl(corvel::Control* parent)
 {
@@ -19,16 +16,16 @@ DummyAnyKeyScreenControl::~DummyAnyKeyScreenControl() = default;
 
 corvel::EventAccepted DummyAnyKeyScreenControl::accepts(const corvel::events::Event& event)
 {
-    return dynamic_cast<const corvel::SelectPressEvent*>(&event) != nullptr ||
-           dynamic_cast<const corvel::KeyEvent*>(&event) != nullptr;
+    using corvel::EventKind;
+    return event.kind() == EventKind::select_press || event.kind() == EventKind::key_press ||
+           event.kind() == EventKind::key_release;
 }
 
 corvel::EventHandled DummyAnyKeyScreenControl::handle(const corvel::events::Event& event)
 {
-    const auto* key = dynamic_cast<const corvel::KeyPressEvent*>(&event);
-    const bool ends_wait =
-        dynamic_cast<const corvel::SelectPressEvent*>(&event) != nullptr ||
-        (key && key->key_code() == platform::vk_space);
+    const auto* key = event.as<corvel::KeyPressEvent>();
+    const bool ends_wait = event.kind() == corvel::EventKind::select_press ||
+                           (key && Tulo::FindKeyBinding(wait_keys(), key->key_code(), corvel::held_modifiers(*key), 0));
     if (!ends_wait)
         return false;
     if (callback)

@@ -16,7 +16,8 @@ constexpr Tulo::KeyBinding<LevelEditorKeyAction> level_editor_key_table[] = {
     {{platform::letter_key('V'), 0, 0, level_editor_editing}, LevelEditorKeyAction::paste_params, "paste the drawing parameters"},
     {{platform::letter_key('X'), 0, 0, level_editor_cheat_editing}, LevelEditorKeyAction::redo, "redo"},
     {{platform::letter_key('Z'), 0, 0, level_editor_editing}, LevelEditorKeyAction::undo, "undo"},
-    {{platform::vk_f4}, LevelEditorKeyAction::toggle_mode, "editor mode on or off"},
+    // Alt+F4 is the application's (it closes the window).
+    {{platform::vk_f4, Tulo::kAltHeld, 0}, LevelEditorKeyAction::toggle_mode, "editor mode on or off"},
     {{platform::vk_f5, 0, 0, Tulo::kCheating}, LevelEditorKeyAction::dock_left, "dock the editor left"},
     {{platform::vk_f6}, LevelEditorKeyAction::hide, "hide the editor"},
     {{platform::vk_f7}, LevelEditorKeyAction::dock_right, "dock the editor right"},

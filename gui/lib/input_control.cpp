@@ -6,12 +6,6 @@ namespace kovra::game::gui {
 
 namespace {
 
-template <class... Kinds>
-bool is_any_of(const corvel::events::Event& event)
-{
-    return ((dynamic_cast<const Kinds*>(&event) != nullptr) || ...);
-}
-
 void run(const std::function<void()>& callback)
 {
     if (callback)
@@ -31,27 +25,28 @@ void InputControl::add_to_parent(corvel::Control* parent)
 
 corvel::EventAccepted InputControl::accepts(const corvel::events::Event& event)
 {
-    using namespace corvel;
-    return is_any_of<PositionEvent, SelectPressEvent, SelectReleaseEvent, ContextPressEvent, ContextReleaseEvent,
-                     WheelEvent, MiddlePressEvent, MiddleReleaseEvent, CharEvent, KeyPressEvent, KeyReleaseEvent>(event);
+    // Every kind but the opens of a double click.
+    return event.kind() != corvel::EventKind::open && event.kind() != corvel::EventKind::context_open;
 }
 
 corvel::EventHandled InputControl::handle(const corvel::events::Event& event)
 {
-    using namespace corvel;
+    using corvel::EventKind;
     if (event.owner())
         return false;  // another control took it
-    if (const auto* key = dynamic_cast<const KeyPressEvent*>(&event)) {
-        if (m_on_key_press)
-            m_on_key_press(static_cast<int>(key->key_code()));
-    } else if (is_any_of<SelectPressEvent>(event)) {
-        run(m_on_select_press);
-    } else if (is_any_of<SelectReleaseEvent>(event)) {
-        run(m_on_select_release);
-    } else if (is_any_of<ContextPressEvent>(event)) {
-        run(m_on_context_press);
-    } else if (is_any_of<ContextReleaseEvent>(event)) {
-        run(m_on_context_release);
+    switch (event.kind()) {
+    case EventKind::key_press: {
+        // A key typed into a field is text there, not a command.
+        const auto& key = *event.as<corvel::KeyPressEvent>();
+        if (m_on_key_press && !key.typed_into_field())
+            m_on_key_press(key.key_code(), corvel::held_modifiers(key));
+        break;
+    }
+    case EventKind::select_press: run(m_on_select_press); break;
+    case EventKind::select_release: run(m_on_select_release); break;
+    case EventKind::context_press: run(m_on_context_press); break;
+    case EventKind::context_release: run(m_on_context_release); break;
+    default: break;
     }
     return false;
 }

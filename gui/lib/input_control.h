@@ -1,18 +1,20 @@
 #pragma once
 // A control without looks that hands raw input to its owner: key presses and the left and
 // right button's presses and releases go to callbacks. It never captures an event, so the
-// controls under it still see everything. The main menu, the brush effect and the level
-// lighting's developer key listen through it.
+// controls under it still see everything. The main menu, the brush effect editor and the level
+// lighting listen through it, each with its key table.
 
 #include "corvel/controls/control.h"
 
+#include <cstdint>
 #include <functional>
 
 namespace kovra::game::gui {
 
 class InputControl : public corvel::Control {
 public:
-    using KeyCallback = std::function<void(int virtual_key)>;
+    // The pressed key, with Shift, Ctrl and Alt as held (key-table bits).
+    using KeyCallback = std::function<void(std::uint32_t virtual_key, unsigned held)>;
     using Callback = std::function<void()>;
 
     InputControl();
@@ -25,9 +27,10 @@ public:
     void set_on_select_press(Callback callback) { m_on_select_press = std::move(callback); }
     void set_on_select_release(Callback callback) { m_on_select_release = std::move(callback); }
 
-    // The play desktop's test: cursor, button, wheel and keyboard events.
+    // Cursor, button, wheel and keyboard events (all but the opens of a double click).
     [[nodiscard]] corvel::EventAccepted accepts(const corvel::events::Event& event) override;
-    // Runs the matching callback for an event nobody took yet; never captures it.
+    // Runs the matching callback for an event nobody took yet (a key typed into a field is
+    // text there: no callback); never captures it.
     [[nodiscard]] corvel::EventHandled handle(const corvel::events::Event& event) override;
 
 private:

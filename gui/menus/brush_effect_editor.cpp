@@ -1,6 +1,8 @@
 #include "gui/menus/brush_effect_editor.h"
 
 #include "gui/lib/input_control.h"
+#include "gui/menus/brush_editor_keys.h"
+#include "corvel/utils/app_host.h"
 #include "gui/session/game_application.h"
 #include "gui/session/session_accessors.h"
 
@@ -14,15 +16,12 @@
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 
-#include "platform/window_messages.h"
-
 #include <algorithm>
 #include <string>
 
 namespace kovra::game::gui {
 
 namespace {
-
 
 // Without readable settings the brush is a 1-pixel dab rather than undefined.
 constexpr lib::BrushParams fallback_brush{1.0f, 255.0f, 0.5f};
@@ -44,7 +43,7 @@ BrushEffectEditor::BrushEffectEditor(ScreenSystem* system)
 {
     m_time_step = m_app ? static_cast<float>(m_app->tick_time()) / 1000.0f : 0.0f;
     m_input->add_to_parent(&control());
-    m_input->set_on_key_press([this](int key) { on_key(key); });
+    m_input->set_on_key_press([this](std::uint32_t key, unsigned held) { on_key(key, held); });
     m_input->set_on_select_press([this] { on_select_press(); });
     m_input->set_on_select_release([this] { on_select_release(); });
 
@@ -81,18 +80,21 @@ void BrushEffectEditor::start_record()
                                 m_brush_params, BrushEffect::mode_appearance);
 }
 
-void BrushEffectEditor::on_key(int key)
+void BrushEffectEditor::on_key(std::uint32_t key, unsigned held)
 {
+    const unsigned switches = app_host() && app_host()->developer_keys_on() ? Tulo::kDeveloperKeys : 0;
+    const Tulo::KeyBinding<BrushEditorKeyAction>* bound = Tulo::FindKeyBinding(brush_editor_keys(), key, held, switches);
+    if (!bound)
+        return;
     try {
-        switch (key) {
-        case platform::letter_key('S'): m_brush_effect.stop(); break;
-        case platform::letter_key('R'): start_record(); break;
-        case platform::letter_key('P'):
+        switch (bound->action) {
+        case BrushEditorKeyAction::stop: m_brush_effect.stop(); break;
+        case BrushEditorKeyAction::record: start_record(); break;
+        case BrushEditorKeyAction::play:
             m_brush_effect.start_play(BrushEffect::mode_appearance, m_brush_effect.track_duration());
             break;
-        case platform::vk_f2: m_brush_effect.save(data_file); break;
-        case platform::vk_f3: m_brush_effect.load(data_file); break;
-        default: break;
+        case BrushEditorKeyAction::save: m_brush_effect.save(data_file); break;
+        case BrushEditorKeyAction::load: m_brush_effect.load(data_file); break;
         }
     } catch (const Exception& failure) {
         error_log << failure.what() << std::endl;

@@ -10,6 +10,7 @@
 #include "base/math/point2.h"
 #include "framework/framework_fwd.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace kovra::game::gui {
@@ -25,7 +26,8 @@ public:
     explicit BrushEffectEditor(ScreenSystem* system);
     ~BrushEffectEditor() override;
 
-    void on_key(int key);
+    // A key press, with Shift, Ctrl and Alt as held (key-table bits): brush_editor_keys.h.
+    void on_key(std::uint32_t key, unsigned held);
     void on_select_press() override;
     void on_select_release();
     void on_calculate() override;

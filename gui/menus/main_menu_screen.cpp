@@ -5,6 +5,7 @@
 #include "gui/menus/brush_effect_editor.h"
 #include "gui/menus/choice_screens.h"
 #include "gui/menus/confirm_close_game_screen.h"
+#include "gui/menus/main_menu_keys.h"
 #include "gui/menus/painter.h"
 #include "gui/screens/skin_font.h"
 #include "gui/session/game_application.h"
@@ -37,8 +38,6 @@
 #include "framework/image/font.h"
 #include "framework/image/graphics.h"
 #include "framework/image/image.h"
-
-#include "platform/window_messages.h"
 
 #include <map>
 
@@ -119,7 +118,7 @@ MainMenuScreen::MainMenuScreen(ScreenSystem* system, MainMenuScreens screens)
         }
     }
     m_input->add_to_parent(&control());
-    m_input->set_on_key_press([this](int code) { on_key_press(code); });
+    m_input->set_on_key_press([this](std::uint32_t code, unsigned held) { on_key_press(code, held); });
 
     corvel::Skin* common = corvel::Skin::second_instance();
     if (common && common->attribute_exist(main_path("/Painter"), "position")) {
@@ -392,18 +391,26 @@ void MainMenuScreen::on_gallery()
     open(main_menu_screen::gallery, request, false);
 }
 
-void MainMenuScreen::on_key_press(int code)
+void MainMenuScreen::on_key_press(std::uint32_t code, unsigned held)
 {
-    if (code == platform::letter_key('B') && brush_effect_editing.value()) {
+    const unsigned switches = (brush_effect_editing.value() ? Tulo::kBrushEffectEditing : 0) |
+                              (cheating.value() ? Tulo::kCheating : 0);
+    const Tulo::KeyBinding<MainMenuKeyAction>* bound = Tulo::FindKeyBinding(main_menu_keys(), code, held, switches);
+    if (!bound)
+        return;
+    switch (bound->action) {
+    case MainMenuKeyAction::brush_effect_editor:
         if (SessionControllerBase* controller = session_controller())
             controller->push_modal_screen(std::make_shared<BrushEffectEditor>(screen_system()));
-        return;
-    }
-    // Written once per press (holding the key does not write it again every frame).
-    if (code == platform::letter_key('D') && cheating.value() && is_top()) {
-        core::Session* s = session();
-        if (s && s->objs_data_reader() && s->campaign())
-            (void)objs_localize_report(*s->objs_data_reader(), *s->campaign());
+        break;
+    case MainMenuKeyAction::localize_report:
+        // Written once per press (holding the key does not write it again every frame).
+        if (is_top()) {
+            core::Session* s = session();
+            if (s && s->objs_data_reader() && s->campaign())
+                (void)objs_localize_report(*s->objs_data_reader(), *s->campaign());
+        }
+        break;
     }
 }
 

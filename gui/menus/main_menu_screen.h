@@ -15,6 +15,7 @@
 #include "core/core_fwd.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -68,7 +69,8 @@ public:
     void on_logoff();
     void on_trophy_room();
     void on_gallery();
-    void on_key_press(int code);
+    // A key press, with Shift, Ctrl and Alt as held (key-table bits): main_menu_keys.h.
+    void on_key_press(std::uint32_t code, unsigned held);
     // Makes sure a player is logged in, asking for one when needed.
     void check_player();
 

@@ -37,46 +37,44 @@ MiniGameInputControl::~MiniGameInputControl() = default;
 
 corvel::EventAccepted MiniGameInputControl::accepts(const corvel::events::Event& event)
 {
-    return dynamic_cast<const corvel::CursorEvent*>(&event) != nullptr ||
-           dynamic_cast<const corvel::KeyboardEvent*>(&event) != nullptr;
+    return event.is_cursor() || event.is_keyboard();
 }
 
 corvel::EventHandled MiniGameInputControl::handle(const corvel::events::Event& event)
 {
+    using corvel::EventKind;
     corvel::MiniGameBase* game = m_screen.mini_game();
     if (event.owner() || !game)
         return false;
-    if (const auto* key = dynamic_cast<const corvel::KeyPressEvent*>(&event)) {
+    if (const auto* key = event.as<corvel::KeyPressEvent>()) {
         // A key typed into a field (the walk editor's rotations) is text there, not a command.
         if (!key->typed_into_field())
-            on_key(key->key_code());
+            on_key(key->key_code(), corvel::held_modifiers(*key));
         return false;
     }
     // A press on the game gives the keys back to it from a field.
-    if (dynamic_cast<const corvel::SelectPressEvent*>(&event) || dynamic_cast<const corvel::ContextPressEvent*>(&event))
-        if (const auto* cursor = dynamic_cast<const corvel::CursorEvent*>(&event))
-            corvel::release_keyboard_unless_at(widget() ? widget()->mManager : nullptr, cursor->position());
+    if (event.kind() == EventKind::select_press || event.kind() == EventKind::context_press)
+        corvel::release_keyboard_unless_at(widget() ? widget()->mManager : nullptr, event.as<corvel::CursorEvent>()->position());
     // Buttons stop once the game is solved (or its completion was forced).
     if (game->is_complete() || m_screen.completion_started())
         return false;
-    if (dynamic_cast<const corvel::SelectPressEvent*>(&event))
-        game->lbutton_down();
-    else if (dynamic_cast<const corvel::SelectReleaseEvent*>(&event))
-        game->lbutton_up();
-    else if (dynamic_cast<const corvel::ContextPressEvent*>(&event))
-        game->rbutton_down();
-    else if (dynamic_cast<const corvel::ContextReleaseEvent*>(&event))
-        game->rbutton_up();
+    switch (event.kind()) {
+    case EventKind::select_press: game->lbutton_down(); break;
+    case EventKind::select_release: game->lbutton_up(); break;
+    case EventKind::context_press: game->rbutton_down(); break;
+    case EventKind::context_release: game->rbutton_up(); break;
+    default: break;
+    }
     return false;
 }
 
-void MiniGameInputControl::on_key(std::uint32_t key)
+void MiniGameInputControl::on_key(std::uint32_t key, unsigned held)
 {
     corvel::MiniGameBase& game = *m_screen.mini_game();
     auto* gears = dynamic_cast<kovra::gears::Gears*>(&game);
     auto* walk = dynamic_cast<kovra::walk::Walk*>(&game);
     const unsigned switches = minigames::cheating.value() ? Tulo::kCheating : 0;
-    const Tulo::KeyBinding<MiniGameKeyAction>* bound = Tulo::FindKeyBinding(minigame_keys(), key, 0, switches);
+    const Tulo::KeyBinding<MiniGameKeyAction>* bound = Tulo::FindKeyBinding(minigame_keys(), key, held, switches);
     if (!bound)
         return;
     switch (bound->action) {

@@ -19,7 +19,8 @@ public:
     [[nodiscard]] corvel::EventHandled handle(const corvel::events::Event& event) override;
 
 private:
-    void on_key(std::uint32_t key);
+    // A key press with Shift, Ctrl and Alt as held (key-table bits), read in minigame_keys.h.
+    void on_key(std::uint32_t key, unsigned held);
 
     MiniGameScreen& m_screen;
 };

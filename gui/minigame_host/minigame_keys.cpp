@@ -14,7 +14,8 @@ constexpr Tulo::KeyBinding<MiniGameKeyAction> minigame_key_table[] = {
     {{platform::letter_key('E'), 0, 0, minigame_cheat}, MiniGameKeyAction::edit, "edit the game"},
     {{platform::letter_key('G'), 0, 0, minigame_cheat}, MiniGameKeyAction::outlines, "show the gears' outlines"},
     {{platform::letter_key('S'), 0, 0, minigame_cheat}, MiniGameKeyAction::save, "save the game's edited data"},
-    {{platform::vk_f4, 0, 0, minigame_cheat}, MiniGameKeyAction::walk_editor, "the walk's editor"},
+    // Alt+F4 is the application's (it closes the window).
+    {{platform::vk_f4, Tulo::kAltHeld, 0, minigame_cheat}, MiniGameKeyAction::walk_editor, "the walk's editor"},
 };
 
 }  // namespace

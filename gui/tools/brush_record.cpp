@@ -69,7 +69,7 @@ void replay_brush_editor(const std::filesystem::path& folder, std::istream& scri
         } else if (command == "key") {
             if (!(words >> n))
                 bad();
-            editor.on_key(n);
+            editor.on_key(static_cast<std::uint32_t>(n), 0);
         } else {
             bad();
         }

@@ -9,14 +9,13 @@
 #include "gui/lib/input_control.h"
 #include "gui/view/darkening.h"
 #include "gui/view/lighting_image_ops.h"
+#include "gui/view/lighting_keys.h"
 #include "logic/game/game.h"
 #include "logic/geometry/shape.h"
 #include "logic/objects/material_obj.h"
 #include "logic/objects_data/light_source_presentation_data.h"
 #include "logic/objects_data/objs_data_manager.h"
 #include "logic/objects_data/presentation_data.h"
-
-#include "platform/window_messages.h"
 
 #include <algorithm>
 
@@ -63,7 +62,7 @@ Lighting::Lighting(LightingHost& host) : m_host(host), m_key_control(std::make_u
     m_lighting_original[software] = load_uncached("data//Gui//Images//darkening_software");
     m_software = !m_host.is_acceleration_3d();
     m_key_control->add_to_parent(m_host.control());
-    m_key_control->set_on_key_press([this](int key) { on_key_press(key); });
+    m_key_control->set_on_key_press([this](std::uint32_t key, unsigned held) { on_key_press(key, held); });
 }
 
 Lighting::~Lighting() = default;
@@ -78,10 +77,10 @@ void Lighting::set_lighting_shown(bool shown)
     g_lighting_shown = shown;
 }
 
-void Lighting::on_key_press(int key_code)
+void Lighting::on_key_press(std::uint32_t key_code, unsigned held)
 {
-    if (key_code == platform::letter_key('D') && cheating.value())
-        g_lighting_shown = !g_lighting_shown;
+    if (Tulo::FindKeyBinding(lighting_keys(), key_code, held, cheating.value() ? Tulo::kCheating : 0))
+        g_lighting_shown = !g_lighting_shown;  // the table's one action
 }
 
 void Lighting::load_level_lighting(const std::string& path)

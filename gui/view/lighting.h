@@ -16,6 +16,7 @@
 
 #include <array>
 #include <list>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -78,8 +79,9 @@ public:
     void remove_light_spot(math::Point2i point);
     // Lays the lighting over the frame (recalculated first when needed).
     void draw(Tulo::Graphics* g);
-    // 68 (D) with "debug/@cheating" set hides or shows the lighting.
-    void on_key_press(int key_code);
+    // A key press (with Shift, Ctrl and Alt as held): lighting_keys.h's key hides or shows the
+    // lighting.
+    void on_key_press(std::uint32_t key_code, unsigned held);
 
     // A level light map, or a live darkening above 0.
     [[nodiscard]] bool has_lighting() const;

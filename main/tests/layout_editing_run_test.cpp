@@ -38,14 +38,14 @@ namespace kovra::game {
 namespace {
 
 namespace fs = std::filesystem;
-using Script = std::vector<std::pair<std::uint32_t, platform::WindowMessage>>;
+using Script = std::vector<std::pair<std::uint32_t, Tulo::InputEvent>>;
 
 // One configuration file per test: tests run side by side, and only some switch the editor on.
 std::string config_name()
 {
     return kovra::game::testing::own_config_name("layout_editing_run_");
 }
-constexpr std::uintptr_t vk_f9 = platform::vk_f9;
+constexpr std::uint32_t vk_f9 = platform::vk_f9;
 
 // The program's own configuration file, with the layout editor switched on.
 class LayoutEditorSwitch {
@@ -77,15 +77,9 @@ std::string file_text(const fs::path& path)
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-platform::WindowMessage message(std::uint32_t number, std::uintptr_t wparam = 0, std::intptr_t lparam = 0)
-{
-    return {platform::no_window, number, wparam, lparam};
-}
-
-platform::WindowMessage at_point(std::uint32_t number, int x, int y, std::uintptr_t buttons = 0)
-{
-    return message(number, buttons, platform::make_lparam(x, y));
-}
+Tulo::InputEvent key_down(std::uint32_t key) { return Tulo::InputEvent::press(Tulo::InputKind::key_down, key); }
+Tulo::InputEvent key_up(std::uint32_t key) { return Tulo::InputEvent::press(Tulo::InputKind::key_up, key); }
+Tulo::InputEvent typed(char16_t c) { return Tulo::InputEvent::typed(c); }
 
 // The game runs this many clock steps: past the logos, the loading screen and the script.
 constexpr std::uint64_t kSteps = 200;
@@ -116,10 +110,8 @@ EditedRun run(const fs::path& data, const Script& script)
         app.Product().SetWorkingFolder(data.parent_path().string());
         app.set_config_name(config_name());
         app.Initialise();
-        for (auto [at, m] : script) {
-            m.window = app.Window().MainWindow();
-            host.windows.script(m, host.clock.now_ms() + at);
-        }
+        for (const auto& [at, input] : script)
+            host.windows.script(input.to(app.Window().MainWindow()), host.clock.now_ms() + at);
         app.RunLoop();
         result.menu_shown = std::find(app.shown().begin(), app.shown().end(), "main menu") != app.shown().end();
         result.holders = app.visual_holders().holders().size();
@@ -145,21 +137,23 @@ constexpr int kWindowWidth = 1024;
 constexpr int kScreenLeft = 0;
 constexpr int kScreenTop = 0;
 
-platform::WindowMessage on_screen(std::uint32_t number, int x, int y, std::uintptr_t buttons = 0)
+// A pointer event at a point of the screen: a press or release of its button, a move with the
+// buttons held.
+Tulo::InputEvent on_screen(Tulo::InputKind kind, int x, int y, int button = 0, std::uint32_t held = 0)
 {
-    return at_point(number, kScreenLeft + x, kScreenTop + y, buttons);
+    return Tulo::InputEvent::pointer(kind, kScreenLeft + x, kScreenTop + y, button, held);
 }
 
 // A key skips the logos; the loading screen follows, then the main menu, which asks a first
 // player's name: "Ann" and Enter.
 Script skip_logos()
 {
-    return {{500, message(platform::wm_keydown, ' ')},
-            {4000, message(platform::wm_char, 'A')},
-            {4010, message(platform::wm_char, 'n')},
-            {4020, message(platform::wm_char, 'n')},
-            {4030, message(platform::wm_keydown, platform::vk_return)},
-            {4040, message(platform::wm_keyup, platform::vk_return)}};
+    return {{500, key_down(' ')},
+            {4000, typed(u'A')},
+            {4010, typed(u'n')},
+            {4020, typed(u'n')},
+            {4030, key_down(platform::vk_return)},
+            {4040, key_up(platform::vk_return)}};
 }
 
 // Then Ctrl+H: the layout editor is shown over the main menu from 5 s on.
@@ -169,10 +163,10 @@ Script show_editor()
 {
     Script script = skip_logos();
     const Script ctrl_h = {
-        {kEditorShown, message(platform::wm_keydown, platform::vk_control)},
-        {kEditorShown + 10, message(platform::wm_keydown, 'H')},
-        {kEditorShown + 20, message(platform::wm_keyup, 'H')},
-        {kEditorShown + 30, message(platform::wm_keyup, platform::vk_control)},
+        {kEditorShown, key_down(platform::vk_control)},
+        {kEditorShown + 10, key_down('H')},
+        {kEditorShown + 20, key_up('H')},
+        {kEditorShown + 30, key_up(platform::vk_control)},
     };
     script.insert(script.end(), ctrl_h.begin(), ctrl_h.end());
     return script;
@@ -194,20 +188,20 @@ TEST(LayoutEditingRun, MovesAndEditsSavesAndTheNextRunShowsIt)
     Script script = show_editor();
     const std::uint32_t t = kEditorShown;
     const Script edit = {
-        {t + 100, message(platform::wm_keydown, vk_f9)},  // the property window opens
-        {t + 200, on_screen(platform::wm_mousemove, 700, 180)},
-        {t + 210, on_screen(platform::wm_lbuttondown, 700, 180, platform::mk_lbutton)},
-        {t + 220, on_screen(platform::wm_mousemove, 710, 185, platform::mk_lbutton)},
-        {t + 230, on_screen(platform::wm_mousemove, 730, 190, platform::mk_lbutton)},
-        {t + 240, on_screen(platform::wm_lbuttonup, 730, 190)},
-        {t + 300, on_screen(platform::wm_rbuttondown, 760, 195, platform::mk_rbutton)},
-        {t + 310, on_screen(platform::wm_rbuttonup, 760, 195)},
-        {t + 400, message(platform::wm_char, '!')},
-        {t + 410, message(platform::wm_char, '!')},
-        {t + 420, message(platform::wm_keydown, 8)},  // Backspace: one "!" goes again
-        {t + 430, message(platform::wm_char, '?')},
+        {t + 100, key_down(vk_f9)},  // the property window opens
+        {t + 200, on_screen(Tulo::InputKind::mouse_move, 700, 180)},
+        {t + 210, on_screen(Tulo::InputKind::button_down, 700, 180, Tulo::kClickLeft, Tulo::kHeldLeft)},
+        {t + 220, on_screen(Tulo::InputKind::mouse_move, 710, 185, 0, Tulo::kHeldLeft)},
+        {t + 230, on_screen(Tulo::InputKind::mouse_move, 730, 190, 0, Tulo::kHeldLeft)},
+        {t + 240, on_screen(Tulo::InputKind::button_up, 730, 190, Tulo::kClickLeft)},
+        {t + 300, on_screen(Tulo::InputKind::button_down, 760, 195, Tulo::kClickRight, Tulo::kHeldRight)},
+        {t + 310, on_screen(Tulo::InputKind::button_up, 760, 195, Tulo::kClickRight)},
+        {t + 400, typed(u'!')},
+        {t + 410, typed(u'!')},
+        {t + 420, key_down(8)},  // Backspace: one "!" goes again
+        {t + 430, typed(u'?')},
         // F9 closes the window while the text is being edited: it is saved without its caret.
-        {t + 600, message(platform::wm_keydown, vk_f9)},
+        {t + 600, key_down(vk_f9)},
     };
     script.insert(script.end(), edit.begin(), edit.end());
     const EditedRun edited = run(data, script);
@@ -226,7 +220,7 @@ TEST(LayoutEditingRun, SwitchedOffCtrlHDoesNothingAndNoHolderRegisters)
     const fs::path data = dir.path() / "data";
     fs::copy(KOVRA_BUILD_DATA_DIR, data, fs::copy_options::recursive);
     Script script = show_editor();
-    script.push_back({kEditorShown + 100, on_screen(platform::wm_mousemove, 700, 180)});
+    script.push_back({kEditorShown + 100, on_screen(Tulo::InputKind::mouse_move, 700, 180)});
     // The left edge of the greeting's frame, drawn only while the editor is shown.
     const auto frame_red = [](const EditedRun& run) {
         return (run.picture.bits[(kScreenTop + 188) * run.picture.width + kScreenLeft + 520] & 0xFFFFFF) == 0xFF0000;
@@ -268,7 +262,7 @@ TEST(LayoutEditingRun, TheHoldersShownOverTheScreen)
     const fs::path data = dir.path() / "data";
     fs::copy(KOVRA_BUILD_DATA_DIR, data, fs::copy_options::recursive);
     Script script = show_editor();
-    script.push_back({kEditorShown + 100, on_screen(platform::wm_mousemove, 700, 180)});  // over the greeting
+    script.push_back({kEditorShown + 100, on_screen(Tulo::InputKind::mouse_move, 700, 180)});  // over the greeting
     const EditedRun shown = run(data, script);
     ASSERT_TRUE(shown.menu_shown);
     ASSERT_EQ(shown.picture.width, kWindowWidth);

@@ -90,19 +90,20 @@ TEST(RandomInput, TheSameSeedGivesTheSameScriptThatThePlayerScriptReads)
     ASSERT_TRUE(parsed) << error;
     EXPECT_GE(parsed->endsAt, 120000u);
     EXPECT_LT(parsed->endsAt, 120000u + 10000u);
-    // Every kind of input comes, and every pointer message stays on the screen.
-    std::vector<std::uint32_t> kinds;
-    for (const auto& [at, message] : parsed->messages) {
-        kinds.push_back(message.message);
-        if (message.message >= platform::wm_mousemove && message.message <= platform::wm_mbuttondblclk) {
-            const int x = platform::signed_low_word(message.lparam);
-            const int y = platform::signed_high_word(message.lparam);
-            EXPECT_TRUE(x >= 0 && x < 1024 && y >= 0 && y < 768) << x << ',' << y;
+    // Every kind of input comes, and every pointer event stays on the screen.
+    using Tulo::InputKind;
+    std::vector<std::pair<InputKind, int>> kinds;  // with the button of a press
+    for (const auto& [at, input] : parsed->events) {
+        kinds.emplace_back(input.kind, input.kind == InputKind::button_down ? input.button : 0);
+        if (input.kind == InputKind::mouse_move || input.kind == InputKind::button_down || input.kind == InputKind::button_up) {
+            EXPECT_TRUE(input.x >= 0 && input.x < 1024 && input.y >= 0 && input.y < 768) << input.x << ',' << input.y;
         }
     }
-    for (const std::uint32_t kind : {platform::wm_lbuttondown, platform::wm_rbuttondown, platform::wm_mousewheel,
-                                     platform::wm_keydown, platform::wm_char, platform::wm_close}) {
-        SCOPED_TRACE(kind);
+    for (const std::pair<InputKind, int>& kind : {std::pair{InputKind::button_down, int{Tulo::kClickLeft}},
+                                                 std::pair{InputKind::button_down, int{Tulo::kClickRight}},
+                                                 std::pair{InputKind::wheel, 0}, std::pair{InputKind::key_down, 0},
+                                                 std::pair{InputKind::character, 0}, std::pair{InputKind::close, 0}}) {
+        SCOPED_TRACE(static_cast<int>(kind.first));
         EXPECT_NE(std::find(kinds.begin(), kinds.end(), kind), kinds.end());
     }
 }
@@ -114,9 +115,9 @@ std::vector<std::pair<int, int>> presses_of(const std::string& script)
     const auto parsed = Tulo::ParseWidgetScript(script, error);
     EXPECT_TRUE(parsed) << error;
     std::vector<std::pair<int, int>> presses;
-    for (const auto& [at, message] : parsed ? parsed->messages : decltype(parsed->messages){})
-        if (message.message == platform::wm_lbuttondown)
-            presses.emplace_back(platform::signed_low_word(message.lparam), platform::signed_high_word(message.lparam));
+    for (const auto& [at, input] : parsed ? parsed->events : decltype(parsed->events){})
+        if (input.kind == Tulo::InputKind::button_down && input.button == Tulo::kClickLeft)
+            presses.emplace_back(input.x, input.y);
     return presses;
 }
 

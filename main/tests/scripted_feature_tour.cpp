@@ -101,7 +101,7 @@ bool FeatureTour::answer(ScriptedGamePlayer& player, screens::Screen& top)
             if (!m_map_tooltip) {
                 m_map_tooltip = true;
                 const math::Point2i at = button->global_position();
-                player.mouse_message(platform::wm_mousemove, at.x() + button->dimensions().width() / 2,
+                player.mouse_input(Tulo::InputKind::mouse_move, 0, at.x() + button->dimensions().width() / 2,
                                      at.y() + button->dimensions().height() / 2);
                 player.mark_at("map tooltip", player.step_count() + kTourRestSteps);
                 player.wait(kTourRestSteps + 10);
@@ -177,7 +177,7 @@ bool FeatureTour::answer_level(ScriptedGamePlayer& player, screens::Screen& top)
             if (!note)
                 return false;
             m_note_read = true;
-            player.mouse_message(platform::wm_mousemove, note->x(), note->y());
+            player.mouse_input(Tulo::InputKind::mouse_move, 0, note->x(), note->y());
             player.mark_at("lock clue", player.step_count() + kTourRestSteps);
             player.wait(kTourRestSteps + 10);
             return true;
@@ -202,7 +202,7 @@ bool FeatureTour::answer_level(ScriptedGamePlayer& player, screens::Screen& top)
         }
         // Once the note's words are gone, so that the press reaches the chest.
         if (gui::TooltipRenderer::living_count() > 0) {
-            player.mouse_message(platform::wm_mousemove, 512, 300);
+            player.mouse_input(Tulo::InputKind::mouse_move, 0, 512, 300);
             player.wait(10);
             return true;
         }

@@ -237,8 +237,8 @@ void ScriptedGamePlayer::answer(screens::Screen& top)
         // starts again from what the board shows once the lesson is over.
         if (m_solving && m_solve_next > 0) {
             m_solving = nullptr;
-            if (m_buttons & platform::mk_lbutton)
-                mouse_message(platform::wm_lbuttonup, m_mouse.x(), m_mouse.y());
+            if (m_buttons & platform::kHeldLeft)
+                mouse_input(Tulo::InputKind::button_up, Tulo::kClickLeft, m_mouse.x(), m_mouse.y());
         }
         for (const auto& item : lesson->items())
             if (scripted_usable(item->ok_button())) {
@@ -464,13 +464,16 @@ void ScriptedGamePlayer::run_solve_line(gui::MiniGameScreen& host, const std::st
     // A button is pressed as a player presses it: the mouse comes onto it first, the button goes
     // down with the next line.
     const auto press_at = [&](math::Point2i at, bool down) {
-        mouse_message(down ? platform::wm_mousemove : platform::wm_lbuttonup, at.x(), at.y());
+        if (down)
+            mouse_input(Tulo::InputKind::mouse_move, 0, at.x(), at.y());
+        else
+            mouse_input(Tulo::InputKind::button_up, Tulo::kClickLeft, at.x(), at.y());
         if (down)
             m_solve_lines.insert(m_solve_lines.begin() + static_cast<std::ptrdiff_t>(m_solve_next), "down");
         m_next_step = step_count() + 2;
     };
     if (word == "move" && in >> x >> y) {
-        mouse_message(platform::wm_mousemove, x, y);
+        mouse_input(Tulo::InputKind::mouse_move, 0, x, y);
     } else if ((word == "click" || word == "rclick") && in >> x >> y) {
         if (word == "click")
             click(x, y);
@@ -480,11 +483,9 @@ void ScriptedGamePlayer::run_solve_line(gui::MiniGameScreen& host, const std::st
         m_next_step = step_count() + 4;
         return;
     } else if (word == "down" || word == "up" || word == "rdown" || word == "rup") {
-        mouse_message(word == "down"    ? platform::wm_lbuttondown
-                      : word == "up"    ? platform::wm_lbuttonup
-                      : word == "rdown" ? platform::wm_rbuttondown
-                                        : platform::wm_rbuttonup,
-                      m_mouse.x(), m_mouse.y());
+        const bool down = word == "down" || word == "rdown";
+        mouse_input(down ? Tulo::InputKind::button_down : Tulo::InputKind::button_up,
+                    word == "down" || word == "up" ? Tulo::kClickLeft : Tulo::kClickRight, m_mouse.x(), m_mouse.y());
     } else if (word == "wait" && in >> x) {
         const std::uint64_t tick = std::max<std::uint64_t>(1, screen_system()->tick_time());
         m_next_step = step_count() + (static_cast<std::uint64_t>(x) + tick - 1) / tick;
@@ -509,32 +510,25 @@ void ScriptedGamePlayer::run_solve_line(gui::MiniGameScreen& host, const std::st
         return;
     } else if (word == "key" && in >> x >> word) {
         const std::uint32_t now = m_host.clock.now_ms();
-        m_host.windows.script({Window().MainWindow(), word == "down" ? platform::wm_keydown : platform::wm_keyup,
-                               static_cast<std::uintptr_t>(x), 0},
+        m_host.windows.script(Tulo::InputEvent::press(word == "down" ? Tulo::InputKind::key_down : Tulo::InputKind::key_up,
+                                                      static_cast<std::uint32_t>(x))
+                                  .to(Window().MainWindow()),
                               now + 1);
     }
     m_next_step = step_count() + 2;
 }
 
-void ScriptedGamePlayer::mouse_message(std::uint32_t message, int x, int y)
+void ScriptedGamePlayer::mouse_input(Tulo::InputKind kind, int button, int x, int y)
 {
-    if (message == platform::wm_lbuttondown)
-        m_buttons |= platform::mk_lbutton;
-    else if (message == platform::wm_lbuttonup)
-        m_buttons &= ~static_cast<std::uint32_t>(platform::mk_lbutton);
-    else if (message == platform::wm_rbuttondown)
-        m_buttons |= platform::mk_rbutton;
-    else if (message == platform::wm_rbuttonup)
-        m_buttons &= ~static_cast<std::uint32_t>(platform::mk_rbutton);
-    std::uint32_t held = 0;
-    if (message == platform::wm_mousemove)
-        held = m_buttons;
-    else if (message == platform::wm_lbuttondown)
-        held = platform::mk_lbutton;
-    else if (message == platform::wm_rbuttondown)
-        held = platform::mk_rbutton;
+    const std::uint32_t bit = button == Tulo::kClickRight ? platform::kHeldRight : platform::kHeldLeft;
+    if (kind == Tulo::InputKind::button_down)
+        m_buttons |= bit;
+    else if (kind == Tulo::InputKind::button_up)
+        m_buttons &= ~bit;
+    // A move tells the buttons held, a press its own button.
+    const std::uint32_t held = kind == Tulo::InputKind::mouse_move ? m_buttons : kind == Tulo::InputKind::button_down ? bit : 0;
     m_mouse = {x, y};
-    m_host.windows.script({Window().MainWindow(), message, held, platform::make_lparam(x, y)}, m_host.clock.now_ms() + 1);
+    m_host.windows.script(Tulo::InputEvent::pointer(kind, x, y, button, held).to(Window().MainWindow()), m_host.clock.now_ms() + 1);
 }
 
 void ScriptedGamePlayer::mark(const std::string& name) { m_marks[name] = step_count() + kScriptedStepsBeforeMark / 2; }
@@ -544,10 +538,11 @@ void ScriptedGamePlayer::wait(std::uint64_t steps) { m_next_step = std::max(m_ne
 void ScriptedGamePlayer::click(int x, int y)
 {
     const std::uint32_t now = m_host.clock.now_ms();
-    const std::intptr_t at = platform::make_lparam(x, y);
-    m_host.windows.script({Window().MainWindow(), platform::wm_mousemove, 0, at}, now + 1);
-    m_host.windows.script({Window().MainWindow(), platform::wm_lbuttondown, platform::mk_lbutton, at}, now + 30);
-    m_host.windows.script({Window().MainWindow(), platform::wm_lbuttonup, 0, at}, now + 60);
+    const platform::WindowHandle window = Window().MainWindow();
+    m_host.windows.script(Tulo::InputEvent::pointer(Tulo::InputKind::mouse_move, x, y).to(window), now + 1);
+    m_host.windows.script(Tulo::InputEvent::pointer(Tulo::InputKind::button_down, x, y, Tulo::kClickLeft, Tulo::kHeldLeft).to(window),
+                          now + 30);
+    m_host.windows.script(Tulo::InputEvent::pointer(Tulo::InputKind::button_up, x, y, Tulo::kClickLeft).to(window), now + 60);
     m_next_step = step_count() + kScriptedStepsBetweenInputs;
 }
 
@@ -560,10 +555,11 @@ void ScriptedGamePlayer::quick_click(int x, int y, std::uint64_t steps_after)
 void ScriptedGamePlayer::right_click(int x, int y)
 {
     const std::uint32_t now = m_host.clock.now_ms();
-    const std::intptr_t at = platform::make_lparam(x, y);
-    m_host.windows.script({Window().MainWindow(), platform::wm_mousemove, 0, at}, now + 1);
-    m_host.windows.script({Window().MainWindow(), platform::wm_rbuttondown, platform::mk_rbutton, at}, now + 30);
-    m_host.windows.script({Window().MainWindow(), platform::wm_rbuttonup, 0, at}, now + 60);
+    const platform::WindowHandle window = Window().MainWindow();
+    m_host.windows.script(Tulo::InputEvent::pointer(Tulo::InputKind::mouse_move, x, y).to(window), now + 1);
+    m_host.windows.script(Tulo::InputEvent::pointer(Tulo::InputKind::button_down, x, y, Tulo::kClickRight, Tulo::kHeldRight).to(window),
+                          now + 30);
+    m_host.windows.script(Tulo::InputEvent::pointer(Tulo::InputKind::button_up, x, y, Tulo::kClickRight).to(window), now + 60);
     m_next_step = step_count() + kScriptedStepsBetweenInputs;
 }
 
@@ -589,8 +585,8 @@ void ScriptedGamePlayer::click_control(const corvel::Control& control)
 void ScriptedGamePlayer::key(std::uint32_t code)
 {
     const std::uint32_t now = m_host.clock.now_ms();
-    m_host.windows.script({Window().MainWindow(), platform::wm_keydown, code, 0}, now + 1);
-    m_host.windows.script({Window().MainWindow(), platform::wm_keyup, code, 0}, now + 30);
+    m_host.windows.script(Tulo::InputEvent::press(Tulo::InputKind::key_down, code).to(Window().MainWindow()), now + 1);
+    m_host.windows.script(Tulo::InputEvent::press(Tulo::InputKind::key_up, code).to(Window().MainWindow()), now + 30);
     m_next_step = step_count() + kScriptedStepsBetweenInputs;
 }
 
@@ -598,7 +594,7 @@ void ScriptedGamePlayer::type(const std::string& text)
 {
     std::uint32_t at = m_host.clock.now_ms();
     for (const char c : text)
-        m_host.windows.script({Window().MainWindow(), platform::wm_char, static_cast<std::uintptr_t>(static_cast<unsigned char>(c)), 0},
+        m_host.windows.script(Tulo::InputEvent::typed(static_cast<char16_t>(static_cast<unsigned char>(c))).to(Window().MainWindow()),
                               at += 30);
     m_next_step = step_count() + kScriptedStepsBetweenInputs;
 }

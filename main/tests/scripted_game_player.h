@@ -92,8 +92,8 @@ public:
     void quick_click(int x, int y, std::uint64_t steps_after);
     void right_click(int x, int y);
     void click_control(const corvel::Control& control);
-    // One mouse message at the point (a move carries the buttons held).
-    void mouse_message(std::uint32_t message, int x, int y);
+    // One mouse event at the point (a move carries the buttons held).
+    void mouse_input(Tulo::InputKind kind, int button, int x, int y);
     void key(std::uint32_t code);
     void type(const std::string& text);
     // Notes the step (a little later, once what is shown has settled) under the name.

@@ -1,4 +1,5 @@
 #include "minigames/walk/walk_editor.h"
+#include "minigames/walk/walk_keys.h"
 
 #include "minigames/walk/walk_debug_text.h"
 
@@ -8,7 +9,6 @@
 
 #include "base/log/report.h"
 
-#include "platform/window_messages.h"
 
 #include <algorithm>
 #include <limits>
@@ -311,7 +311,7 @@ void WalkEditor::delete_at_marker()
 void WalkEditor::update()
 {
     // Once per press: a held key must not eat point after point.
-    const bool delete_down = m_game.is_key_down(platform::vk_delete);
+    const bool delete_down = m_game.is_key_down(walk_key(WalkKeyAction::delete_point));
     if (delete_down && !m_delete_was_down)
         delete_at_marker();
     m_delete_was_down = delete_down;

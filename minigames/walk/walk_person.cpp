@@ -1,4 +1,5 @@
 #include "minigames/walk/walk_person.h"
+#include "minigames/walk/walk_keys.h"
 
 #include "minigames/common/minigame_config.h"
 
@@ -9,7 +10,6 @@
 #include "base/debug/profiler.h"
 #include "base/log/report.h"
 
-#include "platform/window_messages.h"
 
 #include <cmath>
 #include <numbers>
@@ -163,13 +163,14 @@ void WalkHero::update(float dt)
         return;
     const math::Vector2<float> facing{std::cos(angle()), std::sin(angle())};
     const float stride = speed_params().speed_max_abs * dt;
-    if (world->is_key_down(platform::vk_up))
+    const auto held = [world](WalkKeyAction action) { return world->is_key_down(walk_key(action)); };
+    if (held(WalkKeyAction::forward))
         set_target(position() + facing * stride);
-    if (world->is_key_down(platform::vk_down))
+    if (held(WalkKeyAction::back))
         set_target(position() - facing * stride);
-    if (world->is_key_down(platform::vk_left))
+    if (held(WalkKeyAction::turn_left))
         set_angle(angle() - std::numbers::pi_v<float> * 0.66f * dt);
-    if (world->is_key_down(platform::vk_right))
+    if (held(WalkKeyAction::turn_right))
         set_angle(angle() + std::numbers::pi_v<float> * 0.66f * dt);
 }
 

@@ -123,7 +123,7 @@ bool HeadlessWindowSystem::is_minimized(WindowHandle window) const
     return it != m_windows.end() && it->second.minimized;
 }
 
-bool HeadlessWindowSystem::next_message(WindowMessage& out)
+bool HeadlessWindowSystem::next_event(WindowEvent& out)
 {
     const std::lock_guard guard(m_lock);
     if (!m_posted.empty()) {
@@ -133,31 +133,44 @@ bool HeadlessWindowSystem::next_message(WindowMessage& out)
     }
     const std::uint32_t now = m_clock.now_ms();
     if (!m_script.empty() && reached(now, m_script.front().at_ms)) {
-        out = m_script.front().message;
+        out = m_script.front().event;
         m_script.pop_front();
-        if (out.window == no_window)
-            out.window = first_window();
-        // What the system itself keeps track of follows the delivered input.
-        if (out.message == wm_mousemove || (out.message >= wm_lbuttondown && out.message <= wm_mbuttondblclk)) {
-            const ScreenRect client = client_rect_on_screen(out.window);
-            m_cursor_x = client.left + signed_low_word(out.lparam);
-            m_cursor_y = client.top + signed_high_word(out.lparam);
-        } else if (out.message == wm_activateapp && out.window != no_window) {
-            m_active = out.wparam != 0 ? out.window : no_window;
-        } else if (out.message == wm_size) {
-            if (const auto it = m_windows.find(out.window); it != m_windows.end())
-                it->second.minimized = out.wparam == size_minimized;
-        }
+        if (auto* input = std::get_if<InputEvent>(&out))
+            deliver_scripted(*input);
+        else if (auto* message = std::get_if<WindowMessage>(&out); message->window == no_window)
+            message->window = first_window();
         return true;
     }
     for (auto& [key, timer] : m_timers) {
         if (reached(now, timer.due_ms)) {
             timer.due_ms = now + timer.period_ms;
-            out = {key.first, wm_timer, key.second, 0};
+            out = InputEvent::notice(InputKind::timer, key.second).to(key.first);
             return true;
         }
     }
     return false;
+}
+
+void HeadlessWindowSystem::deliver_scripted(InputEvent& input)
+{
+    if (input.window == no_window)
+        input.window = first_window();
+    // What the system itself keeps track of follows the delivered input.
+    const bool pointer = input.kind == InputKind::mouse_move || input.kind == InputKind::button_down ||
+                         input.kind == InputKind::button_up;
+    if (pointer) {
+        const ScreenRect client = client_rect_on_screen(input.window);
+        m_cursor_x = client.left + input.x;
+        m_cursor_y = client.top + input.y;
+    }
+    if (input.is_mouse() && input.kind != InputKind::wheel)
+        map_pointer(input.window, input.x, input.y);
+    if (input.kind == InputKind::activate && input.window != no_window) {
+        m_active = input.value != 0 ? input.window : no_window;
+    } else if (input.kind == InputKind::resize) {
+        if (const auto it = m_windows.find(input.window); it != m_windows.end())
+            it->second.minimized = input.value == size_minimized;
+    }
 }
 
 bool HeadlessWindowSystem::window_exists(WindowHandle window) const
@@ -213,9 +226,9 @@ void HeadlessWindowSystem::kill_timer(WindowHandle window, std::uintptr_t id)
     m_timers.erase({window, id});
 }
 
-void HeadlessWindowSystem::script(const WindowMessage& message, std::uint32_t at_ms)
+void HeadlessWindowSystem::script(const WindowEvent& event, std::uint32_t at_ms)
 {
-    m_script.push_back({at_ms, message});
+    m_script.push_back({at_ms, event});
 }
 
 bool HeadlessWindowSystem::is_visible(WindowHandle window) const

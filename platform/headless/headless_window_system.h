@@ -1,7 +1,9 @@
 #pragma once
-// Windows without a display: they exist only as records, and their input is a script that a
-// test writes ahead. A scripted message is delivered once the clock has reached its time; a
-// message scripted for no_window goes to the first live window. Timers fire on the clock.
+// Windows without a display: they exist only as records, and their input is a script of typed
+// events that a test writes ahead, pointer points in the window's client area. A scripted event
+// is delivered once the clock has reached its time, its point mapped into the game as the
+// window shows it; an event scripted for no_window goes to the first live window. Timers fire
+// on the clock.
 // The windows and the cursor are kept under a lock, for the cursor thread's questions.
 
 #include "platform/clock.h"
@@ -40,8 +42,8 @@ public:
     ScreenRect screen_rect() const override { return m_screen; }
     bool is_minimized(WindowHandle window) const override;
 
-    bool next_message(WindowMessage& out) override;
-    void post_message(const WindowMessage& message) override { m_posted.push_back(message); }
+    bool next_event(WindowEvent& out) override;
+    void post_event(const WindowEvent& event) override { m_posted.push_back(event); }
 
     WindowHandle active_window() const override { return m_active; }
     void set_foreground(WindowHandle window) override;
@@ -64,9 +66,9 @@ public:
                          WindowHandle owner) override;
 
     // --- steering by tests ---
-    // Delivers the message once the clock reads at_ms or later, after those scripted earlier.
-    void script(const WindowMessage& message, std::uint32_t at_ms = 0);
-    // Messages scripted and not yet delivered.
+    // Delivers the event once the clock reads at_ms or later, after those scripted earlier.
+    void script(const WindowEvent& event, std::uint32_t at_ms = 0);
+    // Events scripted and not yet delivered.
     [[nodiscard]] std::size_t scripted_left() const { return m_script.size(); }
     void set_cursor(int x, int y);
     // Another program becomes active (no_window) or this window does; no message is sent.
@@ -104,18 +106,21 @@ private:
     };
     struct Scripted {
         std::uint32_t at_ms;
-        WindowMessage message;
+        WindowEvent event;
     };
     struct Timer {
         std::uint32_t period_ms;
         std::uint32_t due_ms;
     };
+    // A scripted event as it is delivered: its window named, the cursor and the window's state
+    // following it, its point mapped.
+    void deliver_scripted(InputEvent& input);
 
     const Clock& m_clock;
     mutable std::recursive_mutex m_lock;  // over the windows and the cursor
     std::map<WindowHandle, Window> m_windows;
     std::map<std::pair<WindowHandle, std::uintptr_t>, Timer> m_timers;
-    std::deque<WindowMessage> m_posted;
+    std::deque<WindowEvent> m_posted;
     std::deque<Scripted> m_script;
     WindowHandle m_next_handle = 1;
     WindowHandle m_active = no_window;

@@ -31,30 +31,33 @@ SDL_Window* sdl_window(WindowHandle window)
     return window == no_window ? nullptr : SDL_GetWindowFromID(window);
 }
 
-std::uintptr_t mouse_key_bits(std::uint32_t sdl_buttons)
+std::uint32_t mouse_key_bits(std::uint32_t sdl_buttons)
 {
-    std::uintptr_t bits = 0;
+    std::uint32_t bits = 0;
     if (sdl_buttons & SDL_BUTTON_LMASK)
-        bits |= mk_lbutton;
+        bits |= kHeldLeft;
     if (sdl_buttons & SDL_BUTTON_RMASK)
-        bits |= mk_rbutton;
+        bits |= kHeldRight;
     if (sdl_buttons & SDL_BUTTON_MMASK)
-        bits |= mk_mbutton;
+        bits |= kHeldMiddle;
     const SDL_Keymod mods = SDL_GetModState();
     if (mods & KMOD_SHIFT)
-        bits |= mk_shift;
+        bits |= kHeldShift;
     if (mods & KMOD_CTRL)
-        bits |= mk_control;
+        bits |= kHeldControl;
     return bits;
 }
 
-// A point of a window in the game's coordinates: a full-screen window shows the game's
-// picture scaled, and the pointer is mapped back into it.
-std::intptr_t window_point(WindowHandle window, int x, int y)
+// The click code of an SDL button; 0 for what the game has no code for (other buttons, and the
+// middle button's double click, which the window procedure never acted on).
+int click_code(std::uint8_t sdl_button, bool twice)
 {
-    if (const auto picture = full_screen_picture(window))
-        picture->window_to_picture(x, y);
-    return make_lparam(x, y);
+    switch (sdl_button) {
+    case SDL_BUTTON_LEFT: return twice ? kClickLeftDouble : kClickLeft;
+    case SDL_BUTTON_RIGHT: return twice ? kClickRightDouble : kClickRight;
+    case SDL_BUTTON_MIDDLE: return twice ? 0 : kClickMiddle;
+    default: return 0;
+    }
 }
 
 // Keys that also type a control character, as the system's keyboard translation does.
@@ -136,7 +139,7 @@ void SdlWindowSystem::destroy_window(WindowHandle window)
         const std::lock_guard guard(m_window_lock);
         SDL_DestroyWindow(w);
     }
-    m_pending.push_back({window, wm_destroy, 0, 0});
+    m_pending.push_back(WindowMessage{window, wm_destroy, 0, 0});
 }
 
 bool SdlWindowSystem::window_exists(WindowHandle window) const
@@ -246,38 +249,38 @@ bool SdlWindowSystem::is_minimized(WindowHandle window) const
     return w && (SDL_GetWindowFlags(w) & SDL_WINDOW_MINIMIZED) != 0;
 }
 
+InputEvent SdlWindowSystem::pointer_at(InputKind kind, WindowHandle window, int x, int y, int button,
+                                       std::uint32_t sdl_buttons) const
+{
+    // A full-screen window shows the game's picture scaled: the point is mapped back into it,
+    // then to where the picture stands in the game.
+    if (const auto picture = full_screen_picture(window))
+        picture->window_to_picture(x, y);
+    map_pointer(window, x, y);
+    return InputEvent::pointer(kind, x, y, button, mouse_key_bits(sdl_buttons)).to(window);
+}
+
 void SdlWindowSystem::translate_events()
 {
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
         case SDL_MOUSEMOTION:
-            m_pending.push_back({e.motion.windowID, wm_mousemove, mouse_key_bits(e.motion.state),
-                                 window_point(e.motion.windowID, e.motion.x, e.motion.y)});
+            m_pending.push_back(pointer_at(InputKind::mouse_move, e.motion.windowID, e.motion.x, e.motion.y, 0, e.motion.state));
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
             const bool down = e.type == SDL_MOUSEBUTTONDOWN;
             const bool twice = down && e.button.clicks % 2 == 0;  // the class asks for double clicks
-            std::uint32_t message = 0;
-            switch (e.button.button) {
-            case SDL_BUTTON_LEFT: message = down ? (twice ? wm_lbuttondblclk : wm_lbuttondown) : wm_lbuttonup; break;
-            case SDL_BUTTON_RIGHT: message = down ? (twice ? wm_rbuttondblclk : wm_rbuttondown) : wm_rbuttonup; break;
-            case SDL_BUTTON_MIDDLE: message = down ? (twice ? wm_mbuttondblclk : wm_mbuttondown) : wm_mbuttonup; break;
-            default: break;
-            }
-            if (message != 0)
-                m_pending.push_back({e.button.windowID, message, mouse_key_bits(SDL_GetMouseState(nullptr, nullptr)),
-                                     window_point(e.button.windowID, e.button.x, e.button.y)});
+            if (const int code = click_code(e.button.button, twice))
+                m_pending.push_back(pointer_at(down ? InputKind::button_down : InputKind::button_up, e.button.windowID,
+                                               e.button.x, e.button.y, code, SDL_GetMouseState(nullptr, nullptr)));
             break;
         }
         case SDL_MOUSEWHEEL: {
-            int x = 0, y = 0;
-            (void)cursor_position(x, y);
             const int steps = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -e.wheel.y : e.wheel.y;
-            const std::uintptr_t delta = static_cast<std::uint16_t>(static_cast<std::int16_t>(steps * wheel_delta));
-            m_pending.push_back({e.wheel.windowID, wm_mousewheel, (delta << 16) | mouse_key_bits(SDL_GetMouseState(nullptr, nullptr)),
-                                 make_lparam(x, y)});
+            const InputEvent wheel = InputEvent::wheel_turn(steps * wheel_delta, mouse_key_bits(SDL_GetMouseState(nullptr, nullptr)));
+            m_pending.push_back(wheel.to(e.wheel.windowID));
             break;
         }
         case SDL_KEYDOWN:
@@ -288,55 +291,48 @@ void SdlWindowSystem::translate_events()
             const bool down = e.type == SDL_KEYDOWN;
             // With Alt held (and for Alt and F10 themselves) the system reports system keys.
             const bool system = (e.key.keysym.mod & KMOD_ALT) != 0 || vk == vk_menu || vk == vk_f10;
-            std::intptr_t lparam = 1 | (static_cast<std::intptr_t>(e.key.keysym.scancode & 0xFF) << 16);
-            if (e.key.repeat)
-                lparam |= std::intptr_t{1} << 30;
-            if (!down)
-                lparam |= (std::intptr_t{1} << 30) | (std::intptr_t{1} << 31);
-            const std::uint32_t message = down ? (system ? wm_syskeydown : wm_keydown) : (system ? wm_syskeyup : wm_keyup);
-            m_pending.push_back({e.key.windowID, message, vk, lparam});
+            std::uint32_t modifiers = system ? std::uint32_t{kSystemKey} : 0;
+            if (down && e.key.repeat)
+                modifiers |= kRepeat;
+            m_pending.push_back(InputEvent::press(down ? InputKind::key_down : InputKind::key_up, vk, modifiers).to(e.key.windowID));
             if (down && !system) {
                 // Ctrl with a letter types its control character (Ctrl+C is 3), as the system's
                 // keyboard translation does; text input gives no characters for these.
                 const bool ctrl_letter = (e.key.keysym.mod & KMOD_CTRL) != 0 && vk >= 'A' && vk <= 'Z';
                 if (const char16_t c = ctrl_letter ? static_cast<char16_t>(vk - 'A' + 1) : control_character(vk))
-                    m_pending.push_back({e.key.windowID, wm_char, c, lparam});
+                    m_pending.push_back(InputEvent::typed(c, modifiers).to(e.key.windowID));
             }
             break;
         }
         case SDL_TEXTINPUT:
             for (const char16_t c : utf8_to_utf16(e.text.text))
-                m_pending.push_back({e.text.windowID, wm_char, c, 1});
+                m_pending.push_back(InputEvent::typed(c).to(e.text.windowID));
             break;
         case SDL_WINDOWEVENT: {
             const WindowHandle w = e.window.windowID;
+            const auto notice = [&](InputKind kind, std::uintptr_t value) {
+                m_pending.push_back(InputEvent::notice(kind, value).to(w));
+            };
             switch (e.window.event) {
-            case SDL_WINDOWEVENT_FOCUS_GAINED: m_pending.push_back({w, wm_activateapp, 1, 0}); break;
-            case SDL_WINDOWEVENT_FOCUS_LOST: m_pending.push_back({w, wm_activateapp, 0, 0}); break;
-            case SDL_WINDOWEVENT_MINIMIZED: m_pending.push_back({w, wm_size, size_minimized, 0}); break;
-            case SDL_WINDOWEVENT_MAXIMIZED: m_pending.push_back({w, wm_size, size_maximized, 0}); break;
-            case SDL_WINDOWEVENT_RESTORED: {
-                const ScreenRect r = client_rect_on_screen(w);
-                m_pending.push_back({w, wm_size, size_restored, make_lparam(r.width(), r.height())});
-                break;
-            }
-            case SDL_WINDOWEVENT_MOVED: m_pending.push_back({w, wm_move, 0, make_lparam(e.window.data1, e.window.data2)}); break;
-            case SDL_WINDOWEVENT_EXPOSED: m_pending.push_back({w, wm_paint, 0, 0}); break;
-            case SDL_WINDOWEVENT_CLOSE: m_pending.push_back({w, wm_close, 0, 0}); break;
+            case SDL_WINDOWEVENT_FOCUS_GAINED: notice(InputKind::activate, 1); break;
+            case SDL_WINDOWEVENT_FOCUS_LOST: notice(InputKind::activate, 0); break;
+            case SDL_WINDOWEVENT_MINIMIZED: notice(InputKind::resize, size_minimized); break;
+            case SDL_WINDOWEVENT_MAXIMIZED: notice(InputKind::resize, size_maximized); break;
+            case SDL_WINDOWEVENT_RESTORED: notice(InputKind::resize, size_restored); break;
+            case SDL_WINDOWEVENT_MOVED: notice(InputKind::move, 0); break;
+            case SDL_WINDOWEVENT_CLOSE: notice(InputKind::close, 0); break;
+            case SDL_WINDOWEVENT_EXPOSED: m_pending.push_back(WindowMessage{w, wm_paint, 0, 0}); break;
             default: break;
             }
             break;
         }
-        case SDL_DISPLAYEVENT: {
-            const ScreenRect r = screen_rect();
-            const WindowHandle w = active_window();
-            m_pending.push_back({w, wm_displaychange, 32, make_lparam(r.width(), r.height())});
+        case SDL_DISPLAYEVENT:
+            m_pending.push_back(InputEvent::notice(InputKind::display_change).to(active_window()));
             break;
-        }
         case SDL_QUIT: {
             // A request to end from outside (a signal, the session ending): as a log-off notice.
             SDL_Window* focus = SDL_GetKeyboardFocus();
-            m_pending.push_back({focus ? SDL_GetWindowID(focus) : no_window, wm_endsession, 1, 0});
+            m_pending.push_back(WindowMessage{focus ? SDL_GetWindowID(focus) : no_window, wm_endsession, 1, 0});
             break;
         }
         default:
@@ -345,7 +341,7 @@ void SdlWindowSystem::translate_events()
     }
 }
 
-bool SdlWindowSystem::next_message(WindowMessage& out)
+bool SdlWindowSystem::next_event(WindowEvent& out)
 {
     if (m_pending.empty() && m_open)
         translate_events();
@@ -358,7 +354,7 @@ bool SdlWindowSystem::next_message(WindowMessage& out)
     for (auto& [key, timer] : m_timers) {
         if (reached(now, timer.due_ms)) {
             timer.due_ms = now + timer.period_ms;
-            out = {key.first, wm_timer, key.second, 0};
+            out = InputEvent::notice(InputKind::timer, key.second).to(key.first);
             return true;
         }
     }

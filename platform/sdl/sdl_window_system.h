@@ -1,6 +1,8 @@
 #pragma once
-// Real windows through SDL2: SDL's events become the window messages and virtual-key codes
-// the framework expects. A window handle is SDL's window id, so the display back-end finds
+// Real windows through SDL2: each SDL event becomes one typed input event (input_event.h) with
+// the virtual-key codes the framework expects and the pointer's point in the game's picture;
+// what is no input (exposure, the session's end, a window destroyed) becomes a window message.
+// A window handle is SDL's window id, so the display back-end finds
 // the SDL window with SDL_GetWindowFromID. Only this folder includes SDL headers.
 
 #include "platform/services.h"
@@ -39,8 +41,8 @@ public:
     ScreenRect screen_rect() const override;
     bool is_minimized(WindowHandle window) const override;
 
-    bool next_message(WindowMessage& out) override;
-    void post_message(const WindowMessage& message) override { m_pending.push_back(message); }
+    bool next_event(WindowEvent& out) override;
+    void post_event(const WindowEvent& event) override { m_pending.push_back(event); }
 
     WindowHandle active_window() const override;
     void set_foreground(WindowHandle window) override;
@@ -70,13 +72,16 @@ private:
         std::uint32_t due_ms;
     };
     void translate_events();
+    // The event of SDL's pointer at a point of the window's client area.
+    [[nodiscard]] InputEvent pointer_at(InputKind kind, WindowHandle window, int x, int y, int button,
+                                        std::uint32_t sdl_buttons) const;
 
     const Clock& m_clock;
     // Held while a window is made or destroyed and while the cursor thread asks about one, so
     // that it never asks about a window SDL is freeing.
     mutable std::mutex m_window_lock;
     bool m_open = false;
-    std::deque<WindowMessage> m_pending;
+    std::deque<WindowEvent> m_pending;
     std::map<std::pair<WindowHandle, std::uintptr_t>, Timer> m_timers;
     std::map<WindowHandle, bool> m_framed;
     WindowHandle m_capture = no_window;

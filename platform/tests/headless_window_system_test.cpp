@@ -6,14 +6,17 @@
 
 namespace {
 
+using platform::InputEvent;
+using platform::InputKind;
+using platform::WindowEvent;
 using platform::WindowMessage;
 
-std::vector<WindowMessage> drain(platform::WindowSystem& windows)
+std::vector<WindowEvent> drain(platform::WindowSystem& windows)
 {
-    std::vector<WindowMessage> got;
-    WindowMessage m;
-    while (windows.next_message(m))
-        got.push_back(m);
+    std::vector<WindowEvent> got;
+    WindowEvent event;
+    while (windows.next_event(event))
+        got.push_back(event);
     return got;
 }
 
@@ -23,25 +26,63 @@ TEST(HeadlessWindowSystem, DeliversScriptedInputWhenTheClockReachesIt)
     auto& windows = headless.windows;
     const auto main = windows.create_window({.client_width = 640, .client_height = 480, .visible = true});
     ASSERT_NE(main, platform::no_window);
-    windows.script({platform::no_window, platform::wm_keydown, platform::vk_space, 0}, 0);
-    windows.script({platform::no_window, platform::wm_mousemove, 0, platform::make_lparam(10, -3)}, 50);
-    windows.script({main, platform::wm_keyup, platform::vk_space, 0}, 20);  // queued behind the 50 ms one
+    windows.script(InputEvent::press(InputKind::key_down, platform::vk_space), 0);
+    windows.script(InputEvent::pointer(InputKind::mouse_move, 10, -3), 50);
+    windows.script(InputEvent::press(InputKind::key_up, platform::vk_space).to(main), 20);  // queued behind the 50 ms one
 
-    ASSERT_EQ(drain(windows), (std::vector<WindowMessage>{{main, platform::wm_keydown, platform::vk_space, 0}}));
+    ASSERT_EQ(drain(windows), (std::vector<WindowEvent>{InputEvent::press(InputKind::key_down, platform::vk_space).to(main)}));
     headless.clock.advance(49);
     EXPECT_TRUE(drain(windows).empty());
     headless.clock.advance(1);
     const auto got = drain(windows);
     ASSERT_EQ(got.size(), 2u);
-    EXPECT_EQ(platform::signed_low_word(got[0].lparam), 10);
-    EXPECT_EQ(platform::signed_high_word(got[0].lparam), -3);
-    EXPECT_EQ(got[1].message, platform::wm_keyup);
+    EXPECT_EQ(got[0], WindowEvent{InputEvent::pointer(InputKind::mouse_move, 10, -3).to(main)});
+    EXPECT_EQ(std::get<InputEvent>(got[1]).kind, InputKind::key_up);
     // The scripted mouse position moved the cursor, relative to the client area.
     int x = 0, y = 0;
     ASSERT_TRUE(windows.cursor_position(x, y));
     const auto client = windows.client_rect_on_screen(main);
     EXPECT_EQ(x, client.left + 10);
     EXPECT_EQ(y, client.top - 3);
+}
+
+// Where the window shows the game's picture decides the point an event carries: the client
+// point mapped into the game (a picture shown 1.25 times as large, 32 pixels down).
+TEST(HeadlessWindowSystem, PointerPointsComeMappedIntoTheGame)
+{
+    platform::HeadlessServices headless;
+    auto& windows = headless.windows;
+    const auto main = windows.create_window({.client_width = 1280, .client_height = 1024, .visible = true});
+    windows.set_pointer_mapping(main, {0, 32, 1280, 992}, {0, 0, 1024, 768});
+    const struct {
+        InputEvent sent;
+        int x, y;
+    } cases[] = {
+        {InputEvent::pointer(InputKind::mouse_move, 0, 32), 0, 0},
+        {InputEvent::pointer(InputKind::button_down, 640, 512, platform::kClickLeft), 512, 384},
+        {InputEvent::pointer(InputKind::button_up, 1279, 991, platform::kClickLeft), 1023, 767},
+        {InputEvent::pointer(InputKind::mouse_move, 10, 0), 8, -25},  // above the picture: outside the game
+    };
+    for (const auto& c : cases)
+        windows.script(c.sent);
+    const auto got = drain(windows);
+    ASSERT_EQ(got.size(), std::size(cases));
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        const InputEvent& input = std::get<InputEvent>(got[i]);
+        EXPECT_EQ(input.kind, cases[i].sent.kind) << i;
+        EXPECT_EQ(input.x, cases[i].x) << i;
+        EXPECT_EQ(input.y, cases[i].y) << i;
+    }
+    // A window without a mapping, or with an empty one, gives its client points as they are.
+    const auto other = windows.create_window({.visible = true});
+    const auto empty = windows.create_window({.visible = true});
+    windows.set_pointer_mapping(empty, {0, 0, 0, 0}, {0, 0, 1024, 768});
+    for (const auto window : {other, empty}) {
+        windows.script(InputEvent::pointer(InputKind::mouse_move, 640, 512).to(window));
+        const auto plain = drain(windows);
+        ASSERT_EQ(plain.size(), 1u);
+        EXPECT_EQ(std::get<InputEvent>(plain[0]).x, 640);
+    }
 }
 
 TEST(HeadlessWindowSystem, TimersFireOnTheClockAndAtMostOneWaits)
@@ -52,7 +93,7 @@ TEST(HeadlessWindowSystem, TimersFireOnTheClockAndAtMostOneWaits)
     windows.set_timer(main, 100, 10);
     EXPECT_TRUE(drain(windows).empty());
     headless.clock.advance(35);  // three periods passed, yet one message waits
-    EXPECT_EQ(drain(windows), (std::vector<WindowMessage>{{main, platform::wm_timer, 100, 0}}));
+    EXPECT_EQ(drain(windows), (std::vector<WindowEvent>{InputEvent::notice(InputKind::timer, 100).to(main)}));
     headless.clock.advance(10);
     EXPECT_EQ(drain(windows).size(), 1u);
     windows.kill_timer(main, 100);
@@ -66,24 +107,25 @@ TEST(HeadlessWindowSystem, DefaultProcessingClosesOnAltF4AndDestroysOnClose)
     auto& windows = headless.windows;
     const auto main = windows.create_window({.visible = true});
     const struct {
-        WindowMessage message;
+        const char* name;
+        WindowEvent event;
         bool posts_close;
     } cases[] = {
-        {{main, platform::wm_syskeydown, platform::vk_f4, 0}, true},
-        {{main, platform::wm_syskeydown, platform::vk_return, 0}, false},
-        {{main, platform::wm_syscommand, platform::sc_close, 0}, true},
-        {{main, platform::wm_keydown, platform::vk_f4, 0}, false},
+        {"Alt+F4", InputEvent::press(InputKind::key_down, platform::vk_f4, platform::kSystemKey).to(main), true},
+        {"Alt+Return", InputEvent::press(InputKind::key_down, platform::vk_return, platform::kSystemKey).to(main), false},
+        {"the close command", WindowMessage{main, platform::wm_syscommand, platform::sc_close, 0}, true},
+        {"F4 alone", InputEvent::press(InputKind::key_down, platform::vk_f4).to(main), false},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.message.message);
-        windows.default_window_proc(c.message);
+        SCOPED_TRACE(c.name);
+        std::visit([&](const auto& e) { (void)windows.default_window_proc(e); }, c.event);
         const auto got = drain(windows);
         EXPECT_EQ(got.size(), c.posts_close ? 1u : 0u);
         if (c.posts_close) {
-            EXPECT_EQ(got[0], (WindowMessage{main, platform::wm_close, 0, 0}));
+            EXPECT_EQ(got[0], WindowEvent{InputEvent::notice(InputKind::close).to(main)});
         }
     }
-    windows.default_window_proc({main, platform::wm_close, 0, 0});
+    windows.default_window_proc(InputEvent::notice(InputKind::close).to(main));
     EXPECT_FALSE(windows.window_exists(main));
 }
 

@@ -29,8 +29,6 @@ public:
     void on_set_dimensions(math::Dimensions2i&) override { ++set_dimensions_calls; }
     void on_visibility_changed() override { ++visibility; }
     void update(float seconds) override { updated += seconds; }
-    void on_left_press(int x, int y) override { presses.push_back({x, y}); }
-    void on_right_double_press(int x, int y) override { presses.push_back({-x, -y}); }
 
     bool keep_x = false;
     int set_position_calls = 0;
@@ -38,7 +36,6 @@ public:
     int set_dimensions_calls = 0;
     int visibility = 0;
     float updated = 0.0f;
-    std::vector<math::Point2i> presses;
 };
 
 TEST(Control, HooksRunOnlyForRealChanges)
@@ -78,15 +75,6 @@ TEST(Control, UpdatesWhileEnabledEvenWhenHidden)
     c.widget()->Tick();
     EXPECT_FLOAT_EQ(c.updated, 0.01f);
     EXPECT_FALSE(c.is_enabled());
-}
-
-TEST(Control, PointerCallsReachTheHooks)
-{
-    Recorder c;
-    c.widget()->OnPress(3, 4, Tulo::kClickLeft);
-    c.widget()->OnPress(3, 4, Tulo::kClickRightDouble);
-    c.widget()->OnPress(3, 4, Tulo::kClickMiddle);  // reaches no hook
-    EXPECT_EQ(c.presses, (std::vector<math::Point2i>{{3, 4}, {-3, -4}}));
 }
 
 TEST(Control, ContainsHonoursTheEdgesAndTheMask)

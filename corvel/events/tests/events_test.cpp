@@ -7,17 +7,24 @@ namespace {
 
 using namespace kovra::corvel;
 
-TEST(Events, KindsAreToldApartByTheirClasses)
+TEST(Events, EachEventSaysItsKindAndIsReadAsItsClass)
 {
     Input input;
     SelectPressEvent press(&input);
     KeyReleaseEvent release(&input, 65);
     const events::Event* any = &press;
-    EXPECT_NE(dynamic_cast<const events::CursorEvent*>(any), nullptr);
-    EXPECT_EQ(dynamic_cast<const events::KeyboardEvent*>(any), nullptr);
+    EXPECT_EQ(any->kind(), EventKind::select_press);
+    EXPECT_TRUE(any->is_cursor());
+    EXPECT_FALSE(any->is_keyboard());
+    EXPECT_EQ(any->as<CursorEvent>(), &press);
+    EXPECT_EQ(any->as<KeyEvent>(), nullptr);
+    EXPECT_EQ(any->as<SelectReleaseEvent>(), nullptr);
     any = &release;
-    EXPECT_NE(dynamic_cast<const KeyEvent*>(any), nullptr);
-    EXPECT_EQ(dynamic_cast<const KeyPressEvent*>(any), nullptr);
+    EXPECT_TRUE(any->is_keyboard());
+    EXPECT_EQ(any->as<KeyEvent>(), &release);
+    EXPECT_EQ(any->as<KeyboardEvent>(), &release);
+    EXPECT_EQ(any->as<KeyPressEvent>(), nullptr);
+    EXPECT_EQ(any->as<KeyEvent>()->key_code(), 65u);
     EXPECT_FALSE(release.is_repeat());
     EXPECT_EQ(press.owner(), nullptr);  // no owner until a control captures it
     EXPECT_FALSE(static_cast<bool>(EventAccepted()));

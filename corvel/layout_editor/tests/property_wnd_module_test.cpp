@@ -200,11 +200,8 @@ TEST_F(PropertyWindowTest, F9SavesOnlyTheChangedManagerWhenTheWindowCloses)
     const std::string lang_before = platform::testing::TempDir::read(lang_file.string());
 
     const auto f9 = [this] {
-        platform::WindowMessage message;
-        message.message = platform::wm_keydown;
-        message.wparam = vk_f9;
-        message.window = m_app.Window().MainWindow();
-        (void)m_app.MainWindowProc(message);
+        m_app.MainWindowInput(Tulo::InputEvent::press(Tulo::InputKind::key_down, vk_f9).to(m_app.Window().MainWindow()));
+        m_app.ProcessInput();
     };
     f9();
     EXPECT_TRUE(PropertyWndModule::instance().is_shown());

@@ -29,29 +29,28 @@ using Journal = std::vector<std::string>;
 
 std::string describe(const events::Event& e)
 {
-    if (const auto* p = dynamic_cast<const PositionEvent*>(&e))
-        return "move " + std::to_string(p->delta().x()) + "," + std::to_string(p->delta().y());
-    if (const auto* w = dynamic_cast<const WheelEvent*>(&e))
-        return "wheel " + std::to_string(w->delta());
-    if (const auto* k = dynamic_cast<const KeyPressEvent*>(&e))
-        return "key down " + std::to_string(k->key_code()) + (k->is_repeat() ? " repeat" : "");
-    if (const auto* k = dynamic_cast<const KeyReleaseEvent*>(&e))
-        return "key up " + std::to_string(k->key_code());
-    if (const auto* c = dynamic_cast<const CharEvent*>(&e))
-        return "char " + std::to_string(static_cast<unsigned char>(c->character()));
-    const struct { bool is; const char* name; } kinds[] = {
-        {dynamic_cast<const SelectPressEvent*>(&e) != nullptr, "select press"},
-        {dynamic_cast<const SelectReleaseEvent*>(&e) != nullptr, "select release"},
-        {dynamic_cast<const OpenEvent_*>(&e) != nullptr, "open"},
-        {dynamic_cast<const ContextPressEvent*>(&e) != nullptr, "context press"},
-        {dynamic_cast<const ContextReleaseEvent*>(&e) != nullptr, "context release"},
-        {dynamic_cast<const ContextOpenEvent*>(&e) != nullptr, "context open"},
-        {dynamic_cast<const MiddlePressEvent*>(&e) != nullptr, "middle press"},
-        {dynamic_cast<const MiddleReleaseEvent*>(&e) != nullptr, "middle release"},
-    };
-    for (const auto& k : kinds)
-        if (k.is)
-            return k.name;
+    switch (e.kind()) {
+    case EventKind::position: {
+        const math::Point2i delta = e.as<PositionEvent>()->delta();
+        return "move " + std::to_string(delta.x()) + "," + std::to_string(delta.y());
+    }
+    case EventKind::wheel: return "wheel " + std::to_string(e.as<WheelEvent>()->delta());
+    case EventKind::key_press: {
+        const auto* k = e.as<KeyPressEvent>();
+        return "key down " + std::to_string(k->key_code()) + (k->is_repeat() ? " repeat" : "") +
+               (k->typed_into_field() ? " typed" : "");
+    }
+    case EventKind::key_release: return "key up " + std::to_string(e.as<KeyReleaseEvent>()->key_code());
+    case EventKind::character: return "char " + std::to_string(static_cast<unsigned char>(e.as<CharEvent>()->character()));
+    case EventKind::select_press: return "select press";
+    case EventKind::select_release: return "select release";
+    case EventKind::open: return "open";
+    case EventKind::context_press: return "context press";
+    case EventKind::context_release: return "context release";
+    case EventKind::context_open: return "context open";
+    case EventKind::middle_press: return "middle press";
+    case EventKind::middle_release: return "middle release";
+    }
     return "?";
 }
 
@@ -131,45 +130,47 @@ TEST_F(Routing, ChildrenBeforeParentsTopMostFirstAndTheFirstCaptureOwns)
     }
 }
 
-TEST_F(Routing, MessagesBecomeTheirEvents)
+TEST_F(Routing, InputEventsBecomeTheirEvents)
 {
-    const auto word = [](int low, int high) {
-        return static_cast<std::intptr_t>((static_cast<std::uint32_t>(high & 0xFFFF) << 16) | static_cast<std::uint32_t>(low & 0xFFFF));
+    using Tulo::InputEvent;
+    using Tulo::InputKind;
+    const auto pointer = [](InputKind kind, int button, int x = 0, int y = 0) { return InputEvent::pointer(kind, x, y, button); };
+    const auto key = [](InputKind kind, std::uint32_t code, std::uint32_t modifiers = 0) {
+        return InputEvent::press(kind, code, modifiers);
     };
     const struct {
-        std::uint32_t message;
-        std::uintptr_t wparam;
-        std::intptr_t lparam;
+        const char* name;
+        InputEvent input;
         Journal expect;
     } cases[] = {
-        {platform::wm_lbuttondown, 1, 0, {"select press"}},
-        {platform::wm_lbuttonup, 0, 0, {"select release"}},
+        {"left press", pointer(InputKind::button_down, Tulo::kClickLeft), {"select press"}},
+        {"left release", pointer(InputKind::button_up, Tulo::kClickLeft), {"select release"}},
         // A double click is a press and an open, not two presses.
-        {platform::wm_lbuttondblclk, 1, 0, {"select press", "open"}},
-        {platform::wm_rbuttondown, 2, 0, {"context press"}},
-        {platform::wm_rbuttonup, 0, 0, {"context release"}},
-        {platform::wm_rbuttondblclk, 2, 0, {"context press", "context open"}},
-        {platform::wm_mbuttondown, platform::mk_mbutton, 0, {"middle press"}},
-        {platform::wm_mbuttonup, 0, 0, {"middle release"}},
-        {platform::wm_keydown, 65, 0, {"key down 65"}},
-        {platform::wm_syskeydown, 65, 1 << 30, {"key down 65 repeat"}},
-        {platform::wm_keyup, 65, 1 << 30, {"key up 65"}},
-        {platform::wm_syskeyup, 18, 0, {"key up 18"}},
-        {platform::wm_char, 0x1C1, 0, {"char 193"}},  // only the low byte
-        {platform::wm_syschar, 'x', 0, {"char 120"}},
-        {platform::wm_mousewheel, static_cast<std::uintptr_t>(word(0, -120)), 0, {"wheel -120"}},  // towards the user
-        {platform::wm_mousewheel, static_cast<std::uintptr_t>(word(0, 240)), 0, {"wheel 240"}},
-        {platform::wm_mousemove, 0, word(30, 40), {"move 30,40"}},
-        {platform::wm_mousemove, 0, word(25, 50), {"move -5,10"}},
-        {platform::wm_ncmousemove, 0, word(1, 1), {}},
-        {platform::wm_timer, 0, 0, {}},
+        {"left double click", pointer(InputKind::button_down, Tulo::kClickLeftDouble), {"select press", "open"}},
+        {"right press", pointer(InputKind::button_down, Tulo::kClickRight), {"context press"}},
+        {"right release", pointer(InputKind::button_up, Tulo::kClickRight), {"context release"}},
+        {"right double click", pointer(InputKind::button_down, Tulo::kClickRightDouble), {"context press", "context open"}},
+        {"middle press", pointer(InputKind::button_down, Tulo::kClickMiddle), {"middle press"}},
+        {"middle release", pointer(InputKind::button_up, Tulo::kClickMiddle), {"middle release"}},
+        {"key", key(InputKind::key_down, 65), {"key down 65"}},
+        {"system key repeated", key(InputKind::key_down, 65, Tulo::kSystemKey | Tulo::kRepeat), {"key down 65 repeat"}},
+        {"key typed into a field", key(InputKind::key_down, 65, Tulo::kTypedIntoField), {"key down 65 typed"}},
+        {"key up", key(InputKind::key_up, 65), {"key up 65"}},
+        {"system key up", key(InputKind::key_up, 18, Tulo::kSystemKey), {"key up 18"}},
+        {"character", InputEvent::typed(0x1C1), {"char 193"}},  // only the low byte
+        {"wheel towards the user", InputEvent::wheel_turn(-120), {"wheel -120"}},
+        {"wheel away", InputEvent::wheel_turn(240), {"wheel 240"}},
+        {"move", pointer(InputKind::mouse_move, 0, 30, 40), {"move 30,40"}},
+        {"move back", pointer(InputKind::mouse_move, 0, 25, 50), {"move -5,10"}},
+        {"move over the frame", pointer(InputKind::frame_mouse_move, 0, 1, 1), {}},
+        {"timer", InputEvent::notice(InputKind::timer), {}},
     };
     Journal seen;
     b1.on_handle = [&](const events::Event& e) { seen.push_back(describe(e)); };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(c.name);
         seen.clear();
-        corvel::testing::send_window_message(system, c.message, c.wparam, c.lparam);
+        corvel::testing::send_input(system, c.input);
         EXPECT_EQ(seen, c.expect);
     }
     EXPECT_EQ(system.input().position(), math::Point2i(25, 50));
@@ -178,11 +179,11 @@ TEST_F(Routing, MessagesBecomeTheirEvents)
 TEST_F(Routing, KeyTableFollowsKeysAfterTheirEvent)
 {
     bool down_while_handled = true;
-    b1.on_handle = [&](const events::Event& e) { down_while_handled = static_cast<const KeyboardEvent&>(e).is_key_down(65); };
-    corvel::testing::send_window_message(system, platform::wm_keydown, 65, 0);
+    b1.on_handle = [&](const events::Event& e) { down_while_handled = e.as<KeyboardEvent>()->is_key_down(65); };
+    corvel::testing::send_input(system, Tulo::InputEvent::press(Tulo::InputKind::key_down, 65));
     EXPECT_FALSE(down_while_handled);
     EXPECT_TRUE(system.input().is_key_down(65));
-    corvel::testing::send_window_message(system, platform::wm_keyup, 65, 0);
+    corvel::testing::send_input(system, Tulo::InputEvent::press(Tulo::InputKind::key_up, 65));
     EXPECT_FALSE(system.input().is_key_down(65));
 }
 
@@ -195,19 +196,18 @@ TEST_F(Routing, PendingChangesDropEventsButTheInputStateFollows)
 {
     Page page(&system);
     system.request_push_screen(&page);
-    corvel::testing::send_window_message(system, platform::wm_keydown, 65, 0);
-    corvel::testing::send_window_message(system, platform::wm_lbuttondown, 1, 0);
-    corvel::testing::send_window_message(system, platform::wm_mousemove, 0, (20 << 16) | 10);
+    corvel::testing::send_input(system, Tulo::InputEvent::press(Tulo::InputKind::key_down, 65));
+    corvel::testing::send_input(system, Tulo::InputEvent::pointer(Tulo::InputKind::button_down, 0, 0, Tulo::kClickLeft));
+    corvel::testing::send_move(system, 10, 20);
     EXPECT_TRUE(journal.empty());
     // A key pressed or released meanwhile does not stay marked wrongly.
     EXPECT_TRUE(system.input().is_key_down(65));
     EXPECT_EQ(system.input().position(), math::Point2i(10, 20));
     system.tick();
-    corvel::testing::send_window_message(system, platform::wm_keyup, 65, 0);
+    corvel::testing::send_input(system, Tulo::InputEvent::press(Tulo::InputKind::key_up, 65));
     EXPECT_EQ(journal.size(), 5u);
     system.request_pop_screen();
-    corvel::testing::send_window_message(system, platform::wm_keydown, 66, 0);
-    corvel::testing::send_window_message(system, platform::wm_keyup, 66, 0);
+    corvel::testing::send_key(system, 66);
     EXPECT_FALSE(system.input().is_key_down(66));
     system.tick();
 }
@@ -236,11 +236,6 @@ struct Tipped {
     std::shared_ptr<Tooltip> tip;
 };
 
-std::intptr_t point_word(int x, int y)
-{
-    return static_cast<std::intptr_t>((static_cast<std::uint32_t>(y & 0xFFFF) << 16) | static_cast<std::uint32_t>(x & 0xFFFF));
-}
-
 TEST(TooltipLookUp, OnlyFromTheTopScreenAndGoneWhenTheCursorLeaves)
 {
     testing::ScreenFixture f;
@@ -253,7 +248,7 @@ TEST(TooltipLookUp, OnlyFromTheTopScreenAndGoneWhenTheCursorLeaves)
     Tipped on_box(box, {240, 20}, {60, 30});
     f.push(base);
     const auto hover = [&](int x, int y) {
-        corvel::testing::send_window_message(f.system, platform::wm_mousehover, 0, point_word(x, y));
+        corvel::testing::send_input(f.system, Tulo::InputEvent::pointer(Tulo::InputKind::mouse_hover, x, y));
     };
 
     hover(20, 650);
@@ -278,7 +273,7 @@ TEST(TooltipLookUp, OnlyFromTheTopScreenAndGoneWhenTheCursorLeaves)
     EXPECT_EQ(on_box.tip->position(), math::Point2i(920, 3));
     EXPECT_TRUE(on_box.tip->is_shown());
 
-    corvel::testing::send_window_message(f.system, platform::wm_mousemove, 0, point_word(500, 500));
+    corvel::testing::send_move(f.system, 500, 500);
     EXPECT_EQ(f.system.shown_tooltip(), nullptr);
     EXPECT_FALSE(on_box.tip->is_shown());
 }

@@ -53,7 +53,7 @@ TEST(ScreensDemo, ScriptedRunOpensTheBoxUsesTheControlsShowsTheTooltip)
         kovra::corvel::ScreensDemoApp app(host.services, display.get(), KOVRA_BUILD_DATA_DIR);
         app.Initialise();
         ASSERT_EQ(app.Error(), "");
-        app.Script(*script, [&](const platform::WindowMessage& message, std::uint32_t at) { host.windows.script(message, at); });
+        app.Script(*script, [&](const platform::InputEvent& input, std::uint32_t at) { host.windows.script(input, at); });
         app.RunLoop();
         log = app.mLog;
         for (const auto& [name, picture] : app.Shots())
@@ -115,8 +115,8 @@ TEST(ScreensDemo, ScriptTakesNamedShotsAndNamesLinesItCannotRead)
     std::string error;
     const auto script = kovra::corvel::parse_screens_demo_script("wait 10\nclick 5 6\nshot first\nwait 5\nshot\n", error);
     ASSERT_TRUE(script) << error;
-    EXPECT_EQ(script->messages.size(), 3u);
-    EXPECT_EQ(script->messages.front().first, 10u);
+    EXPECT_EQ(script->events.size(), 3u);
+    EXPECT_EQ(script->events.front().first, 10u);
     EXPECT_EQ(script->shots, (std::vector<std::pair<std::uint32_t, std::string>>{{70, "first"}, {75, ""}}));
     EXPECT_FALSE(kovra::corvel::parse_screens_demo_script("wait 10\nhover\n", error));
     EXPECT_EQ(error, "line 2: cannot read \"hover\"");

@@ -39,21 +39,16 @@ std::string read_file(const fs::path& path)
     return text.str();
 }
 
-// The window message and word parameter an input event was made from (what these tests send).
-std::pair<std::uint32_t, std::uintptr_t> message_of(const Tulo::InputEvent& input)
+// What an input event is, in short, for the screens' log.
+std::string describe(const Tulo::InputEvent& input)
 {
     switch (input.kind) {
-    case Tulo::InputKind::key_down: return {platform::wm_keydown, input.key};
-    case Tulo::InputKind::key_up: return {platform::wm_keyup, input.key};
-    case Tulo::InputKind::mouse_move: return {platform::wm_mousemove, input.modifiers};
-    case Tulo::InputKind::button_down:
-        if (input.button == Tulo::kClickLeft)
-            return {platform::wm_lbuttondown, input.modifiers};
-        break;
-    case Tulo::InputKind::application: return {input.message, input.value};
-    default: break;
+    case Tulo::InputKind::key_down: return "key down " + std::to_string(input.key);
+    case Tulo::InputKind::key_up: return "key up " + std::to_string(input.key);
+    case Tulo::InputKind::mouse_move: return "move " + std::to_string(input.x) + "," + std::to_string(input.y);
+    case Tulo::InputKind::button_down: return "press " + std::to_string(input.button);
+    default: return "other";
     }
-    return {0, 0};
 }
 
 // Writes down what reaches it, in order.
@@ -61,8 +56,7 @@ class RecordingScreens : public screens::ScreenSystem, public InputTarget {
 public:
     void on_input(const Tulo::InputEvent& input) override
     {
-        const auto [message, wparam] = message_of(input);
-        log.push_back("message " + std::to_string(message) + " " + std::to_string(wparam));
+        log.push_back(describe(input));
     }
     void on_calculating() override { log.push_back("step"); }
     std::vector<std::string> log;
@@ -202,33 +196,38 @@ TEST_F(ShellAppTest, DamagedUserFileIsKeptAsideAndTheProgramGoesOn)
 
 TEST_F(ShellAppTest, QueuedInputReachesTheScreensInArrivalOrderAtTheNextStepOnly)
 {
+    using Tulo::InputEvent;
+    using Tulo::InputKind;
     ShellApp app(m_host, m_name);
     app.Initialise();
     const platform::WindowHandle window = app.Window().MainWindow();
     app.tick();  // the clock counts from here
     app.screens.log.clear();
-    app.MainWindowProc({window, platform::wm_keydown, 'A', 0});
-    app.MainWindowProc({window, platform::wm_timer, 7, 0});  // not input: not queued
-    app.MainWindowProc({window, platform::wm_mousemove, 0, (20 << 16) | 10});
-    app.MainWindowProc({window, platform::wm_keyup, 'A', 0});
-    app.MainWindowProc({window, 0x8001, 3, 0});  // an application message
-    EXPECT_EQ(app.queued_message_count(), 4u);
+    const auto send = [&](const InputEvent& input) {
+        app.MainWindowInput(input.to(window));
+        (void)app.ProcessDeferredInput(false);
+    };
+    send(InputEvent::press(InputKind::key_down, 'A'));
+    send(InputEvent::notice(InputKind::timer, 7));  // not input: not handed on
+    send(InputEvent::pointer(InputKind::mouse_move, 10, 20));
+    send(InputEvent::press(InputKind::key_up, 'A'));
+    (void)app.MainWindowProc({window, 0x8001, 3, 0});  // an application message: the window's
+    EXPECT_EQ(app.queued_message_count(), 3u);
 
     m_host.clock.advance(20);
     app.tick();  // shorter than a step: nothing delivered, nothing run
     EXPECT_TRUE(app.screens.log.empty());
     m_host.clock.advance(13);
     app.tick();
-    const std::vector<std::string> first = {"message 256 65", "message 512 0", "message 257 65", "message 32769 3",
-                                            "step"};
+    const std::vector<std::string> first = {"key down 65", "move 10,20", "key up 65", "step"};
     EXPECT_EQ(app.screens.log, first);
     EXPECT_EQ(app.queued_message_count(), 0u);
 
     app.screens.log.clear();
-    app.MainWindowProc({window, platform::wm_lbuttondown, 1, 0});
+    send(InputEvent::pointer(InputKind::button_down, 10, 20, Tulo::kClickLeft));
     m_host.clock.advance(100);  // three steps; the input goes with the first
     app.tick();
-    const std::vector<std::string> three = {"message 513 1", "step", "step", "step"};
+    const std::vector<std::string> three = {"press 1", "step", "step", "step"};
     EXPECT_EQ(app.screens.log, three);
 }
 
@@ -237,13 +236,13 @@ TEST_F(ShellAppTest, CloseRequestAsksTheApplicationFirst)
     ShellApp app(m_host, m_name);
     app.Initialise();
     app.allow_close = false;
-    EXPECT_EQ(app.MainWindowProc({app.Window().MainWindow(), platform::wm_close, 0, 0}), 0);
+    app.MainWindowInput(Tulo::InputEvent::notice(Tulo::InputKind::close).to(app.Window().MainWindow()));
     (void)app.ProcessDeferredInput(false);
     EXPECT_EQ(app.close_questions, 1);
     EXPECT_FALSE(app.RunState().Shutdown());
 
     app.allow_close = true;
-    app.MainWindowProc({app.Window().MainWindow(), platform::wm_close, 0, 0});
+    app.MainWindowInput(Tulo::InputEvent::notice(Tulo::InputKind::close).to(app.Window().MainWindow()));
     (void)app.ProcessDeferredInput(false);
     EXPECT_TRUE(app.RunState().Shutdown());
 }
@@ -291,8 +290,8 @@ TEST_F(ShellAppDisplayTest, SwitchingTo3DAndBackShowsTheSameFrame)
         EXPECT_TRUE(app.DrawFrame());
         return device.last_frame().argb;
     };
-    const auto key = [&](std::uint32_t message, std::uintptr_t code) {
-        app.MainWindowProc({app.Window().MainWindow(), message, code, 0});
+    const auto key = [&](Tulo::InputKind kind, std::uint32_t code) {
+        app.MainWindowInput(Tulo::InputEvent::press(kind, code).to(app.Window().MainWindow()));
     };
 
     const std::vector<std::uint32_t> before = frame();
@@ -303,10 +302,10 @@ TEST_F(ShellAppDisplayTest, SwitchingTo3DAndBackShowsTheSameFrame)
     for (const bool expect3D : {!started3D, started3D}) {
         SCOPED_TRACE(expect3D ? "3D" : "2D");
         const std::size_t shown = boxes.shown().size();
-        key(platform::wm_keydown, platform::vk_shift);
-        key(platform::wm_keydown, 0x77);  // F8
-        key(platform::wm_keyup, 0x77);
-        key(platform::wm_keyup, platform::vk_shift);
+        key(Tulo::InputKind::key_down, platform::vk_shift);
+        key(Tulo::InputKind::key_down, platform::vk_f8);
+        key(Tulo::InputKind::key_up, platform::vk_f8);
+        key(Tulo::InputKind::key_up, platform::vk_shift);
         const std::vector<std::uint32_t> after = frame();
         EXPECT_EQ(app.IsDisplay3D(), expect3D);
         ASSERT_EQ(boxes.shown().size(), shown + 1);

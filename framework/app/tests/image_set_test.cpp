@@ -79,13 +79,15 @@ struct AppImages : ::testing::Test {
     // A key pressed and released through the main window, then handled by the main loop.
     void Press(std::uintptr_t key)
     {
-        app.MainWindowProc({app.Window().MainWindow(), platform::wm_keydown, key, 0});
-        app.MainWindowProc({app.Window().MainWindow(), platform::wm_keyup, key, 0});
+        app.MainWindowInput(Tulo::InputEvent::press(Tulo::InputKind::key_down, static_cast<std::uint32_t>(key)).to(app.Window().MainWindow()));
+        app.MainWindowInput(Tulo::InputEvent::press(Tulo::InputKind::key_up, static_cast<std::uint32_t>(key)).to(app.Window().MainWindow()));
         app.ProcessDeferredInput(false);
     }
     void Hold(std::uintptr_t key, bool down)
     {
-        app.MainWindowProc({app.Window().MainWindow(), down ? platform::wm_keydown : platform::wm_keyup, key, 0});
+        app.MainWindowInput(Tulo::InputEvent::press(down ? Tulo::InputKind::key_down : Tulo::InputKind::key_up,
+                                                    static_cast<std::uint32_t>(key))
+                                .to(app.Window().MainWindow()));
         app.ProcessDeferredInput(false);
     }
     void SwitchDeveloperKeysOn()

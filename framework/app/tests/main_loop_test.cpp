@@ -92,7 +92,7 @@ TEST(MainLoop, NoUpdatesWhileStoppedYetMessagesArePumped)
         app.Timing().SetUpdateMultiplier(c.multiplier);
         app.Timing().SetPaused(c.paused);
         app.MakeMainWindow();
-        headless.windows.script({platform::no_window, platform::wm_keydown, 'A', 0}, 5200);
+        headless.windows.script(Tulo::InputEvent::press(Tulo::InputKind::key_down, 'A'), 5200);
         app.ResetUpdateTimer(false);
         run_for(app, 1000);
         EXPECT_EQ(app.Timing().UpdateCount(), 0);
@@ -222,7 +222,7 @@ TEST(MainLoop, PlaybackRunsUnpacedToItsTarget)
 
     app.Demo().SetPlayingDemo(true);
     app.Demo().SetLength(20005);
-    app.MainWindowProc({app.Window().MainWindow(), platform::wm_char, '9', 0});  // 5 seconds before the end
+    app.MainWindowInput(Tulo::InputEvent::typed(u'9').to(app.Window().MainWindow()));  // 5 seconds before the end
     app.ResetUpdateTimer(false);
     app.Demo().PlayDueDemoRecords();
     EXPECT_TRUE(app.StepTimed(false));
@@ -231,7 +231,7 @@ TEST(MainLoop, PlaybackRunsUnpacedToItsTarget)
         ASSERT_TRUE(app.PumpStep(nullptr));
     EXPECT_EQ(app.Timing().UpdateCount(), 19505);  // no time passed, yet every update ran
     const int draws = app.Timing().DrawCount();
-    app.MainWindowProc({app.Window().MainWindow(), platform::wm_char, 'n', 0});  // one step, shown at once
+    app.MainWindowInput(Tulo::InputEvent::typed(u'n').to(app.Window().MainWindow()));  // one step, shown at once
     EXPECT_TRUE(app.StepTimed(false));
     EXPECT_EQ(app.Timing().UpdateCount(), 19506);
     EXPECT_EQ(app.Timing().DrawCount(), draws + 1);

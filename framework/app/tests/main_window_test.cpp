@@ -1,16 +1,30 @@
 #include "framework/testing/test_app.h"
 #include "framework/input/input_event.h"
+#include "framework/widgets/widget_manager.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <map>
+#include <string>
 #include <vector>
 
 namespace {
 
 using Tulo::testing::TestApp;
 using platform::WindowMessage;
+using Tulo::InputEvent;
+using Tulo::InputKind;
+
+InputEvent Key(InputKind kind, std::uint32_t key, std::uint32_t modifiers = 0)
+{
+    return InputEvent::press(kind, key, modifiers);
+}
+
+InputEvent Notice(InputKind kind, std::uintptr_t value = 0)
+{
+    return InputEvent::notice(kind, value);
+}
 
 TEST(MainWindow, FramedWindowIsPlacedInsideTheWorkArea)
 {
@@ -56,71 +70,91 @@ TEST(MainWindow, QueueKeepsOneTimerAndNothingAfterAClose)
     TestApp app(headless);
     app.MakeMainWindow();
     const platform::WindowHandle w = app.Window().MainWindow();
-    const WindowMessage sent[] = {
-        {w, platform::wm_timer, 100, 0},         {w, platform::wm_timer, 100, 0},
-        {w, platform::wm_keydown, 'A', 0},       {w, platform::wm_timer, 100, 0},
-        {w, platform::wm_displaychange, 32, 0},  {w, platform::wm_syscolorchange, 0, 0},
-        {w, platform::wm_paint, 0, 0},           {w, platform::wm_close, 0, 0},
-        {w, platform::wm_keydown, 'B', 0},
+    const InputEvent sent[] = {
+        Notice(InputKind::timer, 100), Notice(InputKind::timer, 100),     Key(InputKind::key_down, 'A'),
+        Notice(InputKind::timer, 100), Notice(InputKind::display_change), Notice(InputKind::colors_change),
+        Notice(InputKind::close),      Key(InputKind::key_down, 'B'),
     };
-    for (const auto& m : sent)
-        app.MainWindowProc(m);
-    // The messages the queued events stand for.
-    using Tulo::InputKind;
-    const std::map<InputKind, std::uint32_t> messageOf = {
-        {InputKind::timer, platform::wm_timer},
-        {InputKind::key_down, platform::wm_keydown},
-        {InputKind::display_change, platform::wm_displaychange},
-        {InputKind::colors_change, platform::wm_syscolorchange},
-        {InputKind::close, platform::wm_close}};
-    std::vector<std::uint32_t> queued;
-    for (const auto& d : app.Window().DeferredInput().waiting(Tulo::InputReader::widgets))
-        queued.push_back(messageOf.count(d.kind) ? messageOf.at(d.kind) : 0);
-    EXPECT_EQ(queued, (std::vector<std::uint32_t>{platform::wm_timer, platform::wm_keydown, platform::wm_timer,
-                                                 platform::wm_displaychange, platform::wm_close}));
+    for (const InputEvent& input : sent)
+        app.MainWindowInput(input.to(w));
+    (void)app.MainWindowProc({w, platform::wm_paint, 0, 0});  // painted at once, never queued
     EXPECT_TRUE(headless.windows.window_exists(w));  // the close waits for the loop
+    std::vector<InputKind> queued;
+    while (const auto input = app.Window().DeferredInput().take())
+        queued.push_back(input->kind);
+    EXPECT_EQ(queued, (std::vector<InputKind>{InputKind::timer, InputKind::key_down, InputKind::timer,
+                                              InputKind::display_change, InputKind::close}));
 }
 
-// A reader's subscription decides where the main window's input goes: the kinds it wants at
-// once to the application's hand-off, the kinds it queues onto the queue for it (a click among
-// them, with no hand-off); another window's input and the window's input while a demo plays are
-// not queued for it.
-TEST(MainWindow, InputGoesToTheHandOffOrTheQueueAsTheReaderSubscribed)
+// The window's input goes one way: the loop acts on it, the widgets have it first, and the layers
+// above hear what the framework did not use up, as the widgets left it (a key a shown text field
+// took is marked so; a function key never is).
+TEST(MainWindow, InputGoesOneWayTheWidgetsThenTheLayersAbove)
 {
-    using Tulo::InputKind;
-    class HandOffApp : public TestApp {
+    class HandOnApp : public TestApp {
     public:
         using TestApp::TestApp;
-        std::vector<InputKind> handed;
+        std::vector<InputEvent> handed;
 
     protected:
-        void OnWindowInput(const Tulo::InputEvent& input) override { handed.push_back(input.kind); }
+        void OnInputDelivered(const InputEvent& input) override { handed.push_back(input); }
+    };
+    class Field : public Tulo::Widget {
+    public:
+        Field() { mFocusable = true; }
+        void OnKeyPressed(int key) override
+        {
+            keys.push_back(key);
+            if (key == platform::vk_escape && mManager)
+                mManager->SetFocusTo(nullptr);  // an edit ends on Escape
+        }
+        std::vector<int> keys;
     };
     platform::HeadlessServices headless;
-    HandOffApp app(headless);
+    HandOnApp app(headless);
     app.MakeMainWindow();
     const platform::WindowHandle w = app.Window().MainWindow();
-    Tulo::InputQueue& queue = app.Window().DeferredInput();
-    queue.subscribe(Tulo::InputReader::screens,
-                    {{InputKind::button_down, InputKind::button_up, InputKind::key_down},
-                     {InputKind::key_down, InputKind::mouse_move}});
-    for (const WindowMessage& m : {WindowMessage{w, platform::wm_mousemove, 0, (20 << 16) | 10},
-                                   WindowMessage{w, platform::wm_lbuttondown, platform::mk_lbutton, (20 << 16) | 10},
-                                   WindowMessage{w, platform::wm_lbuttonup, 0, (20 << 16) | 10},
-                                   WindowMessage{w, platform::wm_keydown, 'A', 0},
-                                   WindowMessage{w + 1, platform::wm_lbuttondown, platform::mk_lbutton, 0}})
-        app.MainWindowProc(m);
+    Field field;
+    app.GetWidgetManager()->InsertChild(&field);
+    const auto send = [&](const InputEvent& input) {
+        app.MainWindowInput(input.to(w));
+        app.ProcessDeferredInput(false);
+    };
+    send(InputEvent::pointer(InputKind::mouse_move, 10, 20));
+    send(InputEvent::pointer(InputKind::button_down, 10, 20, Tulo::kClickLeft, Tulo::kHeldLeft));
+    send(InputEvent::pointer(InputKind::button_up, 10, 20, Tulo::kClickLeft));
+    send(Key(InputKind::key_down, 'A'));
+    app.GetWidgetManager()->SetFocusTo(&field);
+    for (const std::uint32_t key : {std::uint32_t{'B'}, std::uint32_t{platform::vk_f5}, std::uint32_t{platform::vk_escape},
+                                    std::uint32_t{'C'}})
+        send(Key(InputKind::key_down, key));
+    // Ctrl+Alt+K switches the developer keys: used up, it goes no further.
+    send(Key(InputKind::key_down, platform::vk_control));
+    send(Key(InputKind::key_down, platform::vk_menu, Tulo::kSystemKey));
+    send(Key(InputKind::key_down, 'K', Tulo::kSystemKey));
+    EXPECT_TRUE(app.RunState().DebugKeysOn());
+    // While a demo plays, its records stand in for the window's input.
     app.Demo().SetPlayingDemo(true);
-    app.MainWindowProc({w, platform::wm_lbuttondown, platform::mk_lbutton, (20 << 16) | 10});
+    send(Key(InputKind::key_down, 'D'));
+    app.GetWidgetManager()->DetachChild(&field);
 
-    EXPECT_EQ(app.handed, (std::vector<InputKind>{InputKind::mouse_move, InputKind::key_down}));
-    const std::vector<Tulo::InputEvent> screens = queue.waiting(Tulo::InputReader::screens);
-    std::vector<InputKind> queued;
-    for (const Tulo::InputEvent& input : screens)
-        queued.push_back(input.kind);
-    ASSERT_EQ(queued, (std::vector<InputKind>{InputKind::button_down, InputKind::button_up, InputKind::key_down}));
-    EXPECT_EQ(screens.front().x, 10);
-    EXPECT_EQ(screens.front().y, 20);
+    std::vector<std::string> handed;
+    for (const InputEvent& input : app.handed) {
+        std::string line = std::to_string(static_cast<int>(input.kind)) + " ";
+        line += input.is_mouse() ? std::to_string(input.x) + "," + std::to_string(input.y) : std::to_string(input.key);
+        if (input.has(Tulo::kTypedIntoField))
+            line += " typed";
+        handed.push_back(line);
+    }
+    const auto kind = [](InputKind k) { return std::to_string(static_cast<int>(k)) + " "; };
+    EXPECT_EQ(handed, (std::vector<std::string>{
+                          kind(InputKind::mouse_move) + "10,20", kind(InputKind::button_down) + "10,20",
+                          kind(InputKind::button_up) + "10,20", kind(InputKind::key_down) + "65",
+                          kind(InputKind::key_down) + "66 typed", kind(InputKind::key_down) + "116",
+                          kind(InputKind::key_down) + "27 typed",  // by the focus the press met
+                          kind(InputKind::key_down) + "67", kind(InputKind::key_down) + "17",
+                          kind(InputKind::key_down) + "18"}));
+    EXPECT_EQ(field.keys, (std::vector<int>{'B', platform::vk_f5, platform::vk_escape}));
 }
 
 TEST(MainWindow, AltF4ClosesThroughTheLoopAndAltReturnDoesNotBeep)
@@ -129,8 +163,10 @@ TEST(MainWindow, AltF4ClosesThroughTheLoopAndAltReturnDoesNotBeep)
     TestApp app(headless);
     app.MakeMainWindow();
     const platform::WindowHandle w = app.Window().MainWindow();
-    EXPECT_EQ(app.MainWindowProc({w, platform::wm_syschar, '\r', 0}), 0);
-    headless.windows.script({w, platform::wm_syskeydown, platform::vk_f4, 0});
+    app.MainWindowInput(InputEvent::typed(u'\r', Tulo::kSystemKey).to(w));  // no beep, nothing queued
+    EXPECT_TRUE(app.Window().DeferredInput().empty());
+    headless.windows.script(Key(InputKind::key_down, platform::vk_menu, Tulo::kSystemKey).to(w));
+    headless.windows.script(Key(InputKind::key_down, platform::vk_f4, Tulo::kSystemKey).to(w));
     for (int i = 0; i < 10 && !app.RunState().Shutdown(); ++i)
         app.PumpStep(nullptr);
     EXPECT_TRUE(app.RunState().Shutdown());
@@ -143,18 +179,19 @@ TEST(DeferredInput, CaptureStaysWhileAnotherButtonIsHeld)
     TestApp app(headless);
     app.MakeMainWindow();
     const platform::WindowHandle w = app.Window().MainWindow();
-    const auto at = platform::make_lparam(10, 10);
     const struct {
-        std::uint32_t message;
+        InputKind kind;
+        int button;
         bool captured;
     } steps[] = {
-        {platform::wm_lbuttondown, true}, {platform::wm_rbuttondown, true}, {platform::wm_rbuttonup, true},
-        {platform::wm_lbuttonup, false},  {platform::wm_mbuttondown, true}, {platform::wm_mbuttonup, false},
+        {InputKind::button_down, Tulo::kClickLeft, true},  {InputKind::button_down, Tulo::kClickRight, true},
+        {InputKind::button_up, Tulo::kClickRight, true},   {InputKind::button_up, Tulo::kClickLeft, false},
+        {InputKind::button_down, Tulo::kClickMiddle, true}, {InputKind::button_up, Tulo::kClickMiddle, false},
     };
     for (const auto& s : steps) {
-        app.MainWindowProc({w, s.message, 0, at});
+        app.MainWindowInput(InputEvent::pointer(s.kind, 10, 10, s.button).to(w));
         app.ProcessDeferredInput(false);
-        EXPECT_EQ(headless.windows.capture() == w, s.captured) << s.message;
+        EXPECT_EQ(headless.windows.capture() == w, s.captured) << static_cast<int>(s.kind) << " " << s.button;
     }
     EXPECT_TRUE(app.Window().MouseInWindow());
 }
@@ -165,25 +202,30 @@ TEST(DeferredInput, KeysSwitchScreenModeAndDeveloperKeys)
     TestApp app(headless);
     app.MakeMainWindow();
     const platform::WindowHandle w = app.Window().MainWindow();
-    const auto send = [&](std::uint32_t message, std::uintptr_t key) {
-        app.MainWindowProc({w, message, key, 0});
+    const auto send = [&](InputKind kind, std::uint32_t key, std::uint32_t modifiers) {
+        app.MainWindowInput(Key(kind, key, modifiers).to(app.Window().MainWindow()));
         app.ProcessDeferredInput(false);
     };
-    send(platform::wm_syskeydown, platform::vk_return);  // Alt+Enter
+    constexpr std::uint32_t system = Tulo::kSystemKey;
+    send(InputKind::key_down, platform::vk_menu, system);
+    send(InputKind::key_down, platform::vk_return, system);  // Alt+Enter
     EXPECT_FALSE(app.Window().Windowed());
     EXPECT_FALSE(app.Window().FramedWindow());
-    send(platform::wm_syskeydown, platform::vk_return);
+    // The switch forgot the held keys: Alt is pressed again.
+    send(InputKind::key_down, platform::vk_menu, system);
+    send(InputKind::key_down, platform::vk_return, system);
     EXPECT_TRUE(app.Window().Windowed());
 
-    send(platform::wm_keydown, platform::vk_control);
-    send(platform::wm_syskeydown, platform::vk_menu);
-    send(platform::wm_syskeydown, 'K');
+    send(InputKind::key_down, platform::vk_control, 0);
+    send(InputKind::key_down, platform::vk_menu, system);
+    send(InputKind::key_down, 'K', system);
     EXPECT_TRUE(app.RunState().DebugKeysOn());
-    send(platform::wm_syskeydown, 'K');
+    send(InputKind::key_down, 'K', system);
     EXPECT_FALSE(app.RunState().DebugKeysOn());
-    send(platform::wm_syskeyup, platform::vk_menu);
-    send(platform::wm_syskeydown, 'K');
+    send(InputKind::key_up, platform::vk_menu, system);
+    send(InputKind::key_down, 'K', 0);
     EXPECT_FALSE(app.RunState().DebugKeysOn());  // Alt no longer held
+    (void)w;
 }
 
 TEST(DeferredInput, MinimisingAndActivationChangeTheFocusOnce)
@@ -198,23 +240,23 @@ TEST(DeferredInput, MinimisingAndActivationChangeTheFocusOnce)
     FocusApp app(headless);
     app.MakeMainWindow();
     const platform::WindowHandle w = app.Window().MainWindow();
-    const auto send = [&](std::uint32_t message, std::uintptr_t wparam) {
-        app.MainWindowProc({w, message, wparam, 0});
+    const auto send = [&](InputKind kind, std::uintptr_t value) {
+        app.MainWindowInput(Notice(kind, value).to(w));
         app.ProcessDeferredInput(false);
     };
-    send(platform::wm_activateapp, 1);
+    send(InputKind::activate, 1);
     ASSERT_TRUE(app.Window().FocusApplied());
     const int gained = app.gained, lost = app.lost;
-    send(platform::wm_size, platform::size_minimized);
+    send(InputKind::resize, platform::size_minimized);
     EXPECT_TRUE(app.Window().Minimized());
     EXPECT_EQ(app.lost, lost + 1);
-    send(platform::wm_activateapp, 0);  // still unfocused: no second loss
+    send(InputKind::activate, 0);  // still unfocused: no second loss
     EXPECT_EQ(app.lost, lost + 1);
-    send(platform::wm_size, platform::size_restored);
+    send(InputKind::resize, platform::size_restored);
     EXPECT_EQ(app.gained, gained);  // restored but inactive
-    send(platform::wm_activateapp, 1);
+    send(InputKind::activate, 1);
     EXPECT_EQ(app.gained, gained + 1);
-    send(platform::wm_size, platform::size_maximized);
+    send(InputKind::resize, platform::size_maximized);
     EXPECT_FALSE(app.Window().Windowed());  // maximising means full screen
 }
 
@@ -224,7 +266,7 @@ TEST(DeferredInput, MovingTheWindowKeepsItsPositionForNextTime)
     TestApp app(headless);
     app.MakeMainWindow();
     headless.windows.move_window(app.Window().MainWindow(), 200, 150);
-    app.MainWindowProc({app.Window().MainWindow(), platform::wm_move, 0, 0});
+    app.MainWindowInput(Notice(InputKind::move).to(app.Window().MainWindow()));
     app.ProcessDeferredInput(false);
     EXPECT_EQ(app.Window().PreferredX(), 200);
     EXPECT_EQ(app.Window().PreferredY(), 150);
@@ -247,7 +289,7 @@ TEST(DeferredInput, TimerNoticesTheMouseLeavingTheWindow)
                  {client.right + 50, client.top, false}};
     for (const auto& s : steps) {
         headless.windows.set_cursor(s.x, s.y);
-        app.MainWindowProc({app.Window().MainWindow(), platform::wm_timer, 100, 0});
+        app.MainWindowInput(Notice(InputKind::timer, 100).to(app.Window().MainWindow()));
         app.ProcessDeferredInput(false);
         EXPECT_EQ(app.Window().MouseInWindow(), s.inside) << s.x << ',' << s.y;
     }
@@ -259,24 +301,23 @@ namespace {
 
 TEST(ScreenSaver, InputEndsTheProgram)
 {
+    const auto move = [](int x) { return platform::WindowEvent{InputEvent::pointer(InputKind::mouse_move, x, 1)}; };
+    const auto command = [](std::uintptr_t which) {
+        return platform::WindowEvent{WindowMessage{platform::no_window, platform::wm_syscommand, which, 0}};
+    };
+    const platform::WindowEvent deactivation{Notice(InputKind::activate, 0)};
     const struct {
         const char* name;
-        std::vector<WindowMessage> input;  // window 0: the main window
+        std::vector<platform::WindowEvent> input;  // window 0: the main window
         bool closes;
     } cases[] = {
-        {"three moves", {{0, platform::wm_mousemove, 0, platform::make_lparam(1, 1)},
-                         {0, platform::wm_mousemove, 0, platform::make_lparam(2, 1)},
-                         {0, platform::wm_mousemove, 0, platform::make_lparam(3, 1)}}, false},
-        {"four moves", {{0, platform::wm_mousemove, 0, platform::make_lparam(1, 1)},
-                        {0, platform::wm_mousemove, 0, platform::make_lparam(2, 1)},
-                        {0, platform::wm_mousemove, 0, platform::make_lparam(3, 1)},
-                        {0, platform::wm_mousemove, 0, platform::make_lparam(4, 1)}}, true},
-        {"a click", {{0, platform::wm_lbuttondown, 0, 0}}, true},
-        {"a key", {{0, platform::wm_keydown, 'A', 0}}, true},
-        {"another program active", {{0, platform::wm_activateapp, 0, 0}}, true},
-        {"the screen saver command", {{0, platform::wm_syscommand, platform::sc_screensave, 0}}, false},
-        {"after the monitor powered down", {{0, platform::wm_syscommand, platform::sc_monitorpower, 2},
-                                            {0, platform::wm_activateapp, 0, 0}}, false},
+        {"three moves", {move(1), move(2), move(3)}, false},
+        {"four moves", {move(1), move(2), move(3), move(4)}, true},
+        {"a click", {InputEvent::pointer(InputKind::button_down, 0, 0, Tulo::kClickLeft)}, true},
+        {"a key", {Key(InputKind::key_down, 'A')}, true},
+        {"another program active", {deactivation}, true},
+        {"the screen saver command", {command(platform::sc_screensave)}, false},
+        {"after the monitor powered down", {command(platform::sc_monitorpower), deactivation}, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -284,9 +325,9 @@ TEST(ScreenSaver, InputEndsTheProgram)
         TestApp app(headless);
         app.RunState().SetScreenSaverMode(true);
         app.MakeMainWindow();
-        for (auto m : c.input) {
-            m.window = app.Window().MainWindow();
-            headless.windows.script(m);
+        for (platform::WindowEvent event : c.input) {
+            std::visit([&](auto& e) { e.window = app.Window().MainWindow(); }, event);
+            headless.windows.script(event);
         }
         for (int i = 0; i < 20 && !app.RunState().Shutdown(); ++i)
             app.PumpStep(nullptr);
@@ -320,7 +361,7 @@ TEST(DemoPlaybackKeys, SteerSpeedPauseAndTarget)
         app.Demo().SetPlayingDemo(true);
         app.Demo().SetLength(20000);
         app.Timing().SetUpdateCount(42);
-        app.MainWindowProc({app.Window().MainWindow(), platform::wm_char, static_cast<std::uintptr_t>(c.key), 0});
+        app.MainWindowInput(InputEvent::typed(static_cast<char16_t>(c.key)).to(app.Window().MainWindow()));
         EXPECT_DOUBLE_EQ(app.Timing().UpdateMultiplier(), c.multiplier);
         EXPECT_EQ(app.Timing().Paused(), c.paused);
         EXPECT_EQ(app.Demo().JumpTarget(), c.target);
@@ -330,112 +371,3 @@ TEST(DemoPlaybackKeys, SteerSpeedPauseAndTarget)
 
 }  // namespace
 
-namespace {
-
-using Tulo::InputEvent;
-using Tulo::InputKind;
-
-std::intptr_t InputClientPoint(int x, int y)
-{
-    return platform::make_lparam(x, y);
-}
-
-TEST(MainWindow, EachInputMessageBecomesItsInputEventOnce)
-{
-    constexpr platform::WindowHandle w = 7;
-    const auto event = [](InputKind kind) {
-        InputEvent e;
-        e.kind = kind;
-        e.window = w;
-        return e;
-    };
-    const auto pointer = [&](InputKind kind, int x, int y, int button, std::uint32_t modifiers) {
-        InputEvent e = event(kind);
-        e.x = x;
-        e.y = y;
-        e.button = button;
-        e.modifiers = modifiers;
-        return e;
-    };
-    const auto key = [&](InputKind kind, std::uint32_t code, std::uint32_t modifiers) {
-        InputEvent e = event(kind);
-        e.key = code;
-        e.modifiers = modifiers;
-        return e;
-    };
-    const auto wheel = [&](int delta) {
-        InputEvent e = pointer(InputKind::wheel, 30, 40, 0, Tulo::kHeldShift);
-        e.wheel = delta;
-        return e;
-    };
-    const auto typed = [&](char16_t c, std::uint32_t modifiers) {
-        InputEvent e = event(InputKind::character);
-        e.character = c;
-        e.modifiers = modifiers;
-        return e;
-    };
-    const auto notice = [&](InputKind kind, std::uintptr_t value) {
-        InputEvent e = event(kind);
-        e.value = value;
-        return e;
-    };
-    InputEvent application = notice(InputKind::application, 3);
-    application.message = platform::wm_app + 1;
-    constexpr std::intptr_t repeat = 1 << 30;
-    const struct {
-        platform::WindowMessage message;
-        InputEvent expect;
-    } cases[] = {
-        // Points are signed: a captured drag reports the pointer left of and above the window.
-        {{w, platform::wm_mousemove, platform::mk_lbutton, InputClientPoint(-5, -20)},
-         pointer(InputKind::mouse_move, -5, -20, 0, Tulo::kHeldLeft)},
-        {{w, platform::wm_ncmousemove, 0, InputClientPoint(1, 2)}, pointer(InputKind::frame_mouse_move, 1, 2, 0, 0)},
-        {{w, platform::wm_lbuttondown, platform::mk_lbutton, InputClientPoint(10, 20)},
-         pointer(InputKind::button_down, 10, 20, Tulo::kClickLeft, Tulo::kHeldLeft)},
-        {{w, platform::wm_lbuttondblclk, platform::mk_lbutton, InputClientPoint(10, 20)},
-         pointer(InputKind::button_down, 10, 20, Tulo::kClickLeftDouble, Tulo::kHeldLeft)},
-        {{w, platform::wm_lbuttonup, 0, InputClientPoint(10, 20)}, pointer(InputKind::button_up, 10, 20, Tulo::kClickLeft, 0)},
-        {{w, platform::wm_rbuttondown, platform::mk_rbutton, InputClientPoint(3, 4)},
-         pointer(InputKind::button_down, 3, 4, Tulo::kClickRight, Tulo::kHeldRight)},
-        {{w, platform::wm_rbuttondblclk, platform::mk_rbutton, InputClientPoint(3, 4)},
-         pointer(InputKind::button_down, 3, 4, Tulo::kClickRightDouble, Tulo::kHeldRight)},
-        {{w, platform::wm_rbuttonup, 0, InputClientPoint(3, 4)}, pointer(InputKind::button_up, 3, 4, Tulo::kClickRight, 0)},
-        {{w, platform::wm_mbuttondown, platform::mk_mbutton, InputClientPoint(5, 6)},
-         pointer(InputKind::button_down, 5, 6, Tulo::kClickMiddle, Tulo::kHeldMiddle)},
-        {{w, platform::wm_mbuttonup, 0, InputClientPoint(5, 6)}, pointer(InputKind::button_up, 5, 6, Tulo::kClickMiddle, 0)},
-        {{w, platform::wm_mousehover, 0, InputClientPoint(8, 9)}, pointer(InputKind::mouse_hover, 8, 9, 0, 0)},
-        // The wheel's delta is the high word, signed: towards the user is negative.
-        {{w, platform::wm_mousewheel, static_cast<std::uintptr_t>(platform::make_lparam(platform::mk_shift, -240)),
-          InputClientPoint(30, 40)},
-         wheel(-240)},
-        {{w, platform::wm_keydown, platform::vk_escape, 0}, key(InputKind::key_down, platform::vk_escape, 0)},
-        {{w, platform::wm_keydown, platform::letter_key('A'), repeat},
-         key(InputKind::key_down, platform::letter_key('A'), Tulo::kRepeat)},
-        {{w, platform::wm_syskeydown, platform::vk_return, 0},
-         key(InputKind::key_down, platform::vk_return, Tulo::kSystemKey)},
-        {{w, platform::wm_keyup, platform::vk_escape, repeat}, key(InputKind::key_up, platform::vk_escape, Tulo::kRepeat)},
-        {{w, platform::wm_syskeyup, platform::vk_menu, 0}, key(InputKind::key_up, platform::vk_menu, Tulo::kSystemKey)},
-        {{w, platform::wm_char, 0x1C1, 0}, typed(u'\x1C1', 0)},  // the whole UTF-16 unit
-        {{w, platform::wm_syschar, 'x', 0}, typed(u'x', Tulo::kSystemKey)},
-        {{w, platform::wm_close, 0, 0}, notice(InputKind::close, 0)},
-        {{w, platform::wm_activateapp, 5, 0}, notice(InputKind::activate, 1)},
-        {{w, platform::wm_size, platform::size_minimized, 0}, notice(InputKind::resize, platform::size_minimized)},
-        {{w, platform::wm_timer, 100, 0}, notice(InputKind::timer, 100)},
-        {{w, platform::wm_displaychange, 32, 0}, notice(InputKind::display_change, 0)},
-        {{w, platform::wm_syscolorchange, 0, 0}, notice(InputKind::colors_change, 0)},
-        {{w, platform::wm_app + 1, 3, 9}, application},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.message.message);
-        EXPECT_EQ(Tulo::InputEventFromMessage(c.message), c.expect);
-    }
-}
-
-TEST(MainWindow, WhatIsNeitherInputNorAQueuedNoticeMakesNoInputEvent)
-{
-    for (const std::uint32_t message : {platform::wm_paint, platform::wm_setcursor, platform::wm_syscommand,
-                                        platform::wm_erasebkgnd, platform::wm_nclbuttondown})
-        EXPECT_FALSE(Tulo::InputEventFromMessage({1, message, 0, 0})) << message;
-}
-
-}  // namespace

@@ -38,7 +38,7 @@ struct BoxRun {
         app.Dialogs().TakeOverMessageBoxes();
         app.Initialise();
         // The window has the player's focus, as a window on the desktop would.
-        host.windows.script({app.Window().MainWindow(), platform::wm_activateapp, 1, 0}, host.clock.now_ms());
+        host.windows.script(Tulo::InputEvent::notice(Tulo::InputKind::activate, 1).to(app.Window().MainWindow()), host.clock.now_ms());
         for (int pass = 0; pass < 5; ++pass)
             (void)app.PumpStep(nullptr);
     }
@@ -46,10 +46,12 @@ struct BoxRun {
 
     void click_at(int x, int y, std::uint32_t at)
     {
-        const auto point = static_cast<std::intptr_t>((y << 16) | x);
-        host.windows.script({app.Window().MainWindow(), platform::wm_mousemove, 0, point}, at);
-        host.windows.script({app.Window().MainWindow(), platform::wm_lbuttondown, 1, point}, at);
-        host.windows.script({app.Window().MainWindow(), platform::wm_lbuttonup, 0, point}, at + 50);
+        using Tulo::InputEvent;
+        using Tulo::InputKind;
+        const platform::WindowHandle w = app.Window().MainWindow();
+        host.windows.script(InputEvent::pointer(InputKind::mouse_move, x, y).to(w), at);
+        host.windows.script(InputEvent::pointer(InputKind::button_down, x, y, Tulo::kClickLeft, Tulo::kHeldLeft).to(w), at);
+        host.windows.script(InputEvent::pointer(InputKind::button_up, x, y, Tulo::kClickLeft).to(w), at + 50);
     }
 };
 

@@ -28,7 +28,7 @@ public:
     void Start()
     {
         Initialise();
-        MainWindowProc({Window().MainWindow(), platform::wm_activateapp, 1, 0});
+        MainWindowInput(Tulo::InputEvent::notice(Tulo::InputKind::activate, 1).to(Window().MainWindow()));
         ProcessDeferredInput(false);
     }
 };
@@ -98,14 +98,14 @@ TEST_F(SoundLevelsFixture, AMinimisedWindowMutesWithoutSavingIt)
     app.Product().SetRegistryKey("Kovra\\SoundTest");
     app.Start();
     ASSERT_FALSE(app.SoundLevels().IsMuted());
-    app.MainWindowProc({app.Window().MainWindow(), platform::wm_size, platform::size_minimized, 0});
+    app.MainWindowInput(Tulo::InputEvent::notice(Tulo::InputKind::resize, platform::size_minimized).to(app.Window().MainWindow()));
     app.ProcessDeferredInput(false);
     EXPECT_TRUE(app.SoundLevels().IsMuted());
     app.SaveSettings();
     std::int32_t muted = -1;
     ASSERT_TRUE(app.Settings().ReadRegInt("Muted", &muted));
     EXPECT_EQ(muted, 0);
-    app.MainWindowProc({app.Window().MainWindow(), platform::wm_size, platform::size_restored, 0});
+    app.MainWindowInput(Tulo::InputEvent::notice(Tulo::InputKind::resize, platform::size_restored).to(app.Window().MainWindow()));
     app.ProcessDeferredInput(false);
     EXPECT_EQ(app.SoundLevels().MuteCount(), app.SoundLevels().AutoMuteCount());
 }

@@ -63,7 +63,9 @@ TEST(WindowScreenshot, TheScreenshotKeySavesWhatTheWindowShows)
                     {platform::vk_menu, false},   {platform::vk_control, false}, {0x7A, true}, {0x7A, false}};
         // One key at a time, as a hand presses them: each is handled before the next arrives.
         for (const auto& k : keys) {
-            services->windows->post_message({app.Window().MainWindow(), k.down ? platform::wm_keydown : platform::wm_keyup, k.key, 0});
+            services->windows->post_event(Tulo::InputEvent::press(k.down ? Tulo::InputKind::key_down : Tulo::InputKind::key_up,
+                                                                  static_cast<std::uint32_t>(k.key))
+                                              .to(app.Window().MainWindow()));
             for (int step = 0; step < 20 && (step == 0 || !app.Window().DeferredInput().empty()); ++step)
                 ASSERT_TRUE(app.ProcessStep());
         }

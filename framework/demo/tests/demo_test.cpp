@@ -23,7 +23,8 @@ namespace {
 
 using Tulo::testing::TestApp;
 
-// Logs what reaches the widgets, stamped with the update count.
+// Logs the input the framework hands on, stamped with the update count; a pointer event at a new
+// point first logs the move there.
 class InputLogApp : public TestApp {
 public:
     using TestApp::TestApp;
@@ -31,42 +32,48 @@ public:
 
 protected:
     void Add(const std::string& what) { log.push_back(std::to_string(Timing().UpdateCount()) + " " + what); }
-    // A move to where the mouse already is changes nothing for the widgets.
-    void WidgetMouseMove(int x, int y) override
+    void OnInputDelivered(const Tulo::InputEvent& input) override
     {
-        if (x != m_x || y != m_y)
-            Add("move " + std::to_string(x) + "," + std::to_string(y));
-        m_x = x;
-        m_y = y;
+        using Tulo::InputKind;
+        const std::string at = std::to_string(input.x) + "," + std::to_string(input.y);
+        const bool pointer = input.kind == InputKind::mouse_move || input.kind == InputKind::button_down ||
+                             input.kind == InputKind::button_up;
+        if (pointer && (input.x != m_x || input.y != m_y))
+            Add("move " + at);
+        if (pointer) {
+            m_x = input.x;
+            m_y = input.y;
+        }
+        switch (input.kind) {
+        case InputKind::button_down: Add("down " + std::to_string(input.button) + " at " + at); break;
+        case InputKind::button_up: Add("up " + std::to_string(input.button) + " at " + at); break;
+        case InputKind::wheel: Add("wheel " + std::to_string(input.wheel / platform::wheel_delta)); break;
+        case InputKind::key_down: Add("key down " + std::to_string(input.key)); break;
+        case InputKind::key_up: Add("key up " + std::to_string(input.key)); break;
+        case InputKind::character: Add("char " + std::to_string(static_cast<int>(input.character))); break;
+        default: break;
+        }
     }
-    void WidgetMouseDown(int x, int y, int b) override
-    {
-        Add("down " + std::to_string(b) + " at " + std::to_string(x) + "," + std::to_string(y));
-    }
-    void WidgetMouseUp(int x, int y, int b) override
-    {
-        Add("up " + std::to_string(b) + " at " + std::to_string(x) + "," + std::to_string(y));
-    }
-    void WidgetMouseWheel(int n) override { Add("wheel " + std::to_string(n)); }
-    void WidgetKeyDown(std::uint32_t k) override { Add("key down " + std::to_string(k)); }
-    void WidgetKeyUp(std::uint32_t k) override { Add("key up " + std::to_string(k)); }
-    void WidgetKeyChar(char16_t c) override { Add("char " + std::to_string(static_cast<int>(c))); }
 
 private:
     int m_x = -1;
     int m_y = -1;
 };
 
-std::intptr_t Point(int x, int y)
+void Send(TestApp& app, const Tulo::InputEvent& input)
 {
-    return static_cast<std::intptr_t>((static_cast<std::uint32_t>(y & 0xFFFF) << 16) | static_cast<std::uint32_t>(x & 0xFFFF));
+    (void)app.Window().DeferredInput().push(input.to(app.Window().MainWindow()));
+    app.ProcessDeferredInput(false);
 }
 
-void Send(TestApp& app, std::uint32_t message, std::uintptr_t wparam, std::intptr_t lparam)
+Tulo::InputEvent Pointer(Tulo::InputKind kind, int x, int y, int button = 0)
 {
-    app.Window().DeferredInput().push(Tulo::InputEventFromMessage({app.Window().MainWindow(), message, wparam, lparam}).value(),
-                            Tulo::InputReader::widgets);
-    app.ProcessDeferredInput(false);
+    return Tulo::InputEvent::pointer(kind, x, y, button);
+}
+
+Tulo::InputEvent Key(Tulo::InputKind kind, std::uint32_t key)
+{
+    return Tulo::InputEvent::press(kind, key);
 }
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes)
@@ -81,7 +88,7 @@ TEST(DemoRecords, LongGapsAreBridgedByFillers)
     TestApp app(headless);
     app.Demo().SetRecordingDemo(true);
     app.Timing().SetUpdateCount(40);
-    Send(app, platform::wm_keydown, 'A', 0);
+    Send(app, Key(Tulo::InputKind::key_down, 'A'));
 
     Tulo::Buffer& b = app.Demo().Stream();
     b.RewindRead();
@@ -111,7 +118,7 @@ TEST(DemoRecords, MouseMovesAreRelativeBelow32Pixels)
         app.Demo().SetDemoMouseX(100);
         app.Demo().SetDemoMouseY(100);
         app.Window().SetMouseInWindow(true);
-        Send(app, platform::wm_mousemove, 0, Point(100 + c.x, 100 + c.y));
+        Send(app, Pointer(Tulo::InputKind::mouse_move, 100 + c.x, 100 + c.y));
         Tulo::Buffer& b = app.Demo().Stream();
         b.RewindRead();
         EXPECT_EQ(b.TakeBits(4, false), 0);
@@ -146,18 +153,18 @@ RunResults DriveRun(InputLogApp& app, const std::filesystem::path& dataFile)
         app.Demo().PlayDueDemoRecords();
         switch (update) {
         case 0:
-            Send(app, platform::wm_mousemove, 0, Point(300, 200));
-            Send(app, platform::wm_mousemove, 0, Point(310, 190));
-            Send(app, platform::wm_lbuttondown, 1, Point(310, 190));
+            Send(app, Pointer(Tulo::InputKind::mouse_move, 300, 200));
+            Send(app, Pointer(Tulo::InputKind::mouse_move, 310, 190));
+            Send(app, Pointer(Tulo::InputKind::button_down, 310, 190, Tulo::kClickLeft));
             break;
-        case 3: Send(app, platform::wm_lbuttonup, 0, Point(305, 195)); break;
+        case 3: Send(app, Pointer(Tulo::InputKind::button_up, 305, 195, Tulo::kClickLeft)); break;
         case 20:
-            Send(app, platform::wm_keydown, platform::vk_escape, 0);
-            Send(app, platform::wm_char, 0x0416, 0);  // a Cyrillic letter
-            Send(app, platform::wm_keyup, platform::vk_escape, 0);
+            Send(app, Key(Tulo::InputKind::key_down, platform::vk_escape));
+            Send(app, Tulo::InputEvent::typed(0x0416));  // a Cyrillic letter
+            Send(app, Key(Tulo::InputKind::key_up, platform::vk_escape));
             break;
-        case 21: Send(app, platform::wm_rbuttondblclk, 2, Point(5, 4000)); break;
-        case 22: Send(app, platform::wm_mousewheel, static_cast<std::uintptr_t>(-240) << 16, Point(5, 4000)); break;
+        case 21: Send(app, Pointer(Tulo::InputKind::button_down, 5, 4000, Tulo::kClickRightDouble)); break;
+        case 22: Send(app, Tulo::InputEvent::wheel_turn(-240)); break;
         default: break;
         }
         app.Timing().SetUpdateCount(update + 1);  // the update step
@@ -610,7 +617,7 @@ TEST_F(DemoStartUp, APlaybackPastItsLastRecordStepsOnAndIsOverAtTheRecordedLengt
         EXPECT_FALSE(std::filesystem::exists(demo + ".tmp"));
         for (int i = 0; i < 3; ++i)
             ASSERT_TRUE(app.StepFrame());
-        Send(app, platform::wm_keydown, 'A', 0);
+        Send(app, Key(Tulo::InputKind::key_down, 'A'));
         for (int i = 0; i < 20; ++i)
             ASSERT_TRUE(app.StepFrame());
     }

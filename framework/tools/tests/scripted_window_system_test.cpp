@@ -12,6 +12,9 @@
 
 namespace {
 
+using platform::InputEvent;
+using platform::InputKind;
+
 struct ScriptedWindowsRig {
     ScriptedWindowsRig()
     {
@@ -29,19 +32,17 @@ struct ScriptedWindowsRig {
         std::string error;
         const auto parsed = Tulo::ParseWidgetScript(text, error);
         ASSERT_TRUE(parsed) << error;
-        for (auto [at, message] : parsed->messages) {
-            message.window = window;
-            windows->script(message, at);
-        }
+        for (const auto& [at, input] : parsed->events)
+            windows->script(input.to(window), at);
     }
-    // The messages waiting now, in the order they come.
-    std::vector<platform::WindowMessage> drain()
+    // The input waiting now, in the order it comes.
+    std::vector<InputEvent> drain()
     {
-        std::vector<platform::WindowMessage> got;
-        platform::WindowMessage message;
-        while (windows->next_message(message))
-            if (message.message != platform::wm_timer)
-                got.push_back(message);
+        std::vector<InputEvent> got;
+        platform::WindowEvent event;
+        while (windows->next_event(event))
+            if (const auto* input = std::get_if<InputEvent>(&event); input && input->kind != InputKind::timer)
+                got.push_back(*input);
         return got;
     }
 
@@ -51,32 +52,30 @@ struct ScriptedWindowsRig {
     platform::WindowHandle window = platform::no_window;
 };
 
-TEST(ScriptedWindowSystem, DeliversEachMessageOnceItsTimeHasComeBeforeTheWindowsOwn)
+TEST(ScriptedWindowSystem, DeliversEachEventOnceItsTimeHasComeBeforeTheWindowsOwn)
 {
     ScriptedWindowsRig rig;
     rig.clock.advance(5000);  // the script counts from the first question, not from start-up
     rig.script("click 10 20\nwait 100\nkey 27\n");
-    rig.headless->post_message({rig.window, platform::wm_char, 'a', 0});
+    rig.headless->post_event(InputEvent::typed(u'a').to(rig.window));
 
     // The script's times: move 0, press 20, release 40, then the key at 160 and 180.
     const auto first = rig.drain();
     ASSERT_EQ(first.size(), 2u);
-    EXPECT_EQ(first[0].message, platform::wm_mousemove);
-    EXPECT_EQ(first[0].lparam, (20 << 16) | 10);
-    EXPECT_EQ(first[1].message, platform::wm_char);  // the window's own, after what was due
+    EXPECT_EQ(first[0], InputEvent::pointer(InputKind::mouse_move, 10, 20).to(rig.window));
+    EXPECT_EQ(first[1].kind, InputKind::character);  // the window's own, after what was due
     rig.clock.advance(40);
     const auto second = rig.drain();
     ASSERT_EQ(second.size(), 2u);
-    EXPECT_EQ(second[0].message, platform::wm_lbuttondown);
-    EXPECT_EQ(second[1].message, platform::wm_lbuttonup);
+    EXPECT_EQ(second[0].kind, InputKind::button_down);
+    EXPECT_EQ(second[1].kind, InputKind::button_up);
     rig.clock.advance(119);
     EXPECT_TRUE(rig.drain().empty());
     rig.clock.advance(21);
     const auto third = rig.drain();
     ASSERT_EQ(third.size(), 2u);
-    EXPECT_EQ(third[0].message, platform::wm_keydown);
-    EXPECT_EQ(third[0].wparam, 27u);
-    EXPECT_EQ(third[1].message, platform::wm_keyup);
+    EXPECT_EQ(third[0], InputEvent::press(InputKind::key_down, 27).to(rig.window));
+    EXPECT_EQ(third[1].kind, InputKind::key_up);
     EXPECT_EQ(rig.windows->scripted_left(), 0u);
 }
 
@@ -105,13 +104,10 @@ TEST(ScriptedWindowSystem, ScriptLinesForTheRightButtonAndTheWheel)
     std::string error;
     const auto script = Tulo::ParseWidgetScript("rclick 3 4\nwheel -2\n", error);
     ASSERT_TRUE(script) << error;
-    ASSERT_EQ(script->messages.size(), 4u);
-    EXPECT_EQ(script->messages[1].second.message, platform::wm_rbuttondown);
-    EXPECT_EQ(script->messages[1].second.lparam, (4 << 16) | 3);
-    EXPECT_EQ(script->messages[2].second.message, platform::wm_rbuttonup);
-    const auto& wheel = script->messages[3].second;
-    EXPECT_EQ(wheel.message, platform::wm_mousewheel);
-    EXPECT_EQ(static_cast<std::int16_t>(wheel.wparam >> 16), -240);
+    ASSERT_EQ(script->events.size(), 4u);
+    EXPECT_EQ(script->events[1].second, InputEvent::pointer(InputKind::button_down, 3, 4, platform::kClickRight, platform::kHeldRight));
+    EXPECT_EQ(script->events[2].second, InputEvent::pointer(InputKind::button_up, 3, 4, platform::kClickRight));
+    EXPECT_EQ(script->events[3].second, InputEvent::wheel_turn(-240));
     EXPECT_FALSE(Tulo::ParseWidgetScript("wheel 1000\n", error));
 }
 
@@ -120,14 +116,17 @@ TEST(ScriptedWindowSystem, ATapPressesAndReleasesAtTheSameMoment)
     std::string error;
     const auto script = Tulo::ParseWidgetScript("tap 5 6\nclick 5 6\n", error);
     ASSERT_TRUE(script) << error;
-    const std::uint32_t expect[][2] = {{platform::wm_mousemove, 0},   {platform::wm_lbuttondown, 20},
-                                       {platform::wm_lbuttonup, 20},  {platform::wm_mousemove, 40},
-                                       {platform::wm_lbuttondown, 60}, {platform::wm_lbuttonup, 80}};
-    ASSERT_EQ(script->messages.size(), std::size(expect));
+    const struct {
+        InputKind kind;
+        std::uint32_t at;
+    } expect[] = {{InputKind::mouse_move, 0},   {InputKind::button_down, 20}, {InputKind::button_up, 20},
+                  {InputKind::mouse_move, 40},  {InputKind::button_down, 60}, {InputKind::button_up, 80}};
+    ASSERT_EQ(script->events.size(), std::size(expect));
     for (std::size_t i = 0; i < std::size(expect); ++i) {
-        EXPECT_EQ(script->messages[i].second.message, expect[i][0]) << i;
-        EXPECT_EQ(script->messages[i].first, expect[i][1]) << i;
-        EXPECT_EQ(script->messages[i].second.lparam, (6 << 16) | 5) << i;
+        EXPECT_EQ(script->events[i].second.kind, expect[i].kind) << i;
+        EXPECT_EQ(script->events[i].first, expect[i].at) << i;
+        EXPECT_EQ(script->events[i].second.x, 5) << i;
+        EXPECT_EQ(script->events[i].second.y, 6) << i;
     }
 }
 
@@ -136,13 +135,11 @@ TEST(ScriptedWindowSystem, ScriptLinesHoldAKeyWhileAnotherIsPressed)
     std::string error;
     const auto script = Tulo::ParseWidgetScript("keydown 17\nkey 75\nkeyup 17\n", error);
     ASSERT_TRUE(script) << error;
-    const std::uint32_t expect[][2] = {{platform::wm_keydown, 17}, {platform::wm_keydown, 75}, {platform::wm_keyup, 75},
-                                       {platform::wm_keyup, 17}};
-    ASSERT_EQ(script->messages.size(), std::size(expect));
-    for (std::size_t i = 0; i < std::size(expect); ++i) {
-        EXPECT_EQ(script->messages[i].second.message, expect[i][0]) << i;
-        EXPECT_EQ(script->messages[i].second.wparam, expect[i][1]) << i;
-    }
+    const InputEvent expect[] = {InputEvent::press(InputKind::key_down, 17), InputEvent::press(InputKind::key_down, 75),
+                                 InputEvent::press(InputKind::key_up, 75), InputEvent::press(InputKind::key_up, 17)};
+    ASSERT_EQ(script->events.size(), std::size(expect));
+    for (std::size_t i = 0; i < std::size(expect); ++i)
+        EXPECT_EQ(script->events[i].second, expect[i]) << i;
     EXPECT_FALSE(Tulo::ParseWidgetScript("keydown 0\n", error));
 }
 

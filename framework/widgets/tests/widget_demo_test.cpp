@@ -83,8 +83,8 @@ TEST(WidgetDemo, ScriptLinesItCannotReadAreNamed)
     EXPECT_EQ(error, "line 2: cannot read \"click 5\"");
     const auto script = Tulo::ParseWidgetScript("wait 10 # pause\nclick 5 6\nshot\n", error);
     ASSERT_TRUE(script);
-    EXPECT_EQ(script->messages.size(), 3u);
-    EXPECT_EQ(script->messages[0].first, 10u);
+    EXPECT_EQ(script->events.size(), 3u);
+    EXPECT_EQ(script->events[0].first, 10u);
     EXPECT_EQ(script->shotAt, 70u);
 }
 

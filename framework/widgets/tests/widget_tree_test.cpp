@@ -337,19 +337,12 @@ TEST_F(Tree, PressOutsideThePopupDismissesItFirst)
     manager.DetachChild(&below);
 }
 
-TEST_F(Tree, WindowPointsMapIntoTheGameArea)
+TEST_F(Tree, TheManagerCoversTheGameAreaWithItsMargins)
 {
-    int x = 400, y = 300;
-    manager.MapWindowPoint(x, y);  // no mapping yet: unchanged
-    EXPECT_EQ(x, 400);
-    manager.SetPointerMapping({100, 0, 1024, 768}, {0, 0, 800, 600});
-    manager.MapWindowPoint(x, y);
-    EXPECT_EQ(x, 612);
-    EXPECT_EQ(y, 384);
-    manager.SetPointerMapping({100, 0, 1024, 768}, {0, 0, 0, 0});  // empty source: identity
-    x = 5;
-    manager.MapWindowPoint(x, y);
-    EXPECT_EQ(x, 5);
+    manager.SetGameArea({100, 0, 1024, 768});
+    EXPECT_EQ(manager.mWidth, 1224);
+    EXPECT_EQ(manager.mHeight, 768);
+    EXPECT_EQ(manager.mDestRect, (Tulo::Rect{100, 0, 1024, 768}));
 }
 
 TEST_F(Tree, ColoursGrowWithOpaqueBlackAndDigitsAreCounted)

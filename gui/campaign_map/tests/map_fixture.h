@@ -113,10 +113,7 @@ public:
     void click(const corvel::Control& control)
     {
         const math::Point2i at = control.global_position();
-        const auto lparam = static_cast<std::intptr_t>((at.x() + 5) | ((at.y() + 5) << 16));
-        corvel::testing::send_window_message(f.system, platform::wm_mousemove, 0, lparam);
-        corvel::testing::send_window_message(f.system, platform::wm_lbuttondown, 0, lparam);
-        corvel::testing::send_window_message(f.system, platform::wm_lbuttonup, 0, lparam);
+        corvel::testing::send_click(f.system, at.x() + 5, at.y() + 5);
     }
 
     NamedPictures pictures;

@@ -66,7 +66,7 @@ TEST(InputControl, HandsEachEventNobodyTookToItsCallbackAndNeverCapturesIt)
     Input input;
     InputControl control;
     std::string ran;
-    control.set_on_key_press([&](int key) { ran += "key " + std::to_string(key); });
+    control.set_on_key_press([&](std::uint32_t key, unsigned) { ran += "key " + std::to_string(key); });
     control.set_on_select_press([&] { ran += "select press"; });
     control.set_on_select_release([&] { ran += "select release"; });
     for (std::size_t i = 0; i < std::size(kEvents); ++i) {

@@ -54,19 +54,19 @@ TEST(BrushEffectEditor, RecordsAtTheTickSavesLoadsAndReplays)
             f.app.pointer = math::Point2i{x, 10};
             editor.on_calculate();
         }
-        editor.on_key(83);   // S
+        editor.on_key(83, 0);   // S
         editor.on_calculate();
         const auto& keys = editor.brush_effect().track().positions;
         ASSERT_EQ(keys.size(), 4u);
         EXPECT_FLOAT_EQ(keys[3].time, 0.051f);  // three ticks of 17 ms
-        editor.on_key(113);  // F2
+        editor.on_key(113, 0);  // F2
     }
     ASSERT_TRUE(std::filesystem::exists(folder.path() / "brush_data.dat"));
 
     BrushEffectEditor editor(&f.system);
-    editor.on_key(114);  // F3
+    editor.on_key(114, 0);  // F3
     ASSERT_EQ(editor.brush_effect().track().positions.size(), 4u);
-    editor.on_key(80);   // P: at the recorded speed
+    editor.on_key(80, 0);   // P: at the recorded speed
     EXPECT_FLOAT_EQ(editor.brush_effect().play_time(), 0.051f);
     for (int tick = 0; tick < 4; ++tick)
         editor.on_calculate();
@@ -75,7 +75,7 @@ TEST(BrushEffectEditor, RecordsAtTheTickSavesLoadsAndReplays)
     auto screen = std::make_shared<Tulo::MemoryImage>(nullptr);
     screen->SetSize(48, 32);
     f.app.pointer = math::Point2i{40, 25};
-    editor.on_key(83);
+    editor.on_key(83, 0);
     {
         Tulo::Graphics g(screen.get());
         editor.on_screen_control_draw(&g);
@@ -96,7 +96,7 @@ TEST(BrushEffectEditor, WithoutSettingsTheCanvasIsEmptyAndTheBrushADab)
     EXPECT_EQ(editor.brush_params().size, 1.0f);
     editor.on_select_press();
     editor.on_calculate();
-    editor.on_key(113);  // saves the single key of the start
+    editor.on_key(113, 0);  // saves the single key of the start
     EXPECT_TRUE(std::filesystem::exists(folder.path() / "brush_data.dat"));
 }
 

@@ -102,12 +102,9 @@ TEST(CreditsScreen, OkOrEscapeLeavesIt)
         f.system.session_controller()->push_screen(credits);
         f.tick();
         if (escape) {
-            corvel::testing::send_window_message(f.system, platform::wm_keydown, 27, 0);
+            corvel::testing::send_input(f.system, Tulo::InputEvent::press(Tulo::InputKind::key_down, platform::vk_escape));
         } else {
-            const auto lparam = static_cast<std::intptr_t>(905 | (705 << 16));
-            corvel::testing::send_window_message(f.system, platform::wm_mousemove, 0, lparam);
-            corvel::testing::send_window_message(f.system, platform::wm_lbuttondown, 0, lparam);
-            corvel::testing::send_window_message(f.system, platform::wm_lbuttonup, 0, lparam);
+            corvel::testing::send_click(f.system, 905, 705);
         }
         f.tick();
         EXPECT_EQ(f.system.top_screen(), &options);

@@ -70,8 +70,8 @@ TEST(LogoScreen, ShowsTheLogosThatExistAndHandsOverOnceWhenTheyEnd)
         f.tick();  // pushed and calculated once
         if (c.skip == Skip::by_click) {
             EXPECT_EQ(done, 0);
-            corvel::testing::send_window_message(f.system, platform::wm_lbuttondown, 0, 0);
-            corvel::testing::send_window_message(f.system, platform::wm_lbuttonup, 0, 0);
+            corvel::testing::send_input(f.system, Tulo::InputEvent::pointer(Tulo::InputKind::button_down, 0, 0, Tulo::kClickLeft));
+            corvel::testing::send_input(f.system, Tulo::InputEvent::pointer(Tulo::InputKind::button_up, 0, 0, Tulo::kClickLeft));
             f.tick();
         }
         EXPECT_EQ(done, 1);

@@ -282,10 +282,7 @@ TEST(MainMenuScreen, ThePlayButtonIsWiredAndTheGalleryButtonFollowsThePictures)
     pictures = true;
     m.menu->on_activated();
     EXPECT_TRUE(m.menu->button(MainMenuScreen::gallery).is_enabled());
-    const auto lparam = static_cast<std::intptr_t>(110 | (110 << 16));  // inside "/play"
-    corvel::testing::send_window_message(m.f.system, platform::wm_mousemove, 0, lparam);
-    corvel::testing::send_window_message(m.f.system, platform::wm_lbuttondown, 0, lparam);
-    corvel::testing::send_window_message(m.f.system, platform::wm_lbuttonup, 0, lparam);
+    corvel::testing::send_click(m.f.system, 110, 110);  // inside "/play"
     m.f.tick();
     EXPECT_NE(dynamic_cast<ComicsScreen*>(m.f.system.top_screen()), nullptr);
 }

@@ -105,17 +105,13 @@ inline std::shared_ptr<core::CampaignPlayer> player_with_score(std::int32_t scor
 // A key pressed and let go, as the window passes it on.
 inline void press_key(ScreenSystem& system, std::uintptr_t code)
 {
-    corvel::testing::send_window_message(system, platform::wm_keydown, code, 0);
-    corvel::testing::send_window_message(system, platform::wm_keyup, code, 0);
+    corvel::testing::send_key(system, static_cast<std::uint32_t>(code));
 }
 
 // The mouse moved to the point, pressed and let go there.
 inline void click_at(ScreenSystem& system, math::Point2i point)
 {
-    const auto lparam = static_cast<std::intptr_t>(point.x() | (point.y() << 16));
-    corvel::testing::send_window_message(system, platform::wm_mousemove, 0, lparam);
-    corvel::testing::send_window_message(system, platform::wm_lbuttondown, 0, lparam);
-    corvel::testing::send_window_message(system, platform::wm_lbuttonup, 0, lparam);
+    corvel::testing::send_click(system, point.x(), point.y());
 }
 
 class MenusController final : public SessionControllerBase {

@@ -58,15 +58,11 @@ struct ModalFixture {
     }
     void key(std::uintptr_t code)
     {
-        corvel::testing::send_window_message(f.system, platform::wm_keydown, code, 0);
-        corvel::testing::send_window_message(f.system, platform::wm_keyup, code, 0);
+        corvel::testing::send_key(f.system, static_cast<std::uint32_t>(code));
     }
     void click_at(math::Point2i point)
     {
-        const auto lparam = static_cast<std::intptr_t>(point.x() | (point.y() << 16));
-        corvel::testing::send_window_message(f.system, platform::wm_mousemove, 0, lparam);
-        corvel::testing::send_window_message(f.system, platform::wm_lbuttondown, 0, lparam);
-        corvel::testing::send_window_message(f.system, platform::wm_lbuttonup, 0, lparam);
+        corvel::testing::send_click(f.system, point.x(), point.y());
     }
     void click(const corvel::Control& control)
     {

@@ -92,14 +92,13 @@ struct PainterFixture {
     }
     void move(int x, int y)
     {
-        corvel::testing::send_window_message(f.system, platform::wm_mousemove, 0,
-                                             static_cast<std::intptr_t>(x | (y << 16)));
+        corvel::testing::send_move(f.system, x, y);
     }
     void button(bool down)
     {
-        corvel::testing::send_window_message(f.system, down ? platform::wm_lbuttondown : platform::wm_lbuttonup, 0,
-                                             static_cast<std::intptr_t>(f.system.cursor_position().x() |
-                                                                        (f.system.cursor_position().y() << 16)));
+        const math::Point2i at = f.system.cursor_position();
+        corvel::testing::send_input(f.system, Tulo::InputEvent::pointer(down ? Tulo::InputKind::button_down : Tulo::InputKind::button_up,
+                                                                       at.x(), at.y(), Tulo::kClickLeft));
     }
     // A stroke through the screen points, one frame per point.
     void stroke(const std::vector<math::Point2i>& points)

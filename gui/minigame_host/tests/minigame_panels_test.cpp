@@ -266,12 +266,11 @@ TEST(RadioPanel, EveryClickOnAKnobStepsTheWaveEvenWhenPressAndReleaseShareAFrame
         EXPECT_EQ(game->user_wave().amplitude, step.amplitude);
     }
     // A knob held down has not been clicked yet.
-    const auto lparam = static_cast<std::intptr_t>(60 | (615 << 16));
-    corvel::testing::send_window_message(h.f.system, platform::wm_mousemove, 0, lparam);
-    corvel::testing::send_window_message(h.f.system, platform::wm_lbuttondown, 0, lparam);
+    corvel::testing::send_move(h.f.system, 60, 615);
+    corvel::testing::send_input(h.f.system, Tulo::InputEvent::pointer(Tulo::InputKind::button_down, 60, 615, Tulo::kClickLeft));
     h.ticks(2);
     EXPECT_EQ(game->user_wave().length, 80.0f);
-    corvel::testing::send_window_message(h.f.system, platform::wm_lbuttonup, 0, lparam);
+    corvel::testing::send_input(h.f.system, Tulo::InputEvent::pointer(Tulo::InputKind::button_up, 60, 615, Tulo::kClickLeft));
     h.ticks(1);
     EXPECT_EQ(game->user_wave().length, 90.0f);
 }

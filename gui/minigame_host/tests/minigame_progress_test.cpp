@@ -127,19 +127,19 @@ struct QuorbixOnHost {
         corvel::application_config().set("debug/@tutor_disable", false);
         (void)corvel::application_config().load_values();
     }
-    void mouse(std::uint32_t message, math::Point2i at)
+    void mouse(Tulo::InputKind kind, math::Point2i at)
     {
-        corvel::testing::send_window_message(f.system, message, 0, static_cast<std::intptr_t>(at.x() | (at.y() << 16)));
+        corvel::testing::send_input(f.system, Tulo::InputEvent::pointer(kind, at.x(), at.y(), kind == Tulo::InputKind::mouse_move ? 0 : Tulo::kClickLeft));
         f.tick();
     }
     // Row 1 taken at (160, 110) and slid one cell to the left through the host's input.
     void play_the_move()
     {
-        mouse(platform::wm_mousemove, {160, 110});
-        mouse(platform::wm_lbuttondown, {160, 110});
+        mouse(Tulo::InputKind::mouse_move, {160, 110});
+        mouse(Tulo::InputKind::button_down, {160, 110});
         for (const int x : {150, 130, 120})
-            mouse(platform::wm_mousemove, {x, 110});
-        mouse(platform::wm_lbuttonup, {120, 110});
+            mouse(Tulo::InputKind::mouse_move, {x, 110});
+        mouse(Tulo::InputKind::button_up, {120, 110});
     }
 
     testing::SessionFixture f;

@@ -78,6 +78,20 @@ public:
     void set_low_cpu_mode(bool on) override { calls.push_back(on ? "low cpu" : "normal cpu"); }
     void do_exit() override { calls.push_back("exit"); }
 
+    // An input event of the window, the program's one way: queued by the window procedure, acted
+    // on by the loop (the application base's keys, the widgets) and handed on to the screen
+    // system, as the shell does.
+    void hand_input(const Tulo::InputEvent& input)
+    {
+        MainWindowInput(input);
+        (void)ProcessDeferredInput(false);
+    }
+    void OnInputDelivered(const Tulo::InputEvent& input) override
+    {
+        if (system)
+            system->on_input(input);
+    }
+
     ScreenSystem* system = nullptr;
     Tulo::DDInterface* shown_on = nullptr;
     corvel::AppHost host_face{*this};

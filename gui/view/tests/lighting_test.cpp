@@ -300,15 +300,15 @@ TEST_F(LightingTest, LightSpotsAndTheDeveloperKey)
     lighting.remove_light_spot({6, 4});
     EXPECT_NEAR(red(pixel(frame(lighting), 5, 3)), 16, 2);
 
-    lighting.on_key_press(68);  // without "debug/@cheating": nothing
+    lighting.on_key_press(68, 0);  // without "debug/@cheating": nothing
     EXPECT_TRUE(Lighting::lighting_shown());
     corvel::application_config().set("debug/@cheating", "1");
     (void)corvel::application_config().load_values();
-    lighting.on_key_press(68);
+    lighting.on_key_press(68, 0);
     EXPECT_FALSE(Lighting::lighting_shown());
     (void)frame(lighting);
     EXPECT_EQ(lighting.drawn_image(), nullptr);
-    lighting.on_key_press(68);
+    lighting.on_key_press(68, 0);
     EXPECT_TRUE(Lighting::lighting_shown());
     corvel::application_config().set("debug/@cheating", "0");
     (void)corvel::application_config().load_values();
