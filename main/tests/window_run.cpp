@@ -1,6 +1,6 @@
 // The game in a real SDL window on a virtual X server of the test's own, as a player starts it:
 // full screen (the default) on a desktop larger than the game, with and without a window
-// manager. The picture must fill the desktop as far as it fits (bars above and below) and the
+// manager; a key and a click each act once. The picture must fill the desktop as far as it fits (bars above and below) and the
 // pointer must land where the picture shows: the new player is named by a click on the box's
 // OK, the game is closed by its Exit button and the close question's Yes, and the next start
 // plays a level for that player. Input goes through the X server as from a mouse and a keyboard,
@@ -15,6 +15,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <thread>
 
@@ -44,6 +46,7 @@ ScreenPoint on_screen(int x, int y)
 
 // Places of the shipped skin, in the game's picture: the middle of each button.
 constexpr ScreenPoint kNewPlayerOk{272 + 96 + 60, 234 + 220 + 16};
+constexpr ScreenPoint kMainMenuOptions{96 + 120, 282 + 24};
 constexpr ScreenPoint kMainMenuExit{96 + 120, 560 + 24};
 constexpr ScreenPoint kCloseQuestionYes{272 + 96 + 60, 264 + 172 + 16};
 
@@ -106,40 +109,68 @@ void expect_the_picture_fits(const platform::testing::VirtualDisplay& screen, co
             << "the picture's corner at " << corner.x << "," << corner.y;
 }
 
-class WindowRun : public ::testing::TestWithParam<bool> {};
-
-TEST_P(WindowRun, FullScreenNamesAPlayerByTheBoxAndPlaysALevel)
+// How often the log holds the text.
+std::size_t times_in_log(const GameFolder& game, const std::string& text)
 {
+    const std::string log = game.log();
+    std::size_t count = 0;
+    for (std::size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + text.size()))
+        ++count;
+    return count;
+}
+
+// The game's folder, its runs and the virtual X server they show on.
+class WindowRun : public ::testing::TestWithParam<bool> {
+protected:
+    void SetUp() override
+    {
+        if (!screen.started())
+            GTEST_SKIP() << screen.failure();
+        ASSERT_EQ(screen.manager_failure(), "");
+    }
+    // A run on the server, as a player starts the program. No leak check in a window: SDL2's
+    // D-Bus connection and the X11 libraries it unloads leave memory behind that no suppression
+    // can name.
+    [[nodiscard]] std::future<ProgramRun> start(const std::string& arguments)
+    {
+        const std::string window = "DISPLAY=" + screen.name() +
+                                   " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"";
+        return std::async(std::launch::async, [this, arguments, window] { return game.run(arguments, window); });
+    }
+    void click(ScreenPoint in_game)
+    {
+        const ScreenPoint at = on_screen(in_game.x, in_game.y);
+        screen.click(at.x, at.y);
+    }
+    // A first start's new player box: the name typed into it.
+    void type_the_name(const std::future<ProgramRun>& run, const char* name)
+    {
+        ASSERT_TRUE(wait_for_log(game, "pushed modal class kovra::game::gui::NewPlayerScreen", run)) << game.log();
+        read_the_screen();
+        const ScreenPoint box = on_screen(512, 380);
+        screen.move(box.x, box.y);
+        screen.type(name);
+    }
+    void close_the_game(const std::future<ProgramRun>& run)
+    {
+        ASSERT_TRUE(wait_for_log(game, "pushed modal class kovra::game::gui::ConfirmCloseGameScreen", run)) << game.log();
+        read_the_screen();
+        click(kCloseQuestionYes);
+    }
+
     const GameFolder game;
     // Declared before the server: a run the test leaves ends with it.
     std::future<ProgramRun> first;
     std::future<ProgramRun> second;
-    platform::testing::VirtualDisplay screen({kDesktopWidth, kDesktopHeight, GetParam()});
-    if (!screen.started())
-        GTEST_SKIP() << screen.failure();
-    ASSERT_EQ(screen.manager_failure(), "");
-    // No leak check in a window: SDL2's D-Bus connection and the X11 libraries it unloads leave
-    // memory behind that no suppression can name.
-    const std::string window = "DISPLAY=" + screen.name() +
-                               " SDL_VIDEODRIVER=x11 ASAN_OPTIONS=\"${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0\"";
-    const auto click = [&screen](ScreenPoint in_game) {
-        const ScreenPoint at = on_screen(in_game.x, in_game.y);
-        screen.click(at.x, at.y);
-    };
-    const auto close_the_game = [&](const std::future<ProgramRun>& run) {
-        ASSERT_TRUE(wait_for_log(game, "pushed modal class kovra::game::gui::ConfirmCloseGameScreen", run)) << game.log();
-        read_the_screen();
-        click(kCloseQuestionYes);
-    };
+    platform::testing::VirtualDisplay screen{{kDesktopWidth, kDesktopHeight, GetParam()}};
+};
 
+TEST_P(WindowRun, FullScreenNamesAPlayerByTheBoxAndPlaysALevel)
+{
     // A first start: the new player's box over the main menu.
-    first = std::async(std::launch::async, [&] { return game.run("", window); });
-    ASSERT_TRUE(wait_for_log(game, "pushed modal class kovra::game::gui::NewPlayerScreen", first)) << game.log();
-    read_the_screen();
+    first = start("");
+    type_the_name(first, "Ann");
     expect_the_picture_fits(screen, "the new player's box");
-    const ScreenPoint box = on_screen(512, 380);
-    screen.move(box.x, box.y);
-    screen.type("Ann");
     read_the_screen();
     click(kNewPlayerOk);
     EXPECT_TRUE(wait_for_player(game, "Ann")) << "the box's OK was not reached";
@@ -151,7 +182,7 @@ TEST_P(WindowRun, FullScreenNamesAPlayerByTheBoxAndPlaysALevel)
     EXPECT_NE(named.output.find("after the player confirmed the close"), std::string::npos) << named.output;
 
     // The next start plays a level for Ann (no player of its own is made), and is closed from it.
-    second = std::async(std::launch::async, [&] { return game.run("--level forest", window); });
+    second = start("--level forest");
     ASSERT_TRUE(wait_for_log(game, "pushed modal class kovra::game::gui::LevelLoadingScreen", second)) << game.log();
     std::this_thread::sleep_for(8s);  // the level loads and shows; a person looks at it
     expect_the_picture_fits(screen, "the level");
@@ -161,6 +192,62 @@ TEST_P(WindowRun, FullScreenNamesAPlayerByTheBoxAndPlaysALevel)
     EXPECT_EQ(played.exit_code, 0) << played.output;
     EXPECT_NE(played.output.find("level forest, close question"), std::string::npos) << played.output;
     EXPECT_FALSE(has_player(game, "Player"));
+    EXPECT_EQ(kovra::game::testing::log_troubles(game.log()), std::vector<std::string>{});
+}
+
+// A key and a click from the X server go through SDL's event queue into the game and each act
+// once: Return names the new player once (the box's OK, not the name typed again nor the menu
+// under it), the click on the menu's Options opens the options box once, Escape closes it. The
+// log's pushes and the screens the run showed, in order, say what happened.
+TEST_P(WindowRun, AKeyAndAClickEachActOnce)
+{
+    first = start("");
+    type_the_name(first, "Ann");
+    screen.key("Return");
+    EXPECT_TRUE(wait_for_player(game, "Ann")) << "Return did not name the player";
+    read_the_screen();
+    click(kMainMenuOptions);
+    ASSERT_TRUE(wait_for_log(game, "pushed modal class kovra::game::gui::OptionsScreen", first)) << game.log();
+    read_the_screen();
+    screen.key("Escape");
+    read_the_screen();
+    click(kMainMenuExit);
+    close_the_game(first);
+    const ProgramRun ended = first.get();
+    EXPECT_EQ(ended.exit_code, 0) << ended.output;
+    EXPECT_NE(ended.output.find("after the player confirmed the close (shown: logos, loading, main menu, new player, "
+                                "options)"),
+              std::string::npos)
+        << ended.output;
+    for (const char* box : {"NewPlayerScreen", "OptionsScreen", "ConfirmCloseGameScreen"})
+        EXPECT_EQ(times_in_log(game, std::string("pushed modal class kovra::game::gui::") + box), 1u) << box;
+    EXPECT_EQ(kovra::game::testing::log_troubles(game.log()), std::vector<std::string>{});
+}
+
+// With the developer keys and the brush effect's editor switched on, B on the main menu opens the
+// editor and F3 shows the frame-rate overlay, and only that: the editor's load of a recording
+// (its F3 while the developer keys are off; there is none to load) does not run, so the log
+// stays clean. Alt+F4 and the close question's Yes end the run.
+TEST_P(WindowRun, F3OnTheBrushEffectEditorShowsTheOverlayOnly)
+{
+    std::filesystem::create_directories(game.path() / "config");
+    std::ofstream(game.path() / "config" / "config.cfg.xml")
+        << R"(<config><debug debug_keys="true" brush_effect_editing="true"/></config>)";
+    first = start("");
+    type_the_name(first, "Ann");
+    screen.key("Return");
+    EXPECT_TRUE(wait_for_player(game, "Ann"));
+    read_the_screen();
+    screen.key("b");
+    ASSERT_TRUE(wait_for_log(game, "pushed modal class kovra::game::gui::BrushEffectEditor", first)) << game.log();
+    read_the_screen();
+    screen.key("F3");
+    read_the_screen();
+    screen.key("F4", true);
+    close_the_game(first);
+    const ProgramRun ended = first.get();
+    EXPECT_EQ(ended.exit_code, 0) << ended.output;
+    EXPECT_EQ(times_in_log(game, "pushed modal class kovra::game::gui::BrushEffectEditor"), 1u);
     EXPECT_EQ(kovra::game::testing::log_troubles(game.log()), std::vector<std::string>{});
 }
 
