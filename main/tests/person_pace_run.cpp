@@ -140,7 +140,7 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     play.wait(25).click(821, 351);                               // the ripples of the list
     play.wait(1.4).shot("prize_shown").wait(5).shot("prize_gone");
     play.wait(33.6).click(905, 425);  // the duck
-    play.wait(40).click(214, 510);    // the snail
+    play.wait(40).click(270, 488);    // the snail
     play.wait(40).click(877, 555);    // the shell
     play.wait(40).click(543, 337);    // the dragonfly: half the list, the miller comes
     play.wait(20).shot("miller_1").click(955, 624);
@@ -148,8 +148,8 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     play.wait(20).shot("miller_3").click(920, 699);
     play.wait(20).shot("bonus_lesson").click(276, 491);
     play.wait(5).shot("bonus_panel");
-    play.wait(20).click(316, 570);  // the pebbles, first of his two
-    play.wait(25).click(380, 467);  // the frog: the bonus task done
+    play.wait(20).click(622, 556);  // the stone, first of his two
+    play.wait(25).click(38, 218);   // the apple: the bonus task done
     play.wait(2).shot("thanks").wait(18).click(920, 699);  // the miller's thanks, OK
     play.wait(0.5).shot("after_thanks");
     play.wait(130).shot("looked_long");
@@ -206,14 +206,14 @@ TEST(PersonPaceRun, TheForestsLostBonusIsNotThankedAndItsEndSaysToClick)
     play.wait(30).click(826, 634);  // the score's lesson, OK
     play.wait(25).click(350, 441);  // the apple
     play.wait(25).shot("ghost_lesson").click(804, 598);  // the ghost meter's lesson, OK
-    for (const Click& find : {Click{253, 182, 25}, Click{772, 613, 25}, Click{436, 443, 25}, Click{722, 569, 25}})
-        play.wait(find.think).click(find.x, find.y);  // acorn, acorn, plum, key: half the list
+    for (const Click& find : {Click{253, 182, 25}, Click{772, 599, 25}, Click{916, 376, 25}, Click{722, 569, 25}})
+        play.wait(find.think).click(find.x, find.y);  // acorn, acorn, bell, key: half the list
     play.wait(30).shot("forester").click(335, 479);   // his two finds, OK
     play.wait(20).click(276, 491);                    // the bonus task's lesson, OK
-    play.wait(20).click(916, 376);                    // the bell of the list instead
+    play.wait(20).click(436, 443);                    // the plum of the list instead
     play.wait(20).shot("not_the_next_one").click(428, 451);  // "Yes": taken, the bonus lost
     play.wait(0.5).shot("lost").wait(39.5).shot("after_lost");
-    for (const Click& find : {Click{66, 612, 0}, Click{414, 588, 25}, Click{220, 528, 25}, Click{183, 173, 25},
+    for (const Click& find : {Click{636, 599, 0}, Click{414, 588, 25}, Click{480, 451, 25}, Click{183, 173, 25},
                               Click{656, 443, 25}})  // scissors, pine cone, glasses, bowl, bowl: the rest
         play.wait(find.think).click(find.x, find.y);
     play.wait(19).shot("level_complete").click(331, 581);  // "Continue"
@@ -269,7 +269,8 @@ TEST(PersonPaceRun, EveryWayThroughTheFirstTalkEndsOnItsLastLine)
         {"yes, tell me", {yes, next, tell_me, next, ok}},
         {"yes, I will manage", {yes, next, manage, ok}},
         {"not now", {not_now, ok}},
-        {"past the question", {next, ok}},
+        // The arrow does not pass the question: it waits for an answer.
+        {"the arrow on the question", {next, not_now, ok}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.way);
@@ -284,6 +285,8 @@ TEST(PersonPaceRun, EveryWayThroughTheFirstTalkEndsOnItsLastLine)
             if (i + 1 == c.clicks.size())
                 play.shot("last_line");
             play.click(c.clicks[i].x, c.clicks[i].y);
+            if (i == 0)
+                play.wait(2).shot("after_first");
         }
         play.wait(10).shot("after_the_talk");
         const GameFolder game;
@@ -291,6 +294,12 @@ TEST(PersonPaceRun, EveryWayThroughTheFirstTalkEndsOnItsLastLine)
         EXPECT_NE(run.output.find("comic, dialogue, scenario"), std::string::npos)
             << "the talk did not end on its last line's OK:\n" << run.output;
         EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+        // The question's answers stay where the arrow was pressed, and go once one is chosen.
+        const int answers_changed = differing_pixels(run.picture("question"), run.picture("after_first"), 300, 500, 720, 590);
+        if (c.clicks.front().x == next.x)
+            EXPECT_EQ(answers_changed, 0) << "the arrow passed the question";
+        else
+            EXPECT_GT(answers_changed, 1000);
     }
 }
 
