@@ -164,6 +164,22 @@ void CampaignProgressBase::finish_level_action(LevelId level_id_base, std::uint3
 
 void CampaignProgressBase::level_action_hook(LevelId, std::uint32_t) {}
 
+void CampaignProgressBase::keep_played_actions(LevelId level_id, CampaignProgressBase& later)
+{
+    if (level_id.empty())
+        return;
+    const LevelInfo& played = later.level_info(level_id);
+    LevelInfo& info = level_info(level_id);
+    if (played.action_index_ <= info.action_index_ && (info.complete || !played.complete))
+        return;
+    info.action_index_ = std::max(info.action_index_, played.action_index_);
+    info.complete = info.complete || played.complete;
+    for (const CompletedAction& done : later.m_completed_actions)
+        if (done.level_id == level_id &&
+            std::find(m_completed_actions.begin(), m_completed_actions.end(), done) == m_completed_actions.end())
+            m_completed_actions.push_back(done);
+}
+
 bool CampaignProgressBase::bind_campaign(const CampaignBase* campaign, GameActionPoster* packets_sender)
 {
     m_campaign = campaign;

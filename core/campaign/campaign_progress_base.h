@@ -80,6 +80,10 @@ public:
     [[nodiscard]] const std::vector<CompletedAction>& completed_actions() const { return m_completed_actions; }
     // A new campaign may start with the actions an earlier one completed (as the skin says).
     void set_completed_actions(std::vector<CompletedAction> actions) { m_completed_actions = std::move(actions); }
+    // Takes from a later state of this progress the level's actions played since this one was
+    // taken (its next action, its completion, its completed actions), and nothing else: a level
+    // put back as it was when it started keeps what the player already finished of it.
+    void keep_played_actions(LevelId level_id, CampaignProgressBase& later);
 
     // CampaignProgressData. Counters stop at 0 (and at the top) instead of wrapping.
     [[nodiscard]] const std::vector<logic::ProgressItem>& items(std::uint32_t) const override { return m_items; }

@@ -222,7 +222,8 @@ void CampaignManager::on_level_complete()
         return;
     m_level_outcome = LevelOutcome::complete;
     const core::LevelId level = progress->level_id_curr();
-    progress->finish_level_action(level, progress->level_action_curr_index(level));
+    if (progress->level_action_curr_index(level) == m_game_action_index)
+        progress->finish_level_action(level, m_game_action_index);
     session->remove_level_save(level.str());
 }
 
@@ -346,6 +347,7 @@ void CampaignManager::do_action_game(const core::LevelActionData_Game& data)
     if (!system || !progress)
         return;
     m_level_outcome = LevelOutcome::none;
+    m_game_action_index = progress->level_action_curr_index(progress->level_id_curr());
     LevelFiles level(progress->level_id_curr().str(), data.fname);
     std::shared_ptr<gui::GameScreen> screen = m_make_game_screen
                                                   ? m_make_game_screen(*system, std::move(level))

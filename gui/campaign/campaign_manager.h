@@ -12,6 +12,7 @@
 #include "corvel/corvel_fwd.h"
 #include "gui/gui_fwd.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -100,6 +101,9 @@ private:
     std::unique_ptr<corvel::quests::QuestsEvents> m_quests_events;
     enum class LevelOutcome { none, complete, failed };
     LevelOutcome m_level_outcome = LevelOutcome::none;
+    // The index of the game action whose level screen runs: a level restarted after it was won
+    // has that action counted already, and a second win must not count it again.
+    std::uint32_t m_game_action_index = 0;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

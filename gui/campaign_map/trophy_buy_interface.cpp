@@ -1,6 +1,7 @@
 #include "gui/campaign_map/trophy_buy_interface.h"
 
 #include "gui/campaign_map/map_screen_steps.h"
+#include "gui/campaign_map/trophy_room_chapter.h"
 #include "gui/interface/skin_attributes_of.h"
 #include "gui/interface/text_spot_layout.h"
 #include "gui/lib/text_images.h"
@@ -11,7 +12,6 @@
 #include "base/log/report.h"
 #include "core/campaign/campaign_player.h"
 #include "core/campaign/campaign_progress_base.h"
-#include "core/campaign/chapter_descriptor.h"
 #include "core/game_lib_strings.h"
 #include "corvel/controls/image_text_push_button.h"
 #include "corvel/screens/screen_control.h"
@@ -244,13 +244,12 @@ bool TrophyScreen::BuyInterface::is_bought(int chapter, int slot, int item) cons
 
 void TrophyScreen::BuyInterface::update_chapter()
 {
-    core::CampaignProgressBase* progress = m_player ? m_player->progress().get() : nullptr;
-    const core::ChapterDescriptor* chapter = progress ? progress->current_chapter() : nullptr;
+    const std::optional<int> chapter = trophy_room_chapter(m_player ? m_player->progress().get() : nullptr);
     if (!chapter) {
         m_slots.clear();
         return;
     }
-    const int n = static_cast<int>(chapter->index);
+    const int n = *chapter;
     corvel::Skin* common = corvel::Skin::second_instance();
     set_chapter(common && common->attribute_exist(room_path(chapter_prefix(n)), "background") ? n : -1);
 }

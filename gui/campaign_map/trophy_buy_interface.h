@@ -38,7 +38,8 @@ public:
     void update(float dt);
     void draw(Tulo::Graphics* g);
 
-    // The layout of the progress's current chapter (its own, when the room has a picture for it).
+    // The layout of the room's chapter (its own, when the room has a picture for it): the
+    // progress's current chapter, or the campaign's last once it is played through.
     void update_chapter();
     // Rebuilds the slots of chapter c (-1: the layout without chapters), unless they are built.
     void set_chapter(int c);

@@ -4,6 +4,8 @@
 #include "gui/campaign_map/map_campaign_manager.h"
 #include "gui/campaign_map/map_screen_steps.h"
 #include "gui/campaign_map/trophy_buy_interface.h"
+#include "gui/campaign_map/trophy_name_spot.h"
+#include "gui/campaign_map/trophy_room_chapter.h"
 #include "gui/field/field_action_data.h"
 #include "gui/menus/choice_screens.h"
 #include "gui/screens/skin_font.h"
@@ -17,7 +19,6 @@
 #include "core/campaign/campaign_base.h"
 #include "core/campaign/campaign_player.h"
 #include "core/campaign/campaign_progress_base.h"
-#include "core/campaign/chapter_descriptor.h"
 #include "core/campaign/level_action_data.h"
 #include "core/session/session.h"
 #include "corvel/controls/image_text_push_button.h"
@@ -112,6 +113,7 @@ TrophyScreen::TrophyScreen(ScreenSystem* system, int mode, bool continue_saved_g
 
 TrophyScreen::~TrophyScreen()
 {
+    m_name_spots.clear();
     m_renderers.clear();
     m_debug_level_buttons.clear();
     m_buy_interface.reset();
@@ -154,8 +156,8 @@ void TrophyScreen::on_activated()
 
     core::CampaignProgressBase* progress = m_player.progress();
     corvel::Skin* common = corvel::Skin::second_instance();
-    if (const core::ChapterDescriptor* current = progress ? progress->current_chapter() : nullptr) {
-        const std::string chapter_path = trophy_room_path("/chapter" + std::to_string(current->index));
+    if (const std::optional<int> room = trophy_room_chapter(progress)) {
+        const std::string chapter_path = trophy_room_path("/chapter" + std::to_string(*room));
         if (common && common->attribute_exist(chapter_path, "background")) {
             m_chapter_background = lib::get_image(m_images, common->string_value(chapter_path, "background"));
             control().set_background_image(m_chapter_background.get());
@@ -185,8 +187,7 @@ void TrophyScreen::on_activated()
 void TrophyScreen::on_enabled()
 {
     BasicScreen::on_enabled();
-    core::CampaignProgressBase* progress = m_player.progress();
-    if (!progress || !progress->current_chapter())
+    if (!trophy_room_chapter(m_player.progress()))
         return;
     const std::vector<core::Trophy> shown =
         trophy_show_all.value() ? m_buy_interface->all_trophies() : m_buy_interface->bought_trophies();
@@ -197,11 +198,23 @@ void TrophyScreen::on_enabled()
             report_expectation("image");
             continue;
         }
-        m_renderers.push_back(std::make_shared<TrophyAppearRenderer>(m_player.session, trophy,
-                                                                     TrophyAppearRenderer::Effects{}, image,
-                                                                     trophy.pos, trophy.depth, 255.0f));
+        add_trophy(std::make_shared<TrophyAppearRenderer>(m_player.session, trophy, TrophyAppearRenderer::Effects{},
+                                                          image, trophy.pos, trophy.depth, 255.0f),
+                   *image);
         lib::remove_image(m_images, path);
     }
+}
+
+void TrophyScreen::add_trophy(const std::shared_ptr<TrophyAppearRenderer>& renderer, const Tulo::Image& image)
+{
+    m_renderers.push_back(renderer);
+    const core::Trophy& trophy = renderer->trophy();
+    const math::Rect2i rect(trophy.pos.x(), trophy.pos.y(), trophy.pos.x() + image.GetCelWidth(),
+                            trophy.pos.y() + image.GetCelHeight());
+    ScreenSystem* system = screen_system();
+    auto spot = std::make_shared<TrophyNameSpot>(renderer, rect, system ? system->app_host() : nullptr);
+    control().attach_to(spot.get());
+    m_name_spots.push_back(std::move(spot));
 }
 
 void TrophyScreen::on_disabled()
@@ -210,6 +223,7 @@ void TrophyScreen::on_disabled()
     m_images.clear();
     m_buy_interface->images().clear();
     m_renderers.clear();
+    m_name_spots.clear();
 }
 
 void TrophyScreen::on_calculate()
@@ -235,6 +249,7 @@ void TrophyScreen::on_calculate()
             (*it)->update(dt);
         it = (*it)->is_finished() ? m_renderers.erase(it) : std::next(it);
     }
+    std::erase_if(m_name_spots, [](const std::shared_ptr<TrophyNameSpot>& spot) { return !spot->is_shown(); });
     if (m_mode == campaign && m_tutor_update)
         m_tutor_update();
     m_buy_interface->update(dt);
@@ -268,11 +283,12 @@ void TrophyScreen::buy_trophy(const core::Trophy& trophy, bool with_effect)
     if (!image) {
         report_expectation("image_m");
     } else if (with_effect) {
-        m_renderers.push_back(make_trophy_take_effect(m_player.session, trophy, image, trophy.pos, trophy.depth));
+        add_trophy(make_trophy_take_effect(m_player.session, trophy, image, trophy.pos, trophy.depth), *image);
         (void)corvel::play_sound(sound_levels(), kSoundAppearEffect, false);
     } else {
-        m_renderers.push_back(std::make_shared<TrophyAppearRenderer>(
-            m_player.session, trophy, TrophyAppearRenderer::Effects{}, image, trophy.pos, trophy.depth, 255.0f));
+        add_trophy(std::make_shared<TrophyAppearRenderer>(m_player.session, trophy, TrophyAppearRenderer::Effects{},
+                                                          image, trophy.pos, trophy.depth, 255.0f),
+                   *image);
     }
     if (lib::has_image(m_images, path))
         lib::remove_image(m_images, path);

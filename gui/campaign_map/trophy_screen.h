@@ -1,6 +1,7 @@
 #pragma once
-// The trophy room: the room picture of the player's current chapter with every trophy bought for
-// it placed in it. In view mode (0) it only shows them; in campaign mode (1) it is the campaign's
+// The trophy room: the room picture of the player's current chapter (the last one once the
+// campaign is played through) with every trophy bought for it placed in it, each named by a
+// tooltip under the pointer. In view mode (0) it only shows them; in campaign mode (1) it is the campaign's
 // hub between levels: "/play" starts the next level, "/menu" opens the break box, and the sliding
 // buy interface sells further trophies for the campaign's money (the progress's spendable score).
 // What is bought is stored in the player's campaign state; the room itself stores nothing.
@@ -12,6 +13,7 @@
 
 #include "base/math/point2.h"
 #include "core/core_fwd.h"
+#include "framework/framework_fwd.h"
 
 #include <list>
 #include <memory>
@@ -25,6 +27,8 @@ class ImageTextPushButton;
 namespace kovra::game::gui {
 
 class BasicRenderer;
+class TrophyAppearRenderer;
+class TrophyNameSpot;
 
 class TrophyScreen : public BasicScreen {
 public:
@@ -66,6 +70,8 @@ private:
     void start_level(const std::string& level_id);
     void draw_renderers(Tulo::Graphics* g, const core::Trophy* preview);
     void draw_money(Tulo::Graphics* g);
+    // Puts a trophy's renderer into the room with the spot that names the trophy under the pointer.
+    void add_trophy(const std::shared_ptr<TrophyAppearRenderer>& renderer, const Tulo::Image& image);
 
     int m_mode = view;
     std::unique_ptr<corvel::ImageTextPushButton> m_play;
@@ -79,6 +85,7 @@ private:
     std::unique_ptr<BuyInterface> m_buy_interface;
     math::Point2<int> m_cursor{-1, -1};
     std::list<std::shared_ptr<BasicRenderer>> m_renderers;
+    std::vector<std::shared_ptr<TrophyNameSpot>> m_name_spots;
     std::function<void()> m_tutor_update;
     StartLevel m_start_level;
     bool m_continue_saved_game = false;

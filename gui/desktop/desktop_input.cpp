@@ -29,6 +29,15 @@ corvel::EventHandled GameDesktop::handle(const corvel::events::Event& event)
     const bool free = event.owner() == nullptr;
     if (const auto* cursor = event.as<corvel::CursorEvent>(); cursor && cursor->input())
         impl.mouse = cursor->position();
+    // Every press and release, whoever takes it: the tutor opens no lesson under a press begun.
+    if (dynamic_cast<const corvel::SelectPressEvent*>(&event))
+        impl.buttons_held |= 1;
+    else if (dynamic_cast<const corvel::SelectReleaseEvent*>(&event))
+        impl.buttons_held &= ~1;
+    else if (dynamic_cast<const corvel::ContextPressEvent*>(&event))
+        impl.buttons_held |= 2;
+    else if (dynamic_cast<const corvel::ContextReleaseEvent*>(&event))
+        impl.buttons_held &= ~2;
     const bool playing = free && !impl.game.is_paused();
     using corvel::EventKind;
     switch (event.kind()) {

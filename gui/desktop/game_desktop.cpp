@@ -164,6 +164,7 @@ bool GameDesktop::prepare_game()
     impl.no_ghost_on_field = true;
     impl.complete_screen_shown = impl.failed_handled = impl.complete_handled = false;
     impl.undefined_mission_reported = false;
+    impl.resumed = false;
     impl.auto_scroll = {};
     core::Session& session = impl.host.session();
 
@@ -176,6 +177,7 @@ bool GameDesktop::prepare_game()
             // kept aside and the level starts fresh.
             const LevelSaveResult resumed = resume_level(session, impl.level, impl.game, impl.creator, impl.save_hooks());
             loaded = resumed.read == LevelSaveRead::loaded;
+            impl.resumed = loaded;
             if (resumed.read == LevelSaveRead::damaged)
                 core::show_load_problems({resumed.problem});  // logged by the read already
             if (loaded && impl.on_pause)
@@ -344,6 +346,9 @@ std::optional<float> GameDesktop::auto_scroll_remaining() const
         return std::nullopt;
     return m_impl->auto_scroll.remaining;
 }
+
+bool GameDesktop::level_resumed() const { return m_impl->resumed; }
+bool GameDesktop::mouse_button_held() const { return m_impl->buttons_held != 0; }
 
 bool GameDesktop::has_live_ghost() const
 {

@@ -114,6 +114,11 @@ public:
     [[nodiscard]] bool level_started() const;
     [[nodiscard]] float time() const;
     [[nodiscard]] bool has_live_ghost() const;
+    // Whether the level being played was read back from its save (the player left it and came
+    // back) rather than started anew.
+    [[nodiscard]] bool level_resumed() const;
+    // Whether a mouse button pressed anywhere on the screens is still held.
+    [[nodiscard]] bool mouse_button_held() const;
     [[nodiscard]] bool dyn_obj_in_separate_window() const;
     [[nodiscard]] const SecondCursor& second_cursor() const;
     void set_play_input_enabled(bool enabled);

@@ -112,6 +112,8 @@ struct GameDesktop::Impl {
     std::optional<logic::CandlesInfo> candles;  // looked up once, when the mouse first rests on an object
 
     math::Point2<int> mouse{0, 0};
+    bool resumed = false;  // the level was read back from its save, not started anew
+    int buttons_held = 0;  // mouse buttons pressed on the screens and not yet released, as a bit set
     bool scroll_left_key = false, scroll_right_key = false;
     bool cursor_overridden = false;
     int saved_cursor_kind = 0;

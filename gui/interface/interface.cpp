@@ -207,7 +207,10 @@ Interface::Interface(InterfaceDesktop* desktop) : m(std::make_unique<Impl_>(desk
         m->tip_progress.set_animation(progress.get());
         m->tip_progress.set_play_time(1.0f);
         m->tip_progress.set_loop(true);
-        m->tip_progress.set_position(interface_position(interface_skin + "/tip"));
+        // Over the hint button, which stands in the band: the band's place plus the button's.
+        const math::Point2i band = interface_position(interface_skin);
+        const math::Point2i button = interface_position(interface_skin + "/tip");
+        m->tip_progress.set_position({band.x() + button.x(), band.y() + button.y()});
         m->tip_progress.play();
     }
 

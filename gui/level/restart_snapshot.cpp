@@ -6,6 +6,7 @@
 #include "base/log/log.h"
 #include "base/log/report.h"
 #include "core/campaign/campaign_player.h"
+#include "core/campaign/campaign_progress_base.h"
 #include "core/player/player_file.h"
 #include "core/player/profile.h"
 #include "core/results/results_manager.h"
@@ -137,6 +138,10 @@ void restore_restart_snapshot(core::Session& session, const LevelFiles& files)
     core::PlayerFile player_file(paths.player_file);
     if (player_file.read([&restored](io::IStream& in) { restored.load(in); }) == core::PlayerFileLoad::loaded) {
         const core::CampaignPlayer::LessonStates lessons = player->tutor_lessons();
+        // A level restarted once it was finished (from its level complete box) stays finished
+        // for the campaign: the player may leave the new play and go on with the next chapter.
+        if (const auto& before = restored.progress(); before && player->progress() && before != player->progress())
+            before->keep_played_actions(before->level_id_curr(), *player->progress());
         *player = restored;
         player->set_tutor_lessons(lessons);
     }

@@ -162,7 +162,8 @@ void QuestDialogScreen::DialogPage::update_buttons()
         m_skip->hide();
     }
     m_prev->set_enabled(m_index >= 1);
-    m_next->set_enabled(m_index + 1 < count);
+    // A question is passed by its answers, never stepped over without one.
+    m_next->set_enabled(m_index + 1 < count && !m_on_question);
 }
 
 void QuestDialogScreen::DialogPage::set_portrait(const std::string& talker)
@@ -173,6 +174,14 @@ void QuestDialogScreen::DialogPage::set_portrait(const std::string& talker)
     m_portrait->set_image(image);
     m_portrait->set_dimensions(m_portrait->image_size());
     m_portrait->set_position(skin ? skin->position(kQuestDialogPath + "/talker") : math::Point2i{});
+}
+
+void QuestDialogScreen::DialogPage::set_talker(const std::string& talker)
+{
+    set_portrait(talker);
+    corvel::Skin* skin = corvel::Skin::instance();
+    const std::string name_path = "menu/dialogs/talkers/" + talker;
+    m_name->text_spot()->set_text(skin && skin->exists(name_path) ? skin->text(name_path) : std::u16string());
 }
 
 void QuestDialogScreen::DialogPage::set_text(const std::u16string& text, const std::string& key)
@@ -194,10 +203,9 @@ void QuestDialogScreen::DialogPage::fill_phrase(const corvel::quests::QuestDialo
                                                 const std::string& key)
 {
     m_screen->m_current_key = key;
-    set_portrait(phrase.talker);
+    m_on_question = false;
+    set_talker(phrase.talker);
     corvel::Skin* skin = corvel::Skin::instance();
-    const std::string name_path = "menu/dialogs/talkers/" + phrase.talker;
-    m_name->text_spot()->set_text(skin && skin->exists(name_path) ? skin->text(name_path) : std::u16string());
     set_text(phrase.text, key);
     math::Point2i offset;
     if (skin_point(kQuestDialogPath + "/text", "paragraph_offset", offset))
@@ -219,7 +227,10 @@ void QuestDialogScreen::DialogPage::fill_phrase(const corvel::quests::QuestDialo
 
 void QuestDialogScreen::DialogPage::fill_question(const corvel::quests::QuestDialogQuestion& question)
 {
-    set_portrait(question.phrase().talker);
+    m_on_question = true;
+    // The name goes with the portrait: a question reached back from a later phrase must not
+    // keep that phrase's talker's name.
+    set_talker(question.phrase().talker);
     // The question's own text path, as the quests reader stores it, at any depth.
     set_text(question.phrase().text, text_path::text_key(text_path::question(m_base_key)));
 

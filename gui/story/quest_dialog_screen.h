@@ -115,6 +115,8 @@ public:
 
 private:
     void set_portrait(const std::string& talker);
+    // The talker's portrait and name.
+    void set_talker(const std::string& talker);
     void set_text(const std::u16string& text, const std::string& key);
     void clear_item_buttons();
 
@@ -124,6 +126,7 @@ private:
     corvel::quests::QuestDialog* m_dialog;
     int m_index;
     bool m_hidden = false;
+    bool m_on_question = false;  // the item shown is a question
     std::string m_base_key;
     std::shared_ptr<Tulo::Image> m_background;
     std::unique_ptr<corvel::ImageSpot> m_portrait;

@@ -219,6 +219,9 @@ int TutorDemoLevel::bad_clicks_until_lesson(int max_clicks)
         ++clicks;
         frame();
     }
+    // The lesson as the player reads it: once the overlay takes the input (and the game pauses).
+    for (int i = 0; i < 200 && overlay() && !overlay()->takes_input(); ++i)
+        frame();
     return clicks;
 }
 

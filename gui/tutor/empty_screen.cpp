@@ -24,6 +24,11 @@ namespace kovra::game::gui {
 namespace {
 
 const char* const empty_screen_path = "menu/empty_screen";
+// Seconds after the overlay comes up during which the player's input still goes to the screen
+// below: a press a person was making as the lesson opened is not theirs to read yet. While a
+// button is held the overlay waits longer, up to the limit.
+constexpr float input_grace_time = 0.4f;
+constexpr float input_grace_limit = 2.0f;
 
 std::shared_ptr<Tulo::MemoryImage> overlay_image(int width, int height)
 {
@@ -46,6 +51,8 @@ EmptyScreen::EmptyScreen(ScreenSystem* system, Tutor* tutor, int alpha)
     }
     // The overlay dims by its own layer; the modal shade would dim a second time.
     set_shade_alpha(0.0f);
+    // It takes no input until its grace is over (on_calculate).
+    control().set_enabled(false);
     // Without a size in the skin the overlay covers the screen, so that its tooltips are drawn.
     if (control().dimensions() == math::Dimensions2i{0, 0}) {
         control().set_position({0, 0});
@@ -122,6 +129,16 @@ void EmptyScreen::on_calculate()
     BasicScreen::on_calculate();
     const ScreenSystem* system = screen_system();
     const float dt = system ? static_cast<float>(static_cast<double>(system->tick_time()) / 1000.0) : 0.0f;
+    if (!m_armed) {
+        m_shown_time += dt;
+        const bool held = m_tutor && m_tutor->mouse_button_held();
+        if ((m_shown_time >= input_grace_time && !held) || m_shown_time >= input_grace_limit) {
+            m_armed = true;
+            control().set_enabled(true);
+            if (m_tutor)
+                m_tutor->arm_lesson();
+        }
+    }
     const bool any_enabled =
         std::any_of(m_items.begin(), m_items.end(), [](const auto& item) { return item->is_enabled(); });
     // The queued pop runs before the next step; the flag keeps a step in between from ending twice.

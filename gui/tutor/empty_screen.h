@@ -2,8 +2,10 @@
 // The tutorial overlay: the modal screen the tutor pushes over the screen it teaches on. Its
 // controls are the lesson's tooltips; it dims everything below except the regions the tooltips
 // name, either with a translucent black layer or with a black-and-white copy of the screen below
-// that fades in over a colour copy (the skin chooses). It pops itself once every tooltip is
-// closed and tells the tutor, which resumes the game.
+// that fades in over a colour copy (the skin chooses). For a moment after it comes up the input
+// still reaches the screen below (a click the player was making is theirs); then it takes the
+// input and has the tutor pause the game. It pops itself once every tooltip is closed and tells
+// the tutor, which resumes the game.
 
 #include "gui/session/basic_screen.h"
 
@@ -31,7 +33,8 @@ public:
 
     // Makes the tooltip a child of the overlay and keeps its region (when it has a mask) bright.
     void add_item(const std::shared_ptr<TutorTooltip>& item);
-    // The base's step; with no tooltip enabled, queues its own pop and ends the lesson (once).
+    // The base's step: takes the input once its grace is over; with no tooltip enabled, queues its
+    // own pop and ends the lesson (once).
     void on_calculate() override;
     void on_screen_control_draw(Tulo::Graphics* g) override;
 
@@ -42,6 +45,8 @@ public:
     [[nodiscard]] float gray_alpha() const { return m_alpha; }
     // The tutor whose lesson this overlay shows.
     [[nodiscard]] Tutor* tutor() const { return m_tutor; }
+    // Whether the overlay takes the input yet.
+    [[nodiscard]] bool takes_input() const { return m_armed; }
 
 private:
     void capture_screen_below(corvel::BasicScreen& top);
@@ -55,6 +60,8 @@ private:
     std::shared_ptr<Tulo::MemoryImage> m_gray_image;
     std::shared_ptr<Tulo::MemoryImage> m_color_image;
     float m_alpha = 0.0f;
+    float m_shown_time = 0.0f;  // seconds since the overlay came up, until it takes the input
+    bool m_armed = false;        // the overlay takes the input and the tutor's game is paused
     bool m_ended = false;
 };
 

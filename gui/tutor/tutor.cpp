@@ -86,6 +86,13 @@ void Tutor::update()
     ProfileScope scope("Tutor::update()");
     if (tutor_config::tutor_disable.value())
         return;
+    if (!m_updated) {
+        m_updated = true;
+        // A level the player left and came back to goes on with its game time: the lesson closed
+        // before leaving is as recent as that, and the next waits its interval.
+        if (m_desktop && m_desktop->level_resumed())
+            m_last_lesson_end = time();
+    }
     TutorItems items;
     const TutorLesson* shown = nullptr;
     for (const auto& lesson : m_lessons) {
@@ -110,7 +117,6 @@ void Tutor::update()
     if (m_controller)
         m_controller->push_modal_screen(overlay);
     m_lesson_shown = true;
-    pause_game();
     if (m_desktop)
         m_desktop->play_sound(tutor_lesson_sound);
     else
@@ -123,7 +129,7 @@ bool Tutor::can_teach(float interval) const
     const screens::Screen* own = own_screen();
     if (!system || !own || system->top_screen() != own)
         return false;
-    if (system->has_pending_commands() || m_lesson_shown)
+    if (system->has_pending_commands() || m_lesson_shown || mouse_button_held())
         return false;
     // NaN on either side answers false.
     return time() - m_last_lesson_end >= interval;
@@ -133,7 +139,26 @@ void Tutor::end_lesson()
 {
     m_lesson_shown = false;
     m_last_lesson_end = time();
-    resume_game();
+    if (m_lesson_paused_game)
+        resume_game();
+    m_lesson_paused_game = false;
+}
+
+void Tutor::arm_lesson()
+{
+    if (m_lesson_paused_game)
+        return;
+    m_lesson_paused_game = true;
+    pause_game();
+}
+
+bool Tutor::mouse_button_held() const
+{
+    if (m_desktop)
+        return m_desktop->mouse_button_held();
+    if (const TutorMiniGame* game = mini_game())
+        return game->left_button_held() || game->right_button_held();
+    return false;
 }
 
 void Tutor::pause_game()

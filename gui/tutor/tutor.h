@@ -64,14 +64,22 @@ public:
     Tutor(const Tutor&) = delete;
     Tutor& operator=(const Tutor&) = delete;
 
-    // The frame step: the first lesson allowed to start that yields tooltips gets the overlay,
-    // the game is paused and the lesson sound plays. Nothing with "debug/@tutor_disable".
+    // The frame step: the first lesson allowed to start that yields tooltips gets the overlay and
+    // the lesson sound plays; the game pauses once the overlay takes the input (it leaves a moment
+    // to a click the player was making). Nothing with "debug/@tutor_disable".
     void update();
     // The common gate: the tutor's screen is on top, no screen change is pending, no lesson is
-    // shown and at least interval seconds of the tutor's time passed since the last one closed.
+    // shown, no mouse button is held and at least interval seconds of the tutor's time passed
+    // since the last one closed.
     [[nodiscard]] bool can_teach(float interval) const;
-    // The overlay's last tooltip closed: the game resumes; the time is taken while still paused.
+    // The overlay's last tooltip closed: the game resumes (when the overlay had paused it); the
+    // time is taken while still paused.
     void end_lesson();
+    // The overlay takes the player's input from now on: the game pauses until the lesson ends.
+    void arm_lesson();
+    // Whether a mouse button pressed on the tutor's screen is still held: no lesson opens under a
+    // press begun, nor takes its release.
+    [[nodiscard]] bool mouse_button_held() const;
     void pause_game() override;
     void resume_game() override;
 
@@ -116,6 +124,8 @@ private:
     Flavour m_flavour = Flavour::desktop;
     std::vector<std::shared_ptr<TutorLesson>> m_lessons;
     bool m_lesson_shown = false;
+    bool m_lesson_paused_game = false;
+    bool m_updated = false;  // the first frame step has run
     bool m_hooks_installed = false;
     float m_last_lesson_end;
 };

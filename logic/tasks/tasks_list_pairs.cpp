@@ -113,6 +113,16 @@ void TasksListPairs::matching_elements(MaterialObj& obj, std::vector<std::uint32
     }
 }
 
+std::size_t TasksListPairs::count_title_objects(const LevelObjs& objs, const std::string& title_key, bool takeable_only)
+{
+    std::size_t count = 0;
+    for_each_material_obj(objs, [&](const std::shared_ptr<MaterialObj>& obj) {
+        if ((!takeable_only || is_takeable(*obj)) && title_key_of(*obj).str() == title_key)
+            ++count;
+    });
+    return count;
+}
+
 void TasksListPairs::add_title_variant(const LevelObjs& objs, const std::string& title_key, bool takeable_only,
                                        std::vector<MaterialObjs>& variants)
 {
@@ -141,8 +151,15 @@ std::vector<TasksList::MaterialObjs> TasksListPairs::hint_variants(const LevelOb
             variants.push_back({obj});
     });
     if (m_task_mode == TaskMode::titles) {
-        for (const std::string& title_key : m_variants)
-            add_title_variant(objs, title_key, true, variants);
+        for (std::uint32_t i = 0; i < m_variants.size(); ++i) {
+            // A pair found has nothing left to show; a pair whose objects are held back (a
+            // bonus task's, say) has nothing to show now. Only a title the level lacks a pair of
+            // is a fault of its data.
+            if (is_taken(i) || (count_title_objects(objs, m_variants[i], true) < 2 &&
+                                count_title_objects(objs, m_variants[i], false) >= 2))
+                continue;
+            add_title_variant(objs, m_variants[i], true, variants);
+        }
     } else if (m_task_mode == TaskMode::num) {
         KOVRA_EXPECT((int)m_num_left >= 0);
         MaterialObjs candidates;

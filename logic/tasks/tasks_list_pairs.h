@@ -64,6 +64,9 @@ private:
     [[nodiscard]] std::vector<MaterialObjs> hint_variants(const LevelObjs& objs);
     // The material objects, in list order, whose presentation's title key is the given one;
     // reported and left out when there are fewer than two of them.
+    // The level's material objects of the title (only the takeable ones, when asked).
+    [[nodiscard]] std::size_t count_title_objects(const LevelObjs& objs, const std::string& title_key,
+                                                  bool takeable_only);
     void add_title_variant(const LevelObjs& objs, const std::string& title_key, bool takeable_only,
                            std::vector<MaterialObjs>& variants);
 

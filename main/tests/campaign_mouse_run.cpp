@@ -8,7 +8,9 @@
 // that the play reached, and the program's log holds no error line.
 //
 // It goes through every level of chapter 0 (forest, river with the pipe, the tower's five
-// mini-games) and of chapter 1 (the cave's crystal hall, then its pipe move, board recovery,
+// mini-games; the river, once won, is restarted from its level complete box and its new play
+// left for the map, so the river stays won and the next chapter opens all the same) and of
+// chapter 1 (the cave's crystal hall, then its pipe move, board recovery,
 // puzzle and rotation puzzle; the lake's associations, radio and pick lock) to the campaign's end
 // screen, the best results, then to the trophy room and a gallery. The persons' bonus tasks are
 // done on the way. The pick lock is played a move at a time from where its key lies, so the
@@ -18,7 +20,8 @@
 // river's chest (the lock's combination), the chest is opened by its lock; in the crystal hall a
 // lesson fades the hall to black and white, the fish leaps, the cart's wheel flies in, and clicks
 // at nothing bring a foul whose ghost is chased off; after the hall the trophy room shows the
-// cave's chapter's trophies. A picture of each is compared with its reference.
+// cave's chapter's trophies, and after the campaign's end the room still shows them, each
+// named by a tooltip under the mouse. A picture of each is compared with its reference.
 //
 // The recording is made by the scripted player (scripted_game_player.h, its mini-game solves in
 // scripted_mini_game_solves.h) through the program's own recording. Remake it on purpose only,
@@ -83,14 +86,16 @@ const struct {
     {"trophy room of the cave's chapter", "campaign_mouse_cave_trophies.png"},
     {"map before lake", "campaign_mouse_chapter1_map.png"},
     {"campaign end", "campaign_mouse_end.png"},
+    {"trophy name", "campaign_mouse_trophy_name.png"},
 };
 
 // Ann's scores at the campaign's end, by level (the level's own record, then its hidden-object
-// game's result), and the best results, as the recorded play makes them.
+// game's result), and the best results, as the recorded play makes them. The river's are gone
+// with its restart: the new play, left for the map, took back the win's score and result.
 constexpr const char* kMouseCampaignScores =
-    "forest 385 (forest 385), river 400 (river 400), tower 0, cave 250 (cave 250), lake 0, total 1035";
+    "forest 417 (forest 417), river 0, tower 0, cave 270 (cave 270), lake 0, total 687";
 constexpr const char* kMouseCampaignBestResults =
-    "Ann 1035, Martha 900, Oliver 750, Agnes 600, Felix 450, Rose 300, ";
+    "Martha 900, Oliver 750, Ann 687, Agnes 600, Felix 450, Rose 300, ";
 
 // A level of the campaign file: its id "chapter;level", its button, its actions and the files
 // of its hidden-object games.
@@ -422,12 +427,13 @@ TEST(CampaignMouse, TheWholeCampaignIsPlayedToItsEndAtTheMouse)
         for (std::uint32_t i = 0; i < level.actions; ++i)
             all[i] = i;
         EXPECT_EQ(done, all);
-        // Each hidden-object level won holds Ann's result.
+        // Each hidden-object level won holds Ann's result, but the river: its win was restarted
+        // and the new play left, which takes the result back (the level stays won).
         for (const std::string& game : level.games) {
             const auto won = results.level_results(core::LevelId(game), 100);
             EXPECT_EQ(std::count_if(won.begin(), won.end(),
                                     [](const auto& result) { return result->player_name().str() == "Ann"; }),
-                      1)
+                      game == "river" ? 0 : 1)
                 << game;
         }
     }
@@ -459,6 +465,9 @@ TEST(CampaignMouse, TheWholeCampaignIsPlayedToItsEndAtTheMouse)
         best_results += entry.name() + " " + (score ? std::to_string(score->score()) : "?") + ", ";
     }
     EXPECT_EQ(best_results, kMouseCampaignBestResults);
+    // The river was restarted once from its level complete box, and never played to its end again.
+    EXPECT_EQ(mouse_campaign_pushes(run.log, "kovra::game::gui::ConfirmLevelRestartScreen"), 1u);
+    EXPECT_EQ(mouse_campaign_pushes(run.log, "kovra::game::gui::LevelCompleteScreen"), 3u);
     // Every scenario of the campaign was put on the screen once.
     std::size_t scenarios = 0;
     for (const MouseCampaignLevel& level : levels)

@@ -140,7 +140,7 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     play.wait(25).click(821, 351);                               // the ripples of the list
     play.wait(1.4).shot("prize_shown").wait(5).shot("prize_gone");
     play.wait(33.6).click(905, 425);  // the duck
-    play.wait(40).click(214, 510);    // the snail
+    play.wait(40).click(270, 488);    // the snail
     play.wait(40).click(877, 555);    // the shell
     play.wait(40).click(543, 337);    // the dragonfly: half the list, the miller comes
     play.wait(20).shot("miller_1").click(955, 624);
@@ -148,8 +148,8 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     play.wait(20).shot("miller_3").click(920, 699);
     play.wait(20).shot("bonus_lesson").click(276, 491);
     play.wait(5).shot("bonus_panel");
-    play.wait(20).click(316, 570);  // the pebbles, first of his two
-    play.wait(25).click(380, 467);  // the frog: the bonus task done
+    play.wait(20).click(622, 556);  // the stone, first of his two
+    play.wait(25).click(38, 218);   // the apple: the bonus task done
     play.wait(2).shot("thanks").wait(18).click(920, 699);  // the miller's thanks, OK
     play.wait(0.5).shot("after_thanks");
     play.wait(130).shot("looked_long");
@@ -206,14 +206,14 @@ TEST(PersonPaceRun, TheForestsLostBonusIsNotThankedAndItsEndSaysToClick)
     play.wait(30).click(826, 634);  // the score's lesson, OK
     play.wait(25).click(350, 441);  // the apple
     play.wait(25).shot("ghost_lesson").click(804, 598);  // the ghost meter's lesson, OK
-    for (const Click& find : {Click{253, 182, 25}, Click{772, 613, 25}, Click{436, 443, 25}, Click{722, 569, 25}})
-        play.wait(find.think).click(find.x, find.y);  // acorn, acorn, plum, key: half the list
+    for (const Click& find : {Click{253, 182, 25}, Click{772, 599, 25}, Click{916, 376, 25}, Click{722, 569, 25}})
+        play.wait(find.think).click(find.x, find.y);  // acorn, acorn, bell, key: half the list
     play.wait(30).shot("forester").click(335, 479);   // his two finds, OK
     play.wait(20).click(276, 491);                    // the bonus task's lesson, OK
-    play.wait(20).click(916, 376);                    // the bell of the list instead
+    play.wait(20).click(436, 443);                    // the plum of the list instead
     play.wait(20).shot("not_the_next_one").click(428, 451);  // "Yes": taken, the bonus lost
     play.wait(0.5).shot("lost").wait(39.5).shot("after_lost");
-    for (const Click& find : {Click{66, 612, 0}, Click{414, 588, 25}, Click{220, 528, 25}, Click{183, 173, 25},
+    for (const Click& find : {Click{636, 599, 0}, Click{414, 588, 25}, Click{400, 181, 25}, Click{183, 173, 25},
                               Click{656, 443, 25}})  // scissors, pine cone, glasses, bowl, bowl: the rest
         play.wait(find.think).click(find.x, find.y);
     play.wait(19).shot("level_complete").click(331, 581);  // "Continue"
@@ -255,6 +255,67 @@ TEST(PersonPaceRun, TheForestsLostBonusIsNotThankedAndItsEndSaysToClick)
         << "a click did not leave the end picture";
 }
 
+// A lesson that opens while the player clicks does not take the click: the forest's hint lesson
+// comes up on its timer just as the player presses the cup of the list, and the cup is taken all
+// the same; the lesson, read afterwards, is closed with its OK.
+TEST(PersonPaceRun, AClickMadeAsALessonOpensReachesTheGame)
+{
+    constexpr int kCup[] = {112, 170};
+    PacedPlay play;
+    play.wait(25).click(356, 657);  // the task list's lesson, OK
+    play.wait(5).shot("before");
+    // The hint lesson comes 10 s of play after the first closed: its box shows at 35.4 s. The
+    // press lands a tenth of a second later, before a person could have seen it.
+    play.wait(5.33).click(kCup[0], kCup[1]);
+    play.wait(5).shot("lesson").click(229, 707);  // read, then OK
+    play.wait(3).shot("after");
+
+    const GameFolder game;
+    const PacedPlay::Run run = play.run(game, "--level forest --mode 0", "click_as_lesson_opens");
+    EXPECT_EQ(run.count("lesson 21 shown"), 1) << run.log;
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    // The lesson came over the scene; once it is closed the score's row shows the cup's points
+    // (the row read "Score: 0" before).
+    EXPECT_GT(differing_pixels(run.picture("before"), run.picture("lesson"), 300, 0, 1024, 600), 10000)
+        << "no lesson came";
+    EXPECT_GT(differing_pixels(run.picture("before"), run.picture("after"), 874, 660, 1010, 688), 20)
+        << "the click made as the lesson opened did not reach the game";
+}
+
+// The hint used: a bar under its button shows the recharge, each find of the list adds a quarter (a fairy
+// comes by meanwhile, whose lesson is read), and four finds charge it again. Not a line of fault
+// in the log meanwhile.
+TEST(PersonPaceRun, AHintUsedRechargesWithTheFindsAndLogsNoFault)
+{
+    constexpr int kHint[] = {76, 746};
+    PacedPlay play;
+    play.wait(25).click(356, 657);  // the task list's lesson, OK
+    play.wait(30).click(229, 707);  // the hint's
+    play.wait(20).click(818, 664);  // the clock's
+    play.wait(4).shot("charged").click(kHint[0], kHint[1]);
+    play.wait(2).shot("hint_used");
+    play.wait(28).click(827, 494);  // a fairy comes while the hint charges: her lesson, OK
+    play.wait(10).click(110, 170);  // the cup
+    play.wait(30).click(826, 634);  // the score's lesson, OK
+    play.wait(25).click(350, 441);  // the apple
+    play.wait(2).shot("half");
+    play.wait(23).click(804, 598);  // the ghost meter's lesson, OK
+    play.wait(25).click(253, 182);  // the acorn
+    play.wait(25).click(415, 586);  // the pine cone: four finds
+    play.wait(3).shot("recharged");
+
+    const GameFolder game;
+    const PacedPlay::Run run = play.run(game, "--level forest --mode 0", "hint_recharge");
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    // Under the button its charge bar comes at once, empty; it is half gold after two finds, and
+    // gone again after four.
+    Tulo::MemoryImage& charged = run.picture("charged");
+    EXPECT_GT(differing_pixels(charged, run.picture("hint_used"), 16, 762, 136, 768), 300);
+    EXPECT_GT(pixels_of_colour(run.picture("half"), 20, 762, 76, 768, 245, 197, 66), 100);
+    EXPECT_EQ(pixels_of_colour(run.picture("half"), 80, 762, 136, 768, 245, 197, 66), 0);
+    EXPECT_EQ(differing_pixels(charged, run.picture("recharged"), 16, 762, 136, 768), 0);
+}
+
 // The story's first talk, every way through it: whichever answers are chosen, the talk ends on a
 // last line of its own, and its OK goes on to the forest's edge.
 TEST(PersonPaceRun, EveryWayThroughTheFirstTalkEndsOnItsLastLine)
@@ -269,7 +330,8 @@ TEST(PersonPaceRun, EveryWayThroughTheFirstTalkEndsOnItsLastLine)
         {"yes, tell me", {yes, next, tell_me, next, ok}},
         {"yes, I will manage", {yes, next, manage, ok}},
         {"not now", {not_now, ok}},
-        {"past the question", {next, ok}},
+        // The arrow does not pass the question: it waits for an answer.
+        {"the arrow on the question", {next, not_now, ok}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.way);
@@ -284,6 +346,8 @@ TEST(PersonPaceRun, EveryWayThroughTheFirstTalkEndsOnItsLastLine)
             if (i + 1 == c.clicks.size())
                 play.shot("last_line");
             play.click(c.clicks[i].x, c.clicks[i].y);
+            if (i == 0)
+                play.wait(2).shot("after_first");
         }
         play.wait(10).shot("after_the_talk");
         const GameFolder game;
@@ -291,6 +355,16 @@ TEST(PersonPaceRun, EveryWayThroughTheFirstTalkEndsOnItsLastLine)
         EXPECT_NE(run.output.find("comic, dialogue, scenario"), std::string::npos)
             << "the talk did not end on its last line's OK:\n" << run.output;
         EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+        // The last line's OK stands inside the panel: the panel's right border beside it reads
+        // as it does on the question, where there is no OK.
+        EXPECT_EQ(differing_pixels(run.picture("question"), run.picture("last_line"), 986, 676, 1003, 724), 0)
+            << "the last line's OK runs into the panel's border";
+        // The question's answers stay where the arrow was pressed, and go once one is chosen.
+        const int answers_changed = differing_pixels(run.picture("question"), run.picture("after_first"), 300, 500, 720, 590);
+        if (c.clicks.front().x == next.x)
+            EXPECT_EQ(answers_changed, 0) << "the arrow passed the question";
+        else
+            EXPECT_GT(answers_changed, 1000);
     }
 }
 

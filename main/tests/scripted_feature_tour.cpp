@@ -8,15 +8,20 @@
 #include "gui/desktop/game_desktop.h"
 #include "gui/fouls/ghost.h"
 #include "gui/fouls/ghost_renderer.h"
+#include "gui/interface/interface.h"
 #include "gui/interface/level_button.h"
 #include "gui/menus/choice_screens.h"
+#include "gui/menus/confirm_screens.h"
+#include "gui/menus/level_complete_screen.h"
 #include "gui/menus/main_menu_screen.h"
 #include "gui/play/game_screen.h"
+#include "gui/play/play_screen_wiring.h"
 #include "gui/session/screen_system.h"
 #include "gui/tutor/empty_screen.h"
 #include "gui/tutor/tutor.h"
 #include "gui/view/obj_renderer.h"
 #include "gui/view/tooltip_renderer.h"
+#include "gui/view/trophy_appear_renderer.h"
 #include "logic/game/game.h"
 #include "logic/geometry/shape.h"
 #include "logic/objects/dynamic_obj.h"
@@ -140,6 +145,21 @@ bool FeatureTour::answer(ScriptedGamePlayer& player, screens::Screen& top)
             player.click_control(*go_on);
         return true;
     }
+    // The room once the campaign is played: the mouse rests on the crystal, which says its name.
+    if (auto* room = dynamic_cast<gui::TrophyScreen*>(&top);
+        room && m_trophy_visit == TrophyVisit::done && !m_end_trophy_named) {
+        for (const auto& renderer : room->renderers()) {
+            const auto* trophy = dynamic_cast<const gui::TrophyAppearRenderer*>(renderer.get());
+            if (!trophy || trophy->trophy().fname != "crystal")
+                continue;
+            m_end_trophy_named = true;
+            player.mouse_message(platform::wm_mousemove, trophy->trophy().pos.x() + 20, trophy->trophy().pos.y() + 20);
+            player.mark_at("trophy name", player.step_count() + kTourRestSteps);
+            player.wait(kTourRestSteps + 10);
+            return true;
+        }
+        return false;
+    }
     if (auto* room = dynamic_cast<gui::TrophyScreen*>(&top); room && m_trophy_visit == TrophyVisit::in_room) {
         if (!player.marks().contains("trophy room of the cave's chapter")) {
             player.mark("trophy room of the cave's chapter");
@@ -159,6 +179,25 @@ bool FeatureTour::answer(ScriptedGamePlayer& player, screens::Screen& top)
         player.mark_at("cave lesson", player.step_count());
         return false;
     }
+    // The river won: its level complete box restarts it, once.
+    if (auto* complete = dynamic_cast<gui::LevelCompleteScreen*>(&top);
+        complete && m_on_river && m_river_restart == RiverRestart::not_yet) {
+        corvel::ImageTextPushButton* restart = complete->button("/restart");
+        if (!restart || !restart->is_visible() || !restart->is_enabled())
+            return false;
+        m_river_restart = RiverRestart::asked;
+        player.mark("river complete");
+        player.click_control(*restart);
+        return true;
+    }
+    if (auto* confirm = dynamic_cast<gui::ConfirmLevelRestartScreen*>(&top);
+        confirm && m_river_restart == RiverRestart::asked) {
+        if (corvel::ImageTextPushButton* yes = confirm->button("/ok")) {
+            m_river_restart = RiverRestart::confirmed;
+            player.click_control(*yes);
+        }
+        return true;
+    }
     if (dynamic_cast<gui::GameScreen*>(&top))
         return answer_level(player, top);
     return false;
@@ -170,6 +209,18 @@ bool FeatureTour::answer_level(ScriptedGamePlayer& player, screens::Screen& top)
     if (!desktop.level_started() || !desktop.is_enabled())
         return false;
     const std::string level = tour_level(desktop);
+    m_on_river = level == "river";
+    if (level == "river" && m_river_restart == RiverRestart::confirmed) {
+        // The river's new play, left at once for the map ("Map" of the interface).
+        auto* wiring = static_cast<gui::GameScreen&>(top).wiring();
+        corvel::ImageTextPushButton* map = wiring ? wiring->interface().button(gui::Interface::campaign_button) : nullptr;
+        if (!map || !map->is_visible() || !map->is_enabled())
+            return false;
+        m_river_restart = RiverRestart::done;
+        player.mark("river restarted");
+        player.click_control(*map);
+        return true;
+    }
     if (level == "river" && !m_chest_opened) {
         if (!m_note_read) {
             // The note by the chest: the mouse rests on it and its words show.

@@ -5,7 +5,10 @@
 // and opens the chest by its lock; in the cave it watches a lesson fade the hall to black and
 // white, makes the fish leap, sets the cart's wheel in and clicks at nothing until a foul lets a
 // ghost loose, which it chases off; after the cave it looks into the trophy room (the cave's
-// chapter has its own room and trophies). Each moment is marked for a picture.
+// chapter has its own room and trophies), and once the campaign is played it rests on a trophy
+// of the room, which says its name. The river, once won, is restarted from its level
+// complete box and its new play left at once for the map: the river stays won, and the campaign
+// goes on. Each moment is marked for a picture.
 // It is the ScriptedPlay's answer_first: it answers only what it wants and leaves the rest to
 // the player's own answers.
 
@@ -36,6 +39,10 @@ private:
     bool m_wheel = false;
     bool m_ghost_seen = false;
     bool m_ghost_gone = false;
+    enum class RiverRestart { not_yet, asked, confirmed, done };
+    RiverRestart m_river_restart = RiverRestart::not_yet;
+    bool m_on_river = false;  // the last level played is the river
+    bool m_end_trophy_named = false;
 };
 
 }  // namespace kovra::game::testing

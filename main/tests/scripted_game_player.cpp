@@ -240,8 +240,9 @@ void ScriptedGamePlayer::answer(screens::Screen& top)
             if (m_buttons & platform::kHeldLeft)
                 mouse_input(Tulo::InputKind::button_up, Tulo::kClickLeft, m_mouse.x(), m_mouse.y());
         }
+        // Read once it takes the input (until then a press still goes to the game below).
         for (const auto& item : lesson->items())
-            if (scripted_usable(item->ok_button())) {
+            if (lesson->takes_input() && scripted_usable(item->ok_button())) {
                 click_control(item->ok_button());
                 break;
             }

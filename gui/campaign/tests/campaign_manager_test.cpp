@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace kovra::game::gui {
@@ -153,6 +154,30 @@ TEST(CampaignManager, AFailedLevelPlaysTheSameActionAgain)
     run.manager->start_level(core::LevelId("0;0"));
     EXPECT_EQ(run.index("0;0"), 5u);
     EXPECT_EQ(run.kept<GameScreen>().size(), 3u);
+}
+
+// A level restarted from its level complete box has its game counted already: its second win
+// counts nothing again (no expectation fails) and its end closes the level as the first would.
+TEST(CampaignManager, ASecondWinOfARestartedLevelCountsItsGameOnce)
+{
+    CampaignRun run(every_kind_campaign);
+    DebugSwitches skip({{"debug/@play_all_game_actions", "1"}});
+    run.manager->start_level(core::LevelId("0;0"));
+    last_kept<AnimationA3D_Screen>(run)->finish();
+    ASSERT_EQ(run.kept<GameScreen>().size(), 1u);
+    run.manager->on_level_complete();  // won: the box shows, its restart keeps the win
+    EXPECT_EQ(run.index("0;0"), 6u);
+
+    kovra::testing::LogCapture log;
+    run.manager->on_level_complete();  // the restarted play won again
+    EXPECT_EQ(run.index("0;0"), 6u);
+    run.manager->on_level_end();
+    EXPECT_EQ(log.count("EXPECT: "), 0) << log.text();
+    EXPECT_TRUE(run.progress().level_info(core::LevelId("0;0")).complete);
+    EXPECT_TRUE(run.progress().level_id_curr().empty());
+    EXPECT_EQ(std::count_if(run.progress().completed_actions().begin(), run.progress().completed_actions().end(),
+                            [](const core::CompletedAction& action) { return action.action_index == 5; }),
+              1);
 }
 
 TEST(CampaignManager, ThePlayScreensMapButtonLeavesTheLevelUnplayedAndPopsTheScreen)

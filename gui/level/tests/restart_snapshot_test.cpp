@@ -1,6 +1,8 @@
 #include "gui/level/restart_snapshot.h"
 
+#include "core/campaign/campaign_base.h"
 #include "core/campaign/campaign_progress_base.h"
+#include "core/campaign/level_id.h"
 #include "core/results/results_manager.h"
 #include "core/results/score_level_result.h"
 #include "gui/level/tests/forest_home.h"
@@ -8,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace kovra::game::gui {
@@ -100,6 +103,36 @@ TEST_F(RestartSnapshotTest, AFailedLevelLeavesNoTraceButOtherLevelsSavesStay)
     const std::string played_on = player_bytes();
     restore_restart_snapshot(*home.session, forest);
     EXPECT_EQ(player_bytes(), played_on);
+}
+
+// A level restarted from its level complete box: the play and its score go back, but the level
+// stays won for the campaign, so leaving the new play does not hold back the next chapter.
+TEST_F(RestartSnapshotTest, AFinishedLevelRestartedStaysFinished)
+{
+    core::CampaignProgressBase& progress = *home.player().progress();
+    const core::CampaignBase* campaign = progress.campaign();
+    ASSERT_TRUE(campaign);
+    const core::LevelId river = core::make_level_id(0, 1);
+    const auto last = static_cast<std::uint32_t>(campaign->level_actions(river).size());
+    ASSERT_GE(last, 2u);
+    progress.start_level(river);
+    for (std::uint32_t n = 0; n + 1 < last; ++n)
+        progress.finish_level_action(river, n);
+    const std::int32_t score_before = progress.score(1);
+
+    write_restart_snapshot(*home.session, forest);  // the game, the level's last action, starts
+    progress.inc_score(120, 1);
+    progress.finish_level_action(river, last - 1);  // won
+    ASSERT_TRUE(progress.level_info(river).complete);
+
+    restore_restart_snapshot(*home.session, forest);
+    core::CampaignProgressBase& after = *home.player().progress();
+    EXPECT_TRUE(after.level_info(river).complete);
+    EXPECT_EQ(after.level_action_curr_index(river), last);
+    EXPECT_EQ(after.score(1), score_before);
+    EXPECT_EQ(after.level_id_curr(), river);
+    const core::CompletedAction won{river, last - 1};
+    EXPECT_EQ(std::count(after.completed_actions().begin(), after.completed_actions().end(), won), 1);
 }
 
 TEST_F(RestartSnapshotTest, ANewSnapshotReplacesTheOldAndBringsBackThisLevelsSave)

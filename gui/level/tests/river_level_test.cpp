@@ -1,7 +1,8 @@
 // The demo level "river" from the repository's data: played to its end in the play modes of one
 // window by clicks that only reach the scene above the interface band, as a player's do; the
-// search for differences started; every hidden object's picture lying wholly above that band;
-// and the demo levels' object and group titles named in every language.
+// search for differences started; every hidden object of the demo levels lying clear of that band
+// and of the bonus task's panel; and the demo levels' object and group titles named in every
+// language.
 
 #include "gui/desktop/game_desktop.h"
 #include "gui/testing/xml_element_paths.h"
@@ -18,10 +19,12 @@
 
 #include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
+#include <vector>
 #include <string>
 
 namespace kovra::game::gui {
@@ -111,43 +114,107 @@ TEST(RiverLevel, TheSearchForDifferencesStartsWithItsTask)
     EXPECT_FALSE(game.all_tasks_done());
 }
 
-TEST(RiverLevel, EveryHiddenObjectsPictureLiesAboveTheInterfaceBand)
+// Where a rectangle of the skin lies: "x;y" at the attribute of an element path.
+math::Point2i skin_point(const std::string& file, const std::string& key)
+{
+    const corvel::XmlAttributesReader skin(std::string(KOVRA_GUI_SOURCE_DATA_DIR) + "/" + file);
+    const std::string text = skin.value(key);
+    const auto separator = text.find(';');
+    if (separator == std::string::npos)
+        return {-1, -1};
+    return {std::stoi(text.substr(0, separator)), std::stoi(text.substr(separator + 1))};
+}
+
+// Every object a task of a demo level can name, in every play mode, lies where the player sees
+// it: within the screen, above the in-game interface's band (which takes the presses there) and,
+// in a level that gives a bonus task, clear of the bonus task's panel, which slides in over the
+// scene while the task runs.
+// Each hidden object has a place of its own (its key "at_..."); the search for differences shows
+// its level's places in both of its windows.
+TEST(DemoLevels, EveryObjectATaskCanNameLiesClearOfTheInterface)
 {
     const int band_top = interface_band_top();
     ASSERT_GT(band_top, 0);
+    const math::Point2i panel_at = skin_point("common_skin.xml", "game/interface/BonusTask/@position");
+    const auto panel = Tulo::testing::ReadPng(std::string(KOVRA_GUI_BUILT_DATA_DIR) + "/Gui/Images/bonus_task.png");
+    ASSERT_GT(panel.width, 0);
+    const math::Rect2i panel_rect(panel_at.x(), panel_at.y(), panel_at.x() + panel.width, panel_at.y() + panel.height);
     const std::string levels = std::string(KOVRA_GUI_SOURCE_DATA_DIR) + "/logic/levels/";
 
-    // The picture of each object that a place's own key "at_..." asks for.
-    std::ifstream objs(levels + "river_objs.xml");
-    ASSERT_TRUE(objs) << levels << "river_objs.xml";
-    std::map<std::string, std::string> picture_of_key;
-    const std::regex file_name(R"re(file_name="([^"]+)")re");
-    const std::regex own_key(R"re(key[0-9]+="(at_[A-Za-z0-9_]+)")re");
-    for (std::string line; std::getline(objs, line);) {
-        std::smatch file, key;
-        if (std::regex_search(line, file, file_name) && std::regex_search(line, key, own_key))
-            picture_of_key[key[1]] = file[1];
-    }
+    const struct {
+        const char* level;
+        const char* objects;  // the file of its objects' pictures
+        int hidden;           // at least so many
+    } cases[] = {
+        {"forest", "forest", 20}, {"river", "river", 20}, {"cave", "cave", 15},
+        {"forest_differences", "forest", 20}, {"river_differences", "river", 20},
+    };
+    // A level gives a bonus task through a person's request or its progress's bonus groups.
+    const std::regex bonus_task(R"re(<bonus_task |groups_num="[1-9])re");
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.level);
+        std::ifstream description(levels + c.level + ".xml");
+        ASSERT_TRUE(description) << c.level << ".xml";
+        const std::string text((std::istreambuf_iterator<char>(description)), std::istreambuf_iterator<char>());
+        const bool with_panel = std::regex_search(text, bonus_task);
+        // The picture of each object that a place's own key "at_..." asks for.
+        std::ifstream objs(levels + c.objects + "_objs.xml");
+        ASSERT_TRUE(objs) << c.objects << "_objs.xml";
+        std::map<std::string, std::string> picture_of_key;
+        const std::regex file_name(R"re(file_name="([^"]+)")re");
+        const std::regex own_key(R"re(key[0-9]+="(at_[A-Za-z0-9_]+)")re");
+        for (std::string line; std::getline(objs, line);) {
+            std::smatch file, key;
+            if (std::regex_search(line, file, file_name) && std::regex_search(line, key, own_key))
+                picture_of_key[key[1]] = file[1];
+        }
+        // The level's windows on the screen.
+        std::vector<math::Point2i> windows;
+        for (int w = 0;; ++w) {
+            const math::Point2i at = skin_point("logic/levels/" + std::string(c.level) + ".xml",
+                                                "level/window" + std::to_string(w) + "/@position");
+            if (at.x() < 0)
+                break;
+            windows.push_back(at);
+        }
+        ASSERT_FALSE(windows.empty());
 
-    int hidden = 0;
-    for (const logic::Place& place : logic::testing::places_from_text(levels + "river_marking.txt")) {
-        if (place.obj_everpresent())
-            continue;  // scenery
-        const auto key = std::find_if(place.keys().begin(), place.keys().end(),
-                                      [&](const std::string& k) { return picture_of_key.contains(k); });
-        ASSERT_NE(key, place.keys().end()) << "place " << place.id() << " asks for no object's own key";
-        const std::string picture_path = std::string(KOVRA_GUI_BUILT_DATA_DIR) + "/Gui/Objects/" + picture_of_key[*key];
-        const auto picture = Tulo::testing::ReadPng(picture_path);
-        ASSERT_GT(picture.height, 0) << picture_path;
-        const logic::Position at = place.positions().front();
-        SCOPED_TRACE(picture_path);
-        EXPECT_LE(at.point().y() + static_cast<float>(picture.height), static_cast<float>(band_top));
-        EXPECT_GE(at.point().y(), 0.0f);
-        EXPECT_GE(at.point().x(), 0.0f);
-        EXPECT_LE(at.point().x() + static_cast<float>(picture.width), 1024.0f);
-        ++hidden;
+        int hidden = 0;
+        for (const logic::Place& place : logic::testing::places_from_text(levels + c.level + "_marking.txt")) {
+            if (place.obj_everpresent())
+                continue;  // scenery
+            const auto key = std::find_if(place.keys().begin(), place.keys().end(),
+                                          [&](const std::string& k) { return picture_of_key.contains(k); });
+            ASSERT_NE(key, place.keys().end()) << "place " << place.id() << " asks for no object's own key";
+            const logic::Position& at = place.positions().front();
+            math::Point2f size = at.drawing_params(0).size;
+            if (!at.drawing_params(0).size_set) {
+                const std::string picture_path =
+                    std::string(KOVRA_GUI_BUILT_DATA_DIR) + "/Gui/Objects/" + picture_of_key[*key];
+                const auto picture = Tulo::testing::ReadPng(picture_path);
+                ASSERT_GT(picture.height, 0) << picture_path;
+                size = {static_cast<float>(picture.width), static_cast<float>(picture.height)};
+            }
+            for (const math::Point2i window : windows) {
+                const float left = static_cast<float>(window.x()) + at.point().x();
+                const float top = static_cast<float>(window.y()) + at.point().y();
+                const float right = left + size.x(), bottom = top + size.y();
+                SCOPED_TRACE(*key + " at " + std::to_string(left) + ";" + std::to_string(top) + " size " +
+                             std::to_string(size.x()) + "x" + std::to_string(size.y()));
+                EXPECT_GE(left, 0.0f);
+                EXPECT_GE(top, 0.0f);
+                EXPECT_LE(right, 1024.0f);
+                EXPECT_LE(bottom, static_cast<float>(band_top)) << "under the interface's band";
+                const bool under_panel = left < static_cast<float>(panel_rect.right()) &&
+                                         right > static_cast<float>(panel_rect.left()) &&
+                                         top < static_cast<float>(panel_rect.bottom()) &&
+                                         bottom > static_cast<float>(panel_rect.top());
+                EXPECT_FALSE(with_panel && under_panel) << "under the bonus task's panel";
+            }
+            ++hidden;
+        }
+        EXPECT_GE(hidden, c.hidden);
     }
-    EXPECT_GE(hidden, 20);
 }
 
 // Every title an object of a demo level shows in the task list, and every group title of its

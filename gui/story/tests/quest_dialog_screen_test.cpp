@@ -175,6 +175,36 @@ TEST(QuestDialogScreen, StepButtonsFollowTheItem)
     ASSERT_NE(page.child(), nullptr);
 }
 
+// A question is passed by its answers: its step forward is off. Stepped back to from a later
+// line of someone else, it shows its own talker's name with its portrait.
+TEST(QuestDialogScreen, AQuestionIsNotSteppedOverAndKeepsItsTalkersName)
+{
+    game::gui::testing::SessionFixture f("<menu/>", "<common/>",
+                                         "<menu><dialogs><talkers><owl>Owl</owl><you>You</you></talkers></dialogs></menu>");
+    auto quest = std::make_shared<Quest>(nullptr, "q");
+    auto sub = std::make_shared<SubQuest>(quest.get(), "ask");
+    auto dialog = std::make_shared<QuestDialog>();
+    dialog->add_phrase({"owl", u"Hi", ""});
+    auto question = std::make_shared<QuestDialogQuestion>(sub.get(), QuestDialogPhrase{"owl", u"Ready?", ""});
+    question->add_answer(std::make_shared<QuestDialogAnswer>(question.get(), u"Yes"));
+    dialog->add_question(question);
+    dialog->add_phrase({"you", u"Me", ""});
+    sub->set_dialog(dialog);
+    NotedEvents events;
+    QuestDialogScreen screen(&f.system, sub.get(), {}, &events);
+    QuestDialogScreen::DialogPage& page = screen.outer_page();
+    EXPECT_TRUE(page.next_button().is_enabled());
+    page.next();
+    EXPECT_EQ(page.text().text_spot()->text(), u"Ready?");
+    EXPECT_FALSE(page.next_button().is_enabled()) << "the arrow passes the question without an answer";
+    EXPECT_EQ(page.name().text_spot()->text(), u"Owl");
+    page.next();  // as a line after it might be reached
+    EXPECT_EQ(page.name().text_spot()->text(), u"You");
+    page.prev();
+    EXPECT_EQ(page.text().text_spot()->text(), u"Ready?");
+    EXPECT_EQ(page.name().text_spot()->text(), u"Owl");
+}
+
 TEST(QuestDialogScreen, ASinglePhraseOffersOnlyOk)
 {
     game::gui::testing::SessionFixture f;

@@ -3,6 +3,7 @@
 
 #include "gui/tutor/empty_screen.h"
 
+#include "corvel/screens/screen_control.h"
 #include "framework/image/memory_image.h"
 #include "gui/session/tests/session_fixture.h"
 #include "gui/tutor/tests/tutor_fixture.h"
@@ -56,15 +57,50 @@ TEST(EmptyScreen, WithoutTooltipsItPopsOnItsFirstFrameAndEndsTheLessonOnce)
 {
     OverlayPlay p;
     p.host.game.time = 4.0f;
-    p.tutor->pause_game();
     auto overlay = p.push(150);
     p.screens.tick();  // pushed and calculated: nothing is enabled
-    EXPECT_EQ(p.host.game.pauses, 0);
+    EXPECT_EQ(p.host.game.pauses, 0);  // it ended before it took the input: the game never paused
     EXPECT_EQ(p.tutor->last_lesson_end(), 4.0f);
     p.screens.tick();
     p.screens.tick();
     EXPECT_NE(p.screens.system.top_screen(), overlay.get());
-    EXPECT_EQ(p.host.game.pauses, 0);  // a second end would have resumed again
+    EXPECT_EQ(p.host.game.pauses, 0);
+}
+
+// For a moment after it comes up the overlay leaves the input to the screen below and the game
+// runs on: a press the player was making as the lesson opened is theirs. Then it takes the input
+// and the game pauses until the lesson ends; a button held keeps it waiting, up to a limit.
+TEST(EmptyScreen, TakesTheInputAfterAMomentAndNotUnderAHeldButton)
+{
+    const struct {
+        const char* what;
+        bool held;
+        int ticks_free;  // 17 ms ticks during which the input still goes below
+    } cases[] = {
+        {"nothing held", false, 23},  // 0.4 s
+        {"a button held", true, 117},  // the limit, 2 s
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OverlayPlay p;
+        p.host.game.left = c.held;
+        auto overlay = p.push(150);
+        auto item = std::make_shared<TutorTooltip>("menu/tutor/tooltip");
+        overlay->add_item(item);
+        for (int i = 0; i < c.ticks_free; ++i) {
+            p.screens.tick();
+            ASSERT_FALSE(overlay->takes_input()) << "tick " << i;
+            EXPECT_FALSE(overlay->control().is_enabled());
+            EXPECT_EQ(p.host.game.pauses, 0);
+        }
+        p.screens.tick();
+        EXPECT_TRUE(overlay->takes_input());
+        EXPECT_TRUE(overlay->control().is_enabled());
+        EXPECT_EQ(p.host.game.pauses, 1);
+        item->close();
+        p.screens.tick();
+        EXPECT_EQ(p.host.game.pauses, 0);
+    }
 }
 
 TEST(EmptyScreen, DarkLayerKeepsTheRegionsBrightUnderTheirMasks)

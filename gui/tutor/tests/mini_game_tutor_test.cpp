@@ -68,6 +68,8 @@ TEST(MiniGameTutor, ShowsTheGameLessonPausedUntilOkThenWaitsTheInterval)
         p.tutor = std::make_unique<Tutor>(p.controller(), &p.host);
         p.frame();
         ASSERT_NE(p.overlay(), nullptr);
+        EXPECT_EQ(p.host.game.pauses, 0);  // a moment left to the game
+        ASSERT_TRUE(p.settle_overlay());
         EXPECT_EQ(p.host.game.pauses, 1);
         EXPECT_TRUE(p.tutor->lesson_shown());
         EXPECT_EQ(p.record().lesson_count(6), 1);

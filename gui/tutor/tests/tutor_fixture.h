@@ -87,6 +87,14 @@ struct TutorFixture {
     }
     // The overlay on top, if any.
     gui::EmptyScreen* overlay() { return dynamic_cast<gui::EmptyScreen*>(screens.system.top_screen()); }
+    // Ticks until the overlay on top takes the input (its first moment leaves the input to the
+    // screen below and the game running); false when there is no overlay.
+    bool settle_overlay()
+    {
+        for (int i = 0; i < 200 && overlay() && !overlay()->takes_input(); ++i)
+            screens.tick();
+        return overlay() && overlay()->takes_input();
+    }
     // Presses OK on every tooltip of the overlay on top; false when there is none.
     bool press_ok()
     {

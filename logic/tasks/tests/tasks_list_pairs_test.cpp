@@ -210,12 +210,13 @@ TEST(TasksListPairs, HintInTheModeTitlesShowsTwoObjectsOfOneTitle)
     }
     EXPECT_EQ(log.expectations("variant.size() >= 2"), 3);  // one jug only
 
-    // With only the jug left to find there is nothing to show.
+    // With only the jug left to find there is nothing to show: the cups found say nothing, the
+    // jug the level has no pair of is its data's fault.
     log.clear();
     list.return_element(0);
     list.hint_objs(level.game.objects(), hint);
     EXPECT_TRUE(hint.empty());
-    EXPECT_EQ(log.expectations("variant.size() >= 2"), 2);
+    EXPECT_EQ(log.expectations("variant.size() >= 2"), 1);
     EXPECT_EQ(log.expectations("!variants.empty()"), 1);
 }
 
