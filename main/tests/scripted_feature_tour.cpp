@@ -153,7 +153,7 @@ bool FeatureTour::answer(ScriptedGamePlayer& player, screens::Screen& top)
             if (!trophy || trophy->trophy().fname != "crystal")
                 continue;
             m_end_trophy_named = true;
-            player.mouse_message(platform::wm_mousemove, trophy->trophy().pos.x() + 20, trophy->trophy().pos.y() + 20);
+            player.mouse_input(Tulo::InputKind::mouse_move, 0, trophy->trophy().pos.x() + 20, trophy->trophy().pos.y() + 20);
             player.mark_at("trophy name", player.step_count() + kTourRestSteps);
             player.wait(kTourRestSteps + 10);
             return true;
