@@ -100,6 +100,9 @@ GameApp::GameApp(platform::Services& services, platform::DisplayServices* displa
     // One run per user folder in every mode: two runs on one folder would each write the
     // player files whole, and the one ending last would drop what the other saved.
     Product().SetSingleInstance(true);
+    // Before anything is read or written, the log included: the profiles read below are this
+    // run's own, and a start that is refused leaves the running one's files as they are.
+    LockDataFolder();
     // Every box of the program reaches the player through the application; none waits where
     // nobody can answer it.
     RunState().SetUnattended(options.headless || options.scripted);
@@ -474,12 +477,22 @@ void GameApp::PresentFrame(const Tulo::Rect* area)
     ++m_frames_presented;
 }
 
+// Both said on the error output only: the log is the running instance's, and a start that ends
+// here writes nothing at all.
 void GameApp::ExitIfRunningTwice()
 {
-    if (Product().SingleInstance())
-        std::fprintf(stderr, "kovra: another %s is running with the data folder \"%s\"; this start ends\n",
-                     Product().ProductName().c_str(), Tulo::ApplicationDataFolder().c_str());
-    corvel::App::ExitIfRunningTwice();
+    if (!Product().SingleInstance())
+        return;
+    std::fprintf(stderr, "kovra: another %s is running with the data folder \"%s\"; this start ends\n",
+                 Product().ProductName().c_str(), ProductDataFolder().c_str());
+    ExitNow(Tulo::kExitRunningTwice);
+}
+
+void GameApp::ExitIfUnlockable(const std::string& why)
+{
+    std::fprintf(stderr, "kovra: the data folder \"%s\" cannot be locked against a second run: %s; this start ends\n",
+                 ProductDataFolder().c_str(), why.c_str());
+    ExitNow(Tulo::kExitUnlockable);
 }
 
 void GameApp::OnGainFocus()

@@ -77,6 +77,7 @@ public:
     void OnLoseFocus() override;
     // Says on the error output that another instance holds the user folder, then ends.
     void ExitIfRunningTwice() override;
+    void ExitIfUnlockable(const std::string& why) override;
 
     // should_quit: after a confirmed close, or when the stack is left empty once the session
     // started (and the step limit of a test run).

@@ -4,7 +4,9 @@
 #include "platform/process_paths.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <filesystem>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <unistd.h>
@@ -40,8 +42,32 @@ std::string NamedMutex::lock_file_path(std::string_view name)
 
 NamedMutex::Result NamedMutex::create(std::string_view name)
 {
+    return take(lock_file_path(name));
+}
+
+NamedMutex::Result NamedMutex::create_in(const std::string& folder, std::string_view name)
+{
     close();
-    const std::string path = lock_file_path(name);
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+    if (error) {
+        set_last_error(static_cast<std::uint32_t>(error.value()));
+        return Result::failed;
+    }
+    char resolved[PATH_MAX];
+    if (!::realpath(folder.c_str(), resolved)) {
+        set_last_error(static_cast<std::uint32_t>(errno));
+        return Result::failed;
+    }
+    std::string path = resolved;
+    if (path.empty() || path.back() != '/')
+        path += '/';
+    return take(path + std::string(name) + ".lock");
+}
+
+NamedMutex::Result NamedMutex::take(const std::string& path)
+{
+    close();
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (fd < 0) {
         set_last_error(static_cast<std::uint32_t>(errno));

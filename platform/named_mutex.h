@@ -1,7 +1,7 @@
 #pragma once
-// A mutex named across processes, for "one running instance": a lock file in the user's runtime
-// folder ($XDG_RUNTIME_DIR, else the temporary folder) held with flock while the object lives.
-// The system frees it when the process ends, however it ends.
+// A mutex named across processes, for "one running instance": a lock file held with flock while
+// the object lives, either in the user's runtime folder ($XDG_RUNTIME_DIR, else the temporary
+// folder) or inside a folder it guards. The system frees it when the process ends, however it ends.
 
 #include <string>
 #include <string_view>
@@ -19,6 +19,10 @@ public:
     // Takes the mutex of that name. already_exists: another holder has it (this object then
     // holds nothing); failed: the lock file could not be made (last error kept).
     [[nodiscard]] Result create(std::string_view name);
+    // Takes the mutex as the file "<name>.lock" inside the folder (made when missing), on the
+    // folder's resolved path: every spelling of one folder (a link, "./", "..") meets one lock,
+    // whatever the runtime folder. failed: the folder or the file could not be made or locked.
+    [[nodiscard]] Result create_in(const std::string& folder, std::string_view name);
     void close();
     [[nodiscard]] bool held() const { return m_descriptor >= 0; }
 
@@ -27,6 +31,8 @@ public:
     [[nodiscard]] static std::string lock_file_path(std::string_view name);
 
 private:
+    [[nodiscard]] Result take(const std::string& path);
+
     int m_descriptor = -1;
 };
 

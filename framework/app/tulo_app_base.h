@@ -86,11 +86,13 @@ void SetUserDataSubFolder(const std::string& text);
 // again at the next call) while no application object exists or the sub-folder is not set.
 [[nodiscard]] std::string GetUserDataFolder();
 
-// The name of the mutex that keeps one instance of a product running per user data folder:
-// the product name and "Mutex", then a hash of the folder when there is one.
-[[nodiscard]] std::string InstanceMutexName(const std::string& productName, const std::string& dataFolder);
+// The name of the mutex that keeps one instance of a product running per user data folder: the
+// product name and "Mutex". Its lock file lies in that folder ("KovraMutex.lock").
+[[nodiscard]] std::string InstanceMutexName(const std::string& productName);
 // The exit code of a start that found another instance running with its data folder.
 constexpr int kExitRunningTwice = 3;
+// The exit code of a start that could not lock its data folder.
+constexpr int kExitUnlockable = 1;
 
 // What the screen saver's filter makes of a window event: nothing (it takes its usual way), a
 // system command the screen saver keeps to itself, a pointer move (enough of them end it), a
@@ -260,6 +262,16 @@ protected:
     // --- window and deferred input ---
     virtual void MakeMainWindow();
     virtual void ExitIfRunningTwice();
+    // A lock on the data folder that cannot be taken (why: the system's reason): the run would
+    // write unguarded, so it ends before writing anything.
+    virtual void ExitIfUnlockable(const std::string& why);
+    // Takes the one-instance lock in the product's data folder, once per run, before anything of
+    // the user's is written; a second instance goes to ExitIfRunningTwice, a lock that cannot be
+    // taken to ExitIfUnlockable. Without a data folder the lock lies in the runtime folder.
+    void LockDataFolder();
+    // The user's data home, the company and the product ("<home>/Company/Product/"); empty
+    // without a home.
+    [[nodiscard]] std::string ProductDataFolder() const;
     // Processes queued messages, all or only the first; true when messages remain.
     bool ProcessDeferredInput(bool oneOnly);
     virtual void OnGainFocus() {}

@@ -9,12 +9,12 @@
 #include "base/files/pak_interface.h"
 #include "base/files/replace_file.h"
 #include "platform/file_system.h"
+#include "platform/last_error.h"
 #include "platform/named_mutex.h"
 #include "platform/process_paths.h"
 #include "platform/random.h"
 #include "platform/user_folders.h"
 
-#include <cstdio>
 #include <unistd.h>
 
 namespace Tulo {
@@ -28,28 +28,33 @@ bool IsAbsoluteDemoName(const std::string& name)
     return name.size() >= 2 && (name[1] == ':' || (name.size() >= 3 && name[2] == '\\'));
 }
 
-// FNV-1a: a short, stable name for a folder in a lock file's name.
-std::uint64_t FolderHash(const std::string& folder)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    for (const char c : folder) {
-        hash ^= static_cast<unsigned char>(c);
-        hash *= 1099511628211ull;
-    }
-    return hash;
-}
-
 }  // namespace
 
-std::string InstanceMutexName(const std::string& productName, const std::string& dataFolder)
+std::string InstanceMutexName(const std::string& productName)
 {
-    std::string name = productName + "Mutex";
-    if (!dataFolder.empty()) {
-        char suffix[24];
-        std::snprintf(suffix, sizeof suffix, "-%016llx", static_cast<unsigned long long>(FolderHash(dataFolder)));
-        name += suffix;
-    }
-    return name;
+    return productName + "Mutex";
+}
+
+std::string TuloAppBase::ProductDataFolder() const
+{
+    const std::string home = platform::user_data_home();
+    if (home.empty())
+        return {};
+    return home + "/" + mProduct.CompanyName() + "/" + mProduct.ProductName() + "/";
+}
+
+void TuloAppBase::LockDataFolder()
+{
+    if (mMutex && mMutex->held())
+        return;
+    mMutex = std::make_unique<platform::NamedMutex>();
+    const std::string folder = ProductDataFolder();
+    const std::string name = InstanceMutexName(mProduct.ProductName());
+    const platform::NamedMutex::Result result = folder.empty() ? mMutex->create(name) : mMutex->create_in(folder, name);
+    if (result == platform::NamedMutex::Result::already_exists)
+        ExitIfRunningTwice();
+    else if (result == platform::NamedMutex::Result::failed)
+        ExitIfUnlockable(platform::error_text(platform::last_error()));
 }
 
 void TuloAppBase::Initialise()
@@ -60,8 +65,8 @@ void TuloAppBase::Initialise()
     LoadSettings();
 
     // The per-user data folder of this product; a relative demo file name goes inside it.
-    if (const std::string home = platform::user_data_home(); !home.empty()) {
-        SetApplicationDataFolder(home + "/" + mProduct.CompanyName() + "/" + mProduct.ProductName() + "/");
+    if (const std::string folder = ProductDataFolder(); !folder.empty()) {
+        SetApplicationDataFolder(folder);
         if (!IsAbsoluteDemoName(mDemo.FileName()))
             mDemo.SetFileName(ApplicationDataFolder() + mDemo.FileName());
     }
@@ -80,10 +85,7 @@ void TuloAppBase::Initialise()
 
     // One running instance per product and user data folder: a second one hands over and ends.
     // Runs with other data folders (other users, tests) share no file and may run side by side.
-    mMutex = std::make_unique<platform::NamedMutex>();
-    if (mMutex->create(InstanceMutexName(mProduct.ProductName(), ApplicationDataFolder())) ==
-        platform::NamedMutex::Result::already_exists)
-        ExitIfRunningTwice();
+    LockDataFolder();
 
     mProduct.SetRandomSeed(Now());
     SeedRandom(mProduct.RandomSeed());
@@ -142,8 +144,15 @@ void TuloAppBase::ExitIfRunningTwice()
     if (!mProduct.SingleInstance())
         return;
     kovra::error_log << "another " << mProduct.ProductName() << " is running with the data folder \""
-                     << ApplicationDataFolder() << "\": this start ends" << std::endl;
+                     << ProductDataFolder() << "\": this start ends" << std::endl;
     ExitNow(kExitRunningTwice);
+}
+
+void TuloAppBase::ExitIfUnlockable(const std::string& why)
+{
+    kovra::error_log << "the data folder \"" << ProductDataFolder() << "\" of " << mProduct.ProductName()
+                     << " cannot be locked: " << why << ": this start ends" << std::endl;
+    ExitNow(kExitUnlockable);
 }
 
 }  // namespace Tulo

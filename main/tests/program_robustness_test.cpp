@@ -795,11 +795,17 @@ TEST(ProgramRobustness, ALevelSaveOfAnotherLevelOrANewerProgramIsRefusedAndOneOf
     }
 }
 
+// One run per user folder, however the second start names it (a link, "./", "..", the XDG data
+// home) and whatever its runtime folder (none, another, a missing one, one nobody can write): the
+// second says why, ends with 3 and writes nothing; the first, held still meanwhile, goes on and
+// keeps its new player.
 TEST(ProgramRobustness, ASecondRunOnOneUserFolderIsRefusedAndTheFirstKeepsItsPlayer)
 {
     const TempDir home;
     const TempDir work;
     const ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+    fs::create_directory_symlink(home.path(), work / "linked_home");
+    fs::create_directories(work / "other_runtime");
     const fs::path running = work / "running.png";
     const fs::path output = work / "first.txt";
     const pid_t first = start_robust_run(work.path(),
@@ -810,21 +816,51 @@ TEST(ProgramRobustness, ASecondRunOnOneUserFolderIsRefusedAndTheFirstKeepsItsPla
     int status = 0;
     const RobustWait reached = wait_robust_run(first, kRunSeconds, [&] { return fs::exists(running); }, &status);
     ASSERT_EQ(reached, RobustWait::condition_met) << kovra::game::testing::file_bytes(output);
+    // Stopped, the first still holds its lock, and nothing it writes can hide what the others do.
+    kill(first, SIGSTOP);
+    struct Resume {
+        pid_t pid;
+        ~Resume() { kill(pid, SIGCONT); }
+    } const resume{first};
+    const std::map<fs::path, std::string> before = user_files(home.path());
+    const std::string log_before = robust_run_log({work.path()});
 
-    // Headless, scripted or in a window: one run per user folder.
     const fs::path script = work / "wait.script";
     std::ofstream(script) << "wait 1000\n";
-    for (const std::vector<std::string>& second :
-         {std::vector<std::string>{"--headless", "--frames", "300"},
-          std::vector<std::string>{"--headless", "--frames", "300", "--script", script.string()}}) {
-        const RobustRun refused = run_robust(second, work);
-        ASSERT_TRUE(refused.ended) << refused.output;
+    const std::string spelled = home.path().string();
+    const std::string linked = (work / "linked_home").string();
+    const std::vector<std::string> headless{"--headless", "--frames", "300"};
+    const struct {
+        std::string kovra_home;  // KOVRA_DATA_HOME; empty: none, the XDG data home instead
+        std::string xdg_home;
+        std::string runtime;  // XDG_RUNTIME_DIR; empty: none
+        std::vector<std::string> arguments;
+    } cases[] = {
+        {spelled, "", "", headless},
+        {spelled, "", (work / "other_runtime").string(), {"--headless", "--frames", "300", "--script", script.string()}},
+        {linked, "", "/proc", headless},  // a runtime folder nobody can write
+        {spelled + "/./", "", "", headless},
+        {spelled + "/../" + home.path().filename().string(), "", (work / "missing_runtime").string(), headless},
+        {"", linked + "/", (work / "other_runtime").string(), headless},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kovra_home + " | " + c.xdg_home + " | runtime " + c.runtime);
+        const auto set_or_none = [](const std::string& value) { return value.empty() ? nullptr : value.c_str(); };
+        const ScopedEnvironment kovra_home("KOVRA_DATA_HOME", set_or_none(c.kovra_home));
+        const ScopedEnvironment xdg_home("XDG_DATA_HOME", set_or_none(c.xdg_home));
+        const ScopedEnvironment config_home("KOVRA_CONFIG_HOME", (home / "config").string());
+        const ScopedEnvironment runtime("XDG_RUNTIME_DIR", set_or_none(c.runtime));
+        const RobustRun refused = run_robust(c.arguments, work);
+        EXPECT_TRUE(refused.ended) << refused.output;
         EXPECT_EQ(refused.exit_code, 3) << refused.output;
         EXPECT_NE(refused.output.find("kovra: another Kovra is running with the data folder"), std::string::npos)
             << refused.output;
         EXPECT_EQ(refused.output.find("steps ended"), std::string::npos) << refused.output;
+        EXPECT_TRUE(user_files(home.path()) == before) << "the refused run wrote in the user folder";
+        EXPECT_EQ(robust_run_log({work.path()}), log_before) << "the refused run wrote the log";
     }
 
+    kill(first, SIGCONT);
     const RobustRun ended = finish_robust_run(first, output, kRunSeconds);
     ASSERT_TRUE(ended.ended) << ended.output;
     EXPECT_EQ(ended.exit_code, 0) << ended.output;
@@ -832,6 +868,45 @@ TEST(ProgramRobustness, ASecondRunOnOneUserFolderIsRefusedAndTheFirstKeepsItsPla
     profiles.load((home.path() / kRobustUserFolder / "saves/profiles.dat").string());
     ASSERT_EQ(profiles.count(), 1u);
     EXPECT_EQ(profiles.at(0)->name(), "Player");
+}
+
+// A user folder whose lock cannot be made (a read-only disk, no rights), there already or not:
+// the start ends at once with a message naming the folder and why, exit 1, and writes nothing.
+TEST(ProgramRobustness, AUserFolderThatCannotBeLockedEndsTheStart)
+{
+    if (kRobustSanitized)
+        GTEST_SKIP() << "a sanitizer's run-time must come first: no library is preloaded before it";
+    const struct {
+        bool folder_there;
+        const char* fault;
+        const char* reason;
+    } cases[] = {
+        {true, "EROFS", "Read-only file system"},
+        {false, "EACCES", "Permission denied"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fault);
+        const TempDir home;
+        const TempDir work;
+        const ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+        const fs::path folder = home / "Kovratown4/Kovra";
+        if (c.folder_there)
+            fs::create_directories(folder);
+        const std::map<fs::path, std::string> before = user_files(home.path());
+        RobustRun run;
+        {
+            const FaultyFileSystem faulty(c.folder_there ? folder : home / "Kovratown4", c.fault);
+            run = run_robust({"--headless", "--frames", "300"}, work);
+        }
+        ASSERT_TRUE(run.ended) << run.output;
+        EXPECT_EQ(run.exit_code, 1) << run.output;
+        EXPECT_NE(run.output.find("kovra: the data folder \"" + folder.string() +
+                                  "/\" cannot be locked against a second run: " + c.reason),
+                  std::string::npos)
+            << run.output;
+        EXPECT_EQ(run.output.find("steps ended"), std::string::npos) << run.output;
+        EXPECT_TRUE(user_files(home.path()) == before) << "the start wrote in the user folder";
+    }
 }
 
 TEST(ProgramRobustness, TheSettingsFileIsWrittenOncePerBatchOfChanges)

@@ -127,8 +127,8 @@ TEST(Program, AMissingStartUpFileEndsTheStartNamingIt)
 }
 
 // One instance runs per user folder: a second start in a window on the same folder says why it
-// ends, on the error output and in its log, and ends with its own exit code; a start on another
-// user folder runs beside it.
+// ends on the error output, writes nothing (the log is the running one's) and ends with its own
+// exit code; a start on another user folder runs beside it.
 TEST(Program, ASecondStartOnTheSameUserFolderSaysSoAndEnds)
 {
     if (std::string(KOVRA_XVFB_RUN).empty())
@@ -143,15 +143,15 @@ TEST(Program, ASecondStartOnTheSameUserFolderSaysSoAndEnds)
     const GameFolder beside;
     // The instance on the first folder, as far as the program can tell.
     platform::NamedMutex instance;
-    ASSERT_EQ(instance.create(Tulo::InstanceMutexName("Kovra", (running.home() / "Kovratown4/Kovra/").string())),
+    ASSERT_EQ(instance.create_in((running.home() / "Kovratown4/Kovra").string(), Tulo::InstanceMutexName("Kovra")),
               platform::NamedMutex::Result::created);
 
     const ProgramRun second = running.run("--frames 100", window);
     EXPECT_EQ(second.exit_code, Tulo::kExitRunningTwice) << second.output;
     const std::string said = "another Kovra is running with the data folder \"" + running.home().string() + "/Kovratown4/Kovra/\"";
     EXPECT_NE(second.output.find("kovra: " + said + "; this start ends"), std::string::npos) << second.output;
-    EXPECT_NE(running.log().find(said), std::string::npos) << running.log();
-    EXPECT_FALSE(fs::exists(running.user_folder() / "saves"));
+    EXPECT_EQ(running.log(), "");
+    EXPECT_FALSE(fs::exists(running.user_folder()));
 
     const ProgramRun other = beside.run("--frames 100", window);
     EXPECT_EQ(other.exit_code, 0) << other.output;
