@@ -222,6 +222,7 @@ void RegistryStore::load()
     m_loaded = true;
     const auto refuse = [this](const std::string& why) {
         m_unwritable = true;
+        m_unwritable_reason = "the settings file " + why + ", so it is not written over";
         output_debug_string("settings file \"" + m_path + "\" " + why +
                             "; it is left as it is and not written over\r\n");
     };
@@ -286,10 +287,13 @@ bool RegistryStore::write(std::string_view key, std::string_view name, std::uint
 bool RegistryStore::commit(Keys keys)
 {
     if (m_deferred) {
-        if (m_unwritable)
+        if (m_unwritable) {
+            m_write_failure = m_unwritable_reason;
             return set_last_error(EACCES), false;
+        }
         m_keys = std::move(keys);
         m_dirty = true;
+        m_batch_failed = false;
         return true;
     }
     if (!save(keys))
@@ -302,8 +306,12 @@ bool RegistryStore::flush()
 {
     if (!m_dirty)
         return true;
-    if (!save(m_keys))
+    if (m_batch_failed)
+        return set_last_error(EIO), false;
+    if (!save(m_keys)) {
+        m_batch_failed = true;
         return false;
+    }
     m_dirty = false;
     return true;
 }
@@ -323,10 +331,23 @@ bool RegistryStore::erase(std::string_view key, std::string_view name)
     return commit(std::move(keys));
 }
 
-bool RegistryStore::save(const Keys& keys) const
+bool RegistryStore::save(const Keys& keys)
 {
-    if (m_unwritable)
+    if (m_unwritable) {
+        m_write_failure = m_unwritable_reason;
         return set_last_error(EACCES), false;
+    }
+    if (const std::uint32_t error = write_file(keys); error != 0) {
+        m_write_failure = error_text(error);
+        set_last_error(error);
+        return false;
+    }
+    m_write_failure.clear();
+    return true;
+}
+
+std::uint32_t RegistryStore::write_file(const Keys& keys) const
+{
     std::string text = "# Settings; rewritten by the program.\n";
     for (const auto& [folded, key] : keys) {
         if (key.values.empty())
@@ -337,20 +358,19 @@ bool RegistryStore::save(const Keys& keys) const
     }
     const std::size_t slash = m_path.find_last_of('/');
     if (slash != std::string::npos && !make_folders(m_path.substr(0, slash)))
-        return false;
+        return last_error();
     const std::string temporary = m_path + ".tmp";
     File file;
     if (!file.open(temporary, File::out | File::truncate | File::binary))
-        return false;
+        return last_error();
     const bool written = file.write(text.data(), text.size()) == text.size() && file.flush();
-    file.close();
-    if (!written || !move(temporary, m_path)) {
-        const std::uint32_t error = last_error();
+    std::uint32_t error = written ? 0 : last_error();
+    (void)file.close();
+    if (written && !move(temporary, m_path))
+        error = last_error();
+    if (error != 0)
         (void)remove_file(temporary);
-        set_last_error(error);
-        return false;
-    }
-    return true;
+    return error;
 }
 
 std::string registry_file_path(std::string_view product_key)

@@ -50,8 +50,12 @@ public:
     // one that is never written over). Reads see the changes at once.
     void defer_writes() { m_deferred = true; }
     // Writes the changes kept since the last flush; true when there were none or they were
-    // written, false (last error kept, the changes kept for the next flush) otherwise.
+    // written, false (last error kept, the changes kept) otherwise. A batch that failed is tried
+    // again only once something changes: a full disk is not written to on every frame.
     bool flush();
+    // Why the settings could not be written last time ("No space left on device", or why the
+    // file is never written over); empty when the last write went through or none failed.
+    [[nodiscard]] const std::string& write_failure() const { return m_write_failure; }
 
     // The value `name` of the sub-key `key` ("" the product key, "A\B" nested); nullopt when
     // absent.
@@ -70,7 +74,9 @@ public:
 
 private:
     void load();
-    [[nodiscard]] bool save(const Keys& keys) const;
+    [[nodiscard]] bool save(const Keys& keys);
+    // 0 when the file was written, else the system's error (a file object's end cannot change it).
+    [[nodiscard]] std::uint32_t write_file(const Keys& keys) const;
     // Stores the changed keys: written at once, or kept for flush when writes are deferred.
     [[nodiscard]] bool commit(Keys keys);
 
@@ -79,6 +85,9 @@ private:
     bool m_unwritable = false;  // the file could not be read: it is never written over
     bool m_deferred = false;
     bool m_dirty = false;       // deferred changes not written yet
+    bool m_batch_failed = false;  // the deferred changes could not be written, none came since
+    std::string m_unwritable_reason;
+    std::string m_write_failure;
     Keys m_keys;
 };
 

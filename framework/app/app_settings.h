@@ -34,7 +34,9 @@ public:
     // null without a registry key.
     platform::RegistryStore* Registry();
     // Writes the settings changed since the last call: the store keeps a batch of changes
-    // (the start-up's, a frame's, the close-down's) and rewrites its file once for it.
+    // (the start-up's, a frame's, the close-down's) and rewrites its file once for it. A write
+    // that fails is told as a failed save of the player's (kovra::report_failed_save), once
+    // for each reason, and tried again only with the next change.
     void FlushRegistry();
 
     // Reads the command line given by SetProcessCommandLine, else the process's own arguments,
@@ -52,6 +54,7 @@ private:
     TuloAppBase& mApp;
     std::string mProcessCommandLine;
     std::unique_ptr<platform::RegistryStore> mRegistry;
+    std::string mToldFailure;  // the write failure told last; empty once a write went through
 };
 
 }  // namespace Tulo

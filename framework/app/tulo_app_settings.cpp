@@ -4,6 +4,7 @@
 
 #include "framework/demo/demo_records.h"
 
+#include "base/files/save_failure.h"
 #include "platform/text.h"
 
 #include <cstring>
@@ -31,8 +32,17 @@ platform::RegistryStore* AppSettings::Registry()
 
 void AppSettings::FlushRegistry()
 {
-    if (mRegistry)
-        (void)mRegistry->flush();  // a failure keeps the changes for the next batch
+    if (!mRegistry)
+        return;
+    (void)mRegistry->flush();  // a failure keeps the changes; they are tried again with the next change
+    // The player's settings are saved as their files are: a failure is told, each reason once.
+    const std::string& failure = mRegistry->write_failure();
+    if (failure.empty())
+        mToldFailure.clear();
+    else if (failure != mToldFailure) {
+        mToldFailure = failure;
+        kovra::report_failed_save(mRegistry->path(), failure);
+    }
 }
 
 bool AppSettings::WriteRegValue(const std::string& name, std::uint32_t type, const void* data, std::uint32_t length)

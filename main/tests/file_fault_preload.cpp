@@ -5,7 +5,8 @@
 //   KOVRA_FAULT       ENOSPC: writes fail (opening and creating still work, as on a full disk);
 //                     EROFS or EACCES: opening for writing, creating, renaming, removing and
 //                     making folders fail; EACCES_READ: opening for reading fails
-// and KOVRA_RENAME_LOG names a file that gets a line "FROM -> TO" for every rename made.
+// and KOVRA_RENAME_LOG names a file that gets a line "FROM -> TO" for every rename made,
+// KOVRA_WRITE_LOG one that gets the path of every opening for writing tried, failed or not.
 
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -27,6 +28,7 @@ struct FaultSettings {
     int error = 0;
     std::string path;
     std::string rename_log;
+    std::string write_log;
 };
 
 const FaultSettings& settings()
@@ -38,18 +40,20 @@ const FaultSettings& settings()
         const char* log = std::getenv("KOVRA_RENAME_LOG");
         if (log)
             s.rename_log = log;
+        if (const char* writes = std::getenv("KOVRA_WRITE_LOG"))
+            s.write_log = writes;
         if (!path || !fault || path[0] != '/')
             return s;
         s.path = path;
         const std::string f = fault;
         if (f == "ENOSPC")
-            s = {Fault::no_space, ENOSPC, s.path, s.rename_log};
+            s = {Fault::no_space, ENOSPC, s.path, s.rename_log, s.write_log};
         else if (f == "EROFS")
-            s = {Fault::no_writing, EROFS, s.path, s.rename_log};
+            s = {Fault::no_writing, EROFS, s.path, s.rename_log, s.write_log};
         else if (f == "EACCES")
-            s = {Fault::no_writing, EACCES, s.path, s.rename_log};
+            s = {Fault::no_writing, EACCES, s.path, s.rename_log, s.write_log};
         else if (f == "EACCES_READ")
-            s = {Fault::no_reading, EACCES, s.path, s.rename_log};
+            s = {Fault::no_reading, EACCES, s.path, s.rename_log, s.write_log};
         return s;
     }();
     return read;
@@ -100,6 +104,21 @@ bool open_fails(const char* path, int flags)
     return fault == Fault::no_writing ? writes : fault == Fault::no_reading && !writes;
 }
 
+// A line at the end of a log file of the test's, through the C library's own calls.
+void append_line(const std::string& file, const std::string& text)
+{
+    static const auto real_open = next<int (*)(const char*, int, ...)>("open");
+    static const auto real_write = next<ssize_t (*)(int, const void*, size_t)>("write");
+    const int saved = errno;
+    const int log = real_open(file.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
+    if (log >= 0) {
+        const std::string line = text + "\n";
+        (void)real_write(log, line.data(), line.size());
+        close(log);
+    }
+    errno = saved;
+}
+
 int fail(int error)
 {
     errno = error;
@@ -111,6 +130,8 @@ int fail(int error)
 int open_through(const char* name, const char* path, int flags, va_list args)
 {
     const mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? static_cast<mode_t>(va_arg(args, int)) : 0;
+    if (!settings().write_log.empty() && path && ((flags & O_ACCMODE) != O_RDONLY || (flags & O_CREAT)))
+        append_line(settings().write_log, path);
     if (open_fails(path, flags))
         return fail(settings().error);
     return next<int (*)(const char*, int, ...)>(name)(path, flags, mode);
@@ -152,18 +173,8 @@ int rename(const char* from, const char* to)
         return fail(settings().error);
     static const auto real = next<int (*)(const char*, const char*)>("rename");
     const int result = real(from, to);
-    if (result == 0 && !settings().rename_log.empty()) {
-        static const auto real_open = next<int (*)(const char*, int, ...)>("open");
-        static const auto real_write = next<ssize_t (*)(int, const void*, size_t)>("write");
-        const int saved = errno;
-        const int log = real_open(settings().rename_log.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
-        if (log >= 0) {
-            const std::string line = std::string(from) + " -> " + to + "\n";
-            (void)real_write(log, line.data(), line.size());
-            close(log);
-        }
-        errno = saved;
-    }
+    if (result == 0 && !settings().rename_log.empty())
+        append_line(settings().rename_log, std::string(from) + " -> " + to);
     return result;
 }
 

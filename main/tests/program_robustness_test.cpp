@@ -28,6 +28,7 @@
 #include <chrono>
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <map>
 #include <optional>
@@ -906,6 +907,66 @@ TEST(ProgramRobustness, AUserFolderThatCannotBeLockedEndsTheStart)
             << run.output;
         EXPECT_EQ(run.output.find("steps ended"), std::string::npos) << run.output;
         EXPECT_TRUE(user_files(home.path()) == before) << "the start wrote in the user folder";
+    }
+}
+
+// The player's settings file (sound levels, screen mode, cursor) that cannot be written, on a full
+// disk, a read-only folder, or with a folder or a named pipe in its place: told once in the game's
+// box, naming the file and why, the run ends failed, and the program does not try again on every
+// frame: the start-up's batch and the close-down's, no more.
+TEST(ProgramRobustness, ASettingsFileThatCannotBeWrittenIsToldOnceAndNotRetriedEveryFrame)
+{
+    if (kRobustSanitized)
+        GTEST_SKIP() << "a sanitizer's run-time must come first: no library is preloaded before it";
+    const struct {
+        const char* what;
+        const char* fault;  // through the preloaded library on the settings' folder, or null
+        std::function<void(const fs::path&)> make;  // what stands in place of the file
+        const char* reason;
+    } cases[] = {
+        {"full disk", "ENOSPC", nullptr, "No space left on device"},
+        {"read-only folder", "EROFS", nullptr, "Read-only file system"},
+        {"folder", nullptr, [](const fs::path& file) { fs::create_directories(file / "inside"); },
+         "the settings file cannot be read: a folder stands there, not a file, so it is not written over"},
+        {"named pipe", nullptr, [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0); },
+         "the settings file cannot be read: a named pipe stands there, not a file, so it is not written over"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const TempDir home;
+        const TempDir work;
+        const ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+        const fs::path folder = home / "config/Kovratown4/Kovra";
+        const fs::path settings = folder / "settings.reg";
+        fs::create_directories(folder);
+        if (c.make)
+            c.make(settings);
+        const fs::path writes = work / "writes.txt";
+        RobustRun run;
+        {
+            const ScopedEnvironment preload("LD_PRELOAD", KOVRA_FILE_FAULT_LIBRARY);
+            const ScopedEnvironment where("KOVRA_FAULT_PATH", c.fault ? folder.string().c_str() : nullptr);
+            const ScopedEnvironment fault("KOVRA_FAULT", c.fault);
+            const ScopedEnvironment log("KOVRA_WRITE_LOG", writes.string());
+            run = run_robust({"--headless", "--frames", "600"}, work);
+        }
+        ASSERT_TRUE(run.ended) << run.output;
+        EXPECT_EQ(run.exit_code, 1) << run.output;
+        EXPECT_NE(run.output.find("headless run of 600 steps ended"), std::string::npos) << run.output;
+        const std::string told = "Error: Your progress could not be saved.\nCannot save \"" + settings.string() +
+                                 "\": " + c.reason;
+        const std::size_t at = run.output.find(told);
+        EXPECT_NE(at, std::string::npos) << run.output;
+        EXPECT_EQ(run.output.find(told, at + 1), std::string::npos) << "told twice:\n" << run.output;
+        std::istringstream lines(kovra::game::testing::file_bytes(writes));
+        int attempts = 0;
+        for (std::string line; std::getline(lines, line);)
+            attempts += line.starts_with(settings.string());
+        EXPECT_GE(attempts, c.fault ? 1 : 0);  // a file that is never written over is not even tried
+        EXPECT_LE(attempts, c.fault ? 2 : 0) << kovra::game::testing::file_bytes(writes);
+        if (c.make) {
+            EXPECT_FALSE(fs::is_regular_file(settings));
+        }
     }
 }
 

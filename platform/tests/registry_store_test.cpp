@@ -185,6 +185,40 @@ TEST(RegistryStore, UnwritableFolderFailsAndKeepsTheOldValues)
     EXPECT_FALSE(store.read("", "X"));
 }
 
+// Deferred changes that cannot be written say why and wait for the next change: flushing again
+// (as every frame does) tries nothing, and the change after the obstacle went is written.
+TEST(RegistryStore, AFailedBatchSaysWhyAndIsTriedAgainOnlyWithAChange)
+{
+    const platform::testing::TempDir dir;
+    dir.write("blocked", "a file where the folder should be");
+    const std::string path = (dir / "blocked/settings.reg").string();
+    platform::RegistryStore store(path);
+    store.defer_writes();
+    ASSERT_TRUE(store.write("", "Muted", platform::reg_dword, std::vector<std::uint8_t>{1, 0, 0, 0}));
+    EXPECT_FALSE(store.flush());
+    EXPECT_EQ(store.write_failure(), "File exists");  // the folder cannot be made
+    std::filesystem::remove(dir / "blocked");
+    EXPECT_FALSE(store.flush());  // not tried: nothing changed
+    EXPECT_FALSE(std::filesystem::exists(path));
+    ASSERT_TRUE(store.write("", "SfxVolume", platform::reg_dword, std::vector<std::uint8_t>{85, 0, 0, 0}));
+    EXPECT_TRUE(store.flush());
+    EXPECT_EQ(store.write_failure(), "");
+    EXPECT_NE(file_text(path).find("Muted=dword:00000001"), std::string::npos);
+}
+
+// A file that is never written over says so at the first change.
+TEST(RegistryStore, AFolderInPlaceOfTheFileIsToldAtTheFirstChange)
+{
+    const platform::testing::TempDir dir;
+    const std::string path = (dir / "settings.reg").string();
+    std::filesystem::create_directories(path);
+    platform::RegistryStore store(path);
+    store.defer_writes();
+    EXPECT_FALSE(store.write("", "Muted", platform::reg_dword, std::vector<std::uint8_t>{1, 0, 0, 0}));
+    EXPECT_EQ(store.write_failure(), "the settings file cannot be read: a folder stands there, not a file, so it is not written over");
+    EXPECT_TRUE(std::filesystem::is_directory(path));
+}
+
 TEST(RegistryStore, ProductKeyNeverLeavesTheSettingsFolder)
 {
     const platform::testing::ScopedEnvironment home("KOVRA_CONFIG_HOME", "/cfg");
