@@ -11,6 +11,7 @@
 #include "platform/last_error.h"
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 #include <span>
@@ -213,9 +214,30 @@ bool ConfigStore::save(const std::string& file_name, std::string* why) const
 bool ConfigStore::load_values()
 {
     bool any = false;
-    for (BasicConfigValue* value : m_values)
-        any = value->load() || any;
+    for (BasicConfigValue* value : m_values) {
+        try {
+            any = value->load() || any;
+        } catch (const ConfigValueError&) {
+            throw;
+        } catch (const std::domain_error& failure) {
+            throw ConfigValueError(value->key(), failure.what());
+        }
+    }
     return any;
+}
+
+void ConfigStore::take_over(const ConfigStore& other)
+{
+    for (const auto& [path, entries] : other.m_elements) {
+        Entries& own = m_elements[path];
+        for (const auto& [name, attribute] : entries) {
+            const auto same = std::find_if(own.begin(), own.end(), [&](const auto& entry) { return entry.first == name; });
+            if (same != own.end())
+                same->second = attribute;
+            else
+                own.emplace_back(name, attribute);
+        }
+    }
 }
 
 const ConfigAttribute* ConfigStore::find_attribute(std::string_view key) const

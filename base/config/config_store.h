@@ -9,6 +9,7 @@
 
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -19,6 +20,17 @@ namespace kovra::corvel {
 class BasicConfigValue;
 template <class T>
 class ConfigValueReadOnly;
+
+// A registered value whose stored text does not convert: what() is the conversion's failure
+// ("Cannot convert value to UInt"), key() the key that holds the text.
+class ConfigValueError : public std::domain_error {
+public:
+    ConfigValueError(std::string key, const std::string& failure) : std::domain_error(failure), m_key(std::move(key)) {}
+    [[nodiscard]] const std::string& key() const { return m_key; }
+
+private:
+    std::string m_key;
+};
 
 class ConfigStore {
 public:
@@ -45,8 +57,11 @@ public:
     // Writes the store through a temporary file renamed over the old one; false on failure,
     // with why in `why` when given (as the system says it, or that the file there is kept).
     bool save(const std::string& file_name, std::string* why = nullptr) const;
-    // Loads every registered value; true when at least one of them reported true.
+    // Loads every registered value; true when at least one of them reported true. A stored text
+    // that does not convert throws ConfigValueError, which names the key.
     bool load_values();
+    // Puts the other store's entries over this one's: a key of both takes the other's text.
+    void take_over(const ConfigStore& other);
 
     [[nodiscard]] bool exists(std::string_view key) const { return find_attribute(key) != nullptr; }
     // The first entry under the key, or null.

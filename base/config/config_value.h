@@ -18,6 +18,8 @@ public:
     virtual ~BasicConfigValue() = default;
     // Fetches the value from the store; the meaning of the result is the kind's.
     virtual bool load() = 0;
+    // The store's key the value is bound to ("debug/@cheating").
+    [[nodiscard]] virtual const std::string& key() const = 0;
 };
 
 // A value of the application store (T: bool, int, unsigned int, float, std::string). load()
@@ -32,7 +34,7 @@ public:
     ConfigValueReadOnly& operator=(const ConfigValueReadOnly&) = delete;
     bool load() override;
     [[nodiscard]] const T& value() const { return m_value; }
-    [[nodiscard]] const std::string& key() const { return m_key; }
+    [[nodiscard]] const std::string& key() const override { return m_key; }
 
     // The key's value in the store, or the default when the key is missing or its text does not
     // convert; nothing is written.
@@ -55,7 +57,7 @@ public:
     UserConfigValueReadOnly& operator=(const UserConfigValueReadOnly&) = delete;
     bool load() override;
     [[nodiscard]] const T& value() const { return m_value; }
-    [[nodiscard]] const std::string& key() const { return m_key; }
+    [[nodiscard]] const std::string& key() const override { return m_key; }
 
 private:
     T m_default;
@@ -78,7 +80,7 @@ public:
     bool load() override;
     // The store's current value (read afresh), or the default.
     [[nodiscard]] bool value() const;
-    [[nodiscard]] const std::string& key() const { return m_key; }
+    [[nodiscard]] const std::string& key() const override { return m_key; }
 
 private:
     bool m_default;

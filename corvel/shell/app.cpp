@@ -20,10 +20,14 @@
 #include "base/log/log.h"
 #include "base/process_paths.h"
 #include "base/debug/profiler.h"
+#include "platform/damaged_file.h"
+#include "platform/last_error.h"
+#include "platform/user_folders.h"
 #include "base/properties/corvel_property_manager.h"
 #include "base/properties/property_manager_registry.h"
 
 #include <optional>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -208,6 +212,7 @@ public:
     std::string common_properties_path = "xml/properties.xml";
     std::string language_properties_path;
     std::string application_config_path;
+    std::string application_config_override_path;
     std::string user_config_path;
     std::string user_config_fallback_path;
     // Where the cursor rests since when, while a hover is asked for.
@@ -250,6 +255,57 @@ const std::string& App::application_config_path()
     return m->application_config_path;
 }
 
+const std::string& App::application_config_override_path()
+{
+    if (m->application_config_override_path.empty()) {
+        std::string path = platform::user_config_home();
+        if (!path.empty()) {
+            for (const std::string& part : {Product().CompanyName(), Product().ProductName()})
+                if (!part.empty())
+                    path += "/" + part;
+            m->application_config_override_path = path + "/" + m->config_name + ".cfg.xml";
+        }
+    }
+    return m->application_config_override_path;
+}
+
+// The program's file is the installation's and only read; the user's own file beside the
+// settings is read over it and takes the defaults written for missing keys. A value there that
+// does not convert ends the start naming the file and the key; the user's file is then kept
+// aside, so that the next start has the defaults.
+void App::load_application_config()
+{
+    ConfigStore& application = application_config();
+    const std::string& shipped = application_config_path();
+    const std::string& own = application_config_override_path();
+    if (!application.load(shipped))
+        info_log << "No application configuration file \"" << shipped << "\"" << std::endl;
+    ConfigStore over;
+    if (!own.empty() && over.load(own))
+        application.take_over(over);
+    bool defaults_written = false;
+    try {
+        defaults_written = application.load_values();
+    } catch (const ConfigValueError& failure) {
+        const bool users = !own.empty() && over.exists(failure.key());
+        const std::string file = users ? own : shipped;
+        std::string message = "the configuration file \"" + file + "\" holds a value that does not convert at \"" +
+                              failure.key() + "\": " + failure.what();
+        if (users) {
+            const std::string kept = platform::keep_damaged_file(file);
+            message += kept.empty() ? "; it cannot be kept aside (" + platform::error_text(platform::last_error()) + ")"
+                                    : "; it is kept as \"" + kept + "\" and the next start has the defaults";
+        }
+        throw std::runtime_error(message);
+    }
+    if (defaults_written && !own.empty()) {
+        (void)create_directories(own);
+        std::string why;
+        if (!application.save(own, &why))
+            warning_log << "Cannot save application configuration file \"" << own << "\": " << why << std::endl;
+    }
+}
+
 const std::string& App::user_config_fallback_path()
 {
     if (m->user_config_fallback_path.empty())
@@ -266,15 +322,7 @@ const std::string& App::user_config_path()
 
 void App::Initialise()
 {
-    ConfigStore& application = application_config();
-    if (!application.load(application_config_path()))
-        warning_log << "Cannot load application configuration file \"" << application_config_path() << '"' << std::endl;
-    if (application.load_values()) {
-        (void)create_directories(application_config_path());
-        if (!application.save(application_config_path()))
-            warning_log << "Cannot save application configuration file \"" << application_config_path() << '"'
-                        << std::endl;
-    }
+    load_application_config();
 
     ConfigStore& user = user_config();
     if (!user.load(user_config_path()) && !user.load(user_config_fallback_path()))

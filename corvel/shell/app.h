@@ -81,6 +81,9 @@ public:
     [[nodiscard]] const std::string& application_config_path();
     [[nodiscard]] const std::string& user_config_path();
     [[nodiscard]] const std::string& user_config_fallback_path();
+    // The user's own application configuration, read over the program's and written with the
+    // defaults: "<config home>/<company>/<product>/<name>.cfg.xml"; empty without a home.
+    [[nodiscard]] const std::string& application_config_override_path();
 
     // The clock: runs the steps due now (each hands over the input kept for the screens first,
     // then ticks the screen system), then closes down when is_finished says so. While a demo is recorded or
@@ -104,6 +107,8 @@ protected:
     void OnInputDelivered(const Tulo::InputEvent& input) override;
 
 private:
+    // The configuration's two files into the application store (see Initialise).
+    void load_application_config();
     [[nodiscard]] bool demo_running() const { return Demo().PlayingDemo() || Demo().RecordingDemo(); }
     // One step of the screens: the queued input handed over, then the screen system's tick.
     void step_screens();

@@ -970,6 +970,44 @@ TEST(ProgramRobustness, ASettingsFileThatCannotBeWrittenIsToldOnceAndNotRetriedE
     }
 }
 
+// The configuration the program writes with its defaults lies in the user's settings folder, never
+// beside the program. One changed byte there that leaves a number unreadable ends the start naming
+// the file and the key; the file is kept aside, and the next start plays with the defaults.
+TEST(ProgramRobustness, AConfigurationValueThatDoesNotConvertIsNamedAndTheFileKeptAside)
+{
+    const TempDir home;
+    const TempDir work;
+    const ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
+    const std::vector<std::string> start{"--headless", "--frames", "300"};
+    const RobustRun first = run_robust(start, work);
+    ASSERT_TRUE(first.ended) << first.output;
+    ASSERT_EQ(first.exit_code, 0) << first.output;
+    const fs::path config = home / "config/Kovratown4/Kovra/config.cfg.xml";
+    EXPECT_FALSE(fs::exists(work / "config")) << "written beside the program";
+    std::string text = kovra::game::testing::file_bytes(config);
+    const std::size_t at = text.find("loading_tick=\"10\"");
+    ASSERT_NE(at, std::string::npos) << text;
+    text[at + std::string("loading_tick=\"1").size()] = 'O';
+    std::ofstream(config, std::ios::binary | std::ios::trunc) << text;
+
+    const RobustRun damaged = run_robust(start, work);
+    ASSERT_TRUE(damaged.ended) << damaged.output;
+    EXPECT_EQ(damaged.exit_code, 1) << damaged.output;
+    EXPECT_NE(damaged.output.find("kovra: the configuration file \"" + config.string() +
+                                  "\" holds a value that does not convert at \"loading_screen/@loading_tick\": "
+                                  "Cannot convert value to UInt; it is kept as \"" + config.string() +
+                                  ".bad\" and the next start has the defaults"),
+              std::string::npos)
+        << damaged.output;
+    EXPECT_EQ(kovra::game::testing::file_bytes(config.string() + ".bad"), text);
+
+    const RobustRun next = run_robust(start, work);
+    ASSERT_TRUE(next.ended) << next.output;
+    EXPECT_EQ(next.exit_code, 0) << next.output;
+    EXPECT_NE(next.output.find("headless run of 300 steps ended"), std::string::npos) << next.output;
+    EXPECT_NE(kovra::game::testing::file_bytes(config).find("loading_tick=\"10\""), std::string::npos);
+}
+
 TEST(ProgramRobustness, TheSettingsFileIsWrittenOncePerBatchOfChanges)
 {
     if (kRobustSanitized)

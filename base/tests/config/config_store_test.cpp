@@ -101,6 +101,23 @@ TEST(ConfigStore, TypedReadsAndWrites)
     EXPECT_EQ(forgiving.get("x/@bad", 7), 7);
 }
 
+// The user's file over the program's: keys of both take the user's text, the others stay.
+TEST(ConfigStore, AStoreTakenOverKeepsWhatTheOtherLacks)
+{
+    ConfigStore program;
+    program.set("app/@dt", "0.032");
+    program.set("debug/@cheating", "false");
+    program.set("plain", "1");
+    ConfigStore user;
+    user.set("debug/@cheating", "true");
+    user.set("sound/@volume", "5");
+    program.take_over(user);
+    EXPECT_EQ(program.find_attribute("app/@dt")->str(), "0.032");
+    EXPECT_EQ(program.find_attribute("debug/@cheating")->str(), "true");
+    EXPECT_EQ(program.find_attribute("sound/@volume")->str(), "5");
+    EXPECT_EQ(program.find_attribute("plain")->str(), "1");
+}
+
 TEST(ConfigStore, DuplicatesInTheFile)
 {
     const TempDir dir;

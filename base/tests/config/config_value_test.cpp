@@ -23,6 +23,21 @@ protected:
     void TearDown() override { SetUp(); }
 };
 
+// A text that does not convert fails the load with the conversion's words and the key, which
+// the start-up needs to say where the file went wrong.
+TEST_F(ConfigValues, AValueThatDoesNotConvertNamesItsKey)
+{
+    const ConfigValueReadOnly<unsigned int> tick("loading/@tick", 10u);
+    application_config().set("loading/@tick", "1O");
+    try {
+        (void)application_config().load_values();
+        ADD_FAILURE() << "no error";
+    } catch (const ConfigValueError& e) {
+        EXPECT_STREQ(e.what(), "Cannot convert value to UInt");
+        EXPECT_EQ(e.key(), "loading/@tick");
+    }
+}
+
 TEST_F(ConfigValues, MissingKeysGetTheirDefaultsWritten)
 {
     const ConfigValueReadOnly<bool> cheating("debug/@cheating", false);

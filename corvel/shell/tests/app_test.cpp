@@ -157,17 +157,55 @@ TEST(ShellConfigPaths, NamesFromTheProgramFolderAndTheConfigName)
         EXPECT_EQ(user_config_relative_path(c.name, c.program), c.expect) << c.name << " " << c.program;
 }
 
-TEST_F(ShellAppTest, FirstRunWritesTheDefaultsNextToTheProgramAndTheUserFileIntoTheProductFolder)
+TEST_F(ShellAppTest, FirstRunWritesTheDefaultsIntoTheUsersFoldersNeverNextToTheProgram)
 {
     ShellApp app(m_host, m_name);
     EXPECT_EQ(app.application_config_path(), application_file().string());
+    EXPECT_EQ(app.application_config_override_path(),
+              (m_home / "config" / app.Product().CompanyName() / "KovraShellTest" / (m_name + ".cfg.xml")).string());
     EXPECT_EQ(app.user_config_path(), user_file().string());
     app.Initialise();
-    const std::string defaults = read_file(application_file());
+    EXPECT_FALSE(fs::exists(application_file()));
+    const std::string defaults = read_file(app.application_config_override_path());
     EXPECT_NE(defaults.find("dt=\"0.032"), std::string::npos) << defaults;
     EXPECT_TRUE(fs::exists(user_file()));
     EXPECT_EQ(app.time(), 33u);  // the integer part of 0.032 s in ms, plus one
     EXPECT_EQ(app.screen_system(), &app.screens);
+}
+
+// The program's file is read, the user's own read over it; a value of the user's that does not
+// convert ends the start naming the file and the key, and the file is kept aside, so that the
+// next start has the program's values and the defaults.
+TEST_F(ShellAppTest, TheUsersConfigurationGoesOverTheProgramsAndABadValueThereIsKeptAside)
+{
+    fs::create_directories(application_file().parent_path());
+    std::ofstream(application_file()) << "<config><app dt=\"0.049\"/><debug debug_keys=\"true\"/></config>";
+    std::string own;
+    {
+        ShellApp app(m_host, m_name);
+        own = app.application_config_override_path();
+        fs::create_directories(fs::path(own).parent_path());
+        std::ofstream(own) << "<config><debug debug_keys=\"false\"/></config>";
+        app.Initialise();
+        EXPECT_EQ(app.time(), 50u);
+        EXPECT_FALSE(app.RunState().DebugKeysOn());
+    }
+    const std::string damaged = "<config><app dt=\"0.0x9\"/></config>";
+    std::ofstream(own, std::ios::trunc) << damaged;
+    try {
+        ShellApp app(m_host, m_name);
+        app.Initialise();
+        ADD_FAILURE() << "no error";
+    } catch (const std::runtime_error& e) {
+        EXPECT_EQ(std::string(e.what()), "the configuration file \"" + own +
+                                             "\" holds a value that does not convert at \"app/@dt\": Cannot convert "
+                                             "value to float; it is kept as \"" + own + ".bad\" and the next start has the defaults");
+    }
+    EXPECT_EQ(read_file(own + ".bad"), damaged);
+    ShellApp again(m_host, m_name);
+    again.Initialise();
+    EXPECT_EQ(again.time(), 50u);
+    EXPECT_TRUE(again.RunState().DebugKeysOn());
 }
 
 TEST_F(ShellAppTest, UserSettingsFoundOnlyNextToTheProgramAreSavedIntoTheProductFolder)
