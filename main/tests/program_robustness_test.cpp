@@ -455,6 +455,36 @@ TEST(ProgramRobustness, ADamagedLevelSaveIsKeptAsideToldAndTheLevelStartsAnew)
     }
 }
 
+// A damaged save kept aside may be huge (a sparse gigabyte here): a level started anew leaves it
+// out of its restart snapshot, where a copy would be a dense gigabyte written at every start.
+TEST(ProgramRobustness, ADamagedSaveKeptAsideStaysOutOfTheRestartSnapshot)
+{
+    const ForestCase f;
+    const RobustRun first = run_robust(f.forest, f.work);
+    ASSERT_TRUE(first.ended) << first.output;
+    ASSERT_EQ(first.exit_code, 0) << first.output;
+    const fs::path save = forest_save(f.autosave);
+    ASSERT_FALSE(save.empty()) << first.output;
+    const fs::path kept = kovra::game::core::damaged_file_name(save.string());
+    fs::rename(save, kept);
+    fs::resize_file(kept, std::uintmax_t{1} << 30);
+
+    const RobustRun second = run_robust(f.forest, f.work);
+    ASSERT_TRUE(second.ended) << second.output;
+    EXPECT_EQ(second.exit_code, 0) << second.output;
+    std::vector<fs::path> snapshots;
+    for (const fs::directory_entry& entry : fs::directory_iterator(save.parent_path()))
+        if (entry.is_directory() && entry.path().filename().string().starts_with("restart_for_"))
+            snapshots.push_back(entry.path());
+    ASSERT_EQ(snapshots.size(), 1u) << "the level started anew writes its snapshot";
+    for (const fs::directory_entry& entry : fs::directory_iterator(snapshots.front()))
+        EXPECT_NE(entry.path().extension(), ".bad") << entry.path();
+    struct stat kept_stat{};
+    ASSERT_EQ(stat(kept.c_str(), &kept_stat), 0);
+    EXPECT_EQ(kept_stat.st_size, off_t{1} << 30);
+    EXPECT_LT(kept_stat.st_blocks * 512, off_t{1} << 20) << "the kept copy was written out";
+}
+
 TEST(ProgramRobustness, StatisticsThatCannotBeReadAreNotWrittenOver)
 {
     const TempDir home;
