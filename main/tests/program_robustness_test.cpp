@@ -753,6 +753,7 @@ TEST(ProgramRobustness, ALevelSaveOfAnotherLevelOrANewerProgramIsRefusedAndOneOf
         const char* name;
         std::string (*edit)(const std::string& save);
         bool resumed;
+        const char* said;  // in the box, where another level is refused: both levels
     } cases[] = {
         // What the reader reads and passes over, as the formats say: the level still is the one left.
         {"the level files' version byte",
@@ -761,27 +762,29 @@ TEST(ProgramRobustness, ALevelSaveOfAnotherLevelOrANewerProgramIsRefusedAndOneOf
              edited[level_save_fields(save).files_version] = 7;
              return edited;
          },
-         true},
+         true, ""},
         {"a stream flag of no meaning",
          [](const std::string& save) {
              std::string edited = save;
              edited[level_save_fields(save).flags] |= 0x10;
              return edited;
          },
-         true},
+         true, ""},
         // What would play another level, or read a newer record as this program's.
         {"the id of another level",
-         [](const std::string& save) { return with_text(save, level_save_fields(save).id, "fore"); }, false},
+         [](const std::string& save) { return with_text(save, level_save_fields(save).id, "fore"); }, false,
+         "it holds the level \"forest\" (id \"fore\", data/logic/levels/forest), not \"forest\" (id \"forest\", "
+         "data/logic/levels/forest)"},
         {"another name",
          [](const std::string& save) { return with_text(save, level_save_fields(save).name, "forest, longer"); },
-         false},
+         false, "it holds the level \"forest, longer\" (id \"forest\", data/logic/levels/forest), not \"forest\" "},
         {"a newer game record",
          [](const std::string& save) {
              std::string edited = save;
              ++edited[level_save_fields(save).game_version];
              return edited;
          },
-         false},
+         false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -813,6 +816,7 @@ TEST(ProgramRobustness, ALevelSaveOfAnotherLevelOrANewerProgramIsRefusedAndOneOf
             EXPECT_TRUE(kovra::game::testing::file_bytes(save) == saved) << "the resumed level was saved otherwise";
         } else {
             EXPECT_NE(second.output.find("Error: Some saved data could not be read."), std::string::npos) << second.output;
+            EXPECT_NE(second.output.find(c.said), std::string::npos) << second.output;
             EXPECT_EQ(kovra::game::testing::file_bytes(kovra::game::core::damaged_file_name(save.string())), edited);
         }
         // Whichever way, the level played and saved again is the forest of this program.
