@@ -247,6 +247,8 @@ int run(int argc, char** argv)
                     app.exit_requested() ? " after the player confirmed the close" : "", shown.c_str());
         if (!app.start_problem().empty())
             result = fail(app.start_problem());
+        if (const std::string damage = app.Demo().DamageMessage(); !damage.empty())
+            result = fail(damage);
         for (const std::string& path : app.failed_shots()) {
             std::fprintf(stderr, "kovra: cannot write the picture \"%s\"\n", path.c_str());
             result = 1;

@@ -21,6 +21,11 @@ std::string damaged_file_name(const std::string& path, unsigned copy)
     return copy == 0 ? path + ".bad" : path + "." + std::to_string(copy) + ".bad";
 }
 
+bool is_damaged_file_name(const std::string& path)
+{
+    return path.ends_with(".bad");
+}
+
 std::string keep_damaged_file(const std::string& path)
 {
     unsigned copy = 0;

@@ -16,6 +16,9 @@ inline constexpr unsigned kDamagedCopies = 10;
 // The name the copy-th damaged copy of a file is kept under (0: "<file>.bad").
 [[nodiscard]] std::string damaged_file_name(const std::string& path, unsigned copy = 0);
 
+// Whether the path names a kept-aside damaged copy (any of the names above).
+[[nodiscard]] bool is_damaged_file_name(const std::string& path);
+
 // Moves a damaged file to the first free ".bad" name (the last one when all are taken) by a
 // rename, so that even a huge file costs nothing. The name it went to; empty when it could not
 // be moved (the last error tells why).

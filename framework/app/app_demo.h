@@ -29,11 +29,16 @@ public:
     // Reads the pending record's header when needed; true when that record is due now.
     bool PeekDemoRecord();
     // Takes the pending record of an operation that returns a recorded result of that kind.
-    // Another kind means the stream is out of step (damaged, or recorded by another program):
-    // false, the playback is marked damaged (mDamage) and returns no more results.
+    // Another kind, or none left before the recording's end, means the stream is out of step
+    // (damaged, cut, or recorded by another program): false, the playback is marked damaged
+    // (mDamage) and returns no more results. Past the recording's end, or in the close-down of a
+    // run ended before it, it only returns no more results.
     bool TakeDemoResultRecord(DemoLongRecord kind);
     // Ends the program with a message naming the demo when its playback was found damaged.
     void EndIfDamaged();
+    // What the playback found wrong, naming the demo; empty when nothing. A file cut inside its
+    // last update shows only in the close-down, once the loop (and EndIfDamaged) has ended.
+    [[nodiscard]] std::string DamageMessage() const;
     // Applies every recorded input record due at this update step (playback only, and not once
     // the stream was found out of step).
     void PlayDueDemoRecords();

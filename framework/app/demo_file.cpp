@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -146,6 +147,11 @@ bool AppDemo::LoadDemoFile(std::string* error)
         return fail(kInvalidDemo);
     if (!in.ReadU32(version) || !in.ReadU32(seed) || !in.ReadU16(versionLength))
         return fail(kInvalidDemo);
+    // A layout this program does not know would be read as if it were one it does.
+    if (version < kDemoOldestFormatVersion || version > kDemoFormatVersion)
+        return fail(std::string(kInvalidDemo) + " " + mFileName + ": its format version " + std::to_string(version) +
+                    " is not one this program reads (" + std::to_string(kDemoOldestFormatVersion) + " to " +
+                    std::to_string(kDemoFormatVersion) + ")");
     mApp.Product().SetRandomSeed(seed);
     SeedRandom(mApp.Product().RandomSeed());
 

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace Tulo {
 
@@ -55,16 +56,41 @@ bool AppDemo::PeekDemoRecord()
 
 bool AppDemo::TakeDemoResultRecord(DemoLongRecord kind)
 {
+    const std::int32_t update = mApp.Timing().UpdateCount();
+    const auto outOfStep = [&](std::string what) {
+        // A run closed before its recording's end asks for its close-down's results at another
+        // point than the recording did: the stream is left there, nothing is wrong with it.
+        const bool closedEarly = mApp.RunState().Shutdown() && update < mLength;
+        if (mDamage.empty() && !closedEarly)
+            mDamage = std::move(what);
+        mStopped = true;
+        return false;
+    };
+    if (mNeedHeader && !DemoRecordsLeft()) {
+        // Past the recording's end the run goes on live, as after a close.
+        if (update > mLength) {
+            mStopped = true;
+            return false;
+        }
+        // Up to it every result asked for was recorded, the close-down's last.
+        return outOfStep("its records end at update " + std::to_string(mLastRecordUpdate) +
+                         ", where the program still asks for a result of kind " + std::to_string(kind) +
+                         " (the recording ran to update " + std::to_string(mLength) + "): the file is cut short");
+    }
     (void)PeekDemoRecord();  // taken where the recording made it, due or not
     mNeedHeader = true;
     if (!mShortRecord && mRecordId == kind)
         return true;
+    return outOfStep("at update " + std::to_string(mLastRecordUpdate) + " it holds a " + (mShortRecord ? "short" : "long") +
+                     " record of kind " + std::to_string(mRecordId) + " where the program asks for a result of kind " +
+                     std::to_string(kind));
+}
+
+std::string AppDemo::DamageMessage() const
+{
     if (mDamage.empty())
-        mDamage = "at update " + std::to_string(mLastRecordUpdate) + " it holds a " + (mShortRecord ? "short" : "long") +
-                  " record of kind " + std::to_string(mRecordId) + " where the program asks for a result of kind " +
-                  std::to_string(kind);
-    mStopped = true;
-    return false;
+        return {};
+    return "The demo file " + mFileName + " is damaged, or was recorded by another program: " + mDamage;
 }
 
 void AppDemo::EndIfDamaged()
@@ -72,7 +98,7 @@ void AppDemo::EndIfDamaged()
     if (mDamage.empty())
         return;
     mPlayingDemo = false;
-    mApp.ShowFatalA("The demo file " + mFileName + " is damaged, or was recorded by another program: " + mDamage);
+    mApp.ShowFatalA(DamageMessage());
     mApp.ExitNow(1);
 }
 

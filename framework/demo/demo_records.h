@@ -8,6 +8,7 @@ namespace Tulo {
 
 constexpr std::uint32_t kDemoSignature = 0x42BEEF78;
 constexpr std::uint32_t kDemoFormatVersion = 2;
+constexpr std::uint32_t kDemoOldestFormatVersion = 1;  // without the marker block
 constexpr int kDemoLargestDelta = 15;
 
 enum DemoShortRecord : std::int32_t { kDemoMouseMoveBy = 0, kDemoMouseButton = 1 };

@@ -1,6 +1,7 @@
 #include "framework/sound/sample_decoder.h"
 
 #include "framework/image_files/byte_source.h"
+#include "framework/sound/ogg_pages.h"
 #include "framework/sound/sound_file_readers.h"
 
 #include <tremor/ivorbisfile.h>
@@ -52,6 +53,12 @@ public:
 
     bool Open(ImageLib::ByteSource& in, std::string* error)
     {
+        // The decoder would play a cut or garbled file as far as it goes, without a word.
+        if (const std::string damage = CheckOggPages(in); !damage.empty()) {
+            if (error)
+                *error = "a damaged Ogg stream: " + damage;
+            return false;
+        }
         const ov_callbacks callbacks{OggReadCallback, OggSeekCallback, OggCloseCallback, OggTellCallback};
         if (ov_open_callbacks(&in, &m_file, nullptr, 0, callbacks) < 0) {
             if (error)

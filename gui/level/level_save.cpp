@@ -26,6 +26,20 @@ bool names_same_level(const LevelFiles& saved, const LevelFiles& level)
     return saved.save_id() == level.save_id() && saved.id() == level.id() && folder_name == saved.id();
 }
 
+// A level as the refusal of a save names it: its name, id and folder tell two levels apart.
+std::string described_level(const LevelFiles& files)
+{
+    return "\"" + files.save_id() + "\" (id \"" + files.id() + "\", " + files.base_path() + ")";
+}
+
+// Why a save that names_same_level refused is not this level's, naming both.
+std::string other_level_problem(const LevelFiles& saved, const LevelFiles& level)
+{
+    if (saved.save_id() == level.save_id() && saved.id() == level.id())
+        return "it holds the level " + described_level(saved) + " in a folder not named after its id";
+    return "it holds the level " + described_level(saved) + ", not " + described_level(level);
+}
+
 }  // namespace
 
 std::string darkening_file(const LevelFiles& files)
@@ -80,8 +94,7 @@ LevelSaveResult load_level(core::Session& session, LevelFiles& files, logic::Gam
         if (!in)
             core::throw_damaged("its level files cannot be read");
         if (!names_same_level(saved_files, files))
-            core::throw_damaged("it holds the level \"" + saved_files.save_id() + "\" (" + saved_files.base_path() +
-                                "), not \"" + files.save_id() + "\" (" + files.base_path() + ")");
+            core::throw_damaged(other_level_problem(saved_files, files));
         files = saved_files;  // the game loads the level the save names
         if (hooks.load_darkenings)
             hooks.load_darkenings(darkening_file(files));

@@ -13,6 +13,7 @@
 #include "core/session/session.h"
 #include "gui/level/level_files.h"
 #include "gui/level/level_save.h"
+#include "platform/damaged_file.h"
 #include "platform/file_system.h"
 
 #include <string>
@@ -64,12 +65,15 @@ core::CampaignPlayer* snapshot_of(core::Session& session, const LevelFiles& file
     return player;
 }
 
-// The plain files directly in the folder (no folders, no symbolic links).
+// The plain files directly in the folder (no folders, no symbolic links), less the damaged
+// copies kept aside there: the level never reads them back, and one may be huge.
 std::vector<std::string> snapshot_files_in(const std::string& folder)
 {
     std::vector<std::string> names;
     for (const DirectoryEntry& entry : DirectoryIterator(folder + "/*", DirectoryIterator::accept_files)) {
         const std::string path = entry.full_path();
+        if (platform::is_damaged_file_name(path))
+            continue;
         if (!platform::is_symbolic_link(path) && platform::file_kind(path) == platform::FileKind::regular)
             names.push_back(entry.file_name);
     }

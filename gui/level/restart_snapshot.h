@@ -1,10 +1,11 @@
 #pragma once
 // The level-restart snapshot: when a level starts anew, a copy of the player's campaign record,
-// of the results file and of the files of the player's autosave folder goes into the folder
-// "restart_for_" + the level id there; a failed mission or a restart puts them back, so that the
-// level leaves no trace in the player's progress. Putting back replaces the player record (its
-// tutorial lessons kept), the results file and this level's own save files, each by a temporary
-// copy renamed into place; the saves of other levels stay as they are. Then the snapshot goes.
+// of the results file and of the files of the player's autosave folder (less the damaged copies
+// kept aside there) goes into the folder "restart_for_" + the level id there; a failed mission
+// or a restart puts them back, so that the level leaves no trace in the player's progress.
+// Putting back replaces the player record (its tutorial lessons kept), the results file and this
+// level's own save files, each by a temporary copy renamed into place; the saves of other levels
+// stay as they are. Then the snapshot goes.
 
 #include "core/core_fwd.h"
 #include "gui/gui_fwd.h"

@@ -4,6 +4,7 @@
 // goes on.
 
 #include "main/tests/game_folder.h"
+#include "main/tests/log_troubles.h"
 #include "main/tests/program_files.h"
 
 #include "platform/testing/scoped_environment.h"
@@ -18,6 +19,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -81,6 +83,22 @@ TEST(DamagedFilesRun, ADamagedStartUpFileEndsTheStartNamingIt)
         EXPECT_NE(run.output.find(c.message), std::string::npos) << run.output;
         EXPECT_EQ(run.output.find("Cannot open"), std::string::npos) << run.output;
     }
+}
+
+// A music file cut short, as a broken copy leaves it: the log names it, the menu stays silent,
+// and the game goes on (its run ends as it would have, and nothing else is told).
+TEST(DamagedFilesRun, ADamagedMusicFileIsNamedInTheLogAndTheGameGoesOn)
+{
+    const platform::testing::TempDir root;
+    const platform::testing::TempDir home;
+    const DamagedFilesRun run = run_on_data_copy(root.path(), home.path(), "--frames 400", [](const fs::path& data) {
+        cut_file(data / "music/theme.ogg", fs::file_size(data / "music/theme.ogg") / 2);
+    });
+    EXPECT_EQ(run.exit_code, 0) << run.output;
+    EXPECT_NE(run.output.find("(shown: logos, loading, main menu"), std::string::npos) << run.output;
+    const std::string named = "music \"data/music/theme.ogg\" cannot be played: a damaged Ogg stream: it ends inside page ";
+    EXPECT_NE(run.log.find(named), std::string::npos) << run.log;
+    EXPECT_EQ(kovra::game::testing::log_troubles(run.log, {named}), std::vector<std::string>{}) << run.log;
 }
 
 // A first run in which the new player "Ann" paints on the board, then closes the game: every

@@ -456,6 +456,36 @@ TEST(ProgramRobustness, ADamagedLevelSaveIsKeptAsideToldAndTheLevelStartsAnew)
     }
 }
 
+// A damaged save kept aside may be huge (a sparse gigabyte here): a level started anew leaves it
+// out of its restart snapshot, where a copy would be a dense gigabyte written at every start.
+TEST(ProgramRobustness, ADamagedSaveKeptAsideStaysOutOfTheRestartSnapshot)
+{
+    const ForestCase f;
+    const RobustRun first = run_robust(f.forest, f.work);
+    ASSERT_TRUE(first.ended) << first.output;
+    ASSERT_EQ(first.exit_code, 0) << first.output;
+    const fs::path save = forest_save(f.autosave);
+    ASSERT_FALSE(save.empty()) << first.output;
+    const fs::path kept = kovra::game::core::damaged_file_name(save.string());
+    fs::rename(save, kept);
+    fs::resize_file(kept, std::uintmax_t{1} << 30);
+
+    const RobustRun second = run_robust(f.forest, f.work);
+    ASSERT_TRUE(second.ended) << second.output;
+    EXPECT_EQ(second.exit_code, 0) << second.output;
+    std::vector<fs::path> snapshots;
+    for (const fs::directory_entry& entry : fs::directory_iterator(save.parent_path()))
+        if (entry.is_directory() && entry.path().filename().string().starts_with("restart_for_"))
+            snapshots.push_back(entry.path());
+    ASSERT_EQ(snapshots.size(), 1u) << "the level started anew writes its snapshot";
+    for (const fs::directory_entry& entry : fs::directory_iterator(snapshots.front()))
+        EXPECT_NE(entry.path().extension(), ".bad") << entry.path();
+    struct stat kept_stat{};
+    ASSERT_EQ(stat(kept.c_str(), &kept_stat), 0);
+    EXPECT_EQ(kept_stat.st_size, off_t{1} << 30);
+    EXPECT_LT(kept_stat.st_blocks * 512, off_t{1} << 20) << "the kept copy was written out";
+}
+
 TEST(ProgramRobustness, StatisticsThatCannotBeReadAreNotWrittenOver)
 {
     const TempDir home;
@@ -724,6 +754,7 @@ TEST(ProgramRobustness, ALevelSaveOfAnotherLevelOrANewerProgramIsRefusedAndOneOf
         const char* name;
         std::string (*edit)(const std::string& save);
         bool resumed;
+        const char* said;  // in the box, where another level is refused: both levels
     } cases[] = {
         // What the reader reads and passes over, as the formats say: the level still is the one left.
         {"the level files' version byte",
@@ -732,27 +763,29 @@ TEST(ProgramRobustness, ALevelSaveOfAnotherLevelOrANewerProgramIsRefusedAndOneOf
              edited[level_save_fields(save).files_version] = 7;
              return edited;
          },
-         true},
+         true, ""},
         {"a stream flag of no meaning",
          [](const std::string& save) {
              std::string edited = save;
              edited[level_save_fields(save).flags] |= 0x10;
              return edited;
          },
-         true},
+         true, ""},
         // What would play another level, or read a newer record as this program's.
         {"the id of another level",
-         [](const std::string& save) { return with_text(save, level_save_fields(save).id, "fore"); }, false},
+         [](const std::string& save) { return with_text(save, level_save_fields(save).id, "fore"); }, false,
+         "it holds the level \"forest\" (id \"fore\", data/logic/levels/forest), not \"forest\" (id \"forest\", "
+         "data/logic/levels/forest)"},
         {"another name",
          [](const std::string& save) { return with_text(save, level_save_fields(save).name, "forest, longer"); },
-         false},
+         false, "it holds the level \"forest, longer\" (id \"forest\", data/logic/levels/forest), not \"forest\" "},
         {"a newer game record",
          [](const std::string& save) {
              std::string edited = save;
              ++edited[level_save_fields(save).game_version];
              return edited;
          },
-         false},
+         false, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -784,6 +817,7 @@ TEST(ProgramRobustness, ALevelSaveOfAnotherLevelOrANewerProgramIsRefusedAndOneOf
             EXPECT_TRUE(kovra::game::testing::file_bytes(save) == saved) << "the resumed level was saved otherwise";
         } else {
             EXPECT_NE(second.output.find("Error: Some saved data could not be read."), std::string::npos) << second.output;
+            EXPECT_NE(second.output.find(c.said), std::string::npos) << second.output;
             EXPECT_EQ(kovra::game::testing::file_bytes(kovra::game::core::damaged_file_name(save.string())), edited);
         }
         // Whichever way, the level played and saved again is the forest of this program.

@@ -310,6 +310,55 @@ TEST(DemoPlayback, AReadClaimingMoreThanTheStreamHoldsFailsAtOnce)
     EXPECT_FALSE(app.Settings().ReadRegInt("Level", &value));
 }
 
+// A recording's close-down writes its results last, all stamped with its length: a file cut
+// among them still ends at the right update, and shows it only when the results are asked for.
+TEST(DemoPlayback, AResultMissingBeforeTheRecordingsEndIsACut)
+{
+    constexpr std::int32_t kLength = 5;
+    const struct {
+        const char* name;
+        int recorded;          // registry writes, all at kLength
+        std::int32_t askedAt;  // update count
+        bool closing;          // the run's close-down has begun
+        std::vector<bool> results;
+        bool cut;
+    } cases[] = {
+        {"every result recorded", 2, kLength, false, {true, true}, false},
+        {"cut among the close-down's results", 1, kLength, false, {true, false}, true},
+        {"cut, asked before the end", 1, 3, false, {true, false}, true},
+        {"asked for past the recording's end", 2, kLength + 1, false, {true, true, false}, false},
+        {"the close-down of a run ended before the recording's", 1, 3, true, {true, false}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::HeadlessServices headless;
+        TestApp app(headless);
+        app.Product().SetRegistryKey("Tester\\Demo");
+        Tulo::Buffer& b = app.Demo().Stream();
+        for (int i = 0; i < c.recorded; ++i) {
+            b.PutBits(i == 0 ? kLength : 0, 4);
+            b.PutBits(0, 1);
+            b.PutBits(Tulo::kDemoRegistryWrite, 5);
+            b.PutBits(1, 1);
+        }
+        app.Demo().SetPlayingDemo(true);
+        app.Demo().SetLength(kLength);
+        app.Timing().SetUpdateCount(c.askedAt);
+        app.RunState().SetShutdown(c.closing);
+        std::vector<bool> results;
+        for (std::size_t i = 0; i < c.results.size(); ++i)
+            results.push_back(app.Settings().WriteRegInt("Level", 1));
+        EXPECT_EQ(results, c.results);
+        EXPECT_EQ(app.Demo().Stopped(), !c.results.back());  // a stream run dry gives no more results
+        if (c.cut) {
+            EXPECT_NE(app.Demo().DamageMessage().find("the file is cut short"), std::string::npos)
+                << app.Demo().DamageMessage();
+        } else {
+            EXPECT_EQ(app.Demo().DamageMessage(), "");
+        }
+    }
+}
+
 // A record stream of fillers only, its last one stamped with the update count `length`, as a
 // recording with no input ends.
 std::vector<std::uint8_t> FillersTo(std::int32_t length)
@@ -381,6 +430,10 @@ TEST(DemoFile, LoadAcceptsGoodFilesAndNamesWhatIsWrongWithBadOnes)
         {"version 2", with([](DemoFileBuilder&) {}), ""},
         {"version 1 without markers", with([](DemoFileBuilder& b) { b.version = 1; }), ""},
         {"bad signature", with([](DemoFileBuilder& b) { b.signature = 0x12345678; }), invalid},
+        {"format version 0", with([](DemoFileBuilder& b) { b.version = 0; }),
+         invalid + " " + path.string() + ": its format version 0 is not one this program reads (1 to 2)"},
+        {"format version 3", with([](DemoFileBuilder& b) { b.version = 3; }),
+         invalid + " " + path.string() + ": its format version 3 is not one this program reads (1 to 2)"},
         {"other product", with([](DemoFileBuilder& b) { b.product = "0.9 beta"; }),
          "This demo file appears to be for '0.9 beta'"},
         {"marker block to the end",

@@ -4,6 +4,8 @@
 
 #include "framework/sound/tests/sound_test_rig.h"
 
+#include "base/testing/log_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -97,6 +99,45 @@ TEST(BassMusicInterface, LoadingTracks)
     EXPECT_EQ(rig.music.FindTrack(1), nullptr);
     rig.music.PlayTrack(1, 0, false);  // ids without a track are ignored
     EXPECT_FALSE(rig.music.IsTrackPlaying(1));
+}
+
+// The Vorbis decoder plays a cut or garbled file as far as it goes: its pages are checked first,
+// and a damaged file is named in the log and left silent.
+TEST(BassMusicInterface, ADamagedMusicFileIsNamedInTheLog)
+{
+    const std::string whole = platform::testing::TempDir::read(kMusic + ".ogg");
+    ASSERT_GT(whole.size(), 1000u);
+    std::string flipped = whole;
+    flipped[whole.size() / 2] = static_cast<char>(flipped[whole.size() / 2] ^ 0x10);
+    std::string unended = whole;  // every page whole, but the last one does not end the stream
+    const std::size_t last = unended.rfind("OggS");
+    ASSERT_NE(last, std::string::npos);
+    unended.resize(last);
+    const struct {
+        const char* name;
+        std::string bytes;
+        const char* why;  // empty: plays
+    } cases[] = {
+        {"whole", whole, ""},
+        {"cut in half", whole.substr(0, whole.size() / 2), "it ends inside page "},
+        {"one byte short", whole.substr(0, whole.size() - 1), "it ends inside page "},
+        {"a byte turned in the middle", flipped, "fails its check sum"},
+        {"its last page lost", unended, "its last page does not end the stream: the file is cut short"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MusicRig rig;
+        const std::string path = rig.Write("theme.ogg", c.bytes);
+        const kovra::testing::LogCapture log;
+        EXPECT_EQ(rig.music.LoadTrack(1, path), std::string(c.why).empty());
+        if (std::string(c.why).empty()) {
+            EXPECT_EQ(log.text(), "");
+        } else {
+            EXPECT_NE(log.text().find("music \"" + path + "\" cannot be played: a damaged Ogg stream: "), std::string::npos)
+                << log.text();
+            EXPECT_NE(log.text().find(c.why), std::string::npos) << log.text();
+        }
+    }
 }
 
 TEST(BassMusicInterface, VolumesReachTheMixerInHundredths)

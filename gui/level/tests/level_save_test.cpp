@@ -187,20 +187,23 @@ TEST_F(LevelSaveTest, ADamagedSaveIsKeptAsideAndTheLevelStartsFresh)
     ForestPlay saved(home);
     play_and_save(saved);
     const std::string good = TempDir::read(save_path());
-    // A save whose level files name a level outside the levels folder.
-    std::string foreign;
-    {
-        core::PlayerFile file(save_path() + ".foreign");
-        ASSERT_TRUE(file.write([](io::OStream& out) {
+    // A save whose level files (name, folder, id) are these and nothing follows.
+    const auto save_of_level = [&](const std::string& name, const std::string& folder, const std::string& id) {
+        core::PlayerFile file(save_path() + ".other");
+        EXPECT_TRUE(file.write([&](io::OStream& out) {
             io::write_pod<1>(out, std::uint8_t{0});
             io::write_pod<1>(out, std::uint8_t{0});
-            io::write_string(out, "");
-            io::write_string(out, "data/logic/levels/../../../x");
-            io::write_string(out, "../../../x");
+            io::write_string(out, name);
+            io::write_string(out, folder);
+            io::write_string(out, id);
         }));
-        foreign = TempDir::read(save_path() + ".foreign");
-        fs::remove(save_path() + ".foreign");
-    }
+        const std::string bytes = TempDir::read(save_path() + ".other");
+        fs::remove(save_path() + ".other");
+        return bytes;
+    };
+    // A level outside the levels folder.
+    const std::string foreign = save_of_level("", "data/logic/levels/../../../x", "../../../x");
+    const std::string this_level = "\"" + std::string(kCampaignLevel) + "\" (id \"forest\", ";
     // A save whose static objects name a class this program does not know: each is passed
     // over by its length and the stream stays good, but the level would come back without them.
     std::string unknown_class = good;
@@ -212,12 +215,18 @@ TEST_F(LevelSaveTest, ADamagedSaveIsKeptAsideAndTheLevelStartsFresh)
         const char* name;
         std::string bytes;
         bool without_blot_reader;
+        std::string said;  // in the problem, when given
     } cases[] = {
-        {"cut in the game's record", good.substr(0, good.size() / 2), false},
-        {"objects of no known class", unknown_class, false},
-        {"not a save at all", "level save", false},
-        {"a foreign level", foreign, false},
-        {"a blot record nobody reads", good, true},
+        {"cut in the game's record", good.substr(0, good.size() / 2), false, ""},
+        {"objects of no known class", unknown_class, false, ""},
+        {"not a save at all", "level save", false, ""},
+        {"a foreign level", foreign, false, "a level id that names no level: \"../../../x\""},
+        {"this level by another id", save_of_level(kCampaignLevel, "data/logic/levels/river", "river"), false,
+         "it holds the level " + this_level.substr(0, this_level.find('(')) + "(id \"river\", data/logic/levels/river), not " +
+             this_level},
+        {"this level in another's folder", save_of_level(kCampaignLevel, "data/logic/levels/river", "forest"), false,
+         "it holds the level " + this_level + "data/logic/levels/river) in a folder not named after its id"},
+        {"a blot record nobody reads", good, true, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -235,6 +244,7 @@ TEST_F(LevelSaveTest, ADamagedSaveIsKeptAsideAndTheLevelStartsFresh)
         const LevelSaveResult result = resume_level(*home.session, play.desktop.files, play.game, play.creator, used);
         EXPECT_EQ(result.read, LevelSaveRead::damaged);
         EXPECT_NE(result.problem.find(save_path()), std::string::npos) << result.problem;
+        EXPECT_NE(result.problem.find(c.said), std::string::npos) << result.problem;
         EXPECT_FALSE(fs::exists(save_path()));
         EXPECT_EQ(TempDir::read(save_path() + ".bad"), c.bytes);
         EXPECT_FALSE(play.game.started());

@@ -151,6 +151,24 @@ TEST_F(RestartSnapshotTest, ANewSnapshotReplacesTheOldAndBringsBackThisLevelsSav
     EXPECT_FALSE(fs::exists(autosave() / "stale"));
 }
 
+// A damaged save kept aside is never read again and may be of any size: it stays out of the
+// snapshot, and stays where it is.
+TEST_F(RestartSnapshotTest, DamagedCopiesKeptAsideStayOutOfTheSnapshot)
+{
+    write_autosave("level_0;1", "river");
+    for (const char* kept : {"level_forest.bad", "level_forest.3.bad"})
+        write_autosave(kept, "damaged");
+    fs::resize_file(autosave() / "level_forest.bad", std::uintmax_t{1} << 30);  // sparse: costs nothing until copied
+
+    write_restart_snapshot(*home.session, forest);
+    EXPECT_EQ(TempDir::read(snapshot() / "level_0;1"), "river");
+    for (const auto& entry : fs::directory_iterator(snapshot()))
+        EXPECT_NE(entry.path().extension(), ".bad") << entry.path();
+    restore_restart_snapshot(*home.session, forest);
+    EXPECT_EQ(fs::file_size(autosave() / "level_forest.bad"), std::uintmax_t{1} << 30);
+    EXPECT_EQ(TempDir::read(autosave() / "level_forest.3.bad"), "damaged");
+}
+
 TEST_F(RestartSnapshotTest, ADamagedPlayerRecordLeavesThePlayerAsItIs)
 {
     add_result(150);
