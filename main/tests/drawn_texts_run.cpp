@@ -319,6 +319,54 @@ TEST_P(DrawnTexts, EveryCaptionOfTheComicsShowsWholeAtAReadersPace)
     }
 }
 
+// Every way through the story's first talk, as its data gives them (every answer of every
+// question), played at the mouse from the recorded campaign's start of the talk: each line shows
+// whole and in order with its talker, each question with its answers, the chosen answer leads to
+// its own lines, and after the last one the story goes on to the scenario picture.
+TEST_P(DrawnTexts, EveryWayThroughTheFirstTalkShowsItsLinesInOrder)
+{
+    const std::string listing = campaign_listing(GetParam());
+    const testing::LanguageTexts texts(GetParam());
+    const auto story = read_story();
+    const std::vector<DialogueWay> ways = ways_of(*story, "intro");
+    ASSERT_GT(ways.size(), 1u);
+    // The recorded talk's buttons: next under the line, the answers in rows one under the other,
+    // the last line's OK.
+    constexpr int kNextX = 956, kNextY = 624, kAnswerX = 510, kFirstAnswerY = 520, kAnswerRow = 48, kOkX = 920, kOkY = 700;
+    constexpr std::int32_t kTalkShown = 600;  // the recorded steps kept: to the talk's first line
+    constexpr std::int32_t kReading = 60;     // steps between two presses
+    const std::string ending = written_text(texts, "menu/dialogs/quests/q/sub_quests/forest_edge/dialog/phrase_1/@text");
+    for (const DialogueWay& way : ways) {
+        std::string chosen;
+        for (std::size_t choice : way.choices)
+            chosen += std::to_string(choice + 1) + " ";
+        SCOPED_TRACE("answers " + chosen);
+        std::string presses;
+        std::int32_t at = kTalkShown;
+        std::size_t question = 0;
+        for (std::size_t i = 0; i < way.lines.size(); ++i) {
+            at += kReading;
+            int x = kNextX, y = kNextY;
+            if (!way.lines[i].answers.empty()) {
+                x = kAnswerX;
+                y = kFirstAnswerY + kAnswerRow * static_cast<int>(way.choices.at(question++));
+            } else if (i + 1 == way.lines.size()) {
+                x = kOkX;
+                y = kOkY;
+            }
+            presses += "at " + std::to_string(at) + " move_to " + std::to_string(x) + " " + std::to_string(y) + "\n";
+            presses += "at " + std::to_string(at + 3) + " button down 1\nat " + std::to_string(at + 5) + " button up 1\n";
+        }
+        const std::int32_t end = at + 120;
+        const testing::GameFolder game;
+        const TextRun run = play_with_texts(game, GetParam(), testing::demo_listing_cut(listing, kTalkShown, presses, end), end);
+        ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
+        EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+        expect_dialogue(run.record, texts, way.lines);
+        EXPECT_GE(run.record.first_shown(ending), 0) << "the story does not go on after the talk";
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Language, DrawnTexts, ::testing::Values("en", "ru"));
 
 }  // namespace
