@@ -10,6 +10,7 @@
 #include "main/tests/drawn_texts.h"
 #include "main/tests/game_folder.h"
 #include "main/tests/language_texts.h"
+#include "main/tests/level_recording.h"
 #include "main/tests/log_troubles.h"
 #include "main/tests/program_files.h"
 
@@ -20,6 +21,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
+#include <regex>
 #include <fstream>
 #include <map>
 #include <string>
@@ -364,6 +367,135 @@ TEST_P(DrawnTexts, EveryWayThroughTheFirstTalkShowsItsLinesInOrder)
         EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
         expect_dialogue(run.record, texts, way.lines);
         EXPECT_GE(run.record.first_shown(ending), 0) << "the story does not go on after the talk";
+    }
+}
+
+// The names a task list may show: the objects' and the groups' names (an object's pair name
+// too), the lists' titles and counters, in words.
+std::set<std::string> task_names(const testing::LanguageTexts& texts)
+{
+    std::set<std::string> names;
+    const corvel::xml::XmlNodeReader reader(texts.file());
+    for (const char* branch : {"menu/objs", "menu/groups", "menu/tasks_lists"}) {
+        const corvel::xml::NodePtr node = corvel::xml::find_node(reader, branch);
+        if (!node)
+            continue;
+        for (const auto& name : node->children()) {
+            const std::string path = std::string(branch) + "/" + name->name();
+            names.insert(testing::plain_words(texts.text(path).value_or("")));
+            for (const auto& inner : name->children())
+                names.insert(testing::plain_words(texts.text(path + "/" + inner->name()).value_or("")));
+        }
+    }
+    names.insert(testing::plain_words(texts.text("menu/game/interface/BonusTask/title").value_or("")));
+    names.erase("");
+    return names;
+}
+
+// Every hidden-object level in every play mode whose list shows names (by image shows pictures),
+// played to its end by the scripted player in the language and replayed by the program: every
+// entry its task list showed (drawn into the list's picture, at its top left) is a name of the
+// language file, with a bonus entry's number before it or a group's count after it, or a
+// counter of what is left. A task key the file does not know shows its path, and fails.
+TEST_P(DrawnTexts, TheTaskListsOfEveryLevelAndModeShowTheLanguageFilesNames)
+{
+    const testing::LanguageTexts texts(GetParam());
+    const std::set<std::string> names = task_names(texts);
+    ASSERT_FALSE(names.empty());
+    const std::regex numbered(R"(^\d+\. (.+)$)"), counted(R"(^(.+) \d+$)"), left(R"(^(.+:) \d+$)");
+    // The river's pairs hold too few entries beside the list shown for the miller's bonus task
+    // when he comes: the list cannot make it and says so in the log (a fault of the level's
+    // filling, told in its own log line; the texts are what this test reads).
+    const char* const kMillerWithoutEntries = "output_group_1";
+    const struct {
+        const char* level;
+        int mode;
+        const char* expected_trouble;
+    } plays[] = {
+        {"forest", 0, nullptr}, {"forest", 1, nullptr}, {"forest", 4, nullptr}, {"forest_differences", 2, nullptr},
+        {"river", 0, nullptr},  {"river", 1, kMillerWithoutEntries}, {"river", 4, nullptr},
+        {"river_differences", 2, nullptr}, {"cave", 0, nullptr}, {"cave", 1, nullptr}, {"cave", 4, nullptr},
+    };
+    for (const auto& play : plays) {
+        SCOPED_TRACE(std::string(play.level) + " mode " + std::to_string(play.mode));
+        std::string arguments = std::string("--level ") + play.level + " --mode " + std::to_string(play.mode);
+        const testing::GameFolder recorded;
+        const fs::path demo = recorded.path() / "level.dmo";
+        GameAppOptions options;
+        options.level = play.level;
+        options.play_mode = play.mode;
+        options.language = GetParam();
+        testing::ScriptedPlay scripted;
+        scripted.stop_after_level = 30;
+        scripted.most_steps = 20000;
+        // The search for differences shows a counter only, which its first steps show; the
+        // scripted player does not play it.
+        if (play.mode == 2) {
+            arguments += " --frames 800";
+        } else {
+            std::uint64_t steps = 0, won = 0;
+            testing::play_scripted(recorded, options, scripted, demo, [&](testing::ScriptedGamePlayer& app) {
+                steps = app.step_count();
+                won = app.level_end_step();
+            });
+            ASSERT_NE(won, 0u) << "the scripted player did not win in " << steps << " steps";
+            arguments += " --play '" + demo.string() + "' --frames " + std::to_string(steps);
+        }
+        const testing::GameFolder game;
+        const TextRun run = run_with_texts(game, GetParam(), arguments);
+        ASSERT_EQ(run.run.exit_code, 0) << run.run.output;
+        EXPECT_TRUE(play.mode == 2 || run.run.output.find("level complete") != std::string::npos) << run.run.output;
+        const std::vector<std::string> troubles =
+            play.expected_trouble ? testing::log_troubles(game.log(), {play.expected_trouble}) : run.troubles;
+        EXPECT_TRUE(troubles.empty()) << joined(troubles);
+        const auto is_entry = [&](const std::string& entry) {
+            std::smatch match;
+            const bool named = names.contains(entry) ||
+                               (std::regex_match(entry, match, numbered) && names.contains(match[1].str())) ||
+                               (std::regex_match(entry, match, counted) && names.contains(match[1].str()));
+            const bool counter =
+                std::regex_match(entry, match, left) &&
+                (match[1].str() == testing::plain_words(texts.text("menu/game/interface/tasks_list/pairs/left").value_or("-")) ||
+                 match[1].str() ==
+                     testing::plain_words(texts.text("menu/game/interface/tasks_list/differences/left").value_or("-")));
+            return named || counter;
+        };
+        // The entries in each frame in their order; a name too long for its entry goes on in the
+        // next line, drawn next (its first line may be drawn once more on its own, for its shine).
+        std::set<std::string> shown;
+        std::vector<std::string> frame_entries;
+        std::int64_t frame = -1;
+        const auto take_frame = [&] {
+            std::set<std::string> first_lines;
+            std::vector<std::string> entries;
+            for (std::size_t i = 0; i < frame_entries.size(); ++i) {
+                if (!is_entry(frame_entries[i]) && i + 1 < frame_entries.size() &&
+                    is_entry(frame_entries[i] + " " + frame_entries[i + 1])) {
+                    first_lines.insert(frame_entries[i]);
+                    entries.push_back(frame_entries[i] + " " + frame_entries[i + 1]);
+                    ++i;
+                    continue;
+                }
+                entries.push_back(frame_entries[i]);
+            }
+            for (const std::string& entry : entries)
+                if (!first_lines.contains(entry))
+                    shown.insert(entry);
+            frame_entries.clear();
+        };
+        for (const testing::DrawnText& drawn : run.record.texts()) {
+            if (drawn.x != 0 || drawn.y != 15)
+                continue;
+            if (drawn.frame != frame)
+                take_frame();
+            frame = drawn.frame;
+            frame_entries.push_back(testing::plain_words(drawn.text));
+        }
+        take_frame();
+        EXPECT_FALSE(shown.empty()) << "no task list shown";
+        for (const std::string& entry : shown)
+            EXPECT_TRUE(is_entry(entry)) << "the task list shows \"" << entry << "\", which is no task name of "
+                                         << texts.file();
     }
 }
 
