@@ -416,6 +416,13 @@ TEST_P(DrawnTexts, TheTaskListsOfEveryLevelAndModeShowTheLanguageFilesNames)
         {"river", 0, nullptr},  {"river", 1, kMillerWithoutEntries}, {"river", 4, nullptr},
         {"river_differences", 2, nullptr}, {"cave", 0, nullptr}, {"cave", 1, nullptr}, {"cave", 4, nullptr},
     };
+    // The play mode's lesson, where a new player meets it: the lesson of the search by keys shows
+    // on no level, and the cave teaches its candle instead of its mode (not checked here; told in
+    // the notes of this change).
+    const std::map<std::string, const char*> mode_lessons = {
+        {"forest 0", "menu/tutor/search_by_title"},         {"forest 1", "menu/tutor/search_pairs"},
+        {"forest_differences 2", "menu/tutor/search_differences"}, {"river 0", "menu/tutor/search_by_title"},
+        {"river 1", "menu/tutor/search_pairs"},             {"river_differences 2", "menu/tutor/search_differences"}};
     for (const auto& play : plays) {
         SCOPED_TRACE(std::string(play.level) + " mode " + std::to_string(play.mode));
         std::string arguments = std::string("--level ") + play.level + " --mode " + std::to_string(play.mode);
@@ -431,7 +438,7 @@ TEST_P(DrawnTexts, TheTaskListsOfEveryLevelAndModeShowTheLanguageFilesNames)
         // The search for differences shows a counter only, which its first steps show; the
         // scripted player does not play it.
         if (play.mode == 2) {
-            arguments += " --frames 800";
+            arguments += " --frames 1200";
         } else {
             std::uint64_t steps = 0, won = 0;
             testing::play_scripted(recorded, options, scripted, demo, [&](testing::ScriptedGamePlayer& app) {
@@ -493,6 +500,9 @@ TEST_P(DrawnTexts, TheTaskListsOfEveryLevelAndModeShowTheLanguageFilesNames)
         }
         take_frame();
         EXPECT_FALSE(shown.empty()) << "no task list shown";
+        const std::string level_mode = std::string(play.level) + " " + std::to_string(play.mode);
+        if (mode_lessons.contains(level_mode))
+            expect_shown(run.record, texts, mode_lessons.at(level_mode));
         for (const std::string& entry : shown)
             EXPECT_TRUE(is_entry(entry)) << "the task list shows \"" << entry << "\", which is no task name of "
                                          << texts.file();
