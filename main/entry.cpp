@@ -1,7 +1,7 @@
 // Program entry: the game in an SDL2 window, or headless for a number of clock steps.
 //   kovra [--headless] [--frames N] [--shot out.png] [--shot-at STEP out.png] [--script FILE]
 //         [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE] [--level NAME [--mode N]]
-//         [--minigame NAME] [--watchdog SECONDS] [--audio out.wav] [--lang LANGUAGE]
+//         [--minigame NAME] [--watchdog SECONDS] [--audio out.wav] [--lang LANGUAGE] [--texts FILE]
 // --script replays input, headless on the virtual clock, in a window on the real one (counted from
 // the program's first look for input). --watchdog ends a run whose loop draws no frame for that
 // many seconds, with a report and the loop's call stack in the log.
@@ -13,6 +13,8 @@
 // stereo, 16-bit; the first 95 seconds).
 // --lang plays in another language of the data ("en", "ru": its texts, skin and layout properties)
 // than the one "language_id.xml" names.
+// --texts writes every text the fonts draw, as they draw it, one line each (the update count, the
+// pen's position, the font, the text: framework/app/text_record.h), headless or in a window.
 // The game runs in its data folder's parent, which the start-up files are named from.
 
 #include "main/frame_watchdog.h"
@@ -54,7 +56,7 @@ constexpr std::uint64_t kHeadlessFrames = 1200;  // nobody can close a headless 
 constexpr const char* kUsage =
     "usage: kovra [--headless] [--frames N] [--shot out.png] [--shot-at STEP out.png] [--script FILE]\n"
     "             [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE] [--level NAME [--mode N]]\n"
-    "             [--minigame NAME] [--watchdog SECONDS] [--audio out.wav] [--lang LANGUAGE]\n";
+    "             [--minigame NAME] [--watchdog SECONDS] [--audio out.wav] [--lang LANGUAGE] [--texts FILE]\n";
 
 // The whole word is the number, in range.
 template <typename Number>
@@ -72,6 +74,7 @@ struct EntryOptions {
     std::string play;
     std::string record;
     std::string audio;
+    std::string texts;
     std::uint32_t watchdog_seconds = 0;  // 0: no watchdog
 };
 
@@ -139,6 +142,7 @@ int run(int argc, char** argv)
                 })
         .value("--minigame", options.app.mini_game)
         .value("--audio", options.audio)
+        .value("--texts", options.texts)
         .custom("--lang", 1,
                 [&options](const std::vector<std::string>& words) {
                     // A language names its files: lower-case letters only.
@@ -188,7 +192,7 @@ int run(int argc, char** argv)
         path = fs::absolute(path).string();
     if (!options.shot.empty())
         options.shot = fs::absolute(options.shot).string();
-    for (std::string* path : {&options.play, &options.record, &options.audio})
+    for (std::string* path : {&options.play, &options.record, &options.audio, &options.texts})
         if (!path->empty())
             *path = fs::absolute(*path).string();
     fs::current_path(folder.parent_path());
@@ -224,6 +228,9 @@ int run(int argc, char** argv)
             app.Product().SetCommandLineRead(false);
             app.Settings().SetProcessCommandLine(demo_line("-record", options.record));
         }
+        // Recorded from the first text on, the logos' and the loading picture's included.
+        if (!options.texts.empty() && !app.RecordDrawnTexts(options.texts))
+            return fail("cannot write the texts \"" + options.texts + "\"");
         app.Initialise();
         app.set_window_icon();
         if (script) {
@@ -256,6 +263,8 @@ int run(int argc, char** argv)
         if (!options.audio.empty() && !write_audio(host, options.audio))
             result = fail("cannot write the sound \"" + options.audio + "\"" +
                           (host.HeadlessSound() ? "" : ": only a headless run keeps it"));
+        if (!app.DrawnTextsKept())
+            result = fail("cannot write the texts \"" + options.texts + "\"");
         if (!options.shot.empty()) {
             if (app.DisplayModes().SaveScreenPng(options.shot))
                 std::printf("kovra: wrote %s\n", options.shot.c_str());

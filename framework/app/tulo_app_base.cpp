@@ -1,4 +1,5 @@
 #include "framework/app/tulo_app_base.h"
+#include "framework/app/text_record.h"
 
 #include "framework/display/display_interface.h"
 #include "framework/image/memory_image.h"
@@ -247,5 +248,16 @@ void TuloAppBase::ResetUpdateTimer(bool noCatchUp)
     if (noCatchUp)
         mTiming.SetNoCatchUpTime(1000);
 }
+
+bool TuloAppBase::RecordDrawnTexts(const std::string& path)
+{
+    auto record = std::make_unique<TextRecord>([this] { return static_cast<std::int64_t>(mTiming.UpdateCount()); });
+    if (!record->Open(path))
+        return false;
+    mTextRecord = std::move(record);
+    return true;
+}
+
+bool TuloAppBase::DrawnTextsKept() const { return !mTextRecord || mTextRecord->Good(); }
 
 }  // namespace Tulo

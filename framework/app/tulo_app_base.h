@@ -76,6 +76,7 @@ class MusicInterface;
 class PakInterface;
 class ResourceManager;
 class SoundManager;
+class TextRecord;
 class TuloAppBase;
 extern TuloAppBase* gTuloAppBase;
 
@@ -159,6 +160,12 @@ public:
     // to the debug output and answered at once with its default button. In screen-saver mode
     // the text goes to "ScrError.txt" and the answer is OK.
     virtual int ShowMessageBoxW(const std::u16string& text, const std::u16string& title, std::uint32_t flags);
+
+    // --- the record of drawn texts (text_record.h) ---
+    // From now on every text the fonts draw goes to the file, a line each; false when the file
+    // cannot be written. DrawnTextsKept: false once a line could not be written.
+    [[nodiscard]] bool RecordDrawnTexts(const std::string& path);
+    [[nodiscard]] bool DrawnTextsKept() const;
 
     // --- clipboard (UTF-16 here, UTF-8 on the system's clipboard; passed through demos) ---
     virtual void PutClipboardText(const std::u16string& text);
@@ -402,6 +409,7 @@ private:
 
     std::unique_ptr<platform::NamedMutex> mMutex;  // held while this instance runs
     std::unique_ptr<PakInterface> mPakInterface;    // the process's pack layer, made at start-up
+    std::unique_ptr<TextRecord> mTextRecord;  // while --texts records
     std::list<std::pair<std::int32_t, std::unique_ptr<DeferredDelete>>> mDeferredDeletes;
     std::uint8_t mHeldMouseButtons = 0;  // bit 0 left, 1 right, 2 middle
     bool mScreensaverErrorWritten = false;  // "ScrError.txt" was started in this run

@@ -1,5 +1,6 @@
 #include "framework/fonts/image_font.h"
 
+#include "framework/fonts/drawn_text.h"
 #include "framework/fonts/font_host.h"
 #include "framework/image/color.h"
 #include "framework/image/draw_mode.h"
@@ -276,6 +277,12 @@ void ImageFont::Draw(Graphics* g, int x, int y, const Text& text, const Color& c
         if (drawnWidth)
             *drawnWidth = 0;
         return;
+    }
+    if (GetDrawnTextWatcher()) {
+        std::u16string wide;
+        for (const auto c : text)
+            wide += CodeOf(c);
+        NoteDrawnText(g, x, y, wide, fontData->descriptorPath + " " + std::to_string(pointSize));
     }
     EnsureLayersActive();
     std::vector<GlyphDraw> draws;

@@ -1,5 +1,6 @@
 #include "framework/fonts/sys_font.h"
 
+#include "framework/fonts/drawn_text.h"
 #include "framework/fonts/font_face_lookup.h"
 #include "framework/image/color.h"
 #include "framework/image/draw_mode.h"
@@ -179,6 +180,7 @@ void SysFont::DrawText(Graphics* g, int x, int y, const std::u16string& text, co
     Image* dest = g ? g->mDestImage : nullptr;
     if (!m_face || !dest || text.empty())
         return;
+    NoteDrawnText(g, x, y, text, m_faceName + " " + std::to_string(m_pointSize));
     const Rect area = Intersect(clip, Rect{0, 0, dest->GetWidth(), dest->GetHeight()});
     if (area.width <= 0 || area.height <= 0)
         return;

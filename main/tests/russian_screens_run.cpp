@@ -92,35 +92,43 @@ std::string joined_lines(const std::vector<std::string>& lines)
     return text;
 }
 
-// Every text and text attribute of the English file, by its path.
-void collect_texts(const kovra::corvel::xml::Node& node, const std::string& path, std::set<std::string>& texts)
+// Every text and text attribute of a language file, by its path; a text of blanks only counts
+// as empty.
+void collect_texts(const kovra::corvel::xml::Node& node, const std::string& path, std::map<std::string, bool>& texts)
 {
+    const auto blank = [](const std::u16string& text) {
+        return text.find_first_not_of(u" \t\r\n\u00A0") == std::u16string::npos;
+    };
     const std::string here = path + "/" + node.name();
-    if (!node.value().empty())
-        texts.insert(here);
+    if (!node.value().empty() || node.children().empty())
+        texts[here] = !blank(node.value());
     for (const auto& attribute : node.attributes())
-        texts.insert(here + "/@" + attribute.name());
+        texts[here + "/@" + attribute.name()] = !blank(attribute.value());
     for (const auto& child : node.children())
         collect_texts(*child, here, texts);
 }
 
-std::set<std::string> texts_of(const std::string& file)
+std::map<std::string, bool> texts_of(const std::string& file)
 {
     const kovra::corvel::xml::XmlNodeReader reader(file);
-    std::set<std::string> texts;
+    std::map<std::string, bool> texts;
     for (const auto& node : reader.nodes())
         collect_texts(*node, "", texts);
     return texts;
 }
 
-// A text the Russian file lacks shows its path, or nothing, where the player reads Russian.
+// A text the Russian file lacks shows its path, or nothing, where the player reads Russian; a
+// text emptied in either file shows nothing.
 TEST(RussianScreensRun, EveryEnglishTextHasItsRussian)
 {
-    const std::set<std::string> english = texts_of(std::string(KOVRA_BUILD_DATA_DIR) + "/en.xml");
-    const std::set<std::string> russian = texts_of(std::string(KOVRA_BUILD_DATA_DIR) + "/ru.xml");
+    const std::map<std::string, bool> english = texts_of(std::string(KOVRA_BUILD_DATA_DIR) + "/en.xml");
+    const std::map<std::string, bool> russian = texts_of(std::string(KOVRA_BUILD_DATA_DIR) + "/ru.xml");
     ASSERT_GT(english.size(), 100u);
-    for (const std::string& text : english)
-        EXPECT_TRUE(russian.contains(text)) << text;
+    for (const auto& [path, written] : english) {
+        EXPECT_TRUE(russian.contains(path)) << path;
+        EXPECT_TRUE(!russian.contains(path) || russian.at(path) == written)
+            << path << (written ? ": empty in Russian" : ": empty in English");
+    }
 }
 
 TEST(RussianScreensRun, TheStoryTheForestAndTheTrophyRoom)

@@ -7,6 +7,8 @@
 #include "base/xml/xml_node_reader.h"
 #include "platform/testing/temp_dir.h"
 
+#include "corvel/quests/tests/dialogue_ways.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -390,8 +392,13 @@ TEST(QuestsFile, DemoStoryHasEveryTextInBothLanguages)
                     }
             }
         };
-        for (const auto& [name, sub_quest] : q->sub_quests())
+        for (const auto& [name, sub_quest] : q->sub_quests()) {
             walk(*sub_quest->dialog(), dialog_text_base("menu/dialogs", "q", name));
+            // The ways a player can go (the program's runs go each of them): each ends on a line.
+            for (const testing::DialogueWay& way : testing::dialogue_ways(*sub_quest->dialog(),
+                                                                         dialog_text_base("menu/dialogs", "q", name)))
+                EXPECT_TRUE(!way.lines.empty() && way.lines.back().answers.empty()) << name << ": a way ends on a question";
+        }
         EXPECT_EQ(found, 15);
         EXPECT_TRUE(read_quest_texts(data + language, "menu/dialogs", quests));
         EXPECT_FALSE(q->header().empty());

@@ -1,0 +1,32 @@
+#include "framework/fonts/drawn_text.h"
+
+#include "framework/image/graphics.h"
+
+#include <atomic>
+
+namespace Tulo {
+
+namespace {
+
+std::atomic<DrawnTextWatcher*> gWatcher{nullptr};
+
+}  // namespace
+
+void SetDrawnTextWatcher(DrawnTextWatcher* watcher) { gWatcher.store(watcher); }
+
+DrawnTextWatcher* GetDrawnTextWatcher() { return gWatcher.load(); }
+
+void NoteDrawnText(const Graphics* g, int x, int y, const std::u16string& text, const std::string& font)
+{
+    DrawnTextWatcher* watcher = gWatcher.load();
+    if (!watcher || text.empty())
+        return;
+    DrawnText drawn{text, font, x, y};
+    if (g) {
+        drawn.x = static_cast<int>(g->mTransX + static_cast<float>(x));
+        drawn.y = static_cast<int>(g->mTransY + static_cast<float>(y));
+    }
+    watcher->TextDrawn(drawn);
+}
+
+}  // namespace Tulo
