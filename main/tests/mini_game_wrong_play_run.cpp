@@ -160,3 +160,38 @@ TEST(MiniGameWrongPlay, EveryMiniGameStaysUnsolvedUntilItsLastRightMove)
 
 }  // namespace
 }  // namespace kovra::game
+
+namespace kovra::game {
+namespace {
+
+// Being seen by a guard of the walk changes nothing in play: the developer display (cheating on)
+// says so in red, "was_seen = true" and, while a guard looks, "see_now"; the first stays once the
+// hero has walked out of sight. Led on to the ring, the hero solves the walk all the same.
+TEST(MiniGameWrongPlay, AHeroWalkedIntoAGuardsViewIsSeenAndWalksOn)
+{
+    const testing::GameFolder game;
+    fs::create_directories(game.path() / "config");
+    std::ofstream(game.path() / "config" / "config.cfg.xml") << "<config><debug cheating=\"true\"/></config>";
+    // Into the yard's top left, where the guard beside the first wall turns to look; out of sight
+    // at the bottom; round the second wall into the ring.
+    const fs::path script = game.path() / "walk.script";
+    std::ofstream(script) << "wait 9000\nclick 511 410\nwait 1500\n"
+                             "move 320 300\npress 320 300\nwait 2500\nrelease 320 300\nwait 1500\n"
+                             "move 520 600\npress 520 600\nwait 3000\nrelease 520 600\nwait 1000\n"
+                             "move 660 180\npress 660 180\nwait 2500\nmove 880 384\nwait 1500\nrelease 880 384\nwait 3000\n";
+    const testing::ProgramRun run = game.run("--headless --minigame walk:walk_courtyard --script '" + script.string() +
+                                    "' --frames 900 --shot-at 420 '" + (game.path() / "seen.png").string() +
+                                    "' --shot-at 600 '" + (game.path() / "away.png").string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const std::string log = game.log();
+    EXPECT_EQ(lines_with(log, kSolved), 1) << run.output;
+    EXPECT_TRUE(testing::log_troubles(log).empty()) << joined(testing::log_troubles(log));
+    const std::string references = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference";
+    kovra::testing::expect_reference(references, "walk_hero_seen_by_a_guard.png",
+                                     testing::png_picture(game.path() / "seen.png"));
+    kovra::testing::expect_reference(references, "walk_hero_seen_then_out_of_sight.png",
+                                     testing::png_picture(game.path() / "away.png"));
+}
+
+}  // namespace
+}  // namespace kovra::game
