@@ -134,7 +134,10 @@ failed_tests() {
 echo "mutation_check: building the copy in $build" >&2
 build_copy || { tail -30 "$work/build.log" >&2; exit 1; }
 # The unbroken copy first: a test that fails without a breakage catches nothing.
-all_filters=$(cut -d'|' -f5 <<<"$mutations" | tr '\n' ':')
+# Only the tests of the breakages asked for, when they are named.
+all_filters=$(while IFS='|' read -r name file old new filter; do
+  if ((${#only[@]} == 0)) || [[ " ${only[*]} " == *" $name "* ]]; then echo -n "$filter:"; fi
+done <<<"$mutations")
 ((whole)) && all_filters='*'
 echo "mutation_check: the unbroken copy" >&2
 baseline=$(failed_tests "$all_filters")
