@@ -38,8 +38,10 @@ struct CachedSound {
 
 CachedSound read_cached_sound(const fs::path& wave)
 {
-    // The chunks in order: the format, the cache's note of the file it was decoded from, the data.
+    // The chunks in order: the format, the cache's note of the file it was decoded from, the key
+    // its sample bytes are xor-ed with, the data.
     CachedSound sound;
+    std::uint8_t key = 0;
     const std::string bytes = testing::file_bytes(wave);
     if (bytes.compare(0, 4, "RIFF") != 0 || bytes.size() < 12)
         return sound;
@@ -53,9 +55,14 @@ CachedSound read_cached_sound(const fs::path& wave)
         if (id == "fmt " && size >= 16) {
             std::memcpy(&sound.channels, bytes.data() + body + 2, 2);
             std::memcpy(&sound.rate, bytes.data() + body + 4, 4);
+        } else if (id == "xor " && size >= 1) {
+            key = static_cast<std::uint8_t>(bytes[body]);
         } else if (id == "data") {
-            sound.samples.resize(size / 2);
-            std::memcpy(sound.samples.data(), bytes.data() + body, sound.samples.size() * 2);
+            std::string data = bytes.substr(body, size - size % 2);
+            for (char& byte : data)
+                byte = static_cast<char>(static_cast<std::uint8_t>(byte) ^ key);
+            sound.samples.resize(data.size() / 2);
+            std::memcpy(sound.samples.data(), data.data(), data.size());
         }
         // An odd chunk may be padded to an even size; the cache writes it unpadded.
         at = body + size;
@@ -181,13 +188,13 @@ TEST(SoundsStartedRun, ATakeAWrongClickTheHintAndASolvedMiniGameEachSoundTheirSo
         ASSERT_FALSE(h.sound.samples.empty()) << c.sound << " was never decoded";
         ASSERT_FALSE(h.pressed.empty() || h.moved.empty()) << "no sound output";
     }
-    // Each press's own sound makes up much of what it set off (the prize's coins ring with the
-    // take, the lock's box comes with its tune); none of the other presses' sounds is in it.
+    // Each press's own sound makes up nearly all of what it set off (the prize's coins ring with
+    // the take); none of the other presses' sounds is in it.
     for (std::size_t i = 0; i < heard.size(); ++i)
         for (std::size_t j = 0; j < heard.size(); ++j) {
             const double found = best_correlation(heard[i].pressed, heard[i].moved, heard[j].sound);
             if (i == j)
-                EXPECT_GT(found, 0.4) << cases[j].sound << " is not heard after " << cases[i].name;
+                EXPECT_GT(found, 0.8) << cases[j].sound << " is not heard after " << cases[i].name;
             else
                 EXPECT_LT(found, 0.2) << cases[j].sound << " is heard after " << cases[i].name;
         }
