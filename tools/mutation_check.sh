@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Breaks the game one small thing at a time, as a player would see it (a blank line of dialogue, a
 # button without its label, a score off by one, an object that cannot be taken, a dead button, a
-# mini-game that never completes), and runs the program-level tests on each breakage, to show
+# mini-game that never completes, one solved early or on a wrong answer, guards that never see, a
+# take, a wrong click, the hint or a solve without its sound, a setting lost over a restart, a
+# bonus paid twice), and runs the program-level tests on each breakage, to show
 # which test catches it. Works on a copy of the tree (never the working tree): the copy lives in
 # build/mutation-check/tree (KOVRA_MUTATION_DIR names another folder) and is built there
 # incrementally, through ccache when the build uses it.
@@ -21,7 +23,7 @@ only=()
 for arg in "$@"; do
   case "$arg" in
   --all) whole=1 ;;
-  -h | --help) sed -n '2,14p' "$0"; exit 0 ;;
+  -h | --help) sed -n '2,16p' "$0"; exit 0 ;;
   *) only+=("$arg") ;;
   esac
 done
@@ -46,6 +48,17 @@ dead_trophy_room_button|gui/menus/main_menu_screen.cpp|set_on_activate([this] { 
 dead_band_map_button|gui/interface/interface.cpp|set_on_activate([this] { on_campaign_button(); })|set_on_activate([] {})|CampaignMouse.TheBandsMapButton*
 gears_never_complete|minigames/gears/gears.cpp|return m->ready && reachable(|return false && reachable(|CampaignMouse.TheWholeCampaign*
 puzzle_never_complete|minigames/puzzle/puzzle.cpp|return m->ready && std::all_of(m->pieces.begin()|return false && std::all_of(m->pieces.begin()|CampaignMouse.TheWholeCampaign*
+carving_solved_after_one_hole|minigames/carving/carving.cpp|return m->settings && m->is_complete();|return m->settings && !m->stamps.empty() && m->stamps[0].size() > 0;|MiniGameWrongPlay.*
+lock_opens_on_a_wrong_code|minigames/combination_lock/combination_lock.cpp|    const std::u16string wanted = combination();|    if (m->settings) return true; const std::u16string wanted = combination();|MiniGameWrongPlay.*
+puzzle_solved_with_pieces_astray|minigames/puzzle/puzzle.cpp|return m->ready && std::all_of(m->pieces.begin()|return m->ready && std::any_of(m->pieces.begin()|MiniGameWrongPlay.*
+walk_guards_blind|minigames/walk/walk_vision.cpp|    const float range_now = range();|    const float range_now = 0.0f * range();|MiniGameWrongPlay.*
+silent_take|gui/desktop/desktop_actions.cpp|    host.play_sound(std::string(desktop_sound_folder) + (to_inventory ? "take_obj_to_inventory" : "take_obj"));|    (void)to_inventory;|SoundsStartedRun.*
+silent_wrong_click|gui/desktop/desktop_actions.cpp|        host.play_sound(sounds + "bad_click");|        (void)sounds;|SoundsStartedRun.*
+silent_hint|gui/desktop/desktop_actions.cpp|        play_sound(std::string(desktop_sound_folder) + "tip");|        (void)desktop_sound_folder;|SoundsStartedRun.*
+silent_solved_mini_game|gui/minigame_host/minigame_screen.cpp|    (void)corvel::play_sound(sound_levels(), complete_sound, false);|    (void)complete_sound;|SoundsStartedRun.*
+music_volume_not_kept|gui/app/game_options.cpp|    m.store.set(music_volume_key, m.music_volume);||OptionsKeptRun.*
+full_screen_choice_not_kept|gui/app/game_options.cpp|    m.store.set(full_screen_key, m.full_screen);||OptionsKeptRun.*
+bonus_task_paid_twice|gui/desktop/desktop_actions.cpp|player->progress()->inc_score(data->score_prize, 3);|player->progress()->inc_score(2 * data->score_prize, 3);|ProgramLevel.AWonLevel*:ProgramLevel.TheForester*
 EOF
 )
 
@@ -121,7 +134,10 @@ failed_tests() {
 echo "mutation_check: building the copy in $build" >&2
 build_copy || { tail -30 "$work/build.log" >&2; exit 1; }
 # The unbroken copy first: a test that fails without a breakage catches nothing.
-all_filters=$(cut -d'|' -f5 <<<"$mutations" | tr '\n' ':')
+# Only the tests of the breakages asked for, when they are named.
+all_filters=$(while IFS='|' read -r name file old new filter; do
+  if ((${#only[@]} == 0)) || [[ " ${only[*]} " == *" $name "* ]]; then echo -n "$filter:"; fi
+done <<<"$mutations")
 ((whole)) && all_filters='*'
 echo "mutation_check: the unbroken copy" >&2
 baseline=$(failed_tests "$all_filters")

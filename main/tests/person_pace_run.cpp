@@ -191,6 +191,20 @@ TEST(PersonPaceRun, TheRiversLessonsEndOnceTheirThingIsDone)
     EXPECT_EQ(pixels_of_colour(run.picture("looked_long"), 0, 440, 236, 620, 255, 226, 120), 0);
 }
 
+// The rows of text in a column of a picture: bands of consecutive pixel rows that hold a pixel
+// within a few levels of the text's colour.
+int text_rows(Tulo::MemoryImage& picture, int left, int top, int right, int bottom, int r, int g, int b)
+{
+    int rows = 0;
+    bool in_row = false;
+    for (int y = top; y < bottom; ++y) {
+        const bool inked = pixels_of_colour(picture, left, y, right, y + 1, r, g, b) > 0;
+        rows += inked && !in_row ? 1 : 0;
+        in_row = inked;
+    }
+    return rows;
+}
+
 // The forester's hut by title, read at leisure. Halfway the forester asks for two finds in his
 // order; the player takes another object instead, is told what that costs and takes it anyway:
 // the bonus is lost, said so, and the forester does not come back to thank. The level complete
@@ -246,8 +260,10 @@ TEST(PersonPaceRun, TheForestsLostBonusIsNotThankedAndItsEndSaysToClick)
         << "the forester's tooltip looks otherwise";
     EXPECT_LT(pixels_of_colour(run.picture("after_lost"), 100, 380, 600, 520, 250, 240, 215), 50)
         << "the forester came back to thank for a bonus lost";
-    // Three rows of bonuses, in the table's colour, where one stood before.
-    EXPECT_GT(pixels_of_colour(run.picture("level_complete"), 300, 380, 440, 430, 61, 35, 20), 100);
+    // Three rows of bonuses under their heading, in the table's colour, each with its name and
+    // its figure ("Level complete", "Sure clicks", "No hints used"), and no fourth.
+    EXPECT_EQ(text_rows(run.picture("level_complete"), 300, 345, 560, 438, 61, 35, 20), 3) << "the bonuses' names";
+    EXPECT_EQ(text_rows(run.picture("level_complete"), 630, 345, 740, 438, 61, 35, 20), 3) << "the bonuses' figures";
     // The end picture's second caption goes on past where "Level complete" ends: "Click to continue".
     ASSERT_EQ(run.count("pushed class kovra::game::gui::ScalingGameScreen"), 1);
     EXPECT_GT(pixels_of_colour(run.picture("level_end"), 590, 472, 680, 500, 61, 35, 20), 40);

@@ -13,6 +13,7 @@
 #include "core/results/score_level_result.h"
 #include "gui/story/scaling_game_screen.h"
 #include "gui/testing/reference_image.h"
+#include "main/level_start.h"
 #include "main/tests/game_folder.h"
 #include "main/tests/log_troubles.h"
 #include "main/tests/level_recording.h"
@@ -26,6 +27,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -187,20 +190,17 @@ int changed_pixels(const std::shared_ptr<Tulo::MemoryImage>& a, const std::share
 
 TEST(ProgramLevel, TheHintLessonStandsBesideTheHintButtonByKeys)
 {
-    // By keys no first tip comes, so the hint lesson shows 10 s into the forest: its box, filled
-    // cream, points down at the Hint button on the band (16;730) and leaves the wall at the top
-    // left dark. Taking the button's place on the band for one on the screen put it up there.
+    // By keys no first tip comes, so the hint lesson shows 10 s into the forest: its cream box
+    // points down at the Hint button on the band and leaves the wall at the top left dark. Taking
+    // the button's place on the band for one on the screen put it up there.
     const kovra::game::testing::GameFolder dir;
     const fs::path shot = dir.path() / "hint_lesson.png";
     const LevelRun run =
         run_level(dir, "--level forest --mode 4 --frames 1500 --shot-at 1490 '" + shot.string() + "'");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_EQ(joined(unexpected_errors(run.log)), "");
-    const auto picture = kovra::game::testing::png_picture(shot);
-    ASSERT_EQ(picture->GetWidth(), 1024);
-    constexpr std::uint32_t box_fill = (251u << 16) | (241u << 8) | 214u;
-    EXPECT_EQ(pixel_at(picture, 380, 700), box_fill) << "no lesson box over the band beside the Hint button";
-    EXPECT_NE(pixel_at(picture, 380, 80), box_fill) << "the lesson box stands at the top left";
+    kovra::testing::expect_reference(kReferenceFolder, "program_level_hint_lesson_by_keys.png",
+                                     kovra::game::testing::png_picture(shot));
 }
 
 TEST(ProgramLevel, APressOnATransparentPixelTakesNothingAndATakenObjectIsBrushedAway)
@@ -396,12 +396,34 @@ TEST(ProgramLevel, ExitFromTheBreakMenuOfALevelStartedOverTheMainMenuGoesBackToI
                                                           "wait 800\nclick 660 452\nwait 4000\n");
     ASSERT_EQ(run.exit_code, 0) << run.output;
     EXPECT_NE(run.output.find("headless run of 1200 steps ended (shown:"), std::string::npos) << run.output;
-    // The menu's title banner is cream where the level's wall is dark.
-    const auto picture = kovra::game::testing::png_picture(shot);
-    ASSERT_EQ(picture->GetWidth(), 1024);
-    const std::uint32_t banner = pixel_at(picture, 284, 96);
-    EXPECT_GT((banner >> 16) & 0xff, 200u) << "the main menu did not come back";
+    // The main menu, whole, where the level was.
+    kovra::testing::expect_reference(kReferenceFolder, "program_level_exit_back_to_the_main_menu.png",
+                                     kovra::game::testing::png_picture(shot));
     EXPECT_EQ(joined(unexpected_errors(run.log)), "");
+}
+
+// What the forest's file pays in a play mode: the level's prize, the bonus for sure clicks (its
+// best row), for no hints, and the bonus group's prize for a person's bonus task; -1 for a figure
+// the file does not give.
+struct ForestPay {
+    int level = -1, sure_clicks = -1, no_hints = -1, bonus_task = -1;
+};
+ForestPay forest_pay(int mode)
+{
+    // The mode's parameters: the element whose play_mode names it.
+    const std::string file = kovra::game::testing::file_bytes(fs::path(KOVRA_BUILD_DATA_DIR) / "logic/levels/forest.xml");
+    const std::optional<std::string> name = kovra::game::play_mode_name(mode);
+    const std::size_t named = name ? file.find("play_mode=\"" + *name + "\"") : std::string::npos;
+    const std::size_t from = named == std::string::npos ? named : file.rfind("<play_params", named);
+    const std::size_t to = from == std::string::npos ? from : file.find("</play_params", from);
+    const std::string params = to == std::string::npos ? "" : file.substr(from, to - from);
+    const auto figure = [](const std::string& text, const char* pattern) {
+        std::smatch found;
+        return std::regex_search(text, found, std::regex(pattern)) ? std::stoi(found[1]) : -1;
+    };
+    return {figure(file, R"re(<level prize="(\d+)")re"), figure(params, R"re(<prize0 [^>]*score_prize="(\d+)")re"),
+            figure(params, R"re(<BonusWithoutTipsParams score_prize="(\d+)")re"),
+            figure(params, R"re(<BonusGroupParams [^>]*score_prize="(\d+)")re")};
 }
 
 TEST(ProgramLevel, TheForesterGivesHisBonusTaskInEveryPlayModeAndItIsDone)
@@ -413,7 +435,12 @@ TEST(ProgramLevel, TheForesterGivesHisBonusTaskInEveryPlayModeAndItIsDone)
     // memory); the program then replays the recording from a fresh user folder, and its run is
     // what is checked: the level won, the player's files as the recording left them (the
     // forester's bonus in the score), no error line in its log.
-    for (const int mode : {0, 1, 3, 4}) {
+    // The prizes of the objects each mode's play takes (its list's, dealt the same in every run).
+    const struct {
+        int mode;
+        int objects;
+    } plays[] = {{0, 158}, {1, 121}, {3, 158}, {4, 105}};
+    for (const auto [mode, objects] : plays) {
         SCOPED_TRACE(mode);
         const kovra::game::testing::GameFolder dir;
         const fs::path demo = dir.path() / "forest.dmo";
@@ -441,6 +468,12 @@ TEST(ProgramLevel, TheForesterGivesHisBonusTaskInEveryPlayModeAndItIsDone)
         };
         const std::int32_t recorded = score_of(dir.user_folder() / "saves/results.bin");
         EXPECT_GT(recorded, 0);
+        // The replay's score, as numbers of the data: the objects' prizes, the forester's bonus task
+        // paid once, the level's prize, and the bonuses for sure clicks and for no hints.
+        const ForestPay pay = forest_pay(mode);
+        ASSERT_TRUE(pay.level > 0 && pay.sure_clicks > 0 && pay.no_hints > 0 && pay.bonus_task > 0);
+        EXPECT_EQ(score_of(replay_folder.user_folder() / "saves/results.bin"),
+                  objects + pay.bonus_task + pay.level + pay.sure_clicks + pay.no_hints);
         EXPECT_EQ(score_of(replay_folder.user_folder() / "saves/results.bin"), recorded);
     }
 }

@@ -108,13 +108,8 @@ struct RiverScenario {
     Step step = Step::chest_first;
     std::size_t drum_clicks = 0;
     bool dialogue_seen = false;
-    bool chest_opened = false;
+    bool lock_left_marked = false;
     bool window_closed = false;
-    bool bonus_task_given = false;
-    bool level_paused_under_the_lock = false;
-    bool chest_locked_after_leaving = false;
-    float play_time_at_bonus_task = 0.0f;  // the player's total, and what the band's clock shows
-    float clock_at_bonus_task = 0.0f;
     std::uint64_t map_step = 0;
     gui::GameDesktop* level = nullptr;         // asked while its screen is on the stack
     const screens::Screen* level_screen = nullptr;  // compared, never used
@@ -157,8 +152,6 @@ struct RiverScenario {
 
     bool answer_host(testing::ScriptedGamePlayer& player, gui::MiniGameScreen& host)
     {
-        if (level && step == Step::lock_left)
-            level_paused_under_the_lock = level->game()->is_paused();
         if (step == Step::lock_left && host.close_button()) {
             player.click_control(*host.close_button());
             step = Step::chest_again;
@@ -187,8 +180,13 @@ struct RiverScenario {
         case Step::chest_first:
         case Step::chest_again:
             if (const auto chest = river_dyn_obj(desktop, "river_chest"); chest && !game.is_paused()) {
-                if (step == Step::chest_again)
-                    chest_locked_after_leaving = chest->obj->state().locked && chest->obj->current_state_index() == 0;
+                // Back from the lock left unsolved, the level as it shows then.
+                if (step == Step::chest_again && !lock_left_marked) {
+                    lock_left_marked = true;
+                    player.mark("lock left");
+                    player.wait(60);
+                    return true;
+                }
                 player.click(chest->centre.x(), chest->centre.y());
                 step = step == Step::chest_first ? Step::lock_left : Step::lock;
             }
@@ -196,7 +194,6 @@ struct RiverScenario {
         case Step::chest_opening:
             if (const auto chest = river_dyn_obj(desktop, "river_chest");
                 chest && chest->obj->current_state_index() == 1 && !game.is_paused()) {
-                chest_opened = true;
                 player.mark("chest open");
                 player.wait(60);
                 step = Step::tackle_box;
@@ -220,12 +217,14 @@ struct RiverScenario {
             step = Step::finds;
             return true;
         case Step::finds:
-            window_closed = window_closed || game.dyn_obj_in_separate_window().expired();
+            if (!window_closed && game.dyn_obj_in_separate_window().expired()) {
+                window_closed = true;
+                player.mark("window closed");
+                player.wait(60);
+                return true;
+            }
             if (!dialogue_seen)
                 return false;  // the player looks for what the list asks until the miller comes
-            bonus_task_given = game.tasks_list() && game.tasks_list()->output_group_1_src().size() == 2;
-            play_time_at_bonus_task = desktop.total_play_time();
-            clock_at_bonus_task = hud.displayed_time();
             player.mark("bonus task");
             player.wait(60);
             step = Step::map_button;
@@ -322,20 +321,11 @@ TEST(RiverWiringRun, LockedChestDialogueSeparateWindowAndMapAsAPlayerMeetsThem)
     const fs::path demo = recording_folder.path() / "river.dmo";
     const RiverRecording recording = record_river(demo, recording_folder);
     const RiverScenario& played = recording.scenario;
+    // The recording went through the whole scenario; what the game did is checked in the replay
+    // below, by what the program shows and writes, not by what the recording read of its memory.
     ASSERT_EQ(played.step, RiverScenario::Step::done) << "the scripted player stopped at step "
                                                       << static_cast<int>(played.step) << " after " << recording.steps
                                                       << " steps";
-    EXPECT_TRUE(played.level_paused_under_the_lock);
-    EXPECT_TRUE(played.chest_locked_after_leaving);
-    EXPECT_TRUE(played.chest_opened);
-    EXPECT_TRUE(played.window_closed);
-    EXPECT_TRUE(played.dialogue_seen);
-    EXPECT_TRUE(played.bonus_task_given);
-    // A headless run draws a frame after every ten steps; the clock keeps pace with the level
-    // all the same (it fell behind, at half the level's pace, when it counted a frame as a step).
-    EXPECT_GT(played.play_time_at_bonus_task, 30.0f);
-    EXPECT_NEAR(played.clock_at_bonus_task, played.play_time_at_bonus_task, 1.0f);
-    EXPECT_FALSE(find_file(recording_folder.home(), "level_river").empty()) << "no level save was written";
 
     const testing::GameFolder replay_folder;
     const RiverReplay run = run_river(replay_folder, recording.steps, demo, recording.marks);
@@ -359,8 +349,14 @@ TEST(RiverWiringRun, LockedChestDialogueSeparateWindowAndMapAsAPlayerMeetsThem)
     EXPECT_EQ(added, std::vector<std::string>{});
 
     const std::string reference = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference";
-    for (const auto& [name, file] : {std::pair{"chest open", "river_run_chest_open.png"},
+    // Back from the lock left unsolved: the chest still shut and the band's clock where it stood
+    // when the lock opened (the level paused under it). Each picture's clock keeps pace with the
+    // level (it fell behind, at half the level's pace, when it counted a frame as a step); at the
+    // bonus task the list holds the miller's two finds.
+    for (const auto& [name, file] : {std::pair{"lock left", "river_run_lock_left.png"},
+                                     std::pair{"chest open", "river_run_chest_open.png"},
                                      std::pair{"window", "river_run_separate_window.png"},
+                                     std::pair{"window closed", "river_run_window_closed.png"},
                                      std::pair{"dialogue", "river_run_dialogue.png"},
                                      std::pair{"bonus task", "river_run_bonus_task.png"},
                                      std::pair{"map", "river_run_map.png"}}) {

@@ -1,0 +1,197 @@
+// Wrong play never wins. Each mini-game is played in the real program on the build's data, from a
+// fresh user folder, at the mouse, the way a player who has not found the answer yet plays it: a
+// code that is not the code and "Open", a carving one hole short, a pipe turned out of the water's
+// way, a piece dropped in another piece's place, the wrong answers checked, a wave a step off ...;
+// then on to the answer. Each play is a script of its own in mini_game_plays/, whose line
+// "# -- the last move --" marks the move that solves it. The play up to that line (and a long
+// wait after it) leaves the game unsolved; the whole play solves it, once, and its last picture,
+// the "Solved!" box over the board as the player left it, is compared with its reference.
+// The painter has no rules: played any way, it is never solved.
+// The references are regenerated on purpose only:
+//   KOVRA_UPDATE_REFERENCE_IMAGES=1 build/main/main_run_tests --gtest_filter='MiniGameWrongPlay.*'
+
+#include "main/tests/game_folder.h"
+#include "main/tests/log_troubles.h"
+#include "main/tests/program_files.h"
+
+#include "gui/testing/reference_image.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace kovra::game {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kSolved = "pushed modal class kovra::game::gui::MiniGameCompleteScreen";
+constexpr const char* kLastMove = "# -- the last move --";
+// One clock step of the program in milliseconds (its "app/@dt" of 0.032 s, rounded up, plus one).
+constexpr std::uint64_t kStepMs = 33;
+
+struct MiniGamePlay {
+    const char* game;    // "type:id", as --minigame takes it
+    const char* script;  // below mini_game_plays/
+    bool solvable;
+    std::vector<std::string> expected_troubles;
+};
+
+const MiniGamePlay kPlays[] = {
+    {"combination_lock:lock_demo", "combination_lock.script", true, {}},
+    {"carving:carving_demo", "carving.script", true, {}},
+    {"pipe:pipe_demo", "pipe.script", true, {}},
+    {"gears:gears_demo", "gears.script", true, {}},
+    {"quorbix:quorbix_demo", "quorbix.script", true, {}},
+    {"pipe_move:pipe_move_cellar", "pipe_move.script", true, {}},
+    {"board_recovery:board_recovery_circuit", "board_recovery.script", true, {}},
+    {"walk:walk_courtyard", "walk.script", true, {}},
+    {"puzzle:puzzle_lake", "puzzle.script", true, {}},
+    {"puzzle_rotation:puzzle_rotation_garden", "puzzle_rotation.script", true, {}},
+    {"associations:associations_demo", "associations.script", true, {}},
+    {"radio:radio_demo", "radio.script", true, {}},
+    {"pick_lock:pick_lock_demo", "pick_lock.script", true, {}},
+    // Its completion test says so in the log, every frame it is asked.
+    {"painter:painter_demo", "painter.script", false, {"EXPECT: NOT IMPLEMENTED"}},
+};
+
+// How long the script runs, in steps, with three seconds to spare: its waits, and 20 ms for each
+// line of input (a click's three messages come 20 ms apart; the spare covers them).
+std::uint64_t script_steps(const std::string& script)
+{
+    std::istringstream lines(script);
+    std::uint64_t ms = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line.substr(0, line.find('#')));
+        std::string word;
+        std::uint64_t wait = 0;
+        if (!(words >> word))
+            continue;
+        ms += word == "wait" && (words >> wait) ? wait : 20;
+    }
+    return ms / kStepMs + 90;
+}
+
+struct PlayRun {
+    testing::ProgramRun program;
+    std::string log;
+    std::vector<std::string> troubles;
+    std::shared_ptr<Tulo::MemoryImage> end;  // the picture of the last steps
+};
+
+PlayRun play(const MiniGamePlay& play, const std::string& script, const std::string& name)
+{
+    const testing::GameFolder game;
+    const fs::path file = game.path() / (name + ".script");
+    std::ofstream(file) << script;
+    const std::uint64_t steps = script_steps(script);
+    const fs::path end = game.path() / "end.png";
+    PlayRun run;
+    run.program = game.run(std::string("--headless --minigame ") + play.game + " --script '" + file.string() +
+                           "' --frames " + std::to_string(steps) + " --shot-at " + std::to_string(steps - 5) + " '" +
+                           end.string() + "'");
+    run.end = testing::png_picture(end);
+    run.log = game.log();
+    run.troubles = testing::log_troubles(run.log, play.expected_troubles);
+    return run;
+}
+
+int lines_with(const std::string& log, const std::string& text)
+{
+    int n = 0;
+    std::istringstream lines(log);
+    for (std::string line; std::getline(lines, line);)
+        n += line.find(text) != std::string::npos ? 1 : 0;
+    return n;
+}
+
+std::string joined(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+TEST(MiniGameWrongPlay, EveryMiniGameStaysUnsolvedUntilItsLastRightMove)
+{
+    for (const MiniGamePlay& game : kPlays) {
+        SCOPED_TRACE(game.game);
+        const std::string script =
+            testing::file_bytes(fs::path(KOVRA_MAIN_SOURCE_DIR) / "tests/mini_game_plays" / game.script);
+        ASSERT_FALSE(script.empty()) << game.script;
+        const std::size_t last = script.find(kLastMove);
+        ASSERT_EQ(last != std::string::npos, game.solvable) << game.script << " marks its last move only if it has one";
+
+        // Up to the last move, and long after: the wrong play and the right one short of its end.
+        const std::string short_of_it = game.solvable ? script.substr(0, last) + "wait 4000\n" : script;
+        const PlayRun before = play(game, short_of_it, "before");
+        ASSERT_EQ(before.program.exit_code, 0) << before.program.output;
+        EXPECT_NE(before.program.output.find(std::string("mini-game ") + game.game), std::string::npos)
+            << before.program.output;
+        EXPECT_EQ(lines_with(before.log, kSolved), 0) << "solved before its last move";
+        EXPECT_EQ(before.program.output.find("mini-game complete"), std::string::npos) << before.program.output;
+        EXPECT_TRUE(before.troubles.empty()) << joined(before.troubles);
+        if (!game.solvable) {
+            kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference",
+                                             "wrong_play_painter.png", before.end);
+            continue;
+        }
+
+        // The whole play: the last move solves it, once, and the box says so over the board.
+        const PlayRun whole = play(game, script, "whole");
+        ASSERT_EQ(whole.program.exit_code, 0) << whole.program.output;
+        EXPECT_EQ(lines_with(whole.log, kSolved), 1) << "not solved by its last move";
+        EXPECT_NE(whole.program.output.find("mini-game complete"), std::string::npos) << whole.program.output;
+        EXPECT_TRUE(whole.troubles.empty()) << joined(whole.troubles);
+        std::string type = game.game;
+        type = type.substr(0, type.find(':'));
+        kovra::testing::expect_reference(std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference",
+                                         ("wrong_play_then_solved_" + type + ".png").c_str(),
+                                         whole.end);
+    }
+}
+
+}  // namespace
+}  // namespace kovra::game
+
+namespace kovra::game {
+namespace {
+
+// Being seen by a guard of the walk changes nothing in play: the developer display (cheating on)
+// says so in red, "was_seen = true" and, while a guard looks, "see_now"; the first stays once the
+// hero has walked out of sight. Led on to the ring, the hero solves the walk all the same.
+TEST(MiniGameWrongPlay, AHeroWalkedIntoAGuardsViewIsSeenAndWalksOn)
+{
+    const testing::GameFolder game;
+    fs::create_directories(game.path() / "config");
+    std::ofstream(game.path() / "config" / "config.cfg.xml") << "<config><debug cheating=\"true\"/></config>";
+    // Into the yard's top left, where the guard beside the first wall turns to look; out of sight
+    // at the bottom; round the second wall into the ring.
+    const fs::path script = game.path() / "walk.script";
+    std::ofstream(script) << "wait 9000\nclick 511 410\nwait 1500\n"
+                             "move 320 300\npress 320 300\nwait 2500\nrelease 320 300\nwait 1500\n"
+                             "move 520 600\npress 520 600\nwait 3000\nrelease 520 600\nwait 1000\n"
+                             "move 660 180\npress 660 180\nwait 2500\nmove 880 384\nwait 1500\nrelease 880 384\nwait 3000\n";
+    const testing::ProgramRun run = game.run("--headless --minigame walk:walk_courtyard --script '" + script.string() +
+                                    "' --frames 900 --shot-at 420 '" + (game.path() / "seen.png").string() +
+                                    "' --shot-at 600 '" + (game.path() / "away.png").string() + "'");
+    ASSERT_EQ(run.exit_code, 0) << run.output;
+    const std::string log = game.log();
+    EXPECT_EQ(lines_with(log, kSolved), 1) << run.output;
+    EXPECT_TRUE(testing::log_troubles(log).empty()) << joined(testing::log_troubles(log));
+    const std::string references = std::string(KOVRA_MAIN_SOURCE_DIR) + "/tests/reference";
+    kovra::testing::expect_reference(references, "walk_hero_seen_by_a_guard.png",
+                                     testing::png_picture(game.path() / "seen.png"));
+    kovra::testing::expect_reference(references, "walk_hero_seen_then_out_of_sight.png",
+                                     testing::png_picture(game.path() / "away.png"));
+}
+
+}  // namespace
+}  // namespace kovra::game
