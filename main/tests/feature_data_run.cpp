@@ -690,7 +690,7 @@ TEST(FeatureDataRun, TheLocksOpenAndCloseActOnATap)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         const platform::testing::TempDir folder;
-        const fs::path script = write_script(folder.path(), "wait 9000\nclick 512 399\nwait 1500\n" + c.after_lesson);
+        const fs::path script = write_script(folder.path(), "wait 9000\nclick 512 428\nwait 1500\n" + c.after_lesson);
         const FeatureRun run = run_program(folder.path() / "lock", "--minigame combination_lock:lock_demo --script '" +
                                                                        script.string() + "'",
                                            620, {{"end", 600}});
