@@ -60,6 +60,10 @@ void TutorLesson_MiniGame::done()
 
 void TutorLesson_MiniGame::remind()
 {
+    // A game that reports as it sets itself up (the pick lock shows its first hint) has seen no
+    // move of the player yet: that is no reason to keep the lesson back.
+    if (time() <= 0.0f)
+        return;
     m_next = time() + tutor_config::remind_interval.value();
 }
 

@@ -288,7 +288,8 @@ std::vector<std::shared_ptr<TutorLesson>> desktop_lessons()
 {
     std::vector<std::shared_ptr<TutorLesson>> lessons;
     lessons.push_back(std::make_shared<TutorLesson_BadClicks>());
-    for (int id = 1; id <= 4; ++id)
+    // Every play mode's list, by keys too: the data teaches that list as well.
+    for (int id = 1; id <= 5; ++id)
         lessons.push_back(std::make_shared<TutorLesson_TasksList>(id));
     lessons.push_back(std::make_shared<TutorLesson_Ghost>());
     lessons.push_back(std::make_shared<TutorLesson_Ghosts>());

@@ -4,7 +4,7 @@
 // takes an object with the stars along its outline and shows a hint, lays its shadows and a
 // mask's shade, turns black and white under its lesson, lets its fish leap and its loose wheel
 // fly into the cart, and lets a ghost loose after clicks at nothing, the forest path's pines
-// slide by in the cut-scene, the game's own arrow and hand stand at the mouse in the forest, and
+// slide by in the cut-scene under captions that stand whole long enough to be read, the game's own arrow and hand stand at the mouse in the forest, and
 // the radio's knobs and its Morse table answer the player, a puzzle piece dropped amiss
 // sounds, and the painter tells what it is.
 // Their reference pictures are regenerated on purpose only:
@@ -544,6 +544,63 @@ TEST(FeatureDataRun, ThePinesSlideByInTheForestPathCutScene)
     EXPECT_GT(changed, 1000);
 }
 
+// The pixels of the captions' band in the caption's own cream colour: as the letters come out
+// they grow; while a caption stands whole they stay as they are.
+int caption_pixels(Tulo::MemoryImage& picture)
+{
+    int n = 0;
+    for (int y = 616; y < 700; ++y)
+        for (int x = 112; x < 912; ++x) {
+            const std::uint32_t p = picture.GetBits()[y * picture.GetWidth() + x];
+            const int dr = static_cast<int>((p >> 16) & 0xFF) - 255, dg = static_cast<int>((p >> 8) & 0xFF) - 244,
+                      db = static_cast<int>(p & 0xFF) - 214;
+            n += dr * dr + dg * dg + db * db < 24 * 24 ? 1 : 0;
+        }
+    return n;
+}
+
+TEST(FeatureDataRun, EachCutSceneCaptionStaysWholeLongEnoughToBeRead)
+{
+    // The recorded campaign through the forest path's cut-scene, a picture every fifth step: each
+    // of its two captions, once its letters are out, stands whole (its pixels within a few of the
+    // most it shows: the pines slide by under the letters' edges) for two seconds at least before
+    // the next one replaces it.
+    constexpr int kFrom = 1360;
+    constexpr int kTo = 1630;
+    constexpr int kEvery = 5;
+    constexpr double kSecondsPerStep = 0.033;
+    const platform::testing::TempDir folder;
+    const fs::path demo = campaign_demo_until(folder.path(), kTo, "", kTo + 5);
+    std::map<std::string, std::uint64_t> marks;
+    for (int step = kFrom; step <= kTo; step += kEvery)
+        marks[std::to_string(step)] = static_cast<std::uint64_t>(step);
+    const FeatureRun run = run_program(folder.path() / "run", "--play '" + demo.string() + "'", kTo + 10, marks);
+    EXPECT_TRUE(run.troubles.empty()) << joined(run.troubles);
+    // The captions met, each as the counts of its pictures: a new one starts where the count
+    // falls to less than half of the one before.
+    std::vector<std::vector<int>> captions;
+    int before = 0;
+    for (int step = kFrom; step <= kTo; step += kEvery) {
+        const auto picture = kovra::game::testing::png_picture(run.shots.at(std::to_string(step)));
+        ASSERT_TRUE(picture && picture->GetWidth() == 1024) << step;
+        const int n = caption_pixels(*picture);
+        if (n > 0 && (captions.empty() || n * 2 < before))
+            captions.emplace_back();
+        if (!captions.empty() && n > 0)
+            captions.back().push_back(n);
+        before = n;
+    }
+    ASSERT_EQ(captions.size(), 2u) << "the cut-scene's two captions";
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        SCOPED_TRACE(i);
+        const int whole = *std::max_element(captions[i].begin(), captions[i].end());
+        EXPECT_GT(whole, 3000) << "a caption of a line's letters";
+        const auto shown_whole = std::count_if(captions[i].begin(), captions[i].end(),
+                                               [whole](int n) { return n * 100 >= whole * 99; });
+        EXPECT_GE(static_cast<double>(shown_whole * kEvery) * kSecondsPerStep, 2.0);
+    }
+}
+
 TEST(FeatureDataRun, TheGalleryShowsTheForestAfterItsLevel)
 {
     // The recorded campaign as far as the main menu after the forest (its Escape on the map comes
@@ -633,7 +690,7 @@ TEST(FeatureDataRun, TheLocksOpenAndCloseActOnATap)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.button);
         const platform::testing::TempDir folder;
-        const fs::path script = write_script(folder.path(), "wait 9000\nclick 512 399\nwait 1500\n" + c.after_lesson);
+        const fs::path script = write_script(folder.path(), "wait 9000\nclick 512 428\nwait 1500\n" + c.after_lesson);
         const FeatureRun run = run_program(folder.path() / "lock", "--minigame combination_lock:lock_demo --script '" +
                                                                        script.string() + "'",
                                            620, {{"end", 600}});

@@ -190,15 +190,20 @@ int changed_pixels(const std::shared_ptr<Tulo::MemoryImage>& a, const std::share
 
 TEST(ProgramLevel, TheHintLessonStandsBesideTheHintButtonByKeys)
 {
-    // By keys no first tip comes, so the hint lesson shows 10 s into the forest: its cream box
-    // points down at the Hint button on the band and leaves the wall at the top left dark. Taking
-    // the button's place on the band for one on the screen put it up there.
+    // By keys no first tip comes: once the task list's lesson is closed, the hint lesson shows
+    // ten seconds later: its box, filled cream, points down at the Hint button on the band
+    // (16;730) and leaves the wall at the top left dark. Taking the button's place on the band for
+    // one on the screen put it up there.
     const kovra::game::testing::GameFolder dir;
     const fs::path shot = dir.path() / "hint_lesson.png";
-    const LevelRun run =
-        run_level(dir, "--level forest --mode 4 --frames 1500 --shot-at 1490 '" + shot.string() + "'");
+    const fs::path script = dir.path() / "close_list_lesson.script";
+    std::ofstream(script) << "wait 25000\nclick 348 657\nwait 25000\n";  // the list lesson's OK
+    // Not recorded: a recording steps the screens once per update, slower than the script's clock.
+    const kovra::game::testing::ProgramRun run = dir.run("--headless --level forest --mode 4 --script '" +
+                                                         script.string() + "' --frames 1600 --shot-at 1590 '" +
+                                                         shot.string() + "'");
     ASSERT_EQ(run.exit_code, 0) << run.output;
-    EXPECT_EQ(joined(unexpected_errors(run.log)), "");
+    EXPECT_EQ(joined(unexpected_errors(dir.log())), "");
     kovra::testing::expect_reference(kReferenceFolder, "program_level_hint_lesson_by_keys.png",
                                      kovra::game::testing::png_picture(shot));
 }

@@ -140,8 +140,8 @@ TEST(RussianScreensRun, TheStoryTheForestAndTheTrophyRoom)
     const int trophy_room = markers.at("trophy room") + 45;
     const std::map<std::string, std::uint64_t> marks = {
         {"loading", 100},       {"new_player", 200},     {"dialogue", 660},        {"map", 945},
-        {"scenario", 1045},     {"comic", 1295},         {"cut_scene", 1495},      {"level_loading", 1545},
-        {"level_tutorial", 1620}, {"level_complete", markers.at("map after the level") - 165},
+        {"scenario", 1045},     {"comic", 1295},         {"cut_scene", 1495},      {"level_loading", 1695},
+        {"level_tutorial", 1770}, {"level_complete", markers.at("map after the level") - 165},
         {"trophy_room", trophy_room},
     };
     const kovra::game::testing::GameFolder game;

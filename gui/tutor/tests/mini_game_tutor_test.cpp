@@ -131,6 +131,23 @@ TEST(MiniGameTutor, GameActionsEndOrPostponeTheRunningGamesLesson)
     }
 }
 
+// The pick lock shows its first hint as it sets itself up, which posts the remind action before
+// any move of the player: the lesson still shows at once; the same action once played postpones it.
+TEST(MiniGameTutor, AGameReportingAsItSetsItselfUpDoesNotKeepItsLessonBack)
+{
+    for (const float reported_at : {0.0f, 0.5f}) {
+        SCOPED_TRACE(reported_at);
+        MiniGamePlay p;
+        p.host.type = "pick_lock";
+        p.tutor = std::make_unique<Tutor>(p.controller(), &p.host);
+        p.host.game.time = reported_at;
+        p.send(Id::mini_game_event_1);
+        p.host.game.time = 1.0f;
+        p.frame();
+        EXPECT_EQ(p.overlay() != nullptr, reported_at == 0.0f);
+    }
+}
+
 TEST(MiniGameTutor, AHeldMouseButtonKeepsTheLessonBack)
 {
     MiniGamePlay p;

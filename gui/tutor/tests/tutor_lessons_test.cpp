@@ -38,20 +38,21 @@ TEST(TutorLessons, EveryLessonByItsId)
         {2, List::desktop, 2, is<TutorLesson_TasksList>},
         {3, List::desktop, 3, is<TutorLesson_TasksList>},
         {4, List::desktop, 4, is<TutorLesson_TasksList>},
-        {20, List::desktop, 5, is<TutorLesson_Ghost>},
-        {29, List::desktop, 6, is<TutorLesson_Ghosts>},
-        {21, List::desktop, 7, is<TutorLesson_Tip>},
-        {22, List::desktop, 8, is<TutorLesson_DynObj>},
-        {23, List::desktop, 9, is<TutorLesson_CompoundObj>},
-        {24, List::desktop, 10, is<TutorLesson_Obj>},
-        {25, List::desktop, 11, is<TutorLesson_Obj>},
-        {26, List::desktop, 12, is<TutorLesson_Obj>},
-        {27, List::desktop, 13, is<TutorLesson_LightingObj>},
-        {28, List::desktop, 14, is<TutorLesson_Time>},
-        {30, List::desktop, 15, is<TutorLesson_Fairy>},
-        {31, List::desktop, 16, is<TutorLesson_Score>},
-        {33, List::desktop, 17, is<TutorLesson_BonusTask>},
-        {41, List::desktop, 18, is<TutorLesson_TaskElementHintImage>},
+        {5, List::desktop, 5, is<TutorLesson_TasksList>},
+        {20, List::desktop, 6, is<TutorLesson_Ghost>},
+        {29, List::desktop, 7, is<TutorLesson_Ghosts>},
+        {21, List::desktop, 8, is<TutorLesson_Tip>},
+        {22, List::desktop, 9, is<TutorLesson_DynObj>},
+        {23, List::desktop, 10, is<TutorLesson_CompoundObj>},
+        {24, List::desktop, 11, is<TutorLesson_Obj>},
+        {25, List::desktop, 12, is<TutorLesson_Obj>},
+        {26, List::desktop, 13, is<TutorLesson_Obj>},
+        {27, List::desktop, 14, is<TutorLesson_LightingObj>},
+        {28, List::desktop, 15, is<TutorLesson_Time>},
+        {30, List::desktop, 16, is<TutorLesson_Fairy>},
+        {31, List::desktop, 17, is<TutorLesson_Score>},
+        {33, List::desktop, 18, is<TutorLesson_BonusTask>},
+        {41, List::desktop, 19, is<TutorLesson_TaskElementHintImage>},
         {6, List::mini_game, 0, is<TutorLesson_MiniGame>},
         {19, List::mini_game, 13, is<TutorLesson_MiniGame>},
         {34, List::mini_game, 14, is<TutorLesson_PipeTest>},
@@ -65,7 +66,7 @@ TEST(TutorLessons, EveryLessonByItsId)
     const std::map<List, std::vector<std::shared_ptr<TutorLesson>>> lists{
         {List::desktop, desktop_lessons()}, {List::mini_game, mini_game_lessons()},
         {List::trophy_room, trophy_room_lessons()}};
-    EXPECT_EQ(lists.at(List::desktop).size(), 19u);
+    EXPECT_EQ(lists.at(List::desktop).size(), 20u);
     EXPECT_EQ(lists.at(List::mini_game).size(), 20u);
     EXPECT_EQ(lists.at(List::trophy_room).size(), 1u);
     for (const auto& c : cases) {
@@ -77,14 +78,14 @@ TEST(TutorLessons, EveryLessonByItsId)
         EXPECT_TRUE(c.kind(lesson)) << typeid(lesson).name();
         EXPECT_TRUE(lesson.is_active());
     }
-    // Ids 5, 35 and 36 belong to no lesson; no id is taught twice.
+    // Ids 35 and 36 belong to no lesson; no id is taught twice.
     std::map<int, int> seen;
     for (const auto& [list, lessons] : lists)
         for (const auto& lesson : lessons)
             ++seen[lesson->id()];
     for (const auto& [id, count] : seen)
         EXPECT_EQ(count, 1) << id;
-    for (int id : {5, 35, 36})
+    for (int id : {35, 36})
         EXPECT_EQ(seen.count(id), 0u) << id;
 }
 

@@ -9,12 +9,12 @@
 namespace kovra::game::logic {
 namespace {
 
-struct Thing {
+struct CollectedThing {
     std::string name;
 };
-using Collector = PointHitCollector<Thing>;
+using Collector = PointHitCollector<CollectedThing>;
 
-std::string names(const std::vector<std::weak_ptr<Thing>>& objs)
+std::string names(const std::vector<std::weak_ptr<CollectedThing>>& objs)
 {
     std::string text;
     for (const auto& obj : objs)
@@ -48,10 +48,10 @@ TEST(PointHitCollector, OrdersByLevelAndDropsNearObjectsBehindTheBest)
         {{{'u', "x", 5}, {'n', "a", 1}, {'n', "b", 5}, {'n', "c", 5}}, "x", "bcx"},  // c moved before b
     };
     for (const auto& c : cases) {
-        std::vector<std::shared_ptr<Thing>> keep;
+        std::vector<std::shared_ptr<CollectedThing>> keep;
         Collector exact(true), near(false);
         for (const Step& step : c.steps) {
-            keep.push_back(std::make_shared<Thing>(Thing{step.name}));
+            keep.push_back(std::make_shared<CollectedThing>(CollectedThing{step.name}));
             for (Collector* collector : {&exact, &near}) {
                 if (step.kind == 'u')
                     collector->offer_under_point(keep.back(), step.level);
@@ -68,9 +68,9 @@ TEST(PointHitCollector, OrdersByLevelAndDropsNearObjectsBehindTheBest)
 TEST(PointHitCollector, GoneBestIsReplacedAndNotReported)
 {
     Collector collector(false);
-    auto high = std::make_shared<Thing>(Thing{"high"});
-    const auto low = std::make_shared<Thing>(Thing{"low"});
-    const auto near = std::make_shared<Thing>(Thing{"near"});
+    auto high = std::make_shared<CollectedThing>(CollectedThing{"high"});
+    const auto low = std::make_shared<CollectedThing>(CollectedThing{"low"});
+    const auto near = std::make_shared<CollectedThing>(CollectedThing{"near"});
     collector.offer_under_point(high, 9);
     collector.add_near(near, 0);
     high.reset();
