@@ -175,9 +175,14 @@ void run_program(benchmark::State& state, ProgramScreen screen, bool in_window,
     }
 #endif
     fs::remove_all(home);
+    // The game runs in its data folder's parent and writes its logs there: a folder of the run's
+    // own with the build's data linked in, so that no log lands in the build folder.
+    const fs::path game_folder = home / "game";
+    fs::create_directories(game_folder);
+    fs::create_directory_symlink(data, game_folder / "data");
     ::setenv("KOVRA_DATA_HOME", home.c_str(), 1);
     const fs::path before = fs::current_path();
-    fs::current_path(data.parent_path());  // the game runs in its data folder's parent
+    fs::current_path(game_folder);
     kovra::game::GameAppOptions options;
     options.headless = !in_window;
     const bool level = screen != ProgramScreen::mini_game && screen != ProgramScreen::main_menu;
@@ -194,7 +199,7 @@ void run_program(benchmark::State& state, ProgramScreen screen, bool in_window,
             state.SkipWithError("SDL could not open a window on the virtual X server");
         } else {
             TimedFrameApp app(host.Services(), host.Display(), options);
-            app.Product().SetWorkingFolder(data.parent_path().string());
+            app.Product().SetWorkingFolder(game_folder.string());
             app.set_body([&](TimedFrameApp& running) {
                 // The game starts in full screen; the window is what is measured here.
                 if (in_window && !running.Window().Windowed())
