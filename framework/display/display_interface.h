@@ -192,6 +192,8 @@ private:
     // ShowWholeAtNextRedraw or when the two differ in size or format).
     void BltChanged(platform::SurfaceRect src, platform::SurfaceRect dest, platform::HResult& hr);
     bool TearFreeBlt(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr);
+    // Logs an error where the screen's dest differs from the frame's src.
+    void CheckShownFrame(platform::SurfaceRect src, platform::SurfaceRect dest) const;
     // One half of a tear-free present: a blit of src to dest, cut to mPresentPart when set.
     platform::HResult CopyHalf(platform::SurfaceRect src, platform::SurfaceRect dest);
     // The cursor image alpha-blended onto the surface at (x, y), limited to the clip.

@@ -5,7 +5,10 @@
 #include "framework/display/display_interface.h"
 #include "framework/display/display_host.h"
 
+#include "base/log/log.h"
+
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -25,6 +28,17 @@ platform::SurfaceRect Offset(platform::SurfaceRect r, const platform::SurfaceRec
 platform::SurfaceRect ToSurfaceRect(const Rect& r)
 {
     return {r.x, r.y, r.x + r.width, r.y + r.height};
+}
+
+// KOVRA_CHECK_CHANGED_FRAMES=1: after each present of what was drawn, the screen is compared with
+// the frame, and a difference is an error line in the log.
+bool CheckPresents()
+{
+    static const bool check = [] {
+        const char* value = std::getenv("KOVRA_CHECK_CHANGED_FRAMES");
+        return value != nullptr && std::strcmp(value, "1") == 0;
+    }();
+    return check;
 }
 
 // The smallest rectangle holding both; an empty one adds nothing.
@@ -142,6 +156,8 @@ bool DDInterface::Redraw(const Rect* clip)
             mPresentPart = part;
         PresentWindowed(src, dest, hr);
         mPresentPart.reset();
+        if (known && CheckPresents() && !platform::failed(hr))
+            CheckShownFrame(src, dest);
         if (mHasOldCursorArea) {
             RestoreCursorArea(mDrawSurface.get(), false);
             // The saved background now also stands for the cursor shown on the primary.
@@ -236,6 +252,25 @@ platform::HResult DDInterface::CopyHalf(platform::SurfaceRect src, platform::Sur
         src = part;
     }
     return mPrimarySurface->blt(&dest, mDrawSurface.get(), &src);
+}
+
+void DDInterface::CheckShownFrame(platform::SurfaceRect src, platform::SurfaceRect dest) const
+{
+    src = platform::intersect(src, mDrawSurface->rect());
+    dest = platform::intersect(dest, mPrimarySurface->rect());
+    if (src.width() != dest.width() || src.height() != dest.height())
+        return;
+    const std::vector<std::uint32_t> frame = mDrawSurface->read_argb(src);
+    const std::vector<std::uint32_t> shown = mPrimarySurface->read_argb(dest);
+    std::size_t differing = 0, first = 0;
+    for (std::size_t i = 0; i < frame.size() && i < shown.size(); ++i)
+        if (frame[i] != shown[i] && differing++ == 0)
+            first = i;
+    if (differing != 0) {
+        const auto width = static_cast<std::size_t>(src.width());
+        kovra::error_log << "the screen differs from the frame presented by its drawn part at " << differing
+                         << " pixels, first at (" << first % width << ", " << first / width << ")" << std::endl;
+    }
 }
 
 bool DDInterface::TearFreeBlt(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr)
