@@ -38,9 +38,14 @@ std::vector<fs::path> startup_files()
 void BM_ProgramStartToFirstFrame(benchmark::State& state)
 {
     // A folder of this process's own: one game runs per user folder (see program_frame_bench.cpp).
-    const fs::path home = fs::temp_directory_path() / ("kovra_bench_startup_home_" + std::to_string(::getpid()));
-    const std::string command = std::string("KOVRA_DATA_HOME='") + home.string() + "' '" + KOVRA_PROGRAM +
-                                "' --headless --frames 1 > /dev/null 2>&1";
+    const fs::path folder = fs::temp_directory_path() / ("kovra_bench_startup_" + std::to_string(::getpid()));
+    const fs::path home = folder / "home";
+    // The program writes its logs beside its data folder: a link to the build's data in a folder
+    // of the run's own keeps them out of the build folder.
+    fs::create_directories(folder);
+    fs::create_directory_symlink(KOVRA_BUILD_DATA_DIR, folder / "data");
+    const std::string command = "KOVRA_DATA_HOME='" + home.string() + "' '" + KOVRA_PROGRAM + "' --data '" +
+                                (folder / "data").string() + "' --headless --frames 1 > /dev/null 2>&1";
     for (auto _ : state) {
         state.PauseTiming();
         fs::remove_all(home);
@@ -50,7 +55,7 @@ void BM_ProgramStartToFirstFrame(benchmark::State& state)
             break;
         }
     }
-    fs::remove_all(home);
+    fs::remove_all(folder);
 }
 BENCHMARK(BM_ProgramStartToFirstFrame)->Unit(benchmark::kMillisecond)->UseRealTime();
 

@@ -18,6 +18,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -57,8 +58,14 @@ public:
     int Init(platform::WindowHandle window, bool windowed);
     void Cleanup();
     // Presents the frame (null: all of it); false when not initialised or the present failed.
-    // Only the rows that differ from what the screen shows are copied to it.
+    // Only what changed since the last present goes to the screen: the parts drawn, as noted by
+    // EndNotedDraw, and the cursor's boxes; when another draw came between, the rows that
+    // differ from what the screen shows.
     bool Redraw(const Rect* clip);
+    // Around a drawing into the frame that stays inside the rectangles: what the next present
+    // must copy, unless anything else draws into the frame too.
+    void BeginNotedDraw();
+    void EndNotedDraw(const std::vector<Rect>& drawn);
     // The next Redraw copies its whole area, as when the window lost what it showed.
     void ShowWholeAtNextRedraw() { mShowWhole = true; }
     // A surface in the display's format; refuses when the primary is neither 16 nor 32 bits.
@@ -126,6 +133,15 @@ public:
     int mMillisecondsPerFrame = 16;
     int mScanLineFailCount = 0;
     bool mShowWhole = true;
+    // The screen shows the draw surface at version mNotedVersion but for mDrawnSince (its
+    // bounding box); false: unknown, the rows are compared.
+    bool mDrawnKnown = false;
+    Rect mDrawnSince{};
+    std::uint32_t mNotedVersion = 0;
+    // The draw surface's version now, with the 3D device's drawing done.
+    [[nodiscard]] std::uint32_t DrawnVersion();
+    // Set by Redraw for BltChanged: the frame's part to copy (frame coordinates).
+    std::optional<Rect> mPresentPart;
     // Indexed by the sum of two channel values: the sum capped at the channel's maximum.
     std::vector<int> mRedAddTable;
     std::vector<int> mGreenAddTable;
@@ -176,6 +192,10 @@ private:
     // ShowWholeAtNextRedraw or when the two differ in size or format).
     void BltChanged(platform::SurfaceRect src, platform::SurfaceRect dest, platform::HResult& hr);
     bool TearFreeBlt(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr);
+    // Logs an error where the screen's dest differs from the frame's src.
+    void CheckShownFrame(platform::SurfaceRect src, platform::SurfaceRect dest) const;
+    // One half of a tear-free present: a blit of src to dest, cut to mPresentPart when set.
+    platform::HResult CopyHalf(platform::SurfaceRect src, platform::SurfaceRect dest);
     // The cursor image alpha-blended onto the surface at (x, y), limited to the clip.
     void DrawCursorImage(platform::Surface& surface, int x, int y, const platform::SurfaceRect& clip) const;
     // The visible part of the cursor box at (px, py) and its offset inside the box; false when empty.

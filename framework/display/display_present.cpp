@@ -5,6 +5,10 @@
 #include "framework/display/display_interface.h"
 #include "framework/display/display_host.h"
 
+#include "base/log/log.h"
+
+#include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <utility>
@@ -26,7 +30,54 @@ platform::SurfaceRect ToSurfaceRect(const Rect& r)
     return {r.x, r.y, r.x + r.width, r.y + r.height};
 }
 
+// KOVRA_CHECK_CHANGED_FRAMES=1: after each present of what was drawn, the screen is compared with
+// the frame, and a difference is an error line in the log.
+bool CheckPresents()
+{
+    static const bool check = [] {
+        const char* value = std::getenv("KOVRA_CHECK_CHANGED_FRAMES");
+        return value != nullptr && std::strcmp(value, "1") == 0;
+    }();
+    return check;
+}
+
+// The smallest rectangle holding both; an empty one adds nothing.
+Rect Bounding(Rect a, Rect b)
+{
+    if (a.width <= 0 || a.height <= 0)
+        return b;
+    if (b.width <= 0 || b.height <= 0)
+        return a;
+    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
+    return {left, top, right - left, bottom - top};
+}
+
 }  // namespace
+
+std::uint32_t DDInterface::DrawnVersion()
+{
+    if (mIs3D && mD3DInterface)
+        mD3DInterface->Flush();  // the same drawing, done now instead of at the present
+    return mDrawSurface ? mDrawSurface->version() : 0;
+}
+
+void DDInterface::BeginNotedDraw()
+{
+    std::lock_guard lock(mCritSect);
+    if (!mDrawnKnown || DrawnVersion() != mNotedVersion)
+        mDrawnKnown = false;  // drawn into by something else since
+}
+
+void DDInterface::EndNotedDraw(const std::vector<Rect>& drawn)
+{
+    std::lock_guard lock(mCritSect);
+    if (!mDrawnKnown)
+        return;
+    for (const Rect& r : drawn)
+        mDrawnSince = Bounding(mDrawnSince, r);
+    mNotedVersion = DrawnVersion();
+}
 
 bool DDInterface::Redraw(const Rect* clip)
 {
@@ -51,6 +102,9 @@ bool DDInterface::Redraw(const Rect* clip)
         src = dest = ToSurfaceRect(*clip);
     dest = Offset(dest, ClientOrigin());
 
+    // Nothing but noted drawing went into the frame since the last present (the wait below
+    // counts as a change of the surface).
+    const bool drawnKnown = mDrawnKnown && mDrawSurface && mDrawSurface->version() == mNotedVersion;
     // Waits for any drawing still going on into the draw surface.
     platform::LockedArea waited;
     if (!platform::failed(mDrawSurface->lock(nullptr, waited)))
@@ -59,6 +113,7 @@ bool DDInterface::Redraw(const Rect* clip)
     platform::HResult hr = platform::dd_ok;
     bool windowedPresent = false;
     if (!mWindowed) {
+        mDrawnKnown = false;  // only a window's present copies what was drawn
         if (mHost->PageFlip() && !mHost->InSystemPopup()) {
             if (!mVideoOnlyDraw)
                 hr = mBackBuffer->blt(&dest, mDrawSurface.get(), &src);
@@ -80,16 +135,40 @@ bool DDInterface::Redraw(const Rect* clip)
     windowedPresent = true;
     ClipPrimaryToWindow();
     if (!mVideoOnlyDraw) {
+        // What changed since the last present is known when nothing but the noted drawing went
+        // into the frame: that, and the cursor's box where the screen shows it and where it goes.
+        const bool known = drawnKnown && clip == nullptr && mPresentationRect == Rect{0, 0, mWidth, mHeight};
+        Rect part = mDrawnSince;
+        const auto addCursorBox = [&] {
+            platform::SurfaceRect box;
+            int offsetX = 0, offsetY = 0;
+            if (CursorPart(mCursorDrawnX, mCursorDrawnY, false, box, offsetX, offsetY))
+                part = Bounding(part, {box.left, box.top, box.width(), box.height()});
+        };
+        if (mHasOldCursorArea)
+            addCursorBox();  // where the screen shows it (also when it was taken away since)
         mCursorDrawnX = mCursorX;
         mCursorDrawnY = mCursorY;
         DrawCursor(mDrawSurface.get(), false);
+        if (mHasOldCursorArea)
+            addCursorBox();
+        if (known)
+            mPresentPart = part;
         PresentWindowed(src, dest, hr);
+        mPresentPart.reset();
+        if (known && CheckPresents() && !platform::failed(hr))
+            CheckShownFrame(src, dest);
         if (mHasOldCursorArea) {
             RestoreCursorArea(mDrawSurface.get(), false);
             // The saved background now also stands for the cursor shown on the primary.
             mHasOldCursorArea = true;
         }
+        // The cursor drawn into the frame is gone again: the screen shows the frame as it is now.
+        mDrawnKnown = !platform::failed(hr) && !mShowWhole;
+        mDrawnSince = {};
+        mNotedVersion = mDrawSurface->version();
     } else {
+        mDrawnKnown = false;
         if (mHost->WaitForVSync() && !mHost->SoftVSyncWait())
             mDevice->wait_for_vertical_blank();
         mCursorDrawnX = mCursorX;
@@ -122,7 +201,18 @@ void DDInterface::BltChanged(platform::SurfaceRect src, platform::SurfaceRect de
     const bool comparable = !whole && !from.is_lost() && !to.is_lost() && !from.is_locked() && !to.is_locked() && src.width() == dest.width() && src.height() == dest.height() &&
                             from.format() == to.format() && !from.palette() && !to.palette() &&
                             platform::intersect(src, from.rect()) == src && platform::intersect(dest, to.rect()) == dest;
-    if (comparable) {
+    if (comparable && mPresentPart) {
+        // Only the part drawn since the last present, and the cursor's boxes, differ.
+        const platform::SurfaceRect part = platform::intersect(ToSurfaceRect(*mPresentPart), src);
+        if (platform::is_empty(part)) {
+            mPrimarySurface->notify_unchanged();
+            hr = platform::dd_ok;
+            return;
+        }
+        dest = {dest.left + part.left - src.left, dest.top + part.top - src.top, dest.left + part.right - src.left,
+                dest.top + part.bottom - src.top};
+        src = part;
+    } else if (comparable) {
         // The primary holds what the screen shows, so rows equal on both need no copy: the
         // band from the first to the last differing row goes.
         const auto rowBytes = static_cast<std::size_t>(src.width()) * static_cast<std::size_t>(from.format().bytes_per_pixel());
@@ -148,6 +238,39 @@ void DDInterface::BltChanged(platform::SurfaceRect src, platform::SurfaceRect de
     hr = mPrimarySurface->blt(&dest, mDrawSurface.get(), &src);
     if (platform::failed(hr))
         mShowWhole = true;
+}
+
+platform::HResult DDInterface::CopyHalf(platform::SurfaceRect src, platform::SurfaceRect dest)
+{
+    // Of a half, only what changed since the last present, when that is known.
+    if (mPresentPart && src.width() == dest.width() && src.height() == dest.height()) {
+        const platform::SurfaceRect part = platform::intersect(ToSurfaceRect(*mPresentPart), src);
+        if (platform::is_empty(part))
+            return platform::dd_ok;
+        dest = {dest.left + part.left - src.left, dest.top + part.top - src.top, dest.left + part.right - src.left,
+                dest.top + part.bottom - src.top};
+        src = part;
+    }
+    return mPrimarySurface->blt(&dest, mDrawSurface.get(), &src);
+}
+
+void DDInterface::CheckShownFrame(platform::SurfaceRect src, platform::SurfaceRect dest) const
+{
+    src = platform::intersect(src, mDrawSurface->rect());
+    dest = platform::intersect(dest, mPrimarySurface->rect());
+    if (src.width() != dest.width() || src.height() != dest.height())
+        return;
+    const std::vector<std::uint32_t> frame = mDrawSurface->read_argb(src);
+    const std::vector<std::uint32_t> shown = mPrimarySurface->read_argb(dest);
+    std::size_t differing = 0, first = 0;
+    for (std::size_t i = 0; i < frame.size() && i < shown.size(); ++i)
+        if (frame[i] != shown[i] && differing++ == 0)
+            first = i;
+    if (differing != 0) {
+        const auto width = static_cast<std::size_t>(src.width());
+        kovra::error_log << "the screen differs from the frame presented by its drawn part at " << differing
+                         << " pixels, first at (" << first % width << ", " << first / width << ")" << std::endl;
+    }
 }
 
 bool DDInterface::TearFreeBlt(const platform::SurfaceRect& src, const platform::SurfaceRect& dest, platform::HResult& hr)
@@ -185,10 +308,12 @@ bool DDInterface::TearFreeBlt(const platform::SurfaceRect& src, const platform::
         return false;
     }
     mScanLineFailCount = 0;
+    if (std::exchange(mShowWhole, false))
+        mPresentPart.reset();  // the window lost its picture: all of it goes
 
     const platform::SurfaceRect upperSrc{src.left, src.top, src.right, half};
     const platform::SurfaceRect upperDest{dest.left, dest.top, dest.right, mid};
-    hr = mPrimarySurface->blt(&upperDest, mDrawSurface.get(), &upperSrc);
+    hr = CopyHalf(upperSrc, upperDest);
     // The beam was seen moving, so this wait ends soon; it is bounded all the same.
     const std::uint32_t secondStart = clock.now_ms();
     while (clock.now_ms() - secondStart < kScanWaitBudgetMs) {
@@ -199,9 +324,11 @@ bool DDInterface::TearFreeBlt(const platform::SurfaceRect& src, const platform::
     }
     const platform::SurfaceRect lowerSrc{src.left, half, src.right, src.bottom};
     const platform::SurfaceRect lowerDest{dest.left, mid, dest.right, dest.bottom};
-    const platform::HResult lower = mPrimarySurface->blt(&lowerDest, mDrawSurface.get(), &lowerSrc);
+    const platform::HResult lower = CopyHalf(lowerSrc, lowerDest);
     if (!platform::failed(hr))
         hr = lower;
+    if (platform::failed(hr))
+        mShowWhole = true;
     return true;
 }
 

@@ -72,7 +72,11 @@ void MemoryImage::BlitNormal(MemoryImage* src, int x, int y, const Rect& srcRect
         return;
     const bool white = IsWhite(color);
     const bool runLengths = !mHasTrans && !mHasAlpha && white;
-    const std::uint8_t* runs = runLengths ? src->GetRLAlpha() : nullptr;
+    // A source opaque throughout needs no runs: its flags are enough (a picture changed every
+    // frame, as the level's light map is, would otherwise be scanned whole for its runs each time).
+    const bool knownOpaque = runLengths && !src->IsPalettized() && src->GetBits() != nullptr &&
+                             (src->UpdateAlphaFlags(), !src->mForced && !src->mHasTrans && !src->mHasAlpha);
+    const std::uint8_t* runs = runLengths && !knownOpaque ? src->GetRLAlpha() : nullptr;
     const SourcePixels pixels = SourcePixels::Of(src);
     std::uint32_t* bits = GetBits();
     const std::size_t srcPitch = static_cast<std::size_t>(src->GetWidth());

@@ -49,4 +49,9 @@ void DemoServices::Script(const platform::InputEvent& input, std::uint32_t at)
         mScripted->script(input, at);
 }
 
+std::uint32_t DemoServices::ScriptNow() const
+{
+    return mFake ? mFake->clock.now_ms() : mScripted->script_now();
+}
+
 }  // namespace Tulo

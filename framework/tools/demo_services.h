@@ -31,6 +31,8 @@ public:
     // The event reaches the windows at that time: of the virtual clock headless, else that long
     // after the program first asked for input.
     void Script(const platform::InputEvent& input, std::uint32_t at);
+    // The time Script counts in, now.
+    [[nodiscard]] std::uint32_t ScriptNow() const;
 
 private:
     std::unique_ptr<platform::Services> mReal;

@@ -24,6 +24,8 @@ public:
     // its window (the program's main window).
     void script(const platform::InputEvent& input, std::uint32_t at_ms);
     [[nodiscard]] std::size_t scripted_left() const { return m_script.size(); }
+    // The script's time now: milliseconds since the start (0 before the first event was asked for).
+    [[nodiscard]] std::uint32_t script_now() const { return m_start_ms ? m_clock.now_ms() - *m_start_ms : 0; }
 
     platform::WindowHandle create_window(const platform::WindowOptions& options) override { return m_inner->create_window(options); }
     void destroy_window(platform::WindowHandle window) override { m_inner->destroy_window(window); }

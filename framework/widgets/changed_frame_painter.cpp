@@ -1,6 +1,7 @@
 #include "framework/widgets/changed_frame_painter.h"
 
 #include "base/log/log.h"
+#include "framework/display/display_interface.h"
 #include "framework/image/frame_recording.h"
 #include "framework/surface/dd_image.h"
 
@@ -90,14 +91,24 @@ bool ChangedFramePainter::Paint(DDImage& frame, const std::function<void(Image&)
         return false;
     }
     const RecordedFrame& list = *mPrevious;
+    // The present copies what is drawn here, instead of comparing the frame with the screen.
+    DDInterface* display = frame.GetDisplay();
+    if (display != nullptr && display->GetFrameImage() != &frame)
+        display = nullptr;
+    if (display != nullptr)
+        display->BeginNotedDraw();
     if (mTiles.All()) {
         list.DrawInto(frame, nullptr);
         ++mWholeFrames;
+        if (display != nullptr)
+            display->EndNotedDraw({{0, 0, frame.GetWidth(), frame.GetHeight()}});
     } else {
         (void)frame.SetDeviceScissor(mTiles.Rectangles());
         list.DrawInto(frame, &mTiles);
         (void)frame.SetDeviceScissor({});
         ++mPartFrames;
+        if (display != nullptr)
+            display->EndNotedDraw(mTiles.Rectangles());
         if (mCheck)
             CheckAgainstWholeFrame(frame);
     }

@@ -55,6 +55,18 @@ math::Point2i cel_size(const Tulo::Image& image)
     return {image.GetCelWidth(), image.GetCelHeight()};
 }
 
+// Adds the light at position to the target, cut to the target and to the area.
+void add_clipped(Tulo::Image& target, Tulo::Image& light, math::Point2i position, Tulo::Color colour, Tulo::Rect area)
+{
+    math::Point2<int> at = position;
+    const Tulo::Rect part = clip_rect(at, cel_size(light), target);
+    const Tulo::Rect cut = Tulo::Intersect({at.x(), at.y(), part.width, part.height}, area);
+    if (cut.width <= 0 || cut.height <= 0)
+        return;
+    target.Blit(&light, cut.x, cut.y, {part.x + cut.x - at.x(), part.y + cut.y - at.y(), cut.width, cut.height}, colour,
+                Tulo::DrawMode::additive);
+}
+
 }  // namespace
 
 Lighting::Lighting(LightingHost& host) : m_host(host), m_key_control(std::make_unique<InputControl>())
@@ -118,7 +130,7 @@ void Lighting::on_init_game_objs()
             continue;
         const auto presentation = data->presentation_data(name);
         if (presentation && presentation->light_source)
-            m_light_sources.push_back({material, {0, 0}, 0.0f});
+            m_light_sources.push_back({material, {0, 0}, 0.0f, {0, 0}});
     }
     m_dirty = true;
 }
@@ -129,7 +141,7 @@ void Lighting::on_light_source_changed(const std::weak_ptr<logic::MaterialObj>& 
         return;
     const auto same = [&](const LightSourceState& s) { return !s.obj.owner_before(obj) && !obj.owner_before(s.obj); };
     if (std::none_of(m_light_sources.begin(), m_light_sources.end(), same))
-        m_light_sources.push_back({obj, {0, 0}, 0.0f});
+        m_light_sources.push_back({obj, {0, 0}, 0.0f, {0, 0}});
     m_dirty = true;
 }
 
@@ -246,7 +258,12 @@ void Lighting::create_lighting_images()
     m_lighting_with_torch->SetSize(size.width(), size.height());
 }
 
-void Lighting::apply_light(Tulo::Image& light, math::Point2i position, float intensity)
+Tulo::Rect Lighting::whole_image() const
+{
+    return {0, 0, m_lighting_without_torch->GetWidth(), m_lighting_without_torch->GetHeight()};
+}
+
+void Lighting::apply_light(Tulo::Image& light, math::Point2i position, float intensity, Tulo::Rect area)
 {
     auto* light_pixels = dynamic_cast<Tulo::MemoryImage*>(&light);
     if (m_software) {
@@ -254,8 +271,6 @@ void Lighting::apply_light(Tulo::Image& light, math::Point2i position, float int
             apply_torch_to_alpha(*m_lighting_without_torch, *light_pixels, position);
         return;
     }
-    math::Point2<int> at = position;
-    const Tulo::Rect part = clip_rect(at, cel_size(light), *m_lighting_without_torch);
     for (float a = intensity; a > 0.0f;) {
         Tulo::Color colour(255, 255, 255, 255);
         if (a >= 1.0f) {
@@ -265,11 +280,11 @@ void Lighting::apply_light(Tulo::Image& light, math::Point2i position, float int
             colour = Tulo::Color(grey, grey, grey, 255);
             a = 0.0f;
         }
-        m_lighting_without_torch->Blit(&light, at.x(), at.y(), part, colour, Tulo::DrawMode::additive);
+        add_clipped(*m_lighting_without_torch, light, position, colour, area);
     }
 }
 
-void Lighting::apply_light_sources()
+void Lighting::apply_light_sources(Tulo::Rect area)
 {
     for (auto& state : m_light_sources) {
         const auto obj = lit_obj(state);
@@ -278,19 +293,26 @@ void Lighting::apply_light_sources()
         const auto image = light_image(*obj);
         state.position = light_position(*obj, image.get());
         state.intensity = lighting_factor(*obj);
+        state.size = image ? cel_size(*image) : math::Point2i{0, 0};
         if (image)
-            apply_light(*image, state.position, state.intensity);
+            apply_light(*image, state.position, state.intensity, area);
     }
 }
 
-void Lighting::apply_light_spots()
+void Lighting::apply_light_spots(Tulo::Rect area)
 {
     const auto image = light_spot_image();
     if (!image)
         return;
     const math::Point2i size = cel_size(*image);
     for (const math::Point2i p : m_light_spots)
-        apply_light(*image, {p.x() - size.x() / 2, p.y() - size.y() / 2}, 1.0f);
+        apply_light(*image, {p.x() - size.x() / 2, p.y() - size.y() / 2}, 1.0f, area);
+}
+
+void Lighting::apply_lights(Tulo::Rect area)
+{
+    apply_light_sources(area);
+    apply_light_spots(area);
 }
 
 void Lighting::calc_lighting_static()
@@ -346,28 +368,72 @@ void Lighting::calc_lighting_static()
             if (const auto darkening = weak.lock())
                 darkening->clear_changed();
     }
+    m_applied = applied;
+    m_torch_image_stale = true;
     if (!applied) {
         m_lighting_without_torch->ClearToTransparent();
         return;
     }
-    apply_light_sources();
-    apply_light_spots();
+    apply_lights(whole_image());
 }
 
-bool Lighting::lighting_changed()
+void Lighting::calc_lighting_area(Tulo::Rect area)
+{
+    const ProfileScope scope("Lighting::calc_lighting_area");
+    // An empty area still takes the lights' new states.
+    area = Tulo::Intersect(area, whole_image());
+    const bool is_hardware = !m_software;
+    if (m_lighting_original[hardware])
+        if (Tulo::MemoryImage* level = memory(m_lighting_original[mode()]))
+            apply_darkening(*m_lighting_without_torch, *level, level, 1.0f, true, is_hardware, area);
+    bool first = !m_lighting_original[hardware] || !memory(m_lighting_original[mode()]);
+    if (is_hardware) {
+        // Laid again as the rebuild laid them; none changed since (a change rebuilds the whole).
+        lib::ImageCache& cache = m_host.visuals_images();
+        for (const auto& weak : m_darkenings) {
+            const auto darkening = weak.lock();
+            if (!darkening)
+                continue;
+            const std::string& path = darkening->image_path();
+            Tulo::MemoryImage* picture = memory(lib::get_image(cache, path));
+            if (!picture)
+                continue;
+            const std::string inverted_path = path + "-invert";
+            const auto inverted = lib::has_image(cache, inverted_path) ? lib::get_image(cache, inverted_path) : nullptr;
+            apply_darkening(*m_lighting_without_torch, *picture, memory(inverted), darkening->intensity(), first,
+                            is_hardware, area);
+            first = false;
+        }
+    }
+    apply_lights(area);
+    add_area(m_torch_stale_areas, area);
+}
+
+bool Lighting::darkenings_changed() const
 {
     for (const auto& weak : m_darkenings)
         if (const auto darkening = weak.lock(); darkening && darkening->changed())
             return true;
+    return false;
+}
+
+std::optional<Tulo::Rect> Lighting::changed_lights_area()
+{
+    std::optional<Tulo::Rect> area;
     for (const auto& state : m_light_sources) {
         const auto obj = lit_obj(state);
         if (!obj)
             continue;
         const auto image = light_image(*obj);
-        if (light_position(*obj, image.get()) != state.position || lighting_factor(*obj) != state.intensity)
-            return true;
+        const math::Point2i position = light_position(*obj, image.get());
+        if (position == state.position && lighting_factor(*obj) == state.intensity)
+            continue;
+        const math::Point2i size = image ? cel_size(*image) : math::Point2i{0, 0};
+        area = bounding_rect(area.value_or(Tulo::Rect{0, 0, 0, 0}),
+                             {state.position.x(), state.position.y(), state.size.x(), state.size.y()});
+        area = bounding_rect(*area, {position.x(), position.y(), size.x(), size.y()});
     }
-    return false;
+    return area;
 }
 
 bool Lighting::torch_enabled() const
@@ -375,6 +441,56 @@ bool Lighting::torch_enabled() const
     logic::Game* game = m_host.game();
     return m_lighting_original[hardware] && game && !game->is_paused() &&
            logic::player_has_item(*game, BasicStrDup<char>(std::string("torch")));
+}
+
+void Lighting::refresh_torch_image(math::Point2i mouse)
+{
+    const auto torch = light_spot_image();
+    const math::Point2i size = torch ? cel_size(*torch) : math::Point2i{0, 0};
+    const Tulo::Rect torch_area{mouse.x() - size.x() / 2, mouse.y() - size.y() / 2, size.x(), size.y()};
+    // In hardware mode the copy blends the lighting over the torch image: only an opaque lighting
+    // leaves nothing of what was there, so that a part of it can be copied alone.
+    const bool whole = m_torch_image_stale || (!m_software && !m_lighting_without_torch->IsKnownOpaque());
+    std::vector<Tulo::Rect> areas;
+    if (whole) {
+        areas.push_back(whole_image());
+        if (m_software) {
+            const ProfileScope copy_scope("m_lighting_with_torch->SetBits(m_lighting_without_torch)");
+            (void)m_lighting_with_torch->GetBits();
+            m_lighting_with_torch->AssignBits(m_lighting_without_torch->GetBits(), m_lighting_without_torch->GetWidth(),
+                                              m_lighting_without_torch->GetHeight(), true);
+        } else {
+            const ProfileScope copy_scope("m_lighting_with_torch->Blt(m_lighting_without_torch)");
+            m_lighting_with_torch->Blit(m_lighting_without_torch.get(), 0, 0, whole_image(), Tulo::Color(255, 255, 255, 255),
+                                        Tulo::DrawMode::normal);
+        }
+    } else {
+        // Where the lighting changed and where the torch was and is now.
+        areas = std::move(m_torch_stale_areas);
+        add_area(areas, Tulo::Intersect(m_torch_area, whole_image()));
+        add_area(areas, Tulo::Intersect(torch_area, whole_image()));
+        for (const Tulo::Rect area : areas) {
+            if (m_software)
+                copy_area(*m_lighting_with_torch, *m_lighting_without_torch, area);
+            else
+                m_lighting_with_torch->Blit(m_lighting_without_torch.get(), area.x, area.y, area,
+                                            Tulo::Color(255, 255, 255, 255), Tulo::DrawMode::normal);
+        }
+    }
+    m_torch_stale_areas.clear();
+    m_torch_image_stale = false;
+    m_torch_position = mouse;
+    m_torch_area = torch_area;
+    if (!torch)
+        return;
+    if (m_software) {
+        // Clearing the veil twice changes nothing: the torch is laid whole.
+        if (auto* light = memory(torch))
+            apply_torch_to_alpha(*m_lighting_with_torch, *light, {torch_area.x, torch_area.y});
+        return;
+    }
+    for (const Tulo::Rect area : areas)
+        add_clipped(*m_lighting_with_torch, *torch, {torch_area.x, torch_area.y}, Tulo::Color(255, 255, 255, 255), area);
 }
 
 void Lighting::draw(Tulo::Graphics* g)
@@ -389,9 +505,13 @@ void Lighting::draw(Tulo::Graphics* g)
     if (!has_lighting())
         return;
     const bool no_acceleration = !m_host.is_acceleration_3d();
-    const bool recalc = m_dirty || m_software != no_acceleration || lighting_changed();
+    const bool rebuild = m_dirty || m_software != no_acceleration || darkenings_changed();
     m_software = no_acceleration;
-    if (recalc)
+    if (rebuild)
+        calc_lighting_static();
+    else if (const auto area = changed_lights_area(); area && m_applied)
+        calc_lighting_area(*area);
+    else if (area)
         calc_lighting_static();
     if (!m_lighting_without_torch)
         return;
@@ -400,33 +520,8 @@ void Lighting::draw(Tulo::Graphics* g)
     if (torch_enabled()) {
         const ProfileScope torch_scope("apply torch");
         const math::Point2i mouse = m_host.mouse_position();
-        if (recalc || mouse != m_torch_position) {
-            m_torch_position = mouse;
-            if (m_software) {
-                const ProfileScope copy_scope("m_lighting_with_torch->SetBits(m_lighting_without_torch)");
-                (void)m_lighting_with_torch->GetBits();
-                m_lighting_with_torch->AssignBits(m_lighting_without_torch->GetBits(), m_lighting_without_torch->GetWidth(),
-                                                  m_lighting_without_torch->GetHeight(), true);
-            } else {
-                const ProfileScope copy_scope("m_lighting_with_torch->Blt(m_lighting_without_torch)");
-                m_lighting_with_torch->Blit(m_lighting_without_torch.get(), 0, 0,
-                                            {0, 0, m_lighting_without_torch->GetWidth(), m_lighting_without_torch->GetHeight()},
-                                            Tulo::Color(255, 255, 255, 255), Tulo::DrawMode::normal);
-            }
-            if (const auto torch = light_spot_image()) {
-                const math::Point2i size = cel_size(*torch);
-                const math::Point2i at{mouse.x() - size.x() / 2, mouse.y() - size.y() / 2};
-                if (m_software) {
-                    if (auto* light = memory(torch))
-                        apply_torch_to_alpha(*m_lighting_with_torch, *light, at);
-                } else {
-                    math::Point2<int> clamped = at;
-                    const Tulo::Rect part = clip_rect(clamped, size, *m_lighting_with_torch);
-                    m_lighting_with_torch->Blit(torch.get(), clamped.x(), clamped.y(), part,
-                                                Tulo::Color(255, 255, 255, 255), Tulo::DrawMode::additive);
-                }
-            }
-        }
+        if (m_torch_image_stale || !m_torch_stale_areas.empty() || mouse != m_torch_position)
+            refresh_torch_image(mouse);
         image = m_lighting_with_torch.get();
     }
 

@@ -9,6 +9,7 @@
 
 #include "base/math/dimensions2.h"
 #include "base/math/point2.h"
+#include "framework/image/rect.h"
 #include "gui/lib/image_cache.h"
 #include "corvel/corvel_fwd.h"
 #include "framework/framework_fwd.h"
@@ -101,16 +102,28 @@ private:
         std::weak_ptr<logic::MaterialObj> obj;
         math::Point2i position;  // top-left of the light image as last applied
         float intensity = 0.0f;  // as last applied
+        math::Point2i size;      // of the light image as last applied; (0, 0): none was
     };
 
     void calc_lighting_static();
+    // Lays the lighting again in the area only, as the whole rebuild would lay it there: a light
+    // that flickers or moves changes no more than where it shines.
+    void calc_lighting_area(Tulo::Rect area);
+    // The lights of the level and the spots, each clipped to the area.
+    void apply_lights(Tulo::Rect area);
+    // The torch image made again from the lighting where it may have changed.
+    void refresh_torch_image(math::Point2i mouse);
     void create_lighting_images();
-    void apply_light_sources();
-    void apply_light_spots();
-    // Adds the light image at position in hardware mode (white whole times, then the rest in grey)
-    // or clears the veil under it in software mode.
-    void apply_light(Tulo::Image& light, math::Point2i position, float intensity);
-    [[nodiscard]] bool lighting_changed();
+    void apply_light_sources(Tulo::Rect area);
+    void apply_light_spots(Tulo::Rect area);
+    // Adds the light image at position in hardware mode (white whole times, then the rest in grey),
+    // within the area, or clears the veil under it in software mode (clearing twice changes nothing).
+    void apply_light(Tulo::Image& light, math::Point2i position, float intensity, Tulo::Rect area);
+    [[nodiscard]] bool darkenings_changed() const;
+    // Where the lights that moved or changed their intensity shone and shine now (maybe empty:
+    // a light without image); nothing when none did.
+    [[nodiscard]] std::optional<Tulo::Rect> changed_lights_area();
+    [[nodiscard]] Tulo::Rect whole_image() const;
     [[nodiscard]] bool torch_enabled() const;
     // The object, when it is alive, switched on, and shows an existing presentation.
     [[nodiscard]] std::shared_ptr<logic::MaterialObj> lit_obj(const LightSourceState& state) const;
@@ -129,6 +142,13 @@ private:
     std::shared_ptr<Tulo::DDImage> m_lighting_without_torch;
     std::shared_ptr<Tulo::DDImage> m_lighting_with_torch;
     math::Point2i m_torch_position;
+    // The areas of the torch image that no longer show the lighting under the torch; with
+    // m_torch_image_stale the whole of it.
+    std::vector<Tulo::Rect> m_torch_stale_areas;
+    bool m_torch_image_stale = true;
+    Tulo::Rect m_torch_area{0, 0, 0, 0};  // where the torch was laid last
+    // The last rebuild laid a level or darkening image (else the image was cleared).
+    bool m_applied = false;
     lib::ImageCache m_images;
     std::vector<LightSourceState> m_light_sources;
     std::list<math::Point2i> m_light_spots;

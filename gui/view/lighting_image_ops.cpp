@@ -34,8 +34,54 @@ Tulo::Rect clip_rect(math::Point2<int>& position, math::Point2<int> size, const 
     return part;
 }
 
+Tulo::Rect bounding_rect(Tulo::Rect a, Tulo::Rect b)
+{
+    if (a.width <= 0 || a.height <= 0)
+        return b;
+    if (b.width <= 0 || b.height <= 0)
+        return a;
+    const int left = std::min(a.x, b.x), top = std::min(a.y, b.y);
+    const int right = std::max(a.x + a.width, b.x + b.width), bottom = std::max(a.y + a.height, b.y + b.height);
+    return {left, top, right - left, bottom - top};
+}
+
+void add_area(std::vector<Tulo::Rect>& areas, Tulo::Rect area)
+{
+    if (area.width <= 0 || area.height <= 0)
+        return;
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (auto it = areas.begin(); it != areas.end(); ++it) {
+            const Tulo::Rect common = Tulo::Intersect(*it, area);
+            if (common.width > 0 && common.height > 0) {
+                area = bounding_rect(*it, area);
+                areas.erase(it);
+                merged = true;
+                break;
+            }
+        }
+    }
+    areas.push_back(area);
+}
+
+void copy_area(Tulo::MemoryImage& destination, Tulo::MemoryImage& source, Tulo::Rect area)
+{
+    area = Tulo::Intersect(area, whole(destination));
+    if (area.width <= 0 || area.height <= 0 || source.GetWidth() != destination.GetWidth() ||
+        source.GetHeight() != destination.GetHeight())
+        return;
+    const std::uint32_t* from = source.GetBits();
+    std::uint32_t* to = destination.GetBits();
+    const std::size_t pitch = static_cast<std::size_t>(destination.GetWidth());
+    for (int y = area.y; y < area.y + area.height; ++y) {
+        const std::size_t at = static_cast<std::size_t>(y) * pitch + static_cast<std::size_t>(area.x);
+        std::copy_n(from + at, area.width, to + at);
+    }
+    destination.MarkBitsChanged();
+}
+
 void apply_darkening(Tulo::MemoryImage& lighting, Tulo::MemoryImage& darkening, Tulo::MemoryImage* darkening_invert,
-                     float intensity, bool first, bool hardware)
+                     float intensity, bool first, bool hardware, std::optional<Tulo::Rect> area)
 {
     const ProfileScope scope("apply_darkening()");
     if (intensity == 0.0f || std::isnan(intensity))
@@ -46,15 +92,23 @@ void apply_darkening(Tulo::MemoryImage& lighting, Tulo::MemoryImage& darkening, 
     }
     const int grey = intensity < 1.0f ? 255 : static_cast<int>(255.0f / intensity);
     const Tulo::Color colour(grey, grey, grey, 255);
+    // Each pixel is laid from the same pixel of the darkening alone, so an area is laid by itself.
+    const Tulo::Rect part = area ? Tulo::Intersect(*area, whole(darkening)) : whole(darkening);
+    if (part.width <= 0 || part.height <= 0)
+        return;
     if (first) {
         if (!hardware && intensity == 1.0f) {
-            (void)lighting.GetBits();
-            lighting.AssignBits(darkening.GetBits(), darkening.GetWidth(), darkening.GetHeight(), true);
+            if (area) {
+                copy_area(lighting, darkening, part);
+            } else {
+                (void)lighting.GetBits();
+                lighting.AssignBits(darkening.GetBits(), darkening.GetWidth(), darkening.GetHeight(), true);
+            }
         } else {
-            lighting.Blit(&darkening, 0, 0, whole(darkening), colour, Tulo::DrawMode::normal);
+            lighting.Blit(&darkening, part.x, part.y, part, colour, Tulo::DrawMode::normal);
         }
     } else {
-        lighting.Blit(&darkening, 0, 0, whole(darkening), colour, Tulo::DrawMode::multiply);
+        lighting.Blit(&darkening, part.x, part.y, part, colour, Tulo::DrawMode::multiply);
     }
     if (intensity < 1.0f) {
         if (darkening_invert == nullptr) {
@@ -63,7 +117,8 @@ void apply_darkening(Tulo::MemoryImage& lighting, Tulo::MemoryImage& darkening, 
         }
         // Below 0 the intensity would ask for more than an opaque inverse.
         const int alpha = std::clamp(static_cast<int>((1.0f - std::max(intensity, 0.0f)) * 255.0f), 0, 255);
-        lighting.Blit(darkening_invert, 0, 0, whole(*darkening_invert), Tulo::Color(255, 255, 255, alpha),
+        const Tulo::Rect inverse = area ? Tulo::Intersect(*area, whole(*darkening_invert)) : whole(*darkening_invert);
+        lighting.Blit(darkening_invert, inverse.x, inverse.y, inverse, Tulo::Color(255, 255, 255, alpha),
                       Tulo::DrawMode::additive);
     }
 }

@@ -9,6 +9,8 @@
 #include "framework/framework_fwd.h"
 
 #include <memory>
+#include <optional>
+#include <vector>
 
 namespace kovra::game::gui {
 
@@ -21,8 +23,18 @@ namespace kovra::game::gui {
 // 255 / L at and above 1 (255 below), the first time drawn normally (in software at exactly 1 a
 // plain copy), later ones multiplied; below 1 the inverse is then added with alpha (1 - L) * 255.
 // Intensity 0 does nothing; images of two sizes are reported and nothing is drawn.
+// Given an area, only its pixels are laid (what the whole image's application gives there).
 void apply_darkening(Tulo::MemoryImage& lighting, Tulo::MemoryImage& darkening, Tulo::MemoryImage* darkening_invert,
-                     float intensity, bool first, bool hardware);
+                     float intensity, bool first, bool hardware, std::optional<Tulo::Rect> area = std::nullopt);
+
+// The smallest rectangle holding both (an empty one holds nothing).
+[[nodiscard]] Tulo::Rect bounding_rect(Tulo::Rect a, Tulo::Rect b);
+
+// Adds the area to a list of areas that do not overlap: any it overlaps are merged with it.
+void add_area(std::vector<Tulo::Rect>& areas, Tulo::Rect area);
+
+// Copies the area's pixels of one image into another of the same size.
+void copy_area(Tulo::MemoryImage& destination, Tulo::MemoryImage& source, Tulo::Rect area);
 
 // Every pixel opaque with each colour channel inverted (the source's alpha is ignored), written
 // into `into` (a new memory image when none is given: the caller passes a surface image).

@@ -1,6 +1,9 @@
 #include "platform/headless/headless_display.h"
 
+#include "platform/pixel_conversion.h"
+
 #include <algorithm>
+#include <cstring>
 
 namespace platform {
 
@@ -38,7 +41,7 @@ bool HeadlessDisplay::accepts_mode(int width, int height, int) const
     return !m_only_desktop_mode || (width == screen.width() && height == screen.height());
 }
 
-void HeadlessDisplay::show(const Surface& primary, const SurfaceRect&)
+void HeadlessDisplay::show(const Surface& primary, const SurfaceRect& changed)
 {
     ++m_shown;
     if (std::this_thread::get_id() != m_owner)
@@ -46,6 +49,56 @@ void HeadlessDisplay::show(const Surface& primary, const SurfaceRect&)
     SurfaceRect area = primary.rect();
     if (cooperative_level() == CooperativeLevel::normal && window() != no_window)
         area = windows().client_rect_on_screen(window());
+    // An area partly off the primary, or a palette, is converted at once, whole.
+    if (intersect(area, primary.rect()) != area || primary.palette()) {
+        show_converted(primary, area);
+        return;
+    }
+    const int bytes = primary.format().bytes_per_pixel();
+    const auto row_bytes = static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(bytes);
+    SurfaceRect copy = intersect(changed, area);
+    if (m_raw.bytes.empty() || !(m_raw.area == area) || !(m_raw.format == primary.format())) {
+        m_raw.area = area;
+        m_raw.format = primary.format();
+        m_raw.bytes.assign(row_bytes * static_cast<std::size_t>(std::max(area.height(), 0)), 0);
+        copy = area;
+    }
+    if (is_empty(copy))
+        return;
+    // Only the rows and columns that changed are copied, as they are.
+    const auto copy_bytes = static_cast<std::size_t>(copy.width()) * static_cast<std::size_t>(bytes);
+    for (int y = copy.top; y < copy.bottom; ++y)
+        std::memcpy(m_raw.bytes.data() + static_cast<std::size_t>(y - area.top) * row_bytes +
+                        static_cast<std::size_t>(copy.left - area.left) * static_cast<std::size_t>(bytes),
+                    primary.bits() + static_cast<std::ptrdiff_t>(y) * primary.pitch() +
+                        static_cast<std::ptrdiff_t>(copy.left) * bytes,
+                    copy_bytes);
+    m_frame_stale = true;
+}
+
+const CapturedFrame& HeadlessDisplay::last_frame() const
+{
+    if (!m_frame_stale)
+        return m_frame;
+    m_frame_stale = false;
+    const SurfaceRect& area = m_raw.area;
+    m_frame.width = area.width();
+    m_frame.height = area.height();
+    m_frame.argb.resize(static_cast<std::size_t>(std::max(area.width(), 0)) * static_cast<std::size_t>(std::max(area.height(), 0)));
+    const int bytes = m_raw.format.bytes_per_pixel();
+    const auto row_bytes = static_cast<std::size_t>(area.width()) * static_cast<std::size_t>(bytes);
+    const PixelConversion to_argb(m_raw.format, PixelFormat::argb8888());
+    for (int y = 0; y < area.height(); ++y)
+        to_argb.convert_row(m_raw.bytes.data() + static_cast<std::size_t>(y) * row_bytes, bytes,
+                            reinterpret_cast<std::uint8_t*>(m_frame.argb.data() + static_cast<std::size_t>(y) * m_frame.width), 4,
+                            area.width());
+    return m_frame;
+}
+
+void HeadlessDisplay::show_converted(const Surface& primary, const SurfaceRect& area)
+{
+    m_raw.bytes.clear();
+    m_frame_stale = false;
     m_frame.width = area.width();
     m_frame.height = area.height();
     const SurfaceRect inside = intersect(area, primary.rect());

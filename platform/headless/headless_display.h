@@ -36,7 +36,8 @@ public:
     void set_scan_line_fails(bool fails) { m_scan_fails = fails; }
     // Only modes of the desktop's size are accepted when set (a panel with one native mode).
     void set_only_desktop_mode(bool only) { m_only_desktop_mode = only; }
-    [[nodiscard]] const CapturedFrame& last_frame() const { return m_frame; }
+    // Converted to ARGB when asked: a present only copies what changed, in the primary's format.
+    [[nodiscard]] const CapturedFrame& last_frame() const;
     // How often the primary changed (blits, flips and unlocks on it).
     [[nodiscard]] int shown_count() const { return m_shown; }
     // How often it changed from a thread other than the one that made the display: a window's
@@ -55,7 +56,16 @@ private:
     int m_refresh_hz = 60;
     bool m_scan_fails = false;
     bool m_only_desktop_mode = false;
-    CapturedFrame m_frame;
+    // The shown frame as the primary holds it, rows of the area's width (empty: m_frame holds it).
+    struct RawFrame {
+        SurfaceRect area;
+        PixelFormat format;
+        std::vector<std::uint8_t> bytes;
+    };
+    void show_converted(const Surface& primary, const SurfaceRect& area);
+    mutable CapturedFrame m_frame;
+    mutable bool m_frame_stale = false;
+    RawFrame m_raw;
     int m_shown = 0;
     std::atomic<int> m_shown_elsewhere{0};
     std::thread::id m_owner = std::this_thread::get_id();

@@ -159,6 +159,42 @@ TEST_F(DisplayFixture, PresentOfTheChangedRowsShowsWhatAWholePresentShows)
     }
 }
 
+// A drawing noted with its rectangles is all the next present copies: nothing is compared. A
+// drawing the display was not told of makes it compare the rows again.
+TEST_F(DisplayFixture, PresentCopiesWhatWasNotedAsDrawn)
+{
+    ASSERT_EQ(display.Init(window, true), DDInterface::RESULT_OK) << display.mErrorString;
+    platform::Surface& frame = *display.GetFrameSurface();
+    PaintPattern(frame);
+    ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;
+    const auto paint = [&](platform::SurfaceRect area, std::uint32_t argb) {
+        ASSERT_EQ(frame.fill(&area, frame.format().from_argb(argb)), platform::dd_ok);
+    };
+    const struct {
+        const char* what;
+        bool noted;
+        Tulo::Rect told;
+        platform::SurfaceRect painted;
+        std::uint32_t argb;
+        bool shown;  // (20, 40) on the screen takes the colour
+    } cases[] = {
+        {"noted where it was drawn", true, {10, 30, 40, 20}, {20, 40, 21, 41}, 0xFFFF0000u, true},
+        {"drawn outside what was noted", true, {100, 100, 10, 10}, {20, 40, 21, 41}, 0xFF00FF00u, false},
+        {"drawn without a note", false, {}, {20, 40, 21, 41}, 0xFF0000FFu, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.noted)
+            display.BeginNotedDraw();
+        paint(c.painted, c.argb);
+        if (c.noted)
+            display.EndNotedDraw({c.told});
+        ASSERT_TRUE(display.Redraw(nullptr)) << display.mErrorString;
+        EXPECT_EQ(device.last_frame().at(20, 40) == c.argb, c.shown);
+        EXPECT_EQ(device.last_frame().at(5, 5), Pattern(5, 5));
+    }
+}
+
 TEST_F(DisplayFixture, TearFreePresentFallsBackAfterThreeFailedWaits)
 {
     app.Timing().SetWaitForVSync(true);

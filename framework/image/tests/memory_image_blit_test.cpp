@@ -82,6 +82,26 @@ TEST(MemoryImageBlit, RunLengthLoopSkipsAndCopiesWholeRuns)
                                    0xFF0000FF, 0xFF0000FF, 0xFF000005, 0xFF000006}));
 }
 
+TEST(MemoryImageBlit, AnOpaqueSourceIsCopiedWithoutScanningItsRuns)
+{
+    // A picture redrawn every frame (the level's light map) is copied whole each time: an opaque
+    // one needs no run lengths, a translucent one still blends through them.
+    const struct { const char* name; std::uint32_t corner; bool runs; std::uint32_t expect; } cases[] = {
+        {"opaque", 0xFF000004, false, 0xFF000004},
+        {"translucent", 0x80FF0000, true, 0xFF7F007F},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryImage src(nullptr);
+        Fill(src, 2, 2, {0xFF000001, 0xFF000002, 0xFF000003, c.corner});
+        MemoryImage dest(nullptr);
+        Fill(dest, 2, 2, {0xFF0000FF, 0xFF0000FF, 0xFF0000FF, 0xFF0000FF});
+        dest.Blit(&src, 0, 0, {0, 0, 2, 2}, Color::White, Tulo::DrawMode::normal);
+        EXPECT_EQ(Pixels(dest), (Words{0xFF000001, 0xFF000002, 0xFF000003, c.expect}));
+        EXPECT_EQ(src.mRLAlpha != nullptr, c.runs);
+    }
+}
+
 TEST(MemoryImageBlit, BlitsAreCutToBothImages)
 {
     const struct { int x, y; Rect src; Words expect; } cases[] = {

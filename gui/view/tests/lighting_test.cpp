@@ -236,9 +236,12 @@ TEST_F(LightingTest, RecalculatesOnlyWhenSomethingChanged)
     map.GetBits()[0] = 0xFF777777u;
     map.MarkBitsChanged();
     EXPECT_EQ(pixel(frame(lighting), 0, 0), 0xFF777777u);  // nothing changed: kept
-    host.frame.lighting_factor = 2.0f;                      // the light breathes
-    EXPECT_NEAR(red(pixel(frame(lighting), 0, 0)), 16, 2);
-    map.GetBits()[0] = 0xFF777777u;
+    // The light breathes: laid again where it shines (its corner at (2, 1)), nowhere else.
+    map.GetBits()[kW + 2] = 0xFF777777u;
+    map.MarkBitsChanged();
+    host.frame.lighting_factor = 2.0f;
+    EXPECT_NEAR(red(pixel(frame(lighting), 2, 1)), 16 + 32 + 32, 3);
+    EXPECT_EQ(pixel(frame(lighting), 0, 0), 0xFF777777u);
     host.acceleration = false;                              // the mode switched
     (void)frame(lighting);
     EXPECT_TRUE(lighting.is_software());
@@ -288,6 +291,50 @@ TEST_F(LightingTest, TheTorchFollowsTheMouseOfAPlayerWhoOwnsItAndHidesInPause)
     (void)frame(lighting);
     EXPECT_EQ(lighting.drawn_image(), lighting.lighting_without_torch().get());
     level.game.resume();
+}
+
+TEST_F(LightingTest, ABreathingLightAndAMovingTorchLeaveWhatAWholeRebuildWould)
+{
+    // Only where the lamp or the torch changed is laid again; every pixel must still be the one
+    // a lighting built afresh shows, in both modes.
+    pictures.images["Data/gui//images//LightSource"] = kovra::testing::solid_image(2, 2, 0xFF808080u);
+    level.creator.campaign.add_item(0, BasicStrDup<char>(std::string("torch")));
+    lamp_obj->lit = true;
+    const auto pixels_of = [](Tulo::MemoryImage& image) {
+        const std::uint32_t* bits = image.GetBits();
+        return std::vector<std::uint32_t>(bits, bits + kW * kH);
+    };
+    const struct { float factor; math::Point2i mouse; } steps[] = {
+        {1.0f, {5, 3}}, {1.5f, {5, 3}}, {1.5f, {1, 1}}, {0.5f, {3, 2}}, {2.0f, {7, 5}}, {2.0f, {0, 0}},
+    };
+    for (const bool accelerated : {true, false}) {
+        host.acceleration = accelerated;
+        Lighting lighting(host);
+        lighting.load_level_lighting("level.png");
+        lighting.on_init_game_objs();
+        lighting.add_light_spot({6, 4});
+        for (const auto& step : steps) {
+            SCOPED_TRACE(::testing::Message() << (accelerated ? "hardware" : "software") << " factor " << step.factor
+                                            << " mouse " << step.mouse.x() << ',' << step.mouse.y());
+            host.frame.lighting_factor = step.factor;
+            host.mouse = step.mouse;
+            const auto kept = pixels_of(frame(lighting));
+            Lighting afresh(host);
+            afresh.load_level_lighting("level.png");
+            afresh.on_init_game_objs();
+            afresh.add_light_spot({6, 4});
+            const auto made = pixels_of(frame(afresh));
+            if (!accelerated) {
+                EXPECT_EQ(kept, made);
+                continue;
+            }
+            // The display's surfaces round each add a little, by the path the pixels took.
+            for (std::size_t i = 0; i < made.size(); ++i)
+                for (int shift = 0; shift < 32; shift += 8)
+                    EXPECT_NEAR(static_cast<int>((kept[i] >> shift) & 0xFF), static_cast<int>((made[i] >> shift) & 0xFF), 3)
+                        << "pixel " << i % kW << ',' << i / kW;
+        }
+    }
 }
 
 TEST_F(LightingTest, LightSpotsAndTheDeveloperKey)
