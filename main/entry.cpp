@@ -82,13 +82,13 @@ struct EntryOptions {
     bool version = false;
 };
 
-// "data" beside the program, else the build's "data" one folder up; empty when neither exists.
-// A link is taken as it stands, not followed: the game runs where its data folder is named, as
-// with --data.
+// "data" beside the program, else the build's "data" one folder up, else the installed one
+// (bin/kovra beside share/kovra/data, cmake/install.cmake); empty when none exists. A link is
+// taken as it stands, not followed: the game runs where its data folder is named, as with --data.
 std::string find_data_folder(const std::string& program_folder)
 {
     namespace fs = std::filesystem;
-    for (const char* candidate : {"data", "../data"}) {
+    for (const char* candidate : {"data", "../data", "../share/kovra/data"}) {
         const fs::path folder = (fs::path(program_folder) / candidate).lexically_normal();
         std::error_code error;
         if (fs::is_directory(folder, error))
