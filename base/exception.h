@@ -23,7 +23,6 @@ public:
 protected:
     // Writes the most derived class's readable type name into a buffer of 2048 bytes.
     virtual void fill_default_message(char* buffer) const noexcept;
-    void set_message(const char* text) noexcept;
 
 private:
     mutable char m_message[message_capacity];

@@ -118,16 +118,6 @@ void Dialog::SetBounds(int x, int y, int width, int height)
     }
 }
 
-void Dialog::SetButtonFont(Font* font)
-{
-    for (DialogButton* b : {mFirstButton.get(), mSecondButton.get()})
-        if (b)
-            b->SetFont(font);
-}
-
-void Dialog::SetHeaderFont(Font* font) { mHeaderFont = font ? font->Clone() : nullptr; }
-void Dialog::SetLinesFont(Font* font) { mLinesFont = font ? font->Clone() : nullptr; }
-
 void Dialog::EnsureFonts()
 {
     TuloAppBase* app = App();

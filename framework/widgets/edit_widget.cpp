@@ -37,15 +37,6 @@ EditWidget::EditWidget(int id, EditListener* listener)
 
 EditWidget::~EditWidget() = default;
 
-void EditWidget::SetFonts(Font* font, Font* limitFont)
-{
-    if (font)
-        mFont = font->Clone();
-    ClearLimitFonts();
-    if (limitFont)
-        AddLimitFont(limitFont, -1);
-}
-
 void EditWidget::ClearLimitFonts() { mLimitFonts.clear(); }
 
 void EditWidget::AddLimitFont(Font* font, int maxWidth)

@@ -76,18 +76,12 @@ public:
     // Local coordinates; a subclass can refuse hits on parts of its bounds.
     [[nodiscard]] virtual bool HitsPoint(int x, int y) const { return true; }
     // Text through g's font; y is the baseline. The rectangles cover what was drawn.
-    virtual Rect DrawCentredShadowText(Graphics* g, int y, const std::u16string& text, Color textColour,
-                                       Color shadowColour, const Point& offset);
     virtual Rect DrawCentredText(Graphics* g, int y, const std::u16string& text);
-    virtual int DrawJustifiedText(Graphics* g, const std::u16string& text, int x, int y, int width, int justification,
-                                  bool draw, int first, int count);
     // The height used.
     virtual int DrawWrappedText(Graphics* g, const Rect& area, const std::u16string& text, int lineSpacing,
                                 int justification);
     virtual int MeasureWrappedText(Graphics* g, int width, const std::u16string& text, int lineSpacing);
     [[nodiscard]] virtual int CountDigits(int n) const;
-    // n from a strip of the ten digits side by side, most significant first.
-    virtual void DrawDigitStrip(Graphics* g, int n, int x, int y, Image* strip, int spacing);
     // In the parent's coordinates.
     [[nodiscard]] virtual bool ContainsPoint(int x, int y) const;
     [[nodiscard]] virtual Rect GetInnerBounds() const;
