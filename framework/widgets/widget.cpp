@@ -104,7 +104,6 @@ void Widget::SetCursorKind(int kind)
 }
 
 WidgetHost* Widget::Host() const { return mManager ? mManager->mHost : nullptr; }
-TuloAppBase* Widget::App() const { return Host() ? Host()->Application() : nullptr; }
 
 void Widget::SetBounds(int x, int y, int width, int height)
 {

@@ -25,7 +25,6 @@ struct Insets {
     int bottom = 0;
 };
 
-
 class Widget : public WidgetContainer {
 public:
     Widget() = default;
@@ -45,9 +44,8 @@ public:
     virtual void SetHandCursor(bool on);
     // Asks the application for the cursor of the kind (0 arrow, 1 hand, 2 drag, 3 text) while attached.
     void SetCursorKind(int kind);
-    // The application of the manager the widget is in, and what the widgets ask of it; none while
-    // it is detached or its manager runs in no application.
-    [[nodiscard]] TuloAppBase* App() const;
+    // What the widgets ask of the application the widget's manager runs in; none while it is
+    // detached or its manager runs in no application.
     [[nodiscard]] WidgetHost* Host() const;
     virtual void SetBounds(const Rect& r) { SetBounds(r.x, r.y, r.width, r.height); }
     virtual void SetBounds(int x, int y, int width, int height);
