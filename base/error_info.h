@@ -22,7 +22,6 @@ public:
     const char* context() const { return m_context; }
     const ErrorInfo* nested() const { return m_nested; }
     void set_context(const char* context) { m_context = context; }
-    void set_nested(const ErrorInfo* nested) { m_nested = nested; }
 
 private:
     const char* m_context = nullptr;

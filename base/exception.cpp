@@ -37,11 +37,6 @@ Exception::Exception(const ErrorInfo& info) noexcept
     info.describe(m_message, message_capacity);
 }
 
-void Exception::set_message(const char* text) noexcept
-{
-    copy_truncated(m_message, text);
-}
-
 const char* Exception::what() const noexcept
 {
     if (m_message[0] == '\0')

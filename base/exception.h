@@ -23,7 +23,6 @@ public:
 protected:
     // Writes the most derived class's readable type name into a buffer of 2048 bytes.
     virtual void fill_default_message(char* buffer) const noexcept;
-    void set_message(const char* text) noexcept;
 
 private:
     mutable char m_message[message_capacity];
@@ -32,7 +31,7 @@ private:
 // Builds an Exception from the text and throws it; nothing is logged first.
 [[noreturn]] void throw_exception(const char* text);
 
-// The readable, demangled name of an object's dynamic type, in the original compiler's style
+// The readable, demangled name of an object's dynamic type with its "class "/"struct " word
 // ("class std::runtime_error"), as error reports and exception captions show it.
 const char* readable_type_name(const std::type_info& type);
 

@@ -4,9 +4,9 @@
 # a member of a class another room's header declares, makes the lower room need the upper one to
 # link; the lower room declares a face instead, which the upper room implements.
 # Read from the definitions themselves: a line at the left margin of a source that opens a
-# function (not a declaration ending in ";"), in a source that includes the header, in the same
-# namespace, with the same first parameter (an overload of another room's function is no
-# definition of it).
+# function (not a declaration ending in ";"), in a source that includes the header (directly or
+# through other headers), in the same namespace, with the same first parameter (an overload of
+# another room's function is no definition of it).
 
 set(declaration_skip "^(#|//|namespace|using|class|struct|union|enum|template|typedef|friend|return|static_assert|public|private|protected)")
 set(definition_skip "^(#|//|namespace|using|class|struct|union|enum|template|typedef|friend|return|static_assert|static[ \t]|TEST|TYPED_TEST|INSTANTIATE|MATCHER)")
@@ -34,6 +34,35 @@ function(opened_namespace line out)
   endif()
 endfunction()
 
+# The tree's headers a file includes, directly or through other headers of the tree: a source
+# that reaches a class's header only through another header defines its members all the same.
+# Each header's own includes are read once and kept.
+function(included_anywhere file_includes out)
+  set(seen "")
+  set(queue ${file_includes})
+  while(queue)
+    list(POP_FRONT queue header)
+    if(header IN_LIST seen OR NOT EXISTS ${ROOT}/${header})
+      continue()
+    endif()
+    list(APPEND seen ${header})
+    get_property(known GLOBAL PROPERTY header_includes_${header} SET)
+    if(NOT known)
+      file(STRINGS ${ROOT}/${header} lines REGEX "^#[ \t]*include[ \t]*\"")
+      set(own "")
+      foreach(line IN LISTS lines)
+        if(line MATCHES "^#[ \t]*include[ \t]*\"([^\"]*)\"")
+          list(APPEND own ${CMAKE_MATCH_1})
+        endif()
+      endforeach()
+      set_property(GLOBAL PROPERTY header_includes_${header} "${own}")
+    endif()
+    get_property(own GLOBAL PROPERTY header_includes_${header})
+    list(APPEND queue ${own})
+  endwhile()
+  set(${out} "${seen}" PARENT_SCOPE)
+endfunction()
+
 # What the headers of every layer declare: free functions by namespace and name (with their
 # headers and parameter types), and classes by name (with their headers).
 set(declared_functions "")
@@ -58,6 +87,9 @@ foreach(layer IN LISTS layers)
       if(line MATCHES "^(class|struct)[ \t]+([A-Za-z_][A-Za-z_0-9]*)[^;]*$")
         list(APPEND declared_classes ${CMAKE_MATCH_2})
         list(APPEND class_headers_${CMAKE_MATCH_2} ${header})
+        # By full name too: classes of one name in other namespaces are other classes.
+        string(REPLACE "::" "." scope "${namespace}")
+        list(APPEND class_headers_${scope}.${CMAKE_MATCH_2} ${header})
         continue()
       endif()
       if(line MATCHES "${declaration_skip}" OR NOT line MATCHES "\\(")
@@ -91,6 +123,7 @@ foreach(layer IN LISTS layers)
     room_of(${source} source_room)
     file(STRINGS ${ROOT}/${source} lines REGEX "^([A-Za-z_]|}|#[ \t]*include[ \t]*[\"<])")
     set(included "")
+    set(reached "")  # `included` and what those headers include, read when first needed
     set(namespace "")
     set(outer_namespaces "")
     foreach(line IN LISTS lines)
@@ -139,12 +172,34 @@ foreach(layer IN LISTS layers)
       endif()
       string(REPLACE "::" ";" parts "${qualified}")
       list(POP_BACK parts name)
-      # A member of a class: the first part that names a declared class owns it.
+      # A member of a class: the first part that names a declared class owns it. Its header is
+      # the one that declares the class by the name written, looked up from the namespace the
+      # definition stands in outwards, as the compiler does; when none does, any header that
+      # declares a class of that name and that the source includes itself.
       set(owners "")
       set(what "")
+      set(written "")
+      set(by_full_name FALSE)
       foreach(part IN LISTS parts)
+        list(APPEND written ${part})
         if(part IN_LIST declared_classes)
-          set(owners ${class_headers_${part}})
+          list(JOIN written "." written)
+          string(REPLACE "::" ";" scopes "${namespace}")
+          list(LENGTH scopes depth)
+          foreach(unused RANGE ${depth})
+            list(JOIN scopes "." scope)
+            if(DEFINED class_headers_${scope}.${written})
+              set(owners ${class_headers_${scope}.${written}})
+              set(by_full_name TRUE)
+              break()
+            endif()
+            if(scopes)
+              list(POP_BACK scopes)
+            endif()
+          endforeach()
+          if(NOT by_full_name)
+            set(owners ${class_headers_${part}})
+          endif()
           set(what "a member of ${part}")
           break()
         endif()
@@ -170,7 +225,15 @@ foreach(layer IN LISTS layers)
       endif()
       foreach(header IN LISTS owners)
         if(NOT header IN_LIST included)
-          continue()
+          if(NOT by_full_name AND what MATCHES "^a member")
+            continue()
+          endif()
+          if(NOT reached)
+            included_anywhere("${included}" reached)
+          endif()
+          if(NOT header IN_LIST reached)
+            continue()
+          endif()
         endif()
         string(REGEX MATCH "^[a-z_]+" header_layer "${header}")
         room_of(${header} header_room)

@@ -25,5 +25,6 @@ class SoundManager;
 class TuloAppBase;
 class Widget;
 class WidgetContainer;
+class WidgetHost;
 class WidgetManager;
 }  // namespace Tulo

@@ -2,6 +2,9 @@
 //   kovra [--headless] [--frames N] [--shot out.png] [--shot-at STEP out.png] [--script FILE]
 //         [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE] [--level NAME [--mode N]]
 //         [--minigame NAME] [--watchdog SECONDS] [--audio out.wav] [--lang LANGUAGE] [--texts FILE]
+//   kovra --help | --version
+// --help prints this usage to stdout; --version the version the main menu shows, read from the
+// data folder's "properties.xml" as the menu reads it. Both end at once with status 0.
 // --script replays input, headless on the virtual clock, in a window on the real one (counted from
 // the program's first look for input). --watchdog ends a run whose loop draws no frame for that
 // many seconds, with a report and the loop's call stack in the log.
@@ -20,6 +23,7 @@
 #include "main/frame_watchdog.h"
 #include "main/game_app.h"
 #include "main/level_start.h"
+#include "main/product_files.h"
 
 #include "base/command_line.h"
 #include "base/debug/crash_handler.h"
@@ -56,7 +60,8 @@ constexpr std::uint64_t kHeadlessFrames = 1200;  // nobody can close a headless 
 constexpr const char* kUsage =
     "usage: kovra [--headless] [--frames N] [--shot out.png] [--shot-at STEP out.png] [--script FILE]\n"
     "             [--data FOLDER] [--play DEMOFILE] [--record DEMOFILE] [--level NAME [--mode N]]\n"
-    "             [--minigame NAME] [--watchdog SECONDS] [--audio out.wav] [--lang LANGUAGE] [--texts FILE]\n";
+    "             [--minigame NAME] [--watchdog SECONDS] [--audio out.wav] [--lang LANGUAGE] [--texts FILE]\n"
+    "       kovra --help | --version\n";
 
 // The whole word is the number, in range.
 template <typename Number>
@@ -76,15 +81,17 @@ struct EntryOptions {
     std::string audio;
     std::string texts;
     std::uint32_t watchdog_seconds = 0;  // 0: no watchdog
+    bool help = false;
+    bool version = false;
 };
 
-// "data" beside the program, else the build's "data" one folder up; empty when neither exists.
-// A link is taken as it stands, not followed: the game runs where its data folder is named, as
-// with --data.
+// "data" beside the program, else the build's "data" one folder up, else the installed one
+// (bin/kovra beside share/kovra/data, cmake/install.cmake); empty when none exists. A link is
+// taken as it stands, not followed: the game runs where its data folder is named, as with --data.
 std::string find_data_folder(const std::string& program_folder)
 {
     namespace fs = std::filesystem;
-    for (const char* candidate : {"data", "../data"}) {
+    for (const char* candidate : {"data", "../data", "../share/kovra/data"}) {
         const fs::path folder = (fs::path(program_folder) / candidate).lexically_normal();
         std::error_code error;
         if (fs::is_directory(folder, error))
@@ -153,11 +160,17 @@ int run(int argc, char** argv)
                     options.app.language = language;
                     return true;
                 })
-        .value("--watchdog", options.watchdog_seconds, 1, 3600);
+        .value("--watchdog", options.watchdog_seconds, 1, 3600)
+        .flag("--help", options.help)
+        .flag("--version", options.version);
     std::ostringstream refused;
     if (!line.parse(std::vector<std::string>(argv + std::min(argc, 1), argv + argc), refused)) {
         std::fprintf(stderr, "kovra: %s", refused.str().c_str());
         return 2;
+    }
+    if (options.help) {
+        std::fputs(kUsage, stdout);
+        return 0;
     }
     std::sort(options.app.shots.begin(), options.app.shots.end());
 
@@ -196,6 +209,10 @@ int run(int argc, char** argv)
         if (!path->empty())
             *path = fs::absolute(*path).string();
     fs::current_path(folder.parent_path());
+    if (options.version) {
+        std::printf("kovra %s\n", kovra::game::product_version().c_str());
+        return 0;
+    }
 
     Tulo::DemoServices host(options.app.headless);
     if (host.HeadlessWindows()) {

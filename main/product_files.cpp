@@ -43,10 +43,4 @@ std::string product_version() { return product_value("product_version", __LINE__
 const std::string& publisher_folder() { return kept_value(g_publisher_folder, "Data/publisher.xml", "path/@folder"); }
 const std::string& language_id() { return kept_value(g_language_id, "Data/language_id.xml", "language/@lang"); }
 
-void forget_product_files()
-{
-    g_publisher_folder.clear();
-    g_language_id.clear();
-}
-
 }  // namespace kovra::game

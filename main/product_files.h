@@ -16,8 +16,6 @@ namespace kovra::game {
 // once read; empty while the file is missing (the next call tries again).
 [[nodiscard]] const std::string& publisher_folder();
 [[nodiscard]] const std::string& language_id();
-// Forgets what was read (tests, and a program that moves to another folder).
-void forget_product_files();
 
 // The product's settings, read before the shell exists: when they cannot be read nothing of the
 // user's is touched.

@@ -32,7 +32,6 @@ public:
     // A test may narrow what the device reports.
     void set_caps(const Direct3DCaps& caps) { m_caps = caps; }
     [[nodiscard]] int draw_calls() const { return m_draw_calls; }
-    [[nodiscard]] bool in_scene() const { return m_in_scene; }
     [[nodiscard]] const std::shared_ptr<Surface>& texture() const { return m_texture; }
 
 private:

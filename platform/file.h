@@ -35,7 +35,6 @@ public:
 
     [[nodiscard]] bool is_open() const { return m_descriptor >= 0; }
     [[nodiscard]] int descriptor() const { return m_descriptor; }
-    [[nodiscard]] bool owns_descriptor() const { return m_owned; }
 
     // Bytes read (fewer only at the end of the file, 0 there), -1 on failure.
     [[nodiscard]] std::int64_t read(void* buffer, std::size_t count);

@@ -144,12 +144,6 @@ std::optional<std::string> PathResolver::resolve(std::string_view path)
     return found;
 }
 
-void PathResolver::clear_cache()
-{
-    std::lock_guard guard(m_lock);
-    m_cache.clear();
-}
-
 PathResolver& path_resolver()
 {
     static PathResolver resolver;

@@ -26,7 +26,6 @@ public:
     [[nodiscard]] std::string native(std::string_view path);
     // native() when that names an existing file or folder; nothing otherwise.
     [[nodiscard]] std::optional<std::string> resolve(std::string_view path);
-    void clear_cache();
 
 private:
     std::string m_base;

@@ -75,7 +75,6 @@ public:
 
     // The number the call log gives this buffer.
     [[nodiscard]] int id() const { return m_id; }
-    [[nodiscard]] std::uint32_t size_bytes() const { return m_data ? static_cast<std::uint32_t>(m_data->size()) : 0; }
 
 private:
     friend class AudioDevice;

@@ -2,11 +2,6 @@
 
 namespace platform {
 
-WindowHandle window_of(const WindowEvent& event)
-{
-    return std::visit([](const auto& e) { return e.window; }, event);
-}
-
 std::intptr_t WindowSystem::default_window_proc(const WindowMessage& message)
 {
     switch (message.message) {

@@ -42,9 +42,6 @@ struct WindowMessage {
 // other messages as messages.
 using WindowEvent = std::variant<InputEvent, WindowMessage>;
 
-// The window of an event, whichever it is.
-[[nodiscard]] WindowHandle window_of(const WindowEvent& event);
-
 struct WindowOptions {
     std::u16string title{};
     int x = 0;  // outer position on the screen

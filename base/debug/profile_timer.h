@@ -25,7 +25,6 @@ public:
     void restart() { m_start = profile_ticks(); }
     // With a clock reading the caller already has; never negative.
     [[nodiscard]] std::uint64_t elapsed_until(std::uint64_t now) const { return now > m_start ? now - m_start : 0; }
-    void restart_at(std::uint64_t now) { m_start = now; }
 
 private:
     std::uint64_t m_start = profile_ticks();

@@ -90,16 +90,6 @@ void BasicRegistry::forget_object(std::uint32_t id)
         m_objects.erase(id);
 }
 
-bool BasicRegistry::skip_reference(IStream& in)
-{
-    std::uint32_t word = 0;
-    if (!in.read(&word, sizeof word) || word == null_id)
-        return false;
-    if (word == untracked_id || m_objects.count(word) == 0)
-        read_factory(in, false);
-    return true;
-}
-
 std::uint32_t BasicRegistry::factory_id(const char* name) const
 {
     const auto it = m_factory_ids.find(name ? name : "");

@@ -48,8 +48,6 @@ public:
     virtual bool read_reference(IStream& in, ReadReference& ref) = 0;
     virtual void register_object(void* object, std::uint32_t id, EntryKind kind) = 0;
     virtual void forget_object(std::uint32_t id) = 0;
-    // Reads a reference that is to be passed over; false for null or a failed read.
-    virtual bool skip_reference(IStream& in) = 0;
     virtual bool write_factory(OStream& out, const char* name) = 0;
     virtual AbstractFactory* read_factory(IStream& in, bool log_missing) = 0;
 };
@@ -66,11 +64,9 @@ public:
     bool read_reference(IStream& in, ReadReference& ref) override;
     void register_object(void* object, std::uint32_t id, EntryKind kind) override;
     void forget_object(std::uint32_t id) override;
-    bool skip_reference(IStream& in) override;
 
     // The name's id, or the number of names written plus 1 when it has none yet.
     std::uint32_t factory_id(const char* name) const;
-    bool is_written(const void* object) const { return m_written.count(object) != 0; }
     // Factory of a name read (ids from 1); null for a name without factory.
     AbstractFactory* factory_at(std::uint32_t id) const { return m_factories_by_id[id - 1]; }
     std::uint32_t factories_read() const { return static_cast<std::uint32_t>(m_factories_by_id.size()); }

@@ -109,13 +109,6 @@ void Stream::set_buffer(StreamBufEx* buffer)
     copy_usable_buffer();
 }
 
-void Stream::set_plain_buffer(std::streambuf* buffer)
-{
-    m_buffer = buffer;
-    m_buffer_ex = nullptr;
-    copy_usable_buffer();
-}
-
 void Stream::check_exceptions()
 {
     if (m_state & m_exceptions)

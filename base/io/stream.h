@@ -104,8 +104,6 @@ public:
 protected:
     // The buffer while reading and writing may go on (no bit but "object lost" set), else null.
     std::streambuf* usable_buffer() const { return (m_state & ~object_lost) == 0 ? m_buffer : nullptr; }
-    // Binds a plain buffer (no extended buffer); not owned.
-    void set_plain_buffer(std::streambuf* buffer);
     // Replaces the registry by one the stream owns (null: none).
     void own_registry(std::unique_ptr<Registry> registry);
     void clear_tables();

@@ -87,14 +87,6 @@ IStream& read_pooled_string(IStream& in, Pooled& handle)
     return in;
 }
 
-// A raw block shared by identity (OStream::write_block).
-inline OStream& write_typed_block(OStream& out, const void* memory, std::uint32_t size, const char* type_text,
-                                  bool untracked = false)
-{
-    out.write_block(memory, size, type_text, untracked);
-    return out;
-}
-
 // A (name, count) progress item: u8 version 0, the name, the count. The version is not checked.
 OStream& write_progress_item(OStream& out, const char* name, std::uint32_t count);
 IStream& read_progress_item(IStream& in, std::string& name, std::uint32_t& count);

@@ -94,10 +94,4 @@ LogChannelSettings& log_settings(const std::string& name)
     return log_settings_registry().settings(name);
 }
 
-void apply_default_log_settings(const LogChannelSettings& settings)
-{
-    std::lock_guard guard(log_lock());
-    log_settings_registry().apply_default(settings);
-}
-
 }  // namespace kovra

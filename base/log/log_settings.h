@@ -56,7 +56,6 @@ LogChannelSettings& global_log_settings();
 LogChannelSettings& default_log_settings();
 LogChannelSettings* find_log_settings(const std::string& name);
 LogChannelSettings& log_settings(const std::string& name);
-void apply_default_log_settings(const LogChannelSettings& settings);
 
 // Turns logging off for the calling thread during its lifetime: records opened meanwhile (by
 // the work of reading the settings or opening the log file) are dropped instead of re-entering

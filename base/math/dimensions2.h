@@ -15,7 +15,6 @@ public:
     [[nodiscard]] constexpr T width() const { return m_width; }
     [[nodiscard]] constexpr T height() const { return m_height; }
     constexpr void set_width(T width) { m_width = width; }
-    constexpr void set_height(T height) { m_height = height; }
 
     friend constexpr bool operator==(Dimensions2 a, Dimensions2 b)
     {

@@ -28,10 +28,6 @@ public:
     [[nodiscard]] constexpr T top() const { return m_top; }
     [[nodiscard]] constexpr T right() const { return m_right; }
     [[nodiscard]] constexpr T bottom() const { return m_bottom; }
-    constexpr void set_left(T v) { m_left = v; }
-    constexpr void set_top(T v) { m_top = v; }
-    constexpr void set_right(T v) { m_right = v; }
-    constexpr void set_bottom(T v) { m_bottom = v; }
 
     [[nodiscard]] constexpr T width() const { return wrapping_sub(m_right, m_left); }
     [[nodiscard]] constexpr T height() const { return wrapping_sub(m_bottom, m_top); }

@@ -2,7 +2,7 @@
 // Factories create, copy and destroy objects of one class that is known by name: object
 // streams write the name and create the object again by it; deep copies find a class's
 // factory by its name. Each persistent class registers one kovra::Factory (factory.h),
-// naming it explicitly in the original compiler's spelling ("class kovra::game::core::Profile").
+// naming it explicitly as the streams spell it ("class kovra::game::core::Profile").
 
 #include "base/exception.h"
 

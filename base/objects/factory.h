@@ -1,8 +1,9 @@
 #pragma once
 // The factory of one persistent class, defined as a global beside the class:
 //   static const kovra::Factory<Profile, 3> profile_factory("class kovra::game::core::Profile");
-// The name is the one written into streams; spell it as the original compiler did (template
-// arguments with their "class "/"struct " word, "," without blanks, "> >" between closers).
+// The name is the one written into streams; spell it as the saved files do: the class's
+// "class "/"struct " word, template arguments with theirs, "," without blanks, "> >" between
+// closers.
 
 #include "base/objects/abstract_factory.h"
 

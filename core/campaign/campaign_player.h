@@ -109,9 +109,7 @@ public:
     void set_mode_choice(bool choice) { m_mode_choice = choice; }
     [[nodiscard]] std::uint8_t flag() const { return m_flag; }
 
-    // The statistics record of a mode (0 or 1), the general one and the named ones.
-    [[nodiscard]] StatsRecord& mode_stats(std::uint32_t mode) { return m_mode_stats.at(mode); }
-    [[nodiscard]] const StatsRecord& mode_stats(std::uint32_t mode) const { return m_mode_stats.at(mode); }
+    // The general statistics record, the named ones and the record of a mode (0 or 1).
     [[nodiscard]] StatsRecord& stats() { return m_stats; }
     [[nodiscard]] StatsTable& named_stats() { return m_named_stats; }
     [[nodiscard]] ModeRecord& mode_record(std::uint32_t mode) { return m_mode_records.at(mode); }

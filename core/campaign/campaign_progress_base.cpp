@@ -162,8 +162,6 @@ void CampaignProgressBase::finish_level_action(LevelId level_id_base, std::uint3
         post(GameActionId::campaign_progress_moved);
 }
 
-void CampaignProgressBase::level_action_hook(LevelId, std::uint32_t) {}
-
 void CampaignProgressBase::keep_played_actions(LevelId level_id, CampaignProgressBase& later)
 {
     if (level_id.empty())

@@ -50,7 +50,6 @@ public:
     virtual void begin_level_action(LevelId level_id, std::uint32_t action_index);
     // Marks one action of the level done; posts game action `campaign_progress_moved` when no level is left to play.
     virtual void finish_level_action(LevelId level_id_base, std::uint32_t action_index);
-    virtual void level_action_hook(LevelId level_id, std::uint32_t action_index);
 
     // The chapter that still holds a level to play; null when none is left.
     [[nodiscard]] virtual const ChapterDescriptor* current_chapter() = 0;

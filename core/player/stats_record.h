@@ -40,7 +40,6 @@ public:
     [[nodiscard]] const StatsRow<std::int32_t>& row(int index) const { return m_rows.at(index); }
     [[nodiscard]] StatsRow<std::int32_t>& row(int index) { return m_rows.at(index); }
     [[nodiscard]] const StatsRow<float>& total_row() const { return m_total; }
-    [[nodiscard]] std::uint32_t extra_count() const { return m_extra_count; }
     void set_extra_count(std::uint32_t count) { m_extra_count = count; }
     [[nodiscard]] std::uint32_t level_value() const { return m_level_value; }
     [[nodiscard]] float last_reading() const { return m_last_reading; }

@@ -14,7 +14,7 @@ namespace kovra::corvel::a3d {
 using AlphaController = g::MethodLinearController<Material, float, &Material::set_alpha>;
 using MorphTimeController = g::MethodLinearController<MeshMorph, float, &MeshMorph::set_morph_time>;
 
-// The stored type names in registration order, as the original compiler spelled them.
+// The stored type names in registration order, spelled as the a3d files store them.
 struct A3dTypeName {
     const char* stored_name;
     const std::type_info& type;

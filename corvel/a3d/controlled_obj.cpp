@@ -27,15 +27,6 @@ ControlledObjMixin::ControlledObjMixin(ControlledObjMixin&& other, io::Object* n
             entry->set_target(new_owner);
 }
 
-void ControlledObjMixin::remove_controller(const Controller* controller)
-{
-    for (auto it = m_controllers.begin(); it != m_controllers.end(); ++it)
-        if (it->get() == controller) {
-            m_controllers.erase(it);
-            return;
-        }
-}
-
 ControlledObjMixin::List::iterator ControlledObjMixin::add_controller(Handle controller, io::Object* owner)
 {
     if (controller)

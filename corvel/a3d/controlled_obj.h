@@ -21,9 +21,6 @@ public:
     virtual ~ControlledObjMixin() = default;
     ControlledObjMixin& operator=(const ControlledObjMixin&) = delete;
 
-    // Removes the first entry that holds the controller (releasing its handle), if any.
-    virtual void remove_controller(const Controller* controller);
-
     // The controller drives the owner from now on; the entry goes to the front of the list.
     List::iterator add_controller(Handle controller, io::Object* owner);
     // Every controller, first to last, acts at the time on the owner; an expired one is

@@ -66,7 +66,6 @@ public:
         m_time_begin = range.begin;
         m_time_end = range.end;
     }
-    [[nodiscard]] float time_offset() const { return m_time_offset; }
     void set_time_offset(float t) { m_time_offset = t; }
     [[nodiscard]] float speed() const { return m_speed; }
     void set_speed(float s) { m_speed = s; }

@@ -57,7 +57,6 @@ public:
     [[nodiscard]] const std::vector<std::string>& texture_names() const { return m_texture_names; }
     [[nodiscard]] const std::vector<std::shared_ptr<Tulo::Image>>& textures() const { return m_textures; }
     [[nodiscard]] const std::shared_ptr<Tulo::Image>& current_texture() const { return m_current_texture; }
-    void set_current_texture(std::shared_ptr<Tulo::Image> image) { m_current_texture = std::move(image); }
     [[nodiscard]] const g::Matrix4& texture_matrix() const { return m_texture_matrix; }
 
 private:

@@ -46,8 +46,6 @@ public:
     void set_rotation_track(PtrRef<QuaternionTrack> t) { m_rotation_track = std::move(t); }
     void set_scale_track(PtrRef<Vector3Track> t) { m_scale_track = std::move(t); }
     [[nodiscard]] const PtrRef<Vector3Track>& position_track() const { return m_position_track; }
-    [[nodiscard]] const PtrRef<QuaternionTrack>& rotation_track() const { return m_rotation_track; }
-    [[nodiscard]] const PtrRef<Vector3Track>& scale_track() const { return m_scale_track; }
 
     // The time range from the tracks' stored times, as loading computes it.
     void take_time_range_from_tracks();

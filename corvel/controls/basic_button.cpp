@@ -4,7 +4,6 @@
 #include "corvel/skins/skin_sounds.h"
 #include "corvel/skins/skin_value_text.h"
 
-#include "framework/app/tulo_app_base.h"
 #include "framework/image/graphics.h"
 #include "framework/image/memory_image.h"
 #include "framework/widgets/widget_host.h"
@@ -41,7 +40,7 @@ struct BasicButton::Impl {
     bool own_cursor = false;
     bool cursor_set = false;
     // Where the cursor was last set: the arrow goes back there after the button left its tree.
-    Tulo::TuloAppBase* cursor_app = nullptr;
+    Tulo::WidgetHost* cursor_host = nullptr;
 };
 
 BasicButton::BasicButton() : m(std::make_unique<Impl>()) { set_hand_cursor(true); }
@@ -143,8 +142,8 @@ void BasicButton::track_own_cursor(bool over_unowned)
     if (!m->own_cursor)
         return;
     if (over_unowned) {
-        const Tulo::TuloAppBase* app = cursor_owner();
-        if (!m->cursor_set || !app || app->GetCursorKind() != kHandCursor)
+        const Tulo::WidgetHost* host = cursor_owner();
+        if (!m->cursor_set || !host || host->CursorKind() != kHandCursor)
             set_cursor_kind(kHandCursor);
         m->cursor_set = true;
         return;
@@ -154,18 +153,18 @@ void BasicButton::track_own_cursor(bool over_unowned)
     m->cursor_set = false;
 }
 
-Tulo::TuloAppBase* BasicButton::cursor_owner() const
+Tulo::WidgetHost* BasicButton::cursor_owner() const
 {
     const Tulo::WidgetManager* manager = widget()->mManager;
-    Tulo::TuloAppBase* app = manager && manager->mHost ? manager->mHost->Application() : nullptr;
-    return app ? app : m->cursor_app;
+    Tulo::WidgetHost* host = manager ? manager->mHost : nullptr;
+    return host ? host : m->cursor_host;
 }
 
 void BasicButton::set_cursor_kind(int kind) const
 {
-    if (Tulo::TuloAppBase* app = cursor_owner()) {
-        app->SetCursorKind(kind);
-        m->cursor_app = app;
+    if (Tulo::WidgetHost* host = cursor_owner()) {
+        host->SetCursorKind(kind);
+        m->cursor_host = host;
     }
 }
 
@@ -186,8 +185,7 @@ void BasicButton::play_state_sound(const char* state) const
     replace_params(path, {{"%state%", state}});
     // Heard in the application whose widget tree holds the button.
     const Tulo::WidgetManager* manager = widget()->mManager;
-    Tulo::TuloAppBase* app = manager && manager->mHost ? manager->mHost->Application() : nullptr;
-    (void)play_sound(app ? &app->SoundLevels() : nullptr, path, false);
+    (void)play_sound(manager && manager->mHost ? manager->mHost->Sounds() : nullptr, path, false);
 }
 
 void BasicButton::on_selected() { play_state_sound("selected"); }

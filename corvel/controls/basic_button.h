@@ -59,9 +59,9 @@ private:
     struct Impl;
 
     void play_state_sound(const char* state) const;
-    // The application of the widget tree the button is in (or last set the cursor of); null
-    // without one.
-    [[nodiscard]] Tulo::TuloAppBase* cursor_owner() const;
+    // What the widget tree the button is in (or last set the cursor of) asks its application;
+    // null without one.
+    [[nodiscard]] Tulo::WidgetHost* cursor_owner() const;
     void set_cursor_kind(int kind) const;
     void track_own_cursor(bool over_unowned);
 

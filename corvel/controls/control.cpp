@@ -189,16 +189,6 @@ void Control::set_dimensions(const math::Dimensions2i& size)
     on_dimensions_changed();
 }
 
-void Control::center_in_parent()
-{
-    const Control* parent = m_impl->parent;
-    if (!parent)
-        return;
-    const math::Dimensions2i outer = parent->dimensions();
-    const math::Dimensions2i own = dimensions();
-    set_position({(outer.width() - own.width()) / 2, (outer.height() - own.height()) / 2});
-}
-
 void Control::align(const std::string& path)
 {
     Skin* skin = Skin::instance();

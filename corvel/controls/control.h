@@ -84,7 +84,6 @@ public:
     void set_position(const math::Point2i& position);
     // Negative sizes become 0 before anything else.
     void set_dimensions(const math::Dimensions2i& size);
-    void center_in_parent();
     // With "align" ("center", "right") and "position" at the path: places the control there.
     void align(const std::string& path);
     void align() { align(skin_path()); }

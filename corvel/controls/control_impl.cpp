@@ -3,7 +3,6 @@
 #include "corvel/controls/control.h"
 #include "corvel/controls/control_property_holder.h"
 
-#include "framework/app/tulo_app_base.h"
 #include "framework/image/memory_image.h"
 #include "framework/widgets/widget_host.h"
 #include "framework/widgets/widget_manager.h"
@@ -16,8 +15,7 @@ namespace {
 // without one).
 float update_step_seconds(const Tulo::WidgetManager* manager)
 {
-    const Tulo::TuloAppBase* app = manager && manager->mHost ? manager->mHost->Application() : nullptr;
-    const int ms = app ? app->Timing().FrameTime() : 10;
+    const int ms = manager && manager->mHost ? manager->mHost->FrameTimeMs() : 10;
     return static_cast<float>(ms) / 1000.0f;
 }
 

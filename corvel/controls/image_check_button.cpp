@@ -92,13 +92,6 @@ void ImageCheckButton::set_normal_image(Tulo::Image* image)
         m->current = image;
 }
 
-void ImageCheckButton::set_active_image(Tulo::Image* image) { m->unchecked[state_active] = image; }
-void ImageCheckButton::set_selected_image(Tulo::Image* image) { m->unchecked[state_selected] = image; }
-void ImageCheckButton::set_disabled_image(Tulo::Image* image) { m->unchecked[state_disabled] = image; }
-void ImageCheckButton::set_checked_normal_image(Tulo::Image* image) { m->checked_images[state_normal] = image; }
-void ImageCheckButton::set_checked_active_image(Tulo::Image* image) { m->checked_images[state_active] = image; }
-void ImageCheckButton::set_checked_selected_image(Tulo::Image* image) { m->checked_images[state_selected] = image; }
-void ImageCheckButton::set_checked_disabled_image(Tulo::Image* image) { m->checked_images[state_disabled] = image; }
 Tulo::Image* ImageCheckButton::current_image() const { return m->current; }
 void ImageCheckButton::set_on_check(std::function<void(bool)> callback) { m->on_check = std::move(callback); }
 bool ImageCheckButton::is_checked() const { return m->checked; }

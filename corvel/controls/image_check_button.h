@@ -24,13 +24,6 @@ public:
     void on_deactivated() override;
 
     void set_normal_image(Tulo::Image* image);  // also shown when nothing is yet
-    void set_active_image(Tulo::Image* image);
-    void set_selected_image(Tulo::Image* image);
-    void set_disabled_image(Tulo::Image* image);
-    void set_checked_normal_image(Tulo::Image* image);
-    void set_checked_active_image(Tulo::Image* image);
-    void set_checked_selected_image(Tulo::Image* image);
-    void set_checked_disabled_image(Tulo::Image* image);
     [[nodiscard]] Tulo::Image* current_image() const;
 
     // Runs with the new value whenever the checked flag changes.

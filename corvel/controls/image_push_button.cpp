@@ -74,9 +74,6 @@ void ImagePushButton::set_normal_image(Tulo::Image* image)
     m->current = image;
 }
 
-void ImagePushButton::set_active_image(Tulo::Image* image) { m->active = image; }
-void ImagePushButton::set_selected_image(Tulo::Image* image) { m->selected = image; }
-void ImagePushButton::set_disabled_image(Tulo::Image* image) { m->disabled = image; }
 Tulo::Image* ImagePushButton::current_image() const { return m->current; }
 
 }  // namespace kovra::corvel

@@ -25,9 +25,6 @@ public:
 
     // Images are the skin's (or the caller's); the button only points to them.
     void set_normal_image(Tulo::Image* image);
-    void set_active_image(Tulo::Image* image);
-    void set_selected_image(Tulo::Image* image);
-    void set_disabled_image(Tulo::Image* image);
     [[nodiscard]] Tulo::Image* current_image() const;
 
 private:

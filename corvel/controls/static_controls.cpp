@@ -11,11 +11,6 @@
 
 namespace kovra::corvel {
 
-void BasicStatic::set_mouse_transparent(bool transparent)
-{
-    widget()->mFlagAdjust = transparent ? Tulo::FlagAdjust{0, Tulo::TREE_POINTER} : Tulo::FlagAdjust{Tulo::TREE_POINTER, 0};
-}
-
 StaticText::StaticText() = default;
 StaticText::StaticText(Control* parent) : BasicStatic(parent, std::string()) {}
 StaticText::StaticText(const std::string& skin_path) : BasicStatic(skin_path) { read_skin(); }
@@ -95,14 +90,6 @@ StaticImage::StaticImage(Control* parent) : BasicStatic(parent, std::string()) {
 StaticImage::StaticImage(Control* parent, const std::string& image_path)
     : BasicStatic(parent, image_path), m_image_path(image_path)
 {
-    load_image();
-}
-
-void StaticImage::set_image_path(const std::string& path)
-{
-    if (path == m_image_path)
-        return;
-    m_image_path = path;
     load_image();
 }
 

@@ -23,8 +23,6 @@ public:
     explicit BasicStatic(const std::string& skin_path) : Control(skin_path) {}
     BasicStatic(Control* parent, const std::string& skin_path) : Control(parent, skin_path) {}
 
-    // Transparent: the pointer passes over the control and its children to what lies below.
-    void set_mouse_transparent(bool transparent);
 };
 
 class StaticText : public BasicStatic {
@@ -78,7 +76,6 @@ public:
     explicit StaticImage(Control* parent);
     StaticImage(Control* parent, const std::string& image_path);
 
-    void set_image_path(const std::string& path);
     [[nodiscard]] const std::string& image_path() const { return m_image_path; }
     // Not owned; a non-null image also sizes the control.
     void set_image(Tulo::Image* image);

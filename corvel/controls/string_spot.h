@@ -32,8 +32,6 @@ public:
     [[nodiscard]] bool is_centered() const { return m_centered; }
     // (string width + 20, font height); (0, 0) without a font or text.
     [[nodiscard]] math::Dimensions2i text_size() const { return m_text_size; }
-    // Whether the picture is rendered (it is made by the next draw after a change).
-    [[nodiscard]] bool has_cache() const { return m_cache != nullptr; }
 
     void draw(Tulo::Graphics* g) override;
 

@@ -65,7 +65,6 @@ public:
     void set_text_changed_callback(std::function<void()> callback);
 
     [[nodiscard]] TextSpot* text_spot() const { return m_spot.get(); }
-    [[nodiscard]] const std::shared_ptr<TextSpot>& text_spot_ptr() const { return m_spot; }
     [[nodiscard]] const std::string& text_path() const { return m_text_path; }
     [[nodiscard]] PropertySpotHolder& spot_holder() { return *m_spot_holder; }
     [[nodiscard]] CorvelPropertyHolder& lang_holder() { return *m_lang_holder; }

@@ -140,7 +140,7 @@ public:
         g->DrawRect(0, 0, mWidth - 1, mHeight - 1);
         g->DrawRect(1, 1, mWidth - 3, mHeight - 3);
         if (!sign_font)
-            sign_font = std::make_unique<Tulo::SysFont>(&app, "DejaVu Sans", 9, 0, false, false, false);
+            sign_font = std::make_unique<Tulo::SysFont>("DejaVu Sans", 9, false, false, false);
         const std::u16string text = keyboard_sign_text;
         const int box_height = sign_font->GetHeight() + 4;
         const int box_top = mHeight - 4 - box_height;

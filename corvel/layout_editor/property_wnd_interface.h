@@ -36,8 +36,6 @@ public:
     // Copies every set whose id begins with from into one whose id begins with to instead.
     virtual void copy_properties(const std::string& from, const std::string& to) = 0;
     virtual void remove_properties(const std::string& id) = 0;
-    // Every manager saves its file when modified.
-    virtual void save_all() = 0;
     // Where to draw; the module asks when it is first shown.
     [[nodiscard]] virtual WindowHost window_host() = 0;
 };

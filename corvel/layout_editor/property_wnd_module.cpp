@@ -144,12 +144,6 @@ void PropertyWndCallback::remove_properties(const std::string& id)
         manager->remove(id);
 }
 
-void PropertyWndCallback::save_all()
-{
-    for (properties::PropertyManager* manager : registered_managers())
-        manager->flush();
-}
-
 prop_wnd::WindowHost PropertyWndCallback::window_host()
 {
     return g_property_wnd_host ? g_property_wnd_host() : prop_wnd::WindowHost{};

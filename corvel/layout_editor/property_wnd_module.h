@@ -37,7 +37,6 @@ public:
     void set_value(properties::Property* property, const std::string& value) override;
     void copy_properties(const std::string& from, const std::string& to) override;
     void remove_properties(const std::string& id) override;
-    void save_all() override;
     prop_wnd::WindowHost window_host() override;
 
     void on_properties_added(properties::Properties& set) override;

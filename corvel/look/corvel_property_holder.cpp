@@ -62,12 +62,6 @@ math::Dimensions2i CorvelPropertyHolder::get_dimensions(const std::string& name,
                       [](std::string_view t, math::Dimensions2i& v) { parse_dimensions(t, v); });
 }
 
-math::Point2i CorvelPropertyHolder::get_offset(const std::string& name, math::Point2i default_value,
-                                               UpdaterPtr updater)
-{
-    return get_point(name, default_value, std::move(updater));
-}
-
 Tulo::Color CorvelPropertyHolder::get_color(const std::string& name, const Tulo::Color& default_value,
                                             UpdaterPtr updater)
 {

@@ -40,7 +40,6 @@ public:
     math::Point2i get_point(const std::string& name, math::Point2i default_value, UpdaterPtr updater = nullptr);
     math::Dimensions2i get_dimensions(const std::string& name, math::Dimensions2i default_value,
                                       UpdaterPtr updater = nullptr);
-    math::Point2i get_offset(const std::string& name, math::Point2i default_value, UpdaterPtr updater = nullptr);
     Tulo::Color get_color(const std::string& name, const Tulo::Color& default_value, UpdaterPtr updater = nullptr);
 
     [[nodiscard]] const std::string& manager_id() const { return m_manager_id; }

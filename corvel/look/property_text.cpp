@@ -4,11 +4,6 @@
 
 namespace kovra::corvel {
 
-void parse_int_list(std::string_view text, std::vector<int>& numbers)
-{
-    numbers = properties::read_property_numbers(text);
-}
-
 std::string to_property_text(math::Point2i value)
 {
     return std::to_string(value.x()) + "; " + std::to_string(value.y());

@@ -14,9 +14,6 @@
 
 namespace kovra::corvel {
 
-// The integers of the text, in order (see the file comment); reports nothing.
-void parse_int_list(std::string_view text, std::vector<int>& numbers);
-
 [[nodiscard]] std::string to_property_text(math::Point2i value);
 [[nodiscard]] std::string to_property_text(math::Dimensions2i value);
 [[nodiscard]] std::string to_property_text(const Tulo::Color& value);

@@ -43,7 +43,6 @@ public:
     void set_text(std::u16string text) { m_text = std::move(text); }
     // The nested dialogue played when the answer is chosen; null when none.
     [[nodiscard]] QuestDialog* dialog() const { return m_dialog.get(); }
-    [[nodiscard]] const std::shared_ptr<QuestDialog>& shared_dialog() const { return m_dialog; }
     void set_dialog(std::shared_ptr<QuestDialog> dialog) { m_dialog = std::move(dialog); }
     void add_action(QuestElement action) { m_actions.push_back(std::move(action)); }
     void add_condition(QuestElement condition) { m_conditions.push_back(std::move(condition)); }

@@ -13,7 +13,6 @@ public:
     explicit QuestElement(std::string kind) : m_kind(std::move(kind)) {}
 
     [[nodiscard]] const std::string& kind() const { return m_kind; }
-    void set_kind(std::string kind) { m_kind = std::move(kind); }
     [[nodiscard]] const std::map<std::string, std::string>& attributes() const { return m_attributes; }
     [[nodiscard]] std::map<std::string, std::string>& attributes() { return m_attributes; }
     void set_attribute(const std::string& name, std::string value) { m_attributes[name] = std::move(value); }

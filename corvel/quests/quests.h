@@ -50,7 +50,6 @@ public:
     void set_opened(bool opened) { m_opened = opened; }
     // Null when the sub-quest has no dialogue.
     [[nodiscard]] QuestDialog* dialog() const { return m_dialog.get(); }
-    [[nodiscard]] const std::shared_ptr<QuestDialog>& shared_dialog() const { return m_dialog; }
     void set_dialog(std::shared_ptr<QuestDialog> dialog) { m_dialog = std::move(dialog); }
     void add_action(QuestElement action) { m_actions.push_back(std::move(action)); }
     [[nodiscard]] const std::vector<QuestElement>& actions() const { return m_actions; }
@@ -99,14 +98,11 @@ public:
     [[nodiscard]] const std::vector<QuestElement>& enable_conditions() const { return m_enable_conditions; }
     [[nodiscard]] std::vector<QuestElement>& enable_conditions() { return m_enable_conditions; }
     void add_enable_condition(QuestElement condition) { m_enable_conditions.push_back(std::move(condition)); }
-    void clear_enable_conditions() { m_enable_conditions.clear(); }
 
     [[nodiscard]] const std::map<std::string, std::shared_ptr<SubQuest>>& sub_quests() const { return m_sub_quests; }
     // Stores the sub-quest under its name, replacing one of the same name.
     void add_sub_quest(std::shared_ptr<SubQuest> sub_quest);
     [[nodiscard]] SubQuest* find_sub_quest(const std::string& name) const;
-    std::size_t remove_sub_quest(const std::string& name) { return m_sub_quests.erase(name); }
-    void clear_sub_quests() { m_sub_quests.clear(); }
 
     // Names in the order they were enabled, each at most once; the pending ones are not yet
     // announced through QuestsEvents.
@@ -148,7 +144,6 @@ public:
     [[nodiscard]] Quest* find_quest(const std::string& name) const;
     // Stores the quest under its name, replacing one of the same name.
     void add_quest(std::shared_ptr<Quest> quest);
-    std::size_t remove_quest(const std::string& name) { return m_quests.erase(name); }
     void clear() { m_quests.clear(); }
     [[nodiscard]] bool empty() const { return m_quests.empty(); }
     void swap(Quests& other) noexcept;

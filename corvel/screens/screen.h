@@ -28,7 +28,6 @@ public:
     virtual void on_request_queued() {}
     // One fixed step of the screen's own work.
     virtual void on_calculate() {}
-    virtual void reserved_hook() {}
 
     [[nodiscard]] ScreenSystem* screen_system() const;
     [[nodiscard]] bool is_enabled() const;

@@ -94,15 +94,6 @@ void ScreenControl::set_modal(bool modal)
     set_position({screen.width() / 2 - own.width() / 2, screen.height() / 2 - own.height() / 2});
 }
 
-void ScreenControl::enable_inactive_drawing()
-{
-    m_inactive_drawing = true;
-    if (m_drawer) {
-        m_drawer->set_enabled(true);
-        m_drawer->set_visible(true);
-    }
-}
-
 void ScreenControl::disable_inactive_drawing()
 {
     m_inactive_drawing = false;

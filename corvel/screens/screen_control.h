@@ -35,9 +35,7 @@ public:
     // True: centred on the layout screen.
     void set_modal(bool modal);
     [[nodiscard]] bool is_modal() const { return m_modal; }
-    void enable_inactive_drawing();
     void disable_inactive_drawing();
-    [[nodiscard]] bool is_inactive_drawing_enabled() const { return m_inactive_drawing; }
     [[nodiscard]] InactiveScreenDrawer* inactive_drawer() const { return m_drawer.get(); }
 
     // While one lives, the root draws its background even when a drawer stands in for it, so

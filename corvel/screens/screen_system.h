@@ -37,7 +37,6 @@ public:
     virtual void on_screen_popping() {}
     // After the commands ran, before the screens calculate.
     virtual void on_calculating() {}
-    virtual void reserved_hook() {}
 
     // The only ways in which the program changes the stack: each queues a command.
     void request_push_screen(Screen* screen);

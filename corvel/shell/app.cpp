@@ -463,7 +463,6 @@ float App::fps() const { return m->frame_meter.fps(); }
 float App::slowest_fps() const { return m->frame_meter.slowest_fps(); }
 void App::set_config_name(const std::string& name) { m->config_name = name; }
 void App::set_common_properties_path(const std::string& path) { m->common_properties_path = path; }
-void App::set_language_properties_path(const std::string& path) { m->language_properties_path = path; }
 std::size_t App::queued_message_count() const { return m->screen_input.size(); }
 std::uint64_t App::step_count() const { return m->steps; }
 

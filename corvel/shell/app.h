@@ -76,7 +76,6 @@ public:
 
     void set_config_name(const std::string& name);
     void set_common_properties_path(const std::string& path);
-    void set_language_properties_path(const std::string& path);
     // Computed on first use and kept.
     [[nodiscard]] const std::string& application_config_path();
     [[nodiscard]] const std::string& user_config_path();

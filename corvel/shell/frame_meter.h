@@ -13,7 +13,6 @@ public:
     explicit FrameMeter(std::uint64_t now_ms = 0);
     // One frame ends at the reading; the frame stopwatch restarts.
     void update(std::uint64_t now_ms);
-    void restart_frame(std::uint64_t now_ms) { m_frame_start = now_ms; }
     [[nodiscard]] float fps() const { return m_rate; }
     // One over the longest frame of the window, in frames per second (0 before any frame).
     [[nodiscard]] float slowest_fps() const;

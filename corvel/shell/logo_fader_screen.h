@@ -69,7 +69,6 @@ public:
     // Runs once when the series ends or is skipped.
     void set_on_finished(std::function<void()> callback) { m_on_finished = std::move(callback); }
     void set_skippable(bool skippable) { m_skippable = skippable; }
-    void disable_skip() { set_skippable(false); }
     void add_image_logo(std::shared_ptr<Tulo::Image> image);
     void add_logo(std::shared_ptr<LogoFaderObject> logo);
 

@@ -64,8 +64,6 @@ void PathManager::set_product_folder(const std::string& name)
     compute_paths();
 }
 
-const std::string& PathManager::product_folder() { return paths().product_name; }
-
 std::string PathManager::product_file(const std::string& relative)
 {
     if (!paths().computed)

@@ -12,7 +12,6 @@ public:
     // Stores the product folder's name and computes the paths again (creating the product
     // folder), so a name set after a first use still takes effect.
     static void set_product_folder(const std::string& name);
-    [[nodiscard]] static const std::string& product_folder();
     // The product path + relative (the program's folder + relative while no product folder is set).
     [[nodiscard]] static std::string product_file(const std::string& relative);
     // "data/" + the skin's language + the rest of the path after its "data" folder, all in

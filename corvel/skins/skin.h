@@ -105,9 +105,6 @@ public:
     [[nodiscard]] Tulo::Font* try_font(const std::string& id);
     // The font whose id is the "id" value at the path; null for an empty value.
     [[nodiscard]] Tulo::Font* font_at(const std::string& path);
-    // Where image fonts show their errors and share their pictures (the application; a
-    // stand-alone host until it is set).
-    static void set_font_host(Tulo::FontHost* host);
     // A new image font from the file's language copy, else the file; empty when neither exists.
     [[nodiscard]] std::shared_ptr<Tulo::ImageFont> image_font(const std::string& file_path);
 
@@ -147,8 +144,6 @@ public:
     // File on Line 54 in File 'data/resources.xml'"); empty when both read (or the language's
     // own is absent).
     [[nodiscard]] const std::string& manifest_problem() const { return m_manifest_problem; }
-    // The loaded text tree (the layout editor and tests look into it).
-    [[nodiscard]] const xml::XmlNodeReader& text_tree() const { return m_texts; }
 
 private:
     // The main skin fills the resource manager from the manifest and the language's manifest.

@@ -33,8 +33,6 @@ std::shared_ptr<Tulo::Image> load_image_file(const std::string& path)
 
 }  // namespace
 
-void Skin::set_font_host(Tulo::FontHost* host) { g_font_host = host; }
-
 std::string Skin::image_path(const std::string& path) { return data_folder() + look_or_file_text(path, "path", ""); }
 
 ParticleDescription Skin::particles_at(const std::string& path)

@@ -36,9 +36,6 @@ public:
 
     void advance(float seconds) { m_flame.update(seconds); }
     [[nodiscard]] Control& root() { return m_root; }
-    // Where the skin puts the icon, in the screen's coordinates.
-    [[nodiscard]] math::Point2i icon_position() const { return m_icon.position(); }
-    [[nodiscard]] math::Dimensions2i icon_dimensions() const { return m_icon.dimensions(); }
 
 private:
     // Draws spots in its own coordinates, above the controls attached before it.

@@ -6,8 +6,6 @@ namespace kovra::corvel {
 
 math::Dimensions2i AppHost::window_size() const { return {m_app.Window().Width(), m_app.Window().Height()}; }
 
-int AppHost::frame_time_ms() const { return m_app.Timing().FrameTime(); }
-
 std::uint32_t AppHost::now() const { return m_app.Now(); }
 
 bool AppHost::is_display_3d() const { return m_app.IsDisplay3D(); }

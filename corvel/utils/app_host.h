@@ -18,8 +18,6 @@ public:
 
     // The main window's client size in pixels.
     [[nodiscard]] math::Dimensions2i window_size() const;
-    // Milliseconds of the framework's update step.
-    [[nodiscard]] int frame_time_ms() const;
     // Milliseconds of the application's clock.
     [[nodiscard]] std::uint32_t now() const;
     [[nodiscard]] bool is_display_3d() const;

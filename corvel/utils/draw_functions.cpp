@@ -27,11 +27,6 @@ void draw_image_alpha(Tulo::Image* image, Tulo::Graphics* g, int x, int y, float
                       draw_mode);
 }
 
-void draw_image(Tulo::Image* image, Tulo::Graphics* g, int x, int y)
-{
-    draw_image_alpha(image, g, x, y, 1.0f, Tulo::DrawMode::normal);
-}
-
 void draw_image_stretched(Tulo::Image* image, Tulo::Graphics* g, int x, int y, int w, int h)
 {
     if (!image || !g || w == 0 || h == 0)

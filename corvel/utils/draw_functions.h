@@ -16,7 +16,6 @@ namespace kovra::corvel {
 // The whole image at (x, y) of g with every pixel's alpha multiplied by alpha (above 1 counts as
 // 1; nothing at 0 or below), clipped to g's destination and clip; g's scale and tint play no part.
 void draw_image_alpha(Tulo::Image* image, Tulo::Graphics* g, int x, int y, float alpha, Tulo::DrawMode draw_mode);
-void draw_image(Tulo::Image* image, Tulo::Graphics* g, int x, int y);
 // Nothing without an image or context, or when w or h is 0.
 void draw_image_stretched(Tulo::Image* image, Tulo::Graphics* g, int x, int y, int w, int h);
 // n in decimal, at least five digits ("00042"); longer numbers whole.

@@ -25,7 +25,6 @@ public:
     [[nodiscard]] const std::string& ProductVersion() const { return mProductVersion; }
     void SetProductVersion(std::string value) { mProductVersion = std::move(value); }
     [[nodiscard]] const std::map<std::string, std::u16string>& StringTable() const { return mStringTable; }
-    void SetStringTable(std::map<std::string, std::u16string> value) { mStringTable = std::move(value); }
     [[nodiscard]] bool SettingsRead() const { return mSettingsRead; }
     void SetSettingsRead(bool value) { mSettingsRead = value; }
     [[nodiscard]] bool CommandLineRead() const { return mCommandLineRead; }

@@ -23,7 +23,6 @@ public:
 
     // Plays the sound once, discarded when it ends; nothing when it cannot be played.
     void PlaySampleWithPan(int id, int pan);
-    void PlaySample(int id);
     // The system's wave-out level, 0 to 1 (0 without a sound manager).
     [[nodiscard]] double GetMasterLevel();
     [[nodiscard]] double GetMusicLevel();

@@ -5,6 +5,9 @@
 namespace Tulo {
 
 void AppWidgetHost::SetCursorKind(int kind) { mApp.SetCursorKind(kind); }
+int AppWidgetHost::CursorKind() const { return mApp.GetCursorKind(); }
+AppSoundLevels* AppWidgetHost::Sounds() { return &mApp.SoundLevels(); }
+int AppWidgetHost::FrameTimeMs() const { return mApp.Timing().FrameTime(); }
 void AppWidgetHost::PutClipboardText(const std::u16string& text) { mApp.PutClipboardText(text); }
 std::u16string AppWidgetHost::ReadClipboardText() { return mApp.ReadClipboardText(); }
 bool AppWidgetHost::Uses3D() const { return mApp.IsDisplay3D(); }

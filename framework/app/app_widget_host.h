@@ -10,8 +10,10 @@ class AppWidgetHost final : public WidgetHost {
 public:
     explicit AppWidgetHost(TuloAppBase& app) : mApp(app) {}
 
-    TuloAppBase* Application() override { return &mApp; }
     void SetCursorKind(int kind) override;
+    int CursorKind() const override;
+    AppSoundLevels* Sounds() override;
+    int FrameTimeMs() const override;
     void PutClipboardText(const std::u16string& text) override;
     std::u16string ReadClipboardText() override;
     bool Uses3D() const override;

@@ -17,7 +17,7 @@ DebugOverlay& DebugOverlay::operator=(DebugOverlay&&) noexcept = default;
 void DebugOverlay::PaintBox(TuloAppBase* app, Box box, const std::string& text)
 {
     if (!mFont)
-        mFont = std::make_unique<SysFont>(app, "Tahoma", 8, 0, false, false, false);
+        mFont = std::make_unique<SysFont>("Tahoma", 8, false, false, false);
     std::unique_ptr<MemoryImage>& image = mBoxes[box];
     if (!image) {
         image = std::make_unique<MemoryImage>();

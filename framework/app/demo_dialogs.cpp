@@ -105,7 +105,7 @@ void TuloAppBase::ShowDemoMarkerList()
 {
     Dialog dialog(nullptr, nullptr, 0, true, u"Marker List", u"", u"CLOSE", Dialog::kFooterButton);
     dialog.mListener = NoDialogListener();
-    SysFont font(this, "Tahoma", 8, 0, false, false, false);
+    SysFont font("Tahoma", 8, false, false, false);
     std::vector<std::int32_t> updates;
     std::int32_t target = mDemo.JumpTarget();
     MarkerListListener listener(dialog, updates, target, mTiming.UpdateCount());

@@ -87,25 +87,10 @@ Dialog* TuloAppBase::CreateDialogObject(int id, bool modal, const std::u16string
     return new Dialog(nullptr, nullptr, id, modal, title, text, footer, buttonMode);
 }
 
-Dialog* TuloAppBase::ShowDialog(int id, bool modal, const std::u16string& title, const std::u16string& text,
-                                const std::u16string& footer, int buttonMode)
-{
-    mDialogs.RemoveDialogById(id);
-    Dialog* dialog = CreateDialogObject(id, modal, title, text, footer, buttonMode);
-    mDialogs.AttachDialog(id, dialog);
-    return dialog;
-}
-
 Dialog* AppDialogs::FindDialog(int id) const
 {
     const auto it = mDialogMap.find(id);
     return it == mDialogMap.end() ? nullptr : it->second;
-}
-
-void TuloAppBase::AttachDialogObject(Dialog* dialog)
-{
-    if (dialog)
-        mDialogs.AttachDialog(dialog->mDialogId, dialog);
 }
 
 void AppDialogs::AttachDialog(int id, Dialog* dialog)
@@ -125,11 +110,6 @@ void AppDialogs::AttachDialog(int id, Dialog* dialog)
         mApp.GetWidgetManager()->PushModalBase(dialog);
         mApp.OnModalDialogOpened(dialog);
     }
-}
-
-bool TuloAppBase::RemoveDialogObject(Dialog* dialog)
-{
-    return dialog && mDialogs.RemoveDialogById(dialog->mDialogId);
 }
 
 bool AppDialogs::RemoveDialogById(int id)
@@ -258,11 +238,6 @@ void AppDialogs::TakeOverMessageBoxes()
         [this](const char* text, const char* caption, std::uint32_t style, void*) {
             return mApp.ShowMessageBoxW(platform::ansi_to_utf16(text), platform::ansi_to_utf16(caption), style);
         });
-}
-
-int TuloAppBase::ShowMessageBoxA(const std::string& text, const std::string& title, std::uint32_t flags)
-{
-    return ShowMessageBoxW(platform::ansi_to_utf16(text), platform::ansi_to_utf16(title), flags);
 }
 
 void TuloAppBase::ShowFatalW(const std::u16string& text)

@@ -76,10 +76,4 @@ bool LeakRegistry::WriteLeakReport(const std::string& path)
     return static_cast<bool>(out);
 }
 
-LeakRegistry& GlobalLeakRegistry()
-{
-    static LeakRegistry registry;
-    return registry;
-}
-
 }  // namespace Tulo

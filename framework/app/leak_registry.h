@@ -26,7 +26,6 @@ public:
 
     void RecordAllocation(std::uintptr_t address, std::uint32_t size, const char* file, std::uint32_t line);
     void ForgetAllocation(std::uintptr_t address);
-    void SetReportAtExit(bool on) { mReportAtExit = on; }
 
     // Writes the report of the live allocations to the file (created or replaced) and to the
     // debug output; false when the file cannot be written.
@@ -38,8 +37,5 @@ private:
     bool mAlive = true;
     bool mReportAtExit = false;
 };
-
-// The process-wide registry.
-[[nodiscard]] LeakRegistry& GlobalLeakRegistry();
 
 }  // namespace Tulo

@@ -182,11 +182,6 @@ void TuloAppBase::RaiseMainWindow(std::uintptr_t wparam, std::intptr_t lparam)
     windows.set_foreground(mWindowState.MainWindow());
 }
 
-bool TuloAppBase::IsConfirmKey(std::uintptr_t key)
-{
-    return key == '\r' || key == 'r' || key == 'R';
-}
-
 void TuloAppBase::HandlePlaybackCharacter(std::uintptr_t character)
 {
     // Keys 4..9 aim at 120, 90, 60, 30, 10 and 5 seconds before the end.

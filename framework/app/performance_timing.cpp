@@ -120,14 +120,4 @@ std::string TimingReport()
     return process_timing().Report();
 }
 
-void BeginTimingSample(const std::string& name)
-{
-    process_timing().Begin(name);
-}
-
-void EndTimingSample(const std::string& name)
-{
-    process_timing().End(name);
-}
-
 }  // namespace Tulo

@@ -42,7 +42,6 @@ public:
     void End(const std::string& name) { Record(name, false); }
 
     [[nodiscard]] const std::map<std::string, TimingSample>& Samples() const { return m_samples; }
-    [[nodiscard]] double TotalTimeMs() const { return m_totalTime; }
 
 private:
     struct Event {
@@ -69,7 +68,5 @@ void StartTiming(bool keepState);
 void StopTiming();
 [[nodiscard]] bool IsTimingRunning();
 [[nodiscard]] std::string TimingReport();
-void BeginTimingSample(const std::string& name);
-void EndTimingSample(const std::string& name);
 
 }  // namespace Tulo

@@ -54,14 +54,6 @@ void AppSoundLevels::PlaySampleWithPan(int id, int pan)
     }
 }
 
-void AppSoundLevels::PlaySample(int id)
-{
-    if (!mSoundManager)
-        return;
-    if (SoundInstance* instance = mSoundManager->CreateInstance(id))
-        instance->Start(false, true);
-}
-
 double AppSoundLevels::GetMasterLevel()
 {
     return mSoundManager ? mSoundManager->GetSystemWaveVolume() : 0.0;

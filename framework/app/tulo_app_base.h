@@ -292,8 +292,6 @@ protected:
     void RecomputeFocus();
     void ClearKeyStates();
     virtual bool HandleDebugKeyMods(std::uintptr_t key, bool ctrl, bool alt) { return false; }
-    // Alt+Return and Alt+R confirm without a beep.
-    virtual bool IsConfirmKey(std::uintptr_t key);
 
     // --- display ---
     virtual void ApplyCursor();
@@ -333,7 +331,6 @@ protected:
     void RestoreDesktopWindows();
 
     // --- dialogs, message boxes and web pages (dialogs.cpp, web_pages.cpp) ---
-    virtual int ShowMessageBoxA(const std::string& text, const std::string& title, std::uint32_t flags);
     virtual void OnWebPageOpened(const std::string& url);
     // Dialog buttons 1000 and 1001 reach the button handlers as the dialog id + 2000 and + 3000.
     void DialogButtonDown(int dialogId, int buttonId) override;
@@ -343,12 +340,6 @@ protected:
                                        const std::u16string& footer, int buttonMode);
     // One line "text HH:MM:SS ticks" in "ScrError.txt" (replaced by the first line of a run).
     virtual void AppendScreensaverError(const std::string& text);
-    // Replaces any dialog of the id; the application owns the dialog from here on.
-    virtual Dialog* ShowDialog(int id, bool modal, const std::u16string& title, const std::u16string& text,
-                               const std::u16string& footer, int buttonMode);
-    virtual void AttachDialogObject(Dialog* dialog);
-    virtual bool RemoveDialogObject(Dialog* dialog);
-    [[nodiscard]] virtual int GetDialogCount() const { return mDialogs.DialogCount(); }
     virtual void OnModalDialogClosed(Dialog* dialog) {}
     // Whether a person can answer a box now: not in an unattended run nor while a demo plays.
     [[nodiscard]] bool SomeoneAnswersBoxes() const { return !mRunState.Unattended() && !mDemo.PlayingDemo(); }

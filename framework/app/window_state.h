@@ -22,7 +22,6 @@ class AppWindow {
 public:
     // The main window and the hidden message window (null: none yet); the notice message.
     [[nodiscard]] std::uint32_t NotifyMessage() const { return mNotifyMessage; }
-    void SetNotifyMessage(std::uint32_t value) { mNotifyMessage = value; }
     [[nodiscard]] platform::WindowHandle MainWindow() const { return mMainWindow.load(); }
     void SetMainWindow(platform::WindowHandle window) { mMainWindow.store(window); }
     // The handle given up (no_window afterwards), so that the cursor thread no longer asks about it.
@@ -32,7 +31,6 @@ public:
 
     // The title bar: the product's prefix and the title.
     [[nodiscard]] const std::string& TitlePrefix() const { return mTitlePrefix; }
-    void SetTitlePrefix(std::string value) { mTitlePrefix = std::move(value); }
     [[nodiscard]] const std::u16string& WindowTitle() const { return mWindowTitle; }
     void SetWindowTitle(std::u16string value) { mWindowTitle = std::move(value); }
 
@@ -43,7 +41,6 @@ public:
     [[nodiscard]] std::int32_t Height() const { return mHeight; }
     void SetHeight(std::int32_t value) { mHeight = value; }
     [[nodiscard]] std::int32_t ColorDepth() const { return mColorDepth; }
-    void SetColorDepth(std::int32_t value) { mColorDepth = value; }
     [[nodiscard]] const Fraction& AspectRatio() const { return mAspectRatio; }
     void SetAspectRatio(Fraction value) { mAspectRatio = std::move(value); }
     [[nodiscard]] std::int32_t PreferredX() const { return mPreferredX; }
@@ -55,13 +52,10 @@ public:
 
     // Windowed or full screen, and what the window allows.
     [[nodiscard]] bool AllowMaximize() const { return mAllowMaximize; }
-    void SetAllowMaximize(bool value) { mAllowMaximize = value; }
     [[nodiscard]] bool FullScreenFailed() const { return mFullScreenFailed; }
     void SetFullScreenFailed(bool value) { mFullScreenFailed = value; }
     [[nodiscard]] bool AllowMonitorPowerOff() const { return mAllowMonitorPowerOff; }
-    void SetAllowMonitorPowerOff(bool value) { mAllowMonitorPowerOff = value; }
     [[nodiscard]] bool ChangeDesktopMode() const { return mChangeDesktopMode; }
-    void SetChangeDesktopMode(bool value) { mChangeDesktopMode = value; }
     [[nodiscard]] bool Windowed() const { return mWindowed; }
     void SetWindowed(bool value) { mWindowed = value; }
     [[nodiscard]] bool FramedWindow() const { return mFramedWindow; }

@@ -82,8 +82,6 @@ void CrashHandler::ReportOn(TuloAppBase* app) { gReportedApp = app; }
 
 void CrashHandler::SetReportAddress(const std::string& address) { gReportAddress = address; }
 
-const std::string& CrashHandler::ReportAddress() { return gReportAddress; }
-
 std::string CrashHandler::BuildReport(const CrashFault& fault, std::string& title, TuloAppBase* app)
 {
     std::string report = DescribeCrash(fault, title);

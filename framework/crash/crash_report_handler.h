@@ -24,7 +24,6 @@ public:
 
     // Where reports go ("host[:port][/path]"); empty (the default) offers no upload.
     static void SetReportAddress(const std::string& address);
-    [[nodiscard]] static const std::string& ReportAddress();
 
     // The whole report of a fault: its description, the system, the application's description
     // (when there is one) and, when a "*.map" file lies in the current folder, symbol names.

@@ -87,7 +87,7 @@ private:
 };
 
 CrashWindows::CrashWindows(TuloAppBase& app)
-    : mApp(app), mTransfer(&app), mReportFont(std::make_unique<SysFont>(&app, "Courier New", 8, 0, false, false, false))
+    : mApp(app), mTransfer(&app), mReportFont(std::make_unique<SysFont>("Courier New", 8, false, false, false))
 {
 }
 

@@ -70,9 +70,7 @@ public:
     virtual void DrawText(Graphics* g, int x, int y, const std::string& text, const Color& color, const Rect& clip);
 
     virtual void SetSizeInPoints(int points);
-    [[nodiscard]] virtual int GetSizeInPoints() const { return pointSize; }
     virtual void SetDrawScale(double drawScale);
-    [[nodiscard]] virtual int GetDescriptorPointSize() const { return fontData->defaultPointSize; }
     // Tags compare upper-cased. Add gives false when the tag is there already, Remove when it
     // was not.
     virtual bool AddFontTag(const std::string& tag);

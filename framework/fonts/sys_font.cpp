@@ -61,20 +61,10 @@ SysFont::SysFont(const std::string& faceName, int pointSize, bool bold, bool ita
     Open();
 }
 
-SysFont::SysFont(TuloAppBase* app, const std::string& faceName, int pointSize, int charSet, bool bold, bool italic,
-                 bool underline)
-    : m_app(app), m_faceName(faceName), m_pointSize(pointSize), m_charSet(charSet), m_bold(bold), m_italic(italic),
-      m_underline(underline)
-{
-    Open();
-}
-
 SysFont::SysFont(const SysFont& other)
     : Font(other),
-      m_app(other.m_app),
       m_faceName(other.m_faceName),
       m_pointSize(other.m_pointSize),
-      m_charSet(other.m_charSet),
       m_bold(other.m_bold),
       m_italic(other.m_italic),
       m_underline(other.m_underline)

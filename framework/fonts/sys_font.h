@@ -15,14 +15,10 @@
 
 namespace Tulo {
 
-class TuloAppBase;
-
 class SysFont : public Font {
 public:
+    // Text is Unicode: no character set is asked for.
     SysFont(const std::string& faceName, int pointSize, bool bold, bool italic, bool underline);
-    // The application and character set are kept for callers that pass them; text is Unicode.
-    SysFont(TuloAppBase* app, const std::string& faceName, int pointSize, int charSet, bool bold, bool italic,
-            bool underline);
     SysFont(const SysFont& other);
     ~SysFont() override;
 
@@ -51,11 +47,9 @@ private:
     void Open();
     const Glyph& GlyphOf(char16_t c);
 
-    TuloAppBase* m_app = nullptr;
     std::string m_faceName;
     int m_pointSize = 0;
     int m_pixelSize = 0;
-    int m_charSet = 0;
     bool m_bold = false;
     bool m_italic = false;
     bool m_underline = false;

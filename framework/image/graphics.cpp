@@ -323,11 +323,6 @@ void Graphics::DrawImageTransformFloat(Image* image, const Transform& transform,
     DrawImageTransformed(image, transform, {0, 0, image->GetWidth(), image->GetHeight()}, x, y, true);
 }
 
-void Graphics::DrawImageTransform(Image* image, const Transform& transform, const Rect& src, float x, float y)
-{
-    DrawImageTransformed(image, transform, src, x, y, false);
-}
-
 void Graphics::DrawTrianglesTex(Image* image, const TriVertex* triangles, int count)
 {
     mDestImage->DrawTrianglesTex(image, triangles, count, mClipRect, Modulation(), mDrawMode, mTransX, mTransY,

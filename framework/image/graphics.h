@@ -127,7 +127,6 @@ public:
     void DrawImageTransformed(Image* image, const Transform& transform, const Rect& src, float x, float y,
                               bool subPixel);
     void DrawImageTransformFloat(Image* image, const Transform& transform, float x, float y);
-    void DrawImageTransform(Image* image, const Transform& transform, const Rect& src, float x, float y);
     // Three vertices per triangle; the translation travels along as two floats.
     void DrawTrianglesTex(Image* image, const TriVertex* triangles, int count);
     // Nine-slice box: corners drawn once, edges and centre tiled (not stretched) into dest.

@@ -66,6 +66,5 @@ public:
 // off, ReadJpeg2000 gives null without touching the file.
 void LoadJpeg2000Codec();
 void FreeJpeg2000Codec();
-[[nodiscard]] bool IsJpeg2000CodecLoaded();
 
 }  // namespace ImageLib

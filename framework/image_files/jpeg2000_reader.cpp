@@ -181,11 +181,6 @@ void FreeJpeg2000Codec()
     g_codecLoaded = false;
 }
 
-bool IsJpeg2000CodecLoaded()
-{
-    return g_codecLoaded;
-}
-
 std::unique_ptr<Image> DecodeJpeg2000From(ByteSource& source, std::string& reason)
 {
     std::uint8_t signature[12] = {};

@@ -56,7 +56,6 @@ public:
     // every other mode, the loose file (a regular file only). Null when neither exists or the
     // name is refused.
     kovra::PakFile* OpenEntry(const char* name, const char* mode);
-    kovra::PakFile* OpenEntryWide(const char16_t* name, const char* mode) { return nullptr; }  // not supported
     int CloseEntry(kovra::PakFile* file);  // 0
     // origin 0 start, 1 current, 2 end; an entry's position is clamped to 0..size (answer 0).
     int SeekEntry(kovra::PakFile* file, std::int64_t offset, int origin);
@@ -69,8 +68,6 @@ public:
     int GetEntryWideChar(kovra::PakFile* file);
     // Steps back one byte (not below 0) so that the next read gives it again; returns c.
     int UngetEntryChar(int c, kovra::PakFile* file);
-    // Not supported: the buffer comes back untouched.
-    char16_t* GetEntryWideLine(char16_t* buffer, int size, kovra::PakFile* file) { return buffer; }
     // Bytes up to and including a line feed, at most size - 1 of them, carriage returns
     // dropped, 0-terminated. Null when at the end before any byte.
     char* GetEntryLine(char* buffer, int size, kovra::PakFile* file);

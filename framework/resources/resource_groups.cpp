@@ -187,14 +187,4 @@ int ResourceManager::RequireSound(const std::string& id)
     throw ResourceManagerException(text);
 }
 
-Font* ResourceManager::RequireFont(const std::string& id)
-{
-    const auto it = mFonts.find(id);
-    if (it != mFonts.end() && static_cast<FontRes&>(*it->second).font)
-        return static_cast<FontRes&>(*it->second).font.get();
-    const std::string text = FormatText("Font resource not found: %s", id.c_str());
-    RecordError(text);
-    throw ResourceManagerException(text);
-}
-
 }  // namespace Tulo

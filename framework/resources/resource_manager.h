@@ -96,7 +96,6 @@ public:
     // --- strict lookups: record an error and throw when not loaded ---
     virtual SharedImageHandle RequireImage(const std::string& id);
     virtual int RequireSound(const std::string& id);
-    virtual Font* RequireFont(const std::string& id);
 
     [[nodiscard]] bool IsGroupLoaded(const std::string& group) const { return mLoadedGroups.count(group) != 0; }
     void ReleaseTable(Table& table);

@@ -1,8 +1,8 @@
 #pragma once
-// The music player of the game, named after the music library the game was written for (BASS, a
-// Windows DLL). Here no such library exists: tracks are files held in memory and played by our
-// own music engine, as streams (Ogg Vorbis, MP3, WAV) or, for every other extension, as module
-// music. Track volumes reach the engine in whole hundredths, as that library took them.
+// The game's first music player, the one its sound code calls "bass": tracks are files held in
+// memory and played by our own music engine, as streams (Ogg Vorbis, MP3, WAV) or, for every
+// other extension, as module music. Track volumes reach the engine in whole hundredths, the
+// steps this player's callers set them in.
 
 #include "framework/sound/engine_music_interface.h"
 #include "platform/window_system.h"

@@ -85,7 +85,6 @@ public:
     void DeleteAllInstances() override;
     double GetSystemWaveVolume() override;
     void SetSystemWaveVolume(double volume) override;
-    void Idle() override {}
     void AttachWindow(platform::WindowHandle window, bool windowed) override;
     void StopAllInstances() override;
     int FindFreeSoundId() override;

@@ -24,14 +24,6 @@ void EngineMusicInterface::StopAllTracks()
     }
 }
 
-void EngineMusicInterface::FadeOutAllTracks(bool stopAtSilence, double speed)
-{
-    for (auto& [id, track] : tracks) {
-        track.fadeStep = -speed;
-        track.stopAtSilence = stopAtSilence;
-    }
-}
-
 void EngineMusicInterface::SetTrackVolume(int id, double volume)
 {
     if (MusicTrackRecord* track = Track(id)) {

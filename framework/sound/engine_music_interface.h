@@ -17,7 +17,6 @@ public:
     void StopTrack(int id) override;
     void PauseTrack(int id) override;
     void StopAllTracks() override;
-    void FadeOutAllTracks(bool stopAtSilence, double speed) override;
     void SetTrackVolume(int id, double volume) override;
     bool IsTrackPlaying(int id) override;
     void UpdateFades() override;

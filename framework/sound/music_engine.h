@@ -26,7 +26,6 @@ public:
     MusicEngine(const MusicEngine&) = delete;
     MusicEngine& operator=(const MusicEngine&) = delete;
 
-    [[nodiscard]] bool HasOutput() const { return m_device != nullptr; }
     // A channel over a whole file's bytes, kept until the channel is freed; 0 (with the reason
     // logged, naming the file) when no decoder takes them.
     [[nodiscard]] std::uint32_t StreamCreate(std::vector<std::uint8_t> bytes, const std::string& name);

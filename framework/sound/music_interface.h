@@ -29,7 +29,6 @@ public:
     virtual void FadeInTrack(int id, int offset, double speed, bool noLoop) {}
     // The volume falls by speed at every update; with stopAtSilence the track stops below 0.
     virtual void FadeOutTrack(int id, bool stopAtSilence, double speed) {}
-    virtual void FadeOutAllTracks(bool stopAtSilence, double speed) {}
     virtual void SetTrackVolume(int id, double volume) {}
     // The volume that fades rise to and PlayTrack starts at (1.0 at load).
     virtual void SetTrackVolumeCap(int id, double cap) {}

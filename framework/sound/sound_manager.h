@@ -63,7 +63,6 @@ public:
     // The system's wave-out volume, 0 to 1.
     [[nodiscard]] virtual double GetSystemWaveVolume() = 0;
     virtual void SetSystemWaveVolume(double volume) = 0;
-    virtual void Idle() = 0;
     // The window the output belongs to changed (a new display mode).
     virtual void AttachWindow(platform::WindowHandle window, bool windowed) = 0;
     // Halts every instance, keeping its auto-discard flag.

@@ -113,7 +113,6 @@ public:
     // visible pixel has. False (and nothing kept) when the image has partly transparent pixels
     // or the surface cannot be made or filled.
     bool BuildSurface();
-    void EnsureSurface() { (void)BuildSurface(); }
     // Gives the surface up, reading it back first when it holds the only picture. False (and the
     // surface kept) when that read-back fails, so the picture is not lost.
     bool DropSurface();

@@ -97,7 +97,6 @@ struct ColorFactors {
     std::uint32_t cg = 0;
     std::uint32_t cb = 0;
     [[nodiscard]] bool Grey() const { return cr == cg && cg == cb; }
-    [[nodiscard]] std::uint32_t Factor(int channel) const { return channel == 0 ? cr : channel == 1 ? cg : cb; }
     [[nodiscard]] std::uint32_t Value(int channel) const { return channel == 0 ? red : channel == 1 ? green : blue; }
 };
 [[nodiscard]] ColorFactors FactorsOf(const Color& color);

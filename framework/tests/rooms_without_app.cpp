@@ -74,8 +74,10 @@ TEST(RoomsWithoutApp, TheDisplayPresentsAFrameDrawnThroughItsSurfaceImage)
 
 class TestWidgetHost final : public Tulo::WidgetHost, public Tulo::DialogListener {
 public:
-    Tulo::TuloAppBase* Application() override { return nullptr; }
     void SetCursorKind(int kind) override { cursorKinds.push_back(kind); }
+    int CursorKind() const override { return cursorKinds.empty() ? 0 : cursorKinds.back(); }
+    Tulo::AppSoundLevels* Sounds() override { return nullptr; }
+    int FrameTimeMs() const override { return 10; }
     void PutClipboardText(const std::u16string& text) override { clipboard = text; }
     std::u16string ReadClipboardText() override { return clipboard; }
     bool Uses3D() const override { return false; }

@@ -227,7 +227,7 @@ void WidgetDemoApp::Build()
     mField->mMaxLength = 24;
     mField->SetBounds(left, 144, 360, 26);
 
-    mListFont = std::make_unique<SysFont>(this, "Arial Unicode MS", 10, 0, false, false, false);
+    mListFont = std::make_unique<SysFont>("Arial Unicode MS", 10, false, false, false);
     mList = std::make_unique<ListWidget>(kList, mListFont.get(), mListeners.get());
     mList->mRowHeight = 20;
     mListBar = std::make_unique<ScrollbarWidget>(kList, mList.get());

@@ -123,13 +123,6 @@ std::string Buffer::TakeText()
     return text;
 }
 
-void Buffer::TakeBytes(void* destination, std::size_t count)
-{
-    auto* p = static_cast<std::uint8_t*>(destination);
-    for (std::size_t i = 0; i < count; ++i)
-        p[i] = TakeByte();
-}
-
 void Buffer::Reset()
 {
     m_data.clear();

@@ -34,7 +34,6 @@ public:
     [[nodiscard]] std::int32_t TakeInt32();
     // A 16-bit length and that many bytes; a negative length gives the empty text.
     [[nodiscard]] std::string TakeText();
-    void TakeBytes(void* destination, std::size_t count);
 
     // The first stored byte, or null when the buffer holds none.
     [[nodiscard]] const std::uint8_t* Data() const { return m_data.empty() ? nullptr : m_data.data(); }

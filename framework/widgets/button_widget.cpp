@@ -43,8 +43,7 @@ void ButtonWidget::SetFont(Font* font)
 void ButtonWidget::EnsureFont(int points, int charSet)
 {
     if (!mFont && !mLabel.empty()) {
-        TuloAppBase* app = App();
-        mFont = std::make_unique<SysFont>(app, kLabelFace, points, charSet, false, false, false);
+        mFont = std::make_unique<SysFont>(kLabelFace, points, false, false, false);
     }
 }
 

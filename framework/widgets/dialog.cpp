@@ -118,23 +118,12 @@ void Dialog::SetBounds(int x, int y, int width, int height)
     }
 }
 
-void Dialog::SetButtonFont(Font* font)
-{
-    for (DialogButton* b : {mFirstButton.get(), mSecondButton.get()})
-        if (b)
-            b->SetFont(font);
-}
-
-void Dialog::SetHeaderFont(Font* font) { mHeaderFont = font ? font->Clone() : nullptr; }
-void Dialog::SetLinesFont(Font* font) { mLinesFont = font ? font->Clone() : nullptr; }
-
 void Dialog::EnsureFonts()
 {
-    TuloAppBase* app = App();
     if (!mHeaderFont)
-        mHeaderFont = std::make_unique<SysFont>(app, "Arial Unicode MS", 14, 0, false, false, false);
+        mHeaderFont = std::make_unique<SysFont>("Arial Unicode MS", 14, false, false, false);
     if (!mLinesFont)
-        mLinesFont = std::make_unique<SysFont>(app, "Arial Unicode MS", 12, 0, false, false, false);
+        mLinesFont = std::make_unique<SysFont>("Arial Unicode MS", 12, false, false, false);
 }
 
 int Dialog::GetPreferredHeight(int width)

@@ -48,9 +48,6 @@ public:
     void OnRelease(int x, int y, int button, int clicks) override;
     void OnPointerDrag(int x, int y) override;
 
-    virtual void SetButtonFont(Font* font);
-    virtual void SetHeaderFont(Font* font);
-    virtual void SetLinesFont(Font* font);
     [[nodiscard]] virtual int GetPreferredHeight(int width);
     [[nodiscard]] virtual bool IsModal() const { return mModal; }
     // Runs the application's main loop until a button is clicked, the dialog leaves the tree or

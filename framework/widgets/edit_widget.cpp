@@ -29,22 +29,13 @@ EditListener* AcceptingEditListener()
 
 EditWidget::EditWidget(int id, EditListener* listener)
     // The system font does not use the application, so the field needs none before it is added.
-    : mId(id), mFont(std::make_unique<SysFont>(nullptr, "Arial Unicode MS", 10, 0, false, false, false)),
+    : mId(id), mFont(std::make_unique<SysFont>("Arial Unicode MS", 10, false, false, false)),
       mListener(listener ? listener : AcceptingEditListener())
 {
     LoadColours(kEditColours, 5);
 }
 
 EditWidget::~EditWidget() = default;
-
-void EditWidget::SetFonts(Font* font, Font* limitFont)
-{
-    if (font)
-        mFont = font->Clone();
-    ClearLimitFonts();
-    if (limitFont)
-        AddLimitFont(limitFont, -1);
-}
 
 void EditWidget::ClearLimitFonts() { mLimitFonts.clear(); }
 
@@ -439,7 +430,7 @@ void EditWidget::OnRelease(int x, int y, int button, int clicks)
 void EditWidget::Paint(Graphics* g)
 {
     if (!mFont)
-        mFont = std::make_unique<SysFont>(App(), "Arial Unicode MS", 10, 0, false, false, false);
+        mFont = std::make_unique<SysFont>("Arial Unicode MS", 10, false, false, false);
     const std::u16string s = ShownText();
     g->SetColor(GetColourAt(kEditBackground));
     g->FillRect(0, 0, mWidth, mHeight);

@@ -53,8 +53,6 @@ public:
     // Key-downs arrive with ch 0, characters with keyCode 0.
     virtual void HandleKey(int keyCode, char16_t ch);
     virtual void SelectWordAtCursor();
-    // Copies of the fonts are kept; limitFont (may be null) is measured against maxPixelWidth.
-    virtual void SetFonts(Font* font, Font* limitFont);
     // The whole text selected; no limits and no listener.
     virtual void SetContent(const std::u16string& text, bool showStart);
     [[nodiscard]] virtual bool IsWordChar(char16_t c) const;

@@ -20,8 +20,6 @@ class Image;
 class FlashListener {
 public:
     virtual ~FlashListener() = default;
-    virtual void OnMovieFinished(int widgetId) = 0;
-    virtual void OnFlashCommand(int widgetId, const std::string& command, const std::string& arguments) = 0;
 };
 
 class FlashWidget : public Widget {
@@ -51,8 +49,6 @@ public:
 
     [[nodiscard]] PlayState GetPlayState() const { return mPlayState; }
     [[nodiscard]] int GetPauseCount() const { return mPauseCount; }
-    [[nodiscard]] bool IsPausedForFocus() const { return mPausedForFocus; }
-    [[nodiscard]] int GetId() const { return mId; }
 
     // Settings clients change directly.
     bool mPauseWhenUnfocused = true;

@@ -189,15 +189,6 @@ void ListWidget::DeleteAllRows()
         mScrollbar->SetMaximum(0);
 }
 
-int ListWidget::FittingWidth()
-{
-    int widest = 0;
-    if (mFont)
-        for (const std::u16string& row : mRows)
-            widest = std::max(widest, mFont->TextWidth(row));
-    return widest + 16;
-}
-
 int ListWidget::FittingHeight()
 {
     return RowCount() * RowHeight() + 8;

@@ -52,7 +52,6 @@ public:
     // In every column; the hover row and the selection follow their rows.
     virtual void DeleteRow(int row);
     virtual void DeleteAllRows();
-    [[nodiscard]] virtual int FittingWidth();
     [[nodiscard]] virtual int FittingHeight();
     // In every column; no listener call.
     virtual void SelectRow(int row);

@@ -126,13 +126,6 @@ void ScrollbarWidget::SetScrollPos(double pos)
     Invalidate();
 }
 
-void ScrollbarWidget::SetHorizontal(bool horizontal)
-{
-    mHorizontal = horizontal;
-    mStartArrow->mHorizontal = horizontal;
-    mEndArrow->mHorizontal = horizontal;
-}
-
 void ScrollbarWidget::ArrangeParts(int x, int y, int width, int height)
 {
     SetBounds(x, y, width, height);
@@ -148,13 +141,6 @@ void ScrollbarWidget::ArrangeParts(int x, int y, int width, int height)
 bool ScrollbarWidget::IsAtEnd() const
 {
     return (mMaximum - mVisibleAmount) - mPos < 1.0;
-}
-
-void ScrollbarWidget::ScrollToEnd()
-{
-    mPos = mMaximum - mVisibleAmount;
-    ConstrainPos();
-    SetScrollPos(mPos);
 }
 
 int ScrollbarWidget::TrackLength() const

@@ -46,11 +46,9 @@ public:
     virtual void SetVisibleAmount(double amount);
     // Constrains and then always tells the listener.
     virtual void SetScrollPos(double pos);
-    virtual void SetHorizontal(bool horizontal);
     // Bounds of the bar, and the arrows as squares at its two ends.
     virtual void ArrangeParts(int x, int y, int width, int height);
     [[nodiscard]] virtual bool IsAtEnd() const;
-    virtual void ScrollToEnd();
     virtual void PaintThumb(Graphics* g, int x, int y, int width, int height);
     [[nodiscard]] virtual int TrackLength() const;
     [[nodiscard]] virtual int ThumbLength() const;

@@ -29,7 +29,6 @@ public:
 
     // Clamped to 0..1 (anything not >= 0 becomes 0); the listener is not told.
     virtual void SetFraction(double fraction);
-    virtual bool ConstantTrue() { return true; }
 
     // Top-left corner of the thumb.
     [[nodiscard]] Point ThumbPlace() const;

@@ -104,7 +104,6 @@ void Widget::SetCursorKind(int kind)
 }
 
 WidgetHost* Widget::Host() const { return mManager ? mManager->mHost : nullptr; }
-TuloAppBase* Widget::App() const { return Host() ? Host()->Application() : nullptr; }
 
 void Widget::SetBounds(int x, int y, int width, int height)
 {
@@ -164,29 +163,6 @@ Rect Widget::DrawCentredText(Graphics* g, int y, const std::u16string& text)
     return {cx, y - font->GetAscent(), width, font->GetHeight()};
 }
 
-Rect Widget::DrawCentredShadowText(Graphics* g, int y, const std::u16string& text, Color textColour,
-                                   Color shadowColour, const Point& offset)
-{
-    Font* font = g->GetFont();
-    if (!font)
-        return {};
-    const int width = font->TextWidth(text);
-    const int cx = (mWidth - width) / 2;
-    g->SetColor(shadowColour);
-    g->DrawString(text, cx + offset.x, y + offset.y);
-    g->SetColor(textColour);
-    g->DrawString(text, cx, y);
-    return {cx + std::min(offset.x, 0), y - font->GetAscent() + std::min(offset.y, 0), width + std::abs(offset.x),
-            font->GetHeight() + std::abs(offset.y)};
-}
-
-int Widget::DrawJustifiedText(Graphics* g, const std::u16string& text, int x, int y, int width, int justification,
-                              bool draw, int first, int count)
-{
-    ColourCodesOn codes(g);
-    return g->WriteString(text, x, y, width, justification, draw, first, count, -1);
-}
-
 int Widget::DrawWrappedText(Graphics* g, const Rect& area, const std::u16string& text, int lineSpacing,
                             int justification)
 {
@@ -205,25 +181,6 @@ int Widget::CountDigits(int n) const
     for (long long power = 10; power <= n; power *= 10)
         ++digits;
     return digits;
-}
-
-void Widget::DrawDigitStrip(Graphics* g, int n, int x, int y, Image* strip, int spacing)
-{
-    if (!strip || n < 0)
-        return;
-    const int digitWidth = strip->GetWidth() / 10;
-    const int digits = CountDigits(n);
-    long long p = 1;
-    for (int i = 0; i < digits; ++i)
-        p *= 10;
-    for (int i = 0; i < digits; ++i) {
-        p /= 10;
-        const int left = x + (digitWidth + spacing) * i;
-        const int digit = static_cast<int>((n / p) % 10);
-        const auto cell = g->Create();
-        cell->IntersectClip(left, y, digitWidth, strip->GetHeight());
-        cell->DrawImage(strip, left - digit * digitWidth, y);
-    }
 }
 
 bool Widget::ContainsPoint(int x, int y) const

@@ -25,7 +25,6 @@ struct Insets {
     int bottom = 0;
 };
 
-
 class Widget : public WidgetContainer {
 public:
     Widget() = default;
@@ -45,9 +44,8 @@ public:
     virtual void SetHandCursor(bool on);
     // Asks the application for the cursor of the kind (0 arrow, 1 hand, 2 drag, 3 text) while attached.
     void SetCursorKind(int kind);
-    // The application of the manager the widget is in, and what the widgets ask of it; none while
-    // it is detached or its manager runs in no application.
-    [[nodiscard]] TuloAppBase* App() const;
+    // What the widgets ask of the application the widget's manager runs in; none while it is
+    // detached or its manager runs in no application.
     [[nodiscard]] WidgetHost* Host() const;
     virtual void SetBounds(const Rect& r) { SetBounds(r.x, r.y, r.width, r.height); }
     virtual void SetBounds(int x, int y, int width, int height);
@@ -76,18 +74,12 @@ public:
     // Local coordinates; a subclass can refuse hits on parts of its bounds.
     [[nodiscard]] virtual bool HitsPoint(int x, int y) const { return true; }
     // Text through g's font; y is the baseline. The rectangles cover what was drawn.
-    virtual Rect DrawCentredShadowText(Graphics* g, int y, const std::u16string& text, Color textColour,
-                                       Color shadowColour, const Point& offset);
     virtual Rect DrawCentredText(Graphics* g, int y, const std::u16string& text);
-    virtual int DrawJustifiedText(Graphics* g, const std::u16string& text, int x, int y, int width, int justification,
-                                  bool draw, int first, int count);
     // The height used.
     virtual int DrawWrappedText(Graphics* g, const Rect& area, const std::u16string& text, int lineSpacing,
                                 int justification);
     virtual int MeasureWrappedText(Graphics* g, int width, const std::u16string& text, int lineSpacing);
     [[nodiscard]] virtual int CountDigits(int n) const;
-    // n from a strip of the ten digits side by side, most significant first.
-    virtual void DrawDigitStrip(Graphics* g, int n, int x, int y, Image* strip, int spacing);
     // In the parent's coordinates.
     [[nodiscard]] virtual bool ContainsPoint(int x, int y) const;
     [[nodiscard]] virtual Rect GetInnerBounds() const;

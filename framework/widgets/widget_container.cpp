@@ -42,15 +42,6 @@ bool Intersects(const Rect& a, const Rect& b)
     return a.x < b.x + b.width && a.y < b.y + b.height && b.x < a.x + a.width && b.y < a.y + a.height;
 }
 
-Rect Union(const Rect& a, const Rect& b)
-{
-    const int left = std::min(a.x, b.x);
-    const int top = std::min(a.y, b.y);
-    const int right = std::max(a.x + a.width, b.x + b.width);
-    const int bottom = std::max(a.y + a.height, b.y + b.height);
-    return {left, top, right - left, bottom - top};
-}
-
 bool WidgetContainer::Overlaps(const WidgetContainer& other) const
 {
     return Intersects(GetBounds(), other.GetBounds());

@@ -42,7 +42,6 @@ enum TreeFlag : int {
 
 // Rectangle tests of the tree: rectangles that only touch do not intersect.
 [[nodiscard]] bool Intersects(const Rect& a, const Rect& b);
-[[nodiscard]] Rect Union(const Rect& a, const Rect& b);
 
 class WidgetContainer {
 public:

@@ -1,6 +1,6 @@
 #pragma once
-// What the widgets ask of the application that runs them: the cursor, the clipboard, the
-// dialogs it keeps and its steps while a dialog waits. The widgets sit below the application;
+// What the widgets ask of the application that runs them: the cursor, the clipboard, its sound
+// levels and update step, the dialogs it keeps and its steps while a dialog waits. The widgets sit below the application;
 // the application implements this face (app/app_widget_host.h) and hands it to its widget manager.
 
 #include <string>
@@ -9,17 +9,20 @@ namespace Tulo {
 
 class Dialog;
 class DialogListener;
-class TuloAppBase;
+class AppSoundLevels;
 class WidgetManager;
 
 class WidgetHost {
 public:
     virtual ~WidgetHost() = default;
 
-    // The application that runs the widgets, for the rooms above them (known here by name only).
-    [[nodiscard]] virtual TuloAppBase* Application() = 0;
-    // The cursor of the kind (0 arrow, 1 hand, 2 drag, 3 text).
+    // The cursor of the kind (0 arrow, 1 hand, 2 drag, 3 text), and the kind shown.
     virtual void SetCursorKind(int kind) = 0;
+    [[nodiscard]] virtual int CursorKind() const = 0;
+    // The application's sound levels, which the controls' sounds play in (known here by name only).
+    [[nodiscard]] virtual AppSoundLevels* Sounds() = 0;
+    // Milliseconds of the application's update step.
+    [[nodiscard]] virtual int FrameTimeMs() const = 0;
     virtual void PutClipboardText(const std::u16string& text) = 0;
     [[nodiscard]] virtual std::u16string ReadClipboardText() = 0;
     [[nodiscard]] virtual bool Uses3D() const = 0;

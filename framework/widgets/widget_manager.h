@@ -98,7 +98,6 @@ public:
     void LeaveWidget(Widget* w);
     // Releases the buttons of mask on w, left first.
     void SendReleases(Widget* w, int mask);
-    [[nodiscard]] bool IsLeftButtonHeld() const { return (mHeldButtons & kLeftBit) != 0; }
     [[nodiscard]] bool IsKeyDown(int key) const { return key >= 0 && key < kKeyCount && mKeysDown[static_cast<std::size_t>(key)]; }
     // A shown widget (its parents shown too) has the focus: the keys go to it.
     [[nodiscard]] bool FocusShown() const;

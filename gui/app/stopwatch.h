@@ -59,7 +59,6 @@ public:
     // The elapsed time stands still until resume; resuming goes on from the frozen reading.
     void freeze();
     void resume();
-    [[nodiscard]] bool is_frozen() const { return m_frozen; }
 
 private:
     const StopwatchSource* m_source;

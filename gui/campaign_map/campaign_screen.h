@@ -48,11 +48,9 @@ public:
     void on_back_button();
 
     [[nodiscard]] const std::list<std::shared_ptr<LevelButton>>& level_buttons() const { return m_level_buttons; }
-    [[nodiscard]] corvel::ImageTextPushButton& back_button() const { return *m_back; }
     [[nodiscard]] bool rebuild_pending() const { return m_rebuild; }
     [[nodiscard]] const std::shared_ptr<Tulo::Image>& background() const { return m_background; }
     [[nodiscard]] const corvel::TextSpot& caption() const { return m_caption; }
-    [[nodiscard]] const corvel::TextSpot& chosen_level_text() const { return m_chosen_level; }
 
 private:
     void rebuild_level_buttons();

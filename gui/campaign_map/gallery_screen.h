@@ -67,8 +67,6 @@ public:
     [[nodiscard]] PictureState picture_state() const { return m_state; }
     [[nodiscard]] bool room_moving() const { return m_room_moving; }
     [[nodiscard]] math::Rect2<int> box() const { return m_box; }
-    // Where the zooming picture is drawn: the box at t = 1, the screen at t = 0.
-    [[nodiscard]] math::Rect2<float> zoom_rect() const { return m_zoom_rect; }
     [[nodiscard]] corvel::ImageTextPushButton& button(const char* key) const;
     [[nodiscard]] const std::shared_ptr<Tulo::MemoryImage>& picture() const { return m_picture; }
     // The room background of the page: mirrored on odd pages.

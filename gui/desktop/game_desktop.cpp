@@ -340,13 +340,6 @@ void GameDesktop::mark_ghost_kick() { m_impl->last_ghost_kick_time = time(); }
 void GameDesktop::set_mouse_position(math::Point2<int> position) { m_impl->mouse = position; }
 float GameDesktop::show_cursor_time() const { return m_impl->show_cursor_time; }
 
-std::optional<float> GameDesktop::auto_scroll_remaining() const
-{
-    if (!m_impl->auto_scroll.active)
-        return std::nullopt;
-    return m_impl->auto_scroll.remaining;
-}
-
 bool GameDesktop::level_resumed() const { return m_impl->resumed; }
 bool GameDesktop::mouse_button_held() const { return m_impl->buttons_held != 0; }
 

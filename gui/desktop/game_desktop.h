@@ -124,8 +124,6 @@ public:
     void set_play_input_enabled(bool enabled);
     void mark_ghost_kick() override;
     void set_mouse_position(math::Point2<int> position);
-    // The distance still to scroll for a hint; nothing when no auto-scroll runs.
-    [[nodiscard]] std::optional<float> auto_scroll_remaining() const;
     // The game time at which a hidden system cursor returns; infinity when none is hidden.
     [[nodiscard]] float show_cursor_time() const;
 

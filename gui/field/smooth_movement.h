@@ -33,7 +33,6 @@ public:
     [[nodiscard]] math::Vector2<float> position() const { return m_position; }
     [[nodiscard]] const math::Vector2<float>* position_ptr() const { return &m_position; }
     [[nodiscard]] const Path2& path() const { return m_path; }
-    [[nodiscard]] float path_time() const { return m_path_time; }
     [[nodiscard]] float speed() const { return m_speed; }
 
 private:

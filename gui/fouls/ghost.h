@@ -65,7 +65,6 @@ public:
     [[nodiscard]] float alpha() const { return m_alpha; }
     [[nodiscard]] float speed() const { return m_speed; }
     [[nodiscard]] bool is_disappearing() const { return m_disappearing; }
-    [[nodiscard]] bool wave_on() const { return m_wave_on; }
     [[nodiscard]] bool is_moving() const;
     [[nodiscard]] const Path2& path() const { return m_path; }
 

@@ -77,7 +77,6 @@ public:
     [[nodiscard]] int state() const { return m_state; }
     [[nodiscard]] math::Point2<float> current_position() const { return m_current; }
     [[nodiscard]] math::Point2i shown_position() const { return m_shown; }
-    [[nodiscard]] math::Point2i hidden_position() const { return m_hidden; }
     [[nodiscard]] const std::vector<Item>& items() const { return m_items; }
     // Whether the interface is shown; until one is set, always.
     void set_interface_shown(std::function<bool()> shown) { m_interface_shown = std::move(shown); }

@@ -47,7 +47,6 @@ public:
     [[nodiscard]] int state() const { return m_state; }
     [[nodiscard]] float progress() const { return m_progress; }
     [[nodiscard]] float alpha() const { return m_alpha; }
-    [[nodiscard]] float instrument_alpha() const { return m_instrument_alpha; }
     [[nodiscard]] math::Point2<float> instrument_position() const { return m_instrument_position; }
     // How many pixels of line k the cross covers now (0 before its turn).
     [[nodiscard]] int crossed_width(std::size_t k) const;

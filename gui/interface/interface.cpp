@@ -241,7 +241,6 @@ void Interface::set_on_menu(std::function<void()> callback) { m->on_menu = std::
 void Interface::set_on_campaign(std::function<void()> callback) { m->on_campaign = std::move(callback); }
 
 bool Interface::draw_enabled() const { return m->draw_enabled; }
-void Interface::set_draw_enabled(bool enabled) { m->draw_enabled = enabled; }
 
 bool Interface::is_shown() const
 {
@@ -545,12 +544,6 @@ int Interface::task_element_alpha(int n) const
         return 0;
     }
     return static_cast<int>((*std::next(m->task_list->elements().begin(), n))->alpha());
-}
-
-void Interface::clear_task_panels()
-{
-    m->task_list->clear_elements();
-    m->bonus_task->hide();
 }
 
 void Interface::reset_task_panels()

@@ -56,7 +56,6 @@ public:
     // one random sequence, which a replay must meet at the same steps.
     void update_ghost_meter(float dt);
     [[nodiscard]] bool draw_enabled() const;
-    void set_draw_enabled(bool enabled);
     [[nodiscard]] bool is_shown() const;
     void hide_buttons();
     // A new image with the interface, its panels and its buttons painted in.
@@ -82,7 +81,6 @@ public:
     [[nodiscard]] GameTipButton* tip_button() const;
     [[nodiscard]] int task_elements_count() const;
     [[nodiscard]] int task_element_alpha(int n) const;
-    void clear_task_panels();
     void reset_task_panels();
 
     [[nodiscard]] BonusTaskInterface* bonus_task() const;

@@ -80,12 +80,6 @@ corvel::a3d::AnimationRender* LevelButton::current_animation() const
     return state >= 0 && state < 4 ? m_animations[static_cast<std::size_t>(state)].get() : nullptr;
 }
 
-void LevelButton::set_state_animation(int state, std::shared_ptr<corvel::a3d::AnimationRender> animation)
-{
-    if (state >= 0 && state < 4)
-        m_animations[static_cast<std::size_t>(state)] = std::move(animation);
-}
-
 void LevelButton::update(float seconds)
 {
     BasicButton::update(seconds);

@@ -39,8 +39,6 @@ public:
 
     // The animation of the present drawing state; null when that state has none.
     [[nodiscard]] corvel::a3d::AnimationRender* current_animation() const;
-    // For the campaign screen's set-up and the tests: the animation of a drawing state (0..3).
-    void set_state_animation(int state, std::shared_ptr<corvel::a3d::AnimationRender> animation);
 
 private:
     std::string m_level_key;

@@ -109,7 +109,6 @@ public:
     [[nodiscard]] const Elements& elements() const { return m_elements; }
     [[nodiscard]] math::Point2<int> current_position() const { return m_current_position; }
     [[nodiscard]] math::Dimensions2i current_size() const { return m_current_size; }
-    [[nodiscard]] const std::shared_ptr<Tulo::MemoryImage>& title_image() const { return m_title_image; }
     [[nodiscard]] TaskElementHintImage& hint_image() { return *m_hint_image; }
     [[nodiscard]] const std::string& skin_key() const { return m_skin_key; }
     [[nodiscard]] const TaskListHooks& hooks() const { return m_hooks; }

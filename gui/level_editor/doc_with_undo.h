@@ -33,8 +33,6 @@ public:
     [[nodiscard]] bool can_redo() const;
 
     [[nodiscard]] std::size_t state_count() const { return m_states.size(); }
-    // Browsing: the document shows a snapshot (after an undo or redo).
-    [[nodiscard]] bool is_browsing() const { return m_current != m_states.end(); }
 
 protected:
     // The whole state of the document.

@@ -57,12 +57,6 @@ MoveablePoint_Place::MoveablePoint_Place(logic::Game* game, logic::Place* place,
     grab(position && m_game ? absolute_position(*m_game, *position) : mouse, mouse);
 }
 
-void MoveablePoint_Place::reserved_op(int argument)
-{
-    (void)argument;
-    throw_logic_error(KOVRA_HERE, "NOT IMPLEMENTED");
-}
-
 void MoveablePoint_Place::move_to(math::Point2f target, math::Vector2f delta)
 {
     (void)delta;  // the point follows the target; only the current state's position moves
@@ -89,12 +83,6 @@ MoveablePoint_TextureCorner::MoveablePoint_TextureCorner(logic::Game* game, logi
         point = {(point.x() + next.x()) * 0.5f, (point.y() + next.y()) * 0.5f};
     }
     grab(absolute_position(*m_game, *position) + math::Vector2f(point.x(), point.y()), mouse);
-}
-
-void MoveablePoint_TextureCorner::reserved_op(int argument)
-{
-    (void)argument;
-    report_expectation("M_NOT_IMPLEMENTED");
 }
 
 void MoveablePoint_TextureCorner::move_to(math::Point2f target, math::Vector2f delta)

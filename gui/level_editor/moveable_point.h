@@ -24,8 +24,6 @@ public:
     MoveablePoint(const MoveablePoint&) = delete;
     MoveablePoint& operator=(const MoveablePoint&) = delete;
 
-    // No caller uses it.
-    virtual void reserved_op(int argument) = 0;
     // The handle point goes to target (a level point); delta is the mouse movement since the
     // last step.
     virtual void move_to(math::Point2f target, math::Vector2f delta) = 0;
@@ -45,7 +43,6 @@ protected:
 class MoveablePoint_Place final : public MoveablePoint {
 public:
     MoveablePoint_Place(logic::Game* game, logic::Place* place, math::Point2f mouse);
-    void reserved_op(int argument) override;
     void move_to(math::Point2f target, math::Vector2f delta) override;
 
 private:
@@ -57,7 +54,6 @@ class MoveablePoint_TextureCorner final : public MoveablePoint {
 public:
     // index: 0..3 a corner of the first drawing block, 4 + k the middle of edge k.
     MoveablePoint_TextureCorner(logic::Game* game, logic::Place* place, std::uint32_t index, math::Point2f mouse);
-    void reserved_op(int argument) override;
     void move_to(math::Point2f target, math::Vector2f delta) override;
 
 private:

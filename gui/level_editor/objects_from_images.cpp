@@ -357,11 +357,6 @@ const std::string* shadow_owner_path(const std::vector<std::string>& paths, cons
     return nullptr;
 }
 
-bool is_shadow_of_chosen(const std::vector<std::string>& paths, const std::string& path)
-{
-    return shadow_owner_path(paths, path) != nullptr;
-}
-
 std::shared_ptr<ImageTruncatedData> make_truncated_image(const ImageLib::Image& image, const std::string& name)
 {
     const CutBox box = painted_box(image);

@@ -115,7 +115,6 @@ void add_animation_3d(ObjsFromImages& result, const std::string& animation_name,
 [[nodiscard]] std::string shadow_owner_name(const std::string& path);
 // The chosen path whose name (any case) is the owner of this shadow path; null when none.
 [[nodiscard]] const std::string* shadow_owner_path(const std::vector<std::string>& paths, const std::string& path);
-[[nodiscard]] bool is_shadow_of_chosen(const std::vector<std::string>& paths, const std::string& path);
 // The image cut to the box of its pixels with an alpha above 0; null (reported as
 // "!box_is_empty") when it has none.
 [[nodiscard]] std::shared_ptr<ImageTruncatedData> make_truncated_image(const ImageLib::Image& image,

@@ -27,8 +27,6 @@ public:
     // Escape does not close it: a pop without the callback would leave the game paused.
     void on_back() override {}
 
-    [[nodiscard]] bool close_requested() const { return m_close_requested; }
-
 private:
     [[nodiscard]] bool is_top() const;
 

@@ -92,7 +92,6 @@ public:
     [[nodiscard]] const std::string& user_folder() const { return m_user_folder; }
 
     [[nodiscard]] const std::vector<Tube>& tubes() const { return m_tubes; }
-    [[nodiscard]] std::size_t current_tube() const { return m_current_tube; }
     [[nodiscard]] math::Point2i box_position() const { return {m_left, m_top}; }
     [[nodiscard]] int width() const { return m_right - m_left; }
     [[nodiscard]] int height() const { return m_bottom - m_top; }
@@ -101,12 +100,7 @@ public:
     [[nodiscard]] const PaintableArea& paintable() const { return m_paintable; }
     [[nodiscard]] const lib::BrushParams& brush_params() const { return m_brush; }
     [[nodiscard]] const lib::BrushParams& eraser_params() const { return m_eraser; }
-    [[nodiscard]] bool is_button_held() const { return m_lbutton_pushed; }
     [[nodiscard]] corvel::ImageTextPushButton& clear_button() const { return *m_clear_button; }
-    [[nodiscard]] const std::vector<std::shared_ptr<corvel::ImageTextPushButton>>& tube_buttons() const
-    {
-        return m_tube_buttons;
-    }
 
 private:
     [[nodiscard]] bool current_is_eraser() const;

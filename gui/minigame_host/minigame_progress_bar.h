@@ -32,7 +32,6 @@ public:
     void draw(Tulo::Graphics* g);
 
     [[nodiscard]] float value() const { return m_value; }
-    [[nodiscard]] math::Point2i bar_position() const { return m_spot.position(); }
 
 private:
     std::shared_ptr<Tulo::Image> m_image;

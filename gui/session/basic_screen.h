@@ -31,7 +31,6 @@ public:
     // A different name is stored and played at once.
     void set_playlist(const std::string& playlist);
     void set_playlist_random(bool random) { m_playlist_random = random; }
-    [[nodiscard]] bool is_playlist_random() const { return m_playlist_random; }
     [[nodiscard]] bool is_popped() const { return m_popped; }
 
     // The game's screen system the screen was made for.

@@ -53,14 +53,4 @@ std::shared_ptr<core::CampaignPlayer> player(const ScreenSystem* system)
     return profile->property<core::CampaignPlayer>();
 }
 
-void reset_results(const BasicScreen& screen)
-{
-    SessionControllerBase* controller = screen.session_controller();
-    core::Session* s = controller ? controller->session() : nullptr;
-    if (!KOVRA_EXPECT(s))
-        return;
-    s->clear_results();
-    s->fill_default_best_results();
-}
-
 }  // namespace kovra::game::gui

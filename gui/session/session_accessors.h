@@ -23,7 +23,4 @@ class ScreenSystem;
 // The campaign player of the logged-in profile; null when nobody is logged in.
 [[nodiscard]] std::shared_ptr<core::CampaignPlayer> player(const ScreenSystem* system);
 
-// Clears the session's results of the screen's controller and fills the default best results.
-void reset_results(const BasicScreen& screen);
-
 }  // namespace kovra::game::gui

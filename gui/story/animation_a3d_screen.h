@@ -53,7 +53,6 @@ public:
 
     [[nodiscard]] const std::vector<TextFragment>& fragments() const { return m_fragments; }
     [[nodiscard]] std::size_t fragment_index() const { return m_fragment_index; }
-    [[nodiscard]] float fragment_time_left() const { return m_fragment_time_left; }
     [[nodiscard]] corvel::StaticText& caption() const { return *m_caption; }
     [[nodiscard]] corvel::ImageTextPushButton& close_button() const { return *m_close; }
     [[nodiscard]] const corvel::a3d::AnimationRender& player() const { return m_player; }

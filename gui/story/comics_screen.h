@@ -48,7 +48,6 @@ public:
     [[nodiscard]] std::size_t text_index() const { return m_text_index; }
     [[nodiscard]] State state() const { return m_state; }
     [[nodiscard]] int fade() const { return m_fade; }
-    [[nodiscard]] float fly_progress() const { return m_fly_progress; }
     [[nodiscard]] const corvel::StaticText& caption() const { return m_caption; }
     [[nodiscard]] corvel::ImageTextPushButton& next_button() { return m_next; }
 

@@ -48,7 +48,6 @@ public:
     [[nodiscard]] bool is_active() const { return m_active; }
     [[nodiscard]] Tutor* tutor() const { return m_tutor; }
     [[nodiscard]] const TutorItems& items() const { return m_items; }
-    [[nodiscard]] float teach_interval() const { return m_teach_interval; }
 
 protected:
     // Lessons subscribe their game actions here (through client()).

@@ -321,11 +321,6 @@ std::uint32_t level(double v)
 
 }  // namespace
 
-lib::TexturedVertex to_textured_vertex(const PixelTexel& vertex)
-{
-    return {vertex.pixel.x(), vertex.pixel.y(), vertex.texel.x(), vertex.texel.y(), 0};
-}
-
 double polygon_area(std::span<const Point> polygon)
 {
     if (polygon.size() < 3)

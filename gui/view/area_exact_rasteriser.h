@@ -31,9 +31,6 @@ struct PixelTexel {
 };
 using PixelTexelTriangle = std::array<PixelTexel, 3>;
 
-// The vertex of the triangle-list drawing, with colour 0.
-[[nodiscard]] lib::TexturedVertex to_textured_vertex(const PixelTexel& vertex);
-
 // The area of a convex polygon; 0 below three points.
 [[nodiscard]] double polygon_area(std::span<const math::Point2<double>> polygon);
 // The area of the part of the convex polygon inside the unit square with top-left (x, y).

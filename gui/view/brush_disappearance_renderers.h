@@ -77,8 +77,6 @@ public:
     void draw(Tulo::Graphics* g) override;
     void update(float dt) override;
 
-    [[nodiscard]] bool brush_started() const { return m_brush_started; }
-
 private:
     void start_brush();
 

@@ -34,7 +34,6 @@ public:
     [[nodiscard]] std::int32_t count() const { return m_count; }
     [[nodiscard]] const logic::InterpolatorsManager& path() const { return m_path; }
     [[nodiscard]] const EffectRenderer& stars() const { return m_stars; }
-    [[nodiscard]] std::size_t stars_scheduled() const { return m_star_times.size(); }
 
 private:
     void credit();

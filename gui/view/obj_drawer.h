@@ -96,7 +96,6 @@ public:
     [[nodiscard]] math::Point2<float> obj_position() const;
     [[nodiscard]] bool obj_position_inited() const { return m_obj_position_inited; }
     [[nodiscard]] std::shared_ptr<Presentation> presentation(BasicStrDup<char> name) const;
-    [[nodiscard]] std::size_t presentations_count() const { return m_presentations.size(); }
     // The object whose presentations this drawer builds, named in reports.
     void set_obj_name(std::string name) { m_obj_name = std::move(name); }
 

@@ -22,14 +22,6 @@ std::shared_ptr<BasicGameRenderer> RendererList::renderer_obj(const logic::Mater
     return nullptr;
 }
 
-std::shared_ptr<BasicGameRenderer> RendererList::renderer_ptr(const BasicRenderer* renderer) const
-{
-    for (const auto& held : m_renderers)
-        if (held.get() == renderer)
-            return held;
-    return nullptr;
-}
-
 void RendererList::clear()
 {
     // Destructors may add renderers: let them go after the list is empty.

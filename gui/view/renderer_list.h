@@ -43,8 +43,6 @@ public:
     [[nodiscard]] std::size_t size() const { return m_renderers.size(); }
     // The first renderer whose rendered object is obj; empty when none.
     [[nodiscard]] std::shared_ptr<BasicGameRenderer> renderer_obj(const logic::MaterialObj& obj) const;
-    // The shared pointer under which the list holds the renderer; empty when it is not held.
-    [[nodiscard]] std::shared_ptr<BasicGameRenderer> renderer_ptr(const BasicRenderer* renderer) const;
     void clear();
 
     // Updates every renderer with dt, removes the finished ones and returns the draw list of the

@@ -36,7 +36,6 @@ public:
     void draw(Tulo::Graphics* g) override;
     void draw_under(Tulo::Graphics*) override {}
     void update(float dt) override;
-    [[nodiscard]] virtual bool is_special() const { return false; }
 
     void move_by(math::Point2<float> delta) { m_flight.move_by(delta); }
     void set_scale(float scale) { m_flight.spot().set_draw_factor_b(scale); }

@@ -54,7 +54,6 @@ public:
     // skip_filled_quietly is set.
     void fill_places(const std::vector<std::int32_t>& place_indexes, ObjList& objs_variants, bool skip_filled_quietly);
 
-    [[nodiscard]] const PlaceList& places_left() const { return m_places_left; }
     [[nodiscard]] const std::vector<std::string>& task_titles() const { return m_task_titles; }
     [[nodiscard]] const PlaceList& used_places() const { return m_used_places; }
 

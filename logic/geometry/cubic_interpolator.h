@@ -42,8 +42,6 @@ public:
     [[nodiscard]] float bias() const { return m_bias; }
     [[nodiscard]] float tension() const { return m_tension; }
     [[nodiscard]] float continuity() const { return m_continuity; }
-    [[nodiscard]] bool start_tangent_given() const { return m_start_tangent_given; }
-    [[nodiscard]] bool end_tangent_given() const { return m_end_tangent_given; }
 
     // u32 version 1, bias, tension, continuity, the counted keys, the three flags, the two
     // given tangents.

@@ -18,7 +18,6 @@ public:
     }
 
     [[nodiscard]] const std::string& title_key() const { return m_title_key; }
-    void set_title_key(std::string title_key) { m_title_key = std::move(title_key); }
 
     // Base record, u8 version 0, text title_key.
     void save(io::OStream& out) const override;

@@ -125,8 +125,6 @@ protected:
     // was in both), or -1 when it was on none.
     std::int32_t cross_off(std::uint32_t index);
 
-    GamePacketClient& packet_client() { return m_packet_client; }
-
 private:
     // Every index below size() in none of the given sets, ascending.
     [[nodiscard]] std::vector<std::uint32_t> open_indices(std::initializer_list<const Indices*> excluded) const;

@@ -1,6 +1,7 @@
 // Loaded into the program with LD_PRELOAD: the file system of a full disk, a read-only folder, a
-// folder without write rights or a file without read rights, for the files below one folder,
-// without root and without a file system of its own. The environment says what fails:
+// folder without write rights or a file without read rights, for the files below one folder
+// (opened by open() or fopen(), as the C++ file streams do), without root and without a file
+// system of its own. The environment says what fails:
 //   KOVRA_FAULT_PATH  the folder (or file) whose files fail
 //   KOVRA_FAULT       ENOSPC: writes fail (opening and creating still work, as on a full disk);
 //                     EROFS or EACCES: opening for writing, creating, renaming, removing and
@@ -137,9 +138,24 @@ int open_through(const char* name, const char* path, int flags, va_list args)
     return next<int (*)(const char*, int, ...)>(name)(path, flags, mode);
 }
 
+// The C library's fopen of that name, unless the fault meets it (the C++ file streams open
+// through it, and it does not go through open()).
+FILE* fopen_through(const char* name, const char* path, const char* mode)
+{
+    const bool writes = mode && (mode[0] == 'w' || mode[0] == 'a' || std::strchr(mode, '+'));
+    if (open_fails(path, writes ? O_WRONLY : O_RDONLY)) {
+        errno = settings().error;
+        return nullptr;
+    }
+    return next<FILE* (*)(const char*, const char*)>(name)(path, mode);
+}
+
 }  // namespace
 
 extern "C" {
+
+FILE* fopen(const char* path, const char* mode) { return fopen_through("fopen", path, mode); }
+FILE* fopen64(const char* path, const char* mode) { return fopen_through("fopen64", path, mode); }
 
 int open(const char* path, int flags, ...)
 {

@@ -266,6 +266,32 @@ TEST(Program, ABadOptionIsNamed)
     EXPECT_FALSE(fs::exists(game.path() / "kovra.log"));
 }
 
+// --help and --version answer on stdout and end at once, touching nothing: the version is the
+// one the main menu shows, read from the data folder's product file (a data folder of the test's
+// own with another version shows where it comes from).
+TEST(Program, HelpAndVersionAnswerAndEnd)
+{
+    const GameFolder game;
+    const ProgramRun help = game.run("--help");
+    EXPECT_EQ(help.exit_code, 0) << help.output;
+    EXPECT_EQ(help.output.rfind("usage: kovra [--headless]", 0), 0u) << help.output;
+    EXPECT_NE(help.output.find("kovra --help | --version"), std::string::npos) << help.output;
+
+    const ProgramRun shipped = game.run("--version");
+    EXPECT_EQ(shipped.exit_code, 0) << shipped.output;
+    EXPECT_EQ(shipped.output, "kovra 0.30\n");
+
+    const platform::testing::TempDir other;
+    fs::create_directory(other.path() / "data");
+    std::ofstream(other.path() / "data/properties.xml") << R"(<app ProdName="Kovra" ProductVersion="7.5"/>)";
+    const ProgramRun own = game.run("--data '" + (other.path() / "data").string() + "' --version");
+    EXPECT_EQ(own.exit_code, 0) << own.output;
+    EXPECT_EQ(own.output, "kovra 7.5\n");
+
+    EXPECT_FALSE(fs::exists(game.path() / "kovra.log"));
+    EXPECT_FALSE(fs::exists(game.home()) && !fs::is_empty(game.home()));
+}
+
 // The data folder beside the program is a link (as in a game folder that shares a data tree):
 // the game runs in the program's folder all the same, and writes its logs there.
 TEST(Program, ADataFolderLinkedBesideTheProgramKeepsTheLogsBesideIt)

@@ -28,11 +28,6 @@ std::shared_ptr<Tulo::Image> get_image(ImageCache& cache, const std::string& pat
     return image;
 }
 
-std::shared_ptr<Tulo::MemoryImage> get_memory_image(ImageCache& cache, const std::string& path)
-{
-    return std::dynamic_pointer_cast<Tulo::MemoryImage>(get_image(cache, path));
-}
-
 bool ReportOnce::expect(bool condition, const std::string& text)
 {
     if (condition)

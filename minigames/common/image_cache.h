@@ -15,8 +15,6 @@ using ImageCache = std::map<std::string, std::shared_ptr<Tulo::Image>>;
 // The cached entry (also an empty one), else the loaded picture; empty without a skin.
 // own_copy: load past the skin's cache (the default: the game may change the pixels).
 [[nodiscard]] std::shared_ptr<Tulo::Image> get_image(ImageCache& cache, const std::string& path, bool own_copy = true);
-// The picture as a memory image whose pixels can be read; empty when it is another kind.
-[[nodiscard]] std::shared_ptr<Tulo::MemoryImage> get_memory_image(ImageCache& cache, const std::string& path);
 
 // Reports each distinct failed expectation once, for checks that would repeat every frame.
 class ReportOnce {

@@ -58,14 +58,6 @@ void Zone<Space>::get_center(float& x, float& y) const
 }
 
 template <class Space>
-void Zone<Space>::get_random_point(float& x, float& y) const
-{
-    const math::Point2<float> p = random_point();
-    x = p.x();
-    y = p.y();
-}
-
-template <class Space>
 bool ZoneBox<Space>::contains(float x, float y) const
 {
     return m_rect.contains({x, y});

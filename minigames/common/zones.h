@@ -33,7 +33,6 @@ public:
     [[nodiscard]] float center_x() const { return center().x(); }
     [[nodiscard]] float center_y() const { return center().y(); }
     void get_center(float& x, float& y) const;
-    void get_random_point(float& x, float& y) const;
 };
 
 // An axis-aligned rectangle; the right and bottom edges are outside.

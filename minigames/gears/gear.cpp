@@ -97,15 +97,6 @@ Contact& Gear::contact_about(const std::shared_ptr<Gear>& driver)
     return contact;
 }
 
-const Contact* Gear::find_contact(const Gear& driver) const
-{
-    for (const Contact& contact : m_contacts) {
-        if (contact.driver.lock().get() == &driver)
-            return &contact;
-    }
-    return nullptr;
-}
-
 void Gear::catch_it()
 {
     if (m_state == gear_attached) {

@@ -58,7 +58,6 @@ public:
     [[nodiscard]] float alpha() const { return m_alpha; }
     // The record about driver; made when missing.
     Contact& contact_about(const std::shared_ptr<Gear>& driver);
-    [[nodiscard]] const Contact* find_contact(const Gear& driver) const;
 
 private:
     void advance_move(float dt);

@@ -45,9 +45,6 @@ public:
     [[nodiscard]] float scale() const { return m_scale; }
 
     [[nodiscard]] FlowPiece flow() const { return {&m_type, m_rotation, m_state == idle}; }
-    [[nodiscard]] bool has_end(Direction side) const { return piece_has_end(flow(), side); }
-    [[nodiscard]] bool has_opening(Direction side) const { return piece_has_opening(flow(), side); }
-    [[nodiscard]] std::vector<Direction> exits_from(Direction side) const { return piece_exits_from(flow(), side); }
     [[nodiscard]] bool is_target() const;
 
     [[nodiscard]] math::Point2f centre() const;

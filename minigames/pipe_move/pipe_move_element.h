@@ -102,7 +102,6 @@ public:
     [[nodiscard]] math::Point2<int> shadow_pixel_position() const;
     [[nodiscard]] Tulo::Color target_color() const;
     [[nodiscard]] float draw_scale() const;
-    [[nodiscard]] const AttachTarget& attach_target() const { return m_attach_target; }
 
     // Transitions of the state machine.
     void start_attaching(const AttachTarget& entry);

@@ -51,7 +51,6 @@ struct PipeMoveSettings : corvel::MiniGameSettingsBase {
     [[nodiscard]] std::string pipe_path() const { return graphics_dir + "/" + pipe_relative_path; }
     [[nodiscard]] std::string cutting_mask_path() const { return graphics_dir + "/" + cutting_mask_relative_path; }
     [[nodiscard]] std::string marking_mask_path() const { return graphics_dir + "/" + marking_mask_relative_path; }
-    [[nodiscard]] std::string elements_path() const { return graphics_dir + "/Elements"; }
 };
 
 }  // namespace kovra::pipe_move

@@ -33,7 +33,6 @@ public:
     void set_active(bool active) { m_active = active; }
     void set_hint(bool hint) { m_hint = hint; }
     [[nodiscard]] bool is_active() const { return m_active; }
-    [[nodiscard]] bool is_hint() const { return m_hint; }
     // Restarts the state's animation; normal1 and active play their sounds.
     void set_state(QuorbixElementState state);
     [[nodiscard]] QuorbixElementState state() const { return m_state; }
@@ -49,7 +48,6 @@ public:
 private:
     void prepare_images();
     void new_normal1_timer();
-    void draw_state(Tulo::Graphics* g, unsigned state, bool additive);
 
     Quorbix& m_owner;
     unsigned m_kind;

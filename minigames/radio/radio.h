@@ -60,7 +60,6 @@ public:
     [[nodiscard]] const Wave& user_wave() const { return m_user; }
     [[nodiscard]] float target_length() const { return m_target_length; }
     [[nodiscard]] float target_amplitude() const { return m_target_amplitude; }
-    [[nodiscard]] float effect_progress() const { return m_effect_progress; }
     [[nodiscard]] const std::u16string& message_sent() const { return m_message_sent; }
     [[nodiscard]] const std::string& dots_and_dashes_curr() const { return m_dots_and_dashes_curr; }
     [[nodiscard]] unsigned message_char_index() const { return m_message_char_index; }

@@ -29,8 +29,6 @@ public:
     void clear_calls() { m_calls.clear(); }
     // Interleaved stereo 16-bit samples at 44100 Hz, mixed up to the clock's time.
     [[nodiscard]] const std::vector<std::int16_t>& output();
-    // Forgets the kept output (the time already mixed stays mixed).
-    void clear_output() { m_output.clear(); }
     [[nodiscard]] std::uint64_t frames_mixed() const { return m_frames_mixed; }
     // false: no output device, devices cannot be made (set before the first device).
     void set_output_available(bool available) { m_available = available; }

@@ -75,7 +75,6 @@ public:
     void set_active(WindowHandle window) { m_active = window; }
     void set_work_area(ScreenRect area) { m_work_area = area; }
     void set_screen(ScreenRect screen) { m_screen = screen; }
-    [[nodiscard]] bool cursor_visible() const { return m_cursor_visible; }
     [[nodiscard]] bool is_visible(WindowHandle window) const;
     [[nodiscard]] std::u16string title(WindowHandle window) const;
     // The window's icon as set (pixels, width, height); empty pixels when it has none.

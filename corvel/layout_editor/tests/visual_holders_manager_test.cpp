@@ -97,11 +97,6 @@ protected:
         widgets().PointerDragged(to.x(), to.y());
         widgets().PointerReleased(to.x(), to.y(), Tulo::kClickLeft);
     }
-    void press_and_release(int key)
-    {
-        widgets().KeyPressed(key);
-        widgets().KeyReleased(key);
-    }
     void undo(bool shift)
     {
         if (shift)
