@@ -45,20 +45,20 @@ const struct {
     const char* english;
     const char* russian;
 } kRussianLockTurns[] = {
-    {"at 3821 move_to 512 375\nat 3824 button down 1\nat 3827 button up 1\nat 3839 move_to 592 375\n"
-     "at 3841 button down 1\nat 3844 button up 1\nat 3859 button down 1\nat 3861 button up 1\n"
-     "at 3872 move_to 513 596\nat 3876 button down 1\nat 3879 button up 1\n",
-     "at 3821 move_to 512 375\nat 3824 button down 1\nat 3827 button up 1\nat 3840 button down 1\n"
-     "at 3843 button up 1\nat 3850 move_to 592 375\nat 3853 button down 1\nat 3856 button up 1\n"
-     "at 3869 button down 1\nat 3872 button up 1\nat 3885 button down 1\nat 3888 button up 1\n"
-     "at 3895 move_to 513 596\nat 3898 button down 1\nat 3901 button up 1\n"},
-    {"at 5659 move_to 512 375\nat 5662 button down 1\nat 5664 button up 1\nat 5675 move_to 592 375\n"
-     "at 5679 button down 1\nat 5682 button up 1\nat 5695 button down 1\nat 5699 button up 1\n"
-     "at 5710 move_to 513 596\nat 5712 button down 1\nat 5715 button up 1\n",
-     "at 5659 move_to 512 375\nat 5662 button down 1\nat 5664 button up 1\nat 5677 button down 1\n"
-     "at 5680 button up 1\nat 5685 move_to 592 375\nat 5688 button down 1\nat 5691 button up 1\n"
-     "at 5704 button down 1\nat 5707 button up 1\nat 5720 button down 1\nat 5723 button up 1\n"
-     "at 5730 move_to 513 596\nat 5733 button down 1\nat 5736 button up 1\n"},
+    {"at 4002 move_to 512 375\nat 4006 button down 1\nat 4009 button up 1\nat 4021 move_to 592 375\n"
+     "at 4022 button down 1\nat 4026 button up 1\nat 4039 button down 1\nat 4042 button up 1\n"
+     "at 4054 move_to 513 596\nat 4056 button down 1\nat 4059 button up 1\n",
+     "at 4002 move_to 512 375\nat 4005 button down 1\nat 4008 button up 1\nat 4021 button down 1\n"
+     "at 4024 button up 1\nat 4031 move_to 592 375\nat 4034 button down 1\nat 4037 button up 1\n"
+     "at 4050 button down 1\nat 4053 button up 1\nat 4066 button down 1\nat 4069 button up 1\n"
+     "at 4076 move_to 513 596\nat 4079 button down 1\nat 4082 button up 1\n"},
+    {"at 5699 move_to 512 375\nat 5702 button down 1\nat 5704 button up 1\nat 5715 move_to 592 375\n"
+     "at 5719 button down 1\nat 5722 button up 1\nat 5735 button down 1\nat 5739 button up 1\n"
+     "at 5750 move_to 513 596\nat 5752 button down 1\nat 5755 button up 1\n",
+     "at 5699 move_to 512 375\nat 5702 button down 1\nat 5704 button up 1\nat 5717 button down 1\n"
+     "at 5720 button up 1\nat 5725 move_to 592 375\nat 5728 button down 1\nat 5731 button up 1\n"
+     "at 5744 button down 1\nat 5747 button up 1\nat 5760 button down 1\nat 5763 button up 1\n"
+     "at 5770 move_to 513 596\nat 5773 button down 1\nat 5776 button up 1\n"},
 };
 
 // The recorded campaign as the language plays it.
