@@ -13,7 +13,11 @@ started=$SECONDS
 "$top/tools/build.sh" -DKOVRA_BENCH=ON "$@"
 built=$SECONDS
 cd "$build"
-"$build/bench/kovra_bench" --benchmark_min_time=0.01 >benchmarks.txt 2>&1 || { cat benchmarks.txt; exit 1; }
+# The levels in play in a window each start the game and play it for seconds: one of them shows the
+# row works; tools/bench_table.sh measures them all.
+"$build/bench/kovra_bench" --benchmark_min_time=0.01 --benchmark_filter='-BM_WindowLevelInPlay' >benchmarks.txt 2>&1 &&
+  "$build/bench/kovra_bench" --benchmark_filter='^BM_WindowLevelInPlay/0/1/0/' >>benchmarks.txt 2>&1 ||
+  { cat benchmarks.txt; exit 1; }
 benched=$SECONDS
 # The tests that run the game for thousands of steps have time limits of their own; this is the
 # limit of all others, longer in a sanitizer build, where a test runs several times slower.
