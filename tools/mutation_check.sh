@@ -3,10 +3,11 @@
 # button without its label, a score off by one, an object that cannot be taken, a dead button, a
 # mini-game that never completes, one solved early or on a wrong answer, guards that never see, a
 # take, a wrong click, the hint or a solve without its sound, a setting lost over a restart, a
-# bonus paid twice), and runs the program-level tests on each breakage, to show
-# which test catches it. Works on a copy of the tree (never the working tree): the copy lives in
-# build/mutation-check/tree (KOVRA_MUTATION_DIR names another folder) and is built there
-# incrementally, through ccache when the build uses it.
+# bonus paid twice, a blank or misspelt text, an answer leading to the other answer's line), and
+# runs the program-level tests on each breakage, to show which test catches it. Works on a copy of
+# the tree (never the working tree): the copy lives in build/mutation-check/tree
+# (KOVRA_MUTATION_DIR names another folder) and is built there incrementally, through ccache when
+# the build uses it.
 #
 #   tools/mutation_check.sh            each breakage against the tests that play what it breaks
 #   tools/mutation_check.sh --all      each breakage against main_run_tests and main_tests whole
@@ -23,7 +24,7 @@ only=()
 for arg in "$@"; do
   case "$arg" in
   --all) whole=1 ;;
-  -h | --help) sed -n '2,16p' "$0"; exit 0 ;;
+  -h | --help) sed -n '2,17p' "$0"; exit 0 ;;
   *) only+=("$arg") ;;
   esac
 done
@@ -59,6 +60,14 @@ silent_solved_mini_game|gui/minigame_host/minigame_screen.cpp|    (void)corvel::
 music_volume_not_kept|gui/app/game_options.cpp|    m.store.set(music_volume_key, m.music_volume);||OptionsKeptRun.*
 full_screen_choice_not_kept|gui/app/game_options.cpp|    m.store.set(full_screen_key, m.full_screen);||OptionsKeptRun.*
 bonus_task_paid_twice|gui/desktop/desktop_actions.cpp|player->progress()->inc_score(data->score_prize, 3);|player->progress()->inc_score(2 * data->score_prize, 3);|ProgramLevel.AWonLevel*:ProgramLevel.TheForester*
+later_talk_line_blank_en|data/en.xml|<phrase_1 text="Then take this lantern: the path is dark."/>|<phrase_1 text=""/>|Language/DrawnTexts.*:RussianScreensRun.EveryEnglishTextHasItsRussian
+later_talk_line_blank_ru|data/ru.xml|<phrase_1 text="Тогда возьми фонарь: тропа тёмная."/>|<phrase_1 text=""/>|Language/DrawnTexts.*:RussianScreensRun.EveryEnglishTextHasItsRussian
+answer_leads_to_the_other_answers_line|corvel/quests/quests_file_reader.cpp|read_dialog_texts(reader, path, *nested);|read_dialog_texts(reader, dialog_text_path::answer(base, 0), *nested);|Language/DrawnTexts.EveryWay*
+task_key_misspelt|data/logic/levels/forest_objs.xml|title_key="t_apple"|title_key="t_aple"|Language/DrawnTexts.TheTaskLists*
+lesson_key_misspelt|gui/tutor/interface_lessons.cpp|{"menu/tutor/tip", {}, {}}|{"menu/tutor/tpi", {}, {}}|Language/DrawnTexts.TheRecordedCampaign*
+comic_caption_blank|data/en.xml|text1="At night it shone like a road of glass."|text1=""|Language/DrawnTexts.*:RussianScreensRun.EveryEnglishTextHasItsRussian
+menu_label_blank|data/en.xml|<main_play>Play</main_play>|<main_play></main_play>|Language/DrawnTexts.*:RussianScreensRun.EveryEnglishTextHasItsRussian
+level_score_text_blank_ru|data/ru.xml|<level_score>Очки за уровень</level_score>|<level_score></level_score>|Language/DrawnTexts.*:RussianScreensRun.EveryEnglishTextHasItsRussian
 EOF
 )
 
