@@ -1,5 +1,7 @@
 #include "base/config/config_store.h"
 
+#include "platform/user_folders.h"
+
 #include "base/text/config_text.h"
 #include "base/config/config_value.h"
 #include "base/log/log.h"
@@ -92,6 +94,19 @@ bool keep_damaged_config(const std::string& file_name, const std::string& why)
     return true;
 }
 }  // namespace
+
+std::string user_settings_folder()
+{
+    return platform::user_config_home();
+}
+
+std::string keep_config_aside(const std::string& file_name, std::string& why_not)
+{
+    std::string kept = platform::keep_damaged_file(file_name);
+    if (kept.empty())
+        why_not = platform::error_text(platform::last_error());
+    return kept;
+}
 
 std::pair<std::string_view, std::string_view> ConfigStore::split_key(std::string_view key)
 {

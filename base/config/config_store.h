@@ -32,6 +32,13 @@ private:
     std::string m_key;
 };
 
+// The user's settings folder (the XDG config home; see platform/user_folders.h), without a
+// trailing separator; empty when the user has no home.
+[[nodiscard]] std::string user_settings_folder();
+// Moves a configuration file that cannot be used aside to a numbered ".bad" name; the new name,
+// or empty with the system's reason in why_not.
+[[nodiscard]] std::string keep_config_aside(const std::string& file_name, std::string& why_not);
+
 class ConfigStore {
 public:
     // A forgiving store answers a text that does not convert with a warning and the default

@@ -20,9 +20,6 @@
 #include "base/log/log.h"
 #include "base/process_paths.h"
 #include "base/debug/profiler.h"
-#include "platform/damaged_file.h"
-#include "platform/last_error.h"
-#include "platform/user_folders.h"
 #include "base/properties/corvel_property_manager.h"
 #include "base/properties/property_manager_registry.h"
 
@@ -258,7 +255,7 @@ const std::string& App::application_config_path()
 const std::string& App::application_config_override_path()
 {
     if (m->application_config_override_path.empty()) {
-        std::string path = platform::user_config_home();
+        std::string path = user_settings_folder();
         if (!path.empty()) {
             for (const std::string& part : {Product().CompanyName(), Product().ProductName()})
                 if (!part.empty())
@@ -270,9 +267,10 @@ const std::string& App::application_config_override_path()
 }
 
 // The program's file is the installation's and only read; the user's own file beside the
-// settings is read over it and takes the defaults written for missing keys. A value there that
-// does not convert ends the start naming the file and the key; the user's file is then kept
-// aside, so that the next start has the defaults.
+// settings, when the user made one, is read over it. Neither is written: the defaults of missing
+// keys stay in memory (a copy in the user's file would hide a later change of the program's). A
+// value that does not convert ends the start naming the file and the key; the user's file is then
+// kept aside, so that the next start has the program's values and the defaults.
 void App::load_application_config()
 {
     ConfigStore& application = application_config();
@@ -283,26 +281,20 @@ void App::load_application_config()
     ConfigStore over;
     if (!own.empty() && over.load(own))
         application.take_over(over);
-    bool defaults_written = false;
     try {
-        defaults_written = application.load_values();
+        (void)application.load_values();  // the defaults stay in memory: see above
     } catch (const ConfigValueError& failure) {
         const bool users = !own.empty() && over.exists(failure.key());
         const std::string file = users ? own : shipped;
         std::string message = "the configuration file \"" + file + "\" holds a value that does not convert at \"" +
                               failure.key() + "\": " + failure.what();
         if (users) {
-            const std::string kept = platform::keep_damaged_file(file);
-            message += kept.empty() ? "; it cannot be kept aside (" + platform::error_text(platform::last_error()) + ")"
+            std::string why_not;
+            const std::string kept = keep_config_aside(file, why_not);
+            message += kept.empty() ? "; it cannot be kept aside (" + why_not + ")"
                                     : "; it is kept as \"" + kept + "\" and the next start has the defaults";
         }
         throw std::runtime_error(message);
-    }
-    if (defaults_written && !own.empty()) {
-        (void)create_directories(own);
-        std::string why;
-        if (!application.save(own, &why))
-            warning_log << "Cannot save application configuration file \"" << own << "\": " << why << std::endl;
     }
 }
 

@@ -153,7 +153,7 @@ TEST(DamagedFilesRun, WhatStandsInAPlayerFilesPlaceButCannotBeReadIsLeftAlone)
         bool told;         // the player's own save that could not be made: a box, and the run fails
     } cases[] = {
         {"user settings", std::string(kProductFolder) + "/config/config_user.cfg.xml", "cannot be read: a folder", true},
-        {"settings.reg", std::string(kSettingsFolder) + "/settings.reg", "cannot be read: a named pipe", false},
+        {"settings.reg", std::string(kSettingsFolder) + "/settings.reg", "cannot be read: a named pipe", true},
         {"painting", std::string(kProductFolder) + "/Painter/Ann/image.png", "Cannot save \"", true},
     };
     for (const auto& c : cases) {

@@ -1004,24 +1004,25 @@ TEST(ProgramRobustness, ASettingsFileThatCannotBeWrittenIsToldOnceAndNotRetriedE
     }
 }
 
-// The configuration the program writes with its defaults lies in the user's settings folder, never
-// beside the program. One changed byte there that leaves a number unreadable ends the start naming
-// the file and the key; the file is kept aside, and the next start plays with the defaults.
+// The program's folder is only read: nothing is written beside it. The user's own configuration
+// in the settings folder is read over the program's; one changed byte there that leaves a number
+// unreadable ends the start naming the file and the key; the file is kept aside, and the next start
+// plays with the defaults.
 TEST(ProgramRobustness, AConfigurationValueThatDoesNotConvertIsNamedAndTheFileKeptAside)
 {
     const TempDir home;
     const TempDir work;
     const ScopedEnvironment data_home("KOVRA_DATA_HOME", home.path().string());
     const std::vector<std::string> start{"--headless", "--frames", "300"};
+    const fs::path config = home / "config/Kovratown4/Kovra/config.cfg.xml";
+    fs::create_directories(config.parent_path());
+    std::ofstream(config) << "<config><loading_screen loading_tick=\"12\"/></config>";
     const RobustRun first = run_robust(start, work);
     ASSERT_TRUE(first.ended) << first.output;
     ASSERT_EQ(first.exit_code, 0) << first.output;
-    const fs::path config = home / "config/Kovratown4/Kovra/config.cfg.xml";
     EXPECT_FALSE(fs::exists(work / "config")) << "written beside the program";
     std::string text = kovra::game::testing::file_bytes(config);
-    const std::size_t at = text.find("loading_tick=\"10\"");
-    ASSERT_NE(at, std::string::npos) << text;
-    text[at + std::string("loading_tick=\"1").size()] = 'O';
+    text[text.find("\"12\"") + 2] = 'O';
     std::ofstream(config, std::ios::binary | std::ios::trunc) << text;
 
     const RobustRun damaged = run_robust(start, work);
@@ -1039,7 +1040,6 @@ TEST(ProgramRobustness, AConfigurationValueThatDoesNotConvertIsNamedAndTheFileKe
     ASSERT_TRUE(next.ended) << next.output;
     EXPECT_EQ(next.exit_code, 0) << next.output;
     EXPECT_NE(next.output.find("headless run of 300 steps ended"), std::string::npos) << next.output;
-    EXPECT_NE(kovra::game::testing::file_bytes(config).find("loading_tick=\"10\""), std::string::npos);
 }
 
 TEST(ProgramRobustness, TheSettingsFileIsWrittenOncePerBatchOfChanges)

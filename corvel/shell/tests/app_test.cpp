@@ -157,7 +157,7 @@ TEST(ShellConfigPaths, NamesFromTheProgramFolderAndTheConfigName)
         EXPECT_EQ(user_config_relative_path(c.name, c.program), c.expect) << c.name << " " << c.program;
 }
 
-TEST_F(ShellAppTest, FirstRunWritesTheDefaultsIntoTheUsersFoldersNeverNextToTheProgram)
+TEST_F(ShellAppTest, FirstRunKeepsTheDefaultsInMemoryAndTheUserFileInTheProductFolder)
 {
     ShellApp app(m_host, m_name);
     EXPECT_EQ(app.application_config_path(), application_file().string());
@@ -165,9 +165,8 @@ TEST_F(ShellAppTest, FirstRunWritesTheDefaultsIntoTheUsersFoldersNeverNextToTheP
               (m_home / "config" / app.Product().CompanyName() / "KovraShellTest" / (m_name + ".cfg.xml")).string());
     EXPECT_EQ(app.user_config_path(), user_file().string());
     app.Initialise();
-    EXPECT_FALSE(fs::exists(application_file()));
-    const std::string defaults = read_file(app.application_config_override_path());
-    EXPECT_NE(defaults.find("dt=\"0.032"), std::string::npos) << defaults;
+    EXPECT_FALSE(fs::exists(application_file()));  // the program's folder is only read
+    EXPECT_FALSE(fs::exists(app.application_config_override_path()));
     EXPECT_TRUE(fs::exists(user_file()));
     EXPECT_EQ(app.time(), 33u);  // the integer part of 0.032 s in ms, plus one
     EXPECT_EQ(app.screen_system(), &app.screens);
@@ -202,10 +201,18 @@ TEST_F(ShellAppTest, TheUsersConfigurationGoesOverTheProgramsAndABadValueThereIs
                                              "value to float; it is kept as \"" + own + ".bad\" and the next start has the defaults");
     }
     EXPECT_EQ(read_file(own + ".bad"), damaged);
-    ShellApp again(m_host, m_name);
-    again.Initialise();
-    EXPECT_EQ(again.time(), 50u);
-    EXPECT_TRUE(again.RunState().DebugKeysOn());
+    {
+        ShellApp again(m_host, m_name);
+        again.Initialise();
+        EXPECT_EQ(again.time(), 50u);
+        EXPECT_TRUE(again.RunState().DebugKeysOn());
+    }
+    EXPECT_FALSE(fs::exists(own));  // nothing copied there: a change of the program's file is seen
+    std::ofstream(application_file(), std::ios::trunc) << "<config><app dt=\"0.019\"/></config>";
+    ShellApp changed(m_host, m_name);
+    changed.Initialise();
+    EXPECT_EQ(changed.time(), 20u);
+    EXPECT_FALSE(changed.RunState().DebugKeysOn());
 }
 
 TEST_F(ShellAppTest, UserSettingsFoundOnlyNextToTheProgramAreSavedIntoTheProductFolder)
