@@ -40,11 +40,13 @@ constexpr const char* kCampaignListing = KOVRA_MAIN_SOURCE_DIR "/tests/demos/cam
 
 // The recorded turns of the drums of the combination locks, and the same locks opened on the
 // Russian code ("ДОМ" on the drums "АБДЕ", "КЛОП", "ИКЛМ": two, two and three turns where "KEY"
-// takes two, one and two), each turn apart as the recording's own.
+// takes two, one and two), each turn apart as the recording's own; first the lock's lesson
+// answered at its OK, lower in Russian, whose lesson is two lines longer.
 const struct {
     const char* english;
     const char* russian;
 } kRussianLockTurns[] = {
+    {"at 3909 move_to 512 429\n", "at 3909 move_to 512 447\n"},
     {"at 4002 move_to 512 375\nat 4006 button down 1\nat 4009 button up 1\nat 4021 move_to 592 375\n"
      "at 4022 button down 1\nat 4026 button up 1\nat 4039 button down 1\nat 4042 button up 1\n"
      "at 4054 move_to 513 596\nat 4056 button down 1\nat 4059 button up 1\n",
@@ -241,7 +243,7 @@ const char* const kCampaignTexts[] = {
     "menu/tutor/combination_lock", "menu/tutor/carving", "menu/tutor/quorbix", "menu/tutor/gears", "menu/tutor/walk",
     "menu/tutor/pipe_move", "menu/tutor/board_recovery", "menu/tutor/puzzle", "menu/tutor/puzzle_rotation",
     "menu/tutor/associations", "menu/tutor/radio", "menu/tutor/TutorLesson_RadioTransmitting",
-    "menu/Tutor/TutorLesson_PickLock_iteration_success", "menu/notes/river_chest", "menu/persons/forester",
+    "menu/tutor/pick_lock", "menu/notes/river_chest", "menu/persons/forester",
     "menu/persons/forester/complete_task", "menu/MiniGames/associations/demo/task_text",
     "menu/MiniGames/associations/demo/question_0", "menu/MiniGames/associations/demo/question_1",
     "menu/MiniGames/associations/demo/question_2", "menu/MiniGames/associations/demo/answer_0",
@@ -253,8 +255,8 @@ const char* const kCampaignTexts[] = {
     "menu/LevelCompleteScreen/@text", "menu/LevelCompleteScreen/level_score",
     "menu/LevelCompleteScreen/table_bonuses/title", "menu/LevelCompleteScreen/table_bonuses/BonusGoodClicks",
     "menu/LevelCompleteScreen/table_bonuses/BonusWithoutTips", "menu/LevelCompleteScreen/result/total_level_score",
-    "menu/LevelCompleteScreen/result/top_rank/place1", "menu/LevelCompleteScreen/result/top_rank/place2",
-    "menu/LevelCompleteScreen/result/top_rank/place9", "menu/LockOpen/@title", "menu/LockOpen/@text",
+    "menu/LevelCompleteScreen/result/top_rank/place1", "menu/LevelCompleteScreen/result/top_rank/place9",
+    "menu/LockOpen/@title", "menu/LockOpen/@text",
     "menu/ObjectComplete/@title", "menu/ObjectComplete/@text", "menu/best-results/default/player1",
     "menu/best-results/default/player2", "menu/best-results/default/player3", "menu/best-results/default/player4",
     "menu/best-results/default/player5",

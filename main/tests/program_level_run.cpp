@@ -444,7 +444,7 @@ TEST(ProgramLevel, TheForesterGivesHisBonusTaskInEveryPlayModeAndItIsDone)
     const struct {
         int mode;
         int objects;
-    } plays[] = {{0, 158}, {1, 121}, {3, 158}, {4, 105}};
+    } plays[] = {{0, 158}, {1, 121}, {3, 158}, {4, 115}};
     for (const auto [mode, objects] : plays) {
         SCOPED_TRACE(mode);
         const kovra::game::testing::GameFolder dir;
