@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # A short guard against a fault only the sanitizers see (a null pointer handed to memcmp, a read
-# past a block): the game built with AddressSanitizer and UndefinedBehaviorSanitizer (clang, -O1,
-# without its tests) into build-guard/, then played once headless through the logos, the loading
-# screen, the main menu and the forest level. A report ends the program with status 66
+# past a block): the game built with AddressSanitizer and UndefinedBehaviorSanitizer (clang where
+# it is installed, -O1, without its tests) into build-guard/, then played once headless through
+# the logos, the loading screen, the main menu and the forest level. A report ends the program with status 66
 # (cmake/sanitizer_options.cpp) and fails the guard. .ci/run runs it after the whole suite; the
 # full sanitizer suite stays tools/test.sh -DSANITIZE=ON.
 #   tools/sanitizer_guard.sh      KOVRA_JOBS limits the build's parallel jobs (default: every core)
@@ -11,8 +11,11 @@ top=$(cd "$(dirname "$0")/.." && pwd)
 build=${KOVRA_GUARD_DIR:-$top/build-guard}
 started=$SECONDS
 if [ ! -f "$build/CMakeCache.txt" ]; then
+  # clang builds the instrumented game in about half the time g++ takes; g++ where it is missing.
+  compilers=()
+  command -v clang++ >/dev/null && compilers=(-DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang)
   cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O1 -g1 -DNDEBUG" \
-    -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DSANITIZE=ON -DKOVRA_TESTS=OFF >/dev/null
+    ${compilers[@]+"${compilers[@]}"} -DSANITIZE=ON -DKOVRA_TESTS=OFF >/dev/null
 fi
 cmake --build "$build" --parallel "${KOVRA_JOBS:-$(nproc)}" --target kovra
 built=$SECONDS

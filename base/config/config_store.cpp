@@ -245,12 +245,13 @@ void ConfigStore::take_over(const ConfigStore& other)
 {
     for (const auto& [path, entries] : other.m_elements) {
         Entries& own = m_elements[path];
-        for (const auto& [name, attribute] : entries) {
-            const auto same = std::find_if(own.begin(), own.end(), [&](const auto& entry) { return entry.first == name; });
+        for (const auto& entry : entries) {
+            const auto same =
+                std::find_if(own.begin(), own.end(), [&](const auto& mine) { return mine.first == entry.first; });
             if (same != own.end())
-                same->second = attribute;
+                same->second = entry.second;
             else
-                own.emplace_back(name, attribute);
+                own.push_back(entry);
         }
     }
 }
