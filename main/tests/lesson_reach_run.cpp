@@ -4,11 +4,16 @@
 // lesson back for minutes; the task list by keys had a text but no lesson that showed it.
 // With KOVRA_PERSON_PICTURES naming a folder, each lesson's picture is kept there to be read.
 
+#include "main/tests/drawn_texts.h"
 #include "main/tests/game_folder.h"
+#include "main/tests/language_texts.h"
 #include "main/tests/paced_play.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <optional>
+#include <regex>
 #include <string>
 
 namespace kovra::game {
@@ -56,6 +61,37 @@ TEST(LessonReachRun, TheTaskListByKeysHasItsLesson)
     const PacedPlay::Run run = play.run(game, "--level forest --mode 4", "forest_by_keys");
     EXPECT_EQ(run.count(shown(5)), 1);
     EXPECT_TRUE(run.troubles.empty());
+}
+
+// The courtyard walk moves the hero only while the left button is held (he walks towards the
+// pointer and stops when it is let go): its lesson, as the player reads it in either language,
+// says to hold the button, not merely to lead him.
+TEST(LessonReachRun, TheWalksLessonSaysToHoldTheButton)
+{
+    const struct {
+        const char* lang;
+        const char* asks;  // what the lesson must ask for, in the language's words
+    } langs[] = {
+        {"en", "[Hh]old the left button"},
+        {"ru", "Удерживайте левую кнопку"},
+    };
+    for (const auto& l : langs) {
+        SCOPED_TRACE(l.lang);
+        PacedPlay play;
+        play.wait(25);
+        const GameFolder game;
+        const std::string texts = (game.path() / "texts.txt").string();
+        const PacedPlay::Run run = play.run(
+            game, std::string("--lang ") + l.lang + " --texts '" + texts + "' --minigame walk:walk_courtyard",
+            std::string("walk_") + l.lang);
+        EXPECT_EQ(run.count(shown(12)), 1);
+        EXPECT_TRUE(run.troubles.empty());
+        const std::optional<std::string> lesson = testing::LanguageTexts(l.lang).text("menu/tutor/walk");
+        ASSERT_TRUE(lesson.has_value());
+        EXPECT_GE(testing::DrawnTextRecord(std::filesystem::path(texts)).first_shown(*lesson), 0)
+            << "the lesson \"" << *lesson << "\" is not shown whole";
+        EXPECT_TRUE(std::regex_search(*lesson, std::regex(l.asks))) << *lesson;
+    }
 }
 
 }  // namespace
